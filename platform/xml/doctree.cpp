@@ -1,0 +1,276 @@
+#include "platform/xml/doctree.h"
+
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+namespace mr::xml {
+
+namespace {
+struct NameStore {
+  std::shared_mutex lock;
+  std::deque<std::string> texts;  // stable addresses
+  std::unordered_map<std::string_view, NameId> ids;
+};
+NameStore& Store() {
+  static NameStore s;
+  return s;
+}
+}  // namespace
+
+NameId Names::Intern(std::string_view utf8) {
+  auto& s = Store();
+  {
+    std::shared_lock g(s.lock);
+    auto it = s.ids.find(utf8);
+    if (it != s.ids.end()) return it->second;
+  }
+  std::unique_lock g(s.lock);
+  auto it = s.ids.find(utf8);
+  if (it != s.ids.end()) return it->second;
+  s.texts.emplace_back(utf8);
+  const auto id = static_cast<NameId>(s.texts.size() - 1);
+  s.ids.emplace(std::string_view(s.texts.back()), id);
+  return id;
+}
+
+NameId Names::Find(std::string_view utf8) {
+  auto& s = Store();
+  std::shared_lock g(s.lock);
+  auto it = s.ids.find(utf8);
+  return it == s.ids.end() ? kNoName : it->second;
+}
+
+std::string_view Names::Text(NameId id) {
+  if (id == kNoName) return {};
+  auto& s = Store();
+  std::shared_lock g(s.lock);
+  return id < s.texts.size() ? std::string_view(s.texts[id]) : std::string_view();
+}
+
+QString Names::QText(NameId id) {
+  const auto t = Text(id);
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+DocTree::DocTree() { NewNode(NodeKind::Element, kNoName); }  // node 0: the document node
+
+NodeId DocTree::NewNode(NodeKind kind, NameId name) {
+  nodes_.push_back(Node{kind, name, kNoNode, kNoNode, kNoNode, kNoNode, kNoNode, 0, 0, 0, 0});
+  return static_cast<NodeId>(nodes_.size() - 1);
+}
+
+std::uint32_t DocTree::AddText(std::string_view s) {
+  const auto off = static_cast<std::uint32_t>(arena_.size());
+  arena_.append(s);
+  return off;
+}
+
+NodeId DocTree::Root() const {
+  for (NodeId c = nodes_[0].firstChild; c != kNoNode; c = nodes_[c].next)
+    if (nodes_[c].kind == NodeKind::Element) return c;
+  return kNoNode;
+}
+
+void DocTree::SetRoot(NodeId element) {
+  if (NodeId old = Root(); old != kNoNode) Unlink(old);
+  Append(0, element);
+}
+
+NodeId DocTree::FirstChildElement(NodeId n, NameId tag) const {
+  for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)
+    if (nodes_[c].kind == NodeKind::Element && (tag == kNoName || nodes_[c].name == tag)) return c;
+  return kNoNode;
+}
+
+NodeId DocTree::NextSiblingElement(NodeId n, NameId tag) const {
+  for (NodeId c = nodes_[n].next; c != kNoNode; c = nodes_[c].next)
+    if (nodes_[c].kind == NodeKind::Element && (tag == kNoName || nodes_[c].name == tag)) return c;
+  return kNoNode;
+}
+
+std::vector<NodeId> DocTree::ChildElements(NodeId n, NameId tag) const {
+  std::vector<NodeId> r;
+  for (NodeId c = FirstChildElement(n, tag); c != kNoNode; c = NextSiblingElement(c, tag)) r.push_back(c);
+  return r;
+}
+
+NodeId DocTree::Descend(NodeId n, std::string_view path) const {
+  while (n != kNoNode && !path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view seg = path.substr(0, slash);
+    const NameId tag = Names::Find(seg);
+    if (tag == kNoName) return kNoNode;
+    n = FirstChildElement(n, tag);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return n;
+}
+
+std::string_view DocTree::NodeText(NodeId n) const {
+  const Node& x = nodes_[n];
+  return std::string_view(arena_).substr(x.textBegin, x.textLen);
+}
+
+std::string DocTree::ElementText(NodeId n) const {
+  std::string r;
+  for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)
+    if (nodes_[c].kind == NodeKind::Text || nodes_[c].kind == NodeKind::CData) r.append(NodeText(c));
+  return r;
+}
+
+bool DocTree::HasElementChildren(NodeId n) const { return FirstChildElement(n) != kNoNode; }
+
+std::string_view DocTree::AttributeValue(NodeId n, std::size_t i) const {
+  const Attr& a = attrs_[nodes_[n].attrBegin + i];
+  return std::string_view(arena_).substr(a.valBegin, a.valLen);
+}
+
+std::string_view DocTree::Attribute(NodeId n, NameId name, bool* found) const {
+  const Node& x = nodes_[n];
+  for (std::uint32_t i = 0; i < x.attrCount; ++i) {
+    if (attrs_[x.attrBegin + i].name == name) {
+      if (found) *found = true;
+      return AttributeValue(n, i);
+    }
+  }
+  if (found) *found = false;
+  return {};
+}
+
+NodeId DocTree::CreateElement(NameId tag) {
+  modified_ = true;
+  return NewNode(NodeKind::Element, tag);
+}
+
+NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
+  modified_ = true;
+  NodeId n = NewNode(kind, name);
+  nodes_[n].textBegin = AddText(text);
+  nodes_[n].textLen = static_cast<std::uint32_t>(text.size());
+  return n;
+}
+
+void DocTree::InsertBefore(NodeId parent, NodeId child, NodeId before) {
+  modified_ = true;
+  Node& c = nodes_[child];
+  c.parent = parent;
+  if (before == kNoNode) {
+    c.prev = nodes_[parent].lastChild;
+    c.next = kNoNode;
+    if (c.prev != kNoNode) nodes_[c.prev].next = child; else nodes_[parent].firstChild = child;
+    nodes_[parent].lastChild = child;
+  } else {
+    c.next = before;
+    c.prev = nodes_[before].prev;
+    nodes_[before].prev = child;
+    if (c.prev != kNoNode) nodes_[c.prev].next = child; else nodes_[parent].firstChild = child;
+  }
+}
+
+void DocTree::Unlink(NodeId n) {
+  Node& x = nodes_[n];
+  if (x.parent == kNoNode) return;
+  modified_ = true;
+  if (x.prev != kNoNode) nodes_[x.prev].next = x.next; else nodes_[x.parent].firstChild = x.next;
+  if (x.next != kNoNode) nodes_[x.next].prev = x.prev; else nodes_[x.parent].lastChild = x.prev;
+  x.parent = x.prev = x.next = kNoNode;
+}
+
+void DocTree::SetElementText(NodeId n, std::string_view utf8) {
+  modified_ = true;
+  while (nodes_[n].firstChild != kNoNode) Unlink(nodes_[n].firstChild);
+  if (!utf8.empty()) Append(n, CreateNode(NodeKind::Text, utf8));
+}
+
+void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
+  modified_ = true;
+  Node& x = nodes_[n];
+  for (std::uint32_t i = 0; i < x.attrCount; ++i) {
+    Attr& a = attrs_[x.attrBegin + i];
+    if (a.name == name) {
+      a.valBegin = AddText(value);
+      a.valLen = static_cast<std::uint32_t>(value.size());
+      return;
+    }
+  }
+  // The attribute block of a node is contiguous: move it to the end when it grows.
+  if (x.attrCount == 0 || x.attrBegin + x.attrCount != attrs_.size()) {
+    const auto begin = static_cast<std::uint32_t>(attrs_.size());
+    for (std::uint32_t i = 0; i < x.attrCount; ++i) attrs_.push_back(attrs_[x.attrBegin + i]);
+    x.attrBegin = begin;
+  }
+  attrs_.push_back(Attr{name, AddText(value), static_cast<std::uint32_t>(value.size())});
+  ++x.attrCount;
+}
+
+bool DocTree::RemoveAttribute(NodeId n, NameId name) {
+  Node& x = nodes_[n];
+  for (std::uint32_t i = 0; i < x.attrCount; ++i) {
+    if (attrs_[x.attrBegin + i].name == name) {
+      for (std::uint32_t j = i + 1; j < x.attrCount; ++j) attrs_[x.attrBegin + j - 1] = attrs_[x.attrBegin + j];
+      --x.attrCount;
+      modified_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
+  modified_ = true;
+  const Node src = from.nodes_[n];  // copy: `from` may be this tree and grow
+  NodeId copy;
+  if (src.kind == NodeKind::Element) {
+    copy = NewNode(NodeKind::Element, src.name);
+    for (std::uint32_t i = 0; i < src.attrCount; ++i) {
+      const std::string value(from.AttributeValue(n, i));
+      AddAttributeFast(copy, from.attrs_[src.attrBegin + i].name, value);
+    }
+  } else {
+    const std::string text(from.NodeText(n));
+    copy = CreateNode(src.kind, text, src.name);
+  }
+  for (NodeId c = src.firstChild; c != kNoNode; c = from.nodes_[c].next) {
+    NodeId cc = CopySubtree(from, c);
+    Append(copy, cc);
+  }
+  return copy;
+}
+
+std::size_t DocTree::MemoryBytes() const {
+  return nodes_.capacity() * sizeof(Node) + attrs_.capacity() * sizeof(Attr) + arena_.capacity();
+}
+
+NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {
+  NodeId n = NewNode(NodeKind::Element, tag);
+  Node& c = nodes_[n];
+  c.parent = parent;
+  c.prev = nodes_[parent].lastChild;
+  if (c.prev != kNoNode) nodes_[c.prev].next = n; else nodes_[parent].firstChild = n;
+  nodes_[parent].lastChild = n;
+  return n;
+}
+
+void DocTree::AddAttributeFast(NodeId element, NameId name, std::string_view value) {
+  Node& x = nodes_[element];
+  if (x.attrCount == 0) x.attrBegin = static_cast<std::uint32_t>(attrs_.size());
+  attrs_.push_back(Attr{name, AddText(value), static_cast<std::uint32_t>(value.size())});
+  ++x.attrCount;
+}
+
+NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name) {
+  NodeId n = AppendElementFast(parent, name);
+  nodes_[n].kind = kind;
+  nodes_[n].textBegin = AddText(text);
+  nodes_[n].textLen = static_cast<std::uint32_t>(text.size());
+  return n;
+}
+
+void DocTree::Reserve(std::size_t nodes, std::size_t textBytes) {
+  nodes_.reserve(nodes);
+  arena_.reserve(textBytes);
+}
+
+}  // namespace mr::xml

@@ -1,0 +1,126 @@
+#pragma once
+// A compact, editable tree of one XML document: the in-memory form of an AUTOSAR XML file.
+// Nodes live in one vector and are addressed by 32-bit ids; tag and attribute names are interned
+// process-wide; texts are UTF-8 in one arena. Element content is kept exactly (elements, text,
+// CDATA, comments, processing instructions, attributes in file order); whitespace-only text
+// between elements is not stored (the writer indents anew), text in mixed content is.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+namespace mr::xml {
+
+using NodeId = std::uint32_t;
+using NameId = std::uint32_t;
+constexpr NodeId kNoNode = 0xFFFFFFFFu;
+constexpr NameId kNoName = 0xFFFFFFFFu;
+
+// Process-wide interning of element and attribute names (thread-safe).
+class Names {
+ public:
+  static NameId Intern(std::string_view utf8);
+  static NameId Find(std::string_view utf8);  // kNoName when never interned
+  static std::string_view Text(NameId id);    // valid for the process lifetime
+  static QString QText(NameId id);
+};
+
+enum class NodeKind : std::uint8_t { Element, Text, CData, Comment, ProcessingInstruction };
+
+class DocTree {
+ public:
+  DocTree();
+
+  // The document element (kNoNode in an empty tree). Nodes before/after it (comments,
+  // processing instructions) are siblings of it under the invisible document node.
+  NodeId Root() const;
+  NodeId DocumentNode() const { return 0; }
+  void SetRoot(NodeId element);
+
+  std::size_t NodeCount() const { return nodes_.size(); }
+  bool IsValid(NodeId n) const { return n < nodes_.size(); }
+
+  NodeKind Kind(NodeId n) const { return nodes_[n].kind; }
+  NameId Tag(NodeId n) const { return nodes_[n].name; }      // elements; PI target for PIs
+  std::string_view TagName(NodeId n) const { return Names::Text(nodes_[n].name); }
+  bool IsElement(NodeId n, NameId tag) const {
+    return nodes_[n].kind == NodeKind::Element && nodes_[n].name == tag;
+  }
+
+  NodeId Parent(NodeId n) const { return nodes_[n].parent; }
+  NodeId FirstChild(NodeId n) const { return nodes_[n].firstChild; }
+  NodeId LastChild(NodeId n) const { return nodes_[n].lastChild; }
+  NodeId NextSibling(NodeId n) const { return nodes_[n].next; }
+  NodeId PrevSibling(NodeId n) const { return nodes_[n].prev; }
+  NodeId FirstChildElement(NodeId n, NameId tag = kNoName) const;
+  NodeId NextSiblingElement(NodeId n, NameId tag = kNoName) const;
+  std::vector<NodeId> ChildElements(NodeId n, NameId tag = kNoName) const;
+  // Follows a "/"-separated path of child tags from n ("TYPE-TREF", "SW-DATA-DEF-PROPS/SW-...").
+  NodeId Descend(NodeId n, std::string_view path) const;
+
+  // Raw text of a text, CDATA, comment or PI node.
+  std::string_view NodeText(NodeId n) const;
+  // An element's character content: its text and CDATA children joined.
+  std::string ElementText(NodeId n) const;
+  QString ElementQText(NodeId n) const { return QString::fromUtf8(ElementText(n)); }
+  bool HasElementChildren(NodeId n) const;
+
+  std::size_t AttributeCount(NodeId n) const { return nodes_[n].attrCount; }
+  NameId AttributeName(NodeId n, std::size_t i) const { return attrs_[nodes_[n].attrBegin + i].name; }
+  std::string_view AttributeValue(NodeId n, std::size_t i) const;
+  // Value of a named attribute; `found` tells absent from empty.
+  std::string_view Attribute(NodeId n, NameId name, bool* found = nullptr) const;
+
+  // Creation: the new node is detached until inserted.
+  NodeId CreateElement(NameId tag);
+  NodeId CreateNode(NodeKind kind, std::string_view text, NameId name = kNoName);
+  // Inserts the detached node `child` under parent before `before` (kNoNode: at the end).
+  void InsertBefore(NodeId parent, NodeId child, NodeId before = kNoNode);
+  void Append(NodeId parent, NodeId child) { InsertBefore(parent, child, kNoNode); }
+  // Detaches n (with its subtree) from its parent; the ids stay valid and can be inserted again.
+  void Unlink(NodeId n);
+  // Replaces an element's children by one text node (none for an empty text).
+  void SetElementText(NodeId n, std::string_view utf8);
+  void SetElementText(NodeId n, const QString& text) { SetElementText(n, text.toUtf8().toStdString()); }
+  void SetAttribute(NodeId n, NameId name, std::string_view value);
+  bool RemoveAttribute(NodeId n, NameId name);
+  // Copies the subtree at `n` of `from` (which may be this tree) into this tree, detached.
+  NodeId CopySubtree(const DocTree& from, NodeId n);
+
+  // Set by every edit; cleared by the owner after a save.
+  bool Modified() const { return modified_; }
+  void SetModified(bool m) { modified_ = m; }
+
+  // Bytes held (nodes, attributes, text arena), for memory figures.
+  std::size_t MemoryBytes() const;
+
+  // Builders for readers: append a node as last child without the edit bookkeeping.
+  NodeId AppendElementFast(NodeId parent, NameId tag);
+  void AddAttributeFast(NodeId element, NameId name, std::string_view value);
+  NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
+  void Reserve(std::size_t nodes, std::size_t textBytes);
+
+ private:
+  struct Node {
+    NodeKind kind;
+    NameId name;
+    NodeId parent, firstChild, lastChild, prev, next;
+    std::uint32_t attrBegin, attrCount;
+    std::uint32_t textBegin, textLen;
+  };
+  struct Attr {
+    NameId name;
+    std::uint32_t valBegin, valLen;
+  };
+  NodeId NewNode(NodeKind kind, NameId name);
+  std::uint32_t AddText(std::string_view s);
+
+  std::vector<Node> nodes_;
+  std::vector<Attr> attrs_;
+  std::string arena_;
+  bool modified_ = false;
+};
+
+}  // namespace mr::xml
