@@ -87,6 +87,10 @@ struct ModelState {
   bool modifiedFlag = false;  // any write since the last save
 };
 
+// Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
+xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all);
+
 struct Model::Impl {
   explicit Impl(Model* owner);
   Model* self;

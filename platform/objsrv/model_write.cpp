@@ -54,7 +54,66 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 
 bool IsTransparentTag(std::string_view tag) { return tag == "SWC-INTERNAL-BEHAVIOR"; }
+
+// One step of a property path: "TAG", "TAG[n]" (the n-th such child, from 1) or "TAG[@ATTR=value]".
+struct Step {
+  std::string_view tag;
+  int index = 1;
+  std::string_view attr, value;
+};
+Step ParseStep(std::string_view seg) {
+  Step st;
+  std::size_t br = seg.find('[');
+  st.tag = seg.substr(0, br);
+  if (br != std::string_view::npos && seg.back() == ']') {
+    std::string_view in = seg.substr(br + 1, seg.size() - br - 2);
+    if (!in.empty() && in.front() == '@') {
+      std::size_t eq = in.find('=');
+      st.attr = in.substr(1, eq - 1);
+      st.value = eq == std::string_view::npos ? std::string_view() : in.substr(eq + 1);
+    } else {
+      int v = 0;
+      for (char c : in) v = v * 10 + (c - '0');
+      st.index = v > 0 ? v : 1;
+    }
+  }
+  return st;
+}
+xml::NodeId FindStep(const xml::DocTree& t, xml::NodeId cur, const Step& st) {
+  xml::NameId tag = N(st.tag);
+  int n = 0;
+  for (xml::NodeId c = t.FirstChildElement(cur, tag); c != xml::kNoNode; c = t.NextSiblingElement(c, tag)) {
+    if (!st.attr.empty()) {
+      if (t.Attribute(c, N(st.attr)) == st.value) return c;
+      continue;
+    }
+    if (++n == st.index) return c;
+  }
+  return xml::kNoNode;
+}
 }  // namespace
+
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path) {
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(path)) {
+    if (seg.empty()) continue;
+    cur = FindStep(t, cur, ParseStep(seg));
+    if (cur == xml::kNoNode) return xml::kNoNode;
+  }
+  return cur;
+}
+
+// The first alternative of "A|B|C" that exists (kNoNode when none).
+xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = all.find('|', start);
+    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    xml::NodeId n = one.empty() ? from : WalkPath(t, from, one);
+    if (n != xml::kNoNode || bar == std::string_view::npos) return n;
+    start = bar + 1;
+  }
+}
 
 // ---- checks
 
@@ -97,11 +156,20 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
   for (std::string_view seg : SplitPath(path)) {
     if (seg.empty()) continue;
     const xml::DocTree& t = Tree(doc);
-    xml::NodeId next = t.FirstChildElement(cur, N(seg));
+    Step st = ParseStep(seg);
+    xml::NodeId next = FindStep(t, cur, st);
     if (next == xml::kNoNode) {
       if (!newElems) return xml::kNoNode;  // look-up only
       xml::DocTree& mt = MutableTree(doc);
-      next = mt.CreateElement(N(seg));
+      // "V[2]" needs a first V before it
+      if (st.attr.empty())
+        for (int have = static_cast<int>(t.ChildElements(cur, N(st.tag)).size()); have + 1 < st.index; ++have) {
+          xml::NodeId filler = mt.CreateElement(N(st.tag));
+          InsertChildNode(doc, cur, filler);
+        }
+      next = mt.CreateElement(N(st.tag));
+      if (!st.attr.empty()) mt.SetAttribute(next, N(st.attr), st.value);
+      seg = st.tag;
       if (IsTransparentTag(seg)) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
         std::string base = nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Element");
@@ -365,7 +433,14 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
     t.Append(node, cat);
   }
-  InsertChildNode(doc, cont, node);
+  if (kind == kind::kObservedFile) t.SetAttribute(node, N("GID"), "MR-OBSERVED-FILE");
+  xml::NodeId before = xml::kNoNode;
+  if (kind == kind::kArrayElementValue && subKind >= 0) {
+    std::vector<xml::NodeId> existing = t.ChildElements(cont);
+    if (static_cast<std::size_t>(subKind) < existing.size()) before = existing[static_cast<std::size_t>(subKind)];
+  }
+  if (before != xml::kNoNode) t.InsertBefore(cont, node, before);
+  else InsertChildNode(doc, cont, node);
   std::size_t first = newElems.size();
   IndexSubtree(doc, node, ns, &newElems, &newRefs);
   ResolveNew(newElems, newRefs);
@@ -585,8 +660,30 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
   if (path == "#computed") {
     switch (p) {
       case Prop::ReadOnly: *out = bool((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly); return S_OK;
+      case Prop::ConstantKind:
+        if (h.kind == kind::kConstant) {
+          static const char* const vs[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
+                                           "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
+                                           "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
+          const xml::DocTree& t = Tree(h.doc);
+          xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
+          xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
+          if (v == xml::kNoNode) return S_FALSE;
+          for (int i = 0; i < 6; ++i)
+            if (t.TagName(v) == vs[i]) *out = i;
+          return out->isValid() ? S_OK : S_FALSE;
+        }
+        *out = static_cast<int>(h.subKind);
+        return S_OK;
       default: *out = static_cast<int>(h.subKind); return S_OK;
     }
+  }
+  if (path == "#position") {
+    int pos = 0;
+    for (std::uint32_t c = E(h.nsParent).firstChild; c != kNoElem && c != e; c = E(c).next)
+      if (E(c).kind == h.kind) ++pos;
+    *out = pos;
+    return S_OK;
   }
   if (path.substr(0, 6) == "#tool:") {
     QString v = ToolValue(loc.elem, QString::fromLatin1(path.substr(6)));
@@ -604,26 +701,22 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
     return text.isEmpty() ? S_FALSE : S_OK;
   }
   const xml::DocTree& t = Tree(h.doc);
-  xml::NodeId n = xml::kNoNode;
-  for (std::string_view alt : std::vector<std::string_view>{path}) {
-    std::size_t start = 0;
-    while (start <= alt.size()) {
-      std::size_t bar = alt.find('|', start);
-      std::string_view one = alt.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-      n = one.empty() ? h.node : t.Descend(h.node, one);
-      if (n != xml::kNoNode || bar == std::string_view::npos) break;
-      start = bar + 1;
-    }
+  if (path.substr(0, 9) == "#present:") {
+    *out = WalkPath(t, h.node, path.substr(9)) != xml::kNoNode;
+    return S_OK;
   }
-  if (n == xml::kNoNode) return S_FALSE;
+  xml::NodeId n = WalkAlternatives(t, h.node, path);
   QString text;
-  if (loc.spec->attr) {
-    bool found = false;
+  bool found = n != xml::kNoNode;
+  if (found && loc.spec->attr) {
     std::string_view v = t.Attribute(n, N(loc.spec->attr), &found);
-    if (!found) return S_FALSE;
     text = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
-  } else {
+  } else if (found) {
     text = t.ElementQText(n).trimmed();
+  }
+  if (!found) {
+    if (!loc.spec->defaultText) return S_FALSE;
+    text = QString::fromLatin1(loc.spec->defaultText);
   }
   switch (type) {
     case PropType::Text: *out = text; break;
@@ -638,7 +731,10 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = ok ? static_cast<int>(v) : 0;
       }
       break;
-    case PropType::Bool: *out = text == u"true" || text == u"1"; break;
+    case PropType::Bool:
+      if (loc.spec->enumTexts) *out = text == QLatin1String(loc.spec->enumTexts[1]);
+      else *out = text == u"true" || text == u"1";
+      break;
     case PropType::Double: *out = text.toDouble(); break;
     case PropType::Ref: break;
   }
@@ -662,6 +758,23 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is lock-protected.").arg(Path(e)));
   } else if (HRESULT hr = CheckWritable(e); FAILED(hr)) {
     return hr;
+  }
+  if (path == "#position")
+    return Fail(E_INVALIDARG, QStringLiteral("The position follows the order of the elements and cannot be set."));
+  if (path.substr(0, 9) == "#present:") {
+    std::string_view sub = path.substr(9);
+    std::uint32_t doc = E(loc.elem).doc;
+    xml::NodeId n = WalkPath(Tree(doc), E(loc.elem).node, sub);
+    if (v.toBool() == (n != xml::kNoNode)) return S_OK;
+    BeforeWrite();
+    if (n != xml::kNoNode) {
+      MutableTree(doc).Unlink(n);
+    } else {
+      std::vector<std::uint32_t> dummy;
+      EnsurePath(doc, E(loc.elem).node, sub, loc.elem, &dummy);
+    }
+    Queue({PendingEvent::Changed, e, p});
+    return S_OK;
   }
   if (path == "#computed") {
     if (p == Prop::Category && E(e).kind == kind::kDataType) {
@@ -696,7 +809,10 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   QString text;
   if (v.isValid()) {
     switch (type) {
-      case PropType::Bool: text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false"); break;
+      case PropType::Bool:
+        if (loc.spec->enumTexts) text = QString::fromLatin1(loc.spec->enumTexts[v.toBool() ? 1 : 0]);
+        else text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        break;
       case PropType::Int:
         if (loc.spec->enumTexts) {
           int i = v.toInt(), n = 0;
@@ -719,8 +835,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   }
   std::string_view first = path.substr(0, path.find('|'));
   std::uint32_t doc = E(loc.elem).doc;
-  if (!v.isValid()) {
-    xml::NodeId n = first.empty() ? E(loc.elem).node : Tree(doc).Descend(E(loc.elem).node, first);
+  BeforeWrite();
+  if (!v.isValid() || (text.isEmpty() && loc.spec->enumTexts)) {
+    xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
     if (n == xml::kNoNode) return S_OK;
     if (loc.spec->attr) MutableTree(doc).RemoveAttribute(n, N(loc.spec->attr));
     else if (n != E(loc.elem).node) MutableTree(doc).Unlink(n);
@@ -728,7 +845,8 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     return S_OK;
   }
   std::vector<std::uint32_t> dummy;
-  xml::NodeId n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
+  if (n == xml::kNoNode) n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
   if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
   else MutableTree(doc).SetElementText(n, text);
   Queue({PendingEvent::Changed, e, p});
@@ -742,16 +860,7 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   if (!loc.spec || PropertyType(p) != PropType::Ref)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
   const xml::DocTree& t = Tree(E(loc.elem).doc);
-  std::string_view all = loc.spec->path;
-  xml::NodeId n = xml::kNoNode;
-  std::size_t start = 0;
-  while (start <= all.size()) {
-    std::size_t bar = all.find('|', start);
-    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    n = t.Descend(E(loc.elem).node, one);
-    if (n != xml::kNoNode || bar == std::string_view::npos) break;
-    start = bar + 1;
-  }
+  xml::NodeId n = WalkAlternatives(t, E(loc.elem).node, loc.spec->path);
   if (n == xml::kNoNode) return S_FALSE;
   std::uint32_t r = RefAt(E(loc.elem).doc, n);
   *path = t.ElementQText(n).trimmed();
@@ -771,7 +880,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
   std::string_view first = all.substr(0, all.find('|'));
-  xml::NodeId n = Tree(doc).Descend(E(loc.elem).node, first);
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
   BeforeWrite();
