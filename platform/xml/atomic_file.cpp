@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QSaveFile>
 
 namespace mr::xml {
@@ -26,9 +29,14 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
                                                                   ? QStringLiteral(".")
                                                                   : QStringLiteral(": ") + why));
   }
-  if (!file.flush() || ::fsync(file.handle()) != 0) {
+  if (!file.flush()) {
     file.cancelWriting();
     return fail(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+  }
+  if (::fsync(file.handle()) != 0) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    file.cancelWriting();
+    return fail(QStringLiteral("Cannot write '%1': %2").arg(path, why));
   }
   if (!file.commit()) {
     return fail(QStringLiteral("Cannot replace '%1': %2").arg(path, file.errorString()));
