@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/comerror.h"
+#include "test_app.h"
 
 namespace {
 
@@ -135,11 +136,11 @@ TEST_F(FileOpsTest, TempFilesAndVersions) {
   EXPECT_TRUE(GetFileVersionInfoText(P("plain.bin"), &hi, &lo).isEmpty());
   EXPECT_EQ(hi, 0u);
   EXPECT_EQ(lo, 0u);
+  EnsureTestApp();
   int major = 0, minor = 0, build = 0, sp = 0;
   const QString self = GetFileVersion(QCoreApplication::applicationFilePath(), major, minor, build, sp);
-  if (!QCoreApplication::applicationFilePath().isEmpty()) {
-    EXPECT_EQ(self, QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(build));
-  }
+  EXPECT_FALSE(self.isEmpty());
+  EXPECT_EQ(self, QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(build));
   EXPECT_EQ(GetComCtlVersion(), GetComCtlVersion());
   EXPECT_GE(GetComCtlVersion(), (4u << 16) | 72u);
 }
