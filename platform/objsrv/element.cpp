@@ -372,10 +372,14 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
   HRESULT GetLabel(QString* out) override {
     if (!out) return E_POINTER;
     MR_ALIVE();
-    *out = m().ToolValue(elem_, QStringLiteral("Label"));
-    return S_OK;
+    QVariant v;
+    HRESULT hr = m().GetProp(elem_, Prop::Label, &v);
+    *out = v.toString();
+    return FAILED(hr) ? hr : S_OK;
   }
-  HRESULT SetLabel(const QString& label) override { return SetToolValue(QStringLiteral("Label"), label); }
+  HRESULT SetLabel(const QString& label) override {
+    return SetProperty(Prop::Label, label.isEmpty() ? QVariant() : QVariant(label));
+  }
 
  private:
   ~ElementObject() override = default;

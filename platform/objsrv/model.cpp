@@ -29,8 +29,10 @@ ComPtr<Model> Model::Create() { return ComPtr<Model>(new Model()); }
 
 int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tree, bool readOnly) {
   Impl& m = *impl_;
+  if (!tree) tree = std::make_unique<xml::DocTree>();
   m.BeforeWrite();
   auto doc = static_cast<std::uint32_t>(m.s.docs.size());
+  tree->SetModified(false);  // as read
   m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly, m.changeSetDepth > 0});
   if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
   std::vector<std::uint32_t> elems, refs;
@@ -45,8 +47,8 @@ int Model::NewDocument(const QString& filePath) {
   xml::NodeId root = tree->CreateElement(N("AUTOSAR"));
   tree->SetRoot(root);
   tree->Append(root, tree->CreateElement(N("AR-PACKAGES")));
-  tree->SetModified(true);
   int doc = AddDocument(filePath, std::move(tree));
+  impl_->s.docs[static_cast<std::size_t>(doc)].tree->SetModified(true);
   if (impl_->s.defaultDoc < 0) impl_->s.defaultDoc = doc;
   return doc;
 }

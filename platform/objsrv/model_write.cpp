@@ -443,6 +443,22 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   else InsertChildNode(doc, cont, node);
   std::size_t first = newElems.size();
   IndexSubtree(doc, node, ns, &newElems, &newRefs);
+  if (before != xml::kNoNode) {
+    // Keep the child list in document order.
+    std::uint32_t e = newElems[first];
+    for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next) {
+      if (E(c).node != before) continue;
+      UnlinkChild(e);
+      Elem& x = E(e);
+      x.nsParent = ns;
+      x.next = c;
+      x.prev = E(c).prev;
+      if (x.prev != kNoElem) E(x.prev).next = e;
+      else E(ns).firstChild = e;
+      E(c).prev = e;
+      break;
+    }
+  }
   ResolveNew(newElems, newRefs);
   for (std::size_t i = 0; i < newElems.size(); ++i)
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
@@ -679,9 +695,11 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
     }
   }
   if (path == "#position") {
+    // Document order among the elements of its container.
+    const xml::DocTree& t = Tree(h.doc);
     int pos = 0;
-    for (std::uint32_t c = E(h.nsParent).firstChild; c != kNoElem && c != e; c = E(c).next)
-      if (E(c).kind == h.kind) ++pos;
+    for (xml::NodeId n = t.PrevSibling(h.node); n != xml::kNoNode; n = t.PrevSibling(n))
+      if (t.Kind(n) == xml::NodeKind::Element) ++pos;
     *out = pos;
     return S_OK;
   }
