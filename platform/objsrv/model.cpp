@@ -75,6 +75,7 @@ void Model::SetSettingsReadOnly(bool readOnly) { impl_->settingsReadOnly = readO
 void Model::Reset() {
   Impl& m = *impl_;
   m.s = ModelState();
+  m.s.epoch = ++m.lastEpoch;
   m.s.elems.resize(1);
   m.s.byKind.resize(400);
   m.s.settings = std::make_shared<xml::DocTree>();
@@ -133,11 +134,18 @@ HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schem
 HRESULT Model::Open(const QString& path, const QString& pa, int) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
+  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot open while a change set is open."));
+  // A failed open keeps the model as it was.
+  ModelState saved = std::move(impl_->s);
+  QString savedWorkspace = impl_->workspacePath, savedModel = impl_->modelPath;
   Reset();
   HRESULT hr = p->Open(*this, path, pa);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
-    Reset();
+    impl_->s = std::move(saved);
+    impl_->workspacePath = savedWorkspace;
+    impl_->modelPath = savedModel;
+    impl_->pending.clear();
     FireOutputLine(QStringLiteral("Workspace %1 could not be opened.").arg(path), 2, 1);
     return Fail(hr, info.description, info.source);
   }

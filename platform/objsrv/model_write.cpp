@@ -822,6 +822,8 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       Queue({PendingEvent::Changed, e, p});
       return S_OK;
     }
+    if (p == Prop::Direction && E(e).kind == kind::kPortPrototype) return SetPortDirection(e, v.toInt());
+    if (p == Prop::ConstantKind) return SetConstantKind(e, v.toInt());
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   }
   QString text;
@@ -895,6 +897,13 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (target != kNoElem && (E(target).flags & kFacet))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  if (p == Prop::ReferencedConstant && target != kNoElem) {
+    // A reference to a constant makes the value a constant reference.
+    QVariant k;
+    GetProp(e, Prop::ConstantKind, &k);
+    if (!k.isValid() || k.toInt() != 4)
+      if (HRESULT hr = SetConstantKind(e, 4); FAILED(hr)) return hr;
+  }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
   std::string_view first = all.substr(0, all.find('|'));
@@ -920,6 +929,101 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   RefDetach(r);
   RefSetTarget(r, target);
   Queue({PendingEvent::Changed, e, p});
+  return S_OK;
+}
+
+// ---- changes of tag: port direction, value kind
+
+xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag) {
+  xml::DocTree& t = MutableTree(doc);
+  xml::NodeId n = t.CreateElement(N(tag));
+  for (std::size_t i = 0; i < t.AttributeCount(node); ++i)
+    t.SetAttribute(n, t.AttributeName(node, i), std::string(t.AttributeValue(node, i)));
+  while (t.FirstChild(node) != xml::kNoNode) {
+    xml::NodeId c = t.FirstChild(node);
+    t.Unlink(c);
+    t.Append(n, c);
+  }
+  t.InsertBefore(t.Parent(node), n, node);
+  t.Unlink(node);
+  if (std::uint32_t r = RefAt(doc, node); r != kNoElem) {
+    s.refByNode.erase((static_cast<std::uint64_t>(doc) << 32) | node);
+    s.refs[r].node = n;
+    s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | n] = r;
+  }
+  return n;
+}
+
+HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
+  static const char* const tags[] = {"P-PORT-PROTOTYPE", "R-PORT-PROTOTYPE", "PR-PORT-PROTOTYPE"};
+  static const char* const refs[] = {"PROVIDED-INTERFACE-TREF", "REQUIRED-INTERFACE-TREF",
+                                     "PROVIDED-REQUIRED-INTERFACE-TREF"};
+  if (direction < 0 || direction > 2) return Fail(E_INVALIDARG, QStringLiteral("Port direction %1 is not 0, 1 or 2.").arg(direction));
+  int old = E(e).subKind;
+  if (old == direction) return S_OK;
+  BeforeWrite();
+  std::uint32_t doc = E(e).doc;
+  if (old >= 0 && old <= 2) {
+    xml::NodeId ref = Tree(doc).FirstChildElement(E(e).node, N(refs[old]));
+    if (ref != xml::kNoNode) Retag(doc, ref, refs[direction]);
+  }
+  xml::NodeId n = Retag(doc, E(e).node, tags[direction]);
+  E(e).node = n;
+  E(e).subKind = static_cast<std::int16_t>(direction);
+  Queue({PendingEvent::Changed, e, Prop::Direction});
+  return S_OK;
+}
+
+void Model::Impl::RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top) {
+  const xml::DocTree& t = Tree(doc);
+  for (std::uint32_t r = E(e).firstOutRef; r != kNoElem;) {
+    std::uint32_t next = s.refs[r].nextOut;
+    for (xml::NodeId n = s.refs[r].node; n != xml::kNoNode && n != t.DocumentNode(); n = t.Parent(n)) {
+      if (n == top) {
+        RefRemove(r);
+        break;
+      }
+    }
+    r = next;
+  }
+}
+
+HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
+  static const char* const tags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
+                                     "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
+                                     "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
+  if (k < 0 || k > 5) return Fail(E_INVALIDARG, QStringLiteral("Constant kind %1 is not 0 to 5.").arg(k));
+  std::uint32_t doc = E(e).doc;
+  bool isConstant = E(e).kind == kind::kConstant;
+  xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, "VALUE-SPEC") : E(e).node;
+  xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
+  if (current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
+  BeforeWrite();
+  // The old value's elements go first (their own events), then its content.
+  std::vector<std::uint32_t> kids;
+  for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
+    if (E(c).kind == kind::kArrayElementValue || E(c).kind == kind::kRecordElementValue) kids.push_back(c);
+  for (std::uint32_t c : kids)
+    if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+  xml::DocTree& t = MutableTree(doc);
+  if (isConstant) {
+    std::vector<std::uint32_t> dummy;
+    if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, "VALUE-SPEC", e, &dummy);
+    if (current != xml::kNoNode) {
+      RemoveRefsUnder(e, doc, current);
+      t.Unlink(current);
+    }
+    t.Append(value, t.CreateElement(N(tags[k])));
+  } else {
+    RemoveRefsUnder(e, doc, E(e).node);
+    std::vector<xml::NodeId> drop;
+    for (xml::NodeId c = t.FirstChild(E(e).node); c != xml::kNoNode; c = t.NextSibling(c))
+      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
+    for (xml::NodeId c : drop) t.Unlink(c);
+    E(e).node = Retag(doc, E(e).node, tags[k]);
+    E(e).subKind = static_cast<std::int16_t>(k);
+  }
+  Queue({PendingEvent::Changed, e, Prop::ConstantKind});
   return S_OK;
 }
 

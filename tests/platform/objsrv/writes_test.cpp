@@ -296,3 +296,58 @@ TEST(ObjsrvSettings, ReadWriteSections) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjsrvRetag, PortDirectionAndValueKind) {
+  System s;
+  ASSERT_EQ(s.pIn->SetProperty(Prop::Direction, 0), S_OK);
+  QVariant v;
+  s.pIn->GetProperty(Prop::Direction, &v);
+  EXPECT_EQ(v.toInt(), 0);
+  ComPtr<IElement> iface;
+  ASSERT_EQ(s.pIn->GetReference(Prop::PortInterface, &iface), S_OK);
+  EXPECT_EQ(KeyOf(iface.Get()), KeyOf(s.sr.Get()));
+  ComPtr<IElement> target;
+  EXPECT_EQ(s.conn->GetReference(Prop::SecondPort, &target), S_OK);  // still the same element
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(s.pIn.Get()));
+  EXPECT_EQ(s.pIn->SetProperty(Prop::Direction, 3), E_INVALIDARG);
+
+  auto k = s.t.Create(kind::kConstant, s.pkg, "K");
+  auto base = s.t.Create(kind::kConstant, s.pkg, "Base");
+  auto e0 = s.t.Create(kind::kArrayElementValue, k, "");
+  ASSERT_EQ(e0->SetReference(Prop::ReferencedConstant, base.Get()), S_OK);
+  e0->GetProperty(Prop::ConstantKind, &v);
+  EXPECT_EQ(v.toInt(), 4);
+  ComPtr<ICollection> referrers;
+  base->GetAllReferrers(&referrers);
+  int n = 0;
+  referrers->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(e0->SetProperty(Prop::ConstantKind, 1), S_OK);
+  base->GetAllReferrers(&referrers);
+  referrers->GetCount(&n);
+  EXPECT_EQ(n, 0);
+  ASSERT_EQ(k->SetProperty(Prop::ConstantKind, 3), S_OK);  // the array's elements go
+  ComPtr<ICollection> kids;
+  k->GetChildrenOfKind(kind::kArrayElementValue, &kids);
+  kids->GetCount(&n);
+  EXPECT_EQ(n, 0);
+  QString name;
+  EXPECT_EQ(e0->GetShortName(&name), MR_E_NOT_FOUND);
+}
+
+TEST(ObjsrvHandles, StaleAfterTheModelIsEmptied) {
+  System s;
+  ComPtr<ICollection> ports;
+  s.swc->GetChildrenOfKind(kind::kPortPrototype, &ports);
+  s.t.model().Reset();
+  s.t.Package("New");
+  s.t.Package("New/Sub");
+  QString name;
+  EXPECT_EQ(s.pkg->GetShortName(&name), MR_E_NOT_FOUND);
+  ComPtr<IElement> item;
+  EXPECT_EQ(ports->GetItem(1, &item), MR_E_NOT_FOUND);
+}
+
+}  // namespace
