@@ -74,8 +74,10 @@ struct ModelState {
   std::vector<RefRec> refs;
   std::vector<DocRec> docs;
   std::unordered_map<Uuid128, std::uint32_t, Uuid128Hash> byKey;
-  std::vector<std::vector<std::uint32_t>> byKind;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
+  std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
+  std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
+  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;      // (nsParent, name) hash
+  std::unordered_multimap<std::uint64_t, std::uint32_t> byKindName;  // (kind, name) hash
   std::unordered_map<std::uint64_t, std::uint32_t> unresolved;    // path hash -> first ref
   std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.
@@ -154,7 +156,8 @@ struct Model::Impl {
   void NameIndexAdd(std::uint32_t e);
   void NameIndexRemove(std::uint32_t e);
   void KindIndexAdd(std::uint32_t e);
-  void KindIndexRemove(std::uint32_t e);
+  void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
+  const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
   void LinkChild(std::uint32_t parent, std::uint32_t e);
   void UnlinkChild(std::uint32_t e);
 

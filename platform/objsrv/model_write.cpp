@@ -350,9 +350,9 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
       r = next;
     }
     NameIndexRemove(x);
-    KindIndexRemove(x);
     s.byKey.erase(E(x).key);
     E(x).flags &= static_cast<std::uint8_t>(~kAlive);
+    KindIndexRemove(x);
     --s.live;
   }
   MutableTree(E(e).doc).Unlink(E(e).node);
@@ -812,9 +812,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       // The detail object follows the category.
       if (std::uint32_t d = E(e).detail; d != kNoElem) {
         Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
-        KindIndexRemove(d);
         s.byKey.erase(E(d).key);
         E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+        KindIndexRemove(d);
         --s.live;
         E(e).detail = kNoElem;
       }
