@@ -197,6 +197,15 @@ class ICheckMessageList : public com::IUnknown {
   virtual HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) = 0;
 };
 
+// A reference that names no element of the model.
+struct UnresolvedReference {
+  QString path;           // the reference's text
+  QString ownerPath;      // the element that holds it
+  QString ownerKindName;
+  QString file;           // the owner's file
+  ComPtr<IElement> owner;
+};
+
 // Event sinks, advised on the model (see events.h for the order of delivery).
 class IModelEvents;
 class IMerovanBOEvents;
@@ -254,6 +263,8 @@ class IModel : public com::IUnknown {
   // name, at most maxLength characters.
   virtual HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
                                      QString* out) = 0;
+  // Every unresolved reference of the model, in the order they were read or made.
+  virtual HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) = 0;
   // Elements whose AUTOSAR UUID is shared with another element.
   virtual HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) = 0;
 

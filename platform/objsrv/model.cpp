@@ -464,6 +464,25 @@ HRESULT Model::GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) {
   return S_OK;
 }
 
+HRESULT Model::GetUnresolvedReferences(QList<UnresolvedReference>* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  const auto& m = *impl_;
+  std::vector<std::uint32_t> refs;
+  for (const auto& [hash, head] : m.s.unresolved)
+    for (std::uint32_t r = head; r != kNoElem; r = m.s.refs[r].nextT) refs.push_back(r);
+  std::sort(refs.begin(), refs.end());
+  for (std::uint32_t r : refs) {
+    const RefRec& x = m.s.refs[r];
+    if (!x.alive || !m.Alive(x.owner)) continue;
+    std::uint32_t owner = x.owner;
+    while (owner != 0 && (m.E(owner).flags & kTransparent)) owner = m.E(owner).nsParent;
+    out->append({QString::fromStdString(m.RefText(r)), m.Path(owner), KindName(m.E(owner).kind),
+                 m.s.docs[x.doc].path, ElementAt(owner)});
+  }
+  return S_OK;
+}
+
 // ---- change sets
 
 HRESULT Model::BeginChangeSet() {
