@@ -232,6 +232,9 @@ class IModel : public com::IUnknown {
 
   virtual HRESULT GetAccessState(int* out) = 0;
   // flag is -1 in every call of the program; the state is advisory (never a write refusal).
+  // The server keeps the nesting: 1 or 2 opens a level (the state is the innermost one), 0 closes
+  // the innermost level (S_FALSE when none is open). So a guard that sets 2 and then 0 inside a
+  // read bracket leaves the read state standing.
   virtual HRESULT SetAccessState(int state, int flag) = 0;
 
   // Settings store (kept with the workspace).

@@ -215,17 +215,23 @@ HRESULT Model::GetIsModified(VARIANT_BOOL* out) {
 
 HRESULT Model::GetAccessState(int* out) {
   if (!out) return E_POINTER;
-  *out = impl_->accessState;
+  *out = impl_->AccessState();
   return S_OK;
 }
 
 HRESULT Model::SetAccessState(int state, int) {
   if (state < 0 || state > 2) return Fail(E_INVALIDARG, QStringLiteral("Access state %1 is not 0, 1 or 2.").arg(state));
-  int old = impl_->accessState;
-  if (old == state) return S_OK;
-  impl_->accessState = state;
-  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, state); });
-  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(state); });
+  int old = impl_->AccessState();
+  if (state == 0) {
+    if (impl_->accessStack.empty()) return S_FALSE;
+    impl_->accessStack.pop_back();
+  } else {
+    impl_->accessStack.push_back(state);
+  }
+  int now = impl_->AccessState();
+  if (old == now) return S_OK;
+  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, now); });
+  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(now); });
   return S_OK;
 }
 
