@@ -388,3 +388,23 @@ TEST(ObjsrvCopy, BehaviourPartsLandInTheTargetsBehaviour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjsrvPorts, PortInstancesPairAPortWithItsPrototype) {
+  System s;
+  ComPtr<IPortInstance> pi;
+  ASSERT_EQ(s.t.Root()->CreatePortInstance(s.pOut.Get(), s.a.Get(), &pi), S_OK);
+  ComPtr<IElement> port, proto;
+  pi->GetPort(&port);
+  pi->GetComponentPrototype(&proto);
+  EXPECT_EQ(KeyOf(port.Get()), KeyOf(s.pOut.Get()));
+  EXPECT_EQ(KeyOf(proto.Get()), KeyOf(s.a.Get()));
+  auto other = s.t.ComponentType(s.pkg, "Other", 73);
+  auto foreign = s.t.Port(other, "X", 0, s.sr);
+  EXPECT_EQ(s.t.Root()->CreatePortInstance(foreign.Get(), s.a.Get(), &pi), E_INVALIDARG);
+  ASSERT_EQ(s.t.Root()->CreatePortInstance(foreign.Get(), nullptr, &pi), S_OK);
+  EXPECT_EQ(pi->GetComponentPrototype(&proto), S_FALSE);
+}
+
+}  // namespace
