@@ -105,7 +105,7 @@ std::size_t Model::MemoryBytes() const {
   // hash nodes: key + value + next pointer + cached hash, plus the bucket array
   n += s.byKey.size() * (sizeof(Uuid128) + 4 + 16) + s.byKey.bucket_count() * 8;
   n += s.byName.size() * (8 + 4 + 16) + s.byName.bucket_count() * 8;
-  n += s.byKindName.size() * (8 + 4 + 16) + s.byKindName.bucket_count() * 8;
+  n += s.byKindName.size() * (8 + 8 + 16) + s.byKindName.bucket_count() * 8;
   n += s.refByNode.size() * (8 + 4 + 16) + s.refByNode.bucket_count() * 8;
   n += s.unresolved.size() * (8 + 4 + 16) + s.unresolved.bucket_count() * 8;
   for (const auto& v : s.byKind) n += v.capacity() * 4;
@@ -348,16 +348,14 @@ HRESULT Model::FindByTypeAndName(int kind, const QString& shortName, ComPtr<IEle
   *out = nullptr;
   const auto& m = *impl_;
   std::string u = shortName.toUtf8().toStdString();
-  std::uint32_t best = kNoElem;
-  auto range = m.s.byKindName.equal_range(Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(kind), u));
-  for (auto it = range.first; it != range.second; ++it) {
-    std::uint32_t e = it->second;
-    if (m.Alive(e) && m.E(e).kind == kind && m.NameView(e) == u && (best == kNoElem || m.E(e).kindPos < m.E(best).kindPos))
-      best = e;
-  }
-  if (best != kNoElem) {
-    *out = ElementAt(best);
-    return S_OK;
+  auto it = m.s.byKindName.find(Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(kind), u));
+  if (it != m.s.byKindName.end()) {
+    for (std::uint32_t e = it->second.first; e != kNoElem; e = m.E(e).knNext) {
+      if (m.Alive(e) && m.E(e).kind == kind && m.NameView(e) == u) {
+        *out = ElementAt(e);
+        return S_OK;
+      }
+    }
   }
   return Fail(MR_E_NOT_FOUND, QStringLiteral("No %1 named \"%2\".").arg(KindName(kind), shortName));
 }

@@ -40,6 +40,7 @@ struct Elem {
   std::uint32_t firstReferrer = kNoElem;  // refs targeting it
   std::uint32_t firstOutRef = kNoElem;    // refs it owns
   std::uint32_t detail = kNoElem;         // its facet
+  std::uint32_t knPrev = kNoElem, knNext = kNoElem;  // chain of the same kind and short name
 };
 
 struct RefRec {
@@ -77,7 +78,8 @@ struct ModelState {
   std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
   std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
   std::unordered_multimap<std::uint64_t, std::uint32_t> byName;      // (nsParent, name) hash
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byKindName;  // (kind, name) hash
+  // (kind, name) hash -> first and last element of the chain, in creation order
+  std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKindName;
   std::unordered_map<std::uint64_t, std::uint32_t> unresolved;    // path hash -> first ref
   std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.

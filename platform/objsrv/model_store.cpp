@@ -286,7 +286,17 @@ void Model::Impl::NameIndexAdd(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
   std::string_view name = NameView(e);
   s.byName.emplace(NameHash(E(e).nsParent, name), e);
-  s.byKindName.emplace(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name), e);
+  auto [it, fresh] = s.byKindName.try_emplace(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name),
+                                               std::make_pair(e, e));
+  Elem& x = E(e);
+  x.knNext = kNoElem;
+  if (fresh) {
+    x.knPrev = kNoElem;
+  } else {
+    x.knPrev = it->second.second;
+    E(it->second.second).knNext = e;
+    it->second.second = e;
+  }
 }
 
 void Model::Impl::NameIndexRemove(std::uint32_t e) {
@@ -299,13 +309,15 @@ void Model::Impl::NameIndexRemove(std::uint32_t e) {
       break;
     }
   }
-  auto kr = s.byKindName.equal_range(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name));
-  for (auto it = kr.first; it != kr.second; ++it) {
-    if (it->second == e) {
-      s.byKindName.erase(it);
-      break;
-    }
-  }
+  auto it = s.byKindName.find(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name));
+  if (it == s.byKindName.end()) return;
+  Elem& x = E(e);
+  if (x.knPrev != kNoElem) E(x.knPrev).knNext = x.knNext;
+  else it->second.first = x.knNext;
+  if (x.knNext != kNoElem) E(x.knNext).knPrev = x.knPrev;
+  else it->second.second = x.knPrev;
+  if (it->second.first == kNoElem) s.byKindName.erase(it);
+  x.knPrev = x.knNext = kNoElem;
 }
 
 void Model::Impl::KindIndexAdd(std::uint32_t e) {
