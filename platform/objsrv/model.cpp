@@ -79,7 +79,7 @@ void Model::Reset() {
   m.s.elems.resize(1);
   m.s.byKind.resize(400);
   m.s.settings = std::make_shared<xml::DocTree>();
-  m.snapshot.reset();
+  m.log = Impl::ChangeLog();
   m.changeSetDepth = 0;
   m.pending.clear();
   m.workspacePath.clear();
@@ -555,7 +555,7 @@ HRESULT Model::BeginChangeSet() {
   if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("A change set is already open."));
   impl_->Flush();
   impl_->changeSetDepth = 1;
-  impl_->snapshot.reset();
+  impl_->log = Impl::ChangeLog();
   return S_OK;
 }
 
@@ -563,7 +563,7 @@ HRESULT Model::CommitChangeSet() {
   Impl& m = *impl_;
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
-  m.snapshot.reset();
+  m.log = Impl::ChangeLog();
   for (auto& d : m.s.docs) d.detached = false;
   m.s.settingsDetached = false;
   std::vector<PendingEvent> events;
@@ -576,11 +576,7 @@ HRESULT Model::RevertChangeSet() {
   Impl& m = *impl_;
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
-  if (m.snapshot) {
-    m.s = std::move(*m.snapshot);
-    m.snapshot.reset();
-  }
-  for (auto& d : m.s.docs) d.detached = false;
+  m.RevertLog();
   m.pending.clear();
   return S_OK;
 }

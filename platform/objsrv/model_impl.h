@@ -100,7 +100,30 @@ struct Model::Impl {
   explicit Impl(Model* owner);
   Model* self;
   ModelState s;
-  std::unique_ptr<ModelState> snapshot;  // taken at the first write of a change set
+  // What a change set must put back on revert: the records as they were before their first
+  // change (the indexes are rebuilt from the records), the counts, the document list.
+  struct ChangeLog {
+    bool started = false;
+    std::unordered_map<std::uint32_t, Elem> elems;
+    std::unordered_map<std::uint32_t, RefRec> refs;
+    std::size_t elemCount = 0, refCount = 0, live = 0;
+    std::vector<DocRec> docs;
+    std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
+    int defaultDoc = -1;
+    bool modifiedFlag = false;
+    std::shared_ptr<xml::DocTree> settings;
+  } log;
+  void StartLog();
+  void SaveElem(std::uint32_t e) {
+    if (!log.started) StartLog();
+    if (e < log.elemCount && !log.elems.count(e)) log.elems.emplace(e, s.elems[e]);
+  }
+  void SaveRef(std::uint32_t r) {
+    if (!log.started) StartLog();
+    if (r < log.refCount && !log.refs.count(r)) log.refs.emplace(r, s.refs[r]);
+  }
+  void RevertLog();     // puts the records back and rebuilds the indexes
+  void RebuildIndexes();
   int changeSetDepth = 0;
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
@@ -124,7 +147,15 @@ struct Model::Impl {
   // ---- basics
   bool Alive(std::uint32_t e) const { return e != 0 && e < s.elems.size() && (s.elems[e].flags & kAlive); }
   const Elem& E(std::uint32_t e) const { return s.elems[e]; }
-  Elem& E(std::uint32_t e) { return s.elems[e]; }
+  Elem& E(std::uint32_t e) {
+    if (changeSetDepth > 0) SaveElem(e);
+    return s.elems[e];
+  }
+  const RefRec& R(std::uint32_t r) const { return s.refs[r]; }
+  RefRec& R(std::uint32_t r) {
+    if (changeSetDepth > 0) SaveRef(r);
+    return s.refs[r];
+  }
   const xml::DocTree& Tree(std::uint32_t doc) const { return *s.docs[doc].tree; }
   xml::DocTree& MutableTree(std::uint32_t doc);  // copies it first inside a change set
   xml::DocTree& MutableSettings();

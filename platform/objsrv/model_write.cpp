@@ -307,9 +307,9 @@ void Model::Impl::UpdateReferrerTexts(std::uint32_t e) {
   for (std::uint32_t x : sub) {
     if (E(x).flags & kFacet) continue;
     std::string path;
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
       if (path.empty()) path = PathUtf8(x);
-      MutableTree(s.refs[r].doc).SetElementText(s.refs[r].node, path);
+      MutableTree(R(r).doc).SetElementText(R(r).node, path);
     }
   }
   for (std::uint32_t x : sub)
@@ -348,20 +348,20 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     std::uint32_t x = *it;
     // Outside referrers keep their path and become unresolved.
     for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {
-      std::uint32_t next = s.refs[r].nextT;
-      if (!dying.count(s.refs[r].owner)) {
+      std::uint32_t next = R(r).nextT;
+      if (!dying.count(R(r).owner)) {
         RefDetach(r);
         RefMakeUnresolved(r);
       }
       r = next;
     }
     for (std::uint32_t r = E(x).firstOutRef; r != kNoElem;) {
-      std::uint32_t next = s.refs[r].nextOut;
+      std::uint32_t next = R(r).nextOut;
       RefRemove(r);
       r = next;
     }
     for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {  // referrers inside the subtree
-      std::uint32_t next = s.refs[r].nextT;
+      std::uint32_t next = R(r).nextT;
       RefRemove(r);
       r = next;
     }
@@ -533,8 +533,8 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
       r.doc = doc;
       r.node = map[r.node];
       if (r.nameNode != xml::kNoNode) r.nameNode = map[r.nameNode];
-      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = s.refs[ref].nextOut) {
-        RefRec& rr = s.refs[ref];
+      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = R(ref).nextOut) {
+        RefRec& rr = R(ref);
         s.refByNode.erase((static_cast<std::uint64_t>(rr.doc) << 32) | rr.node);
         rr.doc = doc;
         rr.node = map[rr.node];
@@ -891,7 +891,7 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   if (n == xml::kNoNode) return S_FALSE;
   std::uint32_t r = RefAt(E(loc.elem).doc, n);
   *path = t.ElementQText(n).trimmed();
-  if (r != kNoElem) *target = s.refs[r].target;
+  if (r != kNoElem) *target = R(r).target;
   return S_OK;
 }
 
@@ -955,7 +955,7 @@ xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_
   t.Unlink(node);
   if (std::uint32_t r = RefAt(doc, node); r != kNoElem) {
     s.refByNode.erase((static_cast<std::uint64_t>(doc) << 32) | node);
-    s.refs[r].node = n;
+    R(r).node = n;
     s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | n] = r;
   }
   return n;
@@ -984,8 +984,8 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
 void Model::Impl::RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top) {
   const xml::DocTree& t = Tree(doc);
   for (std::uint32_t r = E(e).firstOutRef; r != kNoElem;) {
-    std::uint32_t next = s.refs[r].nextOut;
-    for (xml::NodeId n = s.refs[r].node; n != xml::kNoNode && n != t.DocumentNode(); n = t.Parent(n)) {
+    std::uint32_t next = R(r).nextOut;
+    for (xml::NodeId n = R(r).node; n != xml::kNoNode && n != t.DocumentNode(); n = t.Parent(n)) {
       if (n == top) {
         RefRemove(r);
         break;
