@@ -98,8 +98,13 @@ void Model::Impl::RevertLog() {
   }
   for (auto& [i, rec] : log.elems) s.elems[i] = rec;
   for (auto& [i, rec] : log.refs) s.refs[i] = rec;
-  s.elems.resize(log.elemCount);
-  s.refs.resize(log.refCount);
+  // Elements made in the change set stay as dead records, so that their handles never come
+  // to stand for a later element.
+  for (std::size_t i = log.elemCount; i < s.elems.size(); ++i) {
+    s.elems[i].flags = 0;
+    s.elems[i].firstChild = s.elems[i].lastChild = s.elems[i].next = s.elems[i].prev = kNoElem;
+  }
+  for (std::size_t i = log.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
   s.live = log.live;
   s.docs = std::move(log.docs);
   s.fragments = std::move(log.fragments);
