@@ -12,6 +12,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 
 using mr::com::ComPtr;
@@ -375,13 +376,13 @@ void ReportInconsistency(const VSmartPtr<VDataItem>& item, os::ICheckMessage* me
   ThrowIfFailed(message->GetSeverity(&severity));
   ThrowIfFailed(message->GetNumber(&number));
   ThrowIfFailed(message->GetText(&text));
-  QString word;
-  switch (severity) {
-    case 0: word = QStringLiteral("Error"); break;
-    case 1: word = QStringLiteral("Warning"); break;
-    case 2: word = QStringLiteral("Info"); break;
-    default: break;
-  }
+  QString word;  // not rated: no word
+  if (severity == os::kSeverityError)
+    word = QStringLiteral("Error");
+  else if (severity == os::kSeverityWarning)
+    word = QStringLiteral("Warning");
+  else if (severity == os::kSeverityInfo)
+    word = QStringLiteral("Info");
   ShowErrorMessage(6142, {item->GetTypeName(), item->GetDisplayName(), word, QString::number(number), text});
 }
 

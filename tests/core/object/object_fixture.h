@@ -16,6 +16,9 @@
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/testing_model.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join("|").toStdString() << ']'; }
+
 struct RecordedMessage {
   int typeId;
   QStringList keys;         // in the message's key order
