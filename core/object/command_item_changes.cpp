@@ -112,9 +112,16 @@ bool VCommandItem::DeleteSelection() {
     for (const auto& e : selection_) {
       if (!e.object) continue;
       if (IsPlainEntryDeletable(e) || IsRootEntryDeletable(e)) {
-        VSmartPtr<VDataItem> parent = e.object->GetParentItem();
-        const bool requested = e.object->Delete();
-        deleted->AddDeletedItem(e.object, parent);
+        const bool announced = !deleted->ContainsItem(e.object);
+        deleted->AddDeletedItem(e.object, e.object->GetParentItem());
+        bool requested = false;
+        try {
+          requested = e.object->Delete();
+        } catch (...) {
+          // An element the server refused to delete is not announced as deleted.
+          if (announced) deleted->GetItems().erase(e.object->GetKey());
+          throw;
+        }
         if (!requested) continue;
       }
       if (IsOwnerEntryDeletable(e)) {
