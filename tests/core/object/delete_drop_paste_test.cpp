@@ -3,6 +3,7 @@
 #include "core/object/command_item.h"
 #include "core/object/menu.h"
 #include "object_fixture.h"
+#include "platform/com/comerror.h"
 
 namespace {
 
@@ -243,6 +244,33 @@ TEST_F(ChangeTest, RecordingKeepsEachItemOncePerGroup) {
   EXPECT_EQ(p.deletionParents.size(), 0u);  // a packaged element has no parent item
   item->ResetPendingChanges();
   EXPECT_TRUE(item->GetPendingChanges().Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An element the server refuses to delete.
+class RefusingItem : public VDataItem {
+ public:
+  using VDataItem::VDataItem;
+  VSmartPtr<VDataItem> Clone() const override { return new RefusingItem(*this); }
+  bool Delete() override { throw mr::com::ComError(MR_E_READ_ONLY, QStringLiteral("refused")); }
+};
+
+TEST_F(ChangeTest, AFailedDeletionStillAnnouncesWhatWasDeleted) {
+  auto good = t.Interface(a, "Good", 1);
+  auto bad = t.Interface(a, "Bad", 1);
+  const QString goodKey = Key(good), badKey = Key(bad);
+  VSmartPtr<VDataItem> refusing(new RefusingItem(static_cast<VModelObject*>(bad.Get())));
+  VSmartPtr<Kind> item(new Kind(VSelection{{Item(good)}, {refusing}}));
+  answers = {IDYES};
+  EXPECT_THROW(item->Execute(cmd::kDelete, nullptr), mr::com::ComError);
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{42, 5}));
+  EXPECT_EQ(listener.messages[0].keys.size(), 2);
+  EXPECT_EQ(listener.messages[1].keys, QStringList{goodKey});
+  EXPECT_FALSE(t.Find("/A/Good"));
+  EXPECT_TRUE(t.Find("/A/Bad"));
 }
 
 }  // namespace
