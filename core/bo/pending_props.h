@@ -67,6 +67,10 @@ enum class P : std::uint16_t {
   ContinuationMode,
   ArrayIndex,
   ServiceProxy,
+  MappedApplicationType,    // type map of a data type mapping set: the application type (REF)
+  MappedImplementationType,  // and the implementation type (REF)
+  ExtInteger,  // the integer of the extended data element and mode group roles
+  ExtText,     // the text of the extended mode group and mode declaration roles
   Count_
 };
 
