@@ -13,7 +13,7 @@ namespace mr::objsrv {
 using com::Fail;
 
 #define MR_ALIVE() \
-  if (!m().Alive(elem_)) return Stale()
+  if (!m().Alive(elem_) || m().s.epoch != epoch_) return Stale()
 
 namespace {
 
@@ -50,7 +50,7 @@ class IBaseOnly : public IElement {
 template <class Role>
 class ElementObject final : public IPackage, public Role, public ILabel, public IHandleInternal {
  public:
-  ElementObject(Model* model, std::uint32_t elem) : model_(model), elem_(elem) {}
+  ElementObject(Model* model, std::uint32_t elem) : model_(model), elem_(elem), epoch_(model->impl().s.epoch) {}
 
   // ---- IUnknown
   HRESULT QueryInterface(const Iid& iid, void** out) override {
@@ -61,7 +61,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
       AddRef();
       return S_OK;
     }
-    if (!m().Alive(elem_) || !KindAnswers(m(), elem_, iid)) return E_NOINTERFACE;
+    if (!m().Alive(elem_) || m().s.epoch != epoch_ || !KindAnswers(m(), elem_, iid)) return E_NOINTERFACE;
     if (iid == com::IUnknown::kIid || iid == IElement::kIid) *out = static_cast<IElement*>(static_cast<IPackageableElement*>(this));
     else if (iid == IPackageableElement::kIid) *out = static_cast<IPackageableElement*>(this);
     else if (iid == IPackage::kIid) *out = static_cast<IPackage*>(this);
@@ -83,7 +83,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
 
   // ---- IHandleInternal
   const Model* HandleModel() const override { return model_.Get(); }
-  std::uint32_t HandleElemIndex() const override { return elem_; }
+  std::uint32_t HandleElemIndex() const override { return m().s.epoch == epoch_ ? elem_ : kNoElem; }
 
   // ---- IElement
   HRESULT GetOwnerModel(ComPtr<IModelService>* out) override {
@@ -372,10 +372,14 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
   HRESULT GetLabel(QString* out) override {
     if (!out) return E_POINTER;
     MR_ALIVE();
-    *out = m().ToolValue(elem_, QStringLiteral("Label"));
-    return S_OK;
+    QVariant v;
+    HRESULT hr = m().GetProp(elem_, Prop::Label, &v);
+    *out = v.toString();
+    return FAILED(hr) ? hr : S_OK;
   }
-  HRESULT SetLabel(const QString& label) override { return SetToolValue(QStringLiteral("Label"), label); }
+  HRESULT SetLabel(const QString& label) override {
+    return SetProperty(Prop::Label, label.isEmpty() ? QVariant() : QVariant(label));
+  }
 
  private:
   ~ElementObject() override = default;
@@ -400,6 +404,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
 
   ComPtr<Model> model_;
   std::uint32_t elem_;
+  std::uint32_t epoch_;
   std::atomic<std::uint32_t> refs_{0};
 };
 

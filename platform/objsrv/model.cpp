@@ -29,8 +29,10 @@ ComPtr<Model> Model::Create() { return ComPtr<Model>(new Model()); }
 
 int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tree, bool readOnly) {
   Impl& m = *impl_;
+  if (!tree) tree = std::make_unique<xml::DocTree>();
   m.BeforeWrite();
   auto doc = static_cast<std::uint32_t>(m.s.docs.size());
+  tree->SetModified(false);  // as read
   m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly, m.changeSetDepth > 0});
   if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
   std::vector<std::uint32_t> elems, refs;
@@ -45,8 +47,8 @@ int Model::NewDocument(const QString& filePath) {
   xml::NodeId root = tree->CreateElement(N("AUTOSAR"));
   tree->SetRoot(root);
   tree->Append(root, tree->CreateElement(N("AR-PACKAGES")));
-  tree->SetModified(true);
   int doc = AddDocument(filePath, std::move(tree));
+  impl_->s.docs[static_cast<std::size_t>(doc)].tree->SetModified(true);
   if (impl_->s.defaultDoc < 0) impl_->s.defaultDoc = doc;
   return doc;
 }
@@ -73,6 +75,7 @@ void Model::SetSettingsReadOnly(bool readOnly) { impl_->settingsReadOnly = readO
 void Model::Reset() {
   Impl& m = *impl_;
   m.s = ModelState();
+  m.s.epoch = ++m.lastEpoch;
   m.s.elems.resize(1);
   m.s.byKind.resize(400);
   m.s.settings = std::make_shared<xml::DocTree>();
@@ -131,11 +134,18 @@ HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schem
 HRESULT Model::Open(const QString& path, const QString& pa, int) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
+  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot open while a change set is open."));
+  // A failed open keeps the model as it was.
+  ModelState saved = std::move(impl_->s);
+  QString savedWorkspace = impl_->workspacePath, savedModel = impl_->modelPath;
   Reset();
   HRESULT hr = p->Open(*this, path, pa);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
-    Reset();
+    impl_->s = std::move(saved);
+    impl_->workspacePath = savedWorkspace;
+    impl_->modelPath = savedModel;
+    impl_->pending.clear();
     FireOutputLine(QStringLiteral("Workspace %1 could not be opened.").arg(path), 2, 1);
     return Fail(hr, info.description, info.source);
   }

@@ -85,7 +85,12 @@ struct ModelState {
   std::shared_ptr<xml::DocTree> settings;
   bool settingsDetached = false;
   bool modifiedFlag = false;  // any write since the last save
+  std::uint32_t epoch = 0;     // changes when the model is emptied: older handles turn stale
 };
+
+// Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
+xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all);
 
 struct Model::Impl {
   explicit Impl(Model* owner);
@@ -99,6 +104,7 @@ struct Model::Impl {
   int accessState = 0;
   QString workspacePath, modelPath;
   bool settingsReadOnly = false;
+  std::uint32_t lastEpoch = 0;
 
   com::SinkList<IModelEvents> modelSinks;
   com::SinkList<IMerovanBOEvents> boSinks;
@@ -184,6 +190,11 @@ struct Model::Impl {
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
   std::uint32_t OwnerElem(std::uint32_t e) const;
+  // Gives an element node another tag (attributes and children kept); returns the new node.
+  xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
+  HRESULT SetPortDirection(std::uint32_t e, int direction);
+  HRESULT SetConstantKind(std::uint32_t e, int constantKind);
+  void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
 
   // ---- events
   void Queue(PendingEvent ev);

@@ -373,9 +373,11 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
       continue;  // references hold no elements
     }
     xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
-    bool unnamed = sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node));
-    if (sn != xml::kNoNode || unnamed) {
-      Classification c = Classify(t, f.node);
+    Classification unnamed;
+    unnamed.kind = -1;
+    if (sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node))) unnamed = ClassifyUnnamed(t, f.node);
+    if (sn != xml::kNoNode || unnamed.kind >= 0) {
+      Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
       std::uint32_t merged = kNoElem;
       if (c.kind == kind::kPackage && sn != xml::kNoNode) {
         std::string text = t.ElementText(sn);

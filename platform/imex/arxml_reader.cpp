@@ -1,0 +1,348 @@
+#include "platform/imex/arxml_reader.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/xml/arschema.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+using mr::xml::DocTree;
+using mr::xml::NameId;
+using mr::xml::NodeId;
+using mr::xml::NodeKind;
+using mr::xml::Names;
+namespace arschema = mr::xml::arschema;
+
+QString ReadError::Text() const {
+  return QStringLiteral("%1:%2:%3: %4").arg(file).arg(line).arg(column).arg(message);
+}
+
+namespace {
+
+struct Frame {
+  NodeId node;
+  arschema::ElementDef def;  // kNoElement for foreign content
+  bool hasElementChild = false;
+  bool hasText = false;  // non-whitespace text or CDATA seen
+  bool mixed = false;    // the schema says mixed content: keep all text
+};
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+struct Sax {
+  DocTree* tree = nullptr;
+  xmlParserCtxtPtr ctxt = nullptr;
+  ReadOptions options;
+  QString file;
+  std::vector<Frame> stack;
+  std::string pending;
+  bool pendingAllSpace = true;
+  bool failed = false;
+  bool sawRoot = false;
+  ReadError error;
+  const arschema::Version* version = nullptr;
+  arschema::VersionMask versionMask = 0xFFFFFFFFu;
+  // libxml2 interns names in the parser's dictionary: equal names have equal pointers, so the
+  // name ids are cached by pointer without touching the process-wide name lock.
+  std::unordered_map<const void*, NameId> plainNames;
+  std::unordered_map<std::string, NameId> prefixedNames;
+  std::string scratch;
+
+  NameId Name(const xmlChar* prefix, const xmlChar* local) {
+    if (!prefix) {
+      auto it = plainNames.find(local);
+      if (it != plainNames.end()) return it->second;
+      const NameId id = Names::Intern(reinterpret_cast<const char*>(local));
+      plainNames.emplace(local, id);
+      return id;
+    }
+    scratch.assign(reinterpret_cast<const char*>(prefix));
+    scratch += ':';
+    scratch += reinterpret_cast<const char*>(local);
+    auto it = prefixedNames.find(scratch);
+    if (it != prefixedNames.end()) return it->second;
+    const NameId id = Names::Intern(scratch);
+    prefixedNames.emplace(scratch, id);
+    return id;
+  }
+
+  void Fail(const QString& message) {
+    if (failed) return;
+    failed = true;
+    error.file = file;
+    error.line = xmlSAX2GetLineNumber(ctxt);
+    error.column = xmlSAX2GetColumnNumber(ctxt);
+    error.message = message;
+    xmlStopParser(ctxt);
+  }
+
+  NodeId Current() const { return stack.empty() ? tree->DocumentNode() : stack.back().node; }
+
+  void Flush(bool atChild) {
+    if (pending.empty()) return;
+    if (!stack.empty()) {
+      Frame& f = stack.back();
+      const bool drop = pendingAllSpace && !f.mixed && !f.hasText && (atChild || f.hasElementChild);
+      if (!drop) {
+        tree->AppendTextFast(f.node, NodeKind::Text, pending);
+        if (!pendingAllSpace) f.hasText = true;
+      }
+    }
+    // Outside the document element only markup may stand; whitespace there is not content.
+    pending.clear();
+    pendingAllSpace = true;
+  }
+};
+
+Sax* Of(void* ctx) { return static_cast<Sax*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+
+void OnInternalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Of(ctx)->Fail(QStringLiteral("document type declarations are not allowed in AUTOSAR XML files"));
+}
+
+void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                    int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int /*nbDefaulted*/,
+                    const xmlChar** attributes) {
+  Sax* s = Of(ctx);
+  if (s->failed) return;
+  s->Flush(true);
+  const bool isRoot = s->stack.empty();
+  if (isRoot && s->sawRoot) return;  // cannot happen in a well-formed document
+  const NameId tag = s->Name(prefix, localname);
+  const NodeId parent = s->Current();
+  const NodeId n = s->tree->AppendElementFast(parent, tag);
+
+  // Namespace declarations first (as written in front of the attributes in AUTOSAR files).
+  for (int i = 0; i < nbNamespaces; ++i) {
+    const xmlChar* p = namespaces[2 * i];
+    const xmlChar* u = namespaces[2 * i + 1];
+    const NameId an = p ? s->Name(reinterpret_cast<const xmlChar*>("xmlns"), p)
+                        : s->Name(nullptr, reinterpret_cast<const xmlChar*>("xmlns"));
+    s->tree->AddAttributeFast(n, an, u ? reinterpret_cast<const char*>(u) : "");
+  }
+  std::string value;
+  for (int i = 0; i < nbAttributes; ++i) {
+    const xmlChar** a = attributes + 5 * i;
+    const char* vb = reinterpret_cast<const char*>(a[3]);
+    const char* ve = reinterpret_cast<const char*>(a[4]);
+    value.assign(vb, static_cast<std::size_t>(ve - vb));
+    // Without entity substitution the parser hands an escaped ampersand on as "&#38;".
+    for (std::size_t p = value.find("&#38;"); p != std::string::npos; p = value.find("&#38;", p + 1))
+      value.replace(p, 5, "&");
+    s->tree->AddAttributeFast(n, s->Name(a[1], a[0]), value);
+  }
+
+  Frame f{n, arschema::kNoElement};
+  if (isRoot) {
+    s->sawRoot = true;
+    if (s->options.requireAutosar) {
+      const std::string_view ns = uri ? reinterpret_cast<const char*>(uri) : "";
+      if (std::string_view(reinterpret_cast<const char*>(localname)) != "AUTOSAR" || prefix) {
+        s->Fail(QStringLiteral("the document element is <%1>, not an AUTOSAR root").arg(Names::QText(tag)));
+        return;
+      }
+      if (ns != arschema::kNamespace) {
+        s->Fail(QStringLiteral("unknown AUTOSAR schema namespace \"%1\" (AUTOSAR 4 files are read)")
+                    .arg(QString::fromUtf8(ns.data(), static_cast<qsizetype>(ns.size()))));
+        return;
+      }
+      bool found = false;
+      const std::string_view loc = s->tree->Attribute(n, Names::Intern("xsi:schemaLocation"), &found);
+      s->version = found ? arschema::VersionFromSchemaLocation(loc) : nullptr;
+      if (!s->version) {
+        s->Fail(found ? QStringLiteral("unknown AUTOSAR schema \"%1\"").arg(QString::fromUtf8(loc.data(), static_cast<qsizetype>(loc.size())))
+                      : QStringLiteral("the AUTOSAR root names no schema (xsi:schemaLocation)"));
+        return;
+      }
+      s->versionMask = s->version->bit;
+    }
+    f.def = std::string_view(reinterpret_cast<const char*>(localname)) == "AUTOSAR" ? arschema::RootElement()
+                                                                                    : arschema::kNoElement;
+  } else {
+    Frame& p = s->stack.back();
+    p.hasElementChild = true;
+    if (p.def != arschema::kNoElement) {
+      f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, s->versionMask);
+      if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+    }
+  }
+  if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
+  s->stack.push_back(f);
+}
+
+void OnEndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Sax* s = Of(ctx);
+  if (s->failed || s->stack.empty()) return;
+  s->Flush(false);
+  s->stack.pop_back();
+}
+
+void OnCharacters(void* ctx, const xmlChar* ch, int len) {
+  Sax* s = Of(ctx);
+  if (s->failed || s->stack.empty()) return;
+  const char* p = reinterpret_cast<const char*>(ch);
+  if (s->pendingAllSpace) {
+    for (int i = 0; i < len; ++i)
+      if (!IsXmlSpace(p[i])) {
+        s->pendingAllSpace = false;
+        break;
+      }
+  }
+  s->pending.append(p, static_cast<std::size_t>(len));
+}
+
+void OnCData(void* ctx, const xmlChar* ch, int len) {
+  Sax* s = Of(ctx);
+  if (s->failed || s->stack.empty()) return;
+  s->Flush(true);
+  Frame& f = s->stack.back();
+  s->tree->AppendTextFast(f.node, NodeKind::CData,
+                          std::string_view(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len)));
+  f.hasText = true;
+}
+
+void OnComment(void* ctx, const xmlChar* value) {
+  Sax* s = Of(ctx);
+  if (s->failed) return;
+  s->Flush(true);
+  if (!s->stack.empty()) s->stack.back().hasElementChild = true;
+  s->tree->AppendTextFast(s->Current(), NodeKind::Comment, reinterpret_cast<const char*>(value));
+}
+
+void OnPI(void* ctx, const xmlChar* target, const xmlChar* data) {
+  Sax* s = Of(ctx);
+  if (s->failed) return;
+  s->Flush(true);
+  if (!s->stack.empty()) s->stack.back().hasElementChild = true;
+  s->tree->AppendTextFast(s->Current(), NodeKind::ProcessingInstruction,
+                          data ? reinterpret_cast<const char*>(data) : "",
+                          Names::Intern(reinterpret_cast<const char*>(target)));
+}
+
+void OnEntityReference(void* ctx, const xmlChar* name) {
+  Of(ctx)->Fail(QStringLiteral("entity references are not allowed (&%1;)").arg(QString::fromUtf8(reinterpret_cast<const char*>(name))));
+}
+
+void IgnoreStructuredError(void*, xmlErrorPtr) {}
+
+void InitHandler(xmlSAXHandler& h) {
+  std::memset(&h, 0, sizeof h);
+  h.initialized = XML_SAX2_MAGIC;
+  h.internalSubset = OnInternalSubset;
+  h.externalSubset = OnInternalSubset;
+  h.startElementNs = OnStartElement;
+  h.endElementNs = OnEndElement;
+  h.characters = OnCharacters;
+  h.ignorableWhitespace = OnCharacters;
+  h.cdataBlock = OnCData;
+  h.comment = OnComment;
+  h.processingInstruction = OnPI;
+  h.reference = OnEntityReference;
+  h.serror = IgnoreStructuredError;
+}
+
+QString MessageOf(const xmlError* e) {
+  QString m = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("malformed XML");
+  return m;
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
+
+// Runs the push parser over the input given chunk by chunk by `next`.
+template <typename NextChunk>
+ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, NextChunk next) {
+  ReadResult r;
+  Sax s;
+  s.tree = &out;
+  s.options = options;
+  s.file = name;
+  s.stack.reserve(64);
+  xmlSAXHandler h;
+  InitHandler(h);
+  const QByteArray fname = name.toUtf8();
+  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, fname.constData());
+  if (!ctxt) {
+    r.error = ReadError{name, 0, 0, QStringLiteral("out of memory")};
+    return r;
+  }
+  ctxt->_private = &s;
+  xmlCtxtUseOptions(ctxt, kParseOptions);
+  s.ctxt = ctxt;
+
+  bool ioError = false;
+  const char* data = nullptr;
+  std::size_t size = 0;
+  for (;;) {
+    const int more = next(&data, &size);
+    if (more < 0) {
+      ioError = true;
+      break;
+    }
+    // Chunks stay below 1 GB so the int size of the parser interface holds.
+    const int rc = xmlParseChunk(ctxt, data, static_cast<int>(size), more == 0 ? 1 : 0);
+    if (s.failed || rc != 0 || ctxt->disableSAX || more == 0) break;
+  }
+  if (ioError) {
+    r.error = ReadError{name, 0, 0, QStringLiteral("the file cannot be read")};
+  } else if (s.failed) {
+    r.error = s.error;
+  } else if (!ctxt->wellFormed || ctxt->errNo != 0) {
+    const xmlError* e = xmlCtxtGetLastError(ctxt);
+    r.error = ReadError{name, e ? e->line : 0, e ? e->int2 : 0, MessageOf(e)};
+  } else if (!s.sawRoot) {
+    r.error = ReadError{name, 1, 1, QStringLiteral("the file holds no XML document")};
+  } else {
+    r.ok = true;
+    r.version = s.version;
+  }
+  xmlFreeParserCtxt(ctxt);
+  if (!r.ok) out = DocTree();
+  return r;
+}
+
+}  // namespace
+
+ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& name, DocTree& out,
+                           const ReadOptions& options) {
+  std::size_t done = 0;
+  return Run(name, out, options, [&](const char** chunk, std::size_t* n) {
+    constexpr std::size_t kChunk = 1u << 22;
+    *chunk = data + done;
+    *n = std::min(kChunk, size - done);
+    done += *n;
+    return done < size ? 1 : 0;
+  });
+}
+
+ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& options) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ReadResult r;
+    r.error = ReadError{path, 0, 0, f.exists() ? QStringLiteral("the file cannot be opened: %1").arg(f.errorString())
+                                               : QStringLiteral("the file does not exist")};
+    return r;
+  }
+  const qint64 total = f.size();
+  out.Reserve(static_cast<std::size_t>(total / 24), static_cast<std::size_t>(total / 8));
+  std::vector<char> buf(1u << 20);
+  return Run(path, out, options, [&](const char** chunk, std::size_t* n) {
+    const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
+    if (got < 0) return -1;
+    *chunk = buf.data();
+    *n = static_cast<std::size_t>(got);
+    return f.atEnd() || got == 0 ? 0 : 1;
+  });
+}
+
+}  // namespace mr::imex

@@ -1,0 +1,224 @@
+#include "platform/imex/arxml_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+using mr::xml::DocTree;
+using mr::xml::NodeId;
+using mr::xml::NodeKind;
+using mr::xml::kNoNode;
+
+namespace {
+
+class Writer {
+ public:
+  Writer(const DocTree& t, std::string_view loc) : t_(t), loc_(loc) {}
+
+  std::string Run() {
+    out_.reserve(t_.NodeCount() * 24 + 64);
+    root_ = t_.Root();
+    locName_ = mr::xml::Names::Intern("xsi:schemaLocation");
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    for (NodeId c = t_.FirstChild(t_.DocumentNode()); c != kNoNode; c = t_.NextSibling(c)) {
+      Node(c, 0, false);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void Indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+  void Text(std::string_view s, bool attribute) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      const char* rep = nullptr;
+      switch (c) {
+        case '&': rep = "&amp;"; break;
+        case '<': rep = "&lt;"; break;
+        case '>': rep = "&gt;"; break;
+        case '\r': rep = "&#13;"; break;
+        case '"': if (attribute) rep = "&quot;"; break;
+        case '\t': if (attribute) rep = "&#9;"; break;
+        case '\n': if (attribute) rep = "&#10;"; break;
+        default: break;
+      }
+      if (rep) {
+        out_.append(s.data() + start, i - start);
+        out_ += rep;
+        start = i + 1;
+      }
+    }
+    out_.append(s.data() + start, s.size() - start);
+  }
+
+  void StartTag(NodeId n) {
+    out_ += '<';
+    out_ += t_.TagName(n);
+    for (std::size_t i = 0; i < t_.AttributeCount(n); ++i) {
+      out_ += ' ';
+      out_ += mr::xml::Names::Text(t_.AttributeName(n, i));
+      out_ += "=\"";
+      if (!loc_.empty() && n == root_ && t_.AttributeName(n, i) == locName_) Text(loc_, true);
+      else Text(t_.AttributeValue(n, i), true);
+      out_ += '"';
+    }
+  }
+
+  // An element with text among its children is written inline, so no whitespace joins its text.
+  bool HasTextChild(NodeId n) const {
+    for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c))
+      if (t_.Kind(c) == NodeKind::Text || t_.Kind(c) == NodeKind::CData) return true;
+    return false;
+  }
+
+  void Node(NodeId n, int depth, bool inline_) {
+    switch (t_.Kind(n)) {
+      case NodeKind::Element: {
+        if (!inline_) Indent(depth);
+        StartTag(n);
+        if (t_.FirstChild(n) == kNoNode) {
+          out_ += "/>";
+        } else {
+          out_ += '>';
+          const bool childInline = inline_ || HasTextChild(n);
+          if (!childInline) out_ += '\n';
+          for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c)) Node(c, depth + 1, childInline);
+          if (!childInline) Indent(depth);
+          out_ += "</";
+          out_ += t_.TagName(n);
+          out_ += '>';
+        }
+        break;
+      }
+      case NodeKind::Text:
+        Text(t_.NodeText(n), false);
+        return;
+      case NodeKind::CData: {
+        // "]]>" cannot stand inside one section: split it over two.
+        std::string_view s = t_.NodeText(n);
+        out_ += "<![CDATA[";
+        for (std::size_t p; (p = s.find("]]>")) != std::string_view::npos; s = s.substr(p + 2)) {
+          out_.append(s.data(), p + 2);
+          out_ += "]]><![CDATA[";
+        }
+        out_.append(s.data(), s.size());
+        out_ += "]]>";
+        return;
+      }
+      case NodeKind::Comment: {
+        if (!inline_) Indent(depth);
+        out_ += "<!--";
+        // "--" is not allowed inside a comment; keep the text readable with a space between.
+        std::string_view s = t_.NodeText(n);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+          out_ += s[i];
+          if (s[i] == '-' && (i + 1 == s.size() || s[i + 1] == '-')) out_ += ' ';
+        }
+        out_ += "-->";
+        break;
+      }
+      case NodeKind::ProcessingInstruction: {
+        if (!inline_) Indent(depth);
+        out_ += "<?";
+        out_ += t_.TagName(n);
+        std::string_view s = t_.NodeText(n);
+        if (!s.empty()) {
+          out_ += ' ';
+          // "?>" would end the instruction early.
+          for (std::size_t i = 0; i < s.size(); ++i) {
+            out_ += s[i];
+            if (s[i] == '?' && i + 1 < s.size() && s[i + 1] == '>') out_ += ' ';
+          }
+        }
+        out_ += "?>";
+        break;
+      }
+    }
+    if (!inline_) out_ += '\n';
+  }
+
+  const DocTree& t_;
+  std::string_view loc_;
+  NodeId root_ = kNoNode;
+  mr::xml::NameId locName_ = mr::xml::kNoName;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string WriteArxml(const DocTree& tree, std::string_view schemaLocation) { return Writer(tree, schemaLocation).Run(); }
+
+bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error) {
+  const QFileInfo info(path);
+  const QByteArray dir = QFile::encodeName(info.absolutePath());
+  QByteArray tmpl = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
+  auto fail = [&](const QString& what) {
+    if (error) *error = QStringLiteral("%1: %2").arg(path, what);
+    return false;
+  };
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return fail(QStringLiteral("cannot create a temporary file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  auto abandon = [&](const QString& what) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(tmpl.constData());
+    return fail(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(e))));
+  };
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t w = ::write(fd, bytes + done, size - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return abandon(QStringLiteral("cannot write"));
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  struct stat st;
+  const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+  mode_t mode = 0666;
+  if (::stat(target.constData(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return abandon(QStringLiteral("cannot set permissions"));
+  if (::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush"));
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(tmpl.constData());
+    return fail(QStringLiteral("cannot close: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
+  }
+  if (::rename(tmpl.constData(), target.constData()) != 0) {
+    const int e = errno;
+    ::unlink(tmpl.constData());
+    return fail(QStringLiteral("cannot replace the file: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
+  }
+  // Make the rename itself durable.
+  const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error) {
+  const std::string bytes = WriteArxml(tree);
+  return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+
+}  // namespace mr::imex

@@ -1,0 +1,256 @@
+#include "platform/xml/arschema.h"
+
+#include <charconv>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/xml/arschema_tables.h"
+
+namespace mr::xml::arschema {
+
+using namespace detail;
+
+namespace {
+
+std::string_view PoolText(std::uint32_t off) { return std::string_view(kPool + off); }
+
+struct VersionTable {
+  std::vector<std::string> xsd, release;
+  std::vector<Version> list;
+  VersionMask all = 0;
+};
+
+// "Autosar_4_3_0" -> "AUTOSAR_4-3-0.xsd" and "4.3.0"; "Autosar_00046" -> "AUTOSAR_00046.xsd" and
+// the release that schema revision stands for.
+std::string ReleaseOfRevision(std::string_view rev) {
+  static const struct { const char* rev; const char* release; } kRevisions[] = {
+      {"00042", "R17-03"}, {"00043", "R17-10"}, {"00044", "4.3.1"},  {"00045", "R18-03"},
+      {"00046", "4.4.0"},  {"00047", "R19-03"}, {"00048", "4.5.0"},  {"00049", "4.6.0"},
+      {"00050", "4.7.0"},  {"00051", "R22-11"}, {"00052", "R23-11"}, {"00053", "R24-11"},
+      {"00054", "R25-11"}};
+  for (const auto& r : kRevisions)
+    if (rev == r.rev) return r.release;
+  return std::string(rev);
+}
+
+const VersionTable& Table() {
+  static const VersionTable t = [] {
+    VersionTable v;
+    v.xsd.reserve(kVersionCount);
+    v.release.reserve(kVersionCount);
+    for (std::uint32_t i = 0; i < kVersionCount; ++i) {
+      std::string name(PoolText(kVersions[i].name));
+      std::string tail = name.substr(name.find('_') + 1);  // "4_3_0" or "00046"
+      if (tail.find('_') != std::string::npos) {
+        std::string dashed = tail, dotted = tail;
+        for (char& c : dashed) if (c == '_') c = '-';
+        for (char& c : dotted) if (c == '_') c = '.';
+        v.xsd.push_back("AUTOSAR_" + dashed + ".xsd");
+        v.release.push_back(dotted);
+      } else {
+        v.xsd.push_back("AUTOSAR_" + tail + ".xsd");
+        v.release.push_back(ReleaseOfRevision(tail));
+      }
+    }
+    for (std::uint32_t i = 0; i < kVersionCount; ++i) {
+      v.list.push_back(Version{kVersions[i].bit, PoolText(kVersions[i].name), v.xsd[i], v.release[i]});
+      v.all |= kVersions[i].bit;
+    }
+    return v;
+  }();
+  return t;
+}
+
+const std::vector<NameId>& ElementNameIds() {
+  static const std::vector<NameId> ids = [] {
+    std::vector<NameId> v(kElementCount);
+    for (std::uint32_t i = 0; i < kElementCount; ++i) v[i] = Names::Intern(PoolText(kElements[i].name));
+    return v;
+  }();
+  return ids;
+}
+
+}  // namespace
+
+std::span<const Version> Versions() { return Table().list; }
+VersionMask AllVersions() { return Table().all; }
+
+const Version* VersionFromSchemaLocation(std::string_view loc) {
+  // "<namespace> <file>": the file may carry a folder or URL in front of its name.
+  auto b = loc.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return nullptr;
+  loc = loc.substr(b);
+  auto sp = loc.find_first_of(" \t\r\n");
+  if (sp == std::string_view::npos) return nullptr;
+  if (loc.substr(0, sp) != kNamespace) return nullptr;
+  std::string_view file = loc.substr(sp);
+  file = file.substr(file.find_first_not_of(" \t\r\n") == std::string_view::npos ? file.size() : file.find_first_not_of(" \t\r\n"));
+  auto e = file.find_first_of(" \t\r\n");
+  if (e != std::string_view::npos) file = file.substr(0, e);
+  auto slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file = file.substr(slash + 1);
+  for (const Version& v : Table().list)
+    if (file == v.xsd) return &v;
+  return nullptr;
+}
+
+const Version* VersionByRelease(std::string_view release) {
+  for (const Version& v : Table().list)
+    if (release == v.release) return &v;
+  return nullptr;
+}
+
+const Version* VersionByBit(VersionMask bit) {
+  for (const Version& v : Table().list)
+    if (bit == v.bit) return &v;
+  return nullptr;
+}
+
+ElementDef RootElement() { return 0; }
+std::size_t ElementCount() { return kElementCount; }
+std::string_view ElementName(ElementDef e) { return PoolText(kElements[e].name); }
+NameId ElementNameId(ElementDef e) { return ElementNameIds()[e]; }
+TypeDef ElementType(ElementDef e) { return kElements[e].type; }
+Multiplicity ElementMultiplicity(ElementDef e) { return static_cast<Multiplicity>(kElements[e].multiplicity); }
+bool ElementOrdered(ElementDef e) { return (kElements[e].flags & 1) != 0; }
+VersionMask ElementSplittable(ElementDef e) { return kElements[e].splittable; }
+Restriction ElementRestriction(ElementDef e) { return static_cast<Restriction>((kElements[e].flags >> 1) & 3); }
+
+std::size_t TypeCount() { return kTypeCount; }
+Mode TypeMode(TypeDef t) { return static_cast<Mode>(kTypes[t].mode); }
+
+std::span<const SubElement> TypeSubElements(TypeDef t) {
+  static_assert(sizeof(SubElement) == sizeof(SubRec));
+  const TypeRec& r = kTypes[t];
+  return {reinterpret_cast<const SubElement*>(kSubs + r.subBegin), r.subCount};
+}
+
+std::size_t TypeAttributeCount(TypeDef t) { return kTypes[t].attrCount; }
+
+AttributeDef TypeAttribute(TypeDef t, std::size_t i) {
+  const AttrRec& a = kAttrs[kTypes[t].attrBegin + i];
+  return AttributeDef{PoolText(a.name), a.chardata, a.required != 0, a.versions};
+}
+
+bool FindAttribute(TypeDef t, std::string_view name, AttributeDef* out) {
+  for (std::size_t i = 0; i < kTypes[t].attrCount; ++i) {
+    AttributeDef a = TypeAttribute(t, i);
+    if (a.name == name) {
+      if (out) *out = a;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint32_t TypeCharData(TypeDef t) { return kTypes[t].chardata; }
+std::size_t TypeDestCount(TypeDef t) { return kTypes[t].destCount; }
+std::string_view TypeDest(TypeDef t, std::size_t i) { return PoolText(kDests[kTypes[t].destBegin + i]); }
+
+bool IsIdentifiable(TypeDef t) {
+  const auto subs = TypeSubElements(t);
+  return !subs.empty() && ElementName(subs[0].element) == "SHORT-NAME";
+}
+
+CharKind CharDataKind(std::uint32_t cd) { return static_cast<CharKind>(kCharData[cd].kind); }
+std::size_t CharDataEnumCount(std::uint32_t cd) { return kCharData[cd].kind == 0 ? kCharData[cd].b : 0; }
+
+std::string_view CharDataEnumValue(std::uint32_t cd, std::size_t i, VersionMask* versions) {
+  const EnumRec& e = kEnums[kCharData[cd].a + i];
+  if (versions) *versions = e.versions;
+  return PoolText(e.name);
+}
+
+std::string_view CharDataPattern(std::uint32_t cd) {
+  return kCharData[cd].kind == 1 ? PoolText(kCharData[cd].a) : std::string_view();
+}
+
+std::uint32_t CharDataMaxLength(std::uint32_t cd) { return kCharData[cd].maxLength; }
+
+bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask version) {
+  const CharDataRec& c = kCharData[cd];
+  if (c.maxLength != 0 && value.size() > c.maxLength) return false;
+  switch (c.kind) {
+    case 0:
+      for (std::uint32_t i = 0; i < c.b; ++i)
+        if ((kEnums[c.a + i].versions & version) && PoolText(kEnums[c.a + i].name) == value) return true;
+      return false;
+    case 3: {
+      if (value.empty()) return false;
+      unsigned long long v = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      return ec == std::errc() && p == value.data() + value.size();
+    }
+    default:
+      return true;
+  }
+}
+
+ElementDef FindSubElement(TypeDef t, NameId tag, VersionMask versions, std::size_t* position) {
+  if (t == kNoType || tag == kNoName) return kNoElement;
+  const auto& names = ElementNameIds();
+  const auto subs = TypeSubElements(t);
+  // Prefer a definition present in the asked releases; fall back to any of the same name.
+  ElementDef any = kNoElement;
+  std::size_t anyPos = 0;
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    if (names[subs[i].element] != tag) continue;
+    if (subs[i].versions & versions) {
+      if (position) *position = i;
+      return subs[i].element;
+    }
+    if (any == kNoElement) {
+      any = subs[i].element;
+      anyPos = i;
+    }
+  }
+  if (versions == 0xFFFFFFFFu && any != kNoElement) {
+    if (position) *position = anyPos;
+    return any;
+  }
+  return kNoElement;
+}
+
+ElementDef FindSubElement(TypeDef t, std::string_view tag, VersionMask versions, std::size_t* position) {
+  ElementNameIds();  // every schema name is interned before the look-up
+  return FindSubElement(t, Names::Find(tag), versions, position);
+}
+
+ElementDef ResolveNode(const DocTree& tree, NodeId element, VersionMask versions) {
+  if (element == kNoNode || tree.Kind(element) != NodeKind::Element) return kNoElement;
+  // Collect the ancestors up to the document element, then walk down from the root definition.
+  NodeId chain[256];
+  std::size_t n = 0;
+  for (NodeId x = element; x != kNoNode && x != tree.DocumentNode(); x = tree.Parent(x)) {
+    if (n == 256) return kNoElement;
+    chain[n++] = x;
+  }
+  if (n == 0 || tree.Parent(chain[n - 1]) != tree.DocumentNode()) return kNoElement;
+  if (tree.Tag(chain[n - 1]) != ElementNameId(RootElement())) return kNoElement;
+  ElementDef def = RootElement();
+  for (std::size_t i = n - 1; i-- > 0;) {
+    def = FindSubElement(ElementType(def), tree.Tag(chain[i]), versions);
+    if (def == kNoElement) return kNoElement;
+  }
+  return def;
+}
+
+NodeId InsertPosition(const DocTree& tree, NodeId parent, NameId tag, VersionMask versions) {
+  const ElementDef pdef = ResolveNode(tree, parent, versions);
+  std::size_t pos = 0;
+  const TypeDef t = pdef == kNoElement ? kNoType : ElementType(pdef);
+  if (t != kNoType && TypeMode(t) == Mode::Sequence && FindSubElement(t, tag, versions, &pos) != kNoElement) {
+    // Before the first child that the schema puts after the new one.
+    for (NodeId c = tree.FirstChildElement(parent); c != kNoNode; c = tree.NextSiblingElement(c)) {
+      std::size_t cpos = 0;
+      if (FindSubElement(t, tree.Tag(c), versions, &cpos) != kNoElement && cpos > pos) return c;
+    }
+    return kNoNode;
+  }
+  NodeId lastSame = kNoNode;
+  for (NodeId c = tree.FirstChildElement(parent, tag); c != kNoNode; c = tree.NextSiblingElement(c, tag)) lastSame = c;
+  return lastSame == kNoNode ? kNoNode : tree.NextSibling(lastSame);
+}
+
+}  // namespace mr::xml::arschema

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/xml/arschema.h"
+#include "platform/xml/doctree.h"
+
+using namespace mr::imex;
+using namespace mr::xml;
+
+namespace {
+
+QString Fixture(const char* name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::string Canonical(const char* data, std::size_t size) {
+  DocTree t;
+  ReadResult r = ReadArxmlMemory(data, size, QStringLiteral("mem"), t);
+  EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
+  return WriteArxml(t);
+}
+
+}  // namespace
+
+class FamilyFixture : public ::testing::TestWithParam<const char*> {};
+
+// Each family reads without loss, matches the schema of its release, and its canonical form is
+// stable: reading the written text and writing again gives the same bytes.
+TEST_P(FamilyFixture, RoundTripIsStableAndSchemaClean) {
+  DocTree t;
+  ReadResult r = ReadArxmlFile(Fixture(GetParam()), t);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  ASSERT_NE(r.version, nullptr);
+  for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit)) ADD_FAILURE() << i.text.toStdString();
+  const std::string once = WriteArxml(t);
+  const std::string twice = Canonical(once.data(), once.size());
+  EXPECT_EQ(once, twice);
+  // Written by us in canonical form already: byte for byte the file.
+  const QByteArray file = ReadAll(Fixture(GetParam()));
+  EXPECT_EQ(once, file.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyFixture,
+                         ::testing::Values("basetypes_units_compu.arxml", "datatypes.arxml", "constants.arxml",
+                                           "interfaces.arxml", "components.arxml", "system.arxml"));
+
+TEST(ArxmlIo, ForeignFileKeepsEverythingInPlace) {
+  DocTree t;
+  ReadResult r = ReadArxmlFile(Fixture("foreign_content.arxml"), t);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  EXPECT_EQ(r.version->release, "4.0.3");
+  const std::string out = WriteArxml(t);
+  // Comments and processing instructions where they stood, attributes in file order (namespace
+  // declarations first), mixed content and CDATA exact, Latin-1 text now UTF-8, unknown elements kept.
+  EXPECT_NE(out.find("<!-- written by another tool -->\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation="), std::string::npos) << out;
+  EXPECT_NE(out.find("<AR-PACKAGE T=\"2020-01-01T00:00:00\" UUID=\"X-1\">"), std::string::npos);
+  EXPECT_NE(out.find("<L-2 L=\"EN\">Speed in <E TYPE=\"BOLD\">km/h</E>, not <E TYPE=\"ITALIC\">mph</E> \xc3\xa4\xc3\xb6\xc3\xbc &lt;ok&gt;</L-2>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<SD GID=\"Version\">1.2 &amp; more</SD>"), std::string::npos);
+  EXPECT_NE(out.find("<SD GID=\"Weird\">a  b\t c</SD>"), std::string::npos);
+  EXPECT_NE(out.find("<VENDOR-SPECIFIC-THING flavour=\"x\">keep <B>me</B></VENDOR-SPECIFIC-THING>"), std::string::npos);
+  EXPECT_NE(out.find("<NATIVE-DECLARATION><![CDATA[signed short /* <raw> */]]></NATIVE-DECLARATION>"), std::string::npos);
+  EXPECT_NE(out.find("        <!-- a comment between elements -->\n        <SW-BASE-TYPE>"), std::string::npos) << out;
+  EXPECT_NE(out.find("        <?tool-hint keep?>\n"), std::string::npos);
+  EXPECT_NE(out.find("</AUTOSAR>\n<!-- trailing -->\n"), std::string::npos);
+  EXPECT_EQ(out.find('\r'), std::string::npos);
+  // The unknown element is reported, not dropped.
+  bool reported = false;
+  for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit))
+    reported |= i.text.contains(QStringLiteral("VENDOR-SPECIFIC-THING"));
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(Canonical(out.data(), out.size()), out);
+}
+
+TEST(ArxmlIo, TextEscapingRoundTrips) {
+  DocTree t;
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), Names::Intern("AUTOSAR"));
+  t.AddAttributeFast(root, Names::Intern("xmlns"), "http://autosar.org/schema/r4.0");
+  t.AddAttributeFast(root, Names::Intern("xmlns:xsi"), "http://www.w3.org/2001/XMLSchema-instance");
+  t.AddAttributeFast(root, Names::Intern("xsi:schemaLocation"), "http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd");
+  const NodeId a = t.AppendElementFast(root, Names::Intern("A"));
+  t.AddAttributeFast(a, Names::Intern("V"), "q\"<&>\t\n\r'");
+  t.AppendTextFast(a, NodeKind::Text, "x < y && z > w\r\n ]]> \"'");
+  const NodeId b = t.AppendElementFast(root, Names::Intern("B"));
+  t.AppendTextFast(b, NodeKind::CData, "one ]]> two");
+  const NodeId c = t.AppendElementFast(root, Names::Intern("C"));
+  t.AppendTextFast(c, NodeKind::Text, "   ");
+  const std::string out = WriteArxml(t);
+  DocTree back;
+  ReadResult r = ReadArxmlMemory(out.data(), out.size(), QStringLiteral("mem"), back);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString() << out;
+  const NodeId ra = back.FirstChildElement(back.Root(), Names::Intern("A"));
+  EXPECT_EQ(back.Attribute(ra, Names::Intern("V")), "q\"<&>\t\n\r'");
+  EXPECT_EQ(back.ElementText(ra), "x < y && z > w\r\n ]]> \"'");
+  EXPECT_EQ(back.ElementText(back.FirstChildElement(back.Root(), Names::Intern("B"))), "one ]]> two");
+  EXPECT_EQ(back.ElementText(back.FirstChildElement(back.Root(), Names::Intern("C"))), "   ");
+  EXPECT_EQ(WriteArxml(back), out);
+}
+
+// Each broken file fails with a message naming the file and a position, and leaves the tree empty.
+TEST(ArxmlIo, BrokenFilesAreRefusedWithPosition) {
+  struct Case { const char* file; const char* needle; int line; };
+  const Case cases[] = {
+      {"broken/truncated.arxml", "", 0},
+      {"broken/wrong_root.arxml", "not an AUTOSAR root", 2},
+      {"broken/unknown_schema.arxml", "unknown AUTOSAR schema", 2},
+      {"broken/autosar3.arxml", "namespace", 2},
+      {"broken/mismatched_tag.arxml", "", 6},
+      {"broken/entity_expansion.arxml", "document type declarations are not allowed", 2},
+      {"broken/external_entity.arxml", "document type declarations are not allowed", 2},
+      {"broken/undefined_entity.arxml", "", 4},
+      {"broken/empty.arxml", "", 0},
+      {"broken/no_such_file.arxml", "does not exist", 0},
+  };
+  for (const Case& c : cases) {
+    DocTree t;
+    ReadResult r = ReadArxmlFile(Fixture(c.file), t);
+    EXPECT_FALSE(r.ok) << c.file;
+    const QString text = r.error.Text();
+    EXPECT_TRUE(text.startsWith(Fixture(c.file) + QLatin1Char(':'))) << text.toStdString();
+    EXPECT_TRUE(r.error.message.contains(QString::fromUtf8(c.needle))) << c.file << ": " << text.toStdString();
+    if (c.line) {
+      EXPECT_EQ(r.error.line, c.line) << text.toStdString();
+    }
+    EXPECT_FALSE(r.error.message.isEmpty());
+    EXPECT_EQ(t.Root(), kNoNode) << c.file;
+  }
+}
+
+TEST(ArxmlIo, AtomicWriteReplacesOrLeavesTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.arxml"));
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(path, "one", 3, &error)) << error.toStdString();
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  ASSERT_TRUE(WriteFileAtomically(path, "two", 3, &error));
+  EXPECT_EQ(ReadAll(path), QByteArray("two"));
+  EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
+  // A folder that does not exist: nothing is written, the error says where.
+  EXPECT_FALSE(WriteFileAtomically(dir.filePath(QStringLiteral("missing/b.arxml")), "x", 1, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("missing/b.arxml")));
+}
