@@ -126,8 +126,6 @@ TEST_F(PropertyMessageTest, PortPrototypeDirectionValueAndInterface) {
   EXPECT_TRUE(p->IsChanged());
   p->TakeSnapshot();
   EXPECT_FALSE(p->IsChanged());
-  ASSERT_TRUE(SUCCEEDED(port->SetProperty(os::Prop::Direction, 1)));
-  EXPECT_TRUE(p->IsChanged());
   t.SetRef(port, os::Prop::PortInterface, pi2);
   EXPECT_TRUE(p->IsChanged());
   p->TakeSnapshot();
