@@ -211,3 +211,68 @@ TEST(E2EConnectionName, IdentifiersByPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+class PortCopyTest : public ObjectLayerTest {};
+
+TEST_F(PortCopyTest, CalibrationPortTakesTheDirectionOfTheReceivingComponent) {
+  auto pkg = t.Package("A");
+  auto cal = t.Interface(pkg, "Cal", 3);
+  auto source = t.ComponentType(pkg, "Source", 73);
+  auto parameter = t.ComponentType(pkg, "Param", 200);
+  auto atomic = t.ComponentType(pkg, "Atomic", 73);
+  auto port = Item(t.Port(source, "P", 2, cal));
+  auto Direction = [](const VSmartPtr<VDataItem>& item) {
+    QVariant d;
+    item->GetObject()->GetProperty(mr::objsrv::Prop::Direction, &d);
+    return d.toInt();
+  };
+  auto toParameter = port->CopyTo(Item(parameter));
+  ASSERT_TRUE(toParameter);
+  EXPECT_EQ(Direction(toParameter), 0);
+  auto toAtomic = port->CopyTo(Item(atomic));
+  ASSERT_TRUE(toAtomic);
+  EXPECT_EQ(Direction(toAtomic), 1);
+  // Copying into its own parent duplicates beside it.
+  auto beside = port->CopyTo(Item(source));
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->GetParentItem()->GetKey(), Key(source));
+  EXPECT_FALSE(port->CopyTo(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+class DefaultItemsTest : public ObjectLayerTest {};
+
+TEST_F(DefaultItemsTest, Uint16IsLookedUpOnceAndReleasedWithTheModel) {
+  EXPECT_FALSE(GetDefaultDataItemA());  // nothing named uint16 yet, nothing cached
+  auto u16 = t.DataType(t.Package("Types"), "uint16", 12);
+  auto a = GetDefaultDataItemA();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetKey(), Key(u16));
+  EXPECT_EQ(GetDefaultDataItemA().Get(), a.Get());
+  EXPECT_NE(GetDefaultDataItemB().Get(), a.Get());
+  GetDataManager()->SetModel(mr::com::ComPtr<VModel>(t.Root()));
+  EXPECT_NE(GetDefaultDataItemA().Get(), a.Get());
+  GetDataManager()->ClearModel();
+  EXPECT_FALSE(GetDefaultDataItemA());
+}
+
+TEST_F(DefaultItemsTest, DuplicatedComponentTypeKeepsItsPorts) {
+  auto pkg = t.Package("A");
+  auto ct = t.ComponentType(pkg, "Swc", 73);
+  t.Port(ct, "P", 0, t.Interface(pkg, "If", 1));
+  auto copy = Item(ct)->Duplicate();
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(dynamic_cast<VComponentTypeDataItem*>(copy.Get()));
+  mr::com::ComPtr<mr::objsrv::ICollection> ports;
+  copy->GetObject()->GetChildrenOfKind(78, &ports);
+  int n = 0;
+  ports->GetCount(&n);
+  EXPECT_EQ(n, 1);
+}
+
+}  // namespace
