@@ -1,4 +1,5 @@
 #include "core/object/data_item_kinds.h"
+#include "core/object/neighbours/application_shell.h"
 #include "object_fixture.h"
 #include "platform/com/comerror.h"
 
@@ -273,6 +274,32 @@ TEST_F(DefaultItemsTest, DuplicatedComponentTypeKeepsItsPorts) {
   int n = 0;
   ports->GetCount(&n);
   EXPECT_EQ(n, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class GuardTest : public ObjectLayerTest {};
+
+TEST_F(GuardTest, WorkspaceAndDataManagerGuardsDoNotResetEachOther) {
+  ComPtr<VModel> model(t.Root());
+  int state = -1;
+  {
+    VDataManager::ReadAccess outer(model);
+    { VWspReadAccess inner; }
+    model->GetAccessState(&state);
+    EXPECT_EQ(state, 1);
+  }
+  {
+    VWspReadAccess outer;
+    { VDataManager::ReadAccess inner(model); }
+    { VWspReadAccess nested; }
+    model->GetAccessState(&state);
+    EXPECT_EQ(state, 1);
+  }
+  model->GetAccessState(&state);
+  EXPECT_EQ(state, 0);
 }
 
 }  // namespace
