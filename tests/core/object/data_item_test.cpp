@@ -89,6 +89,13 @@ TEST_F(DataItemTest, OwnerAndOwnerPathOfPackagedAndContainedElements) {
   ASSERT_TRUE(portItem->GetOwner());
   EXPECT_EQ(portItem->GetOwner()->GetKey(), Key(pkg));
   EXPECT_FALSE(Item(pi)->HasOwner());
+  auto de = Item(t.DataElement(pi, "De", nullptr));
+  EXPECT_TRUE(dynamic_cast<VDataElementPrototypeDataItem*>(de.Get()));
+  ASSERT_TRUE(de->GetOwner());
+  EXPECT_EQ(de->GetOwnerPath(), "A/B");
+  auto runnable = GetDataManager()->CreateElement(39, ct.Get(), "Run");
+  ASSERT_TRUE(runnable);
+  EXPECT_EQ(runnable->GetOwnerPath(), "A/B");
 }
 
 TEST_F(DataItemTest, ParentItemSkipsKindsTheFactoryDoesNotWrap) {
