@@ -79,6 +79,17 @@ bool VCommandLineExpander::ExpandCommandLine(const QString& program, const QStri
   return ok;
 }
 
+bool VCommandLineExpander::ExpandCommandLine(const QString& program, const QStringList& arguments, QString& outProgram,
+                                             QStringList& outArguments) {
+  workList_ = arguments;
+  workList_ << program;
+  ExpandWorkList();
+  outProgram = workList_.takeLast();
+  outArguments = workList_;
+  workList_.clear();
+  return true;
+}
+
 namespace {
 
 MacroEnvironment& Environment() {

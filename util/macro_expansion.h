@@ -44,6 +44,9 @@ class VCommandLineExpander : public VStringExpander {
  public:
   // Expands a program path and its arguments in one pass; true when both outputs were produced.
   bool ExpandCommandLine(const QString& program, const QString& arguments, QString& outProgram, QString& outArguments);
+  // The same for a program and its argument list (each argument expanded on its own).
+  bool ExpandCommandLine(const QString& program, const QStringList& arguments, QString& outProgram,
+                         QStringList& outArguments);
 };
 
 // What the design program's expander knows of the model object it was made for.

@@ -73,6 +73,10 @@ TEST(MacroExpansion, CommandLineExpandsProgramAndArguments) {
   ASSERT_TRUE(e.ExpandCommandLine("$(InstallDirBin)/MRSwcGen", "-o \"$(INSTALLDIRBIN)\"", program, args));
   EXPECT_EQ(program, QStringLiteral("/opt/bin/MRSwcGen"));
   EXPECT_EQ(args, QStringLiteral("-o \"/opt/bin\""));
+  QStringList argv;
+  ASSERT_TRUE(e.ExpandCommandLine("$(InstallDirBin)/MRSwcGen", QStringList{"-o", "$(installdirbin)/out"}, program, argv));
+  EXPECT_EQ(program, QStringLiteral("/opt/bin/MRSwcGen"));
+  EXPECT_EQ(argv, (QStringList{"-o", "/opt/bin/out"}));
 }
 
 TEST(MacroExpansion, ApplicationTableForComponentType) {

@@ -1,6 +1,7 @@
 #include "util/settings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@ class SettingsTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path() + "/user");
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir_.path() + "/system");
+  }
+  void TearDown() override {
+    // Back to the default locations, so that later tests do not write into a removed folder.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("/etc/xdg"));
   }
   std::unique_ptr<QSettings> UserStore() {
     auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Ostrel", "Merovan");
@@ -101,9 +108,9 @@ TEST_F(SettingsTest, NewInstallationResetsOnlyThisProgramsSets) {
   {
     auto u = UserStore();
     u->setValue("InstallTime", "old");
-    for (const char* key : {"MRSet1", "MRSet12", "CommonSettings", "COMMONSETTINGS", "4.13.2 (SP1)", "MerovanPNT4",
-                            "MRSetX", "Settings", "4.13", "OtherTool", RunningProgramVersionText().toUtf8().constData()})
-      u->setValue(QString(key) + "/v", 1);
+    const QStringList keys{"MRSet1", "MRSet12", "CommonSettings", "COMMONSETTINGS", "4.13.2 (SP1)", "MerovanPNT4",
+                           "MRSetX", "Settings", "4.13", "OtherTool", RunningProgramVersionText()};
+    for (const QString& key : keys) u->setValue(key + "/v", 1);
   }
   ASSERT_TRUE(CheckInstallTimeAndReset());
   auto u = UserStore();
