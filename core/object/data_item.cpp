@@ -64,7 +64,8 @@ QString GetPackagePath(VModelObject* package) {
   return names.join(QLatin1Char('/'));
 }
 
-bool Flag(HRESULT hr, VARIANT_BOOL v) {
+// The flag is taken by reference so that it is read after the call that fills it.
+bool Flag(HRESULT hr, const VARIANT_BOOL& v) {
   ThrowIfFailed(hr);
   return IsVariantTrue(v);
 }
