@@ -3,16 +3,18 @@
 #include <exception>
 #include <set>
 
+#include <QDateTime>
 #include <QFileInfo>
-
-#include "util/file_ops.h"
 
 namespace {
 
-// A held time that is not set compares as the empty text (the file differs from it).
-int CompareTimes(const QString& path, const QString& timeText) {
-  return CompareFileTimeText(path, timeText.isNull() ? QStringLiteral("") : timeText);
+// The records hold "no time yet" as an empty text; CompareFileTimeText refuses a null one, which
+// a default QString is, so the watcher always hands it a present text.
+int CompareHeldTimeText(const QString& path, const QString& held) {
+  return CompareFileTimeText(path, held.isNull() ? QStringLiteral("") : held);
 }
+
+
 
 bool IsExistingFile(const QString& path) {
   const QFileInfo fi(path);
@@ -135,12 +137,12 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
       r.serviceComponentFolder = folder;
       rescan = true;
     }
-    if (CompareTimes(projectFile, r.projectFileTime) != 0) {
+    if (CompareHeldTimeText(projectFile, r.projectFileTime) != 0) {
       r.projectFileTime = GetFileTimeText(projectFile);
       rescan = true;
     }
     for (auto& [path, held] : r.fileTimes) {
-      if (CompareTimes(path, held) == 0) continue;
+      if (CompareHeldTimeText(path, held) == 0) continue;
       const QString now = GetFileTimeText(path);
       list[path] = {path, held, now};
       changed = true;
@@ -155,7 +157,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
       const QString now = GetFileTimeText(path);
       present.insert(path);
       const QString& held = r.fileTimes.try_emplace(path, QString()).first->second;
-      if (CompareTimes(path, held) != 0) {
+      if (CompareHeldTimeText(path, held) != 0) {
         changed = true;
         list[path] = {path, held, now};
       }
@@ -190,7 +192,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
       list[path] = {path, QStringLiteral("-"), now};
       changed = true;
       if (mode == Mode::Check) held.clear();
-    } else if (CompareTimes(path, reference) > 0) {
+    } else if (CompareHeldTimeText(path, reference) > 0) {
       list[path] = {path, reference, now};
       changed = true;
       if (mode == Mode::Check) held = reference;

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/file_ops.h"
+
 // One reported file.
 struct VFileTimeChange {
   QString path;          // folder followed by the file name
@@ -53,6 +55,8 @@ class VIExternalFileSource {
   virtual void BeginReadAccess() {}
   virtual void EndReadAccess() {}
 };
+
+// GetFileTimeText and CompareFileTimeText (the file time texts the records keep) are in file_ops.h.
 
 // The record kept per ECU project.
 struct VExternalFileInfo {
