@@ -207,21 +207,33 @@ class Runner {
   }
 
   bool RunWorkspaceChecker() {
-    const QString checker = programFolder_ + u"WspChecker"_qs;
     QTemporaryDir reportDir;
-    const QString report = reportDir.filePath(u"WspCheckerReport.xml"_qs);
-    QStringList files = workspace_.Files();
-    QStringList names;
-    for (const ModelNode& o : objects_) names << o.ShortName();
-    QStringList args{u"-d"_qs, files.join(u','), u"-m"_qs, names.join(u' '), u"-o"_qs, u"xml"_qs, report,
-                     u"-ec"_qs, u"swcgenerator"_qs};
-    if (!IsExistingFile(checker) || !reportDir.isValid()) {
-      gen_.Print(QStringLiteral("\n[Info] RTE - The ModelConsistency module '%s' can't be started.\n"), {checker});
+    if (!reportDir.isValid()) {
+      gen_.Print(QStringLiteral("[Info] RTE - Couldn't establish the target path for the workspace checking task."));
       return false;
     }
-    const int code = RunChild(checker, args);
-    if (code != 0) {
-      gen_.Print(QStringLiteral("\n[Info] RTE - The ModelConsistency module '%s' can't be started.\n"), {checker});
+    const QString report = reportDir.filePath(u"WspCheckerReport.xml"_qs);
+    // The checker reads the files in place: each argument stays one argument, so no working
+    // copies under other names are needed.
+    QString files;
+    if (!job_.systemDescriptionFiles.isEmpty()) {
+      QStringList list = job_.systemDescriptionFiles;
+      files = list.join(u',');
+    } else if (!job_.configurationFile.isEmpty()) {
+      files = job_.configurationFile;
+    } else {
+      files = job_.projectAssistantFile;
+    }
+    QString names;
+    for (const ModelNode& o : objects_) names += o.ShortName() + u' ';
+    const QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
+    const QString checker = programFolder_ + u"WspChecker"_qs;
+    if (!IsExistingFile(checker)) {
+      gen_.Print(QStringLiteral("[Info] RTE - Workspace checker can't be started. The file '%s' couldn't be not found."), {checker});
+      return false;
+    }
+    if (RunChild(checker, args) != 0) {
+      gen_.Print(QStringLiteral("[Info] RTE - Workspace checker execution failed.\nCommand:%s %s"), {checker, args.join(u' ')});
       return false;
     }
     VWorkspaceCheckReport r;

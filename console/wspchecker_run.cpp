@@ -1,22 +1,145 @@
 #include "console/wspchecker_run.h"
 
-#include "console/console_servers.h"
+#include "console/check_report.h"
+#include "console/console_format.h"
+#include "console/console_workspace.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_generator.h"
+#include "console/workspace_check.h"
 
 namespace wspchecker {
+
+namespace {
+
+class Runner {
+ public:
+  explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
+
+  bool Connect() {
+    QString error;
+    if (!workspace_.LoadConfiguration(job_.configurationFile, &error)) {
+      gen_.Print(QStringLiteral("\n[error]   %s\n"), {error});
+      return false;
+    }
+    return true;
+  }
+
+  // The run's result: 0, 1 or kRunUnresolvedReferences.
+  int CheckScope() {
+    if (!CheckUnresolvedReferences()) {
+      gen_.PrintTimeStamp(true);
+      return kRunUnresolvedReferences;
+    }
+    if (RunCheck() && PrintResults()) return 0;
+    return 1;
+  }
+
+  void Save() {
+    if (!job_.save || !saveAllowed_) return;
+    // Nothing of the model is changed by the checks: the files are already what the model holds.
+    gen_.PrintResource(1025);
+  }
+
+ private:
+  bool CheckUnresolvedReferences() {
+    if (!job_.ensureResolvableReferences) return true;
+    const std::vector<UnresolvedReference> list = workspace_.UnresolvedReferences();
+    if (list.empty()) {
+      gen_.PrintResource(1031);
+      return true;
+    }
+    gen_.PrintResource(1030, {qint64(list.size())});
+    if (!job_.verbose) {
+      gen_.PrintResource(1032);
+      return false;
+    }
+    QString text;
+    int number = 1;
+    for (auto it = list.rbegin(); it != list.rend(); ++it, ++number)
+      text += FormatText(QStringLiteral("\n%d.\n  Reference:  %s\n  Owner:      %s\n  Owner type: %s\n  File:       %s\n"),
+                         {number, it->target, it->referrer, it->tag, it->file});
+    gen_.PrintResource(1033, {text});
+    return false;
+  }
+
+  bool RunCheck() {
+    if (job_.removeUnused) {
+      gen_.Print(QStringLiteral("\n[error]   Removing unused objects (-ru) needs the object server, which this build does not have yet.\n"));
+      saveAllowed_ = false;
+      return false;
+    }
+    const QString name = job_.ModelObjectName();
+    if (name.isEmpty()) return true;
+    for (const ModelNode& c : workspace_.ComponentTypes())
+      if (c.ShortName() == name) {
+        object_ = c;
+        break;
+      }
+    if (object_.IsNull()) {
+      gen_.PrintResource(1016, {job_.modelObject});
+      return false;
+    }
+    if (!CollectMessages()) {
+      ReportMessages();
+      return false;
+    }
+    return true;
+  }
+
+  bool CollectMessages() {
+    messages_ = CheckModelObject(workspace_, object_);
+    for (const GeneratorMessage& m : messages_) {
+      if (m.level == 0) ++errorCount_;
+      else if (m.level == 1) ++warningCount_;
+    }
+    return errorCount_ + warningCount_ == 0;
+  }
+
+  static QString SeverityLabel(int level) {
+    switch (level) {
+      case 0: return u"[error]  "_qs;
+      case 1: return u"[warning]"_qs;
+      case 2: return u"[info]   "_qs;
+      default: return {};
+    }
+  }
+
+  void ReportMessages() {
+    for (const GeneratorMessage& m : messages_) {
+      gen_.PrintResource(1013, {SeverityLabel(m.level), m.id, m.description});
+      if (job_.verbose) gen_.PrintResource(1015, {m.help});
+    }
+    gen_.PrintTimeStamp(true);
+    gen_.PrintResource(1012, {errorCount_, warningCount_});
+  }
+
+  bool PrintResults() {
+    if (object_.IsNull()) return true;
+    ReportMessages();
+    return true;
+  }
+
+  VGenerator& gen_;
+  const Job& job_;
+  ConsoleWorkspace workspace_;
+  ModelNode object_;
+  QList<GeneratorMessage> messages_;
+  int errorCount_ = 0, warningCount_ = 0;
+  bool saveAllowed_ = true;
+};
+
+}  // namespace
 
 int RunWspChecker(const QStringList& args) {
   VGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
-  const QStringList missing = MissingServers({QString::fromUtf16(kProgIdCheckerObjectServer),
-                                              QString::fromUtf16(kProgIdModelService)});
-  if (!missing.isEmpty()) {
-    gen.Print(QStringLiteral("\n[error]   The model servers are not available (%s).\n"), {missing.join(u", ")});
-    return kExitFailure;
-  }
-  return kExitFailure;
+  Runner runner(gen);
+  if (!runner.Connect()) return kExitFailure;
+  gen.PrintTimeStamp(false);
+  const int result = runner.CheckScope();
+  if (result != kRunUnresolvedReferences) runner.Save();
+  return ProcessExitCode(result);
 }
 
 }  // namespace wspchecker
