@@ -39,3 +39,7 @@ std::uint32_t Crc32String(const QString& text) { return Crc32(0, text.toUtf8());
 QString Crc32Text(const QString& text) {
   return QStringLiteral("%1").arg(Crc32String(text), 8, 16, QLatin1Char('0')).toUpper();
 }
+
+QByteArray Crc32Text(const QByteArray& bytes) { return QByteArray::number(Crc32(0, bytes), 16).rightJustified(8, '0').toUpper(); }
+
+QString Crc32Text(const char* text) { return Crc32Text(QString::fromUtf8(text)); }

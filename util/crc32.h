@@ -14,3 +14,6 @@ std::uint32_t Crc32(std::uint32_t crc, const QByteArray& bytes);
 std::uint32_t Crc32String(const QString& text);
 // Crc32String formatted as eight upper-case hexadecimal digits with leading zeros.
 QString Crc32Text(const QString& text);
+// The same over bytes, as bytes.
+QByteArray Crc32Text(const QByteArray& bytes);
+QString Crc32Text(const char* text);

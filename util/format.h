@@ -32,6 +32,7 @@ class FormatArg {
 
   FormatArg(const QString& text) : kind_(Kind::Text), text_(text) {}
   FormatArg(QStringView text) : kind_(Kind::Text), text_(text.toString()) {}
+  FormatArg(QLatin1String text) : kind_(Kind::Text), text_(text) {}
   FormatArg(const char* utf8) : kind_(Kind::Text), text_(QString::fromUtf8(utf8)) {}
   FormatArg(const QByteArray& utf8) : kind_(Kind::Text), text_(QString::fromUtf8(utf8)) {}
   FormatArg(QChar c) : kind_(Kind::Text), text_(c) {}

@@ -332,3 +332,14 @@ bool ParseDoubleText(const QString& text, double& out) {
   out = r.value;
   return r.consumed > 0 && r.consumed == s.size() && !r.rangeError;
 }
+
+bool IsNumberTextEqual(const QByteArray& text, double x) { return IsNumberTextEqual(QString::fromUtf8(text), x); }
+
+bool ParseDoubleText(const QString& text, double* out) {
+  double v = 0;
+  const bool ok = ParseDoubleText(text, v);
+  if (out) *out = v;
+  return ok;
+}
+
+bool IsNumberTextEqual(const char* text, double x) { return IsNumberTextEqual(QString::fromUtf8(text), x); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+class QByteArray;
 class QString;
 
 // Largest finite values written in place of infinities.
@@ -48,10 +49,13 @@ std::int64_t ApplyInverseLinear(double x, double factor, double offset, bool rou
 // True when the number text denotes x to the precision it is written in ("1", "1.00" for 1).
 // The text is not changed.
 bool IsNumberTextEqual(const QString& text, double x);
+bool IsNumberTextEqual(const QByteArray& text, double x);
+bool IsNumberTextEqual(const char* text, double x);
 // Lenient reading: the empty text is 0, "+INF", "1.#INF", "INF", "-INF", "-1.#INF" (any case)
 // are the largest finite double; otherwise the whole text must be a double in range. The value
 // holds the conversion's result in either case.
 bool ParseDoubleText(const QString& text, double& out);
+bool ParseDoubleText(const QString& text, double* out);
 
 // The C library's text-to-double reading on a byte text, without the locale: leading white space,
 // sign, decimal or hexadecimal digits, "inf", "infinity", "nan". `consumed` is 0 when nothing was read.

@@ -23,10 +23,12 @@ namespace {
 
 class Writer {
  public:
-  explicit Writer(const DocTree& t) : t_(t) {}
+  Writer(const DocTree& t, std::string_view loc) : t_(t), loc_(loc) {}
 
   std::string Run() {
     out_.reserve(t_.NodeCount() * 24 + 64);
+    root_ = t_.Root();
+    locName_ = mr::xml::Names::Intern("xsi:schemaLocation");
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     for (NodeId c = t_.FirstChild(t_.DocumentNode()); c != kNoNode; c = t_.NextSibling(c)) {
       Node(c, 0, false);
@@ -68,7 +70,8 @@ class Writer {
       out_ += ' ';
       out_ += mr::xml::Names::Text(t_.AttributeName(n, i));
       out_ += "=\"";
-      Text(t_.AttributeValue(n, i), true);
+      if (!loc_.empty() && n == root_ && t_.AttributeName(n, i) == locName_) Text(loc_, true);
+      else Text(t_.AttributeValue(n, i), true);
       out_ += '"';
     }
   }
@@ -147,12 +150,15 @@ class Writer {
   }
 
   const DocTree& t_;
+  std::string_view loc_;
+  NodeId root_ = kNoNode;
+  mr::xml::NameId locName_ = mr::xml::kNoName;
   std::string out_;
 };
 
 }  // namespace
 
-std::string WriteArxml(const DocTree& tree) { return Writer(tree).Run(); }
+std::string WriteArxml(const DocTree& tree, std::string_view schemaLocation) { return Writer(tree, schemaLocation).Run(); }
 
 bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error) {
   const QFileInfo info(path);

@@ -6,13 +6,15 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace mr::xml { class DocTree; }
 
 namespace mr::imex {
 
-// The whole document as UTF-8 bytes.
-std::string WriteArxml(const mr::xml::DocTree& tree);
+// The whole document as UTF-8 bytes. A non-empty `schemaLocation` stands in for the value of the
+// document element's xsi:schemaLocation (saving in another schema release).
+std::string WriteArxml(const mr::xml::DocTree& tree, std::string_view schemaLocation = {});
 
 // Writes `bytes` to `path` atomically: a temporary file in the same folder, flushed to disk and
 // renamed over the target (whose permissions it keeps). On failure the target is untouched and

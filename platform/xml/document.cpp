@@ -83,6 +83,15 @@ class ErrorCapture {
   void* oldGenericContext_;
 };
 
+// libxml2 wants its one-time set-up done before threads parse in parallel.
+void EnsureInit() {
+  static const bool done = [] {
+    xmlInitParser();
+    return true;
+  }();
+  (void)done;
+}
+
 void SetError(XmlError* out, const XmlError& e) {
   if (out) *out = e;
 }
@@ -405,6 +414,7 @@ Dtd::Dtd(Dtd&&) noexcept = default;
 Dtd& Dtd::operator=(Dtd&&) noexcept = default;
 
 Dtd Dtd::Parse(const QByteArray& text, XmlError* error) {
+  EnsureInit();
   Dtd d;
   ErrorCapture cap(QStringLiteral("DTD"));
   xmlParserInputBufferPtr in =
@@ -432,6 +442,7 @@ Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
 Document Document::ParseFile(const QString& path, XmlError* error, const ParseOptions& options) {
+  EnsureInit();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     SetError(error, MakeError(path, QStringLiteral("Cannot open the file: %1").arg(f.errorString())));
@@ -462,6 +473,7 @@ Document Document::ParseFile(const QString& path, XmlError* error, const ParseOp
 
 Document Document::ParseMemory(const QByteArray& data, const QString& name, XmlError* error,
                                const ParseOptions& options) {
+  EnsureInit();
   if (data.size() > std::numeric_limits<int>::max()) {
     SetError(error, MakeError(name, QStringLiteral("The text is too large to parse from memory.")));
     return {};

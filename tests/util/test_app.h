@@ -3,6 +3,12 @@
 // the process and file-watching tests need an event loop. Created on first use, never destroyed.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QString>
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline QCoreApplication* EnsureTestApp() {
   if (!QCoreApplication::instance()) {

@@ -308,7 +308,7 @@ TEST_F(XmlDocumentTest, LargeFilesLoad) {
   // Well above libxml2's 10 MB single-item limit in total, made of ordinary elements.
   QByteArray big = "<r>\n";
   const QByteArray line = "  <ITEM><SHORT-NAME>Element_with_a_name</SHORT-NAME><VALUE>12345</VALUE></ITEM>\n";
-  while (big.size() < 12 * 1024 * 1024) big += line;
+  while (big.size() < 11 * 1024 * 1024) big += line;
   big += "</r>\n";
   const QString path = Write("big.xml", big);
   XmlError err;
@@ -316,6 +316,7 @@ TEST_F(XmlDocumentTest, LargeFilesLoad) {
   ASSERT_FALSE(doc.IsNull()) << S(err.ToString());
   const Node last = doc.Root().ChildElements().back();
   EXPECT_GT(last.Line(), 65535);  // line numbers are not cut at 16 bits
+  EXPECT_FALSE(Document::ParseMemory(big, QStringLiteral("big"), &err).IsNull()) << S(err.ToString());
 }
 
 TEST_F(XmlDocumentTest, EditingNodes) {

@@ -1,0 +1,135 @@
+// Load and save of a large workspace side by side with a bare libxml2 streaming pass over the
+// same files (xmllint --stream --noout). Prints times, ratios and peak memory.
+// Usage: imex_bench <workspace.mcf> [--check]   (make one with scripts/make-big-workspace)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/workspace_io.h"
+
+using namespace mr::imex;
+
+namespace {
+
+long PeakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 2) {
+    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check]\n");
+    return 1;
+  }
+  const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
+  const bool check = args.contains(QStringLiteral("--check"));
+  const long rssBefore = PeakRssKb();
+
+  McfFile mcf;
+  ReadError err;
+  if (!ReadMcfFile(mcfPath, &mcf, &err)) {
+    std::fprintf(stderr, "%s\n", qPrintable(err.Text()));
+    return 1;
+  }
+  QStringList files;
+  qint64 bytes = 0;
+  for (const McfFileRef& r : mcf.fileRefs) {
+    files << ResolveMcfPath(mcfPath, r.arxml);
+    bytes += QFileInfo(files.last()).size();
+  }
+  std::printf("workspace: %lld files, %.1f MB\n", static_cast<long long>(files.size()), bytes / 1e6);
+
+  // The bare streaming parse.
+  QElapsedTimer t;
+  t.start();
+  QProcess lint;
+  lint.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--stream"), QStringLiteral("--noout")} + files);
+  if (!lint.waitForFinished(-1) || lint.exitCode() != 0) {
+    std::fprintf(stderr, "xmllint failed: %s\n", lint.readAllStandardError().constData());
+    return 1;
+  }
+  const double bare = Seconds(t);
+
+  // One thread, like the bare pass.
+  double serial = 0;
+  {
+    t.restart();
+    for (const QString& f : files) {
+      std::vector<LoadedDocument> one;
+      if (!LoadArxmlFiles({f}, &one, &err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err.Text()));
+        return 1;
+      }
+    }
+    serial = Seconds(t);
+  }
+
+  t.restart();
+  LoadedWorkspace ws;
+  if (!LoadWorkspace(mcfPath, &ws, &err)) {
+    std::fprintf(stderr, "%s\n", qPrintable(err.Text()));
+    return 1;
+  }
+  const double load = Seconds(t);
+  const long rssLoaded = PeakRssKb();
+  std::size_t treeBytes = 0, nodes = 0;
+  for (const LoadedDocument& d : ws.documents) {
+    treeBytes += d.tree->MemoryBytes();
+    nodes += d.tree->NodeCount();
+  }
+
+  // Save everything (as after marking every document modified), into a scratch folder.
+  QTemporaryDir out;
+  t.restart();
+  for (const LoadedDocument& d : ws.documents) {
+    QString werr;
+    if (!SaveArxmlFile(*d.tree, out.filePath(QFileInfo(d.path).fileName()), &werr)) {
+      std::fprintf(stderr, "%s\n", qPrintable(werr));
+      return 1;
+    }
+  }
+  const double save = Seconds(t);
+
+  // Canonical files come back byte for byte.
+  std::size_t differing = 0;
+  for (const LoadedDocument& d : ws.documents) {
+    QFile a(d.path), b(out.filePath(QFileInfo(d.path).fileName()));
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) ++differing;
+  }
+
+  std::printf("bare streaming parse (xmllint --stream): %.2f s\n", bare);
+  std::printf("load, one thread:  %.2f s  ratio %.2f\n", serial, serial / bare);
+  std::printf("load, workspace:   %.2f s  ratio %.2f (files in parallel)\n", load, load / bare);
+  std::printf("save, all files:   %.2f s  ratio %.2f\n", save, save / bare);
+  std::printf("memory: %zu nodes, trees %.1f MB (%.2fx files), peak RSS %.1f MB (%.2fx files)\n", nodes, treeBytes / 1e6,
+              static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e3,
+              (rssLoaded - rssBefore) * 1e3 / static_cast<double>(bytes));
+  std::printf("files not byte-identical after save: %zu\n", differing);
+
+  if (check) {
+    std::size_t issues = 0;
+    for (const LoadedDocument& d : ws.documents) {
+      for (const SchemaIssue& i : CheckAgainstSchema(*d.tree, d.version->bit)) {
+        if (issues++ < 20) std::printf("%s: %s\n", qPrintable(d.path), qPrintable(i.text));
+      }
+    }
+    std::printf("schema issues: %zu\n", issues);
+  }
+  return 0;
+}

@@ -1,0 +1,237 @@
+#include "platform/imex/arxml_export.h"
+
+#include <unordered_map>
+
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/xml/arschema.h"
+
+namespace mr::imex {
+
+using namespace mr::xml;
+
+namespace {
+
+struct KindEntry {
+  const char* name;
+  std::initializer_list<const char*> tags;
+};
+
+// Kinds by the names the tool's command lines use, and the meta-classes that make them.
+const KindEntry kKinds[] = {
+    {"ECUProject", {"SYSTEM"}},
+    {"ComponentType",
+     {"APPLICATION-SW-COMPONENT-TYPE", "SENSOR-ACTUATOR-SW-COMPONENT-TYPE", "SERVICE-SW-COMPONENT-TYPE",
+      "COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", "ECU-ABSTRACTION-SW-COMPONENT-TYPE", "NV-BLOCK-SW-COMPONENT-TYPE",
+      "PARAMETER-SW-COMPONENT-TYPE", "SERVICE-PROXY-SW-COMPONENT-TYPE", "COMPOSITION-SW-COMPONENT-TYPE"}},
+    {"DataType",
+     {"APPLICATION-PRIMITIVE-DATA-TYPE", "APPLICATION-ARRAY-DATA-TYPE", "APPLICATION-RECORD-DATA-TYPE",
+      "APPLICATION-ASSOC-MAP-DATA-TYPE", "IMPLEMENTATION-DATA-TYPE"}},
+    {"PortInterface",
+     {"SENDER-RECEIVER-INTERFACE", "CLIENT-SERVER-INTERFACE", "PARAMETER-INTERFACE", "MODE-SWITCH-INTERFACE",
+      "NV-DATA-INTERFACE", "TRIGGER-INTERFACE"}},
+    {"Constant", {"CONSTANT-SPECIFICATION"}},
+    {"BaseType", {"SW-BASE-TYPE"}},
+    {"Unit", {"UNIT", "PHYSICAL-DIMENSION"}},
+    {"CompuMethod", {"COMPU-METHOD"}},
+    {"DataConstraint", {"DATA-CONSTR"}},
+    {"ModeDeclarationGroup", {"MODE-DECLARATION-GROUP"}},
+    {"DataTypeMappingSet", {"DATA-TYPE-MAPPING-SET"}},
+    {"PortInterfaceMappingSet", {"PORT-INTERFACE-MAPPING-SET"}},
+    {"AddressingMethod", {"SW-ADDR-METHOD"}},
+    {"Signal", {"SYSTEM-SIGNAL"}},
+    {"SignalGroup", {"SYSTEM-SIGNAL-GROUP"}},
+    {"EndToEndProtection", {"END-TO-END-PROTECTION-SET"}},
+    {"Implementation", {"SWC-IMPLEMENTATION"}},
+};
+
+class Exporter {
+ public:
+  Exporter(const QSet<NameId>* tags, const SchemaInfo& schema) : tags_(tags) {
+    out_.tree = NewAutosarDocument(schema);
+    pkgs_ = Names::Intern("AR-PACKAGES");
+    pkg_ = Names::Intern("AR-PACKAGE");
+    elements_ = Names::Intern("ELEMENTS");
+    shortName_ = Names::Intern("SHORT-NAME");
+  }
+
+  void Add(const DocTree& src, bool first) {
+    const NodeId root = src.Root();
+    if (root == kNoNode) return;
+    DocTree& t = *out_.tree;
+    const NodeId outRoot = t.Root();
+    if (first && !tags_) {
+      // The root's own content (admin data, comments) from the first document.
+      for (NodeId c = src.FirstChild(root); c != kNoNode; c = src.NextSibling(c)) {
+        if (src.Kind(c) == NodeKind::Element && src.Tag(c) == pkgs_) continue;
+        t.InsertBefore(outRoot, t.CopySubtree(src, c), t.FirstChildElement(outRoot, pkgs_));
+      }
+    }
+    const NodeId srcPkgs = src.FirstChildElement(root, pkgs_);
+    if (srcPkgs != kNoNode) Packages(src, srcPkgs, t.FirstChildElement(outRoot, pkgs_), QString());
+  }
+
+  ExportResult Take() {
+    out_.tree->SetModified(false);
+    return std::move(out_);
+  }
+
+ private:
+  std::string ShortName(const DocTree& t, NodeId n) const {
+    const NodeId s = t.FirstChildElement(n, shortName_);
+    return s == kNoNode ? std::string() : t.ElementText(s);
+  }
+
+  // Finds or creates under the output's AR-PACKAGES `into` the package like `srcPkg`.
+  NodeId OutputPackage(const DocTree& src, NodeId srcPkg, NodeId into) {
+    DocTree& t = *out_.tree;
+    const std::string name = ShortName(src, srcPkg);
+    for (NodeId p = t.FirstChildElement(into, pkg_); p != kNoNode; p = t.NextSiblingElement(p, pkg_))
+      if (ShortName(t, p) == name) return p;
+    const NodeId p = t.CreateElement(pkg_);
+    for (std::size_t i = 0; i < src.AttributeCount(srcPkg); ++i)
+      t.SetAttribute(p, src.AttributeName(srcPkg, i), src.AttributeValue(srcPkg, i));
+    for (NodeId c = src.FirstChild(srcPkg); c != kNoNode; c = src.NextSibling(c)) {
+      if (src.Kind(c) == NodeKind::Element && (src.Tag(c) == elements_ || src.Tag(c) == pkgs_)) continue;
+      t.Append(p, t.CopySubtree(src, c));
+    }
+    t.Append(into, p);
+    return p;
+  }
+
+  NodeId Child(NodeId parent, NameId tag) {
+    DocTree& t = *out_.tree;
+    NodeId c = t.FirstChildElement(parent, tag);
+    if (c == kNoNode) {
+      c = t.CreateElement(tag);
+      t.InsertBefore(parent, c, arschema::InsertPosition(t, parent, tag));
+    }
+    return c;
+  }
+
+  // Copies the wanted elements of the packages below srcPkgs; returns whether any was copied.
+  bool Packages(const DocTree& src, NodeId srcPkgs, NodeId outPkgs, const QString& path) {
+    bool any = false;
+    for (NodeId sp = src.FirstChildElement(srcPkgs, pkg_); sp != kNoNode; sp = src.NextSiblingElement(sp, pkg_)) {
+      const QString ppath = path + QLatin1Char('/') + QString::fromStdString(ShortName(src, sp));
+      // Without a filter every package is kept, also an empty one.
+      NodeId op = tags_ ? kNoNode : OutputPackage(src, sp, outPkgs);
+      const NodeId se = src.FirstChildElement(sp, elements_);
+      if (se != kNoNode) {
+        for (NodeId e = src.FirstChild(se); e != kNoNode; e = src.NextSibling(e)) {
+          const bool isElement = src.Kind(e) == NodeKind::Element;
+          if (tags_ && (!isElement || !tags_->contains(src.Tag(e)))) continue;
+          if (op == kNoNode) op = OutputPackage(src, sp, outPkgs);
+          const NodeId oe = Child(op, elements_);
+          if (isElement) {
+            const QString epath = ppath + QLatin1Char('/') + QString::fromStdString(ShortName(src, e));
+            if (seen_.contains(epath)) {
+              out_.warnings << QStringLiteral("%1 is in more than one file; the first one is exported").arg(epath);
+              continue;
+            }
+            seen_.insert(epath);
+            ++out_.elements;
+          }
+          out_.tree->Append(oe, out_.tree->CopySubtree(src, e));
+          any = true;
+        }
+      }
+      const NodeId sub = src.FirstChildElement(sp, pkgs_);
+      if (sub != kNoNode) {
+        if (tags_) {
+          // Create the package only when something below it is exported.
+          const NodeId tmpPkgs = out_.tree->CreateElement(pkgs_);
+          const bool below = Packages(src, sub, tmpPkgs, ppath);
+          if (below) {
+            if (op == kNoNode) op = OutputPackage(src, sp, outPkgs);
+            NodeId opk = Child(op, pkgs_);
+            for (NodeId c = out_.tree->FirstChild(tmpPkgs); c != kNoNode;) {
+              const NodeId next = out_.tree->NextSibling(c);
+              out_.tree->Unlink(c);
+              MergeInto(opk, c);
+              c = next;
+            }
+            any = true;
+          }
+        } else {
+          any |= Packages(src, sub, Child(op, pkgs_), ppath);
+        }
+      }
+      any |= op != kNoNode && !tags_;
+    }
+    return any;
+  }
+
+  // Moves a detached package of the output tree under outPkgs, merging with a namesake.
+  void MergeInto(NodeId outPkgs, NodeId pkg) {
+    DocTree& t = *out_.tree;
+    const std::string name = ShortName(t, pkg);
+    NodeId same = kNoNode;
+    for (NodeId p = t.FirstChildElement(outPkgs, pkg_); p != kNoNode; p = t.NextSiblingElement(p, pkg_))
+      if (ShortName(t, p) == name) same = p;
+    if (same == kNoNode) {
+      t.Append(outPkgs, pkg);
+      return;
+    }
+    for (const NameId part : {elements_, pkgs_}) {
+      const NodeId from = t.FirstChildElement(pkg, part);
+      if (from == kNoNode) continue;
+      const NodeId to = Child(same, part);
+      for (NodeId c = t.FirstChild(from); c != kNoNode;) {
+        const NodeId next = t.NextSibling(c);
+        t.Unlink(c);
+        if (part == pkgs_ && t.Kind(c) == NodeKind::Element) MergeInto(to, c);
+        else t.Append(to, c);
+        c = next;
+      }
+    }
+  }
+
+  const QSet<NameId>* tags_;
+  ExportResult out_;
+  NameId pkgs_, pkg_, elements_, shortName_;
+  QSet<QString> seen_;
+};
+
+}  // namespace
+
+bool KindTags(const QString& kindName, QSet<NameId>* tags) {
+  const QString n = kindName.trimmed();
+  for (const KindEntry& k : kKinds) {
+    if (n.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
+      for (const char* t : k.tags) tags->insert(Names::Intern(t));
+      return true;
+    }
+  }
+  // An element tag of a packageable element.
+  const arschema::ElementDef elements = arschema::FindSubElement(
+      arschema::ElementType(arschema::FindSubElement(
+          arschema::ElementType(arschema::FindSubElement(arschema::ElementType(arschema::RootElement()), std::string_view("AR-PACKAGES"))),
+          std::string_view("AR-PACKAGE"))),
+      std::string_view("ELEMENTS"));
+  const QByteArray tag = n.toUpper().toUtf8();
+  if (elements != arschema::kNoElement &&
+      arschema::FindSubElement(arschema::ElementType(elements), std::string_view(tag.constData(), static_cast<std::size_t>(tag.size()))) != arschema::kNoElement) {
+    tags->insert(Names::Intern(tag.toStdString()));
+    return true;
+  }
+  return false;
+}
+
+QStringList KnownKindNames() {
+  QStringList r;
+  for (const KindEntry& k : kKinds) r << QLatin1String(k.name);
+  return r;
+}
+
+ExportResult ExportElements(const std::vector<const DocTree*>& documents, const QSet<NameId>* tags, const SchemaInfo& schema) {
+  Exporter e(tags, schema);
+  bool first = true;
+  for (const DocTree* d : documents) {
+    e.Add(*d, first);
+    first = false;
+  }
+  return e.Take();
+}
+
+}  // namespace mr::imex

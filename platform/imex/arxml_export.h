@@ -1,0 +1,35 @@
+#pragma once
+// Export of the packageable elements of several AUTOSAR documents into one document: the
+// packages on the way are merged by short name (their own content kept), elements are copied
+// whole. Without a kind filter every element is exported, so one document exports to itself.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+struct SchemaInfo;
+
+// The element tags (AUTOSAR meta-classes) that a kind name stands for: "ComponentType",
+// "DataType", "PortInterface", "Constant", "ECUProject", ... or an element tag itself
+// ("SENDER-RECEIVER-INTERFACE"). Names compare without case. False for an unknown name.
+bool KindTags(const QString& kindName, QSet<mr::xml::NameId>* tags);
+// The kind names KindTags knows, for usage texts.
+QStringList KnownKindNames();
+
+struct ExportResult {
+  std::unique_ptr<mr::xml::DocTree> tree;
+  std::size_t elements = 0;  // packageable elements written
+  QStringList warnings;      // same path in two documents: the first one is kept
+};
+
+// `tags` null: every element. The result names `schema` in its root.
+ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const QSet<mr::xml::NameId>* tags,
+                            const SchemaInfo& schema);
+
+}  // namespace mr::imex

@@ -1,0 +1,52 @@
+#pragma once
+// Reading and writing a whole workspace: the .mcf, its AUTOSAR XML files (parsed in parallel,
+// joined in file order) and its settings store. Loading is all or nothing; saving writes only
+// what changed, each file atomically.
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/settings_store.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+struct LoadedDocument {
+  QString path;  // absolute
+  McfFileRef ref;
+  std::unique_ptr<mr::xml::DocTree> tree;
+  const mr::xml::arschema::Version* version = nullptr;  // the release the file names
+};
+
+struct LoadedWorkspace {
+  QString mcfPath;  // absolute
+  McfFile mcf;
+  const SchemaInfo* schema = nullptr;
+  QString settingsPath;  // absolute
+  SettingsStore settings;
+  std::vector<LoadedDocument> documents;
+};
+
+// Reads the workspace file and every AUTOSAR XML file it lists. On failure `error` names the
+// file, line and column, and `out` is left as it was.
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
+// Reads several AUTOSAR XML files at once (on worker threads); results in input order.
+// False at the first failure in input order.
+bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);
+
+// The workspace file of a new workspace: NAME from the file name, the schema's ARSCHEMA value,
+// PROFILESETTINGS "<name>.settings.ini".
+McfFile NewMcf(const QString& mcfPath, const SchemaInfo& schema, const QString& projectAssistant);
+QString DefaultSettingsFileName(const QString& mcfPath);
+
+// The root's xsi:schemaLocation for a release ("http://autosar.org/schema/r4.0 AUTOSAR_00044.xsd").
+std::string SchemaLocationOf(const SchemaInfo& schema);
+// The document as canonical text, its AUTOSAR root naming `schema` (null: as it stands).
+std::string DocumentText(const mr::xml::DocTree& tree, const SchemaInfo* schema);
+// A new AUTOSAR document: <AUTOSAR ...><AR-PACKAGES/></AUTOSAR> in the given release.
+std::unique_ptr<mr::xml::DocTree> NewAutosarDocument(const SchemaInfo& schema);
+
+}  // namespace mr::imex

@@ -1,0 +1,211 @@
+#include "platform/objsrv/check.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/element.h"
+#include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/roles.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+
+namespace {
+
+const CheckRule kRules[] = {
+    {kCheckUnresolvedReference, kSeverityError, "%1: the reference to %2 cannot be resolved."},
+    {kCheckDuplicateShortName, kSeverityError, "%1: the short name is used more than once in its namespace."},
+    {kCheckInvalidShortName, kSeverityError, "%1: \"%2\" is not a valid short name."},
+    {kCheckPortWithoutInterface, kSeverityError, "%1: the port prototype has no port interface."},
+    {kCheckDataPrototypeWithoutType, kSeverityError, "%1: the data prototype has no data type."},
+    {kCheckPrototypeWithoutType, kSeverityError, "%1: the component prototype has no component type."},
+    {kCheckIncompatibleConnector, kSeverityError, "%1: the connector joins incompatible ports (%2)."},
+    {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
+    {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
+    {kCheckNonBlockingError335, kSeverityError, "%1: %2"},
+};
+
+class CheckMessage final : public com::ComObject<ICheckMessage> {
+ public:
+  CheckMessage(int number, int severity, QString text, ComPtr<IElement> element)
+      : number_(number), severity_(severity), text_(std::move(text)), element_(std::move(element)) {}
+  HRESULT GetNumber(int* out) override {
+    if (!out) return E_POINTER;
+    *out = number_;
+    return S_OK;
+  }
+  HRESULT GetSeverity(int* out) override {
+    if (!out) return E_POINTER;
+    *out = severity_;
+    return S_OK;
+  }
+  HRESULT GetText(QString* out) override {
+    if (!out) return E_POINTER;
+    *out = text_;
+    return S_OK;
+  }
+  HRESULT GetElement(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = element_;
+    return element_ ? S_OK : S_FALSE;
+  }
+
+ private:
+  int number_, severity_;
+  QString text_;
+  ComPtr<IElement> element_;
+};
+
+class CheckMessageList final : public com::ComObject<ICheckMessageList> {
+ public:
+  HRESULT GetCount(int* out) override {
+    if (!out) return E_POINTER;
+    *out = static_cast<int>(items_.size());
+    return S_OK;
+  }
+  HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) override {
+    if (!out) return E_POINTER;
+    if (position < 1 || position > static_cast<int>(items_.size()))
+      return Fail(DISP_E_BADINDEX, QStringLiteral("Message %1 is outside 1 to %2.").arg(position).arg(items_.size()));
+    *out = items_[static_cast<std::size_t>(position - 1)];
+    return S_OK;
+  }
+  std::vector<ComPtr<ICheckMessage>> items_;
+};
+
+struct Checker {
+  Model* model;
+  Model::Impl& m;
+  CheckMessageList* list;
+
+  void Report(int number, std::uint32_t e, const QString& detail = {}) {
+    const CheckRule* r = FindCheckRule(number);
+    QString text = QString::fromLatin1(r->text).arg(m.Path(e), detail);
+    list->items_.push_back(ComPtr<ICheckMessage>(new CheckMessage(number, r->severity, text, model->ElementAt(e))));
+  }
+
+  bool HasRefNode(std::uint32_t e, Prop p) {
+    std::uint32_t t;
+    QString path;
+    return m.GetRefTarget(e, p, &t, &path) == S_OK && !path.isEmpty();
+  }
+  std::uint32_t Target(std::uint32_t e, Prop p) {
+    std::uint32_t t = kNoElem;
+    QString path;
+    m.GetRefTarget(e, p, &t, &path);
+    return t;
+  }
+
+  void CheckOne(std::uint32_t e) {
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || (x.flags & kFacet)) return;
+    // references
+    for (std::uint32_t r = x.firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut)
+      if (m.s.refs[r].target == kNoElem) Report(kCheckUnresolvedReference, e, QString::fromStdString(m.RefText(r)));
+    // names
+    if (x.nameNode != xml::kNoNode) {
+      QString name = m.Name(e);
+      if (!IsValidShortName(name)) Report(kCheckInvalidShortName, e, name);
+      auto range = m.s.byName.equal_range(Model::Impl::NameHash(x.nsParent, m.NameView(e)));
+      for (auto it = range.first; it != range.second; ++it) {
+        std::uint32_t o = it->second;
+        if (o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e)) {
+          Report(kCheckDuplicateShortName, e);
+          break;
+        }
+      }
+    }
+    // required references
+    switch (x.kind) {
+      case kind::kPortPrototype:
+        if (!HasRefNode(e, Prop::PortInterface)) Report(kCheckPortWithoutInterface, e);
+        break;
+      case kind::kDataElement:
+      case kind::kArgument:
+      case kind::kInterRunnableVariable:
+      case kind::kCalibrationParameter:
+      case kind::kParameterDataPrototype:
+      case kind::kApplicationRecordElement:
+        if (!HasRefNode(e, Prop::DataType)) Report(kCheckDataPrototypeWithoutType, e);
+        break;
+      case kind::kComponentPrototype:
+        if (!HasRefNode(e, Prop::ComponentType)) Report(kCheckPrototypeWithoutType, e);
+        break;
+      case kind::kConnector: CheckConnector(e); break;
+      default: break;
+    }
+  }
+
+  void CheckConnector(std::uint32_t e) {
+    std::uint32_t p1 = Target(e, Prop::FirstPort), p2 = Target(e, Prop::SecondPort);
+    if (p1 == kNoElem || p2 == kNoElem) return;  // reported as unresolved or incomplete
+    if (m.E(p1).kind != kind::kPortPrototype || m.E(p2).kind != kind::kPortPrototype) {
+      Report(kCheckIncompatibleConnector, e, QStringLiteral("an end is not a port"));
+      return;
+    }
+    int d1 = m.E(p1).subKind, d2 = m.E(p2).subKind;
+    bool assembly = m.E(e).subKind == 0;
+    if (assembly && (d1 == 1 || d2 == 0)) {
+      Report(kCheckIncompatibleConnector, e, QStringLiteral("directions %1 and %2").arg(d1).arg(d2));
+      return;
+    }
+    if (!assembly && d1 != d2 && d1 != 2 && d2 != 2) {
+      Report(kCheckIncompatibleConnector, e, QStringLiteral("directions %1 and %2").arg(d1).arg(d2));
+      return;
+    }
+    std::uint32_t i1 = Target(p1, Prop::PortInterface), i2 = Target(p2, Prop::PortInterface);
+    if (i1 == kNoElem || i2 == kNoElem || i1 == i2) return;
+    if (m.E(i1).subKind != m.E(i2).subKind)
+      Report(kCheckIncompatibleConnector, e, QStringLiteral("interfaces of kinds %1 and %2").arg(m.E(i1).subKind).arg(m.E(i2).subKind));
+  }
+};
+
+}  // namespace
+
+std::span<const CheckRule> CheckCatalogue() { return kRules; }
+
+const CheckRule* FindCheckRule(int number) {
+  for (const auto& r : kRules)
+    if (r.number == number) return &r;
+  return nullptr;
+}
+
+HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
+  if (!out) return E_POINTER;
+  auto* list = new CheckMessageList();
+  *out = ComPtr<ICheckMessageList>(list);
+  Checker c{this, *impl_, list};
+  if (!elements) {
+    for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) c.CheckOne(e);
+    return S_OK;
+  }
+  int n = 0;
+  if (HRESULT hr = elements->GetCount(&n); FAILED(hr)) return hr;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> el;
+    if (FAILED(elements->GetItem(i, &el)) || !el) continue;
+    std::uint32_t e = ElemOf(el.Get());
+    if (e == kNoElem) continue;
+    std::vector<std::uint32_t> sub;
+    impl_->Subtree(e, &sub);
+    for (std::uint32_t x : sub) c.CheckOne(x);
+  }
+  return S_OK;
+}
+
+HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
+  if (!out) return E_POINTER;
+  std::uint32_t e = ElemOf(element);
+  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
+  auto* list = new CheckMessageList();
+  *out = ComPtr<ICheckMessageList>(list);
+  Checker c{this, *impl_, list};
+  std::vector<std::uint32_t> sub;
+  impl_->Subtree(e, &sub);
+  for (std::uint32_t x : sub) c.CheckOne(x);
+  return S_OK;
+}
+
+}  // namespace mr::objsrv

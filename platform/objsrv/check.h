@@ -1,0 +1,36 @@
+#pragma once
+// The consistency check: a catalogue of numbered rules over the model or a set of elements.
+// Severities: 0 information, 1 warning, 2 error (-1: not rated).
+#include <span>
+
+#include <QString>
+
+namespace mr::objsrv {
+
+constexpr int kSeverityInfo = 0;
+constexpr int kSeverityWarning = 1;
+constexpr int kSeverityError = 2;
+
+struct CheckRule {
+  int number;
+  int severity;
+  const char* text;  // "%1" is the element's path, "%2" a detail
+};
+
+// Message numbers.
+constexpr int kCheckUnresolvedReference = 40001;
+constexpr int kCheckDuplicateShortName = 40002;
+constexpr int kCheckInvalidShortName = 40003;
+constexpr int kCheckPortWithoutInterface = 40010;
+constexpr int kCheckDataPrototypeWithoutType = 40011;
+constexpr int kCheckPrototypeWithoutType = 40012;
+constexpr int kCheckIncompatibleConnector = 40020;
+// Numbers whose meaning callers rely on.
+constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
+constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation
+constexpr int kCheckNonBlockingError335 = 40335;  // error that does not block generation
+
+std::span<const CheckRule> CheckCatalogue();
+const CheckRule* FindCheckRule(int number);
+
+}  // namespace mr::objsrv

@@ -1,0 +1,29 @@
+#include "platform/objsrv/init.h"
+
+#include "platform/com/factory.h"
+#include "platform/objsrv/model.h"
+
+namespace mr::objsrv {
+
+namespace {
+// The model most recently created through the object server ProgID: the model service belongs
+// to it (one workspace per process).
+ComPtr<Model>& CurrentModel() {
+  static ComPtr<Model> m;
+  return m;
+}
+}  // namespace
+
+void InitObjectServer() {
+  com::ProgIdFactory::Register(QString::fromLatin1(kObjectServerProgId), [] {
+    ComPtr<Model> m = Model::Create();
+    CurrentModel() = m;
+    return ComPtr<com::IUnknown>(static_cast<IModel*>(m.Get()));
+  });
+  com::ProgIdFactory::Register(QString::fromLatin1(kModelServiceProgId), [] {
+    if (!CurrentModel()) CurrentModel() = Model::Create();
+    return ComPtr<com::IUnknown>(static_cast<IModelService*>(CurrentModel().Get()));
+  });
+}
+
+}  // namespace mr::objsrv

@@ -1,0 +1,298 @@
+#pragma once
+// The object server's interfaces: elements (base, reference, packageable, package, label and the
+// kind roles of roles.h), collections, the model (workspace connection) and the model service.
+// Conventions: every operation returns an HRESULT and sets the thread's error info on failure;
+// S_FALSE means "nothing applies"; look-ups by key or name answer MR_E_NOT_FOUND (0xC0500012)
+// with a null result; collections are 1-based; flags are VARIANT_BOOL (only -1 is set).
+#include <cstdint>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/com/comptr.h"
+#include "platform/com/sinks.h"
+#include "platform/com/unknown.h"
+#include "platform/objsrv/properties.h"
+
+namespace mr::objsrv {
+
+using com::ComPtr;
+using com::Iid;
+using com::MakeIid;
+
+class IModel;
+class IModelService;
+class ICollection;
+
+// Flags of Duplicate, CopyInto and ProposeName: deep copy whose new short names are made unique.
+constexpr int kDeepUniqueCopy = 128;
+
+// Access states of the model (advisory: brackets event and check batches).
+constexpr int kAccessNone = 0;
+constexpr int kAccessRead = 1;
+constexpr int kAccessWrite = 2;
+
+// Identity record: the key UUID's four 32-bit words and the model's index.
+struct IdentityRecord {
+  std::int32_t word1 = -1, word2 = -1, word3 = -1, word4 = -1, tail = -1;
+  friend bool operator==(const IdentityRecord&, const IdentityRecord&) = default;
+};
+
+// Element base: answered by every model element.
+class IElement : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{9ADB12BA-9F74-4136-B974-3062F28E09AF}");
+  // The model that holds the element (its model service role; query IModel for the rest).
+  virtual HRESULT GetOwnerModel(ComPtr<IModelService>* out) = 0;
+  // "{UUID}", upper case: the server's identity key, stable while the model is loaded.
+  virtual HRESULT GetKey(QString* out) = 0;
+  virtual HRESULT GetModelTypeId(int* out) = 0;
+  virtual HRESULT GetShortName(QString* out) = 0;
+  // Rename: keeps identity; references to the element (and its children) follow it.
+  virtual HRESULT SetShortName(const QString& name) = 0;
+  // Null (S_FALSE) for top-level packages and for elements that sit directly in a package.
+  virtual HRESULT GetParent(ComPtr<IElement>* out) = 0;
+  // The context owner (the component type of a port, the ECU project of an E2E connection);
+  // the parent when there is no other. S_FALSE and null when none.
+  virtual HRESULT GetOwner(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetReadOnly(VARIANT_BOOL* out) = 0;
+  // Removes the element and its children; references to them stay as unresolved paths.
+  virtual HRESULT Delete() = 0;
+  virtual HRESULT GetIdentity(std::int32_t* word1, std::int32_t* word2, std::int32_t* word3,
+                              std::int32_t* word4, std::int32_t* tail) = 0;
+  // Ends parent walks: packageable elements and packages.
+  virtual HRESULT GetIsTopLevel(VARIANT_BOOL* out) = 0;
+  virtual HRESULT GetTopLevelOwner(ComPtr<IElement>* out) = 0;
+  // Child elements of a kind (-1: all), in document order.
+  virtual HRESULT GetChildrenOfKind(int kind, ComPtr<ICollection>* out) = 0;
+  // Elements whose references point at this one (kind -1: all kinds). For a package: the
+  // elements of that kind it holds (directly).
+  virtual HRESULT GetReferrersOfKind(int kind, ComPtr<ICollection>* out) = 0;
+  virtual HRESULT GetAllReferrers(ComPtr<ICollection>* out) = 0;
+  // Resolved targets of the element's own references (not its children's), kind -1: all.
+  virtual HRESULT GetReferencedElements(int kind, ComPtr<ICollection>* out) = 0;
+  // The AUTOSAR path "/Pkg/Sub/Name".
+  virtual HRESULT GetPath(QString* out) = 0;
+  // The meta-class name of its kind (the model service's kind name).
+  virtual HRESULT GetKindName(QString* out) = 0;
+  // The file of the document it lives in (empty for a new, unsaved document).
+  virtual HRESULT GetFileName(QString* out) = 0;
+
+  // Schema properties (properties.h). Values: QString, int, bool or double by property type.
+  // S_FALSE with a null QVariant when the element has no value for it (element absent).
+  virtual HRESULT GetProperty(Prop prop, QVariant* out) = 0;
+  // A null QVariant removes the value.
+  virtual HRESULT SetProperty(Prop prop, const QVariant& value) = 0;
+  // Reference properties: the target (S_FALSE and null when none is set, MR_E_NOT_FOUND and
+  // null when set but unresolved).
+  virtual HRESULT GetReference(Prop prop, ComPtr<IElement>* out) = 0;
+  // The reference's path text, resolved or not (S_FALSE and empty when none is set).
+  virtual HRESULT GetReferencePath(Prop prop, QString* out) = 0;
+  // Sets the reference to target (null clears it).
+  virtual HRESULT SetReference(Prop prop, IElement* target) = 0;
+  // Creates a child of a kind under the element (the schema names where it goes); subKind
+  // chooses the variant for kinds that have several (port direction, interface kind, category
+  // ...; -1 for the default).
+  virtual HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) = 0;
+  // The tool's own data of the element, in its special data group (no AUTOSAR form).
+  virtual HRESULT GetToolValue(const QString& key, QString* out) = 0;
+  virtual HRESULT SetToolValue(const QString& key, const QString& value) = 0;
+};
+
+// Lightweight reference: a handle that resolves to the element.
+class IElementReference : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{0865D0E0-8550-4C09-959E-54E2F98B4C98}");
+  virtual HRESULT GetName(QString* out) = 0;
+  virtual HRESULT GetKey(QString* out) = 0;
+  virtual HRESULT GetModelTypeId(int* out) = 0;
+  virtual HRESULT Resolve(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetReadOnly(VARIANT_BOOL* out) = 0;
+  virtual HRESULT GetLocked(VARIANT_BOOL* out) = 0;
+  virtual HRESULT GetLockProtected(VARIANT_BOOL* out) = 0;
+};
+
+class IPackage;
+
+// Packageable elements (the kinds that live in a package).
+class IPackageableElement : public IElement {
+ public:
+  static constexpr Iid kIid = MakeIid("{BE90C78B-4F0F-4A22-8D1E-F7159B61E634}");
+  virtual HRESULT GetLocked(VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetLocked(VARIANT_BOOL locked) = 0;
+  virtual HRESULT GetLockProtected(VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetLockProtected(VARIANT_BOOL locked) = 0;
+  virtual HRESULT GetPackage(ComPtr<IPackage>* out) = 0;
+  // VARIANT_TRUE for packages.
+  virtual HRESULT GetIsPackage(VARIANT_BOOL* out) = 0;
+  virtual HRESULT IsSameElement(IElement* other, VARIANT_BOOL* out) = 0;
+  // The variation point of the element (S_FALSE and null when none).
+  virtual HRESULT GetVariationPoint(ComPtr<IElement>* out) = 0;
+};
+
+// Packages (kind 243).
+class IPackage : public IPackageableElement {
+ public:
+  static constexpr Iid kIid = MakeIid("{19F2C2E9-B913-4AD8-819F-9F290C0442EA}");
+  virtual HRESULT GetSubPackages(ComPtr<ICollection>* out) = 0;
+  virtual HRESULT GetElementsOfKind(int kind, ComPtr<ICollection>* out) = 0;
+  // The held element of a kind (-1: any) with the short name; MR_E_NOT_FOUND when none.
+  virtual HRESULT GetElement(int kind, const QString& shortName, ComPtr<IElement>* out) = 0;
+  // Moves an existing packageable element into this package; its identity stays.
+  virtual HRESULT AddElement(IElement* element) = 0;
+  virtual HRESULT CreateSubPackage(const QString& name, ComPtr<IPackage>* out) = 0;
+  // Creates a packageable element of a kind (subKind as IElement::CreateChild).
+  virtual HRESULT CreateElement(int kind, const QString& name, int subKind, ComPtr<IElement>* out) = 0;
+};
+
+// Display label of an element (only kinds with a label answer it).
+class ILabel : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{329C0478-F393-4E52-9487-4C1F68CE6810}");
+  virtual HRESULT GetLabel(QString* out) = 0;
+  virtual HRESULT SetLabel(const QString& label) = 0;
+};
+
+// An ordered list of elements; item positions start at 1.
+class ICollection : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{5A3C7F0E-2B41-4D8A-9E6C-0F1B2D3E4A51}");
+  virtual HRESULT GetCount(int* out) = 0;
+  // DISP_E_BADINDEX outside 1..count; MR_E_NOT_FOUND for an item deleted since.
+  virtual HRESULT GetItem(int position, ComPtr<IElement>* out) = 0;
+  virtual HRESULT Add(IElement* element) = 0;
+  virtual HRESULT Append(ICollection* other) = 0;  // add all
+  virtual HRESULT Remove(int position) = 0;
+  virtual HRESULT Clear() = 0;
+};
+
+// A list of texts (import lists, file lists).
+class ITextList : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{8D2E61B4-7C3F-4A0B-B5E9-1F4C6A2D8E73}");
+  virtual HRESULT GetCount(int* out) = 0;
+  virtual HRESULT GetItem(int position, QString* out) = 0;
+  virtual HRESULT Add(const QString& text, VARIANT_BOOL* accepted) = 0;
+  virtual HRESULT Clear() = 0;
+};
+
+// One message of the consistency check.
+class ICheckMessage : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{279418A9-1644-42D7-9F1A-40E74A69755F}");
+  virtual HRESULT GetNumber(int* out) = 0;
+  // -1 information, 0 warning... see check.h for the severities.
+  virtual HRESULT GetSeverity(int* out) = 0;
+  virtual HRESULT GetText(QString* out) = 0;
+  virtual HRESULT GetElement(ComPtr<IElement>* out) = 0;
+};
+
+class ICheckMessageList : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{BAA31CA8-FC89-4109-96F5-279CA412AFC7}");
+  virtual HRESULT GetCount(int* out) = 0;
+  virtual HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) = 0;
+};
+
+// Event sinks, advised on the model (see events.h for the order of delivery).
+class IModelEvents;
+class IMerovanBOEvents;
+class IMerovanObjSrvMultiDBEvents;
+class IModelServiceAPIEvents;
+
+// The model: the workspace connection.
+class IModel : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{DE97205E-B32B-466F-989D-87CB9B7BA3D7}");
+
+  // Workspace files, through the registered persistence (persistence.h). Without one these
+  // answer E_NOTIMPL with a description.
+  virtual HRESULT CreateWorkspace(const QString& path, const QString& projectAssistantPath,
+                                  int schemaIndex, int flags) = 0;
+  virtual HRESULT Open(const QString& path, const QString& projectAssistantPath, int flags) = 0;
+  virtual HRESULT Save() = 0;
+  virtual HRESULT SaveAs(const QString& path) = 0;
+  // save: -1 saves first, 0 discards.
+  virtual HRESULT Close(int save) = 0;
+  virtual HRESULT GetWorkspacePath(QString* out) = 0;
+  virtual HRESULT GetModelPath(QString* out) = 0;
+  virtual HRESULT GetIsModified(VARIANT_BOOL* out) = 0;
+
+  virtual HRESULT GetAccessState(int* out) = 0;
+  // flag is -1 in every call of the program; the state is advisory (never a write refusal).
+  virtual HRESULT SetAccessState(int state, int flag) = 0;
+
+  // Settings store (kept with the workspace).
+  virtual HRESULT ReadSetting(const QString& section, const QString& key, QString* out) = 0;
+  virtual HRESULT ReadSection(const QString& section, QList<QPair<QString, QString>>* out) = 0;
+  // *result 1 when the store cannot be written (read-only workspace), else 0.
+  virtual HRESULT WriteSetting(const QString& section, const QString& key, const QString& value,
+                               int* result) = 0;
+
+  virtual HRESULT GetElementsOfKind(int kind, ComPtr<ICollection>* out) = 0;
+  // Top-level elements of a kind (243: the top-level packages).
+  virtual HRESULT GetTopLevelElementsOfKind(int kind, ComPtr<ICollection>* out) = 0;
+  virtual HRESULT CreateCollection(ComPtr<ICollection>* out) = 0;
+  virtual HRESULT CreateTextList(ComPtr<ITextList>* out) = 0;
+  // First element of a kind with the short name (anywhere in the model).
+  virtual HRESULT FindByTypeAndName(int kind, const QString& shortName, ComPtr<IElement>* out) = 0;
+  // Element by identity key; kind -1 for any kind.
+  virtual HRESULT FindByKey(int kind, const QString& key, ComPtr<IElement>* out) = 0;
+  // Element by AUTOSAR path ("/A/B/C"; a package path "A/B" is accepted too).
+  virtual HRESULT FindByPath(const QString& path, ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetModelTypeName(int kind, QString* out) = 0;
+
+  // Creation in a package (packageable kinds and sub-packages) or at the model's top
+  // (container null: top-level packages only).
+  virtual HRESULT CreateElement(int kind, IElement* container, const QString& name, int subKind,
+                                ComPtr<IElement>* out) = 0;
+  virtual HRESULT CreateTopLevelPackage(const QString& name, ComPtr<IPackage>* out) = 0;
+  // A unique short name for a new element of a kind below container (null: top level), based on
+  // name, at most maxLength characters.
+  virtual HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
+                                     QString* out) = 0;
+  // Elements whose AUTOSAR UUID is shared with another element.
+  virtual HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) = 0;
+
+  // Change sets: writes between Begin and Commit are applied together; one batch of events
+  // follows the commit. Revert (or a failed commit) restores the model and sends nothing.
+  virtual HRESULT BeginChangeSet() = 0;
+  virtual HRESULT CommitChangeSet() = 0;
+  virtual HRESULT RevertChangeSet() = 0;
+
+  virtual HRESULT AdviseModelEvents(IModelEvents* sink, com::Cookie* cookie) = 0;
+  virtual HRESULT AdviseBOEvents(IMerovanBOEvents* sink, com::Cookie* cookie) = 0;
+  virtual HRESULT AdviseMultiDBEvents(IMerovanObjSrvMultiDBEvents* sink, com::Cookie* cookie) = 0;
+  virtual HRESULT Unadvise(com::Cookie cookie) = 0;
+};
+
+// The model service: element operations and the consistency check.
+class IModelService : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{3785375F-1C33-46DD-8FBC-E91EC3D419B5}");
+  // A copy beside the element (same parent). flags kDeepUniqueCopy: children copied too, names
+  // made unique in the target namespace.
+  virtual HRESULT Duplicate(IElement* element, int flags, ComPtr<IElement>* out) = 0;
+  virtual HRESULT CopyInto(IElement* element, IElement* target, int flags, ComPtr<IElement>* out) = 0;
+  // Moves the element (identity kept) into target (a package or a fitting parent); null target:
+  // the top level (packages only).
+  virtual HRESULT MoveInto(IElement* element, IElement* target) = 0;
+  // A free short name for kind below container: name, name_1, name_2, ... (empty when none).
+  virtual HRESULT ProposeName(int kind, const QString& name, IElement* container, int flags, QString* out) = 0;
+  // Creates a port interface of interfaceKind (1-6) in the package.
+  virtual HRESULT CreateInterface(const QString& name, int interfaceKind, IElement* package,
+                                  ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetKindName(int kind, QString* out) = 0;
+  // The consistency check over the whole model (elements null) or the given elements.
+  virtual HRESULT RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) = 0;
+  virtual HRESULT CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) = 0;
+  virtual HRESULT AdviseModelServiceEvents(IModelServiceAPIEvents* sink, com::Cookie* cookie) = 0;
+  virtual HRESULT UnadviseModelServiceEvents(com::Cookie cookie) = 0;
+  // The model itself.
+  virtual HRESULT GetModel(ComPtr<IModel>* out) = 0;
+};
+
+}  // namespace mr::objsrv

@@ -1,0 +1,596 @@
+#include "platform/objsrv/model.h"
+
+#include <atomic>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/collection.h"
+#include "platform/objsrv/element.h"
+#include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/persistence.h"
+#include "platform/objsrv/roles.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+
+namespace {
+std::atomic<int> gNextModelIndex{1};
+xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
+
+enum SinkKind { kModelSinks = 1, kBOSinks, kMultiDbSinks, kMsSinks };
+}  // namespace
+
+Model::Model() : impl_(std::make_unique<Impl>(this)), modelIndex_(gNextModelIndex++) {}
+Model::~Model() = default;
+
+ComPtr<Model> Model::Create() { return ComPtr<Model>(new Model()); }
+
+// ---- documents
+
+int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tree, bool readOnly) {
+  Impl& m = *impl_;
+  m.BeforeWrite();
+  auto doc = static_cast<std::uint32_t>(m.s.docs.size());
+  m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly, m.changeSetDepth > 0});
+  if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
+  std::vector<std::uint32_t> elems, refs;
+  const xml::DocTree& t = m.Tree(doc);
+  if (t.Root() != xml::kNoNode) m.IndexSubtree(doc, t.Root(), 0, &elems, &refs);
+  m.ResolveNew(elems, refs);
+  return static_cast<int>(doc);
+}
+
+int Model::NewDocument(const QString& filePath) {
+  auto tree = std::make_unique<xml::DocTree>();
+  xml::NodeId root = tree->CreateElement(N("AUTOSAR"));
+  tree->SetRoot(root);
+  tree->Append(root, tree->CreateElement(N("AR-PACKAGES")));
+  tree->SetModified(true);
+  int doc = AddDocument(filePath, std::move(tree));
+  if (impl_->s.defaultDoc < 0) impl_->s.defaultDoc = doc;
+  return doc;
+}
+
+int Model::DocumentCount() const { return static_cast<int>(impl_->s.docs.size()); }
+const xml::DocTree& Model::Document(int doc) const { return *impl_->s.docs.at(static_cast<std::size_t>(doc)).tree; }
+QString Model::DocumentPath(int doc) const { return impl_->s.docs.at(static_cast<std::size_t>(doc)).path; }
+void Model::SetDocumentPath(int doc, const QString& path) { impl_->s.docs.at(static_cast<std::size_t>(doc)).path = path; }
+bool Model::DocumentReadOnly(int doc) const { return impl_->s.docs.at(static_cast<std::size_t>(doc)).readOnly; }
+bool Model::DocumentModified(int doc) const { return impl_->s.docs.at(static_cast<std::size_t>(doc)).tree->Modified(); }
+void Model::MarkSaved() {
+  for (auto& d : impl_->s.docs) d.tree->SetModified(false);
+  impl_->s.settings->SetModified(false);
+  impl_->s.modifiedFlag = false;
+}
+int Model::DefaultDocument() const { return impl_->s.defaultDoc; }
+void Model::SetDefaultDocument(int doc) { impl_->s.defaultDoc = doc; }
+void Model::SetChildOrderHook(ChildOrderHook hook) { impl_->orderHook = std::move(hook); }
+xml::DocTree& Model::Settings() { return impl_->MutableSettings(); }
+void Model::SetWorkspacePath(const QString& path) { impl_->workspacePath = path; }
+void Model::SetModelPath(const QString& path) { impl_->modelPath = path; }
+void Model::SetSettingsReadOnly(bool readOnly) { impl_->settingsReadOnly = readOnly; }
+
+void Model::Reset() {
+  Impl& m = *impl_;
+  m.s = ModelState();
+  m.s.elems.resize(1);
+  m.s.byKind.resize(400);
+  m.s.settings = std::make_shared<xml::DocTree>();
+  m.snapshot.reset();
+  m.changeSetDepth = 0;
+  m.pending.clear();
+  m.workspacePath.clear();
+  m.modelPath.clear();
+}
+
+std::size_t Model::ElementCount() const { return impl_->s.live; }
+
+ComPtr<IElement> Model::ElementAt(std::uint32_t elem) {
+  void* v = CreateElementHandle(this, elem, IElement::kIid);
+  return ComPtr<IElement>::Attach(static_cast<IElement*>(v));
+}
+
+std::uint32_t Model::ElemOf(IElement* element) const {
+  std::uint32_t e = HandleElem(this, element);
+  return (e != kNoElem && impl_->Alive(e)) ? e : kNoElem;
+}
+
+std::size_t Model::MemoryBytes() const {
+  const ModelState& s = impl_->s;
+  std::size_t n = s.elems.capacity() * sizeof(Elem) + s.refs.capacity() * sizeof(RefRec);
+  for (const auto& d : s.docs) n += d.tree->MemoryBytes();
+  // hash nodes: key + value + next pointer + cached hash, plus the bucket array
+  n += s.byKey.size() * (sizeof(Uuid128) + 4 + 16) + s.byKey.bucket_count() * 8;
+  n += s.byName.size() * (8 + 4 + 16) + s.byName.bucket_count() * 8;
+  n += s.refByNode.size() * (8 + 4 + 16) + s.refByNode.bucket_count() * 8;
+  n += s.unresolved.size() * (8 + 4 + 16) + s.unresolved.bucket_count() * 8;
+  for (const auto& v : s.byKind) n += v.capacity() * 4;
+  return n;
+}
+
+// ---- workspace (through the registered persistence)
+
+namespace {
+HRESULT NoPersistence() {
+  return Fail(E_NOTIMPL, QStringLiteral("No workspace reader/writer is registered; the model exists in memory only."));
+}
+}  // namespace
+
+HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schemaIndex, int) {
+  IWorkspacePersistence* p = RegisteredPersistence();
+  if (!p) return NoPersistence();
+  Reset();
+  HRESULT hr = p->CreateWorkspace(*this, path, pa, schemaIndex);
+  if (SUCCEEDED(hr)) impl_->workspacePath = path;
+  FireOutputLine(SUCCEEDED(hr) ? QStringLiteral("Workspace %1 created.").arg(path)
+                               : QStringLiteral("Workspace %1 could not be created.").arg(path),
+                 1, SUCCEEDED(hr) ? 0 : 1);
+  return hr;
+}
+
+HRESULT Model::Open(const QString& path, const QString& pa, int) {
+  IWorkspacePersistence* p = RegisteredPersistence();
+  if (!p) return NoPersistence();
+  Reset();
+  HRESULT hr = p->Open(*this, path, pa);
+  if (FAILED(hr)) {
+    com::ErrorInfo info = com::TakeErrorInfo();
+    Reset();
+    FireOutputLine(QStringLiteral("Workspace %1 could not be opened.").arg(path), 2, 1);
+    return Fail(hr, info.description, info.source);
+  }
+  impl_->workspacePath = path;
+  MarkSaved();
+  FireOutputLine(QStringLiteral("Workspace %1 opened.").arg(path), 2, 0);
+  return hr;
+}
+
+HRESULT Model::Save() {
+  IWorkspacePersistence* p = RegisteredPersistence();
+  if (!p) return NoPersistence();
+  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot save while a change set is open."));
+  HRESULT hr = p->Save(*this);
+  if (FAILED(hr)) return hr;
+  MarkSaved();
+  QString path = impl_->workspacePath;
+  FireOutputLine(QStringLiteral("Workspace %1 saved.").arg(path), 4, 0);
+  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnSaved(path); });
+  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBWorkspaceSaved(); });
+  return hr;
+}
+
+HRESULT Model::SaveAs(const QString& path) {
+  IWorkspacePersistence* p = RegisteredPersistence();
+  if (!p) return NoPersistence();
+  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot save while a change set is open."));
+  HRESULT hr = p->SaveAs(*this, path);
+  if (FAILED(hr)) return hr;
+  impl_->workspacePath = path;
+  MarkSaved();
+  FireOutputLine(QStringLiteral("Workspace %1 saved.").arg(path), 4, 0);
+  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnSaved(path); });
+  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBWorkspaceSaved(); });
+  return hr;
+}
+
+HRESULT Model::Close(int save) {
+  if (save == -1 && !impl_->workspacePath.isEmpty()) {
+    if (HRESULT hr = Save(); FAILED(hr)) return hr;
+  }
+  if (IWorkspacePersistence* p = RegisteredPersistence()) p->Close(*this);
+  QString path = impl_->workspacePath;
+  Reset();
+  if (!path.isEmpty()) FireOutputLine(QStringLiteral("Workspace %1 closed.").arg(path), 3, 0);
+  return S_OK;  // closing twice is harmless
+}
+
+HRESULT Model::GetWorkspacePath(QString* out) {
+  if (!out) return E_POINTER;
+  *out = impl_->workspacePath;
+  return S_OK;
+}
+HRESULT Model::GetModelPath(QString* out) {
+  if (!out) return E_POINTER;
+  *out = impl_->modelPath;
+  return S_OK;
+}
+HRESULT Model::GetIsModified(VARIANT_BOOL* out) {
+  if (!out) return E_POINTER;
+  bool m = impl_->s.modifiedFlag || impl_->s.settings->Modified();
+  for (const auto& d : impl_->s.docs) m = m || d.tree->Modified();
+  *out = ::ToVariantBool(m);
+  return S_OK;
+}
+
+HRESULT Model::GetAccessState(int* out) {
+  if (!out) return E_POINTER;
+  *out = impl_->accessState;
+  return S_OK;
+}
+
+HRESULT Model::SetAccessState(int state, int) {
+  if (state < 0 || state > 2) return Fail(E_INVALIDARG, QStringLiteral("Access state %1 is not 0, 1 or 2.").arg(state));
+  int old = impl_->accessState;
+  if (old == state) return S_OK;
+  impl_->accessState = state;
+  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, state); });
+  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(state); });
+  return S_OK;
+}
+
+// ---- settings: <SETTINGS><SECTION NAME=".."><ENTRY KEY="..">value</ENTRY></SECTION></SETTINGS>
+
+namespace {
+xml::NodeId FindSection(const xml::DocTree& t, const QString& section) {
+  if (t.Root() == xml::kNoNode) return xml::kNoNode;
+  std::string name = section.toUtf8().toStdString();
+  for (xml::NodeId s = t.FirstChildElement(t.Root(), N("SECTION")); s != xml::kNoNode;
+       s = t.NextSiblingElement(s, N("SECTION")))
+    if (t.Attribute(s, N("NAME")) == name) return s;
+  return xml::kNoNode;
+}
+xml::NodeId FindEntry(const xml::DocTree& t, xml::NodeId section, const QString& key) {
+  std::string k = key.toUtf8().toStdString();
+  for (xml::NodeId e = t.FirstChildElement(section, N("ENTRY")); e != xml::kNoNode; e = t.NextSiblingElement(e, N("ENTRY")))
+    if (t.Attribute(e, N("KEY")) == k) return e;
+  return xml::kNoNode;
+}
+}  // namespace
+
+HRESULT Model::ReadSetting(const QString& section, const QString& key, QString* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  const xml::DocTree& t = *impl_->s.settings;
+  xml::NodeId s = FindSection(t, section);
+  if (s == xml::kNoNode) return S_FALSE;
+  xml::NodeId e = FindEntry(t, s, key);
+  if (e == xml::kNoNode) return S_FALSE;
+  *out = t.ElementQText(e);
+  return S_OK;
+}
+
+HRESULT Model::ReadSection(const QString& section, QList<QPair<QString, QString>>* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  const xml::DocTree& t = *impl_->s.settings;
+  xml::NodeId s = FindSection(t, section);
+  if (s == xml::kNoNode) return S_FALSE;
+  for (xml::NodeId e = t.FirstChildElement(s, N("ENTRY")); e != xml::kNoNode; e = t.NextSiblingElement(e, N("ENTRY"))) {
+    std::string_view k = t.Attribute(e, N("KEY"));
+    out->append({QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())), t.ElementQText(e)});
+  }
+  return S_OK;
+}
+
+HRESULT Model::WriteSetting(const QString& section, const QString& key, const QString& value, int* result) {
+  if (result) *result = 0;
+  if (impl_->settingsReadOnly) {
+    if (result) *result = 1;
+    return S_OK;
+  }
+  if (section.isEmpty() || key.isEmpty()) return Fail(E_INVALIDARG, QStringLiteral("Setting section and key must not be empty."));
+  xml::DocTree& t = impl_->MutableSettings();
+  if (t.Root() == xml::kNoNode) t.SetRoot(t.CreateElement(N("SETTINGS")));
+  xml::NodeId s = FindSection(t, section);
+  if (s == xml::kNoNode) {
+    s = t.CreateElement(N("SECTION"));
+    t.SetAttribute(s, N("NAME"), section.toUtf8().toStdString());
+    t.Append(t.Root(), s);
+  }
+  xml::NodeId e = FindEntry(t, s, key);
+  if (e == xml::kNoNode) {
+    e = t.CreateElement(N("ENTRY"));
+    t.SetAttribute(e, N("KEY"), key.toUtf8().toStdString());
+    t.Append(s, e);
+  }
+  t.SetElementText(e, value);
+  return S_OK;
+}
+
+// ---- look-ups
+
+HRESULT Model::GetElementsOfKind(int kind, ComPtr<ICollection>* out) {
+  if (!out) return E_POINTER;
+  std::vector<std::uint32_t> v;
+  const auto& s = impl_->s;
+  if (kind >= 0 && kind < static_cast<int>(s.byKind.size())) {
+    v = s.byKind[static_cast<std::size_t>(kind)];
+    if (kind == 0) std::erase_if(v, [&](std::uint32_t e) { return (s.elems[e].flags & kTransparent) != 0; });
+  } else if (kind == -1) {
+    for (std::uint32_t e = 1; e < s.elems.size(); ++e)
+      if ((s.elems[e].flags & kAlive) && !(s.elems[e].flags & kTransparent)) v.push_back(e);
+  }
+  *out = MakeCollection(this, std::move(v));
+  return S_OK;
+}
+
+HRESULT Model::GetTopLevelElementsOfKind(int kind, ComPtr<ICollection>* out) {
+  if (!out) return E_POINTER;
+  std::vector<std::uint32_t> v;
+  const auto& s = impl_->s;
+  for (std::uint32_t c = s.elems[0].firstChild; c != kNoElem; c = s.elems[c].next)
+    if (kind < 0 || s.elems[c].kind == kind) v.push_back(c);
+  *out = MakeCollection(this, std::move(v));
+  return S_OK;
+}
+
+HRESULT Model::CreateCollection(ComPtr<ICollection>* out) {
+  if (!out) return E_POINTER;
+  *out = MakeCollection(this, {});
+  return S_OK;
+}
+
+HRESULT Model::CreateTextList(ComPtr<ITextList>* out) {
+  if (!out) return E_POINTER;
+  *out = MakeTextList();
+  return S_OK;
+}
+
+HRESULT Model::FindByTypeAndName(int kind, const QString& shortName, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const auto& m = *impl_;
+  std::string u = shortName.toUtf8().toStdString();
+  if (kind >= 0 && kind < static_cast<int>(m.s.byKind.size())) {
+    for (std::uint32_t e : m.s.byKind[static_cast<std::size_t>(kind)]) {
+      if (m.NameView(e) == u) {
+        *out = ElementAt(e);
+        return S_OK;
+      }
+    }
+  }
+  return Fail(MR_E_NOT_FOUND, QStringLiteral("No %1 named \"%2\".").arg(KindName(kind), shortName));
+}
+
+HRESULT Model::FindByKey(int kind, const QString& key, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  Uuid128 k;
+  if (!Impl::ParseKey(key, &k)) return Fail(MR_E_NOT_FOUND, QStringLiteral("\"%1\" is not an element key.").arg(key));
+  auto it = impl_->s.byKey.find(k);
+  if (it == impl_->s.byKey.end() || (kind >= 0 && impl_->E(it->second).kind != kind))
+    return Fail(MR_E_NOT_FOUND, QStringLiteral("No element with key %1.").arg(key));
+  *out = ElementAt(it->second);
+  return S_OK;
+}
+
+HRESULT Model::FindByPath(const QString& path, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  std::uint32_t e = impl_->FindPath(path.toUtf8().toStdString());
+  if (e == kNoElem) return Fail(MR_E_NOT_FOUND, QStringLiteral("No element at %1.").arg(path));
+  *out = ElementAt(e);
+  return S_OK;
+}
+
+HRESULT Model::GetModelTypeName(int kind, QString* out) {
+  if (!out) return E_POINTER;
+  *out = KindName(kind);
+  return S_OK;
+}
+
+HRESULT Model::CreateElement(int kind, IElement* container, const QString& name, int subKind, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  std::uint32_t parent = 0;
+  if (container) {
+    parent = ElemOf(container);
+    if (parent == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The container is not an element of this model."));
+  }
+  std::uint32_t e;
+  HRESULT hr = impl_->CreateChild(parent, kind, name, subKind, &e);
+  if (SUCCEEDED(hr)) *out = ElementAt(e);
+  impl_->Flush();
+  return hr;
+}
+
+HRESULT Model::CreateTopLevelPackage(const QString& name, ComPtr<IPackage>* out) {
+  if (!out) return E_POINTER;
+  ComPtr<IElement> e;
+  HRESULT hr = CreateElement(kind::kPackage, nullptr, name, -1, &e);
+  *out = e.As<IPackage>();
+  return hr;
+}
+
+HRESULT Model::ProposeElementName(int kind, const QString& name, IElement* container, int maxLength, QString* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  std::uint32_t ns = 0;
+  if (container) {
+    ns = ElemOf(container);
+    if (ns == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The container is not an element of this model."));
+  }
+  const auto& m = *impl_;
+  if (ns != 0 && (m.E(ns).flags & kFacet)) ns = m.E(ns).nsParent;
+  if (maxLength <= 0) maxLength = 128;
+  QString base = name.isEmpty() ? KindName(kind) : name;
+  // The namespace: the container's children, through internal behaviours.
+  std::vector<std::uint32_t> kids;
+  m.ModelChildren(ns, -1, &kids);
+  auto taken = [&](const QString& n) {
+    std::string u = n.toUtf8().toStdString();
+    for (std::uint32_t c = m.E(ns).firstChild; c != kNoElem; c = m.E(c).next)
+      if (m.NameView(c) == u) return true;
+    for (std::uint32_t c : kids)
+      if (m.NameView(c) == u) return true;
+    return false;
+  };
+  if (base.size() <= maxLength && !taken(base)) {
+    *out = base;
+    return S_OK;
+  }
+  for (int i = 1; i < 1000000; ++i) {
+    QString suffix = QStringLiteral("_%1").arg(i);
+    QString cand = base.left(maxLength - suffix.size()) + suffix;
+    if (!taken(cand)) {
+      *out = cand;
+      return S_OK;
+    }
+  }
+  return S_FALSE;
+}
+
+HRESULT Model::GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) {
+  if (!out) return E_POINTER;
+  const auto& m = *impl_;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> seen;
+  static const xml::NameId uuid = N("UUID");
+  for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode) continue;
+    bool found = false;
+    std::string_view v = m.Tree(x.doc).Attribute(x.node, uuid, &found);
+    if (found && !v.empty()) seen[std::string(v)].push_back(e);
+  }
+  std::vector<std::uint32_t> v;
+  for (auto& [k, list] : seen)
+    if (list.size() > 1) v.insert(v.end(), list.begin(), list.end());
+  std::sort(v.begin(), v.end());
+  *out = MakeCollection(this, std::move(v));
+  return S_OK;
+}
+
+// ---- change sets
+
+HRESULT Model::BeginChangeSet() {
+  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("A change set is already open."));
+  impl_->Flush();
+  impl_->changeSetDepth = 1;
+  impl_->snapshot.reset();
+  return S_OK;
+}
+
+HRESULT Model::CommitChangeSet() {
+  Impl& m = *impl_;
+  if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
+  m.changeSetDepth = 0;
+  m.snapshot.reset();
+  for (auto& d : m.s.docs) d.detached = false;
+  m.s.settingsDetached = false;
+  std::vector<PendingEvent> events;
+  events.swap(m.pending);
+  m.Deliver(std::move(events));
+  return S_OK;
+}
+
+HRESULT Model::RevertChangeSet() {
+  Impl& m = *impl_;
+  if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
+  m.changeSetDepth = 0;
+  if (m.snapshot) {
+    m.s = std::move(*m.snapshot);
+    m.snapshot.reset();
+  }
+  for (auto& d : m.s.docs) d.detached = false;
+  m.pending.clear();
+  return S_OK;
+}
+
+// ---- sinks
+
+HRESULT Model::AdviseModelEvents(IModelEvents* sink, com::Cookie* cookie) {
+  if (!sink || !cookie) return E_POINTER;
+  com::Cookie c = impl_->modelSinks.Advise(sink);
+  *cookie = ++impl_->lastCookie;
+  impl_->cookies[*cookie] = {kModelSinks, c};
+  return S_OK;
+}
+HRESULT Model::AdviseBOEvents(IMerovanBOEvents* sink, com::Cookie* cookie) {
+  if (!sink || !cookie) return E_POINTER;
+  com::Cookie c = impl_->boSinks.Advise(sink);
+  *cookie = ++impl_->lastCookie;
+  impl_->cookies[*cookie] = {kBOSinks, c};
+  return S_OK;
+}
+HRESULT Model::AdviseMultiDBEvents(IMerovanObjSrvMultiDBEvents* sink, com::Cookie* cookie) {
+  if (!sink || !cookie) return E_POINTER;
+  com::Cookie c = impl_->multiDbSinks.Advise(sink);
+  *cookie = ++impl_->lastCookie;
+  impl_->cookies[*cookie] = {kMultiDbSinks, c};
+  return S_OK;
+}
+HRESULT Model::AdviseModelServiceEvents(IModelServiceAPIEvents* sink, com::Cookie* cookie) {
+  if (!sink || !cookie) return E_POINTER;
+  com::Cookie c = impl_->msSinks.Advise(sink);
+  *cookie = ++impl_->lastCookie;
+  impl_->cookies[*cookie] = {kMsSinks, c};
+  return S_OK;
+}
+HRESULT Model::Unadvise(com::Cookie cookie) {
+  auto it = impl_->cookies.find(cookie);
+  if (it == impl_->cookies.end()) return CONNECT_E_NOCONNECTION;
+  auto [list, c] = it->second;
+  impl_->cookies.erase(it);
+  switch (list) {
+    case kModelSinks: return impl_->modelSinks.Unadvise(c);
+    case kBOSinks: return impl_->boSinks.Unadvise(c);
+    case kMultiDbSinks: return impl_->multiDbSinks.Unadvise(c);
+    default: return impl_->msSinks.Unadvise(c);
+  }
+}
+HRESULT Model::UnadviseModelServiceEvents(com::Cookie cookie) { return Unadvise(cookie); }
+
+void Model::FireNotify(const QList<MSNotification>& set) {
+  impl_->msSinks.Fire([&](IModelServiceAPIEvents& k) { k.OnNotify(set); });
+}
+void Model::FireResetNotify(const QList<MSResetNotification>& set) {
+  impl_->msSinks.Fire([&](IModelServiceAPIEvents& k) { k.OnResetNotify(set); });
+}
+void Model::FireOutputLine(const QString& text, int operation, int category) {
+  impl_->boSinks.Fire([&](IMerovanBOEvents& k) { k.MerovanBOOutputLine(text, operation, category); });
+}
+
+// ---- model service
+
+HRESULT Model::Duplicate(IElement* element, int flags, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  std::uint32_t e = ElemOf(element);
+  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to duplicate."));
+  std::uint32_t c;
+  HRESULT hr = impl_->Copy(e, 0, true, true, &c);
+  if (SUCCEEDED(hr)) *out = ElementAt(c);
+  impl_->Flush();
+  return hr;
+}
+
+HRESULT Model::CopyInto(IElement* element, IElement* target, int flags, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  std::uint32_t e = ElemOf(element);
+  std::uint32_t t = target ? ElemOf(target) : 0;
+  if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to copy."));
+  std::uint32_t c;
+  HRESULT hr = impl_->Copy(e, t, (flags & kDeepUniqueCopy) != 0, false, &c);
+  if (SUCCEEDED(hr)) *out = ElementAt(c);
+  impl_->Flush();
+  return hr;
+}
+
+HRESULT Model::MoveInto(IElement* element, IElement* target) {
+  std::uint32_t e = ElemOf(element);
+  std::uint32_t t = target ? ElemOf(target) : 0;
+  if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to move."));
+  HRESULT hr = impl_->Move(e, t);
+  impl_->Flush();
+  return hr;
+}
+
+HRESULT Model::ProposeName(int kind, const QString& name, IElement* container, int flags, QString* out) {
+  return ProposeElementName(kind, name, container, 128, out);
+}
+
+HRESULT Model::CreateInterface(const QString& name, int interfaceKind, IElement* package, ComPtr<IElement>* out) {
+  if (!package) return Fail(E_INVALIDARG, QStringLiteral("A port interface needs a package."));
+  return CreateElement(kind::kPortInterface, package, name, interfaceKind, out);
+}
+
+HRESULT Model::GetKindName(int kind, QString* out) { return GetModelTypeName(kind, out); }
+
+HRESULT Model::GetModel(ComPtr<IModel>* out) {
+  if (!out) return E_POINTER;
+  *out = ComPtr<IModel>(static_cast<IModel*>(this));
+  return S_OK;
+}
+
+}  // namespace mr::objsrv

@@ -1,0 +1,142 @@
+#pragma once
+// The in-process model store. A Model holds the AUTOSAR XML documents of one workspace as
+// DocTrees and indexes their elements: by key, by kind, by short name within a namespace (and so
+// by path) and by reference target. It answers IModel and IModelService; elements are handed out
+// as handles (element.h) that answer the roles of their kind.
+//
+// Layer above (persistence) uses the document API: AddDocument indexes a parsed tree,
+// NewDocument starts an empty one, DocumentModified/MarkSaved drive saving.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <QString>
+
+#include "platform/com/unknown.h"
+#include "platform/objsrv/events.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::objsrv {
+
+constexpr std::uint32_t kNoElem = 0xFFFFFFFFu;
+
+// Where a new child element with tag goes under parent: the node to insert before (kNoNode:
+// at the end). Persistence installs one that follows the schema's element order.
+using ChildOrderHook = std::function<xml::NodeId(const xml::DocTree& doc, xml::NodeId parent, xml::NameId tag)>;
+
+struct Uuid128 {
+  std::uint64_t hi = 0, lo = 0;
+  friend bool operator==(const Uuid128&, const Uuid128&) = default;
+};
+struct Uuid128Hash {
+  std::size_t operator()(const Uuid128& u) const noexcept { return u.hi ^ (u.lo * 0x9E3779B97F4A7C15ull); }
+};
+
+class Model final : public com::ComObject<IModel, IModelService> {
+ public:
+  static ComPtr<Model> Create();
+
+  // ---- documents (for persistence and tests)
+  // Indexes a parsed document. readOnly marks every element of it read-only. Returns its index.
+  int AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tree, bool readOnly = false);
+  // A new empty AUTOSAR document (<AUTOSAR><AR-PACKAGES/></AUTOSAR>); it becomes the default
+  // document (where new top-level packages go) when there is none.
+  int NewDocument(const QString& filePath);
+  int DocumentCount() const;
+  const xml::DocTree& Document(int doc) const;
+  QString DocumentPath(int doc) const;
+  void SetDocumentPath(int doc, const QString& path);
+  bool DocumentReadOnly(int doc) const;
+  bool DocumentModified(int doc) const;
+  void MarkSaved();  // clears every modified flag
+  int DefaultDocument() const;
+  void SetDefaultDocument(int doc);
+  void SetChildOrderHook(ChildOrderHook hook);
+  // Settings store: <SETTINGS><SECTION NAME=".."><ENTRY KEY="..">value</ENTRY>...</SECTION>
+  // ...</SETTINGS>, written by persistence with the workspace.
+  xml::DocTree& Settings();
+  void SetWorkspacePath(const QString& path);
+  void SetModelPath(const QString& path);
+  void SetSettingsReadOnly(bool readOnly);
+  // Empties the model (documents, elements, settings); handles held elsewhere turn stale.
+  void Reset();
+
+  // ---- identity and look-ups (C++ form)
+  int ModelIndex() const { return modelIndex_; }
+  std::size_t ElementCount() const;  // live elements
+  ComPtr<IElement> ElementAt(std::uint32_t elem);
+  std::uint32_t ElemOf(IElement* element) const;  // kNoElem for foreign or stale handles
+  std::size_t MemoryBytes() const;
+
+  // ---- IModel
+  HRESULT CreateWorkspace(const QString& path, const QString& projectAssistantPath, int schemaIndex,
+                          int flags) override;
+  HRESULT Open(const QString& path, const QString& projectAssistantPath, int flags) override;
+  HRESULT Save() override;
+  HRESULT SaveAs(const QString& path) override;
+  HRESULT Close(int save) override;
+  HRESULT GetWorkspacePath(QString* out) override;
+  HRESULT GetModelPath(QString* out) override;
+  HRESULT GetIsModified(VARIANT_BOOL* out) override;
+  HRESULT GetAccessState(int* out) override;
+  HRESULT SetAccessState(int state, int flag) override;
+  HRESULT ReadSetting(const QString& section, const QString& key, QString* out) override;
+  HRESULT ReadSection(const QString& section, QList<QPair<QString, QString>>* out) override;
+  HRESULT WriteSetting(const QString& section, const QString& key, const QString& value, int* result) override;
+  HRESULT GetElementsOfKind(int kind, ComPtr<ICollection>* out) override;
+  HRESULT GetTopLevelElementsOfKind(int kind, ComPtr<ICollection>* out) override;
+  HRESULT CreateCollection(ComPtr<ICollection>* out) override;
+  HRESULT CreateTextList(ComPtr<ITextList>* out) override;
+  HRESULT FindByTypeAndName(int kind, const QString& shortName, ComPtr<IElement>* out) override;
+  HRESULT FindByKey(int kind, const QString& key, ComPtr<IElement>* out) override;
+  HRESULT FindByPath(const QString& path, ComPtr<IElement>* out) override;
+  HRESULT GetModelTypeName(int kind, QString* out) override;
+  HRESULT CreateElement(int kind, IElement* container, const QString& name, int subKind,
+                        ComPtr<IElement>* out) override;
+  HRESULT CreateTopLevelPackage(const QString& name, ComPtr<IPackage>* out) override;
+  HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
+                             QString* out) override;
+  HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) override;
+  HRESULT BeginChangeSet() override;
+  HRESULT CommitChangeSet() override;
+  HRESULT RevertChangeSet() override;
+  HRESULT AdviseModelEvents(IModelEvents* sink, com::Cookie* cookie) override;
+  HRESULT AdviseBOEvents(IMerovanBOEvents* sink, com::Cookie* cookie) override;
+  HRESULT AdviseMultiDBEvents(IMerovanObjSrvMultiDBEvents* sink, com::Cookie* cookie) override;
+  HRESULT Unadvise(com::Cookie cookie) override;
+
+  // ---- IModelService
+  HRESULT Duplicate(IElement* element, int flags, ComPtr<IElement>* out) override;
+  HRESULT CopyInto(IElement* element, IElement* target, int flags, ComPtr<IElement>* out) override;
+  HRESULT MoveInto(IElement* element, IElement* target) override;
+  HRESULT ProposeName(int kind, const QString& name, IElement* container, int flags, QString* out) override;
+  HRESULT CreateInterface(const QString& name, int interfaceKind, IElement* package,
+                          ComPtr<IElement>* out) override;
+  HRESULT GetKindName(int kind, QString* out) override;
+  HRESULT RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) override;
+  HRESULT CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) override;
+  HRESULT AdviseModelServiceEvents(IModelServiceAPIEvents* sink, com::Cookie* cookie) override;
+  HRESULT UnadviseModelServiceEvents(com::Cookie cookie) override;
+  HRESULT GetModel(ComPtr<IModel>* out) override;
+
+  // Sends a model-service notification set to the advised sinks.
+  void FireNotify(const QList<MSNotification>& set);
+  void FireResetNotify(const QList<MSResetNotification>& set);
+  void FireOutputLine(const QString& text, int operation, int category);
+
+  // The element store (used by element handles, collections and the check).
+  struct Impl;
+  Impl& impl() { return *impl_; }
+  const Impl& impl() const { return *impl_; }
+
+ private:
+  Model();
+  ~Model() override;
+  std::unique_ptr<Impl> impl_;
+  int modelIndex_;
+};
+
+}  // namespace mr::objsrv

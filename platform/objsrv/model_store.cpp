@@ -1,0 +1,511 @@
+// Element records, indexes and references of a model.
+#include <QRandomGenerator>
+
+#include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/roles.h"
+
+namespace mr::objsrv {
+
+namespace {
+xml::NameId N(const char* s) { return xml::Names::Intern(s); }
+const xml::NameId& TagShortName() {
+  static const xml::NameId n = N("SHORT-NAME");
+  return n;
+}
+const xml::NameId& AttrDest() {
+  static const xml::NameId n = N("DEST");
+  return n;
+}
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+std::uint64_t Fnv(std::string_view s, std::uint64_t h = 0xcbf29ce484222325ull) {
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+Model::Impl::Impl(Model* owner) : self(owner) {
+  rng.seed((static_cast<std::uint64_t>(QRandomGenerator::system()->generate()) << 32) ^
+           QRandomGenerator::system()->generate());
+  s.elems.resize(1);  // the root
+  s.elems[0].flags = 0;
+  s.byKind.resize(400);
+  s.settings = std::make_shared<xml::DocTree>();
+}
+
+xml::DocTree& Model::Impl::MutableTree(std::uint32_t doc) {
+  BeforeWrite();
+  DocRec& d = s.docs[doc];
+  if (changeSetDepth > 0 && !d.detached) {
+    d.tree = std::make_shared<xml::DocTree>(*d.tree);
+    d.detached = true;
+  }
+  return *d.tree;
+}
+
+xml::DocTree& Model::Impl::MutableSettings() {
+  BeforeWrite();
+  if (changeSetDepth > 0 && !s.settingsDetached) {
+    s.settings = std::make_shared<xml::DocTree>(*s.settings);
+    s.settingsDetached = true;
+  }
+  return *s.settings;
+}
+
+void Model::Impl::BeforeWrite() {
+  if (changeSetDepth > 0 && !snapshot) {
+    snapshot = std::make_unique<ModelState>(s);
+    for (auto& d : s.docs) d.detached = false;
+    s.settingsDetached = false;
+  }
+  s.modifiedFlag = true;
+}
+
+// ---- identity
+
+Uuid128 Model::Impl::NewKey() {
+  for (;;) {
+    Uuid128 k{rng(), rng()};
+    k.hi = (k.hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
+    k.lo = (k.lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant
+    if (!s.byKey.count(k)) return k;
+  }
+}
+
+QString Model::Impl::KeyText(const Uuid128& k) {
+  char buf[39];
+  static const char* hex = "0123456789ABCDEF";
+  auto put = [&](int& pos, std::uint64_t v, int digits) {
+    for (int i = digits - 1; i >= 0; --i) buf[pos++] = hex[(v >> (i * 4)) & 0xF];
+  };
+  int p = 0;
+  buf[p++] = '{';
+  put(p, k.hi >> 32, 8);
+  buf[p++] = '-';
+  put(p, (k.hi >> 16) & 0xFFFF, 4);
+  buf[p++] = '-';
+  put(p, k.hi & 0xFFFF, 4);
+  buf[p++] = '-';
+  put(p, k.lo >> 48, 4);
+  buf[p++] = '-';
+  put(p, k.lo & 0xFFFFFFFFFFFFull, 12);
+  buf[p++] = '}';
+  return QString::fromLatin1(buf, p);
+}
+
+bool Model::Impl::ParseKey(const QString& text, Uuid128* out) {
+  if (text.size() != 38 || text[0] != u'{' || text[37] != u'}') return false;
+  std::uint64_t parts[2] = {0, 0};
+  int n = 0;
+  for (int i = 1; i < 37; ++i) {
+    QChar c = text[i];
+    if (i == 9 || i == 14 || i == 19 || i == 24) {
+      if (c != u'-') return false;
+      continue;
+    }
+    int v;
+    if (c >= u'0' && c <= u'9') v = c.unicode() - u'0';
+    else if (c >= u'A' && c <= u'F') v = c.unicode() - u'A' + 10;
+    else if (c >= u'a' && c <= u'f') v = c.unicode() - u'a' + 10;
+    else return false;
+    parts[n / 16] = (parts[n / 16] << 4) | static_cast<std::uint64_t>(v);
+    ++n;
+  }
+  out->hi = parts[0];
+  out->lo = parts[1];
+  return true;
+}
+
+IdentityRecord Model::Impl::Record(std::uint32_t e) const {
+  const Uuid128& k = E(e).key;
+  return {static_cast<std::int32_t>(k.hi >> 32), static_cast<std::int32_t>(k.hi & 0xFFFFFFFFu),
+          static_cast<std::int32_t>(k.lo >> 32), static_cast<std::int32_t>(k.lo & 0xFFFFFFFFu),
+          self->ModelIndex()};
+}
+
+// ---- names and paths
+
+std::string_view Model::Impl::NameView(std::uint32_t e) const {
+  const Elem& x = E(e);
+  if (x.nameNode == xml::kNoNode) return {};
+  const xml::DocTree& t = Tree(x.doc);
+  xml::NodeId c = t.FirstChild(x.nameNode);
+  if (c == xml::kNoNode) return {};
+  return Trim(t.NodeText(c));
+}
+
+QString Model::Impl::Name(std::uint32_t e) const {
+  if (E(e).flags & kFacet) return Name(E(e).nsParent);
+  return QString::fromUtf8(NameView(e));
+}
+
+std::uint64_t Model::Impl::NameHash(std::uint32_t parent, std::string_view name) {
+  return Mix(Fnv(name) ^ (static_cast<std::uint64_t>(parent) * 0x9E3779B97F4A7C15ull));
+}
+
+std::uint64_t Model::Impl::PathHash(std::string_view path) { return Mix(Fnv(path)); }
+
+std::string Model::Impl::PathUtf8(std::uint32_t e) const {
+  if (E(e).flags & kFacet) e = E(e).nsParent;
+  std::vector<std::string_view> parts;
+  for (std::uint32_t p = e; p != 0 && p != kNoElem; p = E(p).nsParent) parts.push_back(NameView(p));
+  std::string out;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    out += '/';
+    out += *it;
+  }
+  return out;
+}
+
+std::uint32_t Model::Impl::FindChild(std::uint32_t nsParent, std::string_view name, int kind) const {
+  auto range = s.byName.equal_range(NameHash(nsParent, name));
+  std::uint32_t best = kNoElem;
+  for (auto it = range.first; it != range.second; ++it) {
+    std::uint32_t e = it->second;
+    const Elem& x = E(e);
+    if (!(x.flags & kAlive) || x.nsParent != nsParent) continue;
+    if (kind >= 0 && x.kind != kind) continue;
+    if (NameView(e) != name) continue;
+    if (best == kNoElem || e < best) best = e;  // the first loaded of duplicates
+  }
+  return best;
+}
+
+std::uint32_t Model::Impl::FindPath(std::string_view path) const {
+  path = Trim(path);
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return kNoElem;
+  std::uint32_t cur = 0;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view seg = path.substr(0, slash);
+    if (seg.empty()) return kNoElem;
+    cur = FindChild(cur, seg);
+    if (cur == kNoElem) return kNoElem;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return cur;
+}
+
+std::uint32_t Model::Impl::ModelParent(std::uint32_t e) const {
+  const Elem& x = E(e);
+  if (x.flags & kFacet) return x.nsParent;
+  std::uint32_t p = x.nsParent;
+  while (p != 0 && p != kNoElem && (E(p).flags & kTransparent)) p = E(p).nsParent;
+  if (p == 0 || p == kNoElem) return 0;
+  if (x.kind != kind::kPackage && E(p).kind == kind::kPackage) return 0;
+  return p;
+}
+
+std::uint32_t Model::Impl::ContainingPackage(std::uint32_t e) const {
+  for (std::uint32_t p = E(e).nsParent; p != 0 && p != kNoElem; p = E(p).nsParent)
+    if (E(p).kind == kind::kPackage) return p;
+  return 0;
+}
+
+bool Model::Impl::IsTopLevel(std::uint32_t e) const {
+  const Elem& x = E(e);
+  if (x.flags & kFacet) return false;
+  if (x.kind == kind::kPackage) return true;
+  std::uint32_t p = x.nsParent;
+  return p == 0 || E(p).kind == kind::kPackage;
+}
+
+std::uint32_t Model::Impl::TopLevelOwner(std::uint32_t e) const {
+  std::uint32_t cur = e;
+  while (cur != 0 && !IsTopLevel(cur)) cur = E(cur).nsParent;
+  return cur;
+}
+
+void Model::Impl::Subtree(std::uint32_t e, std::vector<std::uint32_t>* out) const {
+  std::vector<std::uint32_t> stack{e};
+  while (!stack.empty()) {
+    std::uint32_t x = stack.back();
+    stack.pop_back();
+    out->push_back(x);
+    std::size_t mark = stack.size();
+    if (E(x).detail != kNoElem) stack.push_back(E(x).detail);
+    for (std::uint32_t c = E(x).firstChild; c != kNoElem; c = E(c).next) stack.push_back(c);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+  }
+}
+
+void Model::Impl::ModelChildren(std::uint32_t e, int kind, std::vector<std::uint32_t>* out) const {
+  for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next) {
+    if (E(c).flags & kTransparent) {
+      ModelChildren(c, kind, out);
+      continue;
+    }
+    if (kind < 0 || E(c).kind == kind) out->push_back(c);
+  }
+  if (kind >= 0 && E(e).detail != kNoElem && E(E(e).detail).kind == kind) out->push_back(E(e).detail);
+}
+
+// ---- indexing
+
+void Model::Impl::LinkChild(std::uint32_t parent, std::uint32_t e) {
+  Elem& x = E(e);
+  Elem& p = E(parent);
+  x.nsParent = parent;
+  x.prev = p.lastChild;
+  x.next = kNoElem;
+  if (p.lastChild != kNoElem) E(p.lastChild).next = e;
+  else p.firstChild = e;
+  p.lastChild = e;
+}
+
+void Model::Impl::UnlinkChild(std::uint32_t e) {
+  Elem& x = E(e);
+  if (x.nsParent == kNoElem) return;
+  Elem& p = E(x.nsParent);
+  if (x.prev != kNoElem) E(x.prev).next = x.next;
+  else p.firstChild = x.next;
+  if (x.next != kNoElem) E(x.next).prev = x.prev;
+  else p.lastChild = x.prev;
+  x.prev = x.next = kNoElem;
+}
+
+void Model::Impl::NameIndexAdd(std::uint32_t e) {
+  if (E(e).nameNode == xml::kNoNode) return;
+  s.byName.emplace(NameHash(E(e).nsParent, NameView(e)), e);
+}
+
+void Model::Impl::NameIndexRemove(std::uint32_t e) {
+  if (E(e).nameNode == xml::kNoNode) return;
+  auto range = s.byName.equal_range(NameHash(E(e).nsParent, NameView(e)));
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == e) {
+      s.byName.erase(it);
+      return;
+    }
+  }
+}
+
+void Model::Impl::KindIndexAdd(std::uint32_t e) {
+  int k = E(e).kind;
+  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  auto& v = s.byKind[static_cast<std::size_t>(k)];
+  E(e).kindPos = static_cast<std::uint32_t>(v.size());
+  v.push_back(e);
+}
+
+void Model::Impl::KindIndexRemove(std::uint32_t e) {
+  int k = E(e).kind;
+  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  auto& v = s.byKind[static_cast<std::size_t>(k)];
+  std::uint32_t pos = E(e).kindPos;
+  // Keep creation order (the Parts walk lists in the server's order): erase, renumber the tail.
+  v.erase(v.begin() + pos);
+  for (std::size_t i = pos; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+}
+
+std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
+  auto e = static_cast<std::uint32_t>(s.elems.size());
+  s.elems.emplace_back();
+  Elem& x = s.elems.back();
+  x.key = NewKey();
+  x.doc = doc;
+  x.node = node;
+  x.kind = c.kind;
+  x.subKind = static_cast<std::int16_t>(c.subKind);
+  x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
+  if (node != xml::kNoNode) x.nameNode = Tree(doc).FirstChildElement(node, TagShortName());
+  s.byKey.emplace(x.key, e);
+  LinkChild(nsParent, e);
+  KindIndexAdd(e);
+  NameIndexAdd(e);
+  ++s.live;
+  return e;
+}
+
+void Model::Impl::AddFacet(std::uint32_t owner) {
+  int dk = DetailKind(E(owner).kind, E(owner).subKind);
+  if (dk == 0) return;
+  auto e = static_cast<std::uint32_t>(s.elems.size());
+  s.elems.emplace_back();
+  Elem& x = s.elems.back();
+  x.key = NewKey();
+  x.doc = E(owner).doc;
+  x.node = E(owner).node;
+  x.kind = dk;
+  x.flags = kAlive | kFacet | (E(owner).flags & kReadOnly);
+  x.nsParent = owner;  // not in the owner's child list
+  s.byKey.emplace(x.key, e);
+  KindIndexAdd(e);
+  E(owner).detail = e;
+  ++s.live;
+}
+
+void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
+  const xml::DocTree& t = Tree(doc);
+  struct Frame {
+    xml::NodeId node;
+    std::uint32_t owner;
+  };
+  std::vector<Frame> stack{{node, nsParent}};
+  while (!stack.empty()) {
+    Frame f = stack.back();
+    stack.pop_back();
+    if (t.Kind(f.node) != xml::NodeKind::Element) continue;
+    std::uint32_t owner = f.owner;
+    bool found = false;
+    t.Attribute(f.node, AttrDest(), &found);
+    if (found) {
+      newRefs->push_back(NewRef(owner, doc, f.node));
+      continue;  // references hold no elements
+    }
+    xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
+    bool unnamed = sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node));
+    if (sn != xml::kNoNode || unnamed) {
+      Classification c = Classify(t, f.node);
+      std::uint32_t merged = kNoElem;
+      if (c.kind == kind::kPackage && sn != xml::kNoNode) {
+        std::string text = t.ElementText(sn);
+        std::string name(Trim(text));
+        merged = FindChild(owner, name, kind::kPackage);
+        if (merged != kNoElem) s.fragments[merged].push_back({doc, f.node});
+      }
+      if (merged != kNoElem) {
+        owner = merged;
+      } else {
+        owner = NewElem(doc, f.node, c, owner);
+        newElems->push_back(owner);
+        AddFacet(owner);
+      }
+    }
+    std::size_t mark = stack.size();
+    for (xml::NodeId c = t.FirstChild(f.node); c != xml::kNoNode; c = t.NextSibling(c))
+      if (t.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner});
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+  }
+}
+
+void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
+  for (std::uint32_t e : newElems) ResolvePending(e);
+  for (std::uint32_t r : newRefs) {
+    if (s.refs[r].target != kNoElem) continue;
+    // it may have been resolved by ResolvePending (then it is out of the bucket)
+    std::uint32_t t = FindPath(RefText(r));
+    if (t != kNoElem) {
+      RefDetach(r);
+      RefSetTarget(r, t);
+    }
+  }
+}
+
+// Unresolved references whose path names e now resolve to it (e only, not its subtree: the
+// callers pass every new or renamed element).
+void Model::Impl::ResolvePending(std::uint32_t e) {
+  if (s.unresolved.empty()) return;
+  std::string path = PathUtf8(e);
+  auto it = s.unresolved.find(PathHash(path));
+  if (it == s.unresolved.end()) return;
+  std::vector<std::uint32_t> hits;
+  for (std::uint32_t r = it->second; r != kNoElem; r = s.refs[r].nextT)
+    if (Trim(RefText(r)) == path) hits.push_back(r);
+  for (std::uint32_t r : hits) {
+    RefDetach(r);
+    RefSetTarget(r, e);
+  }
+}
+
+// ---- references
+
+std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) {
+  auto r = static_cast<std::uint32_t>(s.refs.size());
+  s.refs.emplace_back();
+  RefRec& x = s.refs.back();
+  x.owner = owner;
+  x.doc = doc;
+  x.node = node;
+  x.alive = true;
+  x.nextOut = E(owner).firstOutRef;
+  if (x.nextOut != kNoElem) s.refs[x.nextOut].prevOut = r;
+  E(owner).firstOutRef = r;
+  s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | node] = r;
+  RefMakeUnresolved(r);
+  return r;
+}
+
+std::string Model::Impl::RefText(std::uint32_t r) const {
+  const RefRec& x = s.refs[r];
+  return std::string(Trim(Tree(x.doc).ElementText(x.node)));
+}
+
+std::uint32_t Model::Impl::RefAt(std::uint32_t doc, xml::NodeId node) const {
+  auto it = s.refByNode.find((static_cast<std::uint64_t>(doc) << 32) | node);
+  return it == s.refByNode.end() ? kNoElem : it->second;
+}
+
+void Model::Impl::RefSetTarget(std::uint32_t r, std::uint32_t target) {
+  RefRec& x = s.refs[r];
+  x.target = target;
+  x.prevT = kNoElem;
+  x.nextT = E(target).firstReferrer;
+  if (x.nextT != kNoElem) s.refs[x.nextT].prevT = r;
+  E(target).firstReferrer = r;
+}
+
+void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
+  RefRec& x = s.refs[r];
+  x.target = kNoElem;
+  x.pathHash = PathHash(RefText(r));
+  x.prevT = kNoElem;
+  auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);
+  if (inserted) {
+    x.nextT = kNoElem;
+  } else {
+    x.nextT = it->second;
+    s.refs[it->second].prevT = r;
+    it->second = r;
+  }
+}
+
+void Model::Impl::RefDetach(std::uint32_t r) {
+  RefRec& x = s.refs[r];
+  if (x.prevT != kNoElem) {
+    s.refs[x.prevT].nextT = x.nextT;
+  } else if (x.target != kNoElem) {
+    E(x.target).firstReferrer = x.nextT;
+  } else {
+    auto it = s.unresolved.find(x.pathHash);
+    if (it != s.unresolved.end()) {
+      if (x.nextT == kNoElem) s.unresolved.erase(it);
+      else it->second = x.nextT;
+    }
+  }
+  if (x.nextT != kNoElem) s.refs[x.nextT].prevT = x.prevT;
+  x.prevT = x.nextT = kNoElem;
+  x.target = kNoElem;
+}
+
+void Model::Impl::RefRemove(std::uint32_t r) {
+  RefDetach(r);
+  RefRec& x = s.refs[r];
+  if (x.prevOut != kNoElem) s.refs[x.prevOut].nextOut = x.nextOut;
+  else E(x.owner).firstOutRef = x.nextOut;
+  if (x.nextOut != kNoElem) s.refs[x.nextOut].prevOut = x.prevOut;
+  x.prevOut = x.nextOut = kNoElem;
+  s.refByNode.erase((static_cast<std::uint64_t>(x.doc) << 32) | x.node);
+  x.alive = false;
+}
+
+}  // namespace mr::objsrv

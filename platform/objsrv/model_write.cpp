@@ -1,0 +1,837 @@
+// Writes on the model: names, creation, delete, move, copy, properties, references, tool data.
+// Every write checks everything it needs first and changes nothing when it refuses.
+#include <unordered_set>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/roles.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+
+namespace {
+xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
+std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
+
+const char* const kLeadingOrder[] = {"SHORT-NAME", "SHORT-NAME-FRAGMENTS", "LONG-NAME", "DESC", "CATEGORY",
+                                     "ADMIN-DATA", "INTRODUCTION", "ANNOTATIONS", "VARIATION-POINT"};
+constexpr const char* kToolGid = "MR-TOOL-DATA";
+
+// Built-in order for the elements the server creates: identifiable header elements first in
+// their order, ELEMENTS before AR-PACKAGES, everything else at the end.
+xml::NodeId BuiltInBefore(const xml::DocTree& t, xml::NodeId parent, xml::NameId tag) {
+  std::string_view name = xml::Names::Text(tag);
+  int rank = -1;
+  for (int i = 0; i < static_cast<int>(std::size(kLeadingOrder)); ++i)
+    if (name == kLeadingOrder[i]) rank = i;
+  if (name == "ELEMENTS") {
+    xml::NodeId p = t.FirstChildElement(parent, N("AR-PACKAGES"));
+    if (p != xml::kNoNode) return p;
+    return xml::kNoNode;
+  }
+  if (rank < 0) return xml::kNoNode;
+  for (xml::NodeId c = t.FirstChild(parent); c != xml::kNoNode; c = t.NextSibling(c)) {
+    if (t.Kind(c) != xml::NodeKind::Element) return c;
+    std::string_view cn = t.TagName(c);
+    int crank = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kLeadingOrder)); ++i)
+      if (cn == kLeadingOrder[i]) crank = i;
+    if (crank < 0 || crank > rank) return c;
+  }
+  return xml::kNoNode;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> out;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    out.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return out;
+}
+
+bool IsTransparentTag(std::string_view tag) { return tag == "SWC-INTERNAL-BEHAVIOR"; }
+}  // namespace
+
+// ---- checks
+
+HRESULT Model::Impl::CheckWritable(std::uint32_t e) const {
+  if (e == 0) return S_OK;
+  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
+    return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(e)));
+  std::uint32_t top = TopLevelOwner(E(e).flags & kFacet ? E(e).nsParent : e);
+  if (top != 0 && ToolValue(top, QStringLiteral("Locked")) == u"true")
+    return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is locked.").arg(Path(top)));
+  return S_OK;
+}
+
+HRESULT Model::Impl::CheckNewName(std::uint32_t nsParent, const QString& name, std::uint32_t except, int maxLen) const {
+  if (!IsValidShortName(name, maxLen))
+    return Fail(MR_E_NAME_INVALID, QStringLiteral("\"%1\" is not a valid short name.").arg(name));
+  std::string u = U8(name);
+  auto range = s.byName.equal_range(NameHash(nsParent, u));
+  for (auto it = range.first; it != range.second; ++it) {
+    std::uint32_t x = it->second;
+    if (x != except && Alive(x) && E(x).nsParent == nsParent && NameView(x) == u)
+      return Fail(MR_E_NAME_EXISTS, QStringLiteral("The name \"%1\" is already used in %2.")
+                                        .arg(name, nsParent == 0 ? QStringLiteral("the model") : Path(nsParent)));
+  }
+  return S_OK;
+}
+
+// ---- tree helpers
+
+void Model::Impl::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child) {
+  xml::DocTree& t = MutableTree(doc);
+  xml::NodeId before = orderHook ? orderHook(t, parent, t.Tag(child)) : BuiltInBefore(t, parent, t.Tag(child));
+  t.InsertBefore(parent, child, before);
+}
+
+xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
+                                    std::vector<std::uint32_t>* newElems) {
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(path)) {
+    if (seg.empty()) continue;
+    const xml::DocTree& t = Tree(doc);
+    xml::NodeId next = t.FirstChildElement(cur, N(seg));
+    if (next == xml::kNoNode) {
+      if (!newElems) return xml::kNoNode;  // look-up only
+      xml::DocTree& mt = MutableTree(doc);
+      next = mt.CreateElement(N(seg));
+      if (IsTransparentTag(seg)) {
+        xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
+        std::string base = nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Element");
+        mt.SetElementText(sn, base + "_InternalBehavior");
+        mt.Append(next, sn);
+      }
+      InsertChildNode(doc, cur, next);
+      if (IsTransparentTag(seg)) {
+        Classification c;
+        c.transparent = true;
+        std::uint32_t e = NewElem(doc, next, c, nsParent);
+        newElems->push_back(e);
+        nsParent = e;
+      }
+    } else if (IsTransparentTag(seg)) {
+      for (std::uint32_t c = E(nsParent).firstChild; c != kNoElem; c = E(c).next)
+        if (E(c).node == next && E(c).doc == doc) nsParent = c;
+    }
+    cur = next;
+  }
+  return cur;
+}
+
+std::pair<std::uint32_t, xml::NodeId> Model::Impl::ContainerNode(std::uint32_t parent) {
+  if (parent == 0) {
+    if (s.defaultDoc < 0) self->NewDocument(QString());
+    auto doc = static_cast<std::uint32_t>(s.defaultDoc);
+    const xml::DocTree& t = Tree(doc);
+    xml::NodeId root = t.Root();
+    return {doc, root};
+  }
+  return {E(parent).doc, E(parent).node};
+}
+
+// ---- tool data: ADMIN-DATA/SDGS/SDG[GID=MR-TOOL-DATA]/SD[GID=key]
+
+QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
+  if (E(e).flags & kFacet) e = E(e).nsParent;
+  const xml::DocTree& t = Tree(E(e).doc);
+  xml::NodeId sdgs = t.Descend(E(e).node, "ADMIN-DATA/SDGS");
+  if (sdgs == xml::kNoNode) return {};
+  static const xml::NameId gid = N("GID");
+  std::string k = U8(key);
+  for (xml::NodeId g = t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode; g = t.NextSiblingElement(g, N("SDG"))) {
+    if (t.Attribute(g, gid) != kToolGid) continue;
+    for (xml::NodeId d = t.FirstChildElement(g, N("SD")); d != xml::kNoNode; d = t.NextSiblingElement(d, N("SD")))
+      if (t.Attribute(d, gid) == k) return t.ElementQText(d);
+  }
+  return {};
+}
+
+HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QString& value) {
+  if (E(e).flags & kFacet) e = E(e).nsParent;
+  static const xml::NameId gid = N("GID");
+  std::uint32_t doc = E(e).doc;
+  xml::NodeId sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, nullptr);
+  if (sdgs == xml::kNoNode && value.isEmpty()) return S_OK;
+  std::vector<std::uint32_t> dummy;
+  if (sdgs == xml::kNoNode) sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, &dummy);
+  xml::DocTree& t = MutableTree(doc);
+  xml::NodeId group = xml::kNoNode;
+  for (xml::NodeId g = t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode; g = t.NextSiblingElement(g, N("SDG")))
+    if (t.Attribute(g, gid) == kToolGid) group = g;
+  if (group == xml::kNoNode) {
+    group = t.CreateElement(N("SDG"));
+    t.SetAttribute(group, gid, kToolGid);
+    t.Append(sdgs, group);
+  }
+  std::string k = U8(key);
+  xml::NodeId sd = xml::kNoNode;
+  for (xml::NodeId d = t.FirstChildElement(group, N("SD")); d != xml::kNoNode; d = t.NextSiblingElement(d, N("SD")))
+    if (t.Attribute(d, gid) == k) sd = d;
+  if (value.isEmpty()) {
+    if (sd != xml::kNoNode) t.Unlink(sd);
+    return S_OK;
+  }
+  if (sd == xml::kNoNode) {
+    sd = t.CreateElement(N("SD"));
+    t.SetAttribute(sd, gid, k);
+    t.Append(group, sd);
+  }
+  t.SetElementText(sd, value);
+  return S_OK;
+}
+
+// ---- rename
+
+HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  if (E(e).nameNode == xml::kNoNode)
+    return Fail(E_INVALIDARG, QStringLiteral("Elements of kind %1 have no short name.").arg(KindName(E(e).kind)));
+  QString old = Name(e);
+  if (QString::compare(old, name, Qt::CaseSensitive) == 0) return S_OK;
+  if (HRESULT hr = CheckNewName(E(e).nsParent, name, e); FAILED(hr)) return hr;
+  if (auto it = s.fragments.find(e); it != s.fragments.end())
+    for (auto& [doc, node] : it->second)
+      if (s.docs[doc].readOnly)
+        return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in one of its files.").arg(Path(e)));
+  BeforeWrite();
+  NameIndexRemove(e);
+  std::string u = U8(name);
+  MutableTree(E(e).doc).SetElementText(E(e).nameNode, u);
+  if (auto it = s.fragments.find(e); it != s.fragments.end()) {
+    for (auto& [doc, node] : it->second) {
+      xml::DocTree& t = MutableTree(doc);
+      xml::NodeId sn = t.FirstChildElement(node, N("SHORT-NAME"));
+      if (sn != xml::kNoNode) t.SetElementText(sn, u);
+    }
+  }
+  NameIndexAdd(e);
+  UpdateReferrerTexts(e);
+  Queue({PendingEvent::Renamed, e, Prop::Count_, old});
+  return S_OK;
+}
+
+void Model::Impl::UpdateReferrerTexts(std::uint32_t e) {
+  std::vector<std::uint32_t> sub;
+  Subtree(e, &sub);
+  for (std::uint32_t x : sub) {
+    if (E(x).flags & kFacet) continue;
+    std::string path;
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
+      if (path.empty()) path = PathUtf8(x);
+      MutableTree(s.refs[r].doc).SetElementText(s.refs[r].node, path);
+    }
+  }
+  for (std::uint32_t x : sub)
+    if (!(E(x).flags & kFacet)) ResolvePending(x);
+}
+
+// ---- delete
+
+HRESULT Model::Impl::Delete(std::uint32_t e) {
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  if (E(e).flags & kFacet)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 is deleted with its data type or component type.").arg(KindName(E(e).kind)));
+  std::vector<std::uint32_t> sub;
+  Subtree(e, &sub);
+  for (std::uint32_t x : sub)
+    if ((E(x).flags & kReadOnly))
+      return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(x)));
+  if (auto it = s.fragments.find(e); it != s.fragments.end())
+    for (auto& [doc, node] : it->second)
+      if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in one of its files.").arg(Path(e)));
+  // Packages merged from other files hold children from those files: include them (they are
+  // in the subtree already, through the element links).
+  if (changeSetDepth == 0) {
+    ComPtr<IElement> h = self->ElementAt(e);
+    modelSinks.Fire([&](IModelEvents& s2) { s2.OnItemPreDelete(h.Get()); });
+    multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
+  }
+  BeforeWrite();
+  std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
+  std::vector<PendingEvent> events;
+  for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+    std::uint32_t x = *it;
+    events.push_back({PendingEvent::Deleted, x, Prop::Count_, Path(x), KeyText(E(x).key), E(x).kind});
+  }
+  for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+    std::uint32_t x = *it;
+    // Outside referrers keep their path and become unresolved.
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {
+      std::uint32_t next = s.refs[r].nextT;
+      if (!dying.count(s.refs[r].owner)) {
+        RefDetach(r);
+        RefMakeUnresolved(r);
+      }
+      r = next;
+    }
+    for (std::uint32_t r = E(x).firstOutRef; r != kNoElem;) {
+      std::uint32_t next = s.refs[r].nextOut;
+      RefRemove(r);
+      r = next;
+    }
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {  // referrers inside the subtree
+      std::uint32_t next = s.refs[r].nextT;
+      RefRemove(r);
+      r = next;
+    }
+    NameIndexRemove(x);
+    KindIndexRemove(x);
+    s.byKey.erase(E(x).key);
+    E(x).flags &= static_cast<std::uint8_t>(~kAlive);
+    --s.live;
+  }
+  MutableTree(E(e).doc).Unlink(E(e).node);
+  if (auto it = s.fragments.find(e); it != s.fragments.end()) {
+    for (auto& [doc, node] : it->second) MutableTree(doc).Unlink(node);
+    s.fragments.erase(it);
+  }
+  UnlinkChild(e);
+  for (auto& ev : events) Queue(std::move(ev));
+  return S_OK;
+}
+
+// ---- create
+
+HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out) {
+  *out = kNoElem;
+  if (parent != 0 && !Alive(parent)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The parent element was deleted."));
+  if (parent != 0 && (E(parent).flags & kFacet)) parent = E(parent).nsParent;  // kind objects create on their type
+  int parentKind = parent == 0 ? -1 : E(parent).kind;
+  const char* tag = nullptr;
+  std::string container;
+  if (parent == 0) {
+    if (kind != kind::kPackage)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be created at the top of the model, not a %1.").arg(KindName(kind)));
+    tag = "AR-PACKAGE";
+    container = "AR-PACKAGES";
+  } else if (parentKind == kind::kPackage && IsPackageableKind(kind)) {
+    tag = CreationTag(kind, subKind);
+    container = "ELEMENTS";
+  } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
+    tag = rule->tag;
+    container = rule->container;
+  }
+  if (!tag)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be created in a %2.")
+                                     .arg(KindName(kind), parent == 0 ? QStringLiteral("model") : KindName(parentKind)));
+  if (kind == kind::kPortInterface && (subKind < 1 || subKind > 6))
+    return Fail(E_INVALIDARG, QStringLiteral("Port interface kind %1 is not 1 to 6.").arg(subKind));
+  if (kind == kind::kDataType && subKind >= 0 && !CategoryText(subKind))
+    return Fail(E_INVALIDARG, QStringLiteral("Data type category %1 is not 9 to 21.").arg(subKind));
+  if (HRESULT hr = CheckWritable(parent); FAILED(hr)) return hr;
+  bool unnamed = IsUnnamedKindTag(tag);
+  auto [doc, from] = ContainerNode(parent);
+  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
+  // The namespace the child lands in (an existing internal behaviour, say).
+  std::uint32_t ns = parent;
+  {
+    xml::NodeId cur = from;
+    for (std::string_view seg : SplitPath(container)) {
+      if (seg.empty() || cur == xml::kNoNode) continue;
+      cur = Tree(doc).FirstChildElement(cur, N(seg));
+      if (cur != xml::kNoNode && IsTransparentTag(seg))
+        for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
+          if (E(c).node == cur) ns = c;
+    }
+  }
+  if (!unnamed)
+    if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
+  if (parent == 0 && Tree(doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
+
+  BeforeWrite();
+  std::vector<std::uint32_t> newElems, newRefs;
+  xml::NodeId cont = EnsurePath(doc, from, container, parent, &newElems);
+  if (!newElems.empty()) ns = newElems.back();
+  xml::DocTree& t = MutableTree(doc);
+  xml::NodeId node = t.CreateElement(N(tag));
+  if (!unnamed) {
+    xml::NodeId sn = t.CreateElement(N("SHORT-NAME"));
+    t.SetElementText(sn, name);
+    t.Append(node, sn);
+  }
+  if (kind == kind::kDataType) {
+    xml::NodeId cat = t.CreateElement(N("CATEGORY"));
+    t.SetElementText(cat, std::string_view(CategoryText(subKind < 0 ? 12 : subKind)));
+    t.Append(node, cat);
+  } else if (kind == kind::kEcuSwComposition) {
+    xml::NodeId cat = t.CreateElement(N("CATEGORY"));
+    t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
+    t.Append(node, cat);
+  }
+  InsertChildNode(doc, cont, node);
+  std::size_t first = newElems.size();
+  IndexSubtree(doc, node, ns, &newElems, &newRefs);
+  ResolveNew(newElems, newRefs);
+  for (std::size_t i = 0; i < newElems.size(); ++i)
+    if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+  *out = newElems[first];
+  return S_OK;
+}
+
+// ---- move
+
+HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be moved."));
+  if (s.fragments.count(e)) return Fail(E_NOTIMPL, QStringLiteral("Package %1 spans several files and cannot be moved.").arg(Path(e)));
+  for (std::uint32_t p = target; p != 0; p = E(p).nsParent)
+    if (p == e) return Fail(E_INVALIDARG, QStringLiteral("An element cannot be moved into itself."));
+  int kind = E(e).kind;
+  std::string container;
+  if (target == 0) {
+    if (kind != kind::kPackage) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
+    container = "AR-PACKAGES";
+  } else if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage)) {
+    container = kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
+  } else if (const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind)) {
+    container = rule->container;
+    if (container.find("SWC-INTERNAL-BEHAVIOR") != std::string::npos)
+      return Fail(E_NOTIMPL, QStringLiteral("Behaviour parts are copied, not moved, between component types."));
+  } else {
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be moved into a %2.")
+                                     .arg(KindName(kind), target == 0 ? QStringLiteral("model") : KindName(E(target).kind)));
+  }
+  if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
+  if (E(e).nsParent == target) return S_OK;
+  if (HRESULT hr = CheckNewName(target, Name(e), e); FAILED(hr)) return hr;
+  auto [doc, from] = ContainerNode(target);
+  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+
+  BeforeWrite();
+  std::vector<std::uint32_t> newElems;
+  xml::NodeId cont = EnsurePath(doc, from, container, target, &newElems);
+  NameIndexRemove(e);
+  std::vector<std::uint32_t> sub;
+  Subtree(e, &sub);
+  std::uint32_t oldDoc = E(e).doc;
+  if (oldDoc == doc) {
+    xml::DocTree& t = MutableTree(doc);
+    t.Unlink(E(e).node);
+    InsertChildNode(doc, cont, E(e).node);
+  } else {
+    // Into another document: copy the subtree there and move the records over.
+    xml::DocTree& dst = MutableTree(doc);
+    const xml::DocTree& src = Tree(oldDoc);
+    xml::NodeId oldNode = E(e).node;
+    xml::NodeId copy = dst.CopySubtree(src, oldNode);
+    std::unordered_map<xml::NodeId, xml::NodeId> map;
+    std::vector<std::pair<xml::NodeId, xml::NodeId>> stack{{E(e).node, copy}};
+    while (!stack.empty()) {
+      auto [a, b] = stack.back();
+      stack.pop_back();
+      map[a] = b;
+      xml::NodeId ca = src.FirstChild(a), cb = dst.FirstChild(b);
+      for (; ca != xml::kNoNode && cb != xml::kNoNode; ca = src.NextSibling(ca), cb = dst.NextSibling(cb))
+        stack.push_back({ca, cb});
+    }
+    for (std::uint32_t x : sub) {
+      Elem& r = E(x);
+      r.doc = doc;
+      r.node = map[r.node];
+      if (r.nameNode != xml::kNoNode) r.nameNode = map[r.nameNode];
+      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = s.refs[ref].nextOut) {
+        RefRec& rr = s.refs[ref];
+        s.refByNode.erase((static_cast<std::uint64_t>(rr.doc) << 32) | rr.node);
+        rr.doc = doc;
+        rr.node = map[rr.node];
+        s.refByNode[(static_cast<std::uint64_t>(rr.doc) << 32) | rr.node] = ref;
+      }
+    }
+    MutableTree(oldDoc).Unlink(oldNode);
+    InsertChildNode(doc, cont, copy);
+  }
+  UnlinkChild(e);
+  LinkChild(newElems.empty() ? target : newElems.back(), e);
+  NameIndexAdd(e);
+  UpdateReferrerTexts(e);
+  Queue({PendingEvent::Changed, e});
+  return S_OK;
+}
+
+// ---- copy
+
+HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out) {
+  *out = kNoElem;
+  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be copied."));
+  if (besides) target = E(e).nsParent;
+  if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  int kind = E(e).kind;
+  std::string container;
+  std::uint32_t ns = target;
+  xml::NodeId cont = xml::kNoNode;
+  auto [doc, from] = ContainerNode(target);
+  if (besides) {
+    doc = E(e).doc;
+    cont = Tree(doc).Parent(E(e).node);
+  } else if (target == 0) {
+    if (kind != kind::kPackage) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
+    container = "AR-PACKAGES";
+  } else if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage)) {
+    container = kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
+  } else if (const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind)) {
+    container = rule->container;
+  } else if (E(target).flags & kTransparent) {
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Cannot copy into an internal behaviour."));
+  } else {
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be copied into a %2.").arg(KindName(kind), KindName(E(target).kind)));
+  }
+  if (HRESULT hr = CheckWritable(besides ? (E(e).nsParent) : target); FAILED(hr)) return hr;
+  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+  QString name = Name(e);
+  bool unnamed = E(e).nameNode == xml::kNoNode;
+  if (!unnamed) {
+    if (unique || besides) {
+      name = QString();
+      self->ProposeName(kind, Name(e), self->ElementAt(ns).Get(), kDeepUniqueCopy, &name);
+      if (besides && ns == 0) {
+        // top-level packages: propose against the model top
+      }
+      if (name.isEmpty()) return Fail(MR_E_NAME_EXISTS, QStringLiteral("No free name for the copy of %1.").arg(Path(e)));
+    } else if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) {
+      return hr;
+    }
+  }
+  BeforeWrite();
+  std::vector<std::uint32_t> newElems, newRefs;
+  if (cont == xml::kNoNode) {
+    cont = EnsurePath(doc, from, container, target, &newElems);
+    if (!newElems.empty()) ns = newElems.back();
+  }
+  std::string oldPath = PathUtf8(e);
+  xml::DocTree& t = MutableTree(doc);
+  xml::NodeId copy = t.CopySubtree(Tree(E(e).doc), E(e).node);
+  if (!unnamed) t.SetElementText(t.FirstChildElement(copy, N("SHORT-NAME")), name);
+  std::string newPath = (ns == 0 ? std::string() : PathUtf8(ns)) + "/" + U8(name);
+  // References inside the copy that point into the original now point into the copy; AUTOSAR
+  // UUIDs of the copy are new.
+  static const xml::NameId dest = N("DEST"), uuid = N("UUID");
+  std::vector<xml::NodeId> stack{copy};
+  while (!stack.empty()) {
+    xml::NodeId n = stack.back();
+    stack.pop_back();
+    if (t.Kind(n) != xml::NodeKind::Element) continue;
+    bool found = false;
+    t.Attribute(n, dest, &found);
+    if (found) {
+      std::string text = t.ElementText(n);
+      if (text == oldPath || (text.size() > oldPath.size() && text.compare(0, oldPath.size(), oldPath) == 0 &&
+                              text[oldPath.size()] == '/'))
+        t.SetElementText(n, newPath + text.substr(oldPath.size()));
+      continue;
+    }
+    bool hasUuid = false;
+    t.Attribute(n, uuid, &hasUuid);
+    if (hasUuid) {
+      QString k = KeyText(NewKey());
+      t.SetAttribute(n, uuid, U8(k.mid(1, 36).toLower()));
+    }
+    for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c)) stack.push_back(c);
+  }
+  if (besides) t.InsertBefore(cont, copy, t.NextSibling(E(e).node));
+  else InsertChildNode(doc, cont, copy);
+  std::size_t first = newElems.size();
+  IndexSubtree(doc, copy, ns, &newElems, &newRefs);
+  ResolveNew(newElems, newRefs);
+  for (std::size_t i = 0; i < newElems.size(); ++i)
+    if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+  *out = newElems[first];
+  return S_OK;
+}
+
+// ---- properties
+
+std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
+  const Elem& x = E(e);
+  if (x.flags & kFacet) return x.nsParent;
+  std::uint32_t p = ModelParent(e);
+  return p;
+}
+
+namespace {
+struct Located {
+  const PropertySpec* spec = nullptr;
+  std::uint32_t elem = 0;  // the element whose node holds it (a facet's owner)
+};
+}  // namespace
+
+static Located Locate(const Model::Impl& m, std::uint32_t e, Prop p) {
+  const Elem& x = m.E(e);
+  std::uint32_t holder = (x.flags & kFacet) ? x.nsParent : e;
+  std::string_view tag = m.Tree(m.E(holder).doc).TagName(m.E(holder).node);
+  const PropertySpec* spec = FindProperty(x.kind, tag, p);
+  if ((x.flags & kFacet) && (!spec || spec->kind == -1)) {
+    const PropertySpec* own = FindProperty(m.E(holder).kind, tag, p);
+    if (own) spec = own;
+  }
+  return {spec, holder};
+}
+
+HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
+  *out = QVariant();
+  Located loc = Locate(*this, e, p);
+  if (!loc.spec)
+    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no property %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
+  std::string_view path = loc.spec->path;
+  const Elem& h = E(loc.elem);
+  if (path == "#computed") {
+    switch (p) {
+      case Prop::ReadOnly: *out = bool((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly); return S_OK;
+      default: *out = static_cast<int>(h.subKind); return S_OK;
+    }
+  }
+  if (path.substr(0, 6) == "#tool:") {
+    QString v = ToolValue(loc.elem, QString::fromLatin1(path.substr(6)));
+    if (PropertyType(p) == PropType::Bool) *out = v == u"true";
+    else *out = v;
+    return S_OK;
+  }
+  PropType type = PropertyType(p);
+  if (type == PropType::Ref) {
+    std::uint32_t target;
+    QString text;
+    HRESULT hr = GetRefTarget(e, p, &target, &text);
+    if (FAILED(hr)) return hr;
+    *out = text;
+    return text.isEmpty() ? S_FALSE : S_OK;
+  }
+  const xml::DocTree& t = Tree(h.doc);
+  xml::NodeId n = xml::kNoNode;
+  for (std::string_view alt : std::vector<std::string_view>{path}) {
+    std::size_t start = 0;
+    while (start <= alt.size()) {
+      std::size_t bar = alt.find('|', start);
+      std::string_view one = alt.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+      n = one.empty() ? h.node : t.Descend(h.node, one);
+      if (n != xml::kNoNode || bar == std::string_view::npos) break;
+      start = bar + 1;
+    }
+  }
+  if (n == xml::kNoNode) return S_FALSE;
+  QString text;
+  if (loc.spec->attr) {
+    bool found = false;
+    std::string_view v = t.Attribute(n, N(loc.spec->attr), &found);
+    if (!found) return S_FALSE;
+    text = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+  } else {
+    text = t.ElementQText(n).trimmed();
+  }
+  switch (type) {
+    case PropType::Text: *out = text; break;
+    case PropType::Int:
+      if (loc.spec->enumTexts) {
+        for (int i = 0; loc.spec->enumTexts[i]; ++i)
+          if (text == QLatin1String(loc.spec->enumTexts[i])) *out = i;
+        if (!out->isValid()) *out = -1;
+      } else {
+        bool ok = false;
+        qlonglong v = text.toLongLong(&ok, 0);
+        *out = ok ? static_cast<int>(v) : 0;
+      }
+      break;
+    case PropType::Bool: *out = text == u"true" || text == u"1"; break;
+    case PropType::Double: *out = text.toDouble(); break;
+    case PropType::Ref: break;
+  }
+  return S_OK;
+}
+
+HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
+  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  Located loc = Locate(*this, e, p);
+  if (!loc.spec)
+    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no property %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
+  std::string_view path = loc.spec->path;
+  PropType type = PropertyType(p);
+  if (type == PropType::Ref) return Fail(E_INVALIDARG, QStringLiteral("Set references with SetReference."));
+  if (p == Prop::Locked || p == Prop::LockProtected) {
+    if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
+      return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(e)));
+    if (!IsTopLevel(e) || E(e).kind == kind::kPackage)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements can be locked."));
+    if (p == Prop::Locked && ToolValue(e, QStringLiteral("LockProtected")) == u"true" && !v.toBool())
+      return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is lock-protected.").arg(Path(e)));
+  } else if (HRESULT hr = CheckWritable(e); FAILED(hr)) {
+    return hr;
+  }
+  if (path == "#computed") {
+    if (p == Prop::Category && E(e).kind == kind::kDataType) {
+      int cat = v.toInt();
+      const char* text = CategoryText(cat);
+      if (!text) return Fail(E_INVALIDARG, QStringLiteral("Data type category %1 is not 9 to 21.").arg(cat));
+      std::string_view tag = Tree(E(e).doc).TagName(E(e).node);
+      if (tag != CreationTag(kind::kDataType, cat))
+        return Fail(MR_E_WRONG_KIND, QStringLiteral("Category %1 needs another kind of data type than %2.")
+                                         .arg(cat).arg(QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))));
+      if (cat == E(e).subKind) return S_OK;
+      BeforeWrite();
+      std::vector<std::uint32_t> dummy;
+      xml::NodeId n = EnsurePath(E(e).doc, E(e).node, "CATEGORY", e, &dummy);
+      MutableTree(E(e).doc).SetElementText(n, std::string_view(text));
+      E(e).subKind = static_cast<std::int16_t>(cat);
+      // The detail object follows the category.
+      if (std::uint32_t d = E(e).detail; d != kNoElem) {
+        Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
+        KindIndexRemove(d);
+        s.byKey.erase(E(d).key);
+        E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+        --s.live;
+        E(e).detail = kNoElem;
+      }
+      AddFacet(e);
+      Queue({PendingEvent::Changed, e, p});
+      return S_OK;
+    }
+    return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
+  }
+  QString text;
+  if (v.isValid()) {
+    switch (type) {
+      case PropType::Bool: text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false"); break;
+      case PropType::Int:
+        if (loc.spec->enumTexts) {
+          int i = v.toInt(), n = 0;
+          while (loc.spec->enumTexts[n]) ++n;
+          if (i < 0 || i >= n) return Fail(E_INVALIDARG, QStringLiteral("Value %1 is out of range for %2.").arg(i).arg(QString::fromLatin1(PropertyName(p))));
+          text = QString::fromLatin1(loc.spec->enumTexts[i]);
+        } else {
+          text = QString::number(v.toLongLong());
+        }
+        break;
+      case PropType::Double: text = QString::number(v.toDouble(), 'g', 17); break;
+      default: text = v.toString(); break;
+    }
+  }
+  if (path.substr(0, 6) == "#tool:") {
+    if (p == Prop::Locked || p == Prop::LockProtected) text = v.toBool() ? QStringLiteral("true") : QString();
+    HRESULT hr = SetToolValue(loc.elem, QString::fromLatin1(path.substr(6)), text);
+    if (SUCCEEDED(hr)) Queue({PendingEvent::Changed, e, p});
+    return hr;
+  }
+  std::string_view first = path.substr(0, path.find('|'));
+  std::uint32_t doc = E(loc.elem).doc;
+  if (!v.isValid()) {
+    xml::NodeId n = first.empty() ? E(loc.elem).node : Tree(doc).Descend(E(loc.elem).node, first);
+    if (n == xml::kNoNode) return S_OK;
+    if (loc.spec->attr) MutableTree(doc).RemoveAttribute(n, N(loc.spec->attr));
+    else if (n != E(loc.elem).node) MutableTree(doc).Unlink(n);
+    Queue({PendingEvent::Changed, e, p});
+    return S_OK;
+  }
+  std::vector<std::uint32_t> dummy;
+  xml::NodeId n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
+  else MutableTree(doc).SetElementText(n, text);
+  Queue({PendingEvent::Changed, e, p});
+  return S_OK;
+}
+
+HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const {
+  *target = kNoElem;
+  path->clear();
+  Located loc = Locate(*this, e, p);
+  if (!loc.spec || PropertyType(p) != PropType::Ref)
+    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
+  const xml::DocTree& t = Tree(E(loc.elem).doc);
+  std::string_view all = loc.spec->path;
+  xml::NodeId n = xml::kNoNode;
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    std::size_t bar = all.find('|', start);
+    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    n = t.Descend(E(loc.elem).node, one);
+    if (n != xml::kNoNode || bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  if (n == xml::kNoNode) return S_FALSE;
+  std::uint32_t r = RefAt(E(loc.elem).doc, n);
+  *path = t.ElementQText(n).trimmed();
+  if (r != kNoElem) *target = s.refs[r].target;
+  return S_OK;
+}
+
+HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
+  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  Located loc = Locate(*this, e, p);
+  if (!loc.spec || PropertyType(p) != PropType::Ref)
+    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
+  if (target != kNoElem && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  if (target != kNoElem && (E(target).flags & kFacet))
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  std::uint32_t doc = E(loc.elem).doc;
+  std::string_view all = loc.spec->path;
+  std::string_view first = all.substr(0, all.find('|'));
+  xml::NodeId n = Tree(doc).Descend(E(loc.elem).node, first);
+  // The owner of the reference record: the element that holds the node.
+  std::uint32_t owner = loc.elem;
+  BeforeWrite();
+  if (target == kNoElem) {
+    if (n == xml::kNoNode) return S_OK;
+    if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
+    MutableTree(doc).Unlink(n);
+    // Drop the empty instance-ref wrappers we may leave behind? They stay: the file keeps them.
+    Queue({PendingEvent::Changed, e, p});
+    return S_OK;
+  }
+  std::vector<std::uint32_t> dummy;
+  if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  xml::DocTree& t = MutableTree(doc);
+  t.SetElementText(n, PathUtf8(target));
+  t.SetAttribute(n, N("DEST"), Tree(E(target).doc).TagName(E(target).node));
+  std::uint32_t r = RefAt(doc, n);
+  if (r == kNoElem) r = NewRef(owner, doc, n);
+  RefDetach(r);
+  RefSetTarget(r, target);
+  Queue({PendingEvent::Changed, e, p});
+  return S_OK;
+}
+
+// ---- events
+
+void Model::Impl::Queue(PendingEvent ev) {
+  if (ev.key.isEmpty() && ev.elem < s.elems.size()) ev.key = KeyText(E(ev.elem).key);
+  if (ev.kind == 0 && ev.elem < s.elems.size()) ev.kind = E(ev.elem).kind;
+  pending.push_back(std::move(ev));
+}
+
+void Model::Impl::Flush() {
+  if (changeSetDepth > 0 || pending.empty()) return;
+  std::vector<PendingEvent> events;
+  events.swap(pending);
+  Deliver(std::move(events));
+}
+
+void Model::Impl::Deliver(std::vector<PendingEvent> events) {
+  for (auto& ev : events) {
+    ComPtr<IElement> h = Alive(ev.elem) ? self->ElementAt(ev.elem) : ComPtr<IElement>();
+    switch (ev.type) {
+      case PendingEvent::Created:
+        if (!h) break;
+        modelSinks.Fire([&](IModelEvents& k) { k.OnItemCreated(h.Get()); });
+        multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBItemCreated(h.Get()); });
+        break;
+      case PendingEvent::PreDelete: break;
+      case PendingEvent::Deleted:
+        modelSinks.Fire([&](IModelEvents& k) { k.OnItemDeleted(ev.key, ev.kind, ev.text); });
+        break;
+      case PendingEvent::Changed:
+        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemChanged(h.Get(), ev.prop); });
+        break;
+      case PendingEvent::Renamed:
+        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemRenamed(h.Get(), ev.text); });
+        break;
+    }
+  }
+}
+
+}  // namespace mr::objsrv

@@ -1,0 +1,39 @@
+#pragma once
+// Persistence of workspaces. The object server keeps models in memory; reading and writing the
+// workspace file and its AUTOSAR XML files is done by an implementation of this interface that a
+// higher layer registers (the import/export module). Without one, Open, Save, SaveAs and
+// CreateWorkspace of a model answer E_NOTIMPL with a description.
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "platform/com/hresult.h"
+
+namespace mr::objsrv {
+
+class Model;
+
+class IWorkspacePersistence {
+ public:
+  virtual ~IWorkspacePersistence() = default;
+  // Creates an empty workspace file at path and sets the model up for it (model is empty).
+  virtual HRESULT CreateWorkspace(Model& model, const QString& path, const QString& projectAssistantPath,
+                                  int schemaIndex) = 0;
+  // Reads the workspace file and its documents into the (empty) model: Model::AddDocument for
+  // each file, Model::SetWorkspacePath, settings into Model::Settings().
+  virtual HRESULT Open(Model& model, const QString& path, const QString& projectAssistantPath) = 0;
+  // Writes the changed documents (Model::DocumentModified) and the workspace file; the model
+  // clears the modified flags after success.
+  virtual HRESULT Save(Model& model) = 0;
+  // Writes everything under a new workspace path.
+  virtual HRESULT SaveAs(Model& model, const QString& path) = 0;
+  // Called before a model is emptied by Close (releases what the persistence holds for it).
+  virtual void Close(Model& model) {}
+};
+
+// Process-wide persistence used by every model (null unregisters).
+void RegisterPersistence(std::shared_ptr<IWorkspacePersistence> persistence);
+IWorkspacePersistence* RegisteredPersistence();
+
+}  // namespace mr::objsrv

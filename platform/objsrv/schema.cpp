@@ -1,0 +1,500 @@
+#include "platform/objsrv/schema.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/objsrv/roles.h"
+
+namespace mr::objsrv {
+
+namespace {
+
+constexpr bool KF_PACKAGEABLE = true;
+constexpr bool KF_NONE = false;
+
+const KindInfo kKinds[] = {
+#define MR_KIND(id, name, text, role, flags) {id, #name, text, role::kIid, flags},
+#include "platform/objsrv/kind_table.h"
+};
+
+// Data type categories: the tag and CATEGORY text of each.
+struct CategoryForm {
+  int category;
+  const char* tag;
+  const char* text;
+};
+const CategoryForm kCategoryForms[] = {
+    {9, "APPLICATION-PRIMITIVE-DATA-TYPE", "BOOLEAN"},
+    {10, "APPLICATION-PRIMITIVE-DATA-TYPE", "STRING"},
+    {11, "APPLICATION-PRIMITIVE-DATA-TYPE", "VALUE"},
+    {12, "IMPLEMENTATION-DATA-TYPE", "VALUE"},
+    {13, "APPLICATION-ARRAY-DATA-TYPE", "ARRAY"},
+    {14, "IMPLEMENTATION-DATA-TYPE", "ARRAY"},
+    {15, "APPLICATION-RECORD-DATA-TYPE", "STRUCTURE"},
+    {16, "IMPLEMENTATION-DATA-TYPE", "STRUCTURE"},
+    {17, "IMPLEMENTATION-DATA-TYPE", "TYPE_REFERENCE"},
+    {18, "IMPLEMENTATION-DATA-TYPE", "DATA_REFERENCE"},
+    {19, "IMPLEMENTATION-DATA-TYPE", "UNION"},
+    {20, "APPLICATION-PRIMITIVE-DATA-TYPE", "COM_AXIS"},
+    {21, "APPLICATION-PRIMITIVE-DATA-TYPE", "CURVE"},
+};
+
+const TagRule kTagRules[] = {
+    {"AR-PACKAGE", nullptr, kind::kPackage, -1},
+    {"APPLICATION-PRIMITIVE-DATA-TYPE", nullptr, kind::kDataType, 11},
+    {"APPLICATION-ARRAY-DATA-TYPE", nullptr, kind::kDataType, 13},
+    {"APPLICATION-RECORD-DATA-TYPE", nullptr, kind::kDataType, 15},
+    {"IMPLEMENTATION-DATA-TYPE", nullptr, kind::kDataType, 12},
+    {"CONSTANT-SPECIFICATION", nullptr, kind::kConstant, -1},
+    {"SENDER-RECEIVER-INTERFACE", nullptr, kind::kPortInterface, 1},
+    {"CLIENT-SERVER-INTERFACE", nullptr, kind::kPortInterface, 2},
+    {"PARAMETER-INTERFACE", nullptr, kind::kPortInterface, 3},
+    {"MODE-SWITCH-INTERFACE", nullptr, kind::kPortInterface, 4},
+    {"NV-DATA-INTERFACE", nullptr, kind::kPortInterface, 5},
+    {"TRIGGER-INTERFACE", nullptr, kind::kPortInterface, 6},
+    {"APPLICATION-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 73},
+    {"SENSOR-ACTUATOR-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
+    {"COMPOSITION-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 77},
+    {"SERVICE-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 195},
+    {"PARAMETER-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 200},
+    {"NV-BLOCK-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 272},
+    {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
+    {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
+    {"SERVICE-PROXY-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 195},
+    {"P-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 0},
+    {"R-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 1},
+    {"PR-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 2},
+    {"SW-COMPONENT-PROTOTYPE", nullptr, kind::kComponentPrototype, -1},
+    {"ASSEMBLY-SW-CONNECTOR", nullptr, kind::kConnector, 0},
+    {"DELEGATION-SW-CONNECTOR", nullptr, kind::kConnector, 1},
+    {"PASS-THROUGH-SW-CONNECTOR", nullptr, kind::kConnector, 2},
+    {"VARIABLE-DATA-PROTOTYPE", "EXPLICIT-INTER-RUNNABLE-VARIABLES", kind::kInterRunnableVariable, 0},
+    {"VARIABLE-DATA-PROTOTYPE", "IMPLICIT-INTER-RUNNABLE-VARIABLES", kind::kInterRunnableVariable, 1},
+    {"VARIABLE-DATA-PROTOTYPE", "ARTYPED-PER-INSTANCE-MEMORYS", kind::kPerInstanceMemory, 1},
+    {"VARIABLE-DATA-PROTOTYPE", nullptr, kind::kDataElement, -1},
+    {"PER-INSTANCE-MEMORY", nullptr, kind::kPerInstanceMemory, 0},
+    {"PARAMETER-DATA-PROTOTYPE", "PER-INSTANCE-PARAMETERS", kind::kCalibrationParameter, 0},
+    {"PARAMETER-DATA-PROTOTYPE", "SHARED-PARAMETERS", kind::kCalibrationParameter, 1},
+    {"PARAMETER-DATA-PROTOTYPE", nullptr, kind::kParameterDataPrototype, -1},
+    {"CLIENT-SERVER-OPERATION", nullptr, kind::kOperation, -1},
+    {"ARGUMENT-DATA-PROTOTYPE", nullptr, kind::kArgument, -1},
+    {"APPLICATION-ERROR", nullptr, kind::kApplicationError, -1},
+    {"TRIGGER", nullptr, kind::kTrigger, -1},
+    {"MODE-DECLARATION-GROUP", nullptr, kind::kModeDeclarationGroup, -1},
+    {"MODE-DECLARATION", nullptr, kind::kModeDeclaration, -1},
+    {"MODE-GROUP", nullptr, kind::kModeDeclarationGroupPrototype, -1},
+    {"MODE-DECLARATION-GROUP-PROTOTYPE", nullptr, kind::kModeDeclarationGroupPrototype, -1},
+    {"RUNNABLE-ENTITY", nullptr, kind::kRunnable, -1},
+    {"TIMING-EVENT", nullptr, kind::kTimingEvent, -1},
+    {"DATA-RECEIVED-EVENT", nullptr, kind::kDataReceivedEvent, -1},
+    {"DATA-SEND-COMPLETED-EVENT", nullptr, kind::kDataSendCompletedEvent, -1},
+    {"OPERATION-INVOKED-EVENT", nullptr, kind::kOperationInvokedEvent, -1},
+    {"ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT", nullptr, kind::kAsyncServerCallReturnsEvent, -1},
+    {"SWC-MODE-SWITCH-EVENT", nullptr, kind::kModeSwitchEvent, -1},
+    {"MODE-SWITCHED-ACK-EVENT", nullptr, kind::kModeSwitchAckEvent, -1},
+    {"DATA-RECEIVE-ERROR-EVENT", nullptr, kind::kDataReceiveErrorEvent, -1},
+    {"INIT-EVENT", nullptr, kind::kInitEvent, -1},
+    {"BACKGROUND-EVENT", nullptr, kind::kBackgroundEvent, -1},
+    {"EXTERNAL-TRIGGER-OCCURRED-EVENT", nullptr, kind::kExternalTriggerOccurredEvent, -1},
+    {"INTERNAL-TRIGGER-OCCURRED-EVENT", nullptr, kind::kInternalTriggerOccurredEvent, -1},
+    {"DATA-WRITE-COMPLETED-EVENT", nullptr, kind::kDataWriteCompletedEvent, -1},
+    {"VARIABLE-ACCESS", "DATA-READ-ACCESSS", kind::kDataAccessPoint, 0},
+    {"VARIABLE-ACCESS", "DATA-WRITE-ACCESSS", kind::kDataAccessPoint, 1},
+    {"VARIABLE-ACCESS", "DATA-SEND-POINTS", kind::kDataAccessPoint, 2},
+    {"VARIABLE-ACCESS", "DATA-RECEIVE-POINT-BY-ARGUMENTS", kind::kDataAccessPoint, 3},
+    {"VARIABLE-ACCESS", "DATA-RECEIVE-POINT-BY-VALUES", kind::kDataAccessPoint, 4},
+    {"SYNCHRONOUS-SERVER-CALL-POINT", nullptr, kind::kServerCallPoint, 1},
+    {"ASYNCHRONOUS-SERVER-CALL-POINT", nullptr, kind::kServerCallPoint, 2},
+    {"MODE-SWITCH-POINT", nullptr, kind::kModeSwitchPoint, -1},
+    {"INTERNAL-TRIGGERING-POINT", nullptr, kind::kInternalTriggeringPoint, -1},
+    {"EXCLUSIVE-AREA", nullptr, kind::kExclusiveArea, -1},
+    {"SW-BASE-TYPE", nullptr, kind::kBaseType, -1},
+    {"UNIT", nullptr, kind::kUnit, -1},
+    {"COMPU-METHOD", nullptr, kind::kCompuMethod, -1},
+    {"COMPU-SCALE", nullptr, kind::kCompuScale, -1},
+    {"DATA-CONSTR", nullptr, kind::kDataConstraint, -1},
+    {"DATA-TYPE-MAPPING-SET", nullptr, kind::kDataTypeMappingSet, -1},
+    {"PORT-INTERFACE-MAPPING-SET", nullptr, kind::kPortInterfaceMappingSet, -1},
+    {"VARIABLE-AND-PARAMETER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 1},
+    {"CLIENT-SERVER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 2},
+    {"MODE-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 4},
+    {"TRIGGER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 6},
+    {"PORT-PROTOTYPE-BLUEPRINT", nullptr, kind::kPortPrototypeBlueprint, -1},
+    {"BLUEPRINT-MAPPING-SET", nullptr, kind::kBlueprintMappingSet, -1},
+    {"SW-ADDR-METHOD", nullptr, kind::kAddressingMethod, -1},
+    {"EVALUATED-VARIANT-SET", nullptr, kind::kEvaluatedVariantSet, -1},
+    {"PREDEFINED-VARIANT", nullptr, kind::kPredefinedVariant, -1},
+    {"POST-BUILD-VARIANT-CRITERION-VALUE-SET", nullptr, kind::kPostBuildVariantCriterionValueSet, -1},
+    {"POST-BUILD-VARIANT-CRITERION", nullptr, kind::kPostBuildVariantCriterion, -1},
+    {"SYSTEM-SIGNAL", nullptr, kind::kSignal, -1},
+    {"SYSTEM-SIGNAL-GROUP", nullptr, kind::kSignalGroup, -1},
+    {"END-TO-END-PROTECTION-SET", nullptr, kind::kEndToEndProtectionSet, -1},
+    {"END-TO-END-PROTECTION", nullptr, kind::kEndToEndConnection, -1},
+    {"APPLICATION-RECORD-ELEMENT", nullptr, kind::kApplicationRecordElement, -1},
+    {"IMPLEMENTATION-DATA-TYPE-ELEMENT", "SUB-ELEMENTS", kind::kImplementationRecordElement, -1},
+    {"SYSTEM", nullptr, kind::kEcuProject, -1},
+};
+
+// Kinds whose AUTOSAR form has no SHORT-NAME; they are model elements without a name.
+const char* const kUnnamedTags[] = {"COMPU-SCALE"};
+
+// Identifiables that hold a kind's parts without being a parent in the model.
+const char* const kTransparentTags[] = {"SWC-INTERNAL-BEHAVIOR"};
+
+const char* const kCalibrationAccess[] = {"NOT-ACCESSIBLE", "READ-ONLY", "READ-WRITE", "INIT-VALUE", nullptr};
+const char* const kArgumentDirection[] = {"IN", "INOUT", "OUT", nullptr};
+const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
+                                      "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
+
+#define SWDDP "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
+
+// Properties. Kind -1: every kind. Paths with "|" list alternatives (the first present one is
+// read; writes use the first). "#computed" entries are answered by code (element access).
+const PropertySpec kProps[] = {
+    {-1, Prop::Uuid, "", "UUID"},
+    {-1, Prop::LongName, "LONG-NAME/L-4"},
+    {-1, Prop::Description, "DESC/L-2"},
+    {-1, Prop::CategoryText, "CATEGORY"},
+    {-1, Prop::ReadOnly, "#computed"},
+    {kind::kDataType, Prop::Category, "#computed"},
+    {kind::kPortInterface, Prop::InterfaceKind, "#computed"},
+    {kind::kPortInterface, Prop::IsService, "IS-SERVICE"},
+    {kind::kComponentType, Prop::ComponentKind, "#computed"},
+    {kind::kPortPrototype, Prop::Direction, "#computed"},
+    {kind::kPortPrototype, Prop::PortInterface, "PROVIDED-INTERFACE-TREF", nullptr, "P-PORT-PROTOTYPE"},
+    {kind::kPortPrototype, Prop::PortInterface, "REQUIRED-INTERFACE-TREF", nullptr, "R-PORT-PROTOTYPE"},
+    {kind::kPortPrototype, Prop::PortInterface, "PROVIDED-REQUIRED-INTERFACE-TREF", nullptr, "PR-PORT-PROTOTYPE"},
+    {kind::kPortPrototypeBlueprint, Prop::PortInterface, "INTERFACE-REF"},
+    {kind::kDataElement, Prop::DataType, "TYPE-TREF"},
+    {kind::kArgument, Prop::DataType, "TYPE-TREF"},
+    {kind::kInterRunnableVariable, Prop::DataType, "TYPE-TREF"},
+    {kind::kCalibrationParameter, Prop::DataType, "TYPE-TREF"},
+    {kind::kPerInstanceMemory, Prop::DataType, "TYPE-TREF"},
+    {kind::kParameterDataPrototype, Prop::DataType, "TYPE-TREF"},
+    {kind::kApplicationRecordElement, Prop::DataType, "TYPE-TREF"},
+    {kind::kImplementationRecordElement, Prop::DataType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kComponentPrototype, Prop::ComponentType, "TYPE-TREF"},
+    {kind::kModeDeclarationGroupPrototype, Prop::ModeGroup, "TYPE-TREF"},
+    {kind::kDataElement, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
+    {kind::kParameterDataPrototype, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
+    {kind::kCalibrationParameter, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
+    {kind::kDataType, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
+    {kind::kDataType, Prop::DisplayFormat, SWDDP "DISPLAY-FORMAT"},
+    {kind::kDataType, Prop::CompuMethod, SWDDP "COMPU-METHOD-REF"},
+    {kind::kDataType, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
+    {kind::kDataType, Prop::BaseType, SWDDP "BASE-TYPE-REF"},
+    {kind::kDataType, Prop::ReferencedType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kDataElement, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
+    {kind::kCompuMethod, Prop::Unit, "UNIT-REF"},
+    {kind::kCompuMethod, Prop::Category, "CATEGORY", nullptr, nullptr, kCompuCategory},
+    {kind::kUnit, Prop::DisplayName, "DISPLAY-NAME"},
+    {kind::kUnit, Prop::Factor, "FACTOR-SI-TO-UNIT"},
+    {kind::kUnit, Prop::Offset, "OFFSET-SI-TO-UNIT"},
+    {kind::kBaseType, Prop::BaseTypeSize, "BASE-TYPE-SIZE"},
+    {kind::kBaseType, Prop::BaseTypeEncoding, "BASE-TYPE-ENCODING"},
+    {kind::kBaseType, Prop::NativeDeclaration, "NATIVE-DECLARATION"},
+    {kind::kArgument, Prop::Direction2, "DIRECTION", nullptr, nullptr, kArgumentDirection},
+    {kind::kApplicationError, Prop::ErrorCode, "ERROR-CODE"},
+    {kind::kModeDeclarationGroup, Prop::InitialMode, "INITIAL-MODE-REF"},
+    {kind::kModeDeclaration, Prop::Value, "VALUE"},
+    {kind::kTimingEvent, Prop::Period, "PERIOD"},
+    {kind::kConnector, Prop::FirstPort, "PROVIDER-IREF/TARGET-P-PORT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kConnector, Prop::FirstComponent, "PROVIDER-IREF/CONTEXT-COMPONENT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kConnector, Prop::SecondPort, "REQUESTER-IREF/TARGET-R-PORT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kConnector, Prop::SecondComponent, "REQUESTER-IREF/CONTEXT-COMPONENT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kConnector, Prop::FirstPort,
+     "INNER-PORT-IREF/P-PORT-IN-COMPOSITION-INSTANCE-REF/TARGET-P-PORT-REF|"
+     "INNER-PORT-IREF/R-PORT-IN-COMPOSITION-INSTANCE-REF/TARGET-R-PORT-REF",
+     nullptr, "DELEGATION-SW-CONNECTOR"},
+    {kind::kConnector, Prop::FirstComponent,
+     "INNER-PORT-IREF/P-PORT-IN-COMPOSITION-INSTANCE-REF/CONTEXT-COMPONENT-REF|"
+     "INNER-PORT-IREF/R-PORT-IN-COMPOSITION-INSTANCE-REF/CONTEXT-COMPONENT-REF",
+     nullptr, "DELEGATION-SW-CONNECTOR"},
+    {kind::kConnector, Prop::SecondPort, "OUTER-PORT-REF", nullptr, "DELEGATION-SW-CONNECTOR"},
+    {kind::kDataAccessPoint, Prop::AccessedPort, "ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF/PORT-PROTOTYPE-REF"},
+    {kind::kDataAccessPoint, Prop::AccessedElement, "ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF/TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kServerCallPoint, Prop::AccessedPort, "OPERATION-IREF/CONTEXT-R-PORT-REF"},
+    {kind::kServerCallPoint, Prop::AccessedElement, "OPERATION-IREF/TARGET-REQUIRED-OPERATION-REF"},
+    {kind::kDataReceivedEvent, Prop::AccessedPort, "DATA-IREF/CONTEXT-R-PORT-REF"},
+    {kind::kDataReceivedEvent, Prop::AccessedElement, "DATA-IREF/TARGET-DATA-ELEMENT-REF"},
+    {kind::kOperationInvokedEvent, Prop::AccessedPort, "OPERATION-IREF/CONTEXT-P-PORT-REF"},
+    {kind::kOperationInvokedEvent, Prop::AccessedElement, "OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF"},
+    {-1, Prop::Runnable, "START-ON-EVENT-REF"},
+    {-1, Prop::Locked, "#tool:Locked"},
+    {-1, Prop::LockProtected, "#tool:LockProtected"},
+    {kind::kEcuProject, Prop::ProjectAssistantFile, "#tool:ProjectAssistantFile"},
+};
+
+const ChildRule kChildRules[] = {
+    {kind::kPackage, kind::kPackage, -1, "AR-PACKAGES", "AR-PACKAGE"},
+    {kind::kComponentType, kind::kPortPrototype, 0, "PORTS", "P-PORT-PROTOTYPE"},
+    {kind::kComponentType, kind::kPortPrototype, 1, "PORTS", "R-PORT-PROTOTYPE"},
+    {kind::kComponentType, kind::kPortPrototype, 2, "PORTS", "PR-PORT-PROTOTYPE"},
+    {kind::kComponentType, kind::kPortPrototype, -1, "PORTS", "P-PORT-PROTOTYPE"},
+    {kind::kComponentType, kind::kComponentPrototype, -1, "COMPONENTS", "SW-COMPONENT-PROTOTYPE"},
+    {kind::kComponentType, kind::kConnector, 1, "CONNECTORS", "DELEGATION-SW-CONNECTOR"},
+    {kind::kComponentType, kind::kConnector, -1, "CONNECTORS", "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kComponentType, kind::kRunnable, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/RUNNABLES", "RUNNABLE-ENTITY"},
+    {kind::kComponentType, kind::kExclusiveArea, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXCLUSIVE-AREAS", "EXCLUSIVE-AREA"},
+    {kind::kComponentType, kind::kInterRunnableVariable, -1,
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXPLICIT-INTER-RUNNABLE-VARIABLES", "VARIABLE-DATA-PROTOTYPE"},
+    {kind::kComponentType, kind::kPerInstanceMemory, -1,
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/ARTYPED-PER-INSTANCE-MEMORYS", "VARIABLE-DATA-PROTOTYPE"},
+    {kind::kComponentType, kind::kCalibrationParameter, -1,
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/PER-INSTANCE-PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
+    {kind::kComponentType, kind::kTimingEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "TIMING-EVENT"},
+    {kind::kComponentType, kind::kInitEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "INIT-EVENT"},
+    {kind::kComponentType, kind::kDataReceivedEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "DATA-RECEIVED-EVENT"},
+    {kind::kComponentType, kind::kOperationInvokedEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "OPERATION-INVOKED-EVENT"},
+    {kind::kComponentType, kind::kBackgroundEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "BACKGROUND-EVENT"},
+    {kind::kRunnable, kind::kDataAccessPoint, 0, "DATA-READ-ACCESSS", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kDataAccessPoint, 1, "DATA-WRITE-ACCESSS", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kDataAccessPoint, 2, "DATA-SEND-POINTS", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kDataAccessPoint, 3, "DATA-RECEIVE-POINT-BY-ARGUMENTS", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kDataAccessPoint, 4, "DATA-RECEIVE-POINT-BY-VALUES", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kDataAccessPoint, -1, "DATA-READ-ACCESSS", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kServerCallPoint, 2, "SERVER-CALL-POINTS", "ASYNCHRONOUS-SERVER-CALL-POINT"},
+    {kind::kRunnable, kind::kServerCallPoint, -1, "SERVER-CALL-POINTS", "SYNCHRONOUS-SERVER-CALL-POINT"},
+    {kind::kPortInterface, kind::kDataElement, -1, "DATA-ELEMENTS", "VARIABLE-DATA-PROTOTYPE"},
+    {kind::kPortInterface, kind::kOperation, -1, "OPERATIONS", "CLIENT-SERVER-OPERATION"},
+    {kind::kPortInterface, kind::kApplicationError, -1, "POSSIBLE-ERRORS", "APPLICATION-ERROR"},
+    {kind::kPortInterface, kind::kParameterDataPrototype, -1, "PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
+    {kind::kPortInterface, kind::kTrigger, -1, "TRIGGERS", "TRIGGER"},
+    {kind::kPortInterface, kind::kModeDeclarationGroupPrototype, -1, "", "MODE-GROUP"},
+    {kind::kOperation, kind::kArgument, -1, "ARGUMENTS", "ARGUMENT-DATA-PROTOTYPE"},
+    {kind::kModeDeclarationGroup, kind::kModeDeclaration, -1, "MODE-DECLARATIONS", "MODE-DECLARATION"},
+    {kind::kCompuMethod, kind::kCompuScale, 1, "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES", "COMPU-SCALE"},
+    {kind::kCompuMethod, kind::kCompuScale, 0, "COMPU-PHYS-TO-INTERNAL/COMPU-SCALES", "COMPU-SCALE"},
+    {kind::kCompuMethod, kind::kCompuScale, -1, "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES", "COMPU-SCALE"},
+    {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
+    {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
+    {kind::kEndToEndProtectionSet, kind::kEndToEndConnection, -1, "END-TO-END-PROTECTIONS", "END-TO-END-PROTECTION"},
+};
+
+std::vector<RoleRule> MakeRoleRules() {
+  std::vector<RoleRule> r;
+  for (int k : {1, 4, 5}) r.push_back({kind::kPortInterface, k, ISenderReceiverInterfaceRole::kIid});
+  r.push_back({kind::kPortInterface, 2, IClientServerInterfaceRole::kIid});
+  r.push_back({kind::kPortInterface, 3, ICalibrationInterfaceRole::kIid});
+  r.push_back({kind::kPortInterface, 6, ITriggerInterfaceRole::kIid});
+  r.push_back({kind::kDataElement, -1, IDataElementExtRole::kIid});
+  r.push_back({kind::kParameterDataPrototype, -1, IParameterPrototypeExtRole::kIid});
+  r.push_back({kind::kModeDeclarationGroup, -1, IModeGroupExtRole::kIid});
+  r.push_back({kind::kModeDeclaration, -1, IModeDeclarationExtRole::kIid});
+  r.push_back({kind::kSubElementMapping, -1, IInstanceRefPath::kIid});
+  for (int k : {kind::kApplicationComponentKind, kind::kSensorActuatorComponentKind, kind::kServiceComponentKind,
+                kind::kNvBlockComponentKind}) {
+    r.push_back({k, -1, IAtomicComponentKind::kIid});
+    r.push_back({k, -1, IServiceDependency::kIid});
+  }
+  r.push_back({kind::kPortPrototype, -1, IPortDirectionRole::kIid});
+  r.push_back({kind::kPortPrototype, -1, IPortOption::kIid});
+  r.push_back({kind::kPortPrototypeBlueprint, -1, IBlueprintPortMaker::kIid});
+  r.push_back({kind::kConnector, -1, ICompositionConnector::kIid});
+  r.push_back({kind::kEcuSwComposition, -1, IConnectorComposition::kIid});
+  r.push_back({kind::kEcuSwComposition, -1, IMappingOwner::kIid});
+  r.push_back({kind::kSignal, -1, IEcuSignal::kIid});
+  r.push_back({kind::kSignalGroup, -1, IEcuSignal::kIid});
+  r.push_back({kind::kComponentType, -1, IMappingHolder::kIid});
+  r.push_back({kind::kDataTypeDetail64, -1, IRecordRole::kIid});
+  r.push_back({kind::kDataTypeDetail64, -1, IApplicationRecordDetail::kIid});
+  r.push_back({kind::kStructureDetail, -1, IRecordRole::kIid});
+  r.push_back({kind::kDataTypeDetail65, -1, IUnionDetail::kIid});
+  r.push_back({kind::kApplicationArrayDetail, -1, IArrayDetail::kIid});
+  r.push_back({kind::kImplementationArrayDetail, -1, IArrayDetail::kIid});
+  r.push_back({kind::kRecordElementValue, -1, IElementPosition::kIid});
+  for (int k : {kind::kConstant, kind::kRecordElementValue, kind::kArrayElementValue})
+    r.push_back({k, -1, IValueSpecification::kIid});
+  return r;
+}
+
+}  // namespace
+
+std::span<const KindInfo> AllKinds() { return kKinds; }
+
+const KindInfo* FindKind(int id) {
+  static const std::vector<const KindInfo*> table = [] {
+    std::vector<const KindInfo*> t(400, nullptr);
+    for (const auto& k : kKinds) t[k.id] = &k;
+    return t;
+  }();
+  if (id < 0 || id >= static_cast<int>(table.size())) return nullptr;
+  return table[id];
+}
+
+QString KindName(int id) {
+  const KindInfo* k = FindKind(id);
+  return k ? QString::fromLatin1(k->kindName) : QStringLiteral("Element");
+}
+
+bool IsPackageableKind(int id) {
+  const KindInfo* k = FindKind(id);
+  return k && k->packageable;
+}
+
+std::span<const TagRule> TagRules() { return kTagRules; }
+
+Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
+  Classification c;
+  std::string_view tag = doc.TagName(node);
+  for (const char* t : kTransparentTags) {
+    if (tag == t) {
+      c.transparent = true;
+      return c;
+    }
+  }
+  std::string_view container;
+  xml::NodeId p = doc.Parent(node);
+  if (p != xml::kNoNode && p != doc.DocumentNode()) container = doc.TagName(p);
+  for (const auto& r : kTagRules) {
+    if (tag != r.tag) continue;
+    if (r.container && container != r.container) continue;
+    c.kind = r.kind;
+    c.subKind = r.subKind;
+    break;
+  }
+  if (c.kind == kind::kDataType) {
+    static const xml::NameId catName = xml::Names::Intern("CATEGORY");
+    xml::NodeId cat = doc.FirstChildElement(node, catName);
+    if (cat != xml::kNoNode) {
+      std::string text = doc.ElementText(cat);
+      bool app = tag != "IMPLEMENTATION-DATA-TYPE";
+      for (const auto& f : kCategoryForms) {
+        if (text == f.text && (std::string_view(f.tag) == "IMPLEMENTATION-DATA-TYPE") != app &&
+            (f.category != 13 || tag == "APPLICATION-ARRAY-DATA-TYPE") &&
+            (f.category != 15 || tag == "APPLICATION-RECORD-DATA-TYPE")) {
+          c.subKind = f.category;
+          break;
+        }
+      }
+      if (app && tag == "APPLICATION-PRIMITIVE-DATA-TYPE") {
+        if (text == "RES_AXIS") c.subKind = 20;
+        if (text == "MAP" || text == "CUBOID" || text == "CUBE_4" || text == "CUBE_5" || text == "VAL_BLK")
+          c.subKind = 21;
+      }
+    }
+  } else if (c.kind == kind::kComponentType && c.subKind == 77) {
+    static const xml::NameId catName = xml::Names::Intern("CATEGORY");
+    xml::NodeId cat = doc.FirstChildElement(node, catName);
+    if (cat != xml::kNoNode && doc.ElementText(cat) == "ECU_SW_COMPOSITION") c = {kind::kEcuSwComposition, -1, false};
+  }
+  return c;
+}
+
+bool IsUnnamedKindTag(std::string_view tag) {
+  for (const char* t : kUnnamedTags)
+    if (tag == t) return true;
+  return false;
+}
+
+const char* CreationTag(int kind, int subKind) {
+  if (kind == kind::kDataType) {
+    for (const auto& f : kCategoryForms)
+      if (f.category == (subKind < 0 ? 12 : subKind)) return f.tag;
+    return nullptr;
+  }
+  if (kind == kind::kEcuSwComposition) return "COMPOSITION-SW-COMPONENT-TYPE";
+  const char* any = nullptr;
+  for (const auto& r : kTagRules) {
+    if (r.kind != kind) continue;
+    if (r.subKind == subKind) return r.tag;
+    if (!any) any = r.tag;
+  }
+  return any;
+}
+
+const char* CategoryText(int category) {
+  for (const auto& f : kCategoryForms)
+    if (f.category == category) return f.text;
+  return nullptr;
+}
+
+const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
+  const PropertySpec* generic = nullptr;
+  for (const auto& p : kProps) {
+    if (p.prop != prop) continue;
+    if (p.tag && tag != p.tag) continue;
+    if (p.kind == kind) return &p;
+    if (p.kind == -1 && !generic) generic = &p;
+  }
+  return generic;
+}
+
+std::span<const PropertySpec> PropertySpecs() { return kProps; }
+
+const ChildRule* FindChildRule(int parentKind, int childKind, int subKind) {
+  const ChildRule* any = nullptr;
+  for (const auto& r : kChildRules) {
+    if (r.parentKind != parentKind || r.childKind != childKind) continue;
+    if (r.subKind == subKind) return &r;
+    if (r.subKind == -1 && !any) any = &r;
+  }
+  return any;
+}
+
+std::span<const RoleRule> RoleRules() {
+  static const std::vector<RoleRule> rules = MakeRoleRules();
+  return rules;
+}
+
+int DetailKind(int kind, int subKind) {
+  if (kind == kind::kComponentType) return subKind > 0 ? subKind : 0;
+  if (kind != kind::kDataType) return 0;
+  switch (subKind) {
+    case 9: return kind::kBooleanDetail;
+    case 10: return kind::kStringDetail;
+    case 11: return kind::kApplicationValueDetail;
+    case 12: return kind::kImplementationValueDetail;
+    case 13: return kind::kApplicationArrayDetail;
+    case 14: return kind::kImplementationArrayDetail;
+    case 15: return kind::kDataTypeDetail64;
+    case 16: return kind::kStructureDetail;
+    case 17: return kind::kTypeReferenceDetail;
+    case 18: return kind::kDataReferenceDetail;
+    case 19: return kind::kDataTypeDetail65;
+    case 20: return kind::kAxisDetail;
+    case 21: return kind::kCharacteristicTableDetail;
+    default: return 0;
+  }
+}
+
+bool IsValidShortName(const QString& name, int maxLength) {
+  if (name.isEmpty() || name.size() > maxLength) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    QChar c = name[i];
+    bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    bool digit = c >= u'0' && c <= u'9';
+    if (i == 0 ? !letter : !(letter || digit || c == u'_')) return false;
+  }
+  return true;
+}
+
+PropType PropertyType(Prop p) {
+  static const PropType types[] = {
+#define PT_TEXT PropType::Text
+#define PT_INT PropType::Int
+#define PT_BOOL PropType::Bool
+#define PT_DOUBLE PropType::Double
+#define PT_REF PropType::Ref
+#define MR_PROP(name, type) type,
+#include "platform/objsrv/property_table.h"
+#undef PT_TEXT
+#undef PT_INT
+#undef PT_BOOL
+#undef PT_DOUBLE
+#undef PT_REF
+  };
+  auto i = static_cast<std::size_t>(p);
+  return i < std::size(types) ? types[i] : PropType::Text;
+}
+
+const char* PropertyName(Prop p) {
+  static const char* const names[] = {
+#define MR_PROP(name, type) #name,
+#include "platform/objsrv/property_table.h"
+  };
+  auto i = static_cast<std::size_t>(p);
+  return i < std::size(names) ? names[i] : "?";
+}
+
+}  // namespace mr::objsrv

@@ -1,0 +1,102 @@
+#pragma once
+// The declarative schema of the object server: kinds (kind_table.h), their role interfaces
+// (role_table.h), how AUTOSAR XML elements map to kinds, where each property lives below its
+// element, and where new children go. Everything element access does is driven from here.
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "platform/com/iid.h"
+#include "platform/objsrv/properties.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::objsrv {
+
+struct KindInfo {
+  int id;
+  const char* constName;  // "DataType"
+  const char* kindName;   // "AutosarDataType"
+  com::Iid roleIid;       // the kind's own role (null iid: base interface only)
+  bool packageable;
+};
+
+std::span<const KindInfo> AllKinds();
+const KindInfo* FindKind(int id);
+// The kind name the server gives for an id; "Element" for ids the schema does not know.
+QString KindName(int id);
+bool IsPackageableKind(int id);
+
+// How the XML of an element maps to its kind.
+struct TagRule {
+  const char* tag;        // element tag
+  const char* container;  // tag of the parent element (nullptr: any)
+  int kind;
+  int subKind;            // category, interface kind, direction, component kind (-1 none)
+};
+std::span<const TagRule> TagRules();
+
+// Classifies an identifiable element (one with a SHORT-NAME): its kind (kind::kUnknown when
+// the schema does not know it) and sub-kind.
+struct Classification {
+  int kind = 0;
+  int subKind = -1;
+  bool transparent = false;  // in the path namespace but not a parent in the model (behaviours)
+};
+Classification Classify(const xml::DocTree& doc, xml::NodeId node);
+
+// The tag a new element of a kind and sub-kind gets (nullptr when the kind cannot be created).
+const char* CreationTag(int kind, int subKind);
+
+// Where a property of a kind lives. path is relative to the element ("CATEGORY",
+// "TYPE-TREF", "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/
+// COMPU-METHOD-REF"); attr names an attribute of the element at path instead of its text;
+// tag restricts the entry to elements of that tag. Enum values map texts to integers.
+struct PropertySpec {
+  int kind;
+  Prop prop;
+  const char* path;
+  const char* attr = nullptr;
+  const char* tag = nullptr;
+  const char* const* enumTexts = nullptr;  // index = value; nullptr-terminated
+};
+// The spec of prop for an element of kind with tag (nullptr when the kind lacks it).
+const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop);
+std::span<const PropertySpec> PropertySpecs();
+
+// Where children of a kind go under a parent of a kind: the container path below the parent
+// (created on demand; an intermediate identifiable such as the internal behaviour gets a short
+// name), and the tag of the child.
+struct ChildRule {
+  int parentKind;
+  int childKind;
+  int subKind;            // -1: any
+  const char* container;  // "PORTS", "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/RUNNABLES"
+  const char* tag;
+};
+const ChildRule* FindChildRule(int parentKind, int childKind, int subKind);
+
+// The role interfaces an element of kind answers besides IElement, with the sub-kind it must
+// have (-1: any).
+struct RoleRule {
+  int kind;
+  int subKind;
+  com::Iid iid;
+};
+std::span<const RoleRule> RoleRules();
+
+// The detail (category object or component kind object) kind of a kind and sub-kind; 0: none.
+int DetailKind(int kind, int subKind);
+
+// Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
+bool IsValidShortName(const QString& name, int maxLength = 128);
+
+}  // namespace mr::objsrv
+
+namespace mr::objsrv {
+// Tags of kinds whose AUTOSAR form has no SHORT-NAME (model elements without a name).
+bool IsUnnamedKindTag(std::string_view tag);
+// The CATEGORY text of a data type category (nullptr for an unknown one).
+const char* CategoryText(int category);
+}  // namespace mr::objsrv

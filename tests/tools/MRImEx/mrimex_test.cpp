@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "tools/MRImEx/exit_codes.h"
+#include "tools/MRImEx/imex_job.h"
+
+using namespace mrimex;
+
+namespace {
+
+QString Data(const char* name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A workspace in `dir` listing copies of the given fixtures.
+QString MakeWorkspace(const QTemporaryDir& dir, const QStringList& fixtures, int schemaCode) {
+  const QString mcfPath = dir.filePath(QStringLiteral("W.mcf"));
+  mr::imex::McfFile m = mr::imex::NewMcf(mcfPath, *mr::imex::SchemaByCode(schemaCode), QString());
+  for (const QString& f : fixtures) {
+    QFile::copy(Data(f.toUtf8().constData()), dir.filePath(f));
+    mr::imex::McfFileRef r;
+    r.arxml = f;
+    r.rootItem = QStringLiteral("PACKAGE");
+    m.fileRefs.push_back(r);
+  }
+  QString err;
+  EXPECT_TRUE(mr::imex::SaveMcfFile(m, mcfPath, &err)) << err.toStdString();
+  return mcfPath;
+}
+
+struct RunResult {
+  int rc;
+  QString out, err;
+};
+
+RunResult Execute(const QStringList& args) {
+  ImExJob job;
+  QString error;
+  if (!ParseCommandLine(args, &job, &error)) return RunResult{kExitUsage, QString(), error};
+  QString o, e;
+  QTextStream out(&o), err(&e);
+  const int rc = RunJob(job, out, err);
+  out.flush();
+  err.flush();
+  return RunResult{rc, o, e};
+}
+
+}  // namespace
+
+TEST(MRImExCommandLine, ParsesTheGeneratorsCallAndRefusesBadOnes) {
+  ImExJob job;
+  QString error;
+  ASSERT_TRUE(ParseCommandLine({"-d", "/w/a.mcf", "-ot", "ECUProject;ComponentType;DataType", "-ef", "/tmp/x", "-s", "autosar4.3.1"},
+                               &job, &error));
+  EXPECT_EQ(job.workspace, QStringLiteral("/w/a.mcf"));
+  EXPECT_EQ(job.kinds, (QStringList{"ECUProject", "ComponentType", "DataType"}));
+  EXPECT_EQ(job.exportFile, QStringLiteral("/tmp/x"));
+  EXPECT_EQ(job.schemaName, QStringLiteral("autosar4.3.1"));
+  ImExJob slash;
+  EXPECT_TRUE(ParseCommandLine({"/d", "/w/a.mcf", "/ef", "/out.arxml"}, &slash, &error));
+  EXPECT_EQ(slash.exportFile, QStringLiteral("/out.arxml"));
+  ImExJob help;
+  EXPECT_TRUE(ParseCommandLine({"-h"}, &help, &error));
+  EXPECT_TRUE(help.help);
+
+  const QStringList bad[] = {{"/w/a.mcf"}, {"-d"}, {"-d", "a.mcf"}, {"-x", "1"}, {"-ef", "o.arxml"}};
+  for (const QStringList& args : bad) {
+    ImExJob j;
+    EXPECT_FALSE(ParseCommandLine(args, &j, &error)) << args.join(' ').toStdString();
+    EXPECT_FALSE(error.isEmpty());
+  }
+  EXPECT_TRUE(Execute({"-h"}).out.contains(QStringLiteral("Exit codes:")));
+}
+
+TEST(MRImExExport, OneFileWorkspaceExportsToTheSameContent) {
+  QTemporaryDir dir;
+  const QString mcf = MakeWorkspace(dir, {"components.arxml"}, 32);
+  const QString out = dir.filePath(QStringLiteral("out.arxml"));
+  const RunResult r = Execute({"-d", mcf, "-ef", out, "-s", "autosar4.3.0"});
+  ASSERT_EQ(r.rc, kExitOk) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(out), ReadAll(Data("components.arxml")));
+}
+
+TEST(MRImExExport, KindsSelectElementsAndSchemaNamesTheRelease) {
+  QTemporaryDir dir;
+  const QString mcf = MakeWorkspace(dir, {"components.arxml", "interfaces.arxml", "datatypes.arxml"}, 36);
+  const QString out = dir.filePath(QStringLiteral("out.arxml"));
+  const RunResult r = Execute({"-d", mcf, "-ot", "ComponentType;DataType", "-ef", out, "-s", "autosar4.4.0"});
+  ASSERT_EQ(r.rc, kExitOk) << r.err.toStdString();
+  const QByteArray text = ReadAll(out);
+  EXPECT_TRUE(text.contains("AUTOSAR_00046.xsd"));
+  EXPECT_TRUE(text.contains("<COMPOSITION-SW-COMPONENT-TYPE>"));
+  EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE>"));
+  EXPECT_FALSE(text.contains("<SENDER-RECEIVER-INTERFACE>"));
+  EXPECT_FALSE(text.contains("<DATA-TYPE-MAPPING-SET>"));
+  EXPECT_FALSE(text.contains("<SHORT-NAME>Interfaces</SHORT-NAME>"));  // no empty package
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Exported 18 elements")));
+
+  // An element tag works as a kind too.
+  const RunResult t = Execute({"-d", mcf, "-ot", "SENDER-RECEIVER-INTERFACE", "-ef", out});
+  ASSERT_EQ(t.rc, kExitOk) << t.err.toStdString();
+  EXPECT_TRUE(ReadAll(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
+  EXPECT_TRUE(ReadAll(out).contains("AUTOSAR_00049.xsd"));  // the workspace's schema
+}
+
+TEST(MRImExExport, FailuresHaveTheirExitCodesAndWriteNothing) {
+  QTemporaryDir dir;
+  const QString mcf = MakeWorkspace(dir, {"components.arxml"}, 32);
+  const QString out = dir.filePath(QStringLiteral("out.arxml"));
+  EXPECT_EQ(Execute({"-d", mcf, "-ef", out, "-s", "autosar3.2.1"}).rc, kExitUsage);
+  EXPECT_EQ(Execute({"-d", mcf, "-ot", "NoSuchKind", "-ef", out}).rc, kExitUsage);
+  const RunResult missing = Execute({"-d", dir.filePath(QStringLiteral("none.mcf")), "-ef", out});
+  EXPECT_EQ(missing.rc, kExitInput);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("none.mcf")));
+  EXPECT_EQ(Execute({"-d", mcf, "-ef", dir.filePath(QStringLiteral("no/dir/out.arxml"))}).rc, kExitOutput);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(MRImExImport, AddsFilesOrRefusesClashesUntouched) {
+  QTemporaryDir dir;
+  const QString mcf = MakeWorkspace(dir, {"components.arxml"}, 32);
+  QFile::copy(Data("interfaces.arxml"), dir.filePath(QStringLiteral("interfaces.arxml")));
+  const RunResult ok = Execute({"-d", mcf, "-if", dir.filePath(QStringLiteral("interfaces.arxml"))});
+  ASSERT_EQ(ok.rc, kExitOk) << ok.err.toStdString();
+  mr::imex::McfFile m;
+  mr::imex::ReadError e;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, &e));
+  ASSERT_EQ(m.fileRefs.size(), 2u);
+  EXPECT_EQ(m.fileRefs[1].arxml, QStringLiteral("interfaces.arxml"));
+
+  const QByteArray before = ReadAll(mcf);
+  QFile::copy(Data("components.arxml"), dir.filePath(QStringLiteral("again.arxml")));
+  const RunResult clash = Execute({"-d", mcf, "-if", dir.filePath(QStringLiteral("again.arxml"))});
+  EXPECT_EQ(clash.rc, kExitConflict);
+  EXPECT_TRUE(clash.err.contains(QStringLiteral("/Components/Speedometer is already in the workspace")));
+  const RunResult broken = Execute({"-d", mcf, "-if", Data("broken/truncated.arxml")});
+  EXPECT_EQ(broken.rc, kExitInput);
+  EXPECT_EQ(ReadAll(mcf), before);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Exit codes of MRImEx (8 bits; 0 is success and only success).
+namespace mrimex {
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitUsage = 1,        // unknown option, missing value, unknown kind or schema name
+  kExitInput = 2,        // the workspace or a file to import cannot be read
+  kExitOutput = 3,       // the export file or the workspace file cannot be written
+  kExitConflict = 4,     // an imported element has the path of an element already in the workspace
+  kExitInternal = 255,   // unexpected failure
+};
+}  // namespace mrimex

@@ -1,0 +1,210 @@
+#include "tools/MRImEx/imex_job.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+#include "platform/imex/arxml_export.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "tools/MRImEx/exit_codes.h"
+
+namespace mrimex {
+
+using namespace mr::imex;
+
+namespace {
+
+// "-d" or, for the known flag names only, "/d" (so that absolute paths stay paths).
+QString FlagName(const QString& arg) {
+  static const QStringList kFlags = {"d", "ot", "ef", "s", "if", "h", "help", "?"};
+  if (arg.startsWith(QLatin1String("--")) && kFlags.contains(arg.mid(2))) return arg.mid(2);
+  if ((arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) && kFlags.contains(arg.mid(1))) return arg.mid(1);
+  return QString();
+}
+
+}  // namespace
+
+QString UsageText() {
+  return QStringLiteral(
+             "Usage: MRImEx -d <workspace.mcf> [-ot <kinds>] -ef <file> [-s <schema>]\n"
+             "       MRImEx -d <workspace.mcf> -if <file.arxml> [-if <file.arxml> ...]\n"
+             "\n"
+             "  -d <file>     the workspace file (.mcf)\n"
+             "  -ot <kinds>   kinds to export, separated by ';' (default: every element):\n"
+             "                %1, or an element tag such as SENDER-RECEIVER-INTERFACE\n"
+             "  -ef <file>    export the elements into this AUTOSAR XML file\n"
+             "  -s <schema>   schema of the export file: autosar4.0.3 ... autosar4.6.0\n"
+             "                (default: the workspace's schema)\n"
+             "  -if <file>    import: add the AUTOSAR XML file to the workspace\n"
+             "  -h            print this text\n"
+             "\n"
+             "Exit codes: 0 success, 1 usage error, 2 unreadable input, 3 output not written,\n"
+             "4 imported element already in the workspace, 255 internal failure.\n")
+      .arg(KnownKindNames().join(QStringLiteral(", ")));
+}
+
+bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString flag = FlagName(args[i]);
+    if (flag.isEmpty()) {
+      *error = QStringLiteral("unknown argument \"%1\"").arg(args[i]);
+      return false;
+    }
+    if (flag == QLatin1String("h") || flag == QLatin1String("help") || flag == QLatin1String("?")) {
+      job->help = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      *error = QStringLiteral("option -%1 needs a value").arg(flag);
+      return false;
+    }
+    const QString value = args[++i];
+    if (flag == QLatin1String("d")) job->workspace = value;
+    else if (flag == QLatin1String("ef")) job->exportFile = value;
+    else if (flag == QLatin1String("s")) job->schemaName = value;
+    else if (flag == QLatin1String("if")) job->importFiles << value;
+    else if (flag == QLatin1String("ot")) {
+      for (const QString& k : value.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        job->kinds << k.trimmed();
+    }
+  }
+  if (job->help) return true;
+  if (job->workspace.isEmpty()) {
+    *error = QStringLiteral("no workspace given (-d)");
+    return false;
+  }
+  if (job->exportFile.isEmpty() && job->importFiles.isEmpty()) {
+    *error = QStringLiteral("nothing to do: give -ef to export or -if to import");
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
+  const SchemaInfo* schema = ws.schema;
+  if (!job.schemaName.isEmpty()) {
+    schema = SchemaByName(job.schemaName);
+    if (!schema) {
+      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (autosar4.0.3 ... autosar4.6.0)\n";
+      return kExitUsage;
+    }
+  }
+  QSet<mr::xml::NameId> tags;
+  for (const QString& k : job.kinds) {
+    if (!KindTags(k, &tags)) {
+      err << "MRImEx: unknown kind \"" << k << "\"\n";
+      return kExitUsage;
+    }
+  }
+  std::vector<const mr::xml::DocTree*> docs;
+  for (const LoadedDocument& d : ws.documents) docs.push_back(d.tree.get());
+  ExportResult r = ExportElements(docs, job.kinds.isEmpty() ? nullptr : &tags, *schema);
+  for (const QString& w : r.warnings) err << "MRImEx: warning: " << w << '\n';
+  QString werr;
+  if (!SaveArxmlFile(*r.tree, QFileInfo(job.exportFile).absoluteFilePath(), &werr)) {
+    err << "MRImEx: " << werr << '\n';
+    return kExitOutput;
+  }
+  out << "Exported " << r.elements << " elements to " << job.exportFile << " (" << schema->Name() << ")\n";
+  return kExitOk;
+}
+
+void CollectPaths(const mr::xml::DocTree& t, mr::xml::NodeId pkgs, const QString& path, QSet<QString>* out) {
+  using namespace mr::xml;
+  const NameId pkg = Names::Intern("AR-PACKAGE"), sn = Names::Intern("SHORT-NAME"),
+               elements = Names::Intern("ELEMENTS"), sub = Names::Intern("AR-PACKAGES");
+  for (NodeId p = t.FirstChildElement(pkgs, pkg); p != kNoNode; p = t.NextSiblingElement(p, pkg)) {
+    const QString pp = path + QLatin1Char('/') + QString::fromStdString(t.ElementText(t.FirstChildElement(p, sn)));
+    if (NodeId e = t.FirstChildElement(p, elements); e != kNoNode)
+      for (NodeId c = t.FirstChildElement(e); c != kNoNode; c = t.NextSiblingElement(c))
+        if (NodeId s = t.FirstChildElement(c, sn); s != kNoNode) out->insert(pp + QLatin1Char('/') + QString::fromStdString(t.ElementText(s)));
+    if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) CollectPaths(t, s, pp, out);
+  }
+}
+
+QSet<QString> ElementPaths(const mr::xml::DocTree& t) {
+  QSet<QString> r;
+  if (t.Root() == mr::xml::kNoNode) return r;
+  const mr::xml::NodeId pkgs = t.FirstChildElement(t.Root(), mr::xml::Names::Intern("AR-PACKAGES"));
+  if (pkgs != mr::xml::kNoNode) CollectPaths(t, pkgs, QString(), &r);
+  return r;
+}
+
+int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
+  QStringList paths;
+  for (const QString& f : job.importFiles) paths << QFileInfo(f).absoluteFilePath();
+  std::vector<LoadedDocument> docs;
+  ReadError rerr;
+  if (!LoadArxmlFiles(paths, &docs, &rerr)) {
+    err << "MRImEx: " << rerr.Text() << '\n';
+    return kExitInput;
+  }
+  QSet<QString> existing;
+  QSet<QString> listed;
+  for (const LoadedDocument& d : ws.documents) {
+    existing.unite(ElementPaths(*d.tree));
+    listed.insert(d.path);
+  }
+  McfFile mcf = ws.mcf;
+  bool clash = false;
+  for (const LoadedDocument& d : docs) {
+    if (listed.contains(d.path)) {
+      err << "MRImEx: " << d.path << " is already part of the workspace\n";
+      clash = true;
+      continue;
+    }
+    for (const QString& p : ElementPaths(*d.tree)) {
+      if (existing.contains(p)) {
+        err << "MRImEx: " << d.path << ": " << p << " is already in the workspace\n";
+        clash = true;
+      }
+      existing.insert(p);
+    }
+    listed.insert(d.path);
+    McfFileRef ref;
+    ref.arxml = RelativeMcfPath(ws.mcfPath, d.path);
+    ref.rootItem = QStringLiteral("PACKAGE");
+    mcf.fileRefs.push_back(ref);
+  }
+  if (clash) return kExitConflict;  // nothing written
+  QString werr;
+  if (!SaveMcfFile(mcf, ws.mcfPath, &werr)) {
+    err << "MRImEx: " << werr << '\n';
+    return kExitOutput;
+  }
+  out << "Imported " << docs.size() << " files into " << ws.mcfPath << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
+  if (job.help) {
+    out << UsageText();
+    return kExitOk;
+  }
+  LoadedWorkspace ws;
+  ReadError rerr;
+  if (!LoadWorkspace(job.workspace, &ws, &rerr)) {
+    err << "MRImEx: " << rerr.Text() << '\n';
+    return kExitInput;
+  }
+  if (!job.importFiles.isEmpty()) {
+    const int rc = Import(job, ws, out, err);
+    if (rc != kExitOk || job.exportFile.isEmpty()) return rc;
+    if (!LoadWorkspace(job.workspace, &ws, &rerr)) {
+      err << "MRImEx: " << rerr.Text() << '\n';
+      return kExitInput;
+    }
+  }
+  return Export(job, ws, out, err);
+}
+
+}  // namespace mrimex
