@@ -69,6 +69,13 @@ class ConsoleWorkspace {
   QList<ModelNode> referrables_;
 };
 
+// The AUTOSAR schema code of a workspace configuration file ("431"); the file type's default
+// ("21XSDREV0017") when the file names none, empty when it cannot be read.
+QString ConfigurationSchemaCode(const QString& mcfPath);
+// True when the configuration file names a release this model does not read directly (before
+// AUTOSAR 4): such a workspace is converted by MRImEx first.
+bool ConfigurationNeedsConversion(const QString& mcfPath);
+
 // True for the tags of component types.
 bool IsComponentTypeTag(const QString& tag);
 bool IsAtomicComponentTypeTag(const QString& tag);

@@ -11,6 +11,7 @@
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/console_workspace.h"
+#include "console/project_assistant_reader.h"
 #include "console/rte_generator_run.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
@@ -132,16 +133,60 @@ class Runner {
                  {job_.workspacePath});
       return false;
     }
-    if (job_.sourceKind == kSourceConfiguration) {
+    if (job_.sourceKind == kSourceConfiguration && ConfigurationNeedsConversion(job_.configurationFile)) {
+      if (!ConvertConfiguration()) return false;
+    }
+    if (job_.sourceKind == kSourceConfiguration && !conversionSource_) {
       ok = workspace_.LoadConfiguration(job_.configurationFile, &error);
     } else {
-      QStringList files = job_.systemDescriptionFiles;
+      QStringList files = job_.systemDescriptionFiles + convertedFiles_;
+      if (!LoadProjectAssistant(&files)) return false;
       if (!job_.extraImportFile.isEmpty()) files << job_.extraImportFile;
       ok = workspace_.LoadFiles(files, &error);
     }
     if (!ok) {
       gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {error});
       return false;
+    }
+    return true;
+  }
+
+  // A workspace of an older release goes through MRImEx into one AUTOSAR XML file, which is then
+  // read like a system description. A missing or failing MRImEx fails the run.
+  bool ConvertConfiguration() {
+    const QString imex = programFolder_ + u"MRImEx"_qs;
+    if (!IsExistingFile(imex)) {
+      gen_.Print(QStringLiteral("\nCould not get MRImEx.\n"));
+      return false;
+    }
+    if (!conversionDir_.isValid()) return false;
+    const QString output = conversionDir_.filePath(u"tmp.arxml"_qs);
+    const QStringList args{u"-d"_qs, job_.configurationFile, u"-ot"_qs, u"ECUProject;ComponentType;DataType"_qs,
+                           u"-ef"_qs, output, u"-s"_qs, u"autosar4.6.0"_qs};
+    if (RunChild(imex, args) != 0 || !IsExistingFile(output)) {
+      gen_.Print(QStringLiteral("\nCannot export workspace."));
+      gen_.Print(QStringLiteral("\nCall not successful: %s\n"), {u'"' + imex + u"\" "_qs + args.join(u' ')});
+      return false;
+    }
+    convertedFiles_ << output;
+    conversionSource_ = true;
+    return true;
+  }
+
+  bool LoadProjectAssistant(QStringList* files) {
+    if (job_.projectAssistantFile.isEmpty()) return true;
+    VProjectAssistantFileReader reader([this](int, const QList<QVariant>&) { gen_.PrintBanner(); });
+    if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
+      gen_.PrintResource(106, {job_.projectAssistantFile});
+      return false;
+    }
+    const QString variantSet = reader.GetVariantSetFile();
+    if (!variantSet.isEmpty()) {
+      if (!IsExistingFile(variantSet)) {
+        gen_.PrintResource(106, {variantSet});
+        return false;
+      }
+      *files << variantSet;
     }
     return true;
   }
@@ -216,9 +261,8 @@ class Runner {
     // The checker reads the files in place: each argument stays one argument, so no working
     // copies under other names are needed.
     QString files;
-    if (!job_.systemDescriptionFiles.isEmpty()) {
-      QStringList list = job_.systemDescriptionFiles;
-      files = list.join(u',');
+    if (!job_.systemDescriptionFiles.isEmpty() || conversionSource_) {
+      files = (job_.systemDescriptionFiles + convertedFiles_).join(u',');
     } else if (!job_.configurationFile.isEmpty()) {
       files = job_.configurationFile;
     } else {
@@ -287,6 +331,9 @@ class Runner {
   VGenerator& gen_;
   const Job& job_;
   ConsoleWorkspace workspace_;
+  QTemporaryDir conversionDir_;
+  QStringList convertedFiles_;
+  bool conversionSource_ = false;
   QString programFolder_, generatorFolder_;
   bool rteIniFound_ = false;
   QList<ModelNode> objects_;

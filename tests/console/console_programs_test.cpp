@@ -66,6 +66,14 @@ TEST(ConsolePrograms, Table) {
       {"outside checker", u"MRSwcGen"_qs,
        {u"-d"_qs, kBroken, u"-m"_qs, u"Faulty"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out, u"-mc"_qs}, 1,
        {u"[Info] RTE - ModelConsistency module will be used"_qs, u"[Error] RTE40001"_qs, u"1 Errors\n1 Warnings"_qs}},
+      {"older workspace through MRImEx", u"MRSwcGen"_qs,
+       {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/workspaces/Legacy.mcf"), u"-m"_qs, u"Faulty"_qs, u"-g"_qs, u"c"_qs,
+        u"-o"_qs, out}, 1,
+       {u"\nCannot export workspace."_qs, u"\nCall not successful: \""_qs}},
+      {"missing project-assistant file", u"MRSwcGen"_qs,
+       {u"-s"_qs, QStringLiteral(MR_SOURCE_DIR "/samples/Components.arxml"), u"-p"_qs, dir.filePath(u"none.mpa"_qs),
+        u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
+       {u"[Error] RTE - Could not find '"_qs}},
       {"no generation request", u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs}, 1, {}},
   };
   for (const Case& c : cases) {
@@ -111,4 +119,17 @@ TEST(ConsolePrograms, SystemDescriptionFiles) {
                                                          u"i="_qs + out, u"-f"_qs, u"Sensor.c"_qs});
   EXPECT_EQ(r.code, 0) << r.out.toStdString();
   EXPECT_TRUE(QFile::exists(out + u"/Sensor.c"_qs));
+}
+
+// A workspace that needs conversion, with no MRImEx beside the program, is an error.
+TEST(ConsolePrograms, MissingImportExportProgram) {
+  QTemporaryDir dir;
+  const QString alone = dir.filePath(u"MRSwcGen"_qs);
+  ASSERT_TRUE(QFile::copy(kBin + u"MRSwcGen"_qs, alone));
+  QProcess p;
+  p.start(alone, {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/workspaces/Legacy.mcf"), u"-m"_qs, u"Faulty"_qs,
+                  u"-g"_qs, u"c"_qs, u"-o"_qs, dir.filePath(u"out"_qs)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(u"\nCould not get MRImEx.\n"_qs));
 }
