@@ -115,6 +115,7 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
       return false;
     }
     files_.append(f);
+    unresolvedKnown_ = false;
     trees_.push_back(std::move(tree));
     Index(trees_.size() - 1);
   }
@@ -169,8 +170,10 @@ QList<ModelNode> ConsoleWorkspace::ComponentTypes() const {
   return out;
 }
 
-std::vector<UnresolvedReference> ConsoleWorkspace::UnresolvedReferences() const {
-  std::vector<UnresolvedReference> out;
+const std::vector<UnresolvedReference>& ConsoleWorkspace::UnresolvedReferences() const {
+  if (unresolvedKnown_) return unresolved_;
+  unresolvedKnown_ = true;
+  std::vector<UnresolvedReference>& out = unresolved_;
   const auto dest = Names::Intern("DEST");
   for (std::size_t i = 0; i < trees_.size(); ++i) {
     const DocTree& t = *trees_[i];
@@ -193,5 +196,5 @@ std::vector<UnresolvedReference> ConsoleWorkspace::UnresolvedReferences() const 
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, owner});
     }
   }
-  return out;
+  return unresolved_;
 }

@@ -68,6 +68,7 @@ class Runner {
     if (job_.contractHeaders) modes << u"RTE_CTRC_HEADER"_qs;
     if (job_.implementationTemplates) modes << u"COMP_TYPE_IMPL"_qs;
     bool result = true;
+    const SystemInfoBuilder builder(workspace_, objects_);
     for (const ModelNode& object : objects_) {
       const QString name = object.ShortName();
       SystemInfoRequest request;
@@ -102,7 +103,7 @@ class Runner {
         gen_.PrintResource(1033, {file});
         return false;
       }
-      out.write(BuildSystemInfo(workspace_, {object}, request, objects_));
+      out.write(builder.Build(object, request));
       out.close();
       if (!job_.outputPath.isEmpty()) CreateDirectories(job_.outputPath);
       if (errorCount_ == 0) {

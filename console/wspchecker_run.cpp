@@ -43,7 +43,7 @@ class Runner {
  private:
   bool CheckUnresolvedReferences() {
     if (!job_.ensureResolvableReferences) return true;
-    const std::vector<UnresolvedReference> list = workspace_.UnresolvedReferences();
+    const std::vector<UnresolvedReference>& list = workspace_.UnresolvedReferences();
     if (list.empty()) {
       gen_.PrintResource(1031);
       return true;
