@@ -16,7 +16,10 @@
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
 #include "console/system_info_writer.h"
+#include "console/object_server_check.h"
 #include "console/workspace_check.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -53,9 +56,20 @@ class Runner {
       gen_.Print(QStringLiteral("[Info] RTE - ModelConsistency module will be used to validate the data model\n"));
       return RunWorkspaceChecker();
     }
-    for (const ModelNode& object : objects_)
-      messages_ += CheckModelObject(workspace_, object);
-    if (!CollectMessages()) {
+    bool result = true;
+    for (const ModelNode& object : objects_) {
+      try {
+        mr::com::ComPtr<mr::objsrv::IElement> element;
+        mr::com::ThrowIfFailed(server_.model->FindByPath(workspace_.PathOf(object), &element));
+        messages_ += CheckInObjectServer(server_.service.Get(), element.Get());
+      } catch (const mr::com::ComError& e) {
+        gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
+        PrintComError(e);
+        gen_.Print(QStringLiteral("\n"));
+        result = false;
+      }
+    }
+    if (!CollectMessages() || !result) {
       ReportMessages();
       return false;
     }
@@ -147,6 +161,16 @@ class Runner {
     }
     if (!ok) {
       gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {error});
+      return false;
+    }
+    try {
+      server_ = job_.sourceKind == kSourceConfiguration && !conversionSource_
+                    ? OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile)
+                    : LoadFilesInObjectServer(workspace_.Files());
+    } catch (const mr::com::ComError& e) {
+      gen_.Print(QStringLiteral("\n"));
+      PrintComError(e);
+      gen_.Print(QStringLiteral("\nRTE generation aborted!\n\n"));
       return false;
     }
     return true;
@@ -332,6 +356,7 @@ class Runner {
   VGenerator& gen_;
   const Job& job_;
   ConsoleWorkspace workspace_;
+  ObjectServerConnection server_;
   QTemporaryDir conversionDir_;
   QStringList convertedFiles_;
   bool conversionSource_ = false;

@@ -5,7 +5,10 @@
 #include "console/console_workspace.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_generator.h"
-#include "console/workspace_check.h"
+#include "console/object_server_check.h"
+#include "console/console_output.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
 
 namespace wspchecker {
 
@@ -16,9 +19,11 @@ class Runner {
   explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
 
   bool Connect() {
-    QString error;
-    if (!workspace_.LoadConfiguration(job_.configurationFile, &error)) {
-      gen_.Print(QStringLiteral("\n[error]   %s\n"), {error});
+    try {
+      server_ = OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile);
+    } catch (const mr::com::ComError& e) {
+      gen_.PrintBanner();
+      PrintComError(e);
       return false;
     }
     return true;
@@ -34,15 +39,31 @@ class Runner {
     return 1;
   }
 
-  void Save() {
-    if (!job_.save || !saveAllowed_) return;
-    // Nothing of the model is changed by the checks: the files are already what the model holds.
+  // False when the save fails: that is an error whatever the check found.
+  bool Save() {
+    if (!job_.save || !saveAllowed_ || !server_.model) return true;
+    server_.model->SetAccessState(0, -1);
+    server_.model->SetAccessState(2, -1);
+    const HRESULT hr = server_.model->Save();
+    server_.model->SetAccessState(0, -1);
+    if (FAILED(hr)) {
+      const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+      gen_.PrintBanner();
+      ReportError(hr, info.description);
+      return false;
+    }
     gen_.PrintResource(1025);
+    return true;
   }
 
  private:
   bool CheckUnresolvedReferences() {
     if (!job_.ensureResolvableReferences) return true;
+    QString error;
+    if (!workspace_.LoadConfiguration(job_.configurationFile, &error)) {
+      gen_.Print(QStringLiteral("\n[error]   %s\n"), {error});
+      return false;
+    }
     const std::vector<UnresolvedReference>& list = workspace_.UnresolvedReferences();
     if (list.empty()) {
       gen_.PrintResource(1031);
@@ -70,24 +91,28 @@ class Runner {
     }
     const QString name = job_.ModelObjectName();
     if (name.isEmpty()) return true;
-    for (const ModelNode& c : workspace_.ComponentTypes())
-      if (c.ShortName() == name) {
-        object_ = c;
-        break;
-      }
-    if (object_.IsNull()) {
+    object_ = FindModelObject(server_.model.Get(), name);
+    if (!object_) {
       gen_.PrintResource(1016, {job_.modelObject});
       return false;
     }
-    if (!CollectMessages()) {
-      ReportMessages();
+    try {
+      if (!CollectMessages()) {
+        ReportMessages();
+        return false;
+      }
+    } catch (const mr::com::ComError& e) {
+      gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
+      PrintComError(e);
+      gen_.Print(QStringLiteral("\n"));
+      saveAllowed_ = false;
       return false;
     }
     return true;
   }
 
   bool CollectMessages() {
-    messages_ = CheckModelObject(workspace_, object_);
+    messages_ = CheckInObjectServer(server_.service.Get(), object_.Get());
     for (const GeneratorMessage& m : messages_) {
       if (m.level == 0) ++errorCount_;
       else if (m.level == 1) ++warningCount_;
@@ -114,7 +139,7 @@ class Runner {
   }
 
   bool PrintResults() {
-    if (object_.IsNull()) return true;
+    if (!object_) return true;
     ReportMessages();
     return true;
   }
@@ -122,7 +147,8 @@ class Runner {
   VGenerator& gen_;
   const Job& job_;
   ConsoleWorkspace workspace_;
-  ModelNode object_;
+  ObjectServerConnection server_;
+  mr::com::ComPtr<mr::objsrv::IElement> object_;
   QList<GeneratorMessage> messages_;
   int errorCount_ = 0, warningCount_ = 0;
   bool saveAllowed_ = true;
@@ -138,7 +164,7 @@ int RunWspChecker(const QStringList& args) {
   if (!runner.Connect()) return kExitFailure;
   gen.PrintTimeStamp(false);
   const int result = runner.CheckScope();
-  if (result != kRunUnresolvedReferences) runner.Save();
+  if (result != kRunUnresolvedReferences && !runner.Save()) return kExitFailure;
   return ProcessExitCode(result);
 }
 

@@ -1,18 +1,20 @@
-// WspChecker: checks model objects of a workspace and writes the check report.
+// WspChecker: checks model objects of a workspace with the object server's consistency check
+// and writes the check report.
 //   WspChecker -d <file[,file...]> -m "<name> [<name> ...]" -o xml <report> [-ec <caller>]
-// A file is a workspace configuration file (.mcf) or an AUTOSAR XML file. Exit code 0 when the
-// report was written (whatever it holds), 1 for a bad command line, an unreadable workspace or
-// a model object that does not exist, 255 for an internal failure.
+// The files are one workspace configuration file (.mcf) or AUTOSAR XML files. Exit code 0 when
+// the report was written (whatever it holds), 1 for a bad command line, an unreadable workspace
+// or a model object that does not exist, 255 for an internal failure.
 #include <clocale>
 #include <cstdio>
 #include <exception>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include "console/check_report.h"
-#include "console/console_workspace.h"
+#include "console/object_server_check.h"
 #include "console/workspace_check.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
 
 namespace {
 
@@ -38,33 +40,24 @@ int Run(const QStringList& args) {
     Error(u"Missing -d <files> or -o xml <report>."_qs);
     return 1;
   }
-  ConsoleWorkspace ws;
-  QStringList arxml;
-  QString error;
-  for (const QString& f : files.split(u',', Qt::SkipEmptyParts)) {
-    if (f.endsWith(u".mcf"_qs, Qt::CaseInsensitive)) {
-      if (!ws.LoadConfiguration(f, &error)) {
-        Error(error);
-        return 1;
-      }
-    } else {
-      arxml << f;
-    }
-  }
-  if (!ws.LoadFiles(arxml, &error)) {
-    Error(error);
+  const QStringList list = files.split(u',', Qt::SkipEmptyParts);
+  ObjectServerConnection server;
+  try {
+    server = list.size() == 1 && list[0].endsWith(u".mcf"_qs, Qt::CaseInsensitive)
+                 ? OpenWorkspaceInObjectServer(list[0], QString())
+                 : LoadFilesInObjectServer(list);
+  } catch (const mr::com::ComError& e) {
+    Error(e.Description());
     return 1;
   }
   QList<GeneratorMessage> messages;
   for (const QString& name : names.split(u' ', Qt::SkipEmptyParts)) {
-    ModelNode object;
-    for (const ModelNode& c : ws.ComponentTypes())
-      if (c.ShortName() == name) object = c;
-    if (object.IsNull()) {
+    mr::com::ComPtr<mr::objsrv::IElement> object = FindModelObject(server.model.Get(), name);
+    if (!object) {
       Error(u"The model object '"_qs + name + u"' does not exist."_qs);
       return 1;
     }
-    messages += CheckModelObject(ws, object);
+    messages += CheckInObjectServer(server.service.Get(), object.Get());
   }
   if (!WriteCheckReport(report, files, messages)) {
     Error(u"Could not write the report '"_qs + report + u"'."_qs);
@@ -82,6 +75,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     args.removeFirst();
     return Run(args);
+  } catch (const mr::com::ComError& e) {
+    Error(e.Description());
   } catch (const std::exception& e) {
     Error(QString::fromUtf8(e.what()));
   }
