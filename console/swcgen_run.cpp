@@ -1,5 +1,7 @@
 #include "console/swcgen_run.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
 #include "console/system_info_writer.h"
+#include "console/generator_workspace_options.h"
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
@@ -95,6 +98,7 @@ class Runner {
       request.programFolder = programFolder_;
       request.version = QStringLiteral(MR_VERSION_TEXT);
       request.verbose = job_.verbose;
+      request.shortNameLimit = !options_->ExtendedShortNameLength();
       request.contextName = name;
       if (objects_.size() > 1) {
         if (!job_.contractOutputPath.isEmpty()) request.contractHeaderOutputPath = job_.contractOutputPath + name;
@@ -173,7 +177,33 @@ class Runner {
       gen_.Print(QStringLiteral("\nRTE generation aborted!\n\n"));
       return false;
     }
+    options_ = std::make_unique<VGeneratorWorkspaceOptions>(OptionsModel());
     return true;
+  }
+
+  // The workspace options as the object server stores them.
+  VGeneratorWorkspaceOptions::Model OptionsModel() const {
+    VGeneratorWorkspaceOptions::Model m;
+    mr::objsrv::IModel* model = server_.model.Get();
+    const bool fromConfiguration = job_.sourceKind == kSourceConfiguration && !conversionSource_;
+    const QString code = fromConfiguration ? ConfigurationSchemaCode(job_.configurationFile) : u"4"_qs;
+    m.release = [code] { return code.startsWith(u'4') ? 2 : 1; };
+    m.section = [model](const QString& name) -> std::optional<QStringList> {
+      QList<QPair<QString, QString>> pairs;
+      if (FAILED(model->ReadSection(name, &pairs)) || pairs.isEmpty()) return std::nullopt;
+      QStringList lines;
+      for (const auto& [key, value] : pairs) lines << key + u'=' + value;
+      return lines;
+    };
+    auto kindAt = [model](const QString& path) {
+      mr::com::ComPtr<mr::objsrv::IElement> e;
+      int kind = -1;
+      if (SUCCEEDED(model->FindByPath(path, &e)) && e) e->GetModelTypeId(&kind);
+      return kind;
+    };
+    m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == 243; };
+    m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
+    return m;
   }
 
   // A workspace of an older release goes through MRImEx into one AUTOSAR XML file, which is then
@@ -357,6 +387,7 @@ class Runner {
   const Job& job_;
   ConsoleWorkspace workspace_;
   ObjectServerConnection server_;
+  std::unique_ptr<VGeneratorWorkspaceOptions> options_;
   QTemporaryDir conversionDir_;
   QStringList convertedFiles_;
   bool conversionSource_ = false;
