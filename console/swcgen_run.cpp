@@ -36,13 +36,19 @@ class Runner {
   explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
 
   bool Run() {
+    if (!job_.objectServerInstance.isEmpty() || !job_.generatorServiceInstance.isEmpty() ||
+        !job_.externalEventInstance.isEmpty()) {
+      gen_.Print(QStringLiteral("\n[Error] RTE - Running server instances (-si, -ai, -ei) cannot be attached on this system.\n"));
+      return false;
+    }
     programFolder_ = GetProgramFolder();
     generatorFolder_ = programFolder_;
     const QString ini = programFolder_ + u"RTE.ini"_qs;
     if (IsExistingFile(ini)) {
       rteIniFound_ = true;
       QSettings settings(ini, QSettings::IniFormat);
-      const QString path = settings.value(u"General/PelorianSwcGenPath"_qs).toString();
+      // QSettings reads the keys of an INI file's [General] section as top-level keys.
+      const QString path = settings.value(u"PelorianSwcGenPath"_qs).toString();
       if (!path.isEmpty())
         generatorFolder_ = EnsureTrailingSlash(MakeAbsoluteAgainst(QString(path).replace(u'\\', u'/'), programFolder_));
     }

@@ -75,6 +75,9 @@ TEST(ConsolePrograms, Table) {
        {u"-s"_qs, QStringLiteral(MR_SOURCE_DIR "/samples/Components.arxml"), u"-p"_qs, dir.filePath(u"none.mpa"_qs),
         u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
        {u"[Error] RTE - Could not find '"_qs}},
+      {"server instances cannot be attached", u"MRSwcGen"_qs,
+       {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out, u"-si"_qs, u"12"_qs}, 1,
+       {u"(-si, -ai, -ei) cannot be attached"_qs}},
       {"no generation request", u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs}, 1, {}},
   };
   for (const Case& c : cases) {
@@ -133,4 +136,25 @@ TEST(ConsolePrograms, MissingImportExportProgram) {
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(u"\nCould not get MRImEx.\n"_qs));
+}
+
+// RTE.ini beside the program names the generator folder; the system-information file then stays
+// in the output folder.
+TEST(ConsolePrograms, GeneratorFolderFromRteIni) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath(u"MRSwcGen"_qs);
+  ASSERT_TRUE(QFile::copy(kBin + u"MRSwcGen"_qs, program));
+  QDir(dir.path()).mkpath(u"gen"_qs);
+  ASSERT_TRUE(QFile::copy(kBin + u"PelorianSwcGen"_qs, dir.filePath(u"gen/PelorianSwcGen"_qs)));
+  QFile ini(dir.filePath(u"RTE.ini"_qs));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[General]\nPelorianSwcGenPath=gen\n");
+  ini.close();
+  const QString out = dir.filePath(u"out"_qs);
+  QProcess p;
+  p.start(program, {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+  EXPECT_TRUE(QFile::exists(out + u"/Rte_LampDriver.h"_qs));
+  EXPECT_TRUE(QFile::exists(out + u"/MRRteGenSystemInfo_LampDriver.json"_qs));
 }
