@@ -1,0 +1,53 @@
+#pragma once
+// Console output of the console tools: every text goes to standard output as UTF-8, exactly as
+// formatted (a text is never formatted twice). Tests replace the sink to capture the output.
+#include <functional>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "platform/com/hresult.h"
+
+namespace mr::com {
+class ComError;
+}
+
+using ConsoleSink = std::function<void(const QByteArray&)>;
+
+// Replaces the sink (an empty function restores standard output); returns the previous one.
+ConsoleSink SetConsoleSink(ConsoleSink sink);
+
+// The string table that ConsolePrintResource reads (one per program).
+using StringTable = QHash<int, QString>;
+void SetConsoleStringTable(const StringTable* table);
+QString LoadResourceString(int id);  // empty when the id has no text
+
+// Writes the text unchanged.
+void ConsoleWrite(const QString& text);
+// Formats and writes; returns the number of characters written.
+int ConsoleVPrintf(const QString& format, const QList<QVariant>& args = {});
+int ConsolePrintResource(int id, const QList<QVariant>& args = {});
+
+// 24220 "%s (code 0x%lX)\n" with a text, 24219 without; returns the code.
+HRESULT ReportError(HRESULT code, const QString& text);
+// The error's description, or the standard text of its code, through ReportError.
+HRESULT PrintComError(const mr::com::ComError& error);
+// The standard text of a code: "IDispatch error #%d" for 0x80040201..0x8004FFFF, the known
+// system texts, else "Unknown error 0x%0lX".
+QString StandardErrorText(HRESULT code);
+
+// The text-event sink of the servers: each line is written to the console as it stands.
+class VOutputLog {
+ public:
+  HRESULT OutputLine(const QString& text, int messageCategory, int viewCategory);
+  HRESULT GenOutputLine(const QString& text, int category);
+  HRESULT ImExOutputLine(const QString& text, int category);
+  HRESULT MCFOutputLine(const QString& text, int category);
+  static void WriteText(const QString& text);
+};
+
+// Local time as "%H:%M:%S %Y-%m-%d".
+QString ConsoleTimeText();

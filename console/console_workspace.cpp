@@ -1,0 +1,180 @@
+#include "console/console_workspace.h"
+
+#include <libxml/tree.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "console/console_xml.h"
+#include "platform/imex/arxml_reader.h"
+
+using mr::xml::DocTree;
+using mr::xml::kNoNode;
+using mr::xml::Names;
+using mr::xml::NodeId;
+
+namespace {
+
+NodeId ChildOf(const DocTree& t, NodeId n, std::string_view tag) {
+  const auto id = Names::Find(tag);
+  if (id == mr::xml::kNoName) return kNoNode;
+  return t.FirstChildElement(n, id);
+}
+
+}  // namespace
+
+QString ModelNode::Tag() const { return IsNull() ? QString() : QString::fromUtf8(tree->TagName(node).data(), qsizetype(tree->TagName(node).size())); }
+
+ModelNode ModelNode::Child(std::string_view tag) const {
+  if (IsNull()) return {};
+  return {tree, ChildOf(*tree, node, tag)};
+}
+
+ModelNode ModelNode::Path(std::string_view path) const {
+  ModelNode n = *this;
+  while (!n.IsNull() && !path.empty()) {
+    const auto slash = path.find('/');
+    n = n.Child(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return n;
+}
+
+QList<ModelNode> ModelNode::Children(std::string_view tag) const {
+  QList<ModelNode> out;
+  if (IsNull()) return out;
+  mr::xml::NameId id = mr::xml::kNoName;
+  if (!tag.empty()) {
+    id = Names::Find(tag);
+    if (id == mr::xml::kNoName) return out;
+  }
+  for (NodeId c = tree->FirstChildElement(node, id); c != kNoNode; c = tree->NextSiblingElement(c, id))
+    out.append({tree, c});
+  return out;
+}
+
+QString ModelNode::Text() const { return IsNull() ? QString() : tree->ElementQText(node).trimmed(); }
+
+QString ModelNode::Attribute(std::string_view name) const {
+  if (IsNull()) return {};
+  const auto id = Names::Find(name);
+  if (id == mr::xml::kNoName) return {};
+  const std::string_view v = tree->Attribute(node, id);
+  return QString::fromUtf8(v.data(), qsizetype(v.size()));
+}
+
+bool IsComponentTypeTag(const QString& tag) { return tag.endsWith(u"-SW-COMPONENT-TYPE"_qs); }
+
+bool IsAtomicComponentTypeTag(const QString& tag) {
+  return IsComponentTypeTag(tag) && tag != u"COMPOSITION-SW-COMPONENT-TYPE"_qs;
+}
+
+bool ConsoleWorkspace::LoadConfiguration(const QString& mcfPath, QString* error) {
+  console_xml::Document doc = console_xml::ParseFile(mcfPath);
+  _xmlNode* root = console_xml::RootElement(doc.get());
+  if (!root || console_xml::QualifiedName(root) != u"MCF"_qs) {
+    *error = u"'"_qs + mcfPath + u"' is not a workspace configuration file."_qs;
+    return false;
+  }
+  name_ = console_xml::Text(console_xml::FindChildElement(root, u"NAME"_qs)).trimmed();
+  const QDir base = QFileInfo(mcfPath).absoluteDir();
+  QStringList files;
+  for (_xmlNode* c = root->children; c; c = c->next) {
+    if (!console_xml::IsElement(c) || console_xml::BaseName(c) != u"FILEREF"_qs) continue;
+    QString file = console_xml::Text(console_xml::FindChildElement(c, u"ARXML"_qs)).trimmed();
+    if (file.isEmpty()) continue;  // records without a file are dropped
+    file.replace(u'\\', u'/');
+    files.append(QDir::cleanPath(base.absoluteFilePath(file)));
+  }
+  return LoadFiles(files, error);
+}
+
+bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
+  for (const QString& f : files) {
+    auto tree = std::make_unique<DocTree>();
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(f, *tree);
+    if (!r.ok) {
+      *error = r.error.Text();
+      return false;
+    }
+    files_.append(f);
+    trees_.push_back(std::move(tree));
+    Index(trees_.size() - 1);
+  }
+  return true;
+}
+
+void ConsoleWorkspace::Index(std::size_t fileIndex) {
+  const DocTree& t = *trees_[fileIndex];
+  const auto shortName = Names::Intern("SHORT-NAME");
+  auto& paths = paths_[&t];
+  // Depth-first walk; each element with a short name extends the path of its descendants.
+  struct Frame {
+    NodeId node;
+    QString prefix;
+  };
+  std::vector<Frame> stack;
+  if (t.Root() != kNoNode) stack.push_back({t.Root(), QString()});
+  while (!stack.empty()) {
+    Frame f = std::move(stack.back());
+    stack.pop_back();
+    QString prefix = f.prefix;
+    const NodeId sn = t.FirstChildElement(f.node, shortName);
+    if (sn != kNoNode) {
+      prefix = f.prefix + u'/' + t.ElementQText(sn).trimmed();
+      const ModelNode m{&t, f.node};
+      if (!index_.contains(prefix)) index_.insert(prefix, m);
+      paths.insert(f.node, prefix);
+      referrables_.append(m);
+    }
+    std::vector<NodeId> kids = t.ChildElements(f.node);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (*it != sn) stack.push_back({*it, prefix});
+  }
+}
+
+QString ConsoleWorkspace::PathOf(const ModelNode& n) const {
+  const auto it = paths_.constFind(n.tree);
+  return it == paths_.constEnd() ? QString() : it->value(n.node);
+}
+
+QList<ModelNode> ConsoleWorkspace::ElementsOfTag(const QString& tag) const {
+  QList<ModelNode> out;
+  for (const ModelNode& m : referrables_)
+    if (m.Tag() == tag) out.append(m);
+  return out;
+}
+
+QList<ModelNode> ConsoleWorkspace::ComponentTypes() const {
+  QList<ModelNode> out;
+  for (const ModelNode& m : referrables_)
+    if (IsComponentTypeTag(m.Tag()) && m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
+  return out;
+}
+
+std::vector<UnresolvedReference> ConsoleWorkspace::UnresolvedReferences() const {
+  std::vector<UnresolvedReference> out;
+  const auto dest = Names::Intern("DEST");
+  for (std::size_t i = 0; i < trees_.size(); ++i) {
+    const DocTree& t = *trees_[i];
+    const auto& paths = paths_.value(&t);
+    std::vector<std::pair<NodeId, QString>> stack;
+    if (t.Root() != kNoNode) stack.push_back({t.Root(), QString()});
+    while (!stack.empty()) {
+      auto [n, owner] = stack.back();
+      stack.pop_back();
+      if (const auto it = paths.constFind(n); it != paths.constEnd()) owner = *it;
+      bool found = false;
+      t.Attribute(n, dest, &found);
+      if (found) {
+        const QString target = t.ElementQText(n).trimmed();
+        if (!index_.contains(target))
+          out.push_back({files_[qsizetype(i)], owner, QString::fromUtf8(t.TagName(n).data(), qsizetype(t.TagName(n).size())), target});
+        continue;
+      }
+      std::vector<NodeId> kids = t.ChildElements(n);
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, owner});
+    }
+  }
+  return out;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The model the console tools work on until the object server serves it: the AUTOSAR XML files
+// of a workspace configuration file (or given one by one), read into document trees, with every
+// referrable element indexed by its AUTOSAR path.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/xml/doctree.h"
+
+// One element of one file.
+struct ModelNode {
+  const mr::xml::DocTree* tree = nullptr;
+  mr::xml::NodeId node = mr::xml::kNoNode;
+
+  bool IsNull() const { return !tree || node == mr::xml::kNoNode; }
+  bool operator==(const ModelNode& o) const { return tree == o.tree && node == o.node; }
+  QString Tag() const;
+  // First child element of the tag (null when none).
+  ModelNode Child(std::string_view tag) const;
+  // The element along "A/B/C" below this one.
+  ModelNode Path(std::string_view path) const;
+  QList<ModelNode> Children(std::string_view tag = {}) const;
+  QString Text() const;
+  QString ChildText(std::string_view tag) const { return Child(tag).Text(); }
+  QString ShortName() const { return ChildText("SHORT-NAME"); }
+  QString Attribute(std::string_view name) const;
+};
+
+struct UnresolvedReference {
+  QString file;
+  QString referrer;  // AUTOSAR path of the nearest referrable owner
+  QString tag;       // the reference element
+  QString target;    // the path that resolves to nothing
+};
+
+class ConsoleWorkspace {
+ public:
+  // Reads a workspace configuration file and every file it names. False with `error` set
+  // when the configuration file or one of the files cannot be read.
+  bool LoadConfiguration(const QString& mcfPath, QString* error);
+  // Reads AUTOSAR XML files into the model.
+  bool LoadFiles(const QStringList& files, QString* error);
+
+  const QString& Name() const { return name_; }
+  const QStringList& Files() const { return files_; }
+
+  ModelNode Find(const QString& arPath) const { return index_.value(arPath); }
+  QString PathOf(const ModelNode& n) const;
+  // Elements whose tag is `tag` (e.g. "APPLICATION-SW-COMPONENT-TYPE"), in file order.
+  QList<ModelNode> ElementsOfTag(const QString& tag) const;
+  // Every component type (atomic and composition), in file order.
+  QList<ModelNode> ComponentTypes() const;
+  std::vector<UnresolvedReference> UnresolvedReferences() const;
+
+ private:
+  void Index(std::size_t fileIndex);
+
+  QString name_;
+  QStringList files_;
+  std::vector<std::unique_ptr<mr::xml::DocTree>> trees_;
+  QHash<QString, ModelNode> index_;
+  QHash<const mr::xml::DocTree*, QHash<mr::xml::NodeId, QString>> paths_;
+  QList<ModelNode> referrables_;
+};
+
+// True for the tags of component types.
+bool IsComponentTypeTag(const QString& tag);
+bool IsAtomicComponentTypeTag(const QString& tag);

@@ -1,0 +1,269 @@
+#include "console/swcgen_generator.h"
+
+#include <QFile>
+#include <QSet>
+
+#include "console/console_format.h"
+#include "console/console_output.h"
+#include "console/console_paths.h"
+#include "console/swcgen_exit_codes.h"
+#include "console/swcgen_strings.h"
+#include "mr_version.h"
+
+namespace swcgen {
+
+namespace {
+
+const QSet<QString>& KnownOptionNames() {
+  static const QSet<QString> names = {
+      u"w"_qs, u"d"_qs, u"s"_qs, u"e"_qs, u"p"_qs, u"m"_qs, u"g"_qs, u"o"_qs, u"f"_qs,
+      u"j"_qs, u"si"_qs, u"ai"_qs, u"ei"_qs, u"v"_qs, u"mc"_qs, u"h"_qs, u"V"_qs,
+      u"cg"_qs, u"cgn"_qs, u"gr"_qs, u"gc"_qs, u"gi"_qs, u"gh"_qs, u"go"_qs, u"gk"_qs, u"gn"_qs};
+  return names;
+}
+
+bool EndsWithExtension(const QString& value, const QString& ext3) {
+  return value.right(3).toLower() == ext3;
+}
+
+QString StripQuotes(QString v) {
+  while (v.startsWith(u'"')) v.remove(0, 1);
+  while (v.endsWith(u'"')) v.chop(1);
+  return v;
+}
+
+}  // namespace
+
+QString GetBannerText(const QString& description) {
+  return FormatText(QStringLiteral("%.0s%s Version %s\n%s"),
+                    {QStringLiteral("Ostrel"), description, QStringLiteral(MR_VERSION_TEXT),
+                     QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
+}
+
+VGenerator::VGenerator() {
+  SetConsoleStringTable(&Strings());
+  programName_ = LoadResourceString(1035);
+  generatorName_ = LoadResourceString(1036);
+}
+
+bool VGenerator::IsOptionArgument(const QString& arg) {
+  if (arg.isEmpty()) return false;
+  if (arg[0] == u'-') return true;
+  return arg[0] == u'/' && KnownOptionNames().contains(arg.mid(1));
+}
+
+void VGenerator::PrintBanner() {
+  if (bannerPrinted_) return;
+  bannerPrinted_ = true;
+  ConsoleVPrintf(QStringLiteral("\n%s\n"),
+                 {GetBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"))});
+}
+
+void VGenerator::Print(const QString& format, const QList<QVariant>& args) {
+  PrintBanner();
+  ConsoleVPrintf(format, args);
+}
+
+void VGenerator::PrintResource(int id, const QList<QVariant>& args) {
+  PrintBanner();
+  ConsolePrintResource(id, args);
+}
+
+void VGenerator::PrintUsage() {
+  Print(QStringLiteral("\n\n"));
+  PrintResource(1001);
+  PrintResource(1019);
+  Print(QStringLiteral("\n\n"));
+  PrintResource(1004);
+  PrintResource(1037);
+  PrintResource(1038);
+  Print(QString::fromLatin1(kExitCodeHelp));
+}
+
+void VGenerator::PrintTimeStamp(bool finished) {
+  if (finished)
+    Print(QStringLiteral("\nGeneration finished at %s\n"), {ConsoleTimeText()});
+  else
+    Print(QStringLiteral("\nGeneration started at %s\n\n"), {ConsoleTimeText()});
+}
+
+QString VGenerator::GetToolSuiteVersionText() const {
+  const QString folder = GetProgramFolder();
+  if (IsExistingFile(folder + u"MerovanPNT"_qs) || IsExistingFile(folder + u"MRRteConfig"_qs))
+    return FormatText(QStringLiteral("Merovan Tool Suite Version %d.%d.%d"),
+                      {MR_VERSION_MAJOR, MR_VERSION_MINOR, MR_VERSION_PATCH});
+  return {};
+}
+
+QString VGenerator::BuildUsedLibrariesText() const {
+  // The tools link their libraries statically: the table has no rows of shared libraries.
+  return QStringLiteral(
+      "Used Libraries:\n---------------\n\n Name                         | Version  | Req. Version | Path\n"
+      "------------------------------|----------|--------------|------\n");
+}
+
+bool VGenerator::Refuse(int id, const QList<QVariant>& args) {
+  PrintResource(id, args);
+  PrintUsage();
+  return false;
+}
+
+bool VGenerator::ParseCommandLine(const QStringList& args) {
+  if (args.isEmpty()) {
+    PrintUsage();
+    return false;
+  }
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (!IsOptionArgument(arg)) return Refuse(1002, {arg, arg});
+    const QString name = arg.mid(1);
+    QString value;
+    if (i + 1 < args.size()) {
+      const QString& next = args[i + 1];
+      // Model objects may be given as package paths beginning with "/".
+      const bool isValue = !next.isEmpty() && (!IsOptionArgument(next) || (name == u"m"_qs && next[0] == u'/'));
+      if (isValue) {
+        value = next;
+        ++i;
+      }
+    }
+    if (name.isEmpty()) return Refuse(1002, {name, value});
+    if (!HandleOption(name, value)) return false;
+  }
+  return true;
+}
+
+bool VGenerator::HandleOption(const QString& name, const QString& value) {
+  Job& j = job_;
+  auto twice = [&]() { return Refuse(1009, {name, value}); };
+  auto missing = [&]() { return Refuse(1010, {name}); };
+
+  if (name == u"w"_qs) {
+    if (j.sourceKind != kSourceNone || !j.workspacePath.isEmpty()) return twice();
+    if (value.isEmpty()) return missing();
+    j.sourceKind = kSourceWorkspace;
+    j.workspacePath = MakeAbsolutePath(value);
+    if (!EndsWithExtension(value, u"pnt"_qs) && !EndsWithExtension(value, u"mrw"_qs))
+      return Refuse(1031, {value});
+  } else if (name == u"d"_qs) {
+    if (j.sourceKind != kSourceNone || !j.configurationFile.isEmpty()) return twice();
+    if (value.isEmpty()) return missing();
+    j.sourceKind = kSourceConfiguration;
+    j.configurationFile = MakeAbsolutePath(value);
+    if (!EndsWithExtension(value, u"mcf"_qs)) return Refuse(1032, {value});
+  } else if (name == u"s"_qs) {
+    if (j.sourceKind != kSourceNone && j.sourceKind != kSourceSystemDescription) return twice();
+    if (value.isEmpty()) return missing();
+    j.sourceKind = kSourceSystemDescription;
+    j.systemDescriptionFiles.append(MakeAbsolutePath(value));
+  } else if (name == u"e"_qs || name == u"p"_qs) {
+    QString& slot = name == u"e"_qs ? j.extraImportFile : j.projectAssistantFile;
+    if ((j.sourceKind != kSourceNone && j.sourceKind != kSourceSystemDescription) || !slot.isEmpty())
+      return twice();
+    if (value.isEmpty()) return missing();
+    j.sourceKind = kSourceSystemDescription;
+    slot = MakeAbsolutePath(value);
+  } else if (name == u"m"_qs) {
+    if (!j.modelObjects.isEmpty()) return twice();
+    for (const QString& piece : value.split(u';', Qt::SkipEmptyParts)) {
+      const QString t = piece.trimmed();
+      if (t.isEmpty() || t == u"1"_qs) continue;
+      j.modelObjects.append(t);
+    }
+    if (j.modelObjects.isEmpty()) return missing();
+  } else if (name == u"g"_qs) {
+    if (value == u"c"_qs) {
+      j.generate = j.contractHeaders = true;
+    } else if (value == u"i"_qs) {
+      j.generate = j.implementationTemplates = true;
+    } else if (value.isEmpty() || value == u"r"_qs || value == u"h"_qs || value == u"k"_qs || value == u"n"_qs) {
+      return Refuse(1002, {name, value});
+    }
+  } else if (name.startsWith(u'g')) {
+    static const QSet<QString> refused = {u"gr"_qs, u"gc"_qs, u"gi"_qs, u"gh"_qs, u"go"_qs, u"gk"_qs, u"gn"_qs};
+    if (refused.contains(name)) return Refuse(1002, {name, value});
+    return Refuse(1017, {name.mid(1), u"g"_qs});
+  } else if (name == u"o"_qs) {
+    if (value.isEmpty()) return missing();
+    if (value.startsWith(u"c="_qs) || value.startsWith(u"i="_qs)) {
+      QString& slot = value[0] == u'c' ? j.contractOutputPath : j.templateOutputPath;
+      if (!slot.isEmpty()) return twice();
+      // Only the "c=" or "i=" prefix goes: a folder whose name begins with that letter keeps it.
+      const QString path = StripQuotes(value.mid(2));
+      if (path.isEmpty()) return missing();
+      slot = MakeAbsoluteFolder(path);
+    } else if (value.startsWith(u"r="_qs) || value.startsWith(u"h="_qs) || value.startsWith(u"s="_qs) ||
+               value.startsWith(u"a="_qs)) {
+      return Refuse(1002, {name, value});
+    } else {
+      if (!j.outputPath.isEmpty()) return twice();
+      const QString path = StripQuotes(value);
+      if (path.isEmpty()) return missing();
+      j.outputPath = MakeAbsoluteFolder(path);
+    }
+  } else if (name == u"f"_qs) {
+    if (!j.templateFileName.isEmpty()) return twice();
+    if (value.isEmpty()) return missing();
+    j.templateFileName = value;
+  } else if (name == u"j"_qs) {
+    if (!j.systemInfoFile.isEmpty()) return twice();
+    if (value.isEmpty()) return missing();
+    j.systemInfoFile = value;
+  } else if (name == u"si"_qs || name == u"ai"_qs || name == u"ei"_qs) {
+    QString& slot = name == u"si"_qs   ? j.objectServerInstance
+                    : name == u"ai"_qs ? j.generatorServiceInstance
+                                       : j.externalEventInstance;
+    if (value.isEmpty()) return missing();
+    if (slot.isEmpty()) slot = value;
+  } else if (name == u"v"_qs) {
+    j.verbose = 1;
+  } else if (name == u"mc"_qs) {
+    j.outsideChecker = true;
+  } else if (name == u"h"_qs) {
+    PrintUsage();
+    return false;
+  } else if (name == u"V"_qs) {
+    Print(QStringLiteral("\n"));
+    ConsoleWrite(GetToolSuiteVersionText());
+    Print(QStringLiteral("\n\n"));
+    ConsoleWrite(BuildUsedLibrariesText());
+    Print(QStringLiteral("\n"));
+    return false;
+  } else if (name == u"cg"_qs || name == u"cgn"_qs) {
+    return Refuse(1002, {name, value});
+  }
+  // Any other name is skipped together with its value.
+  return true;
+}
+
+bool VGenerator::CheckParameters() {
+  const Job& j = job_;
+  auto fail = [&](int id, const QList<QVariant>& args) { return Refuse(id, args); };
+  if (j.sourceKind == kSourceNone) {
+    Print(QStringLiteral("Missing data source for generation."));
+    PrintUsage();
+    return false;
+  }
+  if (j.outputPath.isEmpty() && ((j.contractHeaders && j.contractOutputPath.isEmpty()) ||
+                                 (j.implementationTemplates && j.templateOutputPath.isEmpty())))
+    return fail(1028, {});
+  if (!j.templateFileName.isEmpty()) {
+    if (!j.implementationTemplates) return fail(1009, {u"f"_qs, j.templateFileName});
+    if (j.modelObjects.size() >= 2) return fail(1039, {u"f"_qs, j.templateFileName});
+  }
+  if (!j.systemInfoFile.isEmpty()) return fail(1009, {u"j"_qs, j.systemInfoFile});
+  if (!j.objectServerInstance.isEmpty() || !j.generatorServiceInstance.isEmpty()) return true;
+  auto exists = [](const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly);
+  };
+  if (j.sourceKind == kSourceWorkspace && !exists(j.workspacePath)) return fail(106, {j.workspacePath});
+  if (j.sourceKind == kSourceConfiguration && !exists(j.configurationFile)) return fail(106, {j.configurationFile});
+  if (j.sourceKind == kSourceSystemDescription) {
+    for (const QString& f : j.systemDescriptionFiles)
+      if (!exists(f)) return fail(106, {f});
+  }
+  return true;
+}
+
+}  // namespace swcgen

@@ -1,0 +1,54 @@
+#pragma once
+// MRSwcGen's driver: command line, completeness check and console texts. The run over the model
+// servers builds on it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "console/swcgen_job.h"
+
+namespace swcgen {
+
+class VGenerator {
+ public:
+  VGenerator();
+  virtual ~VGenerator() = default;
+
+  // Fills the job; false ends the program with exit code 1 (also after -h and -V).
+  // `args` are the arguments after the program name.
+  bool ParseCommandLine(const QStringList& args);
+  // The completeness check after parsing; prints its message and the usage text on failure.
+  bool CheckParameters();
+
+  void PrintUsage();
+  void Print(const QString& format, const QList<QVariant>& args = {});
+  void PrintResource(int id, const QList<QVariant>& args = {});
+  void PrintBanner();
+  void PrintTimeStamp(bool finished);
+
+  QString GetToolSuiteVersionText() const;
+  QString BuildUsedLibrariesText() const;
+
+  const Job& job() const { return job_; }
+  Job& job() { return job_; }
+  const QString& programName() const { return programName_; }
+  const QString& generatorName() const { return generatorName_; }
+
+  // True when the argument introduces an option: "-name", or "/name" for a known option name.
+  static bool IsOptionArgument(const QString& arg);
+
+ private:
+  bool Refuse(int id, const QList<QVariant>& args);
+  bool HandleOption(const QString& name, const QString& value);
+
+  Job job_;
+  bool bannerPrinted_ = false;
+  QString programName_;
+  QString generatorName_;
+};
+
+// "<company-less description> Version <version>\n<legal notice>" of the program.
+QString GetBannerText(const QString& description);
+
+}  // namespace swcgen

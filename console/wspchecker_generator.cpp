@@ -1,0 +1,253 @@
+#include "console/wspchecker_generator.h"
+
+#include <map>
+
+#include <QSet>
+
+#include "console/console_format.h"
+#include "console/console_output.h"
+#include "console/console_paths.h"
+#include "console/project_assistant_reader.h"
+#include "console/wspchecker_exit_codes.h"
+#include "console/wspchecker_strings.h"
+#include "mr_version.h"
+
+namespace wspchecker {
+
+namespace {
+
+struct KindRow {
+  const char16_t* name;
+  int id;
+};
+
+// In the order of the default kind list.
+constexpr KindRow kKinds[] = {
+    {u"ComponentType", 72},  {u"DataType", 62},           {u"Constant", 63},
+    {u"ModeDeclarationGroup", 210}, {u"PortInterface", 70}, {u"Blueprint", 277},
+    {u"BaseType", 247},      {u"CompuMethod", 249},       {u"DataConstraint", 263},
+    {u"DataTypeMappingSet", 264}, {u"PortInterfaceMappingSet", 308},
+    {u"BlueprintMappingSet", 278}, {u"Unit", 248},        {u"SwAddrMethod", 344},
+};
+
+// Ordered by byte-wise comparison of the names.
+const std::map<QByteArray, int>& KindsByName() {
+  static const std::map<QByteArray, int> map = [] {
+    std::map<QByteArray, int> m;
+    for (const KindRow& r : kKinds) m.emplace(QString::fromUtf16(r.name).toUtf8(), r.id);
+    return m;
+  }();
+  return map;
+}
+
+const QSet<QString>& KnownOptionNames() {
+  static const QSet<QString> names = {u"d"_qs, u"m"_qs, u"s"_qs, u"v"_qs, u"ru"_qs, u"ri"_qs, u"il"_qs,
+                                      u"od"_qs, u"er"_qs, u"it"_qs, u"et"_qs, u"h"_qs, u"V"_qs};
+  return names;
+}
+
+}  // namespace
+
+int KindIdOf(const QString& name) {
+  const auto it = KindsByName().find(name.toUtf8());
+  return it == KindsByName().end() ? -1 : it->second;
+}
+
+QString GetKindName(int id) {
+  for (const KindRow& r : kKinds)
+    if (r.id == id) return QString::fromUtf16(r.name);
+  return QStringLiteral("<unknown>");
+}
+
+QList<int> DefaultKindList() {
+  QList<int> list;
+  for (const KindRow& r : kKinds) list.append(r.id);
+  return list;
+}
+
+QString KindNameList() {
+  QStringList names;
+  for (const auto& [name, id] : KindsByName()) names.append(QString::fromUtf8(name));
+  return names.join(u',');
+}
+
+VGenerator::VGenerator() {
+  SetConsoleStringTable(&Strings());
+  job_.kindsToProcess = DefaultKindList();
+}
+
+bool VGenerator::IsOptionArgument(const QString& arg) {
+  if (arg.isEmpty()) return false;
+  if (arg[0] == u'-') return true;
+  return arg[0] == u'/' && KnownOptionNames().contains(arg.mid(1));
+}
+
+void VGenerator::PrintBanner() {
+  if (bannerPrinted_) return;
+  bannerPrinted_ = true;
+  const QString banner = FormatText(LoadResourceString(1006),
+                                    {QStringLiteral("Ostrel"), QStringLiteral("MRWspChecker - workspace checker"),
+                                     QStringLiteral(MR_VERSION_TEXT),
+                                     QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
+  ConsoleVPrintf(QStringLiteral("\n%s\n"), {banner});
+}
+
+void VGenerator::Print(const QString& format, const QList<QVariant>& args) {
+  PrintBanner();
+  ConsoleVPrintf(format, args);
+}
+
+void VGenerator::PrintResource(int id, const QList<QVariant>& args) {
+  PrintBanner();
+  ConsolePrintResource(id, args);
+}
+
+void VGenerator::PrintUsage() {
+  Print(QStringLiteral("\n\n"));
+  PrintResource(1001);
+  PrintResource(1019, {KindNameList()});
+  Print(QStringLiteral("\n\n"));
+  PrintResource(1004);
+  Print(QStringLiteral("\n"));
+  Print(QString::fromLatin1(kExitCodeHelp));
+}
+
+void VGenerator::PrintTimeStamp(bool finished) {
+  if (finished)
+    Print(QStringLiteral("\n\nExecution finished at %s\n"), {ConsoleTimeText()});
+  else
+    Print(QStringLiteral("\nExecution started at %s\n\n"), {ConsoleTimeText()});
+}
+
+QString VGenerator::GetToolSuiteVersionText() const {
+  const QString folder = GetProgramFolder();
+  if (IsExistingFile(folder + u"MerovanPNT"_qs) || IsExistingFile(folder + u"MRRteConfig"_qs))
+    return FormatText(QStringLiteral("Merovan Pentaro Version %d.%d.%d"),
+                      {MR_VERSION_MAJOR, MR_VERSION_MINOR, MR_VERSION_PATCH});
+  return {};
+}
+
+QString VGenerator::BuildUsedLibrariesText() const { return LoadResourceString(1020); }
+
+bool VGenerator::Refuse(int id, const QList<QVariant>& args) {
+  PrintResource(id, args);
+  PrintUsage();
+  return false;
+}
+
+bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* workspacePath) {
+  if (path.isEmpty() || !path.endsWith(u".mpa"_qs)) {
+    *workspacePath = path;
+    return true;
+  }
+  VProjectAssistantFileReader reader([this](int, const QList<QVariant>&) { PrintBanner(); });
+  if (reader.Read(MakeAbsolutePath(path)) != S_OK) return false;
+  *workspacePath = reader.GetWorkspacePath();
+  return true;
+}
+
+bool VGenerator::ParseKinds(const QString& value, bool included) {
+  if (value.isEmpty()) return false;
+  for (const QString& piece : value.split(u',', Qt::SkipEmptyParts)) {
+    const int id = KindIdOf(piece.trimmed());
+    if (id < 0) return false;
+    if (included) job_.includedKinds.append(id);
+    else job_.excludedKinds.insert(id);
+  }
+  return true;
+}
+
+bool VGenerator::ParseCommandLine(const QStringList& args) {
+  if (args.isEmpty()) {
+    PrintUsage();
+    return false;
+  }
+  Job& j = job_;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (!IsOptionArgument(arg)) return Refuse(1002, {arg, arg});
+    const QString name = arg.mid(1);
+    QString value;
+    if (i + 1 < args.size() && !args[i + 1].isEmpty() && !IsOptionArgument(args[i + 1])) value = args[++i];
+    if (name.isEmpty()) return Refuse(1002, {name, value});
+    if (name == u"d"_qs) {
+      if (j.sourceKind != -1) return Refuse(1009, {name, value});
+      if (value.isEmpty()) return Refuse(1010, {name});
+      j.sourceKind = 0;
+      j.configurationFile = MakeAbsolutePath(value);
+      QString answered;
+      if (ResolveProjectAssistantFile(j.configurationFile, &answered) && answered != j.configurationFile) {
+        j.projectAssistantFile = j.configurationFile;
+        j.configurationFile = answered;
+      }
+    } else if (name == u"m"_qs) {
+      if (!j.modelObject.isEmpty()) return Refuse(1009, {name, value});
+      if (value.isEmpty()) return Refuse(1010, {name});
+      j.modelObject = value;
+    } else if (name == u"s"_qs) {
+      j.save = true;
+    } else if (name == u"v"_qs) {
+      j.verbose = 1;
+    } else if (name == u"ru"_qs) {
+      j.removeUnused = true;
+    } else if (name == u"ri"_qs) {
+      j.iterativeRemoval = true;
+    } else if (name == u"il"_qs) {
+      j.includeLocked = true;
+    } else if (name == u"od"_qs) {
+      j.omitMappingSetReferences = true;
+    } else if (name == u"er"_qs) {
+      j.ensureResolvableReferences = true;
+    } else if (name == u"it"_qs || name == u"et"_qs) {
+      if (!ParseKinds(value, name == u"it"_qs)) return Refuse(105, {name, value});
+    } else if (name == u"h"_qs) {
+      PrintUsage();
+      return false;
+    } else if (name == u"V"_qs) {
+      Print(QStringLiteral("\n"));
+      ConsoleWrite(GetToolSuiteVersionText());
+      Print(QStringLiteral("\n\n"));
+      ConsoleWrite(BuildUsedLibrariesText());
+      Print(QStringLiteral("\n"));
+      return false;
+    }
+    // Any other name is skipped together with its value.
+  }
+  if (!j.includedKinds.isEmpty()) j.kindsToProcess = j.includedKinds;
+  for (int id : j.excludedKinds) {
+    const qsizetype at = j.kindsToProcess.indexOf(id);
+    if (at >= 0) j.kindsToProcess.removeAt(at);
+  }
+  return true;
+}
+
+bool VGenerator::CheckParameters() {
+  const Job& j = job_;
+  if (j.sourceKind == -1) {
+    Print(QStringLiteral("Missing data source for generation."));
+    PrintUsage();
+    return false;
+  }
+  if (j.modelObject.isEmpty() && !j.removeUnused) {
+    Print(QStringLiteral("Missing or invalid command line option: specify -m <model object> or -ru."));
+    PrintUsage();
+    return false;
+  }
+  if (!IsExistingFile(j.configurationFile)) return Refuse(106, {j.configurationFile});
+  if (!j.includedKinds.isEmpty() && !j.excludedKinds.empty()) {
+    bool clash = false;
+    for (int id : j.excludedKinds) {
+      if (j.includedKinds.contains(id)) {
+        PrintResource(104, {GetKindName(id)});
+        clash = true;
+      }
+    }
+    if (clash) {
+      PrintUsage();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace wspchecker

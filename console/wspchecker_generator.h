@@ -1,0 +1,44 @@
+#pragma once
+// MRWspChecker's driver: command line, parameter check and console texts.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "console/wspchecker_job.h"
+
+namespace wspchecker {
+
+class VGenerator {
+ public:
+  VGenerator();
+  virtual ~VGenerator() = default;
+
+  // `args` are the arguments after the program name.
+  bool ParseCommandLine(const QStringList& args);
+  bool CheckParameters();
+  // Answers the workspace a project-assistant file names; any other path answers itself.
+  bool ResolveProjectAssistantFile(const QString& path, QString* workspacePath);
+
+  void PrintUsage();
+  void Print(const QString& format, const QList<QVariant>& args = {});
+  void PrintResource(int id, const QList<QVariant>& args = {});
+  void PrintBanner();
+  void PrintTimeStamp(bool finished);
+  QString GetToolSuiteVersionText() const;
+  QString BuildUsedLibrariesText() const;
+
+  const Job& job() const { return job_; }
+  Job& job() { return job_; }
+
+  static bool IsOptionArgument(const QString& arg);
+
+ private:
+  bool Refuse(int id, const QList<QVariant>& args);
+  bool ParseKinds(const QString& value, bool included);
+
+  Job job_;
+  bool bannerPrinted_ = false;
+};
+
+}  // namespace wspchecker

@@ -1,0 +1,30 @@
+#include "console/wspchecker_strings.h"
+
+namespace wspchecker {
+
+const StringTable& Strings() {
+  static const StringTable table = {
+      {101, QStringLiteral("\n[error]   Wrong version of DLL '%s': %s\nVersion %u.%u is required.\nPlease use the Installation Manager to activate this installation!\n")},
+      {102, QStringLiteral("\n[error]   Format error in registry version entry for DLL '%s'.\n")},
+      {104, QStringLiteral("\n[error]    Type <%s> is specified in both the included and excluded type set.\n")},
+      {105, QStringLiteral("\n[error]    Invalid type parameter specified for option %s: %s\n")},
+      {106, QStringLiteral("\n[error]   Could not find '%s'\n")},
+      {1001, QStringLiteral("Usage:\n------\nMRWspChecker -d <mcf/mpa file> -m <model object> [-s] [-ru] [-il] [-od] [-ri] [-it <type1,type2,...>] [-et <type1,type2,...>] [-v] [-V] [-h]\n\nMandatory parameters:\n\n -d Merovan configuration file or project assistant file referencing a mcf file (*.mcf / *.mpa)\n\nMandatory parameters for model check:\n\n -m Merovan model object where <model object> is either <ECUProjectName> or <ComponentTypeName>\n\nMandatory parameters to remove unused objects:\n\n -ru without additional values")},
+      {1002, QStringLiteral("\n[error]   Invalid parameter -%s %s\n")},
+      {1004, QStringLiteral("Example:\n--------\nMRWspChecker -d \"C:\\Merovan\\data\\InteriorLight.mcf\" -m \"DoorUnit\"\n\nMRWspChecker -d \"C:\\Merovan\\data\\InteriorLight.mcf\" -ru -it \"PortInterface,ModeDeclarationGroup\"")},
+      {1006, QStringLiteral("%.0s%s Version %s\n%s")},
+      {1009, QStringLiteral("\n[error]   Invalid twice or mutually exclusive specified parameter -%s %s\n")},
+      {1010, QStringLiteral("\n[error]   The required data for parameter -%s is missing\n")},
+      {1019, QStringLiteral("\n\nOptional parameters:\n\n -s  Saves all modifications to the workspace.\n -v  Enables verbose mode which includes help information for error, warning and info messages.\n -V  Prints version information.\n -h  Prints this help.\n -er Ensure resolvable references.\n\nOptional parameters to remove unused objects:\n\n -il Includes locked elements.\n -od Omits references from data type mapping sets when searching for unreferenced data types.\n -ri Removes objects iteratively, i.e. objects are deleted until no unused object exists anymore.\n -it Specifies the type names to include in a comma separated list, defaults to all supported types.\n -et Specifies the type names to exclude in a comma separated list, defaults to an empty list.\n  Supported type names:\n  %s.")},
+      {1026, QStringLiteral("XML-Parser Error code 0x%lX.\r\n\r\n%ws\nLine %ld, Column %ld")},
+      {1027, QStringLiteral("XML-Parser Error code 0x%lX in file %ws.\r\n\r\n%ws\nLine %ld, Column %ld")},
+      {1028, QStringLiteral("Unable to load <%s>\n\nFile is not a Merovan Project Assistant file")},
+      {1020, QStringLiteral("Used Libraries:\n---------------\n\n Name                         | Version  | Req. Version | Path\n------------------------------|----------|--------------|------\n")},
+      {1021, QStringLiteral("\n[error]   Unable to determine the version of the DLL '%s'.\nPlease check your installation or contact your system administrator.\n")},
+      {24219, QStringLiteral("An unspecified error occurred (code 0x%lX)\n")},
+      {24220, QStringLiteral("%s (code 0x%lX)\n")},
+  };
+  return table;
+}
+
+}  // namespace wspchecker

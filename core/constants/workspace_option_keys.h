@@ -1,0 +1,146 @@
+#pragma once
+// Section names and keys under which the workspace options are stored in the workspace model,
+// with each key's value form and default.
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+// Section names.
+inline const QString kSectionAutosarXml = QStringLiteral("AUTOSAR_XML");
+inline const QString kSectionGraphicObjectFilter = QStringLiteral("GRAPHIC_OBJECT_FILTER");
+inline const QString kSectionCheckAndSynchronize = QStringLiteral("CHECK_AND_SYNCHRONIZE");
+inline const QString kSectionDefaultPackages = QStringLiteral("DEFAULT_PACKAGES");
+inline const QString kSectionDefaultBlueprints = QStringLiteral("DEFAULT_BLUEPRINTS");
+inline const QString kSectionDefaultMappingSets = QStringLiteral("DEFAULT_MAPPINGSETS");
+inline const QString kSectionDefaultItems = QStringLiteral("DEFAULT_ITEMS");
+inline const QString kSectionImexXmlSettings = QStringLiteral("IMEX_XML_SETTINGS");
+inline const QString kSectionMisc = QStringLiteral("MISC");
+inline const QString kSectionGenerator = QStringLiteral("GENERATOR");
+
+// AUTOSAR_XML
+inline const QString kOptExtendedShortNameLength = QStringLiteral("ExtendedShortNameLength");
+inline const QString kOptSyncAliveTimeout = QStringLiteral("SyncAliveTimeout");
+inline const QString kOptDataTypeInvalidValueWithinRange = QStringLiteral("DataTypeInvalidValueWithinRange");
+// GRAPHIC_OBJECT_FILTER
+inline const QString kOptShowCalibrationObjects = QStringLiteral("ShowCalibrationObjects");
+inline const QString kOptUseGraphicEditors = QStringLiteral("UseGraphicEditors");
+// CHECK_AND_SYNCHRONIZE
+inline const QString kOptDataMappingCompatibility = QStringLiteral("DataMapping_Compatibility");
+inline const QString kOptDataMappingLength = QStringLiteral("DataMapping_Length");
+inline const QString kOptDataMappingUnit = QStringLiteral("DataMapping_Unit");
+inline const QString kOptDataMappingScale = QStringLiteral("DataMapping_Scale");
+inline const QString kOptDataMappingDefines = QStringLiteral("DataMapping_Defines");
+inline const QString kOptDataMappingInitValues = QStringLiteral("DataMapping_InitValues");
+inline const QString kOptDataMappingInvalidValues = QStringLiteral("DataMapping_InvalidValues");
+inline const QString kOptDataTypeMappingMissingAppImplMap = QStringLiteral("DataTypeMapping_MissingAppImplMap");
+inline const QString kOptPortInterfaceMappingUnmappedDataPrototypes = QStringLiteral("PortInterfaceMapping_UnmappedDataPrototypes");
+inline const QString kOptPortInterfaceMappingInconsistentTexttables = QStringLiteral("PortInterfaceMapping_InconsistentTexttables");
+inline const QString kOptDataTypeUseTerminatingNullByteForStrings = QStringLiteral("DataType_UseTerminatingNullByteForStrings");
+inline const QString kOptSoftwareDesignPortCompatibility = QStringLiteral("SoftwareDesign_PortCompatibility");
+inline const QString kOptUnconnectedPortsSenderPorts = QStringLiteral("UnconnectedPorts_SenderPorts");
+inline const QString kOptUnconnectedPortsReceiverPorts = QStringLiteral("UnconnectedPorts_ReceiverPorts");
+inline const QString kOptUnconnectedPortsServerPorts = QStringLiteral("UnconnectedPorts_ServerPorts");
+inline const QString kOptUnconnectedPortsClientPorts = QStringLiteral("UnconnectedPorts_ClientPorts");
+inline const QString kOptUnconnectedPortsModeSenderPorts = QStringLiteral("UnconnectedPorts_ModeSenderPorts");
+inline const QString kOptUnconnectedPortsModeReceiverPorts = QStringLiteral("UnconnectedPorts_ModeReceiverPorts");
+inline const QString kOptUnconnectedPortsCalibration = QStringLiteral("UnconnectedPorts_Calibration");
+inline const QString kOptUnconnectedPortsNvM = QStringLiteral("UnconnectedPorts_NvM");
+inline const QString kOptUnconnectedPortsTrigger = QStringLiteral("UnconnectedPorts_Trigger");
+inline const QString kOptUnconnectedReceiverRequiresInitVals = QStringLiteral("UnconnectedReceiver_Requires_InitVals");
+inline const QString kOptReportIncompleteDataMapping = QStringLiteral("ReportIncompleteDataMapping");
+inline const QString kOptPortCompatCheckDelegationConnectorComSpec = QStringLiteral("PortCompat_CheckDelegationConnectorComSpec");
+inline const QString kOptE2EConsistency = QStringLiteral("E2EConsistency");
+inline const QString kOptPortGroupConsistency = QStringLiteral("PortGroupConsistency");
+inline const QString kOptBlueprintCompliance = QStringLiteral("BlueprintCompliance");
+inline const QString kOptPortPrototypeBPWithoutPortInterface = QStringLiteral("PortPrototypeBPWithoutPortInterface");
+inline const QString kOptDifferentBlueprintDefinitions = QStringLiteral("DifferentBlueprintDefinitions");
+inline const QString kOptUnusedDataElements = QStringLiteral("UnusedDataElements");
+inline const QString kOptUnusedTriggerElements = QStringLiteral("UnusedTriggerElements");
+inline const QString kOptECUProjectNameConsistence = QStringLiteral("ECUProjectNameConsistence");
+// DEFAULT_PACKAGES
+inline const QString kOptDefaultPackageDataTypes = QStringLiteral("DefaultPackage_DataTypes");
+inline const QString kOptDefaultPackageConstants = QStringLiteral("DefaultPackage_Constants");
+inline const QString kOptDefaultPackagePortInterfaces = QStringLiteral("DefaultPackage_PortInterfaces");
+inline const QString kOptDefaultPackageComponentTypes = QStringLiteral("DefaultPackage_ComponentTypes");
+inline const QString kOptDefaultPackageModeDeclarationGroups = QStringLiteral("DefaultPackage_ModeDeclarationGroups");
+inline const QString kOptDefaultPackageECUProjects = QStringLiteral("DefaultPackage_ECUProjects");
+inline const QString kOptDefaultPackageECUCompositionTypes = QStringLiteral("DefaultPackage_ECUCompositionTypes");
+inline const QString kOptDefaultPackageECUCompositions = QStringLiteral("DefaultPackage_ECUCompositions");
+inline const QString kOptDefaultPackageBaseTypes = QStringLiteral("DefaultPackage_BaseTypes");
+inline const QString kOptDefaultPackageUnits = QStringLiteral("DefaultPackage_Units");
+inline const QString kOptDefaultPackageCompuMethods = QStringLiteral("DefaultPackage_CompuMethods");
+inline const QString kOptDefaultPackageDataConstrs = QStringLiteral("DefaultPackage_DataConstrs");
+inline const QString kOptDefaultPackageDataTypeMappingSets = QStringLiteral("DefaultPackage_DataTypeMappingSets");
+inline const QString kOptDefaultPackageEndToEndProtections = QStringLiteral("DefaultPackage_EndToEndProtections");
+inline const QString kOptDefaultPackageBlueprints = QStringLiteral("DefaultPackage_Blueprints");
+inline const QString kOptDefaultPackageBlueprintMappingSets = QStringLiteral("DefaultPackage_BlueprintMappingSets");
+inline const QString kOptDefaultPackageSwAddrMethods = QStringLiteral("DefaultPackage_SwAddrMethods");
+// DEFAULT_BLUEPRINTS, DEFAULT_MAPPINGSETS, DEFAULT_ITEMS
+inline const QString kOptDefaultBlueprintMappingSet = QStringLiteral("Default_BlueprintMappingSet");
+inline const QString kOptDefaultPortInterfaceMappingSet = QStringLiteral("Default_PortInterfaceMappingSet");
+inline const QString kOptDefaultDataTypeMappingSet = QStringLiteral("Default_DataTypeMappingSet");
+inline const QString kOptComponentType = QStringLiteral("ComponentType");
+// IMEX_XML_SETTINGS
+inline const QString kOptCheckDifferencesBeforeImport = QStringLiteral("CheckDifferencesBeforeImport");
+inline const QString kOptSubstituteMissingObjects = QStringLiteral("SubstituteMissingObjects");
+inline const QString kOptReplaceLegacyTypes = QStringLiteral("ReplaceLegacyTypes");
+inline const QString kOptPackageImportAR4 = QStringLiteral("PackageImport_AR4");
+inline const QString kOptPackageImport = QStringLiteral("PackageImport");
+inline const QString kOptUseImportModePreset = QStringLiteral("UseImportModePreset");
+inline const QString kOptUseImportModePresetForCreated = QStringLiteral("UseImportModePresetForCreated");
+inline const QString kOptImportModePresetForCreated = QStringLiteral("ImportModePresetForCreated");
+inline const QString kOptLockCreatedObjects = QStringLiteral("LockCreatedObjects");
+inline const QString kOptDoConsistenceCheckAfterImport = QStringLiteral("DoConsistenceCheckAfterImport");
+inline const QString kOptFindUnusedElementsafterImport = QStringLiteral("FindUnusedElementsafterImport");
+inline const QString kOptMergeElementsFromDifferentPackagesDuringImport = QStringLiteral("MergeElementsFromDifferentPackagesDuringImport");
+inline const QString kOptKeepUUID = QStringLiteral("KeepUUID");
+// MISC
+inline const QString kOptLoadExternalServiceFiles = QStringLiteral("LoadExternalServiceFiles");
+inline const QString kOptEnableDataTransformation = QStringLiteral("EnableDataTransformation");
+inline const QString kOptDeleteUnreferencedMCFFiles = QStringLiteral("DeleteUnreferencedMCFFiles");
+inline const QString kOptExperimentalImEx = QStringLiteral("ExperimentalImEx");
+// GENERATOR
+inline const QString kOptUseSIPGenerator = QStringLiteral("UseSIPGenerator");
+inline const QString kOptSWCGeneratorPath = QStringLiteral("SWCGeneratorPath");
+inline const QString kOptGeneratorOutputPath = QStringLiteral("GeneratorOutputPath");
+
+// Defaults of the two generator texts (placeholders are expanded before use). The program name
+// has no ".exe" on this system; the separator is "/".
+inline const QString kDefaultSwcGeneratorPath = QStringLiteral("$(InstallDirBin)/MRSwcGen");
+inline const QString kDefaultGeneratorOutputPath = QStringLiteral("$(InstallDir)/Output/");
+
+// Value forms.
+enum class OptionForm {
+  Flag,                  // "1"/"0"; true when the stored text begins with "1"
+  FlagTrueUnlessZero,    // "1"/"0"; true unless the stored text begins with "0"
+  Integer,               // decimal
+  Text,                  // unchanged
+  Package,               // package path, names joined by "/"
+  ElementReference,      // path of a model element
+};
+
+// One option key. For flags and integers `defaultValue` holds the number; for texts and
+// packages `defaultText` holds the default (empty: none).
+struct WorkspaceOptionKey {
+  const QString* section;
+  const QString* key;
+  OptionForm form;
+  int defaultValue;
+  QStringView defaultText;
+};
+
+// All 78 keys in section order. Notes the options object keeps itself:
+// - "UnconnectedPorts_ModeSenderPorts"/"..._ModeReceiverPorts" default to the value of
+//   "UnconnectedPorts_SenderPorts"/"..._ReceiverPorts" when not stored;
+// - "PackageImport_AR4" defaults to 1 when loaded for a workspace model;
+// - "PackageImport" is written with the value of "PackageImport_AR4" and not read;
+// - "DefaultPackage_ECUProjects" is written but not read back;
+// - with "DataMapping_Compatibility" set, the six DataMapping keys are written as "1".
+std::span<const WorkspaceOptionKey> WorkspaceOptionKeys();
+
+// Reads a stored flag text by its form: Flag is true when the text begins with "1";
+// FlagTrueUnlessZero is true unless it begins with "0".
+bool ReadOptionFlag(QStringView stored, OptionForm form);
+// The text a flag is written as.
+inline QString OptionFlagText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }

@@ -1,0 +1,115 @@
+#include "core/object/command_messages.h"
+
+#include <algorithm>
+
+#include "core/object/menu.h"
+#include "core/object/neighbours/automation.h"
+#include "platform/com/comerror.h"
+
+using mr::com::ThrowIfFailed;
+
+namespace {
+bool ReadBool(HRESULT hr, VARIANT_BOOL v) {
+  ThrowIfFailed(hr);
+  return IsVariantTrue(v);
+}
+}  // namespace
+
+VCheckCommandParameters::VCheckCommandParameters(ICheckConfigurator* c) {
+  if (!c) ThrowIfFailed(E_POINTER);
+  VARIANT_BOOL v = VARIANT_FALSE;
+  workspaceCheck_ = ReadBool(c->get_IsWorkspaceCheck(&v), v);
+}
+
+VExportCommandParameters::VExportCommandParameters(IExportConfigurator* c) {
+  if (!c) ThrowIfFailed(E_POINTER);
+  VARIANT_BOOL v = VARIANT_FALSE;
+  ThrowIfFailed(c->get_OutputFile(&outputFile_));
+  ThrowIfFailed(c->get_SchemaVersion(&schemaVersion_));
+  flags_[0] = ReadBool(c->get_ExportReferencedObjects(&v), v);
+  flags_[1] = ReadBool(c->get_ExportAutosarObjects(&v), v);
+  flags_[2] = ReadBool(c->get_ExportExternalObjects(&v), v);
+  flags_[3] = ReadBool(c->get_SortXmlElements(&v), v);
+  flags_[4] = ReadBool(c->get_ExportDataMappings(&v), v);
+  flags_[5] = ReadBool(c->get_ExportE2EProtections(&v), v);
+  flags_[6] = ReadBool(c->get_ExportSystem(&v), v);
+}
+
+VImportCommandParameters::VImportCommandParameters(IImportConfigurator* c) {
+  if (!c) ThrowIfFailed(E_POINTER);
+  // The file list lives in the program's own configurator object only.
+  auto* own = dynamic_cast<VImportConfiguratorObj*>(c);
+  if (!own) mr::com::ThrowComError(E_POINTER);
+  VARIANT_BOOL v = VARIANT_FALSE;
+  flags_[0] = ReadBool(c->get_DisableUuidUsage(&v), v);
+  flags_[1] = ReadBool(c->get_UseImportModePreset(&v), v);
+  ThrowIfFailed(c->get_ImportModePreset(&preset_));
+  flags_[2] = ReadBool(c->get_LockCreatedObjects(&v), v);
+  flags_[3] = ReadBool(c->get_OverwriteUuids(&v), v);
+  flags_[4] = ReadBool(c->get_KeepRealization(&v), v);
+  flags_[5] = ReadBool(c->get_DoConsistencyCheck(&v), v);
+  flags_[6] = ReadBool(c->get_FindUnusedElements(&v), v);
+  flags_[7] = ReadBool(c->get_ReplaceLegacyDataTypes(&v), v);
+  files_ = own->GetArxmlFiles();
+}
+
+QString VImportCommandParameters::GetFile(int index) const {
+  if (index < 1 || index > files_.size()) return QString();
+  return files_[index - 1];
+}
+
+void VCommandNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool) {
+  if (!Usable(item)) return;
+  Store(item->GetKey(), new VMessageInfo(item, true));
+}
+
+bool IsCheckableKind(int t) {
+  static constexpr int kinds[] = {72, 247, 62, 249, 263, 248, 106, 63, 210, 70, 264, 308, 277, 278, 167, 344};
+  return std::find(std::begin(kinds), std::end(kinds), t) != std::end(kinds);
+}
+
+VExportCommandNotifyMessage::VExportCommandNotifyMessage(IExportConfigurator* c) : VNotifyKind(0) {
+  parameters_ = new VExportCommandParameters(c);
+}
+
+void VExportCommandNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
+  if (Usable(item) && IsCheckableKind(item->GetTypeId())) VCommandNotifyMessage::AddCommandItem(item, true);
+}
+
+VImportCommandNotifyMessage::VImportCommandNotifyMessage(IImportConfigurator* c) : VNotifyKind(0) {
+  parameters_ = new VImportCommandParameters(c);
+}
+
+VCheckCommandNotifyMessage::VCheckCommandNotifyMessage(ICheckConfigurator* c) : VNotifyKind(1) {
+  parameters_ = new VCheckCommandParameters(c);
+}
+
+void VCheckCommandNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
+  if (Usable(item) && IsCheckableKind(item->GetTypeId())) VCommandNotifyMessage::AddCommandItem(item, true);
+}
+
+void VExtendMenuNotifyMessage::AddItemWithContext(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context,
+                                                  bool keep) {
+  if (!Usable(item)) return;
+  Store(item->GetKey(), new VMessageInfo(item, context, keep));
+}
+
+void VExtendMenuNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
+  if (!Usable(item)) return;
+  Store(item->GetKey(), new VMessageInfo(item, keep));
+}
+
+void VExtendMenuNotifyMessage::AddMenuEntry(int commandId, const QString& text) {
+  if (menu_) menu_->InsertCommand(0, static_cast<unsigned>(commandId), text);
+}
+
+void VShowInNotifyMessage::AddItemWithContext(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context,
+                                              bool keep) {
+  if (!Usable(item)) return;
+  Store(item->GetKey(), new VMessageInfo(item, context, keep));
+}
+
+void VShowInNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
+  if (!Usable(item)) return;
+  Store(item->GetKey(), new VMessageInfo(item, keep));
+}

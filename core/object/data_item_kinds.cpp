@@ -1,0 +1,162 @@
+#include "core/object/data_item_kinds.h"
+
+#include <map>
+
+#include "core/bo/enum_texts.h"
+#include "core/object/data_manager.h"
+#include "core/object/model_access.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+namespace os = mr::objsrv;
+
+namespace {
+
+// Calls OnCreated on the item of every child of the listed kinds, last entry first.
+void NotifyCreated(VModelObject* copy, std::initializer_list<int> kinds) {
+  for (int kind : kinds) {
+    auto children = vmodel::Children(copy, kind);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get());
+      if (item) item->OnCreated();
+    }
+  }
+}
+
+VModelObject* ObjectOf(const VSmartPtr<VDataItem>& item, ComPtr<VModelObject>& hold) {
+  hold = item ? item->GetObject() : nullptr;
+  return hold.Get();
+}
+
+}  // namespace
+
+VSmartPtr<VDataItem> VContainedDataItem::GetOwner() {
+  ComPtr<VModelObject> o = GetObject();
+  if (!o) return nullptr;
+  // The package of the packageable element that contains the element (the component type of a
+  // port or runnable, the port interface of a data element ...).
+  ComPtr<VModelObject> container = vmodel::Owner(o.Get());
+  ComPtr<VModelObject> package = vmodel::PackageOfContainer(container.Get());
+  if (!package) return nullptr;
+  return VDataManager::WrapObject(package.Get());
+}
+
+bool VComponentPrototypeDataItem::OnCreated() {
+  const bool listed = VDataItem::OnCreated();
+  ComPtr<VModelObject> o = GetObject();
+  if (o) {
+    void* v = nullptr;
+    const HRESULT hr = o->QueryInterface(os::IComponentPrototype::kIid, &v);
+    if (SUCCEEDED(hr) && v) static_cast<os::IComponentPrototype*>(v)->Release();
+    if (FAILED(hr) && hr != E_NOINTERFACE) ThrowIfFailed(hr);
+  }
+  return listed;
+}
+
+VSmartPtr<VDataItem> VPortPrototypeDataItem::CopyTo(const VSmartPtr<VDataItem>& target) {
+  if (!target) return nullptr;
+  VSmartPtr<VDataItem> receiver = target;
+  if (target->GetTypeId() == 103) {
+    ComPtr<VModelObject> prototype = target->GetObject();
+    ComPtr<VModelObject> type;
+    if (prototype) ThrowIfFailed(prototype->GetReference(os::Prop::ComponentType, &type));
+    receiver = GetDataManager()->CreateTypedDataItem(type.Get());
+    if (!receiver) return nullptr;
+  }
+  VSmartPtr<VDataItem> copy = VContainedDataItem::CopyTo(receiver);
+  if (!copy) return copy;
+  ComPtr<VModelObject> port = copy->GetObject();
+  ComPtr<VModelObject> pi;
+  if (port && SUCCEEDED(port->GetReference(os::Prop::PortInterface, &pi)) && pi) {
+    QVariant interfaceKind;
+    ThrowIfFailed(pi->GetProperty(os::Prop::InterfaceKind, &interfaceKind));
+    if (interfaceKind.toInt() == 3) {
+      const int kindObject = receiver->GetRelatedTypeId();
+      if (kindObject == 200)
+        ThrowIfFailed(port->SetProperty(os::Prop::Direction, 0));
+      else if (kindObject != 77)
+        ThrowIfFailed(port->SetProperty(os::Prop::Direction, 1));
+    }
+  }
+  return copy;
+}
+
+QString MakeE2EConnectionName(int dataLength, int profile, const std::vector<std::pair<int, int>>& positionValues) {
+  const std::int32_t profileValue = profile;
+  const QString profileText = GetE2EProfileText(&profileValue);
+  std::map<int, int> byPosition;
+  for (const auto& [position, value] : positionValues) byPosition.emplace(position, value);  // first stays
+  QStringList values;
+  for (const auto& [position, value] : byPosition) values << QString::number(value);
+  return QStringLiteral("Data Length : %1, Profile : %2, ID Elements : [%3]")
+      .arg(dataLength)
+      .arg(profileText, values.join(QLatin1Char(',')));
+}
+
+QString VE2EConnectionDataItem::GetName(bool refresh) {
+  if (!refresh && !name_.isEmpty()) return name_;
+  mr::com::IUnknown* any = GetAnyInterface();
+  if (!any) return name_;
+  void* v = nullptr;
+  const HRESULT hr = any->QueryInterface(os::IEndToEndConnection::kIid, &v);
+  if (hr == E_NOINTERFACE || !v) return name_;
+  ThrowIfFailed(hr);
+  auto connection = ComPtr<os::IEndToEndConnection>::Attach(static_cast<os::IEndToEndConnection*>(v));
+  // The server keeps no data length or profile on connections yet; the identifiers are its
+  // children with the identifier role, by their value.
+  std::vector<std::pair<int, int>> ids;
+  auto children = vmodel::Children(connection.Get(), -1);
+  int position = static_cast<int>(children.size());
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    --position;
+    auto id = it->As<os::IIdentifierRole>();
+    if (!id) continue;
+    QVariant value;
+    if (FAILED(id->GetProperty(os::Prop::Value, &value))) continue;
+    ids.emplace_back(position, value.toInt());
+  }
+  name_ = MakeE2EConnectionName(0, 0, ids);
+  return name_;
+}
+
+VSmartPtr<VDataItem> VComponentTypeDataItem::Duplicate() {
+  VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
+  if (copy) NotifyCreated(copy->GetObject().Get(), {78, 103});
+  return copy;
+}
+
+VSmartPtr<VDataItem> VConstantDataItem::Duplicate() {
+  VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
+  if (copy) NotifyCreated(copy->GetObject().Get(), {150, 192});
+  return copy;
+}
+
+VSmartPtr<VDataItem> VPortInterfaceDataItem::Duplicate() {
+  VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
+  if (copy) NotifyCreated(copy->GetObject().Get(), {71, 161, 201, 345});
+  return copy;
+}
+
+QString VDataTypeDataItem::GetDisplayName() { return VDataItem::GetDisplayName(); }
+
+QString VECUProjectDataItem::GetDisplayName() {
+  const QString name = VDataItem::GetDisplayName();
+  return IsReadOnly() ? name + QStringLiteral(" (read-only)") : name;
+}
+
+VSmartPtr<VDataItem> VECUProjectDataItem::Duplicate() {
+  VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
+  if (!copy) return copy;
+  ComPtr<VModelObject> o = copy->GetObject();
+  // A copy does not share the project-assistant file of its source.
+  if (o) ThrowIfFailed(o->SetProperty(os::Prop::ProjectAssistantFile, QString()));
+  NotifyCreated(o.Get(), {9, 55, 103, 78});
+  return copy;
+}
+
+bool VECUProjectDataItem::Delete() {
+  VDataManager::ReadAccess guard(GetDataManager()->GetModel());
+  return VDataItem::Delete();
+}

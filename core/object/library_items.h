@@ -1,0 +1,101 @@
+#pragma once
+// Command items of the library tree that this layer fixes: the category node base, the item
+// that stands for the whole workspace, the library element flag and the creation functions of
+// category and element items.
+#include "core/object/command_item.h"
+
+class VLibraryCategoryCommandItem : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  VLibraryCategoryCommandItem() : VCommandItem(VSelection{}) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool HasNoObject() override { return true; }
+  virtual bool SelectAll();
+};
+
+class VCIWorkspace : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu*) override { return true; }
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool CheckWorkspace();
+  bool CheckWorkspace2();
+};
+
+// The flag the library tree's element items carry: such an item counts as a plain object and
+// may be cut.
+template <class Base>
+class VLibraryElementItem : public Base {
+ public:
+  VLibraryElementItem(const VSmartPtr<VDataItem>& item, bool libraryElement)
+      : Base(item, nullptr, nullptr), libraryElement_(libraryElement) {}
+  bool IsPlainObject() override { return libraryElement_ || Base::IsPlainObject(); }
+  bool CanCut() override { return libraryElement_; }
+  bool IsLibraryElement() const { return libraryElement_; }
+
+ private:
+  bool libraryElement_;
+};
+
+// A plain command item over one element; kinds give it their context menu.
+class VElementCommandItem : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu* menu) override { return AppendStandardMenu(menu, 0); }
+};
+
+class VCommandItemDataType4X : public VLibraryElementItem<VElementCommandItem> {
+ public:
+  using VLibraryElementItem::VLibraryElementItem;
+};
+
+class VCommandItemPortInterface : public VElementCommandItem {
+ public:
+  explicit VCommandItemPortInterface(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
+  VCommandItemPortInterface(const VSmartPtr<VDataItem>& item, std::nullptr_t, std::nullptr_t)
+      : VCommandItemPortInterface(item) {}
+};
+
+class VCommandItemLibraryPortInterface : public VLibraryElementItem<VCommandItemPortInterface> {
+ public:
+  using VLibraryElementItem::VLibraryElementItem;
+};
+
+class VCommandItemDataTypeCat : public VLibraryCategoryCommandItem {
+ public:
+  using VLibraryCategoryCommandItem::VLibraryCategoryCommandItem;
+};
+class VCommandItemImplDataType4XCat : public VCommandItemDataTypeCat {
+ public:
+  using VCommandItemDataTypeCat::VCommandItemDataTypeCat;
+};
+class VCommandItemAppDataType4XCat : public VCommandItemDataTypeCat {
+ public:
+  using VCommandItemDataTypeCat::VCommandItemDataTypeCat;
+};
+class VCommandItemMixedDataType4XCat : public VCommandItemDataTypeCat {
+ public:
+  using VCommandItemDataTypeCat::VCommandItemDataTypeCat;
+};
+class VCommandItemCharacteristicTable : public VCommandItemMixedDataType4XCat {
+ public:
+  using VCommandItemMixedDataType4XCat::VCommandItemMixedDataType4XCat;
+  ~VCommandItemCharacteristicTable() override;
+  VSmartPtr<VIRefCount> first;
+  VSmartPtr<VIRefCount> second;
+};
+class VCommandItemPortInterfaceCat : public VLibraryCategoryCommandItem {
+ public:
+  using VLibraryCategoryCommandItem::VLibraryCategoryCommandItem;
+  VSmartPtr<VIRefCount> first;
+  VSmartPtr<VIRefCount> second;
+};
+
+// Each takes over the item it is given and answers a new command item, or null.
+VSmartPtr<VCommandItem> NewDataType4XCommandItem(int code, VSmartPtr<VDataItem> item, bool flag);
+VSmartPtr<VCommandItem> NewLibraryPortInterfaceCommandItem(int code, VSmartPtr<VDataItem> item, bool flag);
+VSmartPtr<VCommandItem> NewPortInterfaceCategoryCommandItem(int code, VSmartPtr<VDataItem> item);
+VSmartPtr<VCommandItem> CreateDataTypeCategoryCommandItem(int code, VSmartPtr<VDataItem> item, bool flag);

@@ -1,0 +1,115 @@
+// Least working bodies of the neighbouring subsystems' services until those subsystems land.
+#include "core/object/model_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/call_log.h"
+#include "core/object/neighbours/mapping_editors.h"
+#include "core/object/neighbours/other_dialogs.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "core/object/neighbours/reporting.h"
+#include "core/object/neighbours/utilities.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
+
+using mr::com::ComPtr;
+namespace os = mr::objsrv;
+
+namespace {
+
+QString KeysOf(VModelCollection* objects) {
+  QStringList keys;
+  for (const auto& e : vmodel::Items(objects)) keys << vmodel::Key(e.Get());
+  return keys.join(QLatin1Char(','));
+}
+
+// Runs the model service's check over the objects; true when no message is an error.
+bool RunCheck(VModelCollection* objects, const char* name) {
+  NeighbourCallLog() << QStringLiteral("%1(%2)").arg(QLatin1String(name), KeysOf(objects));
+  auto items = vmodel::Items(objects);
+  if (items.empty()) return true;
+  auto service = vmodel::ServiceOf(items.front().Get());
+  if (!service) return false;
+  ComPtr<os::ICheckMessageList> messages;
+  if (FAILED(service->RunCheck(objects, &messages))) {
+    const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+    ShowMessageText(info.description, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  int count = 0;
+  if (!messages || FAILED(messages->GetCount(&count))) return true;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<os::ICheckMessage> m;
+    int severity = -1;
+    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsSameModelElement(mr::com::IUnknown* a, mr::com::IUnknown* b) {
+  if (!a || !b) return false;
+  ComPtr<os::IElement> ea, eb;
+  void* v = nullptr;
+  if (FAILED(a->QueryInterface(os::IElement::kIid, &v)) || !v) return false;
+  ea = ComPtr<os::IElement>::Attach(static_cast<os::IElement*>(v));
+  v = nullptr;
+  if (FAILED(b->QueryInterface(os::IElement::kIid, &v)) || !v) return false;
+  eb = ComPtr<os::IElement>::Attach(static_cast<os::IElement*>(v));
+  return QString::compare(vmodel::Key(ea.Get()), vmodel::Key(eb.Get()), Qt::CaseSensitive) == 0;
+}
+
+bool RunModelServiceCheck(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck"); }
+bool RunModelServiceCheck2(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck2"); }
+
+void WriteOutputMessage(const QString& text, int level) { WriteOutputWindowLine(level, text); }
+
+bool VModelServiceAccess::CompareInterfaces(VModelObject* current, VModelObject* recorded) {
+  return !IsSameModelElement(current, recorded);
+}
+
+VSmartPtr<VModelServiceAccess> GetModelServiceAccess() { return MakeCounted<VModelServiceAccess>(); }
+
+bool GetCheckMessages(VModelObject* element, int, std::vector<ComPtr<os::ICheckMessage>>& out) {
+  out.clear();
+  auto service = vmodel::ServiceOf(element);
+  if (!service) return false;
+  ComPtr<os::ICheckMessageList> messages;
+  if (FAILED(service->CheckElement(element, &messages)) || !messages) return false;
+  int count = 0;
+  if (FAILED(messages->GetCount(&count))) return false;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<os::ICheckMessage> m;
+    if (SUCCEEDED(messages->GetItem(i, &m)) && m) out.push_back(m);
+  }
+  return true;
+}
+
+int VObjectUsageDialog::DoModal() {
+  return RunModal({QStringLiteral("VObjectUsageDialog"), {QStringLiteral("element=") + vmodel::Key(element_)}});
+}
+
+int VUnusedObjectDlg::DoModal() {
+  const auto& o = data_.GetOptions();
+  return RunModal({QStringLiteral("VUnusedObjectDlg"),
+                   {QStringLiteral("type=%1").arg(data_.GetTypeIds().front()), QStringLiteral("filter=%1").arg(o.filter),
+                    QStringLiteral("service=%1").arg(o.service ? 1 : 0),
+                    QStringLiteral("implementation=%1").arg(o.implementation ? 1 : 0)}});
+}
+
+int VXMLExport::DoModal() {
+  return RunModal({QStringLiteral("VXMLExport"),
+                   {QStringLiteral("objects=") + KeysOf(objects_), QStringLiteral("check=%1").arg(check_ ? 1 : 0)}});
+}
+
+int VMerovanDataPropSheet::DoModal() {
+  QStringList details = details_;
+  details.prepend(QStringLiteral("page=%1").arg(startPage_));
+  details.prepend(QStringLiteral("config=") + (config_ ? config_->ClassName() : QString()));
+  VSmartPtr<VDataItem> object = config_ ? config_->GetObject() : nullptr;
+  details.prepend(QStringLiteral("object=") + (object ? object->GetKey() : QString()));
+  if (config_) {
+    details << QStringLiteral("editable=%1").arg(config_->IsEditable() ? 1 : 0)
+            << QStringLiteral("mode=%1").arg(config_->GetDlgConfigMode());
+  }
+  return RunModal({name_, details});
+}

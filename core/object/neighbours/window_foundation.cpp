@@ -1,0 +1,128 @@
+#include "core/object/neighbours/window_foundation.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <utility>
+
+#include "core/object/neighbours/call_log.h"
+#include "platform/objsrv/interfaces.h"
+
+QStringList& NeighbourCallLog() {
+  static QStringList log;
+  return log;
+}
+
+namespace {
+VMessageBoxRunner& BoxRunner() {
+  static VMessageBoxRunner runner;
+  return runner;
+}
+VModalRunner& ModalRunner() {
+  static VModalRunner runner;
+  return runner;
+}
+std::function<void(bool)>& WaitHook() {
+  static std::function<void(bool)> hook;
+  return hook;
+}
+}  // namespace
+
+VMessageBoxRunner SetMessageBoxRunner(VMessageBoxRunner runner) { return std::exchange(BoxRunner(), std::move(runner)); }
+
+int RunMessageBox(const VMessageBoxRequest& request) {
+  if (BoxRunner()) return BoxRunner()(request);
+  return (request.flags & 0xF) == MB_YESNO ? IDNO : IDOK;
+}
+
+VModalRunner SetModalRunner(VModalRunner runner) { return std::exchange(ModalRunner(), std::move(runner)); }
+
+int RunModal(const VModalRequest& request) {
+  if (ModalRunner()) return ModalRunner()(request);
+  return IDCANCEL;
+}
+
+QString LoadResourceString(int id) {
+  static const QHash<int, QString> texts = {
+      {3065, QStringLiteral("Please confirm the deletion of <%s>.")},
+      {3085, QStringLiteral("&Open...")},
+      {3601, QStringLiteral("&Paste\tCtrl+V")},
+      {6094, QStringLiteral("Please confirm the deletion of:%s")},
+      {6142, QStringLiteral("%s <%s> is inconsistent and cannot be exported.\nReason:\n%s %d: %S")},
+      {6151, QStringLiteral("%s <%s> is inconsistent.\nExport anyway?")},
+      {6563, QStringLiteral("Maximum(%d) editor count  has been reached. Please close an editor to start editing a new item.")},
+      {6699, QStringLiteral("The object %s cannot be locked. The object is read-only.\n")},
+      {6700, QStringLiteral("The object %s cannot be unlocked. The object is read-only.\n")},
+      {6701, QStringLiteral("Some objects have not been locked. For details see the Action Log.")},
+      {6702, QStringLiteral("Some objects have not been unlocked. For details see the Action Log.")},
+      {8273, QStringLiteral("No exportable item selected.")},
+      {16160, QStringLiteral("Select All")},
+      {16384, QStringLiteral("Please confirm the deletion.")},
+      {40216, QStringLiteral("Please apply the changes before editing the Admin Data.")},
+      {57499, QStringLiteral("Show In...")},
+      {57501, QStringLiteral("No 'Show In' destination available")},
+  };
+  return texts.value(id);
+}
+
+QString FormatResourceText(const QString& format, const QStringList& args) {
+  static const QRegularExpression placeholder(QStringLiteral("%(%|l?s|S|ws|l?d|I64d)"));
+  QString out;
+  int last = 0;
+  int next = 0;
+  auto it = placeholder.globalMatch(format);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    out += format.mid(last, m.capturedStart() - last);
+    if (m.captured(1) == QLatin1String("%"))
+      out += QLatin1Char('%');
+    else if (next < args.size())
+      out += args[next++];
+    last = m.capturedEnd();
+  }
+  out += format.mid(last);
+  return out;
+}
+
+void ShowErrorMessage(int stringId, const QStringList& args) {
+  RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), MB_OK | MB_ICONERROR});
+}
+
+void ShowInfoMessage(int stringId, const QStringList& args) {
+  RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), MB_OK | MB_ICONINFORMATION});
+}
+
+int ShowMessage(int stringId, unsigned flags, const QStringList& args) {
+  return RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), flags});
+}
+
+int AskYesNo(int stringId, const QStringList& args) {
+  return RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), MB_YESNO | MB_ICONQUESTION});
+}
+
+int ShowMessageText(const QString& text, unsigned flags) { return RunMessageBox({0, text, flags}); }
+
+bool CheckModelObject(VModelObject* element, bool) {
+  if (!element) return false;
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  if (FAILED(element->GetOwnerModel(&service)) || !service) return false;
+  mr::com::ComPtr<mr::objsrv::ICheckMessageList> messages;
+  if (FAILED(service->CheckElement(element, &messages))) return false;
+  if (!messages) return true;
+  int count = 0;
+  if (FAILED(messages->GetCount(&count))) return false;
+  for (int i = 1; i <= count; ++i) {
+    mr::com::ComPtr<mr::objsrv::ICheckMessage> m;
+    int severity = -1;
+    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == 0)
+      return false;
+  }
+  return true;
+}
+
+VWaitCursor::VWaitCursor() {
+  if (WaitHook()) WaitHook()(true);
+}
+VWaitCursor::~VWaitCursor() {
+  if (WaitHook()) WaitHook()(false);
+}
+void VWaitCursor::SetHook(std::function<void(bool)> hook) { WaitHook() = std::move(hook); }

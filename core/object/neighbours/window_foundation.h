@@ -1,0 +1,70 @@
+#pragma once
+// Services of the window, view and document foundation used by the core object layer: message
+// boxes and modal dialogs through one replaceable runner, the string texts of this layer, and the
+// check of a single element.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/object/model_fwd.h"
+
+using VWindowHandle = void*;
+
+// Message box flags and answers, as the system numbers them.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+struct VMessageBoxRequest {
+  int stringId = 0;  // 0 for a text without id
+  QString text;      // formatted
+  unsigned flags = MB_OK;
+};
+using VMessageBoxRunner = std::function<int(const VMessageBoxRequest&)>;
+
+// Installs the runner of every message box (the GUI installs real boxes, tests scripted answers);
+// answers the previous one. Without a runner a box answers IDOK, a yes/no question IDNO.
+VMessageBoxRunner SetMessageBoxRunner(VMessageBoxRunner runner);
+int RunMessageBox(const VMessageBoxRequest& request);
+
+struct VModalRequest {
+  QString dialog;       // class name of the dialog or sheet
+  QStringList details;  // what it was opened for, "name=value"
+};
+using VModalRunner = std::function<int(const VModalRequest&)>;
+// Installs the runner of the modal dialogs and sheets of neighbouring subsystems; without one a
+// dialog answers IDCANCEL at once.
+VModalRunner SetModalRunner(VModalRunner runner);
+int RunModal(const VModalRequest& request);
+
+// The texts of this layer by string id; empty for an unknown id.
+QString LoadResourceString(int id);
+// Fills the printf-style placeholders (%s, %S, %ls, %d, %ld) in order with the arguments.
+QString FormatResourceText(const QString& format, const QStringList& args);
+
+void ShowErrorMessage(int stringId, const QStringList& args = {});
+void ShowInfoMessage(int stringId, const QStringList& args = {});
+int ShowMessage(int stringId, unsigned flags, const QStringList& args = {});
+int AskYesNo(int stringId, const QStringList& args = {});
+// A box with a text of its own (no string id).
+int ShowMessageText(const QString& text, unsigned flags);
+
+// The model service's check of one element; true when it reports no error.
+bool CheckModelObject(VModelObject* element, bool flag);
+
+// Shows the wait cursor for its scope (the GUI installs the hook).
+class VWaitCursor {
+ public:
+  VWaitCursor();
+  ~VWaitCursor();
+  VWaitCursor(const VWaitCursor&) = delete;
+  VWaitCursor& operator=(const VWaitCursor&) = delete;
+  static void SetHook(std::function<void(bool)> hook);
+};

@@ -1,0 +1,169 @@
+// The properties of the element that contains the selected element: its property sheet, or the
+// editor view in which it is listed.
+#include "core/object/command_item.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/data_manager.h"
+#include "core/object/model_access.h"
+#include "core/object/neighbours/application_data_types.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/communication_specs.h"
+#include "core/object/neighbours/component_types.h"
+#include "core/object/neighbours/implementation_data_types.h"
+#include "core/object/neighbours/port_interfaces.h"
+#include "core/object/neighbours/port_prototypes.h"
+#include "core/object/neighbours/signals_connectors.h"
+#include "core/object/neighbours/utilities.h"
+#include "core/object/notify_manager.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+namespace os = mr::objsrv;
+
+namespace {
+
+template <class Sheet, class Config>
+void RunSheet(const VSmartPtr<VDataItem>& object, VWindowHandle parent = nullptr, int page = -1) {
+  VSmartPtr<VDialogConfig> config(new Config);
+  config->SetObject(object);
+  Sheet sheet(config, parent);
+  if (page >= 0) sheet.SetStartPage(page);
+  sheet.DoModal();
+}
+
+int IntProperty(VModelObject* o, os::Prop prop) {
+  QVariant v;
+  ThrowIfFailed(o->GetProperty(prop, &v));
+  return v.isNull() ? -1 : v.toInt();
+}
+
+// Opens the owning component type on a list view and selects the element there.
+void ShowInOwnerList(const VSmartPtr<VDataItem>& element, const VSmartPtr<VDataItem>& owner, int view, int extra) {
+  if (!owner) return;
+  ComPtr<VModelObject> ownerObject = owner->GetObject();
+  if (!ownerObject) return;
+  OpenObjectInEditor(ownerObject.Get(), nullptr, 8);
+  VSmartPtr<VSwitchViewNotifyMessage> switchView(new VSwitchViewNotifyMessage);
+  mr::com::IUnknown* reference = element->GetAnyInterface();
+  switchView->AddItemView(owner, view, 6, VModelRef(reference));
+  GetNotifyManager()->Broadcast(nullptr, switchView);
+  VTabInfo tab;
+  tab.kind = 0;
+  tab.view = 4;
+  tab.extra = extra;
+  VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+  select->AddItem(element, true);
+  GetNotifyManager()->Broadcast(nullptr, select);
+}
+
+}  // namespace
+
+bool VCommandItem::EditParentProperties(VWindowHandle window) {
+  if (selection_.size() != 1 || !selection_.front().object) return true;
+  if (!parentItem_) parentItem_ = selection_.front().object->GetParentItem();
+  if (!parentItem_) return true;
+  const VSmartPtr<VDataItem> parent = parentItem_;
+  ComPtr<VModelObject> o = parent->GetObject();
+  switch (parent->GetTypeId()) {
+    case 62: {
+      if (!o) return true;
+      switch (IntProperty(o.Get(), os::Prop::Category)) {
+        case 9: RunSheet<VBooleanAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 10: RunSheet<VStringAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 11: RunSheet<VNumericAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 12: RunSheet<VNumericImplPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 13: RunSheet<VArrayAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 14: RunSheet<VArrayImplPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 15: RunSheet<VRecordAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 16: RunSheet<VRecordImplPropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 17: RunSheet<VTypeReferencePropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 18: RunSheet<VDataReferencePropSheet, VDataTypeDlgConfig>(parent, window); break;
+        default: break;  // unions, axes and characteristic tables have no sheet here
+      }
+      return true;
+    }
+    case 70: {
+      if (!dynamic_cast<VPortInterfaceDataItem*>(parent.Get()) || !o) return true;
+      switch (IntProperty(o.Get(), os::Prop::InterfaceKind)) {
+        case 2: RunSheet<VCSPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
+        case 3: RunSheet<VCalibrationPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
+        case 6: RunSheet<VTriggerPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
+        case 1: case 4: case 5: RunSheet<VPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
+        default: break;
+      }
+      return true;
+    }
+    case 72:
+      RunSheet<VComponentTypePropSheet, VComponentTypeDlgConfig>(parent);
+      return true;
+    case 79: {
+      if (!o || !o.As<os::ISenderReceiverComSpec>()) return true;
+      // The communication specification sits below its port.
+      ComPtr<VModelObject> port = vmodel::Parent(o.Get());
+      VSmartPtr<VDataItem> portItem = port ? GetDataManager()->CreateTypedDataItem(port.Get()) : nullptr;
+      if (portItem) RunSheet<VPortPrototypePropSheet, VPortPrototypeDlgConfig>(portItem, nullptr, 2);
+      return true;
+    }
+    case 106:
+      RunSheet<VECUProjectPropSheet, VECUProjectDlgConfig>(parent);
+      return true;
+    case 167: {
+      if (!o || !o.As<os::IEcuSwComposition>()) return true;
+      ComPtr<VModelObject> owner = vmodel::Owner(o.Get());
+      if (owner) OpenObjectInEditor(owner.Get(), nullptr, 1);
+      return true;
+    }
+    case 185:
+    case 198: {
+      if (!o) return true;
+      ComPtr<VModelObject> owner = vmodel::Owner(o.Get());
+      VSmartPtr<VDataItem> ownerItem = owner ? GetDataManager()->CreateTypedDataItem(owner.Get()) : nullptr;
+      const bool variable = parent->GetTypeId() == 185;
+      ShowInOwnerList(parent, ownerItem, variable ? 37904 : 37905, variable ? 19 : 17);
+      return true;
+    }
+    case 191:
+      WriteOutputMessage(QStringLiteral("no view for ecu communication\n"), 1);
+      return false;
+    case 210: {
+      VSmartPtr<VDialogConfig> config(new VModeDeclarationGroupDlgConfig);
+      config->SetObject(parent);
+      config->SetEditable(editable_);
+      VModeDeclarationGroupPropSheet sheet(config);
+      sheet.DoModal();
+      return true;
+    }
+    case 273:
+      ShowInOwnerList(parent, parent->GetParentItem(), 37924, 16);
+      return true;
+    case 279: {
+      if (!o) return true;
+      // The element refers to a port prototype blueprint and to the entry to select on its page.
+      ComPtr<VModelObject> blueprint, entry;
+      ComPtr<os::ICollection> refs;
+      ThrowIfFailed(o->GetReferencedElements(-1, &refs));
+      for (const auto& e : vmodel::Items(refs.Get())) {
+        if (!blueprint && vmodel::TypeId(e.Get()) == 277)
+          blueprint = e;
+        else if (!entry)
+          entry = e;
+      }
+      if (!blueprint) return true;
+      VSmartPtr<VDataItem> blueprintItem = GetDataManager()->CreateTypedDataItem(blueprint.Get());
+      if (!blueprintItem) return true;
+      VSmartPtr<VDialogConfig> config(new VBlueprintDlgConfig);
+      config->SetObject(blueprintItem);
+      QVariant kind;
+      if (SUCCEEDED(blueprint->GetProperty(os::Prop::Direction, &kind)) && !kind.isNull())
+        config->SetDlgConfigMode(kind.toInt());
+      VBlueprintPortPrototypePropSheet sheet(config);
+      sheet.SetStartPage(1);
+      if (entry) sheet.SelectComSpecEntry(vmodel::ShortName(entry.Get()));
+      sheet.DoModal();
+      return true;
+    }
+    default:
+      return true;
+  }
+}

@@ -1,0 +1,157 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "console/wspchecker_exit_codes.h"
+#include "console/wspchecker_generator.h"
+#include "console/wspchecker_run.h"
+#include "console_capture.h"
+
+using wspchecker::Job;
+using wspchecker::VGenerator;
+
+namespace {
+
+QStringList Args(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* s : list) out << QString::fromUtf8(s);
+  return out;
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(content);
+}
+
+}  // namespace
+
+TEST(WspCheckerCommandLine, Table) {
+  const QString cwd = QDir::currentPath() + u'/';
+  struct Case {
+    const char* name;
+    QStringList args;
+    bool accepted;
+    const char* message;
+    std::function<void(const Job&)> check;
+  };
+  const QList<int> defaults = wspchecker::DefaultKindList();
+  const Case cases[] = {
+      {"no arguments", {}, false, "Usage:\n------\nMRWspChecker", nullptr},
+      {"slash works like dash", Args({"/d", "w.mcf", "/s"}), true, "",
+       [&](const Job& j) { EXPECT_EQ(j.configurationFile, cwd + "w.mcf"); EXPECT_TRUE(j.save); }},
+      {"unknown D skipped with value", Args({"-D", "x", "-v"}), true, "",
+       [&](const Job& j) { EXPECT_EQ(j.sourceKind, -1); EXPECT_EQ(j.verbose, 1); }},
+      {"s consumes file name", Args({"-s", "file.mcf"}), true, "",
+       [&](const Job& j) { EXPECT_EQ(j.sourceKind, -1); }},
+      {"d last", Args({"-d"}), false, "The required data for parameter -d is missing", nullptr},
+      {"two d", Args({"-d", "a.mcf", "-d", "b.mcf"}), false,
+       "Invalid twice or mutually exclusive specified parameter -d b.mcf", nullptr},
+      {"two m", Args({"-m", "A", "-m", "B"}), false, "parameter -m B", nullptr},
+      {"it trimmed", Args({"-it", "PortInterface , DataType"}), true, "",
+       [&](const Job& j) { EXPECT_EQ(j.kindsToProcess, QList<int>({70, 62})); }},
+      {"it unknown", Args({"-it", "PortInterface,Nope"}), false,
+       "Invalid type parameter specified for option it: PortInterface,Nope", nullptr},
+      {"et empty", Args({"-et"}), false, "Invalid type parameter specified for option et: \n", nullptr},
+      {"et removes from defaults", Args({"-et", "DataType"}), true, "",
+       [&](const Job& j) {
+         QList<int> expected = defaults;
+         expected.removeAll(62);
+         EXPECT_EQ(j.kindsToProcess, expected);
+       }},
+      {"flags", Args({"-ru", "-ri", "-il", "-od", "-er"}), true, "",
+       [&](const Job& j) {
+         EXPECT_TRUE(j.removeUnused && j.iterativeRemoval && j.includeLocked && j.omitMappingSetReferences &&
+                     j.ensureResolvableReferences);
+       }},
+      {"foo", Args({"foo"}), false, "[error]   Invalid parameter -foo foo", nullptr},
+      {"help lists kinds and exit codes", Args({"-h"}), false,
+       "BaseType,Blueprint,BlueprintMappingSet,ComponentType,CompuMethod,Constant,DataConstraint,DataType,"
+       "DataTypeMappingSet,ModeDeclarationGroup,PortInterface,PortInterfaceMappingSet,SwAddrMethod,Unit.",
+       nullptr},
+      {"version", Args({"-V", "-zz"}), false, "Used Libraries:\n---------------", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture cap;
+    VGenerator gen;
+    EXPECT_EQ(gen.ParseCommandLine(c.args), c.accepted);
+    if (*c.message) {
+      EXPECT_TRUE(cap.text().contains(QString::fromUtf8(c.message))) << cap.text().toStdString();
+    }
+    if (c.check) c.check(gen.job());
+  }
+}
+
+TEST(WspCheckerCommandLine, ParameterCheck) {
+  QTemporaryDir dir;
+  const QString mcf = dir.filePath(u"w.mcf"_qs);
+  WriteFile(mcf, "x");
+  struct Case {
+    const char* name;
+    QStringList args;
+    bool ok;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no source", Args({"-m", "A"}), false, "Missing data source for generation."},
+      {"no m nor ru", QStringList{"-d", mcf}, false,
+       "Missing or invalid command line option: specify -m <model object> or -ru."},
+      {"ru is enough", QStringList{"-d", mcf, "-ru"}, true, ""},
+      {"missing file", QStringList{"-d", dir.filePath(u"no.mcf"_qs), "-m", "A"}, false, "[error]   Could not find '"},
+      {"kind in both sets", QStringList{"-d", mcf, "-ru", "-it", "DataType,Unit", "-et", "DataType"}, false,
+       "Type <DataType> is specified in both the included and excluded type set."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture cap;
+    VGenerator gen;
+    ASSERT_TRUE(gen.ParseCommandLine(c.args));
+    EXPECT_EQ(gen.CheckParameters(), c.ok);
+    if (*c.message) {
+      EXPECT_TRUE(cap.text().contains(QString::fromUtf8(c.message))) << cap.text().toStdString();
+    }
+  }
+}
+
+TEST(WspCheckerCommandLine, ProjectAssistantFileNamesTheWorkspace) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(u"proj"_qs);
+  const QString mpa = dir.filePath(u"proj/p.mpa"_qs);
+  WriteFile(mpa,
+            "<?xml version=\"1.0\"?>\n<ProjectAssistant><General><Name>P</Name></General>"
+            "<References><MRWorkspace>..\\ws\\Demo.mcf</MRWorkspace></References></ProjectAssistant>\n");
+  const QString before = QDir::currentPath();
+  ConsoleCapture cap;
+  VGenerator gen;
+  ASSERT_TRUE(gen.ParseCommandLine({u"-d"_qs, mpa, u"-ru"_qs}));
+  EXPECT_EQ(gen.job().projectAssistantFile, mpa);
+  EXPECT_EQ(gen.job().configurationFile, dir.filePath(u"ws/Demo.mcf"_qs));
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST(WspCheckerCommandLine, NotAProjectAssistantFile) {
+  QTemporaryDir dir;
+  const QString mpa = dir.filePath(u"p.mpa"_qs);
+  WriteFile(mpa, "<Other/>");
+  ConsoleCapture cap;
+  VGenerator gen;
+  ASSERT_TRUE(gen.ParseCommandLine({u"-d"_qs, mpa, u"-ru"_qs}));
+  EXPECT_EQ(gen.job().configurationFile, mpa);  // left unchanged when the reader fails
+  EXPECT_TRUE(cap.text().contains(u"File is not a Merovan Project Assistant file (code 0x8003000D)"_qs))
+      << cap.text().toStdString();
+}
+
+TEST(WspCheckerExitCodes, EightBitCodes) {
+  EXPECT_EQ(wspchecker::ProcessExitCode(wspchecker::kRunUnresolvedReferences), 4);
+  EXPECT_EQ(wspchecker::ProcessExitCode(0), 0);
+  EXPECT_EQ(wspchecker::ProcessExitCode(1), 1);
+  ConsoleCapture cap;
+  EXPECT_EQ(wspchecker::RunWspChecker({}), 1);
+  EXPECT_EQ(wspchecker::RunWspChecker(Args({"-h"})), 1);
+  EXPECT_TRUE(cap.text().contains(u" 4 Unresolved references found with -er"_qs));
+}

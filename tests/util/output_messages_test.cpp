@@ -1,0 +1,71 @@
+#include "util/output_messages.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "output_sink.h"
+#include "platform/com/comerror.h"
+#include "test_app.h"
+#include "util/gui/launch_program.h"
+#include "util/string_resources.h"
+
+namespace {
+
+TEST(OutputMessages, WritesToTheActionViewOnlyWithAnOutputWindow) {
+  WriteOutputMessage(1, "lost\n");  // no output window: nothing happens
+  RecordingOutputWindow out;
+  WriteOutputMessage(1, "plain %s");
+  WriteOutputMessageFormatted(1, "%s has %d items\n", {"List", 3});
+  RegisterResourceStrings({{990001, "Imported <%s>.\n"}});
+  WriteOutputMessageId(1, 990001, {"a.arxml"});
+  WriteOutputMessageId(1, 990002, {"unknown id"});
+  ASSERT_EQ(out.lines.size(), 4u);
+  EXPECT_EQ(out.lines[0].text, "plain %s");
+  EXPECT_EQ(out.lines[1].text, "List has 3 items\n");
+  EXPECT_EQ(out.lines[2].text, "Imported <a.arxml>.\n");
+  EXPECT_EQ(out.lines[3].text, "");
+  for (auto& l : out.lines) {
+    EXPECT_EQ(l.level, 1);
+    EXPECT_EQ(l.view, kOutputViewAction);
+    EXPECT_EQ(l.kind, kOutputMessage);
+  }
+}
+
+TEST(OutputMessages, LongFormattedTextIsCut) {
+  RecordingOutputWindow out;
+  WriteOutputMessageFormatted(1, "%s", {QString(3000, u'x')});
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_EQ(out.lines[0].text.size(), 2047);
+}
+
+TEST(OutputMessages, RaisedComErrorCarriesFormattedDescription) {
+  RegisterResourceStrings({{990003, "Workspace <%s> could not be opened (%d)."}});
+  try {
+    RaiseComErrorFormatted(990003, E_FAIL, {"a.mcf", 7});
+    FAIL() << "no error raised";
+  } catch (const mr::com::ComError& e) {
+    EXPECT_EQ(e.Error(), E_FAIL);
+    EXPECT_EQ(e.Description(), "Workspace <a.mcf> could not be opened (7).");
+  }
+  try {
+    RaiseComErrorFormatted(990004, E_INVALIDARG);
+  } catch (const mr::com::ComError& e) {
+    EXPECT_EQ(e.Error(), E_INVALIDARG);
+    EXPECT_TRUE(e.Description().isEmpty());
+  }
+}
+
+TEST(LaunchProgram, ReportsStartFailuresAndWaits) {
+  EnsureTestApp();
+  EXPECT_EQ(LaunchProgramAndWait("/nonexistent/help-browser", {}, {}, false), kLaunchFileNotFound);
+  EXPECT_EQ(LaunchProgramAndWait("no-such-program-anywhere", {}, {}, true), kLaunchFileNotFound);
+  QTemporaryDir dir;
+  EXPECT_EQ(LaunchProgramAndWait(dir.path(), {}, {}, true), kLaunchAccessDenied);
+  // With wait the call returns when the program has ended; its files are there.
+  EXPECT_EQ(LaunchProgramAndWait("/bin/sh", {"-c", "sleep 0.2; echo done > marker"}, dir.path(), true), 0);
+  EXPECT_TRUE(QFile::exists(dir.filePath("marker")));
+  EXPECT_EQ(WaitForProcessWithMessages(nullptr), 0);
+}
+
+}  // namespace

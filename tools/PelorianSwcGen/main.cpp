@@ -1,0 +1,23 @@
+// PelorianSwcGen: RTE contract headers and implementation templates from a system-information file.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include <QCoreApplication>
+
+#include "tools/PelorianSwcGen/generator_run.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication app(argc, argv);
+  try {
+    QStringList args = app.arguments();
+    args.removeFirst();
+    return rtegen::RunGenerator(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stdout, "\n[Error] RTE - Internal failure: %s\n", e.what());
+  } catch (...) {
+    std::fputs("\n[Error] RTE - Internal failure.\n", stdout);
+  }
+  return rtegen::kExitInternalFailure;
+}

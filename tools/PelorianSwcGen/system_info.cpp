@@ -1,0 +1,500 @@
+#include "tools/PelorianSwcGen/system_info.h"
+
+#include <functional>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "console/system_info_format.h"
+
+namespace rtegen {
+
+namespace {
+
+QString Str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+bool Bool(const QJsonObject& o, const char* key, bool def = false) { return o.value(QLatin1String(key)).toBool(def); }
+QJsonArray Arr(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toArray(); }
+
+QStringList Strings(const QJsonObject& o, const char* key) {
+  QStringList out;
+  for (const QJsonValue& v : Arr(o, key)) out.append(v.toString());
+  return out;
+}
+
+QList<PortElementRef> Refs(const QJsonObject& o, const char* key, const char* elementKey) {
+  QList<PortElementRef> out;
+  for (const QJsonValue& v : Arr(o, key)) {
+    const QJsonObject r = v.toObject();
+    PortElementRef ref;
+    ref.port = Str(r, "port");
+    if (elementKey) ref.element = Str(r, elementKey);
+    ref.synchronous = Bool(r, "synchronous", true);
+    out.append(ref);
+  }
+  return out;
+}
+
+QList<TypedName> Typed(const QJsonObject& o, const char* key) {
+  QList<TypedName> out;
+  for (const QJsonValue& v : Arr(o, key)) {
+    const QJsonObject t = v.toObject();
+    out.append({Str(t, "name"), Str(t, "type"), Bool(t, "explicit", true)});
+  }
+  return out;
+}
+
+bool ParseCategory(const QString& text, DataType::Category* c) {
+  if (text == u"VALUE"_qs) *c = DataType::Value;
+  else if (text == u"TYPE_REFERENCE"_qs) *c = DataType::TypeReference;
+  else if (text == u"STRUCTURE"_qs) *c = DataType::Structure;
+  else if (text == u"ARRAY"_qs) *c = DataType::Array;
+  else return false;
+  return true;
+}
+
+bool ParseInterfaceKind(const QString& text, PortInterface::Kind* k) {
+  if (text == u"SenderReceiver"_qs) *k = PortInterface::SenderReceiver;
+  else if (text == u"ClientServer"_qs) *k = PortInterface::ClientServer;
+  else if (text == u"ModeSwitch"_qs) *k = PortInterface::ModeSwitch;
+  else if (text == u"Parameter"_qs) *k = PortInterface::Parameter;
+  else if (text == u"Trigger"_qs) *k = PortInterface::Trigger;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsPlatformTypeName(const QString& name) {
+  static const QSet<QString> names = {u"boolean"_qs, u"uint8"_qs,  u"uint16"_qs,  u"uint32"_qs,  u"uint64"_qs,
+                                      u"sint8"_qs,   u"sint16"_qs, u"sint32"_qs,  u"sint64"_qs,  u"float32"_qs,
+                                      u"float64"_qs, u"uint8_least"_qs, u"uint16_least"_qs, u"uint32_least"_qs,
+                                      u"sint8_least"_qs, u"sint16_least"_qs, u"sint32_least"_qs};
+  return names.contains(name);
+}
+
+const DataType* SystemInfo::FindDataType(const QString& name) const {
+  for (const DataType& t : dataTypes)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+const BaseType* SystemInfo::FindBaseType(const QString& name) const {
+  for (const BaseType& t : baseTypes)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+const PortInterface* SystemInfo::FindInterface(const QString& name) const {
+  for (const PortInterface& i : portInterfaces)
+    if (i.name == name) return &i;
+  return nullptr;
+}
+const ModeGroup* SystemInfo::FindModeGroup(const QString& name) const {
+  for (const ModeGroup& g : modeGroups)
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    *problem = u"Cannot read the system information file '"_qs + path + u"'."_qs;
+    return LoadResult::Unreadable;
+  }
+  return ParseSystemInfo(f.readAll(), info, problem);
+}
+
+LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem) {
+  QJsonParseError err;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+  if (doc.isNull() || !doc.isObject()) {
+    *problem = u"The system information file is not a JSON document: "_qs + err.errorString() + u" at offset "_qs +
+               QString::number(err.offset) + u'.';
+    return LoadResult::WrongFormat;
+  }
+  const QJsonObject root = doc.object();
+  if (Str(root, "format") != QLatin1String(kSystemInfoFormat)) {
+    *problem = u"The file is not a system information file."_qs;
+    return LoadResult::WrongFormat;
+  }
+  const int version = root.value(u"version"_qs).toInt(-1);
+  if (version < 1 || version > kSystemInfoVersion) {
+    *problem = u"The system information file has version "_qs + QString::number(version) +
+               u"; this generator reads version "_qs + QString::number(kSystemInfoVersion) + u'.';
+    return LoadResult::WrongFormat;
+  }
+  SystemInfo s;
+  const QJsonObject settings = root.value(u"settings"_qs).toObject();
+  for (const QString& mode : Strings(settings, "modes")) {
+    if (mode == u"RTE_CTRC_HEADER"_qs) s.settings.contractHeaders = true;
+    else if (mode == u"COMP_TYPE_IMPL"_qs) s.settings.implementationTemplates = true;
+  }
+  s.settings.outputPath = Str(settings, "outputPath");
+  s.settings.contractHeaderOutputPath = Str(settings, "contractHeaderOutputPath");
+  s.settings.templateOutputPath = Str(settings, "templateOutputPath");
+  s.settings.templateFileName = Str(settings, "templateFileName");
+  s.settings.platformHeaders = Bool(settings, "platformHeaders");
+  const QJsonObject context = root.value(u"context"_qs).toObject();
+  s.contextName = Str(context, "name");
+  s.contextKind = context.value(u"kind"_qs).toInt();
+
+  for (const QJsonValue& v : Arr(root, "baseTypes")) {
+    const QJsonObject o = v.toObject();
+    s.baseTypes.append({Str(o, "name"), o.value(u"size"_qs).toInt(), Str(o, "encoding"), Str(o, "nativeDeclaration")});
+  }
+  for (const QJsonValue& v : Arr(root, "dataTypes")) {
+    const QJsonObject o = v.toObject();
+    DataType t;
+    t.name = Str(o, "name");
+    if (!ParseCategory(Str(o, "category"), &t.category)) {
+      *problem = u"Data type '"_qs + t.name + u"' has the unknown category '"_qs + Str(o, "category") + u"'."_qs;
+      return LoadResult::WrongFormat;
+    }
+    t.baseType = Str(o, "baseType");
+    t.typeReference = Str(o, "typeReference");
+    for (const QJsonValue& e : Arr(o, "elements")) t.elements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type")});
+    t.elementType = Str(o, "elementType");
+    t.arraySize = o.value(u"arraySize"_qs).toInt();
+    for (const QJsonValue& e : Arr(o, "enumeration"))
+      t.enumeration.append({Str(e.toObject(), "name"), e.toObject().value(u"value"_qs).toInteger()});
+    s.dataTypes.append(t);
+  }
+  for (const QJsonValue& v : Arr(root, "modeDeclarationGroups")) {
+    const QJsonObject o = v.toObject();
+    s.modeGroups.append({Str(o, "name"), Strings(o, "modes"), Str(o, "initialMode")});
+  }
+  for (const QJsonValue& v : Arr(root, "portInterfaces")) {
+    const QJsonObject o = v.toObject();
+    PortInterface pi;
+    pi.name = Str(o, "name");
+    if (!ParseInterfaceKind(Str(o, "kind"), &pi.kind)) {
+      *problem = u"Port interface '"_qs + pi.name + u"' has the unknown kind '"_qs + Str(o, "kind") + u"'."_qs;
+      return LoadResult::WrongFormat;
+    }
+    pi.isService = Bool(o, "isService");
+    for (const QJsonValue& e : Arr(o, "dataElements"))
+      pi.dataElements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), Bool(e.toObject(), "queued")});
+    for (const QJsonValue& e : Arr(o, "possibleErrors"))
+      pi.possibleErrors.append({Str(e.toObject(), "name"), e.toObject().value(u"code"_qs).toInt()});
+    for (const QJsonValue& e : Arr(o, "operations")) {
+      const QJsonObject op = e.toObject();
+      Operation operation;
+      operation.name = Str(op, "name");
+      for (const QJsonValue& a : Arr(op, "arguments")) {
+        const QJsonObject ao = a.toObject();
+        Argument arg;
+        arg.name = Str(ao, "name");
+        arg.type = Str(ao, "type");
+        const QString dir = Str(ao, "direction");
+        if (dir == u"IN"_qs) arg.direction = Argument::In;
+        else if (dir == u"OUT"_qs) arg.direction = Argument::Out;
+        else if (dir == u"INOUT"_qs) arg.direction = Argument::InOut;
+        else {
+          *problem = u"Argument '"_qs + arg.name + u"' of operation '"_qs + operation.name +
+                     u"' has the unknown direction '"_qs + dir + u"'."_qs;
+          return LoadResult::WrongFormat;
+        }
+        operation.arguments.append(arg);
+      }
+      operation.possibleErrors = Strings(op, "possibleErrors");
+      pi.operations.append(operation);
+    }
+    const QJsonObject mg = o.value(u"modeGroup"_qs).toObject();
+    pi.modeGroupName = Str(mg, "name");
+    pi.modeGroupType = Str(mg, "type");
+    for (const QJsonValue& e : Arr(o, "parameters")) pi.parameters.append({Str(e.toObject(), "name"), Str(e.toObject(), "type")});
+    for (const QJsonValue& e : Arr(o, "triggers")) pi.triggers.append(Str(e.toObject(), "name"));
+    s.portInterfaces.append(pi);
+  }
+  for (const QJsonValue& v : Arr(root, "componentTypes")) {
+    const QJsonObject o = v.toObject();
+    ComponentType c;
+    c.name = Str(o, "name");
+    c.package = Str(o, "package");
+    c.kind = Str(o, "kind");
+    for (const QJsonValue& p : Arr(o, "ports")) {
+      const QJsonObject po = p.toObject();
+      c.ports.append({Str(po, "name"), Str(po, "direction") == u"provided"_qs, Str(po, "interface")});
+    }
+    c.exclusiveAreas = Strings(o, "exclusiveAreas");
+    c.interRunnableVariables = Typed(o, "interRunnableVariables");
+    c.perInstanceMemories = Typed(o, "perInstanceMemories");
+    c.calibrationParameters = Typed(o, "calibrationParameters");
+    for (const QJsonValue& r : Arr(o, "runnables")) {
+      const QJsonObject ro = r.toObject();
+      Runnable run;
+      run.name = Str(ro, "name");
+      run.symbol = Str(ro, "symbol");
+      if (run.symbol.isEmpty()) run.symbol = run.name;
+      run.canBeInvokedConcurrently = Bool(ro, "canBeInvokedConcurrently");
+      for (const QJsonValue& e : Arr(ro, "events")) {
+        const QJsonObject eo = e.toObject();
+        run.events.append({Str(eo, "kind"), eo.value(u"period"_qs).toDouble(), Str(eo, "port"), Str(eo, "target")});
+      }
+      run.dataReadAccess = Refs(ro, "dataReadAccess", "dataElement");
+      run.dataWriteAccess = Refs(ro, "dataWriteAccess", "dataElement");
+      run.dataReceivePoints = Refs(ro, "dataReceivePoints", "dataElement");
+      run.dataSendPoints = Refs(ro, "dataSendPoints", "dataElement");
+      run.serverCallPoints = Refs(ro, "serverCallPoints", "operation");
+      run.modeAccessPoints = Refs(ro, "modeAccessPoints", nullptr);
+      run.modeSwitchPoints = Refs(ro, "modeSwitchPoints", nullptr);
+      run.externalTriggerPoints = Refs(ro, "externalTriggerPoints", "trigger");
+      run.parameterAccess = Refs(ro, "parameterAccess", "parameter");
+      run.irvReadAccess = Strings(ro, "irvReadAccess");
+      run.irvWriteAccess = Strings(ro, "irvWriteAccess");
+      run.exclusiveAreas = Strings(ro, "exclusiveAreas");
+      c.runnables.append(run);
+    }
+    s.componentTypes.append(c);
+  }
+  *info = std::move(s);
+  return LoadResult::Ok;
+}
+
+namespace {
+
+class Validator {
+ public:
+  explicit Validator(const SystemInfo& s) : s_(s) {}
+
+  QStringList Run() {
+    QSet<QString> typeNames;
+    for (const DataType& t : s_.dataTypes) {
+      Identifier(t.name, u"Data type"_qs);
+      if (IsPlatformTypeName(t.name) || typeNames.contains(t.name))
+        errors_ << u"Data type '"_qs + t.name + u"' is defined more than once."_qs;
+      typeNames.insert(t.name);
+      switch (t.category) {
+        case DataType::Value:
+          if (!IsPlatformTypeName(t.baseType) && !s_.FindBaseType(t.baseType))
+            errors_ << u"Data type '"_qs + t.name + u"' refers to the unknown base type '"_qs + t.baseType + u"'."_qs;
+          break;
+        case DataType::TypeReference: Type(t.typeReference, u"Data type '"_qs + t.name + u'\''); break;
+        case DataType::Structure:
+          if (t.elements.isEmpty()) errors_ << u"Structure '"_qs + t.name + u"' has no elements."_qs;
+          for (const RecordElement& e : t.elements) {
+            Identifier(e.name, u"Structure element"_qs);
+            Type(e.type, u"Element '"_qs + e.name + u"' of '"_qs + t.name + u'\'');
+          }
+          break;
+        case DataType::Array:
+          if (t.arraySize <= 0) errors_ << u"Array '"_qs + t.name + u"' has no size."_qs;
+          Type(t.elementType, u"Array '"_qs + t.name + u'\'');
+          break;
+      }
+      for (const EnumValue& e : t.enumeration) Identifier(e.name, u"Enumeration constant"_qs);
+    }
+    for (const ModeGroup& g : s_.modeGroups) {
+      Identifier(g.name, u"Mode declaration group"_qs);
+      if (g.modes.isEmpty()) errors_ << u"Mode declaration group '"_qs + g.name + u"' has no modes."_qs;
+      for (const QString& m : g.modes) Identifier(m, u"Mode"_qs);
+    }
+    for (const PortInterface& pi : s_.portInterfaces) CheckInterface(pi);
+    for (const ComponentType& c : s_.componentTypes) CheckComponent(c);
+    CheckTypeCycles();
+    return errors_;
+  }
+
+ private:
+  void Identifier(const QString& name, const QString& what) {
+    static const QRegularExpression re(u"^[A-Za-z_][A-Za-z0-9_]*$"_qs);
+    if (!re.match(name).hasMatch()) errors_ << what + u" name '"_qs + name + u"' is no C identifier."_qs;
+  }
+  void Type(const QString& name, const QString& where) {
+    if (!IsPlatformTypeName(name) && !s_.FindDataType(name))
+      errors_ << where + u" refers to the unknown data type '"_qs + name + u"'."_qs;
+  }
+  void CheckInterface(const PortInterface& pi) {
+    Identifier(pi.name, u"Port interface"_qs);
+    for (const DataElement& d : pi.dataElements) {
+      Identifier(d.name, u"Data element"_qs);
+      Type(d.type, u"Data element '"_qs + pi.name + u'.' + d.name + u'\'');
+    }
+    for (const PossibleError& e : pi.possibleErrors) {
+      Identifier(e.name, u"Application error"_qs);
+      if (e.code < 1 || e.code > 63)
+        errors_ << u"Application error '"_qs + pi.name + u'.' + e.name + u"' has the code "_qs +
+                       QString::number(e.code) + u" outside 1 to 63."_qs;
+    }
+    for (const Operation& op : pi.operations) {
+      Identifier(op.name, u"Operation"_qs);
+      for (const Argument& a : op.arguments) {
+        Identifier(a.name, u"Argument"_qs);
+        Type(a.type, u"Argument '"_qs + pi.name + u'.' + op.name + u'.' + a.name + u'\'');
+      }
+      for (const QString& e : op.possibleErrors) {
+        bool found = false;
+        for (const PossibleError& pe : pi.possibleErrors) found = found || pe.name == e;
+        if (!found)
+          errors_ << u"Operation '"_qs + pi.name + u'.' + op.name + u"' refers to the unknown application error '"_qs + e + u"'."_qs;
+      }
+    }
+    if (pi.kind == PortInterface::ModeSwitch) {
+      Identifier(pi.modeGroupName, u"Mode group prototype"_qs);
+      if (!s_.FindModeGroup(pi.modeGroupType))
+        errors_ << u"Port interface '"_qs + pi.name + u"' refers to the unknown mode declaration group '"_qs + pi.modeGroupType + u"'."_qs;
+    }
+    for (const RecordElement& p : pi.parameters) {
+      Identifier(p.name, u"Parameter"_qs);
+      Type(p.type, u"Parameter '"_qs + pi.name + u'.' + p.name + u'\'');
+    }
+    for (const QString& t : pi.triggers) Identifier(t, u"Trigger"_qs);
+  }
+
+  const Port* FindPort(const ComponentType& c, const QString& name) {
+    for (const Port& p : c.ports)
+      if (p.name == name) return &p;
+    return nullptr;
+  }
+
+  // The interface of a port used by an access point, or null with an error.
+  const PortInterface* PortOf(const ComponentType& c, const Runnable& r, const QString& port, PortInterface::Kind kind,
+                              const QString& what) {
+    const Port* p = FindPort(c, port);
+    if (!p) {
+      errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown port '"_qs + port + u"' ("_qs + what + u")."_qs;
+      return nullptr;
+    }
+    const PortInterface* pi = s_.FindInterface(p->interfaceName);
+    if (pi && pi->kind != kind) {
+      errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses port '"_qs + port + u"' for "_qs + what +
+                     u", but its interface is of another kind."_qs;
+      return nullptr;
+    }
+    return pi;
+  }
+
+  void CheckElement(const ComponentType& c, const Runnable& r, const PortElementRef& ref, const QString& what,
+                    bool wantProvided, int queued) {
+    const PortInterface* pi = PortOf(c, r, ref.port, PortInterface::SenderReceiver, what);
+    if (!pi) return;
+    const Port* p = FindPort(c, ref.port);
+    if (p->provided != wantProvided)
+      errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses "_qs + (p->provided ? u"provided"_qs : u"required"_qs) +
+                     u" port '"_qs + ref.port + u"' for "_qs + what + u'.';
+    for (const DataElement& d : pi->dataElements) {
+      if (d.name != ref.element) continue;
+      if (queued >= 0 && d.queued != bool(queued))
+        errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses "_qs + (d.queued ? u"queued"_qs : u"unqueued"_qs) +
+                       u" data element '"_qs + ref.port + u'.' + ref.element + u"' for "_qs + what + u'.';
+      return;
+    }
+    errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown data element '"_qs + ref.port + u'.' +
+                   ref.element + u"'."_qs;
+  }
+
+  void CheckComponent(const ComponentType& c) {
+    Identifier(c.name, u"Component type"_qs);
+    QSet<QString> portNames;
+    for (const Port& p : c.ports) {
+      Identifier(p.name, u"Port"_qs);
+      if (portNames.contains(p.name)) errors_ << u"Port '"_qs + c.name + u'.' + p.name + u"' is defined more than once."_qs;
+      portNames.insert(p.name);
+      if (!s_.FindInterface(p.interfaceName))
+        errors_ << u"Port '"_qs + c.name + u'.' + p.name + u"' refers to the unknown port interface '"_qs + p.interfaceName + u"'."_qs;
+    }
+    for (const QString& ea : c.exclusiveAreas) Identifier(ea, u"Exclusive area"_qs);
+    for (const TypedName& t : c.interRunnableVariables) { Identifier(t.name, u"Inter-runnable variable"_qs); Type(t.type, u"Inter-runnable variable '"_qs + t.name + u'\''); }
+    for (const TypedName& t : c.perInstanceMemories) { Identifier(t.name, u"Per-instance memory"_qs); Type(t.type, u"Per-instance memory '"_qs + t.name + u'\''); }
+    for (const TypedName& t : c.calibrationParameters) { Identifier(t.name, u"Calibration parameter"_qs); Type(t.type, u"Calibration parameter '"_qs + t.name + u'\''); }
+    QSet<QString> symbols;
+    for (const Runnable& r : c.runnables) {
+      Identifier(r.symbol, u"Runnable symbol"_qs);
+      Identifier(r.name, u"Runnable"_qs);
+      if (symbols.contains(r.symbol)) errors_ << u"Runnable symbol '"_qs + r.symbol + u"' is used more than once."_qs;
+      symbols.insert(r.symbol);
+      int invoked = 0;
+      for (const Event& e : r.events) {
+        if (e.kind == u"OperationInvokedEvent"_qs) {
+          ++invoked;
+          const PortInterface* pi = PortOf(c, r, e.port, PortInterface::ClientServer, u"an operation-invoked event"_qs);
+          if (pi && !FindOperation(*pi, e.target))
+            errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' is invoked by the unknown operation '"_qs + e.port + u'.' + e.target + u"'."_qs;
+        } else if (e.kind == u"DataReceivedEvent"_qs) {
+          PortOf(c, r, e.port, PortInterface::SenderReceiver, u"a data-received event"_qs);
+        } else if (e.kind == u"TimingEvent"_qs) {
+          if (!(e.period > 0)) errors_ << u"Timing event of runnable '"_qs + c.name + u'.' + r.name + u"' has no period."_qs;
+        }
+      }
+      if (invoked > 1) errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' is invoked by more than one operation."_qs;
+      for (const PortElementRef& a : r.dataReadAccess) CheckElement(c, r, a, u"implicit read"_qs, false, 0);
+      for (const PortElementRef& a : r.dataWriteAccess) CheckElement(c, r, a, u"implicit write"_qs, true, 0);
+      for (const PortElementRef& a : r.dataReceivePoints) CheckElement(c, r, a, u"receiving"_qs, false, -1);
+      for (const PortElementRef& a : r.dataSendPoints) CheckElement(c, r, a, u"sending"_qs, true, -1);
+      for (const PortElementRef& a : r.serverCallPoints) {
+        const PortInterface* pi = PortOf(c, r, a.port, PortInterface::ClientServer, u"a server call"_qs);
+        if (pi && !FindOperation(*pi, a.element))
+          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' calls the unknown operation '"_qs + a.port + u'.' + a.element + u"'."_qs;
+      }
+      for (const PortElementRef& a : r.modeAccessPoints) PortOf(c, r, a.port, PortInterface::ModeSwitch, u"mode access"_qs);
+      for (const PortElementRef& a : r.modeSwitchPoints) PortOf(c, r, a.port, PortInterface::ModeSwitch, u"mode switch"_qs);
+      for (const PortElementRef& a : r.externalTriggerPoints) {
+        const PortInterface* pi = PortOf(c, r, a.port, PortInterface::Trigger, u"a trigger"_qs);
+        if (pi && !pi->triggers.contains(a.element))
+          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown trigger '"_qs + a.port + u'.' + a.element + u"'."_qs;
+      }
+      for (const PortElementRef& a : r.parameterAccess) {
+        const PortInterface* pi = PortOf(c, r, a.port, PortInterface::Parameter, u"a parameter"_qs);
+        if (!pi) continue;
+        bool found = false;
+        for (const RecordElement& p : pi->parameters) found = found || p.name == a.element;
+        if (!found)
+          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown parameter '"_qs + a.port + u'.' + a.element + u"'."_qs;
+      }
+      auto known = [](const QList<TypedName>& list, const QString& n) {
+        for (const TypedName& t : list)
+          if (t.name == n) return true;
+        return false;
+      };
+      for (const QString& v : r.irvReadAccess + r.irvWriteAccess)
+        if (!known(c.interRunnableVariables, v))
+          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown inter-runnable variable '"_qs + v + u"'."_qs;
+      for (const QString& ea : r.exclusiveAreas)
+        if (!c.exclusiveAreas.contains(ea))
+          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown exclusive area '"_qs + ea + u"'."_qs;
+    }
+  }
+
+  static const Operation* FindOperation(const PortInterface& pi, const QString& name) {
+    for (const Operation& op : pi.operations)
+      if (op.name == name) return &op;
+    return nullptr;
+  }
+
+  void CheckTypeCycles() {
+    // A type that refers to itself through references, elements or arrays cannot be declared.
+    QHash<QString, int> state;  // 1 visiting, 2 done
+    std::function<bool(const QString&)> visit = [&](const QString& name) -> bool {
+      const DataType* t = s_.FindDataType(name);
+      if (!t) return true;
+      const int st = state.value(name);
+      if (st == 2) return true;
+      if (st == 1) return false;
+      state[name] = 1;
+      QStringList deps;
+      if (t->category == DataType::TypeReference) deps << t->typeReference;
+      if (t->category == DataType::Array) deps << t->elementType;
+      for (const RecordElement& e : t->elements) deps << e.type;
+      for (const QString& d : deps)
+        if (!visit(d)) {
+          state[name] = 2;
+          errors_ << u"Data type '"_qs + name + u"' is defined through itself."_qs;
+          return true;  // one message per cycle member is enough
+        }
+      state[name] = 2;
+      return true;
+    };
+    for (const DataType& t : s_.dataTypes) visit(t.name);
+  }
+
+  const SystemInfo& s_;
+  QStringList errors_;
+};
+
+}  // namespace
+
+QStringList ValidateSystemInfo(const SystemInfo& info) { return Validator(info).Run(); }
+
+}  // namespace rtegen

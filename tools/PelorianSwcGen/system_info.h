@@ -1,0 +1,172 @@
+#pragma once
+// The model the RTE generator works on, read from the system-information file.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace rtegen {
+
+struct BaseType {
+  QString name;
+  int size = 0;        // bits
+  QString encoding;    // NONE, 2C, IEEE754, BOOLEAN, UTF-8 ...
+  QString nativeDeclaration;
+};
+
+struct EnumValue {
+  QString name;
+  qint64 value = 0;
+};
+
+struct RecordElement {
+  QString name;
+  QString type;
+};
+
+struct DataType {
+  enum Category { Value, TypeReference, Structure, Array };
+  QString name;
+  Category category = Value;
+  QString baseType;        // Value
+  QString typeReference;   // TypeReference
+  QList<RecordElement> elements;  // Structure
+  QString elementType;     // Array
+  int arraySize = 0;       // Array
+  QList<EnumValue> enumeration;
+};
+
+struct ModeGroup {
+  QString name;
+  QStringList modes;
+  QString initialMode;
+};
+
+struct DataElement {
+  QString name;
+  QString type;
+  bool queued = false;
+};
+
+struct PossibleError {
+  QString name;
+  int code = 0;
+};
+
+struct Argument {
+  enum Direction { In, Out, InOut };
+  QString name;
+  Direction direction = In;
+  QString type;
+};
+
+struct Operation {
+  QString name;
+  QList<Argument> arguments;
+  QStringList possibleErrors;
+};
+
+struct PortInterface {
+  enum Kind { SenderReceiver, ClientServer, ModeSwitch, Parameter, Trigger };
+  QString name;
+  Kind kind = SenderReceiver;
+  bool isService = false;
+  QList<DataElement> dataElements;
+  QList<PossibleError> possibleErrors;
+  QList<Operation> operations;
+  QString modeGroupName;  // ModeSwitch: the prototype's name
+  QString modeGroupType;  // ModeSwitch: the mode declaration group
+  QList<RecordElement> parameters;
+  QStringList triggers;
+};
+
+struct Port {
+  QString name;
+  bool provided = false;
+  QString interfaceName;
+};
+
+struct Event {
+  QString kind;
+  double period = 0;
+  QString port;
+  QString target;  // data element, operation or mode
+};
+
+struct PortElementRef {
+  QString port;
+  QString element;
+  bool synchronous = true;  // server call points
+};
+
+struct Runnable {
+  QString name;
+  QString symbol;
+  bool canBeInvokedConcurrently = false;
+  QList<Event> events;
+  QList<PortElementRef> dataReadAccess, dataWriteAccess, dataReceivePoints, dataSendPoints;
+  QList<PortElementRef> serverCallPoints, modeAccessPoints, modeSwitchPoints, externalTriggerPoints;
+  QList<PortElementRef> parameterAccess;
+  QStringList irvReadAccess, irvWriteAccess, exclusiveAreas;
+};
+
+struct TypedName {
+  QString name;
+  QString type;
+  bool flag = true;  // inter-runnable variables: explicit access
+};
+
+struct ComponentType {
+  QString name;
+  QString package;
+  QString kind;
+  QList<Port> ports;
+  QStringList exclusiveAreas;
+  QList<TypedName> interRunnableVariables;
+  QList<TypedName> perInstanceMemories;
+  QList<TypedName> calibrationParameters;
+  QList<Runnable> runnables;
+};
+
+struct Settings {
+  bool contractHeaders = false;
+  bool implementationTemplates = false;
+  QString outputPath;
+  QString contractHeaderOutputPath;
+  QString templateOutputPath;
+  QString templateFileName;
+  bool platformHeaders = false;
+};
+
+struct SystemInfo {
+  Settings settings;
+  QString contextName;
+  int contextKind = 0;
+  QList<BaseType> baseTypes;
+  QList<DataType> dataTypes;
+  QList<ModeGroup> modeGroups;
+  QList<PortInterface> portInterfaces;
+  QList<ComponentType> componentTypes;
+
+  const DataType* FindDataType(const QString& name) const;
+  const BaseType* FindBaseType(const QString& name) const;
+  const PortInterface* FindInterface(const QString& name) const;
+  const ModeGroup* FindModeGroup(const QString& name) const;
+};
+
+enum class LoadResult { Ok, Unreadable, WrongFormat };
+
+// Reads the file; `problem` tells why it could not be read.
+LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem);
+// The same from the file's bytes.
+LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem);
+
+// The model errors that keep the generator from writing anything (unknown references,
+// names that are no C identifiers, doubles); each text is one message.
+QStringList ValidateSystemInfo(const SystemInfo& info);
+
+// The C name of a type used in the model: a data type's own name, or the platform type of a
+// platform type name.
+bool IsPlatformTypeName(const QString& name);
+
+}  // namespace rtegen

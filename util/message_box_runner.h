@@ -1,0 +1,67 @@
+#pragma once
+// Every message box and file dialog of the program runs through one runner. The design program
+// installs the Qt runner (util/gui/qt_message_box_runner.h); tests install a runner with scripted
+// answers, so that no test waits on a modal loop. Without a runner (the console tools) a message
+// goes to standard error and the box answers as if its default button had been pressed.
+//
+// Stand-in until the platform's user-interface layer has its own runner: the interface needs
+// no widget types, so Core-only code (the library version checks) can show its messages too.
+#include <initializer_list>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "util/format.h"
+
+// Button and icon flags and the answers, with the values the program's logic compares with.
+constexpr int MB_OK = 0x0;
+constexpr int MB_OKCANCEL = 0x1;
+constexpr int MB_YESNOCANCEL = 0x3;
+constexpr int MB_YESNO = 0x4;
+constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
+constexpr int MB_ICONEXCLAMATION = 0x30;
+constexpr int MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+struct VFileDialogRequest {
+  enum class Mode { Open, Save, OpenMany };
+  Mode mode = Mode::Open;
+  QString title;
+  QString filter;         // Qt form: "HTML Files (*.html);;All files (*)"
+  QString initialFolder;  // may be empty
+  QString initialName;    // file name without folder, may be empty
+  QString defaultSuffix;  // without dot; a save dialog appends it to a name without extension
+  bool fileMustExist = false;
+  bool overwritePrompt = false;
+};
+
+class VIMessageBoxRunner {
+ public:
+  virtual ~VIMessageBoxRunner() = default;
+  // Shows a message box; flags combine one button set and one icon. Returns IDOK, IDCANCEL,
+  // IDYES or IDNO.
+  virtual int MessageBox(const QString& text, const QString& caption, int flags) = 0;
+  // Runs a file dialog: the chosen full paths (one for Open and Save), or nothing when cancelled.
+  virtual std::optional<QStringList> FileDialog(const VFileDialogRequest& request) = 0;
+};
+
+// The installed runner, or null. Installing null goes back to the console behaviour.
+VIMessageBoxRunner* GetMessageBoxRunner();
+void SetMessageBoxRunner(VIMessageBoxRunner* runner);
+
+// The application's message box: through the runner, else to standard error.
+int AppMessageBox(const QString& text, int flags, const QString& caption = {});
+
+// The message-box functions of the window foundation (stand-ins until it provides them).
+// The string-table text of the id, formatted with the arguments (cut to 4095 characters), in an
+// error box.
+int ShowErrorMessage(int stringId, std::initializer_list<FormatArg> args = {});
+// The text in an error box; an empty text shows nothing (answer IDOK).
+int ShowErrorText(const QString& text);
+// The formatted question in a yes/no box: IDYES or IDNO.
+int AskYesNo(int stringId, std::initializer_list<FormatArg> args = {});

@@ -1,0 +1,16 @@
+#include "util/output_window.h"
+
+namespace {
+VIOutputWindowSink* g_sink = nullptr;
+}
+
+VIOutputWindowSink* GetOutputWindowSink() { return g_sink; }
+void SetOutputWindowSink(VIOutputWindowSink* sink) { g_sink = sink; }
+
+void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int messageCategory) {
+  if (g_sink) g_sink->WriteLine(level & 0xFF, text, viewCategory, messageCategory);
+}
+
+void ShowOutputView(int viewCategory) {
+  if (g_sink) g_sink->ShowView(viewCategory);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Stand-in for the application shell's output-window functions until the shell provides them:
+// the shell (or a test) installs the sink that the main window's output window implements.
+// Without a sink nothing is written.
+#include <QString>
+
+// View categories of the output window and message categories of a line.
+enum VOutputView { kOutputViewAction = 0, kOutputViewCodeGeneration = 1,
+                   kOutputViewConsistency = 2, kOutputViewSearchResults = 3 };
+enum VOutputMessageKind { kOutputMessage = 0, kOutputError = 1 };
+
+class VIOutputWindowSink {
+ public:
+  virtual ~VIOutputWindowSink() = default;
+  virtual void WriteLine(int level, const QString& text, int viewCategory, int messageCategory) = 0;
+  virtual void ShowView(int viewCategory) = 0;
+};
+
+VIOutputWindowSink* GetOutputWindowSink();
+void SetOutputWindowSink(VIOutputWindowSink* sink);
+
+// Hands the text (unchanged, no line end added) to the output window.
+void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int messageCategory);
+// Asks the output window to show the view of that category.
+void ShowOutputView(int viewCategory);

@@ -1,0 +1,226 @@
+#include "util/settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include <memory>
+
+#include "mr_version.h"
+
+namespace {
+
+struct Identity {
+  QString registryKey = QStringLiteral("Ostrel\\Merovan");
+  QString profileName = QStringLiteral("MerovanPNT4");
+};
+
+Identity& Id() {
+  static Identity id;
+  return id;
+}
+
+constexpr std::uint32_t kDeleteValue = 0xFFFFFFFFu;
+
+// Organisation and application of a family key path ("Software\\Ostrel\\Merovan") or of a
+// registry key ("Ostrel\\Merovan").
+std::pair<QString, QString> FamilyNames(QString path) {
+  path.replace(u'/', u'\\');
+  if (path.startsWith(QStringLiteral("Software\\"), Qt::CaseInsensitive)) path = path.mid(9);
+  const qsizetype sep = path.indexOf(u'\\');
+  if (sep < 0) return {path, QString()};
+  return {path.left(sep), path.mid(sep + 1)};
+}
+
+std::unique_ptr<QSettings> Open(QSettings::Scope scope, const QString& path) {
+  const auto [org, app] = FamilyNames(path);
+  auto s = std::make_unique<QSettings>(QSettings::IniFormat, scope, org, app);
+  s->setFallbacksEnabled(false);
+  return s;
+}
+
+std::unique_ptr<QSettings> Machine(const QString& path = FamilyKeyPath()) { return Open(QSettings::SystemScope, path); }
+std::unique_ptr<QSettings> User(const QString& path = FamilyKeyPath()) { return Open(QSettings::UserScope, path); }
+
+QString CommonKey(const QString& section, const QString& valueName) {
+  return QStringLiteral("CommonSettings/") + section + u'/' + valueName;
+}
+
+// A stored number: a text that is not a whole number in the 32-bit range counts as missing.
+bool ReadNumber(const QSettings& s, const QString& key, std::uint32_t& out) {
+  const QVariant v = s.value(key);
+  if (!v.isValid()) return false;
+  bool ok = false;
+  const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+  if (!ok || n < -2147483648LL || n > 0xFFFFFFFFLL) return false;
+  out = static_cast<std::uint32_t>(n);
+  return true;
+}
+
+bool ReadText(const QSettings& s, const QString& key, QString& out) {
+  const QVariant v = s.value(key);
+  if (!v.isValid()) return false;
+  out = v.toString();
+  return true;
+}
+
+bool Sync(QSettings& s) {
+  s.sync();
+  return s.status() == QSettings::NoError;
+}
+
+}  // namespace
+
+void SetSettingsIdentity(const QString& registryKey, const QString& profileName) {
+  Id().registryKey = registryKey;
+  Id().profileName = profileName;
+}
+QString SettingsRegistryKey() { return Id().registryKey; }
+QString SettingsProfileName() { return Id().profileName; }
+QString FamilyKeyPath() { return QStringLiteral("Software\\") + Id().registryKey; }
+
+std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,
+                                               std::uint32_t defaultValue) {
+  std::uint32_t value = defaultValue;
+  ReadNumber(*Machine(), CommonKey(section, valueName), value);
+  ReadNumber(*User(), CommonKey(section, valueName), value);
+  return value;
+}
+
+void ReadRegistryStringMachineThenUser(QString& out, const QString& section, const QString& valueName,
+                                       const QString& defaultValue) {
+  out = defaultValue;
+  ReadText(*Machine(), CommonKey(section, valueName), out);
+  ReadText(*User(), CommonKey(section, valueName), out);
+}
+
+bool WriteRegistryDword(const QString& section, const QString& valueName, std::uint32_t value) {
+  auto s = User();
+  if (value == kDeleteValue)
+    s->remove(CommonKey(section, valueName));
+  else
+    s->setValue(CommonKey(section, valueName), QString::number(value));
+  return Sync(*s);
+}
+
+bool WriteRegistryString(const QString& section, const QString& valueName, const QString& text) {
+  auto s = User();
+  if (text.isNull())
+    s->remove(CommonKey(section, valueName));
+  else
+    s->setValue(CommonKey(section, valueName), text);
+  return Sync(*s);
+}
+
+std::uint32_t ReadUserRegistryDword(const QString& section, const QString& valueName) {
+  std::uint32_t value = 0;
+  if (!ReadNumber(*User(), Id().profileName + u'/' + section + u'/' + valueName, value)) return 0;
+  return value;
+}
+
+QString ReadFamilyStringMachineThenUser(const QString& valueName, const QString& defaultValue) {
+  QString out = defaultValue;
+  ReadText(*Machine(), valueName, out);
+  ReadText(*User(), valueName, out);
+  return out;
+}
+
+bool ReadInstallPath(QString& out) {
+  out = ReadFamilyStringMachineThenUser(QStringLiteral("InstallPath"), QString());
+  return !out.isEmpty();
+}
+
+bool ReadInstallTime(const QString& familyKeyPath, bool& changed) {
+  changed = false;
+  QString machineTime;
+  if (!ReadText(*Machine(familyKeyPath), QStringLiteral("InstallTime"), machineTime) || machineTime.isEmpty())
+    return false;
+  auto user = User(familyKeyPath);
+  if (!QFileInfo::exists(user->fileName()) || user->allKeys().isEmpty()) {
+    changed = true;
+    return true;
+  }
+  const QString userTime = user->value(QStringLiteral("InstallTime")).toString();
+  changed = QString::compare(machineTime, userTime, Qt::CaseSensitive) != 0;
+  return true;
+}
+
+bool IsVersionKeyName(const QString& name) {
+  // Three dot-separated whole numbers (each with an optional sign, as "%d" reads them).
+  qsizetype i = 0;
+  for (int field = 0; field < 3; ++field) {
+    if (field > 0) {
+      if (i >= name.size() || name[i] != u'.') return false;
+      ++i;
+    }
+    while (i < name.size() && name[i].isSpace()) ++i;
+    if (i < name.size() && (name[i] == u'+' || name[i] == u'-')) ++i;
+    const qsizetype start = i;
+    while (i < name.size() && name[i] >= u'0' && name[i] <= u'9') ++i;
+    if (i == start) return false;
+  }
+  return true;
+}
+
+bool IsSettingsSetKeyName(const QString& name) {
+  if (!name.startsWith(QStringLiteral("MRSet"), Qt::CaseSensitive)) return false;
+  qsizetype i = 5;
+  while (i < name.size() && name[i].isSpace()) ++i;
+  if (i < name.size() && (name[i] == u'+' || name[i] == u'-')) ++i;
+  return i < name.size() && name[i] >= u'0' && name[i] <= u'9';
+}
+
+bool ResetUserProfileSettings(const QString& familyKeyPath) {
+  auto user = User(familyKeyPath);
+  QStringList doomed;
+  for (const QString& key : user->childGroups()) {
+    if (IsVersionKeyName(key) || IsSettingsSetKeyName(key)) continue;
+    if (QString::compare(key, QStringLiteral("CommonSettings"), Qt::CaseInsensitive) == 0) continue;
+    // Only this program's own sets: the family's other programs keep theirs.
+    if (QString::compare(key, Id().profileName, Qt::CaseInsensitive) != 0) continue;
+    doomed << key;
+  }
+  for (const QString& key : doomed) user->remove(key);
+  user->sync();
+  return true;
+}
+
+QString RunningProgramVersionText() {
+  const QString v = QCoreApplication::applicationVersion();
+  if (!v.isEmpty() && IsVersionKeyName(v)) {
+    const QStringList parts = v.split(u'.');
+    return parts.mid(0, 3).join(u'.');
+  }
+  return QStringLiteral(MR_VERSION_TEXT);
+}
+
+bool DeleteCurrentVersionUserKey(const QString& familyKeyPath) {
+  const QString version = RunningProgramVersionText();
+  if (version.isEmpty()) return false;
+  auto user = User(familyKeyPath);
+  if (!user->childGroups().contains(version)) return false;
+  user->remove(version);
+  return Sync(*user);
+}
+
+bool CopyInstallTimeToUser(const QString& familyKeyPath) {
+  QString machineTime;
+  if (!ReadText(*Machine(familyKeyPath), QStringLiteral("InstallTime"), machineTime) || machineTime.isEmpty())
+    return false;
+  auto user = User(familyKeyPath);
+  user->setValue(QStringLiteral("InstallTime"), machineTime);
+  return Sync(*user);
+}
+
+bool CheckInstallTimeAndReset() {
+  const QString path = FamilyKeyPath();
+  bool changed = false;
+  if (!ReadInstallTime(path, changed)) return false;
+  if (changed) {
+    ResetUserProfileSettings(path);
+    DeleteCurrentVersionUserKey(path);
+    CopyInstallTimeToUser(path);
+  }
+  return true;
+}

@@ -1,0 +1,41 @@
+#include "util/string_resources.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<int, QString>& Table() {
+  static QHash<int, QString> table = [] {
+    QHash<int, QString> t;
+    const std::pair<int, const char*> builtIn[] = {
+        {3046, "Directory could not be found. \n Do you want to create the directory \n '%s' ?"},
+        {3047, "Directory <%s> could not be created."},
+        {3051, "File <%s> does not exist.\n\nIgnore missing file and continue?"},
+        {24213, "Inconsistent local DLL '%s':\n\nProblem: %s"},
+        {24214, "Required CoClass '%s' is not defined within this application."},
+        {24216, "Cannot read application configuration."},
+        {24217, "Version of DLL '%s' is incorrect: required = %s, available = \"%s\"."},
+        {24218, "Cannot load DLL  '%s'. "},
+        {32844, "System files"},
+        {32845, "All files (*.*)|*.*||"},
+        {32865,
+         "Unable to determine the version of the DLL '%s'.\n\nPlease check your installation or "
+         "contact your system administrator."},
+        {32866,
+         "Wrong version of DLL '%s': %s\n\nVersion %u.%u is required.\n\nPlease use the "
+         "Installation Manager to activate this installation!"},
+        {32867, "Format error in registry version entry for DLL:   %s"},
+    };
+    for (const auto& [id, text] : builtIn) t.insert(id, QString::fromUtf8(text));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+QString LoadResourceString(int id) { return Table().value(id); }
+
+void RegisterResourceStrings(std::initializer_list<std::pair<int, const char*>> texts) {
+  for (const auto& [id, text] : texts) Table().insert(id, QString::fromUtf8(text));
+}
