@@ -94,7 +94,7 @@ TEST_F(ImExServerTest, ExportsTheSelectionWithTopLevelOwners) {
 TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   const int before = model->DocumentCount();
   EXPECT_EQ(server.Import({Data(QStringLiteral("components.arxml"))}), MR_E_NAME_EXISTS);
-  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("/Components/Speedometer")));
+  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("components.arxml: /Components/")));
   EXPECT_EQ(server.Import({Data(QStringLiteral("system.arxml")), Data(QStringLiteral("broken/truncated.arxml"))}), MR_E_FILE_FORMAT);
   mr::com::TakeErrorInfo();
   EXPECT_EQ(model->DocumentCount(), before);
