@@ -54,9 +54,9 @@ class Element final : public mr::objsrv::IPackage, public mr::objsrv::ILabel {
     props_[p] = v;
     return this;
   }
-  Element* Set(bo::P p, const QVariant& v) { return Set(bo::SyntheticProp(p), v); }
-  QVariant Prop_(bo::P p) const { return Prop_(bo::SyntheticProp(p)); }
-  Element* Ref(bo::P p, Element* target) { return Ref(bo::SyntheticProp(p), target); }
+  Element* Set(bo::P p, const QVariant& v) { return Set(*bo::ServerProp(p), v); }
+  QVariant Prop_(bo::P p) const { return Prop_(*bo::ServerProp(p)); }
+  Element* Ref(bo::P p, Element* target) { return Ref(*bo::ServerProp(p), target); }
   Element* Ref(Prop p, Element* target) {
     refs_map_[p] = target;
     return this;
