@@ -27,7 +27,7 @@ class IHandleInternal : public com::IUnknown {
 
 bool KindAnswers(const Model::Impl& m, std::uint32_t e, const Iid& iid) {
   const Elem& x = m.E(e);
-  if (iid == IElement::kIid || iid == com::IUnknown::kIid) return true;
+  if (iid == IElement::kIid || iid == com::IUnknown::kIid || iid == IElementReference::kIid) return true;
   if (iid == IPackageableElement::kIid) return (x.kind == kind::kPackage || IsPackageableKind(x.kind)) && !(x.flags & kFacet);
   if (iid == IPackage::kIid) return x.kind == kind::kPackage;
   if (iid == ILabel::kIid)
@@ -48,7 +48,7 @@ class IBaseOnly : public IElement {
 // One handle class per role: the role's interface plus the shared ones (package, packageable,
 // label). Every interface pointer handed out is layout-compatible with IUnknown.
 template <class Role>
-class ElementObject final : public IPackage, public Role, public ILabel, public IHandleInternal {
+class ElementObject final : public IPackage, public Role, public ILabel, public IElementReference, public IHandleInternal {
  public:
   ElementObject(Model* model, std::uint32_t elem) : model_(model), elem_(elem), epoch_(model->impl().s.epoch) {}
 
@@ -66,6 +66,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     else if (iid == IPackageableElement::kIid) *out = static_cast<IPackageableElement*>(this);
     else if (iid == IPackage::kIid) *out = static_cast<IPackage*>(this);
     else if (iid == ILabel::kIid) *out = static_cast<ILabel*>(this);
+    else if (iid == IElementReference::kIid) *out = static_cast<IElementReference*>(this);
     else if (iid == Role::kIid) *out = static_cast<IElement*>(static_cast<Role*>(this));
     else {
       *out = CreateElementHandle(model_.Get(), elem_, iid);
@@ -368,6 +369,16 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     return CreateChild(kind, name, subKind, out);
   }
 
+  // ---- IElementReference (every element is its own reference)
+  HRESULT GetName(QString* out) override { return GetShortName(out); }
+  HRESULT Resolve(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    MR_ALIVE();
+    *out = model_->ElementAt(elem_);
+    return S_OK;
+  }
+
   // ---- ILabel
   HRESULT GetLabel(QString* out) override {
     if (!out) return E_POINTER;
@@ -432,7 +443,7 @@ void* CreateElementHandle(Model* model, std::uint32_t elem, const com::Iid& iid)
   const auto& m = model->impl();
   if (!m.Alive(elem) || !KindAnswers(m, elem, iid)) return nullptr;
   if (iid == IElement::kIid || iid == com::IUnknown::kIid || iid == IPackageableElement::kIid ||
-      iid == IPackage::kIid || iid == ILabel::kIid) {
+      iid == IPackage::kIid || iid == ILabel::kIid || iid == IElementReference::kIid) {
     auto* h = new ElementObject<IBaseOnly>(model, elem);
     void* out = nullptr;
     h->QueryInterface(iid, &out);

@@ -215,17 +215,23 @@ HRESULT Model::GetIsModified(VARIANT_BOOL* out) {
 
 HRESULT Model::GetAccessState(int* out) {
   if (!out) return E_POINTER;
-  *out = impl_->accessState;
+  *out = impl_->AccessState();
   return S_OK;
 }
 
 HRESULT Model::SetAccessState(int state, int) {
   if (state < 0 || state > 2) return Fail(E_INVALIDARG, QStringLiteral("Access state %1 is not 0, 1 or 2.").arg(state));
-  int old = impl_->accessState;
-  if (old == state) return S_OK;
-  impl_->accessState = state;
-  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, state); });
-  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(state); });
+  int old = impl_->AccessState();
+  if (state == 0) {
+    if (impl_->accessStack.empty()) return S_FALSE;
+    impl_->accessStack.pop_back();
+  } else {
+    impl_->accessStack.push_back(state);
+  }
+  int now = impl_->AccessState();
+  if (old == now) return S_OK;
+  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, now); });
+  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(now); });
   return S_OK;
 }
 
@@ -461,6 +467,25 @@ HRESULT Model::GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) {
     if (list.size() > 1) v.insert(v.end(), list.begin(), list.end());
   std::sort(v.begin(), v.end());
   *out = MakeCollection(this, std::move(v));
+  return S_OK;
+}
+
+HRESULT Model::GetUnresolvedReferences(QList<UnresolvedReference>* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  const auto& m = *impl_;
+  std::vector<std::uint32_t> refs;
+  for (const auto& [hash, head] : m.s.unresolved)
+    for (std::uint32_t r = head; r != kNoElem; r = m.s.refs[r].nextT) refs.push_back(r);
+  std::sort(refs.begin(), refs.end());
+  for (std::uint32_t r : refs) {
+    const RefRec& x = m.s.refs[r];
+    if (!x.alive || !m.Alive(x.owner)) continue;
+    std::uint32_t owner = x.owner;
+    while (owner != 0 && (m.E(owner).flags & kTransparent)) owner = m.E(owner).nsParent;
+    out->append({QString::fromStdString(m.RefText(r)), m.Path(owner), KindName(m.E(owner).kind),
+                 m.s.docs[x.doc].path, ElementAt(owner)});
+  }
   return S_OK;
 }
 

@@ -103,7 +103,10 @@ struct Model::Impl {
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
   std::mt19937_64 rng;
-  int accessState = 0;
+  // Access states set and not yet released, innermost last: SetAccessState(1 or 2) opens one,
+  // SetAccessState(0) closes the innermost, so nested guards never reset each other.
+  std::vector<int> accessStack;
+  int AccessState() const { return accessStack.empty() ? 0 : accessStack.back(); }
   QString workspacePath, modelPath;
   bool settingsReadOnly = false;
   std::uint32_t lastEpoch = 0;

@@ -58,6 +58,13 @@ TEST_P(Loading, ReferencesResolveAcrossFilesInAnyOrder) {
   QString path;
   e->GetReferencePath(Prop::DataType, &path);
   EXPECT_EQ(path, QStringLiteral("/Types/missing"));
+  QList<UnresolvedReference> unresolved;
+  ASSERT_EQ(m->GetUnresolvedReferences(&unresolved), S_OK);
+  ASSERT_EQ(unresolved.size(), 1);
+  EXPECT_EQ(unresolved[0].path, QStringLiteral("/Types/missing"));
+  EXPECT_EQ(unresolved[0].ownerPath, QStringLiteral("/Types/If/E"));
+  EXPECT_EQ(unresolved[0].ownerKindName, QStringLiteral("VariableDataPrototype"));
+  EXPECT_EQ(unresolved[0].file, QStringLiteral("b.arxml"));
   ComPtr<ICollection> referrers;
   u8->GetReferrersOfKind(kind::kDataElement, &referrers);
   EXPECT_EQ(CountOf(referrers), 1);

@@ -225,11 +225,22 @@ TEST(ObjsrvEvents, OrderOutsideChangeSets) {
   s.swc->CreateChild(kind::kPortPrototype, QStringLiteral("New"), 1, &port);
   s.swc->SetShortName(QStringLiteral("S"));
   s.pIn->Delete();
+  // Nested levels: the innermost counts; closing a level returns to the one around it.
   s.t.Root()->SetAccessState(kAccessRead, -1);
   s.t.Root()->SetAccessState(kAccessRead, -1);  // no change, no event
+  s.t.Root()->SetAccessState(kAccessWrite, -1);
+  int state = -1;
+  s.t.Root()->GetAccessState(&state);
+  EXPECT_EQ(state, kAccessWrite);
   s.t.Root()->SetAccessState(kAccessNone, -1);
+  s.t.Root()->SetAccessState(kAccessNone, -1);
+  s.t.Root()->GetAccessState(&state);
+  EXPECT_EQ(state, kAccessRead);
+  s.t.Root()->SetAccessState(kAccessNone, -1);
+  EXPECT_EQ(s.t.Root()->SetAccessState(kAccessNone, -1), S_FALSE);
   QStringList expected = {
-      "created /P/Swc/New",  "renamed Swc /P/S", "predelete /P/S/In", "deleted /P/S/In", "access 0 1", "access 1 0",
+      "created /P/Swc/New", "renamed Swc /P/S", "predelete /P/S/In", "deleted /P/S/In",
+      "access 0 1",         "access 1 2",       "access 2 1",        "access 1 0",
   };
   EXPECT_EQ(rec->lines, expected);
   ASSERT_EQ(s.t.Root()->Unadvise(cookie), S_OK);
