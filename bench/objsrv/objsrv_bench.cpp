@@ -176,8 +176,49 @@ int main(int argc, char** argv) {
     }
     Row("rename an interface with referrers", n, Seconds(a, Clock::now()));
   }
+  long rss2 = RssKiB();
+  // Indexing a document as the reader hands it over: build the tree, then time AddDocument.
+  {
+    using mr::xml::Names;
+    using mr::xml::NodeId;
+    auto tree = std::make_unique<mr::xml::DocTree>();
+    auto N = [](const char* s) { return Names::Intern(s); };
+    NodeId root = tree->AppendElementFast(tree->DocumentNode(), N("AUTOSAR"));
+    tree->SetRoot(root);
+    NodeId pkgs = tree->AppendElementFast(root, N("AR-PACKAGES"));
+    auto named = [&](NodeId parent, const char* tag, const std::string& name) {
+      NodeId e = tree->AppendElementFast(parent, N(tag));
+      NodeId sn = tree->AppendElementFast(e, N("SHORT-NAME"));
+      tree->AppendTextFast(sn, mr::xml::NodeKind::Text, name);
+      return e;
+    };
+    for (int p = 0; p < packages; ++p) {
+      std::string pn = "L" + std::to_string(p);
+      NodeId pkg = named(pkgs, "AR-PACKAGE", pn);
+      NodeId elems = tree->AppendElementFast(pkg, N("ELEMENTS"));
+      for (int i = 0; i < kTypes; ++i) {
+        NodeId dt = named(elems, "IMPLEMENTATION-DATA-TYPE", "T" + std::to_string(i));
+        NodeId cat = tree->AppendElementFast(dt, N("CATEGORY"));
+        tree->AppendTextFast(cat, mr::xml::NodeKind::Text, "VALUE");
+      }
+      for (int i = 0; i < kInterfaces; ++i) {
+        NodeId sr = named(elems, "SENDER-RECEIVER-INTERFACE", "If" + std::to_string(i));
+        NodeId des = tree->AppendElementFast(sr, N("DATA-ELEMENTS"));
+        NodeId de = named(des, "VARIABLE-DATA-PROTOTYPE", "D");
+        NodeId ref = tree->AppendElementFast(de, N("TYPE-TREF"));
+        tree->AddAttributeFast(ref, N("DEST"), "IMPLEMENTATION-DATA-TYPE");
+        tree->AppendTextFast(ref, mr::xml::NodeKind::Text, "/" + pn + "/T" + std::to_string(i));
+      }
+    }
+    std::size_t before = t.model().ElementCount();
+    auto a = Clock::now();
+    t.model().AddDocument(QStringLiteral("big.arxml"), std::move(tree));
+    double sec = Seconds(a, Clock::now());
+    Row("index a loaded document (per element)", t.model().ElementCount() - before, sec);
+  }
   std::printf("memory: model estimate %.1f MiB, process RSS growth %.1f MiB (%.0f bytes per element)\n",
               static_cast<double>(t.model().MemoryBytes()) / 1048576.0, static_cast<double>(rss1 - rss0) / 1024.0,
               static_cast<double>(rss1 - rss0) * 1024.0 / static_cast<double>(elements));
+  (void)rss2;
   return 0;
 }

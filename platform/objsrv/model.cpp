@@ -79,7 +79,7 @@ void Model::Reset() {
   m.s.elems.resize(1);
   m.s.byKind.resize(400);
   m.s.settings = std::make_shared<xml::DocTree>();
-  m.snapshot.reset();
+  m.log = Impl::ChangeLog();
   m.changeSetDepth = 0;
   m.pending.clear();
   m.workspacePath.clear();
@@ -105,7 +105,7 @@ std::size_t Model::MemoryBytes() const {
   // hash nodes: key + value + next pointer + cached hash, plus the bucket array
   n += s.byKey.size() * (sizeof(Uuid128) + 4 + 16) + s.byKey.bucket_count() * 8;
   n += s.byName.size() * (8 + 4 + 16) + s.byName.bucket_count() * 8;
-  n += s.byKindName.size() * (8 + 4 + 16) + s.byKindName.bucket_count() * 8;
+  n += s.byKindName.size() * (8 + 8 + 16) + s.byKindName.bucket_count() * 8;
   n += s.refByNode.size() * (8 + 4 + 16) + s.refByNode.bucket_count() * 8;
   n += s.unresolved.size() * (8 + 4 + 16) + s.unresolved.bucket_count() * 8;
   for (const auto& v : s.byKind) n += v.capacity() * 4;
@@ -348,16 +348,14 @@ HRESULT Model::FindByTypeAndName(int kind, const QString& shortName, ComPtr<IEle
   *out = nullptr;
   const auto& m = *impl_;
   std::string u = shortName.toUtf8().toStdString();
-  std::uint32_t best = kNoElem;
-  auto range = m.s.byKindName.equal_range(Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(kind), u));
-  for (auto it = range.first; it != range.second; ++it) {
-    std::uint32_t e = it->second;
-    if (m.Alive(e) && m.E(e).kind == kind && m.NameView(e) == u && (best == kNoElem || m.E(e).kindPos < m.E(best).kindPos))
-      best = e;
-  }
-  if (best != kNoElem) {
-    *out = ElementAt(best);
-    return S_OK;
+  auto it = m.s.byKindName.find(Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(kind), u));
+  if (it != m.s.byKindName.end()) {
+    for (std::uint32_t e = it->second.first; e != kNoElem; e = m.E(e).knNext) {
+      if (m.Alive(e) && m.E(e).kind == kind && m.NameView(e) == u) {
+        *out = ElementAt(e);
+        return S_OK;
+      }
+    }
   }
   return Fail(MR_E_NOT_FOUND, QStringLiteral("No %1 named \"%2\".").arg(KindName(kind), shortName));
 }
@@ -489,13 +487,75 @@ HRESULT Model::GetUnresolvedReferences(QList<UnresolvedReference>* out) {
   return S_OK;
 }
 
+namespace {
+class PortInstance final : public com::ComObject<IPortInstance> {
+ public:
+  PortInstance(ComPtr<IElement> port, ComPtr<IElement> prototype) : port_(std::move(port)), proto_(std::move(prototype)) {}
+  HRESULT GetPort(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = port_;
+    return S_OK;
+  }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = proto_;
+    return proto_ ? S_OK : S_FALSE;
+  }
+
+ private:
+  ComPtr<IElement> port_, proto_;
+};
+}  // namespace
+
+HRESULT Model::CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IPortInstance>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const auto& m = *impl_;
+  std::uint32_t p = ElemOf(port);
+  if (p == kNoElem || m.E(p).kind != kind::kPortPrototype)
+    return Fail(E_INVALIDARG, QStringLiteral("No port prototype of this model given."));
+  std::uint32_t c = kNoElem;
+  if (prototype) {
+    c = ElemOf(prototype);
+    if (c == kNoElem || m.E(c).kind != kind::kComponentPrototype)
+      return Fail(E_INVALIDARG, QStringLiteral("No component prototype of this model given."));
+    std::uint32_t type;
+    QString path;
+    m.GetRefTarget(c, Prop::ComponentType, &type, &path);
+    if (type != m.ModelParent(p))
+      return Fail(E_INVALIDARG, QStringLiteral("The type of %1 does not hold the port %2.").arg(m.Path(c), m.Path(p)));
+  }
+  *out = ComPtr<IPortInstance>(new PortInstance(ElementAt(p), c == kNoElem ? nullptr : ElementAt(c)));
+  return S_OK;
+}
+
+HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
+  if (!out) return E_POINTER;
+  const auto& m = *impl_;
+  *out = VARIANT_FALSE;
+  for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
+    auto range = m.s.byName.equal_range(Impl::NameHash(x.nsParent, m.NameView(e)));
+    for (auto it = range.first; it != range.second; ++it) {
+      const Elem& o = m.E(it->second);
+      if (it->second != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+          m.NameView(it->second) == m.NameView(e)) {
+        *out = VARIANT_TRUE;
+        return S_OK;
+      }
+    }
+  }
+  return S_OK;
+}
+
 // ---- change sets
 
 HRESULT Model::BeginChangeSet() {
   if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("A change set is already open."));
   impl_->Flush();
   impl_->changeSetDepth = 1;
-  impl_->snapshot.reset();
+  impl_->log = Impl::ChangeLog();
   return S_OK;
 }
 
@@ -503,7 +563,7 @@ HRESULT Model::CommitChangeSet() {
   Impl& m = *impl_;
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
-  m.snapshot.reset();
+  m.log = Impl::ChangeLog();
   for (auto& d : m.s.docs) d.detached = false;
   m.s.settingsDetached = false;
   std::vector<PendingEvent> events;
@@ -516,11 +576,7 @@ HRESULT Model::RevertChangeSet() {
   Impl& m = *impl_;
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
-  if (m.snapshot) {
-    m.s = std::move(*m.snapshot);
-    m.snapshot.reset();
-  }
-  for (auto& d : m.s.docs) d.detached = false;
+  m.RevertLog();
   m.pending.clear();
   return S_OK;
 }
