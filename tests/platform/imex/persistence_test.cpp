@@ -15,6 +15,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
@@ -237,4 +238,31 @@ TEST(KindMapping, EveryTagRuleNamesASchemaElement) {
     EXPECT_TRUE(names.count(r.tag)) << r.tag;
     if (r.container && !pendingFix.count(r.container)) EXPECT_TRUE(names.count(r.container)) << r.tag << " in " << r.container;
   }
+}
+
+// References across files resolve whichever file comes first; a reference to nothing keeps its path.
+TEST_F(Persistence, ReferencesResolveAcrossFilesInAnyOrder) {
+  for (const QStringList& order : {QStringList{"components.arxml", "interfaces.arxml"}, QStringList{"interfaces.arxml", "components.arxml"}}) {
+    Workspace ws(order);
+    mr::com::ComPtr<Model> m = Model::Create();
+    ASSERT_EQ(m->Open(ws.mcf, QString(), 0), S_OK);
+    mr::com::ComPtr<mr::objsrv::IElement> port, target;
+    ASSERT_EQ(m->FindByPath(QStringLiteral("/Components/Speedometer/SpeedIn"), &port), S_OK);
+    ASSERT_EQ(port->GetReference(mr::objsrv::Prop::PortInterface, &target), S_OK) << order.join(' ').toStdString();
+    ASSERT_TRUE(target);
+    QString path;
+    target->GetPath(&path);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("Interfaces/SpeedIf"))) << path.toStdString();
+  }
+  Workspace alone({"components.arxml"});
+  mr::com::ComPtr<Model> m = Model::Create();
+  ASSERT_EQ(m->Open(alone.mcf, QString(), 0), S_OK);
+  mr::com::ComPtr<mr::objsrv::IElement> port, target;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Components/Speedometer/SpeedIn"), &port), S_OK);
+  port->GetReference(mr::objsrv::Prop::PortInterface, &target);
+  EXPECT_FALSE(target);
+  QString path;
+  EXPECT_EQ(port->GetReferencePath(mr::objsrv::Prop::PortInterface, &path), S_OK);
+  EXPECT_EQ(path, QStringLiteral("/Interfaces/SpeedIf"));
+  mr::com::TakeErrorInfo();
 }
