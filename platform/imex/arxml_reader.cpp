@@ -334,7 +334,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     return r;
   }
   const qint64 total = f.size();
-  out.Reserve(static_cast<std::size_t>(total / 24), static_cast<std::size_t>(total / 8));
+  out.Reserve(static_cast<std::size_t>(total / 40), static_cast<std::size_t>(total / 8));
   std::vector<char> buf(1u << 20);
   return Run(path, out, options, [&](const char** chunk, std::size_t* n) {
     const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
