@@ -13,7 +13,7 @@ namespace mr::objsrv {
 using com::Fail;
 
 #define MR_ALIVE() \
-  if (!m().Alive(elem_)) return Stale()
+  if (!m().Alive(elem_) || m().s.epoch != epoch_) return Stale()
 
 namespace {
 
@@ -27,7 +27,7 @@ class IHandleInternal : public com::IUnknown {
 
 bool KindAnswers(const Model::Impl& m, std::uint32_t e, const Iid& iid) {
   const Elem& x = m.E(e);
-  if (iid == IElement::kIid || iid == com::IUnknown::kIid) return true;
+  if (iid == IElement::kIid || iid == com::IUnknown::kIid || iid == IElementReference::kIid) return true;
   if (iid == IPackageableElement::kIid) return (x.kind == kind::kPackage || IsPackageableKind(x.kind)) && !(x.flags & kFacet);
   if (iid == IPackage::kIid) return x.kind == kind::kPackage;
   if (iid == ILabel::kIid)
@@ -48,9 +48,9 @@ class IBaseOnly : public IElement {
 // One handle class per role: the role's interface plus the shared ones (package, packageable,
 // label). Every interface pointer handed out is layout-compatible with IUnknown.
 template <class Role>
-class ElementObject final : public IPackage, public Role, public ILabel, public IHandleInternal {
+class ElementObject final : public IPackage, public Role, public ILabel, public IElementReference, public IHandleInternal {
  public:
-  ElementObject(Model* model, std::uint32_t elem) : model_(model), elem_(elem) {}
+  ElementObject(Model* model, std::uint32_t elem) : model_(model), elem_(elem), epoch_(model->impl().s.epoch) {}
 
   // ---- IUnknown
   HRESULT QueryInterface(const Iid& iid, void** out) override {
@@ -61,11 +61,12 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
       AddRef();
       return S_OK;
     }
-    if (!m().Alive(elem_) || !KindAnswers(m(), elem_, iid)) return E_NOINTERFACE;
+    if (!m().Alive(elem_) || m().s.epoch != epoch_ || !KindAnswers(m(), elem_, iid)) return E_NOINTERFACE;
     if (iid == com::IUnknown::kIid || iid == IElement::kIid) *out = static_cast<IElement*>(static_cast<IPackageableElement*>(this));
     else if (iid == IPackageableElement::kIid) *out = static_cast<IPackageableElement*>(this);
     else if (iid == IPackage::kIid) *out = static_cast<IPackage*>(this);
     else if (iid == ILabel::kIid) *out = static_cast<ILabel*>(this);
+    else if (iid == IElementReference::kIid) *out = static_cast<IElementReference*>(this);
     else if (iid == Role::kIid) *out = static_cast<IElement*>(static_cast<Role*>(this));
     else {
       *out = CreateElementHandle(model_.Get(), elem_, iid);
@@ -83,7 +84,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
 
   // ---- IHandleInternal
   const Model* HandleModel() const override { return model_.Get(); }
-  std::uint32_t HandleElemIndex() const override { return elem_; }
+  std::uint32_t HandleElemIndex() const override { return m().s.epoch == epoch_ ? elem_ : kNoElem; }
 
   // ---- IElement
   HRESULT GetOwnerModel(ComPtr<IModelService>* out) override {
@@ -368,14 +369,28 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     return CreateChild(kind, name, subKind, out);
   }
 
+  // ---- IElementReference (every element is its own reference)
+  HRESULT GetName(QString* out) override { return GetShortName(out); }
+  HRESULT Resolve(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    MR_ALIVE();
+    *out = model_->ElementAt(elem_);
+    return S_OK;
+  }
+
   // ---- ILabel
   HRESULT GetLabel(QString* out) override {
     if (!out) return E_POINTER;
     MR_ALIVE();
-    *out = m().ToolValue(elem_, QStringLiteral("Label"));
-    return S_OK;
+    QVariant v;
+    HRESULT hr = m().GetProp(elem_, Prop::Label, &v);
+    *out = v.toString();
+    return FAILED(hr) ? hr : S_OK;
   }
-  HRESULT SetLabel(const QString& label) override { return SetToolValue(QStringLiteral("Label"), label); }
+  HRESULT SetLabel(const QString& label) override {
+    return SetProperty(Prop::Label, label.isEmpty() ? QVariant() : QVariant(label));
+  }
 
  private:
   ~ElementObject() override = default;
@@ -400,6 +415,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
 
   ComPtr<Model> model_;
   std::uint32_t elem_;
+  std::uint32_t epoch_;
   std::atomic<std::uint32_t> refs_{0};
 };
 
@@ -427,7 +443,7 @@ void* CreateElementHandle(Model* model, std::uint32_t elem, const com::Iid& iid)
   const auto& m = model->impl();
   if (!m.Alive(elem) || !KindAnswers(m, elem, iid)) return nullptr;
   if (iid == IElement::kIid || iid == com::IUnknown::kIid || iid == IPackageableElement::kIid ||
-      iid == IPackage::kIid || iid == ILabel::kIid) {
+      iid == IPackage::kIid || iid == ILabel::kIid || iid == IElementReference::kIid) {
     auto* h = new ElementObject<IBaseOnly>(model, elem);
     void* out = nullptr;
     h->QueryInterface(iid, &out);

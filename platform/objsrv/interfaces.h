@@ -197,6 +197,15 @@ class ICheckMessageList : public com::IUnknown {
   virtual HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) = 0;
 };
 
+// A reference that names no element of the model.
+struct UnresolvedReference {
+  QString path;           // the reference's text
+  QString ownerPath;      // the element that holds it
+  QString ownerKindName;
+  QString file;           // the owner's file
+  ComPtr<IElement> owner;
+};
+
 // Event sinks, advised on the model (see events.h for the order of delivery).
 class IModelEvents;
 class IMerovanBOEvents;
@@ -223,6 +232,9 @@ class IModel : public com::IUnknown {
 
   virtual HRESULT GetAccessState(int* out) = 0;
   // flag is -1 in every call of the program; the state is advisory (never a write refusal).
+  // The server keeps the nesting: 1 or 2 opens a level (the state is the innermost one), 0 closes
+  // the innermost level (S_FALSE when none is open). So a guard that sets 2 and then 0 inside a
+  // read bracket leaves the read state standing.
   virtual HRESULT SetAccessState(int state, int flag) = 0;
 
   // Settings store (kept with the workspace).
@@ -254,6 +266,8 @@ class IModel : public com::IUnknown {
   // name, at most maxLength characters.
   virtual HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
                                      QString* out) = 0;
+  // Every unresolved reference of the model, in the order they were read or made.
+  virtual HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) = 0;
   // Elements whose AUTOSAR UUID is shared with another element.
   virtual HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) = 0;
 

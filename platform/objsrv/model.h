@@ -100,6 +100,7 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
                              QString* out) override;
   HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) override;
+  HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) override;
   HRESULT BeginChangeSet() override;
   HRESULT CommitChangeSet() override;
   HRESULT RevertChangeSet() override;

@@ -74,8 +74,10 @@ struct ModelState {
   std::vector<RefRec> refs;
   std::vector<DocRec> docs;
   std::unordered_map<Uuid128, std::uint32_t, Uuid128Hash> byKey;
-  std::vector<std::vector<std::uint32_t>> byKind;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
+  std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
+  std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
+  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;      // (nsParent, name) hash
+  std::unordered_multimap<std::uint64_t, std::uint32_t> byKindName;  // (kind, name) hash
   std::unordered_map<std::uint64_t, std::uint32_t> unresolved;    // path hash -> first ref
   std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.
@@ -85,7 +87,12 @@ struct ModelState {
   std::shared_ptr<xml::DocTree> settings;
   bool settingsDetached = false;
   bool modifiedFlag = false;  // any write since the last save
+  std::uint32_t epoch = 0;     // changes when the model is emptied: older handles turn stale
 };
+
+// Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
+xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all);
 
 struct Model::Impl {
   explicit Impl(Model* owner);
@@ -96,9 +103,13 @@ struct Model::Impl {
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
   std::mt19937_64 rng;
-  int accessState = 0;
+  // Access states set and not yet released, innermost last: SetAccessState(1 or 2) opens one,
+  // SetAccessState(0) closes the innermost, so nested guards never reset each other.
+  std::vector<int> accessStack;
+  int AccessState() const { return accessStack.empty() ? 0 : accessStack.back(); }
   QString workspacePath, modelPath;
   bool settingsReadOnly = false;
+  std::uint32_t lastEpoch = 0;
 
   com::SinkList<IModelEvents> modelSinks;
   com::SinkList<IMerovanBOEvents> boSinks;
@@ -148,7 +159,8 @@ struct Model::Impl {
   void NameIndexAdd(std::uint32_t e);
   void NameIndexRemove(std::uint32_t e);
   void KindIndexAdd(std::uint32_t e);
-  void KindIndexRemove(std::uint32_t e);
+  void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
+  const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
   void LinkChild(std::uint32_t parent, std::uint32_t e);
   void UnlinkChild(std::uint32_t e);
 
@@ -184,6 +196,11 @@ struct Model::Impl {
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
   std::uint32_t OwnerElem(std::uint32_t e) const;
+  // Gives an element node another tag (attributes and children kept); returns the new node.
+  xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
+  HRESULT SetPortDirection(std::uint32_t e, int direction);
+  HRESULT SetConstantKind(std::uint32_t e, int constantKind);
+  void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
 
   // ---- events
   void Queue(PendingEvent ev);

@@ -284,16 +284,26 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
 
 void Model::Impl::NameIndexAdd(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
-  s.byName.emplace(NameHash(E(e).nsParent, NameView(e)), e);
+  std::string_view name = NameView(e);
+  s.byName.emplace(NameHash(E(e).nsParent, name), e);
+  s.byKindName.emplace(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name), e);
 }
 
 void Model::Impl::NameIndexRemove(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
-  auto range = s.byName.equal_range(NameHash(E(e).nsParent, NameView(e)));
+  std::string_view name = NameView(e);
+  auto range = s.byName.equal_range(NameHash(E(e).nsParent, name));
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second == e) {
       s.byName.erase(it);
-      return;
+      break;
+    }
+  }
+  auto kr = s.byKindName.equal_range(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name));
+  for (auto it = kr.first; it != kr.second; ++it) {
+    if (it->second == e) {
+      s.byKindName.erase(it);
+      break;
     }
   }
 }
@@ -309,11 +319,20 @@ void Model::Impl::KindIndexAdd(std::uint32_t e) {
 void Model::Impl::KindIndexRemove(std::uint32_t e) {
   int k = E(e).kind;
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  // Lists keep creation order (callers walk them in the server's order); deleted entries are
+  // dropped in one pass once they are many.
+  if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
+  ++s.kindDead[static_cast<std::size_t>(k)];
+}
+
+const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
   auto& v = s.byKind[static_cast<std::size_t>(k)];
-  std::uint32_t pos = E(e).kindPos;
-  // Keep creation order (the Parts walk lists in the server's order): erase, renumber the tail.
-  v.erase(v.begin() + pos);
-  for (std::size_t i = pos; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+  if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
+    std::erase_if(v, [&](std::uint32_t e) { return !(E(e).flags & kAlive); });
+    for (std::size_t i = 0; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+    s.kindDead[static_cast<std::size_t>(k)] = 0;
+  }
+  return v;
 }
 
 std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
@@ -373,9 +392,11 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
       continue;  // references hold no elements
     }
     xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
-    bool unnamed = sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node));
-    if (sn != xml::kNoNode || unnamed) {
-      Classification c = Classify(t, f.node);
+    Classification unnamed;
+    unnamed.kind = -1;
+    if (sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node))) unnamed = ClassifyUnnamed(t, f.node);
+    if (sn != xml::kNoNode || unnamed.kind >= 0) {
+      Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
       std::uint32_t merged = kNoElem;
       if (c.kind == kind::kPackage && sn != xml::kNoNode) {
         std::string text = t.ElementText(sn);
