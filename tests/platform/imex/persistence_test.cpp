@@ -266,3 +266,27 @@ TEST_F(Persistence, ReferencesResolveAcrossFilesInAnyOrder) {
   EXPECT_EQ(path, QStringLiteral("/Interfaces/SpeedIf"));
   mr::com::TakeErrorInfo();
 }
+
+// A model that never opened a workspace has nothing to save in place, whatever models came before;
+// save as gives it a new workspace.
+TEST_F(Persistence, AFreshModelSavesOnlyUnderANewPath) {
+  Workspace ws({"interfaces.arxml"});
+  {
+    mr::com::ComPtr<Model> old = Model::Create();
+    ASSERT_EQ(old->Open(ws.mcf, QString(), 0), S_OK);
+  }  // destroyed without closing
+  mr::com::ComPtr<Model> fresh = Model::Create();
+  EXPECT_EQ(fresh->Save(), E_UNEXPECTED);
+  mr::com::TakeErrorInfo();
+  mr::com::ComPtr<mr::objsrv::IPackage> pkg;
+  ASSERT_EQ(fresh->CreateTopLevelPackage(QStringLiteral("Fresh"), &pkg), S_OK);
+  QTemporaryDir dir;
+  ASSERT_EQ(fresh->SaveAs(dir.filePath(QStringLiteral("F.mcf"))), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(dir.filePath(QStringLiteral("F.mcf")), &m, &e)) << e.Text().toStdString();
+  EXPECT_EQ(m.arSchema, QStringLiteral("460"));
+  ASSERT_EQ(m.fileRefs.size(), 1u);
+  EXPECT_TRUE(ReadAll(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
+  EXPECT_EQ(ReadAll(ws.mcf).contains("Fresh"), false);
+}
