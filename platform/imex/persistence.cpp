@@ -145,7 +145,12 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   for (const McfFileRef& r : mcf.fileRefs) listed.insert(ResolveMcfPath(st.mcfPath, r.arxml));
   for (int i = 0; i < model.DocumentCount(); ++i) {
     QString old = model.DocumentPath(i);
-    if (old.isEmpty()) old = QFileInfo(st.mcfPath).absoluteDir().filePath(QStringLiteral("Document%1.arxml").arg(i + 1));
+    if (old.isEmpty()) {
+      // A document made in memory gets a file name beside the workspace file that no other file has.
+      const QDir folder = QFileInfo(st.mcfPath).absoluteDir();
+      for (int n = i + 1; old.isEmpty() || QFileInfo::exists(old) || listed.contains(old); ++n)
+        old = folder.filePath(QStringLiteral("Document%1.arxml").arg(n));
+    }
     const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
     newPaths[static_cast<std::size_t>(i)] = target;
     const bool exists = QFileInfo::exists(target);
