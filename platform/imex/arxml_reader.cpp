@@ -25,6 +25,7 @@ using mr::xml::Names;
 namespace arschema = mr::xml::arschema;
 
 QString ReadError::Text() const {
+  if (line <= 0) return QStringLiteral("%1: %2").arg(file, message);  // no position (missing or unreadable file)
   return QStringLiteral("%1:%2:%3: %4").arg(file).arg(line).arg(column).arg(message);
 }
 
