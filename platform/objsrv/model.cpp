@@ -489,6 +489,68 @@ HRESULT Model::GetUnresolvedReferences(QList<UnresolvedReference>* out) {
   return S_OK;
 }
 
+namespace {
+class PortInstance final : public com::ComObject<IPortInstance> {
+ public:
+  PortInstance(ComPtr<IElement> port, ComPtr<IElement> prototype) : port_(std::move(port)), proto_(std::move(prototype)) {}
+  HRESULT GetPort(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = port_;
+    return S_OK;
+  }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = proto_;
+    return proto_ ? S_OK : S_FALSE;
+  }
+
+ private:
+  ComPtr<IElement> port_, proto_;
+};
+}  // namespace
+
+HRESULT Model::CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IPortInstance>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const auto& m = *impl_;
+  std::uint32_t p = ElemOf(port);
+  if (p == kNoElem || m.E(p).kind != kind::kPortPrototype)
+    return Fail(E_INVALIDARG, QStringLiteral("No port prototype of this model given."));
+  std::uint32_t c = kNoElem;
+  if (prototype) {
+    c = ElemOf(prototype);
+    if (c == kNoElem || m.E(c).kind != kind::kComponentPrototype)
+      return Fail(E_INVALIDARG, QStringLiteral("No component prototype of this model given."));
+    std::uint32_t type;
+    QString path;
+    m.GetRefTarget(c, Prop::ComponentType, &type, &path);
+    if (type != m.ModelParent(p))
+      return Fail(E_INVALIDARG, QStringLiteral("The type of %1 does not hold the port %2.").arg(m.Path(c), m.Path(p)));
+  }
+  *out = ComPtr<IPortInstance>(new PortInstance(ElementAt(p), c == kNoElem ? nullptr : ElementAt(c)));
+  return S_OK;
+}
+
+HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
+  if (!out) return E_POINTER;
+  const auto& m = *impl_;
+  *out = VARIANT_FALSE;
+  for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
+    auto range = m.s.byName.equal_range(Impl::NameHash(x.nsParent, m.NameView(e)));
+    for (auto it = range.first; it != range.second; ++it) {
+      const Elem& o = m.E(it->second);
+      if (it->second != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+          m.NameView(it->second) == m.NameView(e)) {
+        *out = VARIANT_TRUE;
+        return S_OK;
+      }
+    }
+  }
+  return S_OK;
+}
+
 // ---- change sets
 
 HRESULT Model::BeginChangeSet() {

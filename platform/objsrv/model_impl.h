@@ -186,7 +186,8 @@ struct Model::Impl {
   xml::NodeId EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                          std::vector<std::uint32_t>* newElems);
   void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);
-  std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);  // doc and node to put children in
+  std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);
+  std::uint32_t ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from, std::string_view container) const;  // doc and node to put children in
 
   // ---- properties
   HRESULT GetProp(std::uint32_t e, Prop p, QVariant* out) const;

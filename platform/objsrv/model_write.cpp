@@ -204,6 +204,22 @@ std::pair<std::uint32_t, xml::NodeId> Model::Impl::ContainerNode(std::uint32_t p
   return {E(parent).doc, E(parent).node};
 }
 
+// The namespace a child put below parent at container lands in (an existing internal behaviour,
+// say); parent itself when the path holds no such element yet.
+std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from,
+                                              std::string_view container) const {
+  std::uint32_t ns = parent;
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(container)) {
+    if (seg.empty() || cur == xml::kNoNode) continue;
+    cur = Tree(doc).FirstChildElement(cur, N(seg));
+    if (cur != xml::kNoNode && IsTransparentTag(seg))
+      for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
+        if (E(c).node == cur) ns = c;
+  }
+  return ns;
+}
+
 // ---- tool data: ADMIN-DATA/SDGS/SDG[GID=MR-TOOL-DATA]/SD[GID=key]
 
 QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
@@ -397,18 +413,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   bool unnamed = IsUnnamedKindTag(tag);
   auto [doc, from] = ContainerNode(parent);
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
-  // The namespace the child lands in (an existing internal behaviour, say).
-  std::uint32_t ns = parent;
-  {
-    xml::NodeId cur = from;
-    for (std::string_view seg : SplitPath(container)) {
-      if (seg.empty() || cur == xml::kNoNode) continue;
-      cur = Tree(doc).FirstChildElement(cur, N(seg));
-      if (cur != xml::kNoNode && IsTransparentTag(seg))
-        for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
-          if (E(c).node == cur) ns = c;
-    }
-  }
+  std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
   if (!unnamed)
     if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
   if (parent == 0 && Tree(doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
@@ -577,6 +582,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   }
   if (HRESULT hr = CheckWritable(besides ? (E(e).nsParent) : target); FAILED(hr)) return hr;
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+  if (!besides) ns = ContainerNamespace(target, doc, from, container);
   QString name = Name(e);
   bool unnamed = E(e).nameNode == xml::kNoNode;
   if (!unnamed) {
@@ -596,6 +602,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   if (cont == xml::kNoNode) {
     cont = EnsurePath(doc, from, container, target, &newElems);
     if (!newElems.empty()) ns = newElems.back();
+    else ns = ContainerNamespace(target, doc, from, container);
   }
   std::string oldPath = PathUtf8(e);
   xml::DocTree& t = MutableTree(doc);

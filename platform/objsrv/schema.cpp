@@ -152,6 +152,7 @@ const UnnamedRule kUnnamedRules[] = {
     {"COMPU-PHYS-TO-INTERNAL", nullptr, nullptr, kind::kCompuContent, 0},
     {"COMPU-INTERNAL-TO-PHYS", nullptr, nullptr, kind::kCompuContent, 1},
     {"SW-CALPRM-AXIS", nullptr, nullptr, kind::kAxis, -1},
+    {"DATA-TYPE-MAP", nullptr, nullptr, kind::kDataTypeMap, -1},
 };
 
 // Identifiables that hold a kind's parts without being a parent in the model.
@@ -352,6 +353,14 @@ const PropertySpec kProps[] = {
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kComponentType, Prop::ServiceProxy, "#tool:ServiceProxy"},
+    {kind::kDataTypeMap, Prop::MappedApplicationType, "APPLICATION-DATA-TYPE-REF"},
+    {kind::kDataTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kDataElement, Prop::ExtInteger, "#tool:ExtInteger"},
+    {kind::kDataElement, Prop::ExtText, "#tool:ExtText"},
+    {kind::kModeDeclarationGroup, Prop::ExtInteger, "#tool:ExtInteger"},
+    {kind::kModeDeclarationGroup, Prop::ExtText, "#tool:ExtText"},
+    {kind::kModeDeclaration, Prop::ExtInteger, "#tool:ExtInteger"},
+    {kind::kModeDeclaration, Prop::ExtText, "#tool:ExtText"},
     {kind::kObservedFile, Prop::FileName, "SD[@GID=File]"},
     {kind::kObservedFile, Prop::TimeStamp, "SD[@GID=TimeStamp]"},
     {-1, Prop::Locked, "#tool:Locked"},
@@ -409,6 +418,7 @@ const ChildRule kChildRules[] = {
     {kind::kRecordElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kImplementationRecordElement, kind::kSubRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEcuProject, kind::kObservedFile, -1, "ADMIN-DATA/SDGS", "SDG"},
+    {kind::kDataTypeMappingSet, kind::kDataTypeMap, -1, "DATA-TYPE-MAPS", "DATA-TYPE-MAP"},
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEndToEndProtectionSet, kind::kEndToEndConnection, -1, "END-TO-END-PROTECTIONS", "END-TO-END-PROTECTION"},

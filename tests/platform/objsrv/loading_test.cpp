@@ -92,6 +92,19 @@ TEST(ObjsrvLoading, DuplicateUuidsAreDistinctElementsAndListed) {
   EXPECT_EQ(CountOf(dups), 2);
 }
 
+TEST(ObjsrvLoading, MixedTypesAcrossFiles) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <UNIT><SHORT-NAME>X</SHORT-NAME></UNIT></ELEMENTS></AR-PACKAGE>)"));
+  VARIANT_BOOL mixed = VARIANT_TRUE;
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_FALSE);
+  m->AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE><SHORT-NAME>X</SHORT-NAME></SW-BASE-TYPE></ELEMENTS></AR-PACKAGE>)"));
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_TRUE);
+}
+
 TEST(ObjsrvLoading, UnknownKindsAreKeptAndAnEditTouchesOnlyItsNodes) {
   ComPtr<Model> m = Model::Create();
   int doc = m->AddDocument("a.arxml", TreeFromPackages(kTypes));

@@ -362,3 +362,49 @@ TEST(ObjsrvHandles, StaleAfterTheModelIsEmptied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjsrvCopy, BehaviourPartsLandInTheTargetsBehaviour) {
+  System s;
+  auto run = s.t.Create(kind::kRunnable, s.swc, "Run");
+  auto other = s.t.ComponentType(s.pkg, "Other", 73);
+  s.t.Create(kind::kRunnable, other, "Run");
+  ComPtr<IElement> copy;
+  EXPECT_EQ(s.t.Service()->CopyInto(run.Get(), other.Get(), 0, &copy), MR_E_NAME_EXISTS);
+  ASSERT_EQ(s.t.Service()->CopyInto(run.Get(), other.Get(), kDeepUniqueCopy, &copy), S_OK);
+  EXPECT_EQ(PathOf(copy.Get()), QStringLiteral("/P/Other/Other_InternalBehavior/Run_1"));
+  ComPtr<IElement> parent;
+  copy->GetParent(&parent);
+  EXPECT_EQ(KeyOf(parent.Get()), KeyOf(other.Get()));
+  ComPtr<ICollection> runs;
+  other->GetChildrenOfKind(kind::kRunnable, &runs);
+  int n = 0;
+  runs->GetCount(&n);
+  EXPECT_EQ(n, 2);
+  ComPtr<IElement> dup;
+  ASSERT_EQ(s.t.Service()->Duplicate(run.Get(), kDeepUniqueCopy, &dup), S_OK);
+  EXPECT_EQ(PathOf(dup.Get()), QStringLiteral("/P/Swc/Swc_InternalBehavior/Run_1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjsrvPorts, PortInstancesPairAPortWithItsPrototype) {
+  System s;
+  ComPtr<IPortInstance> pi;
+  ASSERT_EQ(s.t.Root()->CreatePortInstance(s.pOut.Get(), s.a.Get(), &pi), S_OK);
+  ComPtr<IElement> port, proto;
+  pi->GetPort(&port);
+  pi->GetComponentPrototype(&proto);
+  EXPECT_EQ(KeyOf(port.Get()), KeyOf(s.pOut.Get()));
+  EXPECT_EQ(KeyOf(proto.Get()), KeyOf(s.a.Get()));
+  auto other = s.t.ComponentType(s.pkg, "Other", 73);
+  auto foreign = s.t.Port(other, "X", 0, s.sr);
+  EXPECT_EQ(s.t.Root()->CreatePortInstance(foreign.Get(), s.a.Get(), &pi), E_INVALIDARG);
+  ASSERT_EQ(s.t.Root()->CreatePortInstance(foreign.Get(), nullptr, &pi), S_OK);
+  EXPECT_EQ(pi->GetComponentPrototype(&proto), S_FALSE);
+}
+
+}  // namespace
