@@ -71,6 +71,11 @@ enum class P : std::uint16_t {
   MappedImplementationType,  // and the implementation type (REF)
   ExtInteger,  // the integer of the extended data element and mode group roles
   ExtText,     // the text of the extended mode group and mode declaration roles
+  InitValue,               // the init value (a constant) of a communication specification (REF)
+  AtomicImplementationText,  // the two texts of an atomic component that a duplicate must not keep
+  AtomicSupplierText,
+  ServiceDependencyText,   // the text of a service dependency that a duplicate must not keep
+  NvBlockText,             // the text held by an NV block descriptor that a duplicate must not keep
   Count_
 };
 
