@@ -76,6 +76,11 @@ enum class P : std::uint16_t {
   AtomicSupplierText,
   ServiceDependencyText,   // the text of a service dependency that a duplicate must not keep
   NvBlockText,             // the text held by an NV block descriptor that a duplicate must not keep
+  ComponentCategoryFlag1,  // the three category flags of a component type (icons 70, 75, 150)
+  ComponentCategoryFlag2,
+  ComponentCategoryFlag3,
+  DataInterfaceFlag1,      // the two flags of a data interface (port icons)
+  DataInterfaceFlag2,
   Count_
 };
 
