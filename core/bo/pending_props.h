@@ -81,6 +81,15 @@ enum class P : std::uint16_t {
   ComponentCategoryFlag3,
   DataInterfaceFlag1,      // the two flags of a data interface (port icons)
   DataInterfaceFlag2,
+  AccessKind,              // access kind of a data access point (INT)
+  CallKind,                // call kind of a server call point (INT)
+  ModeSwitchPointFlag,     // the flag of a mode switch point (BOOL)
+  InterfaceFlag,           // the flag of a port interface (alternative icon) (BOOL)
+  EcuSignalFlag,           // the ECU signal's own flag (BOOL)
+  MappingValue,            // value of a signal mapping object (INT)
+  MappingSize,             // size of a signal mapping object (INT)
+  MappedElementCategory,   // category value of a mapped element (INT)
+  EntryFlag,               // the flag of an ECU signal entry (queued source) (BOOL)
   Count_
 };
 
