@@ -90,6 +90,7 @@ enum class P : std::uint16_t {
   MappingSize,             // size of a signal mapping object (INT)
   MappedElementCategory,   // category value of a mapped element (INT)
   EntryFlag,               // the flag of an ECU signal entry (queued source) (BOOL)
+  MappedSignal,            // the signal of a trigger-to-signal mapping (REF)
   Count_
 };
 
