@@ -8,7 +8,13 @@
 
 namespace {
 
-constexpr int kMinuteTextLength = 16;
+// The records hold "no time yet" as an empty text; CompareFileTimeText refuses a null one, which
+// a default QString is, so the watcher always hands it a present text.
+int CompareHeldTimeText(const QString& path, const QString& held) {
+  return CompareFileTimeText(path, held.isNull() ? QStringLiteral("") : held);
+}
+
+
 
 bool IsExistingFile(const QString& path) {
   const QFileInfo fi(path);
@@ -16,21 +22,6 @@ bool IsExistingFile(const QString& path) {
 }
 
 }  // namespace
-
-QString GetFileTimeText(const QString& path) {
-  if (path.isEmpty()) return {};
-  const QFileInfo fi(path);
-  if (!fi.exists()) return {};
-  return fi.lastModified().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH:mm:ss"));
-}
-
-int CompareFileTimeText(const QString& path, const QString& timeText) {
-  QString present = GetFileTimeText(path);
-  if (present.isEmpty()) return -1;
-  if (timeText.size() == kMinuteTextLength) present.truncate(kMinuteTextLength);
-  const int c = QString::compare(present, timeText, Qt::CaseSensitive);
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
 
 class VBaseFileWatcher::Operation {
  public:
@@ -146,12 +137,12 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
       r.serviceComponentFolder = folder;
       rescan = true;
     }
-    if (CompareFileTimeText(projectFile, r.projectFileTime) != 0) {
+    if (CompareHeldTimeText(projectFile, r.projectFileTime) != 0) {
       r.projectFileTime = GetFileTimeText(projectFile);
       rescan = true;
     }
     for (auto& [path, held] : r.fileTimes) {
-      if (CompareFileTimeText(path, held) == 0) continue;
+      if (CompareHeldTimeText(path, held) == 0) continue;
       const QString now = GetFileTimeText(path);
       list[path] = {path, held, now};
       changed = true;
@@ -166,7 +157,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
       const QString now = GetFileTimeText(path);
       present.insert(path);
       const QString& held = r.fileTimes.try_emplace(path, QString()).first->second;
-      if (CompareFileTimeText(path, held) != 0) {
+      if (CompareHeldTimeText(path, held) != 0) {
         changed = true;
         list[path] = {path, held, now};
       }
@@ -201,7 +192,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
       list[path] = {path, QStringLiteral("-"), now};
       changed = true;
       if (mode == Mode::Check) held.clear();
-    } else if (CompareFileTimeText(path, reference) > 0) {
+    } else if (CompareHeldTimeText(path, reference) > 0) {
       list[path] = {path, reference, now};
       changed = true;
       if (mode == Mode::Check) held = reference;

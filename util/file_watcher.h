@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/file_ops.h"
+
 // One reported file.
 struct VFileTimeChange {
   QString path;          // folder followed by the file name
@@ -54,11 +56,7 @@ class VIExternalFileSource {
   virtual void EndReadAccess() {}
 };
 
-// The last-write time of the file as a time text; empty when it cannot be examined.
-QString GetFileTimeText(const QString& path);
-// -1 when the file cannot be examined; otherwise the order of its present time text against the
-// given one (-1, 0, 1); a given text of 16 characters is compared with the first 16 of the present.
-int CompareFileTimeText(const QString& path, const QString& timeText);
+// GetFileTimeText and CompareFileTimeText (the file time texts the records keep) are in file_ops.h.
 
 // The record kept per ECU project.
 struct VExternalFileInfo {

@@ -204,6 +204,22 @@ std::pair<std::uint32_t, xml::NodeId> Model::Impl::ContainerNode(std::uint32_t p
   return {E(parent).doc, E(parent).node};
 }
 
+// The namespace a child put below parent at container lands in (an existing internal behaviour,
+// say); parent itself when the path holds no such element yet.
+std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from,
+                                              std::string_view container) const {
+  std::uint32_t ns = parent;
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(container)) {
+    if (seg.empty() || cur == xml::kNoNode) continue;
+    cur = Tree(doc).FirstChildElement(cur, N(seg));
+    if (cur != xml::kNoNode && IsTransparentTag(seg))
+      for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
+        if (E(c).node == cur) ns = c;
+  }
+  return ns;
+}
+
 // ---- tool data: ADMIN-DATA/SDGS/SDG[GID=MR-TOOL-DATA]/SD[GID=key]
 
 QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
@@ -291,9 +307,9 @@ void Model::Impl::UpdateReferrerTexts(std::uint32_t e) {
   for (std::uint32_t x : sub) {
     if (E(x).flags & kFacet) continue;
     std::string path;
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
       if (path.empty()) path = PathUtf8(x);
-      MutableTree(s.refs[r].doc).SetElementText(s.refs[r].node, path);
+      MutableTree(R(r).doc).SetElementText(R(r).node, path);
     }
   }
   for (std::uint32_t x : sub)
@@ -332,27 +348,27 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     std::uint32_t x = *it;
     // Outside referrers keep their path and become unresolved.
     for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {
-      std::uint32_t next = s.refs[r].nextT;
-      if (!dying.count(s.refs[r].owner)) {
+      std::uint32_t next = R(r).nextT;
+      if (!dying.count(R(r).owner)) {
         RefDetach(r);
         RefMakeUnresolved(r);
       }
       r = next;
     }
     for (std::uint32_t r = E(x).firstOutRef; r != kNoElem;) {
-      std::uint32_t next = s.refs[r].nextOut;
+      std::uint32_t next = R(r).nextOut;
       RefRemove(r);
       r = next;
     }
     for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {  // referrers inside the subtree
-      std::uint32_t next = s.refs[r].nextT;
+      std::uint32_t next = R(r).nextT;
       RefRemove(r);
       r = next;
     }
     NameIndexRemove(x);
-    KindIndexRemove(x);
     s.byKey.erase(E(x).key);
     E(x).flags &= static_cast<std::uint8_t>(~kAlive);
+    KindIndexRemove(x);
     --s.live;
   }
   MutableTree(E(e).doc).Unlink(E(e).node);
@@ -397,18 +413,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   bool unnamed = IsUnnamedKindTag(tag);
   auto [doc, from] = ContainerNode(parent);
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
-  // The namespace the child lands in (an existing internal behaviour, say).
-  std::uint32_t ns = parent;
-  {
-    xml::NodeId cur = from;
-    for (std::string_view seg : SplitPath(container)) {
-      if (seg.empty() || cur == xml::kNoNode) continue;
-      cur = Tree(doc).FirstChildElement(cur, N(seg));
-      if (cur != xml::kNoNode && IsTransparentTag(seg))
-        for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
-          if (E(c).node == cur) ns = c;
-    }
-  }
+  std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
   if (!unnamed)
     if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
   if (parent == 0 && Tree(doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
@@ -528,8 +533,8 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
       r.doc = doc;
       r.node = map[r.node];
       if (r.nameNode != xml::kNoNode) r.nameNode = map[r.nameNode];
-      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = s.refs[ref].nextOut) {
-        RefRec& rr = s.refs[ref];
+      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = R(ref).nextOut) {
+        RefRec& rr = R(ref);
         s.refByNode.erase((static_cast<std::uint64_t>(rr.doc) << 32) | rr.node);
         rr.doc = doc;
         rr.node = map[rr.node];
@@ -577,6 +582,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   }
   if (HRESULT hr = CheckWritable(besides ? (E(e).nsParent) : target); FAILED(hr)) return hr;
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+  if (!besides) ns = ContainerNamespace(target, doc, from, container);
   QString name = Name(e);
   bool unnamed = E(e).nameNode == xml::kNoNode;
   if (!unnamed) {
@@ -596,6 +602,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   if (cont == xml::kNoNode) {
     cont = EnsurePath(doc, from, container, target, &newElems);
     if (!newElems.empty()) ns = newElems.back();
+    else ns = ContainerNamespace(target, doc, from, container);
   }
   std::string oldPath = PathUtf8(e);
   xml::DocTree& t = MutableTree(doc);
@@ -812,9 +819,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       // The detail object follows the category.
       if (std::uint32_t d = E(e).detail; d != kNoElem) {
         Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
-        KindIndexRemove(d);
         s.byKey.erase(E(d).key);
         E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+        KindIndexRemove(d);
         --s.live;
         E(e).detail = kNoElem;
       }
@@ -884,7 +891,7 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   if (n == xml::kNoNode) return S_FALSE;
   std::uint32_t r = RefAt(E(loc.elem).doc, n);
   *path = t.ElementQText(n).trimmed();
-  if (r != kNoElem) *target = s.refs[r].target;
+  if (r != kNoElem) *target = R(r).target;
   return S_OK;
 }
 
@@ -948,7 +955,7 @@ xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_
   t.Unlink(node);
   if (std::uint32_t r = RefAt(doc, node); r != kNoElem) {
     s.refByNode.erase((static_cast<std::uint64_t>(doc) << 32) | node);
-    s.refs[r].node = n;
+    R(r).node = n;
     s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | n] = r;
   }
   return n;
@@ -977,8 +984,8 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
 void Model::Impl::RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top) {
   const xml::DocTree& t = Tree(doc);
   for (std::uint32_t r = E(e).firstOutRef; r != kNoElem;) {
-    std::uint32_t next = s.refs[r].nextOut;
-    for (xml::NodeId n = s.refs[r].node; n != xml::kNoNode && n != t.DocumentNode(); n = t.Parent(n)) {
+    std::uint32_t next = R(r).nextOut;
+    for (xml::NodeId n = R(r).node; n != xml::kNoNode && n != t.DocumentNode(); n = t.Parent(n)) {
       if (n == top) {
         RefRemove(r);
         break;

@@ -111,4 +111,8 @@ MR_PROP(AttachedValueSet, PT_BOOL)   // value details 254/255: attached value gi
 MR_PROP(AttachedValueText, PT_TEXT)  // value details 254/255: attached value text (tool data)
 MR_PROP(FileName, PT_TEXT)           // observed service component file: file name (360)
 MR_PROP(TimeStamp, PT_TEXT)          // observed service component file: last import "%Y-%m-%d_%H:%M:%S"
+MR_PROP(MappedApplicationType, PT_REF)     // type map (361): the application data type
+MR_PROP(MappedImplementationType, PT_REF)  // type map (361): the implementation data type
+MR_PROP(ExtInteger, PT_INT)          // extended roles of data elements, mode groups, mode declarations (tool data)
+MR_PROP(ExtText, PT_TEXT)            // extended roles of data elements, mode groups, mode declarations (tool data)
 #undef MR_PROP

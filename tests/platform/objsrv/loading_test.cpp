@@ -58,6 +58,13 @@ TEST_P(Loading, ReferencesResolveAcrossFilesInAnyOrder) {
   QString path;
   e->GetReferencePath(Prop::DataType, &path);
   EXPECT_EQ(path, QStringLiteral("/Types/missing"));
+  QList<UnresolvedReference> unresolved;
+  ASSERT_EQ(m->GetUnresolvedReferences(&unresolved), S_OK);
+  ASSERT_EQ(unresolved.size(), 1);
+  EXPECT_EQ(unresolved[0].path, QStringLiteral("/Types/missing"));
+  EXPECT_EQ(unresolved[0].ownerPath, QStringLiteral("/Types/If/E"));
+  EXPECT_EQ(unresolved[0].ownerKindName, QStringLiteral("VariableDataPrototype"));
+  EXPECT_EQ(unresolved[0].file, QStringLiteral("b.arxml"));
   ComPtr<ICollection> referrers;
   u8->GetReferrersOfKind(kind::kDataElement, &referrers);
   EXPECT_EQ(CountOf(referrers), 1);
@@ -83,6 +90,19 @@ TEST(ObjsrvLoading, DuplicateUuidsAreDistinctElementsAndListed) {
   ComPtr<ICollection> dups;
   m->GetElementsWithDuplicateUuids(&dups);
   EXPECT_EQ(CountOf(dups), 2);
+}
+
+TEST(ObjsrvLoading, MixedTypesAcrossFiles) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <UNIT><SHORT-NAME>X</SHORT-NAME></UNIT></ELEMENTS></AR-PACKAGE>)"));
+  VARIANT_BOOL mixed = VARIANT_TRUE;
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_FALSE);
+  m->AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE><SHORT-NAME>X</SHORT-NAME></SW-BASE-TYPE></ELEMENTS></AR-PACKAGE>)"));
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_TRUE);
 }
 
 TEST(ObjsrvLoading, UnknownKindsAreKeptAndAnEditTouchesOnlyItsNodes) {

@@ -124,3 +124,30 @@ TEST(ObjsrvProperties, ObservedFilesOfEcuProjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjsrvProperties, TypeMapsOfMappingSets) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto app = t.DataType(p, "A", 11);
+  auto impl = t.DataType(p, "I", 12);
+  auto set = t.Create(kind::kDataTypeMappingSet, p, "Maps");
+  auto map = t.Create(kind::kDataTypeMap, set, "");
+  t.SetRef(map, Prop::MappedApplicationType, app);
+  t.SetRef(map, Prop::MappedImplementationType, impl);
+  ComPtr<ICollection> maps;
+  set->GetChildrenOfKind(kind::kDataTypeMap, &maps);
+  int n = 0;
+  maps->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  ComPtr<IElement> target;
+  ASSERT_EQ(map->GetReference(Prop::MappedImplementationType, &target), S_OK);
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(impl.Get()));
+  ComPtr<ICollection> referrers;
+  app->GetReferrersOfKind(kind::kDataTypeMap, &referrers);
+  referrers->GetCount(&n);
+  EXPECT_EQ(n, 1);
+}
+
+}  // namespace

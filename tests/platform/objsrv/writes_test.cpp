@@ -225,11 +225,22 @@ TEST(ObjsrvEvents, OrderOutsideChangeSets) {
   s.swc->CreateChild(kind::kPortPrototype, QStringLiteral("New"), 1, &port);
   s.swc->SetShortName(QStringLiteral("S"));
   s.pIn->Delete();
+  // Nested levels: the innermost counts; closing a level returns to the one around it.
   s.t.Root()->SetAccessState(kAccessRead, -1);
   s.t.Root()->SetAccessState(kAccessRead, -1);  // no change, no event
+  s.t.Root()->SetAccessState(kAccessWrite, -1);
+  int state = -1;
+  s.t.Root()->GetAccessState(&state);
+  EXPECT_EQ(state, kAccessWrite);
   s.t.Root()->SetAccessState(kAccessNone, -1);
+  s.t.Root()->SetAccessState(kAccessNone, -1);
+  s.t.Root()->GetAccessState(&state);
+  EXPECT_EQ(state, kAccessRead);
+  s.t.Root()->SetAccessState(kAccessNone, -1);
+  EXPECT_EQ(s.t.Root()->SetAccessState(kAccessNone, -1), S_FALSE);
   QStringList expected = {
-      "created /P/Swc/New",  "renamed Swc /P/S", "predelete /P/S/In", "deleted /P/S/In", "access 0 1", "access 1 0",
+      "created /P/Swc/New", "renamed Swc /P/S", "predelete /P/S/In", "deleted /P/S/In",
+      "access 0 1",         "access 1 2",       "access 2 1",        "access 1 0",
   };
   EXPECT_EQ(rec->lines, expected);
   ASSERT_EQ(s.t.Root()->Unadvise(cookie), S_OK);
@@ -348,6 +359,120 @@ TEST(ObjsrvHandles, StaleAfterTheModelIsEmptied) {
   EXPECT_EQ(s.pkg->GetShortName(&name), MR_E_NOT_FOUND);
   ComPtr<IElement> item;
   EXPECT_EQ(ports->GetItem(1, &item), MR_E_NOT_FOUND);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjsrvCopy, BehaviourPartsLandInTheTargetsBehaviour) {
+  System s;
+  auto run = s.t.Create(kind::kRunnable, s.swc, "Run");
+  auto other = s.t.ComponentType(s.pkg, "Other", 73);
+  s.t.Create(kind::kRunnable, other, "Run");
+  ComPtr<IElement> copy;
+  EXPECT_EQ(s.t.Service()->CopyInto(run.Get(), other.Get(), 0, &copy), MR_E_NAME_EXISTS);
+  ASSERT_EQ(s.t.Service()->CopyInto(run.Get(), other.Get(), kDeepUniqueCopy, &copy), S_OK);
+  EXPECT_EQ(PathOf(copy.Get()), QStringLiteral("/P/Other/Other_InternalBehavior/Run_1"));
+  ComPtr<IElement> parent;
+  copy->GetParent(&parent);
+  EXPECT_EQ(KeyOf(parent.Get()), KeyOf(other.Get()));
+  ComPtr<ICollection> runs;
+  other->GetChildrenOfKind(kind::kRunnable, &runs);
+  int n = 0;
+  runs->GetCount(&n);
+  EXPECT_EQ(n, 2);
+  ComPtr<IElement> dup;
+  ASSERT_EQ(s.t.Service()->Duplicate(run.Get(), kDeepUniqueCopy, &dup), S_OK);
+  EXPECT_EQ(PathOf(dup.Get()), QStringLiteral("/P/Swc/Swc_InternalBehavior/Run_1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjsrvPorts, PortInstancesPairAPortWithItsPrototype) {
+  System s;
+  ComPtr<IPortInstance> pi;
+  ASSERT_EQ(s.t.Root()->CreatePortInstance(s.pOut.Get(), s.a.Get(), &pi), S_OK);
+  ComPtr<IElement> port, proto;
+  pi->GetPort(&port);
+  pi->GetComponentPrototype(&proto);
+  EXPECT_EQ(KeyOf(port.Get()), KeyOf(s.pOut.Get()));
+  EXPECT_EQ(KeyOf(proto.Get()), KeyOf(s.a.Get()));
+  auto other = s.t.ComponentType(s.pkg, "Other", 73);
+  auto foreign = s.t.Port(other, "X", 0, s.sr);
+  EXPECT_EQ(s.t.Root()->CreatePortInstance(foreign.Get(), s.a.Get(), &pi), E_INVALIDARG);
+  ASSERT_EQ(s.t.Root()->CreatePortInstance(foreign.Get(), nullptr, &pi), S_OK);
+  EXPECT_EQ(pi->GetComponentPrototype(&proto), S_FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+// Every element with its path, kind, referrer count and reference texts, in one text.
+QString Fingerprint(IModel* root) {
+  ComPtr<ICollection> all;
+  root->GetElementsOfKind(-1, &all);
+  int n = 0;
+  all->GetCount(&n);
+  QStringList lines;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    all->GetItem(i, &e);
+    int k = 0;
+    e->GetModelTypeId(&k);
+    ComPtr<ICollection> refs;
+    e->GetAllReferrers(&refs);
+    int r = 0;
+    refs->GetCount(&r);
+    QString line = QStringLiteral("%1 %2 %3 %4").arg(KeyOf(e.Get()), PathOf(e.Get())).arg(k).arg(r);
+    for (Prop p : {Prop::DataType, Prop::PortInterface, Prop::ComponentType, Prop::FirstPort, Prop::SecondPort}) {
+      QString path;
+      if (e->GetReferencePath(p, &path) == S_OK) line += u' ' + path;
+      mr::com::ClearErrorInfo();
+    }
+    lines << line;
+  }
+  QList<UnresolvedReference> unresolved;
+  root->GetUnresolvedReferences(&unresolved);
+  for (const auto& u : unresolved) lines << "unresolved " + u.path + " in " + u.ownerPath;
+  lines.sort();
+  return lines.join(u'\n');
+}
+
+TEST(ObjsrvChangeSets, RevertPutsEveryIndexBack) {
+  System s;
+  s.t.Create(kind::kRunnable, s.swc, "Run");
+  QString before = Fingerprint(s.t.Root());
+  ASSERT_EQ(s.t.Root()->BeginChangeSet(), S_OK);
+  auto q = s.t.Package("Q/Sub");
+  auto t2 = s.t.DataType(q, "T2");
+  s.t.SetRef(s.t.Find("/P/If/D"), Prop::DataType, t2);
+  ASSERT_EQ(s.u8->Delete(), S_OK);
+  ASSERT_EQ(s.t.Service()->MoveInto(s.sr.Get(), q.Get()), S_OK);
+  ASSERT_EQ(s.pIn->SetProperty(Prop::Direction, 2), S_OK);
+  ASSERT_EQ(s.b->Delete(), S_OK);
+  auto other = s.t.ComponentType(q, "Other", 73);
+  s.t.Create(kind::kRunnable, other, "Run");
+  ComPtr<IElement> copy;
+  ASSERT_EQ(s.t.Service()->Duplicate(s.comp.Get(), kDeepUniqueCopy, &copy), S_OK);
+  ASSERT_EQ(s.swc->SetShortName(QStringLiteral("Renamed")), S_OK);
+  EXPECT_NE(Fingerprint(s.t.Root()), before);
+  ASSERT_EQ(s.t.Root()->RevertChangeSet(), S_OK);
+  EXPECT_EQ(Fingerprint(s.t.Root()), before);
+  // The indexes work on: names are free again, look-ups find the old elements.
+  ComPtr<IElement> e;
+  EXPECT_EQ(s.t.Root()->FindByTypeAndName(kind::kComponentType, QStringLiteral("Swc"), &e), S_OK);
+  EXPECT_EQ(KeyOf(e.Get()), KeyOf(s.swc.Get()));
+  EXPECT_EQ(s.t.Root()->FindByTypeAndName(kind::kComponentType, QStringLiteral("Renamed"), &e), MR_E_NOT_FOUND);
+  EXPECT_FALSE(s.t.Find("/Q"));
+  auto again = s.t.Package("Q/Sub");
+  EXPECT_TRUE(again);
+  EXPECT_EQ(s.u8->SetShortName(QStringLiteral("u8b")), S_OK);
+  ComPtr<IElement> de = s.t.Find("/P/If/D");
+  EXPECT_EQ(RefPath(de, Prop::DataType), QStringLiteral("/P/u8b"));
 }
 
 }  // namespace
