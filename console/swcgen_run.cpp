@@ -1,5 +1,7 @@
 #include "console/swcgen_run.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,11 +13,16 @@
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/console_workspace.h"
+#include "console/project_assistant_reader.h"
 #include "console/rte_generator_run.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
 #include "console/system_info_writer.h"
+#include "console/generator_workspace_options.h"
+#include "console/object_server_check.h"
 #include "console/workspace_check.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -29,13 +36,19 @@ class Runner {
   explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
 
   bool Run() {
+    if (!job_.objectServerInstance.isEmpty() || !job_.generatorServiceInstance.isEmpty() ||
+        !job_.externalEventInstance.isEmpty()) {
+      gen_.Print(QStringLiteral("\n[Error] RTE - Running server instances (-si, -ai, -ei) cannot be attached on this system.\n"));
+      return false;
+    }
     programFolder_ = GetProgramFolder();
     generatorFolder_ = programFolder_;
     const QString ini = programFolder_ + u"RTE.ini"_qs;
     if (IsExistingFile(ini)) {
       rteIniFound_ = true;
       QSettings settings(ini, QSettings::IniFormat);
-      const QString path = settings.value(u"General/PelorianSwcGenPath"_qs).toString();
+      // QSettings reads the keys of an INI file's [General] section as top-level keys.
+      const QString path = settings.value(u"PelorianSwcGenPath"_qs).toString();
       if (!path.isEmpty())
         generatorFolder_ = EnsureTrailingSlash(MakeAbsoluteAgainst(QString(path).replace(u'\\', u'/'), programFolder_));
     }
@@ -52,9 +65,20 @@ class Runner {
       gen_.Print(QStringLiteral("[Info] RTE - ModelConsistency module will be used to validate the data model\n"));
       return RunWorkspaceChecker();
     }
-    for (const ModelNode& object : objects_)
-      messages_ += CheckModelObject(workspace_, object);
-    if (!CollectMessages()) {
+    bool result = true;
+    for (const ModelNode& object : objects_) {
+      try {
+        mr::com::ComPtr<mr::objsrv::IElement> element;
+        mr::com::ThrowIfFailed(server_.model->FindByPath(workspace_.PathOf(object), &element));
+        messages_ += CheckInObjectServer(server_.service.Get(), element.Get());
+      } catch (const mr::com::ComError& e) {
+        gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
+        PrintComError(e);
+        gen_.Print(QStringLiteral("\n"));
+        result = false;
+      }
+    }
+    if (!CollectMessages() || !result) {
       ReportMessages();
       return false;
     }
@@ -67,6 +91,7 @@ class Runner {
     if (job_.contractHeaders) modes << u"RTE_CTRC_HEADER"_qs;
     if (job_.implementationTemplates) modes << u"COMP_TYPE_IMPL"_qs;
     bool result = true;
+    const SystemInfoBuilder builder(workspace_, objects_);
     for (const ModelNode& object : objects_) {
       const QString name = object.ShortName();
       SystemInfoRequest request;
@@ -79,6 +104,7 @@ class Runner {
       request.programFolder = programFolder_;
       request.version = QStringLiteral(MR_VERSION_TEXT);
       request.verbose = job_.verbose;
+      request.shortNameLimit = !options_->ExtendedShortNameLength();
       request.contextName = name;
       if (objects_.size() > 1) {
         if (!job_.contractOutputPath.isEmpty()) request.contractHeaderOutputPath = job_.contractOutputPath + name;
@@ -101,7 +127,7 @@ class Runner {
         gen_.PrintResource(1033, {file});
         return false;
       }
-      out.write(BuildSystemInfo(workspace_, {object}, request, objects_));
+      out.write(builder.Build(object, request));
       out.close();
       if (!job_.outputPath.isEmpty()) CreateDirectories(job_.outputPath);
       if (errorCount_ == 0) {
@@ -132,16 +158,96 @@ class Runner {
                  {job_.workspacePath});
       return false;
     }
-    if (job_.sourceKind == kSourceConfiguration) {
+    if (job_.sourceKind == kSourceConfiguration && ConfigurationNeedsConversion(job_.configurationFile)) {
+      if (!ConvertConfiguration()) return false;
+    }
+    if (job_.sourceKind == kSourceConfiguration && !conversionSource_) {
       ok = workspace_.LoadConfiguration(job_.configurationFile, &error);
     } else {
-      QStringList files = job_.systemDescriptionFiles;
+      QStringList files = job_.systemDescriptionFiles + convertedFiles_;
+      if (!LoadProjectAssistant(&files)) return false;
       if (!job_.extraImportFile.isEmpty()) files << job_.extraImportFile;
       ok = workspace_.LoadFiles(files, &error);
     }
     if (!ok) {
       gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {error});
       return false;
+    }
+    try {
+      server_ = job_.sourceKind == kSourceConfiguration && !conversionSource_
+                    ? OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile)
+                    : LoadFilesInObjectServer(workspace_.Files());
+    } catch (const mr::com::ComError& e) {
+      gen_.Print(QStringLiteral("\n"));
+      PrintComError(e);
+      gen_.Print(QStringLiteral("\nRTE generation aborted!\n\n"));
+      return false;
+    }
+    options_ = std::make_unique<VGeneratorWorkspaceOptions>(OptionsModel());
+    return true;
+  }
+
+  // The workspace options as the object server stores them.
+  VGeneratorWorkspaceOptions::Model OptionsModel() const {
+    VGeneratorWorkspaceOptions::Model m;
+    mr::objsrv::IModel* model = server_.model.Get();
+    const bool fromConfiguration = job_.sourceKind == kSourceConfiguration && !conversionSource_;
+    const QString code = fromConfiguration ? ConfigurationSchemaCode(job_.configurationFile) : u"4"_qs;
+    m.release = [code] { return code.startsWith(u'4') ? 2 : 1; };
+    m.section = [model](const QString& name) -> std::optional<QStringList> {
+      QList<QPair<QString, QString>> pairs;
+      if (FAILED(model->ReadSection(name, &pairs)) || pairs.isEmpty()) return std::nullopt;
+      QStringList lines;
+      for (const auto& [key, value] : pairs) lines << key + u'=' + value;
+      return lines;
+    };
+    auto kindAt = [model](const QString& path) {
+      mr::com::ComPtr<mr::objsrv::IElement> e;
+      int kind = -1;
+      if (SUCCEEDED(model->FindByPath(path, &e)) && e) e->GetModelTypeId(&kind);
+      return kind;
+    };
+    m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == 243; };
+    m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
+    return m;
+  }
+
+  // A workspace of an older release goes through MRImEx into one AUTOSAR XML file, which is then
+  // read like a system description. A missing or failing MRImEx fails the run.
+  bool ConvertConfiguration() {
+    const QString imex = programFolder_ + u"MRImEx"_qs;
+    if (!IsExistingFile(imex)) {
+      gen_.Print(QStringLiteral("\nCould not get MRImEx.\n"));
+      return false;
+    }
+    if (!conversionDir_.isValid()) return false;
+    const QString output = conversionDir_.filePath(u"tmp.arxml"_qs);
+    const QStringList args{u"-d"_qs, job_.configurationFile, u"-ot"_qs, u"ECUProject;ComponentType;DataType"_qs,
+                           u"-ef"_qs, output, u"-s"_qs, u"autosar4.6.0"_qs};
+    if (RunChild(imex, args) != 0 || !IsExistingFile(output)) {
+      gen_.Print(QStringLiteral("\nCannot export workspace."));
+      gen_.Print(QStringLiteral("\nCall not successful: %s\n"), {u'"' + imex + u"\" "_qs + args.join(u' ')});
+      return false;
+    }
+    convertedFiles_ << output;
+    conversionSource_ = true;
+    return true;
+  }
+
+  bool LoadProjectAssistant(QStringList* files) {
+    if (job_.projectAssistantFile.isEmpty()) return true;
+    VProjectAssistantFileReader reader([this](int, const QList<QVariant>&) { gen_.PrintBanner(); });
+    if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
+      gen_.PrintResource(106, {job_.projectAssistantFile});
+      return false;
+    }
+    const QString variantSet = reader.GetVariantSetFile();
+    if (!variantSet.isEmpty()) {
+      if (!IsExistingFile(variantSet)) {
+        gen_.PrintResource(106, {variantSet});
+        return false;
+      }
+      *files << variantSet;
     }
     return true;
   }
@@ -207,21 +313,32 @@ class Runner {
   }
 
   bool RunWorkspaceChecker() {
-    const QString checker = programFolder_ + u"WspChecker"_qs;
     QTemporaryDir reportDir;
-    const QString report = reportDir.filePath(u"WspCheckerReport.xml"_qs);
-    QStringList files = workspace_.Files();
-    QStringList names;
-    for (const ModelNode& o : objects_) names << o.ShortName();
-    QStringList args{u"-d"_qs, files.join(u','), u"-m"_qs, names.join(u' '), u"-o"_qs, u"xml"_qs, report,
-                     u"-ec"_qs, u"swcgenerator"_qs};
-    if (!IsExistingFile(checker) || !reportDir.isValid()) {
-      gen_.Print(QStringLiteral("\n[Info] RTE - The ModelConsistency module '%s' can't be started.\n"), {checker});
+    if (!reportDir.isValid()) {
+      gen_.Print(QStringLiteral("[Info] RTE - Couldn't establish the target path for the workspace checking task."));
       return false;
     }
-    const int code = RunChild(checker, args);
-    if (code != 0) {
-      gen_.Print(QStringLiteral("\n[Info] RTE - The ModelConsistency module '%s' can't be started.\n"), {checker});
+    const QString report = reportDir.filePath(u"WspCheckerReport.xml"_qs);
+    // The checker reads the files in place: each argument stays one argument, so no working
+    // copies under other names are needed.
+    QString files;
+    if (!job_.systemDescriptionFiles.isEmpty() || conversionSource_) {
+      files = (job_.systemDescriptionFiles + convertedFiles_).join(u',');
+    } else if (!job_.configurationFile.isEmpty()) {
+      files = job_.configurationFile;
+    } else {
+      files = job_.projectAssistantFile;
+    }
+    QString names;
+    for (const ModelNode& o : objects_) names += o.ShortName() + u' ';
+    const QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
+    const QString checker = programFolder_ + u"WspChecker"_qs;
+    if (!IsExistingFile(checker)) {
+      gen_.Print(QStringLiteral("[Info] RTE - Workspace checker can't be started. The file '%s' couldn't be not found."), {checker});
+      return false;
+    }
+    if (RunChild(checker, args) != 0) {
+      gen_.Print(QStringLiteral("[Info] RTE - Workspace checker execution failed.\nCommand:%s %s"), {checker, args.join(u' ')});
       return false;
     }
     VWorkspaceCheckReport r;
@@ -275,6 +392,11 @@ class Runner {
   VGenerator& gen_;
   const Job& job_;
   ConsoleWorkspace workspace_;
+  ObjectServerConnection server_;
+  std::unique_ptr<VGeneratorWorkspaceOptions> options_;
+  QTemporaryDir conversionDir_;
+  QStringList convertedFiles_;
+  bool conversionSource_ = false;
   QString programFolder_, generatorFolder_;
   bool rteIniFound_ = false;
   QList<ModelNode> objects_;

@@ -342,14 +342,10 @@ class Collector {
 
 }  // namespace
 
-QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope) {
-  Collector c(workspace);
-  QJsonArray components;
-  for (const ModelNode& n : componentTypes) components.append(c.Component(n));
-  for (const ModelNode& n : typeScope)
-    if (!componentTypes.contains(n)) c.Component(n);
-  QJsonObject root{
+namespace {
+
+QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
+  return QJsonObject{
       {u"format"_qs, QLatin1String(kSystemInfoFormat)},
       {u"version"_qs, kSystemInfoVersion},
       {u"tool"_qs, QJsonObject{{u"programFolder"_qs, r.programFolder}, {u"version"_qs, r.version}, {u"verbose"_qs, r.verbose}}},
@@ -364,5 +360,38 @@ QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelN
       {u"context"_qs, QJsonObject{{u"kind"_qs, r.contextKind}, {u"name"_qs, r.contextName}, {u"componentTypeName"_qs, r.contextName}}},
       {u"componentTypes"_qs, components},
   };
-  return QJsonDocument(c.Finish(root)).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace
+
+struct SystemInfoBuilder::Data {
+  QList<ModelNode> nodes;
+  QList<QJsonObject> components;
+  QJsonObject shared;  // the arrays every file of the run carries
+};
+
+SystemInfoBuilder::SystemInfoBuilder(const ConsoleWorkspace& workspace, const QList<ModelNode>& run) : d_(new Data) {
+  Collector c(workspace);
+  for (const ModelNode& n : run) {
+    d_->nodes.append(n);
+    d_->components.append(c.Component(n));
+  }
+  d_->shared = c.Finish(QJsonObject());
+}
+
+SystemInfoBuilder::~SystemInfoBuilder() { delete d_; }
+
+QByteArray SystemInfoBuilder::Build(const ModelNode& componentType, const SystemInfoRequest& r) const {
+  const qsizetype i = d_->nodes.indexOf(componentType);
+  QJsonObject root = Root(r, QJsonArray{i >= 0 ? d_->components[i] : QJsonObject()});
+  for (auto it = d_->shared.begin(); it != d_->shared.end(); ++it) root.insert(it.key(), it.value());
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
+                           const SystemInfoRequest& r) {
+  Collector c(workspace);
+  QJsonArray components;
+  for (const ModelNode& n : componentTypes) components.append(c.Component(n));
+  return QJsonDocument(c.Finish(Root(r, components))).toJson(QJsonDocument::Indented);
 }

@@ -25,8 +25,21 @@ struct SystemInfoRequest {
   QString contextName;
 };
 
-// The JSON document (indented) for the component types. The data types, interfaces and mode
-// groups cover `typeScope` as well (every component type of the run), so that the shared
-// Rte_Type.h written for any one of them serves them all.
+// Builds the file for each component type of one run. The data types, interfaces and mode
+// groups of every component type of the run are collected once and go into each file, so that
+// the shared Rte_Type.h written for any one of them serves them all.
+class SystemInfoBuilder {
+ public:
+  SystemInfoBuilder(const ConsoleWorkspace& workspace, const QList<ModelNode>& runComponentTypes);
+  ~SystemInfoBuilder();
+  // The JSON document (indented) for one component type of the run.
+  QByteArray Build(const ModelNode& componentType, const SystemInfoRequest& request) const;
+
+ private:
+  struct Data;
+  Data* d_;
+};
+
+// The same for a list of component types on their own.
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& request, const QList<ModelNode>& typeScope = {});
+                           const SystemInfoRequest& request);
