@@ -13,6 +13,17 @@ HRESULT ReadVariant(IElement* e, Prop p, QVariant* v) {
 
 }  // namespace
 
+bool AnswersRole(IElement* e, const mr::com::Iid& iid) {
+  if (!e) return false;
+  if (iid == IElement::kIid) return true;
+  if (iid == mr::objsrv::IPackage::kIid) return Answers<mr::objsrv::IPackage>(e);
+  if (iid == mr::objsrv::IPackageableElement::kIid) return Answers<mr::objsrv::IPackageableElement>(e);
+#define MR_ROLE(name, text) \
+  if (iid == mr::objsrv::name::kIid) return Answers<mr::objsrv::name>(e);
+#include "platform/objsrv/role_table.h"
+  return false;
+}
+
 HRESULT ReadText(IElement* e, Prop p, QString* out) {
   QVariant v;
   HRESULT hr = ReadVariant(e, p, &v);

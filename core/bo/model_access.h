@@ -29,6 +29,9 @@ bool Answers(IElement* e) {
   return static_cast<bool>(Query<R>(e));
 }
 
+// Whether e answers the role interface of that id (roles the server does not know: false).
+bool AnswersRole(IElement* e, const mr::com::Iid& iid);
+
 HRESULT ReadText(IElement* e, Prop p, QString* out);
 HRESULT ReadInt(IElement* e, Prop p, int* out);
 HRESULT ReadBool(IElement* e, Prop p, VARIANT_BOOL* out);

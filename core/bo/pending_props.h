@@ -71,6 +71,26 @@ enum class P : std::uint16_t {
   MappedImplementationType,  // and the implementation type (REF)
   ExtInteger,  // the integer of the extended data element and mode group roles
   ExtText,     // the text of the extended mode group and mode declaration roles
+  InitValue,               // the init value (a constant) of a communication specification (REF)
+  AtomicImplementationText,  // the two texts of an atomic component that a duplicate must not keep
+  AtomicSupplierText,
+  ServiceDependencyText,   // the text of a service dependency that a duplicate must not keep
+  NvBlockText,             // the text held by an NV block descriptor that a duplicate must not keep
+  ComponentCategoryFlag1,  // the three category flags of a component type (icons 70, 75, 150)
+  ComponentCategoryFlag2,
+  ComponentCategoryFlag3,
+  DataInterfaceFlag1,      // the two flags of a data interface (port icons)
+  DataInterfaceFlag2,
+  AccessKind,              // access kind of a data access point (INT)
+  CallKind,                // call kind of a server call point (INT)
+  ModeSwitchPointFlag,     // the flag of a mode switch point (BOOL)
+  InterfaceFlag,           // the flag of a port interface (alternative icon) (BOOL)
+  EcuSignalFlag,           // the ECU signal's own flag (BOOL)
+  MappingValue,            // value of a signal mapping object (INT)
+  MappingSize,             // size of a signal mapping object (INT)
+  MappedElementCategory,   // category value of a mapped element (INT)
+  EntryFlag,               // the flag of an ECU signal entry (queued source) (BOOL)
+  MappedSignal,            // the signal of a trigger-to-signal mapping (REF)
   Count_
 };
 

@@ -149,7 +149,14 @@ class Model::Service final : public ComObject<IModelService> {
     *out = m_->onProposeName ? m_->onProposeName(kind, name, E(container)) : name;
     return S_OK;
   }
-  HRESULT CreateInterface(const QString&, int, IElement*, ComPtr<IElement>*) override { return E_NOTIMPL; }
+  HRESULT CreateInterface(const QString& name, int kind, IElement* package, ComPtr<IElement>* out) override {
+    Element* pkg = E(package);
+    Element* e = pkg ? pkg->Add(70, name) : m_->New(70, name);
+    e->Packageable()->Set(Prop::InterfaceKind, kind);
+    if (kind == 3) e->Role(mr::objsrv::ITriggerInterfaceRole::kIid);
+    *out = static_cast<IElement*>(e);
+    return S_OK;
+  }
   HRESULT GetKindName(int kind, QString* out) override {
     auto it = m_->kindNames.find(kind);
     *out = it != m_->kindNames.end() ? it->second : QStringLiteral("K%1").arg(kind);
