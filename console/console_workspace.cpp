@@ -69,6 +69,23 @@ bool IsAtomicComponentTypeTag(const QString& tag) {
   return IsComponentTypeTag(tag) && tag != u"COMPOSITION-SW-COMPONENT-TYPE"_qs;
 }
 
+QString ConfigurationSchemaCode(const QString& mcfPath) {
+  console_xml::Document doc = console_xml::ParseFile(mcfPath);
+  _xmlNode* root = console_xml::RootElement(doc.get());
+  if (!root) return {};
+  xmlChar* v = xmlGetProp(root, reinterpret_cast<const xmlChar*>("ARSCHEMA"));
+  const QString code = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : u"21XSDREV0017"_qs;
+  xmlFree(v);
+  return code;
+}
+
+bool ConfigurationNeedsConversion(const QString& mcfPath) {
+  static const QStringList direct = {u"403"_qs, u"412"_qs, u"413"_qs, u"421"_qs, u"422"_qs,
+                                     u"430"_qs, u"431"_qs, u"440"_qs, u"450"_qs, u"460"_qs};
+  const QString code = ConfigurationSchemaCode(mcfPath);
+  return !code.isEmpty() && !direct.contains(code);
+}
+
 bool ConsoleWorkspace::LoadConfiguration(const QString& mcfPath, QString* error) {
   console_xml::Document doc = console_xml::ParseFile(mcfPath);
   _xmlNode* root = console_xml::RootElement(doc.get());
@@ -98,6 +115,7 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
       return false;
     }
     files_.append(f);
+    unresolvedKnown_ = false;
     trees_.push_back(std::move(tree));
     Index(trees_.size() - 1);
   }
@@ -152,8 +170,10 @@ QList<ModelNode> ConsoleWorkspace::ComponentTypes() const {
   return out;
 }
 
-std::vector<UnresolvedReference> ConsoleWorkspace::UnresolvedReferences() const {
-  std::vector<UnresolvedReference> out;
+const std::vector<UnresolvedReference>& ConsoleWorkspace::UnresolvedReferences() const {
+  if (unresolvedKnown_) return unresolved_;
+  unresolvedKnown_ = true;
+  std::vector<UnresolvedReference>& out = unresolved_;
   const auto dest = Names::Intern("DEST");
   for (std::size_t i = 0; i < trees_.size(); ++i) {
     const DocTree& t = *trees_[i];
@@ -176,5 +196,5 @@ std::vector<UnresolvedReference> ConsoleWorkspace::UnresolvedReferences() const 
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, owner});
     }
   }
-  return out;
+  return unresolved_;
 }

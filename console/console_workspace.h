@@ -56,7 +56,8 @@ class ConsoleWorkspace {
   QList<ModelNode> ElementsOfTag(const QString& tag) const;
   // Every component type (atomic and composition), in file order.
   QList<ModelNode> ComponentTypes() const;
-  std::vector<UnresolvedReference> UnresolvedReferences() const;
+  // Computed once per loaded model.
+  const std::vector<UnresolvedReference>& UnresolvedReferences() const;
 
  private:
   void Index(std::size_t fileIndex);
@@ -67,7 +68,16 @@ class ConsoleWorkspace {
   QHash<QString, ModelNode> index_;
   QHash<const mr::xml::DocTree*, QHash<mr::xml::NodeId, QString>> paths_;
   QList<ModelNode> referrables_;
+  mutable std::vector<UnresolvedReference> unresolved_;
+  mutable bool unresolvedKnown_ = false;
 };
+
+// The AUTOSAR schema code of a workspace configuration file ("431"); the file type's default
+// ("21XSDREV0017") when the file names none, empty when it cannot be read.
+QString ConfigurationSchemaCode(const QString& mcfPath);
+// True when the configuration file names a release this model does not read directly (before
+// AUTOSAR 4): such a workspace is converted by MRImEx first.
+bool ConfigurationNeedsConversion(const QString& mcfPath);
 
 // True for the tags of component types.
 bool IsComponentTypeTag(const QString& tag);

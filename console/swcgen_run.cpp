@@ -1,9 +1,12 @@
 #include "console/swcgen_run.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -11,11 +14,16 @@
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/console_workspace.h"
+#include "console/project_assistant_reader.h"
 #include "console/rte_generator_run.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
 #include "console/system_info_writer.h"
+#include "console/generator_workspace_options.h"
+#include "console/object_server_check.h"
 #include "console/workspace_check.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -29,13 +37,19 @@ class Runner {
   explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
 
   bool Run() {
+    if (!job_.objectServerInstance.isEmpty() || !job_.generatorServiceInstance.isEmpty() ||
+        !job_.externalEventInstance.isEmpty()) {
+      gen_.Print(QStringLiteral("\n[Error] RTE - Running server instances (-si, -ai, -ei) cannot be attached on this system.\n"));
+      return false;
+    }
     programFolder_ = GetProgramFolder();
     generatorFolder_ = programFolder_;
     const QString ini = programFolder_ + u"RTE.ini"_qs;
     if (IsExistingFile(ini)) {
       rteIniFound_ = true;
       QSettings settings(ini, QSettings::IniFormat);
-      const QString path = settings.value(u"General/PelorianSwcGenPath"_qs).toString();
+      // QSettings reads the keys of an INI file's [General] section as top-level keys.
+      const QString path = settings.value(u"PelorianSwcGenPath"_qs).toString();
       if (!path.isEmpty())
         generatorFolder_ = EnsureTrailingSlash(MakeAbsoluteAgainst(QString(path).replace(u'\\', u'/'), programFolder_));
     }
@@ -52,9 +66,20 @@ class Runner {
       gen_.Print(QStringLiteral("[Info] RTE - ModelConsistency module will be used to validate the data model\n"));
       return RunWorkspaceChecker();
     }
-    for (const ModelNode& object : objects_)
-      messages_ += CheckModelObject(workspace_, object);
-    if (!CollectMessages()) {
+    bool result = true;
+    for (const ModelNode& object : objects_) {
+      try {
+        mr::com::ComPtr<mr::objsrv::IElement> element;
+        mr::com::ThrowIfFailed(server_.model->FindByPath(workspace_.PathOf(object), &element));
+        messages_ += CheckInObjectServer(server_.service.Get(), element.Get());
+      } catch (const mr::com::ComError& e) {
+        gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
+        PrintComError(e);
+        gen_.Print(QStringLiteral("\n"));
+        result = false;
+      }
+    }
+    if (!CollectMessages() || !result) {
       ReportMessages();
       return false;
     }
@@ -67,6 +92,11 @@ class Runner {
     if (job_.contractHeaders) modes << u"RTE_CTRC_HEADER"_qs;
     if (job_.implementationTemplates) modes << u"COMP_TYPE_IMPL"_qs;
     bool result = true;
+    // One item per contract-header folder writes the shared Rte_Type.h, with the types of every
+    // item of the run that goes into that folder; the others carry only their own types.
+    QHash<QString, QList<ModelNode>> byFolder;
+    for (const ModelNode& object : objects_) byFolder[ContractFolder(object)].append(object);
+    QSet<QString> typeHeaderWritten;
     for (const ModelNode& object : objects_) {
       const QString name = object.ShortName();
       SystemInfoRequest request;
@@ -79,11 +109,19 @@ class Runner {
       request.programFolder = programFolder_;
       request.version = QStringLiteral(MR_VERSION_TEXT);
       request.verbose = job_.verbose;
+      request.shortNameLimit = !options_->ExtendedShortNameLength();
       request.contextName = name;
       if (objects_.size() > 1) {
         if (!job_.contractOutputPath.isEmpty()) request.contractHeaderOutputPath = job_.contractOutputPath + name;
         if (modes.size() == 1 && job_.contractHeaders && job_.contractOutputPath.isEmpty())
           request.outputPath = job_.outputPath + name;
+      }
+      const QString folder = ContractFolder(object);
+      QList<ModelNode> typeScope;
+      request.typeHeader = job_.contractHeaders && !typeHeaderWritten.contains(folder);
+      if (request.typeHeader) {
+        typeHeaderWritten.insert(folder);
+        typeScope = byFolder.value(folder);
       }
       // The system-information file: in a private temporary folder, or beside the output when
       // RTE.ini asks for a generator of its own (the file then stays for inspection).
@@ -101,7 +139,7 @@ class Runner {
         gen_.PrintResource(1033, {file});
         return false;
       }
-      out.write(BuildSystemInfo(workspace_, {object}, request, objects_));
+      out.write(BuildSystemInfo(workspace_, {object}, request, typeScope));
       out.close();
       if (!job_.outputPath.isEmpty()) CreateDirectories(job_.outputPath);
       if (errorCount_ == 0) {
@@ -132,10 +170,14 @@ class Runner {
                  {job_.workspacePath});
       return false;
     }
-    if (job_.sourceKind == kSourceConfiguration) {
+    if (job_.sourceKind == kSourceConfiguration && ConfigurationNeedsConversion(job_.configurationFile)) {
+      if (!ConvertConfiguration()) return false;
+    }
+    if (job_.sourceKind == kSourceConfiguration && !conversionSource_) {
       ok = workspace_.LoadConfiguration(job_.configurationFile, &error);
     } else {
-      QStringList files = job_.systemDescriptionFiles;
+      QStringList files = job_.systemDescriptionFiles + convertedFiles_;
+      if (!LoadProjectAssistant(&files)) return false;
       if (!job_.extraImportFile.isEmpty()) files << job_.extraImportFile;
       ok = workspace_.LoadFiles(files, &error);
     }
@@ -143,7 +185,93 @@ class Runner {
       gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {error});
       return false;
     }
+    try {
+      server_ = job_.sourceKind == kSourceConfiguration && !conversionSource_
+                    ? OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile)
+                    : LoadFilesInObjectServer(workspace_.Files());
+    } catch (const mr::com::ComError& e) {
+      gen_.Print(QStringLiteral("\n"));
+      PrintComError(e);
+      gen_.Print(QStringLiteral("\nRTE generation aborted!\n\n"));
+      return false;
+    }
+    options_ = std::make_unique<VGeneratorWorkspaceOptions>(OptionsModel());
     return true;
+  }
+
+  // The workspace options as the object server stores them.
+  VGeneratorWorkspaceOptions::Model OptionsModel() const {
+    VGeneratorWorkspaceOptions::Model m;
+    mr::objsrv::IModel* model = server_.model.Get();
+    const bool fromConfiguration = job_.sourceKind == kSourceConfiguration && !conversionSource_;
+    const QString code = fromConfiguration ? ConfigurationSchemaCode(job_.configurationFile) : u"4"_qs;
+    m.release = [code] { return code.startsWith(u'4') ? 2 : 1; };
+    m.section = [model](const QString& name) -> std::optional<QStringList> {
+      QList<QPair<QString, QString>> pairs;
+      if (FAILED(model->ReadSection(name, &pairs)) || pairs.isEmpty()) return std::nullopt;
+      QStringList lines;
+      for (const auto& [key, value] : pairs) lines << key + u'=' + value;
+      return lines;
+    };
+    auto kindAt = [model](const QString& path) {
+      mr::com::ComPtr<mr::objsrv::IElement> e;
+      int kind = -1;
+      if (SUCCEEDED(model->FindByPath(path, &e)) && e) e->GetModelTypeId(&kind);
+      return kind;
+    };
+    m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == 243; };
+    m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
+    return m;
+  }
+
+  // A workspace of an older release goes through MRImEx into one AUTOSAR XML file, which is then
+  // read like a system description. A missing or failing MRImEx fails the run.
+  bool ConvertConfiguration() {
+    const QString imex = programFolder_ + u"MRImEx"_qs;
+    if (!IsExistingFile(imex)) {
+      gen_.Print(QStringLiteral("\nCould not get MRImEx.\n"));
+      return false;
+    }
+    if (!conversionDir_.isValid()) return false;
+    const QString output = conversionDir_.filePath(u"tmp.arxml"_qs);
+    const QStringList args{u"-d"_qs, job_.configurationFile, u"-ot"_qs, u"ECUProject;ComponentType;DataType"_qs,
+                           u"-ef"_qs, output, u"-s"_qs, u"autosar4.6.0"_qs};
+    if (RunChild(imex, args) != 0 || !IsExistingFile(output)) {
+      gen_.Print(QStringLiteral("\nCannot export workspace."));
+      gen_.Print(QStringLiteral("\nCall not successful: %s\n"), {u'"' + imex + u"\" "_qs + args.join(u' ')});
+      return false;
+    }
+    convertedFiles_ << output;
+    conversionSource_ = true;
+    return true;
+  }
+
+  bool LoadProjectAssistant(QStringList* files) {
+    if (job_.projectAssistantFile.isEmpty()) return true;
+    VProjectAssistantFileReader reader([this](int, const QList<QVariant>&) { gen_.PrintBanner(); });
+    if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
+      gen_.PrintResource(106, {job_.projectAssistantFile});
+      return false;
+    }
+    const QString variantSet = reader.GetVariantSetFile();
+    if (!variantSet.isEmpty()) {
+      if (!IsExistingFile(variantSet)) {
+        gen_.PrintResource(106, {variantSet});
+        return false;
+      }
+      *files << variantSet;
+    }
+    return true;
+  }
+
+  // The folder the contract headers of an item go to.
+  QString ContractFolder(const ModelNode& object) const {
+    const QString name = object.ShortName();
+    if (objects_.size() > 1) {
+      if (!job_.contractOutputPath.isEmpty()) return job_.contractOutputPath + name;
+      if (!job_.implementationTemplates && job_.contractHeaders) return job_.outputPath + name;
+    }
+    return job_.contractOutputPath.isEmpty() ? job_.outputPath : job_.contractOutputPath;
   }
 
   static bool IsGeneratable(const ModelNode& n) {
@@ -152,7 +280,12 @@ class Runner {
 
   bool Resolve(const QString& name) {
     if (!job_.contractHeaders && !job_.implementationTemplates) return false;
-    const QList<ModelNode> all = workspace_.ComponentTypes();
+    if (!componentTypesKnown_) {
+      componentTypesKnown_ = true;
+      componentTypes_ = workspace_.ComponentTypes();
+      for (const ModelNode& c : componentTypes_) byName_[c.ShortName().toLower()].append(c);
+    }
+    const QList<ModelNode>& all = componentTypes_;
     if (name.isEmpty()) {
       if (all.isEmpty()) {
         gen_.PrintResource(1030);
@@ -167,18 +300,17 @@ class Runner {
       return Take(all.first(), all.first().ShortName());
     }
     QString shortName = name;
-    QList<ModelNode> candidates = all;
+    QString package;
     const qsizetype slash = name.lastIndexOf(u'/');
     if (slash >= 0) {
-      const QString package = name.left(slash).startsWith(u'/') ? name.left(slash) : u'/' + name.left(slash);
+      package = name.left(slash).startsWith(u'/') ? name.left(slash) : u'/' + name.left(slash);
       shortName = name.mid(slash + 1);
-      candidates.clear();
-      for (const ModelNode& c : all)
-        if (workspace_.PathOf(c).section(u'/', 0, -2) == package) candidates.append(c);
     }
+    // Names compare without regard to letter case.
+    const QList<ModelNode> candidates = byName_.value(shortName.toLower());
     const ModelNode* found = nullptr;
     for (const ModelNode& c : candidates) {
-      if (c.ShortName().compare(shortName, Qt::CaseInsensitive) != 0) continue;
+      if (slash >= 0 && workspace_.PathOf(c).section(u'/', 0, -2) != package) continue;
       if (found) {
         gen_.PrintResource(1034);
         return false;
@@ -189,7 +321,8 @@ class Runner {
       gen_.PrintResource(1016, {shortName});
       return false;
     }
-    return Take(*found, shortName);
+    const ModelNode object = *found;
+    return Take(object, shortName);
   }
 
   bool Take(const ModelNode& n, const QString& shownName) {
@@ -207,21 +340,32 @@ class Runner {
   }
 
   bool RunWorkspaceChecker() {
-    const QString checker = programFolder_ + u"WspChecker"_qs;
     QTemporaryDir reportDir;
-    const QString report = reportDir.filePath(u"WspCheckerReport.xml"_qs);
-    QStringList files = workspace_.Files();
-    QStringList names;
-    for (const ModelNode& o : objects_) names << o.ShortName();
-    QStringList args{u"-d"_qs, files.join(u','), u"-m"_qs, names.join(u' '), u"-o"_qs, u"xml"_qs, report,
-                     u"-ec"_qs, u"swcgenerator"_qs};
-    if (!IsExistingFile(checker) || !reportDir.isValid()) {
-      gen_.Print(QStringLiteral("\n[Info] RTE - The ModelConsistency module '%s' can't be started.\n"), {checker});
+    if (!reportDir.isValid()) {
+      gen_.Print(QStringLiteral("[Info] RTE - Couldn't establish the target path for the workspace checking task."));
       return false;
     }
-    const int code = RunChild(checker, args);
-    if (code != 0) {
-      gen_.Print(QStringLiteral("\n[Info] RTE - The ModelConsistency module '%s' can't be started.\n"), {checker});
+    const QString report = reportDir.filePath(u"WspCheckerReport.xml"_qs);
+    // The checker reads the files in place: each argument stays one argument, so no working
+    // copies under other names are needed.
+    QString files;
+    if (!job_.systemDescriptionFiles.isEmpty() || conversionSource_) {
+      files = (job_.systemDescriptionFiles + convertedFiles_).join(u',');
+    } else if (!job_.configurationFile.isEmpty()) {
+      files = job_.configurationFile;
+    } else {
+      files = job_.projectAssistantFile;
+    }
+    QString names;
+    for (const ModelNode& o : objects_) names += o.ShortName() + u' ';
+    const QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
+    const QString checker = programFolder_ + u"WspChecker"_qs;
+    if (!IsExistingFile(checker)) {
+      gen_.Print(QStringLiteral("[Info] RTE - Workspace checker can't be started. The file '%s' couldn't be not found."), {checker});
+      return false;
+    }
+    if (RunChild(checker, args) != 0) {
+      gen_.Print(QStringLiteral("[Info] RTE - Workspace checker execution failed.\nCommand:%s %s"), {checker, args.join(u' ')});
       return false;
     }
     VWorkspaceCheckReport r;
@@ -275,9 +419,17 @@ class Runner {
   VGenerator& gen_;
   const Job& job_;
   ConsoleWorkspace workspace_;
+  ObjectServerConnection server_;
+  std::unique_ptr<VGeneratorWorkspaceOptions> options_;
+  QTemporaryDir conversionDir_;
+  QStringList convertedFiles_;
+  bool conversionSource_ = false;
   QString programFolder_, generatorFolder_;
   bool rteIniFound_ = false;
   QList<ModelNode> objects_;
+  bool componentTypesKnown_ = false;
+  QList<ModelNode> componentTypes_;
+  QHash<QString, QList<ModelNode>> byName_;
   QList<GeneratorMessage> messages_, checkerMessages_, report_;
   int errorCount_ = 0, warningCount_ = 0;
 };

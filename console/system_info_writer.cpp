@@ -342,14 +342,10 @@ class Collector {
 
 }  // namespace
 
-QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope) {
-  Collector c(workspace);
-  QJsonArray components;
-  for (const ModelNode& n : componentTypes) components.append(c.Component(n));
-  for (const ModelNode& n : typeScope)
-    if (!componentTypes.contains(n)) c.Component(n);
-  QJsonObject root{
+namespace {
+
+QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
+  return QJsonObject{
       {u"format"_qs, QLatin1String(kSystemInfoFormat)},
       {u"version"_qs, kSystemInfoVersion},
       {u"tool"_qs, QJsonObject{{u"programFolder"_qs, r.programFolder}, {u"version"_qs, r.version}, {u"verbose"_qs, r.verbose}}},
@@ -360,9 +356,21 @@ QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelN
                                    {u"templateFileName"_qs, r.templateFileName},
                                    {u"shortNameLimit"_qs, r.shortNameLimit},
                                    {u"workspacePath"_qs, r.workspacePath},
-                                   {u"platformHeaders"_qs, r.platformHeaders}}},
+                                   {u"platformHeaders"_qs, r.platformHeaders},
+                                   {u"typeHeader"_qs, r.typeHeader}}},
       {u"context"_qs, QJsonObject{{u"kind"_qs, r.contextKind}, {u"name"_qs, r.contextName}, {u"componentTypeName"_qs, r.contextName}}},
       {u"componentTypes"_qs, components},
   };
-  return QJsonDocument(c.Finish(root)).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace
+
+QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
+                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope) {
+  Collector c(workspace);
+  QJsonArray components;
+  for (const ModelNode& n : componentTypes) components.append(c.Component(n));
+  for (const ModelNode& n : typeScope)
+    if (!componentTypes.contains(n)) c.Component(n);
+  return QJsonDocument(c.Finish(Root(r, components))).toJson(QJsonDocument::Indented);
 }

@@ -20,13 +20,14 @@ struct SystemInfoRequest {
   QString version;
   bool shortNameLimit = false;
   bool platformHeaders = false;
+  bool typeHeader = true;  // write Rte_Type.h
   int verbose = 0;
   int contextKind = 12;  // 12 component type
   QString contextName;
 };
 
 // The JSON document (indented) for the component types. The data types, interfaces and mode
-// groups cover `typeScope` as well (every component type of the run), so that the shared
-// Rte_Type.h written for any one of them serves them all.
+// groups cover `typeScope` as well: the one file of a run that writes the shared Rte_Type.h of
+// an output folder carries the types of every component type generated into that folder.
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
                            const SystemInfoRequest& request, const QList<ModelNode>& typeScope = {});

@@ -1,22 +1,171 @@
 #include "console/wspchecker_run.h"
 
-#include "console/console_servers.h"
+#include "console/check_report.h"
+#include "console/console_format.h"
+#include "console/console_workspace.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_generator.h"
+#include "console/object_server_check.h"
+#include "console/console_output.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
 
 namespace wspchecker {
+
+namespace {
+
+class Runner {
+ public:
+  explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
+
+  bool Connect() {
+    try {
+      server_ = OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile);
+    } catch (const mr::com::ComError& e) {
+      gen_.PrintBanner();
+      PrintComError(e);
+      return false;
+    }
+    return true;
+  }
+
+  // The run's result: 0, 1 or kRunUnresolvedReferences.
+  int CheckScope() {
+    if (!CheckUnresolvedReferences()) {
+      gen_.PrintTimeStamp(true);
+      return kRunUnresolvedReferences;
+    }
+    if (RunCheck() && PrintResults()) return 0;
+    return 1;
+  }
+
+  // False when the save fails: that is an error whatever the check found.
+  bool Save() {
+    if (!job_.save || !saveAllowed_ || !server_.model) return true;
+    server_.model->SetAccessState(0, -1);
+    server_.model->SetAccessState(2, -1);
+    const HRESULT hr = server_.model->Save();
+    server_.model->SetAccessState(0, -1);
+    if (FAILED(hr)) {
+      const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+      gen_.PrintBanner();
+      ReportError(hr, info.description);
+      return false;
+    }
+    gen_.PrintResource(1025);
+    return true;
+  }
+
+ private:
+  bool CheckUnresolvedReferences() {
+    if (!job_.ensureResolvableReferences) return true;
+    QString error;
+    if (!workspace_.LoadConfiguration(job_.configurationFile, &error)) {
+      gen_.Print(QStringLiteral("\n[error]   %s\n"), {error});
+      return false;
+    }
+    const std::vector<UnresolvedReference>& list = workspace_.UnresolvedReferences();
+    if (list.empty()) {
+      gen_.PrintResource(1031);
+      return true;
+    }
+    gen_.PrintResource(1030, {qint64(list.size())});
+    if (!job_.verbose) {
+      gen_.PrintResource(1032);
+      return false;
+    }
+    QString text;
+    int number = 1;
+    for (auto it = list.rbegin(); it != list.rend(); ++it, ++number)
+      text += FormatText(QStringLiteral("\n%d.\n  Reference:  %s\n  Owner:      %s\n  Owner type: %s\n  File:       %s\n"),
+                         {number, it->target, it->referrer, it->tag, it->file});
+    gen_.PrintResource(1033, {text});
+    return false;
+  }
+
+  bool RunCheck() {
+    if (job_.removeUnused) {
+      gen_.Print(QStringLiteral("\n[error]   Removing unused objects (-ru) needs the object server, which this build does not have yet.\n"));
+      saveAllowed_ = false;
+      return false;
+    }
+    const QString name = job_.ModelObjectName();
+    if (name.isEmpty()) return true;
+    object_ = FindModelObject(server_.model.Get(), name);
+    if (!object_) {
+      gen_.PrintResource(1016, {job_.modelObject});
+      return false;
+    }
+    try {
+      if (!CollectMessages()) {
+        ReportMessages();
+        return false;
+      }
+    } catch (const mr::com::ComError& e) {
+      gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
+      PrintComError(e);
+      gen_.Print(QStringLiteral("\n"));
+      saveAllowed_ = false;
+      return false;
+    }
+    return true;
+  }
+
+  bool CollectMessages() {
+    messages_ = CheckInObjectServer(server_.service.Get(), object_.Get());
+    for (const GeneratorMessage& m : messages_) {
+      if (m.level == 0) ++errorCount_;
+      else if (m.level == 1) ++warningCount_;
+    }
+    return errorCount_ + warningCount_ == 0;
+  }
+
+  static QString SeverityLabel(int level) {
+    switch (level) {
+      case 0: return u"[error]  "_qs;
+      case 1: return u"[warning]"_qs;
+      case 2: return u"[info]   "_qs;
+      default: return {};
+    }
+  }
+
+  void ReportMessages() {
+    for (const GeneratorMessage& m : messages_) {
+      gen_.PrintResource(1013, {SeverityLabel(m.level), m.id, m.description});
+      if (job_.verbose) gen_.PrintResource(1015, {m.help});
+    }
+    gen_.PrintTimeStamp(true);
+    gen_.PrintResource(1012, {errorCount_, warningCount_});
+  }
+
+  bool PrintResults() {
+    if (!object_) return true;
+    ReportMessages();
+    return true;
+  }
+
+  VGenerator& gen_;
+  const Job& job_;
+  ConsoleWorkspace workspace_;
+  ObjectServerConnection server_;
+  mr::com::ComPtr<mr::objsrv::IElement> object_;
+  QList<GeneratorMessage> messages_;
+  int errorCount_ = 0, warningCount_ = 0;
+  bool saveAllowed_ = true;
+};
+
+}  // namespace
 
 int RunWspChecker(const QStringList& args) {
   VGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
-  const QStringList missing = MissingServers({QString::fromUtf16(kProgIdCheckerObjectServer),
-                                              QString::fromUtf16(kProgIdModelService)});
-  if (!missing.isEmpty()) {
-    gen.Print(QStringLiteral("\n[error]   The model servers are not available (%s).\n"), {missing.join(u", ")});
-    return kExitFailure;
-  }
-  return kExitFailure;
+  Runner runner(gen);
+  if (!runner.Connect()) return kExitFailure;
+  gen.PrintTimeStamp(false);
+  const int result = runner.CheckScope();
+  if (result != kRunUnresolvedReferences && !runner.Save()) return kExitFailure;
+  return ProcessExitCode(result);
 }
 
 }  // namespace wspchecker

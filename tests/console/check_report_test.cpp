@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "console/check_report.h"
+#include "console/workspace_check.h"
 
 namespace {
 QString Fixture(const char* name) { return QStringLiteral(MR_TEST_DATA "/console/") + QString::fromUtf8(name); }
@@ -72,4 +73,28 @@ TEST(CheckReport, ExternalEntitiesAreNotResolved) {
   VWorkspaceCheckReport report;
   report.Load(f.fileName());
   for (const GeneratorMessage& m : report.messages) EXPECT_FALSE(m.description.contains(u"TOPSECRET"_qs));
+}
+
+// The report the workspace checker writes reads back as it was written.
+TEST(CheckReport, WrittenReportReadsBack) {
+  QTemporaryDir dir;
+  GeneratorMessage a;
+  a.level = 0;
+  a.id = 40001;
+  a.message = QStringLiteral("Unresolved reference");
+  a.description = QStringLiteral("/A/B: the reference to /C <&> cannot be resolved.");
+  a.help = QStringLiteral("Correct it.");
+  GeneratorMessage b = a;
+  b.level = 1;
+  b.id = 123;  // written with five digits
+  const QString path = dir.filePath(u"WspCheckerReport.xml"_qs);
+  ASSERT_TRUE(WriteCheckReport(path, QStringLiteral("Demo.mcf"), {a, b}));
+  VWorkspaceCheckReport report;
+  ASSERT_EQ(report.Load(path), S_OK);
+  EXPECT_EQ(report.workspace, QStringLiteral("Demo.mcf"));
+  ASSERT_EQ(report.messages.size(), 2);
+  EXPECT_EQ(report.messages[0].description, a.description);
+  EXPECT_EQ(report.messages[0].level, 0);
+  EXPECT_EQ(report.messages[1].level, 1);
+  EXPECT_EQ(report.messages[1].id, 123);
 }

@@ -1,0 +1,106 @@
+// Times MRWspChecker and `MRSwcGen -g c -g i` on the big workspace that
+// scripts/make-big-workspace writes, with the peak memory of each run; MRSwcGen runs for a
+// growing number of component types to show the cost per component type.
+//   bench_console [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "console/console_workspace.h"
+
+extern char** environ;
+
+namespace {
+
+struct Measure {
+  double seconds = 0;
+  long peakKb = 0;
+  int exitCode = -1;
+};
+
+Measure RunMeasured(const QString& program, const QStringList& args) {
+  std::vector<std::string> storage{program.toStdString()};
+  for (const QString& a : args) storage.push_back(a.toStdString());
+  std::vector<char*> argv;
+  for (std::string& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  Measure m;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return m;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.peakKb = usage.ru_maxrss;
+  m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return m;
+}
+
+void Print(const char* what, const Measure& m, int count = 0) {
+  std::printf("%-44s %9.3f s  %8ld KiB peak  exit %d", what, m.seconds, m.peakKb, m.exitCode);
+  if (count > 0) std::printf("  %7.2f ms per component type", 1000.0 * m.seconds / count);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  QString mcf;
+  QString scale = QStringLiteral("1");
+  if (args.size() == 2 && args[0] == u"--scale"_qs) scale = args[1];
+  else if (args.size() == 1) mcf = args[0];
+  QTemporaryDir dir;
+  if (mcf.isEmpty()) {
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    make.start(QStringLiteral(MR_SOURCE_DIR "/scripts/make-big-workspace"), {dir.path(), scale});
+    make.waitForFinished(-1);
+    if (make.exitCode() != 0) {
+      std::fprintf(stderr, "bench_console: the workspace could not be written\n");
+      return 1;
+    }
+    mcf = dir.filePath(u"Big.mcf"_qs);
+  }
+  ConsoleWorkspace ws;
+  QString error;
+  if (!ws.LoadConfiguration(mcf, &error)) {
+    std::fprintf(stderr, "bench_console: %s\n", qPrintable(error));
+    return 1;
+  }
+  QStringList names;
+  for (const ModelNode& c : ws.ComponentTypes())
+    if (IsAtomicComponentTypeTag(c.Tag()) && c.Tag() != u"PARAMETER-SW-COMPONENT-TYPE"_qs) names << c.ShortName();
+  std::printf("workspace %s: %lld files, %lld component types to generate for\n\n", qPrintable(mcf),
+              qint64(ws.Files().size()), qint64(names.size()));
+  if (names.isEmpty()) return 1;
+  const QString bin = QStringLiteral(MR_BINARY_DIR "/bin/");
+  Print("MRWspChecker -er -m <one component type>",
+        RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()}));
+  for (qsizetype n : {qsizetype(1), names.size() / 8, names.size() / 4, names.size() / 2, names.size()}) {
+    if (n < 1) continue;
+    QTemporaryDir out;
+    const Measure m = RunMeasured(bin + u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, names.mid(0, n).join(u';'), u"-g"_qs,
+                                                         u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()});
+    const std::string label = "MRSwcGen -g c -g i, " + std::to_string(n) + " component types";
+    Print(label.c_str(), m, int(n));
+  }
+  return 0;
+}

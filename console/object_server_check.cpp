@@ -1,0 +1,75 @@
+#include "console/object_server_check.h"
+
+#include "console/console_persistence.h"
+#include "platform/com/comerror.h"
+#include "platform/com/factory.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model.h"
+#include "platform/imex/workspace_io.h"
+
+using mr::com::ComPtr;
+
+ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const QString& projectAssistantPath) {
+  console_servers::InitConsoleServers();
+  ObjectServerConnection c;
+  mr::com::ThrowIfFailed(
+      mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &c.model));
+  c.service = c.model.As<mr::objsrv::IModelService>();
+  if (!c.service) mr::com::ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  mr::com::ThrowIfFailed(c.model->Open(mcfPath, projectAssistantPath, 0));
+  return c;
+}
+
+ObjectServerConnection LoadFilesInObjectServer(const QStringList& files) {
+  console_servers::InitConsoleServers();
+  std::vector<mr::imex::LoadedDocument> docs;
+  mr::imex::ReadError error;
+  if (!mr::imex::LoadArxmlFiles(files, &docs, &error)) mr::com::ThrowComError(MR_E_FILE_FORMAT, error.Text());
+  ComPtr<mr::objsrv::Model> model = mr::objsrv::Model::Create();
+  for (mr::imex::LoadedDocument& d : docs) model->AddDocument(d.path, std::move(d.tree));
+  ObjectServerConnection c;
+  c.model = model.As<mr::objsrv::IModel>();
+  c.service = model.As<mr::objsrv::IModelService>();
+  return c;
+}
+
+ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QString& name) {
+  if (!model || name.isEmpty()) return {};
+  ComPtr<mr::objsrv::IElement> e;
+  if (SUCCEEDED(model->FindByTypeAndName(72, name, &e)) && e) return e;
+  // Also when the component-type look-up answers "not found" without an error.
+  e = {};
+  if (SUCCEEDED(model->FindByTypeAndName(106, name, &e)) && e) return e;
+  return {};
+}
+
+QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element) {
+  QList<GeneratorMessage> out;
+  ComPtr<mr::objsrv::ICheckMessageList> list;
+  mr::com::ThrowIfFailed(service->CheckElement(element, &list));
+  int count = 0;
+  if (list) mr::com::ThrowIfFailed(list->GetCount(&count));
+  for (int i = count; i >= 1; --i) {
+    ComPtr<mr::objsrv::ICheckMessage> m;
+    if (FAILED(list->GetItem(i, &m)) || !m) continue;
+    GeneratorMessage g;
+    int severity = -1;
+    m->GetNumber(&g.id);
+    m->GetSeverity(&severity);
+    m->GetText(&g.description);
+    g.level = severity == mr::objsrv::kSeverityError     ? 0
+              : severity == mr::objsrv::kSeverityWarning ? 1
+              : severity == mr::objsrv::kSeverityInfo    ? 2
+                                                         : -1;
+    if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) g.message = QString::fromUtf8(rule->text);
+    ComPtr<mr::objsrv::IElement> el;
+    if (SUCCEEDED(m->GetElement(&el)) && el) {
+      el->GetKey(&g.referenceElement);
+      el->GetModelTypeId(&g.referenceKind);
+    }
+    out.append(g);
+  }
+  return out;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The console tools' use of the object server: opening a workspace, finding the model object of
+// -m, and its consistency check as generator messages.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "console/check_report.h"
+#include "platform/com/comptr.h"
+
+namespace mr::objsrv {
+class IModel;
+class IModelService;
+class IElement;
+}  // namespace mr::objsrv
+
+struct ObjectServerConnection {
+  mr::com::ComPtr<mr::objsrv::IModel> model;
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+};
+
+// Creates the object server by ProgID and opens the workspace; a failure throws ComError.
+ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const QString& projectAssistantPath);
+
+// Reads AUTOSAR XML files into a new model of the object server; a failure throws ComError.
+ObjectServerConnection LoadFilesInObjectServer(const QStringList& files);
+
+// The component type (72) of that name, else the ECU project (106); null when neither exists.
+mr::com::ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QString& name);
+
+// The object server's check of the element and everything below it, newest first as the
+// check result lists them; levels 0 error, 1 warning, 2 information.
+QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element);

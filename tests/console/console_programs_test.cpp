@@ -1,0 +1,184 @@
+// Both console programs end to end, as a user runs them: the built programs on the demo
+// workspace and on small broken workspaces.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kDemo = QStringLiteral(MR_SOURCE_DIR "/samples/Demo.mcf");
+const QString kBroken = QStringLiteral(MR_TEST_DATA "/console/workspaces/Broken.mcf");
+
+struct Result {
+  int code = -1;
+  QString out;
+};
+
+Result RunProgram(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(kBin + program, args);
+  EXPECT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+struct Case {
+  const char* name;
+  QString program;
+  QStringList args;
+  int code;
+  QStringList expected;  // texts the output holds
+};
+
+}  // namespace
+
+TEST(ConsolePrograms, Table) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"out"_qs);
+  const Case cases[] = {
+      {"check clean demo", u"MRWspChecker"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"InteriorLight"_qs, u"-er"_qs}, 0,
+       {u"No unresolved references found."_qs, u"0 Errors\n0 Warnings"_qs}},
+      {"unresolved references", u"MRWspChecker"_qs, {u"-d"_qs, kBroken, u"-er"_qs, u"-m"_qs, u"Faulty"_qs}, 4,
+       {u"1 references in the model could not be resolved."_qs, u"Please use the parameter '-v'"_qs}},
+      {"unresolved references listed", u"MRWspChecker"_qs, {u"-d"_qs, kBroken, u"-er"_qs, u"-v"_qs, u"-m"_qs, u"Faulty"_qs, u"-s"_qs}, 4,
+       {u"\n1.\n  Reference:  /Missing/If_Nope\n  Owner:      /Broken/Faulty/RpNowhere\n"_qs}},
+      {"errors and warnings", u"MRWspChecker"_qs, {u"-d"_qs, kBroken, u"-m"_qs, u"Faulty;Other"_qs}, 1,
+       {u"[error]   40001: /Broken/Faulty/RpNowhere: the reference to /Missing/If_Nope cannot be resolved."_qs,
+        u"1 Errors\n0 Warnings"_qs}},
+      {"unknown model object", u"MRWspChecker"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"Nope"_qs}, 1,
+       {u"Model object <Nope> of command line parameter -m is invalid."_qs}},
+      {"remove unused is refused", u"MRWspChecker"_qs, {u"-d"_qs, kDemo, u"-ru"_qs, u"-s"_qs}, 1, {u"-ru"_qs}},
+      {"no -m with several component types", u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
+       {u"more than one ComponentTypes"_qs}},
+      {"composition is no generation object", u"MRSwcGen"_qs,
+       {u"-d"_qs, kDemo, u"-m"_qs, u"InteriorLight"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
+       {u"Model object <InteriorLight> of command line parameter -m is invalid."_qs}},
+      {"package path and other letter case", u"MRSwcGen"_qs,
+       {u"-d"_qs, kDemo, u"-m"_qs, u"/Demo/ComponentTypes/lightcontrol"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 0,
+       {u"0 Errors\n0 Warnings"_qs}},
+      {"model errors stop generation", u"MRSwcGen"_qs,
+       {u"-d"_qs, kBroken, u"-m"_qs, u"Faulty"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
+       {u"[Error] RTE40001 - /Broken/Faulty/RpNowhere: the reference to /Missing/If_Nope cannot be resolved."_qs,
+        u"1 Errors\n0 Warnings"_qs}},
+      {"outside checker", u"MRSwcGen"_qs,
+       {u"-d"_qs, kBroken, u"-m"_qs, u"Faulty"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out, u"-mc"_qs}, 1,
+       {u"[Info] RTE - ModelConsistency module will be used"_qs, u"[Error] RTE40001"_qs, u"1 Errors\n0 Warnings"_qs}},
+      {"older workspace through MRImEx", u"MRSwcGen"_qs,
+       {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/workspaces/Legacy.mcf"), u"-m"_qs, u"Faulty"_qs, u"-g"_qs, u"c"_qs,
+        u"-o"_qs, out}, 1,
+       {u"\nCannot export workspace."_qs, u"\nCall not successful: \""_qs}},
+      {"missing project-assistant file", u"MRSwcGen"_qs,
+       {u"-s"_qs, QStringLiteral(MR_SOURCE_DIR "/samples/Components.arxml"), u"-p"_qs, dir.filePath(u"none.mpa"_qs),
+        u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
+       {u"[Error] RTE - Could not find '"_qs}},
+      {"server instances cannot be attached", u"MRSwcGen"_qs,
+       {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out, u"-si"_qs, u"12"_qs}, 1,
+       {u"(-si, -ai, -ei) cannot be attached"_qs}},
+      {"no generation request", u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = RunProgram(c.program, c.args);
+    EXPECT_EQ(r.code, c.code) << r.out.toStdString();
+    for (const QString& e : c.expected) EXPECT_TRUE(r.out.contains(e)) << e.toStdString() << "\n" << r.out.toStdString();
+  }
+}
+
+// Headers and templates of the demo's component types, written into one folder, compile.
+TEST(ConsolePrograms, DemoGenerationCompiles) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"gen"_qs);
+  for (const QStringList& extra : {QStringList{}, QStringList{u"-mc"_qs}}) {
+    SCOPED_TRACE(extra.join(u' ').toStdString());
+    QDir(out).removeRecursively();
+    const Result r = RunProgram(u"MRSwcGen"_qs, QStringList{u"-d"_qs, kDemo, u"-m"_qs, u"DoorSensor;LightControl;LampDriver"_qs,
+                                                    u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out} + extra);
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    const QStringList templates = QDir(out).entryList({u"*.c"_qs}, QDir::Files);
+    EXPECT_EQ(templates, QStringList({u"DoorSensor.c"_qs, u"LampDriver.c"_qs, u"LightControl.c"_qs}));
+    for (const QString& t : templates) {
+      QProcess gcc;
+      gcc.start(u"gcc"_qs, {u"-std=c99"_qs, u"-Wall"_qs, u"-Werror"_qs, u"-pedantic"_qs, u"-fsyntax-only"_qs,
+                            u"-I"_qs + out, QStringLiteral("-I" MR_TEST_DATA "/console/rtegen/golden/door_unit/contract"),
+                            QDir(out).filePath(t)});
+      ASSERT_TRUE(gcc.waitForFinished(60000));
+      EXPECT_EQ(gcc.exitCode(), 0) << t.toStdString() << gcc.readAllStandardError().toStdString();
+    }
+    // Without RTE.ini the system-information file lives in a private temporary folder only.
+    EXPECT_TRUE(QDir(out).entryList({u"MRRteGenSystemInfo_*"_qs}).isEmpty());
+  }
+}
+
+TEST(ConsolePrograms, SystemDescriptionFiles) {
+  QTemporaryDir dir;
+  const QDir samples(QStringLiteral(MR_SOURCE_DIR "/samples"));
+  QStringList args;
+  for (const QString& f : samples.entryList({u"*.arxml"_qs})) args << u"-s"_qs << samples.filePath(f);
+  const QString out = dir.filePath(u"gen"_qs);
+  const Result r = RunProgram(u"MRSwcGen"_qs, args + QStringList{u"-m"_qs, u"DoorSensor"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs,
+                                                         u"i="_qs + out, u"-f"_qs, u"Sensor.c"_qs});
+  EXPECT_EQ(r.code, 0) << r.out.toStdString();
+  EXPECT_TRUE(QFile::exists(out + u"/Sensor.c"_qs));
+}
+
+// A workspace that needs conversion, with no MRImEx beside the program, is an error.
+TEST(ConsolePrograms, MissingImportExportProgram) {
+  QTemporaryDir dir;
+  const QString alone = dir.filePath(u"MRSwcGen"_qs);
+  ASSERT_TRUE(QFile::copy(kBin + u"MRSwcGen"_qs, alone));
+  QProcess p;
+  p.start(alone, {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/workspaces/Legacy.mcf"), u"-m"_qs, u"Faulty"_qs,
+                  u"-g"_qs, u"c"_qs, u"-o"_qs, dir.filePath(u"out"_qs)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(u"\nCould not get MRImEx.\n"_qs));
+}
+
+// RTE.ini beside the program names the generator folder; the system-information file then stays
+// in the output folder.
+TEST(ConsolePrograms, GeneratorFolderFromRteIni) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath(u"MRSwcGen"_qs);
+  ASSERT_TRUE(QFile::copy(kBin + u"MRSwcGen"_qs, program));
+  QDir(dir.path()).mkpath(u"gen"_qs);
+  ASSERT_TRUE(QFile::copy(kBin + u"PelorianSwcGen"_qs, dir.filePath(u"gen/PelorianSwcGen"_qs)));
+  QFile ini(dir.filePath(u"RTE.ini"_qs));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[General]\nPelorianSwcGenPath=gen\n");
+  ini.close();
+  const QString out = dir.filePath(u"out"_qs);
+  QProcess p;
+  p.start(program, {u"-d"_qs, kDemo, u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+  EXPECT_TRUE(QFile::exists(out + u"/Rte_LampDriver.h"_qs));
+  EXPECT_TRUE(QFile::exists(out + u"/MRRteGenSystemInfo_LampDriver.json"_qs));
+}
+
+// Contract headers of several component types without a c= path go into one folder per
+// component type, each with a type header of its own.
+TEST(ConsolePrograms, ContractHeadersPerComponentFolder) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"out"_qs);
+  const Result r = RunProgram(u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"DoorSensor;LampDriver"_qs, u"-g"_qs, u"c"_qs,
+                                               u"-o"_qs, out});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString();
+  for (const QString& c : {u"DoorSensor"_qs, u"LampDriver"_qs}) {
+    SCOPED_TRACE(c.toStdString());
+    const QString folder = out + u'/' + c;
+    EXPECT_TRUE(QFile::exists(folder + u"/Rte_Type.h"_qs));
+    QFile unit(dir.filePath(c + u".c"_qs));
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write("#include \"Rte_" + c.toUtf8() + ".h\"\n");
+    unit.close();
+    QProcess gcc;
+    gcc.start(u"gcc"_qs, {u"-std=c99"_qs, u"-Wall"_qs, u"-Werror"_qs, u"-fsyntax-only"_qs, u"-I"_qs + folder,
+                          QStringLiteral("-I" MR_TEST_DATA "/console/rtegen/golden/door_unit/contract"), unit.fileName()});
+    ASSERT_TRUE(gcc.waitForFinished(60000));
+    EXPECT_EQ(gcc.exitCode(), 0) << gcc.readAllStandardError().toStdString();
+  }
+}

@@ -1,0 +1,84 @@
+// WspChecker: checks model objects of a workspace with the object server's consistency check
+// and writes the check report.
+//   WspChecker -d <file[,file...]> -m "<name> [<name> ...]" -o xml <report> [-ec <caller>]
+// The files are one workspace configuration file (.mcf) or AUTOSAR XML files. Exit code 0 when
+// the report was written (whatever it holds), 1 for a bad command line, an unreadable workspace
+// or a model object that does not exist, 255 for an internal failure.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include <QCoreApplication>
+
+#include "console/check_report.h"
+#include "console/object_server_check.h"
+#include "console/workspace_check.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
+
+namespace {
+
+void Error(const QString& text) {
+  const QByteArray b = (u"\n[Error] WspChecker - "_qs + text + u'\n').toUtf8();
+  std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+}
+
+int Run(const QStringList& args) {
+  QString files, names, report;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == u"-d"_qs && i + 1 < args.size()) files = args[++i];
+    else if (a == u"-m"_qs && i + 1 < args.size()) names = args[++i];
+    else if (a == u"-o"_qs && i + 2 < args.size() && args[i + 1] == u"xml"_qs) { report = args[i + 2]; i += 2; }
+    else if (a == u"-ec"_qs && i + 1 < args.size()) ++i;
+    else {
+      Error(u"Invalid parameter '"_qs + a + u"'. Usage: WspChecker -d <files> -m <model objects> -o xml <report>"_qs);
+      return 1;
+    }
+  }
+  if (files.isEmpty() || report.isEmpty()) {
+    Error(u"Missing -d <files> or -o xml <report>."_qs);
+    return 1;
+  }
+  const QStringList list = files.split(u',', Qt::SkipEmptyParts);
+  ObjectServerConnection server;
+  try {
+    server = list.size() == 1 && list[0].endsWith(u".mcf"_qs, Qt::CaseInsensitive)
+                 ? OpenWorkspaceInObjectServer(list[0], QString())
+                 : LoadFilesInObjectServer(list);
+  } catch (const mr::com::ComError& e) {
+    Error(e.Description());
+    return 1;
+  }
+  QList<GeneratorMessage> messages;
+  for (const QString& name : names.split(u' ', Qt::SkipEmptyParts)) {
+    mr::com::ComPtr<mr::objsrv::IElement> object = FindModelObject(server.model.Get(), name);
+    if (!object) {
+      Error(u"The model object '"_qs + name + u"' does not exist."_qs);
+      return 1;
+    }
+    messages += CheckInObjectServer(server.service.Get(), object.Get());
+  }
+  if (!WriteCheckReport(report, files, messages)) {
+    Error(u"Could not write the report '"_qs + report + u"'."_qs);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication app(argc, argv);
+  try {
+    QStringList args = app.arguments();
+    args.removeFirst();
+    return Run(args);
+  } catch (const mr::com::ComError& e) {
+    Error(e.Description());
+  } catch (const std::exception& e) {
+    Error(QString::fromUtf8(e.what()));
+  }
+  return 255;
+}
