@@ -125,6 +125,7 @@ MR_KIND(349, Kind349, "Kind349", IElement, KF_NONE)
 MR_KIND(350, InternalTriggeringPoint, "InternalTriggeringPoint", IInternalTriggeringPoint, KF_NONE)
 MR_KIND(351, InternalTriggerOccurredEvent, "InternalTriggerOccurredEvent", IElement, KF_NONE)
 MR_KIND(352, DataWriteCompletedEvent, "DataWriteCompletedEvent", IDataWriteCompletedEvent, KF_NONE)
+MR_KIND(362, BlueprintInitValue, "PortPrototypeBlueprintInitValue", IElement, KF_NONE)
 MR_KIND(361, DataTypeMap, "DataTypeMap", IElement, KF_NONE)
 MR_KIND(360, ObservedFile, "ObservedServiceComponentFile", IElement, KF_NONE)
 #undef MR_KIND

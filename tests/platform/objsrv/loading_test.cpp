@@ -92,6 +92,28 @@ TEST(ObjsrvLoading, DuplicateUuidsAreDistinctElementsAndListed) {
   EXPECT_EQ(CountOf(dups), 2);
 }
 
+TEST(ObjsrvLoading, ApplicationArrayElements) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>V</SHORT-NAME><CATEGORY>VALUE</CATEGORY></APPLICATION-PRIMITIVE-DATA-TYPE>
+    <APPLICATION-ARRAY-DATA-TYPE><SHORT-NAME>Arr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY>
+      <ELEMENT><SHORT-NAME>E</SHORT-NAME><TYPE-TREF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/V</TYPE-TREF>
+        <MAX-NUMBER-OF-ELEMENTS>8</MAX-NUMBER-OF-ELEMENTS></ELEMENT>
+    </APPLICATION-ARRAY-DATA-TYPE></ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> arr, e, v, target;
+  m->FindByPath("/P/Arr", &arr);
+  ASSERT_EQ(m->FindByPath("/P/Arr/E", &e), S_OK);
+  m->FindByPath("/P/V", &v);
+  int k = 0;
+  e->GetModelTypeId(&k);
+  EXPECT_EQ(k, kind::kArrayDetail);
+  ASSERT_EQ(e->GetReference(Prop::DataType, &target), S_OK);
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(v.Get()));
+  QVariant size;
+  arr->GetProperty(Prop::ArraySize, &size);
+  EXPECT_EQ(size.toInt(), 8);
+}
+
 TEST(ObjsrvLoading, MixedTypesAcrossFiles) {
   ComPtr<Model> m = Model::Create();
   m->AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>

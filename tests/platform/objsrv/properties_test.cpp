@@ -151,3 +151,38 @@ TEST(ObjsrvProperties, TypeMapsOfMappingSets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjsrvProperties, ComSpecsAccessPointsAndArrayElements) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto sr = t.Interface(p, "If", 1);
+  auto u8 = t.DataType(p, "u8");
+  auto de = t.DataElement(sr, "D", u8);
+  auto init = t.Create(kind::kConstant, p, "Init");
+  auto swc = t.ComponentType(p, "Swc");
+  auto port = t.Port(swc, "In", 1, sr);
+  auto cs = t.Create(kind::kSenderReceiverComSpec, port, "", 1);
+  t.SetRef(cs, Prop::AccessedElement, de);
+  t.SetRef(cs, Prop::InitValue, init);
+  ComPtr<IElement> target;
+  ASSERT_EQ(cs->GetReference(Prop::InitValue, &target), S_OK);
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(init.Get()));
+  EXPECT_TRUE(cs.As<ISenderReceiverComSpec>());
+  ComPtr<IElement> parent;
+  cs->GetParent(&parent);
+  EXPECT_EQ(KeyOf(parent.Get()), KeyOf(port.Get()));
+
+  auto run = t.Create(kind::kRunnable, swc, "Run");
+  auto ap = t.Create(kind::kDataAccessPoint, run, "Read", 0);
+  auto wp = t.Create(kind::kDataAccessPoint, run, "Write", 1);
+  QVariant v;
+  ap->GetProperty(Prop::AccessKind, &v);
+  EXPECT_EQ(v.toInt(), 0);
+  wp->GetProperty(Prop::AccessKind, &v);
+  EXPECT_EQ(v.toInt(), 1);
+
+}
+
+}  // namespace
