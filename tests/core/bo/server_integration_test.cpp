@@ -74,3 +74,42 @@ TEST(ServerIntegration, DataTypeDetails) {
 }
 
 }  // namespace
+
+#include "core/bo/compu_value_texts.h"
+#include "platform/com/comerror.h"
+#include "core/bo/constant_values.h"
+
+namespace {
+
+TEST(ServerIntegration, ConstantsAndCompuMethods) {
+  TestingModel t;
+  auto pkg = t.Package("Values");
+  auto arr = t.Create(63, pkg, "Arr");
+  ASSERT_TRUE(bo::Answers<os::IValueSpecification>(arr.Get()));
+  ASSERT_EQ(arr->SetProperty(os::Prop::ConstantKind, 2), S_OK);
+  auto num = t.Create(63, pkg, "Num");
+  ASSERT_EQ(num->SetProperty(os::Prop::ConstantKind, 1), S_OK);
+  ASSERT_EQ(num->SetProperty(os::Prop::ValueText, QString("7")), S_OK);
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  EXPECT_EQ(ResizeArrayConstant(num.Get(), arr.Get(), 3, &changed), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QString text;
+  EXPECT_EQ(FormatConstantValueText(arr.Get(), &text), S_OK);
+  EXPECT_EQ(text, "{7,7,7}");
+
+  auto cm = t.Create(249, pkg, "Lin");
+  ASSERT_EQ(cm->SetProperty(os::Prop::Category, 1), S_OK);
+  ComPtr<IElement> content, scale;
+  ASSERT_EQ(cm->CreateChild(250, QString(), 0, &content), S_OK);
+  ASSERT_TRUE(content);
+  ASSERT_EQ(content->CreateChild(251, QString(), -1, &scale), S_OK);
+  ASSERT_TRUE(scale);
+  scale->SetProperty(os::Prop::LowerLimit, QString("0"));
+  scale->SetProperty(os::Prop::UpperLimit, QString("100"));
+  scale->SetProperty(os::Prop::Factor, 2.0);
+  scale->SetProperty(os::Prop::Offset, 0.0);
+  QString out;
+  EXPECT_EQ(ConvertValueTextToInternal("10", cm.Get(), 0, &out), S_OK);
+  EXPECT_EQ(out, "20.000000");
+}
+
+}  // namespace
