@@ -113,3 +113,36 @@ TEST(ServerIntegration, ConstantsAndCompuMethods) {
 }
 
 }  // namespace
+
+#include "core/bo/compatibility.h"
+#include "core/bo/element_icons.h"
+
+namespace {
+
+TEST(ServerIntegration, CompatibilityAndIcons) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto u8 = t.DataType(pkg, "T8", 12);
+  auto a = t.Interface(pkg, "A", 1);
+  auto b = t.Interface(pkg, "B", 1);
+  t.DataElement(a, "x", u8);
+  t.DataElement(b, "x", u8);
+  DeviationSet s;
+  EXPECT_FALSE(CheckPortInterfaceCompatibility(a.Get(), b.Get(), s, TypeToleranceTable()));
+  DeviationSet nameOnly;
+  nameOnly.Set(Deviation::kShortName);
+  EXPECT_EQ(s, nameOnly);
+  t.DataElement(b, "y", u8);
+  s.Clear();
+  EXPECT_FALSE(CheckPortInterfaceCompatibility(a.Get(), b.Get(), s, TypeToleranceTable()));
+  EXPECT_TRUE(s.Test(Deviation::kSecondMoreDataElements));
+  s.Clear();
+  EXPECT_TRUE(CheckDataTypeCompatibility(u8.Get(), u8.Get(), s, TypeToleranceTable()));
+
+  auto ct = t.ComponentType(pkg, "Ct", 77);
+  EXPECT_EQ(GetElementImageIndex(ct.Get()), 32);
+  auto port = t.Port(t.ComponentType(pkg, "At", 73), "Pp", 1, a);
+  EXPECT_EQ(GetElementImageIndex(port.Get()), 23);
+}
+
+}  // namespace
