@@ -146,3 +146,38 @@ TEST(ServerIntegration, CompatibilityAndIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerIntegration, RunnableEventAndMemberNames) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto run = t.Create(39, ct, "R");
+  EXPECT_EQ(Display(run.Get(), 0), "CT.R");
+  EXPECT_EQ(Display(run.Get(), 1), "/Pkg/CT.R");
+  auto ev = t.Create(36, ct, "Tick");
+  t.SetRef(ev, os::Prop::Runnable, run);
+  EXPECT_EQ(Display(ev.Get(), 0), "CT.R.Tick");
+  auto rec = t.DataType(pkg, "Rec", 16);
+  ComPtr<IElement> detail;
+  ASSERT_EQ(bo::GetDetail(rec.Get(), &detail), S_OK);
+  ASSERT_TRUE(detail);
+  ComPtr<IElement> member;
+  HRESULT hr = detail->CreateChild(256, "m", -1, &member);
+  if (SUCCEEDED(hr) && member) {
+    ComPtr<os::ICollection> viaDetail;
+    detail->GetChildrenOfKind(-1, &viaDetail);
+    int nd = -1;
+    if (viaDetail) viaDetail->GetCount(&nd);
+    int mk = -1;
+    member->GetModelTypeId(&mk);
+    EXPECT_EQ(mk, 256);
+    EXPECT_EQ(nd, 1);
+    QString t2;
+    EXPECT_EQ(GetElementDisplayName(member.Get(), 0, &t2), S_OK);
+    EXPECT_EQ(t2, "Rec.m");
+  }
+}
+
+}  // namespace
