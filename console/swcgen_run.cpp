@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -91,7 +92,11 @@ class Runner {
     if (job_.contractHeaders) modes << u"RTE_CTRC_HEADER"_qs;
     if (job_.implementationTemplates) modes << u"COMP_TYPE_IMPL"_qs;
     bool result = true;
-    const SystemInfoBuilder builder(workspace_, objects_);
+    // One item per contract-header folder writes the shared Rte_Type.h, with the types of every
+    // item of the run that goes into that folder; the others carry only their own types.
+    QHash<QString, QList<ModelNode>> byFolder;
+    for (const ModelNode& object : objects_) byFolder[ContractFolder(object)].append(object);
+    QSet<QString> typeHeaderWritten;
     for (const ModelNode& object : objects_) {
       const QString name = object.ShortName();
       SystemInfoRequest request;
@@ -111,6 +116,13 @@ class Runner {
         if (modes.size() == 1 && job_.contractHeaders && job_.contractOutputPath.isEmpty())
           request.outputPath = job_.outputPath + name;
       }
+      const QString folder = ContractFolder(object);
+      QList<ModelNode> typeScope;
+      request.typeHeader = job_.contractHeaders && !typeHeaderWritten.contains(folder);
+      if (request.typeHeader) {
+        typeHeaderWritten.insert(folder);
+        typeScope = byFolder.value(folder);
+      }
       // The system-information file: in a private temporary folder, or beside the output when
       // RTE.ini asks for a generator of its own (the file then stays for inspection).
       QTemporaryDir temp;
@@ -127,7 +139,7 @@ class Runner {
         gen_.PrintResource(1033, {file});
         return false;
       }
-      out.write(builder.Build(object, request));
+      out.write(BuildSystemInfo(workspace_, {object}, request, typeScope));
       out.close();
       if (!job_.outputPath.isEmpty()) CreateDirectories(job_.outputPath);
       if (errorCount_ == 0) {
@@ -252,13 +264,28 @@ class Runner {
     return true;
   }
 
+  // The folder the contract headers of an item go to.
+  QString ContractFolder(const ModelNode& object) const {
+    const QString name = object.ShortName();
+    if (objects_.size() > 1) {
+      if (!job_.contractOutputPath.isEmpty()) return job_.contractOutputPath + name;
+      if (!job_.implementationTemplates && job_.contractHeaders) return job_.outputPath + name;
+    }
+    return job_.contractOutputPath.isEmpty() ? job_.outputPath : job_.contractOutputPath;
+  }
+
   static bool IsGeneratable(const ModelNode& n) {
     return IsAtomicComponentTypeTag(n.Tag()) && n.Tag() != u"PARAMETER-SW-COMPONENT-TYPE"_qs;
   }
 
   bool Resolve(const QString& name) {
     if (!job_.contractHeaders && !job_.implementationTemplates) return false;
-    const QList<ModelNode> all = workspace_.ComponentTypes();
+    if (!componentTypesKnown_) {
+      componentTypesKnown_ = true;
+      componentTypes_ = workspace_.ComponentTypes();
+      for (const ModelNode& c : componentTypes_) byName_[c.ShortName().toLower()].append(c);
+    }
+    const QList<ModelNode>& all = componentTypes_;
     if (name.isEmpty()) {
       if (all.isEmpty()) {
         gen_.PrintResource(1030);
@@ -273,18 +300,17 @@ class Runner {
       return Take(all.first(), all.first().ShortName());
     }
     QString shortName = name;
-    QList<ModelNode> candidates = all;
+    QString package;
     const qsizetype slash = name.lastIndexOf(u'/');
     if (slash >= 0) {
-      const QString package = name.left(slash).startsWith(u'/') ? name.left(slash) : u'/' + name.left(slash);
+      package = name.left(slash).startsWith(u'/') ? name.left(slash) : u'/' + name.left(slash);
       shortName = name.mid(slash + 1);
-      candidates.clear();
-      for (const ModelNode& c : all)
-        if (workspace_.PathOf(c).section(u'/', 0, -2) == package) candidates.append(c);
     }
+    // Names compare without regard to letter case.
+    const QList<ModelNode> candidates = byName_.value(shortName.toLower());
     const ModelNode* found = nullptr;
     for (const ModelNode& c : candidates) {
-      if (c.ShortName().compare(shortName, Qt::CaseInsensitive) != 0) continue;
+      if (slash >= 0 && workspace_.PathOf(c).section(u'/', 0, -2) != package) continue;
       if (found) {
         gen_.PrintResource(1034);
         return false;
@@ -295,7 +321,8 @@ class Runner {
       gen_.PrintResource(1016, {shortName});
       return false;
     }
-    return Take(*found, shortName);
+    const ModelNode object = *found;
+    return Take(object, shortName);
   }
 
   bool Take(const ModelNode& n, const QString& shownName) {
@@ -400,6 +427,9 @@ class Runner {
   QString programFolder_, generatorFolder_;
   bool rteIniFound_ = false;
   QList<ModelNode> objects_;
+  bool componentTypesKnown_ = false;
+  QList<ModelNode> componentTypes_;
+  QHash<QString, QList<ModelNode>> byName_;
   QList<GeneratorMessage> messages_, checkerMessages_, report_;
   int errorCount_ = 0, warningCount_ = 0;
 };

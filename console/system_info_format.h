@@ -7,7 +7,8 @@
 //   "tool":      { "programFolder", "version", "verbose" }
 //   "settings":  { "modes": [ "RTE_CTRC_HEADER" | "COMP_TYPE_IMPL" ], "outputPath",
 //                  "contractHeaderOutputPath", "templateOutputPath", "templateFileName",
-//                  "shortNameLimit", "workspacePath", "platformHeaders" }
+//                  "shortNameLimit", "workspacePath", "platformHeaders",
+//                  "typeHeader" (write Rte_Type.h; default true) }
 //   "context":   { "kind" (12 component type, 6 ECU project), "name", "componentTypeName" }
 //   "baseTypes":     [ { "name", "size", "encoding", "nativeDeclaration" } ]
 //   "dataTypes":     [ { "name", "category": VALUE | TYPE_REFERENCE | STRUCTURE | ARRAY,

@@ -356,7 +356,8 @@ QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
                                    {u"templateFileName"_qs, r.templateFileName},
                                    {u"shortNameLimit"_qs, r.shortNameLimit},
                                    {u"workspacePath"_qs, r.workspacePath},
-                                   {u"platformHeaders"_qs, r.platformHeaders}}},
+                                   {u"platformHeaders"_qs, r.platformHeaders},
+                                   {u"typeHeader"_qs, r.typeHeader}}},
       {u"context"_qs, QJsonObject{{u"kind"_qs, r.contextKind}, {u"name"_qs, r.contextName}, {u"componentTypeName"_qs, r.contextName}}},
       {u"componentTypes"_qs, components},
   };
@@ -364,34 +365,12 @@ QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
 
 }  // namespace
 
-struct SystemInfoBuilder::Data {
-  QList<ModelNode> nodes;
-  QList<QJsonObject> components;
-  QJsonObject shared;  // the arrays every file of the run carries
-};
-
-SystemInfoBuilder::SystemInfoBuilder(const ConsoleWorkspace& workspace, const QList<ModelNode>& run) : d_(new Data) {
-  Collector c(workspace);
-  for (const ModelNode& n : run) {
-    d_->nodes.append(n);
-    d_->components.append(c.Component(n));
-  }
-  d_->shared = c.Finish(QJsonObject());
-}
-
-SystemInfoBuilder::~SystemInfoBuilder() { delete d_; }
-
-QByteArray SystemInfoBuilder::Build(const ModelNode& componentType, const SystemInfoRequest& r) const {
-  const qsizetype i = d_->nodes.indexOf(componentType);
-  QJsonObject root = Root(r, QJsonArray{i >= 0 ? d_->components[i] : QJsonObject()});
-  for (auto it = d_->shared.begin(); it != d_->shared.end(); ++it) root.insert(it.key(), it.value());
-  return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& r) {
+                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope) {
   Collector c(workspace);
   QJsonArray components;
   for (const ModelNode& n : componentTypes) components.append(c.Component(n));
+  for (const ModelNode& n : typeScope)
+    if (!componentTypes.contains(n)) c.Component(n);
   return QJsonDocument(c.Finish(Root(r, components))).toJson(QJsonDocument::Indented);
 }

@@ -20,26 +20,14 @@ struct SystemInfoRequest {
   QString version;
   bool shortNameLimit = false;
   bool platformHeaders = false;
+  bool typeHeader = true;  // write Rte_Type.h
   int verbose = 0;
   int contextKind = 12;  // 12 component type
   QString contextName;
 };
 
-// Builds the file for each component type of one run. The data types, interfaces and mode
-// groups of every component type of the run are collected once and go into each file, so that
-// the shared Rte_Type.h written for any one of them serves them all.
-class SystemInfoBuilder {
- public:
-  SystemInfoBuilder(const ConsoleWorkspace& workspace, const QList<ModelNode>& runComponentTypes);
-  ~SystemInfoBuilder();
-  // The JSON document (indented) for one component type of the run.
-  QByteArray Build(const ModelNode& componentType, const SystemInfoRequest& request) const;
-
- private:
-  struct Data;
-  Data* d_;
-};
-
-// The same for a list of component types on their own.
+// The JSON document (indented) for the component types. The data types, interfaces and mode
+// groups cover `typeScope` as well: the one file of a run that writes the shared Rte_Type.h of
+// an output folder carries the types of every component type generated into that folder.
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& request);
+                           const SystemInfoRequest& request, const QList<ModelNode>& typeScope = {});

@@ -128,8 +128,31 @@ QString GetAxisOrDataTypeName(IElement* element) {
   const int kind = KindOf(element);
   if (kind == 62) return NameOf(element);
   if (kind == 326) {
-    ComPtr<IElement> type = Reference(element, Prop::DataType);
+    QVariant individual;
+    ThrowIfFailed(element->GetProperty(Prop::IndividualAxis, &individual));
+    ComPtr<IElement> type = Reference(element, individual.toBool() ? Prop::DataType : Prop::SharedAxis);
     return type ? NameOf(type.Get()) : QString();
+  }
+  return {};
+}
+
+QString GetAttachedValueText(IElement* element) {
+  if (!element) return QStringLiteral("???");
+  // The category object: the implementation (255) or application (254) value detail.
+  for (int detailKind : {255, 254}) {
+    ComPtr<ICollection> details;
+    ThrowIfFailed(element->GetChildrenOfKind(detailKind, &details));
+    int n = 0;
+    if (details) ThrowIfFailed(details->GetCount(&n));
+    if (n < 1) continue;
+    ComPtr<IElement> detail;
+    ThrowIfFailed(details->GetItem(1, &detail));
+    if (!detail) return {};
+    QVariant flag, text;
+    ThrowIfFailed(detail->GetProperty(Prop::OptionalTextSet, &flag));
+    if (!flag.toBool()) return {};
+    ThrowIfFailed(detail->GetProperty(Prop::OptionalText, &text));
+    return text.toString();
   }
   return {};
 }

@@ -32,7 +32,11 @@ constexpr int kServiceNeedsImageIndex = 77;
 // the period of a timing event, "<first> >> <second>" for connectors and port connections, else
 // its name. A null element gives the empty text. Model failures raise mr::com::ComError.
 QString GetRteEventDescription(mr::objsrv::IElement* element);
-// The name of a data type; empty for a null element or another kind.
+// The attached text of a data type's value category object (application or implementation
+// value): its text when its flag is set, else empty; "???" for a null element.
+QString GetAttachedValueText(mr::objsrv::IElement* element);
+// The name of a data type, or for an axis entry the name of the data type of its individual
+// axis or of its shared axis; empty for a null element or another kind.
 QString GetAxisOrDataTypeName(mr::objsrv::IElement* element);
 // Inserts the names of the elements the element refers to (each once, sorted).
 void CollectReferencedTexts(mr::objsrv::IElement* element, std::set<QString>& texts);

@@ -145,9 +145,13 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
   for (int i = n; i >= 1; --i) {
     ComPtr<IElement> ecu = ItemOf(run.selection_.Get(), i);
     if (!ecu || KindOf(ecu.Get()) != kEcuProject) continue;
-    // The component types of the ECU project: the types of the prototypes of its compositions.
+    // The component types of the ECU project: the types of the prototypes of its compositions
+    // (held below it or referred to by it).
     ComPtr<ICollection> compositions;
     ThrowIfFailed(ecu->GetChildrenOfKind(kEcuComposition, &compositions));
+    ComPtr<ICollection> referred;
+    ThrowIfFailed(ecu->GetReferencedElements(kEcuComposition, &referred));
+    if (compositions && referred && CountOf(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
     for (int c = 1; c <= CountOf(compositions.Get()); ++c) {
       ComPtr<IElement> composition = ItemOf(compositions.Get(), c);
       if (!composition) continue;

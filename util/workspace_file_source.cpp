@@ -14,6 +14,7 @@ using namespace mr::objsrv;
 namespace {
 
 constexpr int kEcuProject = 106;
+constexpr int kObservedFile = 360;
 
 // The folder the last loaded project-assistant file named: a file that cannot be loaded leaves
 // the previous one in place.
@@ -101,7 +102,23 @@ QString VModelExternalFileSource::ServiceComponentFolder(const QString& ecuProje
   return LastServiceComponentFolder();
 }
 
-std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::ObservedFiles(const QString&) {
-  // The object server does not keep observed service component files of ECU projects yet.
-  return {};
+std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::ObservedFiles(const QString& ecuProject) {
+  std::vector<ObservedFile> files;
+  ComPtr<IElement> ecu = Find(ecuProject);
+  if (!ecu) return files;
+  ComPtr<ICollection> observed;
+  ThrowIfFailed(ecu->GetChildrenOfKind(kObservedFile, &observed));
+  if (!observed) mr::com::ThrowComError(E_POINTER);
+  int n = 0;
+  ThrowIfFailed(observed->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> item;
+    ThrowIfFailed(observed->GetItem(i, &item));
+    if (!item) continue;
+    QVariant name, stamp;
+    ThrowIfFailed(item->GetProperty(Prop::FileName, &name));
+    ThrowIfFailed(item->GetProperty(Prop::TimeStamp, &stamp));
+    files.push_back({NormalizeSeparators(name.toString()), stamp.toString()});
+  }
+  return files;
 }

@@ -145,7 +145,12 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   for (const McfFileRef& r : mcf.fileRefs) listed.insert(ResolveMcfPath(st.mcfPath, r.arxml));
   for (int i = 0; i < model.DocumentCount(); ++i) {
     QString old = model.DocumentPath(i);
-    if (old.isEmpty()) old = QFileInfo(st.mcfPath).absoluteDir().filePath(QStringLiteral("Document%1.arxml").arg(i + 1));
+    if (old.isEmpty()) {
+      // A document made in memory gets a file name beside the workspace file that no other file has.
+      const QDir folder = QFileInfo(st.mcfPath).absoluteDir();
+      for (int n = i + 1; old.isEmpty() || QFileInfo::exists(old) || listed.contains(old); ++n)
+        old = folder.filePath(QStringLiteral("Document%1.arxml").arg(n));
+    }
     const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
     newPaths[static_cast<std::size_t>(i)] = target;
     const bool exists = QFileInfo::exists(target);
@@ -192,32 +197,49 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   return S_OK;
 }
 
-HRESULT WorkspacePersistence::Save(Model& model) {
+WorkspacePersistence::State* WorkspacePersistence::StateOf(const Model& model) {
   auto it = states_.find(&model);
-  if (it == states_.end()) return Fail(E_UNEXPECTED, QStringLiteral("No workspace is open; use save as."));
-  return WriteWorkspace(model, it->second, it->second.mcfPath, false);
+  if (it == states_.end()) return nullptr;
+  QString path;
+  const_cast<Model&>(model).GetWorkspacePath(&path);
+  if (path.isEmpty() || QFileInfo(path).absoluteFilePath() != it->second.mcfPath) {
+    states_.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+HRESULT WorkspacePersistence::Save(Model& model) {
+  State* st = StateOf(model);
+  if (!st) return Fail(E_UNEXPECTED, QStringLiteral("No workspace is open; use save as."));
+  return WriteWorkspace(model, *st, st->mcfPath, false);
 }
 
 HRESULT WorkspacePersistence::SaveAs(Model& model, const QString& path) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));
-  auto it = states_.find(&model);
-  if (it == states_.end()) {
+  State* current = StateOf(model);
+  if (!current) {
     // A model built in memory gets a workspace of the newest schema.
     State st;
     st.mcfPath = abs;
     st.schema = &DefaultSchema();
     st.mcf = NewMcf(abs, DefaultSchema(), QString());
-    it = states_.emplace(&model, std::move(st)).first;
-    InstallOrder(model, it->second.schema);
-    return WriteWorkspace(model, it->second, abs, false);
+    HRESULT hr = WriteWorkspace(model, st, abs, false);
+    if (SUCCEEDED(hr)) {
+      InstallOrder(model, st.schema);
+      states_[&model] = std::move(st);
+      model.SetWorkspacePath(abs);
+      model.SetModelPath(QFileInfo(abs).absolutePath());
+    }
+    return hr;
   }
-  State copy = it->second;
+  State copy = *current;
   const bool moving = abs != copy.mcfPath;
   HRESULT hr = WriteWorkspace(model, copy, abs, moving);
   if (SUCCEEDED(hr)) {
-    it->second = std::move(copy);
+    *current = std::move(copy);
     model.SetWorkspacePath(abs);
     model.SetModelPath(QFileInfo(abs).absolutePath());
   }
@@ -226,9 +248,9 @@ HRESULT WorkspacePersistence::SaveAs(Model& model, const QString& path) {
 
 void WorkspacePersistence::Close(Model& model) { states_.erase(&model); }
 
-const SchemaInfo* WorkspacePersistence::SchemaOf(const Model& model) const {
-  auto it = states_.find(&model);
-  return it == states_.end() ? nullptr : it->second.schema;
+const SchemaInfo* WorkspacePersistence::SchemaOf(const Model& model) {
+  const State* st = StateOf(model);
+  return st ? st->schema : nullptr;
 }
 
 void InitImex() { mr::objsrv::RegisterPersistence(std::make_shared<WorkspacePersistence>()); }

@@ -27,7 +27,7 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   void Close(mr::objsrv::Model& model) override;
 
   // The schema release of the model's workspace (null when none is open).
-  const SchemaInfo* SchemaOf(const mr::objsrv::Model& model) const;
+  const SchemaInfo* SchemaOf(const mr::objsrv::Model& model);
 
  private:
   struct State {
@@ -37,6 +37,9 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
     QByteArray settingsText;  // the settings store as on disk
     bool mcfOnDisk = false;
   };
+  // The state of the model's open workspace; a state left by a model that was destroyed without
+  // closing (another model may get its address) does not match the model's workspace path.
+  State* StateOf(const mr::objsrv::Model& model);
   HRESULT WriteWorkspace(mr::objsrv::Model& model, State& state, const QString& mcfPath, bool moving);
   std::map<const mr::objsrv::Model*, State> states_;
 };

@@ -33,7 +33,7 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
   m.BeforeWrite();
   auto doc = static_cast<std::uint32_t>(m.s.docs.size());
   tree->SetModified(false);  // as read
-  m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly, m.changeSetDepth > 0});
+  m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly});
   if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
   std::vector<std::uint32_t> elems, refs;
   const xml::DocTree& t = m.Tree(doc);
@@ -564,7 +564,6 @@ HRESULT Model::CommitChangeSet() {
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
   m.log = Impl::ChangeLog();
-  for (auto& d : m.s.docs) d.detached = false;
   m.s.settingsDetached = false;
   std::vector<PendingEvent> events;
   events.swap(m.pending);

@@ -15,6 +15,7 @@
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/schema.h"
+#include "platform/objsrv/tree_editor.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::objsrv {
@@ -58,7 +59,6 @@ struct DocRec {
   std::shared_ptr<xml::DocTree> tree;
   QString path;
   bool readOnly = false;
-  bool detached = false;  // copied for the open change set
 };
 
 struct PendingEvent {
@@ -112,6 +112,8 @@ struct Model::Impl {
     int defaultDoc = -1;
     bool modifiedFlag = false;
     std::shared_ptr<xml::DocTree> settings;
+    std::vector<TreeUndo> tree;                        // edits of the trees, oldest first
+    std::unordered_map<std::uint32_t, bool> docModified;  // modified flags before the first edit
   } log;
   void StartLog();
   void SaveElem(std::uint32_t e) {
@@ -157,7 +159,7 @@ struct Model::Impl {
     return s.refs[r];
   }
   const xml::DocTree& Tree(std::uint32_t doc) const { return *s.docs[doc].tree; }
-  xml::DocTree& MutableTree(std::uint32_t doc);  // copies it first inside a change set
+  TreeEditor MutableTree(std::uint32_t doc);    // journals its edits inside a change set
   xml::DocTree& MutableSettings();
   void BeforeWrite();                           // snapshot for the change set, modified flag
 

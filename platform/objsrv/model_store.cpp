@@ -49,14 +49,14 @@ Model::Impl::Impl(Model* owner) : self(owner) {
   s.settings = std::make_shared<xml::DocTree>();
 }
 
-xml::DocTree& Model::Impl::MutableTree(std::uint32_t doc) {
+TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
   BeforeWrite();
   DocRec& d = s.docs[doc];
-  if (changeSetDepth > 0 && !d.detached) {
-    d.tree = std::make_shared<xml::DocTree>(*d.tree);
-    d.detached = true;
+  if (changeSetDepth > 0) {
+    log.docModified.try_emplace(doc, d.tree->Modified());
+    return TreeEditor(*d.tree, &log.tree, doc);
   }
-  return *d.tree;
+  return TreeEditor(*d.tree, nullptr, doc);
 }
 
 xml::DocTree& Model::Impl::MutableSettings() {
@@ -84,19 +84,29 @@ void Model::Impl::StartLog() {
   log.defaultDoc = s.defaultDoc;
   log.modifiedFlag = s.modifiedFlag;
   log.settings = s.settings;
-  for (auto& d : s.docs) d.detached = false;
   s.settingsDetached = false;
 }
 
 void Model::Impl::RevertLog() {
   if (!log.started) return;
+  {
+    std::vector<xml::DocTree*> trees;
+    for (std::size_t i = 0; i < log.docs.size(); ++i) trees.push_back(log.docs[i].tree.get());
+    UndoTreeEdits(trees, log.tree);
+    for (auto& [doc, modified] : log.docModified)
+      if (doc < log.docs.size()) log.docs[doc].tree->SetModified(modified);
+  }
   for (auto& [i, rec] : log.elems) s.elems[i] = rec;
   for (auto& [i, rec] : log.refs) s.refs[i] = rec;
-  s.elems.resize(log.elemCount);
-  s.refs.resize(log.refCount);
+  // Elements made in the change set stay as dead records, so that their handles never come
+  // to stand for a later element.
+  for (std::size_t i = log.elemCount; i < s.elems.size(); ++i) {
+    s.elems[i].flags = 0;
+    s.elems[i].firstChild = s.elems[i].lastChild = s.elems[i].next = s.elems[i].prev = kNoElem;
+  }
+  for (std::size_t i = log.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
   s.live = log.live;
   s.docs = std::move(log.docs);
-  for (auto& d : s.docs) d.detached = false;
   s.fragments = std::move(log.fragments);
   s.defaultDoc = log.defaultDoc;
   s.modifiedFlag = log.modifiedFlag;

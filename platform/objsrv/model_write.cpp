@@ -145,8 +145,8 @@ HRESULT Model::Impl::CheckNewName(std::uint32_t nsParent, const QString& name, s
 // ---- tree helpers
 
 void Model::Impl::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child) {
-  xml::DocTree& t = MutableTree(doc);
-  xml::NodeId before = orderHook ? orderHook(t, parent, t.Tag(child)) : BuiltInBefore(t, parent, t.Tag(child));
+  TreeEditor t = MutableTree(doc);
+  xml::NodeId before = orderHook ? orderHook(t.tree(), parent, t.Tag(child)) : BuiltInBefore(t.tree(), parent, t.Tag(child));
   t.InsertBefore(parent, child, before);
 }
 
@@ -160,7 +160,7 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
     xml::NodeId next = FindStep(t, cur, st);
     if (next == xml::kNoNode) {
       if (!newElems) return xml::kNoNode;  // look-up only
-      xml::DocTree& mt = MutableTree(doc);
+      TreeEditor mt = MutableTree(doc);
       // "V[2]" needs a first V before it
       if (st.attr.empty())
         for (int have = static_cast<int>(t.ChildElements(cur, N(st.tag)).size()); have + 1 < st.index; ++have) {
@@ -245,7 +245,7 @@ HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QSt
   if (sdgs == xml::kNoNode && value.isEmpty()) return S_OK;
   std::vector<std::uint32_t> dummy;
   if (sdgs == xml::kNoNode) sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, &dummy);
-  xml::DocTree& t = MutableTree(doc);
+  TreeEditor t = MutableTree(doc);
   xml::NodeId group = xml::kNoNode;
   for (xml::NodeId g = t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode; g = t.NextSiblingElement(g, N("SDG")))
     if (t.Attribute(g, gid) == kToolGid) group = g;
@@ -290,7 +290,7 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
   MutableTree(E(e).doc).SetElementText(E(e).nameNode, u);
   if (auto it = s.fragments.find(e); it != s.fragments.end()) {
     for (auto& [doc, node] : it->second) {
-      xml::DocTree& t = MutableTree(doc);
+      TreeEditor t = MutableTree(doc);
       xml::NodeId sn = t.FirstChildElement(node, N("SHORT-NAME"));
       if (sn != xml::kNoNode) t.SetElementText(sn, u);
     }
@@ -422,7 +422,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   std::vector<std::uint32_t> newElems, newRefs;
   xml::NodeId cont = EnsurePath(doc, from, container, parent, &newElems);
   if (!newElems.empty()) ns = newElems.back();
-  xml::DocTree& t = MutableTree(doc);
+  TreeEditor t = MutableTree(doc);
   xml::NodeId node = t.CreateElement(N(tag));
   if (!unnamed) {
     xml::NodeId sn = t.CreateElement(N("SHORT-NAME"));
@@ -509,12 +509,12 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
   Subtree(e, &sub);
   std::uint32_t oldDoc = E(e).doc;
   if (oldDoc == doc) {
-    xml::DocTree& t = MutableTree(doc);
+    TreeEditor t = MutableTree(doc);
     t.Unlink(E(e).node);
     InsertChildNode(doc, cont, E(e).node);
   } else {
     // Into another document: copy the subtree there and move the records over.
-    xml::DocTree& dst = MutableTree(doc);
+    TreeEditor dst = MutableTree(doc);
     const xml::DocTree& src = Tree(oldDoc);
     xml::NodeId oldNode = E(e).node;
     xml::NodeId copy = dst.CopySubtree(src, oldNode);
@@ -605,7 +605,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
     else ns = ContainerNamespace(target, doc, from, container);
   }
   std::string oldPath = PathUtf8(e);
-  xml::DocTree& t = MutableTree(doc);
+  TreeEditor t = MutableTree(doc);
   xml::NodeId copy = t.CopySubtree(Tree(E(e).doc), E(e).node);
   if (!unnamed) t.SetElementText(t.FirstChildElement(copy, N("SHORT-NAME")), name);
   std::string newPath = (ns == 0 ? std::string() : PathUtf8(ns)) + "/" + U8(name);
@@ -928,7 +928,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   std::vector<std::uint32_t> dummy;
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
-  xml::DocTree& t = MutableTree(doc);
+  TreeEditor t = MutableTree(doc);
   t.SetElementText(n, PathUtf8(target));
   t.SetAttribute(n, N("DEST"), Tree(E(target).doc).TagName(E(target).node));
   std::uint32_t r = RefAt(doc, n);
@@ -942,7 +942,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
 // ---- changes of tag: port direction, value kind
 
 xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag) {
-  xml::DocTree& t = MutableTree(doc);
+  TreeEditor t = MutableTree(doc);
   xml::NodeId n = t.CreateElement(N(tag));
   for (std::size_t i = 0; i < t.AttributeCount(node); ++i)
     t.SetAttribute(n, t.AttributeName(node, i), std::string(t.AttributeValue(node, i)));
@@ -1012,7 +1012,7 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
     if (E(c).kind == kind::kArrayElementValue || E(c).kind == kind::kRecordElementValue) kids.push_back(c);
   for (std::uint32_t c : kids)
     if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
-  xml::DocTree& t = MutableTree(doc);
+  TreeEditor t = MutableTree(doc);
   if (isConstant) {
     std::vector<std::uint32_t> dummy;
     if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, "VALUE-SPEC", e, &dummy);

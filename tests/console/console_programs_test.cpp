@@ -158,3 +158,27 @@ TEST(ConsolePrograms, GeneratorFolderFromRteIni) {
   EXPECT_TRUE(QFile::exists(out + u"/Rte_LampDriver.h"_qs));
   EXPECT_TRUE(QFile::exists(out + u"/MRRteGenSystemInfo_LampDriver.json"_qs));
 }
+
+// Contract headers of several component types without a c= path go into one folder per
+// component type, each with a type header of its own.
+TEST(ConsolePrograms, ContractHeadersPerComponentFolder) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"out"_qs);
+  const Result r = RunProgram(u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"DoorSensor;LampDriver"_qs, u"-g"_qs, u"c"_qs,
+                                               u"-o"_qs, out});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString();
+  for (const QString& c : {u"DoorSensor"_qs, u"LampDriver"_qs}) {
+    SCOPED_TRACE(c.toStdString());
+    const QString folder = out + u'/' + c;
+    EXPECT_TRUE(QFile::exists(folder + u"/Rte_Type.h"_qs));
+    QFile unit(dir.filePath(c + u".c"_qs));
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write("#include \"Rte_" + c.toUtf8() + ".h\"\n");
+    unit.close();
+    QProcess gcc;
+    gcc.start(u"gcc"_qs, {u"-std=c99"_qs, u"-Wall"_qs, u"-Werror"_qs, u"-fsyntax-only"_qs, u"-I"_qs + folder,
+                          QStringLiteral("-I" MR_TEST_DATA "/console/rtegen/golden/door_unit/contract"), unit.fileName()});
+    ASSERT_TRUE(gcc.waitForFinished(60000));
+    EXPECT_EQ(gcc.exitCode(), 0) << gcc.readAllStandardError().toStdString();
+  }
+}

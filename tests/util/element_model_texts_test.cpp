@@ -69,8 +69,49 @@ TEST(ElementModelTexts, SameElementAndAxisEntries) {
   auto sr = t.Interface(pkg, "If", 1);
   auto de = t.DataElement(sr, "V", u8);
   EXPECT_FALSE(IsSameModelElement(de.Get(), de.Get()));  // not packageable
+  EXPECT_EQ(GetAttachedValueText(nullptr), "???");
+  EXPECT_EQ(GetAttachedValueText(sr.Get()), "");
+  // An implementation value type: its detail's text counts only while its flag is set.
+  ComPtr<ICollection> details;
+  ASSERT_EQ(u8->GetChildrenOfKind(255, &details), S_OK);
+  int n = 0;
+  details->GetCount(&n);
+  if (n == 1) {
+    ComPtr<IElement> detail;
+    ASSERT_EQ(details->GetItem(1, &detail), S_OK);
+    ASSERT_EQ(detail->SetProperty(Prop::OptionalText, QString("opt")), S_OK);
+    EXPECT_EQ(GetAttachedValueText(u8.Get()), "");
+    ASSERT_EQ(detail->SetProperty(Prop::OptionalTextSet, true), S_OK);
+    EXPECT_EQ(GetAttachedValueText(u8.Get()), "opt");
+  } else {
+    ADD_FAILURE() << "a value data type has no value detail object";
+  }
   EXPECT_EQ(GetFirstAxisEntry(nullptr), nullptr);
   EXPECT_EQ(GetFirstAxisEntry(u8.Get()), nullptr);
+}
+
+TEST(ElementModelTexts, AxisEntries) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto u8 = t.DataType(pkg, "uint8");
+  auto shared = t.DataType(pkg, "SharedAxisType");
+  auto curve = t.DataType(pkg, "Curve", 20);
+  ComPtr<ICollection> details;
+  ASSERT_EQ(curve->GetChildrenOfKind(327, &details), S_OK);
+  ComPtr<IElement> detail;
+  ASSERT_EQ(details->GetItem(1, &detail), S_OK);
+  ASSERT_TRUE(detail);
+  auto first = t.Create(326, detail, "X");
+  t.Create(326, detail, "Y");
+  t.SetRef(first, Prop::DataType, u8);
+  t.SetRef(first, Prop::SharedAxis, shared);
+  ASSERT_EQ(first->SetProperty(Prop::IndividualAxis, true), S_OK);
+  ComPtr<IElement> found = GetFirstAxisEntry(curve.Get());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(KeyOf(found.Get()), KeyOf(first.Get()));
+  EXPECT_EQ(GetAxisOrDataTypeName(first.Get()), "uint8");
+  ASSERT_EQ(first->SetProperty(Prop::IndividualAxis, false), S_OK);
+  EXPECT_EQ(GetAxisOrDataTypeName(first.Get()), "SharedAxisType");
 }
 
 }  // namespace

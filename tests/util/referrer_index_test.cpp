@@ -71,4 +71,16 @@ TEST_F(ReferrerIndexTest, LaterScansCanAddReferrers) {
   EXPECT_EQ(blocking, 72);
 }
 
+TEST_F(ReferrerIndexTest, ConstantUsedByAnotherConstantsValue) {
+  auto target = t.Create(63, pkg, "Target");
+  auto holder = t.Create(63, pkg, "Holder");
+  auto element = t.Create(192, holder, "", 0);
+  t.SetRef(element, Prop::ReferencedConstant, target);
+  VReferrerIndex index(nullptr);  // no scans: the rule asks the server directly
+  int blocking = 0;
+  EXPECT_FALSE(index.IsUnreferenced(target.Get(), blocking));
+  EXPECT_EQ(blocking, 63);
+  EXPECT_TRUE(index.IsUnreferenced(holder.Get(), blocking));
+}
+
 }  // namespace

@@ -490,7 +490,7 @@ QList<GeneratedFile> PlatformHeaders() {
 QList<GeneratedFile> GenerateFiles(const SystemInfo& s) {
   QList<GeneratedFile> files;
   if (s.settings.contractHeaders) {
-    files.append({GeneratedFile::TypeHeader, u"Rte_Type.h"_qs, TypeHeader(s)});
+    if (s.settings.typeHeader) files.append({GeneratedFile::TypeHeader, u"Rte_Type.h"_qs, TypeHeader(s)});
     for (const ComponentType& c : s.componentTypes) {
       files.append({GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u"_Type.h"_qs, ComponentTypeHeader(s, c)});
       files.append({GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u".h"_qs, ContractHeader(s, c)});

@@ -76,25 +76,46 @@ bool IsPlatformTypeName(const QString& name) {
   return names.contains(name);
 }
 
-const DataType* SystemInfo::FindDataType(const QString& name) const {
-  for (const DataType& t : dataTypes)
-    if (t.name == name) return &t;
+namespace {
+template <class List>
+void IndexNames(const List& list, QHash<QString, qsizetype>* index) {
+  index->clear();
+  for (qsizetype i = 0; i < list.size(); ++i)
+    if (!index->contains(list[i].name)) index->insert(list[i].name, i);
+}
+
+template <class List>
+auto FindIn(const List& list, const QHash<QString, qsizetype>& index, bool indexed, const QString& name)
+    -> decltype(&list[0]) {
+  if (indexed) {
+    const auto it = index.constFind(name);
+    return it == index.constEnd() ? nullptr : &list[*it];
+  }
+  for (const auto& x : list)
+    if (x.name == name) return &x;
   return nullptr;
+}
+}  // namespace
+
+void SystemInfo::BuildIndexes() {
+  IndexNames(dataTypes, &dataTypeIndex_);
+  IndexNames(baseTypes, &baseTypeIndex_);
+  IndexNames(portInterfaces, &interfaceIndex_);
+  IndexNames(modeGroups, &modeGroupIndex_);
+  indexed_ = true;
+}
+
+const DataType* SystemInfo::FindDataType(const QString& name) const {
+  return FindIn(dataTypes, dataTypeIndex_, indexed_, name);
 }
 const BaseType* SystemInfo::FindBaseType(const QString& name) const {
-  for (const BaseType& t : baseTypes)
-    if (t.name == name) return &t;
-  return nullptr;
+  return FindIn(baseTypes, baseTypeIndex_, indexed_, name);
 }
 const PortInterface* SystemInfo::FindInterface(const QString& name) const {
-  for (const PortInterface& i : portInterfaces)
-    if (i.name == name) return &i;
-  return nullptr;
+  return FindIn(portInterfaces, interfaceIndex_, indexed_, name);
 }
 const ModeGroup* SystemInfo::FindModeGroup(const QString& name) const {
-  for (const ModeGroup& g : modeGroups)
-    if (g.name == name) return &g;
-  return nullptr;
+  return FindIn(modeGroups, modeGroupIndex_, indexed_, name);
 }
 
 LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem) {
@@ -136,6 +157,7 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
   s.settings.templateOutputPath = Str(settings, "templateOutputPath");
   s.settings.templateFileName = Str(settings, "templateFileName");
   s.settings.platformHeaders = Bool(settings, "platformHeaders");
+  s.settings.typeHeader = Bool(settings, "typeHeader", true);
   const QJsonObject context = root.value(u"context"_qs).toObject();
   s.contextName = Str(context, "name");
   s.contextKind = context.value(u"kind"_qs).toInt();
@@ -249,6 +271,7 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     }
     s.componentTypes.append(c);
   }
+  s.BuildIndexes();
   *info = std::move(s);
   return LoadResult::Ok;
 }

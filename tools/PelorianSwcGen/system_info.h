@@ -136,6 +136,7 @@ struct Settings {
   QString templateOutputPath;
   QString templateFileName;
   bool platformHeaders = false;
+  bool typeHeader = true;  // Rte_Type.h
 };
 
 struct SystemInfo {
@@ -152,6 +153,13 @@ struct SystemInfo {
   const BaseType* FindBaseType(const QString& name) const;
   const PortInterface* FindInterface(const QString& name) const;
   const ModeGroup* FindModeGroup(const QString& name) const;
+
+  // Name indexes of the lists above (the first of equal names); built after reading.
+  void BuildIndexes();
+
+ private:
+  QHash<QString, qsizetype> dataTypeIndex_, baseTypeIndex_, interfaceIndex_, modeGroupIndex_;
+  bool indexed_ = false;
 };
 
 enum class LoadResult { Ok, Unreadable, WrongFormat };

@@ -462,6 +462,8 @@ TEST(ObjsrvChangeSets, RevertPutsEveryIndexBack) {
   EXPECT_NE(Fingerprint(s.t.Root()), before);
   ASSERT_EQ(s.t.Root()->RevertChangeSet(), S_OK);
   EXPECT_EQ(Fingerprint(s.t.Root()), before);
+  QString name;
+  EXPECT_EQ(t2->GetShortName(&name), MR_E_NOT_FOUND);  // made in the reverted set
   // The indexes work on: names are free again, look-ups find the old elements.
   ComPtr<IElement> e;
   EXPECT_EQ(s.t.Root()->FindByTypeAndName(kind::kComponentType, QStringLiteral("Swc"), &e), S_OK);
@@ -470,6 +472,7 @@ TEST(ObjsrvChangeSets, RevertPutsEveryIndexBack) {
   EXPECT_FALSE(s.t.Find("/Q"));
   auto again = s.t.Package("Q/Sub");
   EXPECT_TRUE(again);
+  EXPECT_EQ(t2->GetShortName(&name), MR_E_NOT_FOUND);  // still stale, not the new package
   EXPECT_EQ(s.u8->SetShortName(QStringLiteral("u8b")), S_OK);
   ComPtr<IElement> de = s.t.Find("/P/If/D");
   EXPECT_EQ(RefPath(de, Prop::DataType), QStringLiteral("/P/u8b"));

@@ -1,0 +1,107 @@
+#pragma once
+// Edits of a document tree that can be undone: inside a change set every edit records how to
+// take it back, so a revert restores the tree without a copy of it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "platform/xml/doctree.h"
+
+namespace mr::objsrv {
+
+struct TreeUndo {
+  enum Kind : std::uint8_t { Unlink, Reinsert, Attributes } kind;
+  std::uint32_t doc;
+  xml::NodeId node;
+  xml::NodeId parent = xml::kNoNode, next = xml::kNoNode;  // Reinsert: where it was
+  std::vector<std::pair<xml::NameId, std::string>> attrs;  // Attributes: all of them, in order
+};
+
+class TreeEditor {
+ public:
+  TreeEditor(xml::DocTree& tree, std::vector<TreeUndo>* log, std::uint32_t doc) : t_(&tree), log_(log), doc_(doc) {}
+
+  // ---- edits
+  xml::NodeId CreateElement(xml::NameId tag) { return t_->CreateElement(tag); }
+  xml::NodeId CreateNode(xml::NodeKind kind, std::string_view text, xml::NameId name = xml::kNoName) {
+    return t_->CreateNode(kind, text, name);
+  }
+  xml::NodeId CopySubtree(const xml::DocTree& from, xml::NodeId n) { return t_->CopySubtree(from, n); }
+  void InsertBefore(xml::NodeId parent, xml::NodeId child, xml::NodeId before = xml::kNoNode) {
+    t_->InsertBefore(parent, child, before);
+    if (log_) log_->push_back({TreeUndo::Unlink, doc_, child});
+  }
+  void Append(xml::NodeId parent, xml::NodeId child) { InsertBefore(parent, child, xml::kNoNode); }
+  void Unlink(xml::NodeId n) {
+    xml::NodeId p = t_->Parent(n);
+    if (p == xml::kNoNode) return;
+    if (log_) log_->push_back({TreeUndo::Reinsert, doc_, n, p, t_->NextSibling(n)});
+    t_->Unlink(n);
+  }
+  void SetElementText(xml::NodeId n, std::string_view utf8) {
+    if (!log_) return t_->SetElementText(n, utf8);
+    while (t_->FirstChild(n) != xml::kNoNode) Unlink(t_->FirstChild(n));
+    if (!utf8.empty()) Append(n, t_->CreateNode(xml::NodeKind::Text, utf8));
+    t_->SetModified(true);
+  }
+  void SetElementText(xml::NodeId n, const QString& text) { SetElementText(n, text.toUtf8().toStdString()); }
+  void SetAttribute(xml::NodeId n, xml::NameId name, std::string_view value) {
+    SaveAttributes(n);
+    t_->SetAttribute(n, name, value);
+  }
+  bool RemoveAttribute(xml::NodeId n, xml::NameId name) {
+    SaveAttributes(n);
+    return t_->RemoveAttribute(n, name);
+  }
+
+  // ---- reads
+  const xml::DocTree& tree() const { return *t_; }
+  xml::NodeId Root() const { return t_->Root(); }
+  xml::NodeId DocumentNode() const { return t_->DocumentNode(); }
+  xml::NodeKind Kind(xml::NodeId n) const { return t_->Kind(n); }
+  xml::NameId Tag(xml::NodeId n) const { return t_->Tag(n); }
+  std::string_view TagName(xml::NodeId n) const { return t_->TagName(n); }
+  xml::NodeId Parent(xml::NodeId n) const { return t_->Parent(n); }
+  xml::NodeId FirstChild(xml::NodeId n) const { return t_->FirstChild(n); }
+  xml::NodeId NextSibling(xml::NodeId n) const { return t_->NextSibling(n); }
+  xml::NodeId PrevSibling(xml::NodeId n) const { return t_->PrevSibling(n); }
+  xml::NodeId FirstChildElement(xml::NodeId n, xml::NameId tag = xml::kNoName) const {
+    return t_->FirstChildElement(n, tag);
+  }
+  xml::NodeId NextSiblingElement(xml::NodeId n, xml::NameId tag = xml::kNoName) const {
+    return t_->NextSiblingElement(n, tag);
+  }
+  std::vector<xml::NodeId> ChildElements(xml::NodeId n, xml::NameId tag = xml::kNoName) const {
+    return t_->ChildElements(n, tag);
+  }
+  xml::NodeId Descend(xml::NodeId n, std::string_view path) const { return t_->Descend(n, path); }
+  std::string ElementText(xml::NodeId n) const { return t_->ElementText(n); }
+  QString ElementQText(xml::NodeId n) const { return t_->ElementQText(n); }
+  std::size_t AttributeCount(xml::NodeId n) const { return t_->AttributeCount(n); }
+  xml::NameId AttributeName(xml::NodeId n, std::size_t i) const { return t_->AttributeName(n, i); }
+  std::string_view AttributeValue(xml::NodeId n, std::size_t i) const { return t_->AttributeValue(n, i); }
+  std::string_view Attribute(xml::NodeId n, xml::NameId name, bool* found = nullptr) const {
+    return t_->Attribute(n, name, found);
+  }
+
+ private:
+  void SaveAttributes(xml::NodeId n) {
+    if (!log_) return;
+    TreeUndo u{TreeUndo::Attributes, doc_, n};
+    for (std::size_t i = 0; i < t_->AttributeCount(n); ++i)
+      u.attrs.emplace_back(t_->AttributeName(n, i), std::string(t_->AttributeValue(n, i)));
+    log_->push_back(std::move(u));
+  }
+  xml::DocTree* t_;
+  std::vector<TreeUndo>* log_;
+  std::uint32_t doc_;
+};
+
+// Takes the recorded edits back, newest first.
+void UndoTreeEdits(std::vector<xml::DocTree*> trees, const std::vector<TreeUndo>& log);
+
+}  // namespace mr::objsrv
