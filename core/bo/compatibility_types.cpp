@@ -438,8 +438,13 @@ bool MemberCompatibility(IElement* x, IElement* y, DeviationSet& set, const Tole
   if (!Sub(CheckDataTypeCompatibility, tx.Get(), ty.Get(), t)) set.Set(D::kElementType);
   int kx = Int(x, P::ElementKey, -1), ky = Int(y, P::ElementKey, -1);
   if (record) {
-    ComPtr<IElement> sx = Query<os::IStructureDetail>(ParentOf(x).Get());
-    ComPtr<IElement> sy = Query<os::IStructureDetail>(ParentOf(y).Get());
+    auto structureOf = [](IElement* member) {
+      ComPtr<IElement> owner = ParentOf(member);
+      if (Answers<os::IDataType>(owner.Get())) owner = DetailOf(owner.Get());
+      return Query<os::IStructureDetail>(owner.Get());
+    };
+    ComPtr<IElement> sx = structureOf(x);
+    ComPtr<IElement> sy = structureOf(y);
     if (static_cast<bool>(sx) != static_cast<bool>(sy)) {
       if (sx && Flag(sx.Get(), P::WithOptionalElements)) --kx;
       if (sy && Flag(sy.Get(), P::WithOptionalElements)) --ky;

@@ -456,11 +456,11 @@ HRESULT ResizeChildren(IElement* t, int n, bool array, int* count) {
     hr = t->CreateChild(array ? kArrayElementValue : kRecordElementValue, QString(), array ? m : -1, &created);
     if (FAILED(hr)) return hr;
     if (!created) return E_FAIL;
-    if (array) {
-      if (FAILED(hr = WriteInt(created.Get(), P::ArrayIndex, m))) return hr;
-    } else {
-      if (FAILED(hr = WriteInt(created.Get(), P::ElementKey, m))) return hr;
-    }
+    // Servers that derive the index or key from the element's position already hold it.
+    const P keyProp = array ? P::ArrayIndex : P::ElementKey;
+    int key = -1;
+    if (FAILED(hr = ReadInt(created.Get(), keyProp, &key))) return hr;
+    if (key != m && FAILED(hr = WriteInt(created.Get(), keyProp, m))) return hr;
     ++m;
   }
   *count = m;

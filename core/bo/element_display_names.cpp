@@ -171,12 +171,15 @@ HRESULT ParentDataTypeText(IElement* e, std::uint8_t flags, QString* text) {
 HRESULT MemberText(IElement* r, std::uint8_t flags, const char* joiner, QString* text) {
   text->clear();
   HRESULT hr = S_OK;
-  ComPtr<IElement> detail = ParentOrNull(r, &hr);
-  if (FAILED(hr)) return hr;
-  if (!detail) return E_POINTER;
-  ComPtr<IElement> type = ParentOrNull(detail.Get(), &hr);
+  // The member's container is the record's detail object, or the record type itself.
+  ComPtr<IElement> type = ParentOrNull(r, &hr);
   if (FAILED(hr)) return hr;
   if (!type) return E_POINTER;
+  if (!Answers<os::IDataType>(type.Get())) {
+    type = ParentOrNull(type.Get(), &hr);
+    if (FAILED(hr)) return hr;
+    if (!type) return E_POINTER;
+  }
   if (FAILED(hr = FormatDataTypeText(type.Get(), flags, text))) return hr;
   ComPtr<IElement> typeParent = ParentOrNull(type.Get(), &hr);
   if (FAILED(hr)) return hr;

@@ -526,7 +526,7 @@ HRESULT ComSpecsOf(IElement* port, int kind, std::vector<std::pair<ComPtr<IEleme
   return S_OK;
 }
 
-HRESULT CopyInitValue(IElement* from, IElement* to, bool always) {
+HRESULT CopyInitValue(IElement* from, IElement* to, bool always, VARIANT_BOOL* anyChange = nullptr) {
   ComPtr<IElement> a, b;
   HRESULT hr = ReadRef(from, P::InitValue, &a);
   if (FAILED(hr)) return hr;
@@ -534,10 +534,11 @@ HRESULT CopyInitValue(IElement* from, IElement* to, bool always) {
   if (!a || !b) return S_OK;
   VARIANT_BOOL changed = VARIANT_FALSE;
   if (FAILED(hr = CopyConstantValue(a.Get(), b.Get(), &changed))) return hr;
+  VARIANT_BOOL again = VARIANT_FALSE;
   if (always || changed == VARIANT_TRUE) {
-    VARIANT_BOOL again = VARIANT_FALSE;
     if (FAILED(hr = CopyMatchingConstantValue(a.Get(), b.Get(), &again))) return hr;
   }
+  if (anyChange && (changed == VARIANT_TRUE || again == VARIANT_TRUE)) *anyChange = VARIANT_TRUE;
   return S_OK;
 }
 
@@ -603,7 +604,6 @@ HRESULT ApplyBlueprintToPort(IElement* port, IElement* blueprint, VARIANT_BOOL* 
   if (FAILED(hr = ReadRef(port, Prop::PortInterface, &pi))) return hr;
   if (!pi || !AreSameModelObjects(pi.Get(), bi.Get())) {
     if (FAILED(hr = port->SetReference(Prop::PortInterface, bi.Get()))) return hr;
-    // The port did change: say so (the flag used to stay clear).
     if (changed) *changed = VARIANT_TRUE;
   }
   std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> bspecs, pspecs;
@@ -613,7 +613,7 @@ HRESULT ApplyBlueprintToPort(IElement* port, IElement* blueprint, VARIANT_BOOL* 
     if (!proto) continue;
     for (auto& [bp, bs] : bspecs)
       if (bp && AreSameModelObjects(bp.Get(), proto.Get())) {
-        if (FAILED(hr = CopyInitValue(bs.Get(), spec.Get(), true))) return hr;
+        if (FAILED(hr = CopyInitValue(bs.Get(), spec.Get(), true, changed))) return hr;
         break;
       }
   }

@@ -1,14 +1,23 @@
 #include "core/bo/model_access.h"
 
 #include "core/bo/neighbours/utilities.h"
+#include "platform/com/comerror.h"
 
 namespace bo {
 
 namespace {
 
+// A property the element's kind does not have reads as no value (the server answers
+// E_INVALIDARG for it).
 HRESULT ReadVariant(IElement* e, Prop p, QVariant* v) {
   if (!e) return E_POINTER;
-  return e->GetProperty(p, v);
+  const HRESULT hr = e->GetProperty(p, v);
+  if (hr == E_INVALIDARG) {
+    mr::com::ClearErrorInfo();
+    *v = QVariant();
+    return S_FALSE;
+  }
+  return hr;
 }
 
 }  // namespace
@@ -60,8 +69,9 @@ HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out) {
   *out = nullptr;
   if (!e) return E_POINTER;
   HRESULT hr = e->GetReference(p, out);
-  // A reference that is set but points nowhere counts as no reference.
-  if (hr == MR_E_NOT_FOUND) {
+  // A reference that is set but points nowhere, or one the kind does not have, counts as none.
+  if (hr == MR_E_NOT_FOUND || hr == E_INVALIDARG) {
+    if (hr == E_INVALIDARG) mr::com::ClearErrorInfo();
     *out = nullptr;
     return S_FALSE;
   }

@@ -65,6 +65,10 @@ std::optional<mr::objsrv::Prop> ServerProp(P p) {
     case P::ContinuationMode: return mr::objsrv::Prop::ContinuationMode;
     case P::ArrayIndex: return mr::objsrv::Prop::ArrayIndex;
     case P::ServiceProxy: return mr::objsrv::Prop::ServiceProxy;
+    case P::MappedApplicationType: return mr::objsrv::Prop::MappedApplicationType;
+    case P::MappedImplementationType: return mr::objsrv::Prop::MappedImplementationType;
+    case P::ExtInteger: return mr::objsrv::Prop::ExtInteger;
+    case P::ExtText: return mr::objsrv::Prop::ExtText;
     default:
       break;
   }

@@ -126,3 +126,36 @@ TEST_F(Ops, CopiesAndDuplicates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ops, Blueprints) {
+  Element* sr = Interface("SR", 1);
+  Element* de = sr->Add(71, "Speed");
+  Element* bp = pkg->Add(277, "BP")->Ref(Prop::PortInterface, sr);
+  Element* bpInit = Constant(m, "Init", 1, "42");
+  bp->Add(79)->Ref(Prop::AccessedElement, de)->Ref(P::InitValue, bpInit);
+  Element* ct = CT("Atomic", 73);
+  Element* port = ct->Add(78, "P")->Ref(Prop::PortInterface, Interface("Other", 1));
+  EXPECT_EQ(ApplyBlueprintComSpecs(bp, port), E_FAIL);
+  port->Ref(Prop::PortInterface, sr);
+  // The port has no communication specification yet: one is made (without an init value
+  // holder nothing is copied).
+  EXPECT_EQ(ApplyBlueprintComSpecs(bp, port), S_OK);
+  ASSERT_EQ(port->ChildrenOf(79).size(), 1u);
+  Element* spec = port->ChildrenOf(79)[0];
+  EXPECT_EQ(spec->Ref_(Prop::AccessedElement), de);
+  Element* portInit = Constant(m, "PI", 1, "0");
+  spec->Ref(P::InitValue, portInit);
+  EXPECT_EQ(ApplyBlueprintComSpecs(bp, port), S_OK);
+  EXPECT_EQ(portInit->Prop_(Prop::ValueText).toString(), "42");
+
+  Element* port2 = ct->Add(78, "P2")->Ref(Prop::PortInterface, Interface("X", 1));
+  port2->Add(79)->Ref(Prop::AccessedElement, de)->Ref(P::InitValue, Constant(m, "PI2", 1, "0"));
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  EXPECT_EQ(ApplyBlueprintToPort(port2, bp, &changed), S_OK);
+  EXPECT_EQ(port2->Ref_(Prop::PortInterface), sr);
+  EXPECT_EQ(changed, VARIANT_TRUE);
+}
+
+}  // namespace

@@ -74,3 +74,110 @@ TEST(ServerIntegration, DataTypeDetails) {
 }
 
 }  // namespace
+
+#include "core/bo/compu_value_texts.h"
+#include "platform/com/comerror.h"
+#include "core/bo/constant_values.h"
+
+namespace {
+
+TEST(ServerIntegration, ConstantsAndCompuMethods) {
+  TestingModel t;
+  auto pkg = t.Package("Values");
+  auto arr = t.Create(63, pkg, "Arr");
+  ASSERT_TRUE(bo::Answers<os::IValueSpecification>(arr.Get()));
+  ASSERT_EQ(arr->SetProperty(os::Prop::ConstantKind, 2), S_OK);
+  auto num = t.Create(63, pkg, "Num");
+  ASSERT_EQ(num->SetProperty(os::Prop::ConstantKind, 1), S_OK);
+  ASSERT_EQ(num->SetProperty(os::Prop::ValueText, QString("7")), S_OK);
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  EXPECT_EQ(ResizeArrayConstant(num.Get(), arr.Get(), 3, &changed), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QString text;
+  EXPECT_EQ(FormatConstantValueText(arr.Get(), &text), S_OK);
+  EXPECT_EQ(text, "{7,7,7}");
+
+  auto cm = t.Create(249, pkg, "Lin");
+  ASSERT_EQ(cm->SetProperty(os::Prop::Category, 1), S_OK);
+  ComPtr<IElement> content, scale;
+  ASSERT_EQ(cm->CreateChild(250, QString(), 0, &content), S_OK);
+  ASSERT_TRUE(content);
+  ASSERT_EQ(content->CreateChild(251, QString(), -1, &scale), S_OK);
+  ASSERT_TRUE(scale);
+  scale->SetProperty(os::Prop::LowerLimit, QString("0"));
+  scale->SetProperty(os::Prop::UpperLimit, QString("100"));
+  scale->SetProperty(os::Prop::Factor, 2.0);
+  scale->SetProperty(os::Prop::Offset, 0.0);
+  QString out;
+  EXPECT_EQ(ConvertValueTextToInternal("10", cm.Get(), 0, &out), S_OK);
+  EXPECT_EQ(out, "20.000000");
+}
+
+}  // namespace
+
+#include "core/bo/compatibility.h"
+#include "core/bo/element_icons.h"
+
+namespace {
+
+TEST(ServerIntegration, CompatibilityAndIcons) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto u8 = t.DataType(pkg, "T8", 12);
+  auto a = t.Interface(pkg, "A", 1);
+  auto b = t.Interface(pkg, "B", 1);
+  t.DataElement(a, "x", u8);
+  t.DataElement(b, "x", u8);
+  DeviationSet s;
+  EXPECT_FALSE(CheckPortInterfaceCompatibility(a.Get(), b.Get(), s, TypeToleranceTable()));
+  DeviationSet nameOnly;
+  nameOnly.Set(Deviation::kShortName);
+  EXPECT_EQ(s, nameOnly);
+  t.DataElement(b, "y", u8);
+  s.Clear();
+  EXPECT_FALSE(CheckPortInterfaceCompatibility(a.Get(), b.Get(), s, TypeToleranceTable()));
+  EXPECT_TRUE(s.Test(Deviation::kSecondMoreDataElements));
+  s.Clear();
+  EXPECT_TRUE(CheckDataTypeCompatibility(u8.Get(), u8.Get(), s, TypeToleranceTable()));
+
+  auto ct = t.ComponentType(pkg, "Ct", 77);
+  EXPECT_EQ(GetElementImageIndex(ct.Get()), 32);
+  auto port = t.Port(t.ComponentType(pkg, "At", 73), "Pp", 1, a);
+  EXPECT_EQ(GetElementImageIndex(port.Get()), 23);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerIntegration, RunnableEventAndMemberNames) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto run = t.Create(39, ct, "R");
+  EXPECT_EQ(Display(run.Get(), 0), "CT.R");
+  EXPECT_EQ(Display(run.Get(), 1), "/Pkg/CT.R");
+  auto ev = t.Create(36, ct, "Tick");
+  t.SetRef(ev, os::Prop::Runnable, run);
+  EXPECT_EQ(Display(ev.Get(), 0), "CT.R.Tick");
+  auto rec = t.DataType(pkg, "Rec", 16);
+  ComPtr<IElement> detail;
+  ASSERT_EQ(bo::GetDetail(rec.Get(), &detail), S_OK);
+  ASSERT_TRUE(detail);
+  ComPtr<IElement> member;
+  HRESULT hr = detail->CreateChild(256, "m", -1, &member);
+  if (SUCCEEDED(hr) && member) {
+    ComPtr<os::ICollection> viaDetail;
+    detail->GetChildrenOfKind(-1, &viaDetail);
+    int nd = -1;
+    if (viaDetail) viaDetail->GetCount(&nd);
+    int mk = -1;
+    member->GetModelTypeId(&mk);
+    EXPECT_EQ(mk, 256);
+    EXPECT_EQ(nd, 1);
+    QString t2;
+    EXPECT_EQ(GetElementDisplayName(member.Get(), 0, &t2), S_OK);
+    EXPECT_EQ(t2, "Rec.m");
+  }
+}
+
+}  // namespace
