@@ -59,3 +59,113 @@ int PortPrototypeImageIndex(int k, bool f1, bool f2, bool f3, bool f4, bool port
       return -1;
   }
 }
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using namespace mr::objsrv;
+
+namespace {
+
+int KindOf(IElement* e) {
+  int kind = -1;
+  ThrowIfFailed(e->GetModelTypeId(&kind));
+  return kind;
+}
+
+QString NameOf(IElement* e) {
+  QString name;
+  if (e) ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}
+
+ComPtr<IElement> Reference(IElement* e, Prop p) {
+  ComPtr<IElement> target;
+  const HRESULT hr = e->GetReference(p, &target);
+  if (FAILED(hr) && hr != MR_E_NOT_FOUND && hr != E_INVALIDARG) ThrowIfFailed(hr);
+  return target;
+}
+
+}  // namespace
+
+QString GetRteEventDescription(IElement* element) {
+  if (!element) return {};
+  const int kind = KindOf(element);
+  const QString fixed = GetRteEventKindText(kind);
+  if (!fixed.isEmpty()) return fixed;
+  ComPtr<IElement> e(element);
+  switch (kind) {
+    case 36: {
+      if (!e.As<ITimingEvent>()) return {};
+      QVariant period;
+      ThrowIfFailed(element->GetProperty(Prop::Period, &period));
+      return GetTimingPeriodText(period.isValid() ? period.toDouble() : 0.0);
+    }
+    case 104:
+    case 196: {
+      if (kind == 104 ? !e.As<IConnector>() : !e.As<IPortConnection>()) return {};
+      ComPtr<IElement> first = Reference(element, Prop::FirstPort);
+      ComPtr<IElement> second = Reference(element, Prop::SecondPort);
+      if (!first || !second) return {};
+      bool firstFirst = true;
+      if (kind == 196) {
+        QVariant direction;
+        const HRESULT hr = first->GetProperty(Prop::Direction, &direction);
+        if (SUCCEEDED(hr)) firstFirst = direction.toInt() == 0;
+      }
+      return firstFirst ? NameOf(first.Get()) + QStringLiteral(" >> ") + NameOf(second.Get())
+                        : NameOf(second.Get()) + QStringLiteral(" >> ") + NameOf(first.Get());
+    }
+    default:
+      return NameOf(element);
+  }
+}
+
+QString GetAxisOrDataTypeName(IElement* element) {
+  if (!element) return {};
+  const int kind = KindOf(element);
+  if (kind == 62) return NameOf(element);
+  if (kind == 326) {
+    QVariant individual;
+    ThrowIfFailed(element->GetProperty(Prop::IndividualAxis, &individual));
+    ComPtr<IElement> type = Reference(element, individual.toBool() ? Prop::DataType : Prop::SharedAxis);
+    return type ? NameOf(type.Get()) : QString();
+  }
+  return {};
+}
+
+QString GetAttachedValueText(IElement* element) {
+  if (!element) return QStringLiteral("???");
+  // The category object: the implementation (255) or application (254) value detail.
+  for (int detailKind : {255, 254}) {
+    ComPtr<ICollection> details;
+    ThrowIfFailed(element->GetChildrenOfKind(detailKind, &details));
+    int n = 0;
+    if (details) ThrowIfFailed(details->GetCount(&n));
+    if (n < 1) continue;
+    ComPtr<IElement> detail;
+    ThrowIfFailed(details->GetItem(1, &detail));
+    if (!detail) return {};
+    QVariant flag, text;
+    ThrowIfFailed(detail->GetProperty(Prop::OptionalTextSet, &flag));
+    if (!flag.toBool()) return {};
+    ThrowIfFailed(detail->GetProperty(Prop::OptionalText, &text));
+    return text.toString();
+  }
+  return {};
+}
+
+void CollectReferencedTexts(IElement* element, std::set<QString>& texts) {
+  if (!element) return;
+  ComPtr<ICollection> referenced;
+  ThrowIfFailed(element->GetReferencedElements(-1, &referenced));
+  int n = 0;
+  if (referenced) ThrowIfFailed(referenced->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> target;
+    if (FAILED(referenced->GetItem(i, &target)) || !target) continue;
+    texts.insert(NameOf(target.Get()));
+  }
+}

@@ -1,7 +1,13 @@
 #pragma once
 // Display texts of model elements that are not simply their names, and the list images of
 // port prototype rows.
+#include <set>
+
 #include <QString>
+
+namespace mr::objsrv {
+class IElement;
+}
 
 // "Identical", "Linear", "ScaleLinear", "TextTable", "ScaleLinearTextTable", "BitfieldTextTable"
 // for the categories 0-5; empty for any other.
@@ -21,3 +27,16 @@ QString GetTimingPeriodText(double seconds);
 int PortPrototypeImageIndex(int k, bool f1, bool f2, bool f3, bool f4, bool portFlag);
 // The image of a service-needs row.
 constexpr int kServiceNeedsImageIndex = 77;
+
+// The text of an RTE event (or connector) for lists and messages: the fixed text of its kind,
+// the period of a timing event, "<first> >> <second>" for connectors and port connections, else
+// its name. A null element gives the empty text. Model failures raise mr::com::ComError.
+QString GetRteEventDescription(mr::objsrv::IElement* element);
+// The attached text of a data type's value category object (application or implementation
+// value): its text when its flag is set, else empty; "???" for a null element.
+QString GetAttachedValueText(mr::objsrv::IElement* element);
+// The name of a data type, or for an axis entry the name of the data type of its individual
+// axis or of its shared axis; empty for a null element or another kind.
+QString GetAxisOrDataTypeName(mr::objsrv::IElement* element);
+// Inserts the names of the elements the element refers to (each once, sorted).
+void CollectReferencedTexts(mr::objsrv::IElement* element, std::set<QString>& texts);

@@ -33,8 +33,22 @@ VGeneratorProgram RecognizeGeneratorProgram(const QString& path) {
   return VGeneratorProgram::None;
 }
 
+namespace {
+QString& ToolFolderOverride() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+QString GeneratorToolFolder() {
+  if (!ToolFolderOverride().isEmpty()) return ToolFolderOverride();
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+void SetGeneratorToolFolder(const QString& folder) { ToolFolderOverride() = folder; }
+
 QString InstalledSwcGeneratorPath() {
-  const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+  const QString dir = GeneratorToolFolder();
   return dir.isEmpty() ? QString() : dir + QStringLiteral("/MRSwcGen");
 }
 

@@ -15,8 +15,11 @@ enum class VGeneratorProgram { None, SwcGen, RteGen, Configurator };
 QString NormaliseGeneratorPath(const QString& path);
 // By the file name without folder and without ".exe", in any letter case.
 VGeneratorProgram RecognizeGeneratorProgram(const QString& path);
-// The contract-phase generator of this installation: MRSwcGen in the program folder.
+// The contract-phase generator of this installation: MRSwcGen in the folder of our own tools.
 QString InstalledSwcGeneratorPath();
+// The folder of our own tools: the program's folder unless set (tests set their own).
+QString GeneratorToolFolder();
+void SetGeneratorToolFolder(const QString& folder);
 
 // True when the (expanded, absolute) program may be started; otherwise the refusal text for the
 // user says why.

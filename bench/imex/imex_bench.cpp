@@ -14,6 +14,8 @@
 
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/persistence.h"
+#include "platform/objsrv/model.h"
 #include "platform/imex/workspace_io.h"
 
 using namespace mr::imex;
@@ -121,6 +123,28 @@ int main(int argc, char** argv) {
               static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e3,
               (rssLoaded - rssBefore) * 1e3 / static_cast<double>(bytes));
   std::printf("files not byte-identical after save: %zu\n", differing);
+
+  // The whole open through the object server (reading plus indexing the model), and a save of
+  // the unchanged workspace (which writes nothing).
+  {
+    ws = LoadedWorkspace();
+    InitImex();
+    auto model = mr::objsrv::Model::Create();
+    t.restart();
+    if (FAILED(model->Open(mcfPath, QString(), 0))) {
+      std::fprintf(stderr, "open through the object server failed\n");
+      return 1;
+    }
+    const double open = Seconds(t);
+    t.restart();
+    model->Save();
+    const double unchanged = Seconds(t);
+    std::printf("object server open: %.2f s  ratio %.2f; %zu elements; model %.1f MB\n", open, open / bare,
+                model->ElementCount(), model->MemoryBytes() / 1e6);
+    std::printf("save unchanged:     %.3f s (nothing written)\n", unchanged);
+    std::printf("peak RSS overall %.1f MB (%.2fx files)\n", (PeakRssKb() - rssBefore) / 1e3,
+                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes));
+  }
 
   if (check) {
     std::size_t issues = 0;

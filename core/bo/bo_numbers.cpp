@@ -192,3 +192,14 @@ bool ReadLeadingInt64(const QString& text, std::int64_t* value) {
 }
 
 }  // namespace bo_numbers
+
+namespace bo_numbers {
+double ReadLeadingDouble(const QString& text) {
+  const QByteArray u = text.toUtf8();
+  double v = 0;
+  bool rangeError = false;
+  const char* b = u.constData();
+  if (!ParsePrefix(b, b + u.size(), &v, &rangeError)) return 0;
+  return v;
+}
+}  // namespace bo_numbers

@@ -35,3 +35,9 @@ QString FormatFixed6(double value);
 bool ReadLeadingInt64(const QString& text, std::int64_t* value);
 
 }  // namespace bo_numbers
+
+namespace bo_numbers {
+// The run time's string-to-double reading: leading blanks skipped, trailing text ignored,
+// no number reads 0.
+double ReadLeadingDouble(const QString& text);
+}  // namespace bo_numbers

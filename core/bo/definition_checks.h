@@ -6,17 +6,28 @@
 #include <QByteArray>
 
 #include "core/bo/identity.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
 #include "platform/com/hresult.h"
 
 namespace mr::objsrv {
 class IElement;
 }
 
-using ModelObjectSet = std::unordered_set<mr::objsrv::IElement*, ModelObjectHasher, ModelObjectEqualTo>;
+struct ModelObjectPtrHasher {
+  std::size_t operator()(const mr::com::ComPtr<mr::objsrv::IElement>& p) const { return ModelObjectHasher()(p.Get()); }
+};
+struct ModelObjectPtrEqualTo {
+  bool operator()(const mr::com::ComPtr<mr::objsrv::IElement>& a, const mr::com::ComPtr<mr::objsrv::IElement>& b) const {
+    return AreSameModelObjects(a.Get(), b.Get());
+  }
+};
+// A hash set of model objects by identity; it holds a count on each.
+using ModelObjectSet =
+    std::unordered_set<mr::com::ComPtr<mr::objsrv::IElement>, ModelObjectPtrHasher, ModelObjectPtrEqualTo>;
 
 // E_CYCLIC_DEFINITION when the nesting of t leads back to a type on the path; any other result
-// means no cycle was found. The set collects the data types met below t (it holds raw
-// pointers: the caller keeps the model alive for the call).
+// means no cycle was found. The set collects the data types met below t.
 HRESULT CheckDataTypeRecursion(mr::objsrv::IElement* dataType, ModelObjectSet& visited);
 HRESULT AddToVisitedSet(ModelObjectSet& visited, mr::objsrv::IElement* object);
 HRESULT HasCircularConstantDefinition(mr::objsrv::IElement* constant, VARIANT_BOOL* answer);

@@ -1,6 +1,8 @@
 #pragma once
 // Repair of proposed texts into valid short names, and the default names of new events,
 // accesses, call points and triggers.
+#include <cstdint>
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,3 +13,28 @@
 bool MakeValidShortName(QByteArray& text, int maxLength);
 // The same on a wide text (through its narrow form).
 bool TruncateShortName(QString& text, int maxLength);
+
+namespace mr::objsrv {
+class IElement;
+}
+
+// The element's qualified name, kept in one text inside the function until the next call.
+const QString& GetCachedQualifiedName(mr::objsrv::IElement* element, std::uint8_t flags);
+QString MakeDefaultAccessName(mr::objsrv::IElement* port, mr::objsrv::IElement* dataElement, int accessKind,
+                              bool receiving);
+QString MakeDefaultDataAccessName(mr::objsrv::IElement* accessPoint);
+QString MakeDefaultDataReceiveErrorEventName(mr::objsrv::IElement* a, mr::objsrv::IElement* b, mr::objsrv::IElement* c);
+QString MakeDefaultDataReceivedEventName(mr::objsrv::IElement* a, mr::objsrv::IElement* b, mr::objsrv::IElement* c);
+QString MakeDefaultOperationInvokedEventName(mr::objsrv::IElement* a, mr::objsrv::IElement* b, mr::objsrv::IElement* c);
+// These two raise the COM error E_INVALIDARG when a name cannot be read.
+QString MakeDefaultExternalTriggerEventName(mr::objsrv::IElement* a, mr::objsrv::IElement* b, mr::objsrv::IElement* c);
+QString MakeDefaultRextName(mr::objsrv::IElement* a, mr::objsrv::IElement* b, mr::objsrv::IElement* c);
+QString MakeDefaultModeSwitchEventName(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+QString MakeDefaultServerCallPointName(mr::objsrv::IElement* port, mr::objsrv::IElement* operation, int callKind);
+QString MakeDefaultEventName(mr::objsrv::IElement* runnable);
+QString MakeDefaultModeSwitchTriggerName(mr::objsrv::IElement* runnable);
+QString MakeDefaultTimerEventName(mr::objsrv::IElement* runnable);
+QString MakeDefaultTimingEventName(mr::objsrv::IElement* runnable, int number);
+QString GetDataAccessPointKeyName(mr::objsrv::IElement* accessPoint);
+QString GetModeSwitchPointKeyName(mr::objsrv::IElement* modeSwitchPoint);
+QString GetServerCallPointKeyName(mr::objsrv::IElement* serverCallPoint);

@@ -12,6 +12,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 
 using mr::com::ComPtr;
@@ -20,7 +21,7 @@ namespace os = mr::objsrv;
 
 namespace {
 
-void Send(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
+void BroadcastFromItem(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
 struct UnusedObjectsEntry {
   unsigned id;
@@ -147,7 +148,7 @@ bool VCommandItem::ExpandShowInMenu(VMenu* menu, const VSmartPtr<VDataItem>& ite
   if (item) {
     VSmartPtr<VExtendMenuNotifyMessage> message(new VExtendMenuNotifyMessage(popup.get(), static_cast<int>(showInId)));
     message->AddItemWithContext(item, context, true);
-    Send(message);
+    BroadcastFromItem(message);
   }
   if (popup->Count() == 0) {
     VMenu::Entry none{cmd::kShowInNone, LoadResourceString(57501)};
@@ -169,7 +170,7 @@ bool VCommandItem::ShowIn(int targetView, unsigned id, const VSmartPtr<VDataItem
   VSmartPtr<VShowInNotifyMessage> message(new VShowInNotifyMessage(static_cast<int>(id)));
   message->AddItemWithContext(item, context, true);
   message->SetTargetView(targetView);
-  Send(message);
+  BroadcastFromItem(message);
   return true;
 }
 
@@ -278,7 +279,7 @@ bool VCommandItem::CopySelection() {
   VSmartPtr<VSaveNotifyMessage> save(new VSaveNotifyMessage(false));
   for (const auto& e : selection_)
     if (e.object) save->AddSaveItem(e.object, true);
-  Send(save);
+  BroadcastFromItem(save);
   if (!GetWorkspaceFilePath().isEmpty()) GetDataManager()->WriteDragDropText(0, selection_);
   return true;
 }
@@ -375,13 +376,13 @@ void ReportInconsistency(const VSmartPtr<VDataItem>& item, os::ICheckMessage* me
   ThrowIfFailed(message->GetSeverity(&severity));
   ThrowIfFailed(message->GetNumber(&number));
   ThrowIfFailed(message->GetText(&text));
-  QString word;
-  switch (severity) {
-    case 0: word = QStringLiteral("Error"); break;
-    case 1: word = QStringLiteral("Warning"); break;
-    case 2: word = QStringLiteral("Info"); break;
-    default: break;
-  }
+  QString word;  // not rated: no word
+  if (severity == os::kSeverityError)
+    word = QStringLiteral("Error");
+  else if (severity == os::kSeverityWarning)
+    word = QStringLiteral("Warning");
+  else if (severity == os::kSeverityInfo)
+    word = QStringLiteral("Info");
   ShowErrorMessage(6142, {item->GetTypeName(), item->GetDisplayName(), word, QString::number(number), text});
 }
 
@@ -401,7 +402,7 @@ bool VCommandItem::ExportSelectionToMcf() {
       VNotifySuspendGuard resume(false);
       VSmartPtr<VCheckStructuralConstraintsNotifyMessage> checked(new VCheckStructuralConstraintsNotifyMessage(0));
       checked->AddItem(item, true);
-      Send(checked);
+      BroadcastFromItem(checked);
     }
     if (passed) {
       ThrowIfFailed(objects->Add(o.Get()));
@@ -437,7 +438,7 @@ bool VCommandItem::UnlockSelection() { return LockOrUnlock(false); }
 
 bool VCommandItem::LockOrUnlock(bool lock) {
   VWaitCursor wait;
-  if (lock) Send(VSmartPtr<VIMessage>(new VSaveNotifyMessage(true)));
+  if (lock) BroadcastFromItem(VSmartPtr<VIMessage>(new VSaveNotifyMessage(true)));
   VSmartPtr<VPropertyNotifyMessage> property(new VPropertyNotifyMessage(true));
   VDataItemList handled;
   std::vector<ComPtr<os::IPackageableElement>> toChange;
@@ -459,7 +460,7 @@ bool VCommandItem::LockOrUnlock(bool lock) {
   property->AddItems(handled, true, false);
   for (const auto& p : toChange) ThrowIfFailed(p->SetLocked(ToVariantBool(lock)));
   if (counted < selection_.size()) ShowInfoMessage(lock ? 6701 : 6702);
-  Send(property);
+  BroadcastFromItem(property);
   return true;
 }
 
@@ -480,7 +481,7 @@ bool VCommandItem::EditAdminData() {
   }
   VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));
   message->AddCommandItem(selection_.front().object, true);
-  Send(message);
+  BroadcastFromItem(message);
   return true;
 }
 
@@ -489,7 +490,7 @@ bool VCommandItem::AssignToFunction() {
   VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(15, 0));
   for (const auto& e : selection_)
     if (e.object) message->AddCommandItem(e.object, true);
-  Send(message);
+  BroadcastFromItem(message);
   return true;
 }
 
@@ -498,7 +499,7 @@ bool VCommandItem::OpenSelectionInEditor() {
   VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(16, 0));
   for (const auto& e : selection_)
     if (e.object) message->AddCommandItem(e.object, true);
-  Send(message);
+  BroadcastFromItem(message);
   return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-void Send(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
+void BroadcastChange(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
 void AddUnique(VDataItemList& list, const VSmartPtr<VDataItem>& item) {
   if (!DataItemListContains(list, item)) list.push_back(item);
@@ -103,7 +103,7 @@ bool VCommandItem::DeleteSelection() {
   VSmartPtr<VDeleteLinkNotifyMessage> deletedLinks(new VDeleteLinkNotifyMessage);
   for (const auto& e : selection_)
     if (IsPlainEntryDeletable(e) || IsRootEntryDeletable(e)) preDelete->AddItem(e.object, true);
-  Send(preDelete);
+  BroadcastChange(preDelete);
 
   // Elements deleted before a failure are announced all the same, so that no view keeps
   // showing them; the failure then goes on to the caller.
@@ -112,9 +112,16 @@ bool VCommandItem::DeleteSelection() {
     for (const auto& e : selection_) {
       if (!e.object) continue;
       if (IsPlainEntryDeletable(e) || IsRootEntryDeletable(e)) {
-        VSmartPtr<VDataItem> parent = e.object->GetParentItem();
-        const bool requested = e.object->Delete();
-        deleted->AddDeletedItem(e.object, parent);
+        const bool announced = !deleted->ContainsItem(e.object);
+        deleted->AddDeletedItem(e.object, e.object->GetParentItem());
+        bool requested = false;
+        try {
+          requested = e.object->Delete();
+        } catch (...) {
+          // An element the server refused to delete is not announced as deleted.
+          if (announced) deleted->GetItems().erase(e.object->GetKey());
+          throw;
+        }
         if (!requested) continue;
       }
       if (IsOwnerEntryDeletable(e)) {
@@ -126,8 +133,8 @@ bool VCommandItem::DeleteSelection() {
     failure = std::current_exception();
   }
   if (failure) {
-    Send(deletedLinks);
-    Send(deleted);
+    BroadcastChange(deletedLinks);
+    BroadcastChange(deleted);
     std::rethrow_exception(failure);
   }
   if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
@@ -135,8 +142,8 @@ bool VCommandItem::DeleteSelection() {
     return true;
   }
   ResetPendingChanges();
-  Send(deletedLinks);
-  Send(deleted);
+  BroadcastChange(deletedLinks);
+  BroadcastChange(deleted);
   return true;
 }
 
@@ -194,10 +201,10 @@ bool VCommandItem::DropOrLink(const VSelection& dropped) {
     return false;
   }
   ResetPendingChanges();
-  Send(deleteLinkMessage_);
-  Send(deleteMessage_);
-  Send(createMessage_);
-  Send(createLinkMessage_);
+  BroadcastChange(deleteLinkMessage_);
+  BroadcastChange(deleteMessage_);
+  BroadcastChange(createMessage_);
+  BroadcastChange(createLinkMessage_);
   return true;
 }
 
@@ -238,7 +245,7 @@ bool VCommandItem::PasteDuplicates() {
     return true;
   }
   ResetPendingChanges();
-  Send(createMessage_);
+  BroadcastChange(createMessage_);
   return true;
 }
 
@@ -298,9 +305,9 @@ bool VCommandItem::PasteIntoTarget() {
     return true;
   }
   ResetPendingChanges();
-  Send(deleteMessage_);
-  Send(createMessage_);
-  Send(selectItemMessage_);
-  Send(createLinkMessage_);
+  BroadcastChange(deleteMessage_);
+  BroadcastChange(createMessage_);
+  BroadcastChange(selectItemMessage_);
+  BroadcastChange(createLinkMessage_);
   return true;
 }

@@ -9,30 +9,31 @@
 using mr::com::ThrowIfFailed;
 
 namespace {
-bool ReadBool(HRESULT hr, VARIANT_BOOL v) {
-  ThrowIfFailed(hr);
+// Reads one flag property; a failing getter fails the construction with its error.
+template <class I>
+bool ReadBool(I* c, HRESULT (I::*getter)(VARIANT_BOOL*)) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  ThrowIfFailed((c->*getter)(&v));
   return IsVariantTrue(v);
 }
 }  // namespace
 
 VCheckCommandParameters::VCheckCommandParameters(ICheckConfigurator* c) {
   if (!c) ThrowIfFailed(E_POINTER);
-  VARIANT_BOOL v = VARIANT_FALSE;
-  workspaceCheck_ = ReadBool(c->get_IsWorkspaceCheck(&v), v);
+  workspaceCheck_ = ReadBool(c, &ICheckConfigurator::get_IsWorkspaceCheck);
 }
 
 VExportCommandParameters::VExportCommandParameters(IExportConfigurator* c) {
   if (!c) ThrowIfFailed(E_POINTER);
-  VARIANT_BOOL v = VARIANT_FALSE;
   ThrowIfFailed(c->get_OutputFile(&outputFile_));
   ThrowIfFailed(c->get_SchemaVersion(&schemaVersion_));
-  flags_[0] = ReadBool(c->get_ExportReferencedObjects(&v), v);
-  flags_[1] = ReadBool(c->get_ExportAutosarObjects(&v), v);
-  flags_[2] = ReadBool(c->get_ExportExternalObjects(&v), v);
-  flags_[3] = ReadBool(c->get_SortXmlElements(&v), v);
-  flags_[4] = ReadBool(c->get_ExportDataMappings(&v), v);
-  flags_[5] = ReadBool(c->get_ExportE2EProtections(&v), v);
-  flags_[6] = ReadBool(c->get_ExportSystem(&v), v);
+  flags_[0] = ReadBool(c, &IExportConfigurator::get_ExportReferencedObjects);
+  flags_[1] = ReadBool(c, &IExportConfigurator::get_ExportAutosarObjects);
+  flags_[2] = ReadBool(c, &IExportConfigurator::get_ExportExternalObjects);
+  flags_[3] = ReadBool(c, &IExportConfigurator::get_SortXmlElements);
+  flags_[4] = ReadBool(c, &IExportConfigurator::get_ExportDataMappings);
+  flags_[5] = ReadBool(c, &IExportConfigurator::get_ExportE2EProtections);
+  flags_[6] = ReadBool(c, &IExportConfigurator::get_ExportSystem);
 }
 
 VImportCommandParameters::VImportCommandParameters(IImportConfigurator* c) {
@@ -40,16 +41,15 @@ VImportCommandParameters::VImportCommandParameters(IImportConfigurator* c) {
   // The file list lives in the program's own configurator object only.
   auto* own = dynamic_cast<VImportConfiguratorObj*>(c);
   if (!own) mr::com::ThrowComError(E_POINTER);
-  VARIANT_BOOL v = VARIANT_FALSE;
-  flags_[0] = ReadBool(c->get_DisableUuidUsage(&v), v);
-  flags_[1] = ReadBool(c->get_UseImportModePreset(&v), v);
+  flags_[0] = ReadBool(c, &IImportConfigurator::get_DisableUuidUsage);
+  flags_[1] = ReadBool(c, &IImportConfigurator::get_UseImportModePreset);
   ThrowIfFailed(c->get_ImportModePreset(&preset_));
-  flags_[2] = ReadBool(c->get_LockCreatedObjects(&v), v);
-  flags_[3] = ReadBool(c->get_OverwriteUuids(&v), v);
-  flags_[4] = ReadBool(c->get_KeepRealization(&v), v);
-  flags_[5] = ReadBool(c->get_DoConsistencyCheck(&v), v);
-  flags_[6] = ReadBool(c->get_FindUnusedElements(&v), v);
-  flags_[7] = ReadBool(c->get_ReplaceLegacyDataTypes(&v), v);
+  flags_[2] = ReadBool(c, &IImportConfigurator::get_LockCreatedObjects);
+  flags_[3] = ReadBool(c, &IImportConfigurator::get_OverwriteUuids);
+  flags_[4] = ReadBool(c, &IImportConfigurator::get_KeepRealization);
+  flags_[5] = ReadBool(c, &IImportConfigurator::get_DoConsistencyCheck);
+  flags_[6] = ReadBool(c, &IImportConfigurator::get_FindUnusedElements);
+  flags_[7] = ReadBool(c, &IImportConfigurator::get_ReplaceLegacyDataTypes);
   files_ = own->GetArxmlFiles();
 }
 

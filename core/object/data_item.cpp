@@ -1,5 +1,7 @@
 #include "core/object/data_item.h"
 
+#include "core/bo/element_paths.h"
+#include "core/bo/identity.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/model_access.h"
@@ -44,27 +46,8 @@ HRESULT DropElementOnInContext(VModelObject*, VModelObject*, VModelObject*, ComP
 
 HRESULT CheckPackageAdmission(VModelObject*, VModelObject*) { return S_OK; }
 
-bool ModelObjectEqual(VModelObject* a, VModelObject* b) {
-  if (!a || !b) return false;
-  return QString::compare(vmodel::Key(a), vmodel::Key(b), Qt::CaseSensitive) == 0;
-}
-
-// "Top/Sub": the package short names from the top, without a leading "/".
-QString GetPackagePath(VModelObject* package) {
-  QStringList names;
-  ComPtr<VModelObject> p(package);
-  while (p) {
-    names.prepend(vmodel::ShortName(p.Get()));
-    auto packageable = p.As<os::IPackageableElement>();
-    if (!packageable) break;
-    ComPtr<os::IPackage> up;
-    ThrowIfFailed(packageable->GetPackage(&up));
-    p = up ? ComPtr<VModelObject>(up.Get()) : nullptr;
-  }
-  return names.join(QLatin1Char('/'));
-}
-
-bool Flag(HRESULT hr, VARIANT_BOOL v) {
+// The flag is taken by reference so that it is read after the call that fills it.
+bool Flag(HRESULT hr, const VARIANT_BOOL& v) {
   ThrowIfFailed(hr);
   return IsVariantTrue(v);
 }
@@ -121,7 +104,9 @@ VSmartPtr<VDataItem> VDataItem::GetOwner() {
 QString VDataItem::GetOwnerPath() {
   VSmartPtr<VDataItem> owner = GetOwner();
   if (!owner) return {};
-  return GetPackagePath(owner->GetObject().Get());
+  QString path;
+  ThrowIfFailed(::GetPackagePath(owner->GetObject().Get(), &path));
+  return path;
 }
 
 VSmartPtr<VDataItem> VDataItem::ItemOfCreated(VModelObject* created) {

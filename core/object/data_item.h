@@ -70,9 +70,6 @@ class VDataItem : public VIRefCount {
  protected:
   // The item of the copy made by an operation, after OnCreated; null without one.
   static VSmartPtr<VDataItem> ItemOfCreated(VModelObject* created);
-  // Calls OnCreated on the item of every element of the collection, last entry first; false when
-  // the collection is missing.
-  static bool NotifyCreatedChildren(VModelObject* owner, int childKind);
 
   int typeId_ = -1;
   QString name_;

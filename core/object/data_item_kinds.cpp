@@ -25,11 +25,6 @@ void NotifyCreated(VModelObject* copy, std::initializer_list<int> kinds) {
   }
 }
 
-VModelObject* ObjectOf(const VSmartPtr<VDataItem>& item, ComPtr<VModelObject>& hold) {
-  hold = item ? item->GetObject() : nullptr;
-  return hold.Get();
-}
-
 }  // namespace
 
 VSmartPtr<VDataItem> VContainedDataItem::GetOwner() {

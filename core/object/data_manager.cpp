@@ -208,7 +208,7 @@ ComPtr<VModelObject> AsElement(IUnknown* p) {
   return e;
 }
 
-int KindOf(VModelObject* e) { return e ? vmodel::TypeId(e) : -1; }
+int ContainerKindOf(VModelObject* e) { return e ? vmodel::TypeId(e) : -1; }
 
 // The kind object of a component type (its child of the kind its ComponentKind names).
 ComPtr<VModelObject> KindObjectOf(VModelObject* componentType) {
@@ -226,7 +226,7 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
   ComPtr<os::IPackage> package;
   if (container) package = container.As<os::IPackage>();
   ComPtr<VModelObject> packageElement = package ? ComPtr<VModelObject>(package.Get()) : nullptr;
-  const int containerKind = KindOf(container.Get());
+  const int containerKind = ContainerKindOf(container.Get());
   ComPtr<VModelObject> created;
 
   auto inModel = [&](int subKind) {

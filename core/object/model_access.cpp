@@ -1,7 +1,7 @@
 #include "core/object/model_access.h"
 
-#include <algorithm>
-#include <array>
+#include "core/bo/element_paths.h"
+
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
@@ -81,10 +81,9 @@ bool ResolvePortInstance(VModelObject*, ComPtr<VModelObject>*, ComPtr<VModelObje
 }
 
 bool IsPackageableKind(int kind) {
-  static constexpr std::array<int, 29> kinds = {9,   55,  62,  63,  70,  72,  83,  92,  93,  106,
-                                                167, 210, 224, 247, 248, 249, 263, 264, 270, 277,
-                                                278, 281, 308, 313, 314, 315, 317, 335, 344};
-  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  VARIANT_BOOL answer = VARIANT_FALSE;
+  ThrowIfFailed(::IsPackageableKind(kind, &answer));
+  return IsVariantTrue(answer);
 }
 
 std::vector<ComPtr<VModelObject>> Items(VModelCollection* collection) {

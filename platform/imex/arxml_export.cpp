@@ -47,7 +47,7 @@ const KindEntry kKinds[] = {
 
 class Exporter {
  public:
-  Exporter(const QSet<NameId>* tags, const SchemaInfo& schema) : tags_(tags) {
+  Exporter(const ElementFilter& filter, const SchemaInfo& schema) : filter_(filter), tags_(filter ? &filter_ : nullptr) {
     out_.tree = NewAutosarDocument(schema);
     pkgs_ = Names::Intern("AR-PACKAGES");
     pkg_ = Names::Intern("AR-PACKAGE");
@@ -120,11 +120,11 @@ class Exporter {
       if (se != kNoNode) {
         for (NodeId e = src.FirstChild(se); e != kNoNode; e = src.NextSibling(e)) {
           const bool isElement = src.Kind(e) == NodeKind::Element;
-          if (tags_ && (!isElement || !tags_->contains(src.Tag(e)))) continue;
+          const QString epath = isElement ? ppath + QLatin1Char('/') + QString::fromStdString(ShortName(src, e)) : QString();
+          if (tags_ && (!isElement || !filter_(epath, src.Tag(e)))) continue;
           if (op == kNoNode) op = OutputPackage(src, sp, outPkgs);
           const NodeId oe = Child(op, elements_);
           if (isElement) {
-            const QString epath = ppath + QLatin1Char('/') + QString::fromStdString(ShortName(src, e));
             if (seen_.contains(epath)) {
               out_.warnings << QStringLiteral("%1 is in more than one file; the first one is exported").arg(epath);
               continue;
@@ -187,7 +187,8 @@ class Exporter {
     }
   }
 
-  const QSet<NameId>* tags_;
+  ElementFilter filter_;
+  const ElementFilter* tags_;  // null: every element
   ExportResult out_;
   NameId pkgs_, pkg_, elements_, shortName_;
   QSet<QString> seen_;
@@ -225,7 +226,13 @@ QStringList KnownKindNames() {
 }
 
 ExportResult ExportElements(const std::vector<const DocTree*>& documents, const QSet<NameId>* tags, const SchemaInfo& schema) {
-  Exporter e(tags, schema);
+  ElementFilter filter;
+  if (tags) filter = [set = *tags](const QString&, NameId tag) { return set.contains(tag); };
+  return ExportElements(documents, filter, schema);
+}
+
+ExportResult ExportElements(const std::vector<const DocTree*>& documents, const ElementFilter& filter, const SchemaInfo& schema) {
+  Exporter e(filter, schema);
   bool first = true;
   for (const DocTree* d : documents) {
     e.Add(*d, first);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ExportResult {
 
 // `tags` null: every element. The result names `schema` in its root.
 ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const QSet<mr::xml::NameId>* tags,
+                            const SchemaInfo& schema);
+// Which packageable elements to export: by path ("/Pkg/Name") and tag.
+using ElementFilter = std::function<bool(const QString& path, mr::xml::NameId tag)>;
+ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const ElementFilter& filter,
                             const SchemaInfo& schema);
 
 }  // namespace mr::imex

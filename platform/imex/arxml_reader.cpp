@@ -25,6 +25,7 @@ using mr::xml::Names;
 namespace arschema = mr::xml::arschema;
 
 QString ReadError::Text() const {
+  if (line <= 0) return QStringLiteral("%1: %2").arg(file, message);  // no position (missing or unreadable file)
   return QStringLiteral("%1:%2:%3: %4").arg(file).arg(line).arg(column).arg(message);
 }
 
@@ -334,7 +335,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     return r;
   }
   const qint64 total = f.size();
-  out.Reserve(static_cast<std::size_t>(total / 24), static_cast<std::size_t>(total / 8));
+  out.Reserve(static_cast<std::size_t>(total / 40), static_cast<std::size_t>(total / 8));
   std::vector<char> buf(1u << 20);
   return Run(path, out, options, [&](const char** chunk, std::size_t* n) {
     const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));

@@ -20,7 +20,7 @@ struct ReadError {
   int line = 0;
   int column = 0;
   QString message;
-  // "<file>:<line>:<column>: <message>"
+  // "<file>:<line>:<column>: <message>", or "<file>: <message>" without a position
   QString Text() const;
 };
 

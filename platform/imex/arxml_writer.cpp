@@ -74,6 +74,18 @@ class Writer {
       else Text(t_.AttributeValue(n, i), true);
       out_ += '"';
     }
+    // A document made in memory gets the namespace and schema of the release it is written in.
+    if (!loc_.empty() && n == root_) {
+      bool found = false;
+      if (t_.Attribute(n, mr::xml::Names::Intern("xmlns"), &found), !found) out_ += " xmlns=\"http://autosar.org/schema/r4.0\"";
+      if (t_.Attribute(n, mr::xml::Names::Intern("xmlns:xsi"), &found), !found)
+        out_ += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+      if (t_.Attribute(n, locName_, &found), !found) {
+        out_ += " xsi:schemaLocation=\"";
+        Text(loc_, true);
+        out_ += '"';
+      }
+    }
   }
 
   // An element with text among its children is written inline, so no whitespace joins its text.

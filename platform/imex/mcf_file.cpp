@@ -187,11 +187,17 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
            QStringLiteral("the document element is <%1>, not MCF").arg(root ? QString::fromUtf8(reinterpret_cast<const char*>(root->name)) : QString()));
       valid = false;
     }
+    McfFile m;
     if (valid) {
-      McfFile m;
       bool present = false;
       const QString schema = Attr(root, "ARSCHEMA", &present);
       if (present) m.arSchema = schema;
+      // The enumerated values hold for files without a document type too, so that every file
+      // read can be written back valid.
+      if (!McfArSchemaValues().contains(m.arSchema)) {
+        fail(static_cast<int>(xmlGetLineNo(root)), 1, QStringLiteral("ARSCHEMA \"%1\" is not a known schema value").arg(m.arSchema));
+        valid = false;
+      }
       m.empty = xmlFirstElementChild(root) == nullptr;
       for (xmlNodePtr c = root->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
@@ -213,6 +219,10 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
               if (has) r.type = t;
               const QString ri = Attr(f, "ROOTITEM", &has);
               if (has) r.rootItem = ri;
+              if (has && !McfRootItemValues().contains(ri) && valid) {
+                fail(static_cast<int>(xmlGetLineNo(f)), 1, QStringLiteral("ROOTITEM \"%1\" is not one of %2").arg(ri, McfRootItemValues().join(QStringLiteral(", "))));
+                valid = false;
+              }
             } else if (Is(f, "DCB")) r.dcb = Slashes(Text(f));
             else if (Is(f, "ECUC")) r.ecuc = Slashes(Text(f));
             else if (Is(f, "GENATTR")) r.genAttr = Slashes(Text(f));
@@ -223,8 +233,10 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
             if (Is(p, "PATH") && !Text(p).isEmpty()) m.externalFiles << Slashes(Text(p));
         }
       }
-      *out = std::move(m);
-      ok = true;
+      if (valid) {
+        *out = std::move(m);
+        ok = true;
+      }
     }
   }
   if (doc) xmlFreeDoc(doc);

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <libxml/parser.h>
+
+#include <mutex>
+
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 
@@ -23,6 +27,9 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree); };
   if (jobs.size() > 1) {
+    // The parser library sets up its global state once, before threads use it.
+    static std::once_flag init;
+    std::call_once(init, [] { xmlInitParser(); });
     QtConcurrent::blockingMap(jobs, parse);
   } else {
     for (Job& j : jobs) parse(j);

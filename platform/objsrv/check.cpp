@@ -82,7 +82,8 @@ struct Checker {
 
   void Report(int number, std::uint32_t e, const QString& detail = {}) {
     const CheckRule* r = FindCheckRule(number);
-    QString text = QString::fromLatin1(r->text).arg(m.Path(e), detail);
+    QString text = QString::fromLatin1(r->text);
+    text = text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e));
     list->items_.push_back(ComPtr<ICheckMessage>(new CheckMessage(number, r->severity, text, model->ElementAt(e))));
   }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The consistency check: a catalogue of numbered rules over the model or a set of elements.
-// Severities: 0 information, 1 warning, 2 error (-1: not rated).
+// Severities as the program reads them: -1 not rated, 0 error, 1 warning, 2 information.
 #include <span>
 
 #include <QString>
 
 namespace mr::objsrv {
 
-constexpr int kSeverityInfo = 0;
+constexpr int kSeverityNotRated = -1;
+constexpr int kSeverityError = 0;
 constexpr int kSeverityWarning = 1;
-constexpr int kSeverityError = 2;
+constexpr int kSeverityInfo = 2;
 
 struct CheckRule {
   int number;

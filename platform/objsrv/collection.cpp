@@ -12,9 +12,10 @@ namespace {
 
 class Collection final : public com::ComObject<ICollection> {
  public:
-  Collection(Model* model, std::vector<std::uint32_t> elems) : model_(model) {
+  Collection(Model* model, std::vector<std::uint32_t> elems)
+      : model_(model), epoch_(model ? model->impl().s.epoch : 0) {
     items_.reserve(elems.size());
-    for (std::uint32_t e : elems) items_.push_back({e, nullptr});
+    for (std::uint32_t e : elems) items_.push_back({e, epoch_, nullptr});
   }
   HRESULT GetCount(int* out) override {
     if (!out) return E_POINTER;
@@ -31,15 +32,15 @@ class Collection final : public com::ComObject<ICollection> {
       *out = it.foreign;
       return S_OK;
     }
-    *out = model_->ElementAt(it.elem);
+    if (model_->impl().s.epoch == it.epoch) *out = model_->ElementAt(it.elem);
     if (!*out) return Fail(MR_E_NOT_FOUND, QStringLiteral("Item %1 was deleted.").arg(position));
     return S_OK;
   }
   HRESULT Add(IElement* element) override {
     if (!element) return Fail(E_POINTER, QStringLiteral("No element to add."));
     std::uint32_t e = model_ ? HandleElem(model_.Get(), element) : kNoElem;
-    if (e != kNoElem) items_.push_back({e, nullptr});
-    else items_.push_back({kNoElem, ComPtr<IElement>(element)});
+    if (e != kNoElem) items_.push_back({e, model_->impl().s.epoch, nullptr});
+    else items_.push_back({kNoElem, 0, ComPtr<IElement>(element)});
     return S_OK;
   }
   HRESULT Append(ICollection* other) override {
@@ -72,9 +73,11 @@ class Collection final : public com::ComObject<ICollection> {
  private:
   struct Item {
     std::uint32_t elem;
+    std::uint32_t epoch;
     ComPtr<IElement> foreign;
   };
   ComPtr<Model> model_;
+  std::uint32_t epoch_;
   std::vector<Item> items_;
 };
 

@@ -13,7 +13,7 @@ namespace mr::objsrv {
 using com::Fail;
 
 #define MR_ALIVE() \
-  if (!m().Alive(elem_)) return Stale()
+  if (!m().Alive(elem_) || m().s.epoch != epoch_) return Stale()
 
 namespace {
 
@@ -27,7 +27,7 @@ class IHandleInternal : public com::IUnknown {
 
 bool KindAnswers(const Model::Impl& m, std::uint32_t e, const Iid& iid) {
   const Elem& x = m.E(e);
-  if (iid == IElement::kIid || iid == com::IUnknown::kIid) return true;
+  if (iid == IElement::kIid || iid == com::IUnknown::kIid || iid == IElementReference::kIid) return true;
   if (iid == IPackageableElement::kIid) return (x.kind == kind::kPackage || IsPackageableKind(x.kind)) && !(x.flags & kFacet);
   if (iid == IPackage::kIid) return x.kind == kind::kPackage;
   if (iid == ILabel::kIid)
@@ -47,75 +47,46 @@ class IBaseOnly : public IElement {
 
 // One handle class per role: the role's interface plus the shared ones (package, packageable,
 // label). Every interface pointer handed out is layout-compatible with IUnknown.
-template <class Role>
-class ElementObject final : public IPackage, public Role, public ILabel, public IHandleInternal {
+// What every handle does, whatever role it is queried as: one copy of the code.
+class HandleCore {
  public:
-  ElementObject(Model* model, std::uint32_t elem) : model_(model), elem_(elem) {}
-
-  // ---- IUnknown
-  HRESULT QueryInterface(const Iid& iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IHandleInternal::kIid) {
-      *out = static_cast<IHandleInternal*>(this);
-      AddRef();
-      return S_OK;
-    }
-    if (!m().Alive(elem_) || !KindAnswers(m(), elem_, iid)) return E_NOINTERFACE;
-    if (iid == com::IUnknown::kIid || iid == IElement::kIid) *out = static_cast<IElement*>(static_cast<IPackageableElement*>(this));
-    else if (iid == IPackageableElement::kIid) *out = static_cast<IPackageableElement*>(this);
-    else if (iid == IPackage::kIid) *out = static_cast<IPackage*>(this);
-    else if (iid == ILabel::kIid) *out = static_cast<ILabel*>(this);
-    else if (iid == Role::kIid) *out = static_cast<IElement*>(static_cast<Role*>(this));
-    else {
-      *out = CreateElementHandle(model_.Get(), elem_, iid);
-      return *out ? S_OK : E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  std::uint32_t AddRef() override { return ++refs_; }
-  std::uint32_t Release() override {
-    std::uint32_t n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
-  // ---- IHandleInternal
-  const Model* HandleModel() const override { return model_.Get(); }
-  std::uint32_t HandleElemIndex() const override { return elem_; }
+  HandleCore(Model* model, std::uint32_t elem) : model_(model), elem_(elem), epoch_(model->impl().s.epoch) {}
+  bool Current() const { return m().Alive(elem_) && m().s.epoch == epoch_; }
+  Model* model() const { return model_.Get(); }
+  std::uint32_t elem() const { return elem_; }
+  std::uint32_t epoch() const { return epoch_; }
 
   // ---- IElement
-  HRESULT GetOwnerModel(ComPtr<IModelService>* out) override {
+  HRESULT GetOwnerModel(ComPtr<IModelService>* out) {
     if (!out) return E_POINTER;
     *out = ComPtr<IModelService>(static_cast<IModelService*>(model_.Get()));
     return S_OK;
   }
-  HRESULT GetKey(QString* out) override {
+  HRESULT GetKey(QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = Model::Impl::KeyText(m().E(elem_).key);
     return S_OK;
   }
-  HRESULT GetModelTypeId(int* out) override {
+  HRESULT GetModelTypeId(int* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = m().E(elem_).kind;
     return S_OK;
   }
-  HRESULT GetShortName(QString* out) override {
+  HRESULT GetShortName(QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = m().Name(elem_);
     return S_OK;
   }
-  HRESULT SetShortName(const QString& name) override {
+  HRESULT SetShortName(const QString& name) {
     MR_ALIVE();
     HRESULT hr = m().Rename(elem_, name);
     m().Flush();
     return hr;
   }
-  HRESULT GetParent(ComPtr<IElement>* out) override {
+  HRESULT GetParent(ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -124,7 +95,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = model_->ElementAt(p);
     return S_OK;
   }
-  HRESULT GetOwner(ComPtr<IElement>* out) override {
+  HRESULT GetOwner(ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -133,20 +104,20 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = model_->ElementAt(p);
     return S_OK;
   }
-  HRESULT GetReadOnly(VARIANT_BOOL* out) override {
+  HRESULT GetReadOnly(VARIANT_BOOL* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     const Elem& x = m().E(elem_);
     *out = ::ToVariantBool((x.flags & kReadOnly) || m().s.docs[x.doc].readOnly);
     return S_OK;
   }
-  HRESULT Delete() override {
+  HRESULT Delete() {
     MR_ALIVE();
     HRESULT hr = m().Delete(elem_);
     m().Flush();
     return hr;
   }
-  HRESULT GetIdentity(std::int32_t* w1, std::int32_t* w2, std::int32_t* w3, std::int32_t* w4, std::int32_t* tail) override {
+  HRESULT GetIdentity(std::int32_t* w1, std::int32_t* w2, std::int32_t* w3, std::int32_t* w4, std::int32_t* tail) {
     if (!w1 || !w2 || !w3 || !w4 || !tail) return E_POINTER;
     // Deleted elements keep their identity (sets of them must stay ordered).
     IdentityRecord r = m().Record(elem_);
@@ -157,13 +128,13 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *tail = r.tail;
     return S_OK;
   }
-  HRESULT GetIsTopLevel(VARIANT_BOOL* out) override {
+  HRESULT GetIsTopLevel(VARIANT_BOOL* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = ::ToVariantBool(m().IsTopLevel(elem_));
     return S_OK;
   }
-  HRESULT GetTopLevelOwner(ComPtr<IElement>* out) override {
+  HRESULT GetTopLevelOwner(ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -172,7 +143,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = model_->ElementAt(t);
     return S_OK;
   }
-  HRESULT GetChildrenOfKind(int kind, ComPtr<ICollection>* out) override {
+  HRESULT GetChildrenOfKind(int kind, ComPtr<ICollection>* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     std::vector<std::uint32_t> v;
@@ -181,7 +152,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
-  HRESULT GetReferrersOfKind(int kind, ComPtr<ICollection>* out) override {
+  HRESULT GetReferrersOfKind(int kind, ComPtr<ICollection>* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     std::vector<std::uint32_t> v;
@@ -194,7 +165,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
-  HRESULT GetAllReferrers(ComPtr<ICollection>* out) override {
+  HRESULT GetAllReferrers(ComPtr<ICollection>* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     std::vector<std::uint32_t> v;
@@ -202,7 +173,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
-  HRESULT GetReferencedElements(int kind, ComPtr<ICollection>* out) override {
+  HRESULT GetReferencedElements(int kind, ComPtr<ICollection>* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     std::vector<std::uint32_t> v;
@@ -216,36 +187,36 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
-  HRESULT GetPath(QString* out) override {
+  HRESULT GetPath(QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = m().Path(elem_);
     return S_OK;
   }
-  HRESULT GetKindName(QString* out) override {
+  HRESULT GetKindName(QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = KindName(m().E(elem_).kind);
     return S_OK;
   }
-  HRESULT GetFileName(QString* out) override {
+  HRESULT GetFileName(QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = m().s.docs[m().E(elem_).doc].path;
     return S_OK;
   }
-  HRESULT GetProperty(Prop prop, QVariant* out) override {
+  HRESULT GetProperty(Prop prop, QVariant* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     return m().GetProp(elem_, prop, out);
   }
-  HRESULT SetProperty(Prop prop, const QVariant& value) override {
+  HRESULT SetProperty(Prop prop, const QVariant& value) {
     MR_ALIVE();
     HRESULT hr = m().SetProp(elem_, prop, value);
     m().Flush();
     return hr;
   }
-  HRESULT GetReference(Prop prop, ComPtr<IElement>* out) override {
+  HRESULT GetReference(Prop prop, ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -257,13 +228,13 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = model_->ElementAt(t);
     return S_OK;
   }
-  HRESULT GetReferencePath(Prop prop, QString* out) override {
+  HRESULT GetReferencePath(Prop prop, QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     std::uint32_t t;
     return m().GetRefTarget(elem_, prop, &t, out);
   }
-  HRESULT SetReference(Prop prop, IElement* target) override {
+  HRESULT SetReference(Prop prop, IElement* target) {
     MR_ALIVE();
     std::uint32_t t = kNoElem;
     if (target) {
@@ -274,7 +245,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     m().Flush();
     return hr;
   }
-  HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) override {
+  HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -284,13 +255,13 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     m().Flush();
     return hr;
   }
-  HRESULT GetToolValue(const QString& key, QString* out) override {
+  HRESULT GetToolValue(const QString& key, QString* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = m().ToolValue(elem_, key);
     return S_OK;
   }
-  HRESULT SetToolValue(const QString& key, const QString& value) override {
+  HRESULT SetToolValue(const QString& key, const QString& value) {
     MR_ALIVE();
     if (HRESULT hr = m().CheckWritable(elem_); FAILED(hr)) return hr;
     HRESULT hr = m().SetToolValue(elem_, key, value);
@@ -299,11 +270,11 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
   }
 
   // ---- IPackageableElement
-  HRESULT GetLocked(VARIANT_BOOL* out) override { return GetFlag(Prop::Locked, out); }
-  HRESULT SetLocked(VARIANT_BOOL locked) override { return SetProperty(Prop::Locked, ::IsVariantTrue(locked)); }
-  HRESULT GetLockProtected(VARIANT_BOOL* out) override { return GetFlag(Prop::LockProtected, out); }
-  HRESULT SetLockProtected(VARIANT_BOOL v) override { return SetProperty(Prop::LockProtected, ::IsVariantTrue(v)); }
-  HRESULT GetPackage(ComPtr<IPackage>* out) override {
+  HRESULT GetLocked(VARIANT_BOOL* out) { return GetFlag(Prop::Locked, out); }
+  HRESULT SetLocked(VARIANT_BOOL locked) { return SetProperty(Prop::Locked, ::IsVariantTrue(locked)); }
+  HRESULT GetLockProtected(VARIANT_BOOL* out) { return GetFlag(Prop::LockProtected, out); }
+  HRESULT SetLockProtected(VARIANT_BOOL v) { return SetProperty(Prop::LockProtected, ::IsVariantTrue(v)); }
+  HRESULT GetPackage(ComPtr<IPackage>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -312,26 +283,26 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = model_->ElementAt(p).template As<IPackage>();
     return S_OK;
   }
-  HRESULT GetIsPackage(VARIANT_BOOL* out) override {
+  HRESULT GetIsPackage(VARIANT_BOOL* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     *out = ::ToVariantBool(m().E(elem_).kind == kind::kPackage);
     return S_OK;
   }
-  HRESULT IsSameElement(IElement* other, VARIANT_BOOL* out) override {
+  HRESULT IsSameElement(IElement* other, VARIANT_BOOL* out) {
     if (!out) return E_POINTER;
     *out = ::ToVariantBool(other && HandleElem(model_.Get(), other) == elem_);
     return S_OK;
   }
-  HRESULT GetVariationPoint(ComPtr<IElement>* out) override {
+  HRESULT GetVariationPoint(ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     return S_FALSE;
   }
 
   // ---- IPackage
-  HRESULT GetSubPackages(ComPtr<ICollection>* out) override { return GetChildrenOfKind(kind::kPackage, out); }
-  HRESULT GetElementsOfKind(int kind, ComPtr<ICollection>* out) override {
+  HRESULT GetSubPackages(ComPtr<ICollection>* out) { return GetChildrenOfKind(kind::kPackage, out); }
+  HRESULT GetElementsOfKind(int kind, ComPtr<ICollection>* out) {
     if (!out) return E_POINTER;
     MR_ALIVE();
     std::vector<std::uint32_t> v;
@@ -340,7 +311,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
-  HRESULT GetElement(int kind, const QString& shortName, ComPtr<IElement>* out) override {
+  HRESULT GetElement(int kind, const QString& shortName, ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     MR_ALIVE();
@@ -349,7 +320,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     *out = model_->ElementAt(c);
     return S_OK;
   }
-  HRESULT AddElement(IElement* element) override {
+  HRESULT AddElement(IElement* element) {
     MR_ALIVE();
     std::uint32_t e = element ? HandleElem(model_.Get(), element) : kNoElem;
     if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
@@ -357,28 +328,41 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
     m().Flush();
     return hr;
   }
-  HRESULT CreateSubPackage(const QString& name, ComPtr<IPackage>* out) override {
+  HRESULT CreateSubPackage(const QString& name, ComPtr<IPackage>* out) {
     if (!out) return E_POINTER;
     ComPtr<IElement> e;
     HRESULT hr = CreateChild(kind::kPackage, name, -1, &e);
     *out = e.template As<IPackage>();
     return hr;
   }
-  HRESULT CreateElement(int kind, const QString& name, int subKind, ComPtr<IElement>* out) override {
+  HRESULT CreateElement(int kind, const QString& name, int subKind, ComPtr<IElement>* out) {
     return CreateChild(kind, name, subKind, out);
   }
 
-  // ---- ILabel
-  HRESULT GetLabel(QString* out) override {
+  // ---- IElementReference (every element is its own reference)
+  HRESULT GetName(QString* out) { return GetShortName(out); }
+  HRESULT Resolve(ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
+    *out = nullptr;
     MR_ALIVE();
-    *out = m().ToolValue(elem_, QStringLiteral("Label"));
+    *out = model_->ElementAt(elem_);
     return S_OK;
   }
-  HRESULT SetLabel(const QString& label) override { return SetToolValue(QStringLiteral("Label"), label); }
+
+  // ---- ILabel
+  HRESULT GetLabel(QString* out) {
+    if (!out) return E_POINTER;
+    MR_ALIVE();
+    QVariant v;
+    HRESULT hr = m().GetProp(elem_, Prop::Label, &v);
+    *out = v.toString();
+    return FAILED(hr) ? hr : S_OK;
+  }
+  HRESULT SetLabel(const QString& label) {
+    return SetProperty(Prop::Label, label.isEmpty() ? QVariant() : QVariant(label));
+  }
 
  private:
-  ~ElementObject() override = default;
   Model::Impl& m() const { return const_cast<Model*>(model_.Get())->impl(); }
   HRESULT Stale() const { return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted.")); }
   HRESULT GetFlag(Prop p, VARIANT_BOOL* out) {
@@ -400,6 +384,94 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
 
   ComPtr<Model> model_;
   std::uint32_t elem_;
+  std::uint32_t epoch_;
+};
+
+template <class Role>
+class ElementObject final : public IPackage, public Role, public ILabel, public IElementReference, public IHandleInternal {
+ public:
+  ElementObject(Model* model, std::uint32_t elem) : c_(model, elem) {}
+
+  HRESULT QueryInterface(const Iid& iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IHandleInternal::kIid) {
+      *out = static_cast<IHandleInternal*>(this);
+      AddRef();
+      return S_OK;
+    }
+    if (!c_.Current() || !KindAnswers(c_.model()->impl(), c_.elem(), iid)) return E_NOINTERFACE;
+    if (iid == com::IUnknown::kIid || iid == IElement::kIid) *out = static_cast<IElement*>(static_cast<IPackageableElement*>(this));
+    else if (iid == IPackageableElement::kIid) *out = static_cast<IPackageableElement*>(this);
+    else if (iid == IPackage::kIid) *out = static_cast<IPackage*>(this);
+    else if (iid == ILabel::kIid) *out = static_cast<ILabel*>(this);
+    else if (iid == IElementReference::kIid) *out = static_cast<IElementReference*>(this);
+    else if (iid == Role::kIid) *out = static_cast<IElement*>(static_cast<Role*>(this));
+    else {
+      *out = CreateElementHandle(c_.model(), c_.elem(), iid);
+      return *out ? S_OK : E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override {
+    std::uint32_t n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+  const Model* HandleModel() const override { return c_.model(); }
+  std::uint32_t HandleElemIndex() const override { return c_.model()->impl().s.epoch == c_.epoch() ? c_.elem() : kNoElem; }
+
+  HRESULT GetOwnerModel(ComPtr<IModelService>* out) override { return c_.GetOwnerModel(out); }
+  HRESULT GetKey(QString* out) override { return c_.GetKey(out); }
+  HRESULT GetModelTypeId(int* out) override { return c_.GetModelTypeId(out); }
+  HRESULT GetShortName(QString* out) override { return c_.GetShortName(out); }
+  HRESULT SetShortName(const QString& name) override { return c_.SetShortName(name); }
+  HRESULT GetParent(ComPtr<IElement>* out) override { return c_.GetParent(out); }
+  HRESULT GetOwner(ComPtr<IElement>* out) override { return c_.GetOwner(out); }
+  HRESULT GetReadOnly(VARIANT_BOOL* out) override { return c_.GetReadOnly(out); }
+  HRESULT Delete() override { return c_.Delete(); }
+  HRESULT GetIdentity(std::int32_t* w1, std::int32_t* w2, std::int32_t* w3, std::int32_t* w4, std::int32_t* tail) override { return c_.GetIdentity(w1, w2, w3, w4, tail); }
+  HRESULT GetIsTopLevel(VARIANT_BOOL* out) override { return c_.GetIsTopLevel(out); }
+  HRESULT GetTopLevelOwner(ComPtr<IElement>* out) override { return c_.GetTopLevelOwner(out); }
+  HRESULT GetChildrenOfKind(int kind, ComPtr<ICollection>* out) override { return c_.GetChildrenOfKind(kind, out); }
+  HRESULT GetReferrersOfKind(int kind, ComPtr<ICollection>* out) override { return c_.GetReferrersOfKind(kind, out); }
+  HRESULT GetAllReferrers(ComPtr<ICollection>* out) override { return c_.GetAllReferrers(out); }
+  HRESULT GetReferencedElements(int kind, ComPtr<ICollection>* out) override { return c_.GetReferencedElements(kind, out); }
+  HRESULT GetPath(QString* out) override { return c_.GetPath(out); }
+  HRESULT GetKindName(QString* out) override { return c_.GetKindName(out); }
+  HRESULT GetFileName(QString* out) override { return c_.GetFileName(out); }
+  HRESULT GetProperty(Prop prop, QVariant* out) override { return c_.GetProperty(prop, out); }
+  HRESULT SetProperty(Prop prop, const QVariant& value) override { return c_.SetProperty(prop, value); }
+  HRESULT GetReference(Prop prop, ComPtr<IElement>* out) override { return c_.GetReference(prop, out); }
+  HRESULT GetReferencePath(Prop prop, QString* out) override { return c_.GetReferencePath(prop, out); }
+  HRESULT SetReference(Prop prop, IElement* target) override { return c_.SetReference(prop, target); }
+  HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) override { return c_.CreateChild(kind, name, subKind, out); }
+  HRESULT GetToolValue(const QString& key, QString* out) override { return c_.GetToolValue(key, out); }
+  HRESULT SetToolValue(const QString& key, const QString& value) override { return c_.SetToolValue(key, value); }
+  HRESULT GetLocked(VARIANT_BOOL* out) override { return c_.GetLocked(out); }
+  HRESULT SetLocked(VARIANT_BOOL locked) override { return c_.SetLocked(locked); }
+  HRESULT GetLockProtected(VARIANT_BOOL* out) override { return c_.GetLockProtected(out); }
+  HRESULT SetLockProtected(VARIANT_BOOL v) override { return c_.SetLockProtected(v); }
+  HRESULT GetPackage(ComPtr<IPackage>* out) override { return c_.GetPackage(out); }
+  HRESULT GetIsPackage(VARIANT_BOOL* out) override { return c_.GetIsPackage(out); }
+  HRESULT IsSameElement(IElement* other, VARIANT_BOOL* out) override { return c_.IsSameElement(other, out); }
+  HRESULT GetVariationPoint(ComPtr<IElement>* out) override { return c_.GetVariationPoint(out); }
+  HRESULT GetSubPackages(ComPtr<ICollection>* out) override { return c_.GetSubPackages(out); }
+  HRESULT GetElementsOfKind(int kind, ComPtr<ICollection>* out) override { return c_.GetElementsOfKind(kind, out); }
+  HRESULT GetElement(int kind, const QString& shortName, ComPtr<IElement>* out) override { return c_.GetElement(kind, shortName, out); }
+  HRESULT AddElement(IElement* element) override { return c_.AddElement(element); }
+  HRESULT CreateSubPackage(const QString& name, ComPtr<IPackage>* out) override { return c_.CreateSubPackage(name, out); }
+  HRESULT CreateElement(int kind, const QString& name, int subKind, ComPtr<IElement>* out) override { return c_.CreateElement(kind, name, subKind, out); }
+  HRESULT GetName(QString* out) override { return c_.GetName(out); }
+  HRESULT Resolve(ComPtr<IElement>* out) override { return c_.Resolve(out); }
+  HRESULT GetLabel(QString* out) override { return c_.GetLabel(out); }
+  HRESULT SetLabel(const QString& label) override { return c_.SetLabel(label); }
+
+ private:
+  ~ElementObject() override = default;
+  HandleCore c_;
   std::atomic<std::uint32_t> refs_{0};
 };
 
@@ -427,7 +499,7 @@ void* CreateElementHandle(Model* model, std::uint32_t elem, const com::Iid& iid)
   const auto& m = model->impl();
   if (!m.Alive(elem) || !KindAnswers(m, elem, iid)) return nullptr;
   if (iid == IElement::kIid || iid == com::IUnknown::kIid || iid == IPackageableElement::kIid ||
-      iid == IPackage::kIid || iid == ILabel::kIid) {
+      iid == IPackage::kIid || iid == ILabel::kIid || iid == IElementReference::kIid) {
     auto* h = new ElementObject<IBaseOnly>(model, elem);
     void* out = nullptr;
     h->QueryInterface(iid, &out);

@@ -197,6 +197,24 @@ class ICheckMessageList : public com::IUnknown {
   virtual HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) = 0;
 };
 
+// A port seen through a component prototype (the pair the port messages carry).
+class IPortInstance : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{6B1E7F20-4A3C-4D58-9E07-2C8F1A9B3D64}");
+  virtual HRESULT GetPort(ComPtr<IElement>* out) = 0;
+  // S_FALSE and null for a port of the composition itself.
+  virtual HRESULT GetComponentPrototype(ComPtr<IElement>* out) = 0;
+};
+
+// A reference that names no element of the model.
+struct UnresolvedReference {
+  QString path;           // the reference's text
+  QString ownerPath;      // the element that holds it
+  QString ownerKindName;
+  QString file;           // the owner's file
+  ComPtr<IElement> owner;
+};
+
 // Event sinks, advised on the model (see events.h for the order of delivery).
 class IModelEvents;
 class IMerovanBOEvents;
@@ -223,6 +241,9 @@ class IModel : public com::IUnknown {
 
   virtual HRESULT GetAccessState(int* out) = 0;
   // flag is -1 in every call of the program; the state is advisory (never a write refusal).
+  // The server keeps the nesting: 1 or 2 opens a level (the state is the innermost one), 0 closes
+  // the innermost level (S_FALSE when none is open). So a guard that sets 2 and then 0 inside a
+  // read bracket leaves the read state standing.
   virtual HRESULT SetAccessState(int state, int flag) = 0;
 
   // Settings store (kept with the workspace).
@@ -254,6 +275,13 @@ class IModel : public com::IUnknown {
   // name, at most maxLength characters.
   virtual HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
                                      QString* out) = 0;
+  // The pair (port, component prototype); prototype null for a composition's own port. The
+  // prototype's component type must hold the port (E_INVALIDARG otherwise).
+  virtual HRESULT CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IPortInstance>* out) = 0;
+  // VARIANT_TRUE when one path names elements of different kinds in different files.
+  virtual HRESULT GetMixedTypeFlag(VARIANT_BOOL* out) = 0;
+  // Every unresolved reference of the model, in the order they were read or made.
+  virtual HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) = 0;
   // Elements whose AUTOSAR UUID is shared with another element.
   virtual HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) = 0;
 

@@ -29,8 +29,10 @@ ComPtr<Model> Model::Create() { return ComPtr<Model>(new Model()); }
 
 int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tree, bool readOnly) {
   Impl& m = *impl_;
+  if (!tree) tree = std::make_unique<xml::DocTree>();
   m.BeforeWrite();
   auto doc = static_cast<std::uint32_t>(m.s.docs.size());
+  tree->SetModified(false);  // as read
   m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly, m.changeSetDepth > 0});
   if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
   std::vector<std::uint32_t> elems, refs;
@@ -45,8 +47,8 @@ int Model::NewDocument(const QString& filePath) {
   xml::NodeId root = tree->CreateElement(N("AUTOSAR"));
   tree->SetRoot(root);
   tree->Append(root, tree->CreateElement(N("AR-PACKAGES")));
-  tree->SetModified(true);
   int doc = AddDocument(filePath, std::move(tree));
+  impl_->s.docs[static_cast<std::size_t>(doc)].tree->SetModified(true);
   if (impl_->s.defaultDoc < 0) impl_->s.defaultDoc = doc;
   return doc;
 }
@@ -73,10 +75,11 @@ void Model::SetSettingsReadOnly(bool readOnly) { impl_->settingsReadOnly = readO
 void Model::Reset() {
   Impl& m = *impl_;
   m.s = ModelState();
+  m.s.epoch = ++m.lastEpoch;
   m.s.elems.resize(1);
   m.s.byKind.resize(400);
   m.s.settings = std::make_shared<xml::DocTree>();
-  m.snapshot.reset();
+  m.log = Impl::ChangeLog();
   m.changeSetDepth = 0;
   m.pending.clear();
   m.workspacePath.clear();
@@ -102,6 +105,7 @@ std::size_t Model::MemoryBytes() const {
   // hash nodes: key + value + next pointer + cached hash, plus the bucket array
   n += s.byKey.size() * (sizeof(Uuid128) + 4 + 16) + s.byKey.bucket_count() * 8;
   n += s.byName.size() * (8 + 4 + 16) + s.byName.bucket_count() * 8;
+  n += s.byKindName.size() * (8 + 8 + 16) + s.byKindName.bucket_count() * 8;
   n += s.refByNode.size() * (8 + 4 + 16) + s.refByNode.bucket_count() * 8;
   n += s.unresolved.size() * (8 + 4 + 16) + s.unresolved.bucket_count() * 8;
   for (const auto& v : s.byKind) n += v.capacity() * 4;
@@ -131,11 +135,18 @@ HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schem
 HRESULT Model::Open(const QString& path, const QString& pa, int) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
+  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot open while a change set is open."));
+  // A failed open keeps the model as it was.
+  ModelState saved = std::move(impl_->s);
+  QString savedWorkspace = impl_->workspacePath, savedModel = impl_->modelPath;
   Reset();
   HRESULT hr = p->Open(*this, path, pa);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
-    Reset();
+    impl_->s = std::move(saved);
+    impl_->workspacePath = savedWorkspace;
+    impl_->modelPath = savedModel;
+    impl_->pending.clear();
     FireOutputLine(QStringLiteral("Workspace %1 could not be opened.").arg(path), 2, 1);
     return Fail(hr, info.description, info.source);
   }
@@ -204,17 +215,23 @@ HRESULT Model::GetIsModified(VARIANT_BOOL* out) {
 
 HRESULT Model::GetAccessState(int* out) {
   if (!out) return E_POINTER;
-  *out = impl_->accessState;
+  *out = impl_->AccessState();
   return S_OK;
 }
 
 HRESULT Model::SetAccessState(int state, int) {
   if (state < 0 || state > 2) return Fail(E_INVALIDARG, QStringLiteral("Access state %1 is not 0, 1 or 2.").arg(state));
-  int old = impl_->accessState;
-  if (old == state) return S_OK;
-  impl_->accessState = state;
-  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, state); });
-  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(state); });
+  int old = impl_->AccessState();
+  if (state == 0) {
+    if (impl_->accessStack.empty()) return S_FALSE;
+    impl_->accessStack.pop_back();
+  } else {
+    impl_->accessStack.push_back(state);
+  }
+  int now = impl_->AccessState();
+  if (old == now) return S_OK;
+  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, now); });
+  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(now); });
   return S_OK;
 }
 
@@ -294,7 +311,7 @@ HRESULT Model::GetElementsOfKind(int kind, ComPtr<ICollection>* out) {
   std::vector<std::uint32_t> v;
   const auto& s = impl_->s;
   if (kind >= 0 && kind < static_cast<int>(s.byKind.size())) {
-    v = s.byKind[static_cast<std::size_t>(kind)];
+    v = impl_->KindList(kind);
     if (kind == 0) std::erase_if(v, [&](std::uint32_t e) { return (s.elems[e].flags & kTransparent) != 0; });
   } else if (kind == -1) {
     for (std::uint32_t e = 1; e < s.elems.size(); ++e)
@@ -331,9 +348,10 @@ HRESULT Model::FindByTypeAndName(int kind, const QString& shortName, ComPtr<IEle
   *out = nullptr;
   const auto& m = *impl_;
   std::string u = shortName.toUtf8().toStdString();
-  if (kind >= 0 && kind < static_cast<int>(m.s.byKind.size())) {
-    for (std::uint32_t e : m.s.byKind[static_cast<std::size_t>(kind)]) {
-      if (m.NameView(e) == u) {
+  auto it = m.s.byKindName.find(Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(kind), u));
+  if (it != m.s.byKindName.end()) {
+    for (std::uint32_t e = it->second.first; e != kNoElem; e = m.E(e).knNext) {
+      if (m.Alive(e) && m.E(e).kind == kind && m.NameView(e) == u) {
         *out = ElementAt(e);
         return S_OK;
       }
@@ -450,13 +468,94 @@ HRESULT Model::GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) {
   return S_OK;
 }
 
+HRESULT Model::GetUnresolvedReferences(QList<UnresolvedReference>* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  const auto& m = *impl_;
+  std::vector<std::uint32_t> refs;
+  for (const auto& [hash, head] : m.s.unresolved)
+    for (std::uint32_t r = head; r != kNoElem; r = m.s.refs[r].nextT) refs.push_back(r);
+  std::sort(refs.begin(), refs.end());
+  for (std::uint32_t r : refs) {
+    const RefRec& x = m.s.refs[r];
+    if (!x.alive || !m.Alive(x.owner)) continue;
+    std::uint32_t owner = x.owner;
+    while (owner != 0 && (m.E(owner).flags & kTransparent)) owner = m.E(owner).nsParent;
+    out->append({QString::fromStdString(m.RefText(r)), m.Path(owner), KindName(m.E(owner).kind),
+                 m.s.docs[x.doc].path, ElementAt(owner)});
+  }
+  return S_OK;
+}
+
+namespace {
+class PortInstance final : public com::ComObject<IPortInstance> {
+ public:
+  PortInstance(ComPtr<IElement> port, ComPtr<IElement> prototype) : port_(std::move(port)), proto_(std::move(prototype)) {}
+  HRESULT GetPort(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = port_;
+    return S_OK;
+  }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = proto_;
+    return proto_ ? S_OK : S_FALSE;
+  }
+
+ private:
+  ComPtr<IElement> port_, proto_;
+};
+}  // namespace
+
+HRESULT Model::CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IPortInstance>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const auto& m = *impl_;
+  std::uint32_t p = ElemOf(port);
+  if (p == kNoElem || m.E(p).kind != kind::kPortPrototype)
+    return Fail(E_INVALIDARG, QStringLiteral("No port prototype of this model given."));
+  std::uint32_t c = kNoElem;
+  if (prototype) {
+    c = ElemOf(prototype);
+    if (c == kNoElem || m.E(c).kind != kind::kComponentPrototype)
+      return Fail(E_INVALIDARG, QStringLiteral("No component prototype of this model given."));
+    std::uint32_t type;
+    QString path;
+    m.GetRefTarget(c, Prop::ComponentType, &type, &path);
+    if (type != m.ModelParent(p))
+      return Fail(E_INVALIDARG, QStringLiteral("The type of %1 does not hold the port %2.").arg(m.Path(c), m.Path(p)));
+  }
+  *out = ComPtr<IPortInstance>(new PortInstance(ElementAt(p), c == kNoElem ? nullptr : ElementAt(c)));
+  return S_OK;
+}
+
+HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
+  if (!out) return E_POINTER;
+  const auto& m = *impl_;
+  *out = VARIANT_FALSE;
+  for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
+    auto range = m.s.byName.equal_range(Impl::NameHash(x.nsParent, m.NameView(e)));
+    for (auto it = range.first; it != range.second; ++it) {
+      const Elem& o = m.E(it->second);
+      if (it->second != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+          m.NameView(it->second) == m.NameView(e)) {
+        *out = VARIANT_TRUE;
+        return S_OK;
+      }
+    }
+  }
+  return S_OK;
+}
+
 // ---- change sets
 
 HRESULT Model::BeginChangeSet() {
   if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("A change set is already open."));
   impl_->Flush();
   impl_->changeSetDepth = 1;
-  impl_->snapshot.reset();
+  impl_->log = Impl::ChangeLog();
   return S_OK;
 }
 
@@ -464,7 +563,7 @@ HRESULT Model::CommitChangeSet() {
   Impl& m = *impl_;
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
-  m.snapshot.reset();
+  m.log = Impl::ChangeLog();
   for (auto& d : m.s.docs) d.detached = false;
   m.s.settingsDetached = false;
   std::vector<PendingEvent> events;
@@ -477,11 +576,7 @@ HRESULT Model::RevertChangeSet() {
   Impl& m = *impl_;
   if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.changeSetDepth = 0;
-  if (m.snapshot) {
-    m.s = std::move(*m.snapshot);
-    m.snapshot.reset();
-  }
-  for (auto& d : m.s.docs) d.detached = false;
+  m.RevertLog();
   m.pending.clear();
   return S_OK;
 }

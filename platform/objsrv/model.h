@@ -100,6 +100,9 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
                              QString* out) override;
   HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) override;
+  HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) override;
+  HRESULT CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IPortInstance>* out) override;
+  HRESULT GetMixedTypeFlag(VARIANT_BOOL* out) override;
   HRESULT BeginChangeSet() override;
   HRESULT CommitChangeSet() override;
   HRESULT RevertChangeSet() override;

@@ -40,6 +40,7 @@ struct Elem {
   std::uint32_t firstReferrer = kNoElem;  // refs targeting it
   std::uint32_t firstOutRef = kNoElem;    // refs it owns
   std::uint32_t detail = kNoElem;         // its facet
+  std::uint32_t knPrev = kNoElem, knNext = kNoElem;  // chain of the same kind and short name
 };
 
 struct RefRec {
@@ -74,8 +75,11 @@ struct ModelState {
   std::vector<RefRec> refs;
   std::vector<DocRec> docs;
   std::unordered_map<Uuid128, std::uint32_t, Uuid128Hash> byKey;
-  std::vector<std::vector<std::uint32_t>> byKind;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
+  std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
+  std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
+  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;      // (nsParent, name) hash
+  // (kind, name) hash -> first and last element of the chain, in creation order
+  std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKindName;
   std::unordered_map<std::uint64_t, std::uint32_t> unresolved;    // path hash -> first ref
   std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.
@@ -85,20 +89,52 @@ struct ModelState {
   std::shared_ptr<xml::DocTree> settings;
   bool settingsDetached = false;
   bool modifiedFlag = false;  // any write since the last save
+  std::uint32_t epoch = 0;     // changes when the model is emptied: older handles turn stale
 };
+
+// Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
+xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all);
 
 struct Model::Impl {
   explicit Impl(Model* owner);
   Model* self;
   ModelState s;
-  std::unique_ptr<ModelState> snapshot;  // taken at the first write of a change set
+  // What a change set must put back on revert: the records as they were before their first
+  // change (the indexes are rebuilt from the records), the counts, the document list.
+  struct ChangeLog {
+    bool started = false;
+    std::unordered_map<std::uint32_t, Elem> elems;
+    std::unordered_map<std::uint32_t, RefRec> refs;
+    std::size_t elemCount = 0, refCount = 0, live = 0;
+    std::vector<DocRec> docs;
+    std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
+    int defaultDoc = -1;
+    bool modifiedFlag = false;
+    std::shared_ptr<xml::DocTree> settings;
+  } log;
+  void StartLog();
+  void SaveElem(std::uint32_t e) {
+    if (!log.started) StartLog();
+    if (e < log.elemCount && !log.elems.count(e)) log.elems.emplace(e, s.elems[e]);
+  }
+  void SaveRef(std::uint32_t r) {
+    if (!log.started) StartLog();
+    if (r < log.refCount && !log.refs.count(r)) log.refs.emplace(r, s.refs[r]);
+  }
+  void RevertLog();     // puts the records back and rebuilds the indexes
+  void RebuildIndexes();
   int changeSetDepth = 0;
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
   std::mt19937_64 rng;
-  int accessState = 0;
+  // Access states set and not yet released, innermost last: SetAccessState(1 or 2) opens one,
+  // SetAccessState(0) closes the innermost, so nested guards never reset each other.
+  std::vector<int> accessStack;
+  int AccessState() const { return accessStack.empty() ? 0 : accessStack.back(); }
   QString workspacePath, modelPath;
   bool settingsReadOnly = false;
+  std::uint32_t lastEpoch = 0;
 
   com::SinkList<IModelEvents> modelSinks;
   com::SinkList<IMerovanBOEvents> boSinks;
@@ -111,7 +147,15 @@ struct Model::Impl {
   // ---- basics
   bool Alive(std::uint32_t e) const { return e != 0 && e < s.elems.size() && (s.elems[e].flags & kAlive); }
   const Elem& E(std::uint32_t e) const { return s.elems[e]; }
-  Elem& E(std::uint32_t e) { return s.elems[e]; }
+  Elem& E(std::uint32_t e) {
+    if (changeSetDepth > 0) SaveElem(e);
+    return s.elems[e];
+  }
+  const RefRec& R(std::uint32_t r) const { return s.refs[r]; }
+  RefRec& R(std::uint32_t r) {
+    if (changeSetDepth > 0) SaveRef(r);
+    return s.refs[r];
+  }
   const xml::DocTree& Tree(std::uint32_t doc) const { return *s.docs[doc].tree; }
   xml::DocTree& MutableTree(std::uint32_t doc);  // copies it first inside a change set
   xml::DocTree& MutableSettings();
@@ -148,7 +192,8 @@ struct Model::Impl {
   void NameIndexAdd(std::uint32_t e);
   void NameIndexRemove(std::uint32_t e);
   void KindIndexAdd(std::uint32_t e);
-  void KindIndexRemove(std::uint32_t e);
+  void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
+  const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
   void LinkChild(std::uint32_t parent, std::uint32_t e);
   void UnlinkChild(std::uint32_t e);
 
@@ -174,7 +219,8 @@ struct Model::Impl {
   xml::NodeId EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                          std::vector<std::uint32_t>* newElems);
   void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);
-  std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);  // doc and node to put children in
+  std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);
+  std::uint32_t ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from, std::string_view container) const;  // doc and node to put children in
 
   // ---- properties
   HRESULT GetProp(std::uint32_t e, Prop p, QVariant* out) const;
@@ -184,6 +230,11 @@ struct Model::Impl {
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
   std::uint32_t OwnerElem(std::uint32_t e) const;
+  // Gives an element node another tag (attributes and children kept); returns the new node.
+  xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
+  HRESULT SetPortDirection(std::uint32_t e, int direction);
+  HRESULT SetConstantKind(std::uint32_t e, int constantKind);
+  void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
 
   // ---- events
   void Queue(PendingEvent ev);

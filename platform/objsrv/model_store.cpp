@@ -69,12 +69,66 @@ xml::DocTree& Model::Impl::MutableSettings() {
 }
 
 void Model::Impl::BeforeWrite() {
-  if (changeSetDepth > 0 && !snapshot) {
-    snapshot = std::make_unique<ModelState>(s);
-    for (auto& d : s.docs) d.detached = false;
-    s.settingsDetached = false;
-  }
+  if (changeSetDepth > 0 && !log.started) StartLog();
   s.modifiedFlag = true;
+}
+
+void Model::Impl::StartLog() {
+  log = ChangeLog();
+  log.started = true;
+  log.elemCount = s.elems.size();
+  log.refCount = s.refs.size();
+  log.live = s.live;
+  log.docs = s.docs;
+  log.fragments = s.fragments;
+  log.defaultDoc = s.defaultDoc;
+  log.modifiedFlag = s.modifiedFlag;
+  log.settings = s.settings;
+  for (auto& d : s.docs) d.detached = false;
+  s.settingsDetached = false;
+}
+
+void Model::Impl::RevertLog() {
+  if (!log.started) return;
+  for (auto& [i, rec] : log.elems) s.elems[i] = rec;
+  for (auto& [i, rec] : log.refs) s.refs[i] = rec;
+  s.elems.resize(log.elemCount);
+  s.refs.resize(log.refCount);
+  s.live = log.live;
+  s.docs = std::move(log.docs);
+  for (auto& d : s.docs) d.detached = false;
+  s.fragments = std::move(log.fragments);
+  s.defaultDoc = log.defaultDoc;
+  s.modifiedFlag = log.modifiedFlag;
+  s.settings = log.settings;
+  s.settingsDetached = false;
+  log = ChangeLog();
+  RebuildIndexes();
+}
+
+// The hash indexes from the records (after a revert): the records and the trees are the truth.
+void Model::Impl::RebuildIndexes() {
+  s.byKey.clear();
+  s.byName.clear();
+  s.byKindName.clear();
+  s.unresolved.clear();
+  s.refByNode.clear();
+  for (auto& v : s.byKind) v.clear();
+  s.kindDead.clear();
+  for (std::uint32_t e = 1; e < s.elems.size(); ++e) {
+    Elem& x = s.elems[e];
+    if (!(x.flags & kAlive)) continue;
+    s.byKey.emplace(x.key, e);
+    KindIndexAdd(e);
+    NameIndexAdd(e);
+  }
+  for (std::uint32_t r = 0; r < s.refs.size(); ++r) {
+    RefRec& x = s.refs[r];
+    if (!x.alive) continue;
+    s.refByNode[(static_cast<std::uint64_t>(x.doc) << 32) | x.node] = r;
+    // the heads of the unresolved chains
+    if (x.target == kNoElem && x.prevT == kNoElem) s.unresolved[x.pathHash] = r;
+  }
 }
 
 // ---- identity
@@ -284,18 +338,40 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
 
 void Model::Impl::NameIndexAdd(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
-  s.byName.emplace(NameHash(E(e).nsParent, NameView(e)), e);
+  std::string_view name = NameView(e);
+  s.byName.emplace(NameHash(E(e).nsParent, name), e);
+  auto [it, fresh] = s.byKindName.try_emplace(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name),
+                                               std::make_pair(e, e));
+  Elem& x = E(e);
+  x.knNext = kNoElem;
+  if (fresh) {
+    x.knPrev = kNoElem;
+  } else {
+    x.knPrev = it->second.second;
+    E(it->second.second).knNext = e;
+    it->second.second = e;
+  }
 }
 
 void Model::Impl::NameIndexRemove(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
-  auto range = s.byName.equal_range(NameHash(E(e).nsParent, NameView(e)));
+  std::string_view name = NameView(e);
+  auto range = s.byName.equal_range(NameHash(E(e).nsParent, name));
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second == e) {
       s.byName.erase(it);
-      return;
+      break;
     }
   }
+  auto it = s.byKindName.find(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name));
+  if (it == s.byKindName.end()) return;
+  Elem& x = E(e);
+  if (x.knPrev != kNoElem) E(x.knPrev).knNext = x.knNext;
+  else it->second.first = x.knNext;
+  if (x.knNext != kNoElem) E(x.knNext).knPrev = x.knPrev;
+  else it->second.second = x.knPrev;
+  if (it->second.first == kNoElem) s.byKindName.erase(it);
+  x.knPrev = x.knNext = kNoElem;
 }
 
 void Model::Impl::KindIndexAdd(std::uint32_t e) {
@@ -309,11 +385,20 @@ void Model::Impl::KindIndexAdd(std::uint32_t e) {
 void Model::Impl::KindIndexRemove(std::uint32_t e) {
   int k = E(e).kind;
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  // Lists keep creation order (callers walk them in the server's order); deleted entries are
+  // dropped in one pass once they are many.
+  if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
+  ++s.kindDead[static_cast<std::size_t>(k)];
+}
+
+const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
   auto& v = s.byKind[static_cast<std::size_t>(k)];
-  std::uint32_t pos = E(e).kindPos;
-  // Keep creation order (the Parts walk lists in the server's order): erase, renumber the tail.
-  v.erase(v.begin() + pos);
-  for (std::size_t i = pos; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+  if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
+    std::erase_if(v, [&](std::uint32_t e) { return !(E(e).flags & kAlive); });
+    for (std::size_t i = 0; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+    s.kindDead[static_cast<std::size_t>(k)] = 0;
+  }
+  return v;
 }
 
 std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
@@ -373,9 +458,11 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
       continue;  // references hold no elements
     }
     xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
-    bool unnamed = sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node));
-    if (sn != xml::kNoNode || unnamed) {
-      Classification c = Classify(t, f.node);
+    Classification unnamed;
+    unnamed.kind = -1;
+    if (sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node))) unnamed = ClassifyUnnamed(t, f.node);
+    if (sn != xml::kNoNode || unnamed.kind >= 0) {
+      Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
       std::uint32_t merged = kNoElem;
       if (c.kind == kind::kPackage && sn != xml::kNoNode) {
         std::string text = t.ElementText(sn);
@@ -401,7 +488,7 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
 void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
   for (std::uint32_t e : newElems) ResolvePending(e);
   for (std::uint32_t r : newRefs) {
-    if (s.refs[r].target != kNoElem) continue;
+    if (R(r).target != kNoElem) continue;
     // it may have been resolved by ResolvePending (then it is out of the bucket)
     std::uint32_t t = FindPath(RefText(r));
     if (t != kNoElem) {
@@ -419,7 +506,7 @@ void Model::Impl::ResolvePending(std::uint32_t e) {
   auto it = s.unresolved.find(PathHash(path));
   if (it == s.unresolved.end()) return;
   std::vector<std::uint32_t> hits;
-  for (std::uint32_t r = it->second; r != kNoElem; r = s.refs[r].nextT)
+  for (std::uint32_t r = it->second; r != kNoElem; r = R(r).nextT)
     if (Trim(RefText(r)) == path) hits.push_back(r);
   for (std::uint32_t r : hits) {
     RefDetach(r);
@@ -438,7 +525,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   x.node = node;
   x.alive = true;
   x.nextOut = E(owner).firstOutRef;
-  if (x.nextOut != kNoElem) s.refs[x.nextOut].prevOut = r;
+  if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
   s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | node] = r;
   RefMakeUnresolved(r);
@@ -446,7 +533,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
 }
 
 std::string Model::Impl::RefText(std::uint32_t r) const {
-  const RefRec& x = s.refs[r];
+  const RefRec& x = R(r);
   return std::string(Trim(Tree(x.doc).ElementText(x.node)));
 }
 
@@ -456,16 +543,16 @@ std::uint32_t Model::Impl::RefAt(std::uint32_t doc, xml::NodeId node) const {
 }
 
 void Model::Impl::RefSetTarget(std::uint32_t r, std::uint32_t target) {
-  RefRec& x = s.refs[r];
+  RefRec& x = R(r);
   x.target = target;
   x.prevT = kNoElem;
   x.nextT = E(target).firstReferrer;
-  if (x.nextT != kNoElem) s.refs[x.nextT].prevT = r;
+  if (x.nextT != kNoElem) R(x.nextT).prevT = r;
   E(target).firstReferrer = r;
 }
 
 void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
-  RefRec& x = s.refs[r];
+  RefRec& x = R(r);
   x.target = kNoElem;
   x.pathHash = PathHash(RefText(r));
   x.prevT = kNoElem;
@@ -474,15 +561,15 @@ void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
     x.nextT = kNoElem;
   } else {
     x.nextT = it->second;
-    s.refs[it->second].prevT = r;
+    R(it->second).prevT = r;
     it->second = r;
   }
 }
 
 void Model::Impl::RefDetach(std::uint32_t r) {
-  RefRec& x = s.refs[r];
+  RefRec& x = R(r);
   if (x.prevT != kNoElem) {
-    s.refs[x.prevT].nextT = x.nextT;
+    R(x.prevT).nextT = x.nextT;
   } else if (x.target != kNoElem) {
     E(x.target).firstReferrer = x.nextT;
   } else {
@@ -492,17 +579,17 @@ void Model::Impl::RefDetach(std::uint32_t r) {
       else it->second = x.nextT;
     }
   }
-  if (x.nextT != kNoElem) s.refs[x.nextT].prevT = x.prevT;
+  if (x.nextT != kNoElem) R(x.nextT).prevT = x.prevT;
   x.prevT = x.nextT = kNoElem;
   x.target = kNoElem;
 }
 
 void Model::Impl::RefRemove(std::uint32_t r) {
   RefDetach(r);
-  RefRec& x = s.refs[r];
-  if (x.prevOut != kNoElem) s.refs[x.prevOut].nextOut = x.nextOut;
+  RefRec& x = R(r);
+  if (x.prevOut != kNoElem) R(x.prevOut).nextOut = x.nextOut;
   else E(x.owner).firstOutRef = x.nextOut;
-  if (x.nextOut != kNoElem) s.refs[x.nextOut].prevOut = x.prevOut;
+  if (x.nextOut != kNoElem) R(x.nextOut).prevOut = x.prevOut;
   x.prevOut = x.nextOut = kNoElem;
   s.refByNode.erase((static_cast<std::uint64_t>(x.doc) << 32) | x.node);
   x.alive = false;

@@ -54,7 +54,66 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }
 
 bool IsTransparentTag(std::string_view tag) { return tag == "SWC-INTERNAL-BEHAVIOR"; }
+
+// One step of a property path: "TAG", "TAG[n]" (the n-th such child, from 1) or "TAG[@ATTR=value]".
+struct Step {
+  std::string_view tag;
+  int index = 1;
+  std::string_view attr, value;
+};
+Step ParseStep(std::string_view seg) {
+  Step st;
+  std::size_t br = seg.find('[');
+  st.tag = seg.substr(0, br);
+  if (br != std::string_view::npos && seg.back() == ']') {
+    std::string_view in = seg.substr(br + 1, seg.size() - br - 2);
+    if (!in.empty() && in.front() == '@') {
+      std::size_t eq = in.find('=');
+      st.attr = in.substr(1, eq - 1);
+      st.value = eq == std::string_view::npos ? std::string_view() : in.substr(eq + 1);
+    } else {
+      int v = 0;
+      for (char c : in) v = v * 10 + (c - '0');
+      st.index = v > 0 ? v : 1;
+    }
+  }
+  return st;
+}
+xml::NodeId FindStep(const xml::DocTree& t, xml::NodeId cur, const Step& st) {
+  xml::NameId tag = N(st.tag);
+  int n = 0;
+  for (xml::NodeId c = t.FirstChildElement(cur, tag); c != xml::kNoNode; c = t.NextSiblingElement(c, tag)) {
+    if (!st.attr.empty()) {
+      if (t.Attribute(c, N(st.attr)) == st.value) return c;
+      continue;
+    }
+    if (++n == st.index) return c;
+  }
+  return xml::kNoNode;
+}
 }  // namespace
+
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path) {
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(path)) {
+    if (seg.empty()) continue;
+    cur = FindStep(t, cur, ParseStep(seg));
+    if (cur == xml::kNoNode) return xml::kNoNode;
+  }
+  return cur;
+}
+
+// The first alternative of "A|B|C" that exists (kNoNode when none).
+xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = all.find('|', start);
+    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    xml::NodeId n = one.empty() ? from : WalkPath(t, from, one);
+    if (n != xml::kNoNode || bar == std::string_view::npos) return n;
+    start = bar + 1;
+  }
+}
 
 // ---- checks
 
@@ -97,11 +156,20 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
   for (std::string_view seg : SplitPath(path)) {
     if (seg.empty()) continue;
     const xml::DocTree& t = Tree(doc);
-    xml::NodeId next = t.FirstChildElement(cur, N(seg));
+    Step st = ParseStep(seg);
+    xml::NodeId next = FindStep(t, cur, st);
     if (next == xml::kNoNode) {
       if (!newElems) return xml::kNoNode;  // look-up only
       xml::DocTree& mt = MutableTree(doc);
-      next = mt.CreateElement(N(seg));
+      // "V[2]" needs a first V before it
+      if (st.attr.empty())
+        for (int have = static_cast<int>(t.ChildElements(cur, N(st.tag)).size()); have + 1 < st.index; ++have) {
+          xml::NodeId filler = mt.CreateElement(N(st.tag));
+          InsertChildNode(doc, cur, filler);
+        }
+      next = mt.CreateElement(N(st.tag));
+      if (!st.attr.empty()) mt.SetAttribute(next, N(st.attr), st.value);
+      seg = st.tag;
       if (IsTransparentTag(seg)) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
         std::string base = nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Element");
@@ -134,6 +202,22 @@ std::pair<std::uint32_t, xml::NodeId> Model::Impl::ContainerNode(std::uint32_t p
     return {doc, root};
   }
   return {E(parent).doc, E(parent).node};
+}
+
+// The namespace a child put below parent at container lands in (an existing internal behaviour,
+// say); parent itself when the path holds no such element yet.
+std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from,
+                                              std::string_view container) const {
+  std::uint32_t ns = parent;
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(container)) {
+    if (seg.empty() || cur == xml::kNoNode) continue;
+    cur = Tree(doc).FirstChildElement(cur, N(seg));
+    if (cur != xml::kNoNode && IsTransparentTag(seg))
+      for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
+        if (E(c).node == cur) ns = c;
+  }
+  return ns;
 }
 
 // ---- tool data: ADMIN-DATA/SDGS/SDG[GID=MR-TOOL-DATA]/SD[GID=key]
@@ -223,9 +307,9 @@ void Model::Impl::UpdateReferrerTexts(std::uint32_t e) {
   for (std::uint32_t x : sub) {
     if (E(x).flags & kFacet) continue;
     std::string path;
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
       if (path.empty()) path = PathUtf8(x);
-      MutableTree(s.refs[r].doc).SetElementText(s.refs[r].node, path);
+      MutableTree(R(r).doc).SetElementText(R(r).node, path);
     }
   }
   for (std::uint32_t x : sub)
@@ -264,27 +348,27 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     std::uint32_t x = *it;
     // Outside referrers keep their path and become unresolved.
     for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {
-      std::uint32_t next = s.refs[r].nextT;
-      if (!dying.count(s.refs[r].owner)) {
+      std::uint32_t next = R(r).nextT;
+      if (!dying.count(R(r).owner)) {
         RefDetach(r);
         RefMakeUnresolved(r);
       }
       r = next;
     }
     for (std::uint32_t r = E(x).firstOutRef; r != kNoElem;) {
-      std::uint32_t next = s.refs[r].nextOut;
+      std::uint32_t next = R(r).nextOut;
       RefRemove(r);
       r = next;
     }
     for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {  // referrers inside the subtree
-      std::uint32_t next = s.refs[r].nextT;
+      std::uint32_t next = R(r).nextT;
       RefRemove(r);
       r = next;
     }
     NameIndexRemove(x);
-    KindIndexRemove(x);
     s.byKey.erase(E(x).key);
     E(x).flags &= static_cast<std::uint8_t>(~kAlive);
+    KindIndexRemove(x);
     --s.live;
   }
   MutableTree(E(e).doc).Unlink(E(e).node);
@@ -329,18 +413,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   bool unnamed = IsUnnamedKindTag(tag);
   auto [doc, from] = ContainerNode(parent);
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
-  // The namespace the child lands in (an existing internal behaviour, say).
-  std::uint32_t ns = parent;
-  {
-    xml::NodeId cur = from;
-    for (std::string_view seg : SplitPath(container)) {
-      if (seg.empty() || cur == xml::kNoNode) continue;
-      cur = Tree(doc).FirstChildElement(cur, N(seg));
-      if (cur != xml::kNoNode && IsTransparentTag(seg))
-        for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
-          if (E(c).node == cur) ns = c;
-    }
-  }
+  std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
   if (!unnamed)
     if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
   if (parent == 0 && Tree(doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
@@ -365,9 +438,32 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
     t.Append(node, cat);
   }
-  InsertChildNode(doc, cont, node);
+  if (kind == kind::kObservedFile) t.SetAttribute(node, N("GID"), "MR-OBSERVED-FILE");
+  xml::NodeId before = xml::kNoNode;
+  if (kind == kind::kArrayElementValue && subKind >= 0) {
+    std::vector<xml::NodeId> existing = t.ChildElements(cont);
+    if (static_cast<std::size_t>(subKind) < existing.size()) before = existing[static_cast<std::size_t>(subKind)];
+  }
+  if (before != xml::kNoNode) t.InsertBefore(cont, node, before);
+  else InsertChildNode(doc, cont, node);
   std::size_t first = newElems.size();
   IndexSubtree(doc, node, ns, &newElems, &newRefs);
+  if (before != xml::kNoNode) {
+    // Keep the child list in document order.
+    std::uint32_t e = newElems[first];
+    for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next) {
+      if (E(c).node != before) continue;
+      UnlinkChild(e);
+      Elem& x = E(e);
+      x.nsParent = ns;
+      x.next = c;
+      x.prev = E(c).prev;
+      if (x.prev != kNoElem) E(x.prev).next = e;
+      else E(ns).firstChild = e;
+      E(c).prev = e;
+      break;
+    }
+  }
   ResolveNew(newElems, newRefs);
   for (std::size_t i = 0; i < newElems.size(); ++i)
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
@@ -437,8 +533,8 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
       r.doc = doc;
       r.node = map[r.node];
       if (r.nameNode != xml::kNoNode) r.nameNode = map[r.nameNode];
-      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = s.refs[ref].nextOut) {
-        RefRec& rr = s.refs[ref];
+      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = R(ref).nextOut) {
+        RefRec& rr = R(ref);
         s.refByNode.erase((static_cast<std::uint64_t>(rr.doc) << 32) | rr.node);
         rr.doc = doc;
         rr.node = map[rr.node];
@@ -486,6 +582,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   }
   if (HRESULT hr = CheckWritable(besides ? (E(e).nsParent) : target); FAILED(hr)) return hr;
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+  if (!besides) ns = ContainerNamespace(target, doc, from, container);
   QString name = Name(e);
   bool unnamed = E(e).nameNode == xml::kNoNode;
   if (!unnamed) {
@@ -505,6 +602,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   if (cont == xml::kNoNode) {
     cont = EnsurePath(doc, from, container, target, &newElems);
     if (!newElems.empty()) ns = newElems.back();
+    else ns = ContainerNamespace(target, doc, from, container);
   }
   std::string oldPath = PathUtf8(e);
   xml::DocTree& t = MutableTree(doc);
@@ -585,8 +683,32 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
   if (path == "#computed") {
     switch (p) {
       case Prop::ReadOnly: *out = bool((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly); return S_OK;
+      case Prop::ConstantKind:
+        if (h.kind == kind::kConstant) {
+          static const char* const vs[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
+                                           "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
+                                           "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
+          const xml::DocTree& t = Tree(h.doc);
+          xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
+          xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
+          if (v == xml::kNoNode) return S_FALSE;
+          for (int i = 0; i < 6; ++i)
+            if (t.TagName(v) == vs[i]) *out = i;
+          return out->isValid() ? S_OK : S_FALSE;
+        }
+        *out = static_cast<int>(h.subKind);
+        return S_OK;
       default: *out = static_cast<int>(h.subKind); return S_OK;
     }
+  }
+  if (path == "#position") {
+    // Document order among the elements of its container.
+    const xml::DocTree& t = Tree(h.doc);
+    int pos = 0;
+    for (xml::NodeId n = t.PrevSibling(h.node); n != xml::kNoNode; n = t.PrevSibling(n))
+      if (t.Kind(n) == xml::NodeKind::Element) ++pos;
+    *out = pos;
+    return S_OK;
   }
   if (path.substr(0, 6) == "#tool:") {
     QString v = ToolValue(loc.elem, QString::fromLatin1(path.substr(6)));
@@ -604,26 +726,22 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
     return text.isEmpty() ? S_FALSE : S_OK;
   }
   const xml::DocTree& t = Tree(h.doc);
-  xml::NodeId n = xml::kNoNode;
-  for (std::string_view alt : std::vector<std::string_view>{path}) {
-    std::size_t start = 0;
-    while (start <= alt.size()) {
-      std::size_t bar = alt.find('|', start);
-      std::string_view one = alt.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-      n = one.empty() ? h.node : t.Descend(h.node, one);
-      if (n != xml::kNoNode || bar == std::string_view::npos) break;
-      start = bar + 1;
-    }
+  if (path.substr(0, 9) == "#present:") {
+    *out = WalkPath(t, h.node, path.substr(9)) != xml::kNoNode;
+    return S_OK;
   }
-  if (n == xml::kNoNode) return S_FALSE;
+  xml::NodeId n = WalkAlternatives(t, h.node, path);
   QString text;
-  if (loc.spec->attr) {
-    bool found = false;
+  bool found = n != xml::kNoNode;
+  if (found && loc.spec->attr) {
     std::string_view v = t.Attribute(n, N(loc.spec->attr), &found);
-    if (!found) return S_FALSE;
     text = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
-  } else {
+  } else if (found) {
     text = t.ElementQText(n).trimmed();
+  }
+  if (!found) {
+    if (!loc.spec->defaultText) return S_FALSE;
+    text = QString::fromLatin1(loc.spec->defaultText);
   }
   switch (type) {
     case PropType::Text: *out = text; break;
@@ -638,7 +756,10 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = ok ? static_cast<int>(v) : 0;
       }
       break;
-    case PropType::Bool: *out = text == u"true" || text == u"1"; break;
+    case PropType::Bool:
+      if (loc.spec->enumTexts) *out = text == QLatin1String(loc.spec->enumTexts[1]);
+      else *out = text == u"true" || text == u"1";
+      break;
     case PropType::Double: *out = text.toDouble(); break;
     case PropType::Ref: break;
   }
@@ -663,6 +784,23 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   } else if (HRESULT hr = CheckWritable(e); FAILED(hr)) {
     return hr;
   }
+  if (path == "#position")
+    return Fail(E_INVALIDARG, QStringLiteral("The position follows the order of the elements and cannot be set."));
+  if (path.substr(0, 9) == "#present:") {
+    std::string_view sub = path.substr(9);
+    std::uint32_t doc = E(loc.elem).doc;
+    xml::NodeId n = WalkPath(Tree(doc), E(loc.elem).node, sub);
+    if (v.toBool() == (n != xml::kNoNode)) return S_OK;
+    BeforeWrite();
+    if (n != xml::kNoNode) {
+      MutableTree(doc).Unlink(n);
+    } else {
+      std::vector<std::uint32_t> dummy;
+      EnsurePath(doc, E(loc.elem).node, sub, loc.elem, &dummy);
+    }
+    Queue({PendingEvent::Changed, e, p});
+    return S_OK;
+  }
   if (path == "#computed") {
     if (p == Prop::Category && E(e).kind == kind::kDataType) {
       int cat = v.toInt();
@@ -681,9 +819,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       // The detail object follows the category.
       if (std::uint32_t d = E(e).detail; d != kNoElem) {
         Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
-        KindIndexRemove(d);
         s.byKey.erase(E(d).key);
         E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+        KindIndexRemove(d);
         --s.live;
         E(e).detail = kNoElem;
       }
@@ -691,12 +829,17 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       Queue({PendingEvent::Changed, e, p});
       return S_OK;
     }
+    if (p == Prop::Direction && E(e).kind == kind::kPortPrototype) return SetPortDirection(e, v.toInt());
+    if (p == Prop::ConstantKind) return SetConstantKind(e, v.toInt());
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   }
   QString text;
   if (v.isValid()) {
     switch (type) {
-      case PropType::Bool: text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false"); break;
+      case PropType::Bool:
+        if (loc.spec->enumTexts) text = QString::fromLatin1(loc.spec->enumTexts[v.toBool() ? 1 : 0]);
+        else text = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        break;
       case PropType::Int:
         if (loc.spec->enumTexts) {
           int i = v.toInt(), n = 0;
@@ -719,8 +862,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   }
   std::string_view first = path.substr(0, path.find('|'));
   std::uint32_t doc = E(loc.elem).doc;
-  if (!v.isValid()) {
-    xml::NodeId n = first.empty() ? E(loc.elem).node : Tree(doc).Descend(E(loc.elem).node, first);
+  BeforeWrite();
+  if (!v.isValid() || (text.isEmpty() && loc.spec->enumTexts)) {
+    xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
     if (n == xml::kNoNode) return S_OK;
     if (loc.spec->attr) MutableTree(doc).RemoveAttribute(n, N(loc.spec->attr));
     else if (n != E(loc.elem).node) MutableTree(doc).Unlink(n);
@@ -728,7 +872,8 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     return S_OK;
   }
   std::vector<std::uint32_t> dummy;
-  xml::NodeId n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
+  if (n == xml::kNoNode) n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
   if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
   else MutableTree(doc).SetElementText(n, text);
   Queue({PendingEvent::Changed, e, p});
@@ -742,20 +887,11 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   if (!loc.spec || PropertyType(p) != PropType::Ref)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
   const xml::DocTree& t = Tree(E(loc.elem).doc);
-  std::string_view all = loc.spec->path;
-  xml::NodeId n = xml::kNoNode;
-  std::size_t start = 0;
-  while (start <= all.size()) {
-    std::size_t bar = all.find('|', start);
-    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    n = t.Descend(E(loc.elem).node, one);
-    if (n != xml::kNoNode || bar == std::string_view::npos) break;
-    start = bar + 1;
-  }
+  xml::NodeId n = WalkAlternatives(t, E(loc.elem).node, loc.spec->path);
   if (n == xml::kNoNode) return S_FALSE;
   std::uint32_t r = RefAt(E(loc.elem).doc, n);
   *path = t.ElementQText(n).trimmed();
-  if (r != kNoElem) *target = s.refs[r].target;
+  if (r != kNoElem) *target = R(r).target;
   return S_OK;
 }
 
@@ -768,10 +904,17 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (target != kNoElem && (E(target).flags & kFacet))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  if (p == Prop::ReferencedConstant && target != kNoElem) {
+    // A reference to a constant makes the value a constant reference.
+    QVariant k;
+    GetProp(e, Prop::ConstantKind, &k);
+    if (!k.isValid() || k.toInt() != 4)
+      if (HRESULT hr = SetConstantKind(e, 4); FAILED(hr)) return hr;
+  }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
   std::string_view first = all.substr(0, all.find('|'));
-  xml::NodeId n = Tree(doc).Descend(E(loc.elem).node, first);
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
   BeforeWrite();
@@ -793,6 +936,101 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   RefDetach(r);
   RefSetTarget(r, target);
   Queue({PendingEvent::Changed, e, p});
+  return S_OK;
+}
+
+// ---- changes of tag: port direction, value kind
+
+xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag) {
+  xml::DocTree& t = MutableTree(doc);
+  xml::NodeId n = t.CreateElement(N(tag));
+  for (std::size_t i = 0; i < t.AttributeCount(node); ++i)
+    t.SetAttribute(n, t.AttributeName(node, i), std::string(t.AttributeValue(node, i)));
+  while (t.FirstChild(node) != xml::kNoNode) {
+    xml::NodeId c = t.FirstChild(node);
+    t.Unlink(c);
+    t.Append(n, c);
+  }
+  t.InsertBefore(t.Parent(node), n, node);
+  t.Unlink(node);
+  if (std::uint32_t r = RefAt(doc, node); r != kNoElem) {
+    s.refByNode.erase((static_cast<std::uint64_t>(doc) << 32) | node);
+    R(r).node = n;
+    s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | n] = r;
+  }
+  return n;
+}
+
+HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
+  static const char* const tags[] = {"P-PORT-PROTOTYPE", "R-PORT-PROTOTYPE", "PR-PORT-PROTOTYPE"};
+  static const char* const refs[] = {"PROVIDED-INTERFACE-TREF", "REQUIRED-INTERFACE-TREF",
+                                     "PROVIDED-REQUIRED-INTERFACE-TREF"};
+  if (direction < 0 || direction > 2) return Fail(E_INVALIDARG, QStringLiteral("Port direction %1 is not 0, 1 or 2.").arg(direction));
+  int old = E(e).subKind;
+  if (old == direction) return S_OK;
+  BeforeWrite();
+  std::uint32_t doc = E(e).doc;
+  if (old >= 0 && old <= 2) {
+    xml::NodeId ref = Tree(doc).FirstChildElement(E(e).node, N(refs[old]));
+    if (ref != xml::kNoNode) Retag(doc, ref, refs[direction]);
+  }
+  xml::NodeId n = Retag(doc, E(e).node, tags[direction]);
+  E(e).node = n;
+  E(e).subKind = static_cast<std::int16_t>(direction);
+  Queue({PendingEvent::Changed, e, Prop::Direction});
+  return S_OK;
+}
+
+void Model::Impl::RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top) {
+  const xml::DocTree& t = Tree(doc);
+  for (std::uint32_t r = E(e).firstOutRef; r != kNoElem;) {
+    std::uint32_t next = R(r).nextOut;
+    for (xml::NodeId n = R(r).node; n != xml::kNoNode && n != t.DocumentNode(); n = t.Parent(n)) {
+      if (n == top) {
+        RefRemove(r);
+        break;
+      }
+    }
+    r = next;
+  }
+}
+
+HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
+  static const char* const tags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
+                                     "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
+                                     "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
+  if (k < 0 || k > 5) return Fail(E_INVALIDARG, QStringLiteral("Constant kind %1 is not 0 to 5.").arg(k));
+  std::uint32_t doc = E(e).doc;
+  bool isConstant = E(e).kind == kind::kConstant;
+  xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, "VALUE-SPEC") : E(e).node;
+  xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
+  if (current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
+  BeforeWrite();
+  // The old value's elements go first (their own events), then its content.
+  std::vector<std::uint32_t> kids;
+  for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
+    if (E(c).kind == kind::kArrayElementValue || E(c).kind == kind::kRecordElementValue) kids.push_back(c);
+  for (std::uint32_t c : kids)
+    if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+  xml::DocTree& t = MutableTree(doc);
+  if (isConstant) {
+    std::vector<std::uint32_t> dummy;
+    if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, "VALUE-SPEC", e, &dummy);
+    if (current != xml::kNoNode) {
+      RemoveRefsUnder(e, doc, current);
+      t.Unlink(current);
+    }
+    t.Append(value, t.CreateElement(N(tags[k])));
+  } else {
+    RemoveRefsUnder(e, doc, E(e).node);
+    std::vector<xml::NodeId> drop;
+    for (xml::NodeId c = t.FirstChild(E(e).node); c != xml::kNoNode; c = t.NextSibling(c))
+      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
+    for (xml::NodeId c : drop) t.Unlink(c);
+    E(e).node = Retag(doc, E(e).node, tags[k]);
+    E(e).subKind = static_cast<std::int16_t>(k);
+  }
+  Queue({PendingEvent::Changed, e, Prop::ConstantKind});
   return S_OK;
 }
 

@@ -48,4 +48,71 @@ MR_PROP(Locked, PT_BOOL)             // tool lock flag of packageable elements
 MR_PROP(LockProtected, PT_BOOL)      // tool lock-protection flag of packageable elements
 MR_PROP(ReadOnly, PT_BOOL)           // read-only flag (set by persistence for protected files)
 MR_PROP(ProjectAssistantFile, PT_TEXT)  // ECU project's project-assistant file reference (106)
+MR_PROP(ConstantKind, PT_INT)        // value specification kind 0 text, 1 numeric, 2 array, 3 record, 4 reference, 5 application
+MR_PROP(Label, PT_TEXT)              // SHORT-LABEL of values and compu scales
+MR_PROP(ElementKey, PT_INT)          // 0-based position among the parent's children of the kind (150, 149, 256, 257, 323)
+MR_PROP(ArrayIndex, PT_INT)          // 0-based position of an array value element (192)
+MR_PROP(SizeIndicator, PT_INT)       // constant size indicator (tool data)
+MR_PROP(ValueFlag, PT_BOOL)          // value specification / continuation flag (tool data)
+MR_PROP(ContinuationMode, PT_INT)    // continuation mode, 1 = "..Max" (tool data)
+MR_PROP(InvalidValueSet, PT_BOOL)    // detail objects: an invalid value is given (tool data)
+MR_PROP(InvalidValueText, PT_TEXT)   // detail objects: invalid value text
+MR_PROP(InvalidValue, PT_REF)        // implementation value detail: invalid value constant
+MR_PROP(OptionalText, PT_TEXT)       // detail objects: optional text (tool data)
+MR_PROP(OptionalTextSet, PT_BOOL)    // detail objects: optional text given (tool data)
+MR_PROP(NativeTypeQualifier, PT_TEXT)  // tool data
+MR_PROP(CodeSymbol, PT_TEXT)         // SYMBOL-PROPS/SYMBOL
+MR_PROP(SymbolShortName, PT_TEXT)    // SYMBOL-PROPS/SHORT-NAME
+MR_PROP(TypeEmitter, PT_TEXT)        // TYPE-EMITTER
+MR_PROP(WithOptionalElements, PT_BOOL)  // structure detail (tool data)
+MR_PROP(ArraySize, PT_INT)           // array size (maximum number of elements)
+MR_PROP(SizeProfile, PT_INT)         // 0 none, 1 linear, 2 square, 3 rectangle, 4 fully flexible (tool data)
+MR_PROP(SizeHandling, PT_INT)        // 0 none, 1 all same, 2 all different, 3 inherited
+MR_PROP(SizeSemantics, PT_INT)       // 0 fixed, 1 variable
+MR_PROP(VoidReference, PT_BOOL)      // data reference to void (tool data)
+MR_PROP(TargetPolicy, PT_INT)        // data reference target policy (tool data)
+MR_PROP(ImplPolicy, PT_INT)          // data reference implementation policy (tool data)
+MR_PROP(AxisIndex, PT_INT)           // axis index from 1 (326)
+MR_PROP(Embedded, PT_BOOL)           // axis embedded flag (tool data)
+MR_PROP(IndividualAxis, PT_BOOL)     // axis has its own (individual) axis description
+MR_PROP(SharedAxis, PT_REF)          // axis: shared axis type
+MR_PROP(Encoding, PT_INT)            // base type encoding 0-15 in the base type dialog's order
+MR_PROP(SizeKind, PT_INT)            // base type size kind (tool data)
+MR_PROP(Alignment, PT_INT)           // base type MEM-ALIGNMENT
+MR_PROP(ByteOrder, PT_INT)           // base type byte order (tool data)
+MR_PROP(PlatformSpecific, PT_BOOL)   // base type platform-specific flag (tool data)
+MR_PROP(ContentDirection, PT_INT)    // compu content: 0 physical to internal, 1 internal to physical
+MR_PROP(LowerLimit, PT_TEXT)         // compu scale / limits
+MR_PROP(UpperLimit, PT_TEXT)
+MR_PROP(LowerClosed, PT_BOOL)
+MR_PROP(UpperClosed, PT_BOOL)
+MR_PROP(ConstantText, PT_TEXT)       // compu scale COMPU-CONST/VT
+MR_PROP(Symbol, PT_TEXT)             // compu scale SYMBOL
+MR_PROP(Excluded, PT_BOOL)           // compu scale exclusion (tool data)
+MR_PROP(LowerUnbounded, PT_BOOL)     // tool data
+MR_PROP(UpperUnbounded, PT_BOOL)     // tool data
+MR_PROP(ScaleKey, PT_INT)            // 0-based position of the scale in its content
+MR_PROP(PhysLimitsPresent, PT_BOOL)  // data constraint: physical limits given
+MR_PROP(PhysLowerLimit, PT_TEXT)
+MR_PROP(PhysUpperLimit, PT_TEXT)
+MR_PROP(PhysLowerIncluded, PT_BOOL)
+MR_PROP(PhysUpperIncluded, PT_BOOL)
+MR_PROP(PhysLowerInfinite, PT_BOOL)  // tool data
+MR_PROP(PhysUpperInfinite, PT_BOOL)  // tool data
+MR_PROP(IntLimitsPresent, PT_BOOL)   // data constraint: internal limits given
+MR_PROP(IntLowerLimit, PT_TEXT)
+MR_PROP(IntUpperLimit, PT_TEXT)
+MR_PROP(IntLowerIncluded, PT_BOOL)
+MR_PROP(IntUpperIncluded, PT_BOOL)
+MR_PROP(IntLowerInfinite, PT_BOOL)   // tool data
+MR_PROP(IntUpperInfinite, PT_BOOL)   // tool data
+MR_PROP(ServiceProxy, PT_BOOL)       // component type service-proxy flag (tool data)
+MR_PROP(AttachedValueSet, PT_BOOL)   // value details 254/255: attached value given (tool data)
+MR_PROP(AttachedValueText, PT_TEXT)  // value details 254/255: attached value text (tool data)
+MR_PROP(FileName, PT_TEXT)           // observed service component file: file name (360)
+MR_PROP(TimeStamp, PT_TEXT)          // observed service component file: last import "%Y-%m-%d_%H:%M:%S"
+MR_PROP(MappedApplicationType, PT_REF)     // type map (361): the application data type
+MR_PROP(MappedImplementationType, PT_REF)  // type map (361): the implementation data type
+MR_PROP(ExtInteger, PT_INT)          // extended roles of data elements, mode groups, mode declarations (tool data)
+MR_PROP(ExtText, PT_TEXT)            // extended roles of data elements, mode groups, mode declarations (tool data)
 #undef MR_PROP

@@ -70,7 +70,7 @@ const TagRule kTagRules[] = {
     {"PASS-THROUGH-SW-CONNECTOR", nullptr, kind::kConnector, 2},
     {"VARIABLE-DATA-PROTOTYPE", "EXPLICIT-INTER-RUNNABLE-VARIABLES", kind::kInterRunnableVariable, 0},
     {"VARIABLE-DATA-PROTOTYPE", "IMPLICIT-INTER-RUNNABLE-VARIABLES", kind::kInterRunnableVariable, 1},
-    {"VARIABLE-DATA-PROTOTYPE", "ARTYPED-PER-INSTANCE-MEMORYS", kind::kPerInstanceMemory, 1},
+    {"VARIABLE-DATA-PROTOTYPE", "AR-TYPED-PER-INSTANCE-MEMORYS", kind::kPerInstanceMemory, 1},
     {"VARIABLE-DATA-PROTOTYPE", nullptr, kind::kDataElement, -1},
     {"PER-INSTANCE-MEMORY", nullptr, kind::kPerInstanceMemory, 0},
     {"PARAMETER-DATA-PROTOTYPE", "PER-INSTANCE-PARAMETERS", kind::kCalibrationParameter, 0},
@@ -132,17 +132,42 @@ const TagRule kTagRules[] = {
     {"END-TO-END-PROTECTION", nullptr, kind::kEndToEndConnection, -1},
     {"APPLICATION-RECORD-ELEMENT", nullptr, kind::kApplicationRecordElement, -1},
     {"IMPLEMENTATION-DATA-TYPE-ELEMENT", "SUB-ELEMENTS", kind::kImplementationRecordElement, -1},
+    {"APPLICATION-ARRAY-ELEMENT", nullptr, kind::kArrayDetail, -1},
     {"SYSTEM", nullptr, kind::kEcuProject, -1},
 };
 
-// Kinds whose AUTOSAR form has no SHORT-NAME; they are model elements without a name.
-const char* const kUnnamedTags[] = {"COMPU-SCALE"};
+struct UnnamedRule {
+  const char* tag;
+  const char* parent;       // nullptr: any
+  const char* grandParent;  // nullptr: any
+  int kind;
+  int subKind;
+};
+const char* const kValueSpecTags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
+                                      "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
+                                      "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
+// Model elements whose AUTOSAR form has no SHORT-NAME.
+const UnnamedRule kUnnamedRules[] = {
+    {"COMPU-SCALE", nullptr, nullptr, kind::kCompuScale, -1},
+    {"COMPU-PHYS-TO-INTERNAL", nullptr, nullptr, kind::kCompuContent, 0},
+    {"COMPU-INTERNAL-TO-PHYS", nullptr, nullptr, kind::kCompuContent, 1},
+    {"SW-CALPRM-AXIS", nullptr, nullptr, kind::kAxis, -1},
+    {"DATA-TYPE-MAP", nullptr, nullptr, kind::kDataTypeMap, -1},
+};
 
 // Identifiables that hold a kind's parts without being a parent in the model.
 const char* const kTransparentTags[] = {"SWC-INTERNAL-BEHAVIOR"};
 
 const char* const kCalibrationAccess[] = {"NOT-ACCESSIBLE", "READ-ONLY", "READ-WRITE", "INIT-VALUE", nullptr};
 const char* const kArgumentDirection[] = {"IN", "INOUT", "OUT", nullptr};
+const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
+const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
+                                 "ISO-8859-2", "WINDOWS-1252", "UTF-8", "UCS-2", "NONE", "VOID", "BOOLEAN", "UTF-16",
+                                 nullptr};
+const char* const kByteOrder[] = {"MOST-SIGNIFICANT-BYTE-FIRST", "MOST-SIGNIFICANT-BYTE-LAST", "OPAQUE", nullptr};
+const char* const kSizeHandling[] = {"", "ALL-INDICES-SAME-ARRAY-SIZE", "ALL-INDICES-DIFFERENT-ARRAY-SIZE",
+                                     "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", nullptr};
+const char* const kSizeSemantics[] = {"FIXED-SIZE", "VARIABLE-SIZE", nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
                                       "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
 
@@ -220,6 +245,124 @@ const PropertySpec kProps[] = {
     {kind::kOperationInvokedEvent, Prop::AccessedPort, "OPERATION-IREF/CONTEXT-P-PORT-REF"},
     {kind::kOperationInvokedEvent, Prop::AccessedElement, "OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF"},
     {-1, Prop::Runnable, "START-ON-EVENT-REF"},
+    // data types and their detail objects
+    {kind::kDataType, Prop::InvalidValueSet, "#tool:InvalidValueSet"},
+    {kind::kDataType, Prop::InvalidValueText, SWDDP "INVALID-VALUE/NUMERICAL-VALUE-SPECIFICATION/VALUE|" SWDDP "INVALID-VALUE/TEXT-VALUE-SPECIFICATION/VALUE"},
+    {kind::kDataType, Prop::InvalidValue, SWDDP "INVALID-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
+    {kind::kDataType, Prop::OptionalText, "#tool:OptionalText"},
+    {kind::kDataType, Prop::OptionalTextSet, "#tool:OptionalTextSet"},
+    {kind::kDataType, Prop::NativeTypeQualifier, "#tool:NativeTypeQualifier"},
+    {kind::kDataType, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kDataType, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kDataType, Prop::TypeEmitter, "TYPE-EMITTER"},
+    {kind::kDataType, Prop::WithOptionalElements, "#tool:WithOptionalElements"},
+    {kind::kDataType, Prop::ArraySize, "ELEMENT/MAX-NUMBER-OF-ELEMENTS", nullptr, "APPLICATION-ARRAY-DATA-TYPE"},
+    {kind::kDataType, Prop::ArraySize, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE", nullptr, "IMPLEMENTATION-DATA-TYPE"},
+    {kind::kDataType, Prop::ArraySize, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE", nullptr, "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
+    {kind::kDataType, Prop::SizeProfile, "#tool:SizeProfile"},
+    {kind::kDataType, Prop::SizeHandling, "ELEMENT/ARRAY-SIZE-HANDLING", nullptr, "APPLICATION-ARRAY-DATA-TYPE", kSizeHandling},
+    {kind::kDataType, Prop::SizeHandling, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE-HANDLING", nullptr, "IMPLEMENTATION-DATA-TYPE", kSizeHandling},
+    {kind::kDataType, Prop::SizeHandling, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE-HANDLING", nullptr, "IMPLEMENTATION-DATA-TYPE-ELEMENT", kSizeHandling},
+    {kind::kDataType, Prop::SizeSemantics, "ELEMENT/ARRAY-SIZE-SEMANTICS", nullptr, "APPLICATION-ARRAY-DATA-TYPE", kSizeSemantics},
+    {kind::kDataType, Prop::SizeSemantics, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE-SEMANTICS", nullptr, "IMPLEMENTATION-DATA-TYPE", kSizeSemantics},
+    {kind::kDataType, Prop::SizeSemantics, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE-SEMANTICS", nullptr, "IMPLEMENTATION-DATA-TYPE-ELEMENT", kSizeSemantics},
+    {kind::kDataType, Prop::VoidReference, "#tool:VoidReference"},
+    {kind::kDataType, Prop::TargetPolicy, "#tool:TargetPolicy"},
+    {kind::kDataType, Prop::ImplPolicy, "#tool:ImplPolicy"},
+    {kind::kDataType, Prop::AttachedValueSet, "#tool:AttachedValueSet"},
+    {kind::kDataType, Prop::AttachedValueText, "#tool:AttachedValueText"},
+    {kind::kDataReferenceDetail, Prop::ReferencedType, SWDDP "SW-POINTER-TARGET-PROPS/" SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kDataReferenceDetail, Prop::BaseType, SWDDP "SW-POINTER-TARGET-PROPS/" SWDDP "BASE-TYPE-REF"},
+    {kind::kArrayDetail, Prop::DataType, "TYPE-TREF", nullptr, "APPLICATION-ARRAY-ELEMENT"},
+    {kind::kArrayDetail, Prop::DataType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF", nullptr, "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
+    {kind::kSubRecordElement, Prop::DataType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kUnionElement, Prop::DataType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kArrayDetail, Prop::Category, "#computed"},
+    {kind::kImplementationRecordElement, Prop::Category, "#computed"},
+    {kind::kSubRecordElement, Prop::Category, "#computed"},
+    {kind::kUnionElement, Prop::Category, "#computed"},
+    {kind::kApplicationRecordElement, Prop::ElementKey, "#position"},
+    {kind::kImplementationRecordElement, Prop::ElementKey, "#position"},
+    {kind::kSubRecordElement, Prop::ElementKey, "#position"},
+    {kind::kUnionElement, Prop::ElementKey, "#position"},
+    // axes
+    {kind::kAxis, Prop::AxisIndex, "SW-AXIS-INDEX"},
+    {kind::kAxis, Prop::Embedded, "#tool:Embedded"},
+    {kind::kAxis, Prop::IndividualAxis, "#present:SW-AXIS-INDIVIDUAL"},
+    {kind::kAxis, Prop::DataType, "SW-AXIS-INDIVIDUAL/INPUT-VARIABLE-TYPE-REF"},
+    {kind::kAxis, Prop::SharedAxis, "SW-AXIS-GROUPED/SHARED-AXIS-TYPE-REF"},
+    {kind::kAxis, Prop::CompuMethod, "SW-AXIS-INDIVIDUAL/COMPU-METHOD-REF"},
+    {kind::kAxis, Prop::DataConstraint, "SW-AXIS-INDIVIDUAL/DATA-CONSTR-REF"},
+    {kind::kAxis, Prop::Unit, "SW-AXIS-INDIVIDUAL/UNIT-REF"},
+    // base types
+    {kind::kBaseType, Prop::Encoding, "BASE-TYPE-ENCODING", nullptr, nullptr, kEncoding},
+    {kind::kBaseType, Prop::SizeKind, "#tool:SizeKind"},
+    {kind::kBaseType, Prop::Alignment, "MEM-ALIGNMENT"},
+    {kind::kBaseType, Prop::ByteOrder, "BYTE-ORDER", nullptr, nullptr, kByteOrder},
+    {kind::kBaseType, Prop::PlatformSpecific, "#tool:PlatformSpecific"},
+    // compu methods
+    {kind::kCompuContent, Prop::ContentDirection, "#computed"},
+    {kind::kCompuScale, Prop::LowerLimit, "LOWER-LIMIT"},
+    {kind::kCompuScale, Prop::UpperLimit, "UPPER-LIMIT"},
+    {kind::kCompuScale, Prop::LowerClosed, "LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
+    {kind::kCompuScale, Prop::UpperClosed, "UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
+    {kind::kCompuScale, Prop::Factor, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[2]", nullptr, nullptr, nullptr, "1"},
+    {kind::kCompuScale, Prop::Offset, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]", nullptr, nullptr, nullptr, "0"},
+    {kind::kCompuScale, Prop::ConstantText, "COMPU-CONST/VT"},
+    {kind::kCompuScale, Prop::Symbol, "SYMBOL"},
+    {kind::kCompuScale, Prop::Label, "SHORT-LABEL"},
+    {kind::kCompuScale, Prop::Excluded, "#tool:Excluded"},
+    {kind::kCompuScale, Prop::LowerUnbounded, "#tool:LowerUnbounded"},
+    {kind::kCompuScale, Prop::UpperUnbounded, "#tool:UpperUnbounded"},
+    {kind::kCompuScale, Prop::ScaleKey, "#position"},
+    // data constraints
+    {kind::kDataConstraint, Prop::PhysLimitsPresent, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS"},
+    {kind::kDataConstraint, Prop::PhysLowerLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/LOWER-LIMIT"},
+    {kind::kDataConstraint, Prop::PhysUpperLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/UPPER-LIMIT"},
+    {kind::kDataConstraint, Prop::PhysLowerIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
+    {kind::kDataConstraint, Prop::PhysUpperIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
+    {kind::kDataConstraint, Prop::PhysLowerInfinite, "#tool:PhysLowerInfinite"},
+    {kind::kDataConstraint, Prop::PhysUpperInfinite, "#tool:PhysUpperInfinite"},
+    {kind::kDataConstraint, Prop::IntLimitsPresent, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS"},
+    {kind::kDataConstraint, Prop::IntLowerLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/LOWER-LIMIT"},
+    {kind::kDataConstraint, Prop::IntUpperLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/UPPER-LIMIT"},
+    {kind::kDataConstraint, Prop::IntLowerIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
+    {kind::kDataConstraint, Prop::IntUpperIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
+    {kind::kDataConstraint, Prop::IntLowerInfinite, "#tool:IntLowerInfinite"},
+    {kind::kDataConstraint, Prop::IntUpperInfinite, "#tool:IntUpperInfinite"},
+    // constants and their values
+    {kind::kConstant, Prop::ConstantKind, "#computed"},
+    {kind::kConstant, Prop::ValueText,
+     "VALUE-SPEC/NUMERICAL-VALUE-SPECIFICATION/VALUE|VALUE-SPEC/TEXT-VALUE-SPECIFICATION/VALUE|"
+     "VALUE-SPEC/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/V"},
+    {kind::kConstant, Prop::ReferencedConstant, "VALUE-SPEC/CONSTANT-REFERENCE/CONSTANT-REF"},
+    {kind::kConstant, Prop::Label, "#tool:Label"},
+    {kind::kRecordElementValue, Prop::ConstantKind, "#computed"},
+    {kind::kArrayElementValue, Prop::ConstantKind, "#computed"},
+    {kind::kRecordElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
+    {kind::kArrayElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
+    {kind::kRecordElementValue, Prop::ReferencedConstant, "CONSTANT-REF"},
+    {kind::kArrayElementValue, Prop::ReferencedConstant, "CONSTANT-REF"},
+    {kind::kRecordElementValue, Prop::Label, "SHORT-LABEL"},
+    {kind::kArrayElementValue, Prop::Label, "SHORT-LABEL"},
+    {kind::kRecordElementValue, Prop::ElementKey, "#position"},
+    {kind::kArrayElementValue, Prop::ArrayIndex, "#position"},
+    {kind::kConstant, Prop::SizeIndicator, "#tool:SizeIndicator"},
+    {kind::kConstant, Prop::ValueFlag, "#tool:ValueFlag"},
+    {kind::kConstant, Prop::ContinuationMode, "#tool:ContinuationMode"},
+    {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
+    {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
+    {kind::kComponentType, Prop::ServiceProxy, "#tool:ServiceProxy"},
+    {kind::kDataTypeMap, Prop::MappedApplicationType, "APPLICATION-DATA-TYPE-REF"},
+    {kind::kDataTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kDataElement, Prop::ExtInteger, "#tool:ExtInteger"},
+    {kind::kDataElement, Prop::ExtText, "#tool:ExtText"},
+    {kind::kModeDeclarationGroup, Prop::ExtInteger, "#tool:ExtInteger"},
+    {kind::kModeDeclarationGroup, Prop::ExtText, "#tool:ExtText"},
+    {kind::kModeDeclaration, Prop::ExtInteger, "#tool:ExtInteger"},
+    {kind::kModeDeclaration, Prop::ExtText, "#tool:ExtText"},
+    {kind::kObservedFile, Prop::FileName, "SD[@GID=File]"},
+    {kind::kObservedFile, Prop::TimeStamp, "SD[@GID=TimeStamp]"},
     {-1, Prop::Locked, "#tool:Locked"},
     {-1, Prop::LockProtected, "#tool:LockProtected"},
     {kind::kEcuProject, Prop::ProjectAssistantFile, "#tool:ProjectAssistantFile"},
@@ -234,12 +377,19 @@ const ChildRule kChildRules[] = {
     {kind::kComponentType, kind::kComponentPrototype, -1, "COMPONENTS", "SW-COMPONENT-PROTOTYPE"},
     {kind::kComponentType, kind::kConnector, 1, "CONNECTORS", "DELEGATION-SW-CONNECTOR"},
     {kind::kComponentType, kind::kConnector, -1, "CONNECTORS", "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kEcuSwComposition, kind::kPortPrototype, 0, "PORTS", "P-PORT-PROTOTYPE"},
+    {kind::kEcuSwComposition, kind::kPortPrototype, 1, "PORTS", "R-PORT-PROTOTYPE"},
+    {kind::kEcuSwComposition, kind::kPortPrototype, 2, "PORTS", "PR-PORT-PROTOTYPE"},
+    {kind::kEcuSwComposition, kind::kPortPrototype, -1, "PORTS", "P-PORT-PROTOTYPE"},
+    {kind::kEcuSwComposition, kind::kComponentPrototype, -1, "COMPONENTS", "SW-COMPONENT-PROTOTYPE"},
+    {kind::kEcuSwComposition, kind::kConnector, 1, "CONNECTORS", "DELEGATION-SW-CONNECTOR"},
+    {kind::kEcuSwComposition, kind::kConnector, -1, "CONNECTORS", "ASSEMBLY-SW-CONNECTOR"},
     {kind::kComponentType, kind::kRunnable, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/RUNNABLES", "RUNNABLE-ENTITY"},
     {kind::kComponentType, kind::kExclusiveArea, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXCLUSIVE-AREAS", "EXCLUSIVE-AREA"},
     {kind::kComponentType, kind::kInterRunnableVariable, -1,
      "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXPLICIT-INTER-RUNNABLE-VARIABLES", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kComponentType, kind::kPerInstanceMemory, -1,
-     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/ARTYPED-PER-INSTANCE-MEMORYS", "VARIABLE-DATA-PROTOTYPE"},
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/AR-TYPED-PER-INSTANCE-MEMORYS", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kComponentType, kind::kCalibrationParameter, -1,
      "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/PER-INSTANCE-PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
     {kind::kComponentType, kind::kTimingEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "TIMING-EVENT"},
@@ -263,9 +413,19 @@ const ChildRule kChildRules[] = {
     {kind::kPortInterface, kind::kModeDeclarationGroupPrototype, -1, "", "MODE-GROUP"},
     {kind::kOperation, kind::kArgument, -1, "ARGUMENTS", "ARGUMENT-DATA-PROTOTYPE"},
     {kind::kModeDeclarationGroup, kind::kModeDeclaration, -1, "MODE-DECLARATIONS", "MODE-DECLARATION"},
-    {kind::kCompuMethod, kind::kCompuScale, 1, "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES", "COMPU-SCALE"},
-    {kind::kCompuMethod, kind::kCompuScale, 0, "COMPU-PHYS-TO-INTERNAL/COMPU-SCALES", "COMPU-SCALE"},
-    {kind::kCompuMethod, kind::kCompuScale, -1, "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES", "COMPU-SCALE"},
+    {kind::kCompuMethod, kind::kCompuContent, 0, "", "COMPU-PHYS-TO-INTERNAL"},
+    {kind::kCompuMethod, kind::kCompuContent, -1, "", "COMPU-INTERNAL-TO-PHYS"},
+    {kind::kCompuContent, kind::kCompuScale, -1, "COMPU-SCALES", "COMPU-SCALE"},
+    {kind::kDataType, kind::kAxis, -1, SWDDP "SW-CALPRM-AXIS-SET", "SW-CALPRM-AXIS"},
+    {kind::kConstant, kind::kArrayElementValue, -1, "VALUE-SPEC/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kConstant, kind::kRecordElementValue, -1, "VALUE-SPEC/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kArrayElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kArrayElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kRecordElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kRecordElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kImplementationRecordElement, kind::kSubRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
+    {kind::kEcuProject, kind::kObservedFile, -1, "ADMIN-DATA/SDGS", "SDG"},
+    {kind::kDataTypeMappingSet, kind::kDataTypeMap, -1, "DATA-TYPE-MAPS", "DATA-TYPE-MAP"},
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEndToEndProtectionSet, kind::kEndToEndConnection, -1, "END-TO-END-PROTECTIONS", "END-TO-END-PROTECTION"},
@@ -373,6 +533,26 @@ Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
           c.subKind = 21;
       }
     }
+  } else if (c.kind == kind::kImplementationRecordElement) {
+    // An implementation element is a member of a structure or union, the element of an array,
+    // or a member of an element; its own CATEGORY gives its category.
+    static const xml::NameId catName = xml::Names::Intern("CATEGORY");
+    xml::NodeId g = p != xml::kNoNode ? doc.Parent(p) : xml::kNoNode;
+    std::string gcat;
+    if (g != xml::kNoNode && g != doc.DocumentNode()) {
+      xml::NodeId gc = doc.FirstChildElement(g, catName);
+      if (gc != xml::kNoNode) gcat = doc.ElementText(gc);
+      if (gcat == "ARRAY") c.kind = kind::kArrayDetail;
+      else if (gcat == "UNION") c.kind = kind::kUnionElement;
+      else if (doc.TagName(g) == "IMPLEMENTATION-DATA-TYPE-ELEMENT") c.kind = kind::kSubRecordElement;
+    }
+    xml::NodeId cat = doc.FirstChildElement(node, catName);
+    c.subKind = -1;
+    if (cat != xml::kNoNode) {
+      std::string text = doc.ElementText(cat);
+      for (const auto& f : kCategoryForms)
+        if (text == f.text && std::string_view(f.tag) == "IMPLEMENTATION-DATA-TYPE") c.subKind = f.category;
+    }
   } else if (c.kind == kind::kComponentType && c.subKind == 77) {
     static const xml::NameId catName = xml::Names::Intern("CATEGORY");
     xml::NodeId cat = doc.FirstChildElement(node, catName);
@@ -382,9 +562,45 @@ Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
 }
 
 bool IsUnnamedKindTag(std::string_view tag) {
-  for (const char* t : kUnnamedTags)
+  for (const auto& r : kUnnamedRules)
+    if (tag == r.tag) return true;
+  for (const char* t : kValueSpecTags)
     if (tag == t) return true;
-  return false;
+  return tag == "SDG";
+}
+
+Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
+  Classification c;
+  c.kind = -1;
+  std::string_view tag = doc.TagName(node);
+  xml::NodeId p = doc.Parent(node);
+  std::string_view parent = (p != xml::kNoNode && p != doc.DocumentNode()) ? doc.TagName(p) : std::string_view();
+  xml::NodeId g = p != xml::kNoNode && p != doc.DocumentNode() ? doc.Parent(p) : xml::kNoNode;
+  std::string_view grand = (g != xml::kNoNode && g != doc.DocumentNode()) ? doc.TagName(g) : std::string_view();
+  for (const auto& r : kUnnamedRules) {
+    if (tag != r.tag || (r.parent && parent != r.parent) || (r.grandParent && grand != r.grandParent)) continue;
+    c.kind = r.kind;
+    c.subKind = r.subKind;
+    return c;
+  }
+  for (int i = 0; i < static_cast<int>(std::size(kValueSpecTags)); ++i) {
+    if (tag != kValueSpecTags[i]) continue;
+    if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
+    else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
+    else return c;
+    c.subKind = i;
+    return c;
+  }
+  if (tag == "SDG") {
+    static const xml::NameId gid = xml::Names::Intern("GID");
+    if (doc.Attribute(node, gid) == "MR-OBSERVED-FILE") c.kind = kind::kObservedFile;
+  }
+  return c;
+}
+
+bool IsDataTypeLike(int k) {
+  return k == kind::kArrayDetail || k == kind::kImplementationRecordElement || k == kind::kSubRecordElement ||
+         k == kind::kUnionElement;
 }
 
 const char* CreationTag(int kind, int subKind) {
@@ -411,13 +627,16 @@ const char* CategoryText(int category) {
 
 const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   const PropertySpec* generic = nullptr;
+  const PropertySpec* asType = nullptr;
+  bool typeLike = IsDataTypeLike(kind);
   for (const auto& p : kProps) {
     if (p.prop != prop) continue;
     if (p.tag && tag != p.tag) continue;
     if (p.kind == kind) return &p;
+    if (typeLike && p.kind == kind::kDataType && !asType) asType = &p;
     if (p.kind == -1 && !generic) generic = &p;
   }
-  return generic;
+  return asType ? asType : generic;
 }
 
 std::span<const PropertySpec> PropertySpecs() { return kProps; }
@@ -439,7 +658,7 @@ std::span<const RoleRule> RoleRules() {
 
 int DetailKind(int kind, int subKind) {
   if (kind == kind::kComponentType) return subKind > 0 ? subKind : 0;
-  if (kind != kind::kDataType) return 0;
+  if (kind != kind::kDataType && !IsDataTypeLike(kind)) return 0;
   switch (subKind) {
     case 9: return kind::kBooleanDetail;
     case 10: return kind::kStringDetail;

@@ -59,7 +59,8 @@ struct PropertySpec {
   const char* path;
   const char* attr = nullptr;
   const char* tag = nullptr;
-  const char* const* enumTexts = nullptr;  // index = value; nullptr-terminated
+  const char* const* enumTexts = nullptr;  // index = value; nullptr-terminated (Bool: false, true)
+  const char* defaultText = nullptr;       // read when the element is absent
 };
 // The spec of prop for an element of kind with tag (nullptr when the kind lacks it).
 const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop);
@@ -88,6 +89,12 @@ std::span<const RoleRule> RoleRules();
 
 // The detail (category object or component kind object) kind of a kind and sub-kind; 0: none.
 int DetailKind(int kind, int subKind);
+
+// Kinds that are described like data types (their properties fall back to the data type's).
+bool IsDataTypeLike(int kind);
+// A model element without a SHORT-NAME (compu contents and scales, axes, value elements, tool
+// records): its kind and sub-kind, or kind -1 when the element is no model element.
+Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node);
 
 // Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
 bool IsValidShortName(const QString& name, int maxLength = 128);

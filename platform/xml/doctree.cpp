@@ -57,7 +57,9 @@ QString Names::QText(NameId id) {
 DocTree::DocTree() { NewNode(NodeKind::Element, kNoName); }  // node 0: the document node
 
 NodeId DocTree::NewNode(NodeKind kind, NameId name) {
-  nodes_.push_back(Node{kind, name, kNoNode, kNoNode, kNoNode, kNoNode, kNoNode, 0, 0, 0, 0});
+  Node x{0, kNoNode, kNoNode, kNoNode, kNoNode, kNoNode, 0, 0};
+  x.Set(kind, name);
+  nodes_.push_back(x);
   return static_cast<NodeId>(nodes_.size() - 1);
 }
 
@@ -69,7 +71,7 @@ std::uint32_t DocTree::AddText(std::string_view s) {
 
 NodeId DocTree::Root() const {
   for (NodeId c = nodes_[0].firstChild; c != kNoNode; c = nodes_[c].next)
-    if (nodes_[c].kind == NodeKind::Element) return c;
+    if (nodes_[c].Kind() == NodeKind::Element) return c;
   return kNoNode;
 }
 
@@ -80,13 +82,13 @@ void DocTree::SetRoot(NodeId element) {
 
 NodeId DocTree::FirstChildElement(NodeId n, NameId tag) const {
   for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)
-    if (nodes_[c].kind == NodeKind::Element && (tag == kNoName || nodes_[c].name == tag)) return c;
+    if (nodes_[c].Kind() == NodeKind::Element && (tag == kNoName || nodes_[c].Name() == tag)) return c;
   return kNoNode;
 }
 
 NodeId DocTree::NextSiblingElement(NodeId n, NameId tag) const {
   for (NodeId c = nodes_[n].next; c != kNoNode; c = nodes_[c].next)
-    if (nodes_[c].kind == NodeKind::Element && (tag == kNoName || nodes_[c].name == tag)) return c;
+    if (nodes_[c].Kind() == NodeKind::Element && (tag == kNoName || nodes_[c].Name() == tag)) return c;
   return kNoNode;
 }
 
@@ -110,27 +112,32 @@ NodeId DocTree::Descend(NodeId n, std::string_view path) const {
 
 std::string_view DocTree::NodeText(NodeId n) const {
   const Node& x = nodes_[n];
-  return std::string_view(arena_).substr(x.textBegin, x.textLen);
+  if (x.Kind() == NodeKind::Element) return {};
+  return std::string_view(arena_).substr(x.u0, x.u1);
 }
 
 std::string DocTree::ElementText(NodeId n) const {
   std::string r;
   for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)
-    if (nodes_[c].kind == NodeKind::Text || nodes_[c].kind == NodeKind::CData) r.append(NodeText(c));
+    if (nodes_[c].Kind() == NodeKind::Text || nodes_[c].Kind() == NodeKind::CData) r.append(NodeText(c));
   return r;
 }
 
 bool DocTree::HasElementChildren(NodeId n) const { return FirstChildElement(n) != kNoNode; }
 
 std::string_view DocTree::AttributeValue(NodeId n, std::size_t i) const {
-  const Attr& a = attrs_[nodes_[n].attrBegin + i];
+  const Attr& a = attrs_[nodes_[n].u0 + i];
   return std::string_view(arena_).substr(a.valBegin, a.valLen);
 }
 
 std::string_view DocTree::Attribute(NodeId n, NameId name, bool* found) const {
   const Node& x = nodes_[n];
-  for (std::uint32_t i = 0; i < x.attrCount; ++i) {
-    if (attrs_[x.attrBegin + i].name == name) {
+  if (x.Kind() != NodeKind::Element) {
+    if (found) *found = false;
+    return {};
+  }
+  for (std::uint32_t i = 0; i < x.u1; ++i) {
+    if (attrs_[x.u0 + i].name == name) {
       if (found) *found = true;
       return AttributeValue(n, i);
     }
@@ -147,8 +154,8 @@ NodeId DocTree::CreateElement(NameId tag) {
 NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
   modified_ = true;
   NodeId n = NewNode(kind, name);
-  nodes_[n].textBegin = AddText(text);
-  nodes_[n].textLen = static_cast<std::uint32_t>(text.size());
+  nodes_[n].u0 = AddText(text);
+  nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
   return n;
 }
 
@@ -185,10 +192,11 @@ void DocTree::SetElementText(NodeId n, std::string_view utf8) {
 }
 
 void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
+  if (nodes_[n].Kind() != NodeKind::Element) return;  // only elements carry attributes
   modified_ = true;
   Node& x = nodes_[n];
-  for (std::uint32_t i = 0; i < x.attrCount; ++i) {
-    Attr& a = attrs_[x.attrBegin + i];
+  for (std::uint32_t i = 0; i < x.u1; ++i) {
+    Attr& a = attrs_[x.u0 + i];
     if (a.name == name) {
       a.valBegin = AddText(value);
       a.valLen = static_cast<std::uint32_t>(value.size());
@@ -196,21 +204,22 @@ void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
     }
   }
   // The attribute block of a node is contiguous: move it to the end when it grows.
-  if (x.attrCount == 0 || x.attrBegin + x.attrCount != attrs_.size()) {
+  if (x.u1 == 0 || x.u0 + x.u1 != attrs_.size()) {
     const auto begin = static_cast<std::uint32_t>(attrs_.size());
-    for (std::uint32_t i = 0; i < x.attrCount; ++i) attrs_.push_back(attrs_[x.attrBegin + i]);
-    x.attrBegin = begin;
+    for (std::uint32_t i = 0; i < x.u1; ++i) attrs_.push_back(attrs_[x.u0 + i]);
+    x.u0 = begin;
   }
   attrs_.push_back(Attr{name, AddText(value), static_cast<std::uint32_t>(value.size())});
-  ++x.attrCount;
+  ++x.u1;
 }
 
 bool DocTree::RemoveAttribute(NodeId n, NameId name) {
   Node& x = nodes_[n];
-  for (std::uint32_t i = 0; i < x.attrCount; ++i) {
-    if (attrs_[x.attrBegin + i].name == name) {
-      for (std::uint32_t j = i + 1; j < x.attrCount; ++j) attrs_[x.attrBegin + j - 1] = attrs_[x.attrBegin + j];
-      --x.attrCount;
+  if (x.Kind() != NodeKind::Element) return false;
+  for (std::uint32_t i = 0; i < x.u1; ++i) {
+    if (attrs_[x.u0 + i].name == name) {
+      for (std::uint32_t j = i + 1; j < x.u1; ++j) attrs_[x.u0 + j - 1] = attrs_[x.u0 + j];
+      --x.u1;
       modified_ = true;
       return true;
     }
@@ -222,15 +231,15 @@ NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
   modified_ = true;
   const Node src = from.nodes_[n];  // copy: `from` may be this tree and grow
   NodeId copy;
-  if (src.kind == NodeKind::Element) {
-    copy = NewNode(NodeKind::Element, src.name);
-    for (std::uint32_t i = 0; i < src.attrCount; ++i) {
+  if (src.Kind() == NodeKind::Element) {
+    copy = NewNode(NodeKind::Element, src.Name());
+    for (std::uint32_t i = 0; i < src.u1; ++i) {
       const std::string value(from.AttributeValue(n, i));
-      AddAttributeFast(copy, from.attrs_[src.attrBegin + i].name, value);
+      AddAttributeFast(copy, from.attrs_[src.u0 + i].name, value);
     }
   } else {
     const std::string text(from.NodeText(n));
-    copy = CreateNode(src.kind, text, src.name);
+    copy = CreateNode(src.Kind(), text, src.Name());
   }
   for (NodeId c = src.firstChild; c != kNoNode; c = from.nodes_[c].next) {
     NodeId cc = CopySubtree(from, c);
@@ -255,16 +264,16 @@ NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {
 
 void DocTree::AddAttributeFast(NodeId element, NameId name, std::string_view value) {
   Node& x = nodes_[element];
-  if (x.attrCount == 0) x.attrBegin = static_cast<std::uint32_t>(attrs_.size());
+  if (x.u1 == 0) x.u0 = static_cast<std::uint32_t>(attrs_.size());
   attrs_.push_back(Attr{name, AddText(value), static_cast<std::uint32_t>(value.size())});
-  ++x.attrCount;
+  ++x.u1;
 }
 
 NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name) {
   NodeId n = AppendElementFast(parent, name);
-  nodes_[n].kind = kind;
-  nodes_[n].textBegin = AddText(text);
-  nodes_[n].textLen = static_cast<std::uint32_t>(text.size());
+  nodes_[n].Set(kind, name);
+  nodes_[n].u0 = AddText(text);
+  nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
   return n;
 }
 

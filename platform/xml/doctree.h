@@ -42,11 +42,11 @@ class DocTree {
   std::size_t NodeCount() const { return nodes_.size(); }
   bool IsValid(NodeId n) const { return n < nodes_.size(); }
 
-  NodeKind Kind(NodeId n) const { return nodes_[n].kind; }
-  NameId Tag(NodeId n) const { return nodes_[n].name; }      // elements; PI target for PIs
-  std::string_view TagName(NodeId n) const { return Names::Text(nodes_[n].name); }
+  NodeKind Kind(NodeId n) const { return nodes_[n].Kind(); }
+  NameId Tag(NodeId n) const { return nodes_[n].Name(); }      // elements; PI target for PIs
+  std::string_view TagName(NodeId n) const { return Names::Text(nodes_[n].Name()); }
   bool IsElement(NodeId n, NameId tag) const {
-    return nodes_[n].kind == NodeKind::Element && nodes_[n].name == tag;
+    return nodes_[n].Kind() == NodeKind::Element && nodes_[n].Name() == tag;
   }
 
   NodeId Parent(NodeId n) const { return nodes_[n].parent; }
@@ -67,8 +67,8 @@ class DocTree {
   QString ElementQText(NodeId n) const { return QString::fromUtf8(ElementText(n)); }
   bool HasElementChildren(NodeId n) const;
 
-  std::size_t AttributeCount(NodeId n) const { return nodes_[n].attrCount; }
-  NameId AttributeName(NodeId n, std::size_t i) const { return attrs_[nodes_[n].attrBegin + i].name; }
+  std::size_t AttributeCount(NodeId n) const { return nodes_[n].Kind() == NodeKind::Element ? nodes_[n].u1 : 0; }
+  NameId AttributeName(NodeId n, std::size_t i) const { return attrs_[nodes_[n].u0 + i].name; }
   std::string_view AttributeValue(NodeId n, std::size_t i) const;
   // Value of a named attribute; `found` tells absent from empty.
   std::string_view Attribute(NodeId n, NameId name, bool* found = nullptr) const;
@@ -103,13 +103,20 @@ class DocTree {
   void Reserve(std::size_t nodes, std::size_t textBytes);
 
  private:
+  // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute
+  // block (first, count), the other kinds for their text in the arena (offset, length).
   struct Node {
-    NodeKind kind;
-    NameId name;
+    static constexpr std::uint32_t kNameMask = 0x1FFFFFFFu;
+    std::uint32_t nameKind;
     NodeId parent, firstChild, lastChild, prev, next;
-    std::uint32_t attrBegin, attrCount;
-    std::uint32_t textBegin, textLen;
+    std::uint32_t u0, u1;
+    NodeKind Kind() const { return static_cast<NodeKind>(nameKind >> 29); }
+    NameId Name() const { return (nameKind & kNameMask) == kNameMask ? kNoName : (nameKind & kNameMask); }
+    void Set(NodeKind k, NameId n) {
+      nameKind = (static_cast<std::uint32_t>(k) << 29) | (n == kNoName ? kNameMask : (n & kNameMask));
+    }
   };
+  static_assert(sizeof(Node) == 32);
   struct Attr {
     NameId name;
     std::uint32_t valBegin, valLen;

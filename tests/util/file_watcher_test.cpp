@@ -9,6 +9,7 @@
 
 #include "platform/com/comerror.h"
 #include "test_app.h"
+#include "util/file_ops.h"
 
 namespace {
 

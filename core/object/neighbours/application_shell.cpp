@@ -54,18 +54,29 @@ int& ReadDepth() {
   static int depth = 0;
   return depth;
 }
+// Whether the outermost guard found the model idle and opened the read state; only then does
+// the last release close it, so a data manager transaction around it keeps its state.
+bool& OpenedRead() {
+  static bool opened = false;
+  return opened;
+}
 }  // namespace
 
 VWspReadAccess::VWspReadAccess() {
   auto model = GetWorkspaceModelRoot();
   if (!model) return;
   counted_ = true;
-  if (ReadDepth()++ == 0) (void)model->SetAccessState(mr::objsrv::kAccessRead, -1);
+  if (ReadDepth()++ == 0) {
+    int state = mr::objsrv::kAccessNone;
+    OpenedRead() = SUCCEEDED(model->GetAccessState(&state)) && state == mr::objsrv::kAccessNone &&
+                   SUCCEEDED(model->SetAccessState(mr::objsrv::kAccessRead, -1));
+  }
 }
 
 VWspReadAccess::~VWspReadAccess() {
   if (!counted_) return;
-  if (--ReadDepth() == 0) {
+  if (--ReadDepth() == 0 && OpenedRead()) {
+    OpenedRead() = false;
     if (auto model = GetWorkspaceModelRoot()) (void)model->SetAccessState(mr::objsrv::kAccessNone, -1);
   }
 }

@@ -8,6 +8,7 @@
 #include "core/object/neighbours/reporting.h"
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 
 using mr::com::ComPtr;
@@ -39,7 +40,7 @@ bool RunCheck(VModelCollection* objects, const char* name) {
   for (int i = 1; i <= count; ++i) {
     ComPtr<os::ICheckMessage> m;
     int severity = -1;
-    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == 0) return false;
+    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == mr::objsrv::kSeverityError) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/object/neighbours/call_log.h"
+#include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 
 QStringList& NeighbourCallLog() {
@@ -113,7 +114,7 @@ bool CheckModelObject(VModelObject* element, bool) {
   for (int i = 1; i <= count; ++i) {
     mr::com::ComPtr<mr::objsrv::ICheckMessage> m;
     int severity = -1;
-    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == 0)
+    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == mr::objsrv::kSeverityError)
       return false;
   }
   return true;

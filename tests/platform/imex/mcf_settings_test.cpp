@@ -49,6 +49,12 @@ TEST(Mcf, ReaderRulesWithoutDocumentType) {
   EXPECT_EQ(m.fileRefs[0].rootItem, QStringLiteral("SIGNAL"));
   EXPECT_TRUE(m.projectAssistant.isEmpty());  // only direct children of the root count
 
+  // Enumerated values hold without a document type too: what is read can be written valid.
+  EXPECT_FALSE(ReadMcfMemory("<MCF ARSCHEMA=\"999\"><NAME>x</NAME></MCF>", QStringLiteral("s.mcf"), &m, &e));
+  EXPECT_TRUE(e.message.contains(QStringLiteral("ARSCHEMA")));
+  EXPECT_FALSE(ReadMcfMemory("<MCF><NAME>x</NAME><FILEREF><ARXML ROOTITEM=\"ecuproject\">a</ARXML></FILEREF></MCF>",
+                             QStringLiteral("r.mcf"), &m, &e));
+  EXPECT_EQ(e.line, 1);
   ASSERT_TRUE(ReadMcfMemory("<MCF/>", QStringLiteral("e.mcf"), &m, &e));
   EXPECT_TRUE(m.empty);
   EXPECT_TRUE(m.fileRefs.empty());

@@ -182,6 +182,15 @@ TEST(ObjsrvRoles, ElementsAnswerExactlyTheirRoles) {
     if (v) static_cast<mr::com::IUnknown*>(v)->Release();
     if (!c.answers) EXPECT_EQ(hr, E_NOINTERFACE);
   }
+  // Every element is its own lightweight reference.
+  auto ref = dt.As<IElementReference>();
+  ASSERT_TRUE(ref);
+  QString refName;
+  ref->GetName(&refName);
+  EXPECT_EQ(refName, QStringLiteral("T"));
+  ComPtr<IElement> resolved;
+  ASSERT_EQ(ref->Resolve(&resolved), S_OK);
+  EXPECT_EQ(KeyOf(resolved.Get()), KeyOf(dt.Get()));
   // A role handle still is the element.
   auto role = dt.As<IDataType>();
   ASSERT_TRUE(role);

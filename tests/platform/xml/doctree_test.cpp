@@ -41,3 +41,35 @@ TEST(DocTree, BuildEditAndCopy) {
   EXPECT_EQ(t.Parent(p), kNoNode);
   EXPECT_EQ(t.Descend(root, "NO-SUCH-TAG-ANYWHERE"), kNoNode);
 }
+
+// Kind, name and text share the node's words: each kind keeps what it is given.
+TEST(DocTree, EveryKindKeepsItsNameTextAndNoAttributes) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), pi = Names::Intern("target"), a = Names::Intern("A");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  t.AddAttributeFast(root, a, "v");
+  const NodeId kinds[] = {t.AppendTextFast(root, NodeKind::Text, "text"), t.AppendTextFast(root, NodeKind::CData, "cdata"),
+                          t.AppendTextFast(root, NodeKind::Comment, "comment"),
+                          t.AppendTextFast(root, NodeKind::ProcessingInstruction, "data", pi)};
+  EXPECT_EQ(t.Kind(kinds[0]), NodeKind::Text);
+  EXPECT_EQ(t.Kind(kinds[1]), NodeKind::CData);
+  EXPECT_EQ(t.Kind(kinds[2]), NodeKind::Comment);
+  EXPECT_EQ(t.Kind(kinds[3]), NodeKind::ProcessingInstruction);
+  EXPECT_EQ(t.Tag(kinds[3]), pi);
+  EXPECT_EQ(t.Tag(kinds[0]), kNoName);
+  EXPECT_EQ(t.Tag(t.DocumentNode()), kNoName);
+  EXPECT_EQ(t.NodeText(kinds[2]), "comment");
+  EXPECT_EQ(t.NodeText(root), "");
+  for (NodeId n : kinds) {
+    EXPECT_EQ(t.AttributeCount(n), 0u);
+    bool found = true;
+    t.Attribute(n, a, &found);
+    EXPECT_FALSE(found);
+  }
+  EXPECT_EQ(t.Attribute(root, a), "v");
+  EXPECT_EQ(t.ElementText(root), "textcdata");
+  DocTree copy(t);
+  const NodeId c = copy.CopySubtree(t, root);
+  EXPECT_EQ(copy.NodeText(copy.LastChild(c)), "data");
+  EXPECT_EQ(copy.Tag(copy.LastChild(c)), pi);
+}

@@ -1,0 +1,621 @@
+#include "core/bo/element_operations.h"
+
+#include <map>
+#include <vector>
+
+#include "core/bo/component_kinds.h"
+#include "core/bo/constant_values.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+
+using namespace bo;
+namespace os = mr::objsrv;
+
+namespace {
+
+constexpr int kFlags = 128;
+
+HRESULT ServiceOf(IElement* e, ComPtr<os::IModelService>* service) {
+  *service = nullptr;
+  if (!e) return E_NOINTERFACE;
+  HRESULT hr = e->GetOwnerModel(service);
+  if (FAILED(hr)) return hr;
+  return *service ? S_OK : E_NOINTERFACE;
+}
+
+HRESULT KindPair(IElement* a, IElement* b, int* ka, int* kb) {
+  HRESULT hr = a->GetModelTypeId(ka);
+  if (FAILED(hr)) return hr;
+  return b->GetModelTypeId(kb);
+}
+
+// Whether e answers the interface of a model type id (by the kind's own role).
+bool AnswersKind(IElement* e, int kind) {
+  switch (kind) {
+    case 9: return Answers<os::ISignal>(e);
+    case 55: return Answers<os::ISignalGroup>(e);
+    case 62: return Answers<os::IDataType>(e);
+    case 63: return Answers<os::IConstant>(e);
+    case 70: return Answers<os::IPortInterface>(e);
+    case 72: return Answers<os::IComponentType>(e);
+    case 78: return Answers<os::IPortPrototype>(e);
+    case 103: return Answers<os::IComponentPrototype>(e);
+    case 106: return Answers<os::IEcuProject>(e);
+    case 167: return Answers<os::IEcuSwComposition>(e);
+    case 210: return Answers<os::IModeDeclarationGroup>(e);
+    case 243: return Answers<os::IPackage>(e);
+    case 247: return Answers<os::IBaseType>(e);
+    case 248: return Answers<os::IUnit>(e);
+    case 249: return Answers<os::ICompuMethod>(e);
+    case 263: return Answers<os::IDataConstraint>(e);
+    case 264: return Answers<os::IDataTypeMappingSet>(e);
+    case 270: return Answers<os::IPackageableKind270>(e);
+    case 277: return Answers<os::IPortPrototypeBlueprint>(e);
+    case 278: return Answers<os::IBlueprintMappingSet>(e);
+    case 308: return Answers<os::IPortInterfaceMappingSet>(e);
+    case 313: return Answers<os::IEvaluatedVariantSet>(e);
+    case 314: return Answers<os::IPredefinedVariant>(e);
+    case 315: return Answers<os::IPostBuildVariantCriterionValueSet>(e);
+    case 317: return Answers<os::IPostBuildVariantCriterion>(e);
+    case 344: return Answers<os::IAddressingMethod>(e);
+    default: return false;
+  }
+}
+
+bool In(int k, std::initializer_list<int> ids) {
+  for (int i : ids)
+    if (i == k) return true;
+  return false;
+}
+
+HRESULT ProposeName(os::IModelService* service, int kind, IElement* source, IElement* container, QString* name) {
+  QString base;
+  HRESULT hr = source->GetShortName(&base);
+  if (FAILED(hr)) return hr;
+  return service->ProposeName(kind, base, container, kFlags, name);
+}
+
+HRESULT CompositionOf(IElement* componentType, ComPtr<IElement>* composition) {
+  ComPtr<IElement> kindObject;
+  HRESULT hr = GetComponentKindObject(componentType, &kindObject);
+  if (FAILED(hr)) return hr;
+  *composition = Query<os::ICompositionKind>(kindObject.Get());
+  return S_OK;
+}
+
+// Clears a text of the object server's that a duplicate must not keep; a text the schema does
+// not offer has nothing to clear.
+HRESULT ClearText(IElement* e, P p) {
+  if (!ServerProp(p)) return S_OK;
+  return WriteText(e, p, QString());
+}
+
+}  // namespace
+
+// ---- handlers
+
+HRESULT CopyPackageIntoPackage(IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!a || !b) return E_INVALIDARG;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> copy;
+  if (FAILED(hr = service->CopyInto(a, b, kFlags, &copy))) return hr;
+  if (!Answers<os::IPackage>(a) || !copy || !Answers<os::IPackage>(copy.Get())) return E_NOINTERFACE;
+  *out = copy;
+  return S_OK;
+}
+
+HRESULT CopyPortPrototypeToPort(IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!a || !b) return E_INVALIDARG;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IPortPrototype>(b)) return E_NOINTERFACE;
+  ComPtr<IElement> owner;
+  if (FAILED(hr = b->GetParent(&owner))) return hr;
+  if (!owner) return E_FAIL;
+  return service->CopyInto(a, owner.Get(), kFlags, out);
+}
+
+HRESULT CopyComponentPrototypeIntoComponentType(IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!a || !b) return E_INVALIDARG;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IComponentPrototype>(a) || !Answers<os::IComponentType>(b)) return E_NOINTERFACE;
+  ComPtr<IElement> composition;
+  if (FAILED(hr = CompositionOf(b, &composition))) return hr;
+  if (!composition) return S_OK;  // atomic component types take no prototypes
+  return service->CopyInto(a, composition.Get(), kFlags, out);
+}
+
+HRESULT CopyIntoPackage(int kind, IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!AnswersKind(a, kind) || !Answers<os::IPackage>(b)) return E_NOINTERFACE;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> copy;
+  if (FAILED(hr = service->CopyInto(a, b, kFlags, &copy))) return hr;
+  if (!copy) return S_OK;
+  if (!AnswersKind(copy.Get(), kind)) return E_NOINTERFACE;
+  *out = copy;
+  return S_OK;
+}
+
+HRESULT CopyComponentTypeIntoPackage(IElement* a, IElement* b, ElementOut* out) {
+  ElementOut copy;
+  HRESULT hr = CopyIntoPackage(72, a, b, &copy);
+  if (FAILED(hr) || !copy) {
+    *out = nullptr;
+    return hr;
+  }
+  if (FAILED(hr = ResetDuplicatedComponentType(copy.Get()))) {
+    copy->Delete();
+    return hr;
+  }
+  *out = copy;
+  return S_OK;
+}
+
+HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!Answers<os::IPortInterface>(a)) return E_NOINTERFACE;
+  int kb = -1;
+  HRESULT hr = b ? b->GetModelTypeId(&kb) : E_NOINTERFACE;
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> componentType;
+  if (kb == 103) {
+    if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
+    if (FAILED(hr = ReadRef(b, Prop::ComponentType, &componentType))) return hr;
+    if (!componentType) return E_POINTER;
+  } else if (kb == 72) {
+    if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
+    componentType = ComPtr<IElement>(b);
+  } else if (kb == 167) {
+    if (!Answers<os::IEcuSwComposition>(b)) return E_NOINTERFACE;
+  } else {
+    return E_NOINTERFACE;
+  }
+  ComPtr<os::IModelService> service;
+  if (FAILED(hr = ServiceOf(a, &service))) return hr;
+  int f = -1;
+  if (FAILED(hr = ReadInt(a, Prop::InterfaceKind, &f))) return hr;
+  int componentKind = -1;
+  bool proxy = false;
+  if (componentType) {
+    if (FAILED(hr = GetComponentTypeKind(componentType.Get(), &componentKind))) return hr;
+    VARIANT_BOOL p = VARIANT_FALSE;
+    if (FAILED(hr = ReadBool(componentType.Get(), P::ServiceProxy, &p))) return hr;
+    proxy = p == VARIANT_TRUE;
+  }
+  bool ok = true;
+  if (kb == 103) {
+    if (componentKind == 200 && f != 3) ok = false;
+    if (componentKind == 272 && f != 2 && f != 4 && f != 5) ok = false;
+    if (proxy) {
+      VARIANT_BOOL service = VARIANT_FALSE;
+      if (FAILED(hr = ReadBool(a, Prop::IsService, &service))) return hr;
+      if (service != VARIANT_TRUE && f != 1) ok = false;
+    }
+  } else if (kb == 72) {
+    if (componentKind == 200 && f != 3) ok = false;
+  } else if (f != 1 && f != 2 && f != 6) {
+    ok = false;
+  }
+  if (!ok) return S_FALSE;
+  IElement* container = componentType ? componentType.Get() : b;
+  QString name;
+  if (FAILED(hr = ProposeName(service.Get(), 78, a, container, &name))) return hr;
+  if (name.isEmpty()) return S_FALSE;
+  ComPtr<IElement> port;
+  if (FAILED(hr = container->CreateChild(78, name, 0, &port))) return hr;
+  if (!port) return S_OK;
+  if (FAILED(hr = port->SetReference(Prop::PortInterface, a))) return hr;
+  if (componentType && proxy) {
+    // The port of a service proxy is marked as such in the tool's own data.
+    if (FAILED(hr = port->SetToolValue(QStringLiteral("ServiceProxyPort"), QStringLiteral("1")))) return hr;
+  }
+  *out = port;
+  return S_OK;
+}
+
+HRESULT MakePortFromBlueprint(IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!Answers<os::IBlueprintPortMaker>(a) && !Answers<os::IPortPrototypeBlueprint>(a)) return E_NOINTERFACE;
+  int kb = -1;
+  HRESULT hr = b ? b->GetModelTypeId(&kb) : E_NOINTERFACE;
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> iface;
+  if (FAILED(hr = ReadRef(a, Prop::PortInterface, &iface))) return hr;
+  if (!iface) return kb == 72 ? E_NOINTERFACE : E_POINTER;
+  ComPtr<IElement> componentType;
+  if (kb == 103) {
+    if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
+    if (FAILED(hr = ReadRef(b, Prop::ComponentType, &componentType))) return hr;
+    if (!componentType) return E_POINTER;
+  } else if (kb == 72) {
+    if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
+    componentType = ComPtr<IElement>(b);
+  } else if (kb != 167 || !Answers<os::IEcuSwComposition>(b)) {
+    return E_NOINTERFACE;
+  }
+  ComPtr<os::IModelService> service;
+  if (FAILED(hr = ServiceOf(iface.Get(), &service))) return hr;
+  int f = -1;
+  if (FAILED(hr = ReadInt(iface.Get(), Prop::InterfaceKind, &f))) return hr;
+  int componentKind = -1;
+  if (componentType && FAILED(hr = GetComponentTypeKind(componentType.Get(), &componentKind))) return hr;
+  bool ok = true;
+  if (kb == 103) ok = !(componentKind == 200 && f != 3) && !(componentKind == 272 && f != 5);
+  else if (kb == 72) ok = !(componentKind == 200 && f != 3);
+  else ok = f == 1;
+  if (!ok) return S_FALSE;
+  IElement* container = componentType ? componentType.Get() : b;
+  QString name;
+  if (FAILED(hr = ProposeName(service.Get(), 78, a, container, &name))) return hr;
+  if (name.isEmpty()) return S_FALSE;
+  ComPtr<IElement> port;
+  if (FAILED(hr = container->CreateChild(78, name, 0, &port))) return hr;
+  if (!port) return S_OK;
+  if (FAILED(hr = port->SetReference(Prop::PortInterface, iface.Get()))) return hr;
+  if (FAILED(hr = ApplyBlueprintComSpecs(a, port.Get()))) return hr;
+  *out = port;
+  return S_OK;
+}
+
+HRESULT MakeComponentPrototype(IElement* a, IElement* b, ElementOut* out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!Answers<os::IComponentType>(a)) return E_NOINTERFACE;
+  const bool toType = Answers<os::IComponentType>(b);
+  if (!toType && !Answers<os::IEcuSwComposition>(b)) return E_NOINTERFACE;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> container(b);
+  if (toType) {
+    ComPtr<IElement> composition;
+    if (FAILED(hr = CompositionOf(b, &composition))) return hr;
+    if (!composition) return S_FALSE;
+    container = composition;
+  }
+  QString name;
+  if (FAILED(hr = ProposeName(service.Get(), 103, a, container.Get(), &name))) return hr;
+  if (name.isEmpty()) return S_FALSE;
+  ComPtr<IElement> prototype;
+  if (FAILED(hr = container->CreateChild(103, name, -1, &prototype))) return hr;
+  if (!prototype) return S_OK;
+  if (FAILED(hr = prototype->SetReference(Prop::ComponentType, a))) return hr;
+  *out = prototype;
+  return S_OK;
+}
+
+HRESULT CheckPackageableKind(int kind, IElement* a, IElement* b) {
+  return AnswersKind(a, kind) && Answers<os::IPackage>(b) ? S_OK : E_NOINTERFACE;
+}
+
+HRESULT MovePackage(IElement* a, IElement* b) {
+  if (!a) return E_INVALIDARG;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  hr = service->MoveInto(a, b);
+  return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT AddToPackage(int kind, IElement* a, IElement* b) {
+  if (!AnswersKind(a, kind)) return E_NOINTERFACE;
+  auto package = Query<os::IPackage>(b);
+  if (!package) return E_NOINTERFACE;
+  HRESULT hr = package->AddElement(a);
+  return FAILED(hr) ? hr : S_OK;
+}
+
+// ---- operations
+
+HRESULT CopyElementInto(IElement* a, IElement* b, ElementOut* out) {
+  if (!a || !b || !out) return E_INVALIDARG;
+  *out = nullptr;
+  int ka = -1, kb = -1;
+  HRESULT hr = KindPair(a, b, &ka, &kb);
+  if (FAILED(hr)) return hr;
+  if (ka == 243 && kb == 243) hr = CopyPackageIntoPackage(a, b, out);
+  else if (ka == 78 && kb == 78) hr = CopyPortPrototypeToPort(a, b, out);
+  else if (ka == 103 && kb == 72) hr = CopyComponentPrototypeIntoComponentType(a, b, out);
+  else {
+    ComPtr<os::IModelService> service;
+    if (FAILED(hr = ServiceOf(a, &service))) return hr;
+    ComPtr<IElement> copy;
+    if (FAILED(hr = service->CopyInto(a, b, kFlags, &copy))) return hr;
+    *out = copy;
+    return S_OK;
+  }
+  return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT DropElementOn(IElement* a, IElement* b, ElementOut* out) {
+  if (!a || !b || !out) return E_INVALIDARG;
+  *out = nullptr;
+  int ka = -1, kb = -1;
+  HRESULT hr = KindPair(a, b, &ka, &kb);
+  if (FAILED(hr)) return hr;
+  if (kb == 243) {
+    if (ka == 72) return CopyComponentTypeIntoPackage(a, b, out);
+    if (In(ka, {62, 63, 70, 210, 247, 248, 249, 263, 264, 277, 278, 313, 314, 315, 317, 344}))
+      return CopyIntoPackage(ka, a, b, out);
+    return S_OK;
+  }
+  if (kb == 72 || kb == 167) {
+    if (ka == 70) return MakePortFromInterface(a, b, out);
+    if (ka == 72) return MakeComponentPrototype(a, b, out);
+    if (ka == 277) return MakePortFromBlueprint(a, b, out);
+    return S_OK;
+  }
+  if (kb == 103) {
+    if (ka == 70) return MakePortFromInterface(a, b, out);
+    if (ka == 277) return MakePortFromBlueprint(a, b, out);
+  }
+  return S_OK;
+}
+
+HRESULT CheckPackageAdmission(IElement* a, IElement* b) {
+  if (!a || !b) return E_INVALIDARG;
+  int ka = -1, kb = -1;
+  HRESULT hr = KindPair(a, b, &ka, &kb);
+  if (FAILED(hr)) return hr;
+  if (kb == 243 && In(ka, {62, 63, 70, 72, 210, 313, 314, 315, 317})) return CheckPackageableKind(ka, a, b);
+  return S_OK;
+}
+
+HRESULT DuplicateElement(IElement* a, ElementOut* out) {
+  if (!a || !out) return E_INVALIDARG;
+  *out = nullptr;
+  ComPtr<os::IModelService> service;
+  HRESULT hr = ServiceOf(a, &service);
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> copy;
+  if (FAILED(hr = service->Duplicate(a, kFlags, &copy))) return hr;
+  int kind = -1;
+  if (FAILED(hr = a->GetModelTypeId(&kind))) return hr;
+  if (kind == 243) {
+    if (!Answers<os::IPackage>(a) || !Answers<os::IPackage>(copy.Get())) hr = E_NOINTERFACE;
+  } else if (kind == 72) {
+    hr = Answers<os::IComponentType>(copy.Get()) ? ResetDuplicatedComponentType(copy.Get()) : E_NOINTERFACE;
+  } else if (kind == 174 || kind == 185) {
+    hr = CopyRunnableUsage(a, copy.Get());
+  }
+  if (FAILED(hr)) {
+    // A copy that could not be repaired does not stay in the model half made.
+    if (copy) copy->Delete();
+    return hr;
+  }
+  *out = copy;
+  return S_OK;
+}
+
+HRESULT MoveElementInto(IElement* a, IElement* b) {
+  if (!a) return E_INVALIDARG;
+  return MovePackage(a, b);
+}
+
+HRESULT DropElementOnInContext(IElement* a, IElement* b, IElement* /*context*/, ElementOut* out) {
+  if (!a || !b) return E_INVALIDARG;
+  if (out) *out = nullptr;
+  int ka = -1, kb = -1;
+  HRESULT hr = KindPair(a, b, &ka, &kb);
+  if (FAILED(hr)) return hr;
+  ElementOut dummy;
+  ElementOut* o = out ? out : &dummy;
+  if (kb == 243) {
+    if (In(ka, {9, 55, 62, 63, 70, 72, 106, 167, 210, 247, 248, 249, 263, 264, 270, 277, 278, 308, 313, 314, 315, 317,
+                344}))
+      return AddToPackage(ka, a, b);
+    return S_OK;
+  }
+  auto guarded = [&](bool ok, HRESULT (*handler)(IElement*, IElement*, ElementOut*)) -> HRESULT {
+    if (!ok) return E_NOINTERFACE;
+    const HRESULT r = handler(a, b, o);
+    return FAILED(r) ? r : S_OK;
+  };
+  if (kb == 72 && ka == 70)
+    return guarded(Answers<os::IPortInterface>(a) && Answers<os::IComponentType>(b), MakePortFromInterface);
+  if (kb == 72 && ka == 72)
+    return guarded(Answers<os::IComponentType>(a) && Answers<os::IComponentType>(b), MakeComponentPrototype);
+  if (kb == 167 && ka == 70)
+    return guarded(Answers<os::IPortInterface>(a) && Answers<os::IEcuSwComposition>(b), MakePortFromInterface);
+  if (kb == 167 && ka == 72)
+    return guarded(Answers<os::IComponentType>(a) && Answers<os::IEcuSwComposition>(b), MakeComponentPrototype);
+  if (kb == 103 && ka == 70)
+    return guarded(Answers<os::IPortInterface>(a) && Answers<os::IComponentPrototype>(b), MakePortFromInterface);
+  return S_OK;
+}
+
+HRESULT ResetDuplicatedComponentType(IElement* copy) {
+  ComPtr<IElement> kindObject;
+  HRESULT hr = GetComponentKindObject(copy, &kindObject);
+  if (FAILED(hr)) return hr;
+  ComPtr<IElement> atomic = Query<os::IAtomicComponentKind>(kindObject.Get());
+  if (!atomic) return S_OK;
+  VARIANT_BOOL yes = VARIANT_FALSE;
+  if (FAILED(hr = HasAtomicKind(copy, &yes))) return hr;
+  if (yes == VARIANT_TRUE && FAILED(hr = ClearText(atomic.Get(), P::AtomicImplementationText))) return hr;
+  if (FAILED(hr = IsAtomicComponentType(copy, &yes))) return hr;
+  if (yes == VARIANT_TRUE && FAILED(hr = ClearText(atomic.Get(), P::AtomicSupplierText))) return hr;
+  ComPtr<ICollection> dependencies;
+  if (FAILED(hr = Children(copy, -1, &dependencies))) return hr;
+  int n = 0;
+  if (dependencies && FAILED(hr = dependencies->GetCount(&n))) return hr;
+  int kind = -1;
+  if (FAILED(hr = kindObject->GetModelTypeId(&kind))) return hr;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> d;
+    if (FAILED(hr = dependencies->GetItem(i, &d))) return hr;
+    if (Answers<os::IServiceDependency>(d.Get()) && FAILED(hr = ClearText(d.Get(), P::ServiceDependencyText))) return hr;
+    if (kind == 272) {
+      int k = -1;
+      if (FAILED(hr = d->GetModelTypeId(&k))) return hr;
+      if (k == 273 && FAILED(hr = ClearText(d.Get(), P::NvBlockText))) return hr;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CopyRunnableUsage(IElement* source, IElement* copy) {
+  if (!source || !copy) return E_INVALIDARG;
+  // The runnables' use of the source (their accesses and entries refer to it) is given to the
+  // copy by letting each referring entry of a runnable refer to the copy as well: a second entry
+  // of the same kind in the same runnable.
+  ComPtr<ICollection> referrers;
+  HRESULT hr = source->GetAllReferrers(&referrers);
+  if (FAILED(hr)) return hr;
+  if (!referrers) return E_POINTER;
+  int n = 0;
+  if (FAILED(hr = referrers->GetCount(&n))) return hr;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> entry, runnable;
+    if (FAILED(hr = referrers->GetItem(i, &entry))) return hr;
+    if (FAILED(hr = entry->GetParent(&runnable))) return hr;
+    int kind = -1;
+    if (!runnable || FAILED(runnable->GetModelTypeId(&kind)) || kind != 39) continue;
+    int entryKind = -1;
+    if (FAILED(hr = entry->GetModelTypeId(&entryKind))) return hr;
+    QString name;
+    if (FAILED(hr = entry->GetShortName(&name))) return hr;
+    ComPtr<IElement> twin;
+    if (FAILED(hr = runnable->CreateChild(entryKind, name, -1, &twin))) return hr;
+    if (!twin) continue;
+    for (Prop p : {Prop::AccessedElement, Prop::DataType, Prop::AccessedPort}) {
+      ComPtr<IElement> target;
+      if (FAILED(hr = ReadRef(entry.Get(), p, &target))) return hr;
+      if (target && AreSameModelObjects(target.Get(), source)) {
+        if (FAILED(hr = twin->SetReference(p, copy))) return hr;
+      } else if (target) {
+        if (FAILED(hr = twin->SetReference(p, target.Get()))) return hr;
+      }
+    }
+  }
+  return S_OK;
+}
+
+namespace {
+
+// Data prototype -> communication specification of a port, for specs of the given kind.
+HRESULT ComSpecsOf(IElement* port, int kind, std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>>* out) {
+  ComPtr<ICollection> specs;
+  HRESULT hr = Children(port, kind, &specs);
+  if (FAILED(hr)) return hr;
+  int n = 0;
+  if (specs && FAILED(hr = specs->GetCount(&n))) return hr;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> spec, proto;
+    if (FAILED(hr = specs->GetItem(i, &spec))) return hr;
+    if (FAILED(hr = ReadRef(spec.Get(), Prop::AccessedElement, &proto))) return hr;
+    out->emplace_back(proto, spec);
+  }
+  return S_OK;
+}
+
+HRESULT CopyInitValue(IElement* from, IElement* to, bool always) {
+  ComPtr<IElement> a, b;
+  HRESULT hr = ReadRef(from, P::InitValue, &a);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = ReadRef(to, P::InitValue, &b))) return hr;
+  if (!a || !b) return S_OK;
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  if (FAILED(hr = CopyConstantValue(a.Get(), b.Get(), &changed))) return hr;
+  if (always || changed == VARIANT_TRUE) {
+    VARIANT_BOOL again = VARIANT_FALSE;
+    if (FAILED(hr = CopyMatchingConstantValue(a.Get(), b.Get(), &again))) return hr;
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
+  if (!blueprint || !port) return E_INVALIDARG;
+  ComPtr<IElement> bi, pi;
+  HRESULT hr = ReadRef(blueprint, Prop::PortInterface, &bi);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = ReadRef(port, Prop::PortInterface, &pi))) return hr;
+  if (!bi || !pi || !AreSameModelObjects(bi.Get(), pi.Get())) return E_FAIL;
+  int kind = -1;
+  if (FAILED(hr = ReadInt(pi.Get(), Prop::InterfaceKind, &kind))) return hr;
+  const bool calibration = kind == 3;
+  if (!calibration && kind != 1 && kind != 5) return S_OK;
+  // Blueprint entries by the short name of their data prototype; of equal names the later wins.
+  std::map<QString, ComPtr<IElement>> entries;
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> bspecs;
+  if (FAILED(hr = ComSpecsOf(blueprint, calibration ? 237 : 79, &bspecs))) return hr;
+  for (auto& [proto, spec] : bspecs) {
+    if (!proto) continue;
+    QString name;
+    if (FAILED(hr = proto->GetShortName(&name))) return hr;
+    if (!name.isEmpty()) entries.emplace(name, spec);
+  }
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> pspecs;
+  if (FAILED(hr = ComSpecsOf(port, calibration ? 237 : 79, &pspecs))) return hr;
+  ComPtr<ICollection> protos;
+  if (FAILED(hr = Children(pi.Get(), calibration ? 201 : 71, &protos))) return hr;
+  int n = 0;
+  if (protos && FAILED(hr = protos->GetCount(&n))) return hr;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> proto;
+    if (FAILED(hr = protos->GetItem(i, &proto))) return hr;
+    QString name;
+    if (FAILED(hr = proto->GetShortName(&name))) return hr;
+    if (name.isEmpty()) continue;
+    ComPtr<IElement> spec;
+    for (auto& [p, s] : pspecs)
+      if (p && AreSameModelObjects(p.Get(), proto.Get())) {
+        spec = s;
+        break;
+      }
+    if (!spec) {
+      if (FAILED(hr = port->CreateChild(calibration ? 237 : 79, QString(), -1, &spec))) return hr;
+      if (!spec) return E_FAIL;
+      if (FAILED(hr = spec->SetReference(Prop::AccessedElement, proto.Get()))) return hr;
+    }
+    auto it = entries.find(name);
+    if (it == entries.end()) continue;
+    if (FAILED(hr = CopyInitValue(it->second.Get(), spec.Get(), false))) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT ApplyBlueprintToPort(IElement* port, IElement* blueprint, VARIANT_BOOL* changed) {
+  if (!port || !blueprint) return E_INVALIDARG;
+  if (changed) *changed = VARIANT_FALSE;
+  ComPtr<IElement> bi, pi;
+  HRESULT hr = ReadRef(blueprint, Prop::PortInterface, &bi);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = ReadRef(port, Prop::PortInterface, &pi))) return hr;
+  if (!pi || !AreSameModelObjects(pi.Get(), bi.Get())) {
+    if (FAILED(hr = port->SetReference(Prop::PortInterface, bi.Get()))) return hr;
+    // The port did change: say so (the flag used to stay clear).
+    if (changed) *changed = VARIANT_TRUE;
+  }
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> bspecs, pspecs;
+  if (FAILED(hr = ComSpecsOf(blueprint, 79, &bspecs))) return hr;
+  if (FAILED(hr = ComSpecsOf(port, 79, &pspecs))) return hr;
+  for (auto& [proto, spec] : pspecs) {
+    if (!proto) continue;
+    for (auto& [bp, bs] : bspecs)
+      if (bp && AreSameModelObjects(bp.Get(), proto.Get())) {
+        if (FAILED(hr = CopyInitValue(bs.Get(), spec.Get(), true))) return hr;
+        break;
+      }
+  }
+  return S_OK;
+}

@@ -1,0 +1,299 @@
+#include "core/bo/model_access.h"
+
+#include "core/bo/neighbours/utilities.h"
+
+namespace bo {
+
+namespace {
+
+HRESULT ReadVariant(IElement* e, Prop p, QVariant* v) {
+  if (!e) return E_POINTER;
+  return e->GetProperty(p, v);
+}
+
+}  // namespace
+
+bool AnswersRole(IElement* e, const mr::com::Iid& iid) {
+  if (!e) return false;
+  if (iid == IElement::kIid) return true;
+  if (iid == mr::objsrv::IPackage::kIid) return Answers<mr::objsrv::IPackage>(e);
+  if (iid == mr::objsrv::IPackageableElement::kIid) return Answers<mr::objsrv::IPackageableElement>(e);
+#define MR_ROLE(name, text) \
+  if (iid == mr::objsrv::name::kIid) return Answers<mr::objsrv::name>(e);
+#include "platform/objsrv/role_table.h"
+  return false;
+}
+
+HRESULT ReadText(IElement* e, Prop p, QString* out) {
+  QVariant v;
+  HRESULT hr = ReadVariant(e, p, &v);
+  if (FAILED(hr)) return hr;
+  if (!v.isNull()) *out = v.toString();
+  return hr;
+}
+
+HRESULT ReadInt(IElement* e, Prop p, int* out) {
+  QVariant v;
+  HRESULT hr = ReadVariant(e, p, &v);
+  if (FAILED(hr)) return hr;
+  if (!v.isNull()) *out = v.toInt();
+  return hr;
+}
+
+HRESULT ReadBool(IElement* e, Prop p, VARIANT_BOOL* out) {
+  QVariant v;
+  HRESULT hr = ReadVariant(e, p, &v);
+  if (FAILED(hr)) return hr;
+  if (!v.isNull()) *out = v.toBool() ? VARIANT_TRUE : VARIANT_FALSE;
+  return hr;
+}
+
+HRESULT ReadDouble(IElement* e, Prop p, double* out) {
+  QVariant v;
+  HRESULT hr = ReadVariant(e, p, &v);
+  if (FAILED(hr)) return hr;
+  if (!v.isNull()) *out = v.toDouble();
+  return hr;
+}
+
+HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out) {
+  *out = nullptr;
+  if (!e) return E_POINTER;
+  HRESULT hr = e->GetReference(p, out);
+  // A reference that is set but points nowhere counts as no reference.
+  if (hr == MR_E_NOT_FOUND) {
+    *out = nullptr;
+    return S_FALSE;
+  }
+  return hr;
+}
+
+HRESULT WriteText(IElement* e, Prop p, const QString& v) { return e ? e->SetProperty(p, v) : E_POINTER; }
+HRESULT WriteInt(IElement* e, Prop p, int v) { return e ? e->SetProperty(p, v) : E_POINTER; }
+HRESULT WriteBool(IElement* e, Prop p, VARIANT_BOOL v) { return e ? e->SetProperty(p, v == VARIANT_TRUE) : E_POINTER; }
+
+HRESULT ReadText(IElement* e, P p, QString* out) {
+  auto sp = ServerProp(p);
+  return sp ? ReadText(e, *sp, out) : (e ? S_FALSE : E_POINTER);
+}
+HRESULT ReadInt(IElement* e, P p, int* out) {
+  auto sp = ServerProp(p);
+  return sp ? ReadInt(e, *sp, out) : (e ? S_FALSE : E_POINTER);
+}
+HRESULT ReadBool(IElement* e, P p, VARIANT_BOOL* out) {
+  auto sp = ServerProp(p);
+  return sp ? ReadBool(e, *sp, out) : (e ? S_FALSE : E_POINTER);
+}
+HRESULT ReadDouble(IElement* e, P p, double* out) {
+  auto sp = ServerProp(p);
+  return sp ? ReadDouble(e, *sp, out) : (e ? S_FALSE : E_POINTER);
+}
+HRESULT ReadRef(IElement* e, P p, ComPtr<IElement>* out) {
+  *out = nullptr;
+  auto sp = ServerProp(p);
+  return sp ? ReadRef(e, *sp, out) : (e ? S_FALSE : E_POINTER);
+}
+HRESULT WriteText(IElement* e, P p, const QString& v) {
+  auto sp = ServerProp(p);
+  return sp ? WriteText(e, *sp, v) : E_NOTIMPL;
+}
+HRESULT WriteInt(IElement* e, P p, int v) {
+  auto sp = ServerProp(p);
+  return sp ? WriteInt(e, *sp, v) : E_NOTIMPL;
+}
+HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v) {
+  auto sp = ServerProp(p);
+  return sp ? WriteBool(e, *sp, v) : E_NOTIMPL;
+}
+
+HRESULT CopyProperty(IElement* s, IElement* t, Prop p) {
+  if (!s || !t) return E_POINTER;
+  QVariant v;
+  HRESULT hr = s->GetProperty(p, &v);
+  if (FAILED(hr)) return hr;
+  return t->SetProperty(p, v);
+}
+
+HRESULT CopyProperty(IElement* s, IElement* t, P p) {
+  auto sp = ServerProp(p);
+  return sp ? CopyProperty(s, t, *sp) : S_OK;
+}
+
+HRESULT ModelTypeId(IElement* e, int* out) {
+  *out = -1;
+  if (!e) return E_POINTER;
+  return e->GetModelTypeId(out);
+}
+
+HRESULT ShortName(IElement* e, QString* out) {
+  out->clear();
+  if (!e) return E_POINTER;
+  return e->GetShortName(out);
+}
+
+HRESULT Parent(IElement* e, ComPtr<IElement>* out) {
+  *out = nullptr;
+  if (!e) return E_POINTER;
+  return e->GetParent(out);
+}
+
+HRESULT Children(IElement* e, int kind, ComPtr<ICollection>* out) {
+  *out = nullptr;
+  if (!e) return E_POINTER;
+  return e->GetChildrenOfKind(kind, out);
+}
+
+HRESULT Count(ICollection* c, int* out) {
+  *out = 0;
+  if (!c) return E_POINTER;
+  return c->GetCount(out);
+}
+
+HRESULT Item(ICollection* c, int position, ComPtr<IElement>* out) {
+  *out = nullptr;
+  if (!c) return E_POINTER;
+  return c->GetItem(position, out);
+}
+
+void ThrowIfFailed(HRESULT hr) {
+  if (FAILED(hr)) RaiseComError(hr);
+}
+
+int ModelTypeIdOrThrow(IElement* e) {
+  if (!e) RaiseComError(E_INVALIDARG);
+  int id = -1;
+  ThrowIfFailed(e->GetModelTypeId(&id));
+  return id;
+}
+
+QString ShortNameOrThrow(IElement* e) {
+  if (!e) RaiseComError(E_INVALIDARG);
+  QString n;
+  ThrowIfFailed(e->GetShortName(&n));
+  return n;
+}
+
+}  // namespace bo
+
+namespace bo {
+
+namespace {
+constexpr int kCompuContentKind = 250;
+constexpr int kArrayElementKind = 173;
+}  // namespace
+
+HRESULT GetCategory(IElement* dataType, int* out) {
+  *out = -1;
+  if (!dataType) return E_POINTER;
+  return ReadInt(dataType, Prop::Category, out);
+}
+
+int DetailKindOfCategory(int category) {
+  switch (category) {
+    case 9: return 252;
+    case 10: return 253;
+    case 11: return 254;
+    case 12: return 255;
+    case 13: return 259;
+    case 14: return 258;
+    case 15: return 64;
+    case 16: return 261;
+    case 17: return 262;
+    case 18: return 276;
+    case 19: return 65;
+    case 20: return 327;
+    case 21: return 325;
+    default: return 0;
+  }
+}
+
+HRESULT FirstChildOfKind(IElement* e, int kind, ComPtr<IElement>* out) {
+  *out = nullptr;
+  ComPtr<ICollection> c;
+  HRESULT hr = Children(e, kind, &c);
+  if (FAILED(hr) || !c) return hr;
+  int n = 0;
+  hr = c->GetCount(&n);
+  if (FAILED(hr)) return hr;
+  if (n < 1) return S_FALSE;
+  return c->GetItem(1, out);
+}
+
+HRESULT GetDetail(IElement* dataType, ComPtr<IElement>* out) {
+  *out = nullptr;
+  int category = -1;
+  HRESULT hr = GetCategory(dataType, &category);
+  if (FAILED(hr)) return hr;
+  const int kind = DetailKindOfCategory(category);
+  if (!kind) return S_FALSE;
+  return FirstChildOfKind(dataType, kind, out);
+}
+
+HRESULT GetComponentKindObject(IElement* componentType, ComPtr<IElement>* out) {
+  *out = nullptr;
+  int kind = -1;
+  HRESULT hr = ReadInt(componentType, Prop::ComponentKind, &kind);
+  if (FAILED(hr)) return hr;
+  if (kind <= 0) return S_FALSE;
+  return FirstChildOfKind(componentType, kind, out);
+}
+
+HRESULT GetArrayElement(IElement* arrayRole, ComPtr<IElement>* out) {
+  return FirstChildOfKind(arrayRole, kArrayElementKind, out);
+}
+
+HRESULT GetMemberType(IElement* member, ComPtr<IElement>* out) {
+  *out = nullptr;
+  if (!member) return E_POINTER;
+  HRESULT hr = ReadRef(member, Prop::DataType, out);
+  if (FAILED(hr) || *out) return hr;
+  // An element described like a data type (with a category of its own) stands for itself.
+  int cat = -1;
+  hr = GetCategory(member, &cat);
+  if (FAILED(hr)) return hr;
+  if (cat >= 0) {
+    *out = ComPtr<IElement>(member);
+    return S_OK;
+  }
+  return S_FALSE;
+}
+
+HRESULT GetArrayElementType(IElement* arrayRole, ComPtr<IElement>* out) {
+  *out = nullptr;
+  ComPtr<IElement> element;
+  HRESULT hr = GetArrayElement(arrayRole, &element);
+  if (FAILED(hr) || !element) return hr;
+  return GetMemberType(element.Get(), out);
+}
+
+HRESULT GetMembers(IElement* role, ComPtr<ICollection>* out) {
+  *out = nullptr;
+  return Children(role, -1, out);
+}
+
+HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* out) {
+  *out = nullptr;
+  ComPtr<ICollection> c;
+  HRESULT hr = Children(compuMethod, kCompuContentKind, &c);
+  if (FAILED(hr) || !c) return hr;
+  int n = 0;
+  hr = c->GetCount(&n);
+  if (FAILED(hr)) return hr;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> item;
+    hr = c->GetItem(i, &item);
+    if (FAILED(hr)) return hr;
+    int d = -1;
+    hr = ReadInt(item.Get(), P::ContentDirection, &d);
+    if (FAILED(hr)) return hr;
+    if (d == direction) {
+      *out = item;
+      return S_OK;
+    }
+  }
+  return S_FALSE;
+}
+
+HRESULT GetScales(IElement* content, ComPtr<ICollection>* out) { return Children(content, 251, out); }
+
+}  // namespace bo

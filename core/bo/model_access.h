@@ -1,0 +1,93 @@
+#pragma once
+// Small helpers over the object server's element interfaces: role queries, typed property
+// reads and collection walks. Reads keep the server's HRESULT; a property the element has no
+// value for leaves the caller's preset.
+#include <QString>
+#include <QVariant>
+
+#include "core/bo/pending_props.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/roles.h"
+
+namespace bo {
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+
+// The role R of e; null when e is null or does not answer it.
+template <class R>
+ComPtr<R> Query(IElement* e) {
+  if (!e) return nullptr;
+  void* v = nullptr;
+  if (FAILED(e->QueryInterface(R::kIid, &v)) || !v) return nullptr;
+  return ComPtr<R>::Attach(static_cast<R*>(v));
+}
+template <class R>
+bool Answers(IElement* e) {
+  return static_cast<bool>(Query<R>(e));
+}
+
+// Whether e answers the role interface of that id (roles the server does not know: false).
+bool AnswersRole(IElement* e, const mr::com::Iid& iid);
+
+HRESULT ReadText(IElement* e, Prop p, QString* out);
+HRESULT ReadInt(IElement* e, Prop p, int* out);
+HRESULT ReadBool(IElement* e, Prop p, VARIANT_BOOL* out);
+HRESULT ReadDouble(IElement* e, Prop p, double* out);
+HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out);
+HRESULT WriteText(IElement* e, Prop p, const QString& v);
+HRESULT WriteInt(IElement* e, Prop p, int v);
+HRESULT WriteBool(IElement* e, Prop p, VARIANT_BOOL v);
+// The same for properties the schema may not offer yet.
+HRESULT ReadText(IElement* e, P p, QString* out);
+HRESULT ReadInt(IElement* e, P p, int* out);
+HRESULT ReadBool(IElement* e, P p, VARIANT_BOOL* out);
+HRESULT ReadDouble(IElement* e, P p, double* out);
+HRESULT ReadRef(IElement* e, P p, ComPtr<IElement>* out);
+HRESULT WriteText(IElement* e, P p, const QString& v);
+HRESULT WriteInt(IElement* e, P p, int v);
+HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v);
+// Copies the value of a property from s to t (a missing value removes t's).
+HRESULT CopyProperty(IElement* s, IElement* t, Prop p);
+HRESULT CopyProperty(IElement* s, IElement* t, P p);
+
+HRESULT ModelTypeId(IElement* e, int* out);
+HRESULT ShortName(IElement* e, QString* out);
+HRESULT Parent(IElement* e, ComPtr<IElement>* out);
+// Children of a kind (-1: all) as a collection.
+HRESULT Children(IElement* e, int kind, ComPtr<ICollection>* out);
+HRESULT Count(ICollection* c, int* out);
+HRESULT Item(ICollection* c, int position, ComPtr<IElement>* out);
+
+// The same, raising the COM error on failure (for the predicate style of functions).
+int ModelTypeIdOrThrow(IElement* e);
+QString ShortNameOrThrow(IElement* e);
+void ThrowIfFailed(HRESULT hr);
+
+}  // namespace bo
+
+namespace bo {
+
+// The data type's category (-1 when it has none) and its category detail object.
+HRESULT GetCategory(IElement* dataType, int* out);
+HRESULT GetDetail(IElement* dataType, ComPtr<IElement>* out);
+int DetailKindOfCategory(int category);
+HRESULT FirstChildOfKind(IElement* e, int kind, ComPtr<IElement>* out);
+// The kind object of a component type (73, 74, 77, 195, 200, 272).
+HRESULT GetComponentKindObject(IElement* componentType, ComPtr<IElement>* out);
+// The element of an array role object, and the data type that element stands for (its type
+// reference, or the element itself when it is described like a data type).
+HRESULT GetArrayElement(IElement* arrayRole, ComPtr<IElement>* out);
+HRESULT GetArrayElementType(IElement* arrayRole, ComPtr<IElement>* out);
+// The members of a record, structure or union role object, in order.
+HRESULT GetMembers(IElement* role, ComPtr<ICollection>* out);
+// The data type a record or union member stands for.
+HRESULT GetMemberType(IElement* member, ComPtr<IElement>* out);
+// The compu content of a direction (0 physical to internal, 1 internal to physical) and its
+// scales.
+HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* out);
+HRESULT GetScales(IElement* content, ComPtr<ICollection>* out);
+
+}  // namespace bo

@@ -1,0 +1,104 @@
+#pragma once
+// Element properties the element functions read that the object server's schema does not
+// offer yet. Each maps to the server's property once it exists; until then a read leaves the
+// caller's preset (the element has no value) and a write answers E_NOTIMPL.
+#include <cstdint>
+#include <optional>
+
+#include "platform/objsrv/properties.h"
+
+namespace bo {
+
+enum class P : std::uint16_t {
+  InvalidValueSet,
+  InvalidValueText,
+  InvalidValue,
+  OptionalText,
+  OptionalTextSet,
+  NativeTypeQualifier,
+  CodeSymbol,
+  SymbolShortName,
+  TypeEmitter,
+  WithOptionalElements,
+  ArraySize,
+  SizeProfile,
+  SizeHandling,
+  SizeSemantics,
+  ElementKey,
+  VoidReference,
+  TargetPolicy,
+  ImplPolicy,
+  AxisIndex,
+  Embedded,
+  Encoding,
+  SizeKind,
+  Alignment,
+  ByteOrder,
+  PlatformSpecific,
+  ContentDirection,
+  LowerLimit,
+  UpperLimit,
+  LowerClosed,
+  UpperClosed,
+  ConstantText,
+  Symbol,
+  Label,
+  Excluded,
+  LowerUnbounded,
+  UpperUnbounded,
+  ScaleKey,
+  PhysLimitsPresent,
+  PhysLowerLimit,
+  PhysUpperLimit,
+  PhysLowerIncluded,
+  PhysUpperIncluded,
+  PhysLowerInfinite,
+  PhysUpperInfinite,
+  IntLimitsPresent,
+  IntLowerLimit,
+  IntUpperLimit,
+  IntLowerIncluded,
+  IntUpperIncluded,
+  IntLowerInfinite,
+  IntUpperInfinite,
+  ConstantKind,
+  SizeIndicator,
+  ValueFlag,
+  ContinuationMode,
+  ArrayIndex,
+  ServiceProxy,
+  MappedApplicationType,    // type map of a data type mapping set: the application type (REF)
+  MappedImplementationType,  // and the implementation type (REF)
+  ExtInteger,  // the integer of the extended data element and mode group roles
+  ExtText,     // the text of the extended mode group and mode declaration roles
+  InitValue,               // the init value (a constant) of a communication specification (REF)
+  AtomicImplementationText,  // the two texts of an atomic component that a duplicate must not keep
+  AtomicSupplierText,
+  ServiceDependencyText,   // the text of a service dependency that a duplicate must not keep
+  NvBlockText,             // the text held by an NV block descriptor that a duplicate must not keep
+  ComponentCategoryFlag1,  // the three category flags of a component type (icons 70, 75, 150)
+  ComponentCategoryFlag2,
+  ComponentCategoryFlag3,
+  DataInterfaceFlag1,      // the two flags of a data interface (port icons)
+  DataInterfaceFlag2,
+  AccessKind,              // access kind of a data access point (INT)
+  CallKind,                // call kind of a server call point (INT)
+  ModeSwitchPointFlag,     // the flag of a mode switch point (BOOL)
+  InterfaceFlag,           // the flag of a port interface (alternative icon) (BOOL)
+  EcuSignalFlag,           // the ECU signal's own flag (BOOL)
+  MappingValue,            // value of a signal mapping object (INT)
+  MappingSize,             // size of a signal mapping object (INT)
+  MappedElementCategory,   // category value of a mapped element (INT)
+  EntryFlag,               // the flag of an ECU signal entry (queued source) (BOOL)
+  MappedSignal,            // the signal of a trigger-to-signal mapping (REF)
+  Count_
+};
+
+// The server's property for p, when the schema has it.
+std::optional<mr::objsrv::Prop> ServerProp(P p);
+// Tests run the functions on a stand-in server that stores every property: with this set,
+// properties the schema lacks map to private ids above the schema's.
+void UseSyntheticPropertiesForTests(bool on);
+mr::objsrv::Prop SyntheticProp(P p);
+
+}  // namespace bo

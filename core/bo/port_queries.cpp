@@ -1,0 +1,361 @@
+#include "core/bo/port_queries.h"
+
+#include <map>
+
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+
+using namespace bo;
+namespace os = mr::objsrv;
+
+namespace {
+
+template <class Role>
+HRESULT FindMapped(IElement* mapping, IElement* p, ComPtr<IElement>* out) {
+  if (!mapping || !p || !out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!Answers<os::IPortInterfaceMapping>(mapping)) return E_NOINTERFACE;
+  ComPtr<ICollection> entries;
+  HRESULT hr = mapping->GetChildrenOfKind(310, &entries);
+  if (FAILED(hr)) return hr;
+  int n = 0;
+  if (entries && FAILED(hr = entries->GetCount(&n))) return hr;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> entry;
+    if (FAILED(hr = entries->GetItem(i, &entry))) return hr;
+    ComPtr<ICollection> sides;
+    if (FAILED(hr = entry->GetReferencedElements(-1, &sides))) return hr;
+    int m = 0;
+    if (sides && FAILED(hr = sides->GetCount(&m))) return hr;
+    if (m < 2) continue;
+    ComPtr<IElement> first, second;
+    if (FAILED(hr = sides->GetItem(1, &first)) || FAILED(hr = sides->GetItem(2, &second))) return hr;
+    if (!Answers<Role>(first.Get()) || !Answers<Role>(second.Get())) continue;
+    if (AreSameModelObjects(p, first.Get())) {
+      *out = second;
+      return S_OK;
+    }
+    if (AreSameModelObjects(p, second.Get())) {
+      *out = first;
+      return S_OK;
+    }
+  }
+  return S_FALSE;
+}
+
+int DirectionOf(IElement* port, HRESULT* hr) {
+  int d = -1;
+  *hr = ReadInt(port, Prop::Direction, &d);
+  return d;
+}
+
+}  // namespace
+
+HRESULT FindMappedParameter(IElement* m, IElement* p, ComPtr<IElement>* out) {
+  return FindMapped<os::IParameterDataPrototype>(m, p, out);
+}
+HRESULT FindMappedDataElement(IElement* m, IElement* p, ComPtr<IElement>* out) {
+  return FindMapped<os::IDataElement>(m, p, out);
+}
+
+HRESULT GetPortInterfaceKindOfPort(IElement* port, int* kind) {
+  if (!port || !kind) return E_INVALIDARG;
+  ComPtr<IElement> pi;
+  HRESULT hr = ReadRef(port, Prop::PortInterface, &pi);
+  if (FAILED(hr)) return hr;
+  if (!pi) return E_POINTER;
+  return ReadInt(pi.Get(), Prop::InterfaceKind, kind) < 0 ? E_FAIL : S_OK;
+}
+
+HRESULT IsPortOfContext(IElement* port, IElement* context, VARIANT_BOOL* answer) {
+  if (!port || !answer) return E_INVALIDARG;
+  *answer = VARIANT_FALSE;
+  ComPtr<IElement> parent;
+  HRESULT hr = port->GetParent(&parent);
+  if (FAILED(hr)) return hr;
+  if (Answers<os::ICompositionKind>(context)) {
+    ComPtr<IElement> type;
+    if (FAILED(hr = context->GetParent(&type))) return hr;
+    if (!Answers<os::IComponentType>(type.Get())) return E_NOINTERFACE;
+    *answer = AreSameModelObjects(type.Get(), parent.Get()) ? VARIANT_TRUE : VARIANT_FALSE;
+  } else if (Answers<os::IEcuSwComposition>(context)) {
+    *answer = AreSameModelObjects(context, parent.Get()) ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  return S_OK;
+}
+
+HRESULT IsProvidingInContext(IElement* port, IElement* context, VARIANT_BOOL* answer) {
+  if (!port || !answer) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  const int d = DirectionOf(port, &hr);
+  if (FAILED(hr)) return hr;
+  if (d == 2) {
+    *answer = VARIANT_TRUE;
+    return S_OK;
+  }
+  VARIANT_BOOL inside = VARIANT_FALSE;
+  if (FAILED(hr = IsPortOfContext(port, context, &inside))) return hr;
+  *answer = ((inside == VARIANT_TRUE) == (d == 1)) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT IsRequiringInContext(IElement* port, IElement* context, VARIANT_BOOL* answer) {
+  if (!port || !answer) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  const int d = DirectionOf(port, &hr);
+  if (FAILED(hr)) return hr;
+  if (d == 2) {
+    *answer = VARIANT_TRUE;
+    return S_OK;
+  }
+  VARIANT_BOOL inside = VARIANT_FALSE;
+  if (FAILED(hr = IsPortOfContext(port, context, &inside))) return hr;
+  *answer = ((inside == VARIANT_TRUE) == (d == 0)) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT CanInvertPortDirection(IElement* port, int target, VARIANT_BOOL* answer) {
+  if (!port || !answer) return E_INVALIDARG;
+  *answer = VARIANT_TRUE;
+  ComPtr<IElement> type;
+  HRESULT hr = port->GetParent(&type);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IComponentType>(type.Get())) return S_OK;
+  ComPtr<IElement> kindObject;
+  if (FAILED(hr = GetComponentKindObject(type.Get(), &kindObject))) return hr;
+  if (!kindObject) return E_POINTER;
+  int interfaceKind = -1, kind = -1;
+  if (FAILED(hr = GetPortInterfaceKindOfPort(port, &interfaceKind))) return hr;
+  if (FAILED(hr = kindObject->GetModelTypeId(&kind))) return hr;
+  if (kind == 272 && interfaceKind == 4 && target == 0) {
+    *answer = VARIANT_FALSE;
+    return S_OK;
+  }
+  VARIANT_BOOL third = VARIANT_FALSE;
+  if (FAILED(hr = ReadBool(type.Get(), P::ComponentCategoryFlag3, &third))) return hr;
+  int d = -1;
+  if (FAILED(hr = ReadInt(port, Prop::Direction, &d))) return hr;
+  if (third == VARIANT_TRUE && interfaceKind == 1 && d == 1) *answer = VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT GetPortInterfaceFlagOfPort(IElement* e, VARIANT_BOOL* flag) {
+  if (!e || !flag) return E_INVALIDARG;
+  *flag = VARIANT_FALSE;
+  ComPtr<IElement> pi;
+  HRESULT hr = ReadRef(e, Prop::PortInterface, &pi);
+  if (FAILED(hr)) return hr;
+  if (!pi) return S_FALSE;
+  return ReadBool(pi.Get(), Prop::IsService, flag) < 0 ? E_FAIL : S_OK;
+}
+
+HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* value, int* size) {
+  if (!signal || !element || !value || !size || !Answers<os::IEcuSignal>(signal)) return E_INVALIDARG;
+  *value = 0;
+  *element = nullptr;
+  ComPtr<ICollection> mapped;
+  HRESULT hr = signal->GetChildrenOfKind(90, &mapped);
+  if (FAILED(hr)) return hr;
+  int n = 0;
+  if (mapped && FAILED(hr = mapped->GetCount(&n))) return hr;
+  bool first = true;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> ms;
+    if (FAILED(hr = mapped->GetItem(i, &ms))) return hr;
+    ComPtr<ICollection> entries;
+    if (FAILED(hr = ms->GetChildrenOfKind(-1, &entries))) return hr;
+    int m = 0;
+    if (entries && FAILED(hr = entries->GetCount(&m))) return hr;
+    for (int j = m; j >= 1; --j) {
+      ComPtr<IElement> entry;
+      if (FAILED(hr = entries->GetItem(j, &entry))) return hr;
+      if (!Answers<os::IMappedSignalEntry>(entry.Get())) continue;
+      // The entry is its own mapping object.
+      if (first) {
+        ComPtr<ICollection> refs;
+        if (FAILED(hr = entry->GetReferencedElements(-1, &refs))) return hr;
+        if (refs && FAILED(hr = Item(refs.Get(), 1, element)) && hr != DISP_E_BADINDEX) return hr;
+        if (FAILED(hr = ReadInt(entry.Get(), P::MappingValue, value))) return hr;
+        first = false;
+      }
+      if (FAILED(hr = ReadInt(entry.Get(), P::MappingSize, size))) return hr;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT IsSignalMappingAccepted(IElement* signal, VARIANT_BOOL* answer) {
+  if (!signal || !answer || !Answers<os::IEcuSignal>(signal)) return E_INVALIDARG;
+  *answer = VARIANT_TRUE;
+  ComPtr<IElement> element;
+  int value = 0, size = 0;
+  HRESULT hr = GetSignalMappingData(signal, &element, &value, &size);
+  if (FAILED(hr)) return hr;
+  if (size > 64) return S_OK;
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  if (FAILED(hr = ReadBool(signal, P::EcuSignalFlag, &flag))) return hr;
+  if (flag == VARIANT_TRUE || value == 2) return S_OK;
+  if (!element) {
+    *answer = VARIANT_FALSE;
+    return S_OK;
+  }
+  int category = -1;
+  if (FAILED(hr = ReadInt(element.Get(), P::MappedElementCategory, &category))) return hr;
+  const bool ok = (category >= 7 && category <= 12) || category == 15;
+  *answer = ok ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+bool ModelObjectPairEqual(const ModelObjectPair& a, const ModelObjectPair& b) {
+  return ModelObjectEqual(a.first, b.first) && ModelObjectEqual(a.second, b.second);
+}
+bool ModelObjectPairEqual(const ModelObjectPair* a, const ModelObjectPair* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  return ModelObjectPairEqual(*a, *b);
+}
+bool ModelObjectPairLess(const ModelObjectPair& a, const ModelObjectPair& b) {
+  return ModelObjectKey<2>{{a.first, a.second}} < ModelObjectKey<2>{{b.first, b.second}};
+}
+
+// ---- connecting ports
+
+namespace {
+
+struct EndLess {
+  bool operator()(const ModelObjectKey<2>& a, const ModelObjectKey<2>& b) const { return a < b; }
+};
+
+HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* owner, IElement* port,
+                const PortSelection& selection, int mode, bool variant) {
+  ComPtr<IElement> givenOwner(owner ? owner : compositionOwner);
+  // Existing connectors by one of their ends (the first end inserted stays).
+  std::vector<ComPtr<IElement>> keep;
+  std::map<ModelObjectKey<2>, ComPtr<IElement>, EndLess> existing;
+  ComPtr<ICollection> connectors;
+  HRESULT hr = composition->GetChildrenOfKind(104, &connectors);
+  if (FAILED(hr)) return hr;
+  int n = 0;
+  if (connectors && FAILED(hr = connectors->GetCount(&n))) return hr;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> c;
+    if (FAILED(hr = connectors->GetItem(i, &c))) return hr;
+    if (!Answers<os::IConnector>(c.Get()) && !Answers<os::ICompositionConnector>(c.Get())) continue;
+    for (auto [pp, cp] : {std::pair{Prop::FirstPort, Prop::FirstComponent}, std::pair{Prop::SecondPort, Prop::SecondComponent}}) {
+      ComPtr<IElement> p, o;
+      if (FAILED(hr = ReadRef(c.Get(), pp, &p))) return hr;
+      if (FAILED(hr = ReadRef(c.Get(), cp, &o))) return hr;
+      if (!p || !Answers<os::IPortPrototype>(p.Get())) continue;
+      if (!o) o = ComPtr<IElement>(compositionOwner);
+      keep.push_back(p);
+      keep.push_back(o);
+      existing.emplace(ModelObjectKey<2>{{p.Get(), o.Get()}}, c);
+    }
+  }
+  int kG = -1;
+  if (FAILED(hr = ReadInt(port, Prop::Direction, &kG))) return hr;
+  for (const auto& [u, F] : selection) {
+    if (!u || !Answers<os::IPortPrototype>(F.Get())) continue;
+    int kE = -1;
+    if (FAILED(hr = ReadInt(F.Get(), Prop::Direction, &kE))) return hr;
+    const bool outer = ModelObjectEqual(u.Get(), compositionOwner);
+    bool givenFirst = false;
+    bool create = true;
+    if (kG == 2) {
+      if (kE == 2) givenFirst = mode == 1;
+      else givenFirst = ((kE == 1 || kE == 2) && !outer) || ((kE == 0 || kE == 2) && outer);
+    } else if (mode == 1) {
+      givenFirst = true;
+    } else if (mode != 0) {
+      create = false;
+    }
+    ComPtr<IElement> connector;
+    bool removeOld = true;
+    if (create) {
+      IElement* p1 = givenFirst ? port : F.Get();
+      IElement* o1 = givenFirst ? givenOwner.Get() : u.Get();
+      IElement* p2 = givenFirst ? F.Get() : port;
+      IElement* o2 = givenFirst ? u.Get() : givenOwner.Get();
+      // Both creation variants make the same connector here; the connector remembers the
+      // composition owner as a missing component prototype.
+      if (FAILED(hr = composition->CreateChild(104, QString(), -1, &connector))) return hr;
+      if (connector) {
+        auto setEnd = [&](Prop pp, Prop cp, IElement* p, IElement* o) -> HRESULT {
+          HRESULT r = connector->SetReference(pp, p);
+          if (FAILED(r)) return r;
+          return ModelObjectEqual(o, compositionOwner) ? S_OK : connector->SetReference(cp, o);
+        };
+        if (FAILED(hr = setEnd(Prop::FirstPort, Prop::FirstComponent, p1, o1))) return hr;
+        if (FAILED(hr = setEnd(Prop::SecondPort, Prop::SecondComponent, p2, o2))) return hr;
+      }
+      removeOld = variant || !connector;
+    }
+    if (!removeOld) continue;
+    for (const auto& key : {ModelObjectKey<2>{{port, givenOwner.Get()}}, ModelObjectKey<2>{{F.Get(), u.Get()}}}) {
+      auto it = existing.find(key);
+      if (it == existing.end()) continue;
+      ComPtr<IElement> old = it->second;
+      existing.erase(it);
+      if (connector && AreSameModelObjects(old.Get(), connector.Get())) continue;
+      if (FAILED(hr = old->Delete())) return hr;
+    }
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT ConnectPortInComposition(IElement* type, IElement* owner, IElement* port, const PortSelection& selection,
+                                 int mode, bool variant) {
+  if (!type || !port) return E_INVALIDARG;
+  ComPtr<IElement> kindObject;
+  HRESULT hr = GetComponentKindObject(type, &kindObject);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::ICompositionKind>(kindObject.Get())) return E_NOINTERFACE;
+  return Connect(kindObject.Get(), type, owner, port, selection, mode, variant);
+}
+
+HRESULT ConnectPortInCompositionObject(IElement* composition, IElement* owner, IElement* port,
+                                       const PortSelection& selection, int mode, bool variant) {
+  if (!composition || !port) return E_INVALIDARG;
+  return Connect(composition, composition, owner, port, selection, mode, variant);
+}
+
+// ---- labels
+
+HRESULT GetDisplayLabel(IElement* e, QString* out) {
+  if (!e || !out) return E_INVALIDARG;
+  out->clear();
+  QString label;
+  if (auto l = Query<os::ILabel>(e)) {
+    HRESULT hr = l->GetLabel(&label);
+    if (FAILED(hr)) return hr;
+  }
+  if (!label.isEmpty()) {
+    *out = label;
+    return S_OK;
+  }
+  HRESULT hr = e->GetShortName(out);
+  if (FAILED(hr)) return hr;
+  if (out->isNull()) *out = QStringLiteral("");
+  return S_OK;
+}
+
+HRESULT IsQueuedSource(IElement* e, VARIANT_BOOL* answer) {
+  if (!e || !answer) return E_INVALIDARG;
+  *answer = VARIANT_FALSE;
+  ComPtr<ICollection> entries;
+  HRESULT hr = e->GetChildrenOfKind(-1, &entries);
+  if (FAILED(hr)) return hr;
+  int n = 0;
+  if (entries && FAILED(hr = entries->GetCount(&n))) return hr;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> entry;
+    if (FAILED(hr = entries->GetItem(i, &entry))) return hr;
+    if (!Answers<os::IEcuSignal>(entry.Get())) continue;
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    if (FAILED(hr = ReadBool(entry.Get(), P::EntryFlag, &flag))) return hr;
+    if (flag == VARIANT_TRUE) *answer = VARIANT_TRUE;
+  }
+  return S_OK;
+}

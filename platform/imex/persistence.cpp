@@ -1,0 +1,258 @@
+#include "platform/imex/persistence.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/com/comerror.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/settings_store.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
+#include "platform/xml/arschema.h"
+
+namespace mr::imex {
+
+using mr::com::Fail;
+using mr::objsrv::Model;
+using namespace mr::xml;
+
+namespace {
+
+constexpr HRESULT kPathNotFound = MakeHResult(0x80030003u);  // STG_E_PATHNOTFOUND
+
+void InstallOrder(Model& model, const SchemaInfo* schema) {
+  const arschema::VersionMask mask = schema ? schema->Mask() : 0xFFFFFFFFu;
+  model.SetChildOrderHook([mask](const DocTree& doc, NodeId parent, NameId tag) {
+    return arschema::InsertPosition(doc, parent, tag, mask);
+  });
+}
+
+QByteArray SettingsTextOf(Model& model) {
+  SettingsStore s;
+  TreeToSettings(model.Settings(), s);
+  return s.Serialize();
+}
+
+}  // namespace
+
+void SettingsToTree(const SettingsStore& store, DocTree& tree) {
+  tree = DocTree();
+  const NameId section = Names::Intern("SECTION"), entry = Names::Intern("ENTRY"), nameAttr = Names::Intern("NAME"),
+               keyAttr = Names::Intern("KEY");
+  const NodeId root = tree.AppendElementFast(tree.DocumentNode(), Names::Intern("SETTINGS"));
+  QByteArray bytes = store.Serialize();
+  SettingsStore copy;
+  copy.Parse(bytes);
+  // Walk the sections in file order.
+  QString current;
+  NodeId sec = kNoNode;
+  for (QByteArray raw : bytes.split('\n')) {
+    const QString line = QString::fromUtf8(raw).trimmed();
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      current = line.mid(1, line.size() - 2);
+      sec = tree.AppendElementFast(root, section);
+      tree.AddAttributeFast(sec, nameAttr, current.toStdString());
+      for (const auto& kv : copy.ReadSection(current)) {
+        const NodeId e = tree.AppendElementFast(sec, entry);
+        tree.AddAttributeFast(e, keyAttr, kv.first.toStdString());
+        const std::string v = kv.second.toStdString();
+        if (!v.empty()) tree.AppendTextFast(e, NodeKind::Text, v);
+      }
+    }
+  }
+  tree.SetModified(false);
+}
+
+void TreeToSettings(const DocTree& tree, SettingsStore& store) {
+  store.Clear();
+  const NodeId root = tree.Root();
+  if (root == kNoNode) return;
+  const NameId section = Names::Intern("SECTION"), entry = Names::Intern("ENTRY"), nameAttr = Names::Intern("NAME"),
+               keyAttr = Names::Intern("KEY");
+  const QString path = store.Path();
+  store.SetPath(QString());  // collect in memory only
+  for (NodeId s = tree.FirstChildElement(root, section); s != kNoNode; s = tree.NextSiblingElement(s, section)) {
+    const std::string_view sn = tree.Attribute(s, nameAttr);
+    const QString sname = QString::fromUtf8(sn.data(), static_cast<qsizetype>(sn.size()));
+    for (NodeId e = tree.FirstChildElement(s, entry); e != kNoNode; e = tree.NextSiblingElement(e, entry)) {
+      const std::string_view k = tree.Attribute(e, keyAttr);
+      store.Write(sname, QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())), tree.ElementQText(e));
+    }
+  }
+  store.SetPath(path);
+}
+
+HRESULT WorkspacePersistence::CreateWorkspace(Model& model, const QString& path, const QString& projectAssistantPath,
+                                              int schemaIndex) {
+  const SchemaInfo* schema = SchemaByServerIndex(schemaIndex);
+  if (!schema || !schema->arSchema)
+    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be created for AUTOSAR 4.0.3 to 4.6.0 only (schema index %1).").arg(schemaIndex));
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
+    return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));
+  State st;
+  st.mcfPath = abs;
+  st.schema = schema;
+  st.mcf = NewMcf(abs, *schema, projectAssistantPath);
+  QString err;
+  if (!SaveMcfFile(st.mcf, abs, &err)) return Fail(MR_E_FILE_WRITE, err);
+  st.mcfOnDisk = true;
+  model.SetWorkspacePath(abs);
+  model.SetModelPath(QFileInfo(abs).absolutePath());
+  InstallOrder(model, schema);
+  states_[&model] = std::move(st);
+  return S_OK;
+}
+
+HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QString& /*projectAssistantPath*/) {
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
+    return Fail(kPathNotFound, QStringLiteral("Missing workspace directory: %1").arg(QFileInfo(abs).absolutePath()));
+  if (!QFileInfo::exists(abs)) return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
+  // Everything is read and checked before the model is touched.
+  LoadedWorkspace ws;
+  ReadError err;
+  if (!LoadWorkspace(abs, &ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  for (LoadedDocument& d : ws.documents) {
+    const bool readOnly = !QFileInfo(d.path).isWritable();
+    model.AddDocument(d.path, std::move(d.tree), readOnly);
+  }
+  SettingsToTree(ws.settings, model.Settings());
+  model.SetWorkspacePath(abs);
+  model.SetModelPath(QFileInfo(abs).absolutePath());
+  InstallOrder(model, ws.schema);
+  State st;
+  st.mcfPath = abs;
+  st.mcf = ws.mcf;
+  st.schema = ws.schema;
+  st.settingsText = SettingsTextOf(model);
+  st.mcfOnDisk = true;
+  states_[&model] = std::move(st);
+  return S_OK;
+}
+
+HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving) {
+  // Plan everything first: nothing is written when a document cannot be placed.
+  McfFile mcf = st.mcf;
+  std::vector<std::pair<QString, int>> writes;  // target path, document
+  std::vector<QString> newPaths(static_cast<std::size_t>(model.DocumentCount()));
+  QSet<QString> listed;
+  for (const McfFileRef& r : mcf.fileRefs) listed.insert(ResolveMcfPath(st.mcfPath, r.arxml));
+  for (int i = 0; i < model.DocumentCount(); ++i) {
+    QString old = model.DocumentPath(i);
+    if (old.isEmpty()) {
+      // A document made in memory gets a file name beside the workspace file that no other file has.
+      const QDir folder = QFileInfo(st.mcfPath).absoluteDir();
+      for (int n = i + 1; old.isEmpty() || QFileInfo::exists(old) || listed.contains(old); ++n)
+        old = folder.filePath(QStringLiteral("Document%1.arxml").arg(n));
+    }
+    const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
+    newPaths[static_cast<std::size_t>(i)] = target;
+    const bool exists = QFileInfo::exists(target);
+    if (model.DocumentReadOnly(i) && !moving) continue;
+    if (model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath()) writes.emplace_back(target, i);
+    if (!listed.contains(QFileInfo(old).absoluteFilePath())) {
+      McfFileRef r;
+      r.arxml = RelativeMcfPath(st.mcfPath, old);
+      r.rootItem = QStringLiteral("PACKAGE");
+      mcf.fileRefs.push_back(r);
+      listed.insert(QFileInfo(old).absoluteFilePath());
+    }
+  }
+  // Paths in the workspace file stay relative to it; when it moves they are kept as written.
+  QString settingsRel = mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(st.mcfPath) : mcf.profileSettings;
+  if (moving && settingsRel == DefaultSettingsFileName(st.mcfPath)) settingsRel = DefaultSettingsFileName(mcfPath);
+  mcf.profileSettings = settingsRel;
+  const QString settingsPath = ResolveMcfPath(mcfPath, settingsRel);
+  const QByteArray settingsText = SettingsTextOf(model);
+  const bool writeSettings = moving || settingsText != st.settingsText;
+  const bool writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
+
+  for (const auto& [target, doc] : writes) {
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir() && !QDir().mkpath(QFileInfo(target).absolutePath()))
+      return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
+    const std::string text = DocumentText(model.Document(doc), st.schema);
+    QString err;
+    if (!WriteFileAtomically(target, text.data(), text.size(), &err)) return Fail(MR_E_FILE_WRITE, err);
+  }
+  if (writeSettings && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath))) {
+    QString err;
+    if (!WriteFileAtomically(settingsPath, settingsText.constData(), static_cast<std::size_t>(settingsText.size()), &err))
+      return Fail(MR_E_FILE_WRITE, err);
+  }
+  if (writeMcf) {
+    QString err;
+    if (!SaveMcfFile(mcf, mcfPath, &err)) return Fail(MR_E_FILE_WRITE, err);
+  }
+  for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
+  st.mcf = mcf;
+  st.mcfPath = mcfPath;
+  st.settingsText = settingsText;
+  st.mcfOnDisk = true;
+  return S_OK;
+}
+
+WorkspacePersistence::State* WorkspacePersistence::StateOf(const Model& model) {
+  auto it = states_.find(&model);
+  if (it == states_.end()) return nullptr;
+  QString path;
+  const_cast<Model&>(model).GetWorkspacePath(&path);
+  if (path.isEmpty() || QFileInfo(path).absoluteFilePath() != it->second.mcfPath) {
+    states_.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+HRESULT WorkspacePersistence::Save(Model& model) {
+  State* st = StateOf(model);
+  if (!st) return Fail(E_UNEXPECTED, QStringLiteral("No workspace is open; use save as."));
+  return WriteWorkspace(model, *st, st->mcfPath, false);
+}
+
+HRESULT WorkspacePersistence::SaveAs(Model& model, const QString& path) {
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
+    return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));
+  State* current = StateOf(model);
+  if (!current) {
+    // A model built in memory gets a workspace of the newest schema.
+    State st;
+    st.mcfPath = abs;
+    st.schema = &DefaultSchema();
+    st.mcf = NewMcf(abs, DefaultSchema(), QString());
+    HRESULT hr = WriteWorkspace(model, st, abs, false);
+    if (SUCCEEDED(hr)) {
+      InstallOrder(model, st.schema);
+      states_[&model] = std::move(st);
+      model.SetWorkspacePath(abs);
+      model.SetModelPath(QFileInfo(abs).absolutePath());
+    }
+    return hr;
+  }
+  State copy = *current;
+  const bool moving = abs != copy.mcfPath;
+  HRESULT hr = WriteWorkspace(model, copy, abs, moving);
+  if (SUCCEEDED(hr)) {
+    *current = std::move(copy);
+    model.SetWorkspacePath(abs);
+    model.SetModelPath(QFileInfo(abs).absolutePath());
+  }
+  return hr;
+}
+
+void WorkspacePersistence::Close(Model& model) { states_.erase(&model); }
+
+const SchemaInfo* WorkspacePersistence::SchemaOf(const Model& model) {
+  const State* st = StateOf(model);
+  return st ? st->schema : nullptr;
+}
+
+void InitImex() { mr::objsrv::RegisterPersistence(std::make_shared<WorkspacePersistence>()); }
+
+}  // namespace mr::imex

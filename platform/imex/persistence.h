@@ -1,0 +1,55 @@
+#pragma once
+// The object server's workspace persistence: .mcf workspaces of AUTOSAR XML files with their
+// settings store. InitImex() registers it (call once at start-up, after InitObjectServer()).
+//
+// Open reads and checks every file before it touches the model; Save writes only the changed
+// documents (in the workspace's schema release), the settings store when it changed and the
+// workspace file when its list changed, each atomically; an unchanged workspace is not written.
+#include <QString>
+
+#include <map>
+#include <memory>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/objsrv/persistence.h"
+
+namespace mr::imex {
+
+struct SchemaInfo;
+
+class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
+ public:
+  HRESULT CreateWorkspace(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath,
+                          int schemaIndex) override;
+  HRESULT Open(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath) override;
+  HRESULT Save(mr::objsrv::Model& model) override;
+  HRESULT SaveAs(mr::objsrv::Model& model, const QString& path) override;
+  void Close(mr::objsrv::Model& model) override;
+
+  // The schema release of the model's workspace (null when none is open).
+  const SchemaInfo* SchemaOf(const mr::objsrv::Model& model);
+
+ private:
+  struct State {
+    QString mcfPath;
+    McfFile mcf;              // as on disk
+    const SchemaInfo* schema = nullptr;
+    QByteArray settingsText;  // the settings store as on disk
+    bool mcfOnDisk = false;
+  };
+  // The state of the model's open workspace; a state left by a model that was destroyed without
+  // closing (another model may get its address) does not match the model's workspace path.
+  State* StateOf(const mr::objsrv::Model& model);
+  HRESULT WriteWorkspace(mr::objsrv::Model& model, State& state, const QString& mcfPath, bool moving);
+  std::map<const mr::objsrv::Model*, State> states_;
+};
+
+// Registers WorkspacePersistence with the object server.
+void InitImex();
+
+// The settings store <-> the model's settings tree (<SETTINGS><SECTION NAME><ENTRY KEY>value).
+class SettingsStore;
+void SettingsToTree(const SettingsStore& store, mr::xml::DocTree& tree);
+void TreeToSettings(const mr::xml::DocTree& tree, SettingsStore& store);
+
+}  // namespace mr::imex

@@ -1,0 +1,90 @@
+#include <QMimeData>
+
+#include "core/object/dnd_text.h"
+#include "object_fixture.h"
+
+namespace {
+
+class ClipboardTest : public ObjectLayerTest {
+ protected:
+  void Put(const QByteArray& text) {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragDropMimeType), text);
+    clipboard.SetMimeData(data);
+  }
+};
+
+TEST_F(ClipboardTest, SelectionRoundTripsThroughTheClipboard) {
+  auto pkg = t.Package("A");
+  auto ct = Item(t.ComponentType(pkg, "Swc", 73));
+  auto pi = Item(t.Interface(pkg, "If", 1));
+  auto pkgItem = Item(pkg);
+  VSelection selection{{ct, nullptr, pkgItem}, {nullptr}, {pi, ct, nullptr}};
+  ASSERT_TRUE(GetDataManager()->WriteDragDropText(0, selection));
+  const QByteArray text = clipboard.GetMimeData()->data(QString::fromLatin1(kDragDropMimeType));
+  EXPECT_EQ(text, "Pentaro Drag and Drop=3,-1_72_" + Key(ct).toUtf8() + "_-1_-1_{}_-1_243_" + Key(pkgItem).toUtf8() +
+                      ",-1_70_" + Key(pi).toUtf8() + "_-1_72_" + Key(ct).toUtf8() + "_-1_-1_{}");
+  int flag = 0;
+  VSelection read;
+  ASSERT_TRUE(GetDataManager()->ReadSelectionFromClipboard(flag, read));
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(DataItemsEqual(read[0].object, ct));
+  EXPECT_TRUE(DataItemsEqual(read[0].parent, pkgItem));
+  EXPECT_FALSE(read[0].context);
+  EXPECT_TRUE(DataItemsEqual(read[1].context, ct));
+  EXPECT_FALSE(GetDataManager()->IsClipboardForeign());
+}
+
+TEST_F(ClipboardTest, DeletedElementsAreLeftOutWithoutError) {
+  auto pkg = t.Package("A");
+  auto gone = t.Interface(pkg, "Gone", 1);
+  auto kept = Item(t.Interface(pkg, "Kept", 1));
+  VSelection selection{{Item(gone)}, {kept}};
+  GetDataManager()->WriteDragDropText(1, selection);
+  ASSERT_TRUE(SUCCEEDED(gone->Delete()));
+  int flag = 0;
+  VSelection read;
+  EXPECT_TRUE(GetDataManager()->ReadSelectionFromClipboard(flag, read));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_TRUE(DataItemsEqual(read[0].object, kept));
+}
+
+TEST_F(ClipboardTest, ForeignAndMalformedTextsAreRefused) {
+  int flag = 0;
+  VSelection read;
+  EXPECT_TRUE(GetDataManager()->IsClipboardForeign());  // empty clipboard
+  EXPECT_FALSE(GetDataManager()->ReadSelectionFromClipboard(flag, read));
+  EXPECT_EQ(flag, 0);
+  auto* plain = new QMimeData;
+  plain->setText("Pentaro Drag and Drop=1,-1_72_K_-1_-1_{}_-1_-1_{}");
+  clipboard.SetMimeData(plain);
+  EXPECT_TRUE(GetDataManager()->IsClipboardForeign());  // right text, other format
+  Put("something else");
+  EXPECT_TRUE(GetDataManager()->IsClipboardForeign());
+  EXPECT_FALSE(GetDataManager()->ReadSelectionFromClipboard(flag, read));
+  EXPECT_EQ(flag, 1);  // the format was offered
+  Put("Pentaro Drag and Drop=1,-1_72_{00000000-0000-0000-0000-000000000009}_-1_-1_{}_-1_-1_{}");
+  EXPECT_TRUE(GetDataManager()->ReadSelectionFromClipboard(flag, read));
+  EXPECT_TRUE(read.empty());  // none of the named elements exists
+  Put("Pentaro Drag and Drop=1,-1_72_x_y,_,");
+  EXPECT_FALSE(GetDataManager()->ReadSelectionFromClipboard(flag, read));
+  QMimeData drop;
+  EXPECT_FALSE(GetDataManager()->ReadSelectionFromDataObject(flag, read, &drop));
+  EXPECT_FALSE(GetDataManager()->ReadSelectionFromDataObject(flag, read, nullptr));
+}
+
+TEST_F(ClipboardTest, SameSelectionNeedsTheSameElements) {
+  auto pkg = t.Package("A");
+  auto a = Item(t.Interface(pkg, "A1", 1));
+  auto b = Item(t.Interface(pkg, "B1", 1));
+  VSelection mine{{a, nullptr, Item(pkg)}};
+  GetDataManager()->WriteDragDropText(0, mine);
+  EXPECT_TRUE(GetDataManager()->IsSameSelection({}, 1, mine));
+  EXPECT_FALSE(GetDataManager()->IsSameSelection({}, 0, mine));
+  EXPECT_FALSE(GetDataManager()->IsSameSelection({}, 1, VSelection{{b, nullptr, Item(pkg)}}));  // same kind, other element
+  EXPECT_FALSE(GetDataManager()->IsSameSelection({}, 1, VSelection{{a, nullptr, nullptr}}));
+  EXPECT_FALSE(GetDataManager()->IsSameSelection({}, 1, VSelection{}));
+}
+
+}  // namespace

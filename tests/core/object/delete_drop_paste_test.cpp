@@ -1,0 +1,276 @@
+#include <functional>
+
+#include "core/object/command_item.h"
+#include "core/object/menu.h"
+#include "object_fixture.h"
+#include "platform/com/comerror.h"
+
+namespace {
+
+using mr::com::ComPtr;
+namespace os = mr::objsrv;
+
+// A kind that accepts what the test says and can stop at each check.
+class Kind : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu* menu) override { return true; }
+  bool AcceptsChild(const VSelectionEntry& e) override { return child && child(e); }
+  bool AcceptsLink(const VSelectionEntry& e) override { return link && link(e); }
+  bool AcceptsDuplicate(const VSelectionEntry& e) override { return !noDuplicate; }
+  bool IsPlainEntryDeletable(const VSelectionEntry& e) override {
+    if (readOnlyKey.size() && e.object && e.object->GetKey() == readOnlyKey) return false;
+    return VCommandItem::IsPlainEntryDeletable(e);
+  }
+  bool ConfirmAppliedChanges() override { return confirmApplied; }
+  bool CheckPendingChanges() override {
+    pendingSeen = !GetPendingChanges().Empty();
+    return checkPending;
+  }
+  std::function<bool(const VSelectionEntry&)> child, link;
+  bool noDuplicate = false;
+  QString readOnlyKey;
+  bool confirmApplied = true;
+  bool checkPending = true;
+  bool pendingSeen = false;
+};
+
+class ChangeTest : public ObjectLayerTest {
+ protected:
+  void SetUp() override {
+    ObjectLayerTest::SetUp();
+    a = t.Package("A");
+    b = t.Package("B");
+    ct = t.ComponentType(a, "Swc", 73);
+  }
+  static QStringList K(std::initializer_list<QString> keys) { return QStringList(keys); }
+  ComPtr<os::IElement> a, b, ct;
+};
+
+TEST_F(ChangeTest, DeleteAnnouncesPreDeleteThenDeleteLinkThenDelete) {
+  auto plain = t.Interface(a, "Plain", 1);
+  auto linked = t.Interface(a, "Linked", 1);
+  const QString plainKey = Key(plain);
+  VSmartPtr<Kind> item(new Kind(VSelection{{Item(plain)}, {Item(linked), Item(ct)}}));
+  answers = {IDYES};
+  ASSERT_TRUE(item->Execute(cmd::kDelete, nullptr));
+  EXPECT_EQ(boxes, QStringList{"Please confirm the deletion of:\n\n<Plain>,\n<Linked>"});
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{42, 6, 5}));
+  EXPECT_EQ(listener.messages[0].keys, K({plainKey}));
+  EXPECT_EQ(listener.messages[1].keys, K({Key(linked)}));
+  EXPECT_EQ(listener.messages[1].contextKeys, K({Key(ct)}));
+  EXPECT_EQ(listener.messages[2].keys, K({plainKey}));
+  EXPECT_FALSE(t.Find("/A/Plain"));
+  EXPECT_TRUE(t.Find("/A/Linked"));  // the base only announces the reference's removal
+  EXPECT_TRUE(item->GetPendingChanges().Empty());
+}
+
+TEST_F(ChangeTest, PreDeleteGoesOutBeforeTheFirstElementIsDeleted) {
+  auto e = t.Interface(a, "E", 1);
+  struct Probe : VIListenerImpl {
+    Probe() { GetNotifyManager()->AddListener(this); }
+    ~Probe() override { GetNotifyManager()->RemoveListener(this); }
+    void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+      if (m->GetTypeId() == 42) existedAtPreDelete = static_cast<bool>(t->Find("/A/E"));
+    }
+    os::TestingModel* t = nullptr;
+    bool existedAtPreDelete = false;
+  } probe;
+  probe.t = &t;
+  VSmartPtr<Kind> item(new Kind(Item(e), nullptr, nullptr));
+  item->Execute(cmd::kDelete, nullptr);
+  EXPECT_TRUE(probe.existedAtPreDelete);
+  EXPECT_FALSE(t.Find("/A/E"));
+}
+
+TEST_F(ChangeTest, AnsweringNoChangesNothing) {
+  auto e = t.Interface(a, "E", 1);
+  VSmartPtr<Kind> item(new Kind(Item(e), nullptr, nullptr));
+  answers = {IDNO};
+  item->Execute(cmd::kDelete, nullptr);
+  EXPECT_EQ(boxes, QStringList{"Please confirm the deletion of <E>."});
+  EXPECT_TRUE(t.Find("/A/E"));
+  EXPECT_TRUE(listener.messages.empty());
+}
+
+TEST_F(ChangeTest, ConfirmationListsTenNamesAtMost) {
+  VSelection selection;
+  for (int i = 1; i <= 12; ++i) selection.emplace_back(Item(t.Interface(a, QStringLiteral("E%1").arg(i), 1)));
+  VSmartPtr<Kind> item(new Kind(selection));
+  answers = {IDNO};
+  item->ConfirmDelete();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Please confirm the deletion of:\n\n<E1>,\n<E2>"));
+  EXPECT_TRUE(boxes[0].endsWith("<E10>,\n ....")) << boxes[0].toStdString();
+  EXPECT_FALSE(boxes[0].contains("E11"));
+}
+
+TEST_F(ChangeTest, OnlyTheFirstEntryDecidesWhetherDeleteIsPossible) {
+  auto ro = t.Interface(a, "Ro", 1), rw = t.Interface(a, "Rw", 1);
+  auto pkg = Item(a);  // with a parent the root rule does not apply
+  VSmartPtr<Kind> roFirst(new Kind(VSelection{{Item(ro), nullptr, pkg}, {Item(rw), nullptr, pkg}}));
+  roFirst->readOnlyKey = Key(ro);
+  EXPECT_FALSE(roFirst->CanDelete());
+  roFirst->Execute(cmd::kDelete, nullptr);
+  EXPECT_TRUE(t.Find("/A/Rw"));
+  VSmartPtr<Kind> rwFirst(new Kind(VSelection{{Item(rw), nullptr, pkg}, {Item(ro), nullptr, pkg}}));
+  rwFirst->readOnlyKey = Key(ro);
+  rwFirst->Execute(cmd::kDelete, nullptr);
+  EXPECT_FALSE(t.Find("/A/Rw"));
+  EXPECT_TRUE(t.Find("/A/Ro"));
+}
+
+TEST_F(ChangeTest, StoppedChecksLeaveNoPendingChanges) {
+  auto e = t.Interface(a, "E", 1);
+  VSmartPtr<Kind> stopped(new Kind(Item(e), nullptr, nullptr));
+  stopped->checkPending = false;
+  stopped->Execute(cmd::kDelete, nullptr);
+  EXPECT_TRUE(stopped->pendingSeen);
+  EXPECT_TRUE(stopped->GetPendingChanges().Empty());
+  EXPECT_TRUE(t.Find("/A/E"));
+  EXPECT_TRUE(listener.messages.empty());
+  VSmartPtr<Kind> silent(new Kind(Item(e), nullptr, nullptr));
+  silent->confirmApplied = false;
+  silent->Execute(cmd::kDelete, nullptr);
+  EXPECT_FALSE(t.Find("/A/E"));                         // the model stays changed
+  EXPECT_EQ(listener.TypeIds(), std::vector<int>{42});  // only what went out before the change
+}
+
+TEST_F(ChangeTest, DropMovesChildrenAndMovesReferences) {
+  auto moved = t.Interface(a, "Moved", 1);
+  auto ref = t.Interface(a, "Ref", 1);
+  VSmartPtr<Kind> target(new Kind(Item(b), nullptr, nullptr));
+  target->child = [&](const VSelectionEntry& e) { return !e.context; };
+  target->link = [&](const VSelectionEntry& e) { return static_cast<bool>(e.context); };
+  VSelection dropped{{Item(moved)}, {Item(ref), Item(ct)}};
+  ASSERT_TRUE(target->CanLink(dropped));
+  ASSERT_TRUE(target->DropOrLink(dropped));
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{6, 5, 3, 4}));
+  EXPECT_EQ(listener.messages[0].keys, K({Key(ref)}));
+  EXPECT_EQ(listener.messages[0].contextKeys, K({Key(ct)}));  // the old context
+  EXPECT_EQ(listener.messages[1].keys, K({Key(moved)}));
+  EXPECT_EQ(listener.messages[2].keys, K({Key(moved)}));
+  EXPECT_EQ(listener.messages[3].keys, K({Key(ref)}));
+  EXPECT_EQ(listener.messages[3].contextKeys, K({Key(b)}));  // the target
+  EXPECT_TRUE(t.Find("/B/Moved"));
+  EXPECT_TRUE(target->GetCreateMessage());  // the messages stay with the item
+}
+
+TEST_F(ChangeTest, DropRefusedWhenNothingIsAccepted) {
+  auto e = t.Interface(a, "E", 1);
+  VSmartPtr<Kind> target(new Kind(Item(b), nullptr, nullptr));
+  VSelection dropped{{Item(e)}};
+  EXPECT_FALSE(target->CanLink(dropped));
+  EXPECT_FALSE(target->DropOrLink(dropped));
+  EXPECT_TRUE(t.Find("/A/E"));
+  EXPECT_TRUE(listener.messages.empty());
+}
+
+TEST_F(ChangeTest, PasteIntoTargetAnnouncesDeleteCreateSelectCreateLink) {
+  t.model().SetWorkspacePath("/tmp/w.mcf");
+  auto copied = t.Interface(a, "Copied", 1);
+  auto linked = t.Interface(a, "Linked", 1);
+  VSmartPtr<Kind> source(new Kind(VSelection{{Item(copied)}, {Item(linked)}}));
+  source->Execute(cmd::kCopy, nullptr);
+  listener.messages.clear();
+
+  VSmartPtr<Kind> target(new Kind(Item(b), nullptr, nullptr));
+  target->child = [&](const VSelectionEntry& e) { return e.object->GetKey() == Key(copied); };
+  target->link = [&](const VSelectionEntry& e) { return e.object->GetKey() == Key(linked); };
+  ASSERT_TRUE(target->CanPaste());
+  ASSERT_FALSE(target->CanPasteDuplicate());
+  ASSERT_TRUE(target->Execute(cmd::kPaste, nullptr));
+  auto copy = t.Find("/B/Copied");
+  ASSERT_TRUE(copy);
+  // The delete message of a paste is empty, so it reaches nobody; the others follow in order.
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{3, 40, 4}));
+  EXPECT_TRUE(target->GetDeleteMessage()->GetItems().empty());
+  EXPECT_EQ(listener.messages[0].keys, K({Key(copy)}));
+  EXPECT_EQ(listener.messages[1].keys, K({Key(copy)}));
+  EXPECT_EQ(listener.messages[2].keys, K({Key(linked)}));
+  EXPECT_EQ(listener.messages[2].contextKeys, K({Key(b)}));
+}
+
+TEST_F(ChangeTest, PastingTheOwnSelectionDuplicatesAndSendsOnlyCreate) {
+  t.model().SetWorkspacePath("/tmp/w.mcf");
+  auto e = t.Interface(a, "E", 1);
+  VSmartPtr<Kind> item(new Kind(Item(e), nullptr, nullptr));
+  item->Execute(cmd::kCopy, nullptr);
+  listener.messages.clear();
+  ASSERT_TRUE(item->CanPasteDuplicate());
+  item->Execute(cmd::kPaste, nullptr);
+  ASSERT_EQ(listener.TypeIds(), std::vector<int>{3});
+  ASSERT_EQ(listener.messages[0].keys.size(), 1);
+  EXPECT_NE(listener.messages[0].keys[0], Key(e));
+  ComPtr<os::ICollection> all;
+  a->GetChildrenOfKind(70, &all);
+  int count = 0;
+  all->GetCount(&count);
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(ChangeTest, PasteNeedsAnEditableItemAndOurClipboard) {
+  t.model().SetWorkspacePath("/tmp/w.mcf");
+  auto e = t.Interface(a, "E", 1);
+  VSmartPtr<Kind> target(new Kind(Item(b), nullptr, nullptr));
+  EXPECT_FALSE(target->CanPaste());  // nothing on the clipboard
+  VSmartPtr<Kind>(new Kind(Item(e), nullptr, nullptr))->Execute(cmd::kCopy, nullptr);
+  EXPECT_TRUE(target->CanPaste());
+  target->SetEditable(false);
+  EXPECT_FALSE(target->CanPaste());
+  EXPECT_FALSE(target->CanPasteDuplicate());
+  EXPECT_FALSE(target->IsEnabled(cmd::kPaste));
+}
+
+TEST_F(ChangeTest, RecordingKeepsEachItemOncePerGroup) {
+  auto e = t.Interface(a, "E", 1);
+  VSmartPtr<Kind> item(new Kind(VSelection{}));
+  auto x = Item(e), y = Item(e), target = Item(b);
+  item->RecordDuplicate(x);
+  item->RecordDuplicate(y);
+  item->RecordCopy(x, target);
+  item->RecordCopy(y, target);
+  item->RecordCopy(x, nullptr);
+  item->RecordPasteDrop(x, nullptr);  // needs a target
+  item->RecordLinkDeletion(x, nullptr);  // needs a context
+  item->RecordObjectDeletion(x);
+  const auto& p = item->GetPendingChanges();
+  EXPECT_EQ(p.duplicates.size(), 1u);
+  ASSERT_EQ(p.copies.size(), 2u);
+  EXPECT_EQ(p.copies[0].members.size(), 1u);
+  EXPECT_TRUE(p.pasteDrops.empty());
+  EXPECT_TRUE(p.linkDeletions.empty());
+  EXPECT_EQ(p.deletions.size(), 1u);
+  EXPECT_EQ(p.deletionParents.size(), 0u);  // a packaged element has no parent item
+  item->ResetPendingChanges();
+  EXPECT_TRUE(item->GetPendingChanges().Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An element the server refuses to delete.
+class RefusingItem : public VDataItem {
+ public:
+  using VDataItem::VDataItem;
+  VSmartPtr<VDataItem> Clone() const override { return new RefusingItem(*this); }
+  bool Delete() override { throw mr::com::ComError(MR_E_READ_ONLY, QStringLiteral("refused")); }
+};
+
+TEST_F(ChangeTest, AFailedDeletionStillAnnouncesWhatWasDeleted) {
+  auto good = t.Interface(a, "Good", 1);
+  auto bad = t.Interface(a, "Bad", 1);
+  const QString goodKey = Key(good), badKey = Key(bad);
+  VSmartPtr<VDataItem> refusing(new RefusingItem(static_cast<VModelObject*>(bad.Get())));
+  VSmartPtr<Kind> item(new Kind(VSelection{{Item(good)}, {refusing}}));
+  answers = {IDYES};
+  EXPECT_THROW(item->Execute(cmd::kDelete, nullptr), mr::com::ComError);
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{42, 5}));
+  EXPECT_EQ(listener.messages[0].keys.size(), 2);
+  EXPECT_EQ(listener.messages[1].keys, QStringList{goodKey});
+  EXPECT_FALSE(t.Find("/A/Good"));
+  EXPECT_TRUE(t.Find("/A/Bad"));
+}
+
+}  // namespace

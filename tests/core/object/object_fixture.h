@@ -1,0 +1,93 @@
+#pragma once
+// A workspace for the core object layer's tests: an in-memory model handed to the data manager,
+// a recording main window, an in-process clipboard, scripted message boxes, recorded modal
+// dialogs and a listener that records every message.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <deque>
+
+#include "core/object/clipboard.h"
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/call_log.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/intermediate/intermediate.h"
+#include "platform/objsrv/testing_model.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join("|").toStdString() << ']'; }
+
+struct RecordedMessage {
+  int typeId;
+  QStringList keys;         // in the message's key order
+  QStringList contextKeys;  // of the same payloads
+};
+
+class RecordingListener : public VIListenerImpl {
+ public:
+  RecordingListener() { GetNotifyManager()->AddListener(this); }
+  ~RecordingListener() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    RecordedMessage r{m->GetTypeId(), {}, {}};
+    if (auto* n = dynamic_cast<VNotifyMessage*>(m.Get())) {
+      for (const auto& [key, payload] : n->GetItems()) {
+        r.keys << key;
+        r.contextKeys << QString::fromUtf8(payload->contextKey);
+      }
+    }
+    messages.push_back(r);
+    last = m;
+  }
+  std::vector<int> TypeIds() const {
+    std::vector<int> ids;
+    for (const auto& m : messages) ids.push_back(m.typeId);
+    return ids;
+  }
+  std::vector<RecordedMessage> messages;
+  VSmartPtr<VIMessage> last;
+};
+
+class ObjectLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mr::intermediate::SetIntermediateMain(&main);
+    GetDataManager()->SetModel(mr::com::ComPtr<VModel>(t.Root()));
+    SetClipboard(&clipboard);
+    SetMessageBoxRunner([this](const VMessageBoxRequest& r) {
+      boxes << r.text;
+      if (answers.empty()) return (r.flags & 0xF) == MB_YESNO ? IDYES : IDOK;
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+    SetModalRunner([this](const VModalRequest& r) {
+      modals << r.dialog + QStringLiteral("(") + r.details.join(QLatin1Char(';')) + QStringLiteral(")");
+      return IDOK;
+    });
+    NeighbourCallLog().clear();
+  }
+  void TearDown() override {
+    GetDataManager()->ClearModel();
+    SetClipboard(nullptr);
+    SetMessageBoxRunner(nullptr);
+    SetModalRunner(nullptr);
+    mr::intermediate::SetIntermediateMain(nullptr);
+    GetNotifyManager()->Suspend(false);
+  }
+
+  VSmartPtr<VDataItem> Item(const mr::com::ComPtr<mr::objsrv::IElement>& e) {
+    return GetDataManager()->CreateTypedDataItem(e.Get());
+  }
+  static QString Key(const mr::com::ComPtr<mr::objsrv::IElement>& e) { return mr::objsrv::KeyOf(e.Get()); }
+  static QString Key(const VSmartPtr<VDataItem>& item) { return item->GetKey(); }
+
+  mr::objsrv::TestingModel t;
+  mr::intermediate::RecordingIntermediateMain main;
+  VMemoryClipboard clipboard;
+  RecordingListener listener;
+  QStringList boxes;
+  std::deque<int> answers;
+  QStringList modals;
+};

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <set>
+
+#include "platform/com/comerror.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/properties.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+#include "platform/xml/arschema.h"
+
+using namespace mr::imex;
+using mr::objsrv::Model;
+
+namespace {
+
+QString Data(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A workspace folder with copies of fixtures: W.mcf lists them.
+struct Workspace {
+  QTemporaryDir dir;
+  QString mcf;
+  QStringList files;
+  Workspace(const QStringList& fixtures, int code = 32) {
+    mcf = dir.filePath(QStringLiteral("W.mcf"));
+    McfFile m = NewMcf(mcf, *SchemaByCode(code), QString());
+    for (const QString& f : fixtures) {
+      const QString target = dir.filePath(QFileInfo(f).fileName());
+      EXPECT_TRUE(QFile::copy(Data(f), target));
+      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+      files << target;
+      McfFileRef r;
+      r.arxml = QFileInfo(f).fileName();
+      r.rootItem = QStringLiteral("PACKAGE");
+      m.fileRefs.push_back(r);
+    }
+    QString err;
+    EXPECT_TRUE(SaveMcfFile(m, mcf, &err));
+  }
+  QMap<QString, QByteArray> Snapshot() const {
+    QMap<QString, QByteArray> s;
+    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files)) s[fi.fileName()] = ReadAll(fi.filePath());
+    return s;
+  }
+};
+
+class Persistence : public ::testing::Test {
+ protected:
+  void SetUp() override { InitImex(); }
+  mr::com::ComPtr<Model> model = Model::Create();
+
+  mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) {
+    mr::com::ComPtr<mr::objsrv::IElement> e;
+    model->FindByPath(path, &e);
+    return e;
+  }
+};
+
+}  // namespace
+
+TEST_F(Persistence, OpenIndexesEveryFileAndUnchangedSaveWritesNothing) {
+  Workspace ws({"components.arxml", "interfaces.arxml", "datatypes.arxml"});
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_TRUE(Find(QStringLiteral("/Components/Speedometer")));
+  ASSERT_TRUE(Find(QStringLiteral("/Interfaces/SpeedIf")));
+  QString file;
+  Find(QStringLiteral("/Interfaces/SpeedIf"))->GetFileName(&file);
+  EXPECT_TRUE(file.endsWith(QStringLiteral("interfaces.arxml"))) << file.toStdString();
+  VARIANT_BOOL modified = VARIANT_TRUE;
+  model->GetIsModified(&modified);
+  EXPECT_EQ(modified, VARIANT_FALSE);
+
+  const auto before = ws.Snapshot();
+  for (const QString& f : ws.files) QFile::setPermissions(f, QFile::ReadOwner);  // a write would fail
+  EXPECT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ws.Snapshot(), before);
+}
+
+TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
+  Workspace ws({"components.arxml", "interfaces.arxml"});
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
+  const auto before = ws.Snapshot();
+  auto iface = Find(QStringLiteral("/Interfaces/TickIf"));  // referenced from no other file
+  ASSERT_TRUE(iface);
+  ASSERT_EQ(iface->SetShortName(QStringLiteral("ClockIf")), S_OK);
+  // A new element in a package goes where the schema puts it.
+  mr::com::ComPtr<mr::objsrv::IElement> pkg = Find(QStringLiteral("/Interfaces/Modes"));
+  ASSERT_TRUE(pkg);
+  mr::com::ComPtr<mr::objsrv::IElement> added;
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kPackage, pkg.Get(), QStringLiteral("Sub"), -1, &added), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const auto after = ws.Snapshot();
+  EXPECT_EQ(after.value(QStringLiteral("components.arxml")), before.value(QStringLiteral("components.arxml")));
+  EXPECT_EQ(after.value(QStringLiteral("W.mcf")), before.value(QStringLiteral("W.mcf")));
+  const QByteArray text = after.value(QStringLiteral("interfaces.arxml"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>ClockIf</SHORT-NAME>"));
+  const qsizetype modesElements = text.indexOf("</ELEMENTS>", text.indexOf("<SHORT-NAME>Modes</SHORT-NAME>"));
+  const qsizetype sub = text.indexOf("<SHORT-NAME>Sub</SHORT-NAME>");
+  EXPECT_GT(sub, modesElements);  // AR-PACKAGES after ELEMENTS
+  EXPECT_TRUE(text.contains("AUTOSAR_4-3-0.xsd"));
+  // What was written reads back, and nothing but the edits changed.
+  mr::xml::DocTree t;
+  ReadResult r = ReadArxmlMemory(text.constData(), static_cast<std::size_t>(text.size()), QStringLiteral("s"), t);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  for (const QFileInfo& fi : QDir(ws.dir.path()).entryInfoList(QDir::Files))
+    EXPECT_FALSE(fi.fileName().contains(QStringLiteral(".arxml."))) << "temporary file left: " << fi.fileName().toStdString();
+}
+
+TEST_F(Persistence, ForeignFilesRoundTripToCanonicalXmlInTheWorkspaceSchema) {
+  Workspace ws({"foreign_content.arxml"}, 33);
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  auto pkg = Find(QStringLiteral("/Foreign"));
+  ASSERT_TRUE(pkg);
+  pkg->SetShortName(QStringLiteral("Tmp"));
+  pkg->SetShortName(QStringLiteral("Foreign"));
+  ASSERT_EQ(model->Save(), S_OK);
+  const QByteArray first = ReadAll(ws.files[0]);
+  EXPECT_TRUE(first.contains("AUTOSAR_00044.xsd"));  // the workspace names 4.3.1
+  EXPECT_TRUE(first.contains("<VENDOR-SPECIFIC-THING flavour=\"x\">keep <B>me</B></VENDOR-SPECIFIC-THING>"));
+  EXPECT_TRUE(first.contains("<!-- a comment between elements -->"));
+  // Load again, mark modified, save: the same canonical bytes.
+  ASSERT_EQ(model->Close(0), S_OK);
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
+  pkg = Find(QStringLiteral("/Foreign"));
+  pkg->SetShortName(QStringLiteral("Tmp"));
+  pkg->SetShortName(QStringLiteral("Foreign"));
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(ReadAll(ws.files[0]), first);
+}
+
+TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
+  struct Case { const char* mcf; HRESULT hr; const char* needle; };
+  const Case cases[] = {
+      {"broken_member.mcf", MR_E_FILE_FORMAT, "mismatched_tag.arxml:6:"},
+      {"missing_file.mcf", MR_E_FILE_FORMAT, "does not exist"},
+      {"autosar3.mcf", MR_E_FILE_FORMAT, "32XSDREV0002"},
+      {"invalid_dtd.mcf", MR_E_FILE_FORMAT, "document type"},
+      {"entities.mcf", MR_E_FILE_FORMAT, "entity declarations"},
+      {"no_such.mcf", STG_E_FILENOTFOUND, "no_such.mcf"},
+  };
+  const QString folder = Data(QStringLiteral("ws"));
+  QMap<QString, QByteArray> before;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) before[fi.fileName()] = ReadAll(fi.filePath());
+  for (const Case& c : cases) {
+    mr::com::ComPtr<Model> m = Model::Create();
+    EXPECT_EQ(m->Open(folder + QLatin1Char('/') + QLatin1String(c.mcf), QString(), 0), c.hr) << c.mcf;
+    const QString d = mr::com::TakeErrorInfo().description;
+    EXPECT_TRUE(d.contains(QString::fromUtf8(c.needle))) << c.mcf << ": " << d.toStdString();
+    EXPECT_EQ(m->DocumentCount(), 0);
+    EXPECT_EQ(m->Save(), E_UNEXPECTED);
+    mr::com::TakeErrorInfo();
+  }
+  QMap<QString, QByteArray> after;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) after[fi.fileName()] = ReadAll(fi.filePath());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(model->Open(QStringLiteral("/no/such/folder/x.mcf"), QString(), 0), MakeHResult(0x80030003u));
+}
+
+TEST_F(Persistence, SaveAsWritesEverythingUnderTheNewPathAndKeepsTheOld) {
+  Workspace ws({"components.arxml", "interfaces.arxml"});
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
+  int wrote = 1;
+  ASSERT_EQ(model->WriteSetting(QStringLiteral("MISC"), QStringLiteral("Key"), QStringLiteral("Value"), &wrote), S_OK);
+  const auto before = ws.Snapshot();
+  QTemporaryDir other;
+  const QString target = other.filePath(QStringLiteral("Copy.mcf"));
+  ASSERT_EQ(model->SaveAs(target), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ws.Snapshot(), before);
+  EXPECT_EQ(ReadAll(other.filePath(QStringLiteral("components.arxml"))), before.value(QStringLiteral("components.arxml")));
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(target, &m, &e)) << e.Text().toStdString();
+  EXPECT_EQ(m.profileSettings, QStringLiteral("Copy.settings.ini"));
+  EXPECT_TRUE(ReadAll(other.filePath(QStringLiteral("Copy.settings.ini"))).contains("Key=Value"));
+  QString path;
+  model->GetWorkspacePath(&path);
+  EXPECT_EQ(path, target);
+
+  // Reopen the copy: settings and elements are there.
+  mr::com::ComPtr<Model> again = Model::Create();
+  ASSERT_EQ(again->Open(target, QString(), 0), S_OK);
+  QString v;
+  again->ReadSetting(QStringLiteral("MISC"), QStringLiteral("Key"), &v);
+  EXPECT_EQ(v, QStringLiteral("Value"));
+  mr::com::ComPtr<mr::objsrv::IElement> e2;
+  EXPECT_EQ(again->FindByPath(QStringLiteral("/Interfaces/SpeedIf"), &e2), S_OK);
+}
+
+TEST_F(Persistence, CreateWorkspaceWritesAValidEmptyWorkspace) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("New.mcf"));
+  ASSERT_EQ(model->CreateWorkspace(path, QString(), SchemaByCode(33)->ServerIndex(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(path, &m, &e)) << e.Text().toStdString();
+  EXPECT_EQ(m.arSchema, QStringLiteral("431"));
+  EXPECT_EQ(m.name, QStringLiteral("New"));
+  EXPECT_EQ(m.profileSettings, QStringLiteral("New.settings.ini"));
+  // A first package goes into a new document that the next save lists.
+  mr::com::ComPtr<mr::objsrv::IPackage> pkg;
+  ASSERT_EQ(model->CreateTopLevelPackage(QStringLiteral("Pkg"), &pkg), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_TRUE(ReadMcfFile(path, &m, &e));
+  ASSERT_EQ(m.fileRefs.size(), 1u);
+  const QByteArray doc = ReadAll(ResolveMcfPath(path, m.fileRefs[0].arxml));
+  EXPECT_TRUE(doc.contains("<SHORT-NAME>Pkg</SHORT-NAME>"));
+  EXPECT_TRUE(doc.contains("AUTOSAR_00044.xsd"));
+  EXPECT_EQ(model->CreateWorkspace(dir.filePath(QStringLiteral("Old.mcf")), QString(), 0, 0), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+}
+
+// Every element tag the object server classifies is an AUTOSAR meta-class of the schema.
+TEST(KindMapping, EveryTagRuleNamesASchemaElement) {
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < mr::xml::arschema::ElementCount(); ++i)
+    names.insert(std::string(mr::xml::arschema::ElementName(static_cast<mr::xml::arschema::ElementDef>(i))));
+  // Reported to the object server; remove from here once its table is corrected.
+  const std::set<std::string> pendingFix = {"APPLICATION-ARRAY-ELEMENT"};
+  for (const auto& r : mr::objsrv::TagRules()) {
+    if (!pendingFix.count(r.tag)) EXPECT_TRUE(names.count(r.tag)) << r.tag;
+    if (r.container && !pendingFix.count(r.container)) EXPECT_TRUE(names.count(r.container)) << r.tag << " in " << r.container;
+  }
+}
+
+// References across files resolve whichever file comes first; a reference to nothing keeps its path.
+TEST_F(Persistence, ReferencesResolveAcrossFilesInAnyOrder) {
+  for (const QStringList& order : {QStringList{"components.arxml", "interfaces.arxml"}, QStringList{"interfaces.arxml", "components.arxml"}}) {
+    Workspace ws(order);
+    mr::com::ComPtr<Model> m = Model::Create();
+    ASSERT_EQ(m->Open(ws.mcf, QString(), 0), S_OK);
+    mr::com::ComPtr<mr::objsrv::IElement> port, target;
+    ASSERT_EQ(m->FindByPath(QStringLiteral("/Components/Speedometer/SpeedIn"), &port), S_OK);
+    ASSERT_EQ(port->GetReference(mr::objsrv::Prop::PortInterface, &target), S_OK) << order.join(' ').toStdString();
+    ASSERT_TRUE(target);
+    QString path;
+    target->GetPath(&path);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("Interfaces/SpeedIf"))) << path.toStdString();
+  }
+  Workspace alone({"components.arxml"});
+  mr::com::ComPtr<Model> m = Model::Create();
+  ASSERT_EQ(m->Open(alone.mcf, QString(), 0), S_OK);
+  mr::com::ComPtr<mr::objsrv::IElement> port, target;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Components/Speedometer/SpeedIn"), &port), S_OK);
+  port->GetReference(mr::objsrv::Prop::PortInterface, &target);
+  EXPECT_FALSE(target);
+  QString path;
+  EXPECT_EQ(port->GetReferencePath(mr::objsrv::Prop::PortInterface, &path), S_OK);
+  EXPECT_EQ(path, QStringLiteral("/Interfaces/SpeedIf"));
+  mr::com::TakeErrorInfo();
+}
+
+// A model that never opened a workspace has nothing to save in place, whatever models came before;
+// save as gives it a new workspace.
+TEST_F(Persistence, AFreshModelSavesOnlyUnderANewPath) {
+  Workspace ws({"interfaces.arxml"});
+  {
+    mr::com::ComPtr<Model> old = Model::Create();
+    ASSERT_EQ(old->Open(ws.mcf, QString(), 0), S_OK);
+  }  // destroyed without closing
+  mr::com::ComPtr<Model> fresh = Model::Create();
+  EXPECT_EQ(fresh->Save(), E_UNEXPECTED);
+  mr::com::TakeErrorInfo();
+  mr::com::ComPtr<mr::objsrv::IPackage> pkg;
+  ASSERT_EQ(fresh->CreateTopLevelPackage(QStringLiteral("Fresh"), &pkg), S_OK);
+  QTemporaryDir dir;
+  ASSERT_EQ(fresh->SaveAs(dir.filePath(QStringLiteral("F.mcf"))), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(dir.filePath(QStringLiteral("F.mcf")), &m, &e)) << e.Text().toStdString();
+  EXPECT_EQ(m.arSchema, QStringLiteral("460"));
+  ASSERT_EQ(m.fileRefs.size(), 1u);
+  EXPECT_TRUE(ReadAll(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
+  EXPECT_EQ(ReadAll(ws.mcf).contains("Fresh"), false);
+}

@@ -1,0 +1,136 @@
+// The consistency check: one small model per rule.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/testing_model.h"
+#include "xml_fixture.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+QList<int> Numbers(IModelService* service, ICollection* scope = nullptr) {
+  ComPtr<ICheckMessageList> list;
+  EXPECT_EQ(service->RunCheck(scope, &list), S_OK);
+  int n = 0;
+  list->GetCount(&n);
+  QList<int> out;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<ICheckMessage> m;
+    list->GetItem(i, &m);
+    int number = 0, severity = -1;
+    m->GetNumber(&number);
+    m->GetSeverity(&severity);
+    EXPECT_EQ(severity, kSeverityError);
+    QString text;
+    m->GetText(&text);
+    EXPECT_FALSE(text.isEmpty());
+    ComPtr<IElement> e;
+    EXPECT_EQ(m->GetElement(&e), S_OK);
+    out << number;
+  }
+  return out;
+}
+
+struct Rule {
+  const char* name;
+  std::function<void(TestingModel&)> build;
+  QList<int> expected;
+};
+
+TEST(ObjsrvCheck, OneModelPerRule) {
+  const Rule rules[] = {
+      {"clean",
+       [](TestingModel& t) {
+         auto p = t.Package("P");
+         auto u8 = t.DataType(p, "u8");
+         auto sr = t.Interface(p, "If", 1);
+         t.DataElement(sr, "D", u8);
+         auto swc = t.ComponentType(p, "Swc");
+         auto out = t.Port(swc, "Out", 0, sr);
+         auto in = t.Port(swc, "In", 1, sr);
+         auto comp = t.ComponentType(p, "Comp", 77);
+         auto a = t.Prototype(comp, "A", swc);
+         auto b = t.Prototype(comp, "B", swc);
+         t.Connector(comp, "C", out, a, in, b);
+       },
+       {}},
+      {"unresolved reference",
+       [](TestingModel& t) {
+         auto p = t.Package("P");
+         auto u8 = t.DataType(p, "u8");
+         auto sr = t.Interface(p, "If", 1);
+         t.DataElement(sr, "D", u8);
+         mr::com::ThrowIfFailed(u8->Delete());
+       },
+       {kCheckUnresolvedReference}},
+      {"duplicate short name",
+       [](TestingModel& t) {
+         t.model().AddDocument("d.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+           <SW-BASE-TYPE><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE>
+           <SW-BASE-TYPE><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE></ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckDuplicateShortName, kCheckDuplicateShortName}},
+      {"invalid short name",
+       [](TestingModel& t) {
+         t.model().AddDocument("d.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+           <SW-BASE-TYPE><SHORT-NAME>9lives</SHORT-NAME></SW-BASE-TYPE></ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckInvalidShortName}},
+      {"port without interface",
+       [](TestingModel& t) { t.Port(t.ComponentType(t.Package("P"), "Swc"), "Out", 0, nullptr); },
+       {kCheckPortWithoutInterface}},
+      {"data prototype without type",
+       [](TestingModel& t) { t.DataElement(t.Interface(t.Package("P"), "If", 1), "D", nullptr); },
+       {kCheckDataPrototypeWithoutType}},
+      {"prototype without type",
+       [](TestingModel& t) { t.Prototype(t.ComponentType(t.Package("P"), "Comp", 77), "A", nullptr); },
+       {kCheckPrototypeWithoutType}},
+      {"connector between incompatible ports",
+       [](TestingModel& t) {
+         auto p = t.Package("P");
+         auto sr = t.Interface(p, "Sr", 1);
+         auto cs = t.Interface(p, "Cs", 2);
+         auto swc = t.ComponentType(p, "Swc");
+         auto out = t.Port(swc, "Out", 0, sr);
+         auto in = t.Port(swc, "In", 1, cs);
+         auto comp = t.ComponentType(p, "Comp", 77);
+         auto a = t.Prototype(comp, "A", swc);
+         auto b = t.Prototype(comp, "B", swc);
+         t.Connector(comp, "C", out, a, in, b);
+         t.Connector(comp, "Reversed", in, b, out, a);
+       },
+       {kCheckIncompatibleConnector, kCheckIncompatibleConnector}},
+  };
+  for (const auto& r : rules) {
+    TestingModel t;
+    r.build(t);
+    EXPECT_EQ(Numbers(t.Service()), r.expected) << r.name;
+  }
+}
+
+TEST(ObjsrvCheck, ScopeLimitsTheCheck) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto q = t.Package("Q");
+  t.Port(t.ComponentType(p, "Swc"), "Out", 0, nullptr);
+  t.DataElement(t.Interface(q, "If", 1), "D", nullptr);
+  ComPtr<ICollection> scope;
+  t.Root()->CreateCollection(&scope);
+  scope->Add(q.Get());
+  EXPECT_EQ(Numbers(t.Service(), scope.Get()), QList<int>{kCheckDataPrototypeWithoutType});
+  ComPtr<ICheckMessageList> one;
+  ASSERT_EQ(t.Service()->CheckElement(p.Get(), &one), S_OK);
+  int n = 0;
+  one->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  // Numbers callers rely on are in the catalogue.
+  for (int number : {kCheckNotExportable, kCheckNonBlockingError168, kCheckNonBlockingError335})
+    EXPECT_TRUE(FindCheckRule(number)) << number;
+}
+
+}  // namespace

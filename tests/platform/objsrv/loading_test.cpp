@@ -1,0 +1,188 @@
+// Documents handed to the model: elements indexed, references resolved across files in any
+// order, split packages joined, duplicate UUIDs and unknown kinds kept.
+#include <gtest/gtest.h>
+
+#include "platform/objsrv/testing_model.h"
+#include "xml_fixture.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+int CountOf(const ComPtr<ICollection>& c) {
+  int n = -1;
+  c->GetCount(&n);
+  return n;
+}
+
+const char kTypes[] = R"(<AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>
+  <IMPLEMENTATION-DATA-TYPE UUID="dup-1"><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE UUID="dup-1"><SHORT-NAME>uint16</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <SOME-FUTURE-ELEMENT><SHORT-NAME>Odd</SHORT-NAME><WHATEVER>kept</WHATEVER></SOME-FUTURE-ELEMENT>
+</ELEMENTS></AR-PACKAGE>)";
+
+const char kInterfaces[] = R"(<AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME><DATA-ELEMENTS>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>D</SHORT-NAME>
+      <TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/Types/uint8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>E</SHORT-NAME>
+      <TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/Types/missing</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+  </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+</ELEMENTS></AR-PACKAGE>)";
+
+class Loading : public ::testing::TestWithParam<bool> {};
+
+// The referring file first or last: the same model.
+TEST_P(Loading, ReferencesResolveAcrossFilesInAnyOrder) {
+  ComPtr<Model> m = Model::Create();
+  if (GetParam()) {
+    m->AddDocument("b.arxml", TreeFromPackages(kInterfaces));
+    m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  } else {
+    m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+    m->AddDocument("b.arxml", TreeFromPackages(kInterfaces));
+  }
+  // One package /Types although two files hold it.
+  ComPtr<ICollection> tops;
+  m->GetTopLevelElementsOfKind(kind::kPackage, &tops);
+  EXPECT_EQ(CountOf(tops), 1);
+  ComPtr<IElement> d, e, u8;
+  ASSERT_EQ(m->FindByPath("/Types/If/D", &d), S_OK);
+  ASSERT_EQ(m->FindByPath("/Types/If/E", &e), S_OK);
+  ASSERT_EQ(m->FindByPath("/Types/uint8", &u8), S_OK);
+  ComPtr<IElement> target;
+  ASSERT_EQ(d->GetReference(Prop::DataType, &target), S_OK);
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(u8.Get()));
+  EXPECT_EQ(e->GetReference(Prop::DataType, &target), MR_E_NOT_FOUND);
+  QString path;
+  e->GetReferencePath(Prop::DataType, &path);
+  EXPECT_EQ(path, QStringLiteral("/Types/missing"));
+  QList<UnresolvedReference> unresolved;
+  ASSERT_EQ(m->GetUnresolvedReferences(&unresolved), S_OK);
+  ASSERT_EQ(unresolved.size(), 1);
+  EXPECT_EQ(unresolved[0].path, QStringLiteral("/Types/missing"));
+  EXPECT_EQ(unresolved[0].ownerPath, QStringLiteral("/Types/If/E"));
+  EXPECT_EQ(unresolved[0].ownerKindName, QStringLiteral("VariableDataPrototype"));
+  EXPECT_EQ(unresolved[0].file, QStringLiteral("b.arxml"));
+  ComPtr<ICollection> referrers;
+  u8->GetReferrersOfKind(kind::kDataElement, &referrers);
+  EXPECT_EQ(CountOf(referrers), 1);
+  QString file;
+  d->GetFileName(&file);
+  EXPECT_EQ(file, QStringLiteral("b.arxml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Objsrv, Loading, ::testing::Bool());
+
+TEST(ObjsrvLoading, DuplicateUuidsAreDistinctElementsAndListed) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  ComPtr<IElement> a, b;
+  m->FindByPath("/Types/uint8", &a);
+  m->FindByPath("/Types/uint16", &b);
+  EXPECT_NE(KeyOf(a.Get()), KeyOf(b.Get()));
+  QVariant ua, ub;
+  a->GetProperty(Prop::Uuid, &ua);
+  b->GetProperty(Prop::Uuid, &ub);
+  EXPECT_EQ(ua.toString(), QStringLiteral("dup-1"));
+  EXPECT_EQ(ub.toString(), QStringLiteral("dup-1"));
+  ComPtr<ICollection> dups;
+  m->GetElementsWithDuplicateUuids(&dups);
+  EXPECT_EQ(CountOf(dups), 2);
+}
+
+TEST(ObjsrvLoading, MixedTypesAcrossFiles) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <UNIT><SHORT-NAME>X</SHORT-NAME></UNIT></ELEMENTS></AR-PACKAGE>)"));
+  VARIANT_BOOL mixed = VARIANT_TRUE;
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_FALSE);
+  m->AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE><SHORT-NAME>X</SHORT-NAME></SW-BASE-TYPE></ELEMENTS></AR-PACKAGE>)"));
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_TRUE);
+}
+
+TEST(ObjsrvLoading, UnknownKindsAreKeptAndAnEditTouchesOnlyItsNodes) {
+  ComPtr<Model> m = Model::Create();
+  int doc = m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  ComPtr<IElement> odd;
+  ASSERT_EQ(m->FindByPath("/Types/Odd", &odd), S_OK);
+  int k = -1;
+  odd->GetModelTypeId(&k);
+  EXPECT_EQ(k, kind::kUnknown);
+  QString kindName;
+  odd->GetKindName(&kindName);
+  EXPECT_EQ(kindName, QStringLiteral("Element"));
+  EXPECT_FALSE(m->DocumentModified(doc));
+  const auto& t = m->Document(doc);
+  std::size_t before = t.NodeCount();
+  ComPtr<IElement> u8;
+  m->FindByPath("/Types/uint8", &u8);
+  ASSERT_EQ(u8->SetShortName(QStringLiteral("byte")), S_OK);
+  EXPECT_TRUE(m->DocumentModified(doc));
+  EXPECT_LE(m->Document(doc).NodeCount(), before + 1);  // the new text node only
+  mr::xml::NodeId oddNode = m->Document(doc).Descend(m->Document(doc).Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS");
+  ASSERT_NE(oddNode, mr::xml::kNoNode);
+  auto kids = m->Document(doc).ChildElements(oddNode);
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_EQ(m->Document(doc).ElementText(m->Document(doc).Descend(kids[2], "WHATEVER")), "kept");
+}
+
+TEST(ObjsrvLoading, ReadOnlyDocumentsRefuseWrites) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(kTypes), true);
+  ComPtr<IElement> u8;
+  m->FindByPath("/Types/uint8", &u8);
+  VARIANT_BOOL ro = 0;
+  u8->GetReadOnly(&ro);
+  EXPECT_EQ(ro, VARIANT_TRUE);
+  EXPECT_EQ(u8->SetShortName(QStringLiteral("x")), MR_E_READ_ONLY);
+  EXPECT_EQ(u8->Delete(), MR_E_READ_ONLY);
+  EXPECT_EQ(NameOf(u8.Get()), QStringLiteral("uint8"));
+}
+
+TEST(ObjsrvLoading, CategoryDetailsOfLoadedStructures) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("s.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>T</SHORT-NAME><ELEMENTS>
+    <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Rec</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>
+      <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>a</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>
+        <SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+        <IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/T/u8</IMPLEMENTATION-DATA-TYPE-REF>
+        </SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>
+      </IMPLEMENTATION-DATA-TYPE-ELEMENT>
+      <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>b</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE-ELEMENT>
+    </SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+    <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>u8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  </ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> rec, a, u8;
+  m->FindByPath("/T/Rec", &rec);
+  m->FindByPath("/T/Rec/a", &a);
+  m->FindByPath("/T/u8", &u8);
+  QVariant v;
+  rec->GetProperty(Prop::Category, &v);
+  EXPECT_EQ(v.toInt(), 16);
+  ComPtr<ICollection> members;
+  rec->GetChildrenOfKind(kind::kImplementationRecordElement, &members);
+  EXPECT_EQ(CountOf(members), 2);
+  a->GetProperty(Prop::Category, &v);
+  EXPECT_EQ(v.toInt(), 17);
+  a->GetProperty(Prop::ElementKey, &v);
+  EXPECT_EQ(v.toInt(), 0);
+  ComPtr<ICollection> details;
+  a->GetChildrenOfKind(kind::kTypeReferenceDetail, &details);
+  ASSERT_EQ(CountOf(details), 1);
+  ComPtr<IElement> detail, target;
+  details->GetItem(1, &detail);
+  ASSERT_EQ(detail->GetReference(Prop::ReferencedType, &target), S_OK);
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(u8.Get()));
+  ComPtr<ICollection> structure;
+  rec->GetChildrenOfKind(kind::kStructureDetail, &structure);
+  ComPtr<IElement> sd;
+  structure->GetItem(1, &sd);
+  EXPECT_TRUE(sd.As<IRecordRole>());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "util/delete_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/testing_model.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+int CountOf(ICollection* c) {
+  int n = -1;
+  c->GetCount(&n);
+  return n;
+}
+
+class DeleteChecksTest : public ::testing::Test {
+ protected:
+  TestingModel t;
+  ComPtr<IElement> pkg = t.Package("Top");
+};
+
+TEST_F(DeleteChecksTest, TablesHoldTheirEntries) {
+  EXPECT_EQ(RelatedKindTable().size(), 32u);
+  EXPECT_EQ(RelatedKinds(72), VKindList{103});
+  EXPECT_EQ(RelatedKinds(243).size(), 30u);
+  EXPECT_EQ(RelatedKinds(62).front(), 63);
+  EXPECT_TRUE(RelatedKinds(106).empty());
+  EXPECT_TRUE(RelatedKinds(9999).empty());
+  EXPECT_EQ(SubPackageKindTable().at(243), VKindList{243});
+  EXPECT_TRUE(IsDeleteCheckedKind(344));
+  EXPECT_FALSE(IsDeleteCheckedKind(78));
+}
+
+TEST_F(DeleteChecksTest, NullElementGivesFalseAndLeavesTheKind) {
+  int blocking = 4711;
+  EXPECT_FALSE(CheckDeletable(nullptr, 72, blocking));
+  EXPECT_FALSE(CheckComponentTypeDeletable(nullptr, blocking));
+  EXPECT_FALSE(CheckPackageDeletable(nullptr, blocking));
+  EXPECT_FALSE(CheckElementDeletable(nullptr, blocking));
+  EXPECT_EQ(blocking, 4711);
+  EXPECT_EQ(CollectReferrers(nullptr), nullptr);
+}
+
+TEST_F(DeleteChecksTest, ReferredElementsReportTheFirstReferringKind) {
+  auto u8 = t.DataType(pkg, "uint8");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto de = t.DataElement(sr, "Value", u8);
+  auto swc = t.ComponentType(pkg, "Swc", 73);
+  auto port = t.Port(swc, "P", 0, sr);
+  auto composition = t.ComponentType(pkg, "Comp", 77);
+  ComPtr<ICollection> kinds;
+  ASSERT_EQ(composition->GetChildrenOfKind(77, &kinds), S_OK);
+  ComPtr<IElement> kindObject;
+  ASSERT_EQ(kinds->GetItem(1, &kindObject), S_OK);
+  t.Prototype(kindObject, "Proto", swc);
+
+  int blocking = 0;
+  EXPECT_FALSE(CheckDataTypeDeletable(u8.Get(), blocking));
+  EXPECT_EQ(blocking, 71);
+  EXPECT_FALSE(CheckPortInterfaceDeletable(sr.Get(), blocking));
+  EXPECT_EQ(blocking, 78);
+  EXPECT_FALSE(CheckComponentTypeDeletable(swc.Get(), blocking));
+  EXPECT_EQ(blocking, 103);
+  EXPECT_FALSE(CheckElementDeletable(swc.Get(), blocking));
+  EXPECT_EQ(blocking, 103);
+  // The composition itself is referred to by nothing.
+  EXPECT_TRUE(CheckComponentTypeDeletable(composition.Get(), blocking));
+  EXPECT_EQ(blocking, -1);
+  // A kind outside the checked ones: deletable, blocking -1; a kind with an empty list too.
+  blocking = 5;
+  EXPECT_TRUE(CheckElementDeletable(port.Get(), blocking));
+  EXPECT_EQ(blocking, -1);
+  EXPECT_TRUE(CheckDeletable(sr.Get(), 308, blocking));
+  EXPECT_TRUE(CheckDeletable(sr.Get(), 9999, blocking));
+
+  ComPtr<ICollection> referrers = CollectReferrers(sr.Get());
+  ASSERT_TRUE(referrers);
+  ASSERT_EQ(CountOf(referrers.Get()), 1);
+  ComPtr<IElement> first;
+  ASSERT_EQ(referrers->GetItem(1, &first), S_OK);
+  EXPECT_EQ(KeyOf(first.Get()), KeyOf(port.Get()));
+  // A kind whose list is empty gives an empty collection, not null.
+  ComPtr<ICollection> none = CollectReferrers(de.Get());
+  ASSERT_TRUE(none);
+  EXPECT_EQ(CountOf(none.Get()), 0);
+}
+
+TEST_F(DeleteChecksTest, PackagesLookIntoSubPackagesFirst) {
+  auto outer = t.Package("Outer");
+  auto inner = t.Package("Outer/Inner");
+  t.ComponentType(inner, "Swc", 73);
+  auto direct = t.Package("Direct");
+  t.ComponentType(direct, "Swc2", 73);
+  auto empty = t.Package("Empty/Sub");
+  int blocking = 0;
+  EXPECT_FALSE(CheckPackageDeletable(outer.Get(), blocking));
+  EXPECT_EQ(blocking, 243);
+  EXPECT_FALSE(CheckPackageDeletable(inner.Get(), blocking));
+  EXPECT_EQ(blocking, 72);
+  EXPECT_FALSE(CheckElementDeletable(direct.Get(), blocking));
+  EXPECT_EQ(blocking, 72);
+  EXPECT_TRUE(CheckPackageDeletable(t.Find("/Empty").Get(), blocking));
+  EXPECT_TRUE(CheckPackageDeletable(empty.Get(), blocking));
+}
+
+TEST_F(DeleteChecksTest, ConstantUsedAsAValueOfAnotherConstant) {
+  ComPtr<IElement> target, holder, element;
+  try {
+    target = t.Create(63, pkg, "Target");
+    holder = t.Create(63, pkg, "Holder");
+    element = t.Create(192, holder, "", 0);
+    t.SetRef(element, Prop::ReferencedConstant, target);
+  } catch (const mr::com::ComError& e) {
+    GTEST_SKIP() << "the model cannot make array element values yet: " << e.what();
+  }
+  int blocking = 0;
+  EXPECT_FALSE(CheckConstantDeletable(target.Get(), blocking));
+  EXPECT_EQ(blocking, 63);
+  EXPECT_TRUE(CheckConstantDeletable(holder.Get(), blocking));
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "util/generator_launch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/object/data_manager.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/roles.h"
+#include "util/delete_checks.h"
+#include "util/macro_expansion.h"
+#include "util/message_box_runner.h"
+#include "util/model_service_check.h"
+#include "util/output_window.h"
+#include "util/paths.h"
+#include "util/process_starter.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using namespace mr::objsrv;
+
+namespace {
+
+constexpr int kComponentType = 72;
+constexpr int kComposition = 77;
+constexpr int kEcuProject = 106;
+constexpr int kEcuComposition = 167;
+constexpr int kComponentPrototype = 103;
+
+int KindOf(IElement* e) {
+  int kind = -1;
+  ThrowIfFailed(e->GetModelTypeId(&kind));
+  return kind;
+}
+
+QString NameOf(IElement* e) {
+  QString name;
+  ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}
+
+int CountOf(ICollection* c) {
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  return n;
+}
+
+ComPtr<IElement> ItemOf(ICollection* c, int i) {
+  ComPtr<IElement> e;
+  ThrowIfFailed(c->GetItem(i, &e));
+  return e;
+}
+
+// The kind object of a component type (73, 74, 77, 195, 200, 272), -1 when it has none.
+int ComponentKindOf(IElement* componentType) {
+  QVariant v;
+  if (SUCCEEDED(componentType->GetProperty(Prop::ComponentKind, &v)) && v.isValid()) return v.toInt();
+  return -1;
+}
+
+bool IsBlocking(const VCheckMessageInfo& m) {
+  return m.severity == kSeverityError && m.number != kCheckNonBlockingError168 &&
+         m.number != kCheckNonBlockingError335;
+}
+
+}  // namespace
+
+MacroModelObject MakeMacroModelObject(IElement* element) {
+  MacroModelObject o;
+  if (!element) return o;
+  ComPtr<IElement> e(element);
+  o.isEcuProject = static_cast<bool>(e.As<IEcuProject>());
+  o.isComponentType = static_cast<bool>(e.As<IComponentType>());
+  if (o.isEcuProject || o.isComponentType) o.shortName = NameOf(element);
+  if (o.isEcuProject) {
+    QVariant v;
+    if (SUCCEEDED(element->GetProperty(Prop::ProjectAssistantFile, &v))) o.projectAssistantFile = v.toString();
+  }
+  return o;
+}
+
+int GetSelectionKind(ICollection* selection) {
+  const int n = selection ? CountOf(selection) : 0;
+  if (n < 1) return -1;
+  int kind = -1;
+  bool first = true;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> e = ItemOf(selection, i);
+    if (!e) continue;
+    const int k = KindOf(e.Get());
+    if (first) {
+      kind = k;
+      first = false;
+      continue;
+    }
+    if (k != kind) return -1;
+    if (k == kComponentType && ComponentKindOf(e.Get()) == kComposition) return -1;
+  }
+  return kind;
+}
+
+VGenerationRun::VGenerationRun(ComPtr<ICollection> selection, SystemDescriptionSource source, int mode,
+                               const QString& programPath, const QString& outputFolder)
+    : selection_(std::move(selection)),
+      systemDescription_(std::move(source)),
+      programPath_(programPath),
+      outputFolder_(outputFolder),
+      mode_(mode) {
+  if (VDataManager* dm = GetDataManager()) root_ = dm->GetModel();
+  targetKind_ = GetSelectionKind(selection_.Get());
+  if (!selection_) return;
+  VDataManager::ReadAccess access(root_);
+  if (!programPath_.isEmpty()) {
+    ComPtr<IElement> first = CountOf(selection_.Get()) > 0 ? ItemOf(selection_.Get(), 1) : nullptr;
+    VApplCommandLineExpander expander(MakeMacroModelObject(first.Get()));
+    QString expanded;
+    expander.Expand(NormaliseGeneratorPath(programPath_), expanded);
+    // The path is kept in its own letter case: file names are case-sensitive here.
+    programPath_ = expanded.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(expanded).absoluteFilePath());
+  }
+  if (root_) service_ = root_.As<IModelService>();
+  if (outputFolder_.endsWith(u'/') || outputFolder_.endsWith(u'\\')) outputFolder_.chop(1);
+}
+
+VGenerationRun::~VGenerationRun() = default;
+
+bool VGenerationRun::CanRun(QString* refusal) const {
+  if (!service_ || !root_) return false;
+  if (!selection_ || CountOf(selection_.Get()) < 1 || !ItemOf(selection_.Get(), 1)) return false;
+  if (!programPath_.isEmpty()) {
+    const VGeneratorProgram program = RecognizeGeneratorProgram(programPath_);
+    if (program == VGeneratorProgram::None) return false;
+    if (program == VGeneratorProgram::SwcGen && !FileExists(programPath_)) return false;
+    if (!IsRunnableGenerator(programPath_, refusal)) return false;
+  }
+  if (mode_ != kGenerateContractHeaders && mode_ != kGenerateTemplates) return false;
+  if (targetKind_ != kComponentType && targetKind_ != kEcuProject) return false;
+  if (targetKind_ == kComponentType && programPath_.isEmpty()) return false;
+  return true;
+}
+
+bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collection) {
+  if (!run.service_ || !collection) return false;
+  const int n = CountOf(run.selection_.Get());
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> ecu = ItemOf(run.selection_.Get(), i);
+    if (!ecu || KindOf(ecu.Get()) != kEcuProject) continue;
+    // The component types of the ECU project: the types of the prototypes of its compositions
+    // (held below it or referred to by it).
+    ComPtr<ICollection> compositions;
+    ThrowIfFailed(ecu->GetChildrenOfKind(kEcuComposition, &compositions));
+    ComPtr<ICollection> referred;
+    ThrowIfFailed(ecu->GetReferencedElements(kEcuComposition, &referred));
+    if (compositions && referred && CountOf(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
+    for (int c = 1; c <= CountOf(compositions.Get()); ++c) {
+      ComPtr<IElement> composition = ItemOf(compositions.Get(), c);
+      if (!composition) continue;
+      ComPtr<ICollection> prototypes;
+      ThrowIfFailed(composition->GetChildrenOfKind(kComponentPrototype, &prototypes));
+      for (int p = 1; p <= CountOf(prototypes.Get()); ++p) {
+        ComPtr<IElement> prototype = ItemOf(prototypes.Get(), p);
+        ComPtr<IElement> type;
+        if (!prototype || FAILED(prototype->GetReference(Prop::ComponentType, &type)) || !type) continue;
+        const int kind = ComponentKindOf(type.Get());
+        if (kind == 195 || kind == 200) continue;
+        ThrowIfFailed(collection->Add(type.Get()));
+      }
+    }
+  }
+  return true;
+}
+
+bool VGenerationRun::RunOne(IElement* object, const QString& systemDescription) {
+  QString output = outputFolder_;
+  const QString name = NameOf(object);
+  if (targetKind_ == kComponentType && !output.isEmpty() && mode_ == kGenerateContractHeaders) {
+    if (!output.endsWith(u'/')) output += u'/';
+    output += name;
+  }
+  VApplProcessStarter starter(MakeMacroModelObject(object));
+  return starter.RunAndWait(programPath_, BuildSwcGeneratorArguments(systemDescription, name, mode_, output));
+}
+
+bool RunGeneration(VGenerationRun& run) {
+  QString refusal;
+  if (!run.CanRun(&refusal)) {
+    // The generators that do not exist here are named plainly instead of being silently skipped.
+    if (!refusal.isEmpty()) ShowErrorText(refusal);
+    return false;
+  }
+  VDataManager::ReadAccess access(run.root_);
+  ComPtr<ICollection> items;
+  ThrowIfFailed(run.root_->CreateCollection(&items));
+  if (run.targetKind_ == kEcuProject) {
+    if (!CollectEcuProjectComponentTypes(run, items.Get())) return false;
+  } else {
+    ThrowIfFailed(items->Append(run.selection_.Get()));
+  }
+  if (CountOf(items.Get()) == 0) return true;
+
+  if (!CheckItemsWithModelService(items.Get(), false)) {
+    bool blocking = false;
+    for (const VCheckMessageInfo& m : LastModelServiceCheckMessages()) {
+      if (IsBlocking(m)) {
+        blocking = true;
+        break;
+      }
+    }
+    if (blocking) {
+      run.checkMessage_ = VSmartPtr<VCheckStructuralConstraintsNotifyMessage>(
+          new VCheckStructuralConstraintsNotifyMessage(0));
+      VDataManager* dm = GetDataManager();
+      const int n = CountOf(run.selection_.Get());
+      for (int i = n; i >= 1; --i) {
+        ComPtr<IElement> e = ItemOf(run.selection_.Get(), i);
+        if (e && dm) run.checkMessage_->AddItem(dm->CreateTypedDataItem(e.Get()), true);
+      }
+      ShowOutputView(kOutputViewConsistency);
+      ShowErrorText(QString::fromLatin1(kPreGenerationCheckFailed));
+      return false;
+    }
+  }
+
+  if (run.programPath_.isEmpty()) return false;
+  const QString systemDescription = run.systemDescription_ ? run.systemDescription_() : QString();
+  if (systemDescription.isEmpty()) return false;
+  bool result = false;
+  const int n = CountOf(run.selection_.Get());
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> e = ItemOf(run.selection_.Get(), i);
+    if (!e) continue;
+    if (run.RunOne(e.Get(), systemDescription)) result = true;
+  }
+  return result;
+}

@@ -1,0 +1,150 @@
+#include "util/referrer_index.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using namespace mr::objsrv;
+
+namespace {
+
+constexpr int kIndexedKinds[] = {62, 63, 70, 72, 106, 210, 243, 247, 248, 249, 263, 264, 270, 277, 278, 308, 344};
+
+int KindOf(IElement* e) {
+  int kind = -1;
+  ThrowIfFailed(e->GetModelTypeId(&kind));
+  return kind;
+}
+
+QString KeyOf(IElement* e) {
+  if (!e) return {};
+  QString key;
+  ThrowIfFailed(e->GetKey(&key));
+  return key;
+}
+
+int CountOf(ICollection* c) {
+  if (!c) mr::com::ThrowComError(E_POINTER);
+  int n = 0;
+  ThrowIfFailed(c->GetCount(&n));
+  return n;
+}
+
+ComPtr<IElement> NonNullItem(ICollection* c, int i) {
+  ComPtr<IElement> e;
+  ThrowIfFailed(c->GetItem(i, &e));
+  if (!e) mr::com::ThrowComError(E_POINTER);
+  return e;
+}
+
+}  // namespace
+
+VReferrerIndex::VReferrerIndex(IModel* model) : model_(model) {}
+VReferrerIndex::~VReferrerIndex() = default;
+
+bool VReferrerIndex::IsIndexedKind(int kind) {
+  return std::find(std::begin(kIndexedKinds), std::end(kIndexedKinds), kind) != std::end(kIndexedKinds);
+}
+
+void VReferrerIndex::AddReferrer(IElement* referred, IElement* holder) {
+  const QString key = KeyOf(referred);
+  auto [it, inserted] = referrers_.try_emplace(key);
+  if (inserted) held_.emplace_back(referred);
+  Referrers& r = it->second;
+  const QString holderKey = KeyOf(holder);  // empty for a null holder
+  if (r.keys.contains(holderKey)) return;
+  r.keys.insert(holderKey, static_cast<int>(r.elements.size()));
+  r.elements.emplace_back(holder);
+}
+
+bool VReferrerIndex::IsUnreferenced(IElement* element, int& blockingKind) {
+  if (!element) return false;
+  const int kind = KindOf(element);
+  if (!IsIndexedKind(kind)) {
+    blockingKind = -1;
+    return true;
+  }
+  return IsUnreferencedOfKind(kind, element, blockingKind);
+}
+
+bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& blockingKind) {
+  blockingKind = -1;
+  if (!element) return false;
+
+  if (KindOf(element) == 63) {
+    ComPtr<ICollection> all;
+    ThrowIfFailed(element->GetAllReferrers(&all));
+    const int n = CountOf(all.Get());
+    for (int i = 1; i <= n; ++i) {
+      const int k = KindOf(NonNullItem(all.Get(), i).Get());
+      if (k == 150 || k == 192) {
+        blockingKind = 63;
+        return false;
+      }
+    }
+  }
+
+  const QString key = KeyOf(element);
+  if (referrers_.find(key) == referrers_.end()) {
+    referrers_.try_emplace(key);
+    held_.emplace_back(element);
+    if (expandedKinds_.insert(kind).second) ScanKinds(RelatedKinds(kind));
+  }
+  const Referrers& r = referrers_.at(key);
+  if (r.elements.empty()) return true;
+  if (IElement* first = r.elements.front().Get()) blockingKind = KindOf(first);
+  return false;
+}
+
+void VReferrerIndex::ScanKinds(const VKindList& kinds) {
+  for (int k : kinds) ScanKind(k);
+}
+
+void VReferrerIndex::ScanKind(int kind) {
+  if (!model_ || !scannedKinds_.insert(kind).second) return;
+  ComPtr<ICollection> elements;
+  ThrowIfFailed(model_->GetElementsOfKind(kind, &elements));
+  const int count = CountOf(elements.Get());
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IElement> e = NonNullItem(elements.Get(), i);
+    ComPtr<ICollection> referenced;
+    ThrowIfFailed(e->GetReferencedElements(-1, &referenced));
+    const int n = CountOf(referenced.Get());
+    for (int j = 1; j <= n; ++j) {
+      ComPtr<IElement> item;
+      if (FAILED(referenced->GetItem(j, &item)) || !item) continue;
+      ComPtr<IElement> holder = e;
+      VARIANT_BOOL top = VARIANT_FALSE;
+      ThrowIfFailed(e->GetIsTopLevel(&top));
+      if (top != VARIANT_TRUE) {
+        holder = nullptr;
+        ThrowIfFailed(e->GetTopLevelOwner(&holder));
+      }
+      AddReferrer(item.Get(), holder.Get());
+      int scratch = -1;
+      if (holder) IsUnreferenced(holder.Get(), scratch);
+    }
+    const int ownKind = KindOf(e.Get());
+    if (ownKind == 72 && e.As<IMappingHolder>()) {
+      ComPtr<ICollection> sets;
+      ThrowIfFailed(e->GetReferencedElements(264, &sets));
+      const int m = CountOf(sets.Get());
+      for (int j = 1; j <= m; ++j) {
+        ComPtr<IElement> set;
+        ThrowIfFailed(sets->GetItem(j, &set));
+        if (!set) continue;
+        AddReferrer(set.Get(), e.Get());
+        int scratch = -1;
+        IsUnreferenced(set.Get(), scratch);
+      }
+    } else if (ownKind == 277) {
+      ComPtr<IElement> target;
+      if (SUCCEEDED(e->GetReference(Prop::PortInterface, &target)) && target)
+        AddReferrer(target.Get(), e.Get());
+    }
+  }
+}
