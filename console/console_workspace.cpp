@@ -114,12 +114,17 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
       *error = r.error.Text();
       return false;
     }
-    files_.append(f);
-    unresolvedKnown_ = false;
-    trees_.push_back(std::move(tree));
-    Index(trees_.size() - 1);
+    owned_.push_back(std::move(tree));
+    AddTree(f, owned_.back().get());
   }
   return true;
+}
+
+void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) {
+  files_.append(file);
+  unresolvedKnown_ = false;
+  trees_.push_back(tree);
+  Index(trees_.size() - 1);
 }
 
 void ConsoleWorkspace::Index(std::size_t fileIndex) {

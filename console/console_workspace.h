@@ -46,6 +46,8 @@ class ConsoleWorkspace {
   bool LoadConfiguration(const QString& mcfPath, QString* error);
   // Reads AUTOSAR XML files into the model.
   bool LoadFiles(const QStringList& files, QString* error);
+  // Indexes a document that another owner (the object server) keeps alive.
+  void AddTree(const QString& file, const mr::xml::DocTree* tree);
 
   const QString& Name() const { return name_; }
   const QStringList& Files() const { return files_; }
@@ -64,7 +66,8 @@ class ConsoleWorkspace {
 
   QString name_;
   QStringList files_;
-  std::vector<std::unique_ptr<mr::xml::DocTree>> trees_;
+  std::vector<std::unique_ptr<mr::xml::DocTree>> owned_;
+  std::vector<const mr::xml::DocTree*> trees_;
   QHash<QString, ModelNode> index_;
   QHash<const mr::xml::DocTree*, QHash<mr::xml::NodeId, QString>> paths_;
   QList<ModelNode> referrables_;

@@ -1,6 +1,7 @@
 #include "console/object_server_check.h"
 
 #include "console/console_persistence.h"
+#include "console/console_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/com/factory.h"
 #include "platform/objsrv/check.h"
@@ -20,6 +21,12 @@ ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const
   if (!c.service) mr::com::ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
   mr::com::ThrowIfFailed(c.model->Open(mcfPath, projectAssistantPath, 0));
   return c;
+}
+
+void ObjectServerConnection::ShareDocuments(ConsoleWorkspace* workspace) const {
+  auto* m = dynamic_cast<mr::objsrv::Model*>(model.Get());
+  if (!m) return;
+  for (int i = 0; i < m->DocumentCount(); ++i) workspace->AddTree(m->DocumentPath(i), &m->Document(i));
 }
 
 ObjectServerConnection LoadFilesInObjectServer(const QStringList& files) {

@@ -14,9 +14,14 @@ class IModelService;
 class IElement;
 }  // namespace mr::objsrv
 
+class ConsoleWorkspace;
+
 struct ObjectServerConnection {
   mr::com::ComPtr<mr::objsrv::IModel> model;
   mr::com::ComPtr<mr::objsrv::IModelService> service;
+
+  // Indexes the object server's documents in the workspace view (no second copy is read).
+  void ShareDocuments(ConsoleWorkspace* workspace) const;
 };
 
 // Creates the object server by ProgID and opens the workspace; a failure throws ComError.

@@ -163,8 +163,6 @@ class Runner {
 
  private:
   bool LoadSource() {
-    QString error;
-    bool ok = false;
     if (job_.sourceKind == kSourceWorkspace) {
       gen_.Print(QStringLiteral("\n[Error] RTE - The workspace file '%s' cannot be read here; give its configuration file with -d.\n"),
                  {job_.workspacePath});
@@ -173,28 +171,21 @@ class Runner {
     if (job_.sourceKind == kSourceConfiguration && ConfigurationNeedsConversion(job_.configurationFile)) {
       if (!ConvertConfiguration()) return false;
     }
-    if (job_.sourceKind == kSourceConfiguration && !conversionSource_) {
-      ok = workspace_.LoadConfiguration(job_.configurationFile, &error);
-    } else {
-      QStringList files = job_.systemDescriptionFiles + convertedFiles_;
+    QStringList files;
+    const bool fromConfiguration = job_.sourceKind == kSourceConfiguration && !conversionSource_;
+    if (!fromConfiguration) {
+      files = job_.systemDescriptionFiles + convertedFiles_;
       if (!LoadProjectAssistant(&files)) return false;
       if (!job_.extraImportFile.isEmpty()) files << job_.extraImportFile;
-      ok = workspace_.LoadFiles(files, &error);
-    }
-    if (!ok) {
-      gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {error});
-      return false;
     }
     try {
-      server_ = job_.sourceKind == kSourceConfiguration && !conversionSource_
-                    ? OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile)
-                    : LoadFilesInObjectServer(workspace_.Files());
+      server_ = fromConfiguration ? OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile)
+                                  : LoadFilesInObjectServer(files);
     } catch (const mr::com::ComError& e) {
-      gen_.Print(QStringLiteral("\n"));
-      PrintComError(e);
-      gen_.Print(QStringLiteral("\nRTE generation aborted!\n\n"));
+      gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {e.Description()});
       return false;
     }
+    server_.ShareDocuments(&workspace_);
     options_ = std::make_unique<VGeneratorWorkspaceOptions>(OptionsModel());
     return true;
   }

@@ -59,11 +59,7 @@ class Runner {
  private:
   bool CheckUnresolvedReferences() {
     if (!job_.ensureResolvableReferences) return true;
-    QString error;
-    if (!workspace_.LoadConfiguration(job_.configurationFile, &error)) {
-      gen_.Print(QStringLiteral("\n[error]   %s\n"), {error});
-      return false;
-    }
+    server_.ShareDocuments(&workspace_);
     const std::vector<UnresolvedReference>& list = workspace_.UnresolvedReferences();
     if (list.empty()) {
       gen_.PrintResource(1031);
