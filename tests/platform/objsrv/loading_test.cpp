@@ -208,3 +208,42 @@ TEST(ObjsrvLoading, CategoryDetailsOfLoadedStructures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjsrvLoading, MoveIntoAnotherFileKeepsIdentityAndReferences) {
+  ComPtr<Model> m = Model::Create();
+  int a = m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  int b = m->AddDocument("b.arxml", TreeFromPackages(
+      R"(<AR-PACKAGE><SHORT-NAME>Other</SHORT-NAME></AR-PACKAGE>)" + QByteArray(kInterfaces).replace("Types</SHORT-NAME><ELEMENTS>", "Ifs</SHORT-NAME><ELEMENTS>")));
+  ComPtr<IElement> u8, other, d, target;
+  ASSERT_EQ(m->FindByPath("/Types/uint8", &u8), S_OK);
+  ASSERT_EQ(m->FindByPath("/Other", &other), S_OK);
+  ASSERT_EQ(m->FindByPath("/Ifs/If/D", &d), S_OK);
+  ASSERT_EQ(d->GetReference(Prop::DataType, &target), S_OK);
+  QString key = KeyOf(u8.Get());
+  ASSERT_EQ(m->MoveInto(u8.Get(), other.Get()), S_OK);
+  QString file;
+  u8->GetFileName(&file);
+  EXPECT_EQ(file, QStringLiteral("b.arxml"));
+  EXPECT_EQ(KeyOf(u8.Get()), key);
+  EXPECT_EQ(PathOf(u8.Get()), QStringLiteral("/Other/uint8"));
+  QString path;
+  d->GetReferencePath(Prop::DataType, &path);
+  EXPECT_EQ(path, QStringLiteral("/Other/uint8"));
+  EXPECT_TRUE(m->DocumentModified(a));
+  EXPECT_TRUE(m->DocumentModified(b));
+  // It can be renamed and deleted where it now lives.
+  ASSERT_EQ(u8->SetShortName(QStringLiteral("byte")), S_OK);
+  d->GetReferencePath(Prop::DataType, &path);
+  EXPECT_EQ(path, QStringLiteral("/Other/byte"));
+  ASSERT_EQ(u8->Delete(), S_OK);
+  EXPECT_EQ(d->GetReference(Prop::DataType, &target), MR_E_NOT_FOUND);
+  ComPtr<ICheckMessageList> msgs;
+  m->RunCheck(nullptr, &msgs);
+  int n = 0;
+  msgs->GetCount(&n);
+  EXPECT_EQ(n, 2);  // D's and E's references are unresolved
+}
+
+}  // namespace
