@@ -12,7 +12,6 @@ namespace bo_numbers {
 
 namespace {
 
-constexpr double kEpsilon = 2.220446049250313e-16;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -58,73 +57,7 @@ const char* ParsePrefix(const char* p, const char* end, double* value, bool* ran
   return stop;
 }
 
-std::uint32_t Crc32(const QByteArray& bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (char ch : bytes) c = table[(c ^ static_cast<std::uint8_t>(ch)) & 0xFFu] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 }  // namespace
-
-bool AreDoublesEqual(double a, double b) { return std::fabs(a - b) < kEpsilon; }
-
-double RoundHalfAwayFromZero(double x, int n) {
-  const double p = std::pow(10.0, n);
-  const double y = x * p;
-  const double r = y >= 0 ? std::floor(y + 0.5) : std::ceil(y - 0.5);
-  return r / p;
-}
-
-double ApplyLinear(double value, double factor, double offset) {
-  if (factor == 0) return offset;
-  const double m = std::fabs(factor);
-  if (m >= 1) return value * factor + offset;
-  int k = 0;
-  while (m * std::pow(10.0, k) < 1 && k < 400) ++k;
-  const double p = std::pow(10.0, k + 1);
-  return value * (factor * p) / p + offset;
-}
-
-std::int64_t ApplyInverseLinear(double x, double factor, double offset, bool round) {
-  double v = round ? RoundHalfAwayFromZero((x - offset) / factor, 0) : std::trunc(x);
-  // A zero factor or a value outside the 64-bit range has no integer; saturate instead of
-  // converting an out-of-range double.
-  if (std::isnan(v)) return 0;
-  if (v >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
-
-bool IsNumberTextEqual(QByteArray& text, double x) {
-  double value = 0;
-  bool rangeError = false;
-  const char* b = text.constData();
-  if (!ParsePrefix(b, b + text.size(), &value, &rangeError)) return false;
-  while (!text.isEmpty()) {
-    char c = text.back();
-    if (c == ' ' || c == '\n' || c == '0') text.chop(1);
-    else break;
-  }
-  int d = 0;
-  int dot = -1;
-  for (int i = 0; i < text.size(); ++i) {
-    if (text[i] == '.' || text[i] == ',') {
-      dot = i;
-      break;
-    }
-  }
-  if (dot >= 0) d = static_cast<int>(text.size()) - dot - 1;
-  return std::fabs(value - x) * std::pow(10.0, d) < 1;
-}
 
 bool ReadNumberStrict(const QString& text, double* value) {
   const QByteArray u = text.toUtf8();
@@ -137,30 +70,6 @@ bool ReadNumberStrict(const QString& text, double* value) {
   if (!stop) return false;
   if (value) *value = v;
   return stop == e && !rangeError;
-}
-
-bool ParseDoubleText(const QString& text, double* value) {
-  double dummy = 0;
-  double* out = value ? value : &dummy;
-  if (text.isEmpty()) {
-    *out = 0;
-    return true;
-  }
-  const QString t = text.toUpper();
-  constexpr double kMax = std::numeric_limits<double>::max();
-  if (t == QLatin1String("+INF") || t == QLatin1String("1.#INF") || t == QLatin1String("INF")) {
-    *out = kMax;
-    return true;
-  }
-  if (t == QLatin1String("-INF") || t == QLatin1String("-1.#INF")) {
-    *out = -kMax;
-    return true;
-  }
-  return ReadNumberStrict(text, out);
-}
-
-QByteArray Crc32Text(const QByteArray& text) {
-  return QByteArray::number(Crc32(text), 16).toUpper().rightJustified(8, '0');
 }
 
 QString FormatFixed6(double value) {

@@ -1,30 +1,23 @@
 #pragma once
-// Number helpers of the element functions. The first group are the shared numeric services
-// (the utility library will provide them under the same names); until then this private
-// copy lives here. None of them goes through the locale.
+// Number helpers of the element functions. None of them goes through the locale.
 #include <cstdint>
 
 #include <QByteArray>
 #include <QString>
 
+#include "util/crc32.h"
+#include "util/number_text.h"
+
 namespace bo_numbers {
 
-// |a - b| below 2^-52.
-bool AreDoublesEqual(double a, double b);
-// x * 10^n rounded half away from zero, divided by 10^n.
-double RoundHalfAwayFromZero(double x, int n);
-// value * factor + offset; factors below 1 in magnitude are scaled by a power of ten first.
-double ApplyLinear(double value, double factor, double offset);
-// (x - offset) / factor rounded to an integer when round is set; x truncated otherwise.
-std::int64_t ApplyInverseLinear(double x, double factor, double offset, bool round);
-// Reads a number prefix of text ("%lg"), trims trailing blanks, newlines and '0' in place and
-// answers whether the number equals x to the precision of its decimals.
-bool IsNumberTextEqual(QByteArray& text, double x);
-// Lenient number text: "" is 0, "+INF", "1.#INF", "INF" the largest finite double, "-INF",
-// "-1.#INF" its negative; anything else must read as a whole.
-bool ParseDoubleText(const QString& text, double* value);
-// CRC-32 (reflected 0xEDB88320) of the bytes, as 8 upper-case hexadecimal digits.
-QByteArray Crc32Text(const QByteArray& text);
+// The shared numeric services of the utility library, under the names the element functions use.
+using ::AreDoublesEqual;
+using ::ApplyInverseLinear;
+using ::ApplyLinear;
+using ::Crc32Text;
+using ::IsNumberTextEqual;
+using ::ParseDoubleText;
+using ::RoundHalfAwayFromZero;
 
 // Strict reading: the whole, non-empty text is one number in range (leading blanks allowed).
 bool ReadNumberStrict(const QString& text, double* value);
