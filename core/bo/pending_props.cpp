@@ -69,6 +69,11 @@ std::optional<mr::objsrv::Prop> ServerProp(P p) {
     case P::MappedImplementationType: return mr::objsrv::Prop::MappedImplementationType;
     case P::ExtInteger: return mr::objsrv::Prop::ExtInteger;
     case P::ExtText: return mr::objsrv::Prop::ExtText;
+    case P::InitValue: return mr::objsrv::Prop::InitValue;
+    case P::AccessKind: return mr::objsrv::Prop::AccessKind;
+    case P::CallKind: return mr::objsrv::Prop::CallKind;
+    case P::ModeSwitchPointFlag: return mr::objsrv::Prop::ModeSwitchPointFlag;
+    case P::MappedSignal: return mr::objsrv::Prop::MappedSignal;
     default:
       break;
   }

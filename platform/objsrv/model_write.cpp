@@ -698,6 +698,13 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         }
         *out = static_cast<int>(h.subKind);
         return S_OK;
+      case Prop::AccessKind: {
+        // By container: implicit read and write 2, explicit send 3, receive by argument 4,
+        // receive by value 1 (0 stays "no access").
+        static const int kinds[] = {2, 2, 3, 4, 1};
+        *out = h.subKind >= 0 && h.subKind < 5 ? kinds[h.subKind] : 0;
+        return S_OK;
+      }
       default: *out = static_cast<int>(h.subKind); return S_OK;
     }
   }

@@ -116,7 +116,7 @@ MR_PROP(MappedImplementationType, PT_REF)  // type map (361): the implementation
 MR_PROP(ExtInteger, PT_INT)          // extended roles of data elements, mode groups, mode declarations (tool data)
 MR_PROP(ExtText, PT_TEXT)            // extended roles of data elements, mode groups, mode declarations (tool data)
 MR_PROP(InitValue, PT_REF)           // init value constant of com specs 79/237 and blueprint init values 362
-MR_PROP(AccessKind, PT_INT)          // data access point 146: 0 read, 1 write, 2 send, 3 receive by argument, 4 by value
+MR_PROP(AccessKind, PT_INT)          // data access point 146: 2 implicit read or write, 3 send, 4 receive by argument, 1 by value
 MR_PROP(CallKind, PT_INT)            // server call point 166: 1 synchronous, 2 asynchronous
 MR_PROP(ModeSwitchPointFlag, PT_BOOL)  // mode switch point 216 (tool data)
 MR_PROP(MappedSignal, PT_REF)        // trigger-to-signal mapping 348: the system signal

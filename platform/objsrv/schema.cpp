@@ -427,6 +427,7 @@ const ChildRule kChildRules[] = {
     {kind::kRunnable, kind::kDataAccessPoint, 3, "DATA-RECEIVE-POINT-BY-ARGUMENTS", "VARIABLE-ACCESS"},
     {kind::kRunnable, kind::kDataAccessPoint, 4, "DATA-RECEIVE-POINT-BY-VALUES", "VARIABLE-ACCESS"},
     {kind::kRunnable, kind::kDataAccessPoint, -1, "DATA-READ-ACCESSS", "VARIABLE-ACCESS"},
+    {kind::kRunnable, kind::kModeSwitchPoint, -1, "MODE-SWITCH-POINTS", "MODE-SWITCH-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, 2, "SERVER-CALL-POINTS", "ASYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, -1, "SERVER-CALL-POINTS", "SYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kPortInterface, kind::kDataElement, -1, "DATA-ELEMENTS", "VARIABLE-DATA-PROTOTYPE"},

@@ -179,9 +179,9 @@ TEST(ObjsrvProperties, ComSpecsAccessPointsAndArrayElements) {
   auto wp = t.Create(kind::kDataAccessPoint, run, "Write", 1);
   QVariant v;
   ap->GetProperty(Prop::AccessKind, &v);
-  EXPECT_EQ(v.toInt(), 0);
+  EXPECT_EQ(v.toInt(), 2);  // implicit read and write are one access kind
   wp->GetProperty(Prop::AccessKind, &v);
-  EXPECT_EQ(v.toInt(), 1);
+  EXPECT_EQ(v.toInt(), 2);
 
 }
 

@@ -1,0 +1,67 @@
+// Element functions that read access, call and mode switch kinds, on the real object server.
+#include <gtest/gtest.h>
+
+#include "core/bo/short_names.h"
+#include "platform/objsrv/testing_model.h"
+
+namespace {
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::TestingModel;
+namespace os = mr::objsrv;
+
+QString RepairedKey(IElement* e) {
+  QString key;
+  e->GetKey(&key);
+  TruncateShortName(key, 128);
+  return key;
+}
+
+TEST(ServerProps, AccessNamesAndKeyNamesFollowTheAccessKind) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto de = t.DataElement(sr, "D", t.DataType(pkg, "u8", 12));
+  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto out = t.Port(ct, "Out", 0, sr);
+  auto in = t.Port(ct, "In", 1, sr);
+  auto run = t.Create(os::kind::kRunnable, ct, "Run");
+  // container (sub-kind), port: the proposed name and whether the point keeps a key name
+  const struct {
+    int container;
+    bool receiving;
+    const char* name;
+    bool key;
+  } cases[] = {
+      {0, true, "READ_In_D", false},   {1, false, "WRITE_Out_D", false}, {2, false, "SEND_Out_D", true},
+      {2, true, "REC_In_D", false},    {3, true, "REC_In_D", true},      {3, false, "SEND_Out_D", false},
+      {4, true, "REC_In_D", true},     {4, false, "SEND_Out_D", true},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    auto point = t.Create(os::kind::kDataAccessPoint, run, QStringLiteral("A%1").arg(i++), c.container);
+    t.SetRef(point, os::Prop::AccessedPort, c.receiving ? in : out);
+    t.SetRef(point, os::Prop::AccessedElement, de);
+    EXPECT_EQ(MakeDefaultDataAccessName(point.Get()), QLatin1String(c.name)) << c.container << " " << c.receiving;
+    EXPECT_EQ(GetDataAccessPointKeyName(point.Get()), c.key ? RepairedKey(point.Get()) : QString())
+        << c.container << " " << c.receiving;
+  }
+}
+
+TEST(ServerProps, ServerCallAndModeSwitchPointKeyNames) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto run = t.Create(os::kind::kRunnable, ct, "Run");
+  auto sync = t.Create(os::kind::kServerCallPoint, run, "S", 1);
+  auto async = t.Create(os::kind::kServerCallPoint, run, "A", 2);
+  EXPECT_EQ(GetServerCallPointKeyName(sync.Get()), QString());
+  EXPECT_EQ(GetServerCallPointKeyName(async.Get()), RepairedKey(async.Get()));
+  auto sw = t.Create(os::kind::kModeSwitchPoint, run, "M");
+  EXPECT_EQ(GetModeSwitchPointKeyName(sw.Get()), RepairedKey(sw.Get()));
+  ASSERT_EQ(sw->SetProperty(os::Prop::ModeSwitchPointFlag, true), S_OK);
+  EXPECT_EQ(GetModeSwitchPointKeyName(sw.Get()), QString());
+}
+
+}  // namespace
