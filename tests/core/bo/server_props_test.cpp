@@ -1,6 +1,10 @@
 // Element functions that read access, call and mode switch kinds, on the real object server.
 #include <gtest/gtest.h>
 
+#include "platform/com/comerror.h"
+
+#include "core/bo/element_icons.h"
+#include "core/bo/port_queries.h"
 #include "core/bo/short_names.h"
 #include "platform/objsrv/testing_model.h"
 
@@ -62,6 +66,51 @@ TEST(ServerProps, ServerCallAndModeSwitchPointKeyNames) {
   EXPECT_EQ(GetModeSwitchPointKeyName(sw.Get()), RepairedKey(sw.Get()));
   ASSERT_EQ(sw->SetProperty(os::Prop::ModeSwitchPointFlag, true), S_OK);
   EXPECT_EQ(GetModeSwitchPointKeyName(sw.Get()), QString());
+}
+
+// The category flags of a component type choose its icon in order; the third also keeps
+// sender/receiver R-ports from turning into P-ports.
+TEST(ServerProps, ComponentCategoryFlags) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto in = t.Port(ct, "In", 1, sr);
+  EXPECT_EQ(GetElementImageIndex(ct.Get()), 28);
+  VARIANT_BOOL can = VARIANT_FALSE;
+  ASSERT_EQ(CanInvertPortDirection(in.Get(), 0, &can), S_OK);
+  EXPECT_EQ(can, VARIANT_TRUE);
+  ASSERT_EQ(ct->SetProperty(os::Prop::ComponentCategoryFlag3, true), S_OK);
+  EXPECT_EQ(GetElementImageIndex(ct.Get()), 150);
+  ASSERT_EQ(CanInvertPortDirection(in.Get(), 0, &can), S_OK);
+  EXPECT_EQ(can, VARIANT_FALSE);
+  ASSERT_EQ(ct->SetProperty(os::Prop::ComponentCategoryFlag2, true), S_OK);
+  EXPECT_EQ(GetElementImageIndex(ct.Get()), 75);
+  ASSERT_EQ(ct->SetProperty(os::Prop::ComponentCategoryFlag1, true), S_OK);
+  EXPECT_EQ(GetElementImageIndex(ct.Get()), 70);
+  auto proto = t.Prototype(t.ComponentType(pkg, "Comp", 77), "p", ct);
+  EXPECT_EQ(GetElementImageIndex(proto.Get()), 70);
+}
+
+TEST(ServerProps, DataInterfaceFlagsChoosePortIcons) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto out = t.Port(ct, "Out", 0, sr);
+  auto in = t.Port(ct, "In", 1, sr);
+  EXPECT_EQ(GetElementImageIndex(out.Get()), 22);
+  ASSERT_EQ(sr->SetProperty(os::Prop::DataInterfaceFlag2, true), S_OK);
+  EXPECT_EQ(GetElementImageIndex(out.Get()), 62);
+  EXPECT_EQ(GetElementImageIndex(in.Get()), 63);
+  ASSERT_EQ(sr->SetProperty(os::Prop::DataInterfaceFlag1, true), S_OK);
+  EXPECT_EQ(GetElementImageIndex(out.Get()), 99);
+  EXPECT_EQ(GetElementImageIndex(in.Get()), 100);
+  // A client/server interface has no data interface flags: its ports keep their icons.
+  auto cs = t.Interface(pkg, "Cs", 2);
+  EXPECT_EQ(cs->SetProperty(os::Prop::DataInterfaceFlag1, true), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+  EXPECT_EQ(GetElementImageIndex(t.Port(ct, "C", 0, cs).Get()), 24);
 }
 
 }  // namespace

@@ -110,6 +110,42 @@ TEST(ObjsrvBehaviourProps, ModeSwitchPointFlagIsToolData) {
   EXPECT_EQ(t.ElementText(sdgs), "true");
 }
 
+// Flags without an AUTOSAR form live in the element's tool data and only on the kinds that have them.
+TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto ct = t.ComponentType(p, "Swc", 73);
+  const struct {
+    ComPtr<IElement> e;
+    Prop prop;
+    const char* key;
+  } cases[] = {
+      {ct, Prop::ComponentCategoryFlag1, "ComponentCategoryFlag1"},
+      {ct, Prop::ComponentCategoryFlag2, "ComponentCategoryFlag2"},
+      {ct, Prop::ComponentCategoryFlag3, "ComponentCategoryFlag3"},
+      {t.Interface(p, "Sr", 1), Prop::DataInterfaceFlag1, "DataInterfaceFlag1"},
+      {t.Interface(p, "Mode", 4), Prop::DataInterfaceFlag2, "DataInterfaceFlag2"},
+      {t.Interface(p, "Nv", 5), Prop::DataInterfaceFlag1, "DataInterfaceFlag1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
+    ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
+    EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
+    QString tool;
+    ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
+    EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+    ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
+    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
+  }
+  for (int kind : {2, 3, 6}) {
+    auto other = t.Interface(p, QStringLiteral("K%1").arg(kind), kind);
+    EXPECT_EQ(other->SetProperty(Prop::DataInterfaceFlag1, true), E_INVALIDARG) << kind;
+    mr::com::TakeErrorInfo();
+  }
+  EXPECT_EQ(t.DataType(p, "T")->SetProperty(Prop::ComponentCategoryFlag1, true), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+}
+
 // Every XML path a property maps to exists below the elements of its kind in the content model.
 TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
   const struct {
