@@ -398,6 +398,16 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   } else if (parentKind == kind::kPackage && IsPackageableKind(kind)) {
     tag = CreationTag(kind, subKind);
     container = "ELEMENTS";
+  } else if (kind == kind::kArrayDetail && (parentKind == kind::kDataType || IsDataTypeLike(parentKind)) &&
+             (E(parent).subKind == 13 || E(parent).subKind == 14)) {
+    // An array has one element: the ELEMENT of an application array, the single sub-element of
+    // an implementation array.
+    for (std::uint32_t c = E(parent).firstChild; c != kNoElem; c = E(c).next)
+      if (Alive(c) && E(c).kind == kind::kArrayDetail)
+        return Fail(E_INVALIDARG, QStringLiteral("Array %1 already has its element.").arg(Path(parent)));
+    const bool application = E(parent).subKind == 13;
+    tag = application ? "ELEMENT" : "IMPLEMENTATION-DATA-TYPE-ELEMENT";
+    container = application ? "" : "SUB-ELEMENTS";
   } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
     tag = rule->tag;
     container = rule->container;

@@ -146,6 +146,93 @@ TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
   mr::com::TakeErrorInfo();
 }
 
+int Count(const ComPtr<ICollection>& c) {
+  int n = -1;
+  if (c) c->GetCount(&n);
+  return n;
+}
+
+// The element of an array is a child of the array's detail object, typed by reference.
+TEST(ObjsrvBehaviourProps, ArrayElementsOfTheArrayDetail) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>u8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+    <APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>V</SHORT-NAME><CATEGORY>VALUE</CATEGORY></APPLICATION-PRIMITIVE-DATA-TYPE>
+    <APPLICATION-ARRAY-DATA-TYPE><SHORT-NAME>AppArr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY>
+      <ELEMENT><SHORT-NAME>E</SHORT-NAME><TYPE-TREF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/V</TYPE-TREF>
+        <MAX-NUMBER-OF-ELEMENTS>4</MAX-NUMBER-OF-ELEMENTS></ELEMENT>
+    </APPLICATION-ARRAY-DATA-TYPE>
+    <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>ImplArr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY><SUB-ELEMENTS>
+      <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>E</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY><ARRAY-SIZE>3</ARRAY-SIZE>
+        <SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+          <IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/u8</IMPLEMENTATION-DATA-TYPE-REF>
+        </SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>
+      </IMPLEMENTATION-DATA-TYPE-ELEMENT></SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+  </ELEMENTS></AR-PACKAGE>)"));
+  const struct {
+    const char* type;
+    int detailKind;
+    const char* elementType;
+    int size;
+  } cases[] = {{"/P/AppArr", kind::kApplicationArrayDetail, "/P/V", 4},
+               {"/P/ImplArr", kind::kImplementationArrayDetail, "/P/u8", 3}};
+  for (const auto& c : cases) {
+    ComPtr<IElement> type;
+    ASSERT_EQ(m->FindByPath(QLatin1String(c.type), &type), S_OK) << c.type;
+    ComPtr<ICollection> details;
+    ASSERT_EQ(type->GetChildrenOfKind(c.detailKind, &details), S_OK) << c.type;
+    ASSERT_EQ(Count(details), 1) << c.type;
+    ComPtr<IElement> detail;
+    details->GetItem(1, &detail);
+    EXPECT_EQ(Read(detail, Prop::ArraySize).toInt(), c.size) << c.type;
+    ComPtr<ICollection> elements;
+    ASSERT_EQ(detail->GetChildrenOfKind(kind::kArrayDetail, &elements), S_OK) << c.type;
+    ASSERT_EQ(Count(elements), 1) << c.type;
+    ComPtr<IElement> element, elementType;
+    elements->GetItem(1, &element);
+    ASSERT_EQ(element->GetReference(Prop::DataType, &elementType), S_OK) << c.type;
+    EXPECT_EQ(PathOf(elementType.Get()), QLatin1String(c.elementType)) << c.type;
+  }
+}
+
+// A new array gets its one element through its detail object; the element takes a type.
+TEST(ObjsrvBehaviourProps, ArrayElementsAreCreatedOnce) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto u8 = t.DataType(p, "u8", 12);
+  for (int category : {13, 14}) {
+    auto arr = t.DataType(p, QStringLiteral("A%1").arg(category), category);
+    ComPtr<ICollection> details;
+    ASSERT_EQ(arr->GetChildrenOfKind(category == 13 ? kind::kApplicationArrayDetail : kind::kImplementationArrayDetail,
+                                     &details), S_OK);
+    ComPtr<IElement> detail, element, again, type;
+    ASSERT_EQ(details->GetItem(1, &detail), S_OK);
+    ASSERT_EQ(detail->CreateChild(kind::kArrayDetail, QStringLiteral("E"), -1, &element), S_OK) << category;
+    ASSERT_TRUE(element);
+    int k = -1;
+    element->GetModelTypeId(&k);
+    EXPECT_EQ(k, kind::kArrayDetail);
+    EXPECT_EQ(PathOf(element.Get()), QStringLiteral("/P/A%1/E").arg(category));
+    if (category == 13) {
+      t.SetRef(element, Prop::DataType, t.DataType(p, "V", 11));
+      ASSERT_EQ(element->GetReference(Prop::DataType, &type), S_OK);
+      EXPECT_EQ(PathOf(type.Get()), QStringLiteral("/P/V"));
+    } else {
+      t.SetRef(element, Prop::DataType, u8);
+      ASSERT_EQ(element->GetReference(Prop::DataType, &type), S_OK);
+      EXPECT_EQ(PathOf(type.Get()), QStringLiteral("/P/u8"));
+    }
+    ComPtr<ICollection> elements;
+    ASSERT_EQ(detail->GetChildrenOfKind(kind::kArrayDetail, &elements), S_OK);
+    EXPECT_EQ(Count(elements), 1);
+    EXPECT_EQ(detail->CreateChild(kind::kArrayDetail, QStringLiteral("F"), -1, &again), E_INVALIDARG) << category;
+    mr::com::TakeErrorInfo();
+  }
+  ComPtr<IElement> none;
+  EXPECT_EQ(u8->CreateChild(kind::kArrayDetail, QStringLiteral("E"), -1, &none), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
+}
+
 // Every XML path a property maps to exists below the elements of its kind in the content model.
 TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
   const struct {
@@ -161,6 +248,8 @@ TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
       {"TRIGGER-TO-SIGNAL-MAPPING", "SYSTEM-SIGNAL-REF"},
       {"MODE-SWITCH-POINT", "ADMIN-DATA/SDGS/SDG/SD"},
       {"RUNNABLE-ENTITY", "MODE-SWITCH-POINTS/MODE-SWITCH-POINT"},
+      {"APPLICATION-ARRAY-DATA-TYPE", "ELEMENT/TYPE-TREF"},
+      {"IMPLEMENTATION-DATA-TYPE", "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT"},
   };
   for (const auto& p : paths) EXPECT_TRUE(SchemaHasPath(p.tag, p.path)) << p.tag << " " << p.path;
   EXPECT_FALSE(SchemaHasPath("TRIGGER-TO-SIGNAL-MAPPING", "NO-SUCH-ELEMENT"));
