@@ -218,6 +218,7 @@ struct Model::Impl {
   HRESULT Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out);
   void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
   void ResolvePending(std::uint32_t e);       // unresolved refs that now name e's subtree
+  std::uint32_t ProjectOfComposition(std::uint32_t composition) const;
   xml::NodeId EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                          std::vector<std::uint32_t>* newElems);
   void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);

@@ -53,7 +53,15 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return out;
 }
 
-bool IsTransparentTag(std::string_view tag) { return tag == "SWC-INTERNAL-BEHAVIOR"; }
+bool IsTransparentTag(std::string_view tag) {
+  return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
+}
+// The short name a holder created on demand gets after its owner's name.
+const char* TransparentNameSuffix(std::string_view tag) {
+  if (tag == "SYSTEM-MAPPING") return "_Mapping";
+  if (tag == "ROOT-SW-COMPOSITION-PROTOTYPE") return "_Composition";
+  return "_InternalBehavior";
+}
 
 // One step of a property path: "TAG", "TAG[n]" (the n-th such child, from 1) or "TAG[@ATTR=value]".
 struct Step {
@@ -173,7 +181,7 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
       if (IsTransparentTag(seg)) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
         std::string base = nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Element");
-        mt.SetElementText(sn, base + "_InternalBehavior");
+        mt.SetElementText(sn, base + TransparentNameSuffix(seg));
         mt.Append(next, sn);
       }
       InsertChildNode(doc, cur, next);
@@ -383,6 +391,19 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
 
 // ---- create
 
+// The ECU project whose root composition prototype is typed by the composition; kNoElem: none.
+std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const {
+  for (std::uint32_t r = E(composition).firstReferrer; r != kNoElem; r = R(r).nextT) {
+    if (!R(r).alive || Tree(R(r).doc).TagName(R(r).node) != "SOFTWARE-COMPOSITION-TREF") continue;
+    for (std::uint32_t o = R(r).owner; o != 0 && o != kNoElem; o = E(o).nsParent) {
+      if (!Alive(o)) break;
+      if (E(o).kind == kind::kEcuProject) return o;
+      if (!(E(o).flags & kTransparent)) break;
+    }
+  }
+  return kNoElem;
+}
+
 HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out) {
   *out = kNoElem;
   if (parent != 0 && !Alive(parent)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The parent element was deleted."));
@@ -398,6 +419,17 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   } else if (parentKind == kind::kPackage && IsPackageableKind(kind)) {
     tag = CreationTag(kind, subKind);
     container = "ELEMENTS";
+  } else if (kind == kind::kTriggerToSignalMapping && parentKind == kind::kEcuSwComposition) {
+    // The mappings of an ECU composition live in the system mapping of its ECU project.
+    std::uint32_t project = ProjectOfComposition(parent);
+    if (project == kNoElem)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Composition %1 is the composition of no ECU project.").arg(Path(parent)));
+    parent = project;
+    parentKind = kind::kEcuProject;
+    if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
+      tag = rule->tag;
+      container = rule->container;
+    }
   } else if (kind == kind::kArrayDetail && (parentKind == kind::kDataType || IsDataTypeLike(parentKind)) &&
              (E(parent).subKind == 13 || E(parent).subKind == 14)) {
     // An array has one element: the ELEMENT of an application array, the single sub-element of

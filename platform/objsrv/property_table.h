@@ -125,4 +125,5 @@ MR_PROP(ComponentCategoryFlag2, PT_BOOL)
 MR_PROP(ComponentCategoryFlag3, PT_BOOL)
 MR_PROP(DataInterfaceFlag1, PT_BOOL)  // sender/receiver, mode and non-volatile data interfaces 70: two flags (tool data)
 MR_PROP(DataInterfaceFlag2, PT_BOOL)
+MR_PROP(RootComposition, PT_REF)     // ECU project 106: its ECU software composition (the root composition)
 #undef MR_PROP

@@ -168,7 +168,7 @@ const UnnamedRule kUnnamedRules[] = {
 };
 
 // Identifiables that hold a kind's parts without being a parent in the model.
-const char* const kTransparentTags[] = {"SWC-INTERNAL-BEHAVIOR"};
+const char* const kTransparentTags[] = {"SWC-INTERNAL-BEHAVIOR", "SYSTEM-MAPPING", "ROOT-SW-COMPOSITION-PROTOTYPE"};
 
 const char* const kCalibrationAccess[] = {"NOT-ACCESSIBLE", "READ-ONLY", "READ-WRITE", "INIT-VALUE", nullptr};
 const char* const kArgumentDirection[] = {"IN", "INOUT", "OUT", nullptr};
@@ -386,6 +386,9 @@ const PropertySpec kProps[] = {
     {kind::kServerCallPoint, Prop::CallKind, "#computed"},
     {kind::kModeSwitchPoint, Prop::ModeSwitchPointFlag, "#tool:ModeSwitchPointFlag"},
     {kind::kTriggerToSignalMapping, Prop::MappedSignal, "SYSTEM-SIGNAL-REF"},
+    {kind::kTriggerToSignalMapping, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-PORT-REF"},
+    {kind::kTriggerToSignalMapping, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
+    {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
     {kind::kDataTypeMap, Prop::MappedApplicationType, "APPLICATION-DATA-TYPE-REF"},
     {kind::kDataTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kDataElement, Prop::ExtInteger, "#tool:ExtInteger"},
@@ -459,6 +462,7 @@ const ChildRule kChildRules[] = {
     {kind::kRecordElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kImplementationRecordElement, kind::kSubRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEcuProject, kind::kObservedFile, -1, "ADMIN-DATA/SDGS", "SDG"},
+    {kind::kEcuProject, kind::kTriggerToSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS", "TRIGGER-TO-SIGNAL-MAPPING"},
     {kind::kDataTypeMappingSet, kind::kDataTypeMap, -1, "DATA-TYPE-MAPS", "DATA-TYPE-MAP"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, 0, "PROVIDED-COM-SPECS", "NONQUEUED-SENDER-COM-SPEC"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, -1, "REQUIRED-COM-SPECS", "NONQUEUED-RECEIVER-COM-SPEC"},

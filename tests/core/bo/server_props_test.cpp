@@ -6,6 +6,7 @@
 #include "core/bo/element_icons.h"
 #include "core/bo/port_queries.h"
 #include "core/bo/short_names.h"
+#include "core/bo/trigger_ports.h"
 #include "platform/objsrv/testing_model.h"
 
 namespace {
@@ -111,6 +112,26 @@ TEST(ServerProps, DataInterfaceFlagsChoosePortIcons) {
   EXPECT_EQ(cs->SetProperty(os::Prop::DataInterfaceFlag1, true), E_INVALIDARG);
   mr::com::TakeErrorInfo();
   EXPECT_EQ(GetElementImageIndex(t.Port(ct, "C", 0, cs).Get()), 24);
+}
+
+// The mapping lands in the ECU project of the composition and names the signal.
+TEST(ServerProps, TriggerToSignalMappingOfAnEcuComposition) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto project = t.Create(os::kind::kEcuProject, pkg, "Ecu");
+  auto comp = t.Create(os::kind::kEcuSwComposition, pkg, "EcuComp");
+  t.SetRef(project, os::Prop::RootComposition, comp);
+  auto tif = t.Interface(pkg, "Tif", 6);
+  auto trigger = t.Create(os::kind::kTrigger, tif, "T");
+  auto signal = t.Create(os::kind::kSignal, pkg, "Sig");
+  auto port = t.Port(comp, "Tp", 1, tif);
+  ASSERT_TRUE(CreateTriggerToSignalMapping(port.Get(), trigger.Get(), signal.Get(), comp.Get()));
+  ComPtr<os::ICollection> mappings;
+  ASSERT_EQ(project->GetChildrenOfKind(os::kind::kTriggerToSignalMapping, &mappings), S_OK);
+  ComPtr<IElement> mapping, mapped;
+  ASSERT_EQ(mappings->GetItem(1, &mapping), S_OK);
+  ASSERT_EQ(mapping->GetReference(os::Prop::MappedSignal, &mapped), S_OK);
+  EXPECT_EQ(os::KeyOf(mapped.Get()), os::KeyOf(signal.Get()));
 }
 
 }  // namespace

@@ -233,6 +233,99 @@ TEST(ObjsrvBehaviourProps, ArrayElementsAreCreatedOnce) {
   mr::com::TakeErrorInfo();
 }
 
+// Trigger-to-signal mappings of an ECU composition go into the system mapping of the ECU project
+// whose root composition it is; the mapping's parent is the project.
+TEST(ObjsrvBehaviourProps, TriggerToSignalMappingsOfAnEcuComposition) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto project = t.Create(kind::kEcuProject, p, "Ecu");
+  auto comp = t.Create(kind::kEcuSwComposition, p, "EcuComp");
+  auto other = t.Create(kind::kEcuSwComposition, p, "Loose");
+  auto tif = t.Interface(p, "Tif", 6);
+  auto trigger = t.Create(kind::kTrigger, tif, "T");
+  auto signal = t.Create(kind::kSignal, p, "Sig");
+  auto port = t.Port(comp, "Tp", 1, tif);
+  ComPtr<IElement> mapping;
+  EXPECT_EQ(comp->CreateChild(kind::kTriggerToSignalMapping, QString(), -1, &mapping), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
+  t.SetRef(project, Prop::RootComposition, comp);
+  ComPtr<IElement> root;
+  ASSERT_EQ(project->GetReference(Prop::RootComposition, &root), S_OK);
+  EXPECT_EQ(PathOf(root.Get()), QStringLiteral("/P/EcuComp"));
+  ASSERT_EQ(comp->CreateChild(kind::kTriggerToSignalMapping, QString(), -1, &mapping), S_OK);
+  ASSERT_TRUE(mapping);
+  t.SetRef(mapping, Prop::AccessedPort, port);
+  t.SetRef(mapping, Prop::AccessedElement, trigger);
+  t.SetRef(mapping, Prop::MappedSignal, signal);
+  const struct {
+    Prop prop;
+    ComPtr<IElement> target;
+  } refs[] = {{Prop::AccessedPort, port}, {Prop::AccessedElement, trigger}, {Prop::MappedSignal, signal}};
+  for (const auto& r : refs) {
+    ComPtr<IElement> back;
+    ASSERT_EQ(mapping->GetReference(r.prop, &back), S_OK) << PropertyName(r.prop);
+    EXPECT_EQ(KeyOf(back.Get()), KeyOf(r.target.Get())) << PropertyName(r.prop);
+  }
+  ComPtr<IElement> parent;
+  ASSERT_EQ(mapping->GetParent(&parent), S_OK);
+  EXPECT_EQ(KeyOf(parent.Get()), KeyOf(project.Get()));
+  ComPtr<ICollection> mappings;
+  ASSERT_EQ(project->GetChildrenOfKind(kind::kTriggerToSignalMapping, &mappings), S_OK);
+  EXPECT_EQ(Count(mappings), 1);
+  // A second mapping joins the same system mapping.
+  ComPtr<IElement> second;
+  ASSERT_EQ(comp->CreateChild(kind::kTriggerToSignalMapping, QString(), -1, &second), S_OK);
+  ASSERT_EQ(project->GetChildrenOfKind(kind::kTriggerToSignalMapping, &mappings), S_OK);
+  EXPECT_EQ(Count(mappings), 2);
+  EXPECT_EQ(other->CreateChild(kind::kTriggerToSignalMapping, QString(), -1, &second), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
+}
+
+// A loaded system: its root composition and its trigger-to-signal mappings.
+TEST(ObjsrvBehaviourProps, LoadedSystemMappings) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("s.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <TRIGGER-INTERFACE><SHORT-NAME>Tif</SHORT-NAME><TRIGGERS><TRIGGER><SHORT-NAME>T</SHORT-NAME></TRIGGER></TRIGGERS></TRIGGER-INTERFACE>
+    <SYSTEM-SIGNAL><SHORT-NAME>Sig</SHORT-NAME></SYSTEM-SIGNAL>
+    <COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>EcuComp</SHORT-NAME><CATEGORY>ECU_SW_COMPOSITION</CATEGORY><PORTS>
+      <R-PORT-PROTOTYPE><SHORT-NAME>Tp</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST="TRIGGER-INTERFACE">/P/Tif</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE>
+    </PORTS></COMPOSITION-SW-COMPONENT-TYPE>
+    <SYSTEM><SHORT-NAME>Ecu</SHORT-NAME>
+      <MAPPINGS><SYSTEM-MAPPING><SHORT-NAME>Map</SHORT-NAME><DATA-MAPPINGS>
+        <TRIGGER-TO-SIGNAL-MAPPING>
+          <SYSTEM-SIGNAL-REF DEST="SYSTEM-SIGNAL">/P/Sig</SYSTEM-SIGNAL-REF>
+          <TRIGGER-IREF><CONTEXT-PORT-REF DEST="R-PORT-PROTOTYPE">/P/EcuComp/Tp</CONTEXT-PORT-REF>
+            <TARGET-TRIGGER-REF DEST="TRIGGER">/P/Tif/T</TARGET-TRIGGER-REF></TRIGGER-IREF>
+        </TRIGGER-TO-SIGNAL-MAPPING>
+      </DATA-MAPPINGS></SYSTEM-MAPPING></MAPPINGS>
+      <ROOT-SOFTWARE-COMPOSITIONS><ROOT-SW-COMPOSITION-PROTOTYPE><SHORT-NAME>Root</SHORT-NAME>
+        <SOFTWARE-COMPOSITION-TREF DEST="COMPOSITION-SW-COMPONENT-TYPE">/P/EcuComp</SOFTWARE-COMPOSITION-TREF>
+      </ROOT-SW-COMPOSITION-PROTOTYPE></ROOT-SOFTWARE-COMPOSITIONS>
+    </SYSTEM>
+  </ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> project, comp, root;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Ecu"), &project), S_OK);
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/EcuComp"), &comp), S_OK);
+  ASSERT_EQ(project->GetReference(Prop::RootComposition, &root), S_OK);
+  EXPECT_EQ(KeyOf(root.Get()), KeyOf(comp.Get()));
+  ComPtr<ICollection> mappings;
+  ASSERT_EQ(project->GetChildrenOfKind(kind::kTriggerToSignalMapping, &mappings), S_OK);
+  ASSERT_EQ(Count(mappings), 1);
+  ComPtr<IElement> mapping, signal, port, trigger;
+  mappings->GetItem(1, &mapping);
+  ASSERT_EQ(mapping->GetReference(Prop::MappedSignal, &signal), S_OK);
+  EXPECT_EQ(PathOf(signal.Get()), QStringLiteral("/P/Sig"));
+  ASSERT_EQ(mapping->GetReference(Prop::AccessedPort, &port), S_OK);
+  EXPECT_EQ(PathOf(port.Get()), QStringLiteral("/P/EcuComp/Tp"));
+  ASSERT_EQ(mapping->GetReference(Prop::AccessedElement, &trigger), S_OK);
+  EXPECT_EQ(PathOf(trigger.Get()), QStringLiteral("/P/Tif/T"));
+  // New mappings of the composition join the existing system mapping.
+  ComPtr<IElement> added;
+  ASSERT_EQ(comp->CreateChild(kind::kTriggerToSignalMapping, QString(), -1, &added), S_OK);
+  ASSERT_EQ(project->GetChildrenOfKind(kind::kTriggerToSignalMapping, &mappings), S_OK);
+  EXPECT_EQ(Count(mappings), 2);
+}
+
 // Every XML path a property maps to exists below the elements of its kind in the content model.
 TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
   const struct {
@@ -246,6 +339,10 @@ TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
       {"PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE", "VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
       {"PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE", "DATA-PROTOTYPE-REF"},
       {"TRIGGER-TO-SIGNAL-MAPPING", "SYSTEM-SIGNAL-REF"},
+      {"TRIGGER-TO-SIGNAL-MAPPING", "TRIGGER-IREF/CONTEXT-PORT-REF"},
+      {"TRIGGER-TO-SIGNAL-MAPPING", "TRIGGER-IREF/TARGET-TRIGGER-REF"},
+      {"SYSTEM", "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS/TRIGGER-TO-SIGNAL-MAPPING"},
+      {"SYSTEM", "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
       {"MODE-SWITCH-POINT", "ADMIN-DATA/SDGS/SDG/SD"},
       {"RUNNABLE-ENTITY", "MODE-SWITCH-POINTS/MODE-SWITCH-POINT"},
       {"APPLICATION-ARRAY-DATA-TYPE", "ELEMENT/TYPE-TREF"},
