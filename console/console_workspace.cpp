@@ -122,7 +122,6 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
 
 void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) {
   files_.append(file);
-  unresolvedKnown_ = false;
   trees_.push_back(tree);
   Index(trees_.size() - 1);
 }
@@ -173,33 +172,4 @@ QList<ModelNode> ConsoleWorkspace::ComponentTypes() const {
   for (const ModelNode& m : referrables_)
     if (IsComponentTypeTag(m.Tag()) && m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
   return out;
-}
-
-const std::vector<UnresolvedReference>& ConsoleWorkspace::UnresolvedReferences() const {
-  if (unresolvedKnown_) return unresolved_;
-  unresolvedKnown_ = true;
-  std::vector<UnresolvedReference>& out = unresolved_;
-  const auto dest = Names::Intern("DEST");
-  for (std::size_t i = 0; i < trees_.size(); ++i) {
-    const DocTree& t = *trees_[i];
-    const auto& paths = paths_.value(&t);
-    std::vector<std::pair<NodeId, QString>> stack;
-    if (t.Root() != kNoNode) stack.push_back({t.Root(), QString()});
-    while (!stack.empty()) {
-      auto [n, owner] = stack.back();
-      stack.pop_back();
-      if (const auto it = paths.constFind(n); it != paths.constEnd()) owner = *it;
-      bool found = false;
-      t.Attribute(n, dest, &found);
-      if (found) {
-        const QString target = t.ElementQText(n).trimmed();
-        if (!index_.contains(target))
-          out.push_back({files_[qsizetype(i)], owner, QString::fromUtf8(t.TagName(n).data(), qsizetype(t.TagName(n).size())), target});
-        continue;
-      }
-      std::vector<NodeId> kids = t.ChildElements(n);
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, owner});
-    }
-  }
-  return unresolved_;
 }
