@@ -23,6 +23,9 @@ constexpr int kPortInterfaceMappingSet = 308;
 constexpr int kPortInterfaceMapping = 309;
 constexpr int kDataTypeMappingSet = 264;
 constexpr int kDataTypeMappingSetReference = 269;
+// The type maps of a data type mapping set are elements of their own in our server: a reference
+// from one of them is a reference from its mapping set.
+constexpr int kDataTypeMap = 361;
 
 int CountOf(ICollection* list) {
   int count = 0;
@@ -143,7 +146,8 @@ void VUnusedObjectRemover::CollectOfKind(int kind, bool omit, bool includeLocked
         if (!referrer) continue;
         int referrerKind = -1;
         ThrowIfFailed(referrer->GetModelTypeId(&referrerKind));
-        unused = referrerKind == kDataTypeMappingSet || referrerKind == kDataTypeMappingSetReference;
+        unused = referrerKind == kDataTypeMappingSet || referrerKind == kDataTypeMappingSetReference ||
+                 referrerKind == kDataTypeMap;
       }
     }
     if (unused) AddCandidate(e);
@@ -154,7 +158,7 @@ void VUnusedObjectRemover::CollectOfKind(int kind, bool omit, bool includeLocked
 // the set. A blueprint that any mapping set refers to is mapped.
 bool VUnusedObjectRemover::CollectBlueprints() {
   ComPtr<ICollection> list;
-  if (FAILED(server_->GetTopLevelElementsOfKind(kBlueprint, &list)) || !list) return false;
+  if (FAILED(server_->GetElementsOfKind(kBlueprint, &list)) || !list) return false;
   const int count = CountOf(list.Get());
   for (int i = count; i >= 1; --i) {
     ComPtr<IElement> e = ItemOf(list.Get(), i);
@@ -225,15 +229,15 @@ bool VUnusedObjectRemover::RemoveOnce() {
       ++i;
       continue;
     }
-    if (target_) target_->OnDelete(e.Get());
-    candidates_.removeAt(i);
-    candidateKeys_.remove(KeyOf(e.Get()));
     // -il includes locked elements: the lock is lifted before the deletion. A lock-protected
     // element refuses that, and the refusal ends the removal with the server's message.
     if (locked) {
       ComPtr<IPackageableElement> p = e.As<IPackageableElement>();
       ThrowIfFailed(p->SetLocked(VARIANT_FALSE));
     }
+    if (target_) target_->OnDelete(e.Get());
+    candidates_.removeAt(i);
+    candidateKeys_.remove(KeyOf(e.Get()));
     ThrowIfFailed(e->Delete());
   }
   return true;
