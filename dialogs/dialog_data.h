@@ -6,6 +6,7 @@
 // Everything the utility library reads of these classes is inline (no key function in a source
 // file), so that code below the dialogs can recognise and build dialog data without linking
 // this library.
+#include <utility>
 #include <vector>
 
 #include <QString>

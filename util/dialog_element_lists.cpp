@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "core/bo/constant_values.h"
+#include "core/bo/data_type_categories.h"
 #include "core/object/data_manager.h"
 #include "dialogs/element_dialog_data.h"
 #include "platform/com/comerror.h"
@@ -124,7 +125,7 @@ VDataItemDlgDataList CollectApplicationDataTypeDlgData(int mode) {
   ComPtr<IModel> root = WorkspaceRoot();
   if (!root) return list;
   VDataManager::ReadAccess read(root);
-  for (const auto& type : DataTypesOfCategory(root.Get(), mode == 0 ? 11 : 20)) {
+  for (const auto& type : DataTypesOfCategory(root.Get(), mode == 0 ? DataTypeCategory::kApplicationValue : DataTypeCategory::kAxis)) {
     VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get());
     if (!item) break;
     list.push_back(MakeCounted<VDataItemDlgData>(item));

@@ -30,7 +30,9 @@ TEST(PortPrototypeImage, FollowsTheLoadedPortAndInterface) {
   for (const auto& c : cases) {
     const QString id = QString::number(++n);
     auto iface = t.Interface(pkg, "If" + id, c.interfaceKind);
-    if (c.service) ASSERT_EQ(iface->SetProperty(Prop::IsService, true), S_OK);
+    if (c.service) {
+      ASSERT_EQ(iface->SetProperty(Prop::IsService, true), S_OK);
+    }
     auto port = t.Port(swc, "Port" + id, c.direction, iface);
     auto data = MakeCounted<VPortPrototypeDlgData>(GetDataManager()->CreateTypedDataItem(port.Get()), c.k);
     ASSERT_TRUE(data->Load());
