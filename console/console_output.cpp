@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "console/console_format.h"
+#include "util/format.h"
 #include "platform/com/comerror.h"
 
 namespace {
@@ -45,18 +45,18 @@ void ConsoleWrite(const QString& text) {
   std::fflush(stdout);
 }
 
-int ConsoleVPrintf(const QString& format, const QList<QVariant>& args) {
+int ConsoleVPrintf(const QString& format, const ConsoleArgs& args) {
   const QString text = FormatText(format, args);
   ConsoleWrite(text);
   return int(text.size());
 }
 
-int ConsolePrintResource(int id, const QList<QVariant>& args) {
+int ConsolePrintResource(int id, const ConsoleArgs& args) {
   return ConsoleVPrintf(LoadResourceString(id), args);
 }
 
 HRESULT ReportError(HRESULT code, const QString& text) {
-  const QVariant hr = QVariant::fromValue(quint32(code));
+  const quint32 hr = quint32(code);
   if (!text.isEmpty())
     ConsoleVPrintf(QStringLiteral("%s (code 0x%lX)\n"), {text, hr});
   else

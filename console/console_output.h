@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariant>
+#include "console/console_args.h"
 
 #include "platform/com/hresult.h"
 
@@ -28,8 +28,8 @@ QString LoadResourceString(int id);  // empty when the id has no text
 // Writes the text unchanged.
 void ConsoleWrite(const QString& text);
 // Formats and writes; returns the number of characters written.
-int ConsoleVPrintf(const QString& format, const QList<QVariant>& args = {});
-int ConsolePrintResource(int id, const QList<QVariant>& args = {});
+int ConsoleVPrintf(const QString& format, const ConsoleArgs& args = {});
+int ConsolePrintResource(int id, const ConsoleArgs& args = {});
 
 // 24220 "%s (code 0x%lX)\n" with a text, 24219 without; returns the code.
 HRESULT ReportError(HRESULT code, const QString& text);

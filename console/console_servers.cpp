@@ -1,10 +1,17 @@
 #include "console/console_servers.h"
 
 #include "platform/com/factory.h"
+#include "platform/imex/persistence.h"
+#include "platform/objsrv/init.h"
 
 QStringList MissingServers(const QStringList& wanted) {
   QStringList missing;
   for (const QString& id : wanted)
     if (!mr::com::ProgIdFactory::IsRegistered(id)) missing.append(id);
   return missing;
+}
+
+void InitConsoleServers() {
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
 }

@@ -14,3 +14,7 @@ inline constexpr const char16_t* kProgIdImportServer = u"IMEXSRVLib.ImExServer";
 
 // The ProgIDs of `wanted` that no server is registered for.
 QStringList MissingServers(const QStringList& wanted);
+
+// Registers the object server's classes and the workspace persistence of the import/export
+// layer; each console program calls it once at start.
+void InitConsoleServers();

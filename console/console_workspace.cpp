@@ -1,12 +1,10 @@
 #include "console/console_workspace.h"
 
-#include <libxml/tree.h>
-
 #include <QDir>
 #include <QFileInfo>
 
-#include "console/console_xml.h"
 #include "platform/imex/arxml_reader.h"
+#include "platform/imex/mcf_file.h"
 
 using mr::xml::DocTree;
 using mr::xml::kNoNode;
@@ -70,13 +68,9 @@ bool IsAtomicComponentTypeTag(const QString& tag) {
 }
 
 QString ConfigurationSchemaCode(const QString& mcfPath) {
-  console_xml::Document doc = console_xml::ParseFile(mcfPath);
-  _xmlNode* root = console_xml::RootElement(doc.get());
-  if (!root) return {};
-  xmlChar* v = xmlGetProp(root, reinterpret_cast<const xmlChar*>("ARSCHEMA"));
-  const QString code = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : u"21XSDREV0017"_qs;
-  xmlFree(v);
-  return code;
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  return mr::imex::ReadMcfFile(mcfPath, &mcf, &error) ? mcf.arSchema : QString();
 }
 
 bool ConfigurationNeedsConversion(const QString& mcfPath) {
@@ -87,22 +81,16 @@ bool ConfigurationNeedsConversion(const QString& mcfPath) {
 }
 
 bool ConsoleWorkspace::LoadConfiguration(const QString& mcfPath, QString* error) {
-  console_xml::Document doc = console_xml::ParseFile(mcfPath);
-  _xmlNode* root = console_xml::RootElement(doc.get());
-  if (!root || console_xml::QualifiedName(root) != u"MCF"_qs) {
-    *error = u"'"_qs + mcfPath + u"' is not a workspace configuration file."_qs;
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError readError;
+  if (!mr::imex::ReadMcfFile(mcfPath, &mcf, &readError)) {
+    *error = readError.Text();
     return false;
   }
-  name_ = console_xml::Text(console_xml::FindChildElement(root, u"NAME"_qs)).trimmed();
-  const QDir base = QFileInfo(mcfPath).absoluteDir();
+  name_ = mcf.name.trimmed();
   QStringList files;
-  for (_xmlNode* c = root->children; c; c = c->next) {
-    if (!console_xml::IsElement(c) || console_xml::BaseName(c) != u"FILEREF"_qs) continue;
-    QString file = console_xml::Text(console_xml::FindChildElement(c, u"ARXML"_qs)).trimmed();
-    if (file.isEmpty()) continue;  // records without a file are dropped
-    file.replace(u'\\', u'/');
-    files.append(QDir::cleanPath(base.absoluteFilePath(file)));
-  }
+  for (const mr::imex::McfFileRef& r : mcf.fileRefs)
+    if (!r.arxml.trimmed().isEmpty()) files.append(mr::imex::ResolveMcfPath(mcfPath, r.arxml.trimmed()));
   return LoadFiles(files, error);
 }
 
@@ -122,7 +110,6 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
 
 void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) {
   files_.append(file);
-  unresolvedKnown_ = false;
   trees_.push_back(tree);
   Index(trees_.size() - 1);
 }
@@ -173,33 +160,4 @@ QList<ModelNode> ConsoleWorkspace::ComponentTypes() const {
   for (const ModelNode& m : referrables_)
     if (IsComponentTypeTag(m.Tag()) && m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
   return out;
-}
-
-const std::vector<UnresolvedReference>& ConsoleWorkspace::UnresolvedReferences() const {
-  if (unresolvedKnown_) return unresolved_;
-  unresolvedKnown_ = true;
-  std::vector<UnresolvedReference>& out = unresolved_;
-  const auto dest = Names::Intern("DEST");
-  for (std::size_t i = 0; i < trees_.size(); ++i) {
-    const DocTree& t = *trees_[i];
-    const auto& paths = paths_.value(&t);
-    std::vector<std::pair<NodeId, QString>> stack;
-    if (t.Root() != kNoNode) stack.push_back({t.Root(), QString()});
-    while (!stack.empty()) {
-      auto [n, owner] = stack.back();
-      stack.pop_back();
-      if (const auto it = paths.constFind(n); it != paths.constEnd()) owner = *it;
-      bool found = false;
-      t.Attribute(n, dest, &found);
-      if (found) {
-        const QString target = t.ElementQText(n).trimmed();
-        if (!index_.contains(target))
-          out.push_back({files_[qsizetype(i)], owner, QString::fromUtf8(t.TagName(n).data(), qsizetype(t.TagName(n).size())), target});
-        continue;
-      }
-      std::vector<NodeId> kids = t.ChildElements(n);
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, owner});
-    }
-  }
-  return unresolved_;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The model the console tools work on until the object server serves it: the AUTOSAR XML files
-// of a workspace configuration file (or given one by one), read into document trees, with every
-// referrable element indexed by its AUTOSAR path.
+// The generator's view of the object server's documents: the system-information file is built by
+// walking the AUTOSAR XML trees, so referrable elements are indexed by their AUTOSAR path down to
+// their tree nodes (the server answers elements, not nodes). Look-ups that need no node (unresolved
+// references, elements by path for checks) go to the server. The benchmark also reads a
+// configuration file into it directly.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,13 +34,6 @@ struct ModelNode {
   QString Attribute(std::string_view name) const;
 };
 
-struct UnresolvedReference {
-  QString file;
-  QString referrer;  // AUTOSAR path of the nearest referrable owner
-  QString tag;       // the reference element
-  QString target;    // the path that resolves to nothing
-};
-
 class ConsoleWorkspace {
  public:
   // Reads a workspace configuration file and every file it names. False with `error` set
@@ -58,8 +53,6 @@ class ConsoleWorkspace {
   QList<ModelNode> ElementsOfTag(const QString& tag) const;
   // Every component type (atomic and composition), in file order.
   QList<ModelNode> ComponentTypes() const;
-  // Computed once per loaded model.
-  const std::vector<UnresolvedReference>& UnresolvedReferences() const;
 
  private:
   void Index(std::size_t fileIndex);
@@ -71,8 +64,6 @@ class ConsoleWorkspace {
   QHash<QString, ModelNode> index_;
   QHash<const mr::xml::DocTree*, QHash<mr::xml::NodeId, QString>> paths_;
   QList<ModelNode> referrables_;
-  mutable std::vector<UnresolvedReference> unresolved_;
-  mutable bool unresolvedKnown_ = false;
 };
 
 // The AUTOSAR schema code of a workspace configuration file ("431"); the file type's default

@@ -1,6 +1,5 @@
 #include "console/object_server_check.h"
 
-#include "console/console_persistence.h"
 #include "console/console_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/com/factory.h"
@@ -13,7 +12,6 @@
 using mr::com::ComPtr;
 
 ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const QString& projectAssistantPath) {
-  console_servers::InitConsoleServers();
   ObjectServerConnection c;
   mr::com::ThrowIfFailed(
       mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &c.model));
@@ -30,7 +28,6 @@ void ObjectServerConnection::ShareDocuments(ConsoleWorkspace* workspace) const {
 }
 
 ObjectServerConnection LoadFilesInObjectServer(const QStringList& files) {
-  console_servers::InitConsoleServers();
   std::vector<mr::imex::LoadedDocument> docs;
   mr::imex::ReadError error;
   if (!mr::imex::LoadArxmlFiles(files, &docs, &error)) mr::com::ThrowComError(MR_E_FILE_FORMAT, error.Text());

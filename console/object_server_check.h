@@ -24,7 +24,8 @@ struct ObjectServerConnection {
   void ShareDocuments(ConsoleWorkspace* workspace) const;
 };
 
-// Creates the object server by ProgID and opens the workspace; a failure throws ComError.
+// Creates the object server by ProgID and opens the workspace through the registered persistence
+// (InitConsoleServers at start-up); a failure throws ComError.
 ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const QString& projectAssistantPath);
 
 // Reads AUTOSAR XML files into a new model of the object server; a failure throws ComError.

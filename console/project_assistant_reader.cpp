@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "console/console_format.h"
+#include "util/format.h"
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/console_xml.h"
@@ -39,7 +39,7 @@ void VProjectAssistantFileReader::Clear() {
   variantSetFile_.clear();
 }
 
-HRESULT VProjectAssistantFileReader::Report(int id, HRESULT code, const QList<QVariant>& args) {
+HRESULT VProjectAssistantFileReader::Report(int id, HRESULT code, const ConsoleArgs& args) {
   // The banner goes first when the program prints through its driver.
   if (output_) output_(0, {});
   ReportError(code, FormatText(LoadResourceString(id), args));
@@ -62,7 +62,7 @@ HRESULT VProjectAssistantFileReader::Read(const QString& path) {
   if (!doc) {
     // 1027: parser error in a file.
     return Report(1027, kParseError,
-                  {QVariant::fromValue(quint32(kParseError)), projectFilePath_,
+                  {quint32(kParseError), projectFilePath_,
                    QStringLiteral("The file cannot be read or is not well-formed XML."), 0, 0});
   }
   _xmlNode* root = RootElement(doc.get());

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include "console/console_args.h"
 
 #include "platform/com/hresult.h"
 
@@ -13,7 +13,7 @@ class VProjectAssistantFileReader {
  public:
   // Called before each message is reported (the tools print their banner there); messages are
   // the program's string-table texts, reported through ReportError.
-  using MessageOutput = std::function<void(int id, const QList<QVariant>& args)>;
+  using MessageOutput = std::function<void(int id, const ConsoleArgs& args)>;
   explicit VProjectAssistantFileReader(MessageOutput output = {});
 
   void Clear();
@@ -35,7 +35,7 @@ class VProjectAssistantFileReader {
   QString ResolvePath(const QString& path, bool folder) const;
 
  private:
-  HRESULT Report(int id, HRESULT code, const QList<QVariant>& args);
+  HRESULT Report(int id, HRESULT code, const ConsoleArgs& args);
 
   MessageOutput output_;
   QString projectFilePath_;

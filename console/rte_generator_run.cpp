@@ -51,7 +51,7 @@ bool BuildRteGeneratorCommand(const RteGeneratorCall& call, QString* program, QS
 }
 
 bool RunRteGenerator(const RteGeneratorCall& call,
-                     const std::function<void(int, const QList<QVariant>&)>& printResource) {
+                     const std::function<void(int, const ConsoleArgs&)>& printResource) {
   QString program, text;
   QStringList arguments;
   if (!BuildRteGeneratorCommand(call, &program, &arguments, &text)) {

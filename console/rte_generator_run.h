@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include "console/console_args.h"
 
 struct RteGeneratorCall {
   QString generatorFolder;        // ends with "/"
@@ -32,4 +32,4 @@ bool BuildRteGeneratorCommand(const RteGeneratorCall& call, QString* program, QS
 // generator ran and its exit code counts as success: 1 means it reported its own errors, 255 (and
 // a crash) is message 1023; any other code is success.
 bool RunRteGenerator(const RteGeneratorCall& call,
-                     const std::function<void(int id, const QList<QVariant>& args)>& printResource);
+                     const std::function<void(int id, const ConsoleArgs& args)>& printResource);

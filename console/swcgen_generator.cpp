@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSet>
 
-#include "console/console_format.h"
+#include "util/format.h"
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/swcgen_exit_codes.h"
@@ -59,12 +59,12 @@ void VGenerator::PrintBanner() {
                  {GetBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"))});
 }
 
-void VGenerator::Print(const QString& format, const QList<QVariant>& args) {
+void VGenerator::Print(const QString& format, const ConsoleArgs& args) {
   PrintBanner();
   ConsoleVPrintf(format, args);
 }
 
-void VGenerator::PrintResource(int id, const QList<QVariant>& args) {
+void VGenerator::PrintResource(int id, const ConsoleArgs& args) {
   PrintBanner();
   ConsolePrintResource(id, args);
 }
@@ -102,7 +102,7 @@ QString VGenerator::BuildUsedLibrariesText() const {
       "------------------------------|----------|--------------|------\n");
 }
 
-bool VGenerator::Refuse(int id, const QList<QVariant>& args) {
+bool VGenerator::Refuse(int id, const ConsoleArgs& args) {
   PrintResource(id, args);
   PrintUsage();
   return false;
@@ -238,7 +238,7 @@ bool VGenerator::HandleOption(const QString& name, const QString& value) {
 
 bool VGenerator::CheckParameters() {
   const Job& j = job_;
-  auto fail = [&](int id, const QList<QVariant>& args) { return Refuse(id, args); };
+  auto fail = [&](int id, const ConsoleArgs& args) { return Refuse(id, args); };
   if (j.sourceKind == kSourceNone) {
     Print(QStringLiteral("Missing data source for generation."));
     PrintUsage();

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include "console/console_args.h"
 
 #include "console/swcgen_job.h"
 
@@ -22,8 +22,8 @@ class VGenerator {
   bool CheckParameters();
 
   void PrintUsage();
-  void Print(const QString& format, const QList<QVariant>& args = {});
-  void PrintResource(int id, const QList<QVariant>& args = {});
+  void Print(const QString& format, const ConsoleArgs& args = {});
+  void PrintResource(int id, const ConsoleArgs& args = {});
   void PrintBanner();
   void PrintTimeStamp(bool finished);
 
@@ -39,7 +39,7 @@ class VGenerator {
   static bool IsOptionArgument(const QString& arg);
 
  private:
-  bool Refuse(int id, const QList<QVariant>& args);
+  bool Refuse(int id, const ConsoleArgs& args);
   bool HandleOption(const QString& name, const QString& value);
 
   Job job_;

@@ -150,7 +150,7 @@ class Runner {
         call.perlParameters = PerlParameters();
         call.generatorArguments = {u"-j"_qs, file};
         call.workingDirectory = QDir::tempPath();
-        result = RunRteGenerator(call, [this](int id, const QList<QVariant>& a) { gen_.PrintResource(id, a); });
+        result = RunRteGenerator(call, [this](int id, const ConsoleArgs& a) { gen_.PrintResource(id, a); });
         // A failed generator run counts as one error; the generator has printed its own.
         if (!result) ++errorCount_;
         if (!rteIniFound_) QFile::remove(file);
@@ -239,7 +239,7 @@ class Runner {
 
   bool LoadProjectAssistant(QStringList* files) {
     if (job_.projectAssistantFile.isEmpty()) return true;
-    VProjectAssistantFileReader reader([this](int, const QList<QVariant>&) { gen_.PrintBanner(); });
+    VProjectAssistantFileReader reader([this](int, const ConsoleArgs&) { gen_.PrintBanner(); });
     if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
       gen_.PrintResource(106, {job_.projectAssistantFile});
       return false;

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "console/console_format.h"
+#include "util/format.h"
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/project_assistant_reader.h"
@@ -92,12 +92,12 @@ void VGenerator::PrintBanner() {
   ConsoleVPrintf(QStringLiteral("\n%s\n"), {banner});
 }
 
-void VGenerator::Print(const QString& format, const QList<QVariant>& args) {
+void VGenerator::Print(const QString& format, const ConsoleArgs& args) {
   PrintBanner();
   ConsoleVPrintf(format, args);
 }
 
-void VGenerator::PrintResource(int id, const QList<QVariant>& args) {
+void VGenerator::PrintResource(int id, const ConsoleArgs& args) {
   PrintBanner();
   ConsolePrintResource(id, args);
 }
@@ -129,7 +129,7 @@ QString VGenerator::GetToolSuiteVersionText() const {
 
 QString VGenerator::BuildUsedLibrariesText() const { return LoadResourceString(1020); }
 
-bool VGenerator::Refuse(int id, const QList<QVariant>& args) {
+bool VGenerator::Refuse(int id, const ConsoleArgs& args) {
   PrintResource(id, args);
   PrintUsage();
   return false;
@@ -140,7 +140,7 @@ bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* works
     *workspacePath = path;
     return true;
   }
-  VProjectAssistantFileReader reader([this](int, const QList<QVariant>&) { PrintBanner(); });
+  VProjectAssistantFileReader reader([this](int, const ConsoleArgs&) { PrintBanner(); });
   if (reader.Read(MakeAbsolutePath(path)) != S_OK) return false;
   *workspacePath = reader.GetWorkspacePath();
   return true;

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include "console/console_args.h"
 
 #include "console/wspchecker_job.h"
 
@@ -21,8 +21,8 @@ class VGenerator {
   bool ResolveProjectAssistantFile(const QString& path, QString* workspacePath);
 
   void PrintUsage();
-  void Print(const QString& format, const QList<QVariant>& args = {});
-  void PrintResource(int id, const QList<QVariant>& args = {});
+  void Print(const QString& format, const ConsoleArgs& args = {});
+  void PrintResource(int id, const ConsoleArgs& args = {});
   void PrintBanner();
   void PrintTimeStamp(bool finished);
   QString GetToolSuiteVersionText() const;
@@ -34,7 +34,7 @@ class VGenerator {
   static bool IsOptionArgument(const QString& arg);
 
  private:
-  bool Refuse(int id, const QList<QVariant>& args);
+  bool Refuse(int id, const ConsoleArgs& args);
   bool ParseKinds(const QString& value, bool included);
 
   Job job_;

@@ -1,12 +1,13 @@
 #include "console/wspchecker_run.h"
 
 #include "console/check_report.h"
-#include "console/console_format.h"
-#include "console/console_workspace.h"
+#include "util/format.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_generator.h"
 #include "console/object_server_check.h"
 #include "console/console_output.h"
+#include "console/unused_object_remover.h"
+#include "core/bo/element_display_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 
@@ -14,9 +15,18 @@ namespace wspchecker {
 
 namespace {
 
-class Runner {
+class Runner final : public IDeleteNotification {
  public:
   explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
+
+  void OnDelete(mr::objsrv::IElement* element) override {
+    int kind = -1;
+    element->GetModelTypeId(&kind);
+    QString name;
+    GetElementDisplayName(element, 1, &name);
+    gen_.PrintResource(107, {GetKindName(kind), name});
+  }
+  void OnPassFinished() override { gen_.Print(QStringLiteral("\n")); }
 
   bool Connect() {
     try {
@@ -59,9 +69,9 @@ class Runner {
  private:
   bool CheckUnresolvedReferences() {
     if (!job_.ensureResolvableReferences) return true;
-    server_.ShareDocuments(&workspace_);
-    const std::vector<UnresolvedReference>& list = workspace_.UnresolvedReferences();
-    if (list.empty()) {
+    QList<mr::objsrv::UnresolvedReference> list;
+    mr::com::ThrowIfFailed(server_.model->GetUnresolvedReferences(&list));
+    if (list.isEmpty()) {
       gen_.PrintResource(1031);
       return true;
     }
@@ -72,18 +82,23 @@ class Runner {
     }
     QString text;
     int number = 1;
-    for (auto it = list.rbegin(); it != list.rend(); ++it, ++number)
+    for (auto it = list.crbegin(); it != list.crend(); ++it, ++number)
       text += FormatText(QStringLiteral("\n%d.\n  Reference:  %s\n  Owner:      %s\n  Owner type: %s\n  File:       %s\n"),
-                         {number, it->target, it->referrer, it->tag, it->file});
+                         {number, it->path, it->ownerPath, it->ownerKindName, it->file});
     gen_.PrintResource(1033, {text});
     return false;
   }
 
   bool RunCheck() {
     if (job_.removeUnused) {
-      gen_.Print(QStringLiteral("\n[error]   Removing unused objects (-ru) needs the object server, which this build does not have yet.\n"));
-      saveAllowed_ = false;
-      return false;
+      mr::objsrv::IModel* model = server_.model.Get();
+      mr::com::ThrowIfFailed(model->SetAccessState(mr::objsrv::kAccessNone, -1));
+      mr::com::ThrowIfFailed(model->SetAccessState(mr::objsrv::kAccessWrite, -1));
+      VUnusedObjectRemover remover(server_.model, this, job_.kindsToProcess,
+                                   {job_.iterativeRemoval, job_.includeLocked, job_.omitMappingSetReferences});
+      const bool removed = remover.Run();
+      mr::com::ThrowIfFailed(model->SetAccessState(mr::objsrv::kAccessNone, -1));
+      if (!removed) return false;
     }
     const QString name = job_.ModelObjectName();
     if (name.isEmpty()) return true;
@@ -127,7 +142,7 @@ class Runner {
 
   void ReportMessages() {
     for (const GeneratorMessage& m : messages_) {
-      gen_.PrintResource(1013, {SeverityLabel(m.level), m.id, m.description});
+      gen_.PrintResource(1013, {SeverityLabel(m.level), QString::number(m.id), m.description});
       if (job_.verbose) gen_.PrintResource(1015, {m.help});
     }
     gen_.PrintTimeStamp(true);
@@ -142,7 +157,6 @@ class Runner {
 
   VGenerator& gen_;
   const Job& job_;
-  ConsoleWorkspace workspace_;
   ObjectServerConnection server_;
   mr::com::ComPtr<mr::objsrv::IElement> object_;
   QList<GeneratorMessage> messages_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/element_dialog_data.h"
 #include "util/format.h"
 
 QString GetCompuMethodCategoryText(int category) {
@@ -10,6 +11,14 @@ QString GetCompuMethodCategoryText(int category) {
       QStringLiteral("ScaleLinear"),          QStringLiteral("TextTable"),
       QStringLiteral("ScaleLinearTextTable"), QStringLiteral("BitfieldTextTable")};
   return category >= 0 && category < 6 ? texts[category] : QString();
+}
+
+int GetPortPrototypeImageIndex(VDialogData* data) {
+  if (auto* port = dynamic_cast<VPortPrototypeDlgData*>(data))
+    return PortPrototypeImageIndex(port->GetInterfaceCategory(), port->GetServiceFlag(), port->GetKind1Or5Flag(),
+                                   port->GetKind4Flag(), port->GetKind6Flag(), port->GetDirectionCode() != 0);
+  if (dynamic_cast<VServiceNeedsDlgData*>(data)) return kServiceNeedsImageIndex;
+  return -1;
 }
 
 QString GetRteEventKindText(int id) {

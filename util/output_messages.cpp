@@ -1,6 +1,7 @@
 #include "util/output_messages.h"
 
 #include "platform/com/comerror.h"
+#include "util/message_box_runner.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
 
@@ -38,4 +39,12 @@ void RaiseComErrorFormattedV(int stringId, HRESULT hr, const std::vector<FormatA
 
 void RaiseComErrorFormatted(int stringId, HRESULT hr, std::initializer_list<FormatArg> args) {
   RaiseComErrorFormattedV(stringId, hr, std::vector<FormatArg>(args));
+}
+
+void ReportComError(const mr::com::ComError& error) {
+  const QString& description = error.Description();
+  if (description.isEmpty())
+    ShowErrorText(FormatText(QStringLiteral("An unspecified error occurred (code 0x%lX)\n"), {error.Error()}));
+  else
+    ShowErrorText(FormatText(QStringLiteral("%s (code 0x%lX)\n"), {description, error.Error()}));
 }

@@ -9,6 +9,10 @@
 #include "platform/com/hresult.h"
 #include "util/format.h"
 
+namespace mr::com {
+class ComError;
+}
+
 // The text as it stands (no line end added), into the action view.
 void WriteOutputMessage(int categoryFlag, const QString& text);
 // The format filled with the arguments, cut to 2047 characters.
@@ -26,3 +30,7 @@ void WriteOutputMessageIdV(int categoryFlag, int stringId, const std::vector<For
                                          std::initializer_list<FormatArg> args = {});
 [[noreturn]] void RaiseComErrorFormattedV(int stringId, HRESULT hr,
                                           const std::vector<FormatArg>& args);
+
+// Shows a caught COM error in an error box: "<description> (code 0x<code>)", or, when the error
+// has no description, "An unspecified error occurred (code 0x<code>)".
+void ReportComError(const mr::com::ComError& error);

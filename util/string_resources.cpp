@@ -25,6 +25,24 @@ QHash<int, QString>& Table() {
          "Wrong version of DLL '%s': %s\n\nVersion %u.%u is required.\n\nPlease use the "
          "Installation Manager to activate this installation!"},
         {32867, "Format error in registry version entry for DLL:   %s"},
+        // Texts of the core object layer's commands.
+        {3065, "Please confirm the deletion of <%s>."},
+        {3085, "&Open..."},
+        {3601, "&Paste\tCtrl+V"},
+        {6094, "Please confirm the deletion of:%s"},
+        {6142, "%s <%s> is inconsistent and cannot be exported.\nReason:\n%s %d: %S"},
+        {6151, "%s <%s> is inconsistent.\nExport anyway?"},
+        {6563, "Maximum(%d) editor count  has been reached. Please close an editor to start editing a new item."},
+        {6699, "The object %s cannot be locked. The object is read-only.\n"},
+        {6700, "The object %s cannot be unlocked. The object is read-only.\n"},
+        {6701, "Some objects have not been locked. For details see the Action Log."},
+        {6702, "Some objects have not been unlocked. For details see the Action Log."},
+        {8273, "No exportable item selected."},
+        {16160, "Select All"},
+        {16384, "Please confirm the deletion."},
+        {40216, "Please apply the changes before editing the Admin Data."},
+        {57499, "Show In..."},
+        {57501, "No 'Show In' destination available"},
     };
     for (const auto& [id, text] : builtIn) t.insert(id, QString::fromUtf8(text));
     return t;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "console/console_output.h"
+#include "console/console_servers.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_run.h"
 #include "platform/com/comerror.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication app(argc, argv);
+  InitConsoleServers();
   QStringList args = app.arguments();
   args.removeFirst();
   int exitCode = wspchecker::kExitFailure;

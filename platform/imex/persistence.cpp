@@ -167,10 +167,13 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   // Paths in the workspace file stay relative to it; when it moves they are kept as written.
   QString settingsRel = mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(st.mcfPath) : mcf.profileSettings;
   if (moving && settingsRel == DefaultSettingsFileName(st.mcfPath)) settingsRel = DefaultSettingsFileName(mcfPath);
-  mcf.profileSettings = settingsRel;
   const QString settingsPath = ResolveMcfPath(mcfPath, settingsRel);
   const QByteArray settingsText = SettingsTextOf(model);
-  const bool writeSettings = moving || settingsText != st.settingsText;
+  const bool writeSettings = (moving || settingsText != st.settingsText) &&
+                             !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath));
+  // A workspace file without a settings entry gets one only when there are settings to keep,
+  // so an unchanged workspace is never rewritten.
+  if (!mcf.profileSettings.isEmpty() || writeSettings) mcf.profileSettings = settingsRel;
   const bool writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
 
   for (const auto& [target, doc] : writes) {
@@ -180,7 +183,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     QString err;
     if (!WriteFileAtomically(target, text.data(), text.size(), &err)) return Fail(MR_E_FILE_WRITE, err);
   }
-  if (writeSettings && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath))) {
+  if (writeSettings) {
     QString err;
     if (!WriteFileAtomically(settingsPath, settingsText.constData(), static_cast<std::size_t>(settingsText.size()), &err))
       return Fail(MR_E_FILE_WRITE, err);

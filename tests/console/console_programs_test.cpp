@@ -51,7 +51,6 @@ TEST(ConsolePrograms, Table) {
         u"1 Errors\n0 Warnings"_qs}},
       {"unknown model object", u"MRWspChecker"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"Nope"_qs}, 1,
        {u"Model object <Nope> of command line parameter -m is invalid."_qs}},
-      {"remove unused is refused", u"MRWspChecker"_qs, {u"-d"_qs, kDemo, u"-ru"_qs, u"-s"_qs}, 1, {u"-ru"_qs}},
       {"no -m with several component types", u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
        {u"more than one ComponentTypes"_qs}},
       {"composition is no generation object", u"MRSwcGen"_qs,

@@ -23,9 +23,9 @@ QString ReadAll(const QString& path) {
 
 struct Printed {
   QList<int> ids;
-  QList<QList<QVariant>> args;
+  QList<ConsoleArgs> args;
   auto sink() {
-    return [this](int id, const QList<QVariant>& a) {
+    return [this](int id, const ConsoleArgs& a) {
       ids.append(id);
       args.append(a);
     };
@@ -84,7 +84,7 @@ TEST(RteGeneratorRun, PerlScriptExitCodes) {
     EXPECT_EQ(ReadAll(log), u"-CA\n-w\n-I\nlib\n"_qs + dir.filePath(u"gen/Scripts/PelorianSwcGen.pl"_qs) +
                                 u"\n7\n-j\n/tmp/sys info.json\n"_qs);
     if (c.code == 255) {
-      EXPECT_TRUE(printed.args[0][0].toString().startsWith(u'"' + dir.filePath(u"perl/perl"_qs) + u"\" -CA -w -I lib"_qs));
+      EXPECT_TRUE(printed.args[0][0].text().startsWith(u'"' + dir.filePath(u"perl/perl"_qs) + u"\" -CA -w -I lib"_qs));
     }
   }
 }
@@ -110,7 +110,7 @@ TEST(RteGeneratorRun, MissingGeneratorAndInterpreter) {
   Printed none;
   EXPECT_FALSE(RunRteGenerator(call, none.sink()));
   EXPECT_EQ(none.ids, QList<int>({1022}));
-  EXPECT_EQ(none.args[0][0].toString(), dir.path() + u"/PelorianSwcGen"_qs);
+  EXPECT_EQ(none.args[0][0].text(), dir.path() + u"/PelorianSwcGen"_qs);
 
   QDir(dir.path()).mkpath(u"Scripts"_qs);
   { QFile s(dir.filePath(u"Scripts/PelorianSwcGen.pl"_qs)); ASSERT_TRUE(s.open(QIODevice::WriteOnly)); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "output_sink.h"
+#include "scripted_runner.h"
 #include "platform/com/comerror.h"
 #include "test_app.h"
 #include "util/gui/launch_program.h"
@@ -54,6 +55,18 @@ TEST(OutputMessages, RaisedComErrorCarriesFormattedDescription) {
     EXPECT_EQ(e.Error(), E_INVALIDARG);
     EXPECT_TRUE(e.Description().isEmpty());
   }
+}
+
+TEST(OutputMessages, ReportedComErrorShowsDescriptionOrGenericText) {
+  ScriptedRunner runner;
+  ReportComError(mr::com::ComError(E_INVALIDARG, "The name is not valid."));
+  ReportComError(mr::com::ComError(MR_E_NOT_FOUND));
+  ReportComError(mr::com::ComError(static_cast<HRESULT>(0x1), ""));
+  ASSERT_EQ(runner.boxes.size(), 3u);
+  EXPECT_EQ(runner.boxes[0].text, "The name is not valid. (code 0x80070057)\n");
+  EXPECT_EQ(runner.boxes[1].text, "An unspecified error occurred (code 0xC0500012)\n");
+  EXPECT_EQ(runner.boxes[2].text, "An unspecified error occurred (code 0x1)\n");
+  for (const auto& box : runner.boxes) EXPECT_EQ(box.flags & MB_ICONERROR, MB_ICONERROR);
 }
 
 TEST(LaunchProgram, ReportsStartFailuresAndWaits) {

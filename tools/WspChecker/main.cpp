@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include "console/check_report.h"
+#include "console/console_servers.h"
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
@@ -71,6 +72,7 @@ int Run(const QStringList& args) {
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication app(argc, argv);
+  InitConsoleServers();
   try {
     QStringList args = app.arguments();
     args.removeFirst();

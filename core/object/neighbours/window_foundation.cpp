@@ -42,28 +42,6 @@ int RunModal(const VModalRequest& request) {
   return IDCANCEL;
 }
 
-QString LoadResourceString(int id) {
-  static const QHash<int, QString> texts = {
-      {3065, QStringLiteral("Please confirm the deletion of <%s>.")},
-      {3085, QStringLiteral("&Open...")},
-      {3601, QStringLiteral("&Paste\tCtrl+V")},
-      {6094, QStringLiteral("Please confirm the deletion of:%s")},
-      {6142, QStringLiteral("%s <%s> is inconsistent and cannot be exported.\nReason:\n%s %d: %S")},
-      {6151, QStringLiteral("%s <%s> is inconsistent.\nExport anyway?")},
-      {6563, QStringLiteral("Maximum(%d) editor count  has been reached. Please close an editor to start editing a new item.")},
-      {6699, QStringLiteral("The object %s cannot be locked. The object is read-only.\n")},
-      {6700, QStringLiteral("The object %s cannot be unlocked. The object is read-only.\n")},
-      {6701, QStringLiteral("Some objects have not been locked. For details see the Action Log.")},
-      {6702, QStringLiteral("Some objects have not been unlocked. For details see the Action Log.")},
-      {8273, QStringLiteral("No exportable item selected.")},
-      {16160, QStringLiteral("Select All")},
-      {16384, QStringLiteral("Please confirm the deletion.")},
-      {40216, QStringLiteral("Please apply the changes before editing the Admin Data.")},
-      {57499, QStringLiteral("Show In...")},
-      {57501, QStringLiteral("No 'Show In' destination available")},
-  };
-  return texts.value(id);
-}
 
 QString FormatResourceText(const QString& format, const QStringList& args) {
   static const QRegularExpression placeholder(QStringLiteral("%(%|l?s|S|ws|l?d|I64d)"));

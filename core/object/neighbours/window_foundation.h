@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/object/model_fwd.h"
+#include "util/string_resources.h"  // LoadResourceString
 
 using VWindowHandle = void*;
 
@@ -44,8 +45,7 @@ using VModalRunner = std::function<int(const VModalRequest&)>;
 VModalRunner SetModalRunner(VModalRunner runner);
 int RunModal(const VModalRequest& request);
 
-// The texts of this layer by string id; empty for an unknown id.
-QString LoadResourceString(int id);
+// The texts by string id are the program's string table (util/string_resources.h).
 // Fills the printf-style placeholders (%s, %S, %ls, %d, %ld) in order with the arguments.
 QString FormatResourceText(const QString& format, const QStringList& args);
 

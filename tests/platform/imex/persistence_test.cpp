@@ -92,6 +92,28 @@ TEST_F(Persistence, OpenIndexesEveryFileAndUnchangedSaveWritesNothing) {
   EXPECT_EQ(ws.Snapshot(), before);
 }
 
+TEST_F(Persistence, WorkspaceFileWithoutSettingsEntryGetsOneOnlyWhenThereAreSettings) {
+  Workspace ws({"components.arxml"});
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
+  m.profileSettings.clear();
+  QString err;
+  ASSERT_TRUE(SaveMcfFile(m, ws.mcf, &err)) << err.toStdString();
+
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const auto before = ws.Snapshot();
+  EXPECT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ws.Snapshot(), before);  // neither the workspace file nor a settings file written
+
+  int wrote = 0;
+  ASSERT_EQ(model->WriteSetting(QStringLiteral("MISC"), QStringLiteral("Key"), QStringLiteral("Value"), &wrote), S_OK);
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
+  EXPECT_EQ(m.profileSettings, QStringLiteral("W.settings.ini"));
+  EXPECT_TRUE(ReadAll(ws.dir.filePath(QStringLiteral("W.settings.ini"))).contains("Key=Value"));
+}
+
 TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
   Workspace ws({"components.arxml", "interfaces.arxml"});
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);

@@ -1,0 +1,108 @@
+#pragma once
+// The dialog data of the constant, port prototype and service-needs dialogs, in the least form
+// that the dialog framework's own users (selection lists, reference checks, row images) need.
+// Inline for the same reason as dialog_data.h.
+#include "dialogs/dialog_data.h"
+
+// An array constant: one dialog data per array element, in element order.
+class VArrayConstant4DlgData : public VDataItemDlgData {
+ public:
+  using VDataItemDlgData::VDataItemDlgData;
+  VDialogDataList& GetElementList() { return elements_; }
+  const VDialogDataList& GetElementList() const { return elements_; }
+
+ private:
+  VDialogDataList elements_;
+};
+
+// A record constant: one dialog data per record element, in element order.
+class VRecordConstant4DlgData : public VDataItemDlgData {
+ public:
+  using VDataItemDlgData::VDataItemDlgData;
+  VDialogDataList& GetElementList() { return elements_; }
+  const VDialogDataList& GetElementList() const { return elements_; }
+
+ private:
+  VDialogDataList elements_;
+};
+
+// A reference constant: the dialog data of the constant it refers to (null when none is chosen).
+class VReferenceConstantDlgData : public VDataItemDlgData {
+ public:
+  using VDataItemDlgData::VDataItemDlgData;
+  const VSmartPtr<VDataItemDlgData>& GetReferencedConstant() const { return referenced_; }
+  void SetReferencedConstant(VSmartPtr<VDataItemDlgData> referenced) { referenced_ = std::move(referenced); }
+
+ private:
+  VSmartPtr<VDataItemDlgData> referenced_;
+};
+
+// One element of an array constant; its value is the nested dialog data.
+class VArrayElementConstant4DlgData : public VDialogData {
+ public:
+  explicit VArrayElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr) : value_(std::move(value)) {}
+  const VSmartPtr<VDialogData>& GetValue() const { return value_; }
+  void SetValue(VSmartPtr<VDialogData> value) { value_ = std::move(value); }
+
+ private:
+  VSmartPtr<VDialogData> value_;
+};
+
+// One element of a record constant; its value is the nested dialog data.
+class VRecordElementConstant4DlgData : public VDialogData {
+ public:
+  explicit VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr) : value_(std::move(value)) {}
+  const VSmartPtr<VDialogData>& GetValue() const { return value_; }
+  void SetValue(VSmartPtr<VDialogData> value) { value_ = std::move(value); }
+
+ private:
+  VSmartPtr<VDialogData> value_;
+};
+
+// A port prototype, with what its load reads from the port and its interface.
+class VPortPrototypeDlgData : public VDataItemDlgData {
+ public:
+  // interfaceCategory: 0, 1 or 2, as the list that shows the port chooses it.
+  VPortPrototypeDlgData(VSmartPtr<VDataItem> item, int interfaceCategory, VSmartPtr<VDataItem> context = nullptr)
+      : VDataItemDlgData(std::move(item), std::move(context)), interfaceCategory_(interfaceCategory) {}
+
+  int GetInterfaceCategory() const { return interfaceCategory_; }
+  // The interface is a service interface.
+  bool GetServiceFlag() const { return serviceFlag_; }
+  // The interface's kind code is 1 or 5.
+  bool GetKind1Or5Flag() const { return kind1Or5_; }
+  // The interface's kind code is 4.
+  bool GetKind4Flag() const { return kind4_; }
+  // The interface's kind code is 6.
+  bool GetKind6Flag() const { return kind6_; }
+  // The port's direction code as the model reports it (0 providing).
+  int GetDirectionCode() const { return direction_; }
+
+  bool Load() override {
+    ClearPortFlags();
+    if (!VDataItemDlgData::Load()) return false;
+    ReadPortFlags();
+    return true;
+  }
+
+ private:
+  void ClearPortFlags() {
+    serviceFlag_ = kind1Or5_ = kind4_ = kind6_ = false;
+    direction_ = 0;
+  }
+  // Reads the flags from the loaded port and its interface (dialog_data.cpp).
+  void ReadPortFlags();
+
+  int interfaceCategory_;
+  bool serviceFlag_ = false;
+  bool kind1Or5_ = false;
+  bool kind4_ = false;
+  bool kind6_ = false;
+  int direction_ = 0;
+};
+
+// The service needs of a component.
+class VServiceNeedsDlgData : public VDataItemDlgData {
+ public:
+  using VDataItemDlgData::VDataItemDlgData;
+};
