@@ -2,6 +2,9 @@
 // Element properties the element functions read that the object server's schema does not
 // offer yet. Each maps to the server's property once it exists; until then a read leaves the
 // caller's preset (the element has no value) and a write answers E_NOTIMPL.
+// Still without a server property (no agreed meaning yet): the duplicate-cleared texts, the
+// port interface flag, the ECU signal flag, the signal mapping value, size and element category,
+// and the entry flag.
 #include <cstdint>
 #include <optional>
 
