@@ -8,6 +8,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/roles.h"
 #include "util/delete_checks.h"
+#include "util/dialog_element_lists.h"
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
 #include "util/model_service_check.h"
@@ -146,12 +147,21 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
     ComPtr<IElement> ecu = ItemOf(run.selection_.Get(), i);
     if (!ecu || KindOf(ecu.Get()) != kEcuProject) continue;
     // The component types of the ECU project: the types of the prototypes of its compositions
-    // (held below it or referred to by it).
+    // (held below it, referred to by it, or its root software composition).
     ComPtr<ICollection> compositions;
     ThrowIfFailed(ecu->GetChildrenOfKind(kEcuComposition, &compositions));
     ComPtr<ICollection> referred;
     ThrowIfFailed(ecu->GetReferencedElements(kEcuComposition, &referred));
     if (compositions && referred && CountOf(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
+    ComPtr<IElement> root;
+    if (compositions && SUCCEEDED(ecu->GetReference(Prop::RootComposition, &root)) && root) {
+      bool listed = false;
+      for (int c = 1; c <= CountOf(compositions.Get()) && !listed; ++c) {
+        ComPtr<IElement> held = ItemOf(compositions.Get(), c);
+        listed = held && IsSameModelElement(held.Get(), root.Get());
+      }
+      if (!listed) ThrowIfFailed(compositions->Add(root.Get()));
+    }
     for (int c = 1; c <= CountOf(compositions.Get()); ++c) {
       ComPtr<IElement> composition = ItemOf(compositions.Get(), c);
       if (!composition) continue;

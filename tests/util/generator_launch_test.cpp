@@ -151,6 +151,35 @@ TEST_F(GeneratorLaunchTest, BlockingCheckErrorsStopTheRun) {
   EXPECT_TRUE(Calls().isEmpty());
 }
 
+TEST_F(GeneratorLaunchTest, EcuProjectGeneratesForTheTypesOfItsRootComposition) {
+  auto door = t.ComponentType(pkg, "Door", 73);
+  auto seat = t.ComponentType(pkg, "Seat", 73);
+  auto top = t.ComponentType(pkg, "Top", 77);
+  t.Prototype(top, "DoorFront", door);
+  t.Prototype(top, "SeatLeft", seat);
+  auto ecu = t.Create(106, pkg, "Ecu");
+  t.SetRef(ecu, Prop::RootComposition, top);
+  VGenerationRun run(Selection({ecu}), SystemDescription, kGenerateTemplates, generator, "/out");
+  ASSERT_TRUE(run.CanRun());
+  // The pre-generation check covers the types of the root composition's prototypes.
+  ComPtr<ICollection> types;
+  ASSERT_EQ(t.Root()->CreateCollection(&types), S_OK);
+  ASSERT_TRUE(CollectEcuProjectComponentTypes(run, types.Get()));
+  int n = 0;
+  types->GetCount(&n);
+  QStringList names;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    types->GetItem(i, &e);
+    names << NameOf(e.Get());
+  }
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"Door", "Seat"}));
+  // The generator itself runs once for the ECU project.
+  EXPECT_TRUE(RunGeneration(run));
+  EXPECT_EQ(Calls(), (QStringList{"-s /tmp/sys.arxml -m Ecu -g i -o /out"}));
+}
+
 TEST_F(GeneratorLaunchTest, NothingToGenerateOrNoSystemDescription) {
   auto ecu = t.Create(106, pkg, "Ecu");
   VGenerationRun run(Selection({ecu}), SystemDescription, kGenerateContractHeaders, "", "");
