@@ -1,29 +1,6 @@
 // MRSwcGen: RTE contract headers and implementation templates from the command line.
-#include <clocale>
-#include <exception>
-
-#include <QCoreApplication>
-#include <QStringList>
-
-#include "console/console_output.h"
-#include "console/console_servers.h"
+#include "console/console_main.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_run.h"
-#include "platform/com/comerror.h"
 
-int main(int argc, char** argv) {
-  std::setlocale(LC_NUMERIC, "C");
-  QCoreApplication app(argc, argv);
-  InitConsoleServers();
-  QStringList args = app.arguments();
-  args.removeFirst();
-  int exitCode = swcgen::kExitFailure;
-  try {
-    exitCode = swcgen::RunSwcGen(args);
-  } catch (const mr::com::ComError& e) {
-    PrintComError(e);
-  } catch (const std::exception& e) {
-    ConsoleVPrintf(QStringLiteral("internal error: %s\n"), {QString::fromUtf8(e.what())});
-  }
-  return exitCode;
-}
+int main(int argc, char** argv) { return RunConsoleProgram(argc, argv, swcgen::kExitFailure, swcgen::RunSwcGen); }
