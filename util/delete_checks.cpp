@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "util/model_service_check.h"
@@ -17,12 +18,6 @@ constexpr int kDataType = 62;
 constexpr int kPackage = 243;
 constexpr int kAxisDefinition = 327;
 constexpr int kAxisEntry = 326;
-
-int KindOf(IElement* e) {
-  int kind = -1;
-  ThrowIfFailed(e->GetModelTypeId(&kind));
-  return kind;
-}
 
 int CountOf(ICollection* c) {
   if (!c) mr::com::ThrowComError(E_POINTER);
@@ -57,7 +52,7 @@ ComPtr<IElement> SingleAxisEntry(IElement* dataType) {
   if (FAILED(definition->GetChildrenOfKind(kAxisEntry, &members)) || !members) return nullptr;
   if (CountOf(members.Get()) != 1) return nullptr;
   ComPtr<IElement> member = ItemOf(members.Get(), 1);
-  if (!member || KindOf(member.Get()) != kAxisEntry) return nullptr;
+  if (!member || bo::ModelTypeIdOrThrow(member.Get()) != kAxisEntry) return nullptr;
   return member;
 }
 
@@ -136,14 +131,14 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
   if (!element) return false;
   blockingKind = -1;
 
-  if (kind == kConstant && KindOf(element) == kConstant) {
+  if (kind == kConstant && bo::ModelTypeIdOrThrow(element) == kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
     const int n = CountOf(all.Get());
     for (int i = 1; i <= n; ++i) {
       ComPtr<IElement> r = ItemOf(all.Get(), i);
       if (!r) mr::com::ThrowComError(E_POINTER);
-      const int k = KindOf(r.Get());
+      const int k = bo::ModelTypeIdOrThrow(r.Get());
       if (k == 150 || k == 192) {
         blockingKind = kConstant;
         return false;
@@ -206,7 +201,7 @@ bool IsDeleteCheckedKind(int kind) {
 
 bool CheckElementDeletable(IElement* element, int& blockingKind) {
   if (!element) return false;
-  const int kind = KindOf(element);
+  const int kind = bo::ModelTypeIdOrThrow(element);
   if (IsDeleteCheckedKind(kind)) return CheckDeletable(element, kind, blockingKind);
   blockingKind = -1;
   return true;
@@ -223,7 +218,7 @@ ComPtr<ICollection> CollectReferrers(IElement* element) {
   ComPtr<ICollection> result;
   ThrowIfFailed(model->CreateCollection(&result));
   if (!result) return nullptr;
-  for (int r : RelatedKinds(KindOf(element))) {
+  for (int r : RelatedKinds(bo::ModelTypeIdOrThrow(element))) {
     ComPtr<ICollection> referrers = ReferrersOfKind(element, r);
     if (CountOf(referrers.Get()) > 0) ThrowIfFailed(result->Append(referrers.Get()));
   }

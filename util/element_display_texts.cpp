@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/bo/model_access.h"
 #include "dialogs/element_dialog_data.h"
 #include "util/format.h"
 
@@ -78,12 +79,6 @@ using namespace mr::objsrv;
 
 namespace {
 
-int KindOf(IElement* e) {
-  int kind = -1;
-  ThrowIfFailed(e->GetModelTypeId(&kind));
-  return kind;
-}
-
 QString NameOf(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
@@ -101,7 +96,7 @@ ComPtr<IElement> Reference(IElement* e, Prop p) {
 
 QString GetRteEventDescription(IElement* element) {
   if (!element) return {};
-  const int kind = KindOf(element);
+  const int kind = bo::ModelTypeIdOrThrow(element);
   const QString fixed = GetRteEventKindText(kind);
   if (!fixed.isEmpty()) return fixed;
   ComPtr<IElement> e(element);
@@ -134,7 +129,7 @@ QString GetRteEventDescription(IElement* element) {
 
 QString GetAxisOrDataTypeName(IElement* element) {
   if (!element) return {};
-  const int kind = KindOf(element);
+  const int kind = bo::ModelTypeIdOrThrow(element);
   if (kind == 62) return NameOf(element);
   if (kind == 326) {
     QVariant individual;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
@@ -27,18 +28,6 @@ constexpr int kComposition = 77;
 constexpr int kEcuProject = 106;
 constexpr int kEcuComposition = 167;
 constexpr int kComponentPrototype = 103;
-
-int KindOf(IElement* e) {
-  int kind = -1;
-  ThrowIfFailed(e->GetModelTypeId(&kind));
-  return kind;
-}
-
-QString NameOf(IElement* e) {
-  QString name;
-  ThrowIfFailed(e->GetShortName(&name));
-  return name;
-}
 
 int CountOf(ICollection* c) {
   int n = 0;
@@ -72,7 +61,7 @@ MacroModelObject MakeMacroModelObject(IElement* element) {
   ComPtr<IElement> e(element);
   o.isEcuProject = static_cast<bool>(e.As<IEcuProject>());
   o.isComponentType = static_cast<bool>(e.As<IComponentType>());
-  if (o.isEcuProject || o.isComponentType) o.shortName = NameOf(element);
+  if (o.isEcuProject || o.isComponentType) o.shortName = bo::ShortNameOrThrow(element);
   if (o.isEcuProject) {
     QVariant v;
     if (SUCCEEDED(element->GetProperty(Prop::ProjectAssistantFile, &v))) o.projectAssistantFile = v.toString();
@@ -88,7 +77,7 @@ int GetSelectionKind(ICollection* selection) {
   for (int i = n; i >= 1; --i) {
     ComPtr<IElement> e = ItemOf(selection, i);
     if (!e) continue;
-    const int k = KindOf(e.Get());
+    const int k = bo::ModelTypeIdOrThrow(e.Get());
     if (first) {
       kind = k;
       first = false;
@@ -145,7 +134,7 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
   const int n = CountOf(run.selection_.Get());
   for (int i = n; i >= 1; --i) {
     ComPtr<IElement> ecu = ItemOf(run.selection_.Get(), i);
-    if (!ecu || KindOf(ecu.Get()) != kEcuProject) continue;
+    if (!ecu || bo::ModelTypeIdOrThrow(ecu.Get()) != kEcuProject) continue;
     // The component types of the ECU project: the types of the prototypes of its compositions
     // (held below it, referred to by it, or its root software composition).
     ComPtr<ICollection> compositions;
@@ -182,7 +171,7 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
 
 bool VGenerationRun::RunOne(IElement* object, const QString& systemDescription) {
   QString output = outputFolder_;
-  const QString name = NameOf(object);
+  const QString name = bo::ShortNameOrThrow(object);
   if (targetKind_ == kComponentType && !output.isEmpty() && mode_ == kGenerateContractHeaders) {
     if (!output.endsWith(u'/')) output += u'/';
     output += name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
@@ -13,12 +14,6 @@ using namespace mr::objsrv;
 namespace {
 
 constexpr int kIndexedKinds[] = {62, 63, 70, 72, 106, 210, 243, 247, 248, 249, 263, 264, 270, 277, 278, 308, 344};
-
-int KindOf(IElement* e) {
-  int kind = -1;
-  ThrowIfFailed(e->GetModelTypeId(&kind));
-  return kind;
-}
 
 QString KeyOf(IElement* e) {
   if (!e) return {};
@@ -63,7 +58,7 @@ void VReferrerIndex::AddReferrer(IElement* referred, IElement* holder) {
 
 bool VReferrerIndex::IsUnreferenced(IElement* element, int& blockingKind) {
   if (!element) return false;
-  const int kind = KindOf(element);
+  const int kind = bo::ModelTypeIdOrThrow(element);
   if (!IsIndexedKind(kind)) {
     blockingKind = -1;
     return true;
@@ -75,12 +70,12 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
   blockingKind = -1;
   if (!element) return false;
 
-  if (KindOf(element) == 63) {
+  if (bo::ModelTypeIdOrThrow(element) == 63) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
     const int n = CountOf(all.Get());
     for (int i = 1; i <= n; ++i) {
-      const int k = KindOf(NonNullItem(all.Get(), i).Get());
+      const int k = bo::ModelTypeIdOrThrow(NonNullItem(all.Get(), i).Get());
       if (k == 150 || k == 192) {
         blockingKind = 63;
         return false;
@@ -96,7 +91,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
   }
   const Referrers& r = referrers_.at(key);
   if (r.elements.empty()) return true;
-  if (IElement* first = r.elements.front().Get()) blockingKind = KindOf(first);
+  if (IElement* first = r.elements.front().Get()) blockingKind = bo::ModelTypeIdOrThrow(first);
   return false;
 }
 
@@ -128,7 +123,7 @@ void VReferrerIndex::ScanKind(int kind) {
       int scratch = -1;
       if (holder) IsUnreferenced(holder.Get(), scratch);
     }
-    const int ownKind = KindOf(e.Get());
+    const int ownKind = bo::ModelTypeIdOrThrow(e.Get());
     if (ownKind == 72 && e.As<IMappingHolder>()) {
       ComPtr<ICollection> sets;
       ThrowIfFailed(e->GetReferencedElements(264, &sets));
