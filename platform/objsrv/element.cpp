@@ -297,7 +297,12 @@ class HandleCore {
   HRESULT GetVariationPoint(ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    return S_FALSE;
+    MR_ALIVE();
+    std::vector<std::uint32_t> v;
+    m().ModelChildren(elem_, kind::kVariationPoint, &v);
+    if (v.empty()) return S_FALSE;
+    *out = ComPtr<IElement>::Attach(static_cast<IElement*>(CreateElementHandle(model_.Get(), v.front(), IElement::kIid)));
+    return *out ? S_OK : S_FALSE;
   }
 
   // ---- IPackage

@@ -149,6 +149,7 @@ const char* const kValueSpecTags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VAL
 // Model elements whose AUTOSAR form has no SHORT-NAME.
 const UnnamedRule kUnnamedRules[] = {
     {"COMPU-SCALE", nullptr, nullptr, kind::kCompuScale, -1},
+    {"VARIATION-POINT", nullptr, nullptr, kind::kVariationPoint, -1},
     {"COMPU-PHYS-TO-INTERNAL", nullptr, nullptr, kind::kCompuContent, 0},
     {"COMPU-INTERNAL-TO-PHYS", nullptr, nullptr, kind::kCompuContent, 1},
     {"SW-CALPRM-AXIS", nullptr, nullptr, kind::kAxis, -1},

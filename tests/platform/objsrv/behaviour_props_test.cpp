@@ -353,3 +353,35 @@ TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
 }
 
 }  // namespace
+
+// A variation point in the file is an element of its own below the element it makes variable.
+TEST(ObjsrvVariationPoints, ElementsAnswerTheirVariationPoint) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("v.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Variable</SHORT-NAME>
+    <VARIATION-POINT><SHORT-LABEL>VP_Variable</SHORT-LABEL></VARIATION-POINT></APPLICATION-SW-COMPONENT-TYPE>
+  <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Fixed</SHORT-NAME></APPLICATION-SW-COMPONENT-TYPE>
+</ELEMENTS></AR-PACKAGE>)"));
+  EXPECT_TRUE(SchemaHasPath("APPLICATION-SW-COMPONENT-TYPE", "VARIATION-POINT/SHORT-LABEL"));
+  ComPtr<IElement> variable, fixed, vp;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Variable"), &variable), S_OK);
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Fixed"), &fixed), S_OK);
+  auto pv = variable.As<IPackageableElement>();
+  auto pf = fixed.As<IPackageableElement>();
+  ASSERT_TRUE(pv && pf);
+  ASSERT_EQ(pv->GetVariationPoint(&vp), S_OK);
+  ASSERT_TRUE(vp);
+  int kindId = 0;
+  vp->GetModelTypeId(&kindId);
+  EXPECT_EQ(kindId, kind::kVariationPoint);
+  EXPECT_TRUE(vp.As<IVariationPoint>());
+  ComPtr<IElement> none;
+  EXPECT_EQ(pf->GetVariationPoint(&none), S_FALSE);
+  EXPECT_FALSE(none);
+  // The variation point is no namespace member: the check finds nothing to report about it.
+  ComPtr<ICheckMessageList> messages;
+  ASSERT_EQ(m->RunCheck(nullptr, &messages), S_OK);
+  int n = -1;
+  messages->GetCount(&n);
+  EXPECT_EQ(n, 0);
+}
