@@ -74,6 +74,8 @@ std::optional<mr::objsrv::Prop> ServerProp(P p) {
     case P::CallKind: return mr::objsrv::Prop::CallKind;
     case P::ModeSwitchPointFlag: return mr::objsrv::Prop::ModeSwitchPointFlag;
     case P::MappedSignal: return mr::objsrv::Prop::MappedSignal;
+    case P::EcuSignalFlag: return mr::objsrv::Prop::EcuSignalFlag;
+    case P::EntryFlag: return mr::objsrv::Prop::EcuSignalEntryFlag;
     case P::ComponentCategoryFlag1: return mr::objsrv::Prop::ComponentCategoryFlag1;
     case P::ComponentCategoryFlag2: return mr::objsrv::Prop::ComponentCategoryFlag2;
     case P::ComponentCategoryFlag3: return mr::objsrv::Prop::ComponentCategoryFlag3;

@@ -3,8 +3,7 @@
 // offer yet. Each maps to the server's property once it exists; until then a read leaves the
 // caller's preset (the element has no value) and a write answers E_NOTIMPL.
 // Still without a server property (no agreed meaning yet): the duplicate-cleared texts, the
-// port interface flag, the ECU signal flag, the signal mapping value, size and element category,
-// and the entry flag.
+// port interface flag, the signal mapping value, size and element category.
 #include <cstdint>
 #include <optional>
 

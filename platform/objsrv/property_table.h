@@ -126,4 +126,6 @@ MR_PROP(ComponentCategoryFlag3, PT_BOOL)
 MR_PROP(DataInterfaceFlag1, PT_BOOL)  // sender/receiver, mode and non-volatile data interfaces 70: two flags (tool data)
 MR_PROP(DataInterfaceFlag2, PT_BOOL)
 MR_PROP(RootComposition, PT_REF)     // ECU project 106: its ECU software composition (the root composition)
+MR_PROP(EcuSignalFlag, PT_BOOL)       // signal 9 and signal group 55: the ECU signal's own flag (tool data)
+MR_PROP(EcuSignalEntryFlag, PT_BOOL)  // signal 9 and signal group 55 as an entry of its container: queued source (tool data)
 #undef MR_PROP

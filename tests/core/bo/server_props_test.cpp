@@ -134,4 +134,31 @@ TEST(ServerProps, TriggerToSignalMappingOfAnEcuComposition) {
   EXPECT_EQ(os::KeyOf(mapped.Get()), os::KeyOf(signal.Get()));
 }
 
+// Without mapped signals the ECU signal's own flag alone decides the verdict; the entry flag of any
+// signal or signal group in a container makes the container a queued source.
+TEST(ServerProps, EcuSignalFlagsDecideMappingVerdictAndQueuedSource) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto signal = t.Create(os::kind::kSignal, pkg, "Sig");
+  auto group = t.Create(os::kind::kSignalGroup, pkg, "Grp");
+  for (const auto& s : {signal, group}) {
+    VARIANT_BOOL accepted = VARIANT_TRUE;
+    ASSERT_EQ(IsSignalMappingAccepted(s.Get(), &accepted), S_OK);
+    EXPECT_EQ(accepted, VARIANT_FALSE);
+    ASSERT_EQ(s->SetProperty(os::Prop::EcuSignalFlag, true), S_OK);
+    ASSERT_EQ(IsSignalMappingAccepted(s.Get(), &accepted), S_OK);
+    EXPECT_EQ(accepted, VARIANT_TRUE);
+  }
+  VARIANT_BOOL queued = VARIANT_TRUE;
+  ASSERT_EQ(IsQueuedSource(pkg.Get(), &queued), S_OK);
+  EXPECT_EQ(queued, VARIANT_FALSE);
+  ASSERT_EQ(group->SetProperty(os::Prop::EcuSignalEntryFlag, true), S_OK);
+  ASSERT_EQ(IsQueuedSource(pkg.Get(), &queued), S_OK);
+  EXPECT_EQ(queued, VARIANT_TRUE);
+  ASSERT_EQ(group->SetProperty(os::Prop::EcuSignalEntryFlag, false), S_OK);
+  ASSERT_EQ(signal->SetProperty(os::Prop::EcuSignalEntryFlag, true), S_OK);
+  ASSERT_EQ(IsQueuedSource(pkg.Get(), &queued), S_OK);
+  EXPECT_EQ(queued, VARIANT_TRUE);
+}
+
 }  // namespace

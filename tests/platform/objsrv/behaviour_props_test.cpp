@@ -146,6 +146,53 @@ TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
   mr::com::TakeErrorInfo();
 }
 
+// The two flags of signals and signal groups have no AUTOSAR form: tool data of those kinds only.
+TEST(ObjsrvBehaviourProps, EcuSignalFlagsAreToolData) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto signal = t.Create(kind::kSignal, p, "Sig");
+  auto group = t.Create(kind::kSignalGroup, p, "Grp");
+  const struct {
+    ComPtr<IElement> e;
+    Prop prop;
+    const char* key;
+  } cases[] = {
+      {signal, Prop::EcuSignalFlag, "EcuSignalFlag"},
+      {signal, Prop::EcuSignalEntryFlag, "EcuSignalEntryFlag"},
+      {group, Prop::EcuSignalFlag, "EcuSignalFlag"},
+      {group, Prop::EcuSignalEntryFlag, "EcuSignalEntryFlag"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
+    ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
+    EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
+    QString tool;
+    ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
+    EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+    ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
+    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
+  }
+  // Setting one flag leaves the other alone.
+  ASSERT_EQ(signal->SetProperty(Prop::EcuSignalFlag, true), S_OK);
+  EXPECT_FALSE(Read(signal, Prop::EcuSignalEntryFlag).toBool());
+  EXPECT_EQ(t.DataType(p, "T")->SetProperty(Prop::EcuSignalFlag, true), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+}
+
+// A signal's tool data survives a load: the flag is read from the file.
+TEST(ObjsrvBehaviourProps, EcuSignalFlagReadFromFile) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("s.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+    <SYSTEM-SIGNAL><SHORT-NAME>Sig</SHORT-NAME></SYSTEM-SIGNAL></ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> signal;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Sig"), &signal), S_OK);
+  ASSERT_EQ(signal->SetProperty(Prop::EcuSignalFlag, true), S_OK);
+  const auto& t = m->Document(0);
+  mr::xml::NodeId sd = t.Descend(t.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS/SYSTEM-SIGNAL/ADMIN-DATA/SDGS/SDG/SD");
+  ASSERT_NE(sd, mr::xml::kNoNode);
+  EXPECT_EQ(t.ElementText(sd), "true");
+}
+
 int Count(const ComPtr<ICollection>& c) {
   int n = -1;
   if (c) c->GetCount(&n);
