@@ -87,26 +87,25 @@ HRESULT CompuIndex(IElement* m, int* index) {
   return hr;
 }
 
-HRESULT ToInternal(const QString& text, IElement* m, QString* out) {
+// Converts the text through the compu method in the direction of `convert`; *out is kept on failure.
+HRESULT ConvertThrough(HRESULT (*convert)(const QString&, IElement*, int, QString*), const QString& text,
+                       IElement* m, QString* out) {
   int index = 1;
   HRESULT hr = CompuIndex(m, &index);
   if (FAILED(hr)) return hr;
   QString r = text;
-  hr = ConvertValueTextToInternal(text, m, index, &r);
+  hr = convert(text, m, index, &r);
   if (FAILED(hr)) return hr;
   *out = r;
   return S_OK;
 }
 
+HRESULT ToInternal(const QString& text, IElement* m, QString* out) {
+  return ConvertThrough(&ConvertValueTextToInternal, text, m, out);
+}
+
 HRESULT ToPhysical(const QString& text, IElement* m, QString* out) {
-  int index = 1;
-  HRESULT hr = CompuIndex(m, &index);
-  if (FAILED(hr)) return hr;
-  QString r = text;
-  hr = ConvertValueTextToPhysical(text, m, index, &r);
-  if (FAILED(hr)) return hr;
-  *out = r;
-  return S_OK;
+  return ConvertThrough(&ConvertValueTextToPhysical, text, m, out);
 }
 
 // Looks the text up as a scale identifier of the compu method's internal-to-physical content;

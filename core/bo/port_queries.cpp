@@ -84,7 +84,10 @@ HRESULT IsPortOfContext(IElement* port, IElement* context, VARIANT_BOOL* answer)
   return S_OK;
 }
 
-HRESULT IsProvidingInContext(IElement* port, IElement* context, VARIANT_BOOL* answer) {
+namespace {
+// Whether the port acts in `direction` (0 providing, 1 requiring) as seen from the context: a
+// port of the context itself acts the other way round; a port of both directions acts in both.
+HRESULT ActsInContext(IElement* port, IElement* context, int direction, VARIANT_BOOL* answer) {
   if (!port || !answer) return E_INVALIDARG;
   HRESULT hr = S_OK;
   const int d = DirectionOf(port, &hr);
@@ -95,23 +98,17 @@ HRESULT IsProvidingInContext(IElement* port, IElement* context, VARIANT_BOOL* an
   }
   VARIANT_BOOL inside = VARIANT_FALSE;
   if (FAILED(hr = IsPortOfContext(port, context, &inside))) return hr;
-  *answer = ((inside == VARIANT_TRUE) == (d == 1)) ? VARIANT_TRUE : VARIANT_FALSE;
+  *answer = ((inside == VARIANT_TRUE) == (d == 1 - direction)) ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
+}
+}  // namespace
+
+HRESULT IsProvidingInContext(IElement* port, IElement* context, VARIANT_BOOL* answer) {
+  return ActsInContext(port, context, 0, answer);
 }
 
 HRESULT IsRequiringInContext(IElement* port, IElement* context, VARIANT_BOOL* answer) {
-  if (!port || !answer) return E_INVALIDARG;
-  HRESULT hr = S_OK;
-  const int d = DirectionOf(port, &hr);
-  if (FAILED(hr)) return hr;
-  if (d == 2) {
-    *answer = VARIANT_TRUE;
-    return S_OK;
-  }
-  VARIANT_BOOL inside = VARIANT_FALSE;
-  if (FAILED(hr = IsPortOfContext(port, context, &inside))) return hr;
-  *answer = ((inside == VARIANT_TRUE) == (d == 0)) ? VARIANT_TRUE : VARIANT_FALSE;
-  return S_OK;
+  return ActsInContext(port, context, 1, answer);
 }
 
 HRESULT CanInvertPortDirection(IElement* port, int target, VARIANT_BOOL* answer) {
