@@ -473,37 +473,44 @@ HRESULT ResetDuplicatedComponentType(IElement* copy) {
 
 HRESULT CopyRunnableUsage(IElement* source, IElement* copy) {
   if (!source || !copy) return E_INVALIDARG;
-  // The runnables' use of the source (their accesses and entries refer to it) is given to the
-  // copy by letting each referring entry of a runnable refer to the copy as well: a second entry
-  // of the same kind in the same runnable.
-  ComPtr<ICollection> referrers;
-  HRESULT hr = source->GetAllReferrers(&referrers);
+  int kind = -1;
+  HRESULT hr = source->GetModelTypeId(&kind);
   if (FAILED(hr)) return hr;
+  // The component type that holds the source must be an atomic one: only its runnables use
+  // exclusive areas and inter-runnable variables.
+  ComPtr<IElement> componentType, kindObject;
+  hr = kind == 174 ? source->GetParent(&componentType) : source->GetOwner(&componentType);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IComponentType>(componentType.Get())) return E_NOINTERFACE;
+  if (FAILED(hr = GetComponentKindObject(componentType.Get(), &kindObject))) return hr;
+  if (!Answers<os::IAtomicComponentKind>(kindObject.Get())) return E_NOINTERFACE;
+  ComPtr<os::IModelService> service;
+  if (FAILED(hr = ServiceOf(source, &service))) return hr;
+  ComPtr<ICollection> referrers;
+  if (FAILED(hr = source->GetAllReferrers(&referrers))) return hr;
   if (!referrers) return E_POINTER;
   int n = 0;
   if (FAILED(hr = referrers->GetCount(&n))) return hr;
   for (int i = n; i >= 1; --i) {
+    // A referrer is the runnable itself (its exclusive area references) or one of its entries
+    // (a variable access); anything else uses the source in no way a runnable does.
     ComPtr<IElement> entry, runnable;
     if (FAILED(hr = referrers->GetItem(i, &entry))) return hr;
-    if (FAILED(hr = entry->GetParent(&runnable))) return hr;
-    int kind = -1;
-    if (!runnable || FAILED(runnable->GetModelTypeId(&kind)) || kind != 39) continue;
+    if (!entry) continue;
     int entryKind = -1;
     if (FAILED(hr = entry->GetModelTypeId(&entryKind))) return hr;
-    QString name;
-    if (FAILED(hr = entry->GetShortName(&name))) return hr;
-    ComPtr<IElement> twin;
-    if (FAILED(hr = runnable->CreateChild(entryKind, name, -1, &twin))) return hr;
-    if (!twin) continue;
-    for (Prop p : {Prop::AccessedElement, Prop::DataType, Prop::AccessedPort}) {
-      ComPtr<IElement> target;
-      if (FAILED(hr = ReadRef(entry.Get(), p, &target))) return hr;
-      if (target && AreSameModelObjects(target.Get(), source)) {
-        if (FAILED(hr = twin->SetReference(p, copy))) return hr;
-      } else if (target) {
-        if (FAILED(hr = twin->SetReference(p, target.Get()))) return hr;
-      }
+    if (entryKind == 39) {
+      runnable = entry;
+    } else {
+      if (FAILED(hr = entry->GetParent(&runnable))) return hr;
+      if (!runnable) continue;
+      int parentKind = -1;
+      if (FAILED(hr = runnable->GetModelTypeId(&parentKind))) return hr;
+      if (parentKind != 39) continue;
     }
+    int value = 0;
+    if (FAILED(hr = service->GetRunnableUsage(runnable.Get(), source, &value))) return hr;
+    if (FAILED(hr = service->SetRunnableUsage(runnable.Get(), copy, value))) return hr;
   }
   return S_OK;
 }

@@ -321,6 +321,14 @@ class IModelService : public com::IUnknown {
   virtual HRESULT UnadviseModelServiceEvents(com::Cookie cookie) = 0;
   // The model itself.
   virtual HRESULT GetModel(ComPtr<IModel>* out) = 0;
+  // How a runnable (kind 39) uses an exclusive area (kind 174) or an inter-runnable variable
+  // (kind 185), as bits: exclusive area 1 = can enter it, 2 = runs inside it; inter-runnable
+  // variable 1 = reads it, 2 = writes it; 0 = no use. E_INVALIDARG for a missing argument or
+  // elements of other kinds.
+  virtual HRESULT GetRunnableUsage(IElement* runnable, IElement* element, int* value) = 0;
+  // Makes the runnable's entries for the element match value (0 to 3): the entries of set bits
+  // are added, those of cleared bits removed; new variable accesses get unique short names.
+  virtual HRESULT SetRunnableUsage(IElement* runnable, IElement* element, int value) = 0;
 };
 
 }  // namespace mr::objsrv

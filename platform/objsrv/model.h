@@ -124,6 +124,8 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT AdviseModelServiceEvents(IModelServiceAPIEvents* sink, com::Cookie* cookie) override;
   HRESULT UnadviseModelServiceEvents(com::Cookie cookie) override;
   HRESULT GetModel(ComPtr<IModel>* out) override;
+  HRESULT GetRunnableUsage(IElement* runnable, IElement* element, int* value) override;
+  HRESULT SetRunnableUsage(IElement* runnable, IElement* element, int value) override;
 
   // Sends a model-service notification set to the advised sinks.
   void FireNotify(const QList<MSNotification>& set);

@@ -170,8 +170,31 @@ class Model::Service final : public ComObject<IModelService> {
     *out = nullptr;
     return E_NOTIMPL;
   }
+  HRESULT GetRunnableUsage(IElement* runnable, IElement* element, int* value) override {
+    if (!value) return E_POINTER;
+    *value = 0;
+    if (HRESULT hr = CheckUsagePair(runnable, element); FAILED(hr)) return hr;
+    if (FAILED(m_->usageGetResult)) return m_->usageGetResult;
+    auto it = m_->runnableUsage.find({E(runnable), E(element)});
+    if (it != m_->runnableUsage.end()) *value = it->second;
+    return S_OK;
+  }
+  HRESULT SetRunnableUsage(IElement* runnable, IElement* element, int value) override {
+    if (HRESULT hr = CheckUsagePair(runnable, element); FAILED(hr)) return hr;
+    if (value < 0 || value > 3) return E_INVALIDARG;
+    if (FAILED(m_->usageSetResult)) return m_->usageSetResult;
+    if (value == 0) m_->runnableUsage.erase({E(runnable), E(element)});
+    else m_->runnableUsage[{E(runnable), E(element)}] = value;
+    return S_OK;
+  }
 
  private:
+  static HRESULT CheckUsagePair(IElement* runnable, IElement* element) {
+    Element* r = E(runnable);
+    Element* e = E(element);
+    if (!r || !e || r->Kind() != 39 || (e->Kind() != 174 && e->Kind() != 185)) return E_INVALIDARG;
+    return S_OK;
+  }
   Model* m_;
 };
 

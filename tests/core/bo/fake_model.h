@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -207,6 +208,11 @@ class Model {
   std::function<QString(int kind, const QString& name, Element* container)> onProposeName;
   std::map<int, QString> kindNames;
   bool noService = false;
+  // Usage values of (runnable, exclusive area or inter-runnable variable), as the model service
+  // reads and writes them; a failing result of the get or set calls when set.
+  std::map<std::pair<Element*, Element*>, int> runnableUsage;
+  HRESULT usageGetResult = S_OK;
+  HRESULT usageSetResult = S_OK;
 
  private:
   friend class Element;
