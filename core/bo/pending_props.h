@@ -2,8 +2,7 @@
 // Element properties the element functions read that the object server's schema does not
 // offer yet. Each maps to the server's property once it exists; until then a read leaves the
 // caller's preset (the element has no value) and a write answers E_NOTIMPL.
-// Still without a server property (no agreed meaning yet): the duplicate-cleared texts, the
-// port interface flag, the signal mapping value, size and element category.
+// Still without a server property: the duplicate-cleared texts and the port interface flag.
 #include <cstdint>
 #include <optional>
 
@@ -88,11 +87,13 @@ enum class P : std::uint16_t {
   ModeSwitchPointFlag,     // the flag of a mode switch point (BOOL)
   InterfaceFlag,           // the flag of a port interface (alternative icon) (BOOL)
   EcuSignalFlag,           // the ECU signal's own flag (BOOL)
-  MappingValue,            // value of a signal mapping object (INT)
-  MappingSize,             // size of a signal mapping object (INT)
-  MappedElementCategory,   // category value of a mapped element (INT)
+  MappingValue,            // value of a signal mapping object: the signal type (INT)
+  MappingSize,             // size of a signal mapping object: the length in bits (INT)
+  MappedElementCategory,   // category value of a mapped element: the base type encoding (INT)
   EntryFlag,               // the flag of an ECU signal entry (queued source) (BOOL)
   MappedSignal,            // the signal of a trigger-to-signal mapping (REF)
+  PlacedSignal,            // the mapping object of a signal entry (REF)
+  MappedElement,           // the element a signal mapping object refers to: its base type (REF)
   Count_
 };
 

@@ -692,6 +692,12 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
 std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
   const Elem& x = E(e);
   if (x.flags & kFacet) return x.nsParent;
+  if (x.kind == kind::kMappedSignal) {
+    // An I-signal sits in a package but belongs to the system signal it transports.
+    std::uint32_t target = kNoElem;
+    QString path;
+    if (GetRefTarget(e, Prop::MappedSignal, &target, &path) == S_OK && target != kNoElem) return target;
+  }
   std::uint32_t p = ModelParent(e);
   return p;
 }
