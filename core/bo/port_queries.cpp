@@ -143,7 +143,7 @@ HRESULT GetPortInterfaceFlagOfPort(IElement* e, VARIANT_BOOL* flag) {
   HRESULT hr = ReadRef(e, Prop::PortInterface, &pi);
   if (FAILED(hr)) return hr;
   if (!pi) return S_FALSE;
-  return ReadBool(pi.Get(), Prop::IsService, flag) < 0 ? E_FAIL : S_OK;
+  return ReadBool(pi.Get(), P::InterfaceFlag, flag) < 0 ? E_FAIL : S_OK;
 }
 
 HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* value, int* size) {

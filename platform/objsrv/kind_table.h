@@ -128,4 +128,5 @@ MR_KIND(352, DataWriteCompletedEvent, "DataWriteCompletedEvent", IDataWriteCompl
 MR_KIND(362, BlueprintInitValue, "PortPrototypeBlueprintInitValue", IElement, KF_NONE)
 MR_KIND(361, DataTypeMap, "DataTypeMap", IElement, KF_NONE)
 MR_KIND(360, ObservedFile, "ObservedServiceComponentFile", IElement, KF_NONE)
+MR_KIND(363, ServiceDependency, "SwcServiceDependency", IServiceDependency, KF_NONE)
 #undef MR_KIND

@@ -921,6 +921,19 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (!v.isValid() || (text.isEmpty() && loc.spec->enumTexts)) {
     xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
     if (n == xml::kNoNode) return S_OK;
+    if (!loc.spec->attr && Tree(doc).TagName(n) == "SHORT-NAME" && Tree(doc).Parent(n) != E(loc.elem).node) {
+      // A record cannot stand without its name: clearing the name removes the record.
+      xml::NodeId record = Tree(doc).Parent(n);
+      for (std::uint32_t c = E(loc.elem).firstChild; c != kNoElem; c = E(c).next) {
+        if (E(c).doc != doc || E(c).node != record) continue;
+        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+        Queue({PendingEvent::Changed, e, p});
+        return S_OK;
+      }
+      MutableTree(doc).Unlink(record);
+      Queue({PendingEvent::Changed, e, p});
+      return S_OK;
+    }
     if (loc.spec->attr) MutableTree(doc).RemoveAttribute(n, N(loc.spec->attr));
     else if (n != E(loc.elem).node) MutableTree(doc).Unlink(n);
     Queue({PendingEvent::Changed, e, p});

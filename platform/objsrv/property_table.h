@@ -131,4 +131,5 @@ MR_PROP(EcuSignalEntryFlag, PT_BOOL)  // signal 9 and signal group 55 as an entr
 MR_PROP(PlacedSignal, PT_REF)        // placement 61: the mapped signal (I-signal or I-signal group) it places in a PDU
 MR_PROP(SignalLength, PT_INT)        // mapped signal 90: length in bits
 MR_PROP(SignalType, PT_INT)          // mapped signal 90: 0 not given, 1 primitive, 2 array
+MR_PROP(NvBlockSymbol, PT_TEXT)      // NV block descriptor 273: the symbol of its NvM block (tool data)
 #undef MR_PROP

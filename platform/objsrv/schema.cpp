@@ -128,6 +128,8 @@ const TagRule kTagRules[] = {
     {"POST-BUILD-VARIANT-CRITERION", nullptr, kind::kPostBuildVariantCriterion, -1},
     {"SYSTEM-SIGNAL", nullptr, kind::kSignal, -1},
     {"SYSTEM-SIGNAL-GROUP", nullptr, kind::kSignalGroup, -1},
+    {"SWC-SERVICE-DEPENDENCY", nullptr, kind::kServiceDependency, -1},
+    {"NV-BLOCK-DESCRIPTOR", nullptr, kind::kNvBlockDescriptor, -1},
     {"I-SIGNAL", nullptr, kind::kMappedSignal, 0},
     {"I-SIGNAL-GROUP", nullptr, kind::kMappedSignal, 1},
     {"I-SIGNAL-TO-I-PDU-MAPPING", nullptr, kind::kSignalPlacement, -1},
@@ -395,6 +397,19 @@ const PropertySpec kProps[] = {
     {kind::kSignalGroup, Prop::EcuSignalFlag, "#tool:EcuSignalFlag"},
     {kind::kSignal, Prop::EcuSignalEntryFlag, "#tool:EcuSignalEntryFlag"},
     {kind::kSignalGroup, Prop::EcuSignalEntryFlag, "#tool:EcuSignalEntryFlag"},
+    // Texts a duplicate must not keep: the symbols of an atomic component type and of its
+    // service dependencies (the RTE and the basic software configuration name things by them)
+    // and the NvM block symbol of an NV block descriptor.
+    {kind::kApplicationComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kSensorActuatorComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kServiceComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kNvBlockComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kApplicationComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kSensorActuatorComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kServiceComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kNvBlockComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kServiceDependency, Prop::CodeSymbol, "SYMBOLIC-NAME-PROPS/SYMBOL"},
+    {kind::kNvBlockDescriptor, Prop::NvBlockSymbol, "#tool:NvBlockSymbol"},
     // The communication view of a signal: the I-signals that transport it and their placements
     // in PDUs. The verdicts on mapping read length, type and network representation from here.
     {kind::kMappedSignal, Prop::MappedSignal, "SYSTEM-SIGNAL-REF", nullptr, "I-SIGNAL"},
@@ -506,7 +521,6 @@ std::vector<RoleRule> MakeRoleRules() {
   for (int k : {kind::kApplicationComponentKind, kind::kSensorActuatorComponentKind, kind::kServiceComponentKind,
                 kind::kNvBlockComponentKind}) {
     r.push_back({k, -1, IAtomicComponentKind::kIid});
-    r.push_back({k, -1, IServiceDependency::kIid});
   }
   r.push_back({kind::kPortPrototype, -1, IPortDirectionRole::kIid});
   r.push_back({kind::kPortPrototype, -1, IPortOption::kIid});
