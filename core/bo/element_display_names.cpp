@@ -389,8 +389,9 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
     }
     case R::OwnerNameAndName: {
       text->clear();
-      ComPtr<IElement> owner = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
+      // The owner is the element the mapped signal belongs to, which need not be its parent.
+      ComPtr<IElement> owner;
+      if (FAILED(hr = e->GetOwner(&owner))) return hr;
       if (!owner) return E_POINTER;
       if (FAILED(hr = AppendShortName(owner.Get(), text))) return hr;
       *text += QLatin1Char('.');

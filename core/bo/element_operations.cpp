@@ -85,9 +85,11 @@ HRESULT CompositionOf(IElement* componentType, ComPtr<IElement>* composition) {
 
 // Clears a text of the object server's that a duplicate must not keep; a text the schema does
 // not offer has nothing to clear.
+// Clearing removes the text from the element, so nothing of it stays behind in the files.
 HRESULT ClearText(IElement* e, P p) {
-  if (!ServerProp(p)) return S_OK;
-  return WriteText(e, p, QString());
+  auto sp = ServerProp(p);
+  if (!sp) return S_OK;
+  return e ? e->SetProperty(*sp, QVariant()) : E_POINTER;
 }
 
 }  // namespace

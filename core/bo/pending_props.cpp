@@ -74,6 +74,16 @@ std::optional<mr::objsrv::Prop> ServerProp(P p) {
     case P::CallKind: return mr::objsrv::Prop::CallKind;
     case P::ModeSwitchPointFlag: return mr::objsrv::Prop::ModeSwitchPointFlag;
     case P::MappedSignal: return mr::objsrv::Prop::MappedSignal;
+    case P::AtomicImplementationText: return mr::objsrv::Prop::CodeSymbol;
+    case P::AtomicSupplierText: return mr::objsrv::Prop::SymbolShortName;
+    case P::ServiceDependencyText: return mr::objsrv::Prop::CodeSymbol;
+    case P::NvBlockText: return mr::objsrv::Prop::NvBlockSymbol;
+    case P::InterfaceFlag: return mr::objsrv::Prop::IsService;
+    case P::PlacedSignal: return mr::objsrv::Prop::PlacedSignal;
+    case P::MappedElement: return mr::objsrv::Prop::BaseType;
+    case P::MappingValue: return mr::objsrv::Prop::SignalType;
+    case P::MappingSize: return mr::objsrv::Prop::SignalLength;
+    case P::MappedElementCategory: return mr::objsrv::Prop::Encoding;
     case P::EcuSignalFlag: return mr::objsrv::Prop::EcuSignalFlag;
     case P::EntryFlag: return mr::objsrv::Prop::EcuSignalEntryFlag;
     case P::ComponentCategoryFlag1: return mr::objsrv::Prop::ComponentCategoryFlag1;

@@ -1,9 +1,7 @@
 #pragma once
-// Element properties the element functions read that the object server's schema does not
-// offer yet. Each maps to the server's property once it exists; until then a read leaves the
-// caller's preset (the element has no value) and a write answers E_NOTIMPL.
-// Still without a server property (no agreed meaning yet): the duplicate-cleared texts, the
-// port interface flag, the signal mapping value, size and element category.
+// Element properties the element functions read by their role, mapped to the object server's
+// properties. A property the server does not offer (none at present) reads as the caller's
+// preset (the element has no value), and a write answers E_NOTIMPL.
 #include <cstdint>
 #include <optional>
 
@@ -74,10 +72,10 @@ enum class P : std::uint16_t {
   ExtInteger,  // the integer of the extended data element and mode group roles
   ExtText,     // the text of the extended mode group and mode declaration roles
   InitValue,               // the init value (a constant) of a communication specification (REF)
-  AtomicImplementationText,  // the two texts of an atomic component that a duplicate must not keep
-  AtomicSupplierText,
-  ServiceDependencyText,   // the text of a service dependency that a duplicate must not keep
-  NvBlockText,             // the text held by an NV block descriptor that a duplicate must not keep
+  AtomicImplementationText,  // the two texts of an atomic component that a duplicate must not keep:
+  AtomicSupplierText,        // its symbol and the symbol record's name
+  ServiceDependencyText,   // the text of a service dependency that a duplicate must not keep: its symbolic name
+  NvBlockText,             // the text held by an NV block descriptor that a duplicate must not keep: its block symbol
   ComponentCategoryFlag1,  // the three category flags of a component type (icons 70, 75, 150)
   ComponentCategoryFlag2,
   ComponentCategoryFlag3,
@@ -86,13 +84,15 @@ enum class P : std::uint16_t {
   AccessKind,              // access kind of a data access point (INT)
   CallKind,                // call kind of a server call point (INT)
   ModeSwitchPointFlag,     // the flag of a mode switch point (BOOL)
-  InterfaceFlag,           // the flag of a port interface (alternative icon) (BOOL)
+  InterfaceFlag,           // the flag of a port interface (alternative icon): its service flag (BOOL)
   EcuSignalFlag,           // the ECU signal's own flag (BOOL)
-  MappingValue,            // value of a signal mapping object (INT)
-  MappingSize,             // size of a signal mapping object (INT)
-  MappedElementCategory,   // category value of a mapped element (INT)
+  MappingValue,            // value of a signal mapping object: the signal type (INT)
+  MappingSize,             // size of a signal mapping object: the length in bits (INT)
+  MappedElementCategory,   // category value of a mapped element: the base type encoding (INT)
   EntryFlag,               // the flag of an ECU signal entry (queued source) (BOOL)
   MappedSignal,            // the signal of a trigger-to-signal mapping (REF)
+  PlacedSignal,            // the mapping object of a signal entry (REF)
+  MappedElement,           // the element a signal mapping object refers to: its base type (REF)
   Count_
 };
 

@@ -143,15 +143,17 @@ HRESULT GetPortInterfaceFlagOfPort(IElement* e, VARIANT_BOOL* flag) {
   HRESULT hr = ReadRef(e, Prop::PortInterface, &pi);
   if (FAILED(hr)) return hr;
   if (!pi) return S_FALSE;
-  return ReadBool(pi.Get(), Prop::IsService, flag) < 0 ? E_FAIL : S_OK;
+  return ReadBool(pi.Get(), P::InterfaceFlag, flag) < 0 ? E_FAIL : S_OK;
 }
 
 HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* value, int* size) {
   if (!signal || !element || !value || !size || !Answers<os::IEcuSignal>(signal)) return E_INVALIDARG;
   *value = 0;
   *element = nullptr;
+  // The mapped signals (I-signals) refer to the signal they transport, and their entries (the
+  // placements in PDUs) refer to them: the server lists both as referrers.
   ComPtr<ICollection> mapped;
-  HRESULT hr = signal->GetChildrenOfKind(90, &mapped);
+  HRESULT hr = signal->GetReferrersOfKind(90, &mapped);
   if (FAILED(hr)) return hr;
   int n = 0;
   if (mapped && FAILED(hr = mapped->GetCount(&n))) return hr;
@@ -159,23 +161,25 @@ HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* v
   for (int i = n; i >= 1; --i) {
     ComPtr<IElement> ms;
     if (FAILED(hr = mapped->GetItem(i, &ms))) return hr;
+    if (!Answers<os::IMappedSignal>(ms.Get())) continue;
     ComPtr<ICollection> entries;
-    if (FAILED(hr = ms->GetChildrenOfKind(-1, &entries))) return hr;
+    if (FAILED(hr = ms->GetReferrersOfKind(61, &entries))) return hr;
     int m = 0;
     if (entries && FAILED(hr = entries->GetCount(&m))) return hr;
     for (int j = m; j >= 1; --j) {
-      ComPtr<IElement> entry;
+      ComPtr<IElement> entry, object;
       if (FAILED(hr = entries->GetItem(j, &entry))) return hr;
       if (!Answers<os::IMappedSignalEntry>(entry.Get())) continue;
-      // The entry is its own mapping object.
+      // The entry's mapping object is the signal it places in its PDU, with the length, the
+      // signal type and the network representation.
+      if (FAILED(hr = ReadRef(entry.Get(), P::PlacedSignal, &object))) return hr;
+      if (!object) continue;
       if (first) {
-        ComPtr<ICollection> refs;
-        if (FAILED(hr = entry->GetReferencedElements(-1, &refs))) return hr;
-        if (refs && FAILED(hr = Item(refs.Get(), 1, element)) && hr != DISP_E_BADINDEX) return hr;
-        if (FAILED(hr = ReadInt(entry.Get(), P::MappingValue, value))) return hr;
+        if (FAILED(hr = ReadRef(object.Get(), P::MappedElement, element))) return hr;
+        if (FAILED(hr = ReadInt(object.Get(), P::MappingValue, value))) return hr;
         first = false;
       }
-      if (FAILED(hr = ReadInt(entry.Get(), P::MappingSize, size))) return hr;
+      if (FAILED(hr = ReadInt(object.Get(), P::MappingSize, size))) return hr;
     }
   }
   return S_OK;

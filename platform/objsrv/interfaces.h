@@ -55,7 +55,8 @@ class IElement : public com::IUnknown {
   virtual HRESULT SetShortName(const QString& name) = 0;
   // Null (S_FALSE) for top-level packages and for elements that sit directly in a package.
   virtual HRESULT GetParent(ComPtr<IElement>* out) = 0;
-  // The context owner (the component type of a port, the ECU project of an E2E connection);
+  // The context owner (the component type of a port, the ECU project of an E2E connection, the
+  // system signal of an I-signal);
   // the parent when there is no other. S_FALSE and null when none.
   virtual HRESULT GetOwner(ComPtr<IElement>* out) = 0;
   virtual HRESULT GetReadOnly(VARIANT_BOOL* out) = 0;

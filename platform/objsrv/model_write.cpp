@@ -692,6 +692,12 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
 std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
   const Elem& x = E(e);
   if (x.flags & kFacet) return x.nsParent;
+  if (x.kind == kind::kMappedSignal) {
+    // An I-signal sits in a package but belongs to the system signal it transports.
+    std::uint32_t target = kNoElem;
+    QString path;
+    if (GetRefTarget(e, Prop::MappedSignal, &target, &path) == S_OK && target != kNoElem) return target;
+  }
   std::uint32_t p = ModelParent(e);
   return p;
 }
@@ -915,6 +921,19 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (!v.isValid() || (text.isEmpty() && loc.spec->enumTexts)) {
     xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
     if (n == xml::kNoNode) return S_OK;
+    if (!loc.spec->attr && Tree(doc).TagName(n) == "SHORT-NAME" && Tree(doc).Parent(n) != E(loc.elem).node) {
+      // A record cannot stand without its name: clearing the name removes the record.
+      xml::NodeId record = Tree(doc).Parent(n);
+      for (std::uint32_t c = E(loc.elem).firstChild; c != kNoElem; c = E(c).next) {
+        if (E(c).doc != doc || E(c).node != record) continue;
+        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+        Queue({PendingEvent::Changed, e, p});
+        return S_OK;
+      }
+      MutableTree(doc).Unlink(record);
+      Queue({PendingEvent::Changed, e, p});
+      return S_OK;
+    }
     if (loc.spec->attr) MutableTree(doc).RemoveAttribute(n, N(loc.spec->attr));
     else if (n != E(loc.elem).node) MutableTree(doc).Unlink(n);
     Queue({PendingEvent::Changed, e, p});

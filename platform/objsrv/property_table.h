@@ -119,13 +119,17 @@ MR_PROP(InitValue, PT_REF)           // init value constant of com specs 79/237 
 MR_PROP(AccessKind, PT_INT)          // data access point 146: 2 implicit read or write, 3 send, 4 receive by argument, 1 by value
 MR_PROP(CallKind, PT_INT)            // server call point 166: 1 synchronous, 2 asynchronous
 MR_PROP(ModeSwitchPointFlag, PT_BOOL)  // mode switch point 216 (tool data)
-MR_PROP(MappedSignal, PT_REF)        // trigger-to-signal mapping 348: the system signal
+MR_PROP(MappedSignal, PT_REF)        // trigger-to-signal mapping 348 and mapped signal 90: the system signal (group)
 MR_PROP(ComponentCategoryFlag1, PT_BOOL)  // component type 72: the three category flags, in this order (tool data)
 MR_PROP(ComponentCategoryFlag2, PT_BOOL)
 MR_PROP(ComponentCategoryFlag3, PT_BOOL)
 MR_PROP(DataInterfaceFlag1, PT_BOOL)  // sender/receiver, mode and non-volatile data interfaces 70: two flags (tool data)
 MR_PROP(DataInterfaceFlag2, PT_BOOL)
 MR_PROP(RootComposition, PT_REF)     // ECU project 106: its ECU software composition (the root composition)
-MR_PROP(EcuSignalFlag, PT_BOOL)       // signal 9 and signal group 55: the ECU signal's own flag (tool data)
+MR_PROP(EcuSignalFlag, PT_BOOL)       // signal 9: dynamic length; signal group 55: its own flag (tool data)
 MR_PROP(EcuSignalEntryFlag, PT_BOOL)  // signal 9 and signal group 55 as an entry of its container: queued source (tool data)
+MR_PROP(PlacedSignal, PT_REF)        // placement 61: the mapped signal (I-signal or I-signal group) it places in a PDU
+MR_PROP(SignalLength, PT_INT)        // mapped signal 90: length in bits
+MR_PROP(SignalType, PT_INT)          // mapped signal 90: 0 not given, 1 primitive, 2 array
+MR_PROP(NvBlockSymbol, PT_TEXT)      // NV block descriptor 273: the symbol of its NvM block (tool data)
 #undef MR_PROP

@@ -128,6 +128,11 @@ const TagRule kTagRules[] = {
     {"POST-BUILD-VARIANT-CRITERION", nullptr, kind::kPostBuildVariantCriterion, -1},
     {"SYSTEM-SIGNAL", nullptr, kind::kSignal, -1},
     {"SYSTEM-SIGNAL-GROUP", nullptr, kind::kSignalGroup, -1},
+    {"SWC-SERVICE-DEPENDENCY", nullptr, kind::kServiceDependency, -1},
+    {"NV-BLOCK-DESCRIPTOR", nullptr, kind::kNvBlockDescriptor, -1},
+    {"I-SIGNAL", nullptr, kind::kMappedSignal, 0},
+    {"I-SIGNAL-GROUP", nullptr, kind::kMappedSignal, 1},
+    {"I-SIGNAL-TO-I-PDU-MAPPING", nullptr, kind::kSignalPlacement, -1},
     {"END-TO-END-PROTECTION-SET", nullptr, kind::kEndToEndProtectionSet, -1},
     {"END-TO-END-PROTECTION", nullptr, kind::kEndToEndConnection, -1},
     {"APPLICATION-RECORD-ELEMENT", nullptr, kind::kApplicationRecordElement, -1},
@@ -181,6 +186,7 @@ const char* const kByteOrder[] = {"MOST-SIGNIFICANT-BYTE-FIRST", "MOST-SIGNIFICA
 const char* const kSizeHandling[] = {"", "ALL-INDICES-SAME-ARRAY-SIZE", "ALL-INDICES-DIFFERENT-ARRAY-SIZE",
                                      "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", nullptr};
 const char* const kSizeSemantics[] = {"FIXED-SIZE", "VARIABLE-SIZE", nullptr};
+const char* const kSignalType[] = {"", "PRIMITIVE", "ARRAY", nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
                                       "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
 
@@ -387,10 +393,32 @@ const PropertySpec kProps[] = {
     {kind::kServerCallPoint, Prop::CallKind, "#computed"},
     {kind::kModeSwitchPoint, Prop::ModeSwitchPointFlag, "#tool:ModeSwitchPointFlag"},
     {kind::kTriggerToSignalMapping, Prop::MappedSignal, "SYSTEM-SIGNAL-REF"},
-    {kind::kSignal, Prop::EcuSignalFlag, "#tool:EcuSignalFlag"},
+    {kind::kSignal, Prop::EcuSignalFlag, "DYNAMIC-LENGTH"},
     {kind::kSignalGroup, Prop::EcuSignalFlag, "#tool:EcuSignalFlag"},
     {kind::kSignal, Prop::EcuSignalEntryFlag, "#tool:EcuSignalEntryFlag"},
     {kind::kSignalGroup, Prop::EcuSignalEntryFlag, "#tool:EcuSignalEntryFlag"},
+    // Texts a duplicate must not keep: the symbols of an atomic component type and of its
+    // service dependencies (the RTE and the basic software configuration name things by them)
+    // and the NvM block symbol of an NV block descriptor.
+    {kind::kApplicationComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kSensorActuatorComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kServiceComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kNvBlockComponentKind, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
+    {kind::kApplicationComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kSensorActuatorComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kServiceComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kNvBlockComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
+    {kind::kServiceDependency, Prop::CodeSymbol, "SYMBOLIC-NAME-PROPS/SYMBOL"},
+    {kind::kNvBlockDescriptor, Prop::NvBlockSymbol, "#tool:NvBlockSymbol"},
+    // The communication view of a signal: the I-signals that transport it and their placements
+    // in PDUs. The verdicts on mapping read length, type and network representation from here.
+    {kind::kMappedSignal, Prop::MappedSignal, "SYSTEM-SIGNAL-REF", nullptr, "I-SIGNAL"},
+    {kind::kMappedSignal, Prop::MappedSignal, "SYSTEM-SIGNAL-GROUP-REF", nullptr, "I-SIGNAL-GROUP"},
+    {kind::kMappedSignal, Prop::SignalLength, "LENGTH", nullptr, "I-SIGNAL"},
+    {kind::kMappedSignal, Prop::SignalType, "I-SIGNAL-TYPE", nullptr, "I-SIGNAL", kSignalType},
+    {kind::kMappedSignal, Prop::BaseType, "NETWORK-REPRESENTATION-PROPS/SW-DATA-DEF-PROPS-VARIANTS/"
+     "SW-DATA-DEF-PROPS-CONDITIONAL/BASE-TYPE-REF", nullptr, "I-SIGNAL"},
+    {kind::kSignalPlacement, Prop::PlacedSignal, "I-SIGNAL-REF|I-SIGNAL-GROUP-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-PORT-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
@@ -493,7 +521,6 @@ std::vector<RoleRule> MakeRoleRules() {
   for (int k : {kind::kApplicationComponentKind, kind::kSensorActuatorComponentKind, kind::kServiceComponentKind,
                 kind::kNvBlockComponentKind}) {
     r.push_back({k, -1, IAtomicComponentKind::kIid});
-    r.push_back({k, -1, IServiceDependency::kIid});
   }
   r.push_back({kind::kPortPrototype, -1, IPortDirectionRole::kIid});
   r.push_back({kind::kPortPrototype, -1, IPortOption::kIid});
@@ -503,6 +530,7 @@ std::vector<RoleRule> MakeRoleRules() {
   r.push_back({kind::kEcuSwComposition, -1, IMappingOwner::kIid});
   r.push_back({kind::kSignal, -1, IEcuSignal::kIid});
   r.push_back({kind::kSignalGroup, -1, IEcuSignal::kIid});
+  r.push_back({kind::kSignalPlacement, -1, IMappedSignalEntry::kIid});
   r.push_back({kind::kComponentType, -1, IMappingHolder::kIid});
   r.push_back({kind::kDataTypeDetail64, -1, IRecordRole::kIid});
   r.push_back({kind::kDataTypeDetail64, -1, IApplicationRecordDetail::kIid});

@@ -131,9 +131,11 @@ TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
     EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
     ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
     EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
-    QString tool;
-    ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
-    EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+    if (c.key) {
+      QString tool;
+      ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
+      EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+    }
     ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
     EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
   }
@@ -147,6 +149,8 @@ TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
 }
 
 // The two flags of signals and signal groups have no AUTOSAR form: tool data of those kinds only.
+// A signal's own flag is its dynamic length; the group's flag and both entry flags have no
+// AUTOSAR form and are tool data.
 TEST(ObjsrvBehaviourProps, EcuSignalFlagsAreToolData) {
   TestingModel t;
   auto p = t.Package("P");
@@ -157,7 +161,7 @@ TEST(ObjsrvBehaviourProps, EcuSignalFlagsAreToolData) {
     Prop prop;
     const char* key;
   } cases[] = {
-      {signal, Prop::EcuSignalFlag, "EcuSignalFlag"},
+      {signal, Prop::EcuSignalFlag, nullptr},
       {signal, Prop::EcuSignalEntryFlag, "EcuSignalEntryFlag"},
       {group, Prop::EcuSignalFlag, "EcuSignalFlag"},
       {group, Prop::EcuSignalEntryFlag, "EcuSignalEntryFlag"},
@@ -166,9 +170,11 @@ TEST(ObjsrvBehaviourProps, EcuSignalFlagsAreToolData) {
     EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
     ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
     EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
-    QString tool;
-    ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
-    EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+    if (c.key) {
+      QString tool;
+      ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
+      EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+    }
     ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
     EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
   }
@@ -179,7 +185,7 @@ TEST(ObjsrvBehaviourProps, EcuSignalFlagsAreToolData) {
   mr::com::TakeErrorInfo();
 }
 
-// A signal's tool data survives a load: the flag is read from the file.
+// A signal's flags are read from the file and written where AUTOSAR keeps them.
 TEST(ObjsrvBehaviourProps, EcuSignalFlagReadFromFile) {
   ComPtr<Model> m = Model::Create();
   m->AddDocument("s.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
@@ -187,10 +193,14 @@ TEST(ObjsrvBehaviourProps, EcuSignalFlagReadFromFile) {
   ComPtr<IElement> signal;
   ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Sig"), &signal), S_OK);
   ASSERT_EQ(signal->SetProperty(Prop::EcuSignalFlag, true), S_OK);
+  ASSERT_EQ(signal->SetProperty(Prop::EcuSignalEntryFlag, true), S_OK);
   const auto& t = m->Document(0);
   mr::xml::NodeId sd = t.Descend(t.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS/SYSTEM-SIGNAL/ADMIN-DATA/SDGS/SDG/SD");
   ASSERT_NE(sd, mr::xml::kNoNode);
   EXPECT_EQ(t.ElementText(sd), "true");
+  mr::xml::NodeId dl = t.Descend(t.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS/SYSTEM-SIGNAL/DYNAMIC-LENGTH");
+  ASSERT_NE(dl, mr::xml::kNoNode);
+  EXPECT_EQ(t.ElementText(dl), "true");
 }
 
 int Count(const ComPtr<ICollection>& c) {
@@ -394,6 +404,19 @@ TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
       {"RUNNABLE-ENTITY", "MODE-SWITCH-POINTS/MODE-SWITCH-POINT"},
       {"APPLICATION-ARRAY-DATA-TYPE", "ELEMENT/TYPE-TREF"},
       {"IMPLEMENTATION-DATA-TYPE", "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT"},
+      {"SYSTEM-SIGNAL", "DYNAMIC-LENGTH"},
+      {"I-SIGNAL", "SYSTEM-SIGNAL-REF"},
+      {"I-SIGNAL", "LENGTH"},
+      {"I-SIGNAL", "I-SIGNAL-TYPE"},
+      {"I-SIGNAL", "NETWORK-REPRESENTATION-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/BASE-TYPE-REF"},
+      {"I-SIGNAL-GROUP", "SYSTEM-SIGNAL-GROUP-REF"},
+      {"I-SIGNAL-TO-I-PDU-MAPPING", "I-SIGNAL-REF"},
+      {"I-SIGNAL-TO-I-PDU-MAPPING", "I-SIGNAL-GROUP-REF"},
+      {"APPLICATION-SW-COMPONENT-TYPE", "SYMBOL-PROPS/SYMBOL"},
+      {"NV-BLOCK-SW-COMPONENT-TYPE", "SYMBOL-PROPS/SHORT-NAME"},
+      {"SWC-SERVICE-DEPENDENCY", "SYMBOLIC-NAME-PROPS/SYMBOL"},
+      {"SWC-INTERNAL-BEHAVIOR", "SERVICE-DEPENDENCYS/SWC-SERVICE-DEPENDENCY"},
+      {"NV-BLOCK-SW-COMPONENT-TYPE", "NV-BLOCK-DESCRIPTORS/NV-BLOCK-DESCRIPTOR"},
   };
   for (const auto& p : paths) EXPECT_TRUE(SchemaHasPath(p.tag, p.path)) << p.tag << " " << p.path;
   EXPECT_FALSE(SchemaHasPath("TRIGGER-TO-SIGNAL-MAPPING", "NO-SUCH-ELEMENT"));
