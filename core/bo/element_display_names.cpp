@@ -527,6 +527,15 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
       if (FAILED(hr = NthReference(e, 1, &ref))) return hr;
       if (!ref && info->rule == R::NvDataMappingText && FAILED(hr = NthReference(e, 2, &ref))) return hr;
       if (ref || info->rule == R::DescriptorAndElementReference) return FormatSingleMappingText(e, ref.Get(), text);
+      // A mapping of one element of the descriptor's first block names it by its index.
+      int index = -1;
+      if (FAILED(hr = ReadInt(e, P::NvMappingIndex, &index))) return hr;
+      if (index < 0) return S_OK;
+      ComPtr<IElement> block, named;
+      if (FAILED(hr = ReadRef(parent.Get(), P::NvFirstBlock, &block))) return hr;
+      if (block && FAILED(hr = NthReference(block.Get(), 1, &named))) return hr;
+      if (FAILED(hr = FormatSingleMappingText(e, named.Get(), text))) return hr;
+      *text += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
       return S_OK;
     }
   }

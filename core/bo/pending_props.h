@@ -1,7 +1,8 @@
 #pragma once
 // Element properties the element functions read by their role, mapped to the object server's
-// properties. A property the server does not offer (none at present) reads as the caller's
-// preset (the element has no value), and a write answers E_NOTIMPL.
+// properties. A property the server does not offer reads as the caller's preset (the element
+// has no value), and a write answers E_NOTIMPL. Not offered: the index of an NV data mapping and
+// the first block of an NV block descriptor, for which the AUTOSAR forms have no counterpart.
 #include <cstdint>
 #include <optional>
 
@@ -93,6 +94,8 @@ enum class P : std::uint16_t {
   MappedSignal,            // the signal of a trigger-to-signal mapping (REF)
   PlacedSignal,            // the mapping object of a signal entry (REF)
   MappedElement,           // the element a signal mapping object refers to: its base type (REF)
+  NvMappingIndex,          // index of an NV data mapping into the descriptor's first block (INT)
+  NvFirstBlock,            // block number 0 of an NV block descriptor (REF)
   Count_
 };
 

@@ -88,3 +88,35 @@ TEST_F(Names, DataTypesAndMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// An NV data mapping shows its descriptor and the element it maps; without a mapped element an
+// index says which element of the descriptor's first block it stands for.
+TEST_F(Names, NvDataMappingsOfADescriptor) {
+  m.kindNames[275] = "M";
+  Element* desc = ct->Add(273, "Desc");
+  Element* ram = desc->Add(999, "Ram")->Ref(Prop::DataType, de);
+  desc->Ref(bo::P::NvFirstBlock, ram);
+  const struct {
+    Element* first;
+    int index;
+    const char* text;
+  } cases[] = {
+      {de, -1, "CT.Desc.<M[C=I.D]>"},
+      {de, 3, "CT.Desc.<M[C=I.D]>"},  // a mapped element wins over the index
+      {nullptr, 2, "CT.Desc.<M[C=I.D]>[2]"},
+      {nullptr, 0, "CT.Desc.<M[C=I.D]>[0]"},
+      {nullptr, -1, "CT.Desc."},
+  };
+  for (const auto& c : cases) {
+    Element* mapping = desc->Add(275)->Set(bo::P::NvMappingIndex, c.index);
+    if (c.first) mapping->Ref(Prop::AccessedElement, c.first);
+    EXPECT_EQ(Show(mapping), c.text) << c.index;
+  }
+  // Outside a descriptor there is no text.
+  QString t;
+  EXPECT_EQ(GetElementDisplayName(ct->Add(275), 0, &t), E_POINTER);
+}
+
+}  // namespace
