@@ -57,6 +57,10 @@ bool IsTransparentTag(std::string_view tag) {
   return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
 }
 // The short name a holder created on demand gets after its owner's name.
+// Symbol records are identifiables inside an element's own content: made with a name (the
+// owner's) and kept as elements, as a load of the file would make them.
+bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
+
 const char* TransparentNameSuffix(std::string_view tag) {
   if (tag == "SYSTEM-MAPPING") return "_Mapping";
   if (tag == "ROOT-SW-COMPOSITION-PROTOTYPE") return "_Composition";
@@ -184,6 +188,11 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         mt.SetElementText(sn, base + TransparentNameSuffix(seg));
         mt.Append(next, sn);
       }
+      if (IsSymbolRecordTag(seg)) {
+        xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
+        mt.SetElementText(sn, nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Symbol"));
+        mt.Append(next, sn);
+      }
       InsertChildNode(doc, cur, next);
       if (IsTransparentTag(seg)) {
         Classification c;
@@ -191,6 +200,8 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         std::uint32_t e = NewElem(doc, next, c, nsParent);
         newElems->push_back(e);
         nsParent = e;
+      } else if (IsSymbolRecordTag(seg) && nsParent != 0) {
+        newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
       }
     } else if (IsTransparentTag(seg)) {
       for (std::uint32_t c = E(nsParent).firstChild; c != kNoElem; c = E(c).next)
@@ -939,9 +950,23 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     Queue({PendingEvent::Changed, e, p});
     return S_OK;
   }
+  const bool recordName = !loc.spec->attr && first.size() > 11 && first.substr(first.size() - 11) == "/SHORT-NAME";
+  if (recordName && !IsValidShortName(text))
+    return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
   std::vector<std::uint32_t> dummy;
   xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
   if (n == xml::kNoNode) n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  if (recordName) {
+    // The name of a record that is an element of its own changes by renaming it, so that its
+    // path and the references to it follow.
+    xml::NodeId record = Tree(doc).Parent(n);
+    for (std::uint32_t c = E(loc.elem).firstChild; c != kNoElem; c = E(c).next) {
+      if (E(c).doc != doc || E(c).node != record) continue;
+      if (HRESULT hr = Rename(c, text); FAILED(hr)) return hr;
+      Queue({PendingEvent::Changed, e, p});
+      return S_OK;
+    }
+  }
   if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
   else MutableTree(doc).SetElementText(n, text);
   Queue({PendingEvent::Changed, e, p});

@@ -383,6 +383,31 @@ TEST(ObjsrvBehaviourProps, LoadedSystemMappings) {
   EXPECT_EQ(Count(mappings), 2);
 }
 
+// A symbol record carries a name and is an element of its own, whether it came from a file or
+// from a write: writing its name renames it, clearing the name removes it.
+TEST(ObjsrvBehaviourProps, SymbolRecordsAreNamedElements) {
+  TestingModel t;
+  auto p = t.Package("P");
+  auto dt = t.DataType(p, "T");
+  ASSERT_EQ(dt->SetProperty(Prop::CodeSymbol, QStringLiteral("T_t")), S_OK);
+  EXPECT_EQ(Read(dt, Prop::SymbolShortName).toString(), QStringLiteral("T"));
+  ASSERT_TRUE(t.Find(QStringLiteral("/P/T/T")));
+  ASSERT_EQ(dt->SetProperty(Prop::SymbolShortName, QStringLiteral("Sym")), S_OK);
+  EXPECT_FALSE(t.Find(QStringLiteral("/P/T/T")));
+  ASSERT_TRUE(t.Find(QStringLiteral("/P/T/Sym")));
+  EXPECT_EQ(Read(dt, Prop::CodeSymbol).toString(), QStringLiteral("T_t"));
+  EXPECT_EQ(dt->SetProperty(Prop::SymbolShortName, QStringLiteral("1 bad")), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+  EXPECT_TRUE(t.Find(QStringLiteral("/P/T/Sym")));
+  ASSERT_EQ(dt->SetProperty(Prop::SymbolShortName, QVariant()), S_OK);
+  EXPECT_FALSE(t.Find(QStringLiteral("/P/T/Sym")));
+  EXPECT_FALSE(Read(dt, Prop::CodeSymbol).isValid());
+  // Naming a record that does not exist yet makes it with that name.
+  auto other = t.DataType(p, "U");
+  ASSERT_EQ(other->SetProperty(Prop::SymbolShortName, QStringLiteral("USym")), S_OK);
+  EXPECT_TRUE(t.Find(QStringLiteral("/P/U/USym")));
+}
+
 // Every XML path a property maps to exists below the elements of its kind in the content model.
 TEST(ObjsrvBehaviourProps, PropertyPathsExistInTheContentModel) {
   const struct {
