@@ -46,27 +46,10 @@ VGenerator::VGenerator() {
   generatorName_ = LoadResourceString(1036);
 }
 
-bool VGenerator::IsOptionArgument(const QString& arg) {
-  if (arg.isEmpty()) return false;
-  if (arg[0] == u'-') return true;
-  return arg[0] == u'/' && KnownOptionNames().contains(arg.mid(1));
-}
+bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownOptionNames()); }
 
-void VGenerator::PrintBanner() {
-  if (bannerPrinted_) return;
-  bannerPrinted_ = true;
-  ConsoleVPrintf(QStringLiteral("\n%s\n"),
-                 {GetBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"))});
-}
-
-void VGenerator::Print(const QString& format, const ConsoleArgs& args) {
-  PrintBanner();
-  ConsoleVPrintf(format, args);
-}
-
-void VGenerator::PrintResource(int id, const ConsoleArgs& args) {
-  PrintBanner();
-  ConsolePrintResource(id, args);
+QString VGenerator::BannerText() const {
+  return GetBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"));
 }
 
 void VGenerator::PrintUsage() {
@@ -87,25 +70,13 @@ void VGenerator::PrintTimeStamp(bool finished) {
     Print(QStringLiteral("\nGeneration started at %s\n\n"), {ConsoleTimeText()});
 }
 
-QString VGenerator::GetToolSuiteVersionText() const {
-  const QString folder = GetProgramFolder();
-  if (IsExistingFile(folder + u"MerovanPNT"_qs) || IsExistingFile(folder + u"MRRteConfig"_qs))
-    return FormatText(QStringLiteral("Merovan Tool Suite Version %d.%d.%d"),
-                      {MR_VERSION_MAJOR, MR_VERSION_MINOR, MR_VERSION_PATCH});
-  return {};
-}
+QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Tool Suite")); }
 
 QString VGenerator::BuildUsedLibrariesText() const {
   // The tools link their libraries statically: the table has no rows of shared libraries.
   return QStringLiteral(
       "Used Libraries:\n---------------\n\n Name                         | Version  | Req. Version | Path\n"
       "------------------------------|----------|--------------|------\n");
-}
-
-bool VGenerator::Refuse(int id, const ConsoleArgs& args) {
-  PrintResource(id, args);
-  PrintUsage();
-  return false;
 }
 
 bool VGenerator::ParseCommandLine(const QStringList& args) {

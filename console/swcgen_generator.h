@@ -5,15 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include "console/console_args.h"
+#include "console/console_tool.h"
 
 #include "console/swcgen_job.h"
 
 namespace swcgen {
 
-class VGenerator {
+class VGenerator : public VConsoleTool {
  public:
   VGenerator();
-  virtual ~VGenerator() = default;
 
   // Fills the job; false ends the program with exit code 1 (also after -h and -V).
   // `args` are the arguments after the program name.
@@ -21,10 +21,7 @@ class VGenerator {
   // The completeness check after parsing; prints its message and the usage text on failure.
   bool CheckParameters();
 
-  void PrintUsage();
-  void Print(const QString& format, const ConsoleArgs& args = {});
-  void PrintResource(int id, const ConsoleArgs& args = {});
-  void PrintBanner();
+  void PrintUsage() override;
   void PrintTimeStamp(bool finished);
 
   QString GetToolSuiteVersionText() const;
@@ -39,11 +36,10 @@ class VGenerator {
   static bool IsOptionArgument(const QString& arg);
 
  private:
-  bool Refuse(int id, const ConsoleArgs& args);
+  QString BannerText() const override;
   bool HandleOption(const QString& name, const QString& value);
 
   Job job_;
-  bool bannerPrinted_ = false;
   QString programName_;
   QString generatorName_;
 };

@@ -76,30 +76,12 @@ VGenerator::VGenerator() {
   job_.kindsToProcess = DefaultKindList();
 }
 
-bool VGenerator::IsOptionArgument(const QString& arg) {
-  if (arg.isEmpty()) return false;
-  if (arg[0] == u'-') return true;
-  return arg[0] == u'/' && KnownOptionNames().contains(arg.mid(1));
-}
+bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownOptionNames()); }
 
-void VGenerator::PrintBanner() {
-  if (bannerPrinted_) return;
-  bannerPrinted_ = true;
-  const QString banner = FormatText(LoadResourceString(1006),
-                                    {QStringLiteral("Ostrel"), QStringLiteral("MRWspChecker - workspace checker"),
-                                     QStringLiteral(MR_VERSION_TEXT),
-                                     QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
-  ConsoleVPrintf(QStringLiteral("\n%s\n"), {banner});
-}
-
-void VGenerator::Print(const QString& format, const ConsoleArgs& args) {
-  PrintBanner();
-  ConsoleVPrintf(format, args);
-}
-
-void VGenerator::PrintResource(int id, const ConsoleArgs& args) {
-  PrintBanner();
-  ConsolePrintResource(id, args);
+QString VGenerator::BannerText() const {
+  return FormatText(LoadResourceString(1006),
+                    {QStringLiteral("Ostrel"), QStringLiteral("MRWspChecker - workspace checker"),
+                     QStringLiteral(MR_VERSION_TEXT), QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
 }
 
 void VGenerator::PrintUsage() {
@@ -119,21 +101,9 @@ void VGenerator::PrintTimeStamp(bool finished) {
     Print(QStringLiteral("\nExecution started at %s\n\n"), {ConsoleTimeText()});
 }
 
-QString VGenerator::GetToolSuiteVersionText() const {
-  const QString folder = GetProgramFolder();
-  if (IsExistingFile(folder + u"MerovanPNT"_qs) || IsExistingFile(folder + u"MRRteConfig"_qs))
-    return FormatText(QStringLiteral("Merovan Pentaro Version %d.%d.%d"),
-                      {MR_VERSION_MAJOR, MR_VERSION_MINOR, MR_VERSION_PATCH});
-  return {};
-}
+QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Pentaro")); }
 
 QString VGenerator::BuildUsedLibrariesText() const { return LoadResourceString(1020); }
-
-bool VGenerator::Refuse(int id, const ConsoleArgs& args) {
-  PrintResource(id, args);
-  PrintUsage();
-  return false;
-}
 
 bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* workspacePath) {
   if (path.isEmpty() || !path.endsWith(u".mpa"_qs)) {

@@ -4,15 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include "console/console_args.h"
+#include "console/console_tool.h"
 
 #include "console/wspchecker_job.h"
 
 namespace wspchecker {
 
-class VGenerator {
+class VGenerator : public VConsoleTool {
  public:
   VGenerator();
-  virtual ~VGenerator() = default;
 
   // `args` are the arguments after the program name.
   bool ParseCommandLine(const QStringList& args);
@@ -20,10 +20,7 @@ class VGenerator {
   // Answers the workspace a project-assistant file names; any other path answers itself.
   bool ResolveProjectAssistantFile(const QString& path, QString* workspacePath);
 
-  void PrintUsage();
-  void Print(const QString& format, const ConsoleArgs& args = {});
-  void PrintResource(int id, const ConsoleArgs& args = {});
-  void PrintBanner();
+  void PrintUsage() override;
   void PrintTimeStamp(bool finished);
   QString GetToolSuiteVersionText() const;
   QString BuildUsedLibrariesText() const;
@@ -34,11 +31,10 @@ class VGenerator {
   static bool IsOptionArgument(const QString& arg);
 
  private:
-  bool Refuse(int id, const ConsoleArgs& args);
+  QString BannerText() const override;
   bool ParseKinds(const QString& value, bool included);
 
   Job job_;
-  bool bannerPrinted_ = false;
 };
 
 }  // namespace wspchecker
