@@ -134,6 +134,21 @@ HRESULT ReadTypeInfo(IElement* t, bool testApplication, TypeInfo* info) {
   return FAILED(hr) ? hr : S_OK;
 }
 
+// What the adaptation of a scalar value starts from: both types' facts and both value texts.
+struct ScalarPair {
+  TypeInfo si, ti;
+  QString sText, tText;
+};
+
+HRESULT ReadScalarPair(IElement* s, IElement* st, IElement* t, IElement* tt, ScalarPair* p) {
+  if (!s || !st || !t || !tt) return E_INVALIDARG;
+  HRESULT hr = ReadTypeInfo(st, true, &p->si);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = ReadTypeInfo(tt, true, &p->ti))) return hr;
+  if (FAILED(hr = ValueText(s, &p->sText))) return hr;
+  return ValueText(t, &p->tText);
+}
+
 }  // namespace
 
 HRESULT ResolveConstantReferences(IElement* c, ComPtr<IElement>* resolved) {
@@ -258,15 +273,10 @@ HRESULT AdaptReferenceValue(IElement* s, IElement* st, IElement* t, IElement* tt
 }
 
 HRESULT AdaptTextValue(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
-  if (!s || !st || !t || !tt) return E_INVALIDARG;
-  TypeInfo si, ti;
-  HRESULT hr = ReadTypeInfo(st, true, &si);
+  ScalarPair pair;
+  HRESULT hr = ReadScalarPair(s, st, t, tt, &pair);
   if (FAILED(hr)) return hr;
-  hr = ReadTypeInfo(tt, true, &ti);
-  if (FAILED(hr)) return hr;
-  QString sText, tText;
-  if (FAILED(hr = ValueText(s, &sText))) return hr;
-  if (FAILED(hr = ValueText(t, &tText))) return hr;
+  const auto& [si, ti, sText, tText] = pair;
   if (!ti.compu) {
     if (!Same(sText, tText)) return WriteValueText(t, sText, changed);
     return S_OK;
@@ -294,15 +304,10 @@ HRESULT AdaptTextValue(IElement* s, IElement* st, IElement* t, IElement* tt, VAR
 }
 
 HRESULT AdaptNumericValue(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
-  if (!s || !st || !t || !tt) return E_INVALIDARG;
-  TypeInfo si, ti;
-  HRESULT hr = ReadTypeInfo(st, true, &si);
+  ScalarPair pair;
+  HRESULT hr = ReadScalarPair(s, st, t, tt, &pair);
   if (FAILED(hr)) return hr;
-  hr = ReadTypeInfo(tt, true, &ti);
-  if (FAILED(hr)) return hr;
-  QString sText, tText;
-  if (FAILED(hr = ValueText(s, &sText))) return hr;
-  if (FAILED(hr = ValueText(t, &tText))) return hr;
+  const auto& [si, ti, sText, tText] = pair;
   const bool S = si.application == VARIANT_TRUE;
   const bool T = ti.application == VARIANT_TRUE;
   QString text = sText;
