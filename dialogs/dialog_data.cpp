@@ -11,8 +11,7 @@ using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 
 VSmartPtr<VDialogData> GetDlgDataThirdItem(VDialogData* data) {
-  if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(data)) return element->GetValue();
-  if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(data)) return element->GetValue();
+  if (auto* element = dynamic_cast<VConstantElementDlgData*>(data)) return element->GetValue();
   return nullptr;
 }
 

@@ -37,10 +37,10 @@ class VReferenceConstantDlgData : public VDataItemDlgData {
   VSmartPtr<VDataItemDlgData> referenced_;
 };
 
-// One element of an array constant; its value is the nested dialog data.
-class VArrayElementConstant4DlgData : public VDialogData {
+// One element of an array or record constant; its value is the nested dialog data.
+class VConstantElementDlgData : public VDialogData {
  public:
-  explicit VArrayElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr) : value_(std::move(value)) {}
+  explicit VConstantElementDlgData(VSmartPtr<VDialogData> value = nullptr) : value_(std::move(value)) {}
   const VSmartPtr<VDialogData>& GetValue() const { return value_; }
   void SetValue(VSmartPtr<VDialogData> value) { value_ = std::move(value); }
 
@@ -48,15 +48,14 @@ class VArrayElementConstant4DlgData : public VDialogData {
   VSmartPtr<VDialogData> value_;
 };
 
-// One element of a record constant; its value is the nested dialog data.
-class VRecordElementConstant4DlgData : public VDialogData {
+class VArrayElementConstant4DlgData : public VConstantElementDlgData {
  public:
-  explicit VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr) : value_(std::move(value)) {}
-  const VSmartPtr<VDialogData>& GetValue() const { return value_; }
-  void SetValue(VSmartPtr<VDialogData> value) { value_ = std::move(value); }
+  using VConstantElementDlgData::VConstantElementDlgData;
+};
 
- private:
-  VSmartPtr<VDialogData> value_;
+class VRecordElementConstant4DlgData : public VConstantElementDlgData {
+ public:
+  using VConstantElementDlgData::VConstantElementDlgData;
 };
 
 // A port prototype, with what its load reads from the port and its interface.

@@ -136,9 +136,7 @@ VDataItemDlgDataList CollectApplicationDataTypeDlgData(int mode) {
 VDataItemDlgDataList CollectValueDataTypeDlgData() { return CollectApplicationDataTypeDlgData(0); }
 
 bool ValidateConstantReferences(VDialogData* data) {
-  if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(data))
-    return element->GetValue() && ValidateConstantReferences(element->GetValue().Get());
-  if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(data))
+  if (auto* element = dynamic_cast<VConstantElementDlgData*>(data))
     return element->GetValue() && ValidateConstantReferences(element->GetValue().Get());
   if (auto* array = dynamic_cast<VArrayConstant4DlgData*>(data)) return ListValid(array->GetElementList());
   if (auto* record = dynamic_cast<VRecordConstant4DlgData*>(data)) return ListValid(record->GetElementList());
