@@ -2,6 +2,7 @@
 
 #include "core/bo/neighbours/utilities.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/schema.h"
 
 namespace bo {
 
@@ -198,24 +199,7 @@ HRESULT GetCategory(IElement* dataType, int* out) {
   return ReadInt(dataType, Prop::Category, out);
 }
 
-int DetailKindOfCategory(int category) {
-  switch (category) {
-    case 9: return 252;
-    case 10: return 253;
-    case 11: return 254;
-    case 12: return 255;
-    case 13: return 259;
-    case 14: return 258;
-    case 15: return 64;
-    case 16: return 261;
-    case 17: return 262;
-    case 18: return 276;
-    case 19: return 65;
-    case 20: return 327;
-    case 21: return 325;
-    default: return 0;
-  }
-}
+int DetailKindOfCategory(int category) { return mr::objsrv::DetailKind(mr::objsrv::kind::kDataType, category); }
 
 HRESULT FirstChildOfKind(IElement* e, int kind, ComPtr<IElement>* out) {
   *out = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 // Builders of small data type and constant models on the fake object server.
+#include "core/bo/model_access.h"
 #include "fake_model.h"
 #include "platform/objsrv/roles.h"
 
@@ -10,29 +11,10 @@ using mr::objsrv::Prop;
 using bo::P;
 namespace os = mr::objsrv;
 
-inline int DetailKind(int category) {
-  switch (category) {
-    case 9: return 252;
-    case 10: return 253;
-    case 11: return 254;
-    case 12: return 255;
-    case 13: return 259;
-    case 14: return 258;
-    case 15: return 64;
-    case 16: return 261;
-    case 17: return 262;
-    case 18: return 276;
-    case 19: return 65;
-    case 20: return 327;
-    case 21: return 325;
-    default: return 0;
-  }
-}
-
 // A data type (or an element described like one) of a category with its detail facet.
 inline Element* Describe(Element* t, int category) {
   t->Set(Prop::Category, category);
-  if (int k = DetailKind(category)) {
+  if (int k = bo::DetailKindOfCategory(category)) {
     Element* d = t->Facet(k);
     if (category == 13 || category == 14) d->Role(os::IArrayDetail::kIid);
     if (category == 15) d->Role(os::IApplicationRecordDetail::kIid)->Role(os::IRecordRole::kIid);
@@ -49,7 +31,7 @@ inline Element* DataType(fake::Model& m, const QString& name, int category, Elem
 
 inline Element* Detail(Element* t) {
   for (Element* c : t->Children())
-    if (c->Kind() == DetailKind(t->Prop_(Prop::Category).toInt())) return c;
+    if (c->Kind() == bo::DetailKindOfCategory(t->Prop_(Prop::Category).toInt())) return c;
   return nullptr;
 }
 
