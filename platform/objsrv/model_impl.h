@@ -233,6 +233,9 @@ struct Model::Impl {
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
   std::uint32_t OwnerElem(std::uint32_t e) const;
+  // The container path below target (0: the top of the model) that holds an element like e;
+  // nullptr when no such element may sit there.
+  const char* TargetContainer(std::uint32_t e, std::uint32_t target) const;
   // Gives an element node another tag (attributes and children kept); returns the new node.
   xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
   HRESULT SetPortDirection(std::uint32_t e, int direction);

@@ -534,20 +534,13 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
   for (std::uint32_t p = target; p != 0; p = E(p).nsParent)
     if (p == e) return Fail(E_INVALIDARG, QStringLiteral("An element cannot be moved into itself."));
   int kind = E(e).kind;
-  std::string container;
-  if (target == 0) {
-    if (kind != kind::kPackage) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
-    container = "AR-PACKAGES";
-  } else if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage)) {
-    container = kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
-  } else if (const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind)) {
-    container = rule->container;
-    if (container.find("SWC-INTERNAL-BEHAVIOR") != std::string::npos)
-      return Fail(E_NOTIMPL, QStringLiteral("Behaviour parts are copied, not moved, between component types."));
-  } else {
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be moved into a %2.")
-                                     .arg(KindName(kind), target == 0 ? QStringLiteral("model") : KindName(E(target).kind)));
-  }
+  const char* where = TargetContainer(e, target);
+  if (!where && target == 0) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
+  if (!where)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be moved into a %2.").arg(KindName(kind), KindName(E(target).kind)));
+  std::string container = where;
+  if (container.find("SWC-INTERNAL-BEHAVIOR") != std::string::npos)
+    return Fail(E_NOTIMPL, QStringLiteral("Behaviour parts are copied, not moved, between component types."));
   if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
   if (E(e).nsParent == target) return S_OK;
   if (HRESULT hr = CheckNewName(target, Name(e), e); FAILED(hr)) return hr;
@@ -605,6 +598,15 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
   return S_OK;
 }
 
+const char* Model::Impl::TargetContainer(std::uint32_t e, std::uint32_t target) const {
+  const int kind = E(e).kind;
+  if (target == 0) return kind == kind::kPackage ? "AR-PACKAGES" : nullptr;
+  if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage))
+    return kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
+  const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind);
+  return rule ? rule->container : nullptr;
+}
+
 // ---- copy
 
 HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out) {
@@ -621,13 +623,10 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   if (besides) {
     doc = E(e).doc;
     cont = Tree(doc).Parent(E(e).node);
+  } else if (const char* where = TargetContainer(e, target)) {
+    container = where;
   } else if (target == 0) {
-    if (kind != kind::kPackage) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
-    container = "AR-PACKAGES";
-  } else if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage)) {
-    container = kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
-  } else if (const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind)) {
-    container = rule->container;
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
   } else if (E(target).flags & kTransparent) {
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Cannot copy into an internal behaviour."));
   } else {
