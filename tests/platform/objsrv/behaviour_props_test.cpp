@@ -110,16 +110,33 @@ TEST(ObjsrvBehaviourProps, ModeSwitchPointFlagIsToolData) {
   EXPECT_EQ(t.ElementText(sdgs), "true");
 }
 
+// A flag of an element: key names its tool data entry, or is null for a flag with an AUTOSAR form.
+struct FlagCase {
+  ComPtr<IElement> e;
+  Prop prop;
+  const char* key;
+};
+
+// The flag starts cleared, can be set (landing in its tool data entry) and cleared again.
+void ExpectFlagRoundTrip(const FlagCase& c) {
+  EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
+  ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
+  EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
+  if (c.key) {
+    QString tool;
+    ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
+    EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
+  }
+  ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
+  EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
+}
+
 // Flags without an AUTOSAR form live in the element's tool data and only on the kinds that have them.
 TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
   TestingModel t;
   auto p = t.Package("P");
   auto ct = t.ComponentType(p, "Swc", 73);
-  const struct {
-    ComPtr<IElement> e;
-    Prop prop;
-    const char* key;
-  } cases[] = {
+  const FlagCase cases[] = {
       {ct, Prop::ComponentCategoryFlag1, "ComponentCategoryFlag1"},
       {ct, Prop::ComponentCategoryFlag2, "ComponentCategoryFlag2"},
       {ct, Prop::ComponentCategoryFlag3, "ComponentCategoryFlag3"},
@@ -127,18 +144,7 @@ TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
       {t.Interface(p, "Mode", 4), Prop::DataInterfaceFlag2, "DataInterfaceFlag2"},
       {t.Interface(p, "Nv", 5), Prop::DataInterfaceFlag1, "DataInterfaceFlag1"},
   };
-  for (const auto& c : cases) {
-    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
-    ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
-    EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
-    if (c.key) {
-      QString tool;
-      ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
-      EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
-    }
-    ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
-    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
-  }
+  for (const auto& c : cases) ExpectFlagRoundTrip(c);
   for (int kind : {2, 3, 6}) {
     auto other = t.Interface(p, QStringLiteral("K%1").arg(kind), kind);
     EXPECT_EQ(other->SetProperty(Prop::DataInterfaceFlag1, true), E_INVALIDARG) << kind;
@@ -156,28 +162,13 @@ TEST(ObjsrvBehaviourProps, EcuSignalFlagsAreToolData) {
   auto p = t.Package("P");
   auto signal = t.Create(kind::kSignal, p, "Sig");
   auto group = t.Create(kind::kSignalGroup, p, "Grp");
-  const struct {
-    ComPtr<IElement> e;
-    Prop prop;
-    const char* key;
-  } cases[] = {
+  const FlagCase cases[] = {
       {signal, Prop::EcuSignalFlag, nullptr},
       {signal, Prop::EcuSignalEntryFlag, "EcuSignalEntryFlag"},
       {group, Prop::EcuSignalFlag, "EcuSignalFlag"},
       {group, Prop::EcuSignalEntryFlag, "EcuSignalEntryFlag"},
   };
-  for (const auto& c : cases) {
-    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
-    ASSERT_EQ(c.e->SetProperty(c.prop, true), S_OK) << c.key;
-    EXPECT_TRUE(Read(c.e, c.prop).toBool()) << c.key;
-    if (c.key) {
-      QString tool;
-      ASSERT_EQ(c.e->GetToolValue(QLatin1String(c.key), &tool), S_OK) << c.key;
-      EXPECT_EQ(tool, QStringLiteral("true")) << c.key;
-    }
-    ASSERT_EQ(c.e->SetProperty(c.prop, false), S_OK) << c.key;
-    EXPECT_FALSE(Read(c.e, c.prop).toBool()) << c.key;
-  }
+  for (const auto& c : cases) ExpectFlagRoundTrip(c);
   // Setting one flag leaves the other alone.
   ASSERT_EQ(signal->SetProperty(Prop::EcuSignalFlag, true), S_OK);
   EXPECT_FALSE(Read(signal, Prop::EcuSignalEntryFlag).toBool());
