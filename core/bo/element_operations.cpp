@@ -83,9 +83,9 @@ HRESULT CompositionOf(IElement* componentType, ComPtr<IElement>* composition) {
   return S_OK;
 }
 
-// Clears a text of the object server's that a duplicate must not keep; a text the schema does
-// not offer has nothing to clear.
-// Clearing removes the text from the element, so nothing of it stays behind in the files.
+// Clears a text of the object server's that a duplicate must not keep, removing it from the
+// element so that nothing of it stays behind in the files; a text the schema does not offer has
+// nothing to clear.
 HRESULT ClearText(IElement* e, P p) {
   auto sp = ServerProp(p);
   if (!sp) return S_OK;

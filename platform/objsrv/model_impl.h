@@ -233,6 +233,8 @@ struct Model::Impl {
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
   std::uint32_t OwnerElem(std::uint32_t e) const;
+  // The child of parent whose element node is node in doc; kNoElem when none.
+  std::uint32_t ChildAt(std::uint32_t parent, std::uint32_t doc, xml::NodeId node) const;
   // The container path below target (0: the top of the model) that holds an element like e;
   // nullptr when no such element may sit there.
   const char* TargetContainer(std::uint32_t e, std::uint32_t target) const;

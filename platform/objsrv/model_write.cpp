@@ -56,11 +56,11 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 bool IsTransparentTag(std::string_view tag) {
   return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
 }
-// The short name a holder created on demand gets after its owner's name.
 // Symbol records are identifiables inside an element's own content: made with a name (the
 // owner's) and kept as elements, as a load of the file would make them.
 bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
+// The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
   if (tag == "SYSTEM-MAPPING") return "_Mapping";
   if (tag == "ROOT-SW-COMPOSITION-PROTOTYPE") return "_Composition";
@@ -204,8 +204,7 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
       }
     } else if (IsTransparentTag(seg)) {
-      for (std::uint32_t c = E(nsParent).firstChild; c != kNoElem; c = E(c).next)
-        if (E(c).node == next && E(c).doc == doc) nsParent = c;
+      if (std::uint32_t c = ChildAt(nsParent, doc, next); c != kNoElem) nsParent = c;
     }
     cur = next;
   }
@@ -223,6 +222,12 @@ std::pair<std::uint32_t, xml::NodeId> Model::Impl::ContainerNode(std::uint32_t p
   return {E(parent).doc, E(parent).node};
 }
 
+std::uint32_t Model::Impl::ChildAt(std::uint32_t parent, std::uint32_t doc, xml::NodeId node) const {
+  for (std::uint32_t c = E(parent).firstChild; c != kNoElem; c = E(c).next)
+    if (E(c).doc == doc && E(c).node == node) return c;
+  return kNoElem;
+}
+
 // The namespace a child put below parent at container lands in (an existing internal behaviour,
 // say); parent itself when the path holds no such element yet.
 std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from,
@@ -233,8 +238,7 @@ std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_
     if (seg.empty() || cur == xml::kNoNode) continue;
     cur = Tree(doc).FirstChildElement(cur, N(seg));
     if (cur != xml::kNoNode && IsTransparentTag(seg))
-      for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next)
-        if (E(c).node == cur) ns = c;
+      if (std::uint32_t c = ChildAt(ns, doc, cur); c != kNoElem) ns = c;
   }
   return ns;
 }
@@ -934,13 +938,11 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     if (!loc.spec->attr && Tree(doc).TagName(n) == "SHORT-NAME" && Tree(doc).Parent(n) != E(loc.elem).node) {
       // A record cannot stand without its name: clearing the name removes the record.
       xml::NodeId record = Tree(doc).Parent(n);
-      for (std::uint32_t c = E(loc.elem).firstChild; c != kNoElem; c = E(c).next) {
-        if (E(c).doc != doc || E(c).node != record) continue;
+      if (std::uint32_t c = ChildAt(loc.elem, doc, record); c != kNoElem) {
         if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
-        Queue({PendingEvent::Changed, e, p});
-        return S_OK;
+      } else {
+        MutableTree(doc).Unlink(record);
       }
-      MutableTree(doc).Unlink(record);
       Queue({PendingEvent::Changed, e, p});
       return S_OK;
     }
@@ -949,7 +951,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     Queue({PendingEvent::Changed, e, p});
     return S_OK;
   }
-  const bool recordName = !loc.spec->attr && first.size() > 11 && first.substr(first.size() - 11) == "/SHORT-NAME";
+  const bool recordName = !loc.spec->attr && first.ends_with("/SHORT-NAME");
   if (recordName && !IsValidShortName(text))
     return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
   std::vector<std::uint32_t> dummy;
@@ -958,9 +960,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (recordName) {
     // The name of a record that is an element of its own changes by renaming it, so that its
     // path and the references to it follow.
-    xml::NodeId record = Tree(doc).Parent(n);
-    for (std::uint32_t c = E(loc.elem).firstChild; c != kNoElem; c = E(c).next) {
-      if (E(c).doc != doc || E(c).node != record) continue;
+    if (std::uint32_t c = ChildAt(loc.elem, doc, Tree(doc).Parent(n)); c != kNoElem) {
       if (HRESULT hr = Rename(c, text); FAILED(hr)) return hr;
       Queue({PendingEvent::Changed, e, p});
       return S_OK;
