@@ -117,11 +117,8 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
   std::vector<xml::NodeId> containers;
   for (const UsageEntry& u : entries) {
     if (value & (1 << u.bit)) continue;
-    std::uint32_t access = kNoElem;
-    if (!area)
-      for (std::uint32_t c = m.E(r).firstChild; c != kNoElem; c = m.E(c).next)
-        if (m.Alive(c) && m.E(c).node == u.node && m.E(c).doc == doc) access = c;
-    if (access != kNoElem) {
+    const std::uint32_t access = area ? kNoElem : m.ChildAt(r, doc, u.node);
+    if (access != kNoElem && m.Alive(access)) {
       if (HRESULT hr = m.Delete(access); FAILED(hr)) {
         m.Flush();
         return hr;
