@@ -525,4 +525,15 @@ std::uint32_t HandleElem(const Model* model, IElement* element) {
   return e;
 }
 
+double PropertyDivisor(const xml::DocTree& doc, xml::NodeId node, const PropertySpec& spec) {
+  if (!spec.divisorPath) return 1.0;
+  xml::NodeId n = WalkPath(doc, node, spec.divisorPath);
+  if (n == xml::kNoNode) return 1.0;
+  bool ok = false;
+  double d = doc.ElementQText(n).trimmed().toDouble(&ok);
+  // A zero or unreadable denominator leaves the number as the file gives it rather than
+  // answering an infinity.
+  return ok && d != 0.0 ? d : 1.0;
+}
+
 }  // namespace mr::objsrv

@@ -68,6 +68,11 @@ int Model::DefaultDocument() const { return impl_->s.defaultDoc; }
 void Model::SetDefaultDocument(int doc) { impl_->s.defaultDoc = doc; }
 void Model::SetChildOrderHook(ChildOrderHook hook) { impl_->orderHook = std::move(hook); }
 xml::DocTree& Model::Settings() { return impl_->MutableSettings(); }
+const xml::DocTree& Model::Settings() const { return *impl_->s.settings; }
+void Model::LoadSettings(xml::DocTree tree) {
+  impl_->s.settings = std::make_shared<xml::DocTree>(std::move(tree));
+  impl_->s.settingsDetached = false;
+}
 void Model::SetWorkspacePath(const QString& path) { impl_->workspacePath = path; }
 void Model::SetModelPath(const QString& path) { impl_->modelPath = path; }
 void Model::SetSettingsReadOnly(bool readOnly) { impl_->settingsReadOnly = readOnly; }

@@ -58,6 +58,8 @@ class Model final : public com::ComObject<IModel, IModelService> {
   // Settings store: <SETTINGS><SECTION NAME=".."><ENTRY KEY="..">value</ENTRY>...</SECTION>
   // ...</SETTINGS>, written by persistence with the workspace.
   xml::DocTree& Settings();
+  const xml::DocTree& Settings() const;  // reading them is no change
+  void LoadSettings(xml::DocTree tree);  // the settings as read with the workspace: no change
   void SetWorkspacePath(const QString& path);
   void SetModelPath(const QString& path);
   void SetSettingsReadOnly(bool readOnly);

@@ -829,7 +829,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
       if (loc.spec->enumTexts) *out = text == QLatin1String(loc.spec->enumTexts[1]);
       else *out = text == u"true" || text == u"1";
       break;
-    case PropType::Double: *out = text.toDouble(); break;
+    case PropType::Double: *out = text.toDouble() / PropertyDivisor(t, h.node, *loc.spec); break;
     case PropType::Ref: break;
   }
   return S_OK;
@@ -919,7 +919,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
           text = QString::number(v.toLongLong());
         }
         break;
-      case PropType::Double: text = QString::number(v.toDouble(), 'g', 17); break;
+      case PropType::Double:
+        text = QString::number(v.toDouble() * PropertyDivisor(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec), 'g', 17);
+        break;
       default: text = v.toString(); break;
     }
   }
@@ -928,6 +930,10 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     HRESULT hr = SetToolValue(loc.elem, QString::fromLatin1(path.substr(6)), text);
     if (SUCCEEDED(hr)) Queue({PendingEvent::Changed, e, p});
     return hr;
+  }
+  if (loc.spec->flagOfText && !v.toBool()) {
+    QVariant now;
+    if (GetProp(e, p, &now) != S_OK || !now.toBool()) return S_OK;
   }
   std::string_view first = path.substr(0, path.find('|'));
   std::uint32_t doc = E(loc.elem).doc;

@@ -29,8 +29,8 @@ MR_PROP(SecondPort, PT_REF)          // connector: requester or outer port
 MR_PROP(SecondComponent, PT_REF)     // connector: the second port's component prototype
 MR_PROP(AccessedPort, PT_REF)        // access points and events: the port of the pair
 MR_PROP(AccessedElement, PT_REF)     // access points and events: the data element / operation
-MR_PROP(Queued, PT_BOOL)             // sender/receiver data element queued flag
-MR_PROP(CalibrationAccess, PT_INT)   // 0 not accessible, 1 read-only, 2 read-write, 3 init
+MR_PROP(Queued, PT_BOOL)             // sender/receiver data element: SW-IMPL-POLICY QUEUED
+MR_PROP(CalibrationAccess, PT_INT)   // 0 read-only, 1 not accessible, 2 read-write, 3 not specified
 MR_PROP(DisplayFormat, PT_TEXT)      // DISPLAY-FORMAT
 MR_PROP(Direction2, PT_INT)          // argument direction 0 In, 1 InOut, 2 Out (162)
 MR_PROP(ErrorCode, PT_INT)           // application error code (163)
@@ -60,7 +60,7 @@ MR_PROP(InvalidValueText, PT_TEXT)   // detail objects: invalid value text
 MR_PROP(InvalidValue, PT_REF)        // implementation value detail: invalid value constant
 MR_PROP(OptionalText, PT_TEXT)       // detail objects: optional text (tool data)
 MR_PROP(OptionalTextSet, PT_BOOL)    // detail objects: optional text given (tool data)
-MR_PROP(NativeTypeQualifier, PT_TEXT)  // tool data
+MR_PROP(NativeTypeQualifier, PT_TEXT)  // ADDITIONAL-NATIVE-TYPE-QUALIFIER
 MR_PROP(CodeSymbol, PT_TEXT)         // SYMBOL-PROPS/SYMBOL
 MR_PROP(SymbolShortName, PT_TEXT)    // SYMBOL-PROPS/SHORT-NAME
 MR_PROP(TypeEmitter, PT_TEXT)        // TYPE-EMITTER
@@ -89,33 +89,33 @@ MR_PROP(UpperClosed, PT_BOOL)
 MR_PROP(ConstantText, PT_TEXT)       // compu scale COMPU-CONST/VT
 MR_PROP(Symbol, PT_TEXT)             // compu scale SYMBOL
 MR_PROP(Excluded, PT_BOOL)           // compu scale exclusion (tool data)
-MR_PROP(LowerUnbounded, PT_BOOL)     // tool data
-MR_PROP(UpperUnbounded, PT_BOOL)     // tool data
+MR_PROP(LowerUnbounded, PT_BOOL)     // the limit's INTERVAL-TYPE is INFINITE
+MR_PROP(UpperUnbounded, PT_BOOL)
 MR_PROP(ScaleKey, PT_INT)            // 0-based position of the scale in its content
 MR_PROP(PhysLimitsPresent, PT_BOOL)  // data constraint: physical limits given
 MR_PROP(PhysLowerLimit, PT_TEXT)
 MR_PROP(PhysUpperLimit, PT_TEXT)
 MR_PROP(PhysLowerIncluded, PT_BOOL)
 MR_PROP(PhysUpperIncluded, PT_BOOL)
-MR_PROP(PhysLowerInfinite, PT_BOOL)  // tool data
-MR_PROP(PhysUpperInfinite, PT_BOOL)  // tool data
+MR_PROP(PhysLowerInfinite, PT_BOOL)  // INTERVAL-TYPE INFINITE
+MR_PROP(PhysUpperInfinite, PT_BOOL)  // INTERVAL-TYPE INFINITE
 MR_PROP(IntLimitsPresent, PT_BOOL)   // data constraint: internal limits given
 MR_PROP(IntLowerLimit, PT_TEXT)
 MR_PROP(IntUpperLimit, PT_TEXT)
 MR_PROP(IntLowerIncluded, PT_BOOL)
 MR_PROP(IntUpperIncluded, PT_BOOL)
-MR_PROP(IntLowerInfinite, PT_BOOL)   // tool data
-MR_PROP(IntUpperInfinite, PT_BOOL)   // tool data
+MR_PROP(IntLowerInfinite, PT_BOOL)   // INTERVAL-TYPE INFINITE
+MR_PROP(IntUpperInfinite, PT_BOOL)   // INTERVAL-TYPE INFINITE
 MR_PROP(ServiceProxy, PT_BOOL)       // component type service-proxy flag (tool data)
 MR_PROP(AttachedValueSet, PT_BOOL)   // value details 254/255: attached value given (tool data)
 MR_PROP(AttachedValueText, PT_TEXT)  // value details 254/255: attached value text (tool data)
 MR_PROP(FileName, PT_TEXT)           // observed service component file: file name (360)
 MR_PROP(TimeStamp, PT_TEXT)          // observed service component file: last import "%Y-%m-%d_%H:%M:%S"
-MR_PROP(MappedApplicationType, PT_REF)     // type map (361): the application data type
-MR_PROP(MappedImplementationType, PT_REF)  // type map (361): the implementation data type
-MR_PROP(ExtInteger, PT_INT)          // extended roles of data elements, mode groups, mode declarations (tool data)
-MR_PROP(ExtText, PT_TEXT)            // extended roles of data elements, mode groups, mode declarations (tool data)
-MR_PROP(InitValue, PT_REF)           // init value constant of com specs 79/237 and blueprint init values 362
+MR_PROP(MappedApplicationType, PT_REF)     // type map (269): the application data type
+MR_PROP(MappedImplementationType, PT_REF)  // type map (269) and mode request type map (265): the implementation data type
+MR_PROP(ExtInteger, PT_INT)          // extended roles: mode group ordering CATEGORY 0 alphabetic, 1 explicit; data element (tool data)
+MR_PROP(ExtText, PT_TEXT)            // extended roles: mode group ON-TRANSITION-VALUE; mode declaration (tool data)
+MR_PROP(InitValue, PT_REF)           // init value constant of com specs 79/237 and blueprint init values 279
 MR_PROP(AccessKind, PT_INT)          // data access point 146: 2 implicit read or write, 3 send, 4 receive by argument, 1 by value
 MR_PROP(CallKind, PT_INT)            // server call point 166: 1 synchronous, 2 asynchronous
 MR_PROP(ModeSwitchPointFlag, PT_BOOL)  // mode switch point 216 (tool data)
@@ -132,4 +132,9 @@ MR_PROP(PlacedSignal, PT_REF)        // placement 61: the mapped signal (I-signa
 MR_PROP(SignalLength, PT_INT)        // mapped signal 90: length in bits
 MR_PROP(SignalType, PT_INT)          // mapped signal 90: 0 not given, 1 primitive, 2 array
 MR_PROP(NvBlockSymbol, PT_TEXT)      // NV block descriptor 273: the symbol of its NvM block (tool data)
+MR_PROP(Blueprint, PT_REF)           // blueprint mapping 280: the blueprint
+MR_PROP(DerivedElement, PT_REF)      // blueprint mapping 280: the element derived from the blueprint
+MR_PROP(ApplicationConstant, PT_REF)     // constant mapping 271: the application constant
+MR_PROP(ImplementationConstant, PT_REF)  // constant mapping 271: the implementation constant
+MR_PROP(VariantCriterion, PT_REF)    // post-build criterion value 316 and condition 318: the criterion
 #undef MR_PROP

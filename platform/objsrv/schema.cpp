@@ -114,6 +114,7 @@ const TagRule kTagRules[] = {
     {"COMPU-SCALE", nullptr, kind::kCompuScale, -1},
     {"DATA-CONSTR", nullptr, kind::kDataConstraint, -1},
     {"DATA-TYPE-MAPPING-SET", nullptr, kind::kDataTypeMappingSet, -1},
+    {"CONSTANT-SPECIFICATION-MAPPING-SET", nullptr, kind::kPackageableKind270, -1},
     {"PORT-INTERFACE-MAPPING-SET", nullptr, kind::kPortInterfaceMappingSet, -1},
     {"VARIABLE-AND-PARAMETER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 1},
     {"CLIENT-SERVER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 2},
@@ -159,6 +160,14 @@ const UnnamedRule kUnnamedRules[] = {
     {"COMPU-INTERNAL-TO-PHYS", nullptr, nullptr, kind::kCompuContent, 1},
     {"SW-CALPRM-AXIS", nullptr, nullptr, kind::kAxis, -1},
     {"DATA-TYPE-MAP", nullptr, nullptr, kind::kDataTypeMap, -1},
+    {"MODE-REQUEST-TYPE-MAP", nullptr, nullptr, kind::kModeRequestTypeMap, -1},
+    {"INCLUDED-DATA-TYPE-SET", nullptr, nullptr, kind::kIncludedDataTypeSet, -1},
+    {"CONSTANT-SPECIFICATION-MAPPING", nullptr, nullptr, kind::kConstantMapping, -1},
+    {"PORT-PROTOTYPE-BLUEPRINT-MAPPING", "BLUEPRINT-MAPS", nullptr, kind::kBlueprintMapping, -1},
+    {"BLUEPRINT-MAPPING", "BLUEPRINT-MAPS", nullptr, kind::kBlueprintMapping, -1},
+    {"POST-BUILD-VARIANT-CONDITION", nullptr, nullptr, kind::kPostBuildVariantCondition, -1},
+    {"POST-BUILD-VARIANT-CRITERION-VALUE", nullptr, nullptr, kind::kPostBuildVariantCriterionValue, -1},
+    {"NETWORK-REPRESENTATION", nullptr, nullptr, kind::kNetworkRepresentation, -1},
     {"NONQUEUED-SENDER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
     {"QUEUED-SENDER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
     {"NONQUEUED-RECEIVER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 1},
@@ -176,7 +185,14 @@ const UnnamedRule kUnnamedRules[] = {
 // Identifiables that hold a kind's parts without being a parent in the model.
 const char* const kTransparentTags[] = {"SWC-INTERNAL-BEHAVIOR", "SYSTEM-MAPPING", "ROOT-SW-COMPOSITION-PROTOTYPE"};
 
-const char* const kCalibrationAccess[] = {"NOT-ACCESSIBLE", "READ-ONLY", "READ-WRITE", "INIT-VALUE", nullptr};
+// The model's calibration access codes: 0 read-only, 1 not accessible, 2 read-write, 3 not
+// specified, which AUTOSAR writes as no SW-CALIBRATION-ACCESS at all.
+const char* const kCalibrationAccess[] = {"READ-ONLY", "NOT-ACCESSIBLE", "READ-WRITE", "", nullptr};
+// Flags that are one value of a longer enumeration (read true on the second text only).
+const char* const kInfinite[] = {"CLOSED", "INFINITE", nullptr};
+const char* const kQueuedPolicy[] = {"STANDARD", "QUEUED", nullptr};
+// Mode declaration group ordering: 0 alphabetic, 1 explicit.
+const char* const kModeGroupCategory[] = {"ALPHABETIC_ORDER", "EXPLICIT_ORDER", nullptr};
 const char* const kArgumentDirection[] = {"IN", "INOUT", "OUT", nullptr};
 const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
 const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
@@ -219,10 +235,10 @@ const PropertySpec kProps[] = {
     {kind::kImplementationRecordElement, Prop::DataType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kComponentPrototype, Prop::ComponentType, "TYPE-TREF"},
     {kind::kModeDeclarationGroupPrototype, Prop::ModeGroup, "TYPE-TREF"},
-    {kind::kDataElement, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
-    {kind::kParameterDataPrototype, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
-    {kind::kCalibrationParameter, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
-    {kind::kDataType, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess},
+    {kind::kDataElement, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kParameterDataPrototype, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kCalibrationParameter, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kDataType, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
     {kind::kDataType, Prop::DisplayFormat, SWDDP "DISPLAY-FORMAT"},
     {kind::kDataType, Prop::CompuMethod, SWDDP "COMPU-METHOD-REF"},
     {kind::kDataType, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
@@ -270,7 +286,7 @@ const PropertySpec kProps[] = {
     {kind::kDataType, Prop::InvalidValue, SWDDP "INVALID-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kDataType, Prop::OptionalText, "#tool:OptionalText"},
     {kind::kDataType, Prop::OptionalTextSet, "#tool:OptionalTextSet"},
-    {kind::kDataType, Prop::NativeTypeQualifier, "#tool:NativeTypeQualifier"},
+    {kind::kDataType, Prop::NativeTypeQualifier, SWDDP "ADDITIONAL-NATIVE-TYPE-QUALIFIER"},
     {kind::kDataType, Prop::CodeSymbol, "SYMBOL-PROPS/SYMBOL"},
     {kind::kDataType, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
     {kind::kDataType, Prop::TypeEmitter, "TYPE-EMITTER"},
@@ -325,14 +341,16 @@ const PropertySpec kProps[] = {
     {kind::kCompuScale, Prop::UpperLimit, "UPPER-LIMIT"},
     {kind::kCompuScale, Prop::LowerClosed, "LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
     {kind::kCompuScale, Prop::UpperClosed, "UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
-    {kind::kCompuScale, Prop::Factor, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[2]", nullptr, nullptr, nullptr, "1"},
-    {kind::kCompuScale, Prop::Offset, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]", nullptr, nullptr, nullptr, "0"},
+    {kind::kCompuScale, Prop::Factor, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[2]", nullptr, nullptr, nullptr, "1",
+     "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
+    {kind::kCompuScale, Prop::Offset, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]", nullptr, nullptr, nullptr, "0",
+     "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
     {kind::kCompuScale, Prop::ConstantText, "COMPU-CONST/VT"},
     {kind::kCompuScale, Prop::Symbol, "SYMBOL"},
     {kind::kCompuScale, Prop::Label, "SHORT-LABEL"},
     {kind::kCompuScale, Prop::Excluded, "#tool:Excluded"},
-    {kind::kCompuScale, Prop::LowerUnbounded, "#tool:LowerUnbounded"},
-    {kind::kCompuScale, Prop::UpperUnbounded, "#tool:UpperUnbounded"},
+    {kind::kCompuScale, Prop::LowerUnbounded, "LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kInfinite, nullptr, nullptr, true},
+    {kind::kCompuScale, Prop::UpperUnbounded, "UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kInfinite, nullptr, nullptr, true},
     {kind::kCompuScale, Prop::ScaleKey, "#position"},
     // data constraints
     {kind::kDataConstraint, Prop::PhysLimitsPresent, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS"},
@@ -340,15 +358,15 @@ const PropertySpec kProps[] = {
     {kind::kDataConstraint, Prop::PhysUpperLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/UPPER-LIMIT"},
     {kind::kDataConstraint, Prop::PhysLowerIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
     {kind::kDataConstraint, Prop::PhysUpperIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
-    {kind::kDataConstraint, Prop::PhysLowerInfinite, "#tool:PhysLowerInfinite"},
-    {kind::kDataConstraint, Prop::PhysUpperInfinite, "#tool:PhysUpperInfinite"},
+    {kind::kDataConstraint, Prop::PhysLowerInfinite, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kInfinite, nullptr, nullptr, true},
+    {kind::kDataConstraint, Prop::PhysUpperInfinite, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kInfinite, nullptr, nullptr, true},
     {kind::kDataConstraint, Prop::IntLimitsPresent, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS"},
     {kind::kDataConstraint, Prop::IntLowerLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/LOWER-LIMIT"},
     {kind::kDataConstraint, Prop::IntUpperLimit, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/UPPER-LIMIT"},
     {kind::kDataConstraint, Prop::IntLowerIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
     {kind::kDataConstraint, Prop::IntUpperIncluded, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kOpenClosed},
-    {kind::kDataConstraint, Prop::IntLowerInfinite, "#tool:IntLowerInfinite"},
-    {kind::kDataConstraint, Prop::IntUpperInfinite, "#tool:IntUpperInfinite"},
+    {kind::kDataConstraint, Prop::IntLowerInfinite, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kInfinite, nullptr, nullptr, true},
+    {kind::kDataConstraint, Prop::IntUpperInfinite, "DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kInfinite, nullptr, nullptr, true},
     // constants and their values
     {kind::kConstant, Prop::ConstantKind, "#computed"},
     {kind::kConstant, Prop::ValueText,
@@ -424,10 +442,26 @@ const PropertySpec kProps[] = {
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
     {kind::kDataTypeMap, Prop::MappedApplicationType, "APPLICATION-DATA-TYPE-REF"},
     {kind::kDataTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kModeRequestTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kModeRequestTypeMap, Prop::ModeGroup, "MODE-GROUP-REF"},
+    {kind::kConstantMapping, Prop::ApplicationConstant, "APPL-CONSTANT-REF"},
+    {kind::kConstantMapping, Prop::ImplementationConstant, "IMPL-CONSTANT-REF"},
+    {kind::kBlueprintMapping, Prop::Blueprint, "PORT-PROTOTYPE-BLUEPRINT-REF", nullptr, "PORT-PROTOTYPE-BLUEPRINT-MAPPING"},
+    {kind::kBlueprintMapping, Prop::DerivedElement, "DERIVED-PORT-PROTOTYPE-REF", nullptr, "PORT-PROTOTYPE-BLUEPRINT-MAPPING"},
+    {kind::kBlueprintMapping, Prop::Blueprint, "BLUEPRINT-REF", nullptr, "BLUEPRINT-MAPPING"},
+    {kind::kBlueprintMapping, Prop::DerivedElement, "DERIVED-OBJECT-REF", nullptr, "BLUEPRINT-MAPPING"},
+    {kind::kPostBuildVariantCriterionValue, Prop::VariantCriterion, "VARIANT-CRITERION-REF"},
+    {kind::kPostBuildVariantCriterionValue, Prop::Value, "VALUE"},
+    {kind::kPostBuildVariantCondition, Prop::VariantCriterion, "MATCHING-CRITERION-REF"},
+    {kind::kPostBuildVariantCriterion, Prop::CompuMethod, "COMPU-METHOD-REF"},
+    {kind::kPostBuildVariantCondition, Prop::Value, "VALUE"},
+    {kind::kNetworkRepresentation, Prop::BaseType, "SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/BASE-TYPE-REF"},
+    {kind::kNetworkRepresentation, Prop::CompuMethod, "SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/COMPU-METHOD-REF"},
     {kind::kDataElement, Prop::ExtInteger, "#tool:ExtInteger"},
     {kind::kDataElement, Prop::ExtText, "#tool:ExtText"},
-    {kind::kModeDeclarationGroup, Prop::ExtInteger, "#tool:ExtInteger"},
-    {kind::kModeDeclarationGroup, Prop::ExtText, "#tool:ExtText"},
+    {kind::kModeDeclarationGroup, Prop::ExtInteger, "CATEGORY", nullptr, nullptr, kModeGroupCategory},
+    {kind::kModeDeclarationGroup, Prop::ExtText, "ON-TRANSITION-VALUE"},
+    {kind::kDataElement, Prop::Queued, SWDDP "SW-IMPL-POLICY", nullptr, nullptr, kQueuedPolicy, nullptr, nullptr, true},
     {kind::kModeDeclaration, Prop::ExtInteger, "#tool:ExtInteger"},
     {kind::kModeDeclaration, Prop::ExtText, "#tool:ExtText"},
     {kind::kObservedFile, Prop::FileName, "SD[@GID=File]"},
@@ -497,6 +531,15 @@ const ChildRule kChildRules[] = {
     {kind::kEcuProject, kind::kObservedFile, -1, "ADMIN-DATA/SDGS", "SDG"},
     {kind::kEcuProject, kind::kTriggerToSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS", "TRIGGER-TO-SIGNAL-MAPPING"},
     {kind::kDataTypeMappingSet, kind::kDataTypeMap, -1, "DATA-TYPE-MAPS", "DATA-TYPE-MAP"},
+    {kind::kDataTypeMappingSet, kind::kModeRequestTypeMap, -1, "MODE-REQUEST-TYPE-MAPS", "MODE-REQUEST-TYPE-MAP"},
+    {kind::kPackageableKind270, kind::kConstantMapping, -1, "MAPPINGS", "CONSTANT-SPECIFICATION-MAPPING"},
+    {kind::kBlueprintMappingSet, kind::kBlueprintMapping, -1, "BLUEPRINT-MAPS", "PORT-PROTOTYPE-BLUEPRINT-MAPPING"},
+    {kind::kPostBuildVariantCriterionValueSet, kind::kPostBuildVariantCriterionValue, -1,
+     "POST-BUILD-VARIANT-CRITERION-VALUES", "POST-BUILD-VARIANT-CRITERION-VALUE"},
+    {kind::kVariationPoint, kind::kPostBuildVariantCondition, -1, "POST-BUILD-VARIANT-CONDITIONS", "POST-BUILD-VARIANT-CONDITION"},
+    {kind::kComponentType, kind::kIncludedDataTypeSet, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/INCLUDED-DATA-TYPE-SETS",
+     "INCLUDED-DATA-TYPE-SET"},
+    {kind::kSenderReceiverComSpec, kind::kNetworkRepresentation, -1, "", "NETWORK-REPRESENTATION"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, 0, "PROVIDED-COM-SPECS", "NONQUEUED-SENDER-COM-SPEC"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, -1, "REQUIRED-COM-SPECS", "NONQUEUED-RECEIVER-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, 0, "PROVIDED-COM-SPECS", "PARAMETER-PROVIDE-COM-SPEC"},
@@ -716,6 +759,8 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
 }
 
 std::span<const PropertySpec> PropertySpecs() { return kProps; }
+
+std::span<const ChildRule> ChildRules() { return kChildRules; }
 
 const ChildRule* FindChildRule(int parentKind, int childKind, int subKind) {
   const ChildRule* any = nullptr;

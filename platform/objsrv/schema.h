@@ -61,7 +61,15 @@ struct PropertySpec {
   const char* tag = nullptr;
   const char* const* enumTexts = nullptr;  // index = value; nullptr-terminated (Bool: false, true)
   const char* defaultText = nullptr;       // read when the element is absent
+  // A number read is divided by the number at this path (absent: 1), a number written is
+  // multiplied by it: rational coefficients keep their denominator.
+  const char* divisorPath = nullptr;
+  // A flag that is one value of a text with more values (SW-IMPL-POLICY QUEUED, INTERVAL-TYPE
+  // INFINITE): clearing it changes the text only while it holds the flag's value.
+  bool flagOfText = false;
 };
+// The divisor of spec's number on the element at node (1 without a divisor path or value).
+double PropertyDivisor(const xml::DocTree& doc, xml::NodeId node, const PropertySpec& spec);
 // The spec of prop for an element of kind with tag (nullptr when the kind lacks it).
 const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop);
 std::span<const PropertySpec> PropertySpecs();
@@ -77,6 +85,7 @@ struct ChildRule {
   const char* tag;
 };
 const ChildRule* FindChildRule(int parentKind, int childKind, int subKind);
+std::span<const ChildRule> ChildRules();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must
 // have (-1: any).

@@ -1,0 +1,164 @@
+// What the package, variant, blueprint mapping set and external file dialogs read and create,
+// answered on a model loaded from files as other tools write them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/schema.h"
+#include "platform/objsrv/testing_model.h"
+#include "xml_fixture.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+const char kVariants[] = R"(<AUTOSAR xmlns="http://autosar.org/schema/r4.0">
+<AR-PACKAGES>
+  <AR-PACKAGE UUID="b0b5e1a0-1111-4c1e-9d1e-000000000001"><SHORT-NAME>Variants</SHORT-NAME><ELEMENTS>
+    <COMPU-METHOD><SHORT-NAME>MarketValues</SHORT-NAME><CATEGORY>TEXTTABLE</CATEGORY>
+      <COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>
+        <COMPU-SCALE><LOWER-LIMIT>1</LOWER-LIMIT><UPPER-LIMIT>1</UPPER-LIMIT><COMPU-CONST><VT>EU</VT></COMPU-CONST></COMPU-SCALE>
+        <COMPU-SCALE><LOWER-LIMIT>2</LOWER-LIMIT><UPPER-LIMIT>2</UPPER-LIMIT><COMPU-CONST><VT>US</VT></COMPU-CONST></COMPU-SCALE>
+      </COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>
+    </COMPU-METHOD>
+    <POST-BUILD-VARIANT-CRITERION><SHORT-NAME>Market</SHORT-NAME>
+      <COMPU-METHOD-REF DEST="COMPU-METHOD">/Variants/MarketValues</COMPU-METHOD-REF>
+    </POST-BUILD-VARIANT-CRITERION>
+    <POST-BUILD-VARIANT-CRITERION-VALUE-SET><SHORT-NAME>EuValues</SHORT-NAME>
+      <POST-BUILD-VARIANT-CRITERION-VALUES>
+        <POST-BUILD-VARIANT-CRITERION-VALUE>
+          <VARIANT-CRITERION-REF DEST="POST-BUILD-VARIANT-CRITERION">/Variants/Market</VARIANT-CRITERION-REF>
+          <VALUE>1</VALUE>
+        </POST-BUILD-VARIANT-CRITERION-VALUE>
+      </POST-BUILD-VARIANT-CRITERION-VALUES>
+    </POST-BUILD-VARIANT-CRITERION-VALUE-SET>
+    <PREDEFINED-VARIANT><SHORT-NAME>EU</SHORT-NAME>
+      <POST-BUILD-VARIANT-CRITERION-VALUE-SET-REFS>
+        <POST-BUILD-VARIANT-CRITERION-VALUE-SET-REF DEST="POST-BUILD-VARIANT-CRITERION-VALUE-SET">/Variants/EuValues</POST-BUILD-VARIANT-CRITERION-VALUE-SET-REF>
+      </POST-BUILD-VARIANT-CRITERION-VALUE-SET-REFS>
+    </PREDEFINED-VARIANT>
+  </ELEMENTS></AR-PACKAGE>
+  <AR-PACKAGE><SHORT-NAME>Interfaces</SHORT-NAME><ELEMENTS>
+    <SENDER-RECEIVER-INTERFACE><SHORT-NAME>Lights</SHORT-NAME><DATA-ELEMENTS>
+      <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>FogLamp</SHORT-NAME>
+        <VARIATION-POINT><POST-BUILD-VARIANT-CONDITIONS>
+          <POST-BUILD-VARIANT-CONDITION>
+            <MATCHING-CRITERION-REF DEST="POST-BUILD-VARIANT-CRITERION">/Variants/Market</MATCHING-CRITERION-REF>
+            <VALUE>1</VALUE>
+          </POST-BUILD-VARIANT-CONDITION>
+        </POST-BUILD-VARIANT-CONDITIONS></VARIATION-POINT>
+      </VARIABLE-DATA-PROTOTYPE>
+    </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+  </ELEMENTS></AR-PACKAGE>
+  <AR-PACKAGE><SHORT-NAME>Blueprints</SHORT-NAME><ELEMENTS>
+    <PORT-PROTOTYPE-BLUEPRINT><SHORT-NAME>LightsBp</SHORT-NAME>
+      <INTERFACE-REF DEST="SENDER-RECEIVER-INTERFACE">/Interfaces/Lights</INTERFACE-REF>
+    </PORT-PROTOTYPE-BLUEPRINT>
+    <BLUEPRINT-MAPPING-SET><SHORT-NAME>Derived</SHORT-NAME><BLUEPRINT-MAPS>
+      <PORT-PROTOTYPE-BLUEPRINT-MAPPING>
+        <PORT-PROTOTYPE-BLUEPRINT-REF DEST="PORT-PROTOTYPE-BLUEPRINT">/Blueprints/LightsBp</PORT-PROTOTYPE-BLUEPRINT-REF>
+        <DERIVED-PORT-PROTOTYPE-REF DEST="P-PORT-PROTOTYPE">/Components/Body/Lights</DERIVED-PORT-PROTOTYPE-REF>
+      </PORT-PROTOTYPE-BLUEPRINT-MAPPING>
+    </BLUEPRINT-MAPS></BLUEPRINT-MAPPING-SET>
+  </ELEMENTS></AR-PACKAGE>
+  <AR-PACKAGE><SHORT-NAME>Components</SHORT-NAME><ELEMENTS>
+    <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Body</SHORT-NAME><PORTS>
+      <P-PORT-PROTOTYPE><SHORT-NAME>Lights</SHORT-NAME>
+        <PROVIDED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/Interfaces/Lights</PROVIDED-INTERFACE-TREF>
+      </P-PORT-PROTOTYPE>
+    </PORTS></APPLICATION-SW-COMPONENT-TYPE>
+  </ELEMENTS></AR-PACKAGE>
+</AR-PACKAGES></AUTOSAR>)";
+
+class VariantsCoverage : public ::testing::Test {
+ protected:
+  void SetUp() override { m->AddDocument("Variants.arxml", TreeFromXml(kVariants)); }
+  // The element at path, then down the first child of each kind in turn.
+  ComPtr<IElement> At(const char* path, std::vector<int> down = {}) {
+    ComPtr<IElement> e;
+    EXPECT_EQ(m->FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
+    for (int k : down) {
+      if (!e) break;
+      ComPtr<ICollection> c;
+      ComPtr<IElement> next;
+      if (SUCCEEDED(e->GetChildrenOfKind(k, &c)) && c) c->GetItem(1, &next);
+      EXPECT_TRUE(next) << path << " has no child of kind " << k;
+      e = next;
+    }
+    return e;
+  }
+  ComPtr<Model> m = Model::Create();
+};
+
+TEST_F(VariantsCoverage, PropertiesAndReferencesAreAnswered) {
+  struct Row {
+    const char* path;
+    std::vector<int> down;
+    Prop prop;
+    const char* expected;  // the value text, or the target's path for a reference
+  } rows[] = {
+      {"/Variants", {}, Prop::Uuid, "b0b5e1a0-1111-4c1e-9d1e-000000000001"},
+      {"/Variants/Market", {}, Prop::CompuMethod, "/Variants/MarketValues"},
+      {"/Variants/EuValues", {kind::kPostBuildVariantCriterionValue}, Prop::VariantCriterion, "/Variants/Market"},
+      {"/Variants/EuValues", {kind::kPostBuildVariantCriterionValue}, Prop::Value, "1"},
+      {"/Interfaces/Lights/FogLamp", {kind::kVariationPoint, kind::kPostBuildVariantCondition}, Prop::VariantCriterion,
+       "/Variants/Market"},
+      {"/Interfaces/Lights/FogLamp", {kind::kVariationPoint, kind::kPostBuildVariantCondition}, Prop::Value, "1"},
+      {"/Blueprints/Derived", {kind::kBlueprintMapping}, Prop::Blueprint, "/Blueprints/LightsBp"},
+      {"/Blueprints/Derived", {kind::kBlueprintMapping}, Prop::DerivedElement, "/Components/Body/Lights"},
+      {"/Blueprints/LightsBp", {}, Prop::PortInterface, "/Interfaces/Lights"},
+  };
+  for (const Row& r : rows) {
+    ComPtr<IElement> e = At(r.path, r.down);
+    ASSERT_TRUE(e) << r.path;
+    QString text;
+    if (PropertyType(r.prop) == PropType::Ref) {
+      ComPtr<IElement> target;
+      ASSERT_EQ(e->GetReference(r.prop, &target), S_OK) << r.path << " " << PropertyName(r.prop);
+      text = PathOf(target.Get());
+    } else {
+      QVariant v;
+      ASSERT_EQ(e->GetProperty(r.prop, &v), S_OK) << r.path << " " << PropertyName(r.prop);
+      text = v.toString();
+    }
+    EXPECT_EQ(text, QString::fromLatin1(r.expected)) << r.path << " " << PropertyName(r.prop);
+  }
+  // The predefined variant reaches its criterion value sets.
+  ComPtr<ICollection> sets;
+  ASSERT_EQ(At("/Variants/EU")->GetReferencedElements(kind::kPostBuildVariantCriterionValueSet, &sets), S_OK);
+  int n = 0;
+  sets->GetCount(&n);
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(VariantsCoverage, KindsAreNamedAndCreatedWhereTheDialogsCreateThem) {
+  struct Row {
+    int kind;
+    const char* parent;
+    std::vector<int> down;
+    const char* name;
+  } rows[] = {
+      {kind::kPackage, "/Variants", {}, "Sub"},
+      {kind::kBlueprintMappingSet, "/Blueprints", {}, "NewSet"},
+      {kind::kBlueprintMapping, "/Blueprints/Derived", {}, ""},
+      {kind::kPostBuildVariantCondition, "/Interfaces/Lights/FogLamp", {kind::kVariationPoint}, ""},
+      {kind::kPostBuildVariantCriterionValue, "/Variants/EuValues", {}, ""},
+  };
+  for (const Row& r : rows) {
+    ComPtr<IElement> parent = At(r.parent, r.down);
+    ASSERT_TRUE(parent) << r.parent;
+    ComPtr<IElement> created;
+    ASSERT_EQ(parent->CreateChild(r.kind, QString::fromLatin1(r.name), -1, &created), S_OK)
+        << KindName(r.kind).toStdString() << " in " << r.parent << ": "
+        << mr::com::TakeErrorInfo().description.toStdString();
+    int kind = -1;
+    created->GetModelTypeId(&kind);
+    EXPECT_EQ(kind, r.kind);
+    EXPECT_NE(KindName(kind), QStringLiteral("Element"));
+  }
+  EXPECT_TRUE(At("/Variants/Sub").As<IPackage>());
+}
+
+}  // namespace
