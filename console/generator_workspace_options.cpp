@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/objsrv/roles.h"
+
 namespace {
 
 bool FlagValue(const QString& v) { return !v.isEmpty() && v[0] == u'1'; }
@@ -154,10 +156,10 @@ void VGeneratorWorkspaceOptions::Load() {
       mappingSets_[QString::fromLatin1(k)] = value;
   };
   s = section("DEFAULT_BLUEPRINTS");
-  mappingSet(s, "Default_BlueprintMappingSet", 278);
+  mappingSet(s, "Default_BlueprintMappingSet", mr::objsrv::kind::kBlueprintMappingSet);
   s = section("DEFAULT_MAPPINGSETS");
-  mappingSet(s, "Default_PortInterfaceMappingSet", 308);
-  mappingSet(s, "Default_DataTypeMappingSet", 264);
+  mappingSet(s, "Default_PortInterfaceMappingSet", mr::objsrv::kind::kPortInterfaceMappingSet);
+  mappingSet(s, "Default_DataTypeMappingSet", mr::objsrv::kind::kDataTypeMappingSet);
 
   s = section("IMEX_XML_SETTINGS");
   ReadFlags(s, {"CheckDifferencesBeforeImport", "ReplaceLegacyTypes", "SubstituteMissingObjects"});

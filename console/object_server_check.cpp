@@ -7,6 +7,7 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/roles.h"
 #include "platform/imex/workspace_io.h"
 
 using mr::com::ComPtr;
@@ -42,10 +43,10 @@ ObjectServerConnection LoadFilesInObjectServer(const QStringList& files) {
 ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QString& name) {
   if (!model || name.isEmpty()) return {};
   ComPtr<mr::objsrv::IElement> e;
-  if (SUCCEEDED(model->FindByTypeAndName(72, name, &e)) && e) return e;
+  if (SUCCEEDED(model->FindByTypeAndName(mr::objsrv::kind::kComponentType, name, &e)) && e) return e;
   // Also when the component-type look-up answers "not found" without an error.
   e = {};
-  if (SUCCEEDED(model->FindByTypeAndName(106, name, &e)) && e) return e;
+  if (SUCCEEDED(model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, name, &e)) && e) return e;
   return {};
 }
 

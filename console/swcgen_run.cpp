@@ -24,6 +24,7 @@
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -210,7 +211,7 @@ class Runner {
       if (SUCCEEDED(model->FindByPath(path, &e)) && e) e->GetModelTypeId(&kind);
       return kind;
     };
-    m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == 243; };
+    m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == mr::objsrv::kind::kPackage; };
     m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
     return m;
   }

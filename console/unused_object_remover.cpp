@@ -14,18 +14,18 @@ using mr::objsrv::IPackageableElement;
 
 namespace {
 
-constexpr int kComponentType = 72;
-constexpr int kDataType = 62;
-constexpr int kPortInterface = 70;
-constexpr int kBlueprint = 277;
-constexpr int kBlueprintMappingSet = 278;
-constexpr int kPortInterfaceMappingSet = 308;
-constexpr int kPortInterfaceMapping = 309;
-constexpr int kDataTypeMappingSet = 264;
-constexpr int kDataTypeMappingSetReference = 269;
-// The type maps of a data type mapping set are elements of their own in our server: a reference
-// from one of them is a reference from its mapping set.
-constexpr int kDataTypeMap = 361;
+namespace kind = mr::objsrv::kind;
+constexpr int kComponentType = kind::kComponentType;
+constexpr int kDataType = kind::kDataType;
+constexpr int kPortInterface = kind::kPortInterface;
+constexpr int kBlueprint = kind::kPortPrototypeBlueprint;
+constexpr int kBlueprintMappingSet = kind::kBlueprintMappingSet;
+constexpr int kPortInterfaceMappingSet = kind::kPortInterfaceMappingSet;
+constexpr int kPortInterfaceMapping = kind::kPortInterfaceMapping;
+constexpr int kDataTypeMappingSet = kind::kDataTypeMappingSet;
+// The type maps of a data type mapping set are elements of their own: a reference from one of
+// them is a reference from its mapping set.
+constexpr int kDataTypeMap = kind::kDataTypeMap;
 
 int CountOf(ICollection* list) {
   int count = 0;
@@ -146,8 +146,7 @@ void VUnusedObjectRemover::CollectOfKind(int kind, bool omit, bool includeLocked
         if (!referrer) continue;
         int referrerKind = -1;
         ThrowIfFailed(referrer->GetModelTypeId(&referrerKind));
-        unused = referrerKind == kDataTypeMappingSet || referrerKind == kDataTypeMappingSetReference ||
-                 referrerKind == kDataTypeMap;
+        unused = referrerKind == kDataTypeMappingSet || referrerKind == kDataTypeMap;
       }
     }
     if (unused) AddCandidate(e);

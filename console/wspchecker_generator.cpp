@@ -11,8 +11,11 @@
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_strings.h"
 #include "mr_version.h"
+#include "platform/objsrv/roles.h"
 
 namespace wspchecker {
+
+namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -23,11 +26,20 @@ struct KindRow {
 
 // In the order of the default kind list.
 constexpr KindRow kKinds[] = {
-    {u"ComponentType", 72},  {u"DataType", 62},           {u"Constant", 63},
-    {u"ModeDeclarationGroup", 210}, {u"PortInterface", 70}, {u"Blueprint", 277},
-    {u"BaseType", 247},      {u"CompuMethod", 249},       {u"DataConstraint", 263},
-    {u"DataTypeMappingSet", 264}, {u"PortInterfaceMappingSet", 308},
-    {u"BlueprintMappingSet", 278}, {u"Unit", 248},        {u"SwAddrMethod", 344},
+    {u"ComponentType", kind::kComponentType},
+    {u"DataType", kind::kDataType},
+    {u"Constant", kind::kConstant},
+    {u"ModeDeclarationGroup", kind::kModeDeclarationGroup},
+    {u"PortInterface", kind::kPortInterface},
+    {u"Blueprint", kind::kPortPrototypeBlueprint},
+    {u"BaseType", kind::kBaseType},
+    {u"CompuMethod", kind::kCompuMethod},
+    {u"DataConstraint", kind::kDataConstraint},
+    {u"DataTypeMappingSet", kind::kDataTypeMappingSet},
+    {u"PortInterfaceMappingSet", kind::kPortInterfaceMappingSet},
+    {u"BlueprintMappingSet", kind::kBlueprintMappingSet},
+    {u"Unit", kind::kUnit},
+    {u"SwAddrMethod", kind::kAddressingMethod},
 };
 
 // Ordered by byte-wise comparison of the names.

@@ -5,6 +5,7 @@
 #include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
 #include "util/model_service_check.h"
 
 using mr::com::ComPtr;
@@ -13,11 +14,11 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kConstant = 63;
-constexpr int kDataType = 62;
-constexpr int kPackage = 243;
-constexpr int kAxisDefinition = 327;
-constexpr int kAxisEntry = 326;
+constexpr int kConstant = kind::kConstant;
+constexpr int kDataType = kind::kDataType;
+constexpr int kPackage = kind::kPackage;
+constexpr int kAxisDefinition = kind::kAxisDetail;
+constexpr int kAxisEntry = kind::kAxis;
 
 int CountOf(ICollection* c) {
   if (!c) mr::com::ThrowComError(E_POINTER);
@@ -56,8 +57,12 @@ ComPtr<IElement> SingleAxisEntry(IElement* dataType) {
   return member;
 }
 
-constexpr int kDeleteCheckedKinds[] = {62,  63,  70,  72,  106, 210, 243, 247, 248, 249, 263,
-                                       264, 270, 277, 278, 308, 313, 314, 315, 317, 344};
+constexpr int kDeleteCheckedKinds[] = {kind::kDataType, kind::kConstant, kind::kPortInterface,
+    kind::kComponentType, kind::kEcuProject, kind::kModeDeclarationGroup, kind::kPackage, kind::kBaseType,
+    kind::kUnit, kind::kCompuMethod, kind::kDataConstraint, kind::kDataTypeMappingSet,
+    kind::kPackageableKind270, kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet,
+    kind::kPortInterfaceMappingSet, kind::kEvaluatedVariantSet, kind::kPredefinedVariant,
+    kind::kPostBuildVariantCriterionValueSet, kind::kPostBuildVariantCriterion, kind::kAddressingMethod};
 
 }  // namespace
 
@@ -66,39 +71,64 @@ void BuildRelatedKindTable(VKindTable& t) {
     VKindList& list = t[key];
     list.insert(list.end(), kinds);
   };
-  add(62, {63, 71, 162, 201, 185, 198, 199, 194, 9, 274, 258, 276, 269, 267, 265, 256, 262, 325, 326, 327});
-  add(63, {79, 185, 198, 201, 9, 273, 192, 237, 63, 271, 71, 150, 199});
-  add(70, {78, 309, 277});
-  add(71, {118, 218, 164, 352, 239, 279, 275, 79, 46});
-  add(72, {103});
-  add(78, {280, 239});
-  add(103, {});
-  add(106, {});
-  add(161, {172, 197, 165});
-  add(198, {});
-  add(201, {237, 279});
-  add(209, {215, 213});
-  add(210, {211, 265});
-  add(211, {268, 215, 216, 214, 212, 213});
-  add(243, {72, 62, 63, 210, 70, 106, 9, 55, 238, 167, 247, 277, 278, 249, 270, 263, 264, 308, 248, 313,
-            314, 316, 317, 64, 65, 187, 73, 74, 195, 272});
-  add(247, {276, 255, 253, 244});
-  add(248, {249, 254, 9, 63});
-  add(249, {252, 254, 255, 253, 262, 9, 317, 244});
-  add(263, {252, 201, 71, 254, 255, 9});
-  add(264, {269, 72});
-  add(270, {271});
-  add(277, {280});
-  add(278, {});
-  add(308, {});
-  add(309, {});
-  add(313, {106});
-  add(314, {313});
-  add(315, {314});
-  add(317, {316, 318});
-  add(324, {});
-  add(326, {326});
-  add(344, {201, 199, 274, 198});
+  add(kind::kDataType, {kind::kConstant, kind::kDataElement, kind::kArgument, kind::kParameterDataPrototype,
+      kind::kInterRunnableVariable, kind::kCalibrationParameter, kind::kPerInstanceMemory,
+      kind::kPortDefinedArgumentValue, kind::kSignal, kind::kNvBlockDescriptorPart,
+      kind::kImplementationArrayDetail, kind::kDataReferenceDetail, kind::kDataTypeMap,
+      kind::kIncludedDataTypeSet, kind::kModeRequestTypeMap, kind::kImplementationRecordElement,
+      kind::kTypeReferenceDetail, kind::kCharacteristicTableDetail, kind::kAxis, kind::kAxisDetail});
+  add(kind::kConstant, {kind::kSenderReceiverComSpec, kind::kInterRunnableVariable,
+      kind::kCalibrationParameter, kind::kParameterDataPrototype, kind::kSignal, kind::kNvBlockDescriptor,
+      kind::kArrayElementValue, kind::kCalibrationComSpec, kind::kConstant, kind::kConstantMapping,
+      kind::kDataElement, kind::kRecordElementValue, kind::kPerInstanceMemory});
+  add(kind::kPortInterface, {kind::kPortPrototype, kind::kPortInterfaceMapping, kind::kPortPrototypeBlueprint});
+  add(kind::kDataElement, {kind::kDataElementInstance, kind::kDataReceiveErrorEvent,
+      kind::kDataSendCompletedEvent, kind::kDataWriteCompletedEvent, kind::kEndToEndConnection,
+      kind::kBlueprintInitValue, kind::kNvDataMapping, kind::kSenderReceiverComSpec,
+      kind::kDataReceivedEvent});
+  add(kind::kComponentType, {kind::kComponentPrototype});
+  add(kind::kPortPrototype, {kind::kBlueprintMapping, kind::kEndToEndConnection});
+  add(kind::kComponentPrototype, {});
+  add(kind::kEcuProject, {});
+  add(kind::kOperation, {kind::kClientServerComSpec, kind::kAsyncServerCallReturnsEvent,
+      kind::kOperationInvokedEvent});
+  add(kind::kCalibrationParameter, {});
+  add(kind::kParameterDataPrototype, {kind::kCalibrationComSpec, kind::kBlueprintInitValue});
+  add(kind::kModeDeclaration, {kind::kModeDisablingDependency, kind::kModeSwitchEvent});
+  add(kind::kModeDeclarationGroup, {kind::kModeDeclarationGroupPrototype, kind::kModeRequestTypeMap});
+  add(kind::kModeDeclarationGroupPrototype, {kind::kModeAccessPoint, kind::kModeDisablingDependency,
+      kind::kModeSwitchPoint, kind::kModeSwitchAckEvent, kind::kModeSwitchComSpec, kind::kModeSwitchEvent});
+  add(kind::kPackage, {kind::kComponentType, kind::kDataType, kind::kConstant, kind::kModeDeclarationGroup,
+      kind::kPortInterface, kind::kEcuProject, kind::kSignal, kind::kSignalGroup,
+      kind::kEndToEndProtectionSet, kind::kEcuSwComposition, kind::kBaseType, kind::kPortPrototypeBlueprint,
+      kind::kBlueprintMappingSet, kind::kCompuMethod, kind::kPackageableKind270, kind::kDataConstraint,
+      kind::kDataTypeMappingSet, kind::kPortInterfaceMappingSet, kind::kUnit, kind::kEvaluatedVariantSet,
+      kind::kPredefinedVariant, kind::kPostBuildVariantCriterionValue, kind::kPostBuildVariantCriterion,
+      kind::kDataTypeDetail64, kind::kDataTypeDetail65, kind::kDataTypeDetail187,
+      kind::kApplicationComponentKind, kind::kSensorActuatorComponentKind, kind::kServiceComponentKind,
+      kind::kNvBlockComponentKind});
+  add(kind::kBaseType, {kind::kDataReferenceDetail, kind::kImplementationValueDetail, kind::kStringDetail,
+      kind::kNetworkRepresentation});
+  add(kind::kUnit, {kind::kCompuMethod, kind::kApplicationValueDetail, kind::kSignal, kind::kConstant});
+  add(kind::kCompuMethod, {kind::kBooleanDetail, kind::kApplicationValueDetail,
+      kind::kImplementationValueDetail, kind::kStringDetail, kind::kTypeReferenceDetail, kind::kSignal,
+      kind::kPostBuildVariantCriterion, kind::kNetworkRepresentation});
+  add(kind::kDataConstraint, {kind::kBooleanDetail, kind::kParameterDataPrototype, kind::kDataElement,
+      kind::kApplicationValueDetail, kind::kImplementationValueDetail, kind::kSignal});
+  add(kind::kDataTypeMappingSet, {kind::kDataTypeMap, kind::kComponentType});
+  add(kind::kPackageableKind270, {kind::kConstantMapping});
+  add(kind::kPortPrototypeBlueprint, {kind::kBlueprintMapping});
+  add(kind::kBlueprintMappingSet, {});
+  add(kind::kPortInterfaceMappingSet, {});
+  add(kind::kPortInterfaceMapping, {});
+  add(kind::kEvaluatedVariantSet, {kind::kEcuProject});
+  add(kind::kPredefinedVariant, {kind::kEvaluatedVariantSet});
+  add(kind::kPostBuildVariantCriterionValueSet, {kind::kPredefinedVariant});
+  add(kind::kPostBuildVariantCriterion, {kind::kPostBuildVariantCriterionValue, kind::kPostBuildVariantCondition});
+  add(kind::kActivationReason, {});
+  add(kind::kAxis, {kind::kAxis});
+  add(kind::kAddressingMethod, {kind::kParameterDataPrototype, kind::kPerInstanceMemory,
+      kind::kNvBlockDescriptorPart, kind::kCalibrationParameter});
 }
 
 void BuildSubPackageKindTable(VKindTable& t) { t[kPackage].push_back(kPackage); }
@@ -139,7 +169,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
       ComPtr<IElement> r = ItemOf(all.Get(), i);
       if (!r) mr::com::ThrowComError(E_POINTER);
       const int k = bo::ModelTypeIdOrThrow(r.Get());
-      if (k == 150 || k == 192) {
+      if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
         blockingKind = kConstant;
         return false;
       }
@@ -185,13 +215,13 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
   bool name(IElement* element, int& blockingKind) { \
     return element ? CheckDeletable(element, kind, blockingKind) : false; \
   }
-MR_KIND_FIXED_CHECK(CheckComponentTypeDeletable, 72)
-MR_KIND_FIXED_CHECK(CheckConstantDeletable, 63)
-MR_KIND_FIXED_CHECK(CheckDataTypeDeletable, 62)
-MR_KIND_FIXED_CHECK(CheckModeDeclarationGroupDeletable, 210)
-MR_KIND_FIXED_CHECK(CheckPackageDeletable, 243)
-MR_KIND_FIXED_CHECK(CheckPortInterfaceDeletable, 70)
-MR_KIND_FIXED_CHECK(CheckAddressingMethodDeletable, 344)
+MR_KIND_FIXED_CHECK(CheckComponentTypeDeletable, kind::kComponentType)
+MR_KIND_FIXED_CHECK(CheckConstantDeletable, kind::kConstant)
+MR_KIND_FIXED_CHECK(CheckDataTypeDeletable, kind::kDataType)
+MR_KIND_FIXED_CHECK(CheckModeDeclarationGroupDeletable, kind::kModeDeclarationGroup)
+MR_KIND_FIXED_CHECK(CheckPackageDeletable, kind::kPackage)
+MR_KIND_FIXED_CHECK(CheckPortInterfaceDeletable, kind::kPortInterface)
+MR_KIND_FIXED_CHECK(CheckAddressingMethodDeletable, kind::kAddressingMethod)
 #undef MR_KIND_FIXED_CHECK
 
 bool IsDeleteCheckedKind(int kind) {

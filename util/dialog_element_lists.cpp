@@ -147,7 +147,7 @@ bool ValidateConstantReferences(VDialogData* data) {
 ComPtr<IElement> GetFirstAxisEntry(IElement* element) {
   if (!element) return nullptr;
   // The axes hang below the data type's axis or characteristic-table detail (327, 325).
-  for (int detailKind : {327, 325}) {
+  for (int detailKind : {kind::kAxisDetail, kind::kCharacteristicTableDetail}) {
     ComPtr<ICollection> details;
     ThrowIfFailed(element->GetChildrenOfKind(detailKind, &details));
     int n = 0;
@@ -157,7 +157,7 @@ ComPtr<IElement> GetFirstAxisEntry(IElement* element) {
     ThrowIfFailed(details->GetItem(1, &detail));
     if (!detail) return nullptr;
     ComPtr<ICollection> axes;
-    ThrowIfFailed(detail->GetChildrenOfKind(326, &axes));
+    ThrowIfFailed(detail->GetChildrenOfKind(kind::kAxis, &axes));
     int count = 0;
     if (axes) ThrowIfFailed(axes->GetCount(&count));
     if (count < 1) return nullptr;

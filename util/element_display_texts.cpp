@@ -4,6 +4,7 @@
 
 #include "core/bo/model_access.h"
 #include "dialogs/element_dialog_data.h"
+#include "platform/objsrv/roles.h"
 #include "util/format.h"
 
 QString GetCompuMethodCategoryText(int category) {
@@ -24,15 +25,15 @@ int GetPortPrototypeImageIndex(VDialogData* data) {
 
 QString GetRteEventKindText(int id) {
   switch (id) {
-    case 46: return QStringLiteral("Data Reception");
-    case 218: return QStringLiteral("Data Reception Error");
-    case 164: return QStringLiteral("Data Send Completion");
-    case 352: return QStringLiteral("Data Write Completion");
-    case 165: return QStringLiteral("Operation Invocation");
-    case 197: return QStringLiteral("Operation Call Return");
-    case 213: return QStringLiteral("Mode Switch");
-    case 214: return QStringLiteral("Mode Switch Acknowledgement");
-    case 319: return QStringLiteral("Background Trigger");
+    case mr::objsrv::kind::kDataReceivedEvent: return QStringLiteral("Data Reception");
+    case mr::objsrv::kind::kDataReceiveErrorEvent: return QStringLiteral("Data Reception Error");
+    case mr::objsrv::kind::kDataSendCompletedEvent: return QStringLiteral("Data Send Completion");
+    case mr::objsrv::kind::kDataWriteCompletedEvent: return QStringLiteral("Data Write Completion");
+    case mr::objsrv::kind::kOperationInvokedEvent: return QStringLiteral("Operation Invocation");
+    case mr::objsrv::kind::kAsyncServerCallReturnsEvent: return QStringLiteral("Operation Call Return");
+    case mr::objsrv::kind::kModeSwitchEvent: return QStringLiteral("Mode Switch");
+    case mr::objsrv::kind::kModeSwitchAckEvent: return QStringLiteral("Mode Switch Acknowledgement");
+    case mr::objsrv::kind::kBackgroundEvent: return QStringLiteral("Background Trigger");
     default: return {};
   }
 }
@@ -101,20 +102,20 @@ QString GetRteEventDescription(IElement* element) {
   if (!fixed.isEmpty()) return fixed;
   ComPtr<IElement> e(element);
   switch (kind) {
-    case 36: {
+    case kind::kTimingEvent: {
       if (!e.As<ITimingEvent>()) return {};
       QVariant period;
       ThrowIfFailed(element->GetProperty(Prop::Period, &period));
       return GetTimingPeriodText(period.isValid() ? period.toDouble() : 0.0);
     }
-    case 104:
-    case 196: {
-      if (kind == 104 ? !e.As<IConnector>() : !e.As<IPortConnection>()) return {};
+    case kind::kConnector:
+    case kind::kPortConnection: {
+      if (kind == kind::kConnector ? !e.As<IConnector>() : !e.As<IPortConnection>()) return {};
       ComPtr<IElement> first = Reference(element, Prop::FirstPort);
       ComPtr<IElement> second = Reference(element, Prop::SecondPort);
       if (!first || !second) return {};
       bool firstFirst = true;
-      if (kind == 196) {
+      if (kind == kind::kPortConnection) {
         QVariant direction;
         const HRESULT hr = first->GetProperty(Prop::Direction, &direction);
         if (SUCCEEDED(hr)) firstFirst = direction.toInt() == 0;
@@ -130,8 +131,8 @@ QString GetRteEventDescription(IElement* element) {
 QString GetAxisOrDataTypeName(IElement* element) {
   if (!element) return {};
   const int kind = bo::ModelTypeIdOrThrow(element);
-  if (kind == 62) return NameOf(element);
-  if (kind == 326) {
+  if (kind == kind::kDataType) return NameOf(element);
+  if (kind == kind::kAxis) {
     QVariant individual;
     ThrowIfFailed(element->GetProperty(Prop::IndividualAxis, &individual));
     ComPtr<IElement> type = Reference(element, individual.toBool() ? Prop::DataType : Prop::SharedAxis);
@@ -143,7 +144,7 @@ QString GetAxisOrDataTypeName(IElement* element) {
 QString GetAttachedValueText(IElement* element) {
   if (!element) return QStringLiteral("???");
   // The category object: the implementation (255) or application (254) value detail.
-  for (int detailKind : {255, 254}) {
+  for (int detailKind : {kind::kImplementationValueDetail, kind::kApplicationValueDetail}) {
     ComPtr<ICollection> details;
     ThrowIfFailed(element->GetChildrenOfKind(detailKind, &details));
     int n = 0;

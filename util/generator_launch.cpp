@@ -23,11 +23,11 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kComponentType = 72;
-constexpr int kComposition = 77;
-constexpr int kEcuProject = 106;
-constexpr int kEcuComposition = 167;
-constexpr int kComponentPrototype = 103;
+constexpr int kComponentType = kind::kComponentType;
+constexpr int kComposition = kind::kCompositionKind;
+constexpr int kEcuProject = kind::kEcuProject;
+constexpr int kEcuComposition = kind::kEcuSwComposition;
+constexpr int kComponentPrototype = kind::kComponentPrototype;
 
 int CountOf(ICollection* c) {
   int n = 0;
@@ -161,7 +161,7 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
         ComPtr<IElement> type;
         if (!prototype || FAILED(prototype->GetReference(Prop::ComponentType, &type)) || !type) continue;
         const int kind = ComponentKindOf(type.Get());
-        if (kind == 195 || kind == 200) continue;
+        if (kind == kind::kServiceComponentKind || kind == kind::kParameterComponentKind) continue;
         ThrowIfFailed(collection->Add(type.Get()));
       }
     }

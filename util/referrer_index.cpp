@@ -13,7 +13,11 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kIndexedKinds[] = {62, 63, 70, 72, 106, 210, 243, 247, 248, 249, 263, 264, 270, 277, 278, 308, 344};
+constexpr int kIndexedKinds[] = {kind::kDataType, kind::kConstant, kind::kPortInterface, kind::kComponentType,
+    kind::kEcuProject, kind::kModeDeclarationGroup, kind::kPackage, kind::kBaseType, kind::kUnit,
+    kind::kCompuMethod, kind::kDataConstraint, kind::kDataTypeMappingSet, kind::kPackageableKind270,
+    kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet, kind::kPortInterfaceMappingSet,
+    kind::kAddressingMethod};
 
 QString KeyOf(IElement* e) {
   if (!e) return {};
@@ -70,14 +74,14 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
   blockingKind = -1;
   if (!element) return false;
 
-  if (bo::ModelTypeIdOrThrow(element) == 63) {
+  if (bo::ModelTypeIdOrThrow(element) == kind::kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
     const int n = CountOf(all.Get());
     for (int i = 1; i <= n; ++i) {
       const int k = bo::ModelTypeIdOrThrow(NonNullItem(all.Get(), i).Get());
-      if (k == 150 || k == 192) {
-        blockingKind = 63;
+      if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
+        blockingKind = kind::kConstant;
         return false;
       }
     }
@@ -124,9 +128,9 @@ void VReferrerIndex::ScanKind(int kind) {
       if (holder) IsUnreferenced(holder.Get(), scratch);
     }
     const int ownKind = bo::ModelTypeIdOrThrow(e.Get());
-    if (ownKind == 72 && e.As<IMappingHolder>()) {
+    if (ownKind == kind::kComponentType && e.As<IMappingHolder>()) {
       ComPtr<ICollection> sets;
-      ThrowIfFailed(e->GetReferencedElements(264, &sets));
+      ThrowIfFailed(e->GetReferencedElements(kind::kDataTypeMappingSet, &sets));
       const int m = CountOf(sets.Get());
       for (int j = 1; j <= m; ++j) {
         ComPtr<IElement> set;
@@ -136,7 +140,7 @@ void VReferrerIndex::ScanKind(int kind) {
         int scratch = -1;
         IsUnreferenced(set.Get(), scratch);
       }
-    } else if (ownKind == 277) {
+    } else if (ownKind == kind::kPortPrototypeBlueprint) {
       ComPtr<IElement> target;
       if (SUCCEEDED(e->GetReference(Prop::PortInterface, &target)) && target)
         AddReferrer(target.Get(), e.Get());

@@ -13,8 +13,8 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kEcuProject = 106;
-constexpr int kObservedFile = 360;
+constexpr int kEcuProject = mr::objsrv::kind::kEcuProject;
+constexpr int kObservedFile = mr::objsrv::kind::kObservedFile;
 
 // The folder the last loaded project-assistant file named: a file that cannot be loaded leaves
 // the previous one in place.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/comerror.h"
+#include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 
 using namespace mr::objsrv;
@@ -120,6 +121,48 @@ TEST_F(DeleteChecksTest, ConstantUsedAsAValueOfAnotherConstant) {
   EXPECT_FALSE(CheckConstantDeletable(target.Get(), blocking));
   EXPECT_EQ(blocking, 63);
   EXPECT_TRUE(CheckConstantDeletable(holder.Get(), blocking));
+}
+
+// Every kind the checks ask for is one the server has: a kind it lacks could never block a
+// deletion.
+TEST_F(DeleteChecksTest, EveryRelatedKindIsAServerKind) {
+  for (const auto& [key, kinds] : RelatedKindTable()) {
+    EXPECT_NE(FindKind(key), nullptr) << key;
+    for (int k : kinds) EXPECT_NE(FindKind(k), nullptr) << k << " related to " << key;
+  }
+}
+
+// What only maps and mappings refer to is still referred to.
+TEST_F(DeleteChecksTest, ElementsReferredToOnlyByMapsAreKept) {
+  auto impl = t.DataType(pkg, "Impl", 12);
+  auto appl = t.DataType(pkg, "Appl", 11);
+  auto modeType = t.DataType(pkg, "ModeType", 12);
+  auto group = t.Create(kind::kModeDeclarationGroup, pkg, "Group");
+  auto set = t.Create(kind::kDataTypeMappingSet, pkg, "Set");
+  auto map = t.Create(kind::kDataTypeMap, set, "");
+  t.SetRef(map, Prop::MappedApplicationType, appl);
+  t.SetRef(map, Prop::MappedImplementationType, impl);
+  auto requestMap = t.Create(kind::kModeRequestTypeMap, set, "");
+  t.SetRef(requestMap, Prop::MappedImplementationType, modeType);
+  t.SetRef(requestMap, Prop::ModeGroup, group);
+  auto lone = t.DataType(pkg, "Lone", 12);
+  struct Case {
+    ComPtr<IElement> element;
+    int kind;
+    int blocking;
+  } cases[] = {
+      {impl, kind::kDataType, kind::kDataTypeMap},
+      {appl, kind::kDataType, kind::kDataTypeMap},
+      {modeType, kind::kDataType, kind::kModeRequestTypeMap},
+      {group, kind::kModeDeclarationGroup, kind::kModeRequestTypeMap},
+  };
+  for (const Case& c : cases) {
+    int blocking = 0;
+    EXPECT_FALSE(CheckDeletable(c.element.Get(), c.kind, blocking)) << NameOf(c.element.Get()).toStdString();
+    EXPECT_EQ(blocking, c.blocking) << NameOf(c.element.Get()).toStdString();
+  }
+  int blocking = 0;
+  EXPECT_TRUE(CheckDataTypeDeletable(lone.Get(), blocking));
 }
 
 }  // namespace
