@@ -32,7 +32,7 @@ void InstallOrder(Model& model, const SchemaInfo* schema) {
   });
 }
 
-QByteArray SettingsTextOf(Model& model) {
+QByteArray SettingsTextOf(const Model& model) {
   SettingsStore s;
   TreeToSettings(model.Settings(), s);
   return s.Serialize();
@@ -122,7 +122,9 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     const bool readOnly = !QFileInfo(d.path).isWritable();
     model.AddDocument(d.path, std::move(d.tree), readOnly);
   }
-  SettingsToTree(ws.settings, model.Settings());
+  DocTree settings;
+  SettingsToTree(ws.settings, settings);
+  model.LoadSettings(std::move(settings));
   model.SetWorkspacePath(abs);
   model.SetModelPath(QFileInfo(abs).absolutePath());
   InstallOrder(model, ws.schema);

@@ -15,6 +15,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/persistence.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -311,4 +312,39 @@ TEST_F(Persistence, AFreshModelSavesOnlyUnderANewPath) {
   ASSERT_EQ(m.fileRefs.size(), 1u);
   EXPECT_TRUE(ReadAll(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
   EXPECT_EQ(ReadAll(ws.mcf).contains("Fresh"), false);
+}
+
+// Taking the settings in with the workspace and reading them back for a save change nothing: the
+// model stays unmodified.
+TEST_F(Persistence, ReadingTheSettingsLeavesTheModelUnmodified) {
+  Workspace ws({"components.arxml"});
+  {
+    QFile ini(ws.dir.filePath(QStringLiteral("W.settings.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MISC]\nDefaultPackage_DataTypes=/Types\n");
+  }
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
+  m.profileSettings = QStringLiteral("W.settings.ini");
+  QString err;
+  ASSERT_TRUE(SaveMcfFile(m, ws.mcf, &err)) << err.toStdString();
+
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QString value;
+  ASSERT_EQ(model->ReadSetting(QStringLiteral("MISC"), QStringLiteral("DefaultPackage_DataTypes"), &value), S_OK);
+  EXPECT_EQ(value, QStringLiteral("/Types"));
+  VARIANT_BOOL modified = VARIANT_TRUE;
+  model->GetIsModified(&modified);
+  EXPECT_EQ(modified, VARIANT_FALSE);
+
+  // A save with nothing to write compares the settings with the file's and writes nothing; the
+  // persistence is asked directly, so that no later "saved" mark hides what the reading did.
+  const auto before = ws.Snapshot();
+  mr::objsrv::IWorkspacePersistence* persistence = mr::objsrv::RegisteredPersistence();
+  ASSERT_TRUE(persistence);
+  EXPECT_EQ(persistence->Save(*model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ws.Snapshot(), before);
+  model->GetIsModified(&modified);
+  EXPECT_EQ(modified, VARIANT_FALSE);
 }
