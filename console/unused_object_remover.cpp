@@ -20,6 +20,7 @@ constexpr int kDataType = kind::kDataType;
 constexpr int kPortInterface = kind::kPortInterface;
 constexpr int kBlueprint = kind::kPortPrototypeBlueprint;
 constexpr int kBlueprintMappingSet = kind::kBlueprintMappingSet;
+constexpr int kBlueprintMapping = kind::kBlueprintMapping;
 constexpr int kPortInterfaceMappingSet = kind::kPortInterfaceMappingSet;
 constexpr int kPortInterfaceMapping = kind::kPortInterfaceMapping;
 constexpr int kDataTypeMappingSet = kind::kDataTypeMappingSet;
@@ -153,8 +154,8 @@ void VUnusedObjectRemover::CollectOfKind(int kind, bool omit, bool includeLocked
   }
 }
 
-// The maps of a blueprint mapping set are no elements of their own: their references belong to
-// the set. A blueprint that any mapping set refers to is mapped.
+// The maps of a blueprint mapping set are elements of their own inside the set: a blueprint that a
+// map (or a set itself) refers to is mapped.
 bool VUnusedObjectRemover::CollectBlueprints() {
   ComPtr<ICollection> list;
   if (FAILED(server_->GetElementsOfKind(kBlueprint, &list)) || !list) return false;
@@ -162,9 +163,10 @@ bool VUnusedObjectRemover::CollectBlueprints() {
   for (int i = count; i >= 1; --i) {
     ComPtr<IElement> e = ItemOf(list.Get(), i);
     if (!e || !Offers<mr::objsrv::IPortPrototypeBlueprint>(e.Get())) continue;
-    ComPtr<ICollection> sets;
+    ComPtr<ICollection> maps, sets;
+    ThrowIfFailed(e->GetReferrersOfKind(kBlueprintMapping, &maps));
     ThrowIfFailed(e->GetReferrersOfKind(kBlueprintMappingSet, &sets));
-    if (CountOf(sets.Get()) > 0) continue;
+    if (CountOf(maps.Get()) > 0 || CountOf(sets.Get()) > 0) continue;
     // Locked blueprints stay, whatever -il says.
     if (IsLocked(e.Get())) continue;
     AddCandidate(e);
@@ -172,7 +174,8 @@ bool VUnusedObjectRemover::CollectBlueprints() {
   return true;
 }
 
-// A blueprint mapping set holds no map when it holds no reference, resolved or not.
+// A blueprint mapping set holds no map when it has no map element and no reference of its own,
+// resolved or not.
 bool VUnusedObjectRemover::CollectBlueprintMappingSets() {
   ComPtr<ICollection> list;
   if (FAILED(server_->GetElementsOfKind(kBlueprintMappingSet, &list)) || !list) return false;
@@ -186,9 +189,11 @@ bool VUnusedObjectRemover::CollectBlueprintMappingSets() {
   for (int i = 1; i <= count; ++i) {
     ComPtr<IElement> e = ItemOf(list.Get(), i);
     if (!e || !Offers<mr::objsrv::IBlueprintMappingSet>(e.Get())) continue;
-    ComPtr<ICollection> targets;
+    ComPtr<ICollection> maps, targets;
+    ThrowIfFailed(e->GetChildrenOfKind(kBlueprintMapping, &maps));
     ThrowIfFailed(e->GetReferencedElements(-1, &targets));
-    if (CountOf(targets.Get()) == 0 && !unresolvedOwners.contains(KeyOf(e.Get()))) AddCandidate(e);
+    if (CountOf(maps.Get()) == 0 && CountOf(targets.Get()) == 0 && !unresolvedOwners.contains(KeyOf(e.Get())))
+      AddCandidate(e);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
+#include "coverage_rows.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -77,32 +78,13 @@ const char kApplicationTypes[] = R"(<AUTOSAR xmlns="http://autosar.org/schema/r4
 class DataTypesCoverage : public ::testing::Test {
  protected:
   void SetUp() override { m->AddDocument("ApplicationTypes.arxml", TreeFromXml(kApplicationTypes)); }
-  // The element at path, then the n-th child (from 1) of each kind in turn.
-  ComPtr<IElement> At(const char* path, std::vector<std::pair<int, int>> down = {}) {
-    ComPtr<IElement> e;
-    EXPECT_EQ(m->FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
-    for (auto [k, n] : down) {
-      if (!e) break;
-      ComPtr<ICollection> c;
-      ComPtr<IElement> next;
-      if (SUCCEEDED(e->GetChildrenOfKind(k, &c)) && c) c->GetItem(n, &next);
-      EXPECT_TRUE(next) << path << " has no child " << n << " of kind " << k;
-      e = next;
-    }
-    return e;
-  }
   ComPtr<Model> m = Model::Create();
 };
 
 TEST_F(DataTypesCoverage, DetailsAndElementsAnswerWhatTheDialogsRead) {
   constexpr int kNumeric = kind::kApplicationValueDetail, kBoolean = kind::kBooleanDetail;
   constexpr int kArray = kind::kApplicationArrayDetail, kRecord = kind::kDataTypeDetail64;
-  struct Row {
-    const char* path;
-    std::vector<std::pair<int, int>> down;
-    Prop prop;
-    const char* expected;  // value text, or the target's path for a reference
-  } rows[] = {
+  CheckRows(*m.Get(), {
       {"/ApplicationTypes/VehicleSpeed", {}, Prop::Category, "11"},
       {"/ApplicationTypes/VehicleSpeed", {{kNumeric, 1}}, Prop::CalibrationAccess, "2"},
       {"/ApplicationTypes/VehicleSpeed", {{kNumeric, 1}}, Prop::CompuMethod, "/Shared/Speed"},
@@ -139,22 +121,7 @@ TEST_F(DataTypesCoverage, DetailsAndElementsAnswerWhatTheDialogsRead) {
       {"/Shared/SpeedRange", {}, Prop::PhysUpperIncluded, "false"},
       {"/Shared/SpeedRange", {}, Prop::PhysUpperInfinite, "false"},
       {"/Shared/SpeedRange", {}, Prop::IntLimitsPresent, "false"},
-  };
-  for (const Row& r : rows) {
-    ComPtr<IElement> e = At(r.path, r.down);
-    ASSERT_TRUE(e) << r.path;
-    QString text;
-    if (PropertyType(r.prop) == PropType::Ref) {
-      ComPtr<IElement> target;
-      ASSERT_EQ(e->GetReference(r.prop, &target), S_OK) << r.path << " " << PropertyName(r.prop);
-      text = PathOf(target.Get());
-    } else {
-      QVariant v;
-      ASSERT_EQ(e->GetProperty(r.prop, &v), S_OK) << r.path << " " << PropertyName(r.prop);
-      text = v.toString();
-    }
-    EXPECT_EQ(text, QString::fromLatin1(r.expected)) << r.path << " " << PropertyName(r.prop);
-  }
+  });
 }
 
 TEST(DataTypesCreation, KindsAreCreatedWhereTheDialogsCreateThem) {

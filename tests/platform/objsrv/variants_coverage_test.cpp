@@ -7,6 +7,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
+#include "coverage_rows.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -75,56 +76,26 @@ const char kVariants[] = R"(<AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 class VariantsCoverage : public ::testing::Test {
  protected:
   void SetUp() override { m->AddDocument("Variants.arxml", TreeFromXml(kVariants)); }
-  // The element at path, then down the first child of each kind in turn.
-  ComPtr<IElement> At(const char* path, std::vector<int> down = {}) {
-    ComPtr<IElement> e;
-    EXPECT_EQ(m->FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
-    for (int k : down) {
-      if (!e) break;
-      ComPtr<ICollection> c;
-      ComPtr<IElement> next;
-      if (SUCCEEDED(e->GetChildrenOfKind(k, &c)) && c) c->GetItem(1, &next);
-      EXPECT_TRUE(next) << path << " has no child of kind " << k;
-      e = next;
-    }
-    return e;
+  ComPtr<IElement> At(const char* path, std::vector<std::pair<int, int>> down = {}) {
+    return RowElement(*m.Get(), path, down);
   }
   ComPtr<Model> m = Model::Create();
 };
 
 TEST_F(VariantsCoverage, PropertiesAndReferencesAreAnswered) {
-  struct Row {
-    const char* path;
-    std::vector<int> down;
-    Prop prop;
-    const char* expected;  // the value text, or the target's path for a reference
-  } rows[] = {
+  CheckRows(*m.Get(), {
       {"/Variants", {}, Prop::Uuid, "b0b5e1a0-1111-4c1e-9d1e-000000000001"},
       {"/Variants/Market", {}, Prop::CompuMethod, "/Variants/MarketValues"},
-      {"/Variants/EuValues", {kind::kPostBuildVariantCriterionValue}, Prop::VariantCriterion, "/Variants/Market"},
-      {"/Variants/EuValues", {kind::kPostBuildVariantCriterionValue}, Prop::Value, "1"},
-      {"/Interfaces/Lights/FogLamp", {kind::kVariationPoint, kind::kPostBuildVariantCondition}, Prop::VariantCriterion,
-       "/Variants/Market"},
-      {"/Interfaces/Lights/FogLamp", {kind::kVariationPoint, kind::kPostBuildVariantCondition}, Prop::Value, "1"},
-      {"/Blueprints/Derived", {kind::kBlueprintMapping}, Prop::Blueprint, "/Blueprints/LightsBp"},
-      {"/Blueprints/Derived", {kind::kBlueprintMapping}, Prop::DerivedElement, "/Components/Body/Lights"},
+      {"/Variants/EuValues", {{kind::kPostBuildVariantCriterionValue, 1}}, Prop::VariantCriterion, "/Variants/Market"},
+      {"/Variants/EuValues", {{kind::kPostBuildVariantCriterionValue, 1}}, Prop::Value, "1"},
+      {"/Interfaces/Lights/FogLamp", {{kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
+       Prop::VariantCriterion, "/Variants/Market"},
+      {"/Interfaces/Lights/FogLamp", {{kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}}, Prop::Value,
+       "1"},
+      {"/Blueprints/Derived", {{kind::kBlueprintMapping, 1}}, Prop::Blueprint, "/Blueprints/LightsBp"},
+      {"/Blueprints/Derived", {{kind::kBlueprintMapping, 1}}, Prop::DerivedElement, "/Components/Body/Lights"},
       {"/Blueprints/LightsBp", {}, Prop::PortInterface, "/Interfaces/Lights"},
-  };
-  for (const Row& r : rows) {
-    ComPtr<IElement> e = At(r.path, r.down);
-    ASSERT_TRUE(e) << r.path;
-    QString text;
-    if (PropertyType(r.prop) == PropType::Ref) {
-      ComPtr<IElement> target;
-      ASSERT_EQ(e->GetReference(r.prop, &target), S_OK) << r.path << " " << PropertyName(r.prop);
-      text = PathOf(target.Get());
-    } else {
-      QVariant v;
-      ASSERT_EQ(e->GetProperty(r.prop, &v), S_OK) << r.path << " " << PropertyName(r.prop);
-      text = v.toString();
-    }
-    EXPECT_EQ(text, QString::fromLatin1(r.expected)) << r.path << " " << PropertyName(r.prop);
-  }
+  });
   // The predefined variant reaches its criterion value sets.
   ComPtr<ICollection> sets;
   ASSERT_EQ(At("/Variants/EU")->GetReferencedElements(kind::kPostBuildVariantCriterionValueSet, &sets), S_OK);
@@ -137,13 +108,13 @@ TEST_F(VariantsCoverage, KindsAreNamedAndCreatedWhereTheDialogsCreateThem) {
   struct Row {
     int kind;
     const char* parent;
-    std::vector<int> down;
+    std::vector<std::pair<int, int>> down;
     const char* name;
   } rows[] = {
       {kind::kPackage, "/Variants", {}, "Sub"},
       {kind::kBlueprintMappingSet, "/Blueprints", {}, "NewSet"},
       {kind::kBlueprintMapping, "/Blueprints/Derived", {}, ""},
-      {kind::kPostBuildVariantCondition, "/Interfaces/Lights/FogLamp", {kind::kVariationPoint}, ""},
+      {kind::kPostBuildVariantCondition, "/Interfaces/Lights/FogLamp", {{kind::kVariationPoint, 1}}, ""},
       {kind::kPostBuildVariantCriterionValue, "/Variants/EuValues", {}, ""},
   };
   for (const Row& r : rows) {

@@ -1,0 +1,46 @@
+#include "coverage_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/objsrv/testing_model.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+ComPtr<IElement> RowElement(Model& model, const char* path, const std::vector<std::pair<int, int>>& down) {
+  ComPtr<IElement> e;
+  EXPECT_EQ(model.FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
+  for (auto [kind, n] : down) {
+    if (!e) break;
+    ComPtr<ICollection> c;
+    ComPtr<IElement> next;
+    if (SUCCEEDED(e->GetChildrenOfKind(kind, &c)) && c) c->GetItem(n, &next);
+    EXPECT_TRUE(next) << path << " has no child " << n << " of kind " << kind;
+    e = next;
+  }
+  return e;
+}
+
+void CheckRows(Model& model, const std::vector<CoverageRow>& rows) {
+  for (const CoverageRow& r : rows) {
+    ComPtr<IElement> e = RowElement(model, r.path, r.down);
+    if (!e) continue;
+    QString text;
+    if (PropertyType(r.prop) == PropType::Ref) {
+      ComPtr<IElement> target;
+      if (e->GetReference(r.prop, &target) != S_OK || !target) {
+        ADD_FAILURE() << r.path << " " << PropertyName(r.prop) << ": no target";
+        continue;
+      }
+      text = PathOf(target.Get());
+    } else {
+      QVariant v;
+      if (e->GetProperty(r.prop, &v) != S_OK) {
+        ADD_FAILURE() << r.path << " " << PropertyName(r.prop) << ": no value";
+        continue;
+      }
+      text = v.toString();
+    }
+    EXPECT_EQ(text, QString::fromLatin1(r.expected)) << r.path << " " << PropertyName(r.prop);
+  }
+}
