@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QSettings>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -110,6 +111,7 @@ bool VMerovanPNTApp::CreateMainWindow() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
   InitElementIcons();
   mainWindow_ = std::make_unique<VIntermediateMainWindow>(this, content_.get(), UserProfile()->fileName());
+  mainWindow_->setWindowIcon(QIcon(u":/app/merovanpnt.svg"_qs));
   sink_->window = mainWindow_.get();
   workspace_.runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
     return RunLong(caption, work);

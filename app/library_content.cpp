@@ -48,32 +48,35 @@ QString ShortNameOf(IElement* e) {
 
 const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
   static const std::vector<VLibraryCategoryInfo> table = {
-      {kNodeComponentTypes, "Component Types", kComponentType, 1},
-      {kNodeCompositions, "Compositions", kComponentType, 1},
-      {kNodeEcuCompositions, "ECU Compositions", kEcuComposition, 1},
-      {kNodeApplicationTypes, "Application Data Types", kDataType, 1},
-      {kNodeImplementationTypes, "Implementation Data Types", kDataType, 1},
-      {106, "Base Types", kBaseType, 1},
-      {107, "Units", kUnit, 1},
-      {108, "Compu Methods", kCompuMethod, 1},
-      {109, "Data Constraints", kDataConstraint, 1},
-      {110, "Constants", kConstant, 1},
-      {111, "Mode Declaration Groups", kModeGroup, 1},
-      {112, "Port Interfaces", kPortInterface, 1},
-      {kNodeMappingSets, "Mapping Sets", kTypeMappingSet, 1},
-      {116, "Blueprint Mapping Sets", kBlueprintMappingSet, 1},
-      {117, "Port Prototype Blueprints", kPortBlueprint, 1},
-      {118, "Addressing Methods", kAddressingMethod, 1},
-      {kNodeCheckInformation, "Check Information", -1, 1},
+      {kNodeComponentTypes, "Component Types", kComponentType},
+      {kNodeCompositions, "Compositions", kComponentType},
+      {kNodeEcuCompositions, "ECU Compositions", kEcuComposition},
+      {kNodeApplicationTypes, "Application Data Types", kDataType},
+      {kNodeImplementationTypes, "Implementation Data Types", kDataType},
+      {106, "Base Types", kBaseType},
+      {107, "Units", kUnit},
+      {108, "Compu Methods", kCompuMethod},
+      {109, "Data Constraints", kDataConstraint},
+      {110, "Constants", kConstant},
+      {111, "Mode Declaration Groups", kModeGroup},
+      {112, "Port Interfaces", kPortInterface},
+      {kNodeMappingSets, "Mapping Sets", kTypeMappingSet},
+      {116, "Blueprint Mapping Sets", kBlueprintMappingSet},
+      {117, "Port Prototype Blueprints", kPortBlueprint},
+      {118, "Addressing Methods", kAddressingMethod},
+      {kNodeCheckInformation, "Check Information", -1},
   };
   return table;
 }
 
 QList<mr::intermediate::LibraryCategory> VLibraryContent::Categories() const {
   QList<mr::intermediate::LibraryCategory> out;
+  Q_INIT_RESOURCE(app_icons);
   for (const VLibraryCategoryInfo& c : LibraryCategoryTable()) {
-    const int icon = c.modelType > 0 ? GetKindImageIndex(c.modelType) : 0;
-    out.append({c.nodeValue, QString::fromLatin1(c.caption), ElementIcon(icon)});
+    if (c.modelType > 0)
+      out.append({c.nodeValue, QString::fromLatin1(c.caption), ElementIcon(GetKindImageIndex(c.modelType)), true});
+    else
+      out.append({c.nodeValue, QString::fromLatin1(c.caption), QIcon(u":/app/check_information.svg"_qs), false});
   }
   return out;
 }

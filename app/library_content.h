@@ -8,7 +8,6 @@ struct VLibraryCategoryInfo {
   int nodeValue;
   const char* caption;
   int modelType;  // the kind of its elements (-1: none)
-  int iconIndex;  // in the shared element image list
 };
 // The categories in tree order.
 const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable();

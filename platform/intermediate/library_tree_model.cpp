@@ -178,11 +178,13 @@ bool VLibraryTreeModel::hasChildren(const QModelIndex& parent) const {
   const Category& c = categories_[parent.row()];
   // An unfetched category of an open workspace may have elements: the view shows it
   // expandable and fetches on expansion.
+  if (!c.info.holdsElements) return false;
   return c.fetched ? !c.rows.empty() : static_cast<bool>(model_);
 }
 
 bool VLibraryTreeModel::canFetchMore(const QModelIndex& parent) const {
-  return parent.isValid() && parent.internalId() == kCategoryId && model_ && !categories_[parent.row()].fetched;
+  return parent.isValid() && parent.internalId() == kCategoryId && model_ && !categories_[parent.row()].fetched &&
+         categories_[parent.row()].info.holdsElements;
 }
 
 void VLibraryTreeModel::fetchMore(const QModelIndex& parent) {

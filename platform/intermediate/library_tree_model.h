@@ -23,6 +23,7 @@ struct LibraryCategory {
   int nodeValue = 0;  // the category's tree-node value
   QString caption;
   QIcon icon;
+  bool holdsElements = true;  // false: a node of its own, never expandable
 };
 
 // What the program tells the tree about its elements: the category table, which category an
