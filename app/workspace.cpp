@@ -228,6 +228,7 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   SetBusy(false);
   open_ = true;
   GetDataManager()->SetModel(server_);
+  options_.Load(server_.Get());
   openTime_ = Now();
   if (onChanged) onChanged();
   {
@@ -289,6 +290,7 @@ void VWorkspace::Disconnect() {
   }
   log_.Reset();
   logCookie_ = 0;
+  options_.Reset();
   server_.Reset();
   open_ = false;
   path_.clear();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "app/workspace_options.h"
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -72,6 +73,7 @@ class VWorkspace {
   const QString& Path() const { return path_; }
   const QString& OpenTime() const { return openTime_; }
   mr::objsrv::IModel* Server() const { return server_.Get(); }
+  VWorkspaceOptions& Options() { return options_; }
   void SetBusy(bool on);
 
   bool SetAccessState(int state);
@@ -91,6 +93,7 @@ class VWorkspace {
   void Install(mr::com::ComPtr<mr::objsrv::IModel> server, const QString& path);
   void ReportOpenError(HRESULT hr, const QString& description, const QString& path);
 
+  VWorkspaceOptions options_;
   mr::com::ComPtr<mr::objsrv::IModel> server_;
   mr::com::ComPtr<VAppOutputLog> log_;
   mr::com::Cookie logCookie_ = 0;
@@ -113,5 +116,6 @@ class VWspWriteAccess {
   bool Acquired() const { return static_cast<bool>(server_); }
 
  private:
+  VWorkspaceOptions options_;
   mr::com::ComPtr<mr::objsrv::IModel> server_;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/app_strings.h"
 #include "app/application.h"
 #include "app/project_assistant.h"
 #include "app_fixture.h"
@@ -160,6 +161,7 @@ TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
 }
 
 TEST(ProjectAssistantReader, EveryLoadStartsFromEmptyValues) {
+  RegisterAppStrings();
   QTemporaryDir dir;
   auto write = [&](const QString& name, const QByteArray& text) {
     QFile f(dir.filePath(name));
