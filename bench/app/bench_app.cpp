@@ -13,6 +13,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -121,11 +125,23 @@ int main(int argc, char** argv) {
     mcf = dir.filePath(u"Big.mcf"_qs);
   }
   const Measure pnt = RunMeasured(QCoreApplication::applicationFilePath(), {u"--open"_qs, mcf}, false);
-  const Measure checker =
-      RunMeasured(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), {u"-d"_qs, mcf, u"-er"_qs}, true);
+  // The checker checks one model object: the first application component type of the files.
+  QString component;
+  for (const QFileInfo& f : QDir(QFileInfo(mcf).absolutePath() + u"/arxml"_qs).entryInfoList({u"*.arxml"_qs})) {
+    QFile file(f.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    static const QRegularExpression first(u"<APPLICATION-SW-COMPONENT-TYPE[^>]*>\\s*<SHORT-NAME>([^<]+)<"_qs);
+    const QRegularExpressionMatch m = first.match(QString::fromUtf8(file.read(1 << 20)));
+    if (m.hasMatch()) {
+      component = m.captured(1);
+      break;
+    }
+  }
+  const Measure checker = RunMeasured(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
+                                      {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, component}, true);
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MerovanPNT open (whole run)", pnt.seconds, pnt.peakKb,
               pnt.exitCode);
-  std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er", checker.seconds, checker.peakKb,
+  std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er -m <one type>", checker.seconds, checker.peakKb,
               checker.exitCode);
   if (checker.seconds > 0 && checker.peakKb > 0)
     std::printf("ratio: time %.2fx, memory %.2fx\n", pnt.seconds / checker.seconds, double(pnt.peakKb) / checker.peakKb);
