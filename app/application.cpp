@@ -154,7 +154,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   sink_->console = silent_ || ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("Console Output"), 0) != 0;
 
   if (job == VJob::Register || job == VJob::Unregister) {
-    // Registration writes the Windows registry of the original platform; this program keeps
+    // Registration is a matter of the Windows registry; this program keeps
     // nothing to register. The run says so and fails.
     Print(FormatText(LoadResourceString(kIdsJobNotAvailable), {JobWord(job)}));
     result_.runCode = kRunJobNotAvailable;
