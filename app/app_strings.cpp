@@ -1,0 +1,54 @@
+#include "app/app_strings.h"
+
+#include "util/string_resources.h"
+
+void RegisterAppStrings() {
+  RegisterResourceStrings({
+      {kIdsProgramStarted, "Ostrel Merovan Pentaro Version %s started.\n"},
+      {kIdsProgramName, "Ostrel Merovan Pentaro"},
+      {kIdsUpdateNotOpen, "Unable to update ECU-Project <%s>\n\nWorkspace is not open."},
+      {kIdsSchemaRefused,
+       "Unable to save the workspace because MCF schema <%s> is no longer supported.\n\nPlease use MCF with AUTOSAR "
+       "schema version 3.2.1 or higher."},
+      {kIdsUpdateSaveQuestion,
+       "To complete this project update the workspace has to be saved and Merovan Pentaro has to be closed.\n\nSave "
+       "and close now?"},
+      {kIdsUnspecifiedError, "An unspecified error occurred (code 0x%lX)\n"},
+      {kIdsErrorWithCode, "%s (code 0x%lX)\n"},
+      {kIdsNoWorkspaceInProject, "Project file <%s> does not contain a Merovan workspace.\n"},
+      {kIdsUsage,
+       "%s\n%s %s\n%s\n\nUSAGE:\n--------\nMerovanPNT ( /Help | /help | /? | /Register | /SuppressStartupDlg "
+       ")\n\nPARAMETERS:\n---------------\n/Help /help /?\nShows this help text.\n\n/Register\nSets the default "
+       "Merovan Pentaro version in the Windows registry.\n\n/SuppressStartupDlg\nIf there are multiple versions of "
+       "Merovan Pentaro are installed on your local machine, in some situations it cannot be determined for sure "
+       "which installation shall be started.\nIn those situations you will be asked by Merovan Pentaro which "
+       "installation you want to start. This behavior can be very cumbersome, e.g. if Merovan Pentaro is started "
+       "in a batch job.\nWith this option Merovan Pentaro is directed to skip the version check and no dialogs "
+       "will be shown.\n"},
+      {kIdsFileNotFound, "The system cannot find the file %s."},
+      {kIdsSharingViolation, "A sharing violation occurred while accessing %s."},
+      {kIdsWrongWorkspaceType,
+       "It is not possible to open the workspace %s.\n\nMerovan Pentaro can't open a workspace of type *.pnt or "
+       "*.mrw."},
+      {kIdsPathNotFound, "Missing workspace directory or incompatible workspace format."},
+      {kIdsMixedTypes,
+       "At least one element is part of several files but the element's type is not identical in each file.\nThe "
+       "affected elements will be reported after a model consistency check (see message id #40284)."},
+      {kIdsOutOfMemory, "Out of memory."},
+      {kIdsParseErrorInFile, "XML-Parser Error code 0x%lX in file %ws.\r\n\r\n%ws\nLine %ld, Column %ld"},
+      {kIdsParseError, "XML-Parser Error code 0x%lX.\r\n\r\n%ws\nLine %ld, Column %ld"},
+      {kIdsNotProjectFile, "Unable to load <%s>\n\nFile is not a Merovan Project Assistant file"},
+      {kIdsProjectFileMissing, "Unable to load project file <%s>.\n\nFile does not exist."},
+      {kIdsOpenWorkspaceTitle, "Open Workspace"},
+      {kIdsOpenWorkspaceFilter,
+       "All Merovan files (*.mpa; *.mcf)|*.mpa;*.mcf|Merovan Project Assistant Files (*.mpa)|*.mpa|Merovan "
+       "Configuration Files (*.mcf)|*.mcf|All files (*.*)|*.*|"},
+      {kIdsSaveQuestion, "Save changes to %s?"},
+      {kIdsInvalidProjectName,
+       "Cannot create the project. The project name (%s) is not a valid AUTOSAR identifier."},
+      {kIdsJobNotAvailable,
+       "The command-line job '%s' is not available in this version of Merovan Pentaro.\n"},
+      {kIdsOpenFailedKept, "The workspace %s was not opened:\n%s\n"},
+      {kIdsOpening, "Opening %s..."},
+  });
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The design program's string ids; RegisterAppStrings() adds their texts to the string table.
+enum AppStringId : int {
+  kIdsProgramStarted = 3256,       // "Ostrel Merovan Pentaro Version %s started.\n"
+  kIdsProgramName = 200,
+  kIdsUpdateNotOpen = 10101,
+  kIdsSchemaRefused = 10131,
+  kIdsUpdateSaveQuestion = 10038,
+  kIdsUnspecifiedError = 24219,
+  kIdsErrorWithCode = 24220,
+  kIdsNoWorkspaceInProject = 10548,
+  kIdsUsage = 36545,
+  kIdsFileNotFound = 32846,
+  kIdsSharingViolation = 32847,
+  kIdsWrongWorkspaceType = 32848,
+  kIdsPathNotFound = 32862,
+  kIdsMixedTypes = 36598,
+  kIdsOutOfMemory = 19013,
+  kIdsParseErrorInFile = 10096,
+  kIdsParseError = 10095,
+  kIdsNotProjectFile = 10097,
+  kIdsProjectFileMissing = 10110,
+  kIdsOpenWorkspaceTitle = 32876,
+  kIdsOpenWorkspaceFilter = 32884,
+  kIdsSaveQuestion = 61697,
+  kIdsInvalidProjectName = 12346,
+  kIdsJobNotAvailable = 36900,     // our own: a job this program does not carry out
+  kIdsOpenFailedKept = 36901,      // our own: an open failed and the previous workspace stays
+  kIdsOpening = 36902,             // our own: status text while a workspace opens
+};
+
+void RegisterAppStrings();

@@ -1,0 +1,484 @@
+#include "app/application.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QSettings>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+
+#include "app/app_strings.h"
+#include "app/library_content.h"
+#include "app/project_assistant.h"
+#include "core/gui/bo/element_icon_list.h"
+#include "platform/imex/persistence.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/init.h"
+#include "util/message_box_runner.h"
+#include "util/output_messages.h"
+#include "util/output_window.h"
+#include "util/settings.h"
+#include "util/string_resources.h"
+#include "util/version_texts.h"
+
+using mr::com::ComError;
+using namespace mr::intermediate;
+
+namespace {
+
+VMerovanPNTApp* g_app = nullptr;
+constexpr int kRecentFileCount = 16;
+const char kRecentGroup[] = "Recent File List";
+
+std::unique_ptr<QSettings> UserProfile() {
+  auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ostrel"),
+                                       QStringLiteral("Merovan"));
+  s->beginGroup(SettingsProfileName());
+  return s;
+}
+
+void Print(const QString& text) {
+  const QByteArray b = text.toUtf8();
+  std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+  std::fflush(stdout);
+}
+
+QString JobWord(VJob job) {
+  switch (job) {
+    case VJob::Merge: return QStringLiteral("m with f");
+    case VJob::MergeHandOver: return QStringLiteral("m");
+    case VJob::Cm: return QStringLiteral("cm");
+    case VJob::Hm: return QStringLiteral("hm");
+    case VJob::Evs: return QStringLiteral("evs");
+    case VJob::Register: return QStringLiteral("Register");
+    case VJob::Unregister: return QStringLiteral("Unregister");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+// Output lines of the whole program: into the main window's output window (from any thread),
+// into the open job log, and to standard output when "Console Output" is set or no window shows.
+class VAppOutputSink : public VIOutputWindowSink {
+ public:
+  VIntermediateMainWindow* window = nullptr;
+  bool console = false;
+  void WriteLine(int level, const QString& text, int viewCategory, int messageCategory) override {
+    if (window) window->WriteOutputWindowLine(text, messageCategory, viewCategory, level);
+    if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
+    GetProjectAssistant().OnOutputLine(text);
+  }
+  void ShowView(int viewCategory) override {
+    if (window) window->ActivatePane(viewCategory);
+  }
+};
+
+VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>()), sink_(std::make_unique<VAppOutputSink>()) {
+  g_app = this;
+  RegisterAppStrings();
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
+  SetOutputWindowSink(sink_.get());
+  workspace_.askSave = [this](const QString& path) { return AskSaveQuestion(path); };
+  workspace_.onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
+  workspace_.onChanged = [this] { WorkspaceChanged(); };
+  workspace_.onBusy = [this](bool busy) {
+    if (mainWindow_) mainWindow_->SetBusy(busy);
+  };
+}
+
+VMerovanPNTApp::~VMerovanPNTApp() {
+  workspace_.quiet = true;
+  const int mode = VWorkspace::SaveOnCloseMode();
+  VWorkspace::SaveOnCloseMode() = 0;
+  workspace_.CloseWorkspace();
+  VWorkspace::SaveOnCloseMode() = mode;
+  if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);
+  sink_->window = nullptr;
+  mainWindow_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+VMerovanPNTApp* VMerovanPNTApp::Instance() { return g_app; }
+
+bool VMerovanPNTApp::CreateMainWindow() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  InitElementIcons();
+  mainWindow_ = std::make_unique<VIntermediateMainWindow>(this, content_.get(), UserProfile()->fileName());
+  mainWindow_->setWindowIcon(QIcon(u":/app/merovanpnt.svg"_qs));
+  sink_->window = mainWindow_.get();
+  workspace_.runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
+    return RunLong(caption, work);
+  };
+  return true;
+}
+
+HRESULT VMerovanPNTApp::RunLong(const QString& caption, const std::function<HRESULT()>& work) {
+  if (!mainWindow_ || !mainWindow_->isVisible()) return work();
+  // The files are read on a worker thread while the window paints and shows progress; the
+  // new server is the worker's alone until the read ends.
+  mainWindow_->BeginProgress(caption);
+  mainWindow_->SetBusy(true);
+  QFutureWatcher<HRESULT> watcher;
+  QEventLoop loop;
+  QObject::connect(&watcher, &QFutureWatcher<HRESULT>::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(QtConcurrent::run(work));
+  if (!watcher.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const HRESULT hr = watcher.result();
+  mainWindow_->SetBusy(false);
+  mainWindow_->EndProgress();
+  return hr;
+}
+
+bool VMerovanPNTApp::InitInstance(const QStringList& args) {
+  result_ = VRunResult();
+  commandLine_ = VMRCommandLineInfo();
+  commandLine_.Parse(args);
+  if (commandLine_.help) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      AppMessageBox(UsageText(), MB_OK | MB_ICONINFORMATION);
+    else
+      Print(UsageText());
+    return false;
+  }
+  const VJob job = SelectJob(commandLine_);
+  silent_ = IsSilentRun(commandLine_);
+  result_.writeResult = WantsResult(commandLine_);
+  if (result_.writeResult) resultFile_ = commandLine_.lValue;
+  sink_->console = silent_ || ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("Console Output"), 0) != 0;
+
+  if (job == VJob::Register || job == VJob::Unregister) {
+    // Registration is a matter of the Windows registry; this program keeps
+    // nothing to register. The run says so and fails.
+    Print(FormatText(LoadResourceString(kIdsJobNotAvailable), {JobWord(job)}));
+    result_.runCode = kRunJobNotAvailable;
+    result_.writeResult = true;
+    return false;
+  }
+  if (!silent_) {
+    if (!CreateMainWindow()) return false;
+    mainWindow_->SetVersionText(GetFileVersionText({}));
+    mainWindow_->ShowWindow(1);
+  }
+  if (!silent_ || commandLine_.runEmbedded)
+    WriteOutputMessageId(1, kIdsProgramStarted, {GetFileVersionText({})});
+  jobMode_ = silent_;
+  workspace_.quiet = silent_;
+
+  if (!commandLine_.passThrough.isEmpty()) {
+    RunPassThroughJob();
+    return false;
+  }
+  result_.runCode = 0;
+  if (job == VJob::None) {
+    if (commandLine_.shellCommand == VMRCommandLineInfo::FileOpen) OpenDocumentFile(commandLine_.fileName, true);
+    return !silent_;
+  }
+  RunJob(job);
+  // A job this program does not carry out ends the run, with or without a window.
+  if (result_.runCode == kRunJobNotAvailable) return false;
+  return !silent_ && mainWindow_ && mainWindow_->isVisible();
+}
+
+int VMerovanPNTApp::ExitInstance() {
+  try {
+    if (mainWindow_) mainWindow_->SaveLayout();
+    if (result_.writeResult && result_.runCode != 0) {
+      WriteResultFile(resultFile_, result_);
+      return ExitCodeOf(result_.runCode);
+    }
+    return 0;
+  } catch (...) {
+    return 255;
+  }
+}
+
+void VMerovanPNTApp::RunJob(VJob job) {
+  try {
+    RunJobBody(job);
+  } catch (const ComError& e) {
+    HandleJobError(job, e);
+  }
+  GetProjectAssistant().CloseLog();
+  if (silent_ && mainWindow_) mainWindow_->close();
+}
+
+bool VMerovanPNTApp::OpenForJob(const QString& path) {
+  OpenDocumentFile(path, false);
+  return workspace_.IsOpen();
+}
+
+void VMerovanPNTApp::RunJobBody(VJob job) {
+  VProjectAssistantWrapper& project = GetProjectAssistant();
+  const QString jobFile = QFileInfo(commandLine_.fileName).absoluteFilePath();
+  switch (job) {
+    case VJob::Update:
+    case VJob::SilentUpdate: {
+      project.LoadProjectFile(jobFile);
+      project.OpenLog(QStringLiteral("PntUpdateWsp.log"));
+      result_.runCode = kRunUpdateNotSaved;
+      if (job == VJob::SilentUpdate) {
+        jobMode_ = true;
+        workspace_.quiet = true;
+      }
+      if (!OpenForJob(jobFile))
+        throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {jobFile}));
+      result_.jobWorkspacePath = workspace_.Path();
+      project.UpdateProject(workspace_);
+      if (job == VJob::SilentUpdate ||
+          AppMessageBox(LoadResourceString(kIdsUpdateSaveQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        SaveWorkspace(false);
+        CloseCurrentWorkspace();
+        if (mainWindow_) QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
+      }
+      return;
+    }
+    case VJob::NewWorkspace:
+      project.NewWorkspace(jobFile, workspace_);
+      return;
+    case VJob::SaveAs: {
+      const QString source = commandLine_.sourceWorkspace;
+      if (!OpenForJob(source))
+        throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen),
+                                                   {QFileInfo(source).absoluteFilePath()}));
+      if (IsRefusedSchemaName(commandLine_.schemaName))
+        throw ComError(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {commandLine_.schemaName}));
+      workspace_.SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
+      CloseCurrentWorkspace();
+      return;
+    }
+    default: {
+      // Jobs that another program of the tool family carries out: the run says so and fails.
+      const QString text = FormatText(LoadResourceString(kIdsJobNotAvailable), {JobWord(job)});
+      result_.writeResult = true;
+      resultFile_ = commandLine_.lValue;
+      throw ComError(kRunJobNotAvailable, text);
+    }
+  }
+}
+
+void VMerovanPNTApp::HandleJobError(VJob job, const ComError& error) {
+  QString text = error.Description();
+  if (text.isEmpty()) text = error.ErrorMessage();
+  const QString shown = text.isEmpty()
+                            ? FormatText(LoadResourceString(kIdsUnspecifiedError), {std::uint32_t(error.Error())})
+                            : FormatText(LoadResourceString(kIdsErrorWithCode), {text, std::uint32_t(error.Error())});
+  GetProjectAssistant().OnOutputLine(shown);
+  if (silent_) Print(shown);
+  else AppMessageBox(shown, MB_OK | MB_ICONERROR);
+  if (job != VJob::Update && workspace_.IsOpen()) workspace_.CloseWorkspace(false);
+  result_.SetError(error.Error(), error.ErrorMessage(), error.Description());
+}
+
+void VMerovanPNTApp::RunPassThroughJob() {
+  if (commandLine_.passThrough.size() != 6) {
+    result_.runCode = kRunPassThroughCount;
+    return;
+  }
+  jobMode_ = true;
+  workspace_.quiet = true;
+  try {
+    if (!OpenForJob(commandLine_.passThrough[0])) {
+      result_.runCode = kRunPassThroughNoWorkspace;
+      return;
+    }
+    // The element access update of the model service is not part of this object server.
+    result_.SetError(E_POINTER, ComError(E_POINTER).ErrorMessage(),
+                     QStringLiteral("The model service offers no element access update."));
+  } catch (const ComError& e) {
+    result_.SetError(e.Error(), e.ErrorMessage(), e.Description());
+  }
+  if (workspace_.IsOpen()) workspace_.CloseWorkspace(false);
+}
+
+bool VMerovanPNTApp::OpenDocumentFile(const QString& requested, bool addToRecent) {
+  if (requested.isEmpty()) return false;
+  const QString path = QFileInfo(requested).absoluteFilePath();
+  if (workspace_.IsOpen() && path == workspace_.Path()) return true;
+  QString workspacePath = path;
+  if (QFileInfo(path).suffix().compare(u"mpa"_qs, Qt::CaseInsensitive) == 0) {
+    try {
+      GetProjectAssistant().LoadProjectFile(path);
+    } catch (const ComError& e) {
+      workspace_.ReportComError(e);
+      return false;
+    }
+    workspacePath = GetProjectAssistant().Project().workspaceFile;
+    if (workspacePath.isEmpty()) {
+      WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {path});
+      return false;
+    }
+    if (workspace_.IsOpen() && workspacePath == workspace_.Path()) return true;
+  }
+  if (!workspace_.OpenWorkspaceFile(workspacePath)) {
+    if (!QFileInfo::exists(path)) RemoveFromRecentFileList(path);
+    return false;
+  }
+  const bool opened = workspace_.IsOpen() && workspace_.Path() == QFileInfo(workspacePath).absoluteFilePath();
+  if (opened && addToRecent) AddToRecentFileList(path);
+  return opened;
+}
+
+bool VMerovanPNTApp::NewWorkspace() {
+  if (workspace_.IsOpen() && !workspace_.CloseWorkspace()) return false;
+  VFileDialogRequest r;
+  r.mode = VFileDialogRequest::Mode::Save;
+  r.title = QStringLiteral("New Workspace");
+  r.filter = QStringLiteral("Merovan Configuration Files (*.mcf)");
+  r.defaultSuffix = QStringLiteral("mcf");
+  r.overwritePrompt = true;
+  VIMessageBoxRunner* runner = GetMessageBoxRunner();
+  const auto files = runner ? runner->FileDialog(r) : std::nullopt;
+  if (!files || files->isEmpty()) return false;
+  constexpr int kNewestSchema = 36;
+  if (!VWorkspace::CreateWorkspaceFile(files->first(), kNewestSchema)) return false;
+  return OpenDocumentFile(files->first(), true);
+}
+
+bool VMerovanPNTApp::SaveWorkspace(bool saveAs) {
+  if (!workspace_.IsOpen()) return false;
+  if (!saveAs) return workspace_.SaveWorkspace();
+  VFileDialogRequest r;
+  r.mode = VFileDialogRequest::Mode::Save;
+  r.title = QStringLiteral("Save Workspace As");
+  r.filter = QStringLiteral("Merovan Configuration Files (*.mcf)");
+  r.defaultSuffix = QStringLiteral("mcf");
+  r.initialFolder = QFileInfo(workspace_.Path()).absolutePath();
+  r.initialName = QFileInfo(workspace_.Path()).fileName();
+  r.overwritePrompt = true;
+  VIMessageBoxRunner* runner = GetMessageBoxRunner();
+  const auto files = runner ? runner->FileDialog(r) : std::nullopt;
+  if (!files || files->isEmpty()) return false;
+  const bool ok = workspace_.SaveWorkspaceAs(files->first(), 0, false);
+  if (ok) AddToRecentFileList(workspace_.Path());
+  return ok;
+}
+
+bool VMerovanPNTApp::CloseCurrentWorkspace() { return workspace_.CloseWorkspace() != 0; }
+
+QStringList VMerovanPNTApp::RecentFiles() {
+  auto s = UserProfile();
+  s->beginGroup(QLatin1String(kRecentGroup));
+  QStringList out;
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const QString f = s->value(QStringLiteral("File%1").arg(i)).toString();
+    if (!f.isEmpty()) out.append(f);
+  }
+  return out;
+}
+
+namespace {
+void StoreRecent(const QStringList& files) {
+  auto s = UserProfile();
+  s->beginGroup(QLatin1String(kRecentGroup));
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    if (i <= files.size()) s->setValue(QStringLiteral("File%1").arg(i), files[i - 1]);
+    else s->remove(QStringLiteral("File%1").arg(i));
+  }
+  s->sync();
+}
+}  // namespace
+
+void VMerovanPNTApp::AddToRecentFileList(const QString& path) {
+  QStringList files = RecentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  StoreRecent(files.mid(0, kRecentFileCount));
+}
+
+void VMerovanPNTApp::RemoveFromRecentFileList(const QString& path) {
+  QStringList files = RecentFiles();
+  if (files.removeAll(path)) StoreRecent(files);
+}
+
+void VMerovanPNTApp::WorkspaceChanged() {
+  if (!mainWindow_) return;
+  mainWindow_->SetWorkspace(workspace_.IsOpen() ? workspace_.Server() : nullptr, workspace_.Path());
+}
+
+bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList&, bool* checked, QString*) {
+  if (checked) *checked = false;
+  if (workspace_.IsBusy()) return false;
+  switch (command) {
+    case kCmdNewWorkspace:
+    case kCmdOpenWorkspace:
+      return true;
+    case kCmdSaveWorkspace:
+      if (mainWindow_) mainWindow_->SetModifiedMark(workspace_.IsModified());
+      return workspace_.IsModified();
+    case kCmdSaveWorkspaceAs:
+    case kCmdCloseWorkspace:
+      return workspace_.IsOpen();
+    default:
+      // Element commands are carried out by the command items of the library elements.
+      return false;
+  }
+}
+
+bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList&) {
+  try {
+    switch (command) {
+      case kCmdNewWorkspace:
+        return NewWorkspace();
+      case kCmdOpenWorkspace: {
+        VFileDialogRequest r;
+        r.mode = VFileDialogRequest::Mode::Open;
+        r.title = LoadResourceString(kIdsOpenWorkspaceTitle);
+        r.filter = QStringLiteral(
+            "All Merovan files (*.mpa *.mcf);;Merovan Project Assistant Files (*.mpa);;Merovan Configuration Files "
+            "(*.mcf);;All files (*)");
+        r.fileMustExist = true;
+        VIMessageBoxRunner* runner = GetMessageBoxRunner();
+        const auto files = runner ? runner->FileDialog(r) : std::nullopt;
+        if (files && !files->isEmpty()) return ExecuteWorkspaceFileCommand(kCmdOpenWorkspace, files->first());
+        return true;
+      }
+      case kCmdSaveWorkspace:
+        return SaveWorkspace(false);
+      case kCmdSaveWorkspaceAs:
+        return SaveWorkspace(true);
+      case kCmdCloseWorkspace: {
+        const bool ask = workspace_.askToSave;
+        const bool closed = CloseCurrentWorkspace();
+        workspace_.askToSave = ask;
+        return closed;
+      }
+      default:
+        return false;
+    }
+  } catch (const ComError& e) {
+    workspace_.ReportComError(e);
+  } catch (const std::exception& e) {
+    workspace_.ReportText(QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+bool VMerovanPNTApp::ExecuteWorkspaceFileCommand(int command, const QString& path) {
+  if (command == kCmdOpenWorkspace) {
+    if (!workspace_.IsOpen() || QFileInfo(path).absoluteFilePath() != workspace_.Path()) OpenDocumentFile(path, true);
+    return true;
+  }
+  if (command == kCmdOpenRecentFile) {
+    if (!RecentFiles().contains(path)) return false;
+    if (!workspace_.IsOpen() || path != workspace_.Path()) OpenDocumentFile(path, true);
+    return true;
+  }
+  return false;
+}
+
+bool VMerovanPNTApp::CloseMainFrame() { return !workspace_.IsOpen() || CloseCurrentWorkspace(); }
+
+int VMerovanPNTApp::AskSaveQuestion(const QString& path) {
+  const int answer = AppMessageBox(FormatText(LoadResourceString(kIdsSaveQuestion), {path}),
+                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  if (answer == IDYES) return 0;
+  if (answer == IDNO) return 1;
+  return 2;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The design program's application object: start-up from the command line (plain start, the
+// jobs), the main window and its commands, the workspace document operations (open, new, save,
+// save as, close, recent files) and the exit processing with the result file.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/run_result.h"
+#include "app/workspace.h"
+#include "platform/intermediate/layer_host.h"
+
+class VLibraryContent;
+class VAppOutputSink;
+namespace mr::intermediate {
+class VIntermediateMainWindow;
+}
+
+class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
+ public:
+  VMerovanPNTApp();
+  ~VMerovanPNTApp() override;
+  static VMerovanPNTApp* Instance();
+
+  // Start-up: true when the program goes on with its main window and event loop.
+  bool InitInstance(const QStringList& args);
+  // Exit processing: writes the result file when due; the process exit code.
+  int ExitInstance();
+
+  // Opens a workspace file (.mcf, or a .mpa that names one); the open workspace stays when the
+  // path is that of the open workspace or the user keeps it. True when a workspace is open at
+  // the path afterwards.
+  bool OpenDocumentFile(const QString& path, bool addToRecent = true);
+  bool NewWorkspace();
+  bool SaveWorkspace(bool saveAs);
+  bool CloseCurrentWorkspace();
+  void SaveCurrentWorkspace() { SaveWorkspace(false); }
+
+  QStringList RecentFiles() override;
+  void AddToRecentFileList(const QString& path);
+  void RemoveFromRecentFileList(const QString& path);
+
+  VWorkspace& Workspace() { return workspace_; }
+  VRunResult& Result() { return result_; }
+  bool JobMode() const { return jobMode_; }
+  const QString& ResultFilePath() const { return resultFile_; }
+  mr::intermediate::VIntermediateMainWindow* MainWindow() const { return mainWindow_.get(); }
+  const VMRCommandLineInfo& CommandLine() const { return commandLine_; }
+
+  // IPntAppNative
+  bool IsCommandEnabled(int layerCommand, int nodeValue, int context, const mr::intermediate::ElementList& elements,
+                        bool* checked, QString* text) override;
+  bool ExecuteCommand(int layerCommand, int nodeValue, int context,
+                      const mr::intermediate::ElementList& elements) override;
+  bool ExecuteWorkspaceFileCommand(int layerCommand, const QString& path) override;
+  bool CloseMainFrame() override;
+  int AskSaveQuestion(const QString& workspacePath) override;
+
+ private:
+  bool CreateMainWindow();
+  void RunJob(VJob job);
+  void RunJobBody(VJob job);
+  void RunPassThroughJob();
+  void HandleJobError(VJob job, const mr::com::ComError& error);
+  bool OpenForJob(const QString& path);
+  void WorkspaceChanged();
+  HRESULT RunLong(const QString& caption, const std::function<HRESULT()>& work);
+
+  VMRCommandLineInfo commandLine_;
+  VRunResult result_;
+  QString resultFile_;
+  bool jobMode_ = false;
+  bool silent_ = false;
+  VWorkspace workspace_;
+  std::unique_ptr<VLibraryContent> content_;
+  std::unique_ptr<VAppOutputSink> sink_;
+  std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;
+};

@@ -1,0 +1,186 @@
+#include "app/library_content.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+#include "core/bo/component_kinds.h"
+#include "core/bo/data_type_categories.h"
+#include "core/bo/element_display_names.h"
+#include "core/bo/element_icons.h"
+#include "core/gui/bo/element_icon_list.h"
+#include "core/object/dnd_text.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace {
+
+// Model types of the categories.
+constexpr int kComponentType = 72, kEcuComposition = 167, kDataType = 62, kBaseType = 247, kUnit = 248,
+              kCompuMethod = 249, kDataConstraint = 263, kConstant = 63, kModeGroup = 210, kPortInterface = 70,
+              kTypeMappingSet = 264, kInterfaceMappingSet = 308, kBlueprintMappingSet = 278,
+              kPortBlueprint = 277, kAddressingMethod = 344;
+
+// Category node values.
+constexpr int kNodeComponentTypes = 100, kNodeCompositions = 101, kNodeEcuCompositions = 102,
+              kNodeApplicationTypes = 104, kNodeImplementationTypes = 105, kNodeMappingSets = 114,
+              kNodeCheckInformation = 140;
+
+int ModelTypeOf(IElement* e) {
+  int t = -1;
+  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
+  return t;
+}
+
+bool Answer(HRESULT (*query)(IElement*, VARIANT_BOOL*), IElement* e) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  return SUCCEEDED(query(e, &v)) && v != VARIANT_FALSE;
+}
+
+QString ShortNameOf(IElement* e) {
+  QString n;
+  if (e && FAILED(e->GetShortName(&n))) n.clear();
+  return n;
+}
+
+}  // namespace
+
+const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
+  static const std::vector<VLibraryCategoryInfo> table = {
+      {kNodeComponentTypes, "Component Types", kComponentType},
+      {kNodeCompositions, "Compositions", kComponentType},
+      {kNodeEcuCompositions, "ECU Compositions", kEcuComposition},
+      {kNodeApplicationTypes, "Application Data Types", kDataType},
+      {kNodeImplementationTypes, "Implementation Data Types", kDataType},
+      {106, "Base Types", kBaseType},
+      {107, "Units", kUnit},
+      {108, "Compu Methods", kCompuMethod},
+      {109, "Data Constraints", kDataConstraint},
+      {110, "Constants", kConstant},
+      {111, "Mode Declaration Groups", kModeGroup},
+      {112, "Port Interfaces", kPortInterface},
+      {kNodeMappingSets, "Mapping Sets", kTypeMappingSet},
+      {116, "Blueprint Mapping Sets", kBlueprintMappingSet},
+      {117, "Port Prototype Blueprints", kPortBlueprint},
+      {118, "Addressing Methods", kAddressingMethod},
+      {kNodeCheckInformation, "Check Information", -1},
+  };
+  return table;
+}
+
+QList<mr::intermediate::LibraryCategory> VLibraryContent::Categories() const {
+  QList<mr::intermediate::LibraryCategory> out;
+  Q_INIT_RESOURCE(app_icons);
+  for (const VLibraryCategoryInfo& c : LibraryCategoryTable()) {
+    if (c.modelType > 0)
+      out.append({c.nodeValue, QString::fromLatin1(c.caption), ElementIcon(GetKindImageIndex(c.modelType)), true});
+    else
+      out.append({c.nodeValue, QString::fromLatin1(c.caption), QIcon(u":/app/check_information.svg"_qs), false});
+  }
+  return out;
+}
+
+int VLibraryContent::CategoryOf(IElement* e) {
+  const int type = ModelTypeOf(e);
+  switch (type) {
+    case kComponentType:
+      return Answer(IsCompositionType, e) ? kNodeCompositions : kNodeComponentTypes;
+    case kDataType:
+      return Answer(IsApplicationDataType, e) ? kNodeApplicationTypes : kNodeImplementationTypes;
+    case kInterfaceMappingSet:
+      return kNodeMappingSets;
+    default:
+      for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
+        if (c.modelType == type && type > 0) return c.nodeValue;
+      return -1;
+  }
+}
+
+mr::intermediate::ElementList VLibraryContent::ElementsOf(mr::objsrv::IModel* model, int nodeValue) {
+  mr::intermediate::ElementList out;
+  if (!model) return out;
+  QList<int> types;
+  for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
+    if (c.nodeValue == nodeValue && c.modelType > 0) types.append(c.modelType);
+  if (nodeValue == kNodeMappingSets) types.append(kInterfaceMappingSet);
+  const bool filtered = nodeValue == kNodeComponentTypes || nodeValue == kNodeCompositions ||
+                        nodeValue == kNodeApplicationTypes || nodeValue == kNodeImplementationTypes;
+  for (int type : types) {
+    ComPtr<mr::objsrv::ICollection> items;
+    if (FAILED(model->GetElementsOfKind(type, &items)) || !items) continue;
+    int count = 0;
+    items->GetCount(&count);
+    out.reserve(out.size() + count);
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> e;
+      if (FAILED(items->GetItem(i, &e)) || !e) continue;
+      if (filtered && CategoryOf(e.Get()) != nodeValue) continue;
+      out.append(std::move(e));
+    }
+  }
+  // By short name, the order users look things up in; the names are read once.
+  std::vector<std::pair<QString, int>> names;
+  names.reserve(std::size_t(out.size()));
+  for (int i = 0; i < out.size(); ++i) names.emplace_back(ShortNameOf(out[i].Get()), i);
+  std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+  });
+  mr::intermediate::ElementList sorted;
+  sorted.reserve(out.size());
+  for (const auto& n : names) sorted.append(out[n.second]);
+  return sorted;
+}
+
+bool VLibraryContent::LessThan(IElement* a, IElement* b) {
+  return ShortNameOf(a).compare(ShortNameOf(b), Qt::CaseInsensitive) < 0;
+}
+
+QString VLibraryContent::DisplayText(IElement* e) {
+  QString text;
+  if (FAILED(GetElementDisplayName(e, 0, &text)) || text.isEmpty()) text = ShortNameOf(e);
+  return text;
+}
+
+QIcon VLibraryContent::Icon(IElement* e) { return ElementIcon(GetElementImageIndex(e)); }
+
+int VLibraryContent::ElementKind(IElement* e) {
+  switch (ModelTypeOf(e)) {
+    case kComponentType:
+      if (Answer(IsCompositionType, e)) return 120;
+      return Answer(IsServiceComponentType, e) ? 121 : 119;
+    case kDataType:
+      return Answer(IsApplicationDataType, e) ? 122 : 123;
+    case kBaseType: return 124;
+    case kUnit: return 125;
+    case kCompuMethod: return 126;
+    case kDataConstraint: return 127;
+    case kConstant: return 128;
+    case kModeGroup: return 129;
+    case kPortInterface: return 130;
+    case kTypeMappingSet: return 132;
+    case kInterfaceMappingSet: return 133;
+    case kBlueprintMappingSet: return 134;
+    case kPortBlueprint: return 135;
+    case kEcuComposition: return 136;
+    case kAddressingMethod: return 137;
+    default: return -1;
+  }
+}
+
+QMimeData* VLibraryContent::MimeData(const mr::intermediate::ElementList& elements) {
+  std::vector<VDndEntry> entries;
+  for (const auto& e : elements) {
+    QString key;
+    if (FAILED(e->GetKey(&key))) continue;
+    VDndEntry entry;
+    entry.object = VDndPart{ModelTypeOf(e.Get()), key.toLatin1()};
+    entries.push_back(entry);
+  }
+  if (entries.empty()) return nullptr;
+  auto* data = new QMimeData;
+  const QByteArray text = BuildDragDropText(entries);
+  data->setData(QString::fromLatin1(kDragDropMimeType), text);
+  data->setText(QString::fromLatin1(text));
+  return data;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The design program's library: the category nodes of the library tree, which workspace
+// elements each shows (by model type, and for data types and component types by their
+// category or kind), and each element's display name, icon and tree-node kind.
+#include "platform/intermediate/library_tree_model.h"
+
+struct VLibraryCategoryInfo {
+  int nodeValue;
+  const char* caption;
+  int modelType;  // the kind of its elements (-1: none)
+};
+// The categories in tree order.
+const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable();
+
+class VLibraryContent : public mr::intermediate::ILibraryContent {
+ public:
+  QList<mr::intermediate::LibraryCategory> Categories() const override;
+  int CategoryOf(mr::objsrv::IElement* element) override;
+  mr::intermediate::ElementList ElementsOf(mr::objsrv::IModel* model, int nodeValue) override;
+  bool LessThan(mr::objsrv::IElement* a, mr::objsrv::IElement* b) override;
+  QString DisplayText(mr::objsrv::IElement* element) override;
+  QIcon Icon(mr::objsrv::IElement* element) override;
+  int ElementKind(mr::objsrv::IElement* element) override;
+  QMimeData* MimeData(const mr::intermediate::ElementList& elements) override;
+};

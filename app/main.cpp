@@ -1,0 +1,55 @@
+// The design program: parses its command line, runs a job or opens its main window, and ends
+// with the run's exit code (and result file when asked for).
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "util/gui/qt_message_box_runner.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  try {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    VMRCommandLineInfo probe;
+    probe.Parse(args);
+    const bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const bool windowed = !IsSilentRun(probe) && display;
+    std::unique_ptr<QCoreApplication> qapp;
+    if (windowed) qapp = std::make_unique<QApplication>(argc, argv);
+    else qapp = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("MerovanPNT"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+    if (!IsSilentRun(probe) && !display && !probe.help && SelectJob(probe) != VJob::Register &&
+        SelectJob(probe) != VJob::Unregister) {
+      std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);
+      return 1;
+    }
+    std::unique_ptr<VQtMessageBoxRunner> runner;
+    if (windowed) {
+      runner = std::make_unique<VQtMessageBoxRunner>();
+      SetMessageBoxRunner(runner.get());
+    }
+    int code = 0;
+    {
+      VMerovanPNTApp app;
+      // Qt removed its own options (-platform, -style) from argv.
+      QStringList appArgs = QCoreApplication::arguments();
+      appArgs.removeFirst();
+      if (app.InitInstance(appArgs)) qapp->exec();
+      code = app.ExitInstance();
+    }
+    SetMessageBoxRunner(nullptr);
+    return code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Reason for the failure was an uncaught %s.\nError message: %s.\n", "exception", e.what());
+    return 255;
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Project-assistant files (.mpa): the reader of their values, and the project that the
+// command-line jobs work on (its log file, a new workspace, an update from its ECU extracts).
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/com/hresult.h"
+
+class VWorkspace;
+
+// The values of one project-assistant file, paths made absolute against the file's folder
+// (texts written with "\" read as well). Folder values end with "/". Every load starts from
+// empty values: nothing of a previously loaded file stays.
+class VApplProjectAssistantFileReader {
+ public:
+  void Clear();
+  // Throws ComError: 10096/10095 when the file does not parse (with file, line and column),
+  // 10097 (0x8003000D) when its root is not "ProjectAssistant".
+  void Load(const QString& path);
+
+  QString projectFile, projectName, workspaceFile, ecucFile, multiEcuFile;
+  QString sipFolder, genDataFolder, sourceFolder, serviceComponentsFolder, autosarFolder, logsFolder, ecucFolder;
+  QString torvikPath, cfgPath, pntPath;
+  QStringList ecuExtractFiles;
+  QString variantSetPackage, variantSetName, variantSetFile;
+  QString oemCommunicationExtract, selectiveImport, objectLocking, importModePreset, platformDevelopmentFunctions;
+
+  // A text of the file resolved against its folder; empty stays empty.
+  QString Resolve(const QString& text, bool folder) const;
+};
+
+// The project of the command-line jobs.
+class VProjectAssistantWrapper {
+ public:
+  // Throws ComError 10110 (STG_E_FILENOTFOUND) for a missing file, else the reader's errors.
+  void LoadProjectFile(const QString& path);
+  const VApplProjectAssistantFileReader& Project() const { return reader_; }
+
+  // The log file in the project's Logs folder (UTF-8 with byte-order mark, replaced); problems
+  // are printed to standard output and the job goes on without a log.
+  void OpenLog(const QString& fileName);
+  void CloseLog();
+  // A line of the job; may be called from any thread. Written as it stands.
+  void OnOutputLine(const QString& text);
+  QString LogPath() const;
+
+  // The n job: loads the file, logs to "PntNewWsp.log", creates the project's workspace with
+  // its ECU extracts, saves and closes it. Errors are raised as ComError.
+  void NewWorkspace(const QString& path, VWorkspace& workspace);
+  // The update of the u and s jobs: ECU extracts that the open workspace does not list yet
+  // are imported. Errors are raised as ComError.
+  void UpdateProject(VWorkspace& workspace);
+
+ private:
+  VApplProjectAssistantFileReader reader_;
+  mutable std::mutex logMutex_;
+  std::unique_ptr<QFile> log_;
+};
+
+VProjectAssistantWrapper& GetProjectAssistant();
+// True for a valid AUTOSAR short name (a letter, then letters, digits and "_").
+bool IsAutosarIdentifier(const QString& name);

@@ -1,0 +1,446 @@
+#include "app/workspace.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <memory>
+
+#include "app/app_strings.h"
+#include "app/output_log.h"
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/com/factory.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/model.h"
+#include "util/message_box_runner.h"
+#include "util/output_messages.h"
+#include "util/string_resources.h"
+
+using mr::com::ComError;
+using mr::com::ComPtr;
+using mr::objsrv::IModel;
+
+namespace {
+
+VWorkspace* g_current = nullptr;
+
+constexpr HRESULT kSilentError1 = HRESULT(0xC050007C);
+constexpr HRESULT kSilentError2 = HRESULT(0xC060000B);
+constexpr HRESULT kStgFileNotFound = HRESULT(0x80030002);
+constexpr HRESULT kStgPathNotFound = HRESULT(0x80030003);
+constexpr HRESULT kStgShareViolation = HRESULT(0x80030020);
+
+ComError ErrorOf(HRESULT hr) {
+  const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+  return ComError(hr, info.description, info.source);
+}
+
+void Check(HRESULT hr) {
+  if (FAILED(hr)) throw ErrorOf(hr);
+}
+
+ComPtr<IModel> NewServer() {
+  ComPtr<IModel> server;
+  Check(mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &server));
+  if (!server) throw ComError(E_NOINTERFACE);
+  return server;
+}
+
+void Broadcast(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
+
+QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH:mm:ss")); }
+
+struct SchemaName {
+  const char16_t* name;
+  int code;
+};
+constexpr SchemaName kSchemaNames[] = {
+    {u"MCF_AUTOSAR_460", 36}, {u"MCF_AUTOSAR_450", 35}, {u"MCF_AUTOSAR_440", 34}, {u"MCF_AUTOSAR_431", 33},
+    {u"MCF_AUTOSAR_430", 32}, {u"MCF_AUTOSAR_422", 31}, {u"MCF_AUTOSAR_421", 30}, {u"MCF_AUTOSAR_413", 29},
+    {u"MCF_AUTOSAR_412", 28}, {u"MCF_AUTOSAR_403", 25}, {u"MCF_AUTOSAR_321", 19}, {u"MCF_AUTOSAR_322", 20},
+};
+
+}  // namespace
+
+int SchemaCodeOfName(const QString& schemaName) {
+  for (const SchemaName& s : kSchemaNames)
+    if (schemaName == QStringView(s.name)) return s.code;
+  return 0;
+}
+
+bool IsRefusedSchemaName(const QString& n) {
+  return n == u"MCF_AUTOSAR_314HRL4"_qs || n == u"MCF_AUTOSAR_314"_qs || n == u"MCF_AUTOSAR_302"_qs ||
+         n == u"MCF_AUTOSAR_212"_qs;
+}
+
+int& VWorkspace::SaveOnCloseMode() {
+  static int mode = 1;
+  return mode;
+}
+
+VWorkspace::VWorkspace() {
+  if (!g_current) g_current = this;
+}
+
+VWorkspace::~VWorkspace() {
+  if (open_) {
+    const int mode = SaveOnCloseMode();
+    SaveOnCloseMode() = 0;
+    CloseWorkspace();
+    SaveOnCloseMode() = mode;
+  }
+  if (g_current == this) g_current = nullptr;
+}
+
+VWorkspace* VWorkspace::Current() { return g_current; }
+
+bool VWorkspace::IsModified() const {
+  VARIANT_BOOL modified = VARIANT_FALSE;
+  return open_ && server_ && SUCCEEDED(server_->GetIsModified(&modified)) && modified != VARIANT_FALSE;
+}
+
+void VWorkspace::SetBusy(bool on) {
+  busy_ = on;
+  GetNotifyManager()->Suspend(on);
+  if (onBusy) onBusy(on);
+}
+
+bool VWorkspace::SetAccessState(int state) {
+  if (!server_) return false;
+  Check(server_->SetAccessState(state, -1));
+  return true;
+}
+
+int VWorkspace::GetAccessState() const {
+  int state = mr::objsrv::kAccessNone;
+  if (!server_ || FAILED(server_->GetAccessState(&state))) return -1;
+  return state;
+}
+
+void VWorkspace::ReportText(const QString& text) {
+  WriteOutputMessage(1, text.endsWith(u'\n') ? text : text + u'\n');
+  if (!quiet) ShowErrorText(text);
+}
+
+void VWorkspace::ReportMessage(int stringId, std::initializer_list<FormatArg> args) {
+  ReportText(FormatText(LoadResourceString(stringId), args));
+}
+
+void VWorkspace::ReportComError(const ComError& error) {
+  QString text = error.Description();
+  if (text.isEmpty()) text = error.ErrorMessage();
+  if (!text.isEmpty())
+    ReportMessage(kIdsErrorWithCode, {text, std::uint32_t(error.Error())});
+  else
+    ReportMessage(kIdsUnspecifiedError, {std::uint32_t(error.Error())});
+}
+
+void VWorkspace::ReportOpenError(HRESULT hr, const QString& description, const QString& path) {
+  switch (std::uint32_t(hr)) {
+    case std::uint32_t(E_ABORT):
+    case std::uint32_t(kSilentError1):
+    case std::uint32_t(kSilentError2):
+      return;
+    case std::uint32_t(kStgFileNotFound):
+      ReportMessage(kIdsFileNotFound, {path});
+      return;
+    case std::uint32_t(kStgPathNotFound):
+      // The server's description names the file, line and column of what did not read.
+      if (!description.isEmpty()) {
+        ReportMessage(kIdsOpenFailedKept, {path, description});
+        return;
+      }
+      ReportMessage(kIdsPathNotFound, {path});
+      return;
+    case std::uint32_t(kStgShareViolation):
+      ReportMessage(kIdsSharingViolation, {path});
+      return;
+    default:
+      if (!description.isEmpty())
+        ReportMessage(kIdsOpenFailedKept, {path, description});
+      else
+        ReportComError(ComError(hr));
+  }
+}
+
+HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path) {
+  // The error information of the server belongs to the thread that made the call.
+  auto info = std::make_shared<mr::com::ErrorInfo>();
+  auto work = [server, path, info]() -> HRESULT {
+    const HRESULT hr = server->Open(path, QString(), 0);
+    if (FAILED(hr)) *info = mr::com::TakeErrorInfo();
+    return hr;
+  };
+  VAppOutputLog::OpeningWorkspace(path);
+  const HRESULT hr =
+      runLong ? runLong(FormatText(LoadResourceString(kIdsOpening), {QFileInfo(path).fileName()}), work) : work();
+  if (FAILED(hr) && info->present) mr::com::SetErrorInfo(info->description, info->source);
+  return hr;
+}
+
+int VWorkspace::OpenWorkspaceFile(const QString& requested) {
+  const QString path = QFileInfo(requested).absoluteFilePath();
+  if (QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0) {
+    ReportMessage(kIdsWrongWorkspaceType, {path});
+    return 0;
+  }
+  // The open workspace is saved (or not) first; the user may keep it.
+  if (open_ && !SaveBeforeClose(askToSave && SaveOnCloseMode() != 0, false)) return 1;
+  try {
+    ComPtr<IModel> server = NewServer();
+    auto log = mr::com::MakeComObject<VAppOutputLog>();
+    mr::com::Cookie cookie = 0;
+    Check(server->AdviseBOEvents(log.Get(), &cookie));
+    mr::com::ClearErrorInfo();
+    const HRESULT hr = OpenInto(server, path);
+    if (FAILED(hr)) {
+      const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+      (void)server->Unadvise(cookie);
+      (void)server->Close(0);
+      ReportOpenError(hr, info.description, path);
+      return 0;
+    }
+    if (open_) Disconnect();
+    log_ = log;
+    logCookie_ = cookie;
+    Install(server, path);
+  } catch (const ComError& e) {
+    ReportComError(e);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kIdsOutOfMemory);
+    return 0;
+  }
+  return 1;
+}
+
+void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
+  SetBusy(true);
+  server_ = std::move(server);
+  QString actual;
+  path_ = SUCCEEDED(server_->GetWorkspacePath(&actual)) && !actual.isEmpty() ? actual : path;
+  SetBusy(false);
+  open_ = true;
+  GetDataManager()->SetModel(server_);
+  options_.Load(server_.Get());
+  openTime_ = Now();
+  if (onChanged) onChanged();
+  {
+    VWspReadAccess read;
+    Broadcast(new VOpenWorkspaceNotifyMessage());
+  }
+  VARIANT_BOOL mixed = VARIANT_FALSE;
+  if (SUCCEEDED(server_->GetMixedTypeFlag(&mixed)) && mixed != VARIANT_FALSE) ReportMessage(kIdsMixedTypes);
+}
+
+bool VWorkspace::SaveBeforeClose(bool ask, bool save) {
+  if (!IsModified()) {
+    if (onSaved) onSaved(path_, false);
+    return true;
+  }
+  int answer = save ? 0 : 1;
+  if (ask) {
+    if (!askSave) return false;
+    answer = askSave(path_);
+  }
+  if (answer == 2) return false;
+  if (answer != 0) {
+    if (onSaved) onSaved(path_, false);
+    return true;
+  }
+  try {
+    {
+      VWspReadAccess read;
+      Broadcast(new VSaveNotifyMessage(true));
+    }
+    SetBusy(true);
+    {
+      VWspWriteAccess write;
+      Check(server_->Save());
+    }
+    SetBusy(false);
+    if (onSaved) onSaved(path_, true);
+  } catch (const ComError& e) {
+    SetBusy(false);
+    if (e.Error() != kSilentError1) ReportComError(e);
+    return false;
+  }
+  return true;
+}
+
+void VWorkspace::Disconnect() {
+  try {
+    {
+      VWspReadAccess read;
+      Broadcast(new VCloseWorkspaceNotifyMessage(true));
+    }
+    GetDataManager()->ClearModel();
+    if (server_) {
+      if (log_ && logCookie_) (void)server_->Unadvise(logCookie_);
+      (void)server_->Close(0);
+    }
+  } catch (const ComError& e) {
+    ReportComError(e);
+  }
+  log_.Reset();
+  logCookie_ = 0;
+  options_.Reset();
+  server_.Reset();
+  open_ = false;
+  path_.clear();
+}
+
+int VWorkspace::CloseWorkspace() {
+  if (!open_) return 1;
+  if (!SaveBeforeClose(askToSave && SaveOnCloseMode() != 0, false)) return 0;
+  Disconnect();
+  if (onChanged) onChanged();
+  return 1;
+}
+
+int VWorkspace::CloseWorkspace(bool save) {
+  // An automated close saves or discards as asked and never waits on a question.
+  if (!open_) return 1;
+  if (!SaveBeforeClose(false, save)) return 0;
+  Disconnect();
+  if (onChanged) onChanged();
+  return 1;
+}
+
+int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool rethrow) {
+  if (!open_ || !server_) {
+    SetBusy(false);
+    return 0;
+  }
+  const mr::imex::SchemaInfo* schema = schemaCode ? mr::imex::SchemaByCode(schemaCode) : nullptr;
+  try {
+    if (schemaCode && !schema) throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
+    SetBusy(true);
+    const bool inPlace = target.isEmpty();
+    const QString path = inPlace ? path_ : QFileInfo(target).absoluteFilePath();
+    mr::imex::McfFile mcf;
+    mr::imex::ReadError readError;
+    const bool otherSchema = schema && mr::imex::ReadMcfFile(path_, &mcf, &readError) &&
+                             mcf.arSchema != QString::fromLatin1(schema->arSchema ? schema->arSchema : "");
+    if (inPlace && !otherSchema) {
+      VWspWriteAccess write;
+      Check(server_->Save());
+    } else {
+      {
+        VWspReadAccess read;
+        Check(server_->SaveAs(path));
+      }
+      if (otherSchema) {
+        // The files are written anew in the chosen release and the workspace file names it;
+        // the workspace is then read from them, so later saves keep that release.
+        auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
+        if (!model) throw ComError(E_NOTIMPL);
+        for (int i = 0; i < model->DocumentCount(); ++i) {
+          if (model->DocumentReadOnly(i)) continue;
+          const std::string text = mr::imex::DocumentText(model->Document(i), schema);
+          QString err;
+          if (!mr::imex::WriteFileAtomically(model->DocumentPath(i), text.data(), text.size(), &err))
+            throw ComError(E_FAIL, err);
+        }
+        mr::imex::McfFile written;
+        if (!mr::imex::ReadMcfFile(path, &written, &readError)) throw ComError(E_FAIL, readError.Text());
+        written.arSchema = QString::fromLatin1(schema->arSchema);
+        QString err;
+        if (!mr::imex::SaveMcfFile(written, path, &err)) throw ComError(E_FAIL, err);
+      }
+      path_ = path;
+    }
+    SetBusy(false);
+    if (onSaved) onSaved(path_, inPlace);
+    if (!inPlace) {
+      VWspReadAccess read;
+      Broadcast(new VReloadAllNotifyMessage(true));
+    }
+    if (otherSchema) {
+      const int mode = SaveOnCloseMode();
+      SaveOnCloseMode() = 0;
+      const QString reopen = path_;
+      Disconnect();
+      SaveOnCloseMode() = mode;
+      OpenWorkspaceFile(reopen);
+    }
+    if (onChanged) onChanged();
+  } catch (const ComError& e) {
+    SetBusy(false);
+    if (rethrow) throw;
+    if (e.Error() != kSilentError1) ReportComError(e);
+    return 0;
+  }
+  return 1;
+}
+
+int VWorkspace::ReloadWorkspace() {
+  if (!server_) return 0;
+  const int mode = SaveOnCloseMode();
+  if (mode == 1) SaveOnCloseMode() = 0;
+  const QString path = path_;
+  int result = 0;
+  if (CloseWorkspace()) result = OpenWorkspaceFile(path);
+  SaveOnCloseMode() = mode;
+  return result;
+}
+
+int VWorkspace::CreateWorkspaceFile(const QString& path, int schemaCode) {
+  const mr::imex::SchemaInfo* schema = mr::imex::SchemaByCode(schemaCode);
+  try {
+    if (!schema) throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+      WriteOutputMessage(1, FormatText(LoadResourceString(kIdsSharingViolation), {path}) + u'\n');
+      return 0;
+    }
+    ComPtr<IModel> server = NewServer();
+    auto log = mr::com::MakeComObject<VAppOutputLog>();
+    mr::com::Cookie cookie = 0;
+    Check(server->AdviseBOEvents(log.Get(), &cookie));
+    VAppOutputLog::WorkspaceCreated(path);
+    HRESULT hr = server->CreateWorkspace(path, QString(), schema->ServerIndex(), 0);
+    if (SUCCEEDED(hr)) hr = server->Save();
+    const ComError error = FAILED(hr) ? ErrorOf(hr) : ComError(S_OK);
+    (void)server->Unadvise(cookie);
+    (void)server->Close(0);
+    if (FAILED(hr)) throw error;
+  } catch (const ComError& e) {
+    QString text = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
+    WriteOutputMessage(1, FormatText(LoadResourceString(kIdsErrorWithCode), {text, std::uint32_t(e.Error())}));
+    return 0;
+  }
+  return 1;
+}
+
+VWspWriteAccess::VWspWriteAccess() { Acquire(); }
+
+VWspWriteAccess::~VWspWriteAccess() {
+  try {
+    Release();
+  } catch (...) {
+    // A failed switch back to idle is the server's matter; the scope still ends.
+  }
+}
+
+void VWspWriteAccess::Acquire() {
+  if (server_) return;
+  VWorkspace* w = VWorkspace::Current();
+  if (!w || !w->Server()) return;
+  Check(w->Server()->SetAccessState(mr::objsrv::kAccessWrite, -1));
+  server_ = ComPtr<IModel>(w->Server());
+}
+
+void VWspWriteAccess::Release() {
+  if (!server_) return;
+  ComPtr<IModel> server = std::move(server_);
+  VWorkspace* w = VWorkspace::Current();
+  // The workspace was closed meanwhile: its server went with its nesting.
+  if (!w || w->Server() != server.Get()) return;
+  Check(server->SetAccessState(mr::objsrv::kAccessNone, -1));
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The one connection of the design program to the object server: open, save, save under
+// another name (and schema), close and create workspaces, the save question on closing, the
+// busy state, and one uniform way of reporting failures (output window, and a message box
+// unless quiet).
+//
+// Opening loads the new workspace into a server of its own first; only when that succeeded is
+// the previous workspace closed, so a failed open keeps what was open and says why (file, line
+// and column for a file that does not read).
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+#include "app/workspace_options.h"
+#include "platform/com/comerror.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+#include "util/format.h"
+
+class VAppOutputLog;
+
+// Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
+int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
+bool IsRefusedSchemaName(const QString& schemaName);
+
+class VWorkspace {
+ public:
+  VWorkspace();
+  ~VWorkspace();
+  VWorkspace(const VWorkspace&) = delete;
+  VWorkspace& operator=(const VWorkspace&) = delete;
+
+  // The program's workspace object (null before the application made it).
+  static VWorkspace* Current();
+
+  // Hooks the application sets.
+  // The save question: 0 save, 1 discard, 2 cancel. Unset: the workspace cannot ask (closing
+  // a modified workspace is refused unless the save-on-close mode is 0).
+  std::function<int(const QString& path)> askSave;
+  // After each save and close: the path, and whether it was saved in place.
+  std::function<void(const QString& path, bool inPlace)> onSaved;
+  // After the workspace changed (opened, closed, saved under another name).
+  std::function<void()> onChanged;
+  // Runs a long step (reading the files of a workspace), showing progress; unset runs it here.
+  std::function<HRESULT(const QString& caption, const std::function<HRESULT()>& work)> runLong;
+  // The busy state for the main window.
+  std::function<void(bool)> onBusy;
+
+  bool quiet = false;      // no message boxes (job runs)
+  bool askToSave = true;   // the close command of the main window may switch the question off
+  // Process-wide: 0 closes without the save question; other values ask.
+  static int& SaveOnCloseMode();
+
+  // 1 when open (or the user kept the open workspace), 0 when the open failed.
+  int OpenWorkspaceFile(const QString& path);
+  // 1 when closed; 0 when the user cancelled or the save failed (the workspace stays open).
+  int CloseWorkspace();
+  // save: true saves a modified workspace without asking, false discards it.
+  int CloseWorkspace(bool save);
+  // In place (empty path) or under a new path; a schema code other than the workspace's
+  // writes the files in that schema. Rethrow passes a COM error on instead of reporting it.
+  int SaveWorkspaceAs(const QString& path, int schemaCode, bool rethrow);
+  int SaveWorkspace() { return SaveWorkspaceAs({}, 0, false); }
+  int ReloadWorkspace();
+  // Creates a new workspace file of the schema (code 25..36) and nothing else; an existing
+  // file is replaced, nothing beside it is deleted.
+  static int CreateWorkspaceFile(const QString& path, int schemaCode);
+
+  bool IsOpen() const { return open_; }
+  bool IsBusy() const { return busy_; }
+  bool IsModified() const;
+  const QString& Path() const { return path_; }
+  const QString& OpenTime() const { return openTime_; }
+  mr::objsrv::IModel* Server() const { return server_.Get(); }
+  VWorkspaceOptions& Options() { return options_; }
+  void SetBusy(bool on);
+
+  bool SetAccessState(int state);
+  int GetAccessState() const;
+
+  // Output window at level 1, then (unless quiet) an error box.
+  void ReportText(const QString& text);
+  void ReportMessage(int stringId, std::initializer_list<FormatArg> args = {});
+  void ReportComError(const mr::com::ComError& error);
+
+ private:
+  // The save question and the save of the open workspace; false when the close must not go on.
+  bool SaveBeforeClose(bool ask, bool save);
+  // Everything after the save decision: notifications, server closed and released.
+  void Disconnect();
+  HRESULT OpenInto(const mr::com::ComPtr<mr::objsrv::IModel>& server, const QString& path);
+  void Install(mr::com::ComPtr<mr::objsrv::IModel> server, const QString& path);
+  void ReportOpenError(HRESULT hr, const QString& description, const QString& path);
+
+  VWorkspaceOptions options_;
+  mr::com::ComPtr<mr::objsrv::IModel> server_;
+  mr::com::ComPtr<VAppOutputLog> log_;
+  mr::com::Cookie logCookie_ = 0;
+  bool open_ = false;
+  bool busy_ = false;
+  QString path_;
+  QString openTime_;
+};
+
+// Write access for saving: the object server keeps the nesting, so a guard whose workspace was
+// closed meanwhile has nothing to undo and leaves no count behind.
+class VWspWriteAccess {
+ public:
+  VWspWriteAccess();
+  ~VWspWriteAccess();
+  VWspWriteAccess(const VWspWriteAccess&) = delete;
+  VWspWriteAccess& operator=(const VWspWriteAccess&) = delete;
+  void Acquire();
+  void Release();
+  bool Acquired() const { return static_cast<bool>(server_); }
+
+ private:
+  VWorkspaceOptions options_;
+  mr::com::ComPtr<mr::objsrv::IModel> server_;
+};

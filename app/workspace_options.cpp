@@ -1,0 +1,82 @@
+#include "app/workspace_options.h"
+
+#include "core/constants/workspace_option_keys.h"
+#include "platform/objsrv/interfaces.h"
+
+namespace {
+
+const WorkspaceOptionKey* Find(const QString& key) {
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
+    if (*k.key == key) return &k;
+  return nullptr;
+}
+
+QString DefaultText(const WorkspaceOptionKey& k) {
+  switch (k.form) {
+    case OptionForm::Flag:
+    case OptionForm::FlagTrueUnlessZero:
+      return OptionFlagText(k.defaultValue != 0);
+    case OptionForm::Integer:
+      return QString::number(k.defaultValue);
+    default:
+      return k.defaultText.toString();
+  }
+}
+
+// Keys whose default is another key's loaded value.
+const QString* FallbackOf(const QString& key) {
+  if (key == kOptUnconnectedPortsModeSenderPorts) return &kOptUnconnectedPortsSenderPorts;
+  if (key == kOptUnconnectedPortsModeReceiverPorts) return &kOptUnconnectedPortsReceiverPorts;
+  return nullptr;
+}
+
+}  // namespace
+
+void VWorkspaceOptions::Reset() {
+  values_.clear();
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) values_.insert(*k.key, DefaultText(k));
+  modelPath.clear();
+}
+
+void VWorkspaceOptions::Load(mr::objsrv::IModel* server) {
+  Reset();
+  if (!server) return;
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    // Written for older readers only; the package-import switch of this release is its own key.
+    if (*k.key == kOptPackageImport || *k.key == kOptDefaultPackageECUProjects) continue;
+    QString stored;
+    if (FAILED(server->ReadSetting(*k.section, *k.key, &stored)) || stored.isEmpty()) {
+      if (const QString* fallback = FallbackOf(*k.key)) values_.insert(*k.key, values_.value(*fallback));
+      else if (*k.key == kOptPackageImportAR4) values_.insert(*k.key, OptionFlagText(true));
+      continue;
+    }
+    if (k.form == OptionForm::Flag || k.form == OptionForm::FlagTrueUnlessZero)
+      stored = OptionFlagText(ReadOptionFlag(stored, k.form));
+    else if (k.form == OptionForm::Integer)
+      stored = QString::number(stored.toInt());
+    values_.insert(*k.key, stored);
+  }
+  (void)server->GetModelPath(&modelPath);
+}
+
+HRESULT VWorkspaceOptions::Store(mr::objsrv::IModel* server) const {
+  if (!server) return E_POINTER;
+  HRESULT result = S_OK;
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    const QString value = *k.key == kOptPackageImport ? values_.value(kOptPackageImportAR4) : values_.value(*k.key);
+    int notWritable = 0;
+    const HRESULT hr = server->WriteSetting(*k.section, *k.key, value, &notWritable);
+    if (FAILED(hr)) return hr;
+    if (notWritable) result = S_FALSE;
+  }
+  return result;
+}
+
+bool VWorkspaceOptions::Flag(const QString& key) const {
+  const WorkspaceOptionKey* k = Find(key);
+  return ReadOptionFlag(values_.value(key), k ? k->form : OptionForm::Flag);
+}
+
+void VWorkspaceOptions::SetFlag(const QString& key, bool value) { values_.insert(key, OptionFlagText(value)); }
+
+int VWorkspaceOptions::Integer(const QString& key) const { return values_.value(key).toInt(); }

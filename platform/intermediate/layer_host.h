@@ -1,0 +1,59 @@
+#pragma once
+// What the main-window layer asks of the program. The layer owns the windows; every decision
+// about the workspace (commands, their enable state, the save question, closing) is the
+// program's, answered through this interface.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+
+namespace mr::intermediate {
+
+// Layer command ids of the workspace and application commands.
+enum LayerCommand : int {
+  kCmdNewWorkspace = 1000,
+  kCmdOpenWorkspace = 1001,
+  kCmdSaveWorkspace = 1002,
+  kCmdSaveWorkspaceAs = 1003,
+  kCmdCloseWorkspace = 1004,
+  kCmdOpenRecentFile = 1027,
+  // Commands on the selected library elements.
+  kCmdEditProperties = 2000,
+  kCmdDelete = 2001,
+  kCmdCopy = 2002,
+  kCmdPaste = 2003,
+  kCmdCheckSelection = 2005,
+  kCmdOpenEditor = 2011,
+  kCmdShowUsage = 2017,
+};
+
+// Context values the layer passes with a command.
+constexpr int kContextGeneral = 108;
+constexpr int kContextLibraryWindow = 102;
+// Tree-node value of a multiple selection and of "no node".
+constexpr int kNodeMultiple = 1;
+constexpr int kNodeNone = -1;
+
+using ElementList = QList<mr::com::ComPtr<mr::objsrv::IElement>>;
+
+class IPntAppNative {
+ public:
+  virtual ~IPntAppNative() = default;
+  // Enable state of a command for a tree node (category or element kind) and its elements;
+  // checked and text may be updated.
+  virtual bool IsCommandEnabled(int layerCommand, int nodeValue, int context, const ElementList& elements,
+                                bool* checked, QString* text) = 0;
+  virtual bool ExecuteCommand(int layerCommand, int nodeValue, int context, const ElementList& elements) = 0;
+  // 1001 with a path opens it; 1027 opens the recent-file entry of that path.
+  virtual bool ExecuteWorkspaceFileCommand(int layerCommand, const QString& path) = 0;
+  // The recent files, newest first.
+  virtual QStringList RecentFiles() = 0;
+  // Whether the main window may close now (the program closes its workspace, asking to save).
+  virtual bool CloseMainFrame() = 0;
+  // The save question for a modified workspace: 0 save, 1 discard, 2 cancel.
+  virtual int AskSaveQuestion(const QString& workspacePath) = 0;
+};
+
+}  // namespace mr::intermediate

@@ -1,0 +1,103 @@
+#pragma once
+// The main window of the design program: the library tree and the output window as docks
+// around the tabbed editor area, the File and View menus and the tool bar built from layer
+// commands, and a status bar that shows the busy state and progress. Every command goes to
+// the program (IPntAppNative), which also answers their enable state. Window geometry and dock
+// layout are kept in the settings file given at construction.
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QString>
+
+#include <map>
+
+#include "platform/intermediate/intermediate.h"
+#include "platform/intermediate/layer_host.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QTreeView;
+
+namespace mr::intermediate {
+
+class ILibraryContent;
+class VEditorArea;
+class VLibraryTreeModel;
+class VOutputWindow;
+
+class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
+  Q_OBJECT
+ public:
+  // settingsFile: the INI file that keeps geometry and layout (empty: not kept).
+  VIntermediateMainWindow(IPntAppNative* app, ILibraryContent* content, const QString& settingsFile,
+                          QWidget* parent = nullptr);
+  ~VIntermediateMainWindow() override;
+
+  VLibraryTreeModel* Library() const { return library_; }
+  QTreeView* LibraryView() const { return libraryView_; }
+  VOutputWindow* Output() const { return output_; }
+  VEditorArea* Editors() const { return editors_; }
+  QAction* CommandAction(int layerCommand) const;
+  QMenu* RecentFilesMenu() const { return recentMenu_; }
+
+  // Shows the window: 1 normal, 3 maximised, 7 minimised.
+  void ShowWindow(int showCommand);
+  void SetVersionText(const QString& version) { version_ = version; }
+  // Title and library follow the workspace (model null: none open).
+  void SetWorkspace(mr::objsrv::IModel* model, const QString& path);
+  void SetModifiedMark(bool modified);
+  // Asks the program for the enable, check and text state of every command.
+  void UpdateCommandStates();
+  void RebuildRecentFiles();
+  // The save question of the program, asked through the program's own message boxes.
+  int AskSaveQuestion(const QString& path) { return app_->AskSaveQuestion(path); }
+
+  // Progress in the status bar: total 0 shows a busy indicator. Events are processed so the
+  // window keeps painting while a long operation runs.
+  void BeginProgress(const QString& text, int total = 0);
+  void SetProgress(int done);
+  void EndProgress();
+
+  // Output line from any thread (queued to the window's thread).
+  void WriteOutputWindowLine(const QString& text, int messageCategory, int viewCategory, int flag);
+
+  // IIntermediateMain
+  void SetBroadcastActive(bool active) override;
+  void SetBusy(bool busy) override;
+  void ActivatePane(int pane) override;
+  void WriteOutputLine(int category, const QString& text) override;
+  bool IsBusy() const { return busy_; }
+
+  void SaveLayout();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* AddCommand(QMenu* menu, int layerCommand, const QString& text, const QKeySequence& key = {});
+  void RunCommand(int layerCommand);
+  void ShowLibraryMenu(const QPoint& pos);
+  void LibraryDoubleClicked(const QModelIndex& index);
+  ElementList SelectedElements(int* nodeValue) const;
+  void RestoreLayout();
+
+  IPntAppNative* app_;
+  QString settingsFile_;
+  QString version_;
+  QString workspacePath_;
+  VLibraryTreeModel* library_ = nullptr;
+  QTreeView* libraryView_ = nullptr;
+  VOutputWindow* output_ = nullptr;
+  VEditorArea* editors_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTimer* updateTimer_ = nullptr;
+  std::map<int, QAction*> commands_;
+  bool busy_ = false;
+  bool broadcasting_ = false;
+};
+
+}  // namespace mr::intermediate

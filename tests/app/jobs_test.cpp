@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/app_strings.h"
+#include "app/application.h"
+#include "app/project_assistant.h"
+#include "app_fixture.h"
+#include "platform/imex/mcf_file.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+QString ReadUtf16File(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll().mid(2);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
+}
+
+const QByteArray kExtract =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
+    "  <AR-PACKAGES>\n"
+    "    <AR-PACKAGE>\n"
+    "      <SHORT-NAME>Extract</SHORT-NAME>\n"
+    "      <ELEMENTS>\n"
+    "        <SW-BASE-TYPE>\n"
+    "          <SHORT-NAME>uint32</SHORT-NAME>\n"
+    "        </SW-BASE-TYPE>\n"
+    "      </ELEMENTS>\n"
+    "    </AR-PACKAGE>\n"
+    "  </AR-PACKAGES>\n"
+    "</AUTOSAR>\n";
+
+class JobsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureAppTestApp(); }
+  struct Run {
+    bool loop;
+    int exit;
+    HRESULT code;
+  };
+  Run Start(const QStringList& args) {
+    VMerovanPNTApp app;
+    const bool loop = app.InitInstance(args);
+    const HRESULT code = app.Result().runCode;
+    return {loop, app.ExitInstance(), code};
+  }
+  // A project file in the demo copy: its workspace, one ECU extract, logs in "logs".
+  QString WriteProject(const QString& name, const QString& workspace) {
+    demo_.Write("Extract.arxml", kExtract);
+    const QByteArray text = "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <General><Name>" + name.toUtf8() +
+                            "</Name></General>\n  <References><MRWorkspace>" + workspace.toUtf8() +
+                            "</MRWorkspace></References>\n  <Input><ECUEX>Extract.arxml</ECUEX></Input>\n"
+                            "  <Folders><Logs>logs</Logs></Folders>\n</ProjectAssistant>\n";
+    demo_.Write("Project.mpa", text);
+    return demo_.Path("Project.mpa");
+  }
+  DemoCopy demo_;
+  QTemporaryDir out_;
+  ScriptedRunner runner_;
+};
+
+TEST_F(JobsTest, SaveUnderAnotherPathAndSchema) {
+  const QString target = out_.filePath("Saved.mcf");
+  const QString result = out_.filePath("result.xml");
+  const Run r = Start({"-a", "job", target, demo_.Mcf(), "MCF_AUTOSAR_460", "-l", result});
+  EXPECT_FALSE(r.loop);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.exit, 0);
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(target, &mcf, &error)) << error.Text().toStdString();
+  EXPECT_EQ(mcf.arSchema, "460");
+  EXPECT_FALSE(QFileInfo::exists(result));
+}
+
+TEST_F(JobsTest, FailingJobsWriteTheirResult) {
+  struct Case {
+    QStringList args;
+    std::uint32_t code;
+    const char* text;  // in the result file's description
+  } cases[] = {
+      {{"-a", "job", "x.mcf", demo_.Mcf(), "MCF_AUTOSAR_314"}, 0x80070057, "MCF schema &lt;MCF_AUTOSAR_314&gt;"},
+      {{"-a", "job", "x.mcf", demo_.Path("Missing.mcf"), ""}, 0xC0500001, "Workspace is not open."},
+      {{"-cpp", "1", "2", "3", "4", "5"}, 0xC0D00007, ""},
+      {{"-cpp", demo_.Path("Missing.mpa"), "2", "3", "4", "5", "6"}, 0xC0D00009, ""},
+      {{"-m", demo_.Mcf(), "other.mpa"}, 0x80004001, "'m' is not available"},
+      {{"-m", demo_.Mcf(), "other.mpa", "-f", "fn"}, 0x80004001, "'m with f' is not available"},
+      {{"-cm", demo_.Mcf()}, 0x80004001, "'cm' is not available"},
+      {{"-hm", demo_.Mcf()}, 0x80004001, "'hm' is not available"},
+      {{"-evs", "p.mpa", "v"}, 0x80004001, "'evs' is not available"},
+  };
+  for (const Case& c : cases) {
+    const QString result = out_.filePath("result.xml");
+    QFile::remove(result);
+    // The result file first: every token after cpp is a value of the job.
+    QStringList args = {"-l", result};
+    args << c.args;
+    const Run r = Start(args);
+    const std::string name = c.args.join(' ').toStdString();
+    EXPECT_FALSE(r.loop) << name;
+    EXPECT_EQ(std::uint32_t(r.code), c.code) << name;
+    EXPECT_NE(r.exit, 0) << name;
+    const QString text = ReadUtf16File(result);
+    EXPECT_TRUE(text.contains(QStringLiteral("<MerovanPentaro:Error>\r\n%1\r\n").arg(qint32(c.code)))) << name;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << name << " " << text.toStdString();
+  }
+}
+
+TEST_F(JobsTest, NewWorkspaceFromAProjectFile) {
+  const QString project = WriteProject("Ecu1", "new/Ecu1.mcf");
+  const Run r = Start({"-n", project});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(QFileInfo::exists(demo_.Path("new/Ecu1.mcf")));
+  QFile log(demo_.Path("logs/PntNewWsp.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray text = log.readAll();
+  EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(text.contains("Creating the workspace"));
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(demo_.Path("new/Ecu1.mcf"), &mcf, &error));
+  ASSERT_EQ(mcf.fileRefs.size(), 1u);
+
+  const QString bad = WriteProject("1Ecu", "new/Bad.mcf");
+  const Run refused = Start({"-n", bad});
+  EXPECT_EQ(refused.code, E_INVALIDARG);
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("new/Bad.mcf")));
+}
+
+TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
+  const QString project = WriteProject("Demo", "Demo.mcf");
+  const Run r = Start({"-s", project});
+  EXPECT_FALSE(r.loop);
+  EXPECT_EQ(r.code, 0);
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(demo_.Mcf(), &mcf, &error));
+  bool listed = false;
+  for (const auto& ref : mcf.fileRefs) listed = listed || ref.arxml.contains("Extract.arxml");
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(QFileInfo::exists(demo_.Path("logs/PntUpdateWsp.log")));
+}
+
+TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
+  const QString project = WriteProject("Demo", "Demo.mcf");
+  runner_.answers = {IDNO};
+  VMerovanPNTApp app;
+  EXPECT_TRUE(app.InitInstance({"-u", project}));
+  EXPECT_EQ(app.Result().runCode, kRunUpdateNotSaved);
+  ASSERT_FALSE(runner_.boxes.empty());
+  EXPECT_TRUE(runner_.boxes.back().text.contains("Save and close now?"));
+  EXPECT_TRUE(app.Workspace().IsOpen());
+  // The user's save of the workspace completes the update.
+  EXPECT_TRUE(app.SaveWorkspace(false));
+  EXPECT_EQ(app.Result().runCode, 0);
+}
+
+TEST(ProjectAssistantReader, EveryLoadStartsFromEmptyValues) {
+  RegisterAppStrings();
+  QTemporaryDir dir;
+  auto write = [&](const QString& name, const QByteArray& text) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return dir.filePath(name);
+  };
+  const QString first = write("a.mpa",
+                              "<ProjectAssistant><General><Name>A</Name></General>"
+                              "<Input><MECU>m1.xml</MECU><IMC>m2.xml</IMC><ECUEX>e1</ECUEX><ECUEX>e2</ECUEX></Input>"
+                              "<Folders><Logs>logs</Logs><ECUC>ecuc</ECUC></Folders>"
+                              "<Variance><EvaluatedVariantSet ARPath=\"/Vs/Pkg/Set1\" File=\"vs.arxml\"/></Variance>"
+                              "<References><OEMCommunicationExtract>oem.arxml</OEMCommunicationExtract></References>"
+                              "<PNTSettings><SelectiveImport>CommunicationOnly</SelectiveImport>"
+                              "<ObjectLocking>true</ObjectLocking><ImportModePreset>true</ImportModePreset></PNTSettings>"
+                              "</ProjectAssistant>");
+  const QString second = write("b.mpa", "<ProjectAssistant><General><Name>B</Name></General></ProjectAssistant>");
+  VApplProjectAssistantFileReader r;
+  r.Load(first);
+  EXPECT_EQ(r.multiEcuFile, dir.filePath("m2.xml"));
+  EXPECT_EQ(r.ecuExtractFiles, QStringList({dir.filePath("e1"), dir.filePath("e2")}));
+  EXPECT_EQ(r.logsFolder, dir.filePath("logs") + "/");
+  EXPECT_EQ(r.ecucFile, dir.filePath("ecuc") + "/A.ecuc.arxml");
+  EXPECT_EQ(r.variantSetPackage, "/Vs/Pkg");
+  EXPECT_EQ(r.variantSetName, "Set1");
+  EXPECT_EQ(r.objectLocking, "true");
+  r.Load(second);
+  EXPECT_EQ(r.projectName, "B");
+  EXPECT_TRUE(r.ecuExtractFiles.isEmpty());
+  for (const QString& v : {r.oemCommunicationExtract, r.selectiveImport, r.objectLocking, r.importModePreset,
+                           r.platformDevelopmentFunctions, r.ecucFile})
+    EXPECT_TRUE(v.isEmpty()) << v.toStdString();
+
+  const QString lower = write("c.mpa", "<projectassistant/>");
+  EXPECT_THROW(r.Load(lower), mr::com::ComError);
+  const QString broken = write("d.mpa", "<ProjectAssistant><General>");
+  try {
+    r.Load(broken);
+    FAIL();
+  } catch (const mr::com::ComError& e) {
+    EXPECT_TRUE(e.Description().contains("d.mpa")) << e.Description().toStdString();
+    EXPECT_TRUE(e.Description().contains("Line 1")) << e.Description().toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/application.h"
+#include "app/library_content.h"
+#include "app_fixture.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/library_tree_model.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/intermediate/output_window.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+using mr::intermediate::VIntermediateMainWindow;
+using mr::intermediate::VLibraryTreeModel;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureAppTestApp(); }
+  QStringList Categories(VLibraryTreeModel* m) {
+    QStringList out;
+    for (int i = 0; i < m->rowCount(); ++i) out << m->index(i, 0).data().toString();
+    return out;
+  }
+  QStringList Children(VLibraryTreeModel* m, int nodeValue) {
+    const QModelIndex c = m->CategoryIndex(nodeValue);
+    if (m->canFetchMore(c)) m->fetchMore(c);
+    QStringList out;
+    for (int i = 0; i < m->rowCount(c); ++i) out << m->index(i, 0, c).data().toString();
+    return out;
+  }
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+};
+
+TEST_F(MainWindowTest, OpensTheDemoWithItsCategoriesAndOutputLines) {
+  VMerovanPNTApp app;
+  ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+  VIntermediateMainWindow* w = app.MainWindow();
+  ASSERT_TRUE(w);
+  VLibraryTreeModel* lib = w->Library();
+  QStringList expected;
+  for (const auto& c : LibraryCategoryTable()) expected << QString::fromLatin1(c.caption);
+  EXPECT_EQ(Categories(lib), expected);
+  EXPECT_EQ(Children(lib, 100), QStringList({"DoorSensor", "LampDriver", "LightControl", "LightParameters"}));
+  EXPECT_EQ(Children(lib, 101).size(), 1);
+  EXPECT_EQ(Children(lib, 106), QStringList({"boolean", "sint8", "uint16", "uint8"}));
+  EXPECT_FALSE(Children(lib, 112).isEmpty());
+  EXPECT_TRUE(Children(lib, 140).isEmpty());
+
+  const QString action = w->Output()->ViewText(0);
+  EXPECT_TRUE(action.startsWith("Ostrel Merovan Pentaro Version 4.0.0 started.\n")) << action.toStdString();
+  EXPECT_TRUE(action.contains("Demo.mcf opened.")) << action.toStdString();
+  EXPECT_TRUE(w->windowTitle().startsWith("Demo.mcf")) << w->windowTitle().toStdString();
+
+  // File menu: the commands and their state.
+  EXPECT_TRUE(w->CommandAction(mr::intermediate::kCmdNewWorkspace)->isEnabled());
+  EXPECT_FALSE(w->CommandAction(mr::intermediate::kCmdSaveWorkspace)->isEnabled());
+  EXPECT_TRUE(w->CommandAction(mr::intermediate::kCmdCloseWorkspace)->isEnabled());
+  w->RebuildRecentFiles();
+  ASSERT_FALSE(w->RecentFilesMenu()->actions().isEmpty());
+  EXPECT_TRUE(w->RecentFilesMenu()->actions().first()->text().endsWith(QFileInfo(demo_.Mcf()).absoluteFilePath()));
+
+  // Close through the menu: nothing changed, so nothing is asked.
+  w->CommandAction(mr::intermediate::kCmdCloseWorkspace)->trigger();
+  EXPECT_FALSE(app.Workspace().IsOpen());
+  EXPECT_TRUE(Children(lib, 100).isEmpty());
+  EXPECT_TRUE(runner_.boxes.empty());
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowTest, TreeFollowsTheServerWithoutRebuilding) {
+  VMerovanPNTApp app;
+  ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+  VLibraryTreeModel* lib = app.MainWindow()->Library();
+  ASSERT_EQ(Children(lib, 106).size(), 4);
+  int resets = 0, inserted = 0, removed = 0, changed = 0;
+  QObject::connect(lib, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(lib, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+  QObject::connect(lib, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+  QObject::connect(lib, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+
+  mr::objsrv::IModel* server = app.Workspace().Server();
+  mr::com::ComPtr<mr::objsrv::IElement> pkg, created;
+  ASSERT_TRUE(SUCCEEDED(server->FindByPath("/Demo/BaseTypes", &pkg)) && pkg);
+  ASSERT_TRUE(SUCCEEDED(server->CreateElement(247, pkg.Get(), "float32", -1, &created)) && created);
+  EXPECT_EQ(Children(lib, 106), QStringList({"boolean", "float32", "sint8", "uint16", "uint8"}));
+  ASSERT_TRUE(SUCCEEDED(created->SetShortName("real32")));
+  EXPECT_TRUE(Children(lib, 106).contains("real32"));
+  ASSERT_TRUE(SUCCEEDED(created->Delete()));
+  EXPECT_EQ(Children(lib, 106).size(), 4);
+  EXPECT_EQ(resets, 0);
+  EXPECT_EQ(inserted, 1);
+  EXPECT_EQ(removed, 1);
+  EXPECT_GE(changed, 1);
+
+  // A modified workspace asks before the window closes; Cancel keeps both.
+  runner_.answers = {IDCANCEL};
+  EXPECT_FALSE(app.MainWindow()->close());
+  EXPECT_TRUE(app.Workspace().IsOpen());
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  runner_.answers = {IDNO};
+  EXPECT_TRUE(app.MainWindow()->close());
+  EXPECT_FALSE(app.Workspace().IsOpen());
+}
+
+TEST_F(MainWindowTest, OutputLinesFromOtherThreadsArriveInOrder) {
+  mr::intermediate::VOutputWindow out;
+  auto done = QtConcurrent::run([&out] {
+    for (int i = 0; i < 50; ++i) out.AddLine(QStringLiteral("line %1\n").arg(i), 0, 1, 0);
+  });
+  done.waitForFinished();
+  QCoreApplication::processEvents();
+  QStringList expected;
+  for (int i = 0; i < 50; ++i) expected << QStringLiteral("line %1").arg(i);
+  EXPECT_EQ(out.ViewText(1), expected.join('\n') + '\n');
+  EXPECT_TRUE(out.ViewText(0).isEmpty());
+  EXPECT_EQ(out.count(), 4);
+}
+
+TEST_F(MainWindowTest, EditorAreaTakesWidgetsByKey) {
+  mr::intermediate::VEditorArea area;
+  auto* first = new QWidget;
+  EXPECT_EQ(area.AddEditor("{A}", first, "A"), 0);
+  EXPECT_EQ(area.AddEditor("{B}", new QWidget, "B"), 1);
+  QPointer<QWidget> duplicate = new QWidget;
+  EXPECT_EQ(area.AddEditor("{A}", duplicate, "A again"), 0);  // the open editor is shown instead
+  EXPECT_TRUE(duplicate.isNull());
+  EXPECT_EQ(area.currentIndex(), 0);
+  EXPECT_TRUE(area.ActivateEditor("{B}"));
+  EXPECT_EQ(area.Editor("{A}"), first);
+  EXPECT_TRUE(area.CloseEditor("{A}"));
+  EXPECT_FALSE(area.CloseEditor("{A}"));
+  EXPECT_EQ(area.count(), 1);
+}
+
+}  // namespace
