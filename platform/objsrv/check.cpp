@@ -7,6 +7,7 @@
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/arschema.h"
 
 namespace mr::objsrv {
 
@@ -118,6 +119,9 @@ struct Checker {
       Report(kCheckDuplicateUuid, e, QString::fromUtf8(uuid.data(), static_cast<qsizetype>(uuid.size())));
   }
 
+  // DEST names the target's meta-class, which is not always its tag (a mode group prototype of
+  // an interface is written <MODE-GROUP>): the schema lists the DEST values each type answers to.
+  // A target the schema does not know is not judged.
   void CheckDest(std::uint32_t e, const RefRec& ref) {
     const xml::DocTree& t = m.Tree(ref.doc);
     bool found = false;
@@ -125,12 +129,19 @@ struct Checker {
     if (!found || dest.empty()) return;
     const Elem& target = m.E(ref.target);
     if (target.node == xml::kNoNode) return;
-    const std::string_view tag = m.Tree(target.doc).TagName(target.node);
-    if (dest != tag)
-      Report(kCheckReferenceDestMismatch, e,
-             QStringLiteral("%1, but %2 is a %3")
-                 .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), m.Path(ref.target),
-                      QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))));
+    const xml::DocTree& tt = m.Tree(target.doc);
+    const xml::arschema::ElementDef def = xml::arschema::ResolveNode(tt, target.node);
+    if (def == xml::arschema::kNoElement) return;
+    const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
+    const std::size_t n = xml::arschema::TypeDestCount(type);
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i)
+      if (xml::arschema::TypeDest(type, i) == dest) return;
+    const std::string_view is = xml::arschema::TypeDest(type, 0);
+    Report(kCheckReferenceDestMismatch, e,
+           QStringLiteral("%1, but %2 is a %3")
+               .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), m.Path(ref.target),
+                    QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size()))));
   }
 
   bool IsComposition(std::uint32_t e) const {

@@ -54,7 +54,7 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   struct stat st;
   if (::lstat(QFile::encodeName(abs).constData(), &st) != 0) {
-    if (errno != ENOENT) return Fail(error, QStringLiteral("Cannot write '%1': %2").arg(path, ErrnoText(errno)));
+    if (errno != ENOENT) return Fail(error, QStringLiteral("%1: cannot write: %2").arg(path, ErrnoText(errno)));
     *target = abs;
     return true;
   }
@@ -62,12 +62,12 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   if (S_ISLNK(st.st_mode)) {
     resolved = QFileInfo(abs).canonicalFilePath();
     if (resolved.isEmpty())
-      return Fail(error, QStringLiteral("Cannot write '%1': it is a link to a file that does not exist.").arg(path));
+      return Fail(error, QStringLiteral("%1: cannot write: it is a link to a file that does not exist").arg(path));
     if (::stat(QFile::encodeName(resolved).constData(), &st) != 0)
-      return Fail(error, QStringLiteral("Cannot write '%1': %2").arg(path, ErrnoText(errno)));
+      return Fail(error, QStringLiteral("%1: cannot write: %2").arg(path, ErrnoText(errno)));
   }
   if (!S_ISREG(st.st_mode))
-    return Fail(error, QStringLiteral("Cannot write '%1': it is not a regular file, and it is not replaced.").arg(path));
+    return Fail(error, QStringLiteral("%1: cannot write: it is not a regular file, and it is not replaced").arg(path));
   *target = resolved;
   return true;
 }
@@ -77,19 +77,19 @@ bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedF
   if (!ResolveWriteTarget(path, &target, error)) return false;
   QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, QStringLiteral("Cannot create a temporary file for '%1': %2").arg(path, ErrnoText(errno)));
+  if (fd < 0) return Fail(error, QStringLiteral("%1: cannot create a temporary file: %2").arg(path, ErrnoText(errno)));
   auto abandon = [&](const QString& what, int e) {
     ::close(fd);
     ::unlink(tmpl.constData());
-    return Fail(error, QStringLiteral("Cannot write '%1': %2: %3").arg(path, what, ErrnoText(e)));
+    return Fail(error, QStringLiteral("%1: %2: %3").arg(path, what, ErrnoText(e)));
   };
   for (std::size_t done = 0; done < size;) {
     const ssize_t w = ::write(fd, bytes + done, size - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return abandon(QStringLiteral("writing failed"), errno);
+      return abandon(QStringLiteral("cannot write"), errno);
     }
-    if (w == 0) return abandon(QStringLiteral("writing failed"), ENOSPC);
+    if (w == 0) return abandon(QStringLiteral("cannot write"), ENOSPC);
     done += static_cast<std::size_t>(w);
   }
   struct stat st;
@@ -106,7 +106,7 @@ bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedF
   if (::close(fd) != 0) {
     const int e = errno;
     ::unlink(tmpl.constData());
-    return Fail(error, QStringLiteral("Cannot write '%1': closing failed: %2").arg(path, ErrnoText(e)));
+    return Fail(error, QStringLiteral("%1: cannot close: %2").arg(path, ErrnoText(e)));
   }
   out->target = target;
   out->temporary = QFile::decodeName(tmpl);
@@ -116,7 +116,7 @@ bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedF
 bool CommitStaged(const StagedFile& staged, QString* error) {
   if (::rename(QFile::encodeName(staged.temporary).constData(), QFile::encodeName(staged.target).constData()) != 0) {
     const int e = errno;
-    return Fail(error, QStringLiteral("Cannot replace '%1': %2").arg(staged.target, ErrnoText(e)));
+    return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
   }
   SyncFolder(QFileInfo(staged.target).absolutePath());
   return true;
@@ -145,7 +145,7 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  if (!write(buffer)) return Fail(error, QStringLiteral("Cannot write '%1'.").arg(path));
+  if (!write(buffer)) return Fail(error, QStringLiteral("%1: cannot write: the content could not be produced").arg(path));
   return WriteFileAtomically(path, data, error);
 }
 
