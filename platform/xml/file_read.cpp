@@ -59,11 +59,18 @@ bool OpenRegularFile(const QString& path, qint64 maxSize, QFile* file, QString* 
 bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QString* error) {
   QFile f;
   if (!OpenRegularFile(path, maxSize, &f, error)) return false;
-  // One byte more than allowed tells a file that grew past the limit since it was opened.
-  QByteArray data = f.read(maxSize + 1);
-  if (f.error() != QFileDevice::NoError)
-    return Fail(error, QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
-  if (data.size() > maxSize) return Fail(error, QStringLiteral("the file is larger than %1").arg(SizeText(maxSize)));
+  // Read to the end in pieces, so that the buffer follows what the file holds and a file that
+  // grows past the limit while it is read is stopped there.
+  QByteArray data;
+  data.reserve(static_cast<qsizetype>(f.size()));
+  for (;;) {
+    const QByteArray piece = f.read(qint64(1) << 20);
+    if (f.error() != QFileDevice::NoError)
+      return Fail(error, QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
+    if (piece.isEmpty()) break;
+    data += piece;
+    if (data.size() > maxSize) return Fail(error, QStringLiteral("the file is larger than %1").arg(SizeText(maxSize)));
+  }
   *out = std::move(data);
   return true;
 }
