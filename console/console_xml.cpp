@@ -3,16 +3,18 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <QFile>
+#include <QStringList>
+
+#include "platform/xml/file_read.h"
 
 namespace console_xml {
 
 void DocDeleter::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 
 Document ParseFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return Document();
-  const QByteArray data = f.readAll();
+  QByteArray data;
+  if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &data, nullptr)) return Document();
+  mr::xml::RefuseExternalEntities();
   const QByteArray url = path.toUtf8();
   // No XML_PARSE_NOENT (no entity expansion), no XML_PARSE_DTDLOAD, no XML_PARSE_HUGE.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;

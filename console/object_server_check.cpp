@@ -9,6 +9,9 @@
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/xml/atomic_file.h"
+
+#include <QSet>
 
 using mr::com::ComPtr;
 
@@ -28,7 +31,27 @@ void ObjectServerConnection::ShareDocuments(ConsoleWorkspace* workspace) const {
   for (int i = 0; i < m->DocumentCount(); ++i) workspace->AddTree(m->DocumentPath(i), &m->Document(i));
 }
 
+bool ObjectServerConnection::HoldsFile(const QString& path) const {
+  const QString target = mr::xml::CanonicalPath(path);
+  if (!model) return false;
+  QString workspace;
+  if (SUCCEEDED(model->GetWorkspacePath(&workspace)) && !workspace.isEmpty() && mr::xml::CanonicalPath(workspace) == target)
+    return true;
+  auto* m = dynamic_cast<mr::objsrv::Model*>(model.Get());
+  for (int i = 0; m && i < m->DocumentCount(); ++i)
+    if (mr::xml::CanonicalPath(m->DocumentPath(i)) == target) return true;
+  return false;
+}
+
 ObjectServerConnection LoadFilesInObjectServer(const QStringList& files) {
+  // One file read twice would hold every element twice.
+  QSet<QString> seen;
+  for (const QString& f : files) {
+    const QString canonical = mr::xml::CanonicalPath(f);
+    if (seen.contains(canonical))
+      mr::com::ThrowComError(E_INVALIDARG, QStringLiteral("The file %1 is named twice; each file is read once.").arg(f));
+    seen.insert(canonical);
+  }
   std::vector<mr::imex::LoadedDocument> docs;
   mr::imex::ReadError error;
   if (!mr::imex::LoadArxmlFiles(files, &docs, &error)) mr::com::ThrowComError(MR_E_FILE_FORMAT, error.Text());

@@ -22,13 +22,17 @@ struct ObjectServerConnection {
 
   // Indexes the object server's documents in the workspace view (no second copy is read).
   void ShareDocuments(ConsoleWorkspace* workspace) const;
+  // True when path (links and ".." resolved) is the workspace file or one of the model's files:
+  // no output may be written over it.
+  bool HoldsFile(const QString& path) const;
 };
 
 // Creates the object server by ProgID and opens the workspace through the registered persistence
 // (InitConsoleServers at start-up); a failure throws ComError.
 ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const QString& projectAssistantPath);
 
-// Reads AUTOSAR XML files into a new model of the object server; a failure throws ComError.
+// Reads AUTOSAR XML files into a new model of the object server; a failure (also one file named
+// twice) throws ComError.
 ObjectServerConnection LoadFilesInObjectServer(const QStringList& files);
 
 // The component type (72) of that name, else the ECU project (106); null when neither exists.

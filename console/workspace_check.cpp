@@ -1,23 +1,15 @@
 #include "console/workspace_check.h"
 
 #include <QDateTime>
+#include <QIODevice>
 #include <QProcess>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include "platform/xml/atomic_file.h"
 
-int RunChild(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::ForwardedChannels);
-  p.start(program, args);
-  if (!p.waitForStarted(-1)) return -1;
-  p.waitForFinished(-1);
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+namespace {
 
-bool WriteCheckReport(const QString& path, const QString& workspace, const QList<GeneratorMessage>& messages) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+bool WriteReport(QIODevice& f, const QString& workspace, const QList<GeneratorMessage>& messages) {
   QXmlStreamWriter w(&f);
   w.setAutoFormatting(true);
   w.writeStartDocument();
@@ -38,5 +30,21 @@ bool WriteCheckReport(const QString& path, const QString& workspace, const QList
   w.writeEndElement();
   w.writeEndElement();
   w.writeEndDocument();
-  return f.commit();
+  return !w.hasError();
+}
+
+}  // namespace
+
+int RunChild(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(program, args);
+  if (!p.waitForStarted(-1)) return -1;
+  p.waitForFinished(-1);
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool WriteCheckReport(const QString& path, const QString& workspace, const QList<GeneratorMessage>& messages,
+                      QString* error) {
+  return mr::xml::WriteFileAtomically(path, [&](QIODevice& f) { return WriteReport(f, workspace, messages); }, error);
 }

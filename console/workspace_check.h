@@ -10,5 +10,6 @@
 // Runs a program with arguments (no shell) and waits; -1 when it cannot be started or crashes.
 int RunChild(const QString& program, const QStringList& args);
 
-// Writes a check report that VWorkspaceCheckReport reads.
-bool WriteCheckReport(const QString& path, const QString& workspace, const QList<GeneratorMessage>& messages);
+// Writes a check report that VWorkspaceCheckReport reads (atomically; error says why it failed).
+bool WriteCheckReport(const QString& path, const QString& workspace, const QList<GeneratorMessage>& messages,
+                      QString* error = nullptr);

@@ -1,4 +1,5 @@
-// libFuzzer target: the AUTOSAR XML reader and writer.
+// libFuzzer target: the AUTOSAR XML reader and writer, on the input and on deep and large
+// documents made from it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -6,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string why;
-  if (!mr::fuzz::CheckArxmlInput(data, size, &why)) {
+  if (!mr::fuzz::CheckAmplifiedArxmlInput(data, size, &why)) {
     std::fprintf(stderr, "property broken: %s\n", why.c_str());
     std::abort();
   }

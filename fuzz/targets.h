@@ -3,7 +3,9 @@
 // the inputs the fuzzers once found:
 // - the AUTOSAR XML reader never crashes; what it accepts, the writer writes so that it reads
 //   back and writes again to the same bytes;
-// - the same for the workspace file reader and writer.
+// - the same for the workspace file reader and writer;
+// - deep and large documents made from a small input (the fuzzers' inputs are kept small) are
+//   refused with a message or read, written and read back like any other.
 #include <QByteArray>
 #include <QString>
 
@@ -43,6 +45,41 @@ inline bool CheckArxmlInput(const std::uint8_t* data, std::size_t size, std::str
     return false;
   }
   return true;
+}
+
+// An input whose first byte is 1 to 7 (no XML text starts so) is a recipe: bit 1 nests the rest of the input `depth` times
+// inside an AUTOSAR special data group (depth from the next two bytes, up to 262,140 levels);
+// bit 2 repeats it as `count` sibling groups (up to 16,383, several MB). Otherwise the input is
+// read as it stands.
+inline std::string AmplifiedArxml(const std::uint8_t* data, std::size_t size) {
+  const unsigned depth = size > 2 ? ((unsigned(data[1]) << 8 | data[2]) & 0xFFFFu) * 4u : 0u;
+  const unsigned count = size > 2 ? ((unsigned(data[2]) << 8 | data[1]) & 0x3FFFu) : 0u;
+  const std::string body(reinterpret_cast<const char*>(data) + (size > 3 ? 3 : size), size > 3 ? size - 3 : 0);
+  std::string s =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+      "AUTOSAR_00046.xsd\"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS>";
+  std::string group;
+  if (data[0] & 2) {  // deep
+    for (unsigned i = 0; i < depth; ++i) group += "<SDG GID=\"g\">";
+    group += "<SD>" + body + "</SD>";
+    for (unsigned i = 0; i < depth; ++i) group += "</SDG>";
+  } else {
+    group = "<SDG GID=\"g\"><SD>" + body + "</SD></SDG>";
+  }
+  if (data[0] & 4) {  // wide, at most about 16 MB in all
+    const std::size_t most = (std::size_t(16) << 20) / (group.size() + 1);
+    for (unsigned i = 0; i < count && i < most; ++i) s += group;
+  } else {
+    s += group;
+  }
+  return s + "</SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+}
+
+inline bool CheckAmplifiedArxmlInput(const std::uint8_t* data, std::size_t size, std::string* why) {
+  if (size == 0 || data[0] == 0 || data[0] > 7) return CheckArxmlInput(data, size, why);
+  const std::string text = AmplifiedArxml(data, size);
+  return CheckArxmlInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), why);
 }
 
 inline bool CheckMcfInput(const std::uint8_t* data, std::size_t size, std::string* why) {

@@ -14,6 +14,7 @@
 
 #include "platform/xml/arschema.h"
 #include "platform/xml/doctree.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::imex {
 
@@ -120,6 +121,10 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
   s->Flush(true);
   const bool isRoot = s->stack.empty();
   if (isRoot && s->sawRoot) return;  // cannot happen in a well-formed document
+  if (s->stack.size() >= static_cast<std::size_t>(mr::xml::kMaxElementDepth)) {
+    s->Fail(QStringLiteral("elements are nested deeper than %1 levels").arg(mr::xml::kMaxElementDepth));
+    return;
+  }
   const NameId tag = s->Name(prefix, localname);
   const NodeId parent = s->Current();
   const NodeId n = s->tree->AppendElementFast(parent, tag);
@@ -263,6 +268,7 @@ constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
 // Runs the push parser over the input given chunk by chunk by `next`.
 template <typename NextChunk>
 ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, NextChunk next) {
+  mr::xml::RefuseExternalEntities();
   ReadResult r;
   Sax s;
   s.tree = &out;
@@ -327,17 +333,19 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
 }
 
 ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& options) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  QString why;
+  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, &why)) {
     ReadResult r;
-    r.error = ReadError{path, 0, 0, f.exists() ? QStringLiteral("the file cannot be opened: %1").arg(f.errorString())
-                                               : QStringLiteral("the file does not exist")};
+    r.error = ReadError{path, 0, 0, why};
     return r;
   }
   const qint64 total = f.size();
   out.Reserve(static_cast<std::size_t>(total / 40), static_cast<std::size_t>(total / 8));
   std::vector<char> buf(1u << 20);
   return Run(path, out, options, [&](const char** chunk, std::size_t* n) {
+    // A file that grows past the limit while it is read is not read on.
+    if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;
     const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
     if (got < 0) return -1;
     *chunk = buf.data();

@@ -1,14 +1,7 @@
 #include "platform/imex/arxml_writer.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <vector>
 
 #include "platform/xml/doctree.h"
 
@@ -31,13 +24,16 @@ class Writer {
     locName_ = mr::xml::Names::Intern("xsi:schemaLocation");
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     for (NodeId c = t_.FirstChild(t_.DocumentNode()); c != kNoNode; c = t_.NextSibling(c)) {
-      Node(c, 0, false);
+      Emit(c, 0, false);
     }
     return std::move(out_);
   }
 
  private:
-  void Indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 2, ' '); }
+  // Deeper levels share the deepest indentation, so a deeply nested tree cannot make every line
+  // longer than its content.
+  static constexpr int kMaxIndentLevel = 64;
+  void Indent(int depth) { out_.append(static_cast<std::size_t>(std::min(depth, kMaxIndentLevel)) * 2, ' '); }
 
   void Text(std::string_view s, bool attribute) {
     std::size_t start = 0;
@@ -95,25 +91,56 @@ class Writer {
     return false;
   }
 
-  void Node(NodeId n, int depth, bool inline_) {
-    switch (t_.Kind(n)) {
-      case NodeKind::Element: {
-        if (!inline_) Indent(depth);
-        StartTag(n);
-        if (t_.FirstChild(n) == kNoNode) {
-          out_ += "/>";
-        } else {
-          out_ += '>';
-          const bool childInline = inline_ || HasTextChild(n);
-          if (!childInline) out_ += '\n';
-          for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c)) Node(c, depth + 1, childInline);
-          if (!childInline) Indent(depth);
-          out_ += "</";
-          out_ += t_.TagName(n);
-          out_ += '>';
-        }
-        break;
+  // Writes the subtree at `start` with an explicit stack: nesting depth costs heap, not stack.
+  void Emit(NodeId start, int depth, bool inline_) {
+    struct Open {
+      NodeId n;
+      int depth;
+      bool inline_;
+      bool childInline;
+      NodeId next;  // next child to write
+    };
+    std::vector<Open> stack;
+    auto begin = [&](NodeId n, int d, bool in) {
+      if (t_.Kind(n) != NodeKind::Element) {
+        Leaf(n, d, in);
+        return;
       }
+      if (!in) Indent(d);
+      StartTag(n);
+      if (t_.FirstChild(n) == kNoNode) {
+        out_ += "/>";
+        if (!in) out_ += '\n';
+        return;
+      }
+      out_ += '>';
+      const bool childInline = in || HasTextChild(n);
+      if (!childInline) out_ += '\n';
+      stack.push_back(Open{n, d, in, childInline, t_.FirstChild(n)});
+    };
+    begin(start, depth, inline_);
+    while (!stack.empty()) {
+      Open& top = stack.back();
+      if (top.next != kNoNode) {
+        const NodeId c = top.next;
+        top.next = t_.NextSibling(c);
+        begin(c, top.depth + 1, top.childInline);  // may grow the stack: `top` is not used after
+        continue;
+      }
+      const Open done = top;
+      stack.pop_back();
+      if (!done.childInline) Indent(done.depth);
+      out_ += "</";
+      out_ += t_.TagName(done.n);
+      out_ += '>';
+      if (!done.inline_) out_ += '\n';
+    }
+  }
+
+  void Leaf(NodeId n, int depth, bool inline_) {
+    switch (t_.Kind(n)) {
+      case NodeKind::Element:
+        return;  // written by Emit
       case NodeKind::Text:
         Text(t_.NodeText(n), false);
         return;
@@ -171,62 +198,6 @@ class Writer {
 }  // namespace
 
 std::string WriteArxml(const DocTree& tree, std::string_view schemaLocation) { return Writer(tree, schemaLocation).Run(); }
-
-bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error) {
-  const QFileInfo info(path);
-  const QByteArray dir = QFile::encodeName(info.absolutePath());
-  QByteArray tmpl = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
-  auto fail = [&](const QString& what) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, what);
-    return false;
-  };
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return fail(QStringLiteral("cannot create a temporary file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-  auto abandon = [&](const QString& what) {
-    const int e = errno;
-    ::close(fd);
-    ::unlink(tmpl.constData());
-    return fail(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(e))));
-  };
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t w = ::write(fd, bytes + done, size - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return abandon(QStringLiteral("cannot write"));
-    }
-    done += static_cast<std::size_t>(w);
-  }
-  struct stat st;
-  const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-  mode_t mode = 0666;
-  if (::stat(target.constData(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  if (::fchmod(fd, mode) != 0) return abandon(QStringLiteral("cannot set permissions"));
-  if (::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush"));
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(tmpl.constData());
-    return fail(QStringLiteral("cannot close: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
-  }
-  if (::rename(tmpl.constData(), target.constData()) != 0) {
-    const int e = errno;
-    ::unlink(tmpl.constData());
-    return fail(QStringLiteral("cannot replace the file: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
-  }
-  // Make the rename itself durable.
-  const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
 
 bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error) {
   const std::string bytes = WriteArxml(tree);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xml/atomic_file.h"
+
 namespace mr::xml { class DocTree; }
 
 namespace mr::imex {
@@ -16,10 +18,8 @@ namespace mr::imex {
 // document element's xsi:schemaLocation (saving in another schema release).
 std::string WriteArxml(const mr::xml::DocTree& tree, std::string_view schemaLocation = {});
 
-// Writes `bytes` to `path` atomically: a temporary file in the same folder, flushed to disk and
-// renamed over the target (whose permissions it keeps). On failure the target is untouched and
-// `error` says why.
-bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error);
+// Files are written by the one atomic writer (see platform/xml/atomic_file.h).
+using mr::xml::WriteFileAtomically;
 
 // WriteArxml + WriteFileAtomically.
 bool SaveArxmlFile(const mr::xml::DocTree& tree, const QString& path, QString* error);

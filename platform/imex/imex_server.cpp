@@ -79,6 +79,15 @@ HRESULT ImExServer::GetSchemaName(int code, int /*flags*/, QString* out) const {
 HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& path) {
   if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
   if (!elements) return E_POINTER;
+  {
+    // The export never replaces a file of the open workspace.
+    const QString target = mr::xml::CanonicalPath(path);
+    QString mcf;
+    model_->GetWorkspacePath(&mcf);
+    bool own = !mcf.isEmpty() && mr::xml::CanonicalPath(mcf) == target;
+    for (int d = 0; d < model_->DocumentCount() && !own; ++d) own = mr::xml::CanonicalPath(model_->DocumentPath(d)) == target;
+    if (own) return Fail(E_INVALIDARG, QStringLiteral("%1 is a file of the open workspace; the export is not written over it.").arg(path));
+  }
   const SchemaInfo* schema = SchemaByCode(schemaCode_);
   // The selection as paths: packages export what they hold, other elements their top-level owner.
   QStringList packages;
@@ -153,15 +162,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   QSet<QString> existing, files;
   for (int d = 0; d < model_->DocumentCount(); ++d) {
     existing.unite(ElementPaths(model_->Document(d)));
-    files.insert(QFileInfo(model_->DocumentPath(d)).absoluteFilePath());
+    files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
   }
   for (const LoadedDocument& d : docs) {
-    if (files.contains(d.path)) return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(d.path));
+    if (files.contains(mr::xml::CanonicalPath(d.path)))
+      return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(d.path));
     for (const QString& p : ElementPaths(*d.tree)) {
       if (existing.contains(p)) return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, p));
       existing.insert(p);
     }
-    files.insert(d.path);
+    files.insert(mr::xml::CanonicalPath(d.path));
   }
   for (LoadedDocument& d : docs) {
     // The file stays as it is; the next save lists it in the workspace file.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/imex/arxml_writer.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::imex {
 
@@ -143,6 +144,7 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
     if (error) *error = ReadError{name, line, column, message};
     return false;
   };
+  mr::xml::RefuseExternalEntities();
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) return fail(0, 0, QStringLiteral("out of memory"));
   ParseState state;
@@ -163,6 +165,12 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
     const xmlError* e = xmlCtxtGetLastError(ctxt);
     fail(e ? e->line : 0, e ? e->int2 : 0,
          e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("malformed XML"));
+  } else if (doc->intSubset && (doc->intSubset->ExternalID || doc->intSubset->SystemID)) {
+    // Validating would read the file or fetch the address it names; the file's own text is all
+    // a workspace file may be checked against.
+    const qsizetype at = bytes.indexOf("<!DOCTYPE");
+    fail(at < 0 ? 1 : static_cast<int>(bytes.left(at).count('\n')) + 1, 1,
+         QStringLiteral("the document type names an outside DTD (SYSTEM or PUBLIC), which is not read"));
   } else {
     xmlNodePtr root = xmlDocGetRootElement(doc);
     bool valid = true;
@@ -245,18 +253,13 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
 }
 
 bool ReadMcfFile(const QString& path, McfFile* out, ReadError* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = ReadError{path, 0, 0, f.exists() ? QStringLiteral("the file cannot be opened: %1").arg(f.errorString())
-                                                : QStringLiteral("the file does not exist")};
+  QByteArray bytes;
+  QString why;
+  if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &bytes, &why)) {
+    if (error) *error = ReadError{path, 0, 0, why};
     return false;
   }
-  if (f.size() > (qint64(1) << 30)) {
-    if (error) *error = ReadError{path, 0, 0, QStringLiteral("the file is too large for a workspace file")};
-    return false;
-  }
-  return ReadMcfMemory(f.readAll(), path, out, error);
+  return ReadMcfMemory(bytes, path, out, error);
 }
 
 QByteArray WriteMcf(const McfFile& m) {

@@ -1,5 +1,6 @@
 #include "platform/imex/persistence.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -118,6 +119,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   LoadedWorkspace ws;
   ReadError err;
   if (!LoadWorkspace(abs, &ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
   for (LoadedDocument& d : ws.documents) {
     const bool readOnly = !QFileInfo(d.path).isWritable();
     model.AddDocument(d.path, std::move(d.tree), readOnly);
@@ -178,22 +180,36 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   if (!mcf.profileSettings.isEmpty() || writeSettings) mcf.profileSettings = settingsRel;
   const bool writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
 
-  for (const auto& [target, doc] : writes) {
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir() && !QDir().mkpath(QFileInfo(target).absolutePath()))
-      return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
-    const std::string text = DocumentText(model.Document(doc), st.schema);
+  // Every file is staged before any is put in place, so a failure on one leaves all as they were.
+  std::vector<StagedFile> staged;
+  auto stage = [&](const QString& target, const char* bytes, std::size_t size) {
+    StagedFile f;
     QString err;
-    if (!WriteFileAtomically(target, text.data(), text.size(), &err)) return Fail(MR_E_FILE_WRITE, err);
+    if (StageFile(target, bytes, size, &f, &err)) {
+      staged.push_back(f);
+      return S_OK;
+    }
+    for (const StagedFile& done : staged) DiscardStaged(done);
+    return Fail(MR_E_FILE_WRITE, err);
+  };
+  for (const auto& [target, doc] : writes) {
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir() && !QDir().mkpath(QFileInfo(target).absolutePath())) {
+      for (const StagedFile& done : staged) DiscardStaged(done);
+      return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
+    }
+    const std::string text = DocumentText(model.Document(doc), st.schema);
+    if (HRESULT hr = stage(target, text.data(), text.size()); FAILED(hr)) return hr;
   }
   if (writeSettings) {
-    QString err;
-    if (!WriteFileAtomically(settingsPath, settingsText.constData(), static_cast<std::size_t>(settingsText.size()), &err))
-      return Fail(MR_E_FILE_WRITE, err);
+    if (HRESULT hr = stage(settingsPath, settingsText.constData(), static_cast<std::size_t>(settingsText.size())); FAILED(hr))
+      return hr;
   }
   if (writeMcf) {
-    QString err;
-    if (!SaveMcfFile(mcf, mcfPath, &err)) return Fail(MR_E_FILE_WRITE, err);
+    const QByteArray mcfText = WriteMcf(mcf);
+    if (HRESULT hr = stage(mcfPath, mcfText.constData(), static_cast<std::size_t>(mcfText.size())); FAILED(hr)) return hr;
   }
+  QString err;
+  if (!CommitFilesTogether(mcfPath, staged, &err)) return Fail(MR_E_FILE_WRITE, err);
   for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
   st.mcf = mcf;
   st.mcfPath = mcfPath;

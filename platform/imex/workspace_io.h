@@ -10,6 +10,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
+#include "platform/xml/atomic_file.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::imex {
@@ -28,11 +29,30 @@ struct LoadedWorkspace {
   QString settingsPath;  // absolute
   SettingsStore settings;
   std::vector<LoadedDocument> documents;
+  // What the open did about a save that a kill interrupted (completed it, or removed its
+  // temporary files); empty when there was none. The caller shows it.
+  QString recoveryNote;
 };
 
 // Reads the workspace file and every AUTOSAR XML file it lists. On failure `error` names the
 // file, line and column, and `out` is left as it was.
 bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
+// True when path names the workspace file or one of the files it lists (links and ".."
+// resolved): such a path is never an output.
+bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);
+
+// Saving several files as one. Every file is staged first (written and synced under its
+// temporary name); then a save journal beside the workspace file names them; then they are
+// renamed into place and the journal is removed. A kill before the journal leaves the old
+// workspace (and temporary files the next open removes), a kill after it a save the next open
+// completes. On failure every staged file that is not in place is removed.
+bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error);
+// The save journal of a workspace file.
+QString SaveJournalPath(const QString& mcfPath);
+// Completes a save the journal names, then removes temporary files of the workspace's files
+// that a kill left behind. `note` tells what was done (empty when nothing was).
+bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* error);
+
 // Reads several AUTOSAR XML files at once (on worker threads); results in input order.
 // False at the first failure in input order.
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);

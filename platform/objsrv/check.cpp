@@ -7,6 +7,7 @@
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/arschema.h"
 
 namespace mr::objsrv {
 
@@ -18,6 +19,9 @@ const CheckRule kRules[] = {
     {kCheckUnresolvedReference, kSeverityError, "%1: the reference to %2 cannot be resolved."},
     {kCheckDuplicateShortName, kSeverityError, "%1: the short name is used more than once in its namespace."},
     {kCheckInvalidShortName, kSeverityError, "%1: \"%2\" is not a valid short name."},
+    {kCheckReferenceDestMismatch, kSeverityError, "%1: the reference names the kind %2."},
+    {kCheckDuplicateUuid, kSeverityError, "%1: the UUID %2 is also the UUID of another element."},
+    {kCheckCompositionContainsItself, kSeverityError, "%1: the composition contains itself (%2)."},
     {kCheckPortWithoutInterface, kSeverityError, "%1: the port prototype has no port interface."},
     {kCheckDataPrototypeWithoutType, kSeverityError, "%1: the data prototype has no data type."},
     {kCheckPrototypeWithoutType, kSeverityError, "%1: the component prototype has no component type."},
@@ -87,6 +91,93 @@ struct Checker {
     list->items_.push_back(ComPtr<ICheckMessage>(new CheckMessage(number, r->severity, text, model->ElementAt(e))));
   }
 
+  // UUID -> how many live elements carry it; built on first use, over the whole model, since a
+  // duplicate may be anywhere.
+  std::unordered_map<std::string, int> uuidCount;
+  bool uuidsCounted = false;
+  const xml::NameId uuidName = xml::Names::Intern("UUID");
+  const xml::NameId destName = xml::Names::Intern("DEST");
+
+  std::string_view UuidOf(std::uint32_t e) const {
+    const Elem& x = m.E(e);
+    if (x.node == xml::kNoNode) return {};
+    return m.Tree(x.doc).Attribute(x.node, uuidName);
+  }
+
+  void CheckUuid(std::uint32_t e) {
+    const std::string_view uuid = UuidOf(e);
+    if (uuid.empty()) return;
+    if (!uuidsCounted) {
+      uuidsCounted = true;
+      for (std::uint32_t o = 1; o < m.s.elems.size(); ++o)
+        if (m.Alive(o) && !(m.E(o).flags & kFacet)) {
+          const std::string_view u = UuidOf(o);
+          if (!u.empty()) ++uuidCount[std::string(u)];
+        }
+    }
+    if (auto it = uuidCount.find(std::string(uuid)); it != uuidCount.end() && it->second > 1)
+      Report(kCheckDuplicateUuid, e, QString::fromUtf8(uuid.data(), static_cast<qsizetype>(uuid.size())));
+  }
+
+  // DEST names the target's meta-class, which is not always its tag (a mode group prototype of
+  // an interface is written <MODE-GROUP>): the schema lists the DEST values each type answers to.
+  // A target the schema does not know is not judged.
+  void CheckDest(std::uint32_t e, const RefRec& ref) {
+    const xml::DocTree& t = m.Tree(ref.doc);
+    bool found = false;
+    const std::string_view dest = t.Attribute(ref.node, destName, &found);
+    if (!found || dest.empty()) return;
+    const Elem& target = m.E(ref.target);
+    if (target.node == xml::kNoNode) return;
+    const xml::DocTree& tt = m.Tree(target.doc);
+    const xml::arschema::ElementDef def = xml::arschema::ResolveNode(tt, target.node);
+    if (def == xml::arschema::kNoElement) return;
+    const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
+    const std::size_t n = xml::arschema::TypeDestCount(type);
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i)
+      if (xml::arschema::TypeDest(type, i) == dest) return;
+    const std::string_view is = xml::arschema::TypeDest(type, 0);
+    Report(kCheckReferenceDestMismatch, e,
+           QStringLiteral("%1, but %2 is a %3")
+               .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), m.Path(ref.target),
+                    QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size()))));
+  }
+
+  bool IsComposition(std::uint32_t e) const {
+    const Elem& x = m.E(e);
+    return x.kind == kind::kComponentType && x.node != xml::kNoNode &&
+           m.Tree(x.doc).TagName(x.node) == "COMPOSITION-SW-COMPONENT-TYPE";
+  }
+
+  // The component types the composition's prototypes are typed by.
+  std::vector<std::uint32_t> PrototypeTypes(std::uint32_t composition) {
+    std::vector<std::uint32_t> sub, out;
+    m.Subtree(composition, &sub);
+    for (std::uint32_t p : sub)
+      if (m.Alive(p) && m.E(p).kind == kind::kComponentPrototype)
+        if (const std::uint32_t t = Target(p, Prop::ComponentType); t != kNoElem && m.Alive(t)) out.push_back(t);
+    return out;
+  }
+
+  // A composition that reaches itself through the types of its prototypes, directly or through
+  // nested compositions, could never be instantiated.
+  void CheckCompositionCycle(std::uint32_t e) {
+    std::vector<std::uint32_t> todo = PrototypeTypes(e);
+    std::unordered_set<std::uint32_t> seen;
+    while (!todo.empty()) {
+      const std::uint32_t t = todo.back();
+      todo.pop_back();
+      if (t == e) {
+        Report(kCheckCompositionContainsItself, e,
+               seen.empty() ? QStringLiteral("directly") : QStringLiteral("through %1 nested compositions").arg(seen.size()));
+        return;
+      }
+      if (!seen.insert(t).second || !IsComposition(t)) continue;
+      for (std::uint32_t n : PrototypeTypes(t)) todo.push_back(n);
+    }
+  }
+
   bool HasRefNode(std::uint32_t e, Prop p) {
     std::uint32_t t;
     QString path;
@@ -103,8 +194,12 @@ struct Checker {
     const Elem& x = m.E(e);
     if (!(x.flags & kAlive) || (x.flags & kFacet)) return;
     // references
-    for (std::uint32_t r = x.firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut)
+    for (std::uint32_t r = x.firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
       if (m.s.refs[r].target == kNoElem) Report(kCheckUnresolvedReference, e, QString::fromStdString(m.RefText(r)));
+      else CheckDest(e, m.s.refs[r]);
+    }
+    CheckUuid(e);
+    if (IsComposition(e)) CheckCompositionCycle(e);
     // names
     if (x.nameNode != xml::kNoNode) {
       QString name = m.Name(e);
@@ -203,9 +298,25 @@ HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
   auto* list = new CheckMessageList();
   *out = ComPtr<ICheckMessageList>(list);
   Checker c{this, *impl_, list};
-  std::vector<std::uint32_t> sub;
-  impl_->Subtree(e, &sub);
-  for (std::uint32_t x : sub) c.CheckOne(x);
+  const bool withUses = impl_->E(e).kind == kind::kComponentType || impl_->E(e).kind == kind::kEcuProject;
+  // Top-level elements to check, breadth first: the element, then what it (and they) use.
+  std::vector<std::uint32_t> todo{e};
+  std::unordered_set<std::uint32_t> queued{e};
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    std::vector<std::uint32_t> sub;
+    impl_->Subtree(todo[i], &sub);
+    for (std::uint32_t x : sub) {
+      c.CheckOne(x);
+      if (!withUses || !impl_->Alive(x)) continue;
+      for (std::uint32_t r = impl_->E(x).firstOutRef; r != kNoElem; r = impl_->s.refs[r].nextOut) {
+        const std::uint32_t t = impl_->s.refs[r].target;
+        if (t == kNoElem || !impl_->Alive(t)) continue;
+        const std::uint32_t owner = impl_->TopLevelOwner(t);
+        if (owner == kNoElem || owner == 0 || !impl_->Alive(owner) || impl_->E(owner).kind == kind::kPackage) continue;
+        if (queued.insert(owner).second) todo.push_back(owner);
+      }
+    }
+  }
   return S_OK;
 }
 

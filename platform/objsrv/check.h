@@ -22,6 +22,9 @@ struct CheckRule {
 constexpr int kCheckUnresolvedReference = 40001;
 constexpr int kCheckDuplicateShortName = 40002;
 constexpr int kCheckInvalidShortName = 40003;
+constexpr int kCheckReferenceDestMismatch = 40004;  // DEST names another kind than the target's
+constexpr int kCheckDuplicateUuid = 40005;
+constexpr int kCheckCompositionContainsItself = 40021;
 constexpr int kCheckPortWithoutInterface = 40010;
 constexpr int kCheckDataPrototypeWithoutType = 40011;
 constexpr int kCheckPrototypeWithoutType = 40012;
@@ -30,6 +33,10 @@ constexpr int kCheckIncompatibleConnector = 40020;
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation
 constexpr int kCheckNonBlockingError335 = 40335;  // error that does not block generation
+
+// Checking one element (Model::CheckElement) checks it and everything below it; for a component
+// type or an ECU project also what they use, transitively (interfaces, data types, ...), since a
+// generator reads those too.
 
 std::span<const CheckRule> CheckCatalogue();
 const CheckRule* FindCheckRule(int number);

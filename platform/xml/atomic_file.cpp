@@ -1,52 +1,170 @@
 #include "platform/xml/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include <QSaveFile>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace mr::xml {
 
-bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
-                         QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (path.isEmpty()) return fail(QStringLiteral("No file name given."));
-  QSaveFile file(path);
-  // Never fall back to writing the target in place: a failed write must not touch it.
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return fail(QStringLiteral("Cannot create a temporary file for '%1': %2").arg(path, file.errorString()));
+namespace {
+
+QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// "<name>.mrtmp-" in the target's folder: recognisable as ours when a kill left it.
+QString TemporaryPrefix(const QString& target) {
+  const QFileInfo fi(target);
+  return fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QStringLiteral(".mrtmp-");
+}
+
+void SyncFolder(const QString& folder) {
+  const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
-  if (!write(file)) {
-    file.cancelWriting();
-    const QString why = file.errorString();
-    return fail(QStringLiteral("Cannot write '%1'%2").arg(path, why.isEmpty() || why == QStringLiteral("Unknown error")
-                                                                  ? QStringLiteral(".")
-                                                                  : QStringLiteral(": ") + why));
+}
+
+}  // namespace
+
+QString CanonicalPath(const QString& path) {
+  const QFileInfo fi(path);
+  const QString canonical = fi.canonicalFilePath();
+  if (!canonical.isEmpty()) return canonical;
+  // A file not there yet: its folder decides.
+  const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+  if (!folder.isEmpty()) return folder + QLatin1Char('/') + fi.fileName();
+  return QDir::cleanPath(fi.absoluteFilePath());
+}
+
+bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
+  if (path.isEmpty()) return Fail(error, QStringLiteral("No file name given."));
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  struct stat st;
+  if (::lstat(QFile::encodeName(abs).constData(), &st) != 0) {
+    if (errno != ENOENT) return Fail(error, QStringLiteral("%1: cannot write: %2").arg(path, ErrnoText(errno)));
+    *target = abs;
+    return true;
   }
-  if (!file.flush()) {
-    file.cancelWriting();
-    return fail(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+  QString resolved = abs;
+  if (S_ISLNK(st.st_mode)) {
+    resolved = QFileInfo(abs).canonicalFilePath();
+    if (resolved.isEmpty())
+      return Fail(error, QStringLiteral("%1: cannot write: it is a link to a file that does not exist").arg(path));
+    if (::stat(QFile::encodeName(resolved).constData(), &st) != 0)
+      return Fail(error, QStringLiteral("%1: cannot write: %2").arg(path, ErrnoText(errno)));
   }
-  if (::fsync(file.handle()) != 0) {
-    const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    file.cancelWriting();
-    return fail(QStringLiteral("Cannot write '%1': %2").arg(path, why));
-  }
-  if (!file.commit()) {
-    return fail(QStringLiteral("Cannot replace '%1': %2").arg(path, file.errorString()));
-  }
+  if (!S_ISREG(st.st_mode))
+    return Fail(error, QStringLiteral("%1: cannot write: it is not a regular file, and it is not replaced").arg(path));
+  *target = resolved;
   return true;
 }
 
+bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error) {
+  QString target;
+  if (!ResolveWriteTarget(path, &target, error)) return false;
+  QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, QStringLiteral("%1: cannot create a temporary file: %2").arg(path, ErrnoText(errno)));
+  auto abandon = [&](const QString& what, int e) {
+    ::close(fd);
+    ::unlink(tmpl.constData());
+    return Fail(error, QStringLiteral("%1: %2: %3").arg(path, what, ErrnoText(e)));
+  };
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t w = ::write(fd, bytes + done, size - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return abandon(QStringLiteral("cannot write"), errno);
+    }
+    if (w == 0) return abandon(QStringLiteral("cannot write"), ENOSPC);
+    done += static_cast<std::size_t>(w);
+  }
+  struct stat st;
+  mode_t mode = 0666;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return abandon(QStringLiteral("cannot set the permissions"), errno);
+  if (::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush to disk"), errno);
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(tmpl.constData());
+    return Fail(error, QStringLiteral("%1: cannot close: %2").arg(path, ErrnoText(e)));
+  }
+  out->target = target;
+  out->temporary = QFile::decodeName(tmpl);
+  return true;
+}
+
+bool CommitStaged(const StagedFile& staged, QString* error) {
+  if (::rename(QFile::encodeName(staged.temporary).constData(), QFile::encodeName(staged.target).constData()) != 0) {
+    const int e = errno;
+    return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
+  }
+  SyncFolder(QFileInfo(staged.target).absolutePath());
+  return true;
+}
+
+void DiscardStaged(const StagedFile& staged) {
+  if (!staged.temporary.isEmpty()) ::unlink(QFile::encodeName(staged.temporary).constData());
+}
+
+bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error) {
+  StagedFile staged;
+  if (!StageFile(path, bytes, size, &staged, error)) return false;
+  if (CommitStaged(staged, error)) return true;
+  DiscardStaged(staged);
+  return false;
+}
+
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error) {
-  return WriteFileAtomically(
-      path, [&data](QIODevice& d) { return d.write(data) == data.size(); }, error);
+  return WriteFileAtomically(path, data.constData(), static_cast<std::size_t>(data.size()), error);
+}
+
+bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error) {
+  // Collected in memory first: a refused target or a failed producer then costs no temporary file.
+  QString target;
+  if (!ResolveWriteTarget(path, &target, error)) return false;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!write(buffer)) return Fail(error, QStringLiteral("%1: cannot write: the content could not be produced").arg(path));
+  return WriteFileAtomically(path, data, error);
+}
+
+bool IsTemporaryFileOf(const QString& temporary, const QString& target) {
+  const QString prefix = TemporaryPrefix(target);
+  const QString abs = QFileInfo(temporary).absoluteFilePath();
+  return abs.size() == prefix.size() + 6 && abs.startsWith(prefix) && !abs.mid(prefix.size()).contains(QLatin1Char('/'));
+}
+
+QStringList StrayTemporaryFiles(const QString& target) {
+  const QString prefix = TemporaryPrefix(target);
+  const QFileInfo p(prefix);
+  QDir folder(p.absolutePath());
+  QStringList out;
+  const QString namePrefix = p.fileName();
+  // Compared by hand: the file's own name may hold wildcard characters.
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (name.size() == namePrefix.size() + 6 && name.startsWith(namePrefix)) out << folder.filePath(name);
+  return out;
 }
 
 }  // namespace mr::xml

@@ -1,11 +1,24 @@
 #pragma once
-// Replacing a file so that readers see either the old or the whole new content: the data go to
-// a temporary file in the target's folder, which is flushed to disk and then renamed over the
-// target. When anything fails, the temporary file is removed and the target is left untouched.
+// The one way every program writes a file, so that readers see either the old or the whole new
+// content: the data go to a temporary file in the target's folder; every write, the flush, the
+// fsync and the close are checked; only then is the temporary file renamed over the target and
+// the folder synced. On any failure the temporary file is removed and the target stays as it was.
+//
+// Targets:
+// - a symbolic link is written at the file it leads to, so the link stays and the shared file
+//   gets the content;
+// - anything but a regular file (device, pipe, socket, folder) is refused: replacing it by a
+//   regular file would break what the special file is for;
+// - a new file gets the permissions the umask gives, an existing one keeps its own.
+//
+// Saving several files as one (a workspace) uses the staged form: StageFile for every file,
+// then the caller's journal, then CommitStaged for each.
+#include <cstddef>
 #include <functional>
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -13,10 +26,37 @@ namespace mr::xml {
 
 // Writes data to path. On failure returns false and, when error is given, says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error = nullptr);
 
 // The same for content produced piece by piece: write() fills the device and answers false to
 // abandon the file (the target then stays as it was).
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error = nullptr);
+
+// The file a write to path lands on: the absolute path, or the end of its chain of links. False
+// (with the reason) when that is not a regular file, or is a link to nothing.
+bool ResolveWriteTarget(const QString& path, QString* target, QString* error = nullptr);
+
+// The absolute path with links and ".." resolved as far as the file exists; two paths name one
+// file exactly when their canonical forms are equal.
+QString CanonicalPath(const QString& path);
+
+// A file written to its temporary name, complete and synced, not yet in place.
+struct StagedFile {
+  QString target;     // where it goes (links already followed)
+  QString temporary;  // where it is now
+};
+
+bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error = nullptr);
+// Renames the staged file over its target and syncs the folder. On failure the staged file stays
+// (the caller decides whether it is discarded or kept for completing later).
+bool CommitStaged(const StagedFile& staged, QString* error = nullptr);
+// Removes the temporary file of a staged file that is not committed.
+void DiscardStaged(const StagedFile& staged);
+
+// Temporary files of target left behind by a program that was killed while writing it.
+QStringList StrayTemporaryFiles(const QString& target);
+// True when temporary is a name StageFile gives to a temporary file of target.
+bool IsTemporaryFileOf(const QString& temporary, const QString& target);
 
 }  // namespace mr::xml

@@ -227,25 +227,37 @@ bool DocTree::RemoveAttribute(NodeId n, NameId name) {
   return false;
 }
 
-NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
-  modified_ = true;
+NodeId DocTree::CopyNode(const DocTree& from, NodeId n) {
   const Node src = from.nodes_[n];  // copy: `from` may be this tree and grow
-  NodeId copy;
-  if (src.Kind() == NodeKind::Element) {
-    copy = NewNode(NodeKind::Element, src.Name());
-    for (std::uint32_t i = 0; i < src.u1; ++i) {
-      const std::string value(from.AttributeValue(n, i));
-      AddAttributeFast(copy, from.attrs_[src.u0 + i].name, value);
-    }
-  } else {
+  if (src.Kind() != NodeKind::Element) {
     const std::string text(from.NodeText(n));
-    copy = CreateNode(src.Kind(), text, src.Name());
+    return CreateNode(src.Kind(), text, src.Name());
   }
-  for (NodeId c = src.firstChild; c != kNoNode; c = from.nodes_[c].next) {
-    NodeId cc = CopySubtree(from, c);
-    Append(copy, cc);
+  const NodeId copy = NewNode(NodeKind::Element, src.Name());
+  for (std::uint32_t i = 0; i < src.u1; ++i) {
+    const std::string value(from.AttributeValue(n, i));
+    AddAttributeFast(copy, from.attrs_[src.u0 + i].name, value);
   }
   return copy;
+}
+
+NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
+  modified_ = true;
+  // Depth first with an explicit stack of (source, copy) pairs, so nesting depth costs heap,
+  // not stack. Children are appended in source order because each is appended to its parent's
+  // copy when it is visited, and siblings are visited first to last.
+  const NodeId root = CopyNode(from, n);
+  std::vector<std::pair<NodeId, NodeId>> pending;  // source child to copy next, parent copy
+  if (from.nodes_[n].firstChild != kNoNode) pending.emplace_back(from.nodes_[n].firstChild, root);
+  while (!pending.empty()) {
+    auto [src, parentCopy] = pending.back();
+    pending.pop_back();
+    const NodeId copy = CopyNode(from, src);
+    Append(parentCopy, copy);
+    if (const NodeId next = from.nodes_[src].next; next != kNoNode) pending.emplace_back(next, parentCopy);
+    if (const NodeId child = from.nodes_[src].firstChild; child != kNoNode) pending.emplace_back(child, copy);
+  }
+  return root;
 }
 
 std::size_t DocTree::MemoryBytes() const {

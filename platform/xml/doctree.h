@@ -18,6 +18,10 @@ using NameId = std::uint32_t;
 constexpr NodeId kNoNode = 0xFFFFFFFFu;
 constexpr NameId kNoName = 0xFFFFFFFFu;
 
+// Every reader refuses elements nested deeper than this (libxml2's own default limit): no real
+// file comes near it, and it bounds what a hostile file can make a reader or writer do.
+constexpr int kMaxElementDepth = 256;
+
 // Process-wide interning of element and attribute names (thread-safe).
 class Names {
  public:
@@ -122,6 +126,7 @@ class DocTree {
     std::uint32_t valBegin, valLen;
   };
   NodeId NewNode(NodeKind kind, NameId name);
+  NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
 
   std::vector<Node> nodes_;

@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include "platform/xml/atomic_file.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::xml {
 
@@ -85,11 +86,7 @@ class ErrorCapture {
 
 // libxml2 wants its one-time set-up done before threads parse in parallel.
 void EnsureInit() {
-  static const bool done = [] {
-    xmlInitParser();
-    return true;
-  }();
-  (void)done;
+  RefuseExternalEntities();
 }
 
 void SetError(XmlError* out, const XmlError& e) {
@@ -170,6 +167,7 @@ bool CheckEntities(xmlDocPtr doc, const QString& file, XmlError* error) {
 
 int ReadFromQFile(void* context, char* buffer, int len) {
   auto* f = static_cast<QFile*>(context);
+  if (f->pos() >= kMaxArxmlFileSize) return -1;  // grew past the limit since it was opened
   const qint64 n = f->read(buffer, len);
   return n < 0 ? -1 : static_cast<int>(n);
 }
@@ -443,9 +441,10 @@ Document& Document::operator=(Document&&) noexcept = default;
 
 Document Document::ParseFile(const QString& path, XmlError* error, const ParseOptions& options) {
   EnsureInit();
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    SetError(error, MakeError(path, QStringLiteral("Cannot open the file: %1").arg(f.errorString())));
+  QFile f;
+  QString why;
+  if (!OpenRegularFile(path, kMaxArxmlFileSize, &f, &why)) {
+    SetError(error, MakeError(path, QStringLiteral("Cannot open the file: %1").arg(why)));
     return {};
   }
   ErrorCapture cap(path);

@@ -88,6 +88,10 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
 namespace {
 
 int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
+  if (IsWorkspaceFile(ws, job.exportFile)) {
+    err << "MRImEx: " << job.exportFile << " is a file of the workspace; the export is not written over it\n";
+    return kExitUsage;
+  }
   const SchemaInfo* schema = ws.schema;
   if (!job.schemaName.isEmpty()) {
     schema = SchemaByName(job.schemaName);
@@ -147,15 +151,16 @@ int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
     return kExitInput;
   }
   QSet<QString> existing;
-  QSet<QString> listed;
+  QSet<QString> listed;  // canonical paths
   for (const LoadedDocument& d : ws.documents) {
     existing.unite(ElementPaths(*d.tree));
-    listed.insert(d.path);
+    listed.insert(mr::xml::CanonicalPath(d.path));
   }
   McfFile mcf = ws.mcf;
   bool clash = false;
   for (const LoadedDocument& d : docs) {
-    if (listed.contains(d.path)) {
+    const QString canonical = mr::xml::CanonicalPath(d.path);
+    if (listed.contains(canonical)) {
       err << "MRImEx: " << d.path << " is already part of the workspace\n";
       clash = true;
       continue;
@@ -167,7 +172,7 @@ int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
       }
       existing.insert(p);
     }
-    listed.insert(d.path);
+    listed.insert(canonical);
     McfFileRef ref;
     ref.arxml = RelativeMcfPath(ws.mcfPath, d.path);
     ref.rootItem = QStringLiteral("PACKAGE");
@@ -196,6 +201,7 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
     err << "MRImEx: " << rerr.Text() << '\n';
     return kExitInput;
   }
+  if (!ws.recoveryNote.isEmpty()) err << "MRImEx: " << ws.recoveryNote << '\n';
   if (!job.importFiles.isEmpty()) {
     const int rc = Import(job, ws, out, err);
     if (rc != kExitOk || job.exportFile.isEmpty()) return rc;

@@ -51,8 +51,17 @@ int Run(const QStringList& args) {
     Error(e.Description());
     return 1;
   }
+  const QStringList objects = names.split(u' ', Qt::SkipEmptyParts);
+  if (objects.isEmpty()) {
+    Error(u"No model object to check: give -m \"<name> [<name> ...]\"."_qs);
+    return 1;
+  }
+  if (server.HoldsFile(report)) {
+    Error(u"The report '"_qs + report + u"' would replace a file of the workspace; choose another file."_qs);
+    return 1;
+  }
   QList<GeneratorMessage> messages;
-  for (const QString& name : names.split(u' ', Qt::SkipEmptyParts)) {
+  for (const QString& name : objects) {
     mr::com::ComPtr<mr::objsrv::IElement> object = FindModelObject(server.model.Get(), name);
     if (!object) {
       Error(u"The model object '"_qs + name + u"' does not exist."_qs);
@@ -60,8 +69,9 @@ int Run(const QStringList& args) {
     }
     messages += CheckInObjectServer(server.service.Get(), object.Get());
   }
-  if (!WriteCheckReport(report, files, messages)) {
-    Error(u"Could not write the report '"_qs + report + u"'."_qs);
+  QString why;
+  if (!WriteCheckReport(report, files, messages, &why)) {
+    Error(u"Could not write the report '"_qs + report + u"': "_qs + why);
     return 1;
   }
   return 0;

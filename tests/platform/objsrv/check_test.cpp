@@ -105,6 +105,46 @@ TEST(ObjsrvCheck, OneModelPerRule) {
          t.Connector(comp, "Reversed", in, b, out, a);
        },
        {kCheckIncompatibleConnector, kCheckIncompatibleConnector}},
+      {"reference whose DEST is not its target's kind",
+       [](TestingModel& t) {
+         t.model().AddDocument("d.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+           <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>u8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+           <SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME><DATA-ELEMENTS>
+             <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Right</SHORT-NAME>
+               <TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/u8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+             <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Wrong</SHORT-NAME>
+               <TYPE-TREF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/u8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+           </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckReferenceDestMismatch}},
+      {"one UUID in two files",
+       [](TestingModel& t) {
+         t.model().AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS>
+           <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE>
+           <SW-BASE-TYPE UUID="9f0e6a52-7d7e-4f7c-9d0e-2d1f3f6a1b22"><SHORT-NAME>c</SHORT-NAME></SW-BASE-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+         t.model().AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><ELEMENTS>
+           <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckDuplicateUuid, kCheckDuplicateUuid}},
+      {"composition containing itself directly",
+       [](TestingModel& t) {
+         auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
+         t.Prototype(comp, "Self", comp);
+       },
+       {kCheckCompositionContainsItself}},
+      {"compositions containing each other",
+       [](TestingModel& t) {
+         auto p = t.Package("P");
+         auto outer = t.ComponentType(p, "Outer", 77);
+         auto inner = t.ComponentType(p, "Inner", 77);
+         auto leaf = t.ComponentType(p, "Leaf");
+         t.Prototype(outer, "I", inner);
+         t.Prototype(inner, "L", leaf);
+         t.Prototype(inner, "O", outer);
+       },
+       {kCheckCompositionContainsItself, kCheckCompositionContainsItself}},
   };
   for (const auto& r : rules) {
     TestingModel t;
@@ -128,6 +168,21 @@ TEST(ObjsrvCheck, ScopeLimitsTheCheck) {
   int n = 0;
   one->GetCount(&n);
   EXPECT_EQ(n, 1);
+  // A component type is checked with what it uses: the untyped data element of its port's
+  // interface is reported, though it lies in another package; the one of an unused interface is not.
+  auto user = t.ComponentType(p, "User");
+  auto used = t.Interface(q, "UsedIf", 1);
+  t.DataElement(used, "Untyped", nullptr);
+  t.Port(user, "In", 1, used);
+  ComPtr<ICheckMessageList> withUses;
+  ASSERT_EQ(t.Service()->CheckElement(user.Get(), &withUses), S_OK);
+  withUses->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  ComPtr<ICheckMessage> m;
+  ASSERT_EQ(withUses->GetItem(1, &m), S_OK);
+  QString text;
+  m->GetText(&text);
+  EXPECT_TRUE(text.contains(QStringLiteral("/Q/UsedIf/Untyped"))) << text.toStdString();
   // Numbers callers rely on are in the catalogue.
   for (int number : {kCheckNotExportable, kCheckNonBlockingError168, kCheckNonBlockingError335})
     EXPECT_TRUE(FindCheckRule(number)) << number;

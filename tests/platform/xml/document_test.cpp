@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <libxml/globals.h>
 #include <libxml/xmlerror.h>
 
@@ -15,6 +9,7 @@
 
 #include "platform/xml/atomic_file.h"
 #include "platform/xml/document.h"
+#include "tests/platform/xml/loopback_listener.h"
 
 using namespace mr::xml;
 
@@ -37,35 +32,6 @@ class XmlDocumentTest : public ::testing::Test {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   QTemporaryDir dir_;
-};
-
-// A local port that records whether anything connected to it.
-class Listener {
- public:
-  Listener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 4);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    ::fcntl(fd_, F_SETFL, O_NONBLOCK);
-  }
-  ~Listener() { ::close(fd_); }
-  int Port() const { return port_; }
-  bool SomeoneConnected() {
-    const int c = ::accept(fd_, nullptr, nullptr);
-    if (c >= 0) ::close(c);
-    return c >= 0;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
 };
 
 TEST_F(XmlDocumentTest, ExternalEntitiesAreNeverRead) {
@@ -103,7 +69,7 @@ TEST_F(XmlDocumentTest, ExternalEntitiesAreNeverRead) {
 }
 
 TEST_F(XmlDocumentTest, NetworkAddressesAreNeverFetched) {
-  Listener listener;
+  LoopbackListener listener;
   const QByteArray url = "http://127.0.0.1:" + QByteArray::number(listener.Port());
   const QString path = Write("net.xml",
                              "<?xml version=\"1.0\"?>\n"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -146,4 +147,26 @@ TEST(MRImExImport, AddsFilesOrRefusesClashesUntouched) {
   const RunResult broken = Execute({"-d", mcf, "-if", Data("broken/truncated.arxml")});
   EXPECT_EQ(broken.rc, kExitInput);
   EXPECT_EQ(ReadAll(mcf), before);
+}
+
+TEST(MRImExExport, NeverWritesOverAFileOfTheWorkspace) {
+  QTemporaryDir dir;
+  const QString mcf = MakeWorkspace(dir, {"components.arxml", "datatypes.arxml"}, 32);
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("datatypes.arxml")), dir.filePath(QStringLiteral("alias.arxml"))));
+  const QByteArray components = ReadAll(dir.filePath(QStringLiteral("components.arxml")));
+  const QByteArray datatypes = ReadAll(dir.filePath(QStringLiteral("datatypes.arxml")));
+  const QByteArray workspace = ReadAll(mcf);
+  const char* targets[] = {"components.arxml", "W.mcf", "sub/../datatypes.arxml", "alias.arxml", "W.settings.ini"};
+  for (const char* t : targets) {
+    const RunResult r = Execute({"-d", mcf, "-ef", dir.filePath(QString::fromUtf8(t))});
+    EXPECT_EQ(r.rc, kExitUsage) << t;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is a file of the workspace"))) << t << ": " << r.err.toStdString();
+  }
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("components.arxml"))), components);
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("datatypes.arxml"))), datatypes);
+  EXPECT_EQ(ReadAll(mcf), workspace);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("W.settings.ini"))));
+  // Beside them is fine.
+  EXPECT_EQ(Execute({"-d", mcf, "-ef", dir.filePath(QStringLiteral("export.arxml"))}).rc, kExitOk);
 }

@@ -1,0 +1,181 @@
+// The one atomic writer: what it does with each kind of target, and that a failed write of any
+// kind leaves the old file and no temporary file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/xml/atomic_file.h"
+#include "platform/xml/document.h"
+#include "platform/xml/file_read.h"
+
+using namespace mr::xml;
+
+namespace {
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(content);
+}
+
+// Everything in the folder, hidden files (the temporary ones) included.
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(AtomicFile, SpecialTargetsAreRefusedAndLeftAsTheyAre) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString folder = dir.filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString dangling = dir.filePath(QStringLiteral("dangling"));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing")), dangling));
+  const QString linkToFifo = dir.filePath(QStringLiteral("to-pipe"));
+  ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+  struct Case {
+    const char* name;
+    QString path;
+  } cases[] = {
+      {"named pipe", fifo},
+      {"device", QStringLiteral("/dev/null")},
+      {"folder", folder},
+      {"link to nothing", dangling},
+      {"link to a pipe", linkToFifo},
+  };
+  const QStringList before = Entries(dir.path());
+  for (const Case& c : cases) {
+    QString why;
+    EXPECT_FALSE(WriteFileAtomically(c.path, QByteArray("data"), &why)) << c.name;
+    EXPECT_TRUE(why.contains(c.path)) << c.name << ": " << why.toStdString();
+    EXPECT_FALSE(Document::Create(QStringLiteral("r")).Save(c.path)) << c.name;
+  }
+  EXPECT_EQ(Entries(dir.path()), before);
+  struct stat st;
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(AtomicFile, LinkedFileIsWrittenAtItsTargetAndTheLinkStays) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("shared"))));
+  const QString shared = dir.filePath(QStringLiteral("shared/Types.arxml"));
+  Put(shared, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+  const QString link = dir.filePath(QStringLiteral("Types.arxml"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("shared/Types.arxml"), link));  // relative, as users make them
+
+  QString why;
+  ASSERT_TRUE(WriteFileAtomically(link, QByteArray("new"), &why)) << why.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Read(shared), QByteArray("new"));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(dir.filePath(QStringLiteral("shared"))), QStringList{QStringLiteral("Types.arxml")});
+}
+
+TEST(AtomicFile, FullFileSystemLeavesTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("report.xml"));
+  Put(path, "old report");
+  // A file-size limit makes every write past 4 KB fail as a full disk would.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct sigaction ignore {}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  QString bytesWhy, pieceWhy;
+  const bool bytes = WriteFileAtomically(path, QByteArray(64 * 1024, 'x'), &bytesWhy);
+  const bool piece = WriteFileAtomically(
+      path, [](QIODevice& d) { return d.write(QByteArray(64 * 1024, 'y')) == 64 * 1024; }, &pieceWhy);
+  const bool fits = WriteFileAtomically(path, QByteArray("new report"));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_FALSE(bytes);
+  EXPECT_FALSE(piece);
+  EXPECT_TRUE(bytesWhy.contains(path)) << bytesWhy.toStdString();
+  EXPECT_FALSE(pieceWhy.isEmpty());
+  EXPECT_TRUE(fits);
+  EXPECT_EQ(Read(path), QByteArray("new report"));
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("report.xml")});
+}
+
+TEST(AtomicFile, StagedFilesWaitForTheirCommitAndStraysAreFound) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a[1].arxml"));  // wildcard characters in the name
+  Put(path, "old");
+  StagedFile staged;
+  ASSERT_TRUE(StageFile(path, "new", 3, &staged));
+  EXPECT_EQ(Read(path), QByteArray("old"));
+  EXPECT_TRUE(IsTemporaryFileOf(staged.temporary, path));
+  EXPECT_FALSE(IsTemporaryFileOf(path, path));
+  EXPECT_EQ(StrayTemporaryFiles(path), QStringList{staged.temporary});
+  ASSERT_TRUE(CommitStaged(staged));
+  EXPECT_EQ(Read(path), QByteArray("new"));
+  EXPECT_TRUE(StrayTemporaryFiles(path).isEmpty());
+
+  ASSERT_TRUE(StageFile(path, "never", 5, &staged));
+  DiscardStaged(staged);
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("a[1].arxml")});
+}
+
+TEST(AtomicFile, CanonicalPathsNameOneFileOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
+  const QString file = dir.filePath(QStringLiteral("X.arxml"));
+  Put(file, "x");
+  ASSERT_TRUE(QFile::link(file, dir.filePath(QStringLiteral("sub/L.arxml"))));
+  const QString canonical = CanonicalPath(file);
+  EXPECT_EQ(CanonicalPath(dir.filePath(QStringLiteral("sub/../X.arxml"))), canonical);
+  EXPECT_EQ(CanonicalPath(dir.filePath(QStringLiteral("sub/L.arxml"))), canonical);
+  EXPECT_EQ(CanonicalPath(dir.filePath(QStringLiteral("sub/../New.arxml"))), QFileInfo(canonical).absolutePath() + "/New.arxml");
+}
+
+TEST(FileRead, OnlyRegularFilesOfAStatedSizeAreRead) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("pipe.mcf"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString big = dir.filePath(QStringLiteral("big.ini"));
+  Put(big, QByteArray(2048, 'b'));
+  struct Case {
+    const char* name;
+    QString path;
+    qint64 limit;
+    bool ok;
+  } cases[] = {
+      {"named pipe (would block)", fifo, kMaxSmallFileSize, false},
+      {"endless device", QStringLiteral("/dev/zero"), kMaxSmallFileSize, false},
+      {"folder", dir.path(), kMaxSmallFileSize, false},
+      {"missing", dir.filePath(QStringLiteral("none")), kMaxSmallFileSize, false},
+      {"over the limit", big, 1024, false},
+      {"at the limit", big, 2048, true},
+  };
+  for (const Case& c : cases) {
+    QByteArray data;
+    QString why;
+    EXPECT_EQ(ReadRegularFile(c.path, c.limit, &data, &why), c.ok) << c.name << ": " << why.toStdString();
+    EXPECT_EQ(why.isEmpty(), c.ok) << c.name;
+    EXPECT_EQ(Document::ParseFile(c.path).IsNull(), true) << c.name;  // none is XML; none hangs
+  }
+}
+
+}  // namespace
