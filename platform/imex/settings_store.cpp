@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/imex/arxml_writer.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::imex {
 
@@ -40,13 +41,15 @@ QString Escape(const QString& s) {
 bool SettingsStore::Load(const QString& path, QString* error) {
   path_ = path;
   sections_.clear();
-  QFile f(path);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("%1: cannot be read: %2").arg(path, f.errorString());
+  if (!QFile::exists(path)) return true;
+  // A settings file is small; a pipe or a device named as one is refused, never read for ever.
+  QByteArray bytes;
+  QString why;
+  if (!xml::ReadRegularFile(path, xml::kMaxSmallFileSize, &bytes, &why)) {
+    if (error) *error = QStringLiteral("%1: cannot be read: %2").arg(path, why);
     return false;
   }
-  Parse(f.readAll());
+  Parse(bytes);
   return true;
 }
 
