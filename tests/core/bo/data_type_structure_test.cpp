@@ -140,3 +140,64 @@ TEST_F(Structure, ImplementationTypeBehindAnApplicationType) {
 }
 
 }  // namespace
+
+#include "core/bo/platform_types.h"
+
+namespace {
+
+// Platform types as the platform package writes them, and a type of a project on one of their
+// base types.
+const char kPlatformTypes[] = R"(<AR-PACKAGE><SHORT-NAME>AUTOSAR_Platform</SHORT-NAME><AR-PACKAGES>
+  <AR-PACKAGE><SHORT-NAME>BaseTypes</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE>
+      <BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING><NATIVE-DECLARATION>uint8</NATIVE-DECLARATION></SW-BASE-TYPE>
+    <SW-BASE-TYPE><SHORT-NAME>sint16</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY><BASE-TYPE-SIZE>16</BASE-TYPE-SIZE>
+      <BASE-TYPE-ENCODING>2C</BASE-TYPE-ENCODING><NATIVE-DECLARATION>sint16</NATIVE-DECLARATION></SW-BASE-TYPE>
+  </ELEMENTS></AR-PACKAGE>
+  <AR-PACKAGE><SHORT-NAME>ImplementationDataTypes</SHORT-NAME><ELEMENTS>
+    <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY>)" MR_SWDDP(
+    "<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/AUTOSAR_Platform/BaseTypes/uint8</BASE-TYPE-REF>") R"(</IMPLEMENTATION-DATA-TYPE>
+    <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>sint16</SHORT-NAME><CATEGORY>VALUE</CATEGORY>)" MR_SWDDP(
+    "<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/AUTOSAR_Platform/BaseTypes/sint16</BASE-TYPE-REF>") R"(</IMPLEMENTATION-DATA-TYPE>
+  </ELEMENTS></AR-PACKAGE>
+</AR-PACKAGES></AR-PACKAGE>
+<AR-PACKAGE><SHORT-NAME>Project</SHORT-NAME><ELEMENTS>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Percent</SHORT-NAME><CATEGORY>VALUE</CATEGORY>)" MR_SWDDP(
+    "<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/AUTOSAR_Platform/BaseTypes/uint8</BASE-TYPE-REF>") R"(</IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+
+TEST(PlatformTypesOnTheServer, InfoRangeAndIntegerKind) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("platform.arxml", TreeFromPackages(kPlatformTypes));
+  struct Case {
+    const char* path;
+    VARIANT_BOOL platform;
+    int group, id, encoding;
+    double minimum, maximum;
+  } cases[] = {
+      {"/AUTOSAR_Platform/ImplementationDataTypes/uint8", VARIANT_TRUE, 2, 2, 12, 0, 255},
+      {"/AUTOSAR_Platform/ImplementationDataTypes/sint16", VARIANT_TRUE, 3, 6, 1, -32768, 32767},
+      {"/Project/Percent", VARIANT_FALSE, 0, 0, 12, 0, 255},  // a platform base, not a platform type
+  };
+  for (const auto& c : cases) {
+    ComPtr<IElement> t;
+    ASSERT_EQ(m->FindByPath(QString::fromLatin1(c.path), &t), S_OK) << c.path;
+    VARIANT_BOOL platform = 7;
+    int group = -1, id = -1;
+    EXPECT_EQ(GetPlatformTypeInfo(t.Get(), &platform, &group, &id), S_OK) << c.path;
+    EXPECT_EQ(platform, c.platform) << c.path;
+    EXPECT_EQ(group, c.group) << c.path;
+    EXPECT_EQ(id, c.id) << c.path;
+    int encoding = -1;
+    double lo = 1, hi = -1;
+    EXPECT_EQ(GetIntegerValueRange(t.Get(), &encoding, &lo, &hi), S_OK) << c.path;
+    EXPECT_EQ(encoding, c.encoding) << c.path;
+    EXPECT_EQ(lo, c.minimum) << c.path;
+    EXPECT_EQ(hi, c.maximum) << c.path;
+    VARIANT_BOOL integer = VARIANT_FALSE;
+    EXPECT_EQ(IsIntegerLikeType(t.Get(), &integer), S_OK) << c.path;
+    EXPECT_EQ(integer, VARIANT_TRUE) << c.path;
+  }
+}
+
+}  // namespace
