@@ -61,6 +61,47 @@ TEST_F(Composition, DirectionsInContext) {
   EXPECT_EQ(b, VARIANT_TRUE);
 }
 
+TEST_F(Composition, PortsOfTheContextAndTheirInterfaces) {
+  auto ecu = t.Create(os::kind::kEcuSwComposition, pkg, "Ecu");
+  auto ecuPort = t.Port(ecu, "EcuP", 0, sr);
+  const struct {
+    ComPtr<IElement> port, context;
+    VARIANT_BOOL own;
+  } cases[] = {{outerP, kindObject, VARIANT_TRUE},
+               {innerP, kindObject, VARIANT_FALSE},
+               {ecuPort, ecu, VARIANT_TRUE},
+               {outerP, ecu, VARIANT_FALSE},
+               {outerP, sr, VARIANT_FALSE}};  // a context that is no composition owns no port
+  for (const auto& c : cases) {
+    VARIANT_BOOL own = 7;
+    const std::string what = (os::NameOf(c.port.Get()) + " in " + os::NameOf(c.context.Get())).toStdString();
+    EXPECT_EQ(IsPortOfContext(c.port.Get(), c.context.Get(), &own), S_OK) << what;
+    EXPECT_EQ(own, c.own) << what;
+  }
+  int kind = -1;
+  EXPECT_EQ(GetPortInterfaceKindOfPort(outerP.Get(), &kind), S_OK);
+  EXPECT_EQ(kind, 1);
+  auto bare = t.Port(inner, "Bare", 0, nullptr);
+  EXPECT_EQ(GetPortInterfaceKindOfPort(bare.Get(), &kind), E_POINTER);
+  // The flag of the port's interface is its service flag.
+  VARIANT_BOOL flag = 7;
+  EXPECT_EQ(GetPortInterfaceFlagOfPort(outerP.Get(), &flag), S_OK);
+  EXPECT_EQ(flag, VARIANT_FALSE);
+  ASSERT_EQ(sr->SetProperty(Prop::IsService, true), S_OK);
+  EXPECT_EQ(GetPortInterfaceFlagOfPort(outerP.Get(), &flag), S_OK);
+  EXPECT_EQ(flag, VARIANT_TRUE);
+  EXPECT_EQ(GetPortInterfaceFlagOfPort(bare.Get(), &flag), S_FALSE);
+  // Pairs of model objects compare by identity, in the identity order.
+  ComPtr<IElement> again;
+  ASSERT_EQ(t.Root()->FindByKey(os::kind::kPortPrototype, os::KeyOf(outerP.Get()), &again), S_OK);
+  ModelObjectPair a{outerP.Get(), innerP.Get()}, same{again.Get(), innerP.Get()};
+  ModelObjectPair b{innerP.Get(), outerP.Get()};
+  EXPECT_TRUE(ModelObjectPairEqual(a, same));
+  EXPECT_FALSE(ModelObjectPairEqual(a, b));
+  EXPECT_NE(ModelObjectPairLess(a, b), ModelObjectPairLess(b, a));
+  EXPECT_FALSE(ModelObjectPairLess(a, same));
+}
+
 TEST_F(Composition, InvertDirectionOfNvBlockModePorts) {
   auto nv = t.ComponentType(pkg, "Nv", 272);
   auto mode = t.Interface(pkg, "M", 4);
