@@ -162,6 +162,23 @@ QString GetAttachedValueText(IElement* element) {
   return {};
 }
 
+namespace {
+
+// The first value of a target that holds values (a constant or value specification), empty for
+// a target of a kind without values or with no value set.
+QString FirstValueText(IElement* target) {
+  QVariant value;
+  const HRESULT hr = target->GetProperty(Prop::ValueText, &value);
+  if (hr == E_INVALIDARG) {
+    mr::com::ClearErrorInfo();
+    return {};
+  }
+  ThrowIfFailed(hr);
+  return value.toString();
+}
+
+}  // namespace
+
 void CollectReferencedTexts(IElement* element, std::set<QString>& texts) {
   if (!element) return;
   ComPtr<ICollection> referenced;
@@ -171,6 +188,7 @@ void CollectReferencedTexts(IElement* element, std::set<QString>& texts) {
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> target;
     if (FAILED(referenced->GetItem(i, &target)) || !target) continue;
-    texts.insert(NameOf(target.Get()));
+    const QString value = FirstValueText(target.Get());
+    texts.insert(value.isEmpty() ? NameOf(target.Get()) : value);
   }
 }

@@ -33,6 +33,11 @@ ComPtr<ICollection> ReferencedOf(IElement* e, int kind);
 int CountOf(ICollection* c);
 ComPtr<IElement> ItemOf(ICollection* c, int i);
 
+// The verdict of a comparer on a pair, with a deviation set of its own (the caller's stays as it is).
+inline bool CompareApart(ElementComparer f, IElement* a, IElement* b, const ToleranceTable& t) {
+  DeviationSet fresh;
+  return f(a, b, fresh, t);
+}
 inline bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive) == 0; }
 inline bool SameDouble(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 

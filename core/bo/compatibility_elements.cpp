@@ -9,11 +9,6 @@ namespace Slot = ToleranceSlot;
 
 namespace {
 
-bool Sub(ElementComparer f, IElement* a, IElement* b, const ToleranceTable& t) {
-  DeviationSet fresh;
-  return f(a, b, fresh, t);
-}
-
 #define COMMON_START(p, q, set)              \
   switch (CommonStart(p, q, set)) {          \
     case Start::Same: return true;           \
@@ -62,7 +57,7 @@ bool CheckConstantCompatibility(IElement* p, IElement* q, DeviationSet& set, con
       if (k == 4) ThrowIfFailed(ResolveConstantReferences(p, &a));
       if (l == 4) ThrowIfFailed(ResolveConstantReferences(q, &b));
       if (!a || !b) return false;
-      if (!Sub(CheckConstantCompatibility, a.Get(), b.Get(), t)) set.Set(D::kConstantReferenceTarget);
+      if (!CompareApart(CheckConstantCompatibility, a.Get(), b.Get(), t)) set.Set(D::kConstantReferenceTarget);
     } else if (k == 0 || k == 1 || k == 5) {
       DiffText(p, q, Prop::ValueText, D::kConstantText, set);
     } else if (k == 2 || k == 3) {
@@ -72,14 +67,14 @@ bool CheckConstantCompatibility(IElement* p, IElement* q, DeviationSet& set, con
         set.Set(D::kConstantElements);
       } else {
         for (int i = 1; i <= n; ++i) {
-          if (!Sub(CheckConstantCompatibility, ItemOf(a.Get(), i).Get(), ItemOf(b.Get(), i).Get(), t)) {
+          if (!CompareApart(CheckConstantCompatibility, ItemOf(a.Get(), i).Get(), ItemOf(b.Get(), i).Get(), t)) {
             set.Set(D::kConstantElements);
             break;
           }
         }
       }
     } else if (k == 4) {
-      if (!Sub(CheckConstantCompatibility, Ref(p, Prop::ReferencedConstant).Get(), Ref(q, Prop::ReferencedConstant).Get(),
+      if (!CompareApart(CheckConstantCompatibility, Ref(p, Prop::ReferencedConstant).Get(), Ref(q, Prop::ReferencedConstant).Get(),
                t))
         set.Set(D::kConstantReferenceTarget);
     }
@@ -152,14 +147,31 @@ bool CheckPortInterfaceCompatibility(IElement* p, IElement* q, DeviationSet& set
   return set.IsEmpty();
 }
 
+namespace {
+
+// The AUTOSAR 4 form of a data element holds no queued flag (queuing belongs to the receiver's
+// communication specification): where the server's form has none, the element is not queued.
+bool DataElementQueuedFlag(IElement* e) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  const HRESULT hr = ReadBool(e, Prop::Queued, &v);
+  if (hr == E_INVALIDARG) {
+    mr::com::ClearErrorInfo();
+    return false;
+  }
+  ThrowIfFailed(hr);
+  return v == VARIANT_TRUE;
+}
+
+}  // namespace
+
 bool CheckDataElementCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
-  Diff(Flag(p, Prop::Queued), Flag(q, Prop::Queued), D::kQueued, set);
+  Diff(DataElementQueuedFlag(p), DataElementQueuedFlag(q), D::kQueued, set);
   Diff(Int(p, Prop::CalibrationAccess), Int(q, Prop::CalibrationAccess), D::kDataElementCalibrationAccess, set);
-  if (!Sub(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
+  if (!CompareApart(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
     set.Set(D::kDataElementType);
   if (Answers<os::IDataElementExtRole>(p) && Answers<os::IDataElementExtRole>(q)) {
-    if (!Sub(CheckDataConstraintCompatibility, Ref(p, Prop::DataConstraint).Get(), Ref(q, Prop::DataConstraint).Get(), t))
+    if (!CompareApart(CheckDataConstraintCompatibility, Ref(p, Prop::DataConstraint).Get(), Ref(q, Prop::DataConstraint).Get(), t))
       set.Set(D::kDataElementConstraint);
     Diff(Int(p, P::ExtInteger), Int(q, P::ExtInteger), D::kDataElementExtendedInt, set);
   }
@@ -169,10 +181,10 @@ bool CheckDataElementCompatibility(IElement* p, IElement* q, DeviationSet& set, 
 bool CheckCalibrationParameterCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
   Diff(Int(p, Prop::CalibrationAccess), Int(q, Prop::CalibrationAccess), D::kParameterCalibrationAccess, set);
-  if (!Sub(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
+  if (!CompareApart(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
     set.Set(D::kParameterType);
   if (Answers<os::IParameterPrototypeExtRole>(p) && Answers<os::IParameterPrototypeExtRole>(q)) {
-    if (!Sub(CheckDataConstraintCompatibility, Ref(p, Prop::DataConstraint).Get(), Ref(q, Prop::DataConstraint).Get(), t))
+    if (!CompareApart(CheckDataConstraintCompatibility, Ref(p, Prop::DataConstraint).Get(), Ref(q, Prop::DataConstraint).Get(), t))
       set.Set(D::kParameterConstraint);
   }
   return Verdict(set, t[Slot::kCalibrationParameter]);
@@ -199,7 +211,7 @@ bool CheckOperationCompatibility(IElement* p, IElement* q, DeviationSet& set, co
 bool CheckArgumentCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
   Diff(Int(p, Prop::CalibrationAccess), Int(q, Prop::CalibrationAccess), D::kArgumentCalibrationAccess, set);
-  if (!Sub(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
+  if (!CompareApart(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
     set.Set(D::kArgumentType);
   Diff(Int(p, Prop::Direction2), Int(q, Prop::Direction2), D::kArgumentDirection, set);
   Diff(Int(p, P::ElementKey, -1), Int(q, P::ElementKey, -1), D::kArgumentKey, set);
@@ -219,7 +231,7 @@ bool CheckApplicationErrorCompatibility(IElement* p, IElement* q, DeviationSet& 
 
 bool CheckModeDeclarationGroupCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
-  if (!Sub(CheckModeDeclarationCompatibility, Ref(p, Prop::InitialMode).Get(), Ref(q, Prop::InitialMode).Get(), t))
+  if (!CompareApart(CheckModeDeclarationCompatibility, Ref(p, Prop::InitialMode).Get(), Ref(q, Prop::InitialMode).Get(), t))
     set.Set(D::kInitialMode);
   if (Answers<os::IModeGroupExtRole>(p) && Answers<os::IModeGroupExtRole>(q)) {
     Diff(Int(p, P::ExtInteger), Int(q, P::ExtInteger), D::kModeGroupExtendedInt, set);
@@ -244,7 +256,7 @@ bool CheckModeDeclarationCompatibility(IElement* p, IElement* q, DeviationSet& s
 
 bool CheckModeGroupPrototypeCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
-  if (!Sub(CheckModeDeclarationGroupCompatibility, Ref(p, Prop::ModeGroup).Get(), Ref(q, Prop::ModeGroup).Get(), t))
+  if (!CompareApart(CheckModeDeclarationGroupCompatibility, Ref(p, Prop::ModeGroup).Get(), Ref(q, Prop::ModeGroup).Get(), t))
     set.Set(D::kModeGroupOfPrototype);
   return Verdict(set, t[Slot::kModeGroupPrototype]);
 }

@@ -18,11 +18,6 @@ namespace {
 bool IsApplicationCategory(int c) { return c == 9 || c == 10 || c == 11 || c == 13 || c == 15 || c == 20 || c == 21; }
 
 // A sub-comparison in a fresh set: only its verdict counts.
-bool Sub(ElementComparer f, IElement* a, IElement* b, const ToleranceTable& t) {
-  DeviationSet fresh;
-  return f(a, b, fresh, t);
-}
-
 ComPtr<IElement> OwningDataType(IElement* role) {
   ComPtr<IElement> owner = ParentOf(role);
   if (!Answers<os::IDataType>(owner.Get())) RaiseComError(E_NOINTERFACE);
@@ -37,7 +32,7 @@ void ComparePart(IElement* dp, IElement* dq, Prop part, int bit, ElementComparer
                  const ToleranceTable& t) {
   ComPtr<IElement> a = Ref(dp, part), b = Ref(dq, part);
   if (static_cast<bool>(a) == static_cast<bool>(b)) {
-    if (!Sub(compare, a.Get(), b.Get(), t)) set.Set(bit);
+    if (!CompareApart(compare, a.Get(), b.Get(), t)) set.Set(bit);
     return;
   }
   ComPtr<IElement> other = OwningDataType(a ? dq : dp);
@@ -56,7 +51,7 @@ void CompareElementTypes(IElement* dp, IElement* dq, DeviationSet& set, const To
   ComPtr<IElement> a, b;
   ThrowIfFailed(GetArrayElementType(dp, &a));
   ThrowIfFailed(GetArrayElementType(dq, &b));
-  if (!Sub(CheckDataTypeCompatibility, a.Get(), b.Get(), t)) set.Set(D::kElementType);
+  if (!CompareApart(CheckDataTypeCompatibility, a.Get(), b.Get(), t)) set.Set(D::kElementType);
 }
 
 template <class MemberRole>
@@ -81,7 +76,7 @@ void CompareMembers(IElement* dp, IElement* dq, DeviationSet& set, const Toleran
 
 bool CompareBooleanLike(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
   Diff(Int(dp, Prop::CalibrationAccess), Int(dq, Prop::CalibrationAccess), D::kCalibrationAccess, set);
-  if (!Sub(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
+  if (!CompareApart(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
     set.Set(D::kCompuMethod);
   if (!AreSameModelObjects(Ref(dp, Prop::DataConstraint).Get(), Ref(dq, Prop::DataConstraint).Get()))
     set.Set(D::kDataConstraint);
@@ -91,10 +86,10 @@ bool CompareBooleanLike(IElement* dp, IElement* dq, DeviationSet& set, const Tol
 }
 
 bool CompareStringTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
-  if (!Sub(CheckBaseTypeCompatibility, Ref(dp, Prop::BaseType).Get(), Ref(dq, Prop::BaseType).Get(), t))
+  if (!CompareApart(CheckBaseTypeCompatibility, Ref(dp, Prop::BaseType).Get(), Ref(dq, Prop::BaseType).Get(), t))
     set.Set(D::kBaseType);
   Diff(Int(dp, Prop::CalibrationAccess), Int(dq, Prop::CalibrationAccess), D::kCalibrationAccess, set);
-  if (!Sub(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
+  if (!CompareApart(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
     set.Set(D::kCompuMethod);
   DiffText(dp, dq, Prop::DisplayFormat, D::kDisplayFormat, set);
   return Verdict(set, t[Slot::kDataType]);
@@ -172,17 +167,17 @@ bool CompareStructureLike(IElement* dp, IElement* dq, DeviationSet& set, const T
 
 bool CompareTypeReferenceTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
   DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
-  if (!Sub(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
+  if (!CompareApart(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
     set.Set(D::kCompuMethod);
   CommonImplementationTexts(dp, dq, set);
-  if (!Sub(CheckDataTypeCompatibility, Ref(dp, Prop::ReferencedType).Get(), Ref(dq, Prop::ReferencedType).Get(), t))
+  if (!CompareApart(CheckDataTypeCompatibility, Ref(dp, Prop::ReferencedType).Get(), Ref(dq, Prop::ReferencedType).Get(), t))
     set.Set(D::kElementType);
   return Verdict(set, t[Slot::kDataType]);
 }
 
 bool CompareDataReferenceTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
   DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
-  if (!Sub(CheckBaseTypeCompatibility, Ref(dp, Prop::BaseType).Get(), Ref(dq, Prop::BaseType).Get(), t))
+  if (!CompareApart(CheckBaseTypeCompatibility, Ref(dp, Prop::BaseType).Get(), Ref(dq, Prop::BaseType).Get(), t))
     set.Set(D::kBaseType);
   CommonImplementationTexts(dp, dq, set);
   Diff(Int(dp, P::TargetPolicy), Int(dq, P::TargetPolicy), D::kTargetPolicy, set);
@@ -435,7 +430,7 @@ bool MemberCompatibility(IElement* x, IElement* y, DeviationSet& set, const Tole
   ComPtr<IElement> tx, ty;
   ThrowIfFailed(GetMemberType(x, &tx));
   ThrowIfFailed(GetMemberType(y, &ty));
-  if (!Sub(CheckDataTypeCompatibility, tx.Get(), ty.Get(), t)) set.Set(D::kElementType);
+  if (!CompareApart(CheckDataTypeCompatibility, tx.Get(), ty.Get(), t)) set.Set(D::kElementType);
   int kx = Int(x, P::ElementKey, -1), ky = Int(y, P::ElementKey, -1);
   if (record) {
     auto structureOf = [](IElement* member) {
@@ -561,7 +556,7 @@ bool CheckCompuMethodCompatibility(IElement* p, IElement* q, DeviationSet& set, 
   }
   Diff(Int(p, Prop::Category, -1), Int(q, Prop::Category, -1), D::kCompuCategory, set);
   DiffText(p, q, Prop::DisplayFormat, D::kCompuDisplayFormat, set);
-  if (!Sub(CheckUnitCompatibility, Ref(p, Prop::Unit).Get(), Ref(q, Prop::Unit).Get(), t)) set.Set(D::kCompuUnit);
+  if (!CompareApart(CheckUnitCompatibility, Ref(p, Prop::Unit).Get(), Ref(q, Prop::Unit).Get(), t)) set.Set(D::kCompuUnit);
   CompareContents(p, q, 1, D::kCompuIntToPhysOneSided, D::kCompuIntToPhysCount, D::kCompuIntToPhysNoCounterpart, set, t);
   CompareContents(p, q, 0, D::kCompuPhysToIntOneSided, D::kCompuPhysToIntCount, D::kCompuPhysToIntNoCounterpart, set, t);
   return Verdict(set, t[Slot::kCompuMethod]);

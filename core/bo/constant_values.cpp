@@ -19,7 +19,7 @@ namespace {
 constexpr int kArrayElementValue = 192;
 constexpr int kRecordElementValue = 150;
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive) == 0; }
+bool EqualTexts(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive) == 0; }
 bool HasValueRole(IElement* c) { return Answers<os::IValueSpecification>(c); }
 
 HRESULT KindOf(IElement* c, int* kind) {
@@ -278,7 +278,7 @@ HRESULT AdaptTextValue(IElement* s, IElement* st, IElement* t, IElement* tt, VAR
   if (FAILED(hr)) return hr;
   const auto& [si, ti, sText, tText] = pair;
   if (!ti.compu) {
-    if (!Same(sText, tText)) return WriteValueText(t, sText, changed);
+    if (!EqualTexts(sText, tText)) return WriteValueText(t, sText, changed);
     return S_OK;
   }
   VARIANT_BOOL found = VARIANT_FALSE;
@@ -312,7 +312,7 @@ HRESULT AdaptNumericValue(IElement* s, IElement* st, IElement* t, IElement* tt, 
   const bool T = ti.application == VARIANT_TRUE;
   QString text = sText;
   if (!S && !T) {
-    if (!Same(sText, tText)) return WriteValueText(t, sText, changed);
+    if (!EqualTexts(sText, tText)) return WriteValueText(t, sText, changed);
     return S_OK;
   }
   if (!S && T) {
@@ -489,7 +489,7 @@ HRESULT CopyConstantValueTree(IElement* s, IElement* t, VARIANT_BOOL* changed) {
       QString a, b;
       if (FAILED(hr = ValueText(s, &a))) return hr;
       if (FAILED(hr = ValueText(t, &b))) return hr;
-      if (!Same(a, b)) return WriteValueText(t, a, changed);
+      if (!EqualTexts(a, b)) return WriteValueText(t, a, changed);
       return S_OK;
     }
     case 4: {
@@ -568,7 +568,7 @@ HRESULT CopyMatchingConstantValueTree(IElement* s, IElement* t, VARIANT_BOOL* ch
       QString a, b;
       if (FAILED(hr = ValueText(rs.Get(), &a))) return hr;
       if (FAILED(hr = ValueText(rt.Get(), &b))) return hr;
-      if (!Same(a, b)) return WriteValueText(rt.Get(), a, changed);
+      if (!EqualTexts(a, b)) return WriteValueText(rt.Get(), a, changed);
       return S_OK;
     }
     case 2: return CopyMatchingArrayElements(rs.Get(), rt.Get(), changed);

@@ -20,11 +20,12 @@ HRESULT ArrayTest(IElement* t, VARIANT_BOOL* answer, bool applicationOnly,
   if (FAILED(hr)) return hr;
   if (applicationOnly ? !Answers<os::IApplicationArrayDetail>(detail.Get()) : !Answers<os::IArrayDetail>(detail.Get()))
     return S_OK;
+  // The sizes are the data type's own properties; the detail only tells that it is an array.
   int size = 0, profile = 0, handling = 0, semantics = 0;
-  if (FAILED(hr = ReadInt(detail.Get(), P::ArraySize, &size))) return hr;
-  if (FAILED(hr = ReadInt(detail.Get(), P::SizeProfile, &profile))) return hr;
-  if (FAILED(hr = ReadInt(detail.Get(), P::SizeHandling, &handling))) return hr;
-  if (FAILED(hr = ReadInt(detail.Get(), P::SizeSemantics, &semantics))) return hr;
+  if (FAILED(hr = ReadInt(t, P::ArraySize, &size))) return hr;
+  if (FAILED(hr = ReadInt(t, P::SizeProfile, &profile))) return hr;
+  if (FAILED(hr = ReadInt(t, P::SizeHandling, &handling))) return hr;
+  if (FAILED(hr = ReadInt(t, P::SizeSemantics, &semantics))) return hr;
   if (test(size, profile, handling, semantics)) *answer = VARIANT_TRUE;
   return S_OK;
 }
@@ -185,9 +186,9 @@ HRESULT IsLengthPrefixedStructure(IElement* t, VARIANT_BOOL* answer) {
   if (FAILED(hr = GetDetail(t1.Get(), &arrayDetail))) return hr;
   if (!Answers<os::IImplementationArrayDetail>(arrayDetail.Get())) return S_OK;
   int size = 0, handling = 0, semantics = 0;
-  if (FAILED(hr = ReadInt(arrayDetail.Get(), P::ArraySize, &size))) return hr;
-  if (FAILED(hr = ReadInt(arrayDetail.Get(), P::SizeHandling, &handling))) return hr;
-  if (FAILED(hr = ReadInt(arrayDetail.Get(), P::SizeSemantics, &semantics))) return hr;
+  if (FAILED(hr = ReadInt(t1.Get(), P::ArraySize, &size))) return hr;
+  if (FAILED(hr = ReadInt(t1.Get(), P::SizeHandling, &handling))) return hr;
+  if (FAILED(hr = ReadInt(t1.Get(), P::SizeSemantics, &semantics))) return hr;
   if (semantics == 1 && handling == 1 && size >= 1) *answer = VARIANT_TRUE;
   return S_OK;
 }

@@ -1,15 +1,5 @@
 #include "core/bo/deviations.h"
 
-namespace {
-
-constexpr DeviationSet kEmpty{};
-constexpr DeviationSet kNameOnly{1ull << 2, 0, 0};
-constexpr DeviationSet kAll = DeviationSet::All();
-constexpr DeviationSet kType12{0x57204ull, 0, 0};  // bits 2, 9, 12, 13, 14, 16, 18
-constexpr DeviationSet kType17{0x50004ull, 0, 0};  // bits 2, 16, 18
-
-}  // namespace
-
 bool IsWithinTolerance(DeviationSet& set, const DeviationSet& mask) {
   set = DeviationSet(set.Word(0) & ~mask.Word(0), set.Word(1) & ~mask.Word(1),
                      set.Word(2) & ~mask.Word(2) & DeviationSet::kWord2Mask);
@@ -17,37 +7,11 @@ bool IsWithinTolerance(DeviationSet& set, const DeviationSet& mask) {
 }
 
 void BuildTypeToleranceTable(ToleranceTable& t) {
-  using namespace ToleranceSlot;
-  t.fill(kEmpty);
-  t[kDataElement] = kNameOnly;
-  t[kFindDataElement] = kAll.Without(2);
-  t[kCalibrationParameter] = kNameOnly;
-  t[kFindCalibrationParameter] = kAll.Without(2);
-  t[kOperation] = kNameOnly;
-  t[kFindOperation] = kAll.Without(2);
-  t[kModeDeclaration] = kEmpty;
-  t[kFindModeDeclaration] = kAll.Without(2);
-  t[kModeDeclarationGroup] = kEmpty;
-  t[kUnread9] = kAll.Without(2);
-  t[kModeGroupPrototype] = kEmpty;
-  t[kFindModeGroupPrototype] = kAll;
-  t[kDataType] = kType12;
-  t[kMember] = kNameOnly;
-  t[kFindStructureMember] = kAll.Without(24);
-  t[kUnread15] = kEmpty;
-  t[kFindUnionMember] = kEmpty;
-  t[kConstant] = kType17;
-  t[kArgument] = kNameOnly;
-  t[kFindArgument] = kAll.Without(112);
-  t[kCompuScale] = kEmpty;
-  t[kFindCompuScale] = kAll.Without(147);
-  t[kBaseType] = kNameOnly;
-  t[kDataConstraint] = kNameOnly;
-  t[kCompuMethod] = kNameOnly;
-  for (int i = 25; i <= 29; ++i) t[i] = kEmpty;
-  t[kUnread30] = kAll.Without(163);
-  t[kApplicationError] = kEmpty;
-  t[kFindApplicationError] = kEmpty;
+  // The masks are the constants' table, slot by slot.
+  for (int i = 0; i < kToleranceSlotCount; ++i) {
+    const DeviationWords& m = kTypeToleranceMasks[i];
+    t[i] = DeviationSet(m[0], m[1], m[2]);
+  }
 }
 
 const ToleranceTable& TypeToleranceTable() {

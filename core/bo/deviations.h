@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "core/constants/compat_masks.h"
+
 class DeviationSet {
  public:
-  static constexpr int kBitCount = 170;
-  static constexpr std::uint64_t kWord2Mask = 0x3FFFFFFFFFFull;  // bits 128-169
+  static constexpr int kBitCount = kDeviationBitCount;
+  static constexpr std::uint64_t kWord2Mask = kDeviationWord2Mask;  // bits 128-169
 
   constexpr DeviationSet() = default;
   constexpr DeviationSet(std::uint64_t w0, std::uint64_t w1, std::uint64_t w2) : words_{w0, w1, w2 & kWord2Mask} {}
@@ -200,7 +202,7 @@ enum : int {
 };
 }  // namespace ToleranceSlot
 
-using ToleranceTable = std::array<DeviationSet, 33>;
+using ToleranceTable = std::array<DeviationSet, kToleranceSlotCount>;
 
 // Removes every tolerated bit from the set; true when nothing remains.
 bool IsWithinTolerance(DeviationSet& set, const DeviationSet& mask);

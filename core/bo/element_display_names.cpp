@@ -6,6 +6,7 @@
 #include "core/bo/compu_value_texts.h"
 #include "core/bo/element_paths.h"
 #include "core/bo/model_access.h"
+#include "core/bo/port_queries.h"
 #include "core/bo/model_kinds.h"
 #include "core/bo/neighbours/utilities.h"
 
@@ -752,11 +753,9 @@ HRESULT FormatConnectorText(IElement* c, std::uint8_t, QString* text) {
   if (!c) return E_NOINTERFACE;
   text->clear();
   ComPtr<IElement> p1, p2, c1, c2;
-  HRESULT hr = ReadRef(c, Prop::FirstPort, &p1);
+  HRESULT hr = GetConnectorEnd(c, 1, &p1, &c1);
   if (FAILED(hr)) return hr;
-  if (FAILED(hr = ReadRef(c, Prop::SecondPort, &p2))) return hr;
-  if (FAILED(hr = ReadRef(c, Prop::FirstComponent, &c1))) return hr;
-  if (FAILED(hr = ReadRef(c, Prop::SecondComponent, &c2))) return hr;
+  if (FAILED(hr = GetConnectorEnd(c, 2, &p2, &c2))) return hr;
   QString n1, n2, m1, m2;
   if (FAILED(hr = NameOr(c1.Get(), kUnknown, &n1))) return hr;
   if (FAILED(hr = NameOr(p1.Get(), kUnknown, &m1))) return hr;

@@ -10,6 +10,7 @@
 
 using namespace bo;
 namespace os = mr::objsrv;
+namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -32,37 +33,37 @@ HRESULT KindPair(IElement* a, IElement* b, int* ka, int* kb) {
 // Whether e answers the interface of a model type id (by the kind's own role).
 bool AnswersKind(IElement* e, int kind) {
   switch (kind) {
-    case 9: return Answers<os::ISignal>(e);
-    case 55: return Answers<os::ISignalGroup>(e);
-    case 62: return Answers<os::IDataType>(e);
-    case 63: return Answers<os::IConstant>(e);
-    case 70: return Answers<os::IPortInterface>(e);
-    case 72: return Answers<os::IComponentType>(e);
-    case 78: return Answers<os::IPortPrototype>(e);
-    case 103: return Answers<os::IComponentPrototype>(e);
-    case 106: return Answers<os::IEcuProject>(e);
-    case 167: return Answers<os::IEcuSwComposition>(e);
-    case 210: return Answers<os::IModeDeclarationGroup>(e);
-    case 243: return Answers<os::IPackage>(e);
-    case 247: return Answers<os::IBaseType>(e);
-    case 248: return Answers<os::IUnit>(e);
-    case 249: return Answers<os::ICompuMethod>(e);
-    case 263: return Answers<os::IDataConstraint>(e);
-    case 264: return Answers<os::IDataTypeMappingSet>(e);
-    case 270: return Answers<os::IPackageableKind270>(e);
-    case 277: return Answers<os::IPortPrototypeBlueprint>(e);
-    case 278: return Answers<os::IBlueprintMappingSet>(e);
-    case 308: return Answers<os::IPortInterfaceMappingSet>(e);
-    case 313: return Answers<os::IEvaluatedVariantSet>(e);
-    case 314: return Answers<os::IPredefinedVariant>(e);
-    case 315: return Answers<os::IPostBuildVariantCriterionValueSet>(e);
-    case 317: return Answers<os::IPostBuildVariantCriterion>(e);
-    case 344: return Answers<os::IAddressingMethod>(e);
+    case kind::kSignal: return Answers<os::ISignal>(e);
+    case kind::kSignalGroup: return Answers<os::ISignalGroup>(e);
+    case kind::kDataType: return Answers<os::IDataType>(e);
+    case kind::kConstant: return Answers<os::IConstant>(e);
+    case kind::kPortInterface: return Answers<os::IPortInterface>(e);
+    case kind::kComponentType: return Answers<os::IComponentType>(e);
+    case kind::kPortPrototype: return Answers<os::IPortPrototype>(e);
+    case kind::kComponentPrototype: return Answers<os::IComponentPrototype>(e);
+    case kind::kEcuProject: return Answers<os::IEcuProject>(e);
+    case kind::kEcuSwComposition: return Answers<os::IEcuSwComposition>(e);
+    case kind::kModeDeclarationGroup: return Answers<os::IModeDeclarationGroup>(e);
+    case kind::kPackage: return Answers<os::IPackage>(e);
+    case kind::kBaseType: return Answers<os::IBaseType>(e);
+    case kind::kUnit: return Answers<os::IUnit>(e);
+    case kind::kCompuMethod: return Answers<os::ICompuMethod>(e);
+    case kind::kDataConstraint: return Answers<os::IDataConstraint>(e);
+    case kind::kDataTypeMappingSet: return Answers<os::IDataTypeMappingSet>(e);
+    case kind::kPackageableKind270: return Answers<os::IPackageableKind270>(e);
+    case kind::kPortPrototypeBlueprint: return Answers<os::IPortPrototypeBlueprint>(e);
+    case kind::kBlueprintMappingSet: return Answers<os::IBlueprintMappingSet>(e);
+    case kind::kPortInterfaceMappingSet: return Answers<os::IPortInterfaceMappingSet>(e);
+    case kind::kEvaluatedVariantSet: return Answers<os::IEvaluatedVariantSet>(e);
+    case kind::kPredefinedVariant: return Answers<os::IPredefinedVariant>(e);
+    case kind::kPostBuildVariantCriterionValueSet: return Answers<os::IPostBuildVariantCriterionValueSet>(e);
+    case kind::kPostBuildVariantCriterion: return Answers<os::IPostBuildVariantCriterion>(e);
+    case kind::kAddressingMethod: return Answers<os::IAddressingMethod>(e);
     default: return false;
   }
 }
 
-bool In(int k, std::initializer_list<int> ids) {
+bool KindIn(int k, std::initializer_list<int> ids) {
   for (int i : ids)
     if (i == k) return true;
   return false;
@@ -155,7 +156,7 @@ HRESULT CopyIntoPackage(int kind, IElement* a, IElement* b, ElementOut* out) {
 
 HRESULT CopyComponentTypeIntoPackage(IElement* a, IElement* b, ElementOut* out) {
   ElementOut copy;
-  HRESULT hr = CopyIntoPackage(72, a, b, &copy);
+  HRESULT hr = CopyIntoPackage(kind::kComponentType, a, b, &copy);
   if (FAILED(hr) || !copy) {
     *out = nullptr;
     return hr;
@@ -176,14 +177,14 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
   HRESULT hr = b ? b->GetModelTypeId(&kb) : E_NOINTERFACE;
   if (FAILED(hr)) return hr;
   ComPtr<IElement> componentType;
-  if (kb == 103) {
+  if (kb == kind::kComponentPrototype) {
     if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
     if (FAILED(hr = ReadRef(b, Prop::ComponentType, &componentType))) return hr;
     if (!componentType) return E_POINTER;
-  } else if (kb == 72) {
+  } else if (kb == kind::kComponentType) {
     if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
     componentType = ComPtr<IElement>(b);
-  } else if (kb == 167) {
+  } else if (kb == kind::kEcuSwComposition) {
     if (!Answers<os::IEcuSwComposition>(b)) return E_NOINTERFACE;
   } else {
     return E_NOINTERFACE;
@@ -201,26 +202,26 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
     proxy = p == VARIANT_TRUE;
   }
   bool ok = true;
-  if (kb == 103) {
-    if (componentKind == 200 && f != 3) ok = false;
-    if (componentKind == 272 && f != 2 && f != 4 && f != 5) ok = false;
+  if (kb == kind::kComponentPrototype) {
+    if (componentKind == kind::kParameterComponentKind && f != 3) ok = false;
+    if (componentKind == kind::kNvBlockComponentKind && f != 2 && f != 4 && f != 5) ok = false;
     if (proxy) {
       VARIANT_BOOL service = VARIANT_FALSE;
       if (FAILED(hr = ReadBool(a, Prop::IsService, &service))) return hr;
       if (service != VARIANT_TRUE && f != 1) ok = false;
     }
-  } else if (kb == 72) {
-    if (componentKind == 200 && f != 3) ok = false;
+  } else if (kb == kind::kComponentType) {
+    if (componentKind == kind::kParameterComponentKind && f != 3) ok = false;
   } else if (f != 1 && f != 2 && f != 6) {
     ok = false;
   }
   if (!ok) return S_FALSE;
   IElement* container = componentType ? componentType.Get() : b;
   QString name;
-  if (FAILED(hr = ProposeName(service.Get(), 78, a, container, &name))) return hr;
+  if (FAILED(hr = ProposeName(service.Get(), kind::kPortPrototype, a, container, &name))) return hr;
   if (name.isEmpty()) return S_FALSE;
   ComPtr<IElement> port;
-  if (FAILED(hr = container->CreateChild(78, name, 0, &port))) return hr;
+  if (FAILED(hr = container->CreateChild(kind::kPortPrototype, name, 0, &port))) return hr;
   if (!port) return S_OK;
   if (FAILED(hr = port->SetReference(Prop::PortInterface, a))) return hr;
   if (componentType && proxy) {
@@ -240,16 +241,16 @@ HRESULT MakePortFromBlueprint(IElement* a, IElement* b, ElementOut* out) {
   if (FAILED(hr)) return hr;
   ComPtr<IElement> iface;
   if (FAILED(hr = ReadRef(a, Prop::PortInterface, &iface))) return hr;
-  if (!iface) return kb == 72 ? E_NOINTERFACE : E_POINTER;
+  if (!iface) return kb == kind::kComponentType ? E_NOINTERFACE : E_POINTER;
   ComPtr<IElement> componentType;
-  if (kb == 103) {
+  if (kb == kind::kComponentPrototype) {
     if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
     if (FAILED(hr = ReadRef(b, Prop::ComponentType, &componentType))) return hr;
     if (!componentType) return E_POINTER;
-  } else if (kb == 72) {
+  } else if (kb == kind::kComponentType) {
     if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
     componentType = ComPtr<IElement>(b);
-  } else if (kb != 167 || !Answers<os::IEcuSwComposition>(b)) {
+  } else if (kb != kind::kEcuSwComposition || !Answers<os::IEcuSwComposition>(b)) {
     return E_NOINTERFACE;
   }
   ComPtr<os::IModelService> service;
@@ -259,16 +260,16 @@ HRESULT MakePortFromBlueprint(IElement* a, IElement* b, ElementOut* out) {
   int componentKind = -1;
   if (componentType && FAILED(hr = GetComponentTypeKind(componentType.Get(), &componentKind))) return hr;
   bool ok = true;
-  if (kb == 103) ok = !(componentKind == 200 && f != 3) && !(componentKind == 272 && f != 5);
-  else if (kb == 72) ok = !(componentKind == 200 && f != 3);
+  if (kb == kind::kComponentPrototype) ok = !(componentKind == kind::kParameterComponentKind && f != 3) && !(componentKind == kind::kNvBlockComponentKind && f != 5);
+  else if (kb == kind::kComponentType) ok = !(componentKind == kind::kParameterComponentKind && f != 3);
   else ok = f == 1;
   if (!ok) return S_FALSE;
   IElement* container = componentType ? componentType.Get() : b;
   QString name;
-  if (FAILED(hr = ProposeName(service.Get(), 78, a, container, &name))) return hr;
+  if (FAILED(hr = ProposeName(service.Get(), kind::kPortPrototype, a, container, &name))) return hr;
   if (name.isEmpty()) return S_FALSE;
   ComPtr<IElement> port;
-  if (FAILED(hr = container->CreateChild(78, name, 0, &port))) return hr;
+  if (FAILED(hr = container->CreateChild(kind::kPortPrototype, name, 0, &port))) return hr;
   if (!port) return S_OK;
   if (FAILED(hr = port->SetReference(Prop::PortInterface, iface.Get()))) return hr;
   if (FAILED(hr = ApplyBlueprintComSpecs(a, port.Get()))) return hr;
@@ -293,10 +294,10 @@ HRESULT MakeComponentPrototype(IElement* a, IElement* b, ElementOut* out) {
     container = composition;
   }
   QString name;
-  if (FAILED(hr = ProposeName(service.Get(), 103, a, container.Get(), &name))) return hr;
+  if (FAILED(hr = ProposeName(service.Get(), kind::kComponentPrototype, a, container.Get(), &name))) return hr;
   if (name.isEmpty()) return S_FALSE;
   ComPtr<IElement> prototype;
-  if (FAILED(hr = container->CreateChild(103, name, -1, &prototype))) return hr;
+  if (FAILED(hr = container->CreateChild(kind::kComponentPrototype, name, -1, &prototype))) return hr;
   if (!prototype) return S_OK;
   if (FAILED(hr = prototype->SetReference(Prop::ComponentType, a))) return hr;
   *out = prototype;
@@ -332,9 +333,9 @@ HRESULT CopyElementInto(IElement* a, IElement* b, ElementOut* out) {
   int ka = -1, kb = -1;
   HRESULT hr = KindPair(a, b, &ka, &kb);
   if (FAILED(hr)) return hr;
-  if (ka == 243 && kb == 243) hr = CopyPackageIntoPackage(a, b, out);
-  else if (ka == 78 && kb == 78) hr = CopyPortPrototypeToPort(a, b, out);
-  else if (ka == 103 && kb == 72) hr = CopyComponentPrototypeIntoComponentType(a, b, out);
+  if (ka == kind::kPackage && kb == kind::kPackage) hr = CopyPackageIntoPackage(a, b, out);
+  else if (ka == kind::kPortPrototype && kb == kind::kPortPrototype) hr = CopyPortPrototypeToPort(a, b, out);
+  else if (ka == kind::kComponentPrototype && kb == kind::kComponentType) hr = CopyComponentPrototypeIntoComponentType(a, b, out);
   else {
     ComPtr<os::IModelService> service;
     if (FAILED(hr = ServiceOf(a, &service))) return hr;
@@ -352,21 +353,21 @@ HRESULT DropElementOn(IElement* a, IElement* b, ElementOut* out) {
   int ka = -1, kb = -1;
   HRESULT hr = KindPair(a, b, &ka, &kb);
   if (FAILED(hr)) return hr;
-  if (kb == 243) {
-    if (ka == 72) return CopyComponentTypeIntoPackage(a, b, out);
-    if (In(ka, {62, 63, 70, 210, 247, 248, 249, 263, 264, 277, 278, 313, 314, 315, 317, 344}))
+  if (kb == kind::kPackage) {
+    if (ka == kind::kComponentType) return CopyComponentTypeIntoPackage(a, b, out);
+    if (KindIn(ka, {kind::kDataType, kind::kConstant, kind::kPortInterface, kind::kModeDeclarationGroup, kind::kBaseType, kind::kUnit, kind::kCompuMethod, kind::kDataConstraint, kind::kDataTypeMappingSet, kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet, kind::kEvaluatedVariantSet, kind::kPredefinedVariant, kind::kPostBuildVariantCriterionValueSet, kind::kPostBuildVariantCriterion, kind::kAddressingMethod}))
       return CopyIntoPackage(ka, a, b, out);
     return S_OK;
   }
-  if (kb == 72 || kb == 167) {
-    if (ka == 70) return MakePortFromInterface(a, b, out);
-    if (ka == 72) return MakeComponentPrototype(a, b, out);
-    if (ka == 277) return MakePortFromBlueprint(a, b, out);
+  if (kb == kind::kComponentType || kb == kind::kEcuSwComposition) {
+    if (ka == kind::kPortInterface) return MakePortFromInterface(a, b, out);
+    if (ka == kind::kComponentType) return MakeComponentPrototype(a, b, out);
+    if (ka == kind::kPortPrototypeBlueprint) return MakePortFromBlueprint(a, b, out);
     return S_OK;
   }
-  if (kb == 103) {
-    if (ka == 70) return MakePortFromInterface(a, b, out);
-    if (ka == 277) return MakePortFromBlueprint(a, b, out);
+  if (kb == kind::kComponentPrototype) {
+    if (ka == kind::kPortInterface) return MakePortFromInterface(a, b, out);
+    if (ka == kind::kPortPrototypeBlueprint) return MakePortFromBlueprint(a, b, out);
   }
   return S_OK;
 }
@@ -376,7 +377,7 @@ HRESULT CheckPackageAdmission(IElement* a, IElement* b) {
   int ka = -1, kb = -1;
   HRESULT hr = KindPair(a, b, &ka, &kb);
   if (FAILED(hr)) return hr;
-  if (kb == 243 && In(ka, {62, 63, 70, 72, 210, 313, 314, 315, 317})) return CheckPackageableKind(ka, a, b);
+  if (kb == kind::kPackage && KindIn(ka, {kind::kDataType, kind::kConstant, kind::kPortInterface, kind::kComponentType, kind::kModeDeclarationGroup, kind::kEvaluatedVariantSet, kind::kPredefinedVariant, kind::kPostBuildVariantCriterionValueSet, kind::kPostBuildVariantCriterion})) return CheckPackageableKind(ka, a, b);
   return S_OK;
 }
 
@@ -390,11 +391,11 @@ HRESULT DuplicateElement(IElement* a, ElementOut* out) {
   if (FAILED(hr = service->Duplicate(a, kFlags, &copy))) return hr;
   int kind = -1;
   if (FAILED(hr = a->GetModelTypeId(&kind))) return hr;
-  if (kind == 243) {
+  if (kind == kind::kPackage) {
     if (!Answers<os::IPackage>(a) || !Answers<os::IPackage>(copy.Get())) hr = E_NOINTERFACE;
-  } else if (kind == 72) {
+  } else if (kind == kind::kComponentType) {
     hr = Answers<os::IComponentType>(copy.Get()) ? ResetDuplicatedComponentType(copy.Get()) : E_NOINTERFACE;
-  } else if (kind == 174 || kind == 185) {
+  } else if (kind == kind::kExclusiveArea || kind == kind::kInterRunnableVariable) {
     hr = CopyRunnableUsage(a, copy.Get());
   }
   if (FAILED(hr)) {
@@ -419,9 +420,8 @@ HRESULT DropElementOnInContext(IElement* a, IElement* b, IElement* /*context*/, 
   if (FAILED(hr)) return hr;
   ElementOut dummy;
   ElementOut* o = out ? out : &dummy;
-  if (kb == 243) {
-    if (In(ka, {9, 55, 62, 63, 70, 72, 106, 167, 210, 247, 248, 249, 263, 264, 270, 277, 278, 308, 313, 314, 315, 317,
-                344}))
+  if (kb == kind::kPackage) {
+    if (KindIn(ka, {kind::kSignal, kind::kSignalGroup, kind::kDataType, kind::kConstant, kind::kPortInterface, kind::kComponentType, kind::kEcuProject, kind::kEcuSwComposition, kind::kModeDeclarationGroup, kind::kBaseType, kind::kUnit, kind::kCompuMethod, kind::kDataConstraint, kind::kDataTypeMappingSet, kind::kPackageableKind270, kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet, kind::kPortInterfaceMappingSet, kind::kEvaluatedVariantSet, kind::kPredefinedVariant, kind::kPostBuildVariantCriterionValueSet, kind::kPostBuildVariantCriterion, kind::kAddressingMethod}))
       return AddToPackage(ka, a, b);
     return S_OK;
   }
@@ -430,15 +430,15 @@ HRESULT DropElementOnInContext(IElement* a, IElement* b, IElement* /*context*/, 
     const HRESULT r = handler(a, b, o);
     return FAILED(r) ? r : S_OK;
   };
-  if (kb == 72 && ka == 70)
+  if (kb == kind::kComponentType && ka == kind::kPortInterface)
     return guarded(Answers<os::IPortInterface>(a) && Answers<os::IComponentType>(b), MakePortFromInterface);
-  if (kb == 72 && ka == 72)
+  if (kb == kind::kComponentType && ka == kind::kComponentType)
     return guarded(Answers<os::IComponentType>(a) && Answers<os::IComponentType>(b), MakeComponentPrototype);
-  if (kb == 167 && ka == 70)
+  if (kb == kind::kEcuSwComposition && ka == kind::kPortInterface)
     return guarded(Answers<os::IPortInterface>(a) && Answers<os::IEcuSwComposition>(b), MakePortFromInterface);
-  if (kb == 167 && ka == 72)
+  if (kb == kind::kEcuSwComposition && ka == kind::kComponentType)
     return guarded(Answers<os::IComponentType>(a) && Answers<os::IEcuSwComposition>(b), MakeComponentPrototype);
-  if (kb == 103 && ka == 70)
+  if (kb == kind::kComponentPrototype && ka == kind::kPortInterface)
     return guarded(Answers<os::IPortInterface>(a) && Answers<os::IComponentPrototype>(b), MakePortFromInterface);
   return S_OK;
 }
@@ -464,10 +464,10 @@ HRESULT ResetDuplicatedComponentType(IElement* copy) {
     ComPtr<IElement> d;
     if (FAILED(hr = dependencies->GetItem(i, &d))) return hr;
     if (Answers<os::IServiceDependency>(d.Get()) && FAILED(hr = ClearText(d.Get(), P::ServiceDependencyText))) return hr;
-    if (kind == 272) {
+    if (kind == kind::kNvBlockComponentKind) {
       int k = -1;
       if (FAILED(hr = d->GetModelTypeId(&k))) return hr;
-      if (k == 273 && FAILED(hr = ClearText(d.Get(), P::NvBlockText))) return hr;
+      if (k == kind::kNvBlockDescriptor && FAILED(hr = ClearText(d.Get(), P::NvBlockText))) return hr;
     }
   }
   return S_OK;
@@ -481,7 +481,7 @@ HRESULT CopyRunnableUsage(IElement* source, IElement* copy) {
   // The component type that holds the source must be an atomic one: only its runnables use
   // exclusive areas and inter-runnable variables.
   ComPtr<IElement> componentType, kindObject;
-  hr = kind == 174 ? source->GetParent(&componentType) : source->GetOwner(&componentType);
+  hr = kind == kind::kExclusiveArea ? source->GetParent(&componentType) : source->GetOwner(&componentType);
   if (FAILED(hr)) return hr;
   if (!Answers<os::IComponentType>(componentType.Get())) return E_NOINTERFACE;
   if (FAILED(hr = GetComponentKindObject(componentType.Get(), &kindObject))) return hr;
@@ -501,14 +501,14 @@ HRESULT CopyRunnableUsage(IElement* source, IElement* copy) {
     if (!entry) continue;
     int entryKind = -1;
     if (FAILED(hr = entry->GetModelTypeId(&entryKind))) return hr;
-    if (entryKind == 39) {
+    if (entryKind == kind::kRunnable) {
       runnable = entry;
     } else {
       if (FAILED(hr = entry->GetParent(&runnable))) return hr;
       if (!runnable) continue;
       int parentKind = -1;
       if (FAILED(hr = runnable->GetModelTypeId(&parentKind))) return hr;
-      if (parentKind != 39) continue;
+      if (parentKind != kind::kRunnable) continue;
     }
     int value = 0;
     if (FAILED(hr = service->GetRunnableUsage(runnable.Get(), source, &value))) return hr;
@@ -535,12 +535,21 @@ HRESULT ComSpecsOf(IElement* port, int kind, std::vector<std::pair<ComPtr<IEleme
   return S_OK;
 }
 
+// Carries the init value of a blueprint entry (kind 362) into a port's communication
+// specification. Init values are constants the specifications refer to: a specification with a
+// constant of its own gets the blueprint's value copied into it; one without refers to the
+// blueprint's constant, since the port has no value to keep.
 HRESULT CopyInitValue(IElement* from, IElement* to, bool always, VARIANT_BOOL* anyChange = nullptr) {
   ComPtr<IElement> a, b;
   HRESULT hr = ReadRef(from, P::InitValue, &a);
   if (FAILED(hr)) return hr;
   if (FAILED(hr = ReadRef(to, P::InitValue, &b))) return hr;
-  if (!a || !b) return S_OK;
+  if (!a) return S_OK;
+  if (!b) {
+    if (FAILED(hr = WriteRef(to, P::InitValue, a.Get()))) return hr;
+    if (anyChange) *anyChange = VARIANT_TRUE;
+    return S_OK;
+  }
   VARIANT_BOOL changed = VARIANT_FALSE;
   if (FAILED(hr = CopyConstantValue(a.Get(), b.Get(), &changed))) return hr;
   VARIANT_BOOL again = VARIANT_FALSE;
@@ -567,7 +576,7 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
   // Blueprint entries by the short name of their data prototype; of equal names the later wins.
   std::map<QString, ComPtr<IElement>> entries;
   std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> bspecs;
-  if (FAILED(hr = ComSpecsOf(blueprint, calibration ? 237 : 79, &bspecs))) return hr;
+  if (FAILED(hr = ComSpecsOf(blueprint, os::kind::kBlueprintInitValue, &bspecs))) return hr;
   for (auto& [proto, spec] : bspecs) {
     if (!proto) continue;
     QString name;
@@ -575,9 +584,9 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
     if (!name.isEmpty()) entries.emplace(name, spec);
   }
   std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> pspecs;
-  if (FAILED(hr = ComSpecsOf(port, calibration ? 237 : 79, &pspecs))) return hr;
+  if (FAILED(hr = ComSpecsOf(port, calibration ? kind::kCalibrationComSpec : kind::kSenderReceiverComSpec, &pspecs))) return hr;
   ComPtr<ICollection> protos;
-  if (FAILED(hr = Children(pi.Get(), calibration ? 201 : 71, &protos))) return hr;
+  if (FAILED(hr = Children(pi.Get(), calibration ? kind::kParameterDataPrototype : kind::kDataElement, &protos))) return hr;
   int n = 0;
   if (protos && FAILED(hr = protos->GetCount(&n))) return hr;
   for (int i = n; i >= 1; --i) {
@@ -593,7 +602,7 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
         break;
       }
     if (!spec) {
-      if (FAILED(hr = port->CreateChild(calibration ? 237 : 79, QString(), -1, &spec))) return hr;
+      if (FAILED(hr = port->CreateChild(calibration ? kind::kCalibrationComSpec : kind::kSenderReceiverComSpec, QString(), -1, &spec))) return hr;
       if (!spec) return E_FAIL;
       if (FAILED(hr = spec->SetReference(Prop::AccessedElement, proto.Get()))) return hr;
     }
@@ -616,8 +625,8 @@ HRESULT ApplyBlueprintToPort(IElement* port, IElement* blueprint, VARIANT_BOOL* 
     if (changed) *changed = VARIANT_TRUE;
   }
   std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> bspecs, pspecs;
-  if (FAILED(hr = ComSpecsOf(blueprint, 79, &bspecs))) return hr;
-  if (FAILED(hr = ComSpecsOf(port, 79, &pspecs))) return hr;
+  if (FAILED(hr = ComSpecsOf(blueprint, os::kind::kBlueprintInitValue, &bspecs))) return hr;
+  if (FAILED(hr = ComSpecsOf(port, kind::kSenderReceiverComSpec, &pspecs))) return hr;
   for (auto& [proto, spec] : pspecs) {
     if (!proto) continue;
     for (auto& [bp, bs] : bspecs)

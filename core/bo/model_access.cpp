@@ -1,5 +1,6 @@
 #include "core/bo/model_access.h"
 
+#include "core/bo/element_paths.h"
 #include "core/bo/neighbours/utilities.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
@@ -8,17 +9,11 @@ namespace bo {
 
 namespace {
 
-// A property the element's kind does not have reads as no value (the server answers
-// E_INVALIDARG for it).
+// A property without a value reads as no value (S_FALSE); one the element's kind does not have
+// is a wrong binding and fails with the server's E_INVALIDARG and its description.
 HRESULT ReadVariant(IElement* e, Prop p, QVariant* v) {
   if (!e) return E_POINTER;
-  const HRESULT hr = e->GetProperty(p, v);
-  if (hr == E_INVALIDARG) {
-    mr::com::ClearErrorInfo();
-    *v = QVariant();
-    return S_FALSE;
-  }
-  return hr;
+  return e->GetProperty(p, v);
 }
 
 }  // namespace
@@ -70,9 +65,10 @@ HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out) {
   *out = nullptr;
   if (!e) return E_POINTER;
   HRESULT hr = e->GetReference(p, out);
-  // A reference that is set but points nowhere, or one the kind does not have, counts as none.
-  if (hr == MR_E_NOT_FOUND || hr == E_INVALIDARG) {
-    if (hr == E_INVALIDARG) mr::com::ClearErrorInfo();
+  // A reference that is set but points nowhere counts as none; one the kind does not have is a
+  // wrong binding and fails.
+  if (hr == MR_E_NOT_FOUND) {
+    mr::com::ClearErrorInfo();
     *out = nullptr;
     return S_FALSE;
   }
@@ -82,6 +78,7 @@ HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out) {
 HRESULT WriteText(IElement* e, Prop p, const QString& v) { return e ? e->SetProperty(p, v) : E_POINTER; }
 HRESULT WriteInt(IElement* e, Prop p, int v) { return e ? e->SetProperty(p, v) : E_POINTER; }
 HRESULT WriteBool(IElement* e, Prop p, VARIANT_BOOL v) { return e ? e->SetProperty(p, v == VARIANT_TRUE) : E_POINTER; }
+HRESULT WriteRef(IElement* e, Prop p, IElement* target) { return e ? e->SetReference(p, target) : E_POINTER; }
 
 HRESULT ReadText(IElement* e, P p, QString* out) {
   auto sp = ServerProp(p);
@@ -115,6 +112,11 @@ HRESULT WriteInt(IElement* e, P p, int v) {
 HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v) {
   auto sp = ServerProp(p);
   return sp ? WriteBool(e, *sp, v) : E_NOTIMPL;
+}
+
+HRESULT WriteRef(IElement* e, P p, IElement* target) {
+  auto sp = ServerProp(p);
+  return sp ? WriteRef(e, *sp, target) : E_NOTIMPL;
 }
 
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p) {
@@ -164,10 +166,6 @@ HRESULT Item(ICollection* c, int position, ComPtr<IElement>* out) {
   *out = nullptr;
   if (!c) return E_POINTER;
   return c->GetItem(position, out);
-}
-
-void ThrowIfFailed(HRESULT hr) {
-  if (FAILED(hr)) RaiseComError(hr);
 }
 
 int ModelTypeIdOrThrow(IElement* e) {
@@ -291,3 +289,103 @@ HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* 
 HRESULT GetScales(IElement* content, ComPtr<ICollection>* out) { return Children(content, 251, out); }
 
 }  // namespace bo
+
+namespace vmodel {
+
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+
+QString Key(VModelObject* object) {
+  QString key;
+  if (object && FAILED(object->GetKey(&key))) key.clear();
+  return key;
+}
+
+QString ShortName(VModelObject* object) {
+  QString name;
+  if (object && FAILED(object->GetShortName(&name))) name.clear();
+  return name;
+}
+
+int TypeId(VModelObject* object) { return object ? bo::ModelTypeIdOrThrow(object) : -1; }
+
+ComPtr<VModelObject> Parent(VModelObject* object) {
+  ComPtr<IElement> parent;
+  if (object) ThrowIfFailed(object->GetParent(&parent));
+  return parent;
+}
+
+ComPtr<VModelObject> Owner(VModelObject* object) {
+  ComPtr<IElement> owner;
+  if (object) ThrowIfFailed(object->GetOwner(&owner));
+  return owner ? owner : Parent(object);
+}
+
+bool IsTopLevel(VModelObject* object) {
+  VARIANT_BOOL top = VARIANT_FALSE;
+  if (object) ThrowIfFailed(object->GetIsTopLevel(&top));
+  return IsVariantTrue(top);
+}
+
+bool IsReadOnly(VModelObject* object) {
+  VARIANT_BOOL ro = VARIANT_FALSE;
+  if (object) ThrowIfFailed(object->GetReadOnly(&ro));
+  return IsVariantTrue(ro);
+}
+
+ComPtr<mr::objsrv::IModelService> ServiceOf(VModelObject* object) {
+  ComPtr<mr::objsrv::IModelService> service;
+  if (object && FAILED(object->GetOwnerModel(&service))) service = nullptr;
+  return service;
+}
+
+ComPtr<VModelObject> PackageOfContainer(VModelObject* start) {
+  ComPtr<IElement> e(start);
+  while (e) {
+    if (IsPackageableKind(TypeId(e.Get()))) {
+      auto packageable = e.As<mr::objsrv::IPackageableElement>();
+      if (!packageable) return nullptr;
+      ComPtr<mr::objsrv::IPackage> package;
+      ThrowIfFailed(packageable->GetPackage(&package));
+      return package ? ComPtr<IElement>(package.Get()) : nullptr;
+    }
+    e = Parent(e.Get());
+  }
+  return nullptr;
+}
+
+bool ResolvePortInstance(mr::com::IUnknown* any, ComPtr<VModelObject>* port, ComPtr<VModelObject>* instance) {
+  if (!any) return false;
+  void* v = nullptr;
+  if (FAILED(any->QueryInterface(mr::objsrv::IPortInstance::kIid, &v)) || !v) return false;
+  auto pi = ComPtr<mr::objsrv::IPortInstance>::Attach(static_cast<mr::objsrv::IPortInstance*>(v));
+  ThrowIfFailed(pi->GetPort(port));
+  ThrowIfFailed(pi->GetComponentPrototype(instance));
+  return *port && *instance;
+}
+
+bool IsPackageableKind(int kind) {
+  VARIANT_BOOL answer = VARIANT_FALSE;
+  ThrowIfFailed(::IsPackageableKind(kind, &answer));
+  return IsVariantTrue(answer);
+}
+
+std::vector<ComPtr<VModelObject>> Items(VModelCollection* collection) {
+  std::vector<ComPtr<VModelObject>> out;
+  if (!collection) return out;
+  int count = 0;
+  if (FAILED(collection->GetCount(&count))) return out;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(collection->GetItem(i, &e)) && e) out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<ComPtr<VModelObject>> Children(VModelObject* object, int kind) {
+  ComPtr<mr::objsrv::ICollection> children;
+  if (FAILED(bo::Children(object, kind, &children))) return {};
+  return Items(children.Get());
+}
+
+}  // namespace vmodel

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 #include "core/bo/pending_props.h"
+#include "core/object/model_fwd.h"
+#include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/roles.h"
 
@@ -40,6 +44,7 @@ HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out);
 HRESULT WriteText(IElement* e, Prop p, const QString& v);
 HRESULT WriteInt(IElement* e, Prop p, int v);
 HRESULT WriteBool(IElement* e, Prop p, VARIANT_BOOL v);
+HRESULT WriteRef(IElement* e, Prop p, IElement* target);
 // The same for properties the schema may not offer yet.
 HRESULT ReadText(IElement* e, P p, QString* out);
 HRESULT ReadInt(IElement* e, P p, int* out);
@@ -49,6 +54,7 @@ HRESULT ReadRef(IElement* e, P p, ComPtr<IElement>* out);
 HRESULT WriteText(IElement* e, P p, const QString& v);
 HRESULT WriteInt(IElement* e, P p, int v);
 HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v);
+HRESULT WriteRef(IElement* e, P p, IElement* target);
 // Copies the value of a property from s to t (a missing value removes t's).
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p);
 HRESULT CopyProperty(IElement* s, IElement* t, P p);
@@ -64,7 +70,7 @@ HRESULT Item(ICollection* c, int position, ComPtr<IElement>* out);
 // The same, raising the COM error on failure (for the predicate style of functions).
 int ModelTypeIdOrThrow(IElement* e);
 QString ShortNameOrThrow(IElement* e);
-void ThrowIfFailed(HRESULT hr);
+using mr::com::ThrowIfFailed;
 
 }  // namespace bo
 
@@ -91,3 +97,34 @@ HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* 
 HRESULT GetScales(IElement* content, ComPtr<ICollection>* out);
 
 }  // namespace bo
+
+// The raising and unchecked reads that the core object layer makes on plain element pointers:
+// checked reads raise the COM error (ComError) of the failing call; the unchecked ones answer an
+// empty text or false on failure.
+namespace vmodel {
+
+using mr::com::ComPtr;
+
+QString Key(VModelObject* object);        // unchecked
+QString ShortName(VModelObject* object);  // unchecked
+int TypeId(VModelObject* object);         // checked; -1 for null
+ComPtr<VModelObject> Parent(VModelObject* object);  // checked
+ComPtr<VModelObject> Owner(VModelObject* object);   // checked; the context owner or the parent
+bool IsTopLevel(VModelObject* object);    // checked
+bool IsReadOnly(VModelObject* object);    // checked
+// The model service of the element's model, or null.
+ComPtr<mr::objsrv::IModelService> ServiceOf(VModelObject* object);
+// The package item holder: the package of the nearest packageable element at or above start.
+ComPtr<VModelObject> PackageOfContainer(VModelObject* start);
+// A port prototype seen in a component prototype (an interface that answers the server's
+// port-instance role): the port and the component prototype; false for anything else and for a
+// port of the composition itself.
+bool ResolvePortInstance(mr::com::IUnknown* any, ComPtr<VModelObject>* port, ComPtr<VModelObject>* instance);
+// The kinds that live in a package.
+bool IsPackageableKind(int kind);
+// The items of a collection in position order; items that cannot be read are left out.
+std::vector<ComPtr<VModelObject>> Items(VModelCollection* collection);
+// The children of a kind (-1 all) in document order; empty when they cannot be read.
+std::vector<ComPtr<VModelObject>> Children(VModelObject* object, int kind);
+
+}  // namespace vmodel

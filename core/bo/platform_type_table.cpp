@@ -18,7 +18,6 @@ constexpr Row kRows[] = {
     {"float64", 4, 6, 64}, {"uint64", 2, 12, 64}, {"sint64", 3, 1, 64},
 };
 
-constexpr double kFloat32Max = 3.4028234663852886e38;
 constexpr double kEpsilon = 2.220446049250313e-16;
 
 bool ValidId(int id) { return id >= 1 && id <= static_cast<int>(std::size(kRows)); }

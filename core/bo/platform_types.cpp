@@ -11,7 +11,6 @@ namespace os = mr::objsrv;
 
 namespace {
 
-constexpr double kFloat32Max = 3.4028234663852886e38;
 
 void BooleanCandidates(PlatformTypeCandidates& c) {
   c[0] = 1;

@@ -8,6 +8,9 @@
 
 #include "platform/com/hresult.h"
 
+// The largest finite float32 value: the range a float32 platform type can hold.
+constexpr double kFloat32Max = 3.4028234663852886e38;
+
 namespace mr::objsrv {
 class IElement;
 }

@@ -1,14 +1,22 @@
 #include "core/bo/port_queries.h"
 
 #include <map>
+#include <utility>
+
+#include <QStringList>
 
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
+#include "core/bo/short_names.h"
 
 using namespace bo;
 namespace os = mr::objsrv;
 
 namespace {
+
+// The forms of a connector, as the server numbers them (sub-kinds of the connector kind).
+constexpr int kAssemblyConnector = 0;
+constexpr int kDelegationConnector = 1;
 
 template <class Role>
 HRESULT FindMapped(IElement* mapping, IElement* p, ComPtr<IElement>* out) {
@@ -227,6 +235,32 @@ struct EndLess {
   bool operator()(const ModelObjectKey<2>& a, const ModelObjectKey<2>& b) const { return a < b; }
 };
 
+// The short name of a new connector: the names of its ends, each the owning prototype's name
+// and the port's (the port alone for the composition's own ports), made unique among the
+// connectors of the composition.
+HRESULT ProposeConnectorName(IElement* composition, IElement* compositionOwner, IElement* p1, IElement* o1,
+                             IElement* p2, IElement* o2, QString* name) {
+  QStringList parts;
+  for (auto [p, o] : {std::pair{p1, o1}, std::pair{p2, o2}}) {
+    QString n;
+    HRESULT hr = S_OK;
+    if (o && !ModelObjectEqual(o, compositionOwner)) {
+      if (FAILED(hr = o->GetShortName(&n))) return hr;
+      parts << n;
+    }
+    if (FAILED(hr = p->GetShortName(&n))) return hr;
+    parts << n;
+  }
+  QString base = parts.join(QLatin1Char('_'));
+  TruncateShortName(base, kMaxShortNameLength);
+  ComPtr<os::IModelService> service;
+  HRESULT hr = composition->GetOwnerModel(&service);
+  if (FAILED(hr)) return hr;
+  if (!service) return E_NOINTERFACE;
+  if (FAILED(hr = service->ProposeName(os::kind::kConnector, base, composition, os::kDeepUniqueCopy, name))) return hr;
+  return name->isEmpty() ? E_FAIL : S_OK;
+}
+
 HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* owner, IElement* port,
                 const PortSelection& selection, int mode, bool variant) {
   ComPtr<IElement> givenOwner(owner ? owner : compositionOwner);
@@ -242,10 +276,9 @@ HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* own
     ComPtr<IElement> c;
     if (FAILED(hr = connectors->GetItem(i, &c))) return hr;
     if (!Answers<os::IConnector>(c.Get()) && !Answers<os::ICompositionConnector>(c.Get())) continue;
-    for (auto [pp, cp] : {std::pair{Prop::FirstPort, Prop::FirstComponent}, std::pair{Prop::SecondPort, Prop::SecondComponent}}) {
+    for (int end : {1, 2}) {
       ComPtr<IElement> p, o;
-      if (FAILED(hr = ReadRef(c.Get(), pp, &p))) return hr;
-      if (FAILED(hr = ReadRef(c.Get(), cp, &o))) return hr;
+      if (FAILED(hr = GetConnectorEnd(c.Get(), end, &p, &o))) return hr;
       if (!p || !Answers<os::IPortPrototype>(p.Get())) continue;
       if (!o) o = ComPtr<IElement>(compositionOwner);
       keep.push_back(p);
@@ -277,18 +310,8 @@ HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* own
       IElement* o1 = givenFirst ? givenOwner.Get() : u.Get();
       IElement* p2 = givenFirst ? F.Get() : port;
       IElement* o2 = givenFirst ? u.Get() : givenOwner.Get();
-      // Both creation variants make the same connector here; the connector remembers the
-      // composition owner as a missing component prototype.
-      if (FAILED(hr = composition->CreateChild(104, QString(), -1, &connector))) return hr;
-      if (connector) {
-        auto setEnd = [&](Prop pp, Prop cp, IElement* p, IElement* o) -> HRESULT {
-          HRESULT r = connector->SetReference(pp, p);
-          if (FAILED(r)) return r;
-          return ModelObjectEqual(o, compositionOwner) ? S_OK : connector->SetReference(cp, o);
-        };
-        if (FAILED(hr = setEnd(Prop::FirstPort, Prop::FirstComponent, p1, o1))) return hr;
-        if (FAILED(hr = setEnd(Prop::SecondPort, Prop::SecondComponent, p2, o2))) return hr;
-      }
+      // Both creation variants make the same connector here.
+      if (FAILED(hr = CreateConnector(composition, compositionOwner, p1, o1, p2, o2, &connector))) return hr;
       removeOld = variant || !connector;
     }
     if (!removeOld) continue;
@@ -296,7 +319,10 @@ HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* own
       auto it = existing.find(key);
       if (it == existing.end()) continue;
       ComPtr<IElement> old = it->second;
-      existing.erase(it);
+      // A connector is listed under both its ends: once deleted, it goes from every entry, so
+      // that the other end does not delete it a second time.
+      for (auto e = existing.begin(); e != existing.end();)
+        e = AreSameModelObjects(e->second.Get(), old.Get()) ? existing.erase(e) : std::next(e);
       if (connector && AreSameModelObjects(old.Get(), connector.Get())) continue;
       if (FAILED(hr = old->Delete())) return hr;
     }
@@ -305,6 +331,49 @@ HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* own
 }
 
 }  // namespace
+
+HRESULT GetConnectorEnd(IElement* connector, int end, ComPtr<IElement>* port, ComPtr<IElement>* component) {
+  if (!connector || !port || !component || (end != 1 && end != 2)) return E_INVALIDARG;
+  *component = nullptr;
+  HRESULT hr = ReadRef(connector, end == 1 ? Prop::FirstPort : Prop::SecondPort, port);
+  if (FAILED(hr)) return hr;
+  if (end == 1) return ReadRef(connector, Prop::FirstComponent, component);
+  // The outer end of a delegation connector names no prototype: that form of connector has no
+  // such reference, which the server answers with E_INVALIDARG.
+  hr = ReadRef(connector, Prop::SecondComponent, component);
+  if (hr == E_INVALIDARG) {
+    mr::com::ClearErrorInfo();
+    return S_FALSE;
+  }
+  return hr;
+}
+
+HRESULT CreateConnector(IElement* composition, IElement* compositionOwner, IElement* p1, IElement* o1, IElement* p2,
+                        IElement* o2, ComPtr<IElement>* out) {
+  if (!composition || !p1 || !p2 || !out) return E_INVALIDARG;
+  *out = nullptr;
+  QString name;
+  HRESULT hr = ProposeConnectorName(composition, compositionOwner, p1, o1, p2, o2, &name);
+  if (FAILED(hr)) return hr;
+  const bool outer1 = !o1 || ModelObjectEqual(o1, compositionOwner);
+  const bool outer2 = !o2 || ModelObjectEqual(o2, compositionOwner);
+  const bool delegation = outer1 != outer2;
+  if (delegation && outer1) {
+    std::swap(p1, p2);
+    std::swap(o1, o2);
+  }
+  ComPtr<IElement> connector;
+  if (FAILED(hr = composition->CreateChild(os::kind::kConnector, name, delegation ? kDelegationConnector : kAssemblyConnector,
+                                           &connector)))
+    return hr;
+  if (!connector) return E_FAIL;
+  if (FAILED(hr = connector->SetReference(Prop::FirstPort, p1))) return hr;
+  if (!outer1 && FAILED(hr = connector->SetReference(Prop::FirstComponent, o1))) return hr;
+  if (FAILED(hr = connector->SetReference(Prop::SecondPort, p2))) return hr;
+  if (!delegation && !outer2 && FAILED(hr = connector->SetReference(Prop::SecondComponent, o2))) return hr;
+  *out = connector;
+  return S_OK;
+}
 
 HRESULT ConnectPortInComposition(IElement* type, IElement* owner, IElement* port, const PortSelection& selection,
                                  int mode, bool variant) {

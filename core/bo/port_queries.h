@@ -33,6 +33,17 @@ bool ModelObjectPairLess(const ModelObjectPair& a, const ModelObjectPair& b);
 
 // (owner, port) entries chosen by the user.
 using PortSelection = std::vector<std::pair<mr::com::ComPtr<IElement>, mr::com::ComPtr<IElement>>>;
+// End 1 or 2 of a connector: its port and the component prototype that carries it (null for the
+// outer end of a delegation connector, which names no prototype).
+HRESULT GetConnectorEnd(IElement* connector, int end, mr::com::ComPtr<IElement>* port,
+                        mr::com::ComPtr<IElement>* component);
+// A connector in the composition between (p1, o1) and (p2, o2), o being the component prototype
+// that carries the port, or the composition owner (or null) for the composition's own ports;
+// its short name is made from the ends and unique in the composition. Between a port of an inner
+// prototype and one of the composition itself it is a delegation connector, whose first end is
+// always the inner one; between two inner ports an assembly connector in the given order.
+HRESULT CreateConnector(IElement* composition, IElement* compositionOwner, IElement* p1, IElement* o1, IElement* p2,
+                        IElement* o2, mr::com::ComPtr<IElement>* out);
 HRESULT ConnectPortInComposition(IElement* compositionType, IElement* owner, IElement* port,
                                  const PortSelection& selection, int mode, bool variant);
 HRESULT ConnectPortInCompositionObject(IElement* composition, IElement* owner, IElement* port,

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+// The longest short name the model takes.
+constexpr int kMaxShortNameLength = 128;
+
 // Makes text a valid short name of at most maxLength characters: a "D" before a first
 // character that is no letter, an over-long text cut to maxLength - 8 characters plus the
 // CRC-32 of the given text, and every further character other than a letter, digit or "_"

@@ -5,6 +5,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/bo/neighbours/utilities.h"
+#include "core/bo/port_queries.h"
 
 using namespace bo;
 namespace os = mr::objsrv;
@@ -167,17 +168,15 @@ bool CreateInnerPortAndConnector(const TriggerPortSettings& s, IElement* p) {
   ThrowIfFailed(ReadRef(p, Prop::PortInterface, &iface));
   ThrowIfFailed(q->SetReference(Prop::PortInterface, iface.Get()));
   if (direction == 2) return false;
-  ComPtr<IElement> connector;
-  ThrowIfFailed(s.connectorComposition->CreateChild(104, QString(), -1, &connector));
-  if (!connector) return false;
   // P-port: from the inner port to the outer one; R-port: the other way round.
-  IElement* firstPort = direction == 0 ? q.Get() : p;
-  IElement* secondPort = direction == 0 ? p : q.Get();
-  ThrowIfFailed(connector->SetReference(Prop::FirstPort, firstPort));
-  ThrowIfFailed(connector->SetReference(Prop::SecondPort, secondPort));
-  ThrowIfFailed(connector->SetReference(direction == 0 ? Prop::FirstComponent : Prop::SecondComponent,
-                                        s.innerPrototype.Get()));
-  return true;
+  IElement* composition = s.connectorComposition.Get();
+  IElement* inner = s.innerPrototype.Get();
+  ComPtr<IElement> connector;
+  if (direction == 0)
+    ThrowIfFailed(CreateConnector(composition, composition, q.Get(), inner, p, nullptr, &connector));
+  else
+    ThrowIfFailed(CreateConnector(composition, composition, p, nullptr, q.Get(), inner, &connector));
+  return static_cast<bool>(connector);
 }
 
 bool CreateTriggerPortsFromSignals(const TriggerPortSettings& s, ICollection* signalList, int direction, IElement* ecu,
@@ -203,7 +202,7 @@ bool CreateTriggerPortsFromSignals(const TriggerPortSettings& s, ICollection* si
     IElement* first = ordered.begin()->second.Get();
     ComPtr<IElement> iface, port;
     if (!CreateTriggerInterfaceForSignal(s, first, &iface)) return false;
-    if (s.interfaceKind == 3)
+    if (s.interfaceKind == kTriggerInterfaceKind)
       for (auto& [name, signal] : ordered) AddTriggerForSignal(s, signal.Get(), iface.Get());
     if (!CreateEcuPortForSignal(s, ecu, first, iface.Get(), direction, &port)) return false;
     if (lastPort) *lastPort = port;

@@ -14,8 +14,12 @@ class ICollection;
 using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 
+// The interface kind of a trigger interface as the model service creates and reports it (3 is a
+// calibration interface there).
+constexpr int kTriggerInterfaceKind = 6;
+
 struct TriggerPortSettings {
-  int interfaceKind = 3;
+  int interfaceKind = kTriggerInterfaceKind;
   mr::com::ComPtr<IElement> connectorComposition;
   int mode = 1;  // 1: one interface and port per signal; 2: one for all signalList
   bool innerPort = false;

@@ -3,7 +3,7 @@
 #include "core/object/command_messages.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/mapping_editors.h"
 #include "core/object/neighbours/other_dialogs.h"

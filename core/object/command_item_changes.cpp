@@ -1,7 +1,6 @@
 // Delete, drop and paste: record the changes, check, apply, check again, then notify in a fixed
 // order.
-#include <exception>
-
+#include "core/object/change_set.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "core/object/notify_manager.h"
@@ -105,38 +104,21 @@ bool VCommandItem::DeleteSelection() {
     if (IsPlainEntryDeletable(e) || IsRootEntryDeletable(e)) preDelete->AddItem(e.object, true);
   BroadcastChange(preDelete);
 
-  // Elements deleted before a failure are announced all the same, so that no view keeps
-  // showing them; the failure then goes on to the caller.
-  std::exception_ptr failure;
-  try {
+  // The deletions are one change set: a failing entry restores the elements deleted before it,
+  // so the failure goes on to the caller with nothing to announce.
+  RunInChangeSet([&] {
     for (const auto& e : selection_) {
       if (!e.object) continue;
       if (IsPlainEntryDeletable(e) || IsRootEntryDeletable(e)) {
-        const bool announced = !deleted->ContainsItem(e.object);
         deleted->AddDeletedItem(e.object, e.object->GetParentItem());
-        bool requested = false;
-        try {
-          requested = e.object->Delete();
-        } catch (...) {
-          // An element the server refused to delete is not announced as deleted.
-          if (announced) deleted->GetItems().erase(e.object->GetKey());
-          throw;
-        }
-        if (!requested) continue;
+        if (!e.object->Delete()) continue;
       }
       if (IsOwnerEntryDeletable(e)) {
         VSmartPtr<VDataItem> holder = e.context ? e.context : e.parent;
         if (e.object->CheckPackageDrop(holder)) deletedLinks->AddItemPair(e.object, holder, true);
       }
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    BroadcastChange(deletedLinks);
-    BroadcastChange(deleted);
-    std::rethrow_exception(failure);
-  }
+  });
   if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
     ResetPendingChanges();
     return true;
@@ -173,29 +155,31 @@ bool VCommandItem::DropOrLink(const VSelection& dropped) {
   createLinkMessage_ = new VCreateLinkNotifyMessage;
   deleteMessage_ = new VDeleteNotifyMessage;
   deleteLinkMessage_ = new VDeleteLinkNotifyMessage;
-  for (const auto& e : dropped) {
-    if (AcceptsChild(e)) {
-      deleteMessage_->AddDeletedItem(e.object, e.object->GetParentItem());
-      VSmartPtr<VDataItem> moved = e.object->MoveTo(target);
-      if (!moved) continue;
-      createMessage_->AddItem(moved, true);
-    }
-    if (AcceptsLink(e)) {
-      VSmartPtr<VDataItem> created;
-      if (e.context) {
-        if (!e.object->DropOnInContext(target, e.context, created)) continue;
-        if (created) {
+  RunInChangeSet([&] {
+    for (const auto& e : dropped) {
+      if (AcceptsChild(e)) {
+        deleteMessage_->AddDeletedItem(e.object, e.object->GetParentItem());
+        VSmartPtr<VDataItem> moved = e.object->MoveTo(target);
+        if (!moved) continue;
+        createMessage_->AddItem(moved, true);
+      }
+      if (AcceptsLink(e)) {
+        VSmartPtr<VDataItem> created;
+        if (e.context) {
+          if (!e.object->DropOnInContext(target, e.context, created)) continue;
+          if (created) {
+            pending_.newDropResults.push_back(created);
+            createMessage_->AddItem(created, true);
+          }
+          deleteLinkMessage_->AddItemPair(e.object, e.context, true);
+          createLinkMessage_->AddItemPair(e.object, target, true);
+        } else if (e.object->DropOn(target, created) && created) {
           pending_.newDropResults.push_back(created);
           createMessage_->AddItem(created, true);
         }
-        deleteLinkMessage_->AddItemPair(e.object, e.context, true);
-        createLinkMessage_->AddItemPair(e.object, target, true);
-      } else if (e.object->DropOn(target, created) && created) {
-        pending_.newDropResults.push_back(created);
-        createMessage_->AddItem(created, true);
       }
     }
-  }
+  });
   if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
     ResetPendingChanges();
     return false;
@@ -233,13 +217,15 @@ bool VCommandItem::PasteDuplicates() {
     return true;
   }
   createMessage_ = new VCreateNotifyMessage;
-  for (const auto& e : pasted) {
-    if (!AcceptsDuplicate(e)) continue;
-    if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
-      pending_.newCopies.push_back(copy);
-      createMessage_->AddItem(copy, true);
+  RunInChangeSet([&] {
+    for (const auto& e : pasted) {
+      if (!AcceptsDuplicate(e)) continue;
+      if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
+        pending_.newCopies.push_back(copy);
+        createMessage_->AddItem(copy, true);
+      }
     }
-  }
+  });
   if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
     ResetPendingChanges();
     return true;
@@ -278,28 +264,30 @@ bool VCommandItem::PasteIntoTarget() {
     createMessage_->AddItem(item, true);
     selectItemMessage_->AddItem(item, true);
   };
-  for (const auto& e : pasted) {
-    if (AcceptsChild(e)) {
-      if (VSmartPtr<VDataItem> copy = e.object->CopyTo(target)) {
-        pending_.newCopies.push_back(copy);
-        announce(copy);
-      }
-    } else if (AcceptsLink(e)) {
-      VSmartPtr<VDataItem> created;
-      if (!e.object->DropOn(target, created)) continue;
-      if (created) {
-        pending_.newDropResults.push_back(created);
-        announce(created);
-      } else {
-        createLinkMessage_->AddItemPair(e.object, target, true);
-      }
-    } else if (AcceptsDuplicate(e)) {
-      if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
-        pending_.newCopies.push_back(copy);
-        announce(copy);
+  RunInChangeSet([&] {
+    for (const auto& e : pasted) {
+      if (AcceptsChild(e)) {
+        if (VSmartPtr<VDataItem> copy = e.object->CopyTo(target)) {
+          pending_.newCopies.push_back(copy);
+          announce(copy);
+        }
+      } else if (AcceptsLink(e)) {
+        VSmartPtr<VDataItem> created;
+        if (!e.object->DropOn(target, created)) continue;
+        if (created) {
+          pending_.newDropResults.push_back(created);
+          announce(created);
+        } else {
+          createLinkMessage_->AddItemPair(e.object, target, true);
+        }
+      } else if (AcceptsDuplicate(e)) {
+        if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
+          pending_.newCopies.push_back(copy);
+          announce(copy);
+        }
       }
     }
-  }
+  });
   if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
     ResetPendingChanges();
     return true;

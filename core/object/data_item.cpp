@@ -1,10 +1,12 @@
 #include "core/object/data_item.h"
 
+#include "core/bo/element_operations.h"
 #include "core/bo/element_paths.h"
 #include "core/bo/identity.h"
+#include "core/object/change_set.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
@@ -13,38 +15,6 @@ using mr::com::ThrowIfFailed;
 namespace os = mr::objsrv;
 
 namespace {
-
-// Element operations of the business-object functions; the model service does the work here.
-HRESULT DuplicateElement(VModelObject* element, ComPtr<VModelObject>* out) {
-  auto service = vmodel::ServiceOf(element);
-  if (!service) return E_POINTER;
-  return service->Duplicate(element, os::kDeepUniqueCopy, out);
-}
-
-HRESULT CopyElementInto(VModelObject* element, VModelObject* target, ComPtr<VModelObject>* out) {
-  auto service = vmodel::ServiceOf(element);
-  if (!service) return E_POINTER;
-  return service->CopyInto(element, target, os::kDeepUniqueCopy, out);
-}
-
-HRESULT MoveElementInto(VModelObject* element, VModelObject* target) {
-  auto service = vmodel::ServiceOf(element);
-  if (!service) return E_POINTER;
-  return service->MoveInto(element, target);
-}
-
-// What a drop creates depends on the two kinds; without a rule for the pair nothing is made.
-HRESULT DropElementOn(VModelObject*, VModelObject*, ComPtr<VModelObject>* out) {
-  *out = nullptr;
-  return S_FALSE;
-}
-
-HRESULT DropElementOnInContext(VModelObject*, VModelObject*, VModelObject*, ComPtr<VModelObject>* out) {
-  *out = nullptr;
-  return S_FALSE;
-}
-
-HRESULT CheckPackageAdmission(VModelObject*, VModelObject*) { return S_OK; }
 
 // The flag is taken by reference so that it is read after the call that fills it.
 bool Flag(HRESULT hr, const VARIANT_BOOL& v) {
@@ -73,6 +43,7 @@ VSmartPtr<VDataItem> VDataItem::Clone() const { return new VDataItem(*this); }
 
 bool VDataItem::HasInterface() const { return reference_ || object_; }
 bool VDataItem::HasReference() const { return static_cast<bool>(reference_); }
+ComPtr<VModelReference> VDataItem::GetReferenceInterface() const { return reference_; }
 
 QString VDataItem::GetName(bool refresh) {
   if (!refresh && !name_.isEmpty()) return name_;
@@ -120,9 +91,11 @@ VSmartPtr<VDataItem> VDataItem::Duplicate() {
   ComPtr<VModelObject> o = GetObject();
   if (!o || !GetDataManager()->GetModel()) return nullptr;
   VDataManager::ReadAccess guard(GetDataManager()->GetModel());
-  ComPtr<VModelObject> copy;
-  ThrowIfFailed(DuplicateElement(o.Get(), &copy));
-  return ItemOfCreated(copy.Get());
+  return RunInChangeSet([&] {
+    ComPtr<VModelObject> copy;
+    ThrowIfFailed(DuplicateElement(o.Get(), &copy));
+    return ItemOfCreated(copy.Get());
+  });
 }
 
 VSmartPtr<VDataItem> VDataItem::CopyTo(const VSmartPtr<VDataItem>& target) {
@@ -131,12 +104,14 @@ VSmartPtr<VDataItem> VDataItem::CopyTo(const VSmartPtr<VDataItem>& target) {
   VDataManager::ReadAccess guard(GetDataManager()->GetModel());
   ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
   ComPtr<VModelObject> parent = vmodel::Parent(o.Get());
-  ComPtr<VModelObject> copy;
-  if (t && parent && ModelObjectEqual(t.Get(), parent.Get()))
-    ThrowIfFailed(DuplicateElement(o.Get(), &copy));
-  else
-    ThrowIfFailed(CopyElementInto(o.Get(), t.Get(), &copy));
-  return ItemOfCreated(copy.Get());
+  return RunInChangeSet([&] {
+    ComPtr<VModelObject> copy;
+    if (t && parent && ModelObjectEqual(t.Get(), parent.Get()))
+      ThrowIfFailed(DuplicateElement(o.Get(), &copy));
+    else
+      ThrowIfFailed(CopyElementInto(o.Get(), t.Get(), &copy));
+    return ItemOfCreated(copy.Get());
+  });
 }
 
 VSmartPtr<VDataItem> VDataItem::MoveTo(const VSmartPtr<VDataItem>& target) {
@@ -144,7 +119,7 @@ VSmartPtr<VDataItem> VDataItem::MoveTo(const VSmartPtr<VDataItem>& target) {
   if (!o || !GetDataManager()->GetModel()) return nullptr;
   VDataManager::ReadAccess guard(GetDataManager()->GetModel());
   ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
-  ThrowIfFailed(MoveElementInto(o.Get(), t.Get()));
+  RunInChangeSet([&] { ThrowIfFailed(MoveElementInto(o.Get(), t.Get())); });
   return GetDataManager()->CreateTypedDataItem(o.Get());
 }
 
@@ -160,13 +135,15 @@ bool VDataItem::DropOn(const VSmartPtr<VDataItem>& target, VSmartPtr<VDataItem>&
   ComPtr<VModelObject> o = GetObject();
   ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
   if (!o || !t) return false;
-  ComPtr<VModelObject> created;
-  ThrowIfFailed(DropElementOn(o.Get(), t.Get(), &created));
-  if (created) {
-    result = ItemOfCreated(created.Get());
-    if (!result) return false;
-  }
-  return true;
+  return RunInChangeSet([&] {
+    ComPtr<VModelObject> created;
+    ThrowIfFailed(DropElementOn(o.Get(), t.Get(), &created));
+    if (created) {
+      result = ItemOfCreated(created.Get());
+      if (!result) return false;
+    }
+    return true;
+  });
 }
 
 bool VDataItem::DropOnInContext(const VSmartPtr<VDataItem>& target, const VSmartPtr<VDataItem>& context,
@@ -175,13 +152,15 @@ bool VDataItem::DropOnInContext(const VSmartPtr<VDataItem>& target, const VSmart
   ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
   ComPtr<VModelObject> c = context ? context->GetObject() : nullptr;
   if (!o || !t || !c) return false;
-  ComPtr<VModelObject> created;
-  ThrowIfFailed(DropElementOnInContext(o.Get(), t.Get(), c.Get(), &created));
-  if (created) {
-    result = ItemOfCreated(created.Get());
-    if (!result) return false;
-  }
-  return true;
+  return RunInChangeSet([&] {
+    ComPtr<VModelObject> created;
+    ThrowIfFailed(DropElementOnInContext(o.Get(), t.Get(), c.Get(), &created));
+    if (created) {
+      result = ItemOfCreated(created.Get());
+      if (!result) return false;
+    }
+    return true;
+  });
 }
 
 bool VDataItem::CheckPackageDrop(VSmartPtr<VDataItem> target) {

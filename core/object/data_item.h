@@ -50,6 +50,8 @@ class VDataItem : public VIRefCount {
   // True when the item holds a reference or an object (it is not an empty item).
   bool HasInterface() const;
   bool HasReference() const;
+  // The reference the item was made from (null for an item made from an object).
+  mr::com::ComPtr<VModelReference> GetReferenceInterface() const;
   bool IsReadOnly();
   bool IsLocked();
   bool IsLockReadOnly();

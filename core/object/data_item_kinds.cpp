@@ -3,8 +3,9 @@
 #include <map>
 
 #include "core/bo/enum_texts.h"
+#include "core/object/change_set.h"
 #include "core/object/data_manager.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
@@ -53,29 +54,34 @@ bool VComponentPrototypeDataItem::OnCreated() {
 VSmartPtr<VDataItem> VPortPrototypeDataItem::CopyTo(const VSmartPtr<VDataItem>& target) {
   if (!target) return nullptr;
   VSmartPtr<VDataItem> receiver = target;
-  if (target->GetTypeId() == 103) {
+  if (target->GetTypeId() == os::kind::kComponentPrototype) {
     ComPtr<VModelObject> prototype = target->GetObject();
     ComPtr<VModelObject> type;
     if (prototype) ThrowIfFailed(prototype->GetReference(os::Prop::ComponentType, &type));
     receiver = GetDataManager()->CreateTypedDataItem(type.Get());
     if (!receiver) return nullptr;
   }
-  VSmartPtr<VDataItem> copy = VContainedDataItem::CopyTo(receiver);
-  if (!copy) return copy;
-  ComPtr<VModelObject> port = copy->GetObject();
-  ComPtr<VModelObject> pi;
-  if (port && SUCCEEDED(port->GetReference(os::Prop::PortInterface, &pi)) && pi) {
-    QVariant interfaceKind;
-    ThrowIfFailed(pi->GetProperty(os::Prop::InterfaceKind, &interfaceKind));
-    if (interfaceKind.toInt() == 3) {
-      const int kindObject = receiver->GetRelatedTypeId();
-      if (kindObject == 200)
-        ThrowIfFailed(port->SetProperty(os::Prop::Direction, 0));
-      else if (kindObject != 77)
-        ThrowIfFailed(port->SetProperty(os::Prop::Direction, 1));
+  return RunInChangeSet([&]() -> VSmartPtr<VDataItem> {
+    VSmartPtr<VDataItem> copy = VContainedDataItem::CopyTo(receiver);
+    if (!copy) return copy;
+    ComPtr<VModelObject> port = copy->GetObject();
+    ComPtr<VModelObject> pi;
+    if (port && SUCCEEDED(port->GetReference(os::Prop::PortInterface, &pi)) && pi) {
+      QVariant interfaceKind;
+      ThrowIfFailed(pi->GetProperty(os::Prop::InterfaceKind, &interfaceKind));
+      if (interfaceKind.toInt() == 3) {
+        // The component type that received the copy decides: a port dropped on a port lands in
+        // the component type that owns that port.
+        VSmartPtr<VDataItem> owner = GetDataManager()->CreateTypedDataItem(vmodel::Parent(port.Get()).Get());
+        const int kindObject = owner ? owner->GetRelatedTypeId() : -1;
+        if (kindObject == os::kind::kParameterComponentKind)
+          ThrowIfFailed(port->SetProperty(os::Prop::Direction, 0));
+        else if (kindObject != os::kind::kCompositionKind)
+          ThrowIfFailed(port->SetProperty(os::Prop::Direction, 1));
+      }
     }
-  }
-  return copy;
+    return copy;
+  });
 }
 
 QString MakeE2EConnectionName(int dataLength, int profile, const std::vector<std::pair<int, int>>& positionValues) {
@@ -142,13 +148,15 @@ QString VECUProjectDataItem::GetDisplayName() {
 }
 
 VSmartPtr<VDataItem> VECUProjectDataItem::Duplicate() {
-  VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
-  if (!copy) return copy;
-  ComPtr<VModelObject> o = copy->GetObject();
-  // A copy does not share the project-assistant file of its source.
-  if (o) ThrowIfFailed(o->SetProperty(os::Prop::ProjectAssistantFile, QString()));
-  NotifyCreated(o.Get(), {9, 55, 103, 78});
-  return copy;
+  return RunInChangeSet([&]() -> VSmartPtr<VDataItem> {
+    VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
+    if (!copy) return copy;
+    ComPtr<VModelObject> o = copy->GetObject();
+    // A copy does not share the project-assistant file of its source.
+    if (o) ThrowIfFailed(o->SetProperty(os::Prop::ProjectAssistantFile, QString()));
+    NotifyCreated(o.Get(), {9, 55, 103, 78});
+    return copy;
+  });
 }
 
 bool VECUProjectDataItem::Delete() {

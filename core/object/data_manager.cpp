@@ -7,7 +7,7 @@
 #include "core/object/clipboard.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/dnd_text.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 

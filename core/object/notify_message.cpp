@@ -1,7 +1,7 @@
 #include "core/object/notify_message.h"
 
 #include "core/object/data_manager.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/design_binding.h"
 
 namespace {
@@ -229,7 +229,10 @@ void VCompletePortPrototypeNotifyMessage::AddItemPair(const VSmartPtr<VDataItem>
 void VPortTerminateNotifyMessage::AddPortItem(const VSmartPtr<VDataItem>& item, int value) {
   if (!Usable(item)) return;
   mr::com::ComPtr<VModelObject> port, instance;
-  if (!vmodel::ResolvePortInstance(item->GetObject().Get(), &port, &instance)) return;
+  mr::com::ComPtr<VModelReference> reference = item->GetReferenceInterface();
+  if (!vmodel::ResolvePortInstance(reference ? static_cast<mr::com::IUnknown*>(reference.Get()) : item->GetAnyInterface(),
+                                   &port, &instance))
+    return;
   VSmartPtr<VDataItem> portItem = GetDataManager()->CreateTypedDataItem(port.Get());
   VSmartPtr<VDataItem> instanceItem = GetDataManager()->CreateTypedDataItem(instance.Get());
   if (!portItem || !instanceItem) return;

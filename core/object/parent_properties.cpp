@@ -3,7 +3,7 @@
 #include "core/object/command_item.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/application_data_types.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/communication_specs.h"
@@ -16,6 +16,7 @@
 #include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
+#include "util/output_messages.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -124,7 +125,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       return true;
     }
     case 191:
-      WriteOutputMessage(QStringLiteral("no view for ecu communication\n"), 1);
+      WriteOutputMessage(1, QStringLiteral("no view for ecu communication\n"));
       return false;
     case 210: {
       VSmartPtr<VDialogConfig> config(new VModeDeclarationGroupDlgConfig);

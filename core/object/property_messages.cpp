@@ -5,6 +5,7 @@
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
+#include "util/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -104,7 +105,10 @@ VModelRef VPropertyComponentPrototypeMessageInfo::CurrentType() {
 
 bool VPropertyComponentPrototypeMessageInfo::IsTypeChanged() {
   if (!item || !item->GetObject().As<os::IComponentPrototype>()) return false;
-  return !IsSameModelElement(CurrentType().Get(), oldType.Get());
+  ComPtr<os::IElement> current, old;
+  if (VModelRef c = CurrentType()) current = c.As<os::IElement>();
+  if (oldType) old = oldType.As<os::IElement>();
+  return !IsSameModelElement(current.Get(), old.Get());
 }
 
 bool VPropertyComponentPrototypeMessageInfo::IsChanged() { return VPropertyMessageInfo::IsChanged() || IsTypeChanged(); }

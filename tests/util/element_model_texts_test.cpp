@@ -57,6 +57,32 @@ TEST(ElementModelTexts, EventsConnectorsAndNames) {
   EXPECT_EQ(GetAxisOrDataTypeName(nullptr), "");
 }
 
+// A referenced element with a value shows its value; the others show their names.
+TEST(ElementModelTexts, ReferencedTextsTakeTheTargetsValue) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto u8 = t.DataType(pkg, "uint8");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto de = t.DataElement(sr, "Speed", u8);
+  auto init = t.Create(kind::kConstant, pkg, "Init");
+  ASSERT_EQ(init->SetProperty(Prop::ConstantKind, 1), S_OK);
+  ASSERT_EQ(init->SetProperty(Prop::ValueText, QString("42")), S_OK);
+  auto unset = t.Create(kind::kConstant, pkg, "Unset");
+  auto swc = t.ComponentType(pkg, "Swc", 73);
+  auto port = t.Port(swc, "P", 1, sr);
+  ComPtr<IElement> spec;
+  ASSERT_EQ(port->CreateChild(kind::kSenderReceiverComSpec, QString(), -1, &spec), S_OK);
+  t.SetRef(spec, Prop::AccessedElement, de);
+  t.SetRef(spec, Prop::InitValue, init);
+  std::set<QString> texts;
+  CollectReferencedTexts(spec.Get(), texts);
+  EXPECT_EQ(texts, (std::set<QString>{"42", "Speed"}));
+  t.SetRef(spec, Prop::InitValue, unset);
+  texts.clear();
+  CollectReferencedTexts(spec.Get(), texts);
+  EXPECT_EQ(texts, (std::set<QString>{"Speed", "Unset"}));
+}
+
 TEST(ElementModelTexts, SameElementAndAxisEntries) {
   TestingModel t;
   auto pkg = t.Package("P");

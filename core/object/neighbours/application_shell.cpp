@@ -1,7 +1,7 @@
 #include "core/object/neighbours/application_shell.h"
 
 #include "core/object/data_manager.h"
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/call_log.h"
 #include "core/object/notify_manager.h"
 #include "platform/intermediate/intermediate.h"

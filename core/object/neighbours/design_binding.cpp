@@ -1,11 +1,11 @@
 #include "core/object/neighbours/design_binding.h"
 
-#include <QSettings>
+#include "util/settings.h"
 
 void VConfigurator::Load() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ostrel"), QStringLiteral("MerovanPNT4"));
-  settings.beginGroup(QStringLiteral("Settings"));
-  connectors_ = settings.value(QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_CONNECTORS"), 1).toInt() != 0;
-  ports_ = settings.value(QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 1).toInt() != 0;
-  connectivity_ = settings.value(QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS"), 1).toInt() != 0;
+  // The family's common "Settings" section, where the settings functions keep the switches.
+  const QString section = QStringLiteral("Settings");
+  connectors_ = ReadRegistryValueMachineThenUser(section, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_CONNECTORS"), 1) != 0;
+  ports_ = ReadRegistryValueMachineThenUser(section, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 1) != 0;
+  connectivity_ = ReadRegistryValueMachineThenUser(section, QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS"), 1) != 0;
 }

@@ -2,7 +2,7 @@
 // Services of the design model binding and graphic editor views used by this layer.
 #include "core/object/ref_count.h"
 
-// Settings of the graphic editors, read from the profile section "Settings".
+// Settings of the graphic editors, read from the family's common section "Settings".
 class VConfigurator : public VIRefCount {
  public:
   void Load();

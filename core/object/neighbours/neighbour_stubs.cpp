@@ -1,5 +1,6 @@
 // Least working bodies of the neighbouring subsystems' services until those subsystems land.
-#include "core/object/model_access.h"
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/call_log.h"
 #include "core/object/neighbours/mapping_editors.h"
@@ -10,6 +11,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
+#include "util/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 namespace os = mr::objsrv;
@@ -47,22 +49,8 @@ bool RunCheck(VModelCollection* objects, const char* name) {
 
 }  // namespace
 
-bool IsSameModelElement(mr::com::IUnknown* a, mr::com::IUnknown* b) {
-  if (!a || !b) return false;
-  ComPtr<os::IElement> ea, eb;
-  void* v = nullptr;
-  if (FAILED(a->QueryInterface(os::IElement::kIid, &v)) || !v) return false;
-  ea = ComPtr<os::IElement>::Attach(static_cast<os::IElement*>(v));
-  v = nullptr;
-  if (FAILED(b->QueryInterface(os::IElement::kIid, &v)) || !v) return false;
-  eb = ComPtr<os::IElement>::Attach(static_cast<os::IElement*>(v));
-  return QString::compare(vmodel::Key(ea.Get()), vmodel::Key(eb.Get()), Qt::CaseSensitive) == 0;
-}
-
 bool RunModelServiceCheck(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck"); }
 bool RunModelServiceCheck2(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck2"); }
-
-void WriteOutputMessage(const QString& text, int level) { WriteOutputWindowLine(level, text); }
 
 bool VModelServiceAccess::CompareInterfaces(VModelObject* current, VModelObject* recorded) {
   return !IsSameModelElement(current, recorded);
@@ -86,7 +74,8 @@ bool GetCheckMessages(VModelObject* element, int, std::vector<ComPtr<os::ICheckM
 }
 
 int VObjectUsageDialog::DoModal() {
-  return RunModal({QStringLiteral("VObjectUsageDialog"), {QStringLiteral("element=") + vmodel::Key(element_)}});
+  return RunModal({QStringLiteral("VObjectUsageDialog"), {QStringLiteral("element=") + vmodel::Key(element_)},
+                   GetDataManager()->CreateTypedDataItem(element_)});
 }
 
 int VUnusedObjectDlg::DoModal() {
@@ -112,5 +101,5 @@ int VMerovanDataPropSheet::DoModal() {
     details << QStringLiteral("editable=%1").arg(config_->IsEditable() ? 1 : 0)
             << QStringLiteral("mode=%1").arg(config_->GetDlgConfigMode());
   }
-  return RunModal({name_, details});
+  return RunModal({name_, details, object});
 }

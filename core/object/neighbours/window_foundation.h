@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/object/data_item.h"
 #include "core/object/model_fwd.h"
 #include "util/string_resources.h"  // LoadResourceString
 
@@ -38,6 +39,7 @@ int RunMessageBox(const VMessageBoxRequest& request);
 struct VModalRequest {
   QString dialog;       // class name of the dialog or sheet
   QStringList details;  // what it was opened for, "name=value"
+  VSmartPtr<VDataItem> item;  // the element it edits or shows, when it has one
 };
 using VModalRunner = std::function<int(const VModalRequest&)>;
 // Installs the runner of the modal dialogs and sheets of neighbouring subsystems; without one a

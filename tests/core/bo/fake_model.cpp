@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/comerror.h"
+#include "platform/objsrv/schema.h"
 
 namespace fake {
 
@@ -11,9 +12,6 @@ using mr::objsrv::IModelService;
 using mr::objsrv::IPackage;
 
 namespace {
-
-// The stand-in stores every property, also those the schema lacks.
-const bool kSyntheticProperties = (bo::UseSyntheticPropertiesForTests(true), true);
 
 Iid KindRole(int kind) {
   switch (kind) {
@@ -153,7 +151,7 @@ class Model::Service final : public ComObject<IModelService> {
     Element* pkg = E(package);
     Element* e = pkg ? pkg->Add(70, name) : m_->New(70, name);
     e->Packageable()->Set(Prop::InterfaceKind, kind);
-    if (kind == 3) e->Role(mr::objsrv::ITriggerInterfaceRole::kIid);
+    if (kind == 6) e->Role(mr::objsrv::ITriggerInterfaceRole::kIid);  // 3 is a calibration interface
     *out = static_cast<IElement*>(e);
     return S_OK;
   }
@@ -198,8 +196,11 @@ class Model::Service final : public ComObject<IModelService> {
   Model* m_;
 };
 
-Model::Model() = default;
+// The stand-in stores every property, also those the schema lacks, while it lives: tests on the
+// real server in the same program see the schema's properties only.
+Model::Model() { bo::UseSyntheticPropertiesForTests(true); }
 Model::~Model() {
+  bo::UseSyntheticPropertiesForTests(false);
   service_ = nullptr;
   for (Element* e : all_) delete e;
 }
@@ -465,6 +466,10 @@ HRESULT Element::SetReference(Prop prop, IElement* target) {
 HRESULT Element::CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) {
   *out = nullptr;
   if (HRESULT hr = Failure("CreateChild"); FAILED(hr)) return hr;
+  // As the server: an element of a named kind needs a valid short name.
+  const char* tag = mr::objsrv::CreationTag(kind, subKind);
+  if (tag && !mr::objsrv::IsUnnamedKindTag(tag) && !mr::objsrv::IsValidShortName(name))
+    return mr::com::Fail(MR_E_NAME_INVALID, QStringLiteral("\"%1\" is no valid short name.").arg(name));
   Element* c = Add(kind, name);
   c->subKind_ = subKind;
   if (kind == 192 || kind == 150) c->Role(mr::objsrv::IValueSpecification::kIid);

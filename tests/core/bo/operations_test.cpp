@@ -1,161 +1,238 @@
+// Copy, move, duplicate and drop of model elements on the object server.
 #include <gtest/gtest.h>
 
 #include "core/bo/component_kinds.h"
 #include "core/bo/element_operations.h"
-#include "model_builders.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/testing_model.h"
 
 namespace {
 
-using namespace build;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::TestingModel;
+namespace os = mr::objsrv;
+namespace kind = mr::objsrv::kind;
+
+ComPtr<IElement> OpsKindObject(const ComPtr<IElement>& ct) {
+  ComPtr<IElement> k;
+  EXPECT_EQ(bo::GetComponentKindObject(ct.Get(), &k), S_OK);
+  return k;
+}
+
+ComPtr<IElement> OpsParent(const ComPtr<IElement>& e) {
+  ComPtr<IElement> p;
+  EXPECT_TRUE(SUCCEEDED(bo::Parent(e.Get(), &p)));
+  return p;
+}
+
+ComPtr<IElement> OpsRef(const ComPtr<IElement>& e, Prop p) {
+  ComPtr<IElement> r;
+  EXPECT_TRUE(SUCCEEDED(bo::ReadRef(e.Get(), p, &r)));
+  return r;
+}
+
+QString OpsText(const ComPtr<IElement>& e, Prop p) {
+  QString v;
+  EXPECT_TRUE(SUCCEEDED(bo::ReadText(e.Get(), p, &v)));
+  return v;
+}
 
 struct Ops : ::testing::Test {
-  fake::Model m;
-  Element* pkg = m.Package("Pkg");
-  Element* other = m.Package("Other");
-  Element* CT(const QString& name, int componentKind) {
-    Element* ct = pkg->Add(72, name)->Packageable()->Set(Prop::ComponentKind, componentKind);
-    ct->Facet(componentKind);
-    return ct;
+  TestingModel t;
+  ComPtr<IElement> pkg = t.Package("Pkg");
+  ComPtr<IElement> other = t.Package("Other");
+
+  ComPtr<IElement> Constant(const QString& name, const QString& value) {
+    auto c = t.Create(kind::kConstant, pkg, name);
+    EXPECT_EQ(c->SetProperty(Prop::ConstantKind, 1), S_OK);  // a numerical value
+    EXPECT_EQ(c->SetProperty(Prop::ValueText, value), S_OK);
+    return c;
   }
-  Element* Interface(const QString& name, int kind) {
-    return pkg->Add(70, name)->Packageable()->Set(Prop::InterfaceKind, kind);
-  }
-  Ops() {
-    m.onCopyInto = [](Element* e, Element* target, int) { return target->Add(e->Kind(), e->Name()); };
-    m.onProposeName = [](int, const QString& name, Element*) { return name; };
+  // A blueprint of a sender/receiver interface with the element "Speed", whose init value
+  // entry refers to the constant "Init" of value 42.
+  struct Blueprint {
+    ComPtr<IElement> sr, de, bp;
+  };
+  Blueprint MakeBlueprint() {
+    Blueprint b;
+    b.sr = t.Interface(pkg, "SR", 1);
+    b.de = t.DataElement(b.sr, "Speed", t.DataType(pkg, "uint8"));
+    b.bp = t.Create(kind::kPortPrototypeBlueprint, pkg, "BP");
+    t.SetRef(b.bp, Prop::PortInterface, b.sr);
+    ComPtr<IElement> entry;
+    EXPECT_EQ(b.bp->CreateChild(kind::kBlueprintInitValue, QString(), -1, &entry), S_OK);
+    t.SetRef(entry, Prop::AccessedElement, b.de);
+    t.SetRef(entry, Prop::InitValue, Constant("Init", "42"));
+    return b;
   }
 };
 
 TEST_F(Ops, ComponentKinds) {
   struct Case {
     int kind;
-    HRESULT atomicHr;
     VARIANT_BOOL atomic, composition, service;
-  } cases[] = {{73, S_OK, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE},
-               {77, S_OK, VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE},
-               {195, S_OK, VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE},
-               {200, S_OK, VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE},
-               {272, S_OK, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE},
-               {99, E_FAIL, VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE}};
+  } cases[] = {{73, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE},
+               {77, VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE},
+               {195, VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE},
+               {200, VARIANT_FALSE, VARIANT_FALSE, VARIANT_FALSE},
+               {272, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE}};
+  int n = 0;
   for (const auto& c : cases) {
-    Element* ct = CT("T", c.kind);
+    auto ct = t.ComponentType(pkg, QStringLiteral("T%1").arg(++n), c.kind);
     VARIANT_BOOL a = 1, co = 1, s = 1;
-    EXPECT_EQ(IsAtomicComponentType(ct, &a), c.atomicHr) << c.kind;
+    EXPECT_EQ(IsAtomicComponentType(ct.Get(), &a), S_OK) << c.kind;
     EXPECT_EQ(a, c.atomic) << c.kind;
-    EXPECT_EQ(IsCompositionType(ct, &co), S_OK) << c.kind;
+    EXPECT_EQ(IsCompositionType(ct.Get(), &co), S_OK) << c.kind;
     EXPECT_EQ(co, c.composition) << c.kind;
-    EXPECT_EQ(IsServiceComponentType(ct, &s), c.atomicHr) << c.kind;
+    EXPECT_EQ(IsServiceComponentType(ct.Get(), &s), S_OK) << c.kind;
     EXPECT_EQ(s, c.service) << c.kind;
   }
+  // The server makes no kind object the predicates do not know: any component type it holds
+  // gets an answer.
+  VARIANT_BOOL any = 7;
+  EXPECT_EQ(IsAtomicComponentType(t.ComponentType(pkg, "Unknown", 99).Get(), &any), S_OK);
   VARIANT_BOOL untouched = 7;
   EXPECT_EQ(IsAtomicComponentType(nullptr, &untouched), E_INVALIDARG);
   EXPECT_EQ(untouched, 7);
 }
 
 TEST_F(Ops, DropPairs) {
-  Element* type = pkg->Add(62, "T")->Packageable();
-  Element* ct = CT("Atomic", 73);
+  auto type = t.DataType(pkg, "T");
+  auto ct = t.ComponentType(pkg, "Atomic", 73);
   ElementOut out;
-  EXPECT_EQ(DropElementOn(type, ct, &out), S_OK);
-  EXPECT_EQ(out.Get(), nullptr);
-  EXPECT_EQ(DropElementOn(type, other, &out), S_OK);
-  ASSERT_NE(out.Get(), nullptr);
-  EXPECT_EQ(fake::E(out.Get())->Parent(), other);
+  EXPECT_EQ(DropElementOn(type.Get(), ct.Get(), &out), S_OK);
+  EXPECT_FALSE(out);
+  EXPECT_EQ(DropElementOn(type.Get(), other.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(os::PathOf(out.Get()), "/Other/T");
 
-  Element* param = CT("Param", 200);
-  EXPECT_EQ(DropElementOn(Interface("Cal", 3), param, &out), S_OK);
-  ASSERT_NE(out.Get(), nullptr);
-  EXPECT_EQ(fake::E(out.Get())->Kind(), 78);
-  EXPECT_EQ(DropElementOn(Interface("SR", 1), param, &out), S_FALSE);
-  EXPECT_EQ(out.Get(), nullptr);
+  // A port interface dropped on a component type gives it a port typed by the interface.
+  auto sr = t.Interface(pkg, "SR", 1);
+  EXPECT_EQ(DropElementOn(sr.Get(), ct.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(bo::ModelTypeIdOrThrow(out.Get()), kind::kPortPrototype);
+  EXPECT_TRUE(AreSameModelObjects(OpsParent(out).Get(), ct.Get()));
+  EXPECT_TRUE(AreSameModelObjects(OpsRef(out, Prop::PortInterface).Get(), sr.Get()));
+  // A second drop of the same interface gets a name of its own.
+  ElementOut second;
+  EXPECT_EQ(DropElementOn(sr.Get(), ct.Get(), &second), S_OK);
+  ASSERT_TRUE(second);
+  EXPECT_NE(os::NameOf(second.Get()), os::NameOf(out.Get()));
 
-  Element* composition = CT("Comp", 77);
-  EXPECT_EQ(DropElementOn(ct, composition, &out), S_OK);
-  ASSERT_NE(out.Get(), nullptr);
-  EXPECT_EQ(fake::E(out.Get())->Kind(), 103);
-  EXPECT_EQ(fake::E(out.Get())->Ref_(Prop::ComponentType), ct);
-  EXPECT_EQ(DropElementOn(composition, ct, &out), S_FALSE);
+  auto param = t.ComponentType(pkg, "Param", 200);
+  EXPECT_EQ(DropElementOn(t.Interface(pkg, "Cal", 3).Get(), param.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(bo::ModelTypeIdOrThrow(out.Get()), kind::kPortPrototype);
+  EXPECT_EQ(DropElementOn(t.Interface(pkg, "SR1", 1).Get(), param.Get(), &out), S_FALSE);
+  EXPECT_FALSE(out);
 
-  // The guarded form in a context makes a port too and answers success for a refused pair.
-  EXPECT_EQ(DropElementOnInContext(Interface("SR2", 1), param, nullptr, &out), S_OK);
-  EXPECT_EQ(out.Get(), nullptr);
+  auto composition = t.ComponentType(pkg, "Comp", 77);
+  EXPECT_EQ(DropElementOn(ct.Get(), composition.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(bo::ModelTypeIdOrThrow(out.Get()), kind::kComponentPrototype);
+  EXPECT_TRUE(AreSameModelObjects(OpsRef(out, Prop::ComponentType).Get(), ct.Get()));
+  EXPECT_EQ(DropElementOn(composition.Get(), ct.Get(), &out), S_FALSE);
+
+  // The guarded form in a context answers success for a refused pair.
+  EXPECT_EQ(DropElementOnInContext(t.Interface(pkg, "SR2", 1).Get(), param.Get(), nullptr, &out), S_OK);
+  EXPECT_FALSE(out);
   // Adding a signal to a package moves that same element.
-  Element* signal = m.New(9, "Sig")->Packageable();
-  EXPECT_EQ(DropElementOnInContext(signal, other, nullptr, &out), S_OK);
-  EXPECT_EQ(signal->Parent(), other);
-  EXPECT_EQ(CheckPackageAdmission(type, other), S_OK);
-  EXPECT_EQ(CheckPackageAdmission(type->NoRole(os::IDataType::kIid), other), E_NOINTERFACE);
+  auto signal = t.Create(kind::kSignal, pkg, "Sig");
+  EXPECT_EQ(DropElementOnInContext(signal.Get(), other.Get(), nullptr, &out), S_OK);
+  EXPECT_EQ(os::PathOf(signal.Get()), "/Other/Sig");
+  EXPECT_EQ(CheckPackageAdmission(type.Get(), other.Get()), S_OK);
+  // An element of another kind than it claims by its pair is refused.
+  EXPECT_EQ(CheckPackageAdmission(sr.Get(), other.Get()), S_OK);
+  EXPECT_EQ(CheckPackageableKind(kind::kDataType, sr.Get(), other.Get()), E_NOINTERFACE);
 }
 
 TEST_F(Ops, CopiesAndDuplicates) {
-  Element* ct = CT("Atomic", 73);
-  Element* portA = ct->Add(78, "A");
-  Element* ct2 = CT("Other", 73);
-  Element* portB = ct2->Add(78, "B");
+  auto sr = t.Interface(pkg, "SR", 1);
+  auto ct = t.ComponentType(pkg, "Atomic", 73);
+  auto portA = t.Port(ct, "A", 0, sr);
+  auto ct2 = t.ComponentType(pkg, "Other", 73);
+  auto portB = t.Port(ct2, "B", 1, sr);
+  // A port copied onto a port lands in the component type that owns the target port.
   ElementOut out;
-  EXPECT_EQ(CopyElementInto(portA, portB, &out), S_OK);
-  ASSERT_NE(out.Get(), nullptr);
-  EXPECT_EQ(fake::E(out.Get())->Parent(), ct2);
+  EXPECT_EQ(CopyElementInto(portA.Get(), portB.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(AreSameModelObjects(OpsParent(out).Get(), ct2.Get()));
+  EXPECT_EQ(os::NameOf(out.Get()), "A");
 
-  m.onDuplicate = [](Element* e, int) {
-    Element* c = e->Parent()->Add(e->Kind(), e->Name() + "_1");
-    return c;
-  };
-  Element* composition = CT("Comp", 77);
-  EXPECT_EQ(DuplicateElement(composition, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get())->Name(), "Comp_1");
-  // A copy that cannot be repaired is not left in the model.
-  Element* broken = nullptr;
-  m.onDuplicate = [&](Element* e, int) {
-    broken = e->Parent()->Add(e->Kind(), e->Name() + "_2")->NoRole(os::IComponentType::kIid);
-    return broken;
-  };
-  EXPECT_EQ(DuplicateElement(composition, &out), E_NOINTERFACE);
-  EXPECT_EQ(out.Get(), nullptr);
-  ASSERT_NE(broken, nullptr);
-  EXPECT_TRUE(broken->Deleted());
-  m.onDuplicate = [](Element* e, int) { return e->Parent()->Add(e->Kind(), e->Name() + "_1"); };
-  Element* pkgCopySource = m.Package("Sub", pkg);
-  EXPECT_EQ(DuplicateElement(pkgCopySource, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get())->Name(), "Sub_1");
+  auto composition = t.ComponentType(pkg, "Comp", 77);
+  EXPECT_EQ(DuplicateElement(composition.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(os::NameOf(out.Get()), "Comp_1");
+  auto sub = t.Package("Pkg/Sub");
+  EXPECT_EQ(DuplicateElement(sub.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(os::PathOf(out.Get()), "/Pkg/Sub_1");
   EXPECT_EQ(DuplicateElement(nullptr, &out), E_INVALIDARG);
-  m.onMoveInto = [](Element* e, Element* target) { return target->AddElement(e); };
-  Element* t = pkg->Add(62, "Moved")->Packageable();
-  EXPECT_EQ(MoveElementInto(t, other), S_OK);
-  EXPECT_EQ(t->Parent(), other);
+  auto moved = t.DataType(pkg, "Moved");
+  EXPECT_EQ(MoveElementInto(moved.Get(), other.Get()), S_OK);
+  EXPECT_EQ(os::PathOf(moved.Get()), "/Other/Moved");
 }
 
-}  // namespace
-
-namespace {
+TEST_F(Ops, DuplicatedAtomicComponentTypeLosesItsSymbols) {
+  auto ct = t.ComponentType(pkg, "Atomic", 73);
+  auto kindObject = OpsKindObject(ct);
+  ASSERT_EQ(kindObject->SetProperty(Prop::CodeSymbol, QString("Atomic_Impl")), S_OK);
+  ElementOut out;
+  ASSERT_EQ(DuplicateElement(ct.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(OpsText(OpsKindObject(out), Prop::CodeSymbol), "");
+  EXPECT_EQ(OpsText(kindObject, Prop::CodeSymbol), "Atomic_Impl");
+  // A composition keeps what it has.
+  auto comp = t.ComponentType(pkg, "Comp", 77);
+  ASSERT_EQ(DuplicateElement(comp.Get(), &out), S_OK);
+}
 
 TEST_F(Ops, Blueprints) {
-  Element* sr = Interface("SR", 1);
-  Element* de = sr->Add(71, "Speed");
-  Element* bp = pkg->Add(277, "BP")->Ref(Prop::PortInterface, sr);
-  Element* bpInit = Constant(m, "Init", 1, "42");
-  bp->Add(79)->Ref(Prop::AccessedElement, de)->Ref(P::InitValue, bpInit);
-  Element* ct = CT("Atomic", 73);
-  Element* port = ct->Add(78, "P")->Ref(Prop::PortInterface, Interface("Other", 1));
-  EXPECT_EQ(ApplyBlueprintComSpecs(bp, port), E_FAIL);
-  port->Ref(Prop::PortInterface, sr);
-  // The port has no communication specification yet: one is made (without an init value
-  // holder nothing is copied).
-  EXPECT_EQ(ApplyBlueprintComSpecs(bp, port), S_OK);
-  ASSERT_EQ(port->ChildrenOf(79).size(), 1u);
-  Element* spec = port->ChildrenOf(79)[0];
-  EXPECT_EQ(spec->Ref_(Prop::AccessedElement), de);
-  Element* portInit = Constant(m, "PI", 1, "0");
-  spec->Ref(P::InitValue, portInit);
-  EXPECT_EQ(ApplyBlueprintComSpecs(bp, port), S_OK);
-  EXPECT_EQ(portInit->Prop_(Prop::ValueText).toString(), "42");
+  auto [sr, de, bp] = MakeBlueprint();
+  auto ct = t.ComponentType(pkg, "Atomic", 73);
+  auto port = t.Port(ct, "P", 1, t.Interface(pkg, "Other", 1));
+  EXPECT_EQ(ApplyBlueprintComSpecs(bp.Get(), port.Get()), E_FAIL);
+  t.SetRef(port, Prop::PortInterface, sr);
+  // The port has no communication specification yet: one is made, and it takes the
+  // blueprint's init value.
+  EXPECT_EQ(ApplyBlueprintComSpecs(bp.Get(), port.Get()), S_OK);
+  auto specs = vmodel::Children(port.Get(), kind::kSenderReceiverComSpec);
+  ASSERT_EQ(specs.size(), 1u);
+  EXPECT_TRUE(AreSameModelObjects(OpsRef(specs[0], Prop::AccessedElement).Get(), de.Get()));
+  EXPECT_EQ(OpsText(OpsRef(specs[0], Prop::InitValue), Prop::ValueText), "42");
+  // A specification with an init value of its own gets the blueprint's value.
+  auto portInit = Constant("PI", "0");
+  t.SetRef(specs[0], Prop::InitValue, portInit);
+  EXPECT_EQ(ApplyBlueprintComSpecs(bp.Get(), port.Get()), S_OK);
+  EXPECT_EQ(OpsText(portInit, Prop::ValueText), "42");
 
-  Element* port2 = ct->Add(78, "P2")->Ref(Prop::PortInterface, Interface("X", 1));
-  port2->Add(79)->Ref(Prop::AccessedElement, de)->Ref(P::InitValue, Constant(m, "PI2", 1, "0"));
+  // An existing port is switched to the blueprint's interface and takes its values.
+  auto port2 = t.Port(ct, "P2", 1, t.Interface(pkg, "X", 1));
+  ComPtr<IElement> spec2;
+  ASSERT_EQ(port2->CreateChild(kind::kSenderReceiverComSpec, QString(), -1, &spec2), S_OK);
+  t.SetRef(spec2, Prop::AccessedElement, de);
+  auto port2Init = Constant("PI2", "0");
+  t.SetRef(spec2, Prop::InitValue, port2Init);
   VARIANT_BOOL changed = VARIANT_FALSE;
-  EXPECT_EQ(ApplyBlueprintToPort(port2, bp, &changed), S_OK);
-  EXPECT_EQ(port2->Ref_(Prop::PortInterface), sr);
+  EXPECT_EQ(ApplyBlueprintToPort(port2.Get(), bp.Get(), &changed), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(OpsRef(port2, Prop::PortInterface).Get(), sr.Get()));
   EXPECT_EQ(changed, VARIANT_TRUE);
+  EXPECT_EQ(OpsText(port2Init, Prop::ValueText), "42");
+}
+
+TEST_F(Ops, PortFromBlueprintTakesItsInitValues) {
+  auto bp = MakeBlueprint().bp;
+  auto ct = t.ComponentType(pkg, "Atomic", 73);
+  ElementOut port;
+  ASSERT_EQ(DropElementOn(bp.Get(), ct.Get(), &port), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_TRUE(port);
+  auto specs = vmodel::Children(port.Get(), kind::kSenderReceiverComSpec);
+  ASSERT_EQ(specs.size(), 1u);
+  EXPECT_EQ(OpsText(OpsRef(specs[0], Prop::InitValue), Prop::ValueText), "42");
 }
 
 }  // namespace

@@ -181,3 +181,34 @@ TEST(ServerIntegration, RunnableEventAndMemberNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A property or reference the element's kind does not have is a wrong binding: it fails with
+// the server's description, while a property without a value leaves the caller's preset.
+TEST(ServerIntegration, PropertyTheKindLacksFailsWhereNoValueDoesNot) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto type = t.DataType(pkg, "T", 12);
+  auto constant = t.Create(os::kind::kConstant, pkg, "C");
+  int i = -5;
+  EXPECT_EQ(bo::ReadInt(type.Get(), os::Prop::InterfaceKind, &i), E_INVALIDARG);
+  EXPECT_EQ(i, -5);
+  EXPECT_FALSE(mr::com::TakeErrorInfo().description.isEmpty());
+  ComPtr<IElement> r;
+  EXPECT_EQ(bo::ReadRef(type.Get(), os::Prop::PortInterface, &r), E_INVALIDARG);
+  EXPECT_FALSE(r);
+  mr::com::ClearErrorInfo();
+  QString text = "preset";
+  EXPECT_EQ(bo::ReadText(constant.Get(), os::Prop::ValueText, &text), S_FALSE);
+  EXPECT_EQ(text, "preset");
+  // A reference that names nothing is no reference, not a failure.
+  auto sr = t.Interface(pkg, "If", 1);
+  auto ct = t.ComponentType(pkg, "Ct", 73);
+  auto port = t.Port(ct, "P", 1, sr);
+  ASSERT_EQ(sr->Delete(), S_OK);
+  EXPECT_EQ(bo::ReadRef(port.Get(), os::Prop::PortInterface, &r), S_FALSE);
+  EXPECT_FALSE(r);
+}
+
+}  // namespace

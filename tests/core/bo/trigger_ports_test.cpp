@@ -1,69 +1,116 @@
+// Trigger interfaces, ports, connectors and mappings made from signals, on the object server.
 #include <gtest/gtest.h>
 
+#include "core/bo/component_kinds.h"
+#include "core/bo/model_access.h"
 #include "core/bo/trigger_ports.h"
-#include "model_builders.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/testing_model.h"
 
 namespace {
 
-using namespace build;
 using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::TestingModel;
+namespace os = mr::objsrv;
+namespace kind = mr::objsrv::kind;
 
-TEST(TriggerPorts, OneInterfaceForAllSignals) {
-  fake::Model m;
-  Element* pkg = m.Package("If");
-  Element* ecu = m.New(167, "Ecu");
-  Element* b = m.New(9, "B_Sig");
-  Element* a = m.New(9, "A_Sig");
-  Element* dup = m.New(9, "A_Sig");
-  TriggerPortSettings s;
-  s.mode = 2;
-  s.interfacePackage = ComPtr<mr::objsrv::IElement>(pkg);
-  s.interfacePrefix = "IF_";
-  ComPtr<mr::objsrv::IElement> last;
-  EXPECT_TRUE(CreateTriggerPortsFromSignals(s, fake::MakeCollection({b, a, dup}).Get(), 2, ecu, &last));
-  ASSERT_EQ(pkg->ChildrenOf(70).size(), 1u);
-  Element* iface = pkg->ChildrenOf(70)[0];
-  EXPECT_EQ(iface->Name(), "IF_A_Sig");
-  ASSERT_EQ(iface->ChildrenOf(345).size(), 2u);
-  EXPECT_EQ(iface->ChildrenOf(345)[0]->Name(), "A_Sig");
-  EXPECT_EQ(iface->ChildrenOf(345)[1]->Name(), "B_Sig");
-  ASSERT_EQ(ecu->ChildrenOf(78).size(), 1u);
-  EXPECT_EQ(fake::E(last.Get()), ecu->ChildrenOf(78)[0]);
-  EXPECT_EQ(ecu->ChildrenOf(78)[0]->Ref_(Prop::PortInterface), iface);
-  EXPECT_FALSE(CreateTriggerPortsFromSignals(s, fake::MakeCollection({a}).Get(), 0, ecu, &last));
+QString TriggerRefKey(const ComPtr<IElement>& e, Prop p) {
+  ComPtr<IElement> r;
+  EXPECT_TRUE(SUCCEEDED(bo::ReadRef(e.Get(), p, &r)));
+  return r ? os::KeyOf(r.Get()) : QString();
 }
 
-TEST(TriggerPorts, InnerPortsAndMappings) {
-  fake::Model m;
-  Element* type = m.New(72, "Inner");
-  type->Add(78, "Sig");
-  Element* proto = m.New(103, "Proto")->Ref(Prop::ComponentType, type);
-  Element* composition = m.New(77, "Comp");
-  Element* outer = m.New(167, "Ecu")->Add(78, "Sig")->Set(Prop::Direction, 0);
-  TriggerPortSettings s;
-  s.innerPrototype = ComPtr<mr::objsrv::IElement>(proto);
-  s.connectorComposition = ComPtr<mr::objsrv::IElement>(composition);
-  EXPECT_TRUE(CreateInnerPortAndConnector(s, outer));
-  ASSERT_EQ(type->ChildrenOf(78).size(), 2u);
-  EXPECT_EQ(type->ChildrenOf(78)[1]->Name(), "Sig_1");
-  ASSERT_EQ(composition->ChildrenOf(104).size(), 1u);
-  EXPECT_EQ(composition->ChildrenOf(104)[0]->Ref_(Prop::FirstPort), type->ChildrenOf(78)[1]);
-  // A PR-port gets its inner port but no connector.
-  Element* pr = m.New(167, "Ecu2")->Add(78, "PR")->Set(Prop::Direction, 2);
-  EXPECT_FALSE(CreateInnerPortAndConnector(s, pr));
-  EXPECT_EQ(composition->ChildrenOf(104).size(), 1u);
+ComPtr<os::ICollection> TriggerSignals(TestingModel& t) {
+  ComPtr<os::ICollection> c;
+  EXPECT_EQ(t.Root()->GetElementsOfKind(kind::kSignal, &c), S_OK);
+  return c;
+}
 
-  Element* iface = m.New(70, "T")->Role(os::ITriggerInterfaceRole::kIid);
-  iface->Add(345, "Trig_AB");
-  iface->Add(345, "Trig_B");
-  Element* port = m.New(78, "P")->Ref(Prop::PortInterface, iface);
-  Element* owner = m.New(106, "Owner");
-  Element* sa = m.New(9, "A");
-  Element* sb = m.New(9, "B");
-  EXPECT_TRUE(MapTriggersToSignals(port, fake::MakeCollection({sa, sb}).Get(), owner));
-  ASSERT_EQ(owner->ChildrenOf(348).size(), 2u);
-  EXPECT_EQ(owner->ChildrenOf(348)[0]->Ref_(Prop::AccessedElement)->Name(), "Trig_AB");
-  EXPECT_EQ(owner->ChildrenOf(348)[1]->Ref_(Prop::AccessedElement)->Name(), "Trig_B");
+TEST(TriggerPorts, OneInterfaceForAllSignals) {
+  TestingModel t;
+  auto pkg = t.Package("If");
+  auto sigs = t.Package("Signals");
+  auto ecu = t.Create(kind::kEcuSwComposition, t.Package("Ecu"), "Ecu");
+  t.Create(kind::kSignal, sigs, "B_Sig");
+  t.Create(kind::kSignal, sigs, "A_Sig");
+  t.Create(kind::kSignal, t.Package("Signals/Other"), "A_Sig");  // the same name in another package
+  TriggerPortSettings s;
+  s.mode = 2;
+  s.interfacePackage = pkg;
+  s.interfacePrefix = "IF_";
+  ComPtr<IElement> last;
+  EXPECT_TRUE(CreateTriggerPortsFromSignals(s, TriggerSignals(t).Get(), 2, ecu.Get(), &last));
+  auto interfaces = vmodel::Children(pkg.Get(), kind::kPortInterface);
+  ASSERT_EQ(interfaces.size(), 1u);
+  EXPECT_EQ(os::NameOf(interfaces[0].Get()), "IF_A_Sig");
+  auto triggers = vmodel::Children(interfaces[0].Get(), kind::kTrigger);
+  ASSERT_EQ(triggers.size(), 2u);
+  EXPECT_EQ(os::NameOf(triggers[0].Get()), "A_Sig");
+  EXPECT_EQ(os::NameOf(triggers[1].Get()), "B_Sig");
+  auto ports = vmodel::Children(ecu.Get(), kind::kPortPrototype);
+  ASSERT_EQ(ports.size(), 1u);
+  EXPECT_EQ(os::KeyOf(last.Get()), os::KeyOf(ports[0].Get()));
+  EXPECT_EQ(TriggerRefKey(ports[0], Prop::PortInterface), os::KeyOf(interfaces[0].Get()));
+  EXPECT_FALSE(CreateTriggerPortsFromSignals(s, TriggerSignals(t).Get(), 0, ecu.Get(), &last));
+}
+
+TEST(TriggerPorts, InnerPortsGetDelegationConnectors) {
+  TestingModel t;
+  auto pkg = t.Package("Swc");
+  auto tif = t.Interface(pkg, "Tif", 6);
+  auto type = t.ComponentType(pkg, "Inner", 73);
+  t.Port(type, "Sig", 0, tif);
+  auto ecu = t.Create(kind::kEcuSwComposition, pkg, "Ecu");
+  auto proto = t.Prototype(ecu, "Proto", type);
+  auto outer = t.Port(ecu, "Sig", 0, tif);
+  TriggerPortSettings s;
+  s.innerPrototype = proto;
+  s.connectorComposition = ecu;
+  EXPECT_TRUE(CreateInnerPortAndConnector(s, outer.Get())) << mr::com::TakeErrorInfo().description.toStdString();
+  auto innerPorts = vmodel::Children(type.Get(), kind::kPortPrototype);
+  ASSERT_EQ(innerPorts.size(), 2u);
+  EXPECT_EQ(os::NameOf(innerPorts[1].Get()), "Sig_1");
+  auto connectors = vmodel::Children(ecu.Get(), kind::kConnector);
+  ASSERT_EQ(connectors.size(), 1u);
+  EXPECT_FALSE(os::NameOf(connectors[0].Get()).isEmpty());
+  EXPECT_EQ(TriggerRefKey(connectors[0], Prop::FirstPort), os::KeyOf(innerPorts[1].Get()));
+  EXPECT_EQ(TriggerRefKey(connectors[0], Prop::FirstComponent), os::KeyOf(proto.Get()));
+  EXPECT_EQ(TriggerRefKey(connectors[0], Prop::SecondPort), os::KeyOf(outer.Get()));
+  // A second outer port of the same name gets a connector of its own name.
+  auto again = t.Port(t.Create(kind::kEcuSwComposition, pkg, "Ecu2"), "Sig", 1, tif);
+  EXPECT_TRUE(CreateInnerPortAndConnector(s, again.Get()));
+  connectors = vmodel::Children(ecu.Get(), kind::kConnector);
+  ASSERT_EQ(connectors.size(), 2u);
+  EXPECT_NE(os::NameOf(connectors[0].Get()), os::NameOf(connectors[1].Get()));
+  // A PR-port gets its inner port but no connector.
+  auto pr = t.Port(t.Create(kind::kEcuSwComposition, pkg, "Ecu3"), "PR", 2, tif);
+  EXPECT_FALSE(CreateInnerPortAndConnector(s, pr.Get()));
+  EXPECT_EQ(vmodel::Children(ecu.Get(), kind::kConnector).size(), 2u);
+}
+
+TEST(TriggerPorts, TriggersMapToTheSignalsTheirNamesContain) {
+  TestingModel t;
+  auto pkg = t.Package("Pkg");
+  auto project = t.Create(kind::kEcuProject, pkg, "Project");
+  auto comp = t.Create(kind::kEcuSwComposition, pkg, "EcuComp");
+  t.SetRef(project, Prop::RootComposition, comp);
+  auto tif = t.Interface(pkg, "T", 6);
+  t.Create(kind::kTrigger, tif, "Trig_AB");
+  t.Create(kind::kTrigger, tif, "Trig_B");
+  auto port = t.Port(comp, "P", 1, tif);
+  auto sigs = t.Package("Sigs");
+  t.Create(kind::kSignal, sigs, "A");
+  t.Create(kind::kSignal, sigs, "B");
+  EXPECT_TRUE(MapTriggersToSignals(port.Get(), TriggerSignals(t).Get(), comp.Get()));
+  auto mappings = vmodel::Children(project.Get(), kind::kTriggerToSignalMapping);
+  ASSERT_EQ(mappings.size(), 2u);
+  ComPtr<IElement> trigger;
+  ASSERT_EQ(bo::ReadRef(mappings[0].Get(), Prop::AccessedElement, &trigger), S_OK);
+  EXPECT_EQ(os::NameOf(trigger.Get()), "Trig_AB");
+  ASSERT_EQ(bo::ReadRef(mappings[1].Get(), Prop::AccessedElement, &trigger), S_OK);
+  EXPECT_EQ(os::NameOf(trigger.Get()), "Trig_B");
 }
 
 }  // namespace

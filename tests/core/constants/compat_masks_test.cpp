@@ -6,7 +6,7 @@
 
 namespace {
 
-DeviationWords Only(int bit) {
+DeviationWords OnlyBit(int bit) {
   DeviationWords w{};
   w[bit / 64] |= std::uint64_t{1} << (bit % 64);
   return w;
@@ -22,11 +22,11 @@ std::set<int> TolerantSlots(const DeviationWords& d) {
 }  // namespace
 
 TEST(CompatMasks, NameOnlyDeviation) {
-  EXPECT_EQ(TolerantSlots(Only(2)), (std::set<int>{0, 2, 4, 11, 12, 13, 14, 17, 18, 19, 21, 22, 23, 24, 30}));
+  EXPECT_EQ(TolerantSlots(OnlyBit(2)), (std::set<int>{0, 2, 4, 11, 12, 13, 14, 17, 18, 19, 21, 22, 23, 24, 30}));
 }
 
 TEST(CompatMasks, Bit24Deviation) {
-  EXPECT_EQ(TolerantSlots(Only(24)), (std::set<int>{1, 3, 5, 7, 9, 11, 19, 21, 30}));
+  EXPECT_EQ(TolerantSlots(OnlyBit(24)), (std::set<int>{1, 3, 5, 7, 9, 11, 19, 21, 30}));
 }
 
 TEST(CompatMasks, NoDeviationIsAlwaysTolerated) {
@@ -36,7 +36,7 @@ TEST(CompatMasks, NoDeviationIsAlwaysTolerated) {
 TEST(CompatMasks, NoMaskHoldsBitsAbove169) {
   for (const auto& m : kTypeToleranceMasks) EXPECT_EQ(m[2] & ~kDeviationWord2Mask, 0u);
   EXPECT_EQ(kMaskAll[2], kDeviationWord2Mask);
-  EXPECT_TRUE(IsToleratedBySlot(Only(169), 11));
-  EXPECT_FALSE(IsToleratedBySlot(Only(163), 30));
-  EXPECT_TRUE(IsToleratedBySlot(Only(163), 21));
+  EXPECT_TRUE(IsToleratedBySlot(OnlyBit(169), 11));
+  EXPECT_FALSE(IsToleratedBySlot(OnlyBit(163), 30));
+  EXPECT_TRUE(IsToleratedBySlot(OnlyBit(163), 21));
 }

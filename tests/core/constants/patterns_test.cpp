@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Case {
+struct PatternCase {
   const char* text;
   bool expected;
 };
@@ -23,14 +23,14 @@ TEST(Patterns, TextLengthsAndBackslashes) {
 }
 
 TEST(Patterns, ShortNameAndCodeSymbol) {
-  for (auto [t, e] : {Case{"a", true}, Case{"a_1", true}, Case{"_a", false}, Case{"1a", false}, Case{"", false},
-                      Case{"a b", false}, Case{"\xc3\xa4", false}})
+  for (auto [t, e] : {PatternCase{"a", true}, PatternCase{"a_1", true}, PatternCase{"_a", false}, PatternCase{"1a", false}, PatternCase{"", false},
+                      PatternCase{"a b", false}, PatternCase{"\xc3\xa4", false}})
     EXPECT_EQ(CheckNamePattern(QString::fromUtf8(t), kNamePatternShortName), e) << t;
   EXPECT_TRUE(CheckNamePattern(QString(128, 'a'), kNamePatternShortName));
   EXPECT_FALSE(CheckNamePattern(QString(129, 'a'), kNamePatternShortName));
   EXPECT_FALSE(CheckNamePattern(QStringLiteral("A"), 2));
 
-  for (auto [t, e] : {Case{"_", true}, Case{"_1", true}, Case{"a", true}, Case{"1_", false}, Case{"", false}})
+  for (auto [t, e] : {PatternCase{"_", true}, PatternCase{"_1", true}, PatternCase{"a", true}, PatternCase{"1_", false}, PatternCase{"", false}})
     EXPECT_EQ(CheckNamePattern(QString::fromUtf8(t), kNamePatternCodeSymbol), e) << t;
 }
 

@@ -289,6 +289,7 @@ TEST_F(CommandItemTest, ObjectUsageNeedsExactlyOneStoredElement) {
   VSmartPtr<TestItem> one(new TestItem(a, nullptr, nullptr));
   one->Execute(cmd::kObjectUsage, nullptr);
   EXPECT_EQ(modals, QStringList{"VObjectUsageDialog(element=" + Key(a) + ")"});
+  EXPECT_EQ(modalItems, QStringList{Key(a)});
 }
 
 }  // namespace

@@ -247,6 +247,32 @@ TEST_F(PortCopyTest, CalibrationPortTakesTheDirectionOfTheReceivingComponent) {
   ASSERT_TRUE(beside);
   EXPECT_EQ(beside->GetParentItem()->GetKey(), Key(source));
   EXPECT_FALSE(port->CopyTo(nullptr));
+  // Copied onto a port, it lands in the component type that owns that port, and takes the
+  // direction that component type gives it.
+  auto target = Item(t.Port(parameter, "Q", 0, cal));
+  auto onPort = port->CopyTo(target);
+  ASSERT_TRUE(onPort);
+  EXPECT_EQ(onPort->GetParentItem()->GetKey(), Key(parameter));
+  EXPECT_EQ(Direction(onPort), 0);
+}
+
+TEST_F(PortCopyTest, DuplicatedComponentTypeIsRepaired) {
+  auto pkg = t.Package("A");
+  auto ct = t.ComponentType(pkg, "Swc", 73);
+  ComPtr<os::ICollection> kinds;
+  ASSERT_EQ(ct->GetChildrenOfKind(73, &kinds), S_OK);
+  ComPtr<os::IElement> kindObject;
+  ASSERT_EQ(kinds->GetItem(1, &kindObject), S_OK);
+  ASSERT_EQ(kindObject->SetProperty(mr::objsrv::Prop::CodeSymbol, QString("Swc_Impl")), S_OK);
+  auto copy = Item(ct)->Duplicate();
+  ASSERT_TRUE(copy);
+  ComPtr<os::ICollection> copyKinds;
+  ASSERT_EQ(copy->GetObject()->GetChildrenOfKind(73, &copyKinds), S_OK);
+  ComPtr<os::IElement> copyKind;
+  ASSERT_EQ(copyKinds->GetItem(1, &copyKind), S_OK);
+  QVariant symbol;
+  copyKind->GetProperty(mr::objsrv::Prop::CodeSymbol, &symbol);
+  EXPECT_EQ(symbol.toString(), "");
 }
 
 }  // namespace

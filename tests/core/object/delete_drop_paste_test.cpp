@@ -169,7 +169,8 @@ TEST_F(ChangeTest, DropRefusedWhenNothingIsAccepted) {
 TEST_F(ChangeTest, PasteIntoTargetAnnouncesDeleteCreateSelectCreateLink) {
   t.model().SetWorkspacePath("/tmp/w.mcf");
   auto copied = t.Interface(a, "Copied", 1);
-  auto linked = t.Interface(a, "Linked", 1);
+  // A signal dropped on a package makes nothing: the paste only links it.
+  auto linked = t.Create(os::kind::kSignal, a, "Linked");
   VSmartPtr<Kind> source(new Kind(VSelection{{Item(copied)}, {Item(linked)}}));
   source->Execute(cmd::kCopy, nullptr);
   listener.messages.clear();
@@ -189,6 +190,40 @@ TEST_F(ChangeTest, PasteIntoTargetAnnouncesDeleteCreateSelectCreateLink) {
   EXPECT_EQ(listener.messages[1].keys, K({Key(copy)}));
   EXPECT_EQ(listener.messages[2].keys, K({Key(linked)}));
   EXPECT_EQ(listener.messages[2].contextKeys, K({Key(b)}));
+}
+
+TEST_F(ChangeTest, PastedLinkThatTheDropCopiesIsAnnouncedAsCreated) {
+  t.model().SetWorkspacePath("/tmp/w.mcf");
+  auto linked = t.Interface(a, "Linked", 1);
+  VSmartPtr<Kind>(new Kind(Item(linked), nullptr, nullptr))->Execute(cmd::kCopy, nullptr);
+  listener.messages.clear();
+  VSmartPtr<Kind> target(new Kind(Item(b), nullptr, nullptr));
+  target->link = [&](const VSelectionEntry&) { return true; };
+  ASSERT_TRUE(target->Execute(cmd::kPaste, nullptr));
+  // A port interface dropped on a package is copied there.
+  auto copy = t.Find("/B/Linked");
+  ASSERT_TRUE(copy);
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{3, 40}));
+  EXPECT_EQ(listener.messages[0].keys, K({Key(copy)}));
+  EXPECT_TRUE(t.Find("/A/Linked"));
+}
+
+TEST_F(ChangeTest, DroppedInterfaceOnAComponentTypeBecomesAPort) {
+  auto sr = t.Interface(a, "Sr", 1);
+  VSmartPtr<Kind> target(new Kind(Item(ct), nullptr, nullptr));
+  target->link = [&](const VSelectionEntry&) { return true; };
+  ASSERT_TRUE(target->DropOrLink(VSelection{{Item(sr)}}));
+  ComPtr<os::ICollection> ports;
+  ASSERT_EQ(ct->GetChildrenOfKind(os::kind::kPortPrototype, &ports), S_OK);
+  int n = 0;
+  ports->GetCount(&n);
+  ASSERT_EQ(n, 1);
+  ComPtr<os::IElement> port, iface;
+  ports->GetItem(1, &port);
+  ASSERT_EQ(port->GetReference(os::Prop::PortInterface, &iface), S_OK);
+  EXPECT_EQ(Key(iface), Key(sr));
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{3}));
+  EXPECT_EQ(listener.messages[0].keys, K({Key(port)}));
 }
 
 TEST_F(ChangeTest, PastingTheOwnSelectionDuplicatesAndSendsOnlyCreate) {
@@ -258,18 +293,38 @@ class RefusingItem : public VDataItem {
   bool Delete() override { throw mr::com::ComError(MR_E_READ_ONLY, QStringLiteral("refused")); }
 };
 
-TEST_F(ChangeTest, AFailedDeletionStillAnnouncesWhatWasDeleted) {
+class RefusingMoveItem : public VDataItem {
+ public:
+  using VDataItem::VDataItem;
+  VSmartPtr<VDataItem> Clone() const override { return new RefusingMoveItem(*this); }
+  VSmartPtr<VDataItem> MoveTo(const VSmartPtr<VDataItem>&) override {
+    throw mr::com::ComError(MR_E_READ_ONLY, QStringLiteral("refused"));
+  }
+};
+
+// A drop is one change set: a failing entry takes back the moves made before it.
+TEST_F(ChangeTest, AFailedDropLeavesTheModelAsItWas) {
+  auto first = t.Interface(a, "First", 1);
+  auto second = t.Interface(a, "Second", 1);
+  VSmartPtr<VDataItem> refusing(new RefusingMoveItem(static_cast<VModelObject*>(second.Get())));
+  VSmartPtr<Kind> target(new Kind(Item(b), nullptr, nullptr));
+  target->child = [](const VSelectionEntry&) { return true; };
+  EXPECT_THROW(target->DropOrLink(VSelection{{Item(first)}, {refusing}}), mr::com::ComError);
+  EXPECT_TRUE(t.Find("/A/First"));
+  EXPECT_FALSE(t.Find("/B/First"));
+  EXPECT_TRUE(listener.messages.empty());
+}
+
+TEST_F(ChangeTest, AFailedDeletionRestoresWhatWasDeletedAndAnnouncesNoDeletion) {
   auto good = t.Interface(a, "Good", 1);
   auto bad = t.Interface(a, "Bad", 1);
-  const QString goodKey = Key(good), badKey = Key(bad);
   VSmartPtr<VDataItem> refusing(new RefusingItem(static_cast<VModelObject*>(bad.Get())));
   VSmartPtr<Kind> item(new Kind(VSelection{{Item(good)}, {refusing}}));
   answers = {IDYES};
   EXPECT_THROW(item->Execute(cmd::kDelete, nullptr), mr::com::ComError);
-  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{42, 5}));
+  ASSERT_EQ(listener.TypeIds(), (std::vector<int>{42}));
   EXPECT_EQ(listener.messages[0].keys.size(), 2);
-  EXPECT_EQ(listener.messages[1].keys, QStringList{goodKey});
-  EXPECT_FALSE(t.Find("/A/Good"));
+  EXPECT_TRUE(t.Find("/A/Good"));
   EXPECT_TRUE(t.Find("/A/Bad"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/object/port_connector_dlg_config.h"
 #include "object_fixture.h"
+#include "util/settings.h"
 
 namespace {
 
@@ -26,15 +27,14 @@ TEST_F(DialogConfigTest, ConnectorConfigurationAndItsClone) {
 }
 
 TEST_F(DialogConfigTest, GlobalSettingsMessageSeesChangedProfileValues) {
-  QTemporaryDir dir;
+  QTemporaryDir dir, machine;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine.path());
   VSmartPtr<VGlobalSettingsNotifyMessage> m(new VGlobalSettingsNotifyMessage);
   EXPECT_TRUE(m->GetKeptSetting(0));  // default 1
   EXPECT_FALSE(m->HasAnyChanged());
-  {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, "Ostrel", "MerovanPNT4");
-    s.setValue("Settings/COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS", 0);
-  }
+  // Written where the settings functions keep it.
+  ASSERT_TRUE(WriteRegistryDword("Settings", "COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS", 0));
   EXPECT_FALSE(m->HasChanged(0));
   EXPECT_TRUE(m->HasChanged(1));
   EXPECT_FALSE(m->GetCurrentSetting(1));

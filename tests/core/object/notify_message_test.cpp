@@ -1,12 +1,14 @@
 #include "core/object/command_messages.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/automation.h"
+#include "core/object/port_instance_item.h"
 #include "object_fixture.h"
 #include "platform/com/comerror.h"
 
 namespace {
 
 using mr::com::ComPtr;
+namespace os = mr::objsrv;
 
 class MessageTest : public ObjectLayerTest {
  protected:
@@ -39,6 +41,37 @@ TEST_F(MessageTest, OneEntryPerKeyAndTheFirstPayloadStays) {
   EXPECT_TRUE(m->ContainsItem(item));
   EXPECT_TRUE(m->ContainsKey(Key(item).toUtf8()));
   EXPECT_FALSE(m->ContainsKey(""));
+}
+
+TEST_F(MessageTest, PortTerminateReachesThePortAndItsPrototype) {
+  auto pkg = t.Package("A");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto inner = t.ComponentType(pkg, "Inner", 73);
+  auto port = t.Port(inner, "P", 0, sr);
+  auto comp = t.ComponentType(pkg, "Comp", 77);
+  ComPtr<os::ICollection> kinds;
+  ASSERT_EQ(comp->GetChildrenOfKind(77, &kinds), S_OK);
+  ComPtr<os::IElement> kindObject;
+  ASSERT_EQ(kinds->GetItem(1, &kindObject), S_OK);
+  auto proto = t.Prototype(kindObject, "Proto", inner);
+  VSmartPtr<VDataItem> seen = MakePortInstanceItem(port.Get(), proto.Get());
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->GetTypeId(), 78);
+  EXPECT_EQ(seen->GetName(true), "P");
+  seen->GetObject();  // a resolved item still reaches its prototype
+  VSmartPtr<VPortTerminateNotifyMessage> m(new VPortTerminateNotifyMessage);
+  m->AddPortItem(seen, 1);
+  m->AddPortItem(Item(port), 1);  // a port seen nowhere has no prototype to terminate in
+  ASSERT_EQ(m->GetItems().size(), 1u);
+  auto* info = dynamic_cast<VPortTerminateMessageInfo*>(m->GetItems().begin()->second.Get());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->port->GetKey(), Key(port));
+  EXPECT_EQ(info->instance->GetKey(), Key(proto));
+  EXPECT_EQ(info->value, 1);
+  Send(m.Get());
+  EXPECT_EQ(listener.TypeIds(), std::vector<int>{59});
+  // A pair the model refuses makes no item.
+  EXPECT_FALSE(MakePortInstanceItem(t.Port(comp, "Outer", 0, sr).Get(), proto.Get()));
 }
 
 TEST_F(MessageTest, SelectionOfNothingHasTheEmptyKey) {

@@ -64,6 +64,7 @@ class ObjectLayerTest : public ::testing::Test {
     });
     SetModalRunner([this](const VModalRequest& r) {
       modals << r.dialog + QStringLiteral("(") + r.details.join(QLatin1Char(';')) + QStringLiteral(")");
+      modalItems << (r.item ? r.item->GetKey() : QString());
       return IDOK;
     });
     NeighbourCallLog().clear();
@@ -90,4 +91,5 @@ class ObjectLayerTest : public ::testing::Test {
   QStringList boxes;
   std::deque<int> answers;
   QStringList modals;
+  QStringList modalItems;  // the key of the data item each dialog was handed
 };

@@ -35,6 +35,8 @@ TEST_F(ParentPropertiesTest, SheetOfTheContainingElement) {
   VSmartPtr<Item0>(new Item0(Item(port), nullptr, nullptr))->Execute(cmd::kParentProperties, nullptr);
   EXPECT_EQ(modals, (QStringList{"VPortInterfacePropSheet(object=" + Key(pi) + ";config=VPortInterfaceDlgConfig;page=0;editable=1;mode=0)",
                                  "VComponentTypePropSheet(object=" + Key(ct) + ";config=VComponentTypeDlgConfig;page=0;editable=1;mode=0)"}));
+  // The sheets are handed the data items they edit.
+  EXPECT_EQ(modalItems, (QStringList{Key(pi), Key(ct)}));
 }
 
 TEST_F(ParentPropertiesTest, TwoEntriesOrNoParentDoNothing) {
