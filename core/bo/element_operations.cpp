@@ -535,7 +535,7 @@ HRESULT ComSpecsOf(IElement* port, int kind, std::vector<std::pair<ComPtr<IEleme
   return S_OK;
 }
 
-// Carries the init value of a blueprint entry (kind 362) into a port's communication
+// Carries the init value of a blueprint entry into a port's communication
 // specification. Init values are constants the specifications refer to: a specification with a
 // constant of its own gets the blueprint's value copied into it; one without refers to the
 // blueprint's constant, since the port has no value to keep.
