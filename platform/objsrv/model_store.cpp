@@ -52,92 +52,199 @@ Model::Impl::Impl(Model* owner) : self(owner) {
 TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
   BeforeWrite();
   DocRec& d = s.docs[doc];
-  if (changeSetDepth > 0) {
-    log.docModified.try_emplace(doc, d.tree->Modified());
-    return TreeEditor(*d.tree, &log.tree, doc);
+  if (InChangeSet()) {
+    Log().docModified.try_emplace(doc, d.tree->Modified());
+    return TreeEditor(*d.tree, &Log().tree, doc);
   }
   return TreeEditor(*d.tree, nullptr, doc);
 }
 
 xml::DocTree& Model::Impl::MutableSettings() {
   BeforeWrite();
-  if (changeSetDepth > 0 && !s.settingsDetached) {
+  if (InChangeSet() && !Log().settingsDetached) {
     s.settings = std::make_shared<xml::DocTree>(*s.settings);
-    s.settingsDetached = true;
+    Log().settingsDetached = true;
   }
   return *s.settings;
 }
 
 void Model::Impl::BeforeWrite() {
-  if (changeSetDepth > 0 && !log.started) StartLog();
+  if (InChangeSet()) Log().wrote = true;
   s.modifiedFlag = true;
 }
 
-void Model::Impl::StartLog() {
-  log = ChangeLog();
-  log.started = true;
-  log.elemCount = s.elems.size();
-  log.refCount = s.refs.size();
-  log.live = s.live;
-  log.docs = s.docs;
-  log.fragments = s.fragments;
-  log.defaultDoc = s.defaultDoc;
-  log.modifiedFlag = s.modifiedFlag;
-  log.settings = s.settings;
-  s.settingsDetached = false;
+// ---- change sets
+
+void Model::Impl::OpenLog() {
+  ChangeLog l;
+  l.elemCount = s.elems.size();
+  l.refCount = s.refs.size();
+  l.live = s.live;
+  l.docCount = s.docs.size();
+  l.pendingMark = pending.size();
+  l.defaultDoc = s.defaultDoc;
+  l.modifiedFlag = s.modifiedFlag;
+  l.settings = s.settings;
+  logs.push_back(std::move(l));
+  changeSetDepth = static_cast<int>(logs.size());
+}
+
+void Model::Impl::CommitLog() {
+  ChangeLog in = std::move(logs.back());
+  logs.pop_back();
+  changeSetDepth = static_cast<int>(logs.size());
+  if (logs.empty()) return;
+  // What the inner set saved first is what the outer set saw, unless the outer set saved it
+  // already or made it itself.
+  ChangeLog& out = logs.back();
+  for (auto& [i, rec] : in.elems)
+    if (i < out.elemCount) out.elems.try_emplace(i, rec);
+  for (auto& [i, rec] : in.refs)
+    if (i < out.refCount) out.refs.try_emplace(i, rec);
+  for (auto& [k, v] : in.byKey) out.byKey.try_emplace(k, v);
+  for (auto& [k, v] : in.byName) out.byName.try_emplace(k, std::move(v));
+  for (auto& [k, v] : in.byKindName) out.byKindName.try_emplace(k, v);
+  for (auto& [k, v] : in.unresolved) out.unresolved.try_emplace(k, v);
+  for (auto& [k, v] : in.refByNode) out.refByNode.try_emplace(k, v);
+  for (auto& [k, v] : in.fragments) out.fragments.try_emplace(k, std::move(v));
+  for (auto& [k, v] : in.kinds) {
+    auto [it, fresh] = out.kinds.try_emplace(k, v);
+    if (!fresh && !it->second.full && v.full) {
+      // Between the two starts the list only grew: the outer list is the head of the inner one.
+      it->second.full = true;
+      it->second.list.assign(v.list.begin(), v.list.begin() + static_cast<std::ptrdiff_t>(it->second.size));
+    }
+  }
+  out.tree.insert(out.tree.end(), std::make_move_iterator(in.tree.begin()), std::make_move_iterator(in.tree.end()));
+  for (auto& [d, m] : in.docModified) out.docModified.try_emplace(d, m);
+  out.settingsDetached = out.settingsDetached || in.settingsDetached;
+  out.wrote = out.wrote || in.wrote;
 }
 
 void Model::Impl::RevertLog() {
-  if (!log.started) return;
+  ChangeLog l = std::move(logs.back());
+  logs.pop_back();
+  changeSetDepth = static_cast<int>(logs.size());
   {
     std::vector<xml::DocTree*> trees;
-    for (std::size_t i = 0; i < log.docs.size(); ++i) trees.push_back(log.docs[i].tree.get());
-    UndoTreeEdits(trees, log.tree);
-    for (auto& [doc, modified] : log.docModified)
-      if (doc < log.docs.size()) log.docs[doc].tree->SetModified(modified);
+    for (std::size_t i = 0; i < l.docCount; ++i) trees.push_back(s.docs[i].tree.get());
+    UndoTreeEdits(trees, l.tree);
+    for (auto& [doc, modified] : l.docModified)
+      if (doc < l.docCount) s.docs[doc].tree->SetModified(modified);
   }
-  for (auto& [i, rec] : log.elems) s.elems[i] = rec;
-  for (auto& [i, rec] : log.refs) s.refs[i] = rec;
+  for (auto& [i, rec] : l.elems) s.elems[i] = rec;
+  for (auto& [i, rec] : l.refs) s.refs[i] = rec;
   // Elements made in the change set stay as dead records, so that their handles never come
   // to stand for a later element.
-  for (std::size_t i = log.elemCount; i < s.elems.size(); ++i) {
-    s.elems[i].flags = 0;
-    s.elems[i].firstChild = s.elems[i].lastChild = s.elems[i].next = s.elems[i].prev = kNoElem;
+  for (std::size_t i = l.elemCount; i < s.elems.size(); ++i) {
+    Elem& x = s.elems[i];
+    x.flags = 0;
+    x.firstChild = x.lastChild = x.next = x.prev = x.detail = kNoElem;
   }
-  for (std::size_t i = log.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
-  s.live = log.live;
-  s.docs = std::move(log.docs);
-  s.fragments = std::move(log.fragments);
-  s.defaultDoc = log.defaultDoc;
-  s.modifiedFlag = log.modifiedFlag;
-  s.settings = log.settings;
-  s.settingsDetached = false;
-  log = ChangeLog();
-  RebuildIndexes();
+  for (std::size_t i = l.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
+  for (auto& [k, v] : l.byKey) {
+    if (v) s.byKey[k] = *v;
+    else s.byKey.erase(k);
+  }
+  for (auto& [h, list] : l.byName) {
+    s.byName.erase(h);
+    for (std::uint32_t e : list) s.byName.emplace(h, e);
+  }
+  for (auto& [h, v] : l.byKindName) {
+    if (v) s.byKindName[h] = *v;
+    else s.byKindName.erase(h);
+  }
+  for (auto& [h, v] : l.unresolved) {
+    if (v) s.unresolved[h] = *v;
+    else s.unresolved.erase(h);
+  }
+  for (auto& [h, v] : l.refByNode) {
+    if (v) s.refByNode[h] = *v;
+    else s.refByNode.erase(h);
+  }
+  for (auto& [e, v] : l.fragments) {
+    if (v) s.fragments[e] = std::move(*v);
+    else s.fragments.erase(e);
+  }
+  for (auto& [k, v] : l.kinds) {
+    auto& list = s.byKind[static_cast<std::size_t>(k)];
+    if (v.full) list = std::move(v.list);
+    else list.resize(v.size);
+    if (s.kindDead.size() <= static_cast<std::size_t>(k)) s.kindDead.resize(s.byKind.size(), 0);
+    s.kindDead[static_cast<std::size_t>(k)] = v.dead;
+  }
+  s.live = l.live;
+  s.docs.resize(l.docCount);
+  s.defaultDoc = l.defaultDoc;
+  s.modifiedFlag = l.modifiedFlag;
+  s.settings = l.settings;
+  pending.resize(std::min(pending.size(), l.pendingMark));
 }
 
-// The hash indexes from the records (after a revert): the records and the trees are the truth.
-void Model::Impl::RebuildIndexes() {
-  s.byKey.clear();
-  s.byName.clear();
-  s.byKindName.clear();
-  s.unresolved.clear();
-  s.refByNode.clear();
-  for (auto& v : s.byKind) v.clear();
-  s.kindDead.clear();
-  for (std::uint32_t e = 1; e < s.elems.size(); ++e) {
-    Elem& x = s.elems[e];
-    if (!(x.flags & kAlive)) continue;
-    s.byKey.emplace(x.key, e);
-    KindIndexAdd(e);
-    NameIndexAdd(e);
+namespace {
+std::uint64_t NodeKey(std::uint32_t doc, xml::NodeId node) { return (static_cast<std::uint64_t>(doc) << 32) | node; }
+template <class Map, class K>
+auto SavedValue(const Map& m, const K& k) -> std::optional<typename Map::mapped_type> {
+  auto it = m.find(k);
+  if (it == m.end()) return std::nullopt;
+  return it->second;
+}
+}  // namespace
+
+void Model::Impl::KeyPut(const Uuid128& k, std::uint32_t e) {
+  if (InChangeSet()) Log().byKey.try_emplace(k, SavedValue(s.byKey, k));
+  s.byKey[k] = e;
+}
+
+void Model::Impl::KeyErase(const Uuid128& k) {
+  if (InChangeSet()) Log().byKey.try_emplace(k, SavedValue(s.byKey, k));
+  s.byKey.erase(k);
+}
+
+void Model::Impl::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (InChangeSet()) Log().refByNode.try_emplace(k, SavedValue(s.refByNode, k));
+  s.refByNode[k] = r;
+}
+
+void Model::Impl::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (InChangeSet()) Log().refByNode.try_emplace(k, SavedValue(s.refByNode, k));
+  s.refByNode.erase(k);
+}
+
+void Model::Impl::SaveNameBucket(std::uint64_t hash) {
+  if (!InChangeSet() || Log().byName.count(hash)) return;
+  std::vector<std::uint32_t> list;
+  auto range = s.byName.equal_range(hash);
+  for (auto it = range.first; it != range.second; ++it) list.push_back(it->second);
+  Log().byName.emplace(hash, std::move(list));
+}
+
+void Model::Impl::SaveKindName(std::uint64_t hash) {
+  if (InChangeSet()) Log().byKindName.try_emplace(hash, SavedValue(s.byKindName, hash));
+}
+
+void Model::Impl::SaveUnresolved(std::uint64_t hash) {
+  if (InChangeSet()) Log().unresolved.try_emplace(hash, SavedValue(s.unresolved, hash));
+}
+
+void Model::Impl::SaveFragments(std::uint32_t e) {
+  if (InChangeSet() && !Log().fragments.count(e)) Log().fragments.emplace(e, SavedValue(s.fragments, e));
+}
+
+void Model::Impl::SaveKindList(int k, bool whole) {
+  if (!InChangeSet()) return;
+  const auto& list = s.byKind[static_cast<std::size_t>(k)];
+  auto [it, fresh] = Log().kinds.try_emplace(k);
+  KindSave& v = it->second;
+  if (fresh) {
+    v.size = list.size();
+    v.dead = s.kindDead.size() > static_cast<std::size_t>(k) ? s.kindDead[static_cast<std::size_t>(k)] : 0;
   }
-  for (std::uint32_t r = 0; r < s.refs.size(); ++r) {
-    RefRec& x = s.refs[r];
-    if (!x.alive) continue;
-    s.refByNode[(static_cast<std::uint64_t>(x.doc) << 32) | x.node] = r;
-    // the heads of the unresolved chains
-    if (x.target == kNoElem && x.prevT == kNoElem) s.unresolved[x.pathHash] = r;
+  if (whole && !v.full) {
+    v.full = true;
+    v.list.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(v.size));
   }
 }
 
@@ -349,9 +456,12 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
 void Model::Impl::NameIndexAdd(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
   std::string_view name = NameView(e);
-  s.byName.emplace(NameHash(E(e).nsParent, name), e);
-  auto [it, fresh] = s.byKindName.try_emplace(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name),
-                                               std::make_pair(e, e));
+  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
+  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  s.byName.emplace(nameHash, e);
+  auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
   Elem& x = E(e);
   x.knNext = kNoElem;
   if (fresh) {
@@ -366,14 +476,18 @@ void Model::Impl::NameIndexAdd(std::uint32_t e) {
 void Model::Impl::NameIndexRemove(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
   std::string_view name = NameView(e);
-  auto range = s.byName.equal_range(NameHash(E(e).nsParent, name));
+  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
+  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  auto range = s.byName.equal_range(nameHash);
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second == e) {
       s.byName.erase(it);
       break;
     }
   }
-  auto it = s.byKindName.find(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name));
+  auto it = s.byKindName.find(kindHash);
   if (it == s.byKindName.end()) return;
   Elem& x = E(e);
   if (x.knPrev != kNoElem) E(x.knPrev).knNext = x.knNext;
@@ -387,6 +501,7 @@ void Model::Impl::NameIndexRemove(std::uint32_t e) {
 void Model::Impl::KindIndexAdd(std::uint32_t e) {
   int k = E(e).kind;
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  SaveKindList(k, false);
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   E(e).kindPos = static_cast<std::uint32_t>(v.size());
   v.push_back(e);
@@ -397,6 +512,7 @@ void Model::Impl::KindIndexRemove(std::uint32_t e) {
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
   // Lists keep creation order (callers walk them in the server's order); deleted entries are
   // dropped in one pass once they are many.
+  SaveKindList(k, false);
   if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
   ++s.kindDead[static_cast<std::size_t>(k)];
 }
@@ -404,6 +520,7 @@ void Model::Impl::KindIndexRemove(std::uint32_t e) {
 const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
+    SaveKindList(k, true);
     std::erase_if(v, [&](std::uint32_t e) { return !(E(e).flags & kAlive); });
     for (std::size_t i = 0; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
     s.kindDead[static_cast<std::size_t>(k)] = 0;
@@ -422,7 +539,7 @@ std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Cl
   x.subKind = static_cast<std::int16_t>(c.subKind);
   x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
   if (node != xml::kNoNode) x.nameNode = Tree(doc).FirstChildElement(node, TagShortName());
-  s.byKey.emplace(x.key, e);
+  KeyPut(x.key, e);
   LinkChild(nsParent, e);
   KindIndexAdd(e);
   NameIndexAdd(e);
@@ -442,7 +559,7 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
   x.kind = dk;
   x.flags = kAlive | kFacet | (E(owner).flags & kReadOnly);
   x.nsParent = owner;  // not in the owner's child list
-  s.byKey.emplace(x.key, e);
+  KeyPut(x.key, e);
   KindIndexAdd(e);
   E(owner).detail = e;
   ++s.live;
@@ -478,7 +595,10 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
         std::string text = t.ElementText(sn);
         std::string name(Trim(text));
         merged = FindChild(owner, name, kind::kPackage);
-        if (merged != kNoElem) s.fragments[merged].push_back({doc, f.node});
+        if (merged != kNoElem) {
+          SaveFragments(merged);
+          s.fragments[merged].push_back({doc, f.node});
+        }
       }
       if (merged != kNoElem) {
         owner = merged;
@@ -521,6 +641,9 @@ void Model::Impl::ResolvePending(std::uint32_t e) {
   for (std::uint32_t r : hits) {
     RefDetach(r);
     RefSetTarget(r, e);
+    PendingEvent ev{PendingEvent::Resolved, R(r).owner, Prop::Count_, QString::fromUtf8(path)};
+    ev.to = e;
+    Queue(std::move(ev));
   }
 }
 
@@ -537,7 +660,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   x.nextOut = E(owner).firstOutRef;
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
-  s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | node] = r;
+  RefNodePut(doc, node, r);
   RefMakeUnresolved(r);
   return r;
 }
@@ -566,6 +689,7 @@ void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
   x.target = kNoElem;
   x.pathHash = PathHash(RefText(r));
   x.prevT = kNoElem;
+  SaveUnresolved(x.pathHash);
   auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);
   if (inserted) {
     x.nextT = kNoElem;
@@ -583,6 +707,7 @@ void Model::Impl::RefDetach(std::uint32_t r) {
   } else if (x.target != kNoElem) {
     E(x.target).firstReferrer = x.nextT;
   } else {
+    SaveUnresolved(x.pathHash);
     auto it = s.unresolved.find(x.pathHash);
     if (it != s.unresolved.end()) {
       if (x.nextT == kNoElem) s.unresolved.erase(it);
@@ -601,7 +726,7 @@ void Model::Impl::RefRemove(std::uint32_t r) {
   else E(x.owner).firstOutRef = x.nextOut;
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = x.prevOut;
   x.prevOut = x.nextOut = kNoElem;
-  s.refByNode.erase((static_cast<std::uint64_t>(x.doc) << 32) | x.node);
+  RefNodeErase(x.doc, x.node);
   x.alive = false;
 }
 
