@@ -129,7 +129,11 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   if (items.empty()) m.InsertChildNode(doc, cont, n);
   else if (position >= 0 && position < static_cast<int>(items.size())) t.InsertBefore(cont, n, items[static_cast<std::size_t>(position)]);
   else t.InsertBefore(cont, n, t.NextSibling(items.back()));
-  std::uint32_t ref = m.NewRef(e, doc, n);
+  // The reference belongs to the element that holds its container (an internal behaviour on
+  // the way, say), as a load of the file would have it.
+  const std::uint32_t owner =
+      !made.empty() ? made.back() : m.ContainerNamespace(e, doc, m.E(e).node, r.container);
+  std::uint32_t ref = m.NewRef(owner, doc, n);
   m.RefDetach(ref);
   m.RefSetTarget(ref, to);
   m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});

@@ -336,8 +336,8 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
     }
   }
   NameIndexAdd(e);
-  UpdateReferrerTexts(e);
   Queue({PendingEvent::Renamed, e, Prop::Count_, old});
+  UpdateReferrerTexts(e);
   return S_OK;
 }
 
@@ -540,9 +540,10 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
       break;
     }
   }
-  ResolveNew(newElems, newRefs);
+  // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+  ResolveNew(newElems, newRefs);
   *out = newElems[first];
   return S_OK;
 }
@@ -623,12 +624,12 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   const bool renamed = name != oldName;
   if (renamed) MutableTree(E(e).doc).SetElementText(E(e).nameNode, U8(name));
   NameIndexAdd(e);
-  UpdateReferrerTexts(e);
   if (renamed) Queue({PendingEvent::Renamed, e, Prop::Count_, oldName});
   PendingEvent moved{PendingEvent::Moved, e};
   moved.from = oldParent;
   moved.to = EventParent(e);
   Queue(std::move(moved));
+  UpdateReferrerTexts(e);
   return S_OK;
 }
 
@@ -724,9 +725,10 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   else InsertChildNode(doc, cont, copy);
   std::size_t first = newElems.size();
   IndexSubtree(doc, copy, ns, &newElems, &newRefs);
-  ResolveNew(newElems, newRefs);
+  // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+  ResolveNew(newElems, newRefs);
   *out = newElems[first];
   return S_OK;
 }
