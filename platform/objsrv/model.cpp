@@ -41,6 +41,7 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
   // element by element.
   const bool wasLoading = m.loading;
   m.loading = true;
+  m.loadOccurrences.clear();
   if (t.Root() != xml::kNoNode) m.IndexSubtree(doc, t.Root(), 0, &elems, &refs);
   m.ResolveNew(elems, refs);
   m.loading = wasLoading;

@@ -88,12 +88,18 @@ struct ModelState {
   std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.
   std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
+  // AUTOSAR UUIDs seen on more than one element: none of those elements has it as its key.
+  std::unordered_map<Uuid128, char, Uuid128Hash> sharedUuids;
   std::size_t live = 0;
   int defaultDoc = -1;
   std::shared_ptr<xml::DocTree> settings;
   bool modifiedFlag = false;  // any write since the last save
   std::uint32_t epoch = 0;     // changes when the model is emptied: older handles turn stale
 };
+
+// Symbol records are named records inside an element's own content: made with a name (the
+// owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
+inline bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
 // Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
 xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
@@ -195,6 +201,15 @@ struct Model::Impl {
 
   // ---- identity
   Uuid128 NewKey();
+  // The key of an element read from a file: its AUTOSAR UUID when no other element has it, else
+  // one derived from the file name, its path, its tag and how many such came before it in the
+  // file, so that loading the same files again gives the same keys.
+  Uuid128 LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent);
+  Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence) const;
+  void Rekey(std::uint32_t e, const Uuid128& key);
+  static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
+  // Occurrences of (path, tag) in the document being loaded.
+  std::unordered_map<std::uint64_t, std::uint32_t> loadOccurrences;
   static QString KeyText(const Uuid128& k);
   static bool ParseKey(const QString& text, Uuid128* out);
   IdentityRecord Record(std::uint32_t e) const;

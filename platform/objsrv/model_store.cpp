@@ -16,6 +16,10 @@ const xml::NameId& AttrDest() {
   static const xml::NameId n = N("DEST");
   return n;
 }
+const xml::NameId& AttrUuid() {
+  static const xml::NameId n = N("UUID");
+  return n;
+}
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
@@ -256,6 +260,113 @@ Uuid128 Model::Impl::NewKey() {
     k.hi = (k.hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
     k.lo = (k.lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant
     if (!s.byKey.count(k)) return k;
+  }
+}
+
+bool Model::Impl::ParseUuidText(std::string_view text, Uuid128* out) {
+  text = Trim(text);
+  if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+  if (text.size() != 36) return false;
+  std::uint64_t parts[2] = {0, 0};
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+      continue;
+    }
+    int v;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else return false;
+    parts[n / 16] = (parts[n / 16] << 4) | static_cast<std::uint64_t>(v);
+    ++n;
+  }
+  out->hi = parts[0];
+  out->lo = parts[1];
+  return true;
+}
+
+namespace {
+Uuid128 HashKey(std::string_view text) {
+  return {Mix(Fnv(text)), Mix(Fnv(text, 0x84222325cbf29ce4ull) ^ 0x9E3779B97F4A7C15ull)};
+}
+// A detail object's key follows from its owner's.
+Uuid128 FacetKey(const Uuid128& owner, int kind) {
+  return {owner.hi ^ 0x5DE7A11F0ACE7000ull, owner.lo ^ (0x00000000D3A1100Full + static_cast<std::uint64_t>(kind))};
+}
+}  // namespace
+
+Uuid128 Model::Impl::DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                                std::uint32_t occurrence) const {
+  const QString& file = s.docs[doc].path;
+  const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+  std::string text = file.mid(slash + 1).toUtf8().toStdString();
+  text += '\n';
+  if (nsParent != 0 && nsParent != kNoElem) text += PathUtf8(nsParent);
+  const xml::DocTree& t = Tree(doc);
+  xml::NodeId sn = t.FirstChildElement(node, TagShortName());
+  text += '/';
+  if (sn != xml::kNoNode) text += Trim(t.ElementText(sn));
+  text += '\n';
+  text += t.TagName(node);
+  text += '#';
+  text += std::to_string(occurrence);
+  return HashKey(text);
+}
+
+Uuid128 Model::Impl::LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent) {
+  const xml::DocTree& t = Tree(doc);
+  // Every element read counts in its group (same parent, tag and name in this file), so the
+  // count of an element is the number of its group's elements before it in the file.
+  std::uint32_t occurrence = 0;
+  if (loading && node != xml::kNoNode) {
+    std::string id = std::to_string(nsParent) + '\n' + std::string(t.TagName(node)) + '\n';
+    if (xml::NodeId sn = t.FirstChildElement(node, TagShortName()); sn != xml::kNoNode) id += Trim(t.ElementText(sn));
+    occurrence = loadOccurrences[Fnv(id)]++;
+  }
+  bool has = false;
+  std::string_view uuid = node == xml::kNoNode ? std::string_view() : t.Attribute(node, AttrUuid(), &has);
+  Uuid128 k;
+  if (has && !Trim(uuid).empty()) {
+    if (!ParseUuidText(uuid, &k)) k = HashKey(Trim(uuid));  // a UUID in a form of its own
+    if (!s.sharedUuids.count(k)) {
+      auto it = s.byKey.find(k);
+      if (it == s.byKey.end()) return k;
+      if (loading) {
+        // Two elements read share it: neither keeps it. The one before changes to its derived
+        // key (while the load that found the clash runs, before anyone holds that key).
+        s.sharedUuids.emplace(k, 1);
+        const std::uint32_t other = it->second;
+        const Elem o = E(other);
+        const xml::DocTree& ot = Tree(o.doc);
+        std::uint32_t before = 0;
+        for (std::uint32_t x = s.elems[o.nsParent].firstChild; x != kNoElem; x = s.elems[x].next) {
+          const Elem& y = s.elems[x];
+          if (x < other && y.doc == o.doc && ot.TagName(y.node) == ot.TagName(o.node) && NameView(x) == NameView(other))
+            ++before;
+        }
+        Rekey(other, DerivedKey(o.doc, o.node, o.nsParent, before));
+      }
+    }
+  }
+  if (!loading || node == xml::kNoNode) return NewKey();
+  k = DerivedKey(doc, node, nsParent, occurrence);
+  while (s.byKey.count(k)) k = DerivedKey(doc, node, nsParent, ++occurrence + 0x10000u);
+  return k;
+}
+
+void Model::Impl::Rekey(std::uint32_t e, const Uuid128& key) {
+  KeyErase(E(e).key);
+  E(e).key = key;
+  KeyPut(key, e);
+  if (std::uint32_t d = E(e).detail; d != kNoElem) {
+    Uuid128 dk = FacetKey(key, E(d).kind);
+    if (s.byKey.count(dk)) dk = NewKey();
+    KeyErase(E(d).key);
+    E(d).key = dk;
+    KeyPut(dk, d);
   }
 }
 
@@ -530,16 +641,24 @@ const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
 
 std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
   auto e = static_cast<std::uint32_t>(s.elems.size());
+  const Uuid128 key = LoadedKey(doc, node, nsParent);
   s.elems.emplace_back();
   Elem& x = s.elems.back();
-  x.key = NewKey();
+  x.key = key;
   x.doc = doc;
   x.node = node;
   x.kind = c.kind;
   x.subKind = static_cast<std::int16_t>(c.subKind);
   x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
   if (node != xml::kNoNode) x.nameNode = Tree(doc).FirstChildElement(node, TagShortName());
-  KeyPut(x.key, e);
+  // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
+  // is read again.
+  if (!loading && x.nameNode != xml::kNoNode && !IsSymbolRecordTag(Tree(doc).TagName(node))) {
+    bool has = false;
+    Tree(doc).Attribute(node, AttrUuid(), &has);
+    if (!has) MutableTree(doc).SetAttribute(node, AttrUuid(), KeyText(key).mid(1, 36).toLower().toStdString());
+  }
+  KeyPut(s.elems[e].key, e);
   LinkChild(nsParent, e);
   KindIndexAdd(e);
   NameIndexAdd(e);
@@ -551,9 +670,12 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
   int dk = DetailKind(E(owner).kind, E(owner).subKind);
   if (dk == 0) return;
   auto e = static_cast<std::uint32_t>(s.elems.size());
+  // Derived from the owner's key, so it is as stable as that one.
+  Uuid128 key = FacetKey(E(owner).key, dk);
+  if (s.byKey.count(key)) key = NewKey();
   s.elems.emplace_back();
   Elem& x = s.elems.back();
-  x.key = NewKey();
+  x.key = key;
   x.doc = E(owner).doc;
   x.node = E(owner).node;
   x.kind = dk;

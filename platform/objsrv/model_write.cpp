@@ -56,9 +56,6 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 bool IsTransparentTag(std::string_view tag) {
   return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
 }
-// Symbol records are identifiables inside an element's own content: made with a name (the
-// owner's) and kept as elements, as a load of the file would make them.
-bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
@@ -279,6 +276,7 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
 
 HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QString& value) {
   if (E(e).flags & kFacet) e = E(e).nsParent;
+  if (ToolValue(e, key) == value) return S_OK;  // as stored: the file stays unmodified
   static const xml::NameId gid = N("GID");
   std::uint32_t doc = E(e).doc;
   xml::NodeId sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, nullptr);

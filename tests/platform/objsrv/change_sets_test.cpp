@@ -242,6 +242,24 @@ TEST(ObjsrvChangeSetRevert, InnerSetsCommitIntoTheOuterAndRevertAlone) {
   }
 }
 
+// A failed import: the files read in the set go again, and with them what they resolved.
+TEST(ObjsrvChangeSetRevert, DocumentsAddedInTheSetGo) {
+  TestingModel t;
+  LoadFixture(t);
+  const QString before = Snapshot(t);
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  t.model().AddDocument(QStringLiteral("more.arxml"), TreeFromPackages(R"(
+    <AR-PACKAGE><SHORT-NAME>Elsewhere</SHORT-NAME><ELEMENTS>
+      <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>u32</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+    </ELEMENTS></AR-PACKAGE>
+    <AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
+      <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>u32</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+    </ELEMENTS></AR-PACKAGE>)"));
+  EXPECT_NE(Snapshot(t), before);
+  ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
+  EXPECT_EQ(Snapshot(t), before);
+}
+
 // Renames that put an element into another kind-and-name chain and back: the first answer of
 // FindByTypeAndName must be the one it was.
 TEST(ObjsrvChangeSetRevert, KindAndNameOrderSurvivesRenames) {
