@@ -104,17 +104,38 @@ QStringList EntryPaths(const QList<ReferenceEntry>& list) {
 }
 }  // namespace
 
+namespace {
+// What an edit of a list starts from: the element, its role, the entries as they are.
+struct ListEdit {
+  std::uint32_t e = kNoElem, doc = 0;
+  Role r;
+  QList<ReferenceEntry> before;
+  xml::NodeId cont = xml::kNoNode;  // kNoNode while the list has no container yet
+};
+}  // namespace
+
+static HRESULT StartListEdit(Model& model, IElement* element, const QString& role, ListEdit* out) {
+  Model::Impl& m = model.impl();
+  out->e = model.ElemOf(element);
+  if (out->e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
+  if (!SplitRole(role, &out->r)) return BadRole(role);
+  if (HRESULT hr = m.CheckWritable(out->e); FAILED(hr)) return hr;
+  model.GetReferenceList(element, role, &out->before);
+  out->doc = m.E(out->e).doc;
+  out->cont = out->r.container.empty() ? m.E(out->e).node : WalkPath(m.Tree(out->doc), m.E(out->e).node, out->r.container);
+  return S_OK;
+}
+
 HRESULT Model::InsertReference(IElement* element, const QString& role, int position, IElement* target) {
   Impl& m = *impl_;
-  std::uint32_t e = ElemOf(element);
   std::uint32_t to = target ? ElemOf(target) : kNoElem;
-  if (e == kNoElem || to == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
+  if (to == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No target of this model given."));
   if (m.E(to).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
-  Role r;
-  if (!SplitRole(role, &r)) return BadRole(role);
-  if (HRESULT hr = m.CheckWritable(e); FAILED(hr)) return hr;
-  QList<ReferenceEntry> before;
-  GetReferenceList(element, role, &before);
+  ListEdit l;
+  if (HRESULT hr = StartListEdit(*this, element, role, &l); FAILED(hr)) return hr;
+  const std::uint32_t e = l.e;
+  const Role& r = l.r;
+  const QList<ReferenceEntry>& before = l.before;
   if (position < -1 || position > before.size())
     return Fail(E_INVALIDARG, QStringLiteral("Position %1 is outside the list of %2 entries.").arg(position).arg(before.size()));
   const std::uint32_t doc = m.E(e).doc;
@@ -143,18 +164,13 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
 
 HRESULT Model::RemoveReference(IElement* element, const QString& role, int position) {
   Impl& m = *impl_;
-  std::uint32_t e = ElemOf(element);
-  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
-  Role r;
-  if (!SplitRole(role, &r)) return BadRole(role);
-  if (HRESULT hr = m.CheckWritable(e); FAILED(hr)) return hr;
-  QList<ReferenceEntry> before;
-  GetReferenceList(element, role, &before);
+  ListEdit l;
+  if (HRESULT hr = StartListEdit(*this, element, role, &l); FAILED(hr)) return hr;
+  const std::uint32_t e = l.e, doc = l.doc;
+  const QList<ReferenceEntry>& before = l.before;
   if (position < 0 || position >= before.size())
     return Fail(E_INVALIDARG, QStringLiteral("Position %1 is outside the list of %2 entries.").arg(position).arg(before.size()));
-  const std::uint32_t doc = m.E(e).doc;
-  xml::NodeId cont = r.container.empty() ? m.E(e).node : WalkPath(m.Tree(doc), m.E(e).node, r.container);
-  xml::NodeId n = m.Tree(doc).ChildElements(cont, N(r.tag))[static_cast<std::size_t>(position)];
+  xml::NodeId n = m.Tree(doc).ChildElements(l.cont, N(l.r.tag))[static_cast<std::size_t>(position)];
   m.BeforeWrite();
   if (std::uint32_t ref = m.RefAt(doc, n); ref != kNoElem) m.RefRemove(ref);
   m.MutableTree(doc).Unlink(n);
@@ -165,21 +181,17 @@ HRESULT Model::RemoveReference(IElement* element, const QString& role, int posit
 
 HRESULT Model::MoveReference(IElement* element, const QString& role, int from, int to) {
   Impl& m = *impl_;
-  std::uint32_t e = ElemOf(element);
-  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
-  Role r;
-  if (!SplitRole(role, &r)) return BadRole(role);
-  if (HRESULT hr = m.CheckWritable(e); FAILED(hr)) return hr;
-  QList<ReferenceEntry> before;
-  GetReferenceList(element, role, &before);
+  ListEdit l;
+  if (HRESULT hr = StartListEdit(*this, element, role, &l); FAILED(hr)) return hr;
+  const std::uint32_t e = l.e, doc = l.doc;
+  const xml::NodeId cont = l.cont;
+  const QList<ReferenceEntry>& before = l.before;
   const int count = static_cast<int>(before.size());
   if (to == -1) to = count - 1;
   if (from < 0 || from >= count || to < 0 || to >= count)
     return Fail(E_INVALIDARG, QStringLiteral("Positions %1 and %2 must lie in the list of %3 entries.").arg(from).arg(to).arg(count));
   if (from == to) return S_OK;
-  const std::uint32_t doc = m.E(e).doc;
-  xml::NodeId cont = r.container.empty() ? m.E(e).node : WalkPath(m.Tree(doc), m.E(e).node, r.container);
-  std::vector<xml::NodeId> items = m.Tree(doc).ChildElements(cont, N(r.tag));
+  std::vector<xml::NodeId> items = m.Tree(doc).ChildElements(cont, N(l.r.tag));
   xml::NodeId n = items[static_cast<std::size_t>(from)];
   items.erase(items.begin() + from);
   xml::NodeId beforeNode = to < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(to)]

@@ -393,25 +393,7 @@ QString Model::Impl::KeyText(const Uuid128& k) {
 
 bool Model::Impl::ParseKey(const QString& text, Uuid128* out) {
   if (text.size() != 38 || text[0] != u'{' || text[37] != u'}') return false;
-  std::uint64_t parts[2] = {0, 0};
-  int n = 0;
-  for (int i = 1; i < 37; ++i) {
-    QChar c = text[i];
-    if (i == 9 || i == 14 || i == 19 || i == 24) {
-      if (c != u'-') return false;
-      continue;
-    }
-    int v;
-    if (c >= u'0' && c <= u'9') v = c.unicode() - u'0';
-    else if (c >= u'A' && c <= u'F') v = c.unicode() - u'A' + 10;
-    else if (c >= u'a' && c <= u'f') v = c.unicode() - u'a' + 10;
-    else return false;
-    parts[n / 16] = (parts[n / 16] << 4) | static_cast<std::uint64_t>(v);
-    ++n;
-  }
-  out->hi = parts[0];
-  out->lo = parts[1];
-  return true;
+  return ParseUuidText(text.toLatin1().toStdString(), out);
 }
 
 IdentityRecord Model::Impl::Record(std::uint32_t e) const {

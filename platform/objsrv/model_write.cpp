@@ -528,13 +528,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next) {
       if (E(c).node != before) continue;
       UnlinkChild(e);
-      Elem& x = E(e);
-      x.nsParent = ns;
-      x.next = c;
-      x.prev = E(c).prev;
-      if (x.prev != kNoElem) E(x.prev).next = e;
-      else E(ns).firstChild = e;
-      E(c).prev = e;
+      LinkChildBefore(ns, e, c);
       break;
     }
   }
