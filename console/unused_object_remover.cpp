@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/com/comerror.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
@@ -95,9 +96,13 @@ VUnusedObjectRemover::~VUnusedObjectRemover() = default;
 bool VUnusedObjectRemover::Run() {
   if (!server_) return false;
   if (kinds_.isEmpty()) return true;
+  // One change set: a refused deletion leaves the model as it was before the first one.
+  mr::objsrv::ChangeSetScope changes(server_.Get());
+  if (!changes.IsOpen()) return false;
   CollectCandidates(options_.omitMappingSetReferences, options_.includeLocked);
   if (options_.iterative) RemoveIteratively(options_.omitMappingSetReferences, options_.includeLocked);
   else RemoveOnce();
+  ThrowIfFailed(changes.Commit());
   return true;
 }
 

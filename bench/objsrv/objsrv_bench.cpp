@@ -176,6 +176,37 @@ int main(int argc, char** argv) {
     }
     Row("rename an interface with referrers", n, Seconds(a, Clock::now()));
   }
+  // Cancel of a dialog: a change set of two writes, reverted (only the revert is timed).
+  {
+    const std::size_t n = 20;
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      ComPtr<IElement> e, d;
+      t.Root()->FindByKey(-1, interfaceKeys[i % interfaceKeys.size()], &e);
+      t.Root()->FindByKey(-1, typeKeys[i % typeKeys.size()], &d);
+      t.Root()->BeginChangeSet();
+      e->SetShortName(QStringLiteral("Cancelled%1").arg(i));
+      d->SetProperty(Prop::Description, QStringLiteral("not kept"));
+      auto a = Clock::now();
+      t.Root()->RevertChangeSet();
+      total += Seconds(a, Clock::now());
+    }
+    Row("revert small set", n, total);
+  }
+  // A failed import or paste: 1000 new elements, reverted (only the revert is timed).
+  {
+    const std::size_t n = 5;
+    double total = 0;
+    auto pkg = t.Package(QStringLiteral("Pkg0"));
+    for (std::size_t i = 0; i < n; ++i) {
+      t.Root()->BeginChangeSet();
+      for (int j = 0; j < 1000; ++j) t.DataType(pkg, QStringLiteral("New%1").arg(j), 12);
+      auto a = Clock::now();
+      t.Root()->RevertChangeSet();
+      total += Seconds(a, Clock::now());
+    }
+    Row("revert 1000 creations", n, total);
+  }
   long rss2 = RssKiB();
   // Indexing a document as the reader hands it over: build the tree, then time AddDocument.
   {

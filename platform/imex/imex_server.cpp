@@ -10,6 +10,7 @@
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
@@ -173,11 +174,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     }
     files.insert(mr::xml::CanonicalPath(d.path));
   }
+  // All files as one change set: the sinks see the import as one batch.
+  mr::objsrv::ChangeSetScope changes(model_);
+  if (!changes.IsOpen()) return Fail(E_UNEXPECTED, QStringLiteral("The import could not start a change set."));
   for (LoadedDocument& d : docs) {
     // The file stays as it is; the next save lists it in the workspace file.
     model_->AddDocument(d.path, std::move(d.tree));
-    if (output_) output_(QStringLiteral("%1 imported.").arg(d.path), 0);
   }
+  if (HRESULT hr = changes.Commit(); FAILED(hr)) return hr;
+  if (output_)
+    for (const LoadedDocument& d : docs) output_(QStringLiteral("%1 imported.").arg(d.path), 0);
   return S_OK;
 }
 

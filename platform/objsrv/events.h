@@ -6,12 +6,20 @@
 // order: OnItemPreDelete (before a delete, element still alive), OnItemCreated (new element and
 // each new child, parents first), OnItemDeleted (after a delete, children first), OnItemChanged
 // (property or reference), OnItemRenamed. Inside a change set nothing is sent until commit;
-// commit then sends the recorded events in the order the writes made them, without
-// OnItemPreDelete (a delete in a change set could still be reverted). A revert sends nothing.
+// commit then sends the recorded events in the order the writes made them, between
+// OnBatchBegin and OnBatchEnd, without OnItemPreDelete (a delete in a change set could still be
+// reverted) and without any event of an element made and deleted in the same set. A revert
+// sends nothing. A load of a workspace and an import send OnBatchBegin and OnBatchEnd around it
+// and no event per element. A write that changes nothing sends nothing.
 // OnSaved follows a successful save, OnAccessStateChanged each change of the access state.
 // Each IModelEvents event is mirrored to the multi-database sinks (MultiDBItemCreated,
 // MultiDBItemPreDelete, MultiDBItemSaved, MultiDBAccessStateChanged, MultiDBWorkspaceSaved).
+//
+// The events a view needs to follow the model incrementally have default bodies, so a sink that
+// only wants the basic events implements those: a change with its old value and a move fall
+// back to OnItemChanged.
 #include <QString>
+#include <QVariant>
 
 #include "platform/com/unknown.h"
 #include "platform/objsrv/interfaces.h"
@@ -29,6 +37,36 @@ class IModelEvents : public com::IUnknown {
   virtual void OnItemRenamed(IElement* element, const QString& oldName) = 0;
   virtual void OnSaved(const QString& path) = 0;
   virtual void OnAccessStateChanged(int oldState, int newState) = 0;
+
+  // A property or reference changed; oldValue is what GetProperty answered before (for a
+  // reference its path text; for a list of references the list of path texts; null when it
+  // was absent).
+  virtual void OnItemChangedFrom(IElement* element, Prop prop, const QVariant& oldValue) {
+    (void)oldValue;
+    OnItemChanged(element, prop);
+  }
+  // The element now lies below another container (or at another position below the same one);
+  // null stands for the top of the model. Its identity is kept.
+  virtual void OnItemMoved(IElement* element, IElement* oldParent, IElement* newParent) {
+    (void)oldParent;
+    (void)newParent;
+    OnItemChanged(element, Prop::Count_);
+  }
+  // A reference held by owner now names an element (after that element was made, renamed or
+  // moved), or names none any more (after its target was deleted, renamed or moved away).
+  virtual void OnReferenceResolved(IElement* owner, const QString& path, IElement* target) {
+    (void)owner;
+    (void)path;
+    (void)target;
+  }
+  virtual void OnReferenceUnresolved(IElement* owner, const QString& path) {
+    (void)owner;
+    (void)path;
+  }
+  // The bracket of one batch of events (a commit, a load, an import): a view may defer its
+  // redraw to OnBatchEnd.
+  virtual void OnBatchBegin() {}
+  virtual void OnBatchEnd() {}
 };
 
 // Output lines of the object server: operation 0 generic, 1 create, 2 open, 3 close, 4 save;

@@ -298,6 +298,17 @@ class IModel : public com::IUnknown {
   virtual HRESULT Unadvise(com::Cookie cookie) = 0;
 };
 
+// Answers of IModelService::CheckName when the name is taken in the namespace: by an element of
+// the same kind, or by an element of another kind.
+constexpr HRESULT kNameTakenInWorkspace = MakeHResult(0xC0500010u);
+constexpr HRESULT kNameUsedByOtherObject = MakeHResult(0xC0500013u);
+
+// One entry of a list of references of one role (IModelService::GetReferenceList).
+struct ReferenceEntry {
+  QString path;             // the reference's text
+  ComPtr<IElement> target;  // null while unresolved
+};
+
 // The model service: element operations and the consistency check.
 class IModelService : public com::IUnknown {
  public:
@@ -330,6 +341,30 @@ class IModelService : public com::IUnknown {
   // Makes the runnable's entries for the element match value (0 to 3): the entries of set bits
   // are added, those of cleared bits removed; new variable accesses get unique short names.
   virtual HRESULT SetRunnableUsage(IElement* runnable, IElement* element, int value) = 0;
+
+  // Whether an element of kind may carry name below owner (null: where element is now; both
+  // null: the top of the model). element is the element being renamed or moved (null for a new
+  // one); it never clashes with itself. S_OK when the name is free, kNameTakenInWorkspace when an
+  // element of the same kind holds it there, kNameUsedByOtherObject when an element of another
+  // kind does, MR_E_NAME_INVALID when it is no short name.
+  virtual HRESULT CheckName(int kind, const QString& name, IElement* owner, IElement* element) = 0;
+  // Moves the element into target (null: the top of the model) under a new name as one write:
+  // the name is checked in the target, and references follow once.
+  virtual HRESULT MoveAndRename(IElement* element, IElement* target, const QString& name) = 0;
+
+  // Lists of references of one role. role is the path below the element to the reference
+  // elements, its last step their tag: "DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF".
+  // Positions start at 0; -1 appends. The list's container is made on the first insert and
+  // kept when the last entry goes.
+  virtual HRESULT GetReferenceList(IElement* element, const QString& role, QList<ReferenceEntry>* out) = 0;
+  virtual HRESULT InsertReference(IElement* element, const QString& role, int position, IElement* target) = 0;
+  virtual HRESULT RemoveReference(IElement* element, const QString& role, int position) = 0;
+  virtual HRESULT MoveReference(IElement* element, const QString& role, int from, int to) = 0;
+  // Children at a position: among the parent's children of the same kind in the same
+  // container, from 0; -1 or a position past the end puts it last.
+  virtual HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,
+                                ComPtr<IElement>* out) = 0;
+  virtual HRESULT MoveChildTo(IElement* child, int position) = 0;
 };
 
 }  // namespace mr::objsrv

@@ -37,8 +37,14 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
   if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
   std::vector<std::uint32_t> elems, refs;
   const xml::DocTree& t = m.Tree(doc);
+  // A loaded document reports itself as a whole (the batch around the load or import), not
+  // element by element.
+  const bool wasLoading = m.loading;
+  m.loading = true;
+  m.loadOccurrences.clear();
   if (t.Root() != xml::kNoNode) m.IndexSubtree(doc, t.Root(), 0, &elems, &refs);
   m.ResolveNew(elems, refs);
+  m.loading = wasLoading;
   return static_cast<int>(doc);
 }
 
@@ -84,7 +90,7 @@ void Model::Reset() {
   m.s.elems.resize(1);
   m.s.byKind.resize(400);
   m.s.settings = std::make_shared<xml::DocTree>();
-  m.log = Impl::ChangeLog();
+  m.logs.clear();
   m.changeSetDepth = 0;
   m.pending.clear();
   m.workspacePath.clear();
@@ -140,12 +146,14 @@ HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schem
 HRESULT Model::Open(const QString& path, const QString& pa, int) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
-  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot open while a change set is open."));
+  if (impl_->InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("Cannot open while a change set is open."));
   // A failed open keeps the model as it was.
   ModelState saved = std::move(impl_->s);
   QString savedWorkspace = impl_->workspacePath, savedModel = impl_->modelPath;
   Reset();
+  impl_->FireBatch(true);
   HRESULT hr = p->Open(*this, path, pa);
+  impl_->FireBatch(false);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
     impl_->s = std::move(saved);
@@ -164,7 +172,7 @@ HRESULT Model::Open(const QString& path, const QString& pa, int) {
 HRESULT Model::Save() {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
-  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot save while a change set is open."));
+  if (impl_->InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("Cannot save while a change set is open."));
   HRESULT hr = p->Save(*this);
   if (FAILED(hr)) return hr;
   MarkSaved();
@@ -178,7 +186,7 @@ HRESULT Model::Save() {
 HRESULT Model::SaveAs(const QString& path) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
-  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("Cannot save while a change set is open."));
+  if (impl_->InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("Cannot save while a change set is open."));
   HRESULT hr = p->SaveAs(*this, path);
   if (FAILED(hr)) return hr;
   impl_->workspacePath = path;
@@ -557,31 +565,36 @@ HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
 // ---- change sets
 
 HRESULT Model::BeginChangeSet() {
-  if (impl_->changeSetDepth > 0) return Fail(E_UNEXPECTED, QStringLiteral("A change set is already open."));
-  impl_->Flush();
-  impl_->changeSetDepth = 1;
-  impl_->log = Impl::ChangeLog();
+  // Writes made before the outermost set are delivered first; an inner set keeps its outer
+  // set's events waiting.
+  if (!impl_->InChangeSet()) impl_->Flush();
+  impl_->OpenLog();
   return S_OK;
 }
 
 HRESULT Model::CommitChangeSet() {
   Impl& m = *impl_;
-  if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
-  m.changeSetDepth = 0;
-  m.log = Impl::ChangeLog();
-  m.s.settingsDetached = false;
+  if (!m.InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
+  const std::size_t madeFrom = m.logs.front().elemCount;
+  const bool wrote = m.logs.size() == 1 && m.logs.front().wrote;
+  m.CommitLog();
+  if (m.InChangeSet()) return S_OK;  // the outer set sends them
   std::vector<PendingEvent> events;
   events.swap(m.pending);
-  m.Deliver(std::move(events));
+  // An element made and deleted in the same set never existed for the sinks.
+  std::erase_if(events, [&](const PendingEvent& ev) { return ev.elem >= madeFrom && !m.Alive(ev.elem); });
+  if (wrote || !events.empty()) {
+    m.FireBatch(true);
+    m.Deliver(std::move(events));
+    m.FireBatch(false);
+  }
   return S_OK;
 }
 
 HRESULT Model::RevertChangeSet() {
   Impl& m = *impl_;
-  if (m.changeSetDepth == 0) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
-  m.changeSetDepth = 0;
+  if (!m.InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("No change set is open."));
   m.RevertLog();
-  m.pending.clear();
   return S_OK;
 }
 

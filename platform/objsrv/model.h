@@ -128,6 +128,15 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT GetModel(ComPtr<IModel>* out) override;
   HRESULT GetRunnableUsage(IElement* runnable, IElement* element, int* value) override;
   HRESULT SetRunnableUsage(IElement* runnable, IElement* element, int value) override;
+  HRESULT CheckName(int kind, const QString& name, IElement* owner, IElement* element) override;
+  HRESULT MoveAndRename(IElement* element, IElement* target, const QString& name) override;
+  HRESULT GetReferenceList(IElement* element, const QString& role, QList<ReferenceEntry>* out) override;
+  HRESULT InsertReference(IElement* element, const QString& role, int position, IElement* target) override;
+  HRESULT RemoveReference(IElement* element, const QString& role, int position) override;
+  HRESULT MoveReference(IElement* element, const QString& role, int from, int to) override;
+  HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,
+                        ComPtr<IElement>* out) override;
+  HRESULT MoveChildTo(IElement* child, int position) override;
 
   // Sends a model-service notification set to the advised sinks.
   void FireNotify(const QList<MSNotification>& set);

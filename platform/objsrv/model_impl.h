@@ -3,6 +3,7 @@
 // the indexes. Not for callers outside platform/objsrv.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/com/sinks.h"
 #include "platform/objsrv/events.h"
@@ -62,12 +64,14 @@ struct DocRec {
 };
 
 struct PendingEvent {
-  enum Type { Created, PreDelete, Deleted, Changed, Renamed } type;
-  std::uint32_t elem;
+  enum Type { Created, PreDelete, Deleted, Changed, Renamed, Moved, Resolved, Unresolved } type;
+  std::uint32_t elem;  // the element; for Resolved and Unresolved the reference's owner
   Prop prop = Prop::Count_;
-  QString text{};  // old name (renamed), path (deleted)
+  QString text{};  // old name (renamed), path (deleted), reference text (resolved, unresolved)
   QString key{};
   int kind = 0;
+  QVariant old{};                                 // changed: the value before
+  std::uint32_t from = kNoElem, to = kNoElem;     // moved: old and new parent; resolved: target
 };
 
 struct ModelState {
@@ -84,13 +88,18 @@ struct ModelState {
   std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.
   std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
+  // AUTOSAR UUIDs seen on more than one element: none of those elements has it as its key.
+  std::unordered_map<Uuid128, char, Uuid128Hash> sharedUuids;
   std::size_t live = 0;
   int defaultDoc = -1;
   std::shared_ptr<xml::DocTree> settings;
-  bool settingsDetached = false;
   bool modifiedFlag = false;  // any write since the last save
   std::uint32_t epoch = 0;     // changes when the model is emptied: older handles turn stale
 };
+
+// Symbol records are named records inside an element's own content: made with a name (the
+// owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
+inline bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
 // Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
 xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
@@ -100,33 +109,60 @@ struct Model::Impl {
   explicit Impl(Model* owner);
   Model* self;
   ModelState s;
-  // What a change set must put back on revert: the records as they were before their first
-  // change (the indexes are rebuilt from the records), the counts, the document list.
+  // One open change set: what a revert must put back, saved the first time the set changes it
+  // (records, index entries, kind lists), so a revert costs what the set touched. Elements and
+  // references made in the set lie past elemCount / refCount and are not saved.
+  struct KindSave {
+    std::size_t size = 0;   // the list only grows unless it is compacted
+    std::uint32_t dead = 0;
+    bool full = false;      // compacted in the set: the whole list as it was
+    std::vector<std::uint32_t> list;
+  };
   struct ChangeLog {
-    bool started = false;
+    std::size_t elemCount = 0, refCount = 0, live = 0, docCount = 0, pendingMark = 0;
     std::unordered_map<std::uint32_t, Elem> elems;
     std::unordered_map<std::uint32_t, RefRec> refs;
-    std::size_t elemCount = 0, refCount = 0, live = 0;
-    std::vector<DocRec> docs;
-    std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
+    std::unordered_map<Uuid128, std::optional<std::uint32_t>, Uuid128Hash> byKey;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byName;  // every entry of the hash
+    std::unordered_map<std::uint64_t, std::optional<std::pair<std::uint32_t, std::uint32_t>>> byKindName;
+    std::unordered_map<std::uint64_t, std::optional<std::uint32_t>> unresolved;
+    std::unordered_map<std::uint64_t, std::optional<std::uint32_t>> refByNode;
+    std::unordered_map<std::uint32_t, std::optional<std::vector<std::pair<std::uint32_t, xml::NodeId>>>> fragments;
+    std::unordered_map<int, KindSave> kinds;
     int defaultDoc = -1;
     bool modifiedFlag = false;
     std::shared_ptr<xml::DocTree> settings;
-    std::vector<TreeUndo> tree;                        // edits of the trees, oldest first
+    bool settingsDetached = false;  // the settings were copied for this set
+    bool wrote = false;             // anything written in the set
+    std::vector<TreeUndo> tree;                           // edits of the trees, oldest first
     std::unordered_map<std::uint32_t, bool> docModified;  // modified flags before the first edit
-  } log;
-  void StartLog();
+  };
+  std::vector<ChangeLog> logs;  // open change sets, innermost last
+  ChangeLog& Log() { return logs.back(); }
+  bool InChangeSet() const { return !logs.empty(); }
+  void OpenLog();
+  void CommitLog();  // the innermost set into the one around it (or for good)
+  void RevertLog();  // the innermost set: puts back what it saved
   void SaveElem(std::uint32_t e) {
-    if (!log.started) StartLog();
-    if (e < log.elemCount && !log.elems.count(e)) log.elems.emplace(e, s.elems[e]);
+    ChangeLog& l = Log();
+    if (e < l.elemCount) l.elems.try_emplace(e, s.elems[e]);
   }
   void SaveRef(std::uint32_t r) {
-    if (!log.started) StartLog();
-    if (r < log.refCount && !log.refs.count(r)) log.refs.emplace(r, s.refs[r]);
+    ChangeLog& l = Log();
+    if (r < l.refCount) l.refs.try_emplace(r, s.refs[r]);
   }
-  void RevertLog();     // puts the records back and rebuilds the indexes
-  void RebuildIndexes();
-  int changeSetDepth = 0;
+  // ---- index writes: each saves the entry it changes first
+  void KeyPut(const Uuid128& k, std::uint32_t e);
+  void KeyErase(const Uuid128& k);
+  void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r);
+  void RefNodeErase(std::uint32_t doc, xml::NodeId node);
+  void SaveNameBucket(std::uint64_t hash);
+  void SaveKindName(std::uint64_t hash);
+  void SaveUnresolved(std::uint64_t hash);
+  void SaveFragments(std::uint32_t e);
+  void SaveKindList(int kind, bool whole);
+  int changeSetDepth = 0;  // logs.size()
+  bool loading = false;    // indexing a document: no element events
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
   std::mt19937_64 rng;
@@ -150,12 +186,12 @@ struct Model::Impl {
   bool Alive(std::uint32_t e) const { return e != 0 && e < s.elems.size() && (s.elems[e].flags & kAlive); }
   const Elem& E(std::uint32_t e) const { return s.elems[e]; }
   Elem& E(std::uint32_t e) {
-    if (changeSetDepth > 0) SaveElem(e);
+    if (!logs.empty()) SaveElem(e);
     return s.elems[e];
   }
   const RefRec& R(std::uint32_t r) const { return s.refs[r]; }
   RefRec& R(std::uint32_t r) {
-    if (changeSetDepth > 0) SaveRef(r);
+    if (!logs.empty()) SaveRef(r);
     return s.refs[r];
   }
   const xml::DocTree& Tree(std::uint32_t doc) const { return *s.docs[doc].tree; }
@@ -165,6 +201,15 @@ struct Model::Impl {
 
   // ---- identity
   Uuid128 NewKey();
+  // The key of an element read from a file: its AUTOSAR UUID when no other element has it, else
+  // one derived from the file name, its path, its tag and how many such came before it in the
+  // file, so that loading the same files again gives the same keys.
+  Uuid128 LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent);
+  Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence) const;
+  void Rekey(std::uint32_t e, const Uuid128& key);
+  static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
+  // Occurrences of (path, tag) in the document being loaded.
+  std::unordered_map<std::uint64_t, std::uint32_t> loadOccurrences;
   static QString KeyText(const Uuid128& k);
   static bool ParseKey(const QString& text, Uuid128* out);
   IdentityRecord Record(std::uint32_t e) const;
@@ -214,7 +259,12 @@ struct Model::Impl {
   HRESULT Rename(std::uint32_t e, const QString& name);
   HRESULT Delete(std::uint32_t e);
   HRESULT CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out);
-  HRESULT Move(std::uint32_t e, std::uint32_t target);
+  // newName: moved under that name, checked in the target (null: the name stays).
+  HRESULT Move(std::uint32_t e, std::uint32_t target, const QString* newName = nullptr);
+  // Puts e at position among the children of its kind in the same container (-1: last).
+  HRESULT Reorder(std::uint32_t e, int position, bool report);
+  HRESULT CheckName(std::uint32_t ns, int kind, const QString& name, std::uint32_t except) const;
+  void LinkChildBefore(std::uint32_t parent, std::uint32_t e, std::uint32_t before);  // kNoElem: last
   HRESULT Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out);
   void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
   void ResolvePending(std::uint32_t e);       // unresolved refs that now name e's subtree
@@ -248,6 +298,8 @@ struct Model::Impl {
   void Queue(PendingEvent ev);
   void Flush();  // outside a change set: delivers the pending events
   void Deliver(std::vector<PendingEvent> events);
+  void FireBatch(bool begin);  // the bracket around a commit, a load or an import
+  std::uint32_t EventParent(std::uint32_t e) const;  // the container a view shows e under (0: top)
 };
 
 }  // namespace mr::objsrv

@@ -16,6 +16,10 @@ const xml::NameId& AttrDest() {
   static const xml::NameId n = N("DEST");
   return n;
 }
+const xml::NameId& AttrUuid() {
+  static const xml::NameId n = N("UUID");
+  return n;
+}
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
@@ -52,92 +56,199 @@ Model::Impl::Impl(Model* owner) : self(owner) {
 TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
   BeforeWrite();
   DocRec& d = s.docs[doc];
-  if (changeSetDepth > 0) {
-    log.docModified.try_emplace(doc, d.tree->Modified());
-    return TreeEditor(*d.tree, &log.tree, doc);
+  if (InChangeSet()) {
+    Log().docModified.try_emplace(doc, d.tree->Modified());
+    return TreeEditor(*d.tree, &Log().tree, doc);
   }
   return TreeEditor(*d.tree, nullptr, doc);
 }
 
 xml::DocTree& Model::Impl::MutableSettings() {
   BeforeWrite();
-  if (changeSetDepth > 0 && !s.settingsDetached) {
+  if (InChangeSet() && !Log().settingsDetached) {
     s.settings = std::make_shared<xml::DocTree>(*s.settings);
-    s.settingsDetached = true;
+    Log().settingsDetached = true;
   }
   return *s.settings;
 }
 
 void Model::Impl::BeforeWrite() {
-  if (changeSetDepth > 0 && !log.started) StartLog();
+  if (InChangeSet()) Log().wrote = true;
   s.modifiedFlag = true;
 }
 
-void Model::Impl::StartLog() {
-  log = ChangeLog();
-  log.started = true;
-  log.elemCount = s.elems.size();
-  log.refCount = s.refs.size();
-  log.live = s.live;
-  log.docs = s.docs;
-  log.fragments = s.fragments;
-  log.defaultDoc = s.defaultDoc;
-  log.modifiedFlag = s.modifiedFlag;
-  log.settings = s.settings;
-  s.settingsDetached = false;
+// ---- change sets
+
+void Model::Impl::OpenLog() {
+  ChangeLog l;
+  l.elemCount = s.elems.size();
+  l.refCount = s.refs.size();
+  l.live = s.live;
+  l.docCount = s.docs.size();
+  l.pendingMark = pending.size();
+  l.defaultDoc = s.defaultDoc;
+  l.modifiedFlag = s.modifiedFlag;
+  l.settings = s.settings;
+  logs.push_back(std::move(l));
+  changeSetDepth = static_cast<int>(logs.size());
+}
+
+void Model::Impl::CommitLog() {
+  ChangeLog in = std::move(logs.back());
+  logs.pop_back();
+  changeSetDepth = static_cast<int>(logs.size());
+  if (logs.empty()) return;
+  // What the inner set saved first is what the outer set saw, unless the outer set saved it
+  // already or made it itself.
+  ChangeLog& out = logs.back();
+  for (auto& [i, rec] : in.elems)
+    if (i < out.elemCount) out.elems.try_emplace(i, rec);
+  for (auto& [i, rec] : in.refs)
+    if (i < out.refCount) out.refs.try_emplace(i, rec);
+  for (auto& [k, v] : in.byKey) out.byKey.try_emplace(k, v);
+  for (auto& [k, v] : in.byName) out.byName.try_emplace(k, std::move(v));
+  for (auto& [k, v] : in.byKindName) out.byKindName.try_emplace(k, v);
+  for (auto& [k, v] : in.unresolved) out.unresolved.try_emplace(k, v);
+  for (auto& [k, v] : in.refByNode) out.refByNode.try_emplace(k, v);
+  for (auto& [k, v] : in.fragments) out.fragments.try_emplace(k, std::move(v));
+  for (auto& [k, v] : in.kinds) {
+    auto [it, fresh] = out.kinds.try_emplace(k, v);
+    if (!fresh && !it->second.full && v.full) {
+      // Between the two starts the list only grew: the outer list is the head of the inner one.
+      it->second.full = true;
+      it->second.list.assign(v.list.begin(), v.list.begin() + static_cast<std::ptrdiff_t>(it->second.size));
+    }
+  }
+  out.tree.insert(out.tree.end(), std::make_move_iterator(in.tree.begin()), std::make_move_iterator(in.tree.end()));
+  for (auto& [d, m] : in.docModified) out.docModified.try_emplace(d, m);
+  out.settingsDetached = out.settingsDetached || in.settingsDetached;
+  out.wrote = out.wrote || in.wrote;
 }
 
 void Model::Impl::RevertLog() {
-  if (!log.started) return;
+  ChangeLog l = std::move(logs.back());
+  logs.pop_back();
+  changeSetDepth = static_cast<int>(logs.size());
   {
     std::vector<xml::DocTree*> trees;
-    for (std::size_t i = 0; i < log.docs.size(); ++i) trees.push_back(log.docs[i].tree.get());
-    UndoTreeEdits(trees, log.tree);
-    for (auto& [doc, modified] : log.docModified)
-      if (doc < log.docs.size()) log.docs[doc].tree->SetModified(modified);
+    for (std::size_t i = 0; i < l.docCount; ++i) trees.push_back(s.docs[i].tree.get());
+    UndoTreeEdits(trees, l.tree);
+    for (auto& [doc, modified] : l.docModified)
+      if (doc < l.docCount) s.docs[doc].tree->SetModified(modified);
   }
-  for (auto& [i, rec] : log.elems) s.elems[i] = rec;
-  for (auto& [i, rec] : log.refs) s.refs[i] = rec;
+  for (auto& [i, rec] : l.elems) s.elems[i] = rec;
+  for (auto& [i, rec] : l.refs) s.refs[i] = rec;
   // Elements made in the change set stay as dead records, so that their handles never come
   // to stand for a later element.
-  for (std::size_t i = log.elemCount; i < s.elems.size(); ++i) {
-    s.elems[i].flags = 0;
-    s.elems[i].firstChild = s.elems[i].lastChild = s.elems[i].next = s.elems[i].prev = kNoElem;
+  for (std::size_t i = l.elemCount; i < s.elems.size(); ++i) {
+    Elem& x = s.elems[i];
+    x.flags = 0;
+    x.firstChild = x.lastChild = x.next = x.prev = x.detail = kNoElem;
   }
-  for (std::size_t i = log.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
-  s.live = log.live;
-  s.docs = std::move(log.docs);
-  s.fragments = std::move(log.fragments);
-  s.defaultDoc = log.defaultDoc;
-  s.modifiedFlag = log.modifiedFlag;
-  s.settings = log.settings;
-  s.settingsDetached = false;
-  log = ChangeLog();
-  RebuildIndexes();
+  for (std::size_t i = l.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
+  for (auto& [k, v] : l.byKey) {
+    if (v) s.byKey[k] = *v;
+    else s.byKey.erase(k);
+  }
+  for (auto& [h, list] : l.byName) {
+    s.byName.erase(h);
+    for (std::uint32_t e : list) s.byName.emplace(h, e);
+  }
+  for (auto& [h, v] : l.byKindName) {
+    if (v) s.byKindName[h] = *v;
+    else s.byKindName.erase(h);
+  }
+  for (auto& [h, v] : l.unresolved) {
+    if (v) s.unresolved[h] = *v;
+    else s.unresolved.erase(h);
+  }
+  for (auto& [h, v] : l.refByNode) {
+    if (v) s.refByNode[h] = *v;
+    else s.refByNode.erase(h);
+  }
+  for (auto& [e, v] : l.fragments) {
+    if (v) s.fragments[e] = std::move(*v);
+    else s.fragments.erase(e);
+  }
+  for (auto& [k, v] : l.kinds) {
+    auto& list = s.byKind[static_cast<std::size_t>(k)];
+    if (v.full) list = std::move(v.list);
+    else list.resize(v.size);
+    if (s.kindDead.size() <= static_cast<std::size_t>(k)) s.kindDead.resize(s.byKind.size(), 0);
+    s.kindDead[static_cast<std::size_t>(k)] = v.dead;
+  }
+  s.live = l.live;
+  s.docs.resize(l.docCount);
+  s.defaultDoc = l.defaultDoc;
+  s.modifiedFlag = l.modifiedFlag;
+  s.settings = l.settings;
+  pending.resize(std::min(pending.size(), l.pendingMark));
 }
 
-// The hash indexes from the records (after a revert): the records and the trees are the truth.
-void Model::Impl::RebuildIndexes() {
-  s.byKey.clear();
-  s.byName.clear();
-  s.byKindName.clear();
-  s.unresolved.clear();
-  s.refByNode.clear();
-  for (auto& v : s.byKind) v.clear();
-  s.kindDead.clear();
-  for (std::uint32_t e = 1; e < s.elems.size(); ++e) {
-    Elem& x = s.elems[e];
-    if (!(x.flags & kAlive)) continue;
-    s.byKey.emplace(x.key, e);
-    KindIndexAdd(e);
-    NameIndexAdd(e);
+namespace {
+std::uint64_t NodeKey(std::uint32_t doc, xml::NodeId node) { return (static_cast<std::uint64_t>(doc) << 32) | node; }
+template <class Map, class K>
+auto SavedValue(const Map& m, const K& k) -> std::optional<typename Map::mapped_type> {
+  auto it = m.find(k);
+  if (it == m.end()) return std::nullopt;
+  return it->second;
+}
+}  // namespace
+
+void Model::Impl::KeyPut(const Uuid128& k, std::uint32_t e) {
+  if (InChangeSet()) Log().byKey.try_emplace(k, SavedValue(s.byKey, k));
+  s.byKey[k] = e;
+}
+
+void Model::Impl::KeyErase(const Uuid128& k) {
+  if (InChangeSet()) Log().byKey.try_emplace(k, SavedValue(s.byKey, k));
+  s.byKey.erase(k);
+}
+
+void Model::Impl::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (InChangeSet()) Log().refByNode.try_emplace(k, SavedValue(s.refByNode, k));
+  s.refByNode[k] = r;
+}
+
+void Model::Impl::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (InChangeSet()) Log().refByNode.try_emplace(k, SavedValue(s.refByNode, k));
+  s.refByNode.erase(k);
+}
+
+void Model::Impl::SaveNameBucket(std::uint64_t hash) {
+  if (!InChangeSet() || Log().byName.count(hash)) return;
+  std::vector<std::uint32_t> list;
+  auto range = s.byName.equal_range(hash);
+  for (auto it = range.first; it != range.second; ++it) list.push_back(it->second);
+  Log().byName.emplace(hash, std::move(list));
+}
+
+void Model::Impl::SaveKindName(std::uint64_t hash) {
+  if (InChangeSet()) Log().byKindName.try_emplace(hash, SavedValue(s.byKindName, hash));
+}
+
+void Model::Impl::SaveUnresolved(std::uint64_t hash) {
+  if (InChangeSet()) Log().unresolved.try_emplace(hash, SavedValue(s.unresolved, hash));
+}
+
+void Model::Impl::SaveFragments(std::uint32_t e) {
+  if (InChangeSet() && !Log().fragments.count(e)) Log().fragments.emplace(e, SavedValue(s.fragments, e));
+}
+
+void Model::Impl::SaveKindList(int k, bool whole) {
+  if (!InChangeSet()) return;
+  const auto& list = s.byKind[static_cast<std::size_t>(k)];
+  auto [it, fresh] = Log().kinds.try_emplace(k);
+  KindSave& v = it->second;
+  if (fresh) {
+    v.size = list.size();
+    v.dead = s.kindDead.size() > static_cast<std::size_t>(k) ? s.kindDead[static_cast<std::size_t>(k)] : 0;
   }
-  for (std::uint32_t r = 0; r < s.refs.size(); ++r) {
-    RefRec& x = s.refs[r];
-    if (!x.alive) continue;
-    s.refByNode[(static_cast<std::uint64_t>(x.doc) << 32) | x.node] = r;
-    // the heads of the unresolved chains
-    if (x.target == kNoElem && x.prevT == kNoElem) s.unresolved[x.pathHash] = r;
+  if (whole && !v.full) {
+    v.full = true;
+    v.list.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(v.size));
   }
 }
 
@@ -149,6 +260,113 @@ Uuid128 Model::Impl::NewKey() {
     k.hi = (k.hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
     k.lo = (k.lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant
     if (!s.byKey.count(k)) return k;
+  }
+}
+
+bool Model::Impl::ParseUuidText(std::string_view text, Uuid128* out) {
+  text = Trim(text);
+  if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+  if (text.size() != 36) return false;
+  std::uint64_t parts[2] = {0, 0};
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+      continue;
+    }
+    int v;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else return false;
+    parts[n / 16] = (parts[n / 16] << 4) | static_cast<std::uint64_t>(v);
+    ++n;
+  }
+  out->hi = parts[0];
+  out->lo = parts[1];
+  return true;
+}
+
+namespace {
+Uuid128 HashKey(std::string_view text) {
+  return {Mix(Fnv(text)), Mix(Fnv(text, 0x84222325cbf29ce4ull) ^ 0x9E3779B97F4A7C15ull)};
+}
+// A detail object's key follows from its owner's.
+Uuid128 FacetKey(const Uuid128& owner, int kind) {
+  return {owner.hi ^ 0x5DE7A11F0ACE7000ull, owner.lo ^ (0x00000000D3A1100Full + static_cast<std::uint64_t>(kind))};
+}
+}  // namespace
+
+Uuid128 Model::Impl::DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                                std::uint32_t occurrence) const {
+  const QString& file = s.docs[doc].path;
+  const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+  std::string text = file.mid(slash + 1).toUtf8().toStdString();
+  text += '\n';
+  if (nsParent != 0 && nsParent != kNoElem) text += PathUtf8(nsParent);
+  const xml::DocTree& t = Tree(doc);
+  xml::NodeId sn = t.FirstChildElement(node, TagShortName());
+  text += '/';
+  if (sn != xml::kNoNode) text += Trim(t.ElementText(sn));
+  text += '\n';
+  text += t.TagName(node);
+  text += '#';
+  text += std::to_string(occurrence);
+  return HashKey(text);
+}
+
+Uuid128 Model::Impl::LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent) {
+  const xml::DocTree& t = Tree(doc);
+  // Every element read counts in its group (same parent, tag and name in this file), so the
+  // count of an element is the number of its group's elements before it in the file.
+  std::uint32_t occurrence = 0;
+  if (loading && node != xml::kNoNode) {
+    std::string id = std::to_string(nsParent) + '\n' + std::string(t.TagName(node)) + '\n';
+    if (xml::NodeId sn = t.FirstChildElement(node, TagShortName()); sn != xml::kNoNode) id += Trim(t.ElementText(sn));
+    occurrence = loadOccurrences[Fnv(id)]++;
+  }
+  bool has = false;
+  std::string_view uuid = node == xml::kNoNode ? std::string_view() : t.Attribute(node, AttrUuid(), &has);
+  Uuid128 k;
+  if (has && !Trim(uuid).empty()) {
+    if (!ParseUuidText(uuid, &k)) k = HashKey(Trim(uuid));  // a UUID in a form of its own
+    if (!s.sharedUuids.count(k)) {
+      auto it = s.byKey.find(k);
+      if (it == s.byKey.end()) return k;
+      if (loading) {
+        // Two elements read share it: neither keeps it. The one before changes to its derived
+        // key (while the load that found the clash runs, before anyone holds that key).
+        s.sharedUuids.emplace(k, 1);
+        const std::uint32_t other = it->second;
+        const Elem o = E(other);
+        const xml::DocTree& ot = Tree(o.doc);
+        std::uint32_t before = 0;
+        for (std::uint32_t x = s.elems[o.nsParent].firstChild; x != kNoElem; x = s.elems[x].next) {
+          const Elem& y = s.elems[x];
+          if (x < other && y.doc == o.doc && ot.TagName(y.node) == ot.TagName(o.node) && NameView(x) == NameView(other))
+            ++before;
+        }
+        Rekey(other, DerivedKey(o.doc, o.node, o.nsParent, before));
+      }
+    }
+  }
+  if (!loading || node == xml::kNoNode) return NewKey();
+  k = DerivedKey(doc, node, nsParent, occurrence);
+  while (s.byKey.count(k)) k = DerivedKey(doc, node, nsParent, ++occurrence + 0x10000u);
+  return k;
+}
+
+void Model::Impl::Rekey(std::uint32_t e, const Uuid128& key) {
+  KeyErase(E(e).key);
+  E(e).key = key;
+  KeyPut(key, e);
+  if (std::uint32_t d = E(e).detail; d != kNoElem) {
+    Uuid128 dk = FacetKey(key, E(d).kind);
+    if (s.byKey.count(dk)) dk = NewKey();
+    KeyErase(E(d).key);
+    E(d).key = dk;
+    KeyPut(dk, d);
   }
 }
 
@@ -175,25 +393,7 @@ QString Model::Impl::KeyText(const Uuid128& k) {
 
 bool Model::Impl::ParseKey(const QString& text, Uuid128* out) {
   if (text.size() != 38 || text[0] != u'{' || text[37] != u'}') return false;
-  std::uint64_t parts[2] = {0, 0};
-  int n = 0;
-  for (int i = 1; i < 37; ++i) {
-    QChar c = text[i];
-    if (i == 9 || i == 14 || i == 19 || i == 24) {
-      if (c != u'-') return false;
-      continue;
-    }
-    int v;
-    if (c >= u'0' && c <= u'9') v = c.unicode() - u'0';
-    else if (c >= u'A' && c <= u'F') v = c.unicode() - u'A' + 10;
-    else if (c >= u'a' && c <= u'f') v = c.unicode() - u'a' + 10;
-    else return false;
-    parts[n / 16] = (parts[n / 16] << 4) | static_cast<std::uint64_t>(v);
-    ++n;
-  }
-  out->hi = parts[0];
-  out->lo = parts[1];
-  return true;
+  return ParseUuidText(text.toLatin1().toStdString(), out);
 }
 
 IdentityRecord Model::Impl::Record(std::uint32_t e) const {
@@ -349,9 +549,12 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
 void Model::Impl::NameIndexAdd(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
   std::string_view name = NameView(e);
-  s.byName.emplace(NameHash(E(e).nsParent, name), e);
-  auto [it, fresh] = s.byKindName.try_emplace(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name),
-                                               std::make_pair(e, e));
+  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
+  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  s.byName.emplace(nameHash, e);
+  auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
   Elem& x = E(e);
   x.knNext = kNoElem;
   if (fresh) {
@@ -366,14 +569,18 @@ void Model::Impl::NameIndexAdd(std::uint32_t e) {
 void Model::Impl::NameIndexRemove(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
   std::string_view name = NameView(e);
-  auto range = s.byName.equal_range(NameHash(E(e).nsParent, name));
+  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
+  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  auto range = s.byName.equal_range(nameHash);
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second == e) {
       s.byName.erase(it);
       break;
     }
   }
-  auto it = s.byKindName.find(NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name));
+  auto it = s.byKindName.find(kindHash);
   if (it == s.byKindName.end()) return;
   Elem& x = E(e);
   if (x.knPrev != kNoElem) E(x.knPrev).knNext = x.knNext;
@@ -387,6 +594,7 @@ void Model::Impl::NameIndexRemove(std::uint32_t e) {
 void Model::Impl::KindIndexAdd(std::uint32_t e) {
   int k = E(e).kind;
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  SaveKindList(k, false);
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   E(e).kindPos = static_cast<std::uint32_t>(v.size());
   v.push_back(e);
@@ -397,6 +605,7 @@ void Model::Impl::KindIndexRemove(std::uint32_t e) {
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
   // Lists keep creation order (callers walk them in the server's order); deleted entries are
   // dropped in one pass once they are many.
+  SaveKindList(k, false);
   if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
   ++s.kindDead[static_cast<std::size_t>(k)];
 }
@@ -404,6 +613,7 @@ void Model::Impl::KindIndexRemove(std::uint32_t e) {
 const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
+    SaveKindList(k, true);
     std::erase_if(v, [&](std::uint32_t e) { return !(E(e).flags & kAlive); });
     for (std::size_t i = 0; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
     s.kindDead[static_cast<std::size_t>(k)] = 0;
@@ -413,16 +623,24 @@ const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
 
 std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
   auto e = static_cast<std::uint32_t>(s.elems.size());
+  const Uuid128 key = LoadedKey(doc, node, nsParent);
   s.elems.emplace_back();
   Elem& x = s.elems.back();
-  x.key = NewKey();
+  x.key = key;
   x.doc = doc;
   x.node = node;
   x.kind = c.kind;
   x.subKind = static_cast<std::int16_t>(c.subKind);
   x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
   if (node != xml::kNoNode) x.nameNode = Tree(doc).FirstChildElement(node, TagShortName());
-  s.byKey.emplace(x.key, e);
+  // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
+  // is read again.
+  if (!loading && x.nameNode != xml::kNoNode && !IsSymbolRecordTag(Tree(doc).TagName(node))) {
+    bool has = false;
+    Tree(doc).Attribute(node, AttrUuid(), &has);
+    if (!has) MutableTree(doc).SetAttribute(node, AttrUuid(), KeyText(key).mid(1, 36).toLower().toStdString());
+  }
+  KeyPut(s.elems[e].key, e);
   LinkChild(nsParent, e);
   KindIndexAdd(e);
   NameIndexAdd(e);
@@ -434,15 +652,18 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
   int dk = DetailKind(E(owner).kind, E(owner).subKind);
   if (dk == 0) return;
   auto e = static_cast<std::uint32_t>(s.elems.size());
+  // Derived from the owner's key, so it is as stable as that one.
+  Uuid128 key = FacetKey(E(owner).key, dk);
+  if (s.byKey.count(key)) key = NewKey();
   s.elems.emplace_back();
   Elem& x = s.elems.back();
-  x.key = NewKey();
+  x.key = key;
   x.doc = E(owner).doc;
   x.node = E(owner).node;
   x.kind = dk;
   x.flags = kAlive | kFacet | (E(owner).flags & kReadOnly);
   x.nsParent = owner;  // not in the owner's child list
-  s.byKey.emplace(x.key, e);
+  KeyPut(x.key, e);
   KindIndexAdd(e);
   E(owner).detail = e;
   ++s.live;
@@ -478,7 +699,10 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
         std::string text = t.ElementText(sn);
         std::string name(Trim(text));
         merged = FindChild(owner, name, kind::kPackage);
-        if (merged != kNoElem) s.fragments[merged].push_back({doc, f.node});
+        if (merged != kNoElem) {
+          SaveFragments(merged);
+          s.fragments[merged].push_back({doc, f.node});
+        }
       }
       if (merged != kNoElem) {
         owner = merged;
@@ -521,6 +745,9 @@ void Model::Impl::ResolvePending(std::uint32_t e) {
   for (std::uint32_t r : hits) {
     RefDetach(r);
     RefSetTarget(r, e);
+    PendingEvent ev{PendingEvent::Resolved, R(r).owner, Prop::Count_, QString::fromUtf8(path)};
+    ev.to = e;
+    Queue(std::move(ev));
   }
 }
 
@@ -537,7 +764,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   x.nextOut = E(owner).firstOutRef;
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
-  s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | node] = r;
+  RefNodePut(doc, node, r);
   RefMakeUnresolved(r);
   return r;
 }
@@ -566,6 +793,7 @@ void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
   x.target = kNoElem;
   x.pathHash = PathHash(RefText(r));
   x.prevT = kNoElem;
+  SaveUnresolved(x.pathHash);
   auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);
   if (inserted) {
     x.nextT = kNoElem;
@@ -583,6 +811,7 @@ void Model::Impl::RefDetach(std::uint32_t r) {
   } else if (x.target != kNoElem) {
     E(x.target).firstReferrer = x.nextT;
   } else {
+    SaveUnresolved(x.pathHash);
     auto it = s.unresolved.find(x.pathHash);
     if (it != s.unresolved.end()) {
       if (x.nextT == kNoElem) s.unresolved.erase(it);
@@ -601,7 +830,7 @@ void Model::Impl::RefRemove(std::uint32_t r) {
   else E(x.owner).firstOutRef = x.nextOut;
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = x.prevOut;
   x.prevOut = x.nextOut = kNoElem;
-  s.refByNode.erase((static_cast<std::uint64_t>(x.doc) << 32) | x.node);
+  RefNodeErase(x.doc, x.node);
   x.alive = false;
 }
 

@@ -56,9 +56,6 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 bool IsTransparentTag(std::string_view tag) {
   return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
 }
-// Symbol records are identifiables inside an element's own content: made with a name (the
-// owner's) and kept as elements, as a load of the file would make them.
-bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
@@ -102,6 +99,23 @@ xml::NodeId FindStep(const xml::DocTree& t, xml::NodeId cur, const Step& st) {
     if (++n == st.index) return c;
   }
   return xml::kNoNode;
+}
+// Whether writing v over old would leave the value as it is.
+bool SameValue(const QVariant& old, const QVariant& v) {
+  if (!old.isValid() || !v.isValid()) return old.isValid() == v.isValid();
+  if (old.typeId() == QMetaType::Double) {
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    return ok && d == old.toDouble();
+  }
+  QVariant c = v;
+  if (!c.convert(old.metaType())) return false;
+  if (old.typeId() == QMetaType::Int && v.typeId() == QMetaType::QString) {
+    bool ok = false;
+    v.toString().toInt(&ok);  // text that is no number converts to 0: not the same
+    if (!ok) return false;
+  }
+  return c == old;
 }
 }  // namespace
 
@@ -262,6 +276,7 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
 
 HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QString& value) {
   if (E(e).flags & kFacet) e = E(e).nsParent;
+  if (ToolValue(e, key) == value) return S_OK;  // as stored: the file stays unmodified
   static const xml::NameId gid = N("GID");
   std::uint32_t doc = E(e).doc;
   xml::NodeId sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, nullptr);
@@ -319,8 +334,8 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
     }
   }
   NameIndexAdd(e);
-  UpdateReferrerTexts(e);
   Queue({PendingEvent::Renamed, e, Prop::Count_, old});
+  UpdateReferrerTexts(e);
   return S_OK;
 }
 
@@ -355,7 +370,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
       if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in one of its files.").arg(Path(e)));
   // Packages merged from other files hold children from those files: include them (they are
   // in the subtree already, through the element links).
-  if (changeSetDepth == 0) {
+  if (!InChangeSet()) {
     ComPtr<IElement> h = self->ElementAt(e);
     modelSinks.Fire([&](IModelEvents& s2) { s2.OnItemPreDelete(h.Get()); });
     multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
@@ -375,6 +390,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
       if (!dying.count(R(r).owner)) {
         RefDetach(r);
         RefMakeUnresolved(r);
+        events.push_back({PendingEvent::Unresolved, R(r).owner, Prop::Count_, QString::fromStdString(RefText(r))});
       }
       r = next;
     }
@@ -389,7 +405,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
       r = next;
     }
     NameIndexRemove(x);
-    s.byKey.erase(E(x).key);
+    KeyErase(E(x).key);
     E(x).flags &= static_cast<std::uint8_t>(~kAlive);
     KindIndexRemove(x);
     --s.live;
@@ -397,7 +413,8 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   MutableTree(E(e).doc).Unlink(E(e).node);
   if (auto it = s.fragments.find(e); it != s.fragments.end()) {
     for (auto& [doc, node] : it->second) MutableTree(doc).Unlink(node);
-    s.fragments.erase(it);
+    SaveFragments(e);
+    s.fragments.erase(e);
   }
   UnlinkChild(e);
   for (auto& ev : events) Queue(std::move(ev));
@@ -511,26 +528,21 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next) {
       if (E(c).node != before) continue;
       UnlinkChild(e);
-      Elem& x = E(e);
-      x.nsParent = ns;
-      x.next = c;
-      x.prev = E(c).prev;
-      if (x.prev != kNoElem) E(x.prev).next = e;
-      else E(ns).firstChild = e;
-      E(c).prev = e;
+      LinkChildBefore(ns, e, c);
       break;
     }
   }
-  ResolveNew(newElems, newRefs);
+  // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+  ResolveNew(newElems, newRefs);
   *out = newElems[first];
   return S_OK;
 }
 
 // ---- move
 
-HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
+HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* newName) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
   if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be moved."));
@@ -546,12 +558,17 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
   if (container.find("SWC-INTERNAL-BEHAVIOR") != std::string::npos)
     return Fail(E_NOTIMPL, QStringLiteral("Behaviour parts are copied, not moved, between component types."));
   if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
-  if (E(e).nsParent == target) return S_OK;
-  if (HRESULT hr = CheckNewName(target, Name(e), e); FAILED(hr)) return hr;
+  if (E(e).nsParent == target) return newName ? Rename(e, *newName) : S_OK;
+  const QString oldName = Name(e);
+  const QString name = newName ? *newName : oldName;
+  if (newName && E(e).nameNode == xml::kNoNode)
+    return Fail(E_INVALIDARG, QStringLiteral("Elements of kind %1 have no short name.").arg(KindName(kind)));
+  if (HRESULT hr = CheckNewName(target, name, e); FAILED(hr)) return hr;
   auto [doc, from] = ContainerNode(target);
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
 
   BeforeWrite();
+  const std::uint32_t oldParent = EventParent(e);
   std::vector<std::uint32_t> newElems;
   xml::NodeId cont = EnsurePath(doc, from, container, target, &newElems);
   NameIndexRemove(e);
@@ -585,10 +602,10 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
       if (r.nameNode != xml::kNoNode) r.nameNode = map[r.nameNode];
       for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = R(ref).nextOut) {
         RefRec& rr = R(ref);
-        s.refByNode.erase((static_cast<std::uint64_t>(rr.doc) << 32) | rr.node);
+        RefNodeErase(rr.doc, rr.node);
         rr.doc = doc;
         rr.node = map[rr.node];
-        s.refByNode[(static_cast<std::uint64_t>(rr.doc) << 32) | rr.node] = ref;
+        RefNodePut(rr.doc, rr.node, ref);
       }
     }
     MutableTree(oldDoc).Unlink(oldNode);
@@ -596,9 +613,15 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target) {
   }
   UnlinkChild(e);
   LinkChild(newElems.empty() ? target : newElems.back(), e);
+  const bool renamed = name != oldName;
+  if (renamed) MutableTree(E(e).doc).SetElementText(E(e).nameNode, U8(name));
   NameIndexAdd(e);
+  if (renamed) Queue({PendingEvent::Renamed, e, Prop::Count_, oldName});
+  PendingEvent moved{PendingEvent::Moved, e};
+  moved.from = oldParent;
+  moved.to = EventParent(e);
+  Queue(std::move(moved));
   UpdateReferrerTexts(e);
-  Queue({PendingEvent::Changed, e});
   return S_OK;
 }
 
@@ -694,9 +717,10 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   else InsertChildNode(doc, cont, copy);
   std::size_t first = newElems.size();
   IndexSubtree(doc, copy, ns, &newElems, &newRefs);
-  ResolveNew(newElems, newRefs);
+  // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+  ResolveNew(newElems, newRefs);
   *out = newElems[first];
   return S_OK;
 }
@@ -855,6 +879,10 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   }
   if (path == "#position")
     return Fail(E_INVALIDARG, QStringLiteral("The position follows the order of the elements and cannot be set."));
+  // A write of the value the element has already changes nothing: no event, no modified file.
+  QVariant old;
+  GetProp(e, p, &old);
+  if (SameValue(old, v)) return S_OK;
   if (path.substr(0, 9) == "#present:") {
     std::string_view sub = path.substr(9);
     std::uint32_t doc = E(loc.elem).doc;
@@ -867,7 +895,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       std::vector<std::uint32_t> dummy;
       EnsurePath(doc, E(loc.elem).node, sub, loc.elem, &dummy);
     }
-    Queue({PendingEvent::Changed, e, p});
+    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }
   if (path == "#computed") {
@@ -888,14 +916,15 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       // The detail object follows the category.
       if (std::uint32_t d = E(e).detail; d != kNoElem) {
         Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
-        s.byKey.erase(E(d).key);
+        KeyErase(E(d).key);
         E(d).flags &= static_cast<std::uint8_t>(~kAlive);
         KindIndexRemove(d);
         --s.live;
         E(e).detail = kNoElem;
       }
       AddFacet(e);
-      Queue({PendingEvent::Changed, e, p});
+      if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
     if (p == Prop::Direction && E(e).kind == kind::kPortPrototype) return SetPortDirection(e, v.toInt());
@@ -928,7 +957,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (path.substr(0, 6) == "#tool:") {
     if (p == Prop::Locked || p == Prop::LockProtected) text = v.toBool() ? QStringLiteral("true") : QString();
     HRESULT hr = SetToolValue(loc.elem, QString::fromLatin1(path.substr(6)), text);
-    if (SUCCEEDED(hr)) Queue({PendingEvent::Changed, e, p});
+    if (SUCCEEDED(hr)) Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return hr;
   }
   if (loc.spec->flagOfText && !v.toBool()) {
@@ -949,12 +978,12 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       } else {
         MutableTree(doc).Unlink(record);
       }
-      Queue({PendingEvent::Changed, e, p});
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
     if (loc.spec->attr) MutableTree(doc).RemoveAttribute(n, N(loc.spec->attr));
     else if (n != E(loc.elem).node) MutableTree(doc).Unlink(n);
-    Queue({PendingEvent::Changed, e, p});
+    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }
   const bool recordName = !loc.spec->attr && first.ends_with("/SHORT-NAME");
@@ -968,13 +997,13 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     // path and the references to it follow.
     if (std::uint32_t c = ChildAt(loc.elem, doc, Tree(doc).Parent(n)); c != kNoElem) {
       if (HRESULT hr = Rename(c, text); FAILED(hr)) return hr;
-      Queue({PendingEvent::Changed, e, p});
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
   }
   if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
   else MutableTree(doc).SetElementText(n, text);
-  Queue({PendingEvent::Changed, e, p});
+  Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
 
@@ -1002,6 +1031,14 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (target != kNoElem && (E(target).flags & kFacet))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  QVariant old;
+  {
+    std::uint32_t current;
+    QString currentPath;
+    if (GetRefTarget(e, p, &current, &currentPath) == S_OK) old = currentPath;
+    // Setting the target it names already (or clearing an absent one) changes nothing.
+    if (target == kNoElem ? !old.isValid() : (current == target && currentPath == Path(target))) return S_OK;
+  }
   if (p == Prop::ReferencedConstant && target != kNoElem) {
     // A reference to a constant makes the value a constant reference.
     QVariant k;
@@ -1021,7 +1058,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
     MutableTree(doc).Unlink(n);
     // Drop the empty instance-ref wrappers we may leave behind? They stay: the file keeps them.
-    Queue({PendingEvent::Changed, e, p});
+    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }
   std::vector<std::uint32_t> dummy;
@@ -1033,7 +1070,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (r == kNoElem) r = NewRef(owner, doc, n);
   RefDetach(r);
   RefSetTarget(r, target);
-  Queue({PendingEvent::Changed, e, p});
+  Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
 
@@ -1052,9 +1089,9 @@ xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_
   t.InsertBefore(t.Parent(node), n, node);
   t.Unlink(node);
   if (std::uint32_t r = RefAt(doc, node); r != kNoElem) {
-    s.refByNode.erase((static_cast<std::uint64_t>(doc) << 32) | node);
+    RefNodeErase(doc, node);
     R(r).node = n;
-    s.refByNode[(static_cast<std::uint64_t>(doc) << 32) | n] = r;
+    RefNodePut(doc, n, r);
   }
   return n;
 }
@@ -1135,13 +1172,16 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
 // ---- events
 
 void Model::Impl::Queue(PendingEvent ev) {
+  if (loading) return;
+  if (ev.type == PendingEvent::Resolved || ev.type == PendingEvent::Unresolved)
+    while (ev.elem != 0 && ev.elem < s.elems.size() && (E(ev.elem).flags & kTransparent)) ev.elem = E(ev.elem).nsParent;
   if (ev.key.isEmpty() && ev.elem < s.elems.size()) ev.key = KeyText(E(ev.elem).key);
   if (ev.kind == 0 && ev.elem < s.elems.size()) ev.kind = E(ev.elem).kind;
   pending.push_back(std::move(ev));
 }
 
 void Model::Impl::Flush() {
-  if (changeSetDepth > 0 || pending.empty()) return;
+  if (InChangeSet() || pending.empty()) return;
   std::vector<PendingEvent> events;
   events.swap(pending);
   Deliver(std::move(events));
@@ -1161,13 +1201,42 @@ void Model::Impl::Deliver(std::vector<PendingEvent> events) {
         modelSinks.Fire([&](IModelEvents& k) { k.OnItemDeleted(ev.key, ev.kind, ev.text); });
         break;
       case PendingEvent::Changed:
-        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemChanged(h.Get(), ev.prop); });
+        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemChangedFrom(h.Get(), ev.prop, ev.old); });
         break;
       case PendingEvent::Renamed:
         if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemRenamed(h.Get(), ev.text); });
         break;
+      case PendingEvent::Moved: {
+        if (!h) break;
+        auto parent = [&](std::uint32_t p) { return p != 0 && Alive(p) ? self->ElementAt(p) : ComPtr<IElement>(); };
+        ComPtr<IElement> from = parent(ev.from), to = parent(ev.to);
+        modelSinks.Fire([&](IModelEvents& k) { k.OnItemMoved(h.Get(), from.Get(), to.Get()); });
+        break;
+      }
+      case PendingEvent::Resolved: {
+        if (!h || !Alive(ev.to)) break;
+        ComPtr<IElement> target = self->ElementAt(ev.to);
+        modelSinks.Fire([&](IModelEvents& k) { k.OnReferenceResolved(h.Get(), ev.text, target.Get()); });
+        break;
+      }
+      case PendingEvent::Unresolved:
+        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnReferenceUnresolved(h.Get(), ev.text); });
+        break;
     }
   }
+}
+
+void Model::Impl::FireBatch(bool begin) {
+  modelSinks.Fire([&](IModelEvents& k) {
+    if (begin) k.OnBatchBegin();
+    else k.OnBatchEnd();
+  });
+}
+
+std::uint32_t Model::Impl::EventParent(std::uint32_t e) const {
+  std::uint32_t p = E(e).nsParent;
+  while (p != 0 && p != kNoElem && (E(p).flags & kTransparent)) p = E(p).nsParent;
+  return p == kNoElem ? 0 : p;
 }
 
 }  // namespace mr::objsrv

@@ -1,0 +1,195 @@
+// Named streams and text values in the special data groups of an element's ADMIN-DATA.
+#include "platform/objsrv/streams.h"
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/model_impl.h"
+
+namespace mr::objsrv::streams {
+
+using com::Fail;
+
+namespace {
+constexpr const char* kStreamGroup = "MR-STREAMS";
+constexpr const char* kTextGroup = "MR-TEXT-VALUES";
+
+xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
+std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The element behind a handle, with its model; a detail object stores on its owner.
+struct Target {
+  Model* model = nullptr;
+  std::uint32_t elem = kNoElem;
+  Model::Impl& m() const { return model->impl(); }
+};
+HRESULT Resolve(IElement* element, Target* out) {
+  if (!element) return E_POINTER;
+  ComPtr<IModelService> service;
+  if (FAILED(element->GetOwnerModel(&service)) || !service)
+    return Fail(E_INVALIDARG, QStringLiteral("The element belongs to no model."));
+  out->model = static_cast<Model*>(service.Get());
+  out->elem = out->model->ElemOf(element);
+  if (out->elem == kNoElem) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (out->m().E(out->elem).flags & kFacet) out->elem = out->m().E(out->elem).nsParent;
+  return S_OK;
+}
+
+xml::NodeId ChildWithGid(const xml::DocTree& t, xml::NodeId parent, std::string_view tag, std::string_view gid) {
+  if (parent == xml::kNoNode) return xml::kNoNode;
+  static const xml::NameId attr = N("GID");
+  const xml::NameId name = N(tag);
+  for (xml::NodeId c = t.FirstChildElement(parent, name); c != xml::kNoNode; c = t.NextSiblingElement(c, name))
+    if (t.Attribute(c, attr) == gid) return c;
+  return xml::kNoNode;
+}
+
+// The SDG holding the entries of (group, name); kNoNode when absent and not to be made.
+xml::NodeId Holder(const Target& x, std::string_view group, const QString& name, bool make) {
+  Model::Impl& m = x.m();
+  const std::uint32_t doc = m.E(x.elem).doc;
+  xml::NodeId sdgs = WalkPath(m.Tree(doc), m.E(x.elem).node, "ADMIN-DATA/SDGS");
+  xml::NodeId outer = ChildWithGid(m.Tree(doc), sdgs, "SDG", group);
+  xml::NodeId inner = ChildWithGid(m.Tree(doc), outer, "SDG", U8(name));
+  if (inner != xml::kNoNode || !make) return inner;
+  std::vector<std::uint32_t> made;
+  if (sdgs == xml::kNoNode) sdgs = m.EnsurePath(doc, m.E(x.elem).node, "ADMIN-DATA/SDGS", x.elem, &made);
+  TreeEditor t = m.MutableTree(doc);
+  static const xml::NameId gid = N("GID");
+  if (outer == xml::kNoNode) {
+    outer = t.CreateElement(N("SDG"));
+    t.SetAttribute(outer, gid, group);
+    t.Append(sdgs, outer);
+  }
+  inner = t.CreateElement(N("SDG"));
+  t.SetAttribute(inner, gid, U8(name));
+  t.Append(outer, inner);
+  return inner;
+}
+
+HRESULT CheckArgs(const QString& name, const QString& key) {
+  if (name.isEmpty() || key.isEmpty()) return Fail(E_INVALIDARG, QStringLiteral("A stored value needs a name and a key."));
+  return S_OK;
+}
+
+// Sets the entry key below (group, name) to text; an empty text with erase removes it, and the
+// groups it leaves empty go with it.
+HRESULT Store(const Target& x, std::string_view group, const QString& name, const QString& key, const std::string& text,
+              bool erase) {
+  Model::Impl& m = x.m();
+  if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
+  const std::uint32_t doc = m.E(x.elem).doc;
+  xml::NodeId holder = Holder(x, group, name, false);
+  xml::NodeId sd = ChildWithGid(m.Tree(doc), holder, "SD", U8(key));
+  if (erase) {
+    if (sd == xml::kNoNode) return S_FALSE;
+    TreeEditor t = m.MutableTree(doc);
+    t.Unlink(sd);
+    for (xml::NodeId n = holder; n != xml::kNoNode && t.TagName(n) == "SDG" && t.FirstChildElement(n) == xml::kNoNode;) {
+      xml::NodeId up = t.Parent(n);
+      t.Unlink(n);
+      n = up;
+    }
+    m.Flush();
+    return S_OK;
+  }
+  if (sd != xml::kNoNode && m.Tree(doc).ElementText(sd) == text) return S_OK;  // as stored already
+  holder = Holder(x, group, name, true);
+  TreeEditor t = m.MutableTree(doc);
+  if (sd == xml::kNoNode) {
+    sd = t.CreateElement(N("SD"));
+    t.SetAttribute(sd, N("GID"), U8(key));
+    t.Append(holder, sd);
+  }
+  t.SetElementText(sd, text);
+  m.Flush();
+  return S_OK;
+}
+}  // namespace
+
+HRESULT Keys(IElement* element, const QString& name, QStringList* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  Target x;
+  if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  const xml::DocTree& t = x.m().Tree(x.m().E(x.elem).doc);
+  xml::NodeId holder = Holder(x, kStreamGroup, name, false);
+  if (holder == xml::kNoNode) return S_FALSE;
+  static const xml::NameId sd = N("SD"), gid = N("GID");
+  for (xml::NodeId c = t.FirstChildElement(holder, sd); c != xml::kNoNode; c = t.NextSiblingElement(c, sd)) {
+    std::string_view k = t.Attribute(c, gid);
+    out->append(QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())));
+  }
+  return out->isEmpty() ? S_FALSE : S_OK;
+}
+
+HRESULT NewKey(IElement* element, const QString& name, QString* out) {
+  if (!out) return E_POINTER;
+  QStringList keys;
+  if (HRESULT hr = Keys(element, name, &keys); FAILED(hr)) return hr;
+  for (int i = 0;; ++i) {
+    QString k = QString::number(i);
+    if (!keys.contains(k)) {
+      *out = k;
+      return S_OK;
+    }
+  }
+}
+
+HRESULT Open(IElement* element, const QString& name, const QString& key, bool create, QByteArray* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
+  Target x;
+  if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  const xml::DocTree& t = x.m().Tree(x.m().E(x.elem).doc);
+  xml::NodeId sd = ChildWithGid(t, Holder(x, kStreamGroup, name, false), "SD", U8(key));
+  if (sd == xml::kNoNode) {
+    if (!create) return S_FALSE;
+    return Store(x, kStreamGroup, name, key, std::string(), false);
+  }
+  // Line breaks and indentation that another writer put into the text are no data.
+  QByteArray text;
+  for (char c : t.ElementText(sd))
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
+  auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return Fail(MR_E_FILE_FORMAT, QStringLiteral("Stream %1 %2 of %3 is damaged.").arg(name, key, x.m().Path(x.elem)));
+  *out = std::move(*decoded);
+  return S_OK;
+}
+
+HRESULT Write(IElement* element, const QString& name, const QString& key, const QByteArray& bytes) {
+  if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
+  Target x;
+  if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  return Store(x, kStreamGroup, name, key, bytes.toBase64().toStdString(), false);
+}
+
+HRESULT Remove(IElement* element, const QString& name, const QString& key) {
+  if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
+  Target x;
+  if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  return Store(x, kStreamGroup, name, key, std::string(), true);
+}
+
+HRESULT GetText(IElement* element, const QString& ns, const QString& key, QString* out) {
+  if (!out) return E_POINTER;
+  out->clear();
+  if (HRESULT hr = CheckArgs(ns, key); FAILED(hr)) return hr;
+  Target x;
+  if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  const xml::DocTree& t = x.m().Tree(x.m().E(x.elem).doc);
+  xml::NodeId sd = ChildWithGid(t, Holder(x, kTextGroup, ns, false), "SD", U8(key));
+  if (sd == xml::kNoNode) return S_FALSE;
+  *out = t.ElementQText(sd);
+  return S_OK;
+}
+
+HRESULT SetText(IElement* element, const QString& ns, const QString& key, const QString& value) {
+  if (HRESULT hr = CheckArgs(ns, key); FAILED(hr)) return hr;
+  Target x;
+  if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  HRESULT hr = Store(x, kTextGroup, ns, key, U8(value), value.isEmpty());
+  return hr == S_FALSE ? S_OK : hr;
+}
+
+}  // namespace mr::objsrv::streams

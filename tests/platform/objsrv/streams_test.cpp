@@ -1,0 +1,100 @@
+// Diagram streams and text values kept in an element's special data.
+#include <gtest/gtest.h>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/streams.h"
+#include "platform/objsrv/testing_model.h"
+#include "xml_fixture.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+QByteArray AllBytes() {
+  QByteArray b;
+  for (int i = 0; i < 70000; ++i) b += static_cast<char>((i * 7 + i / 256) & 0xFF);  // longer than one 65565 chunk
+  return b;
+}
+
+// A composition as another tool wrote it, with special data of its own next to ours.
+const char* const kComposition = R"(
+  <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
+    <COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>Top</SHORT-NAME>
+      <ADMIN-DATA><SDGS><SDG GID="OtherTool"><SD GID="x">kept</SD></SDG></SDGS></ADMIN-DATA>
+    </COMPOSITION-SW-COMPONENT-TYPE>
+  </ELEMENTS></AR-PACKAGE>)";
+
+TEST(ObjsrvStreams, KeysWriteReadRemove) {
+  TestingModel t;
+  const int doc = t.model().AddDocument(QStringLiteral("swcs.arxml"), TreeFromPackages(kComposition));
+  auto top = t.Find(QStringLiteral("/Swcs/Top"));
+  const QString name = QStringLiteral("StructureGraphic");
+  QStringList keys;
+  EXPECT_EQ(streams::Keys(top.Get(), name, &keys), S_FALSE);
+  QString k0, k1;
+  ASSERT_EQ(streams::NewKey(top.Get(), name, &k0), S_OK);
+  EXPECT_EQ(k0, QStringLiteral("0"));
+  QByteArray bytes;
+  EXPECT_EQ(streams::Open(top.Get(), name, k0, false, &bytes), S_FALSE);
+  EXPECT_FALSE(t.model().DocumentModified(doc));
+  ASSERT_EQ(streams::Open(top.Get(), name, k0, true, &bytes), S_OK);
+  EXPECT_TRUE(t.model().DocumentModified(doc));
+  EXPECT_TRUE(bytes.isEmpty());
+  ASSERT_EQ(streams::NewKey(top.Get(), name, &k1), S_OK);
+  EXPECT_EQ(k1, QStringLiteral("1"));
+  ASSERT_EQ(streams::Write(top.Get(), name, k1, AllBytes()), S_OK);
+  ASSERT_EQ(streams::Write(top.Get(), name, k0, QByteArray("\0\1\2", 3)), S_OK);
+  ASSERT_EQ(streams::Keys(top.Get(), name, &keys), S_OK);
+  EXPECT_EQ(keys, (QStringList{"0", "1"}));
+  ASSERT_EQ(streams::Open(top.Get(), name, k1, false, &bytes), S_OK);
+  EXPECT_EQ(bytes, AllBytes());
+  ASSERT_EQ(streams::Remove(top.Get(), name, k0), S_OK);
+  EXPECT_EQ(streams::Remove(top.Get(), name, k0), S_FALSE);
+  ASSERT_EQ(streams::NewKey(top.Get(), name, &k0), S_OK);
+  EXPECT_EQ(k0, QStringLiteral("0"));  // free again
+  // The other tool's data stays where it was.
+  const auto& tree = t.model().Document(doc);
+  mr::xml::NodeId sdgs = tree.Descend(tree.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS/COMPOSITION-SW-COMPONENT-TYPE/ADMIN-DATA/SDGS");
+  ASSERT_NE(sdgs, mr::xml::kNoNode);
+  EXPECT_EQ(tree.Attribute(tree.FirstChildElement(sdgs), mr::xml::Names::Intern("GID")), "OtherTool");
+}
+
+TEST(ObjsrvStreams, SurviveReopenAndRevertAndRespectReadOnly) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto comp = t.ComponentType(pkg, "Comp", 77);
+  ASSERT_EQ(streams::Write(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), AllBytes()), S_OK);
+  ASSERT_EQ(streams::SetText(comp.Get(), QStringLiteral("MerovanSAR"), QStringLiteral("StructureGraphicSettings"),
+                             QStringLiteral("1 0 0 100 100 0 0 1 1.000000 1.000000")), S_OK);
+  // Read back from a copy of the file's tree, read-only this time.
+  auto copy = std::make_unique<mr::xml::DocTree>(t.model().Document(0));
+  TestingModel reopened;
+  reopened.model().AddDocument(QStringLiteral("p.arxml"), std::move(copy), true);
+  auto again = reopened.Find(QStringLiteral("/P/Comp"));
+  QByteArray bytes;
+  ASSERT_EQ(streams::Open(again.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), false, &bytes), S_OK);
+  EXPECT_EQ(bytes, AllBytes());
+  QString text;
+  ASSERT_EQ(streams::GetText(again.Get(), QStringLiteral("MerovanSAR"), QStringLiteral("StructureGraphicSettings"), &text), S_OK);
+  EXPECT_EQ(text, QStringLiteral("1 0 0 100 100 0 0 1 1.000000 1.000000"));
+  EXPECT_EQ(streams::Write(again.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), QByteArray("x")), MR_E_READ_ONLY);
+  EXPECT_EQ(streams::SetText(again.Get(), QStringLiteral("MerovanSAR"), QStringLiteral("K"), QStringLiteral("v")), MR_E_READ_ONLY);
+  // Rewriting what is stored changes nothing; a reverted write leaves the stream as it was.
+  t.model().MarkSaved();
+  ASSERT_EQ(streams::Write(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), AllBytes()), S_OK);
+  EXPECT_FALSE(t.model().DocumentModified(0));
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  streams::Write(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), QByteArray("short"));
+  streams::SetText(comp.Get(), QStringLiteral("MerovanSAR"), QStringLiteral("StructureGraphicSettings"), QString());
+  ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
+  ASSERT_EQ(streams::Open(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), false, &bytes), S_OK);
+  EXPECT_EQ(bytes, AllBytes());
+  EXPECT_EQ(streams::GetText(comp.Get(), QStringLiteral("MerovanSAR"), QStringLiteral("StructureGraphicSettings"), &text), S_OK);
+  EXPECT_FALSE(t.model().DocumentModified(0));
+  // A locked element refuses until it is unlocked.
+  ASSERT_EQ(comp->SetProperty(Prop::Locked, true), S_OK);
+  EXPECT_EQ(streams::Write(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("1"), QByteArray("x")), MR_E_LOCKED);
+}
+
+}  // namespace
