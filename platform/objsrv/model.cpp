@@ -77,7 +77,6 @@ xml::DocTree& Model::Settings() { return impl_->MutableSettings(); }
 const xml::DocTree& Model::Settings() const { return *impl_->s.settings; }
 void Model::LoadSettings(xml::DocTree tree) {
   impl_->s.settings = std::make_shared<xml::DocTree>(std::move(tree));
-  impl_->s.settingsDetached = false;
 }
 void Model::SetWorkspacePath(const QString& path) { impl_->workspacePath = path; }
 void Model::SetModelPath(const QString& path) { impl_->modelPath = path; }
