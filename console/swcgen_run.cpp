@@ -1,5 +1,6 @@
 #include "console/swcgen_run.h"
 
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
+#include "platform/xml/atomic_file.h"
 #include "platform/objsrv/interfaces.h"
 #include "mr_version.h"
 
@@ -121,7 +123,7 @@ class Runner {
       request.typeHeader = job_.contractHeaders && !typeHeaderWritten.contains(folder);
       if (request.typeHeader) {
         typeHeaderWritten.insert(folder);
-        typeScope = byFolder.value(folder);
+        for (const ModelNode& o : byFolder.value(folder)) typeScope += ComponentsOf(o, nullptr);
       }
       // The system-information file: in a private temporary folder, or beside the output when
       // RTE.ini asks for a generator of its own (the file then stays for inspection).
@@ -134,13 +136,22 @@ class Runner {
         CreateDirectories(folder);
         file = folder + u"MRRteGenSystemInfo_"_qs + name + u".json"_qs;
       }
-      QFile out(file);
-      if ((!rteIniFound_ && !temp.isValid()) || !out.open(QIODevice::WriteOnly)) {
+      QStringList modelErrors;
+      const QList<ModelNode> components = ComponentsOf(object, &modelErrors);
+      if (IsEcuProject(object)) {
+        request.contextKind = 6;
+        request.templateFileName.clear();
+      }
+      const QByteArray info = BuildSystemInfo(workspace_, components, request, typeScope, &modelErrors);
+      if ((!rteIniFound_ && !temp.isValid()) || !mr::xml::WriteFileAtomically(file, info)) {
         gen_.PrintResource(1033, {file});
         return false;
       }
-      out.write(BuildSystemInfo(workspace_, {object}, request, typeScope));
-      out.close();
+      // What keeps the model from describing a valid RTE API is reported here, each on its own,
+      // and the generator is not started for the item.
+      for (const QString& e : modelErrors) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {e});
+      errorCount_ += int(modelErrors.size());
+      if (!modelErrors.isEmpty()) result = false;
       if (!job_.outputPath.isEmpty()) CreateDirectories(job_.outputPath);
       if (errorCount_ == 0) {
         RteGeneratorCall call;
@@ -150,9 +161,12 @@ class Runner {
         call.perlParameters = PerlParameters();
         call.generatorArguments = {u"-j"_qs, file};
         call.workingDirectory = QDir::tempPath();
-        result = RunRteGenerator(call, [this](int id, const ConsoleArgs& a) { gen_.PrintResource(id, a); });
-        // A failed generator run counts as one error; the generator has printed its own.
+        RteGeneratorOutput printed;
+        result = RunRteGenerator(call, [this](int id, const ConsoleArgs& a) { gen_.PrintResource(id, a); }, &printed);
+        // A failed generator run counts as one error; the generator has printed its own. Its
+        // warnings count like the model's.
         if (!result) ++errorCount_;
+        warningCount_ += printed.warnings;
         if (!rteIniFound_) QFile::remove(file);
         CollectMessages();
       }
@@ -265,6 +279,44 @@ class Runner {
     return job_.contractOutputPath.isEmpty() ? job_.outputPath : job_.contractOutputPath;
   }
 
+  static bool IsEcuProject(const ModelNode& n) { return n.Tag() == u"SYSTEM"_qs; }
+
+  // The ECU projects of the workspace: the systems among the packages' elements.
+  QList<ModelNode> EcuProjects() const {
+    QList<ModelNode> out;
+    for (const ModelNode& m : workspace_.ElementsOfTag(u"SYSTEM"_qs))
+      if (m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
+    return out;
+  }
+
+  // The component types an item generates for: the item itself, or for an ECU project every
+  // atomic component type that its root composition holds, at any depth, once each.
+  QList<ModelNode> ComponentsOf(const ModelNode& object, QStringList* errors) const {
+    if (!IsEcuProject(object)) return {object};
+    QList<ModelNode> out;
+    QSet<QString> seen;
+    std::function<void(const QString&)> visit = [&](const QString& path) {
+      if (seen.contains(path)) return;
+      seen.insert(path);
+      const ModelNode t = workspace_.Find(path);
+      if (t.IsNull()) {
+        if (errors)
+          *errors << u"The component type '"_qs + path + u"' of ECU project '"_qs + object.ShortName() + u"' does not exist."_qs;
+        return;
+      }
+      if (t.Tag() == u"COMPOSITION-SW-COMPONENT-TYPE"_qs) {
+        for (const ModelNode& p : t.Child("COMPONENTS").Children()) visit(p.ChildText("TYPE-TREF"));
+      } else if (IsGeneratable(t)) {
+        out.append(t);
+      }
+    };
+    for (const ModelNode& root : object.Child("ROOT-SOFTWARE-COMPOSITIONS").Children())
+      visit(root.ChildText("SOFTWARE-COMPOSITION-TREF"));
+    if (out.isEmpty() && errors)
+      *errors << u"The ECU project '"_qs + object.ShortName() + u"' holds no component type to generate for."_qs;
+    return out;
+  }
+
   static bool IsGeneratable(const ModelNode& n) {
     return IsAtomicComponentTypeTag(n.Tag()) && n.Tag() != u"PARAMETER-SW-COMPONENT-TYPE"_qs;
   }
@@ -278,17 +330,28 @@ class Runner {
     }
     const QList<ModelNode>& all = componentTypes_;
     if (name.isEmpty()) {
-      if (all.isEmpty()) {
+      const QList<ModelNode> ecus = EcuProjects();
+      if (all.isEmpty() && ecus.isEmpty()) {
         gen_.PrintResource(1030);
         gen_.PrintUsage();
         return false;
       }
-      if (all.size() > 1) {
-        gen_.PrintResource(1027);
+      if (ecus.isEmpty()) {
+        if (all.size() > 1) {
+          gen_.PrintResource(1027);
+          gen_.PrintUsage();
+          return false;
+        }
+        return Take(all.first(), all.first().ShortName());
+      }
+      // An ECU project wins over the component types.
+      if (ecus.size() > 1) {
+        gen_.PrintResource(1026);
         gen_.PrintUsage();
         return false;
       }
-      return Take(all.first(), all.first().ShortName());
+      objects_.append(ecus.first());
+      return true;
     }
     QString shortName = name;
     QString package;
@@ -309,6 +372,13 @@ class Runner {
       found = &c;
     }
     if (!found) {
+      // No component type of that name: an ECU project of that name is the object.
+      for (const ModelNode& e : EcuProjects()) {
+        if (e.ShortName().compare(shortName, Qt::CaseInsensitive) != 0) continue;
+        if (slash >= 0 && workspace_.PathOf(e).section(u'/', 0, -2) != package) continue;
+        objects_.append(e);
+        return true;
+      }
       gen_.PrintResource(1016, {shortName});
       return false;
     }
