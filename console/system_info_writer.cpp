@@ -1,6 +1,8 @@
 #include "console/system_info_writer.h"
 
 #include <functional>
+#include <set>
+#include <utility>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -605,9 +607,13 @@ QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelN
                            const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors) {
   Collector c(workspace);
   QJsonArray components;
-  for (const ModelNode& n : componentTypes) components.append(c.Component(n));
+  std::set<std::pair<const void*, mr::xml::NodeId>> described;
+  for (const ModelNode& n : componentTypes) {
+    components.append(c.Component(n));
+    described.insert({n.tree, n.node});
+  }
   for (const ModelNode& n : typeScope)
-    if (!componentTypes.contains(n)) c.Component(n);
+    if (described.insert({n.tree, n.node}).second) c.Component(n);
   const QJsonObject root = c.Finish(Root(r, components));
   if (errors) *errors = c.Errors();
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
