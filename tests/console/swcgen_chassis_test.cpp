@@ -181,4 +181,9 @@ TEST_F(SwcGenChassis, SecondRunKeepsTheTypesOfTheFirst) {
   EXPECT_EQ(types.count(u"} tSpeed;"_qs), 1) << types.toStdString();
   EXPECT_TRUE(types.contains(u"} BrakeRequest_T;"_qs)) << types.toStdString();
   EXPECT_EQ(CompileErrors(out_ + u"/BrakeControl.c"_qs, out_, stub_), QString());
+  // The template of the first run holds the user's code: it is kept, with a warning that counts.
+  const Result third = SwcGen({u"-d"_qs, mcf, u"-m"_qs, u"BrakeControl"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out_});
+  EXPECT_EQ(third.code, 0);
+  EXPECT_TRUE(third.out.contains(u"[Warning] RTE - The implementation template '"_qs)) << third.out.toStdString();
+  EXPECT_TRUE(third.out.contains(u"0 Errors\n1 Warnings"_qs)) << third.out.toStdString();
 }
