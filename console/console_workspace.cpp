@@ -111,6 +111,7 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
 void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) {
   files_.append(file);
   trees_.push_back(tree);
+  fileOfTree_.insert(tree, files_.size() - 1);
   Index(trees_.size() - 1);
 }
 
@@ -134,6 +135,7 @@ void ConsoleWorkspace::Index(std::size_t fileIndex) {
       prefix = f.prefix + u'/' + t.ElementQText(sn).trimmed();
       const ModelNode m{&t, f.node};
       if (!index_.contains(prefix)) index_.insert(prefix, m);
+      else repeats_[prefix].append(m);
       paths.insert(f.node, prefix);
       referrables_.append(m);
     }
@@ -141,6 +143,11 @@ void ConsoleWorkspace::Index(std::size_t fileIndex) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if (*it != sn) stack.push_back({*it, prefix});
   }
+}
+
+QString ConsoleWorkspace::FileOf(const ModelNode& n) const {
+  const qsizetype i = fileOfTree_.value(n.tree, -1);
+  return i < 0 ? QString() : files_.value(i);
 }
 
 QString ConsoleWorkspace::PathOf(const ModelNode& n) const {

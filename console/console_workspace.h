@@ -48,6 +48,11 @@ class ConsoleWorkspace {
   const QStringList& Files() const { return files_; }
 
   ModelNode Find(const QString& arPath) const { return index_.value(arPath); }
+  // Further elements at the same path in later files (shared packages repeated per file), in
+  // file order; empty for a path defined once.
+  QList<ModelNode> Repeats(const QString& arPath) const { return repeats_.value(arPath); }
+  // The file a node belongs to.
+  QString FileOf(const ModelNode& n) const;
   QString PathOf(const ModelNode& n) const;
   // Elements whose tag is `tag` (e.g. "APPLICATION-SW-COMPONENT-TYPE"), in file order.
   QList<ModelNode> ElementsOfTag(const QString& tag) const;
@@ -62,6 +67,8 @@ class ConsoleWorkspace {
   std::vector<std::unique_ptr<mr::xml::DocTree>> owned_;
   std::vector<const mr::xml::DocTree*> trees_;
   QHash<QString, ModelNode> index_;
+  QHash<QString, QList<ModelNode>> repeats_;
+  QHash<const mr::xml::DocTree*, qsizetype> fileOfTree_;
   QHash<const mr::xml::DocTree*, QHash<mr::xml::NodeId, QString>> paths_;
   QList<ModelNode> referrables_;
 };

@@ -50,8 +50,41 @@ bool BuildRteGeneratorCommand(const RteGeneratorCall& call, QString* program, QS
   return true;
 }
 
+namespace {
+// Passes the generator's output on and counts its message lines ("[Warning] RTE - ...").
+class OutputCounter {
+ public:
+  explicit OutputCounter(RteGeneratorOutput* counts) : counts_(counts) {}
+  void Take(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    pending_ += bytes;
+    qsizetype nl;
+    while ((nl = pending_.indexOf('\n')) >= 0) {
+      Count(pending_.left(nl));
+      pending_.remove(0, nl + 1);
+    }
+  }
+  void Finish() {
+    Count(pending_);
+    pending_.clear();
+  }
+
+ private:
+  void Count(const QByteArray& line) {
+    if (!counts_) return;
+    if (line.startsWith("[Warning]")) ++counts_->warnings;
+    else if (line.startsWith("[Error]")) ++counts_->errors;
+  }
+  RteGeneratorOutput* counts_;
+  QByteArray pending_;
+};
+}  // namespace
+
 bool RunRteGenerator(const RteGeneratorCall& call,
-                     const std::function<void(int, const ConsoleArgs&)>& printResource) {
+                     const std::function<void(int, const ConsoleArgs&)>& printResource,
+                     RteGeneratorOutput* printed) {
   QString program, text;
   QStringList arguments;
   if (!BuildRteGeneratorCommand(call, &program, &arguments, &text)) {
@@ -61,7 +94,7 @@ bool RunRteGenerator(const RteGeneratorCall& call,
   }
   std::fflush(stdout);
   QProcess child;
-  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.setInputChannelMode(QProcess::ForwardedInputChannel);
   if (!call.workingDirectory.isEmpty()) child.setWorkingDirectory(call.workingDirectory);
   child.start(program, arguments);
@@ -69,7 +102,13 @@ bool RunRteGenerator(const RteGeneratorCall& call,
     printResource(1024, {});
     return false;
   }
-  child.waitForFinished(-1);
+  OutputCounter counter(printed);
+  while (child.state() != QProcess::NotRunning) {
+    child.waitForFinished(20);
+    counter.Take(child.readAllStandardOutput());
+  }
+  counter.Take(child.readAllStandardOutput());
+  counter.Finish();
   if (child.exitStatus() == QProcess::CrashExit) {
     printResource(1023, {text});
     return false;

@@ -28,8 +28,16 @@ RteGeneratorPaths GetRteGeneratorPaths(const RteGeneratorCall& call);
 bool BuildRteGeneratorCommand(const RteGeneratorCall& call, QString* program, QStringList* arguments,
                               QString* commandText);
 
-// Runs the generator; messages 1022, 1023 and 1024 go through `printResource`. True when the
+// What the generator printed, counted by level.
+struct RteGeneratorOutput {
+  int warnings = 0;
+  int errors = 0;
+};
+
+// Runs the generator; its output is passed on to ours as it comes, and `printed` (when given)
+// gets its counts. Messages 1022, 1023 and 1024 go through `printResource`. True when the
 // generator ran and its exit code counts as success: 1 means it reported its own errors, 255 (and
 // a crash) is message 1023; any other code is success.
 bool RunRteGenerator(const RteGeneratorCall& call,
-                     const std::function<void(int id, const ConsoleArgs& args)>& printResource);
+                     const std::function<void(int id, const ConsoleArgs& args)>& printResource,
+                     RteGeneratorOutput* printed = nullptr);

@@ -149,6 +149,8 @@ bool VGenerator::HandleOption(const QString& name, const QString& value) {
       j.generate = j.implementationTemplates = true;
     } else if (value.isEmpty() || value == u"r"_qs || value == u"h"_qs || value == u"k"_qs || value == u"n"_qs) {
       return Refuse(1002, {name, value});
+    } else {
+      return Refuse(1017, {value, name});
     }
   } else if (name.startsWith(u'g')) {
     static const QSet<QString> refused = {u"gr"_qs, u"gc"_qs, u"gi"_qs, u"gh"_qs, u"go"_qs, u"gk"_qs, u"gn"_qs};
@@ -215,6 +217,7 @@ bool VGenerator::CheckParameters() {
     PrintUsage();
     return false;
   }
+  if (!j.generate) return fail(1010, {u"g"_qs});
   if (j.outputPath.isEmpty() && ((j.contractHeaders && j.contractOutputPath.isEmpty()) ||
                                  (j.implementationTemplates && j.templateOutputPath.isEmpty())))
     return fail(1028, {});

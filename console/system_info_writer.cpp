@@ -1,6 +1,8 @@
 #include "console/system_info_writer.h"
 
 #include <functional>
+#include <set>
+#include <utility>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,21 +24,73 @@ QString PlatformTypeFor(int size, const QString& encoding) {
   return u"uint"_qs + QString::number(bits);
 }
 
+bool IsApplicationTypeTag(const QString& tag) {
+  return tag.startsWith(u"APPLICATION-"_qs) && tag.endsWith(u"-DATA-TYPE"_qs);
+}
+
+// Same content, apart from comments and the white space between elements: a shared package that
+// every file of a workspace repeats is one definition when its copies say the same.
+bool SameContent(const mr::xml::DocTree& ta, mr::xml::NodeId a, const mr::xml::DocTree& tb, mr::xml::NodeId b) {
+  using mr::xml::NodeKind;
+  if (ta.Kind(a) != tb.Kind(b)) return false;
+  if (ta.Kind(a) != NodeKind::Element) return QByteArrayView(ta.NodeText(a)).trimmed() == QByteArrayView(tb.NodeText(b)).trimmed();
+  if (ta.TagName(a) != tb.TagName(b) || ta.AttributeCount(a) != tb.AttributeCount(b)) return false;
+  for (std::size_t i = 0; i < ta.AttributeCount(a); ++i) {
+    bool found = false;
+    if (tb.Attribute(b, ta.AttributeName(a, i), &found) != ta.AttributeValue(a, i) || !found) return false;
+  }
+  auto next = [](const mr::xml::DocTree& t, mr::xml::NodeId n) {
+    while (n != mr::xml::kNoNode) {
+      const NodeKind k = t.Kind(n);
+      if (k == NodeKind::Element || ((k == NodeKind::Text || k == NodeKind::CData) && !QByteArrayView(t.NodeText(n)).trimmed().isEmpty()))
+        return n;
+      n = t.NextSibling(n);
+    }
+    return n;
+  };
+  mr::xml::NodeId ca = next(ta, ta.FirstChild(a)), cb = next(tb, tb.FirstChild(b));
+  while (ca != mr::xml::kNoNode && cb != mr::xml::kNoNode) {
+    if (!SameContent(ta, ca, tb, cb)) return false;
+    ca = next(ta, ta.NextSibling(ca));
+    cb = next(tb, tb.NextSibling(cb));
+  }
+  return ca == cb;
+}
+
+// A type as the RTE API and the type header spell it: a C type name and, for arrays defined in
+// place inside a structure, their sizes.
+struct CType {
+  QString name;
+  QList<int> arraySizes;
+};
+
+QJsonArray SizesJson(const QList<int>& sizes) {
+  QJsonArray a;
+  for (int n : sizes) a.append(n);
+  return a;
+}
+
 class Collector {
  public:
   Collector(const ConsoleWorkspace& ws) : ws_(ws) {}
 
   QJsonObject Component(const ModelNode& c) {
+    componentName_ = c.ShortName();
     QJsonObject o;
-    o.insert(u"name"_qs, c.ShortName());
+    o.insert(u"name"_qs, componentName_);
     o.insert(u"package"_qs, ws_.PathOf(c).section(u'/', 0, -2));
     o.insert(u"kind"_qs, c.Tag());
+    const ModelNode b = c.Path("INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR");
+    o.insert(u"supportsMultipleInstantiation"_qs, b.ChildText("SUPPORTS-MULTIPLE-INSTANTIATION") == u"true"_qs);
+    LoadMappings(b);
+    portInterfaces_.clear();
     QJsonArray ports;
     for (const ModelNode& p : c.Child("PORTS").Children()) {
       const QString tag = p.Tag();
       QString iface = p.ChildText("PROVIDED-INTERFACE-TREF");
       if (iface.isEmpty()) iface = p.ChildText("REQUIRED-INTERFACE-TREF");
       if (iface.isEmpty()) iface = p.ChildText("PROVIDED-REQUIRED-INTERFACE-TREF");
+      portInterfaces_.insert(p.ShortName(), iface);
       ports.append(QJsonObject{{u"name"_qs, p.ShortName()},
                                {u"direction"_qs, tag.startsWith(u"P-"_qs) ? u"provided"_qs : u"required"_qs},
                                {u"interface"_qs, Interface(iface)}});
@@ -45,24 +99,26 @@ class Collector {
           if (s.Tag().startsWith(u"QUEUED-"_qs)) queued_.insert(s.ChildText("DATA-ELEMENT-REF"));
     }
     o.insert(u"ports"_qs, ports);
-    const ModelNode b = c.Path("INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR");
     QJsonArray areas;
     for (const ModelNode& ea : b.Child("EXCLUSIVE-AREAS").Children()) areas.append(ea.ShortName());
     o.insert(u"exclusiveAreas"_qs, areas);
+    auto typed = [&](const ModelNode& v, const QString& what) {
+      return Type(v.ChildText("TYPE-TREF"), what + u" '"_qs + v.ShortName() + u"' of component type '"_qs + componentName_ + u'\'').name;
+    };
     QJsonArray irvs;
     for (const auto& [tag, expl] : {std::pair{"EXPLICIT-INTER-RUNNABLE-VARIABLES", true},
                                     std::pair{"IMPLICIT-INTER-RUNNABLE-VARIABLES", false}})
       for (const ModelNode& v : b.Child(tag).Children())
-        irvs.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, Type(v.ChildText("TYPE-TREF"))}, {u"explicit"_qs, expl}});
+        irvs.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, typed(v, u"inter-runnable variable"_qs)}, {u"explicit"_qs, expl}});
     o.insert(u"interRunnableVariables"_qs, irvs);
     QJsonArray pims;
     for (const ModelNode& v : b.Child("AR-TYPED-PER-INSTANCE-MEMORYS").Children())
-      pims.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, Type(v.ChildText("TYPE-TREF"))}});
+      pims.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, typed(v, u"per-instance memory"_qs)}});
     o.insert(u"perInstanceMemories"_qs, pims);
     QJsonArray cals;
     for (const char* tag : {"PER-INSTANCE-PARAMETERS", "SHARED-PARAMETERS"})
       for (const ModelNode& v : b.Child(tag).Children())
-        cals.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, Type(v.ChildText("TYPE-TREF"))}});
+        cals.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, typed(v, u"calibration parameter"_qs)}});
     o.insert(u"calibrationParameters"_qs, cals);
     o.insert(u"runnables"_qs, Runnables(b));
     return o;
@@ -79,9 +135,10 @@ class Collector {
         ev = {{u"kind"_qs, u"DataReceivedEvent"_qs}, {u"port"_qs, LastSegment(e.Path("DATA-IREF/CONTEXT-R-PORT-REF").Text())},
               {u"target"_qs, LastSegment(e.Path("DATA-IREF/TARGET-DATA-ELEMENT-REF").Text())}};
       } else if (tag == u"OPERATION-INVOKED-EVENT"_qs) {
-        ev = {{u"kind"_qs, u"OperationInvokedEvent"_qs},
-              {u"port"_qs, LastSegment(e.Path("OPERATION-IREF/CONTEXT-P-PORT-REF").Text())},
-              {u"target"_qs, LastSegment(e.Path("OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF").Text())}};
+        const QString port = LastSegment(e.Path("OPERATION-IREF/CONTEXT-P-PORT-REF").Text());
+        const QString op = LastSegment(e.Path("OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF").Text());
+        Use(port, op);
+        ev = {{u"kind"_qs, u"OperationInvokedEvent"_qs}, {u"port"_qs, port}, {u"target"_qs, op}};
       } else if (tag == u"INIT-EVENT"_qs) {
         ev = {{u"kind"_qs, u"InitEvent"_qs}};
       } else if (tag == u"SWC-MODE-SWITCH-EVENT"_qs) {
@@ -104,8 +161,10 @@ class Collector {
         QJsonArray a;
         for (const ModelNode& v : r.Child(tag).Children()) {
           const ModelNode iref = v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF");
-          a.append(QJsonObject{{u"port"_qs, LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"))},
-                               {u"dataElement"_qs, LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"))}});
+          const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
+          const QString element = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
+          Use(port, element);
+          a.append(QJsonObject{{u"port"_qs, port}, {u"dataElement"_qs, element}});
         }
         return a;
       };
@@ -116,10 +175,13 @@ class Collector {
       o.insert(u"dataReceivePoints"_qs, receive);
       o.insert(u"dataSendPoints"_qs, variableAccess("DATA-SEND-POINTS"));
       QJsonArray calls;
-      for (const ModelNode& sc : r.Child("SERVER-CALL-POINTS").Children())
-        calls.append(QJsonObject{{u"port"_qs, LastSegment(sc.Path("OPERATION-IREF/CONTEXT-R-PORT-REF").Text())},
-                                 {u"operation"_qs, LastSegment(sc.Path("OPERATION-IREF/TARGET-REQUIRED-OPERATION-REF").Text())},
+      for (const ModelNode& sc : r.Child("SERVER-CALL-POINTS").Children()) {
+        const QString port = LastSegment(sc.Path("OPERATION-IREF/CONTEXT-R-PORT-REF").Text());
+        const QString op = LastSegment(sc.Path("OPERATION-IREF/TARGET-REQUIRED-OPERATION-REF").Text());
+        Use(port, op);
+        calls.append(QJsonObject{{u"port"_qs, port}, {u"operation"_qs, op},
                                  {u"synchronous"_qs, sc.Tag() == u"SYNCHRONOUS-SERVER-CALL-POINT"_qs}});
+      }
       o.insert(u"serverCallPoints"_qs, calls);
       QJsonArray modeAccess;
       for (const ModelNode& m : r.Child("MODE-ACCESS-POINTS").Children()) {
@@ -145,8 +207,10 @@ class Collector {
       for (const ModelNode& p : r.Child("PARAMETER-ACCESSS").Children()) {
         const ModelNode iref = p.Path("ACCESSED-PARAMETER/AUTOSAR-PARAMETER-IREF");
         if (iref.IsNull()) continue;  // local parameters are reached through Rte_CData
-        params.append(QJsonObject{{u"port"_qs, LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"))},
-                                  {u"parameter"_qs, LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"))}});
+        const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
+        const QString parameter = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
+        Use(port, parameter);
+        params.append(QJsonObject{{u"port"_qs, port}, {u"parameter"_qs, parameter}});
       }
       o.insert(u"parameterAccess"_qs, params);
       auto locals = [&](const char* tag) {
@@ -168,88 +232,13 @@ class Collector {
   // Records an interface by path; answers its name.
   QString Interface(const QString& path) {
     if (path.isEmpty()) return {};
-    const ModelNode n = ws_.Find(path);
+    const ModelNode n = Lookup(path);
     if (n.IsNull()) return LastSegment(path);
     if (!interfaces_.contains(path)) {
       interfaces_.insert(path);
       interfaceOrder_.append(path);
     }
     return n.ShortName();
-  }
-
-  // Records a data type by path; answers the name to use for it.
-  QString Type(const QString& path) {
-    if (path.isEmpty()) return {};
-    const ModelNode n = ws_.Find(path);
-    if (n.IsNull()) return LastSegment(path);
-    if (!types_.contains(path)) {
-      types_.insert(path);
-      TypeDefinition(n);  // dependencies first
-      typeOrder_.append(path);
-    }
-    return n.ShortName();
-  }
-
-  QJsonObject InterfaceObject(const QString& path) {
-    const ModelNode n = ws_.Find(path);
-    QJsonObject o{{u"name"_qs, n.ShortName()}, {u"isService"_qs, n.ChildText("IS-SERVICE") == u"true"_qs}};
-    const QString tag = n.Tag();
-    if (tag == u"SENDER-RECEIVER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"SenderReceiver"_qs);
-      QJsonArray elements;
-      for (const ModelNode& d : n.Child("DATA-ELEMENTS").Children())
-        elements.append(QJsonObject{{u"name"_qs, d.ShortName()}, {u"type"_qs, Type(d.ChildText("TYPE-TREF"))},
-                                    {u"queued"_qs, queued_.contains(ws_.PathOf(d))}});
-      o.insert(u"dataElements"_qs, elements);
-    } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"ClientServer"_qs);
-      QJsonArray errors;
-      for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children())
-        errors.append(QJsonObject{{u"name"_qs, e.ShortName()}, {u"code"_qs, e.ChildText("ERROR-CODE").toInt()}});
-      o.insert(u"possibleErrors"_qs, errors);
-      QJsonArray ops;
-      for (const ModelNode& op : n.Child("OPERATIONS").Children()) {
-        QJsonArray args;
-        for (const ModelNode& a : op.Child("ARGUMENTS").Children())
-          args.append(QJsonObject{{u"name"_qs, a.ShortName()}, {u"direction"_qs, a.ChildText("DIRECTION")},
-                                  {u"type"_qs, Type(a.ChildText("TYPE-TREF"))}});
-        QJsonArray perr;
-        for (const ModelNode& e : op.Child("POSSIBLE-ERROR-REFS").Children()) perr.append(LastSegment(e.Text()));
-        ops.append(QJsonObject{{u"name"_qs, op.ShortName()}, {u"arguments"_qs, args}, {u"possibleErrors"_qs, perr}});
-      }
-      o.insert(u"operations"_qs, ops);
-    } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"ModeSwitch"_qs);
-      const ModelNode g = n.Child("MODE-GROUP");
-      o.insert(u"modeGroup"_qs, QJsonObject{{u"name"_qs, g.ShortName()}, {u"type"_qs, ModeGroup(g.ChildText("TYPE-TREF"))}});
-    } else if (tag == u"PARAMETER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"Parameter"_qs);
-      QJsonArray params;
-      for (const ModelNode& p : n.Child("PARAMETERS").Children())
-        params.append(QJsonObject{{u"name"_qs, p.ShortName()}, {u"type"_qs, Type(p.ChildText("TYPE-TREF"))}});
-      o.insert(u"parameters"_qs, params);
-    } else if (tag == u"TRIGGER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"Trigger"_qs);
-      QJsonArray triggers;
-      for (const ModelNode& t : n.Child("TRIGGERS").Children()) triggers.append(QJsonObject{{u"name"_qs, t.ShortName()}});
-      o.insert(u"triggers"_qs, triggers);
-    } else {
-      o.insert(u"kind"_qs, tag);  // a kind the generator does not know: it refuses the file
-    }
-    return o;
-  }
-
-  QString ModeGroup(const QString& path) {
-    const ModelNode g = ws_.Find(path);
-    if (g.IsNull()) return LastSegment(path);
-    if (!modeGroups_.contains(path)) {
-      modeGroups_.insert(path);
-      QJsonArray modes;
-      for (const ModelNode& m : g.Child("MODE-DECLARATIONS").Children()) modes.append(m.ShortName());
-      modeGroupObjects_.append(QJsonObject{{u"name"_qs, g.ShortName()}, {u"modes"_qs, modes},
-                                           {u"initialMode"_qs, LastSegment(g.ChildText("INITIAL-MODE-REF"))}});
-    }
-    return g.ShortName();
   }
 
   QJsonObject Finish(QJsonObject root) {
@@ -264,12 +253,140 @@ class Collector {
     return root;
   }
 
+  const QStringList& Errors() const { return errors_; }
+
  private:
-  // The name a sub-element's or a value type's own base type maps to.
-  QString BaseTypeName(const ModelNode& props) {
-    const QString path = props.ChildText("BASE-TYPE-REF");
-    const ModelNode b = ws_.Find(path);
-    if (b.IsNull()) return LastSegment(path);
+  // The element of a port interface that the component's API uses (a data element, operation or
+  // parameter): its types are resolved now, with the component's data type mappings, and only
+  // used elements go into the file, so an unused one never needs a type.
+  void Use(const QString& port, const QString& elementName) {
+    const QString ifacePath = portInterfaces_.value(port);
+    const QString key = ifacePath + u'/' + elementName;
+    if (ifacePath.isEmpty() || usedElements_.contains(key)) return;
+    const ModelNode element = ws_.Find(key);
+    if (element.IsNull()) return;  // the generator names the unknown element
+    const QString where = u" of port '"_qs + port + u"' of component type '"_qs + componentName_ + u'\'';
+    QJsonObject o{{u"name"_qs, elementName}};
+    const QString tag = element.Tag();
+    if (tag == u"CLIENT-SERVER-OPERATION"_qs) {
+      QJsonArray args;
+      for (const ModelNode& a : element.Child("ARGUMENTS").Children())
+        args.append(QJsonObject{{u"name"_qs, a.ShortName()}, {u"direction"_qs, a.ChildText("DIRECTION")},
+                                {u"type"_qs, Type(a.ChildText("TYPE-TREF"), u"argument '"_qs + elementName + u'.' + a.ShortName() + u'\'' + where).name}});
+      QJsonArray perr;
+      for (const ModelNode& e : element.Child("POSSIBLE-ERROR-REFS").Children()) perr.append(LastSegment(e.Text()));
+      o.insert(u"arguments"_qs, args);
+      o.insert(u"possibleErrors"_qs, perr);
+    } else {
+      o.insert(u"type"_qs, Type(element.ChildText("TYPE-TREF"), u"data element '"_qs + elementName + u'\'' + where).name);
+      o.insert(u"queued"_qs, queued_.contains(key));
+    }
+    usedElements_.insert(key, o);
+  }
+
+  QJsonArray UsedElements(const QString& ifacePath, const ModelNode& list) {
+    QJsonArray out;
+    for (const ModelNode& d : list.Children()) {
+      const auto it = usedElements_.constFind(ifacePath + u'/' + d.ShortName());
+      if (it != usedElements_.constEnd()) out.append(*it);
+    }
+    return out;
+  }
+
+  // The data type mappings that the internal behaviour names: application type path to
+  // implementation type path.
+  void LoadMappings(const ModelNode& behavior) {
+    mapping_.clear();
+    for (const ModelNode& ref : behavior.Child("DATA-TYPE-MAPPING-REFS").Children()) {
+      const QString setPath = ref.Text();
+      const ModelNode set = Lookup(setPath);
+      if (set.IsNull()) {
+        errors_ << u"The data type mapping set '"_qs + setPath + u"' of component type '"_qs + componentName_ + u"' does not exist."_qs;
+        continue;
+      }
+      for (const ModelNode& map : set.Child("DATA-TYPE-MAPS").Children("DATA-TYPE-MAP")) {
+        const QString app = map.ChildText("APPLICATION-DATA-TYPE-REF");
+        if (!mapping_.contains(app)) mapping_.insert(app, map.ChildText("IMPLEMENTATION-DATA-TYPE-REF"));
+      }
+    }
+  }
+
+  // The element at the path; a repeated definition that says something else is an error naming
+  // both files.
+  ModelNode Lookup(const QString& path) {
+    const ModelNode n = ws_.Find(path);
+    if (n.IsNull() || compared_.contains(path)) return n;
+    compared_.insert(path);
+    for (const ModelNode& r : ws_.Repeats(path)) {
+      if (SameContent(*n.tree, n.node, *r.tree, r.node)) continue;
+      errors_ << u"'"_qs + path + u"' is defined differently in '"_qs + ws_.FileOf(n) + u"' and '"_qs + ws_.FileOf(r) + u"'."_qs;
+      break;
+    }
+    return n;
+  }
+
+  // The C type of a type reference of a prototype: an application data type stands for the
+  // implementation data type that the component's mappings give it.
+  CType Type(const QString& path, const QString& where) {
+    if (path.isEmpty()) {
+      errors_ << u"The "_qs + where + u" has no type."_qs;
+      return {};
+    }
+    ModelNode n = Lookup(path);
+    if (n.IsNull()) {
+      errors_ << u"The "_qs + where + u" refers to the unknown data type '"_qs + path + u"'."_qs;
+      return {};
+    }
+    if (IsApplicationTypeTag(n.Tag())) {
+      const QString impl = mapping_.value(path);
+      if (impl.isEmpty()) {
+        errors_ << u"The application data type '"_qs + path + u"' of the "_qs + where +
+                       u" is mapped to no implementation data type."_qs;
+        return {};
+      }
+      return ImplementationType(impl, where);
+    }
+    return ImplementationType(path, where);
+  }
+
+  CType ImplementationType(const QString& path, const QString& where) {
+    const auto known = cNames_.constFind(path);
+    if (known != cNames_.constEnd()) return {*known, {}};
+    const ModelNode n = Lookup(path);
+    if (n.IsNull() || n.Tag() != u"IMPLEMENTATION-DATA-TYPE"_qs) {
+      errors_ << u"The "_qs + where + u" refers to '"_qs + path + u"', which is no implementation data type."_qs;
+      return {};
+    }
+    const QString name = n.ShortName();
+    cNames_.insert(path, name);
+    const QString category = n.ChildText("CATEGORY");
+    // The platform's own types are declared by Platform_Types.h.
+    if (IsPlatformTypeName(name) && (category == u"VALUE"_qs || category == u"TYPE_REFERENCE"_qs)) return {name, {}};
+    const auto owner = cNameOwners_.constFind(name);
+    if (owner != cNameOwners_.constEnd()) {
+      errors_ << u"The data types '"_qs + *owner + u"' and '"_qs + path + u"' have the same C name '"_qs + name + u"'."_qs;
+      return {name, {}};
+    }
+    cNameOwners_.insert(name, path);
+    TypeDefinition(path, n, category);  // dependencies first
+    typeOrder_.append(path);
+    return {name, {}};
+  }
+
+  static bool IsPlatformTypeName(const QString& name) {
+    static const QSet<QString> names = {u"boolean"_qs, u"uint8"_qs,  u"uint16"_qs, u"uint32"_qs, u"uint64"_qs,
+                                        u"sint8"_qs,   u"sint16"_qs, u"sint32"_qs, u"sint64"_qs, u"float32"_qs,
+                                        u"float64"_qs};
+    return names.contains(name);
+  }
+
+  // The name a value type's base type maps to.
+  QString BaseTypeName(const QString& path, const QString& owner) {
+    const ModelNode b = Lookup(path);
+    if (b.IsNull()) {
+      errors_ << u"The data type '"_qs + owner + u"' refers to the unknown base type '"_qs + path + u"'."_qs;
+      return {};
+    }
     if (!baseTypePaths_.contains(path)) {
       baseTypePaths_.insert(path);
       baseTypes_.append(QJsonObject{{u"name"_qs, b.ShortName()}, {u"size"_qs, b.ChildText("BASE-TYPE-SIZE").toInt()},
@@ -279,8 +396,12 @@ class Collector {
     return b.ShortName();
   }
 
-  QString PlatformOf(const ModelNode& props) {
-    const ModelNode b = ws_.Find(props.ChildText("BASE-TYPE-REF"));
+  QString PlatformOf(const QString& basePath, const QString& owner) {
+    const ModelNode b = Lookup(basePath);
+    if (b.IsNull()) {
+      errors_ << u"The data type '"_qs + owner + u"' refers to the unknown base type '"_qs + basePath + u"'."_qs;
+      return {};
+    }
     return PlatformTypeFor(b.ChildText("BASE-TYPE-SIZE").toInt(), b.ChildText("BASE-TYPE-ENCODING"));
   }
 
@@ -288,39 +409,104 @@ class Collector {
     return n.Path("SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL");
   }
 
-  // The type of a sub-element: its referenced type, or the platform type of its base type.
-  QString ElementType(const ModelNode& e) {
+  // The type of a sub-element of a structure, union or array: a referenced type, the platform
+  // type of its base type, or an array defined in place.
+  CType ElementType(const ModelNode& e, const QString& owner) {
     const ModelNode props = Props(e);
+    const QString where = u"element '"_qs + e.ShortName() + u"' of data type '"_qs + owner + u'\'';
+    QString category = e.ChildText("CATEGORY");
     const QString ref = props.ChildText("IMPLEMENTATION-DATA-TYPE-REF");
-    if (!ref.isEmpty()) return Type(ref);
-    return PlatformOf(props);
+    const QString base = props.ChildText("BASE-TYPE-REF");
+    if (category.isEmpty()) category = !ref.isEmpty() ? u"TYPE_REFERENCE"_qs : u"VALUE"_qs;
+    if (category == u"TYPE_REFERENCE"_qs) {
+      if (ref.isEmpty()) {
+        errors_ << u"The "_qs + where + u" refers to no data type."_qs;
+        return {};
+      }
+      return ImplementationType(ref, where);
+    }
+    if (category == u"VALUE"_qs) {
+      if (base.isEmpty()) {
+        errors_ << u"The "_qs + where + u" has no base type."_qs;
+        return {};
+      }
+      return {PlatformOf(base, owner), {}};
+    }
+    if (category == u"ARRAY"_qs) return ArrayOf(e, owner, where);
+    errors_ << u"The "_qs + where + u" is a "_qs + category + u" defined in place; give it a data type of its own."_qs;
+    return {};
   }
 
-  void TypeDefinition(const ModelNode& n) {
-    QJsonObject o{{u"name"_qs, n.ShortName()}};
-    const QString category = n.ChildText("CATEGORY");
+  // An array, as a type of its own or defined in place: its one sub-element describes the items
+  // and carries the number of items.
+  CType ArrayOf(const ModelNode& array, const QString& owner, const QString& what) {
+    const ModelNode item = array.Child("SUB-ELEMENTS").Children().value(0);
+    if (item.IsNull()) {
+      errors_ << u"The array "_qs + what + u" has no element."_qs;
+      return {};
+    }
+    const int size = ArraySize(item, what);
+    CType t = ElementType(item, owner);
+    t.arraySizes.prepend(size);
+    return t;
+  }
+
+  int ArraySize(const ModelNode& e, const QString& what) {
+    bool ok = false;
+    const int size = e.ChildText("ARRAY-SIZE").toInt(&ok);
+    if (!ok || size <= 0) errors_ << u"The array "_qs + what + u" has no size."_qs;
+    return size;
+  }
+
+  void TypeDefinition(const QString& path, const ModelNode& n, const QString& category) {
+    QJsonObject o{{u"name"_qs, n.ShortName()}, {u"path"_qs, path}};
     const ModelNode props = Props(n);
+    const QString what = u"data type '"_qs + path + u'\'';
     if (category == u"VALUE"_qs) {
       o.insert(u"category"_qs, u"VALUE"_qs);
-      o.insert(u"baseType"_qs, BaseTypeName(props));
+      const QString base = props.ChildText("BASE-TYPE-REF");
+      if (base.isEmpty()) errors_ << u"The "_qs + what + u" has no base type."_qs;
+      else o.insert(u"baseType"_qs, BaseTypeName(base, path));
     } else if (category == u"TYPE_REFERENCE"_qs) {
       o.insert(u"category"_qs, u"TYPE_REFERENCE"_qs);
-      o.insert(u"typeReference"_qs, Type(props.ChildText("IMPLEMENTATION-DATA-TYPE-REF")));
-    } else if (category == u"STRUCTURE"_qs) {
-      o.insert(u"category"_qs, u"STRUCTURE"_qs);
+      const QString ref = props.ChildText("IMPLEMENTATION-DATA-TYPE-REF");
+      if (ref.isEmpty()) errors_ << u"The "_qs + what + u" refers to no data type."_qs;
+      else o.insert(u"typeReference"_qs, ImplementationType(ref, what).name);
+    } else if (category == u"STRUCTURE"_qs || category == u"UNION"_qs) {
+      o.insert(u"category"_qs, category);
       QJsonArray elements;
-      for (const ModelNode& e : n.Child("SUB-ELEMENTS").Children())
-        elements.append(QJsonObject{{u"name"_qs, e.ShortName()}, {u"type"_qs, ElementType(e)}});
+      for (const ModelNode& e : n.Child("SUB-ELEMENTS").Children()) {
+        const CType t = ElementType(e, path);
+        QJsonObject eo{{u"name"_qs, e.ShortName()}, {u"type"_qs, t.name}};
+        if (!t.arraySizes.isEmpty()) eo.insert(u"arraySizes"_qs, SizesJson(t.arraySizes));
+        elements.append(eo);
+      }
+      if (elements.isEmpty()) errors_ << u"The "_qs + what + u" has no elements."_qs;
       o.insert(u"elements"_qs, elements);
     } else if (category == u"ARRAY"_qs) {
       o.insert(u"category"_qs, u"ARRAY"_qs);
-      const ModelNode e = n.Child("SUB-ELEMENTS").Children().value(0);
-      o.insert(u"elementType"_qs, ElementType(e));
-      o.insert(u"arraySize"_qs, e.ChildText("ARRAY-SIZE").toInt());
+      const CType t = ArrayOf(n, path, what);
+      o.insert(u"elementType"_qs, t.name);
+      o.insert(u"arraySize"_qs, t.arraySizes.value(0));
+      if (t.arraySizes.size() > 1) o.insert(u"elementArraySizes"_qs, SizesJson(t.arraySizes.mid(1)));
+    } else if (category == u"DATA_REFERENCE"_qs) {
+      o.insert(u"category"_qs, u"DATA_REFERENCE"_qs);
+      const ModelNode target = props.Child("SW-POINTER-TARGET-PROPS");
+      const ModelNode targetProps = Props(target);
+      const QString ref = targetProps.ChildText("IMPLEMENTATION-DATA-TYPE-REF");
+      const QString base = targetProps.ChildText("BASE-TYPE-REF");
+      QString targetType;
+      if (!ref.isEmpty()) targetType = ImplementationType(ref, what).name;
+      else if (!base.isEmpty()) targetType = PlatformOf(base, path);
+      else if (target.ChildText("TARGET-CATEGORY") == u"VOID"_qs || target.IsNull()) targetType = u"void"_qs;
+      else errors_ << u"The reference "_qs + what + u" has no target type."_qs;
+      o.insert(u"targetType"_qs, targetType);
+      o.insert(u"targetConst"_qs, targetProps.ChildText("SW-IMPL-POLICY") == u"CONST"_qs);
     } else {
-      o.insert(u"category"_qs, category);  // the generator refuses what it does not know
+      errors_ << u"The "_qs + what + u" has the category '"_qs + category + u"', which has no C form in the RTE API."_qs;
+      o.insert(u"category"_qs, category);
     }
-    const ModelNode compu = ws_.Find(props.ChildText("COMPU-METHOD-REF"));
+    const ModelNode compu = Lookup(props.ChildText("COMPU-METHOD-REF"));
     if (compu.ChildText("CATEGORY") == u"TEXTTABLE"_qs) {
       QJsonArray values;
       for (const ModelNode& s : compu.Path("COMPU-INTERNAL-TO-PHYS/COMPU-SCALES").Children()) {
@@ -329,15 +515,67 @@ class Collector {
       }
       o.insert(u"enumeration"_qs, values);
     }
-    typeObjects_.insert(ws_.PathOf(n), o);
+    typeObjects_.insert(path, o);
+  }
+
+  QJsonObject InterfaceObject(const QString& path) {
+    const ModelNode n = ws_.Find(path);
+    QJsonObject o{{u"name"_qs, n.ShortName()}, {u"isService"_qs, n.ChildText("IS-SERVICE") == u"true"_qs}};
+    const QString tag = n.Tag();
+    if (tag == u"SENDER-RECEIVER-INTERFACE"_qs) {
+      o.insert(u"kind"_qs, u"SenderReceiver"_qs);
+      o.insert(u"dataElements"_qs, UsedElements(path, n.Child("DATA-ELEMENTS")));
+    } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
+      o.insert(u"kind"_qs, u"ClientServer"_qs);
+      QJsonArray errors;
+      for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children())
+        errors.append(QJsonObject{{u"name"_qs, e.ShortName()}, {u"code"_qs, e.ChildText("ERROR-CODE").toInt()}});
+      o.insert(u"possibleErrors"_qs, errors);
+      o.insert(u"operations"_qs, UsedElements(path, n.Child("OPERATIONS")));
+    } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
+      o.insert(u"kind"_qs, u"ModeSwitch"_qs);
+      const ModelNode g = n.Child("MODE-GROUP");
+      o.insert(u"modeGroup"_qs, QJsonObject{{u"name"_qs, g.ShortName()}, {u"type"_qs, ModeGroup(g.ChildText("TYPE-TREF"))}});
+    } else if (tag == u"PARAMETER-INTERFACE"_qs) {
+      o.insert(u"kind"_qs, u"Parameter"_qs);
+      o.insert(u"parameters"_qs, UsedElements(path, n.Child("PARAMETERS")));
+    } else if (tag == u"TRIGGER-INTERFACE"_qs) {
+      o.insert(u"kind"_qs, u"Trigger"_qs);
+      QJsonArray triggers;
+      for (const ModelNode& t : n.Child("TRIGGERS").Children()) triggers.append(QJsonObject{{u"name"_qs, t.ShortName()}});
+      o.insert(u"triggers"_qs, triggers);
+    } else {
+      o.insert(u"kind"_qs, tag);  // a kind the generator does not know: it refuses the file
+    }
+    return o;
+  }
+
+  QString ModeGroup(const QString& path) {
+    const ModelNode g = Lookup(path);
+    if (g.IsNull()) return LastSegment(path);
+    if (!modeGroups_.contains(path)) {
+      modeGroups_.insert(path);
+      QJsonArray modes;
+      for (const ModelNode& m : g.Child("MODE-DECLARATIONS").Children()) modes.append(m.ShortName());
+      modeGroupObjects_.append(QJsonObject{{u"name"_qs, g.ShortName()}, {u"modes"_qs, modes},
+                                           {u"initialMode"_qs, LastSegment(g.ChildText("INITIAL-MODE-REF"))}});
+    }
+    return g.ShortName();
   }
 
   const ConsoleWorkspace& ws_;
-  QSet<QString> queued_;
-  QSet<QString> interfaces_, types_, modeGroups_, baseTypePaths_;
+  QString componentName_;
+  QHash<QString, QString> portInterfaces_;  // port name -> interface path, of the current component
+  QHash<QString, QString> mapping_;         // application type path -> implementation type path
+  QHash<QString, QJsonObject> usedElements_;
+  QSet<QString> queued_, compared_;
+  QSet<QString> interfaces_, modeGroups_, baseTypePaths_;
+  QHash<QString, QString> cNames_;       // implementation type path -> C name
+  QHash<QString, QString> cNameOwners_;  // C name -> the path of the type declared with it
   QStringList interfaceOrder_, typeOrder_;
   QHash<QString, QJsonObject> typeObjects_;
   QJsonArray baseTypes_, modeGroupObjects_;
+  QStringList errors_;
 };
 
 }  // namespace
@@ -366,11 +604,17 @@ QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
 }  // namespace
 
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope) {
+                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors) {
   Collector c(workspace);
   QJsonArray components;
-  for (const ModelNode& n : componentTypes) components.append(c.Component(n));
+  std::set<std::pair<const void*, mr::xml::NodeId>> described;
+  for (const ModelNode& n : componentTypes) {
+    components.append(c.Component(n));
+    described.insert({n.tree, n.node});
+  }
   for (const ModelNode& n : typeScope)
-    if (!componentTypes.contains(n)) c.Component(n);
-  return QJsonDocument(c.Finish(Root(r, components))).toJson(QJsonDocument::Indented);
+    if (described.insert({n.tree, n.node}).second) c.Component(n);
+  const QJsonObject root = c.Finish(Root(r, components));
+  if (errors) *errors = c.Errors();
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

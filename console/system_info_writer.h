@@ -29,5 +29,11 @@ struct SystemInfoRequest {
 // The JSON document (indented) for the component types. The data types, interfaces and mode
 // groups cover `typeScope` as well: the one file of a run that writes the shared Rte_Type.h of
 // an output folder carries the types of every component type generated into that folder.
+// Types are followed by path: an application data type stands for the implementation data type
+// that the component's data type mappings give it, and only what the RTE API of the components
+// uses goes in. `errors` gets what keeps the file from describing a valid API (an unmapped
+// application type, two types of one C name, a shared definition repeated differently, a type
+// without the parts its category needs), one message each.
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& request, const QList<ModelNode>& typeScope = {});
+                           const SystemInfoRequest& request, const QList<ModelNode>& typeScope = {},
+                           QStringList* errors = nullptr);

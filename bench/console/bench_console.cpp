@@ -2,6 +2,8 @@
 // scripts/make-big-workspace writes, with the peak memory of each run; MRSwcGen runs for a
 // growing number of component types to show the cost per component type.
 //   bench_console [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
+// The whole-program time includes the load; the per-component figure of a run is best read as
+// the difference to the one-component run divided by the extra components.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -94,8 +96,11 @@ int main(int argc, char** argv) {
   const QString bin = QStringLiteral(MR_BINARY_DIR "/bin/");
   Print("MRWspChecker -er -m <one component type>",
         RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()}));
-  for (qsizetype n : {qsizetype(1), names.size() / 8, names.size() / 4, names.size() / 2, names.size()}) {
-    if (n < 1) continue;
+  // 1, 100, 1,000 and 10,000 component types, as far as the workspace has them, and all of them.
+  QList<qsizetype> counts;
+  for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), names.size()})
+    if (n <= names.size() && !counts.contains(n)) counts.append(n);
+  for (qsizetype n : counts) {
     QTemporaryDir out;
     const Measure m = RunMeasured(bin + u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, names.mid(0, n).join(u';'), u"-g"_qs,
                                                          u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()});

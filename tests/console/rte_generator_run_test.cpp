@@ -128,3 +128,17 @@ TEST(RteGeneratorRun, CrashCountsAsFailure) {
   EXPECT_FALSE(RunRteGenerator(call, printed.sink()));
   EXPECT_EQ(printed.ids, QList<int>({1023}));
 }
+
+TEST(RteGeneratorRun, PrintedMessagesAreCounted) {
+  QTemporaryDir dir;
+  // A line may arrive in pieces; only whole lines that begin with the level count.
+  WriteScript(dir.filePath(u"PelorianSwcGen"_qs),
+              "printf '\\n[Warning] RTE - first\\n[War'; sleep 0.1; printf 'ning] RTE - second\\n'\n"
+              "printf 'text with [Warning] inside\\n[Error] RTE - broken\\n[Info] RTE - note'\nexit 1\n");
+  RteGeneratorCall call{dir.path(), u"PelorianSwcGen"_qs, 1, QString(), {}, dir.path()};
+  Printed printed;
+  RteGeneratorOutput counts;
+  EXPECT_FALSE(RunRteGenerator(call, printed.sink(), &counts));
+  EXPECT_EQ(counts.warnings, 2);
+  EXPECT_EQ(counts.errors, 1);
+}

@@ -69,8 +69,7 @@ TEST(SwcGenCommandLine, Table) {
        [&](const Job& j) { EXPECT_EQ(j.modelObjects, QStringList({"/Pkg/Comp"})); }},
       {"m twice", Args({"-m", "A", "-m", "B"}), false, "parameter -m B", nullptr},
       {"v consumes value", Args({"-v", "foo"}), true, "", [&](const Job& j) { EXPECT_EQ(j.verbose, 1); }},
-      {"g x requests nothing", Args({"-g", "x"}), true, "",
-       [&](const Job& j) { EXPECT_FALSE(j.generate); }},
+      {"g x is an unknown suboption", Args({"-g", "x"}), false, "Invalid suboption x of option -g", nullptr},
       {"g c and i", Args({"-g", "c", "-g", "i"}), true, "",
        [&](const Job& j) { EXPECT_TRUE(j.contractHeaders && j.implementationTemplates && j.generate); }},
       {"g empty", Args({"-g"}), false, "Invalid parameter -g \n", nullptr},
@@ -144,7 +143,7 @@ TEST(SwcGenCommandLine, CompletenessCheck) {
        "specified parameter -j x.json"},
       {"missing file", QStringList{"-d", missing, "-g", "c", "-o", "o"}, false, "Could not find '"},
       {"instance needs no file", QStringList{"-d", missing, "-g", "c", "-o", "o", "-si", "12"}, true, ""},
-      {"no -g is no error", QStringList{"-d", mcf}, true, ""},
+      {"no -g asks for it", QStringList{"-d", mcf}, false, "The required data for parameter -g is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/xml/atomic_file.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
 #include "tools/PelorianSwcGen/system_info.h"
 
@@ -86,9 +86,15 @@ int RunGenerator(const QStringList& args, QString* sink) {
       out.Line(u"Warning"_qs, u"The implementation template '"_qs + path + u"' exists already and is kept."_qs);
       continue;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(f.content) != f.content.size() || !file.commit()) {
-      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + file.errorString());
+    QByteArray content = f.content;
+    if (f.kind == GeneratedFile::TypeHeader) {
+      QFile earlier(path);
+      if (QFileInfo(path).isFile() && earlier.size() <= kMaxSystemInfoBytes && earlier.open(QIODevice::ReadOnly))
+        content = MergeTypeHeader(content, earlier.readAll());
+    }
+    QString why;
+    if (!mr::xml::WriteFileAtomically(path, content, &why)) {
+      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + why);
       ++failures;
     }
   }

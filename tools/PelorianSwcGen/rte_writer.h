@@ -22,6 +22,10 @@ QList<GeneratedFile> GenerateFiles(const SystemInfo& info);
 QByteArray ContractHeader(const SystemInfo& info, const ComponentType& c);
 QByteArray ComponentTypeHeader(const SystemInfo& info, const ComponentType& c);
 QByteArray TypeHeader(const SystemInfo& info);
+// Rte_Type.h is shared by every component generated into a folder: the definitions of an
+// earlier Rte_Type.h there that the new one lacks are kept after the new ones, so that the
+// headers of earlier runs still compile. A file that is no Rte_Type.h of ours is replaced.
+QByteArray MergeTypeHeader(const QByteArray& fresh, const QByteArray& existing);
 QByteArray ImplementationTemplate(const SystemInfo& info, const ComponentType& c);
 QList<GeneratedFile> PlatformHeaders();
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,12 @@ namespace {
 QString Str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 bool Bool(const QJsonObject& o, const char* key, bool def = false) { return o.value(QLatin1String(key)).toBool(def); }
 QJsonArray Arr(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toArray(); }
+
+QList<int> Sizes(const QJsonObject& o, const char* key) {
+  QList<int> out;
+  for (const QJsonValue& v : Arr(o, key)) out.append(v.toInt());
+  return out;
+}
 
 QStringList Strings(const QJsonObject& o, const char* key) {
   QStringList out;
@@ -51,7 +58,9 @@ bool ParseCategory(const QString& text, DataType::Category* c) {
   if (text == u"VALUE"_qs) *c = DataType::Value;
   else if (text == u"TYPE_REFERENCE"_qs) *c = DataType::TypeReference;
   else if (text == u"STRUCTURE"_qs) *c = DataType::Structure;
+  else if (text == u"UNION"_qs) *c = DataType::Union;
   else if (text == u"ARRAY"_qs) *c = DataType::Array;
+  else if (text == u"DATA_REFERENCE"_qs) *c = DataType::DataReference;
   else return false;
   return true;
 }
@@ -74,6 +83,15 @@ bool IsPlatformTypeName(const QString& name) {
                                       u"float64"_qs, u"uint8_least"_qs, u"uint16_least"_qs, u"uint32_least"_qs,
                                       u"sint8_least"_qs, u"sint16_least"_qs, u"sint32_least"_qs};
   return names.contains(name);
+}
+
+QStringList TypeDependencies(const DataType& t) {
+  QStringList deps;
+  if (t.category == DataType::TypeReference) deps << t.typeReference;
+  if (t.category == DataType::Array) deps << t.elementType;
+  if (t.category == DataType::DataReference) deps << t.targetType;
+  for (const RecordElement& e : t.elements) deps << e.type;
+  return deps;
 }
 
 namespace {
@@ -119,12 +137,30 @@ const ModeGroup* SystemInfo::FindModeGroup(const QString& name) const {
 }
 
 LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem) {
+  // Only a plain file of bounded size is read: a device or a pipe given as the file would make
+  // the generator read without end.
+  const QFileInfo fi(path);
+  if (fi.exists() && !fi.isFile()) {
+    *problem = u"The system information file '"_qs + path + u"' is no regular file."_qs;
+    return LoadResult::Unreadable;
+  }
+  if (fi.size() > kMaxSystemInfoBytes) {
+    *problem = u"The system information file '"_qs + path + u"' is larger than "_qs +
+               QString::number(kMaxSystemInfoBytes / (1024 * 1024)) + u" MB."_qs;
+    return LoadResult::Unreadable;
+  }
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     *problem = u"Cannot read the system information file '"_qs + path + u"'."_qs;
     return LoadResult::Unreadable;
   }
-  return ParseSystemInfo(f.readAll(), info, problem);
+  const QByteArray data = f.read(kMaxSystemInfoBytes + 1);
+  if (data.size() > kMaxSystemInfoBytes) {
+    *problem = u"The system information file '"_qs + path + u"' is larger than "_qs +
+               QString::number(kMaxSystemInfoBytes / (1024 * 1024)) + u" MB."_qs;
+    return LoadResult::Unreadable;
+  }
+  return ParseSystemInfo(data, info, problem);
 }
 
 LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem) {
@@ -170,15 +206,20 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     const QJsonObject o = v.toObject();
     DataType t;
     t.name = Str(o, "name");
+    t.path = Str(o, "path");
     if (!ParseCategory(Str(o, "category"), &t.category)) {
       *problem = u"Data type '"_qs + t.name + u"' has the unknown category '"_qs + Str(o, "category") + u"'."_qs;
       return LoadResult::WrongFormat;
     }
     t.baseType = Str(o, "baseType");
     t.typeReference = Str(o, "typeReference");
-    for (const QJsonValue& e : Arr(o, "elements")) t.elements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type")});
+    for (const QJsonValue& e : Arr(o, "elements"))
+      t.elements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), Sizes(e.toObject(), "arraySizes")});
     t.elementType = Str(o, "elementType");
     t.arraySize = o.value(u"arraySize"_qs).toInt();
+    t.elementArraySizes = Sizes(o, "elementArraySizes");
+    t.targetType = Str(o, "targetType");
+    t.targetConst = Bool(o, "targetConst");
     for (const QJsonValue& e : Arr(o, "enumeration"))
       t.enumeration.append({Str(e.toObject(), "name"), e.toObject().value(u"value"_qs).toInteger()});
     s.dataTypes.append(t);
@@ -226,7 +267,7 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     const QJsonObject mg = o.value(u"modeGroup"_qs).toObject();
     pi.modeGroupName = Str(mg, "name");
     pi.modeGroupType = Str(mg, "type");
-    for (const QJsonValue& e : Arr(o, "parameters")) pi.parameters.append({Str(e.toObject(), "name"), Str(e.toObject(), "type")});
+    for (const QJsonValue& e : Arr(o, "parameters")) pi.parameters.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), {}});
     for (const QJsonValue& e : Arr(o, "triggers")) pi.triggers.append(Str(e.toObject(), "name"));
     s.portInterfaces.append(pi);
   }
@@ -236,6 +277,7 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     c.name = Str(o, "name");
     c.package = Str(o, "package");
     c.kind = Str(o, "kind");
+    c.multipleInstantiation = Bool(o, "supportsMultipleInstantiation");
     for (const QJsonValue& p : Arr(o, "ports")) {
       const QJsonObject po = p.toObject();
       c.ports.append({Str(po, "name"), Str(po, "direction") == u"provided"_qs, Str(po, "interface")});
@@ -296,15 +338,23 @@ class Validator {
           break;
         case DataType::TypeReference: Type(t.typeReference, u"Data type '"_qs + t.name + u'\''); break;
         case DataType::Structure:
+        case DataType::Union:
           if (t.elements.isEmpty()) errors_ << u"Structure '"_qs + t.name + u"' has no elements."_qs;
           for (const RecordElement& e : t.elements) {
             Identifier(e.name, u"Structure element"_qs);
             Type(e.type, u"Element '"_qs + e.name + u"' of '"_qs + t.name + u'\'');
+            for (int n : e.arraySizes)
+              if (n <= 0) errors_ << u"Element '"_qs + e.name + u"' of '"_qs + t.name + u"' has no array size."_qs;
           }
           break;
         case DataType::Array:
           if (t.arraySize <= 0) errors_ << u"Array '"_qs + t.name + u"' has no size."_qs;
+          for (int n : t.elementArraySizes)
+            if (n <= 0) errors_ << u"Array '"_qs + t.name + u"' has an item without size."_qs;
           Type(t.elementType, u"Array '"_qs + t.name + u'\'');
+          break;
+        case DataType::DataReference:
+          if (t.targetType != u"void"_qs) Type(t.targetType, u"Reference '"_qs + t.name + u'\'');
           break;
       }
       for (const EnumValue& e : t.enumeration) Identifier(e.name, u"Enumeration constant"_qs);
@@ -496,11 +546,7 @@ class Validator {
       if (st == 2) return true;
       if (st == 1) return false;
       state[name] = 1;
-      QStringList deps;
-      if (t->category == DataType::TypeReference) deps << t->typeReference;
-      if (t->category == DataType::Array) deps << t->elementType;
-      for (const RecordElement& e : t->elements) deps << e.type;
-      for (const QString& d : deps)
+      for (const QString& d : TypeDependencies(*t))
         if (!visit(d)) {
           state[name] = 2;
           errors_ << u"Data type '"_qs + name + u"' is defined through itself."_qs;

@@ -22,17 +22,22 @@ struct EnumValue {
 struct RecordElement {
   QString name;
   QString type;
+  QList<int> arraySizes;  // an array defined in place: its sizes, outermost first
 };
 
 struct DataType {
-  enum Category { Value, TypeReference, Structure, Array };
+  enum Category { Value, TypeReference, Structure, Union, Array, DataReference };
   QString name;
+  QString path;            // the model's path, for messages
   Category category = Value;
   QString baseType;        // Value
   QString typeReference;   // TypeReference
-  QList<RecordElement> elements;  // Structure
+  QList<RecordElement> elements;  // Structure, Union
   QString elementType;     // Array
   int arraySize = 0;       // Array
+  QList<int> elementArraySizes;  // Array of arrays: the sizes of the items
+  QString targetType;      // DataReference: the type pointed to ("void" for none)
+  bool targetConst = false;
   QList<EnumValue> enumeration;
 };
 
@@ -120,6 +125,7 @@ struct ComponentType {
   QString name;
   QString package;
   QString kind;
+  bool multipleInstantiation = false;  // the API takes the instance handle
   QList<Port> ports;
   QStringList exclusiveAreas;
   QList<TypedName> interRunnableVariables;
@@ -162,7 +168,13 @@ struct SystemInfo {
   bool indexed_ = false;
 };
 
+// The types a type is built from (referenced, item, element and target types).
+QStringList TypeDependencies(const DataType& t);
+
 enum class LoadResult { Ok, Unreadable, WrongFormat };
+
+// The largest system-information file read; the generator service writes a few kB per component.
+inline constexpr qint64 kMaxSystemInfoBytes = qint64(512) * 1024 * 1024;
 
 // Reads the file; `problem` tells why it could not be read.
 LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem);

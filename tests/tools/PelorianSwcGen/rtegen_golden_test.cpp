@@ -117,6 +117,8 @@ TEST(RteGeneratorErrors, UnusableInputIsAnInternalFailure) {
       {"no arguments", {}, "Invalid command line"},
       {"no instance id", {u"x"_qs, u"-j"_qs, u"f"_qs}, "Invalid command line"},
       {"missing file", {u"1"_qs, u"-j"_qs, dir.filePath(u"none.json"_qs)}, "Cannot read the system information file"},
+      {"device instead of a file", {u"1"_qs, u"-j"_qs, u"/dev/zero"_qs}, "is no regular file"},
+      {"folder instead of a file", {u"1"_qs, u"-j"_qs, dir.path()}, "is no regular file"},
       {"not json", {u"1"_qs, u"-j"_qs, write("a.json", "{ nope")}, "is not a JSON document"},
       {"other format", {u"1"_qs, u"-j"_qs, write("b.json", "{\"format\":\"x\",\"version\":1}")}, "is not a system information file"},
       {"newer version",
