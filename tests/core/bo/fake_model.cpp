@@ -195,6 +195,15 @@ class Model::Service final : public ComObject<IModelService> {
     else m_->runnableUsage[{E(runnable), E(element)}] = value;
     return S_OK;
   }
+  // Name checks, moves under a new name, reference lists and child positions: not used here.
+  HRESULT CheckName(int, const QString&, IElement*, IElement*) override { return E_NOTIMPL; }
+  HRESULT MoveAndRename(IElement*, IElement*, const QString&) override { return E_NOTIMPL; }
+  HRESULT GetReferenceList(IElement*, const QString&, QList<mr::objsrv::ReferenceEntry>*) override { return E_NOTIMPL; }
+  HRESULT InsertReference(IElement*, const QString&, int, IElement*) override { return E_NOTIMPL; }
+  HRESULT RemoveReference(IElement*, const QString&, int) override { return E_NOTIMPL; }
+  HRESULT MoveReference(IElement*, const QString&, int, int) override { return E_NOTIMPL; }
+  HRESULT CreateChildAt(IElement*, int, const QString&, int, int, ComPtr<IElement>*) override { return E_NOTIMPL; }
+  HRESULT MoveChildTo(IElement*, int) override { return E_NOTIMPL; }
 
  private:
   static HRESULT CheckUsagePair(IElement* runnable, IElement* element) {
