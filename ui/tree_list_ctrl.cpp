@@ -108,6 +108,20 @@ VTreeEntry* VTreeListModel::Append(VTreeEntry* parent, const QString& text) {
   return raw;
 }
 
+void VTreeListModel::AppendMany(VTreeEntry* parent, std::vector<std::unique_ptr<VTreeEntry>> entries) {
+  if (!parent) parent = &root_;
+  if (entries.empty()) return;
+  const int first = static_cast<int>(parent->children.size());
+  beginInsertRows(IndexOf(parent), first, first + static_cast<int>(entries.size()) - 1);
+  int row = first;
+  for (auto& e : entries) {
+    e->parent = parent;
+    e->row = row++;
+    parent->children.push_back(std::move(e));
+  }
+  endInsertRows();
+}
+
 void VTreeListModel::Remove(VTreeEntry* entry) {
   VTreeEntry* parent = entry->parent;
   const int row = entry->row;
@@ -267,22 +281,56 @@ VTreeEntry* VTreeListCtrlEx::InsertNodeEntry(VTreeEntry* parent, const VSmartPtr
 }
 
 void VTreeListCtrlEx::InsertNodes(VTreeEntry* parent, const VTreeNodeList& nodes, bool force) {
-  VTreeEntry* found = nullptr;
-  int width = 0;
-  InsertNodesFindKey(found, width, parent, nodes, force, QString());
+  InsertNodesImpl(nullptr, nullptr, parent, nodes, force, QString());
 }
 
 void VTreeListCtrlEx::InsertNodesFindKey(VTreeEntry*& found, int& width, VTreeEntry* parent, const VTreeNodeList& nodes,
                                          bool force, const QString& key) {
+  InsertNodesImpl(&found, &width, parent, nodes, force, key);
+}
+
+void VTreeListCtrlEx::InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry* parent, const VTreeNodeList& nodes,
+                                      bool force, const QString& key) {
   if (!parent) parent = model_->Root();
   if (!force && !IsEntryExpanded(parent)) return;
   const QFontMetrics fm = fontMetrics();
+  // Direct entries are built first and inserted as one block; others go through the hook in order.
+  std::vector<std::unique_ptr<VTreeEntry>> block;
+  auto flush = [&] {
+    std::vector<VTreeEntry*> built;
+    for (auto& e : block) built.push_back(e.get());
+    model_->AppendMany(parent, std::move(block));
+    block.clear();
+    for (VTreeEntry* e : built) ApplyHidden(e);
+  };
   for (const VSmartPtr<VTreeNode>& node : nodes) {
     if (!node) continue;
-    VTreeEntry* e = node->IsDirectEntry() ? InsertOne(parent, node) : InsertNodeEntry(parent, node);
-    if (!key.isEmpty() && e && node->GetKey() == key) found = e;
-    width = std::max(width, fm.horizontalAdvance(node->GetCaption()));
+    const QString caption = node->GetCaption();
+    VTreeEntry* e = nullptr;
+    if (node->IsDirectEntry()) {
+      auto entry = std::make_unique<VTreeEntry>();
+      e = entry.get();
+      e->text = caption;
+      e->image = node->GetImage();
+      e->node = node;
+      Register(e);
+      if (node->HasLazyChildren()) {
+        auto placeholder = std::make_unique<VTreeEntry>();
+        placeholder->parent = e;
+        placeholder->text = kPlaceholderText;
+        e->children.push_back(std::move(placeholder));
+      }
+      e->hidden = node->IsHidden();
+      if (e->image != kNoImage) e->stateBits = StateBitsOf(*node);
+      block.push_back(std::move(entry));
+    } else {
+      flush();
+      e = InsertNodeEntry(parent, node);
+    }
+    if (found && !key.isEmpty() && e && node->GetKey() == key) *found = e;
+    if (width) *width = std::max(*width, fm.horizontalAdvance(caption));
   }
+  flush();
 }
 
 VTreeEntry* VTreeListCtrlEx::AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot,

@@ -71,6 +71,8 @@ class VTreeListModel : public QAbstractItemModel {
   VTreeEntry* Root() { return &root_; }
 
   VTreeEntry* Append(VTreeEntry* parent, const QString& text);
+  // Appends built entries as one insertion.
+  void AppendMany(VTreeEntry* parent, std::vector<std::unique_ptr<VTreeEntry>> entries);
   // Deletes the entry and its subtree (the tree list unregisters every entry first).
   void Remove(VTreeEntry* entry);
   void RemoveChildren(VTreeEntry* entry);
@@ -143,6 +145,8 @@ class VTreeListCtrlEx : public QTreeView {
  private:
   friend class VTreeListModel;
   VTreeEntry* InsertOne(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node);
+  void InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry* parent, const VTreeNodeList& nodes, bool force,
+                       const QString& key);
   void Register(VTreeEntry* entry);
   void Unregister(VTreeEntry* entry);
   void DeleteEntry(VTreeEntry* entry);

@@ -136,6 +136,7 @@ void CHexEditBase::paintEvent(QPaintEvent*) {
       p.setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
       const auto b = static_cast<unsigned char>(data_[i]);
       p.drawText(cell.left(), y + fm.ascent(), QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper());
+      p.setPen(pal.color(QPalette::Text));
       p.drawText(charLeft + c * cw, y + fm.ascent(), b >= 32 && b < 127 ? QString(QChar(b)) : QStringLiteral("."));
       if (i == caret_ && hasFocus()) p.fillRect(cell.left() + digit_ * cw, y, 1, rh, pal.text());
     }

@@ -131,6 +131,7 @@ QToolButton* MakeStripButton(QWidget* parent, int command, QStyle::StandardPixma
 }  // namespace
 
 VAppTabCtrl::VAppTabCtrl(int buttonFlags, QWidget* parent) : QTabBar(parent) {
+  setExpanding(false);  // the buttons keep the right end of the strip
   if (buttonFlags & 1) {
     button1_ = MakeStripButton(this, kCmdCheckConsistency, QStyle::SP_DialogApplyButton, QStringLiteral("Check Consistency"));
     connect(button1_, &QToolButton::clicked, this, [this] { emit buttonCommand(kCmdCheckConsistency); });

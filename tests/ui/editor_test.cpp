@@ -10,7 +10,7 @@
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
 #include "ui/editor_views.h"
-#include "ui_test_app.h"
+#include "tests/platform/gui/gui_test_app.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ ComPtr<mr::objsrv::Model> LoadComponents(int atomicCount) {
 
 class EditorTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureUiTestApp(); }
+  void SetUp() override { EnsureGuiTestApp(); }
   void TearDown() override { DestroyEditorTemplates(); }
   ComPtr<IElement> Find(const QString& path) {
     ComPtr<IElement> e;

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "tests/util/scripted_runner.h"
-#include "ui_test_app.h"
+#include "tests/platform/gui/gui_test_app.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void ClipRecord(const QByteArray& bytes) {
 }
 
 TEST(HexEdit, PatternPasteAsksAndFills) {
-  EnsureUiTestApp();
+  EnsureGuiTestApp();
   const QByteArray zeros(6, '\0');
   struct Case {
     const char* name;
@@ -59,7 +59,7 @@ TEST(HexEdit, PatternPasteAsksAndFills) {
 }
 
 TEST(HexEdit, ReadOnlyEmptyAndOtherCtrlKeysDoNothing) {
-  EnsureUiTestApp();
+  EnsureGuiTestApp();
   ClipRecord("0xFF");
   VHexEdit e;
   e.SetData(QByteArray(4, '\0'));

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "tests/util/scripted_runner.h"
-#include "ui_test_app.h"
+#include "tests/platform/gui/gui_test_app.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void MakeNumberField(VMaskedControlImpl& e) {
 }
 
 TEST(MaskedEdit, TypingFollowsTheRuleTable) {
-  EnsureUiTestApp();
+  EnsureGuiTestApp();
   enum Field { kDefault, kName, kNumber };
   struct Case {
     Field field;
@@ -73,7 +73,7 @@ TEST(MaskedEdit, TypingFollowsTheRuleTable) {
 }
 
 TEST(MaskedEdit, TranslationReplacesTypedCharacters) {
-  EnsureUiTestApp();
+  EnsureGuiTestApp();
   VMaskedControlImpl e(16);
   e.SetAllowedChars("ABC");
   e.SetMask("abc", "ABC");
@@ -83,7 +83,7 @@ TEST(MaskedEdit, TranslationReplacesTypedCharacters) {
 }
 
 TEST(MaskedEdit, PasteIsCheckedByTheSameRules) {
-  EnsureUiTestApp();
+  EnsureGuiTestApp();
   struct Case {
     bool name;  // else a number field
     int mode;
@@ -126,6 +126,7 @@ TEST(MaskedEdit, PasteIsCheckedByTheSameRules) {
 }
 
 TEST(MaskedEdit, ConvertHexText) {
+  EnsureGuiTestApp();
   struct Case {
     const char* text;
     int direction;

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "model_nodes.h"
-#include "ui_test_app.h"
+#include "tests/platform/gui/gui_test_app.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Owner : VITreeNotifyTarget {
 class TreeListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureUiTestApp();
+    EnsureGuiTestApp();
     model_ = LoadExplorerFixture();
     tree_.SetColumns({"Name", "Kind"});
     tree_.resize(400, 300);
@@ -60,6 +60,7 @@ class TreeListTest : public ::testing::Test {
     for (auto& c : (parent ? parent : tree_.Model()->Root())->children) t << c->text;
     return t;
   }
+  const bool app_ = (EnsureGuiTestApp(), true);  // before the widgets below
   ComPtr<mr::objsrv::Model> model_;
   Owner owner_;
   VTreeListCtrlEx tree_{&owner_};

@@ -1,5 +1,5 @@
 #pragma once
-// One application object for the whole test program, created on first use.
+// One application object for a widget test program (the platform and ui tests), created on first use.
 #include <QApplication>
 
 #include <ostream>
@@ -9,7 +9,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline void EnsureGuiTestApp() {
   if (!QCoreApplication::instance()) {
     static int argc = 1;
-    static char name[] = "test_platform_gui";
+    static char name[] = "gui_test";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
