@@ -1,0 +1,73 @@
+// The explorer's tree list over many model elements: fills it with one node per element (the
+// children of an expanded package), shows it, and sorts it both ways. Prints the times.
+//   QT_QPA_PLATFORM=offscreen ui_bench [elements]   (default 20000)
+#include <chrono>
+#include <cstdio>
+
+#include <QApplication>
+
+#include "core/object/data_item.h"
+#include "platform/objsrv/testing_model.h"
+#include "ui/tree_list_ctrl.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+class ElementNode : public VTreeNode {
+ public:
+  explicit ElementNode(IElement* e) {
+    SetDataItem(new VDataItem(e));
+    e->GetShortName(&caption_);
+  }
+  QString GetCaption() override { return caption_; }
+  int GetImage() override { return kNoImage; }
+  int GetStateImage() override { return 0; }
+  int GetOverlayImage() override { return 0; }
+  VSmartPtr<VTreeNode> Clone() override { return nullptr; }
+  int GetKind() override { return 1; }
+  bool IsDirectEntry() override { return true; }
+  bool HasLazyChildren() override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
+  TestingModel t;
+  ComPtr<IElement> pkg = t.Package("/Bench");
+  std::vector<ComPtr<IElement>> elements;
+  elements.reserve(n);
+  // Names out of order, with digit runs, so that sorting has work to do.
+  for (int i = 0; i < n; ++i) elements.push_back(t.ComponentType(pkg, QStringLiteral("Swc%1").arg((i * 7919) % n)));
+
+  VTreeListCtrlEx tree(nullptr);
+  tree.SetColumns({"Name", "Kind"});
+  tree.resize(600, 800);
+  if (argc <= 2) tree.show();
+  const auto t0 = Clock::now();
+  VTreeNodeList nodes;
+  nodes.reserve(n);
+  for (const auto& e : elements) nodes.push_back(new ElementNode(e.Get()));
+  const auto tNodes = Clock::now();
+  tree.InsertNodes(nullptr, nodes, false);
+  QCoreApplication::processEvents();
+  const auto t1 = Clock::now();
+  tree.Model()->sort(0, Qt::AscendingOrder);
+  QCoreApplication::processEvents();
+  const auto t2 = Clock::now();
+  tree.Model()->sort(0, Qt::DescendingOrder);
+  QCoreApplication::processEvents();
+  const auto t3 = Clock::now();
+  const bool found = tree.SelectNodeByKey(nodes[n / 2]->GetKey());
+  const auto t4 = Clock::now();
+  std::printf("tree list, %d elements: nodes %.1f ms, insert %.1f ms, ", n, Ms(t0, tNodes), Ms(tNodes, t1));
+  std::printf("open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms, select by key %.2f ms%s\n",
+              Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), found ? "" : " (not found)");
+  return 0;
+}

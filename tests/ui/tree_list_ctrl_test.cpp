@@ -1,0 +1,213 @@
+#include "ui/tree_list_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QTest>
+
+#include "model_nodes.h"
+#include "tests/platform/gui/gui_test_app.h"
+
+namespace {
+
+struct Owner : VITreeNotifyTarget {
+  std::vector<std::pair<VTreeEntryList, VTreeEntryList>> changes;
+  bool allow = true;
+  VTreeEntryList dragged;
+  std::vector<VTreeEntry*> dropTargets;
+  bool dropResult = true;
+  void OnTreeNotify(int, VTreeEntry*) override {}
+  bool OnSelChanging(const VTreeEntryList&, const VTreeEntryList&, bool) override { return allow; }
+  void OnSelChanged(const VTreeEntryList& b, const VTreeEntryList& a, bool) override { changes.emplace_back(b, a); }
+  bool CanDrag(VTreeEntry* e) override { return e->text != "Types"; }
+  bool BeginDrag(const VTreeEntryList& entries) override {
+    dragged = entries;
+    return true;
+  }
+  bool CanDrop(VTreeEntry* target, const QMimeData*) override { return !target || target->text != "Types"; }
+  bool Drop(VTreeEntry* target, const QMimeData*) override {
+    dropTargets.push_back(target);
+    return dropResult;
+  }
+};
+
+class TreeListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureGuiTestApp();
+    model_ = LoadExplorerFixture();
+    tree_.SetColumns({"Name", "Kind"});
+    tree_.resize(400, 300);
+    tree_.InsertNodes(nullptr, RootNodes(), false);
+  }
+  VTreeNodeList RootNodes() {
+    VTreeNodeList nodes;
+    for (const char* path : {"/Components", "/Types"}) nodes.push_back(new ElementNode(Find(path)));
+    return nodes;
+  }
+  ComPtr<IElement> Find(const char* path) {
+    ComPtr<IElement> e;
+    model_->FindByPath(QString::fromLatin1(path), &e);
+    return e;
+  }
+  QString Key(const char* path) { return KeyOf(Find(path).Get()); }
+  VTreeEntry* EntryOf(const char* path) {
+    const auto* set = tree_.FindEntriesByKey(Key(path));
+    return set && !set->isEmpty() ? *set->begin() : nullptr;
+  }
+  QStringList Texts(VTreeEntry* parent) {
+    QStringList t;
+    for (auto& c : (parent ? parent : tree_.Model()->Root())->children) t << c->text;
+    return t;
+  }
+  const bool app_ = (EnsureGuiTestApp(), true);  // before the widgets below
+  ComPtr<mr::objsrv::Model> model_;
+  Owner owner_;
+  VTreeListCtrlEx tree_{&owner_};
+};
+
+TEST_F(TreeListTest, LazyChildrenLoadOnFirstExpansionOnly) {
+  VTreeEntry* comps = EntryOf("/Components");
+  ASSERT_NE(comps, nullptr);
+  EXPECT_EQ(Texts(comps), QStringList{kPlaceholderText});
+  EXPECT_TRUE(tree_.Model()->hasChildren(tree_.Model()->IndexOf(comps)));
+  EXPECT_EQ(Texts(EntryOf("/Types")), QStringList{});  // an empty package shows no expand button
+  ElementNode::ChildQueries() = 0;
+  tree_.expand(tree_.Model()->IndexOf(comps));
+  EXPECT_EQ(Texts(comps), (QStringList{"Swc10", "Swc2", "swc1", "Sub"}));
+  EXPECT_EQ(ElementNode::ChildQueries(), 1);
+  tree_.collapse(tree_.Model()->IndexOf(comps));
+  tree_.expand(tree_.Model()->IndexOf(comps));
+  EXPECT_EQ(ElementNode::ChildQueries(), 1);
+  // The sub-item text comes from the node.
+  QString kind;
+  Find("/Components/Swc10")->GetKindName(&kind);
+  EXPECT_FALSE(kind.isEmpty());
+  EXPECT_EQ(tree_.Model()->index(0, 1, tree_.Model()->IndexOf(comps)).data().toString(), kind);
+}
+
+TEST_F(TreeListTest, MergeKeepsMatchingEntriesAndDropsVanishedOnesWithTheirRegistrations) {
+  VTreeEntry* comps = EntryOf("/Components");
+  tree_.expand(tree_.Model()->IndexOf(comps));
+  VTreeEntry* sub = EntryOf("/Components/Sub");
+  tree_.expand(tree_.Model()->IndexOf(sub));
+  ASSERT_NE(EntryOf("/Components/Sub/Swc2"), nullptr);
+  VTreeEntry* swc10 = EntryOf("/Components/Swc10");
+  // The element is renamed and "Sub" is gone from the list.
+  ASSERT_EQ(Find("/Components/Swc10")->SetShortName("Swc11"), S_OK);
+  VTreeNodeList fresh;
+  for (const char* p : {"/Components/Swc11", "/Components/Swc2", "/Components/swc1"}) fresh.push_back(new ElementNode(Find(p)));
+  const QString subKey = Key("/Components/Sub");
+  const QString subSwcKey = Key("/Components/Sub/Swc2");
+  tree_.MergeChildNodes(comps, fresh);
+  EXPECT_EQ(Texts(comps), (QStringList{"Swc11", "Swc2", "swc1"}));
+  EXPECT_EQ(EntryOf("/Components/Swc11"), swc10);  // the same entry, its text rewritten
+  EXPECT_EQ(tree_.FindEntriesByKey(subKey), nullptr);
+  EXPECT_EQ(tree_.FindEntriesByKey(subSwcKey), nullptr);
+  // A new node is added at the end.
+  fresh.push_back(new ElementNode(Find("/Types")));
+  tree_.MergeChildNodes(comps, fresh);
+  EXPECT_EQ(Texts(comps).back(), "Types");
+}
+
+TEST_F(TreeListTest, NaturalSortAndKeyIndexSurviveSorting) {
+  VTreeEntry* comps = EntryOf("/Components");
+  tree_.expand(tree_.Model()->IndexOf(comps));
+  tree_.Model()->sort(0, Qt::AscendingOrder);
+  EXPECT_EQ(Texts(comps), (QStringList{"Sub", "swc1", "Swc2", "Swc10"}));
+  tree_.Model()->sort(0, Qt::DescendingOrder);
+  EXPECT_EQ(Texts(comps), (QStringList{"Swc10", "Swc2", "swc1", "Sub"}));
+  EXPECT_EQ(Texts(nullptr), (QStringList{"Types", "Components"}));
+  // Rows are renumbered and the index still finds the entries.
+  VTreeEntry* swc2 = EntryOf("/Components/Swc2");
+  EXPECT_EQ(tree_.Model()->IndexOf(swc2).row(), 1);
+  EXPECT_EQ(tree_.Model()->EntryOf(tree_.Model()->index(1, 0, tree_.Model()->IndexOf(comps))), swc2);
+}
+
+TEST_F(TreeListTest, SelectionByKeysAskTheOwner) {
+  VTreeEntry* comps = EntryOf("/Components");
+  tree_.expand(tree_.Model()->IndexOf(comps));
+  // The same short name in two packages: both keys are found, a missing key fails the count.
+  EXPECT_TRUE(tree_.SelectNodesByKeys({Key("/Components/Swc2"), Key("/Types")}));
+  VTreeNodeList nodes;
+  tree_.GetSelectedNodes(nodes);
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0]->GetCaption(), "Swc2");  // display order
+  EXPECT_TRUE(tree_.IsNodeKeySelected(Key("/Types")));
+  ASSERT_EQ(owner_.changes.size(), 1u);
+  EXPECT_EQ(owner_.changes[0].second.size(), 2u);
+  owner_.allow = false;
+  tree_.SelectNodeByKey(Key("/Components"));
+  EXPECT_TRUE(tree_.IsNodeKeySelected(Key("/Types")));
+  owner_.allow = true;
+  EXPECT_FALSE(tree_.SelectNodeByKey("{00000000-0000-0000-0000-000000000000}"));
+  EXPECT_TRUE(tree_.SelectNodeByKeyAndKind(Key("/Components"), 1));
+  EXPECT_FALSE(tree_.SelectNodeByKeyAndKind(Key("/Types"), 7));
+  // A node that is not selectable hides the selection's first node.
+  tree_.SelectNodeByKey(Key("/Components"));
+  EntryOf("/Components")->node->SetSelectable(false);
+  EXPECT_EQ(tree_.GetFirstSelectedNode(), nullptr);
+}
+
+TEST_F(TreeListTest, ExpansionStateAsKeyText) {
+  VTreeEntry* comps = EntryOf("/Components");
+  tree_.expand(tree_.Model()->IndexOf(comps));
+  tree_.expand(tree_.Model()->IndexOf(EntryOf("/Components/Sub")));
+  const QString text = tree_.GetNodeKeysText();
+  EXPECT_EQ(text, Key("/Components") + "," + Key("/Components/Sub") + ",");
+  tree_.collapse(tree_.Model()->IndexOf(EntryOf("/Components/Sub")));
+  tree_.collapse(tree_.Model()->IndexOf(comps));
+  // The last piece without a comma is ignored.
+  tree_.ApplyNodeKeysText(Key("/Components") + "," + Key("/Components/Sub"));
+  EXPECT_TRUE(tree_.IsEntryExpanded(comps));
+  EXPECT_FALSE(tree_.IsEntryExpanded(EntryOf("/Components/Sub")));
+  // An unknown key rebuilds once and changes nothing else.
+  EXPECT_FALSE(tree_.ExpandEntryByKey("{FFFFFFFF-0000-0000-0000-000000000000}", false));
+  EXPECT_EQ(Texts(nullptr), (QStringList{"Components", "Types"}));
+}
+
+TEST_F(TreeListTest, KindIndexForNodesWithoutObjectAndSetRootNodes) {
+  tree_.InsertNodes(nullptr, {new CategoryNode("Services", 7)}, false);
+  ASSERT_NE(tree_.FindEntriesByKind(7), nullptr);
+  EXPECT_EQ(tree_.FindEntriesByKind(7)->size(), 1);
+  // New root list: Types stays (same entry), Components and the category go, a new one comes.
+  VTreeEntry* types = EntryOf("/Types");
+  tree_.SetRootNodes({new ElementNode(Find("/Types")), new CategoryNode("Other", 8)}, true);
+  EXPECT_EQ(Texts(nullptr), (QStringList{"Types", "Other"}));
+  EXPECT_EQ(EntryOf("/Types"), types);
+  EXPECT_EQ(tree_.FindEntriesByKind(7), nullptr);
+  EXPECT_EQ(tree_.FindEntriesByKey(Key("/Components")), nullptr);
+  tree_.DeleteAllItems();
+  EXPECT_EQ(tree_.FindEntriesByKind(8), nullptr);
+  EXPECT_EQ(tree_.Model()->rowCount(), 0);
+}
+
+TEST_F(TreeListTest, DragAndDropAreDecidedByTheOwner) {
+  tree_.RegisterDragFormat("application/x-merovan-pentaro-dnd");
+  tree_.show();
+  tree_.SelectNodesByKeys({Key("/Components"), Key("/Types")});
+  tree_.BeginDragSelection();
+  ASSERT_EQ(owner_.dragged.size(), 1u);
+  EXPECT_EQ(owner_.dragged[0]->text, "Components");
+
+  QMimeData data;
+  data.setData("application/x-merovan-pentaro-dnd", "x");
+  const QPoint onTypes = tree_.visualRect(tree_.Model()->IndexOf(EntryOf("/Types"))).center();
+  const QPoint onComps = tree_.visualRect(tree_.Model()->IndexOf(EntryOf("/Components"))).center();
+  QDragEnterEvent enter(onComps, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(tree_.viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(tree_.DropTargetEntry(), EntryOf("/Components"));
+  QDragMoveEvent over(onTypes, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(tree_.viewport(), &over);
+  EXPECT_FALSE(over.isAccepted());
+  EXPECT_EQ(tree_.DropTargetEntry(), EntryOf("/Types"));
+  // A drop where no entry is hit passes no target.
+  QDropEvent drop(QPointF(5, 290), Qt::MoveAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(tree_.viewport(), &drop);
+  ASSERT_EQ(owner_.dropTargets.size(), 1u);
+  EXPECT_EQ(owner_.dropTargets[0], nullptr);
+  EXPECT_EQ(tree_.DropTargetEntry(), nullptr);
+}
+
+}  // namespace

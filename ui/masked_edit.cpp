@@ -1,0 +1,165 @@
+#include "ui/masked_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include "core/constants/patterns.h"
+#include "ui/ui_strings.h"
+#include "util/message_box_runner.h"
+
+const QString VMaskedControlImpl::kDefaultAllowed =
+    QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
+
+namespace {
+std::function<void()>& BeepHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+void Beep() {
+  if (BeepHook())
+    BeepHook()();
+  else
+    QApplication::beep();
+}
+QString DisplayFormatPattern() { return QString::fromStdString(kDisplayFormatPattern); }
+// Characters the rules treat as text: printable ASCII and everything above 142.
+bool IsRuleChar(QChar c) { return (c.unicode() >= 32 && c.unicode() < 127) || c.unicode() > 142; }
+}  // namespace
+
+void VMaskedControlImpl::SetBeepHook(std::function<void()> hook) { BeepHook() = std::move(hook); }
+
+VMaskedControlImpl::VMaskedControlImpl(int maxLen, QWidget* parent) : QLineEdit(parent), maxLength(maxLen) {}
+
+void VMaskedControlImpl::SetAllowedChars(const QString& chars) {
+  allowed_ = chars;
+  limits_.clear();
+}
+
+void VMaskedControlImpl::SetMask(const QString& source, const QString& target) {
+  if (source.size() != target.size()) return;
+  source_ = source;
+  target_ = target;
+}
+
+void VMaskedControlImpl::SetMaxCharCount(QChar c, int count) { limits_[c] = count; }
+
+bool VMaskedControlImpl::TranslateChar(QChar& c) const {
+  if (source_.isEmpty() || !IsRuleChar(c)) return false;
+  const qsizetype i = source_.indexOf(c);
+  if (i < 0) return false;
+  c = target_[i];
+  return true;
+}
+
+bool VMaskedControlImpl::IsCharAllowed(QChar c) const {
+  if (const auto it = limits_.constFind(c); it != limits_.cend() && text().count(c) >= *it) return false;
+  if (IsRuleChar(c)) return allowed_.isEmpty() || allowed_.contains(c);
+  return true;
+}
+
+bool VMaskedControlImpl::MatchesDisplayFormat(const QString& text) {
+  if (text.isEmpty()) return true;
+  static const QRegularExpression re(QLatin1Char('^') + DisplayFormatPattern() + QLatin1Char('$'),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re.match(text).hasMatch();
+}
+
+bool VMaskedControlImpl::ValidateText(const QString& text, bool atStart) const {
+  if (mode == kDisplayFormat) return MatchesDisplayFormat(text);
+  if (text.size() > maxLength) return false;
+  qsizetype first = 0;
+  if (!firstChars.isEmpty() && atStart && !text.isEmpty()) {
+    if (!firstChars.contains(text[0])) return false;
+    first = 1;
+  }
+  for (qsizetype i = text.size() - 1; i >= first; --i)
+    if (!IsCharAllowed(text[i])) return false;
+  return true;
+}
+
+int VMaskedControlImpl::SelectionStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+
+void VMaskedControlImpl::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    OnPaste();
+    return;
+  }
+  const QString typed = event->text();
+  if (typed.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  QChar c = typed[0];
+  const bool translated = TranslateChar(c);
+  const bool accepted = SelectionStart() == 0 && !firstChars.isEmpty() ? firstChars.contains(c) : IsCharAllowed(c);
+  const bool lengthOk = !IsRuleChar(c) || hasSelectedText() || text().size() < maxLength;
+  if (!accepted || !lengthOk) {
+    Beep();
+    return;
+  }
+  if (translated || IsRuleChar(c))
+    insert(QString(c));
+  else
+    QLineEdit::keyPressEvent(event);  // control characters such as backspace
+}
+
+void VMaskedControlImpl::OnPaste() {
+  const QString clip = QApplication::clipboard() ? QApplication::clipboard()->text() : QString();
+  if (clip.isEmpty()) return;
+  const int start = SelectionStart();
+  const int end = hasSelectedText() ? start + static_cast<int>(selectedText().size()) : start;
+  const QString result = text().left(start) + clip + text().mid(end);
+  if (ValidateText(result, start == 0)) {
+    paste();
+    return;
+  }
+  InitUiStrings();
+  if (mode == kDisplayFormat)
+    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {DisplayFormatPattern()});
+  else
+    ShowErrorMessage(ui_string::kInvalidName, {maxLength});
+}
+
+void VMaskedControlImpl::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* a : menu->actions())
+    if (a->objectName() == QLatin1String("edit-paste")) {
+      a->disconnect();
+      connect(a, &QAction::triggered, this, &VMaskedControlImpl::OnPaste);
+    }
+  menu->exec(event->globalPos());
+  delete menu;
+}
+
+namespace {
+// The leading number of the text as the C library reads it (white space, sign, digits); 0 without one.
+qlonglong LeadingNumber(const QString& text, int base) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  qlonglong v = 0;
+  for (; i < text.size(); ++i) {
+    const int d = QStringView(text).mid(i, 1).toInt(nullptr, base);
+    const bool isDigit = base == 16 ? QStringLiteral("0123456789abcdefABCDEF").contains(text[i]) : text[i].isDigit();
+    if (!isDigit) break;
+    v = v * base + d;
+  }
+  return negative ? -v : v;
+}
+}  // namespace
+
+void ConvertHexText(const QString& text, QString& result, int direction) {
+  if (direction == 0) {
+    result = QStringLiteral("0x") + QString::number(static_cast<qulonglong>(static_cast<quint32>(LeadingNumber(text, 10))), 16);
+  } else if (direction == 1) {
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+      result = QString::number(LeadingNumber(text.mid(2), 16));
+    else
+      result = text;
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Single-line edits that accept only what their rules allow: a character set, translated
+// characters, a first-character set, a length limit and per-character occurrence limits counted
+// in the current text; or, in display-format mode, a whole text matching the display-format
+// pattern. Pasted text goes through the same rules.
+#include <QLineEdit>
+#include <QMap>
+
+#include <functional>
+
+class VMaskedControlImpl : public QLineEdit {
+  Q_OBJECT
+ public:
+  enum Mode { kCharacterRules = 0, kDisplayFormat = 1 };
+  static const QString kDefaultAllowed;
+
+  explicit VMaskedControlImpl(int maxLength, QWidget* parent = nullptr);
+
+  // Replaces the allowed characters (empty allows every character) and clears the occurrence limits.
+  void SetAllowedChars(const QString& chars);
+  // A typed character found at position i of `source` becomes the one at i of `target`; ignored
+  // unless both have the same length.
+  void SetMask(const QString& source, const QString& target);
+  void SetMaxCharCount(QChar c, int count);
+  bool IsCharAllowed(QChar c) const;
+  bool ValidateText(const QString& text, bool atStart) const;
+  static bool MatchesDisplayFormat(const QString& text);
+
+  // Set directly by the pages that configure the control.
+  QString firstChars;
+  int maxLength;
+  int mode = kCharacterRules;
+
+  // The paste of the edit: refused texts show their error box and change nothing.
+  void OnPaste();
+  // The refusal sound; tests count it.
+  static void SetBeepHook(std::function<void()> hook);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool TranslateChar(QChar& c) const;
+  int SelectionStart() const;
+  QString allowed_ = kDefaultAllowed;
+  QString source_, target_;
+  QMap<QChar, int> limits_;
+};
+
+// The masked edit for values typed in decimal or hexadecimal.
+class VHexMaskedEdit : public VMaskedControlImpl {
+  Q_OBJECT
+ public:
+  explicit VHexMaskedEdit(QWidget* parent = nullptr) : VMaskedControlImpl(256, parent) {}
+};
+
+// Direction 0: decimal text to "0x" and lower-case hex digits; 1: a "0x"/"0X" text to decimal,
+// any other text copied; other directions leave the result untouched.
+void ConvertHexText(const QString& text, QString& result, int direction);

@@ -1,0 +1,677 @@
+#include "ui/tree_list_ctrl.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "platform/gui/natural_compare.h"
+#include "util/gui/shared_fonts_images.h"
+
+bool VTreeEntry::IsPlaceholder() const { return !node && text == kPlaceholderText; }
+
+namespace {
+int StateBitsOf(VTreeNode& node) { return ((node.GetStateImage() << 4) | node.GetOverlayImage()) << 8 & 0xFF00; }
+
+QIcon IconOf(int image) {
+  const QList<QIcon>& icons = GetSharedImageLists().main;
+  return image >= 0 && image < icons.size() ? icons[image] : QIcon();
+}
+
+// Display order: compares the row paths from the root.
+std::vector<int> PathOf(const VTreeEntry* e) {
+  std::vector<int> path;
+  for (; e && e->parent; e = e->parent) path.push_back(e->row);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+}  // namespace
+
+// ---- model ----
+
+VTreeListModel::VTreeListModel(VTreeListCtrlEx* tree) : QAbstractItemModel(tree), tree_(tree) {}
+VTreeListModel::~VTreeListModel() = default;
+
+VTreeEntry* VTreeListModel::EntryOf(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<VTreeEntry*>(index.internalPointer()) : const_cast<VTreeEntry*>(&root_);
+}
+
+QModelIndex VTreeListModel::IndexOf(const VTreeEntry* entry, int column) const {
+  if (!entry || entry == &root_) return {};
+  return createIndex(entry->row, column, const_cast<VTreeEntry*>(entry));
+}
+
+QModelIndex VTreeListModel::index(int row, int column, const QModelIndex& parent) const {
+  const VTreeEntry* p = EntryOf(parent);
+  if (row < 0 || row >= static_cast<int>(p->children.size()) || column < 0 || column >= headers_.size()) return {};
+  return createIndex(row, column, p->children[row].get());
+}
+
+QModelIndex VTreeListModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  return IndexOf(EntryOf(child)->parent);
+}
+
+int VTreeListModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  return static_cast<int>(EntryOf(parent)->children.size());
+}
+
+int VTreeListModel::columnCount(const QModelIndex&) const { return static_cast<int>(headers_.size()); }
+
+QVariant VTreeListModel::data(const QModelIndex& index, int role) const {
+  const VTreeEntry* e = EntryOf(index);
+  if (!index.isValid()) return {};
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      if (column == 0) return e->text;
+      return e->node ? e->node->GetSubItemText(column) : QString();
+    case Qt::DecorationRole:
+      if (column == 0) return e->image == kNoImage ? QVariant() : QVariant(IconOf(e->image));
+      return e->node ? QVariant(IconOf(e->node->GetSubItemImage(column))) : QVariant();
+    case Qt::BackgroundRole:
+      if (e == tree_->DropTargetEntry()) return tree_->palette().highlight();
+      return {};
+    case Qt::ForegroundRole:
+      if (e == tree_->DropTargetEntry()) return tree_->palette().highlightedText();
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant VTreeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
+    return headers_[section];
+  return {};
+}
+
+Qt::ItemFlags VTreeListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (!tree_->DragFormat().isEmpty()) f |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  return index.isValid() ? f : Qt::ItemIsDropEnabled;
+}
+
+VTreeEntry* VTreeListModel::Append(VTreeEntry* parent, const QString& text) {
+  if (!parent) parent = &root_;
+  const int row = static_cast<int>(parent->children.size());
+  beginInsertRows(IndexOf(parent), row, row);
+  auto e = std::make_unique<VTreeEntry>();
+  e->parent = parent;
+  e->row = row;
+  e->text = text;
+  VTreeEntry* raw = e.get();
+  parent->children.push_back(std::move(e));
+  endInsertRows();
+  return raw;
+}
+
+void VTreeListModel::AppendMany(VTreeEntry* parent, std::vector<std::unique_ptr<VTreeEntry>> entries) {
+  if (!parent) parent = &root_;
+  if (entries.empty()) return;
+  const int first = static_cast<int>(parent->children.size());
+  beginInsertRows(IndexOf(parent), first, first + static_cast<int>(entries.size()) - 1);
+  int row = first;
+  for (auto& e : entries) {
+    e->parent = parent;
+    e->row = row++;
+    parent->children.push_back(std::move(e));
+  }
+  endInsertRows();
+}
+
+void VTreeListModel::Remove(VTreeEntry* entry) {
+  VTreeEntry* parent = entry->parent;
+  const int row = entry->row;
+  beginRemoveRows(IndexOf(parent), row, row);
+  parent->children.erase(parent->children.begin() + row);
+  for (int i = row; i < static_cast<int>(parent->children.size()); ++i) parent->children[i]->row = i;
+  endRemoveRows();
+}
+
+void VTreeListModel::RemoveChildren(VTreeEntry* entry) {
+  if (entry->children.empty()) return;
+  beginRemoveRows(IndexOf(entry), 0, static_cast<int>(entry->children.size()) - 1);
+  entry->children.clear();
+  endRemoveRows();
+}
+
+void VTreeListModel::Changed(VTreeEntry* entry) {
+  emit dataChanged(IndexOf(entry, 0), IndexOf(entry, columnCount() - 1));
+}
+
+void VTreeListModel::SetHeaders(const QStringList& headers) {
+  beginResetModel();
+  headers_ = headers.isEmpty() ? QStringList{QString()} : headers;
+  endResetModel();
+}
+
+void VTreeListModel::SortChildren(VTreeEntry* parent, int column, Qt::SortOrder order) {
+  auto less = [order](const std::unique_ptr<VTreeEntry>& a, const std::unique_ptr<VTreeEntry>& b) {
+    const bool asc = order == Qt::AscendingOrder;
+    if (a->node && b->node) return asc ? b->node->IsGreaterThan(*a->node) : a->node->IsGreaterThan(*b->node);
+    return asc ? CompareNatural(a->text, b->text) < 0 : CompareNatural(b->text, a->text) < 0;
+  };
+  std::stable_sort(parent->children.begin(), parent->children.end(), less);
+  for (int i = 0; i < static_cast<int>(parent->children.size()); ++i) {
+    parent->children[i]->row = i;
+    SortChildren(parent->children[i].get(), column, order);
+  }
+}
+
+void VTreeListModel::sort(int column, Qt::SortOrder order) {
+  emit layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::pair<VTreeEntry*, int>> entries;
+  entries.reserve(before.size());
+  for (const QModelIndex& i : before) entries.emplace_back(EntryOf(i), i.column());
+  SortChildren(&root_, column, order);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const auto& [e, c] : entries) after.append(IndexOf(e, c));
+  changePersistentIndexList(before, after);
+  emit layoutChanged();
+}
+
+// ---- tree list ----
+
+VTreeListCtrlEx::VTreeListCtrlEx(VITreeNotifyTarget* owner, QWidget* parent)
+    : QTreeView(parent), model_(new VTreeListModel(this)), owner_(owner) {
+  setModel(model_);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setUniformRowHeights(true);
+  setHeaderHidden(true);
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+    VTreeEntry* e = model_->EntryOf(i);
+    if (e->node) ExpandLazyEntry(e);
+  });
+  connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
+    if (owner_) owner_->OnTreeNotify(kTreeNotifyDoubleClick, model_->EntryOf(i));
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (owner_) owner_->OnTreeNotify(kTreeNotifySelChanged, model_->EntryOf(currentIndex()));
+  });
+}
+
+VTreeListCtrlEx::~VTreeListCtrlEx() {
+  dragged_.clear();
+  keyIndex_.clear();
+  kindIndex_.clear();
+}
+
+void VTreeListCtrlEx::SetColumns(const QStringList& headers) {
+  model_->SetHeaders(headers);
+  setHeaderHidden(headers.size() <= 1);
+}
+
+void VTreeListCtrlEx::RegisterDragFormat(const QString& mimeType) {
+  dragFormat_ = mimeType;
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(false);
+  setDragDropMode(QAbstractItemView::DragDrop);
+}
+
+bool VTreeListCtrlEx::IsEntryExpanded(const VTreeEntry* entry) const {
+  if (!entry || entry == model_->Root()) return true;
+  return isExpanded(model_->IndexOf(entry));
+}
+
+void VTreeListCtrlEx::Register(VTreeEntry* e) {
+  if (!e->node) return;
+  if (e->node->GetDataItem())
+    keyIndex_[e->node->GetKey()].insert(e);
+  else
+    kindIndex_[e->node->GetKind()].insert(e);
+}
+
+void VTreeListCtrlEx::Unregister(VTreeEntry* e) {
+  if (!e->node) return;
+  if (e->node->GetDataItem()) {
+    auto it = keyIndex_.find(e->node->GetKey());
+    if (it != keyIndex_.end() && it->remove(e) && it->isEmpty()) keyIndex_.erase(it);
+  } else {
+    auto it = kindIndex_.find(e->node->GetKind());
+    if (it != kindIndex_.end() && it->remove(e) && it->isEmpty()) kindIndex_.erase(it);
+  }
+}
+
+void VTreeListCtrlEx::OnEntryDeleted(VTreeEntry* entry) {
+  for (auto& c : entry->children) OnEntryDeleted(c.get());
+  Unregister(entry);
+  entry->node = nullptr;
+}
+
+void VTreeListCtrlEx::DeleteEntry(VTreeEntry* entry) {
+  OnEntryDeleted(entry);
+  if (dropTarget_ == entry) dropTarget_ = nullptr;
+  model_->Remove(entry);
+}
+
+void VTreeListCtrlEx::DeleteAllItems() {
+  VTreeEntry* root = model_->Root();
+  for (auto& c : root->children) OnEntryDeleted(c.get());
+  dropTarget_ = nullptr;
+  model_->RemoveChildren(root);
+  keyIndex_.clear();
+  kindIndex_.clear();
+}
+
+void VTreeListCtrlEx::ApplyHidden(VTreeEntry* e) {
+  if (e->hidden || isRowHidden(e->row, model_->IndexOf(e->parent)))
+    setRowHidden(e->row, model_->IndexOf(e->parent), e->hidden);
+}
+
+VTreeEntry* VTreeListCtrlEx::InsertOne(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node) {
+  VTreeEntry* e = model_->Append(parent, node->GetCaption());
+  e->image = node->GetImage();
+  e->node = node;
+  Register(e);
+  if (node->HasLazyChildren()) model_->Append(e, kPlaceholderText);
+  e->hidden = node->IsHidden();
+  ApplyHidden(e);
+  if (e->image != kNoImage) e->stateBits = StateBitsOf(*node);
+  return e;
+}
+
+VTreeEntry* VTreeListCtrlEx::InsertNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node) {
+  return InsertOne(parent, node);
+}
+
+void VTreeListCtrlEx::InsertNodes(VTreeEntry* parent, const VTreeNodeList& nodes, bool force) {
+  InsertNodesImpl(nullptr, nullptr, parent, nodes, force, QString());
+}
+
+void VTreeListCtrlEx::InsertNodesFindKey(VTreeEntry*& found, int& width, VTreeEntry* parent, const VTreeNodeList& nodes,
+                                         bool force, const QString& key) {
+  InsertNodesImpl(&found, &width, parent, nodes, force, key);
+}
+
+void VTreeListCtrlEx::InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry* parent, const VTreeNodeList& nodes,
+                                      bool force, const QString& key) {
+  if (!parent) parent = model_->Root();
+  if (!force && !IsEntryExpanded(parent)) return;
+  const QFontMetrics fm = fontMetrics();
+  // Direct entries are built first and inserted as one block; others go through the hook in order.
+  std::vector<std::unique_ptr<VTreeEntry>> block;
+  auto flush = [&] {
+    std::vector<VTreeEntry*> built;
+    for (auto& e : block) built.push_back(e.get());
+    model_->AppendMany(parent, std::move(block));
+    block.clear();
+    for (VTreeEntry* e : built) ApplyHidden(e);
+  };
+  for (const VSmartPtr<VTreeNode>& node : nodes) {
+    if (!node) continue;
+    const QString caption = node->GetCaption();
+    VTreeEntry* e = nullptr;
+    if (node->IsDirectEntry()) {
+      auto entry = std::make_unique<VTreeEntry>();
+      e = entry.get();
+      e->text = caption;
+      e->image = node->GetImage();
+      e->node = node;
+      Register(e);
+      if (node->HasLazyChildren()) {
+        auto placeholder = std::make_unique<VTreeEntry>();
+        placeholder->parent = e;
+        placeholder->text = kPlaceholderText;
+        e->children.push_back(std::move(placeholder));
+      }
+      e->hidden = node->IsHidden();
+      if (e->image != kNoImage) e->stateBits = StateBitsOf(*node);
+      block.push_back(std::move(entry));
+    } else {
+      flush();
+      e = InsertNodeEntry(parent, node);
+    }
+    if (found && !key.isEmpty() && e && node->GetKey() == key) *found = e;
+    if (width) *width = std::max(*width, fm.horizontalAdvance(caption));
+  }
+  flush();
+}
+
+VTreeEntry* VTreeListCtrlEx::AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot,
+                                          bool ensureVisible) {
+  VTreeEntry* e = InsertOne(asRoot || !parent ? model_->Root() : parent, node);
+  if (ensureVisible) MakeVisible(e);
+  return e;
+}
+
+void VTreeListCtrlEx::WriteFromNode(VTreeEntry* e) {
+  if (!e->node) return;
+  bool changed = false;
+  const QString caption = e->node->GetCaption();
+  if (caption != e->text) e->text = caption, changed = true;
+  const int image = e->node->GetImage();
+  if (image != e->image) e->image = image, changed = true;
+  const int bits = image != kNoImage ? StateBitsOf(*e->node) : e->stateBits;
+  if (bits != e->stateBits) e->stateBits = bits, changed = true;
+  const bool hidden = e->node->IsHidden();
+  if (hidden != e->hidden) {
+    e->hidden = hidden;
+    ApplyHidden(e);
+  }
+  // Sub-item texts are asked of the node when shown; a changed row repaints them.
+  if (changed || model_->columnCount() > 1) model_->Changed(e);
+}
+
+void VTreeListCtrlEx::MakeVisible(VTreeEntry* entry) {
+  for (VTreeEntry* p = entry->parent; p && p != model_->Root(); p = p->parent) expand(model_->IndexOf(p));
+  scrollTo(model_->IndexOf(entry));
+}
+
+void VTreeListCtrlEx::ExpandLazyEntry(VTreeEntry* entry) {
+  setUpdatesEnabled(false);
+  for (auto& c : entry->children) {
+    if (!c->IsPlaceholder()) continue;
+    DeleteEntry(c.get());
+    VTreeNodeList children;
+    if (entry->node && entry->node->GetChildren(children)) MergeChildNodes(entry, children);
+    break;
+  }
+  setUpdatesEnabled(true);
+}
+
+void VTreeListCtrlEx::MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& nodes) {
+  if (!parent) parent = model_->Root();
+  VTreeNodeList rest;
+  for (const auto& n : nodes)
+    if (n) rest.push_back(n);
+  VTreeEntryList removal;
+  VTreeEntryList existing;
+  for (auto& c : parent->children) existing.push_back(c.get());
+  for (VTreeEntry* child : existing) {
+    if (!child->node) continue;
+    auto match = std::find_if(rest.begin(), rest.end(), [&](const VSmartPtr<VTreeNode>& f) { return f->IsSameAs(*child->node); });
+    if (match == rest.end()) {
+      removal.push_back(child);
+      continue;
+    }
+    const VSmartPtr<VTreeNode> f = *match;
+    rest.erase(match);
+    // The entry keeps its place (and its registration: the key and kind are the same).
+    child->node = f;
+    WriteFromNode(child);
+    VTreeNodeList kids;
+    if (IsEntryExpanded(child)) {
+      if (f->GetChildren(kids))
+        MergeChildNodes(child, kids);
+      else
+        for (auto& k : child->children) removal.push_back(k.get());
+    } else if (f->HasLazyChildren()) {
+      if (child->children.empty())
+        model_->Append(child, kPlaceholderText);
+      else if (f->GetChildren(kids))
+        MergeChildNodes(child, kids);
+      else if (!child->children.front()->IsPlaceholder())
+        for (auto& k : child->children) removal.push_back(k.get());
+    }
+  }
+  for (VTreeEntry* r : removal) DeleteEntry(r);
+  if (!parent->children.empty() && !IsEntryExpanded(parent) && parent->children.front()->IsPlaceholder()) return;
+  for (const auto& n : rest) AddNodeEntry(parent, n, false, false);
+  // New entries are shown: their parent opens.
+  if (!rest.empty() && parent != model_->Root() && !parent->children.empty() && !parent->children.front()->IsPlaceholder())
+    MakeVisible(parent->children.front().get());
+}
+
+VTreeEntryList VTreeListCtrlEx::SelectedEntries() const {
+  VTreeEntryList out;
+  for (const QModelIndex& i : selectionModel()->selectedRows(0)) out.push_back(model_->EntryOf(i));
+  std::sort(out.begin(), out.end(), [](const VTreeEntry* a, const VTreeEntry* b) { return PathOf(a) < PathOf(b); });
+  return out;
+}
+
+VSmartPtr<VTreeNode> VTreeListCtrlEx::GetFirstSelectedNode() const {
+  const VTreeEntryList sel = SelectedEntries();
+  if (sel.empty() || !sel.front()->node || !sel.front()->node->IsSelectable()) return nullptr;
+  return sel.front()->node;
+}
+
+void VTreeListCtrlEx::GetSelectedNodes(VTreeNodeList& nodes) const {
+  nodes.clear();
+  for (VTreeEntry* e : SelectedEntries())
+    if (e->node && e->node->IsSelectable()) nodes.push_back(e->node);
+}
+
+bool VTreeListCtrlEx::IsNodeKeySelected(const QString& key) const {
+  VTreeNodeList nodes;
+  GetSelectedNodes(nodes);
+  return std::any_of(nodes.begin(), nodes.end(), [&](const VSmartPtr<VTreeNode>& n) { return n->GetKey() == key; });
+}
+
+bool VTreeListCtrlEx::ApplySelection(const VTreeEntryList& entries, bool programmatic) {
+  const VTreeEntryList before = SelectedEntries();
+  if (owner_ && !owner_->OnSelChanging(before, entries, programmatic)) return false;
+  {
+    const QSignalBlocker block(selectionModel());
+    selectionModel()->clearSelection();
+    for (VTreeEntry* e : entries) {
+      MakeVisible(e);
+      selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  viewport()->update();
+  if (owner_) owner_->OnSelChanged(before, entries, programmatic);
+  return true;
+}
+
+bool VTreeListCtrlEx::SelectNodesByKeys(const QStringList& keys) {
+  VTreeEntryList collected;
+  for (const QString& k : keys)
+    if (const auto* set = FindEntriesByKey(k))
+      for (VTreeEntry* e : *set)
+        if (e->node) collected.push_back(e);
+  ApplySelection(collected, true);
+  return collected.size() == static_cast<size_t>(keys.size());
+}
+
+bool VTreeListCtrlEx::SelectNodeByKey(const QString& key) { return SelectNodesByKeys({key}); }
+
+bool VTreeListCtrlEx::SelectNodesByKeysAndKinds(const QList<std::pair<QString, int>>& pairs) {
+  VTreeEntryList collected;
+  for (const auto& [key, kind] : pairs) {
+    const auto* set = FindEntriesByKey(key);
+    if (!set) continue;
+    for (VTreeEntry* e : *set)
+      if (e->node && (kind == -1 || e->node->GetKind() == kind)) {
+        collected.push_back(e);
+        break;
+      }
+  }
+  ApplySelection(collected, true);
+  return collected.size() == static_cast<size_t>(pairs.size());
+}
+
+bool VTreeListCtrlEx::SelectNodeByKeyAndKind(const QString& key, int kind) { return SelectNodesByKeysAndKinds({{key, kind}}); }
+
+QString VTreeListCtrlEx::GetNodeKeysText() const {
+  QString text;
+  std::deque<const VTreeEntry*> queue;
+  for (const auto& c : model_->Root()->children) queue.push_back(c.get());
+  while (!queue.empty()) {
+    const VTreeEntry* e = queue.front();
+    queue.pop_front();
+    if (e->node && IsEntryExpanded(e)) text += e->node->GetKey() + QLatin1Char(',');
+    for (const auto& c : e->children) queue.push_back(c.get());
+  }
+  return text;
+}
+
+void VTreeListCtrlEx::ApplyNodeKeysText(const QString& text) {
+  QStringList pieces = text.split(QLatin1Char(','));
+  pieces.removeLast();  // the piece after the last comma has none of its own
+  for (const QString& key : pieces) ExpandEntryByKey(key, false);
+}
+
+bool VTreeListCtrlEx::ExpandEntryByKey(const QString& key, bool retried) {
+  if (const auto* set = FindEntriesByKey(key))
+    for (VTreeEntry* e : *set)
+      if (e->node) {
+        ExpandLazyEntry(e);
+        expand(model_->IndexOf(e));
+        return true;
+      }
+  if (retried) return false;
+  Rebuild(nullptr);
+  return ExpandEntryByKey(key, true);
+}
+
+void VTreeListCtrlEx::RebuildEntry(VTreeEntry* entry) {
+  for (auto& c : entry->children) OnEntryDeleted(c.get());
+  model_->RemoveChildren(entry);
+  WriteFromNode(entry);
+  VTreeNodeList kids;
+  if (!entry->node || !entry->node->GetChildren(kids)) return;
+  for (const auto& n : kids) {
+    if (!n) continue;
+    VTreeEntry* e = model_->Append(entry, n->GetCaption());
+    e->image = n->GetImage();
+    e->node = n;
+    Register(e);
+    e->hidden = n->IsHidden();
+    ApplyHidden(e);
+    if (e->image != kNoImage) e->stateBits = StateBitsOf(*n);
+    RebuildEntry(e);
+  }
+}
+
+void VTreeListCtrlEx::Rebuild(VTreeEntry* entry) {
+  VTreeNodeList saved;
+  GetSelectedNodes(saved);
+  if (entry) {
+    RebuildEntry(entry);
+  } else {
+    for (auto& c : model_->Root()->children) RebuildEntry(c.get());
+  }
+  for (const auto& n : saved) {
+    const QString key = n->GetKey();
+    if (key.isEmpty()) continue;
+    if (IsNodeKeySelected(key)) break;
+    if (const auto* set = FindEntriesByKey(key))
+      for (VTreeEntry* e : *set) {
+        MakeVisible(e);
+        selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
+  }
+}
+
+void VTreeListCtrlEx::SetRootNodes(const VTreeNodeList& nodes, bool notify) {
+  VTreeEntry* root = model_->Root();
+  std::vector<bool> matched(nodes.size(), false);
+  VTreeEntryList removal;
+  for (auto& c : root->children) {
+    if (!c->node) continue;
+    bool found = false;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i] && !matched[i] && nodes[i]->IsSameAs(*c->node)) {
+        c->node = nodes[i];
+        matched[i] = found = true;
+        break;
+      }
+    if (!found) removal.push_back(c.get());
+  }
+  for (VTreeEntry* r : removal) DeleteEntry(r);
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i] && !matched[i]) AddNodeEntry(root, nodes[i], true, i == 0);
+  RefreshTree(notify);
+}
+
+void VTreeListCtrlEx::RefreshTree(bool notify) {
+  setUpdatesEnabled(false);
+  const VTreeEntryList before = owner_ ? SelectedEntries() : VTreeEntryList{};
+  VTreeEntryList roots;
+  for (auto& c : model_->Root()->children) roots.push_back(c.get());
+  for (VTreeEntry* e : roots) {
+    if (!e->node) continue;
+    WriteFromNode(e);
+    VTreeNodeList kids;
+    if (e->node->GetChildren(kids)) MergeChildNodes(e, kids);
+  }
+  if (owner_ && notify) {
+    const VTreeEntryList after = SelectedEntries();
+    if (owner_->OnSelChanging(before, after, false)) owner_->OnSelChanged(before, after, false);
+  }
+  setUpdatesEnabled(true);
+}
+
+const QSet<VTreeEntry*>* VTreeListCtrlEx::FindEntriesByKey(const QString& key) const {
+  const auto it = keyIndex_.constFind(key);
+  return it == keyIndex_.cend() ? nullptr : &*it;
+}
+
+const QSet<VTreeEntry*>* VTreeListCtrlEx::FindEntriesByKind(int kind) const {
+  const auto it = kindIndex_.constFind(kind);
+  return it == kindIndex_.cend() ? nullptr : &*it;
+}
+
+// ---- drag and drop ----
+
+void VTreeListCtrlEx::BeginDragSelection() {
+  if (dragFormat_.isEmpty() || !owner_) return;
+  dragged_.clear();
+  for (VTreeEntry* e : SelectedEntries())
+    if (owner_->CanDrag(e)) dragged_.push_back(e);
+  if (!dragged_.empty()) owner_->BeginDrag(dragged_);
+  dropTarget_ = nullptr;
+  dragged_.clear();
+}
+
+void VTreeListCtrlEx::startDrag(Qt::DropActions) { BeginDragSelection(); }
+
+VTreeEntry* VTreeListCtrlEx::EntryAt(const QPoint& p) const {
+  const QModelIndex i = indexAt(p);
+  return i.isValid() ? model_->EntryOf(i) : nullptr;
+}
+
+bool VTreeListCtrlEx::DropAllowed(const QMimeData* data, const QPoint& point) {
+  if (!data || dragFormat_.isEmpty() || !owner_) return false;
+  VTreeEntry* target = EntryAt(point);
+  if (target != dropTarget_) {
+    VTreeEntry* old = std::exchange(dropTarget_, target);
+    if (old) model_->Changed(old);
+    if (target) model_->Changed(target);
+  }
+  return owner_->CanDrop(target, data);
+}
+
+void VTreeListCtrlEx::dragEnterEvent(QDragEnterEvent* event) {
+  if (DropAllowed(event->mimeData(), event->position().toPoint())) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void VTreeListCtrlEx::dragMoveEvent(QDragMoveEvent* event) {
+  if (DropAllowed(event->mimeData(), event->position().toPoint())) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void VTreeListCtrlEx::dragLeaveEvent(QDragLeaveEvent* event) {
+  if (VTreeEntry* old = std::exchange(dropTarget_, nullptr)) model_->Changed(old);
+  event->accept();
+}
+
+void VTreeListCtrlEx::dropEvent(QDropEvent* event) {
+  if (VTreeEntry* old = std::exchange(dropTarget_, nullptr)) model_->Changed(old);
+  if (!event->mimeData() || dragFormat_.isEmpty() || !owner_) {
+    event->ignore();
+    return;
+  }
+  const bool ok = owner_->Drop(EntryAt(event->position().toPoint()), event->mimeData());
+  if (ok) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The texts of this layer, by string id, in the program's string table.
+#include <QString>
+
+namespace ui_string {
+inline constexpr int kInvalidName = 32838;
+inline constexpr int kInvalidDisplayFormat = 36611;
+inline constexpr int kPatternFitsRemaining = 8127;
+inline constexpr int kSelectionLongerCut = 8137;
+inline constexpr int kSelectionShorter = 8138;
+inline constexpr int kSelectionLongerRepeat = 8139;
+inline constexpr int kEditorLimit = 6563;
+inline constexpr int kComponentTypeTitle = 6131;
+inline constexpr int kReadOnlySuffix = 32891;
+inline constexpr int kEcuProjectTitle = 16005;
+inline constexpr int kSoftwareDesignSuffix = 6566;
+inline constexpr int kTabInterfaces = 6133;
+inline constexpr int kTabStructure = 6134;
+inline constexpr int kTabBlueprintMappings = 8706;
+inline constexpr int kTabSoftwareDesign = 16185;
+inline constexpr int kTabDataMapping = 16187;
+inline constexpr int kTabEndToEnd = 16745;
+inline constexpr int kTabDataExchange = 36279;
+}  // namespace ui_string
+
+// Registers the texts once; every user of the ids above calls it (cheap after the first call).
+void InitUiStrings();
+// The text of the id, registering the texts first.
+QString UiString(int id);
