@@ -164,16 +164,6 @@ class Model::Service final : public ComObject<IModelService> {
   HRESULT CheckElement(IElement*, ComPtr<mr::objsrv::ICheckMessageList>*) override { return E_NOTIMPL; }
   HRESULT AdviseModelServiceEvents(mr::objsrv::IModelServiceAPIEvents*, mr::com::Cookie*) override { return E_NOTIMPL; }
   HRESULT UnadviseModelServiceEvents(mr::com::Cookie) override { return E_NOTIMPL; }
-  // Name checks, renaming moves, reference lists and positioned children are answered by the
-  // object server only; the fake refuses them rather than pretend.
-  HRESULT CheckName(int, const QString&, IElement*, IElement*) override { return E_NOTIMPL; }
-  HRESULT MoveAndRename(IElement*, IElement*, const QString&) override { return E_NOTIMPL; }
-  HRESULT GetReferenceList(IElement*, const QString&, QList<mr::objsrv::ReferenceEntry>*) override { return E_NOTIMPL; }
-  HRESULT InsertReference(IElement*, const QString&, int, IElement*) override { return E_NOTIMPL; }
-  HRESULT RemoveReference(IElement*, const QString&, int) override { return E_NOTIMPL; }
-  HRESULT MoveReference(IElement*, const QString&, int, int) override { return E_NOTIMPL; }
-  HRESULT CreateChildAt(IElement*, int, const QString&, int, int, ComPtr<IElement>*) override { return E_NOTIMPL; }
-  HRESULT MoveChildTo(IElement*, int) override { return E_NOTIMPL; }
   HRESULT GetModel(ComPtr<mr::objsrv::IModel>* out) override {
     *out = nullptr;
     return E_NOTIMPL;
