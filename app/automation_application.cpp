@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/application_adaptor.h"
 #include "app/application2_adaptor.h"
+#include "app/application_access_adaptor.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
 #include "platform/com/comerror.h"
@@ -23,6 +24,9 @@ using mr::com::ComError;
 namespace {
 
 constexpr char kErrorSource[] = "MerovanPNT30.Application";
+constexpr HRESULT kNoWorkspaceOpen = HRESULT(0xC0D00008);
+constexpr HRESULT kWorkspaceModified = HRESULT(0xC0D0000B);
+constexpr char16_t kSaveFailedText[] = u"The workspace could not be saved.";
 
 // A script waits for the answer: the workspace reports its failures to the output window and
 // to the caller, never in a message box that nobody at the screen may see; the wait cursor
@@ -61,6 +65,7 @@ QString AutomationErrorName(HRESULT hr) {
 VApplication::VApplication(VMerovanPNTApp& app, QObject* parent) : QObject(parent), app_(app) {
   new VApplicationAdaptor(this);
   new VApplication2Adaptor(this);
+  new VApplicationAccessAdaptor(this);
 }
 
 bool VApplication::Register() {
@@ -147,7 +152,7 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
     if (IsRefusedSchemaName(bstrFormat))
       return Fail(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
-      return Fail(kRunUpdateNotSaved, {});
+      return Fail(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
     app_.AddToRecentFileList(w.Path());
   } catch (const ComError& e) {
     Fail(e.Error(), e.Description());
@@ -161,7 +166,7 @@ void VApplication::CloseWorkspace(bool bSave) {
     VAutomationCallScope scope(w);
     // The caller said what becomes of the changes: no question, and the save-on-close mode of
     // the user's own closes stays as it is.
-    if (!w.CloseWorkspace(bSave)) Fail(kRunUpdateNotSaved, {});
+    if (!w.CloseWorkspace(bSave)) Fail(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
   } catch (const ComError& e) {
     Fail(e.Error(), e.Description());
   }
@@ -170,4 +175,28 @@ void VApplication::CloseWorkspace(bool bSave) {
 void VApplication::CloseApplication() {
   // After the answer: the caller is not left waiting on a program that is going.
   if (auto* window = app_.MainWindow()) QTimer::singleShot(0, window, &QWidget::close);
+}
+
+void VApplication::RunModelServiceUpdate(const QString&, const QString&, bool, const QString&, const QString&) {
+  const VWorkspace& w = app_.Workspace();
+  if (!w.IsOpen()) return Fail(kNoWorkspaceOpen, u"No workspace is open."_qs);
+  if (w.IsModified()) return Fail(kWorkspaceModified, u"The workspace has unsaved changes."_qs);
+  // The model service offers no element access to update through; nothing is changed or saved.
+  Fail(E_POINTER, u"The model service offers no element access."_qs);
+}
+
+void VApplication::SaveOpenWorkspace() {
+  VWorkspace& w = app_.Workspace();
+  try {
+    VAutomationCallScope scope(w);
+    if (!w.IsOpen() || !w.SaveWorkspace()) Fail(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+  } catch (const ComError& e) {
+    Fail(e.Error(), e.Description());
+  }
+}
+
+bool VApplication::GetWorkspaceModified(bool& modified) {
+  const VWorkspace& w = app_.Workspace();
+  modified = w.IsOpen() && w.IsModified();
+  return w.IsOpen();
 }

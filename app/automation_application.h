@@ -1,6 +1,7 @@
 #pragma once
 // The Application automation object on the session bus: service MerovanPNT30.Application,
-// object /Application, interfaces MerovanPNT30.IApplication and MerovanPNT30.IApplication2 (the
+// object /Application, interfaces MerovanPNT30.IApplication, MerovanPNT30.IApplication2 and
+// MerovanPNT30.IApplicationAccess (the
 // adaptors are generated from resources/dbus at build time). A call that fails answers a bus
 // error "0x%08X: description" and keeps code, description and source for ErrorInfo.
 #include <QDBusContext>
@@ -36,6 +37,11 @@ class VApplication : public QObject, protected QDBusContext {
   // MerovanPNT30.IApplication2
   void CloseWorkspace(bool bSave);
   void CloseApplication();
+  // MerovanPNT30.IApplicationAccess
+  void RunModelServiceUpdate(const QString& text1, const QString& text2, bool flag, const QString& text3,
+                             const QString& text4);
+  void SaveOpenWorkspace();
+  bool GetWorkspaceModified(bool& modified);
 
  private:
   // Keeps the failure for ErrorInfo and answers the bus call with its error.

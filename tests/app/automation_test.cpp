@@ -2,6 +2,8 @@
 // program runs as its own process, headless, and is reached as a script would reach it.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include "app/automation_application.h"
 #include "app_fixture.h"
 #include "application2_proxy.h"
+#include "application_access_proxy.h"
 #include "application_proxy.h"
 
 namespace {
@@ -60,8 +63,11 @@ class AutomationTest : public ::testing::Test {
                                                         QLatin1String(kAutomationPath), *bus_);
     app2_ = std::make_unique<MerovanPNT30::IApplication2>(QLatin1String(kAutomationService),
                                                           QLatin1String(kAutomationPath), *bus_);
+    access_ = std::make_unique<MerovanPNT30::IApplicationAccess>(QLatin1String(kAutomationService),
+                                                                 QLatin1String(kAutomationPath), *bus_);
     app_->setTimeout(kCallTimeoutMs);
     app2_->setTimeout(kCallTimeoutMs);
+    access_->setTimeout(kCallTimeoutMs);
   }
 
   void TearDown() override {
@@ -72,6 +78,7 @@ class AutomationTest : public ::testing::Test {
     }
     app_.reset();
     app2_.reset();
+    access_.reset();
     bus_.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("automation-test"));
     if (daemon_.state() != QProcess::NotRunning) {
@@ -89,15 +96,37 @@ class AutomationTest : public ::testing::Test {
   std::unique_ptr<QDBusConnection> bus_;
   std::unique_ptr<MerovanPNT30::IApplication> app_;
   std::unique_ptr<MerovanPNT30::IApplication2> app2_;
+  std::unique_ptr<MerovanPNT30::IApplicationAccess> access_;
 };
 
 TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   DemoCopy demo;
+  QDBusInterface introspectable(QLatin1String(kAutomationService), QLatin1String(kAutomationPath),
+                                QStringLiteral("org.freedesktop.DBus.Introspectable"), *bus_);
+  const QDBusReply<QString> xml = introspectable.call(QStringLiteral("Introspect"));
+  ASSERT_TRUE(xml.isValid());
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplication\">"_qs));
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplication2\">"_qs));
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplicationAccess\">"_qs));
   EXPECT_EQ(WorkspaceFile(), QString());
 
   auto open = app_->OpenWorkspace(demo.Mcf());
   open.waitForFinished();
   ASSERT_FALSE(open.isError()) << open.error().message().toStdString();
+  EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+
+  auto modified = access_->GetWorkspaceModified();
+  modified.waitForFinished();
+  ASSERT_FALSE(modified.isError());
+  EXPECT_TRUE(modified.argumentAt<0>());
+  EXPECT_FALSE(modified.argumentAt<1>());
+  auto saveInPlace = access_->SaveOpenWorkspace();
+  saveInPlace.waitForFinished();
+  EXPECT_FALSE(saveInPlace.isError()) << saveInPlace.error().message().toStdString();
+  auto update = access_->RunModelServiceUpdate(u"a"_qs, u"b"_qs, true, u"c"_qs, u"d"_qs);
+  update.waitForFinished();
+  ASSERT_TRUE(update.isError());
+  EXPECT_TRUE(update.error().message().startsWith(u"0x80004003: ")) << update.error().message().toStdString();
   EXPECT_EQ(WorkspaceFile(), demo.Mcf());
 
   const QString target = demo.Path(QStringLiteral("SavedAs.mcf"));
@@ -134,7 +163,7 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
     std::function<QDBusPendingCall()> run;
     const char* errorName;
     uint code;
-    QString message;
+    QString message;  // the whole message, or its start when it ends with ": "
   };
   const std::vector<Case> cases = {
       {"OpenWorkspace of a missing file", [&] { return app_->OpenWorkspace(missing); },
@@ -150,7 +179,12 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
        "MerovanPNT30.Error.HResult", 0xC0500001u,
        QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.").arg(missing)},
       {"NewWorkspace", [&] { return app_->NewWorkspace(demo.Path(QStringLiteral("New.mcf"))); },
-       "org.freedesktop.DBus.Error.NotSupported", 0x80004001u, {}},
+       "org.freedesktop.DBus.Error.NotSupported", 0x80004001u, u"0x80004001: "_qs},
+      {"SaveOpenWorkspace without a workspace", [&] { return access_->SaveOpenWorkspace(); },
+       "MerovanPNT30.Error.HResult", 0xC0D00005u, u"0xC0D00005: "_qs},
+      {"RunModelServiceUpdate without a workspace",
+       [&] { return access_->RunModelServiceUpdate(u"a"_qs, u"b"_qs, false, u"c"_qs, u"d"_qs); },
+       "MerovanPNT30.Error.HResult", 0xC0D00008u, u"0xC0D00008: "_qs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -158,8 +192,8 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
     call.waitForFinished();
     ASSERT_TRUE(call.isError());
     EXPECT_EQ(call.error().name(), QLatin1String(c.errorName));
-    if (!c.message.isEmpty()) EXPECT_EQ(call.error().message(), c.message);
-    else EXPECT_TRUE(call.error().message().startsWith(u"0x80004001: ")) << call.error().message().toStdString();
+    if (c.message.endsWith(u": ")) EXPECT_TRUE(call.error().message().startsWith(c.message)) << call.error().message().toStdString();
+    else EXPECT_EQ(call.error().message(), c.message);
 
     // The failure stays readable, and a workspace the call opened for itself is closed again.
     auto info = app_->ErrorInfo();
@@ -172,6 +206,11 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
     EXPECT_EQ(WorkspaceFile(), QString());
     EXPECT_FALSE(QFileInfo::exists(demo.Path(QStringLiteral("Old.mcf"))));
   }
+
+  auto modified = access_->GetWorkspaceModified();
+  modified.waitForFinished();
+  ASSERT_FALSE(modified.isError());
+  EXPECT_FALSE(modified.argumentAt<0>()) << "no workspace, nothing to tell";
 }
 
 }  // namespace
