@@ -136,15 +136,19 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
   try {
     VAutomationCallScope scope(w);
     if (!IsOpenAt(bstrWspFile, Qt::CaseInsensitive)) {
-      app_.OpenDocumentFile(bstrWspFile, false);
-      openedHere = w.IsOpen();
+      // A failed opening may leave the previous workspace open: that one is not this call's to close.
+      openedHere = app_.OpenDocumentFile(bstrWspFile, false);
     }
     // The workspace this call opened goes again, whatever the save did.
     struct CloseOpened {
       VWorkspace& w;
       bool& opened;
       ~CloseOpened() {
-        if (opened && w.IsOpen()) w.CloseWorkspace(false);
+        try {
+          if (opened && w.IsOpen()) w.CloseWorkspace(false);
+        } catch (...) {
+          // The call's own failure is the one to answer; the close reported its fault itself.
+        }
       }
     } closeOpened{w, openedHere};
     if (!IsOpenAt(bstrWspFile, Qt::CaseInsensitive))
