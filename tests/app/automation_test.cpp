@@ -129,6 +129,12 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   EXPECT_TRUE(update.error().message().startsWith(u"0x80004003: ")) << update.error().message().toStdString();
   EXPECT_EQ(WorkspaceFile(), demo.Mcf());
 
+  // A workspace that does not open leaves the open one as it was.
+  auto missing = app_->SaveWorkspaceAs(demo.Path(u"Missing.mcf"_qs), demo.Path(u"Copy.mcf"_qs), QString());
+  missing.waitForFinished();
+  EXPECT_TRUE(missing.isError());
+  EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+
   const QString target = demo.Path(QStringLiteral("SavedAs.mcf"));
   auto save = app_->SaveWorkspaceAs(demo.Mcf(), target, QStringLiteral("MCF_AUTOSAR_440"));
   save.waitForFinished();
