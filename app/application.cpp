@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/app_strings.h"
+#include "app/automation_application.h"
 #include "app/library_content.h"
 #include "app/project_assistant.h"
 #include "core/gui/bo/element_icon_list.h"
@@ -165,6 +166,8 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
     if (!CreateMainWindow()) return false;
     mainWindow_->SetVersionText(GetFileVersionText({}));
     mainWindow_->ShowWindow(1);
+    // Scripts reach the window's program over the session bus; without one it runs on alone.
+    (new VApplication(*this, mainWindow_.get()))->Register();
   }
   if (!silent_ || commandLine_.runEmbedded)
     WriteOutputMessageId(1, kIdsProgramStarted, {GetFileVersionText({})});

@@ -1,0 +1,222 @@
+// The design program driven over a private session bus through the generated proxies: the
+// program runs as its own process, headless, and is reached as a script would reach it.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/automation_application.h"
+#include "app_fixture.h"
+#include "application2_proxy.h"
+#include "application_access_proxy.h"
+#include "application_proxy.h"
+
+namespace {
+
+// Guards only against a program that never comes up or never goes; no result depends on it.
+constexpr int kGuardMs = 120000;
+constexpr int kCallTimeoutMs = 600000;
+
+class AutomationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    daemon_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    ASSERT_TRUE(daemon_.waitForStarted(kGuardMs));
+    while (!daemon_.canReadLine()) ASSERT_TRUE(daemon_.waitForReadyRead(kGuardMs));
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    ASSERT_FALSE(address_.isEmpty());
+    bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("automation-test")));
+    ASSERT_TRUE(bus_->isConnected());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+    program_.setProcessEnvironment(env);
+    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+
+    QDBusServiceWatcher watcher(QLatin1String(kAutomationService), *bus_, QDBusServiceWatcher::WatchForRegistration);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+    QObject::connect(&program_, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kGuardMs, &loop, &QEventLoop::quit);
+    program_.start(QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT"), {});
+    if (!bus_->interface()->isServiceRegistered(QLatin1String(kAutomationService))) loop.exec();
+    ASSERT_TRUE(bus_->interface()->isServiceRegistered(QLatin1String(kAutomationService)))
+        << "the program did not register " << kAutomationService;
+
+    app_ = std::make_unique<MerovanPNT30::IApplication>(QLatin1String(kAutomationService),
+                                                        QLatin1String(kAutomationPath), *bus_);
+    app2_ = std::make_unique<MerovanPNT30::IApplication2>(QLatin1String(kAutomationService),
+                                                          QLatin1String(kAutomationPath), *bus_);
+    access_ = std::make_unique<MerovanPNT30::IApplicationAccess>(QLatin1String(kAutomationService),
+                                                                 QLatin1String(kAutomationPath), *bus_);
+    app_->setTimeout(kCallTimeoutMs);
+    app2_->setTimeout(kCallTimeoutMs);
+    access_->setTimeout(kCallTimeoutMs);
+  }
+
+  void TearDown() override {
+    if (program_.state() != QProcess::NotRunning) {
+      if (app2_) app2_->CloseApplication().waitForFinished();
+      if (!program_.waitForFinished(kGuardMs)) program_.kill();
+      program_.waitForFinished(kGuardMs);
+    }
+    app_.reset();
+    app2_.reset();
+    access_.reset();
+    bus_.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("automation-test"));
+    if (daemon_.state() != QProcess::NotRunning) {
+      daemon_.terminate();
+      if (!daemon_.waitForFinished(kGuardMs)) daemon_.kill();
+    }
+  }
+
+  QString WorkspaceFile() const { return app_->workspaceFile(); }
+
+  QTemporaryDir settings_;
+  QProcess daemon_;
+  QProcess program_;
+  QString address_;
+  std::unique_ptr<QDBusConnection> bus_;
+  std::unique_ptr<MerovanPNT30::IApplication> app_;
+  std::unique_ptr<MerovanPNT30::IApplication2> app2_;
+  std::unique_ptr<MerovanPNT30::IApplicationAccess> access_;
+};
+
+TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
+  DemoCopy demo;
+  QDBusInterface introspectable(QLatin1String(kAutomationService), QLatin1String(kAutomationPath),
+                                QStringLiteral("org.freedesktop.DBus.Introspectable"), *bus_);
+  const QDBusReply<QString> xml = introspectable.call(QStringLiteral("Introspect"));
+  ASSERT_TRUE(xml.isValid());
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplication\">"_qs));
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplication2\">"_qs));
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplicationAccess\">"_qs));
+  EXPECT_EQ(WorkspaceFile(), QString());
+
+  auto open = app_->OpenWorkspace(demo.Mcf());
+  open.waitForFinished();
+  ASSERT_FALSE(open.isError()) << open.error().message().toStdString();
+  EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+
+  auto modified = access_->GetWorkspaceModified();
+  modified.waitForFinished();
+  ASSERT_FALSE(modified.isError());
+  EXPECT_TRUE(modified.argumentAt<0>());
+  EXPECT_FALSE(modified.argumentAt<1>());
+  auto saveInPlace = access_->SaveOpenWorkspace();
+  saveInPlace.waitForFinished();
+  EXPECT_FALSE(saveInPlace.isError()) << saveInPlace.error().message().toStdString();
+  auto update = access_->RunModelServiceUpdate(u"a"_qs, u"b"_qs, true, u"c"_qs, u"d"_qs);
+  update.waitForFinished();
+  ASSERT_TRUE(update.isError());
+  EXPECT_TRUE(update.error().message().startsWith(u"0x80004003: ")) << update.error().message().toStdString();
+  EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+
+  // A workspace that does not open leaves the open one as it was.
+  auto missing = app_->SaveWorkspaceAs(demo.Path(u"Missing.mcf"_qs), demo.Path(u"Copy.mcf"_qs), QString());
+  missing.waitForFinished();
+  EXPECT_TRUE(missing.isError());
+  EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+
+  const QString target = demo.Path(QStringLiteral("SavedAs.mcf"));
+  auto save = app_->SaveWorkspaceAs(demo.Mcf(), target, QStringLiteral("MCF_AUTOSAR_440"));
+  save.waitForFinished();
+  ASSERT_FALSE(save.isError()) << save.error().message().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(target));
+  EXPECT_EQ(WorkspaceFile(), target);
+  EXPECT_TRUE(demo.Read(QStringLiteral("SavedAs.mcf")).contains("ARSCHEMA=\"440\""))
+      << "the workspace file names the chosen release";
+
+  auto close = app2_->CloseWorkspace(false);
+  close.waitForFinished();
+  ASSERT_FALSE(close.isError()) << close.error().message().toStdString();
+  EXPECT_EQ(WorkspaceFile(), QString());
+
+  // Nothing to close is no failure.
+  auto again = app2_->CloseWorkspace(true);
+  again.waitForFinished();
+  EXPECT_FALSE(again.isError());
+
+  // The saved copy opens as a workspace of its own.
+  auto reopen = app_->OpenWorkspace(target);
+  reopen.waitForFinished();
+  ASSERT_FALSE(reopen.isError()) << reopen.error().message().toStdString();
+  EXPECT_EQ(WorkspaceFile(), target);
+}
+
+TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
+  DemoCopy demo;
+  const QString missing = demo.Path(QStringLiteral("Missing.mcf"));
+  struct Case {
+    const char* call;
+    std::function<QDBusPendingCall()> run;
+    const char* errorName;
+    uint code;
+    QString message;  // the whole message, or its start when it ends with ": "
+  };
+  const std::vector<Case> cases = {
+      {"OpenWorkspace of a missing file", [&] { return app_->OpenWorkspace(missing); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.").arg(missing)},
+      {"SaveWorkspaceAs in a refused schema",
+       [&] { return app_->SaveWorkspaceAs(demo.Mcf(), demo.Path(QStringLiteral("Old.mcf")), QStringLiteral("MCF_AUTOSAR_212")); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u,
+       QStringLiteral("0x80070057: Unable to save the workspace because MCF schema <MCF_AUTOSAR_212> is no longer "
+                      "supported.\n\nPlease use MCF with AUTOSAR schema version 3.2.1 or higher.")},
+      {"SaveWorkspaceAs of a missing workspace",
+       [&] { return app_->SaveWorkspaceAs(missing, demo.Path(QStringLiteral("Copy.mcf")), QString()); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.").arg(missing)},
+      {"NewWorkspace", [&] { return app_->NewWorkspace(demo.Path(QStringLiteral("New.mcf"))); },
+       "org.freedesktop.DBus.Error.NotSupported", 0x80004001u, u"0x80004001: "_qs},
+      {"SaveOpenWorkspace without a workspace", [&] { return access_->SaveOpenWorkspace(); },
+       "MerovanPNT30.Error.HResult", 0xC0D00005u, u"0xC0D00005: "_qs},
+      {"RunModelServiceUpdate without a workspace",
+       [&] { return access_->RunModelServiceUpdate(u"a"_qs, u"b"_qs, false, u"c"_qs, u"d"_qs); },
+       "MerovanPNT30.Error.HResult", 0xC0D00008u, u"0xC0D00008: "_qs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    QDBusPendingCall call = c.run();
+    call.waitForFinished();
+    ASSERT_TRUE(call.isError());
+    EXPECT_EQ(call.error().name(), QLatin1String(c.errorName));
+    if (c.message.endsWith(u": ")) EXPECT_TRUE(call.error().message().startsWith(c.message)) << call.error().message().toStdString();
+    else EXPECT_EQ(call.error().message(), c.message);
+
+    // The failure stays readable, and a workspace the call opened for itself is closed again.
+    auto info = app_->ErrorInfo();
+    info.waitForFinished();
+    ASSERT_FALSE(info.isError());
+    EXPECT_TRUE(info.argumentAt<0>());
+    EXPECT_EQ(info.argumentAt<1>(), c.code);
+    EXPECT_TRUE(call.error().message().endsWith(u": "_qs + info.argumentAt<2>()));
+    EXPECT_EQ(info.argumentAt<3>(), QLatin1String(kAutomationService));
+    EXPECT_EQ(WorkspaceFile(), QString());
+    EXPECT_FALSE(QFileInfo::exists(demo.Path(QStringLiteral("Old.mcf"))));
+  }
+
+  auto modified = access_->GetWorkspaceModified();
+  modified.waitForFinished();
+  ASSERT_FALSE(modified.isError());
+  EXPECT_FALSE(modified.argumentAt<0>()) << "no workspace, nothing to tell";
+}
+
+}  // namespace
