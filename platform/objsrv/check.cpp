@@ -1,6 +1,7 @@
 #include "platform/objsrv/check.h"
 
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
@@ -91,9 +92,9 @@ struct Checker {
     list->items_.push_back(ComPtr<ICheckMessage>(new CheckMessage(number, r->severity, text, model->ElementAt(e))));
   }
 
-  // UUID -> how many live elements carry it; built on first use, over the whole model, since a
-  // duplicate may be anywhere.
-  std::unordered_map<std::string, int> uuidCount;
+  // UUID -> the distinct live elements that carry it; built on first use, over the whole model,
+  // since a duplicate may be anywhere.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> uuidOwners;
   bool uuidsCounted = false;
   const xml::NameId uuidName = xml::Names::Intern("UUID");
   const xml::NameId destName = xml::Names::Intern("DEST");
@@ -104,6 +105,15 @@ struct Checker {
     return m.Tree(x.doc).Attribute(x.node, uuidName);
   }
 
+  // Shared packages are commonly repeated in every file of a workspace, each copy with the same
+  // elements at the same paths and with the same UUIDs: such a copy is the same element written
+  // again, neither a name clash nor a second owner of its UUID.
+  bool IsRepeatOf(std::uint32_t a, std::uint32_t b) const {
+    const Elem& x = m.E(a);
+    const Elem& y = m.E(b);
+    return x.kind == y.kind && x.doc != y.doc && UuidOf(a) == UuidOf(b) && m.Path(a) == m.Path(b);
+  }
+
   void CheckUuid(std::uint32_t e) {
     const std::string_view uuid = UuidOf(e);
     if (uuid.empty()) return;
@@ -112,10 +122,15 @@ struct Checker {
       for (std::uint32_t o = 1; o < m.s.elems.size(); ++o)
         if (m.Alive(o) && !(m.E(o).flags & kFacet)) {
           const std::string_view u = UuidOf(o);
-          if (!u.empty()) ++uuidCount[std::string(u)];
+          if (u.empty()) continue;
+          std::vector<std::uint32_t>& owners = uuidOwners[std::string(u)];
+          bool repeat = false;
+          for (std::uint32_t k : owners)
+            if (IsRepeatOf(o, k)) repeat = true;
+          if (!repeat) owners.push_back(o);
         }
     }
-    if (auto it = uuidCount.find(std::string(uuid)); it != uuidCount.end() && it->second > 1)
+    if (auto it = uuidOwners.find(std::string(uuid)); it != uuidOwners.end() && it->second.size() > 1)
       Report(kCheckDuplicateUuid, e, QString::fromUtf8(uuid.data(), static_cast<qsizetype>(uuid.size())));
   }
 
@@ -207,7 +222,8 @@ struct Checker {
       auto range = m.s.byName.equal_range(Model::Impl::NameHash(x.nsParent, m.NameView(e)));
       for (auto it = range.first; it != range.second; ++it) {
         std::uint32_t o = it->second;
-        if (o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e)) {
+        if (o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e) &&
+            !IsRepeatOf(e, o)) {
           Report(kCheckDuplicateShortName, e);
           break;
         }

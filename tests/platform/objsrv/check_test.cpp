@@ -128,6 +128,24 @@ TEST(ObjsrvCheck, OneModelPerRule) {
            </ELEMENTS></AR-PACKAGE>)"));
        },
        {kCheckDuplicateUuid, kCheckDuplicateUuid}},
+      {"shared package repeated in two files",
+       [](TestingModel& t) {
+         for (const char* file : {"a.arxml", "b.arxml"})
+           t.model().AddDocument(file, TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
+             <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>uint8</SHORT-NAME></SW-BASE-TYPE>
+             </ELEMENTS></AR-PACKAGE>)"));
+       },
+       {}},
+      {"one path, two UUIDs",
+       [](TestingModel& t) {
+         t.model().AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
+           <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>uint8</SHORT-NAME></SW-BASE-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+         t.model().AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
+           <SW-BASE-TYPE UUID="9f0e6a52-7d7e-4f7c-9d0e-2d1f3f6a1b22"><SHORT-NAME>uint8</SHORT-NAME></SW-BASE-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckDuplicateShortName, kCheckDuplicateShortName}},
       {"composition containing itself directly",
        [](TestingModel& t) {
          auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
