@@ -82,7 +82,7 @@ void VProgramEditors::Show(VTabEditorFrame* frame) {
     doc->GetDocTemplate()->CloseDocument(doc);
     return;
   }
-  const QIcon icon = ElementIcon(GetKindImageIndex(ModelTypeOf(doc->GetBusinessObject().Get())));
+  const QIcon icon = ElementIcon(GetElementImageIndex(doc->GetBusinessObject().Get()));
   area->AddEditor(doc->GetIdentityKey(), frame, frame->windowTitle(), icon);
   connect(frame, &QWidget::windowTitleChanged, area, [area, frame](const QString& title) {
     const int i = area->indexOf(frame);
