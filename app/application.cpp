@@ -89,6 +89,7 @@ VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>())
   workspace_.askSave = [this](const QString& path) { return AskSaveQuestion(path); };
   workspace_.onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
   workspace_.onChanged = [this] { WorkspaceChanged(); };
+  workspace_.closeEditors = [this] { return !editorHost_ || editorHost_->CloseAllEditors(); };
   workspace_.onBusy = [this](bool busy) {
     if (mainWindow_) mainWindow_->SetBusy(busy);
   };
@@ -405,7 +406,7 @@ void VMerovanPNTApp::WorkspaceChanged() {
   mainWindow_->SetWorkspace(workspace_.IsOpen() ? workspace_.Server() : nullptr, workspace_.Path());
 }
 
-bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList&, bool* checked, QString*) {
+bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList& elements, bool* checked, QString*) {
   if (checked) *checked = false;
   if (workspace_.IsBusy()) return false;
   switch (command) {
@@ -418,13 +419,15 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList&,
     case kCmdSaveWorkspaceAs:
     case kCmdCloseWorkspace:
       return workspace_.IsOpen();
+    case kCmdOpenEditor:
+      return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
     default:
       // Element commands are carried out by the command items of the library elements.
       return false;
   }
 }
 
-bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList&) {
+bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList& elements) {
   try {
     switch (command) {
       case kCmdNewWorkspace:
@@ -452,6 +455,9 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList&) {
         workspace_.askToSave = ask;
         return closed;
       }
+      case kCmdOpenEditor:
+        if (!editorHost_ || elements.size() != 1 || !editorHost_->CanOpenEditor(elements.front().Get())) return false;
+        return editorHost_->OpenEditor(elements.front());
       default:
         return false;
     }

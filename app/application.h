@@ -18,6 +18,18 @@ namespace mr::intermediate {
 class VIntermediateMainWindow;
 }
 
+// The program's editors live in a library above this one; the program's main target lends them
+// to the application through this interface.
+class IEditorHost {
+ public:
+  virtual ~IEditorHost() = default;
+  virtual bool CanOpenEditor(mr::objsrv::IElement* element) = 0;
+  // Opens the element's editor, or brings its open editor to the front.
+  virtual bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) = 0;
+  // Closes every editor; false when one refused (the workspace then stays open).
+  virtual bool CloseAllEditors() = 0;
+};
+
 class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
  public:
   VMerovanPNTApp();
@@ -48,6 +60,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   const QString& ResultFilePath() const { return resultFile_; }
   mr::intermediate::VIntermediateMainWindow* MainWindow() const { return mainWindow_.get(); }
   const VMRCommandLineInfo& CommandLine() const { return commandLine_; }
+  // Null: the program opens no editors.
+  void SetEditorHost(IEditorHost* host) { editorHost_ = host; }
 
   // IPntAppNative
   bool IsCommandEnabled(int layerCommand, int nodeValue, int context, const mr::intermediate::ElementList& elements,
@@ -77,4 +91,5 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   std::unique_ptr<VLibraryContent> content_;
   std::unique_ptr<VAppOutputSink> sink_;
   std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;
+  IEditorHost* editorHost_ = nullptr;
 };

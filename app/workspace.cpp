@@ -298,6 +298,7 @@ void VWorkspace::Disconnect() {
 
 int VWorkspace::CloseWorkspace() {
   if (!open_) return 1;
+  if (closeEditors && !closeEditors()) return 0;
   if (!SaveBeforeClose(askToSave && SaveOnCloseMode() != 0, false)) return 0;
   Disconnect();
   if (onChanged) onChanged();
@@ -307,6 +308,7 @@ int VWorkspace::CloseWorkspace() {
 int VWorkspace::CloseWorkspace(bool save) {
   // An automated close saves or discards as asked and never waits on a question.
   if (!open_) return 1;
+  if (closeEditors && !closeEditors()) return 0;
   if (!SaveBeforeClose(false, save)) return 0;
   Disconnect();
   if (onChanged) onChanged();

@@ -42,6 +42,8 @@ class VWorkspace {
   std::function<void(const QString& path, bool inPlace)> onSaved;
   // After the workspace changed (opened, closed, saved under another name).
   std::function<void()> onChanged;
+  // Closes the editors of the workspace's elements before it closes; false keeps it open.
+  std::function<bool()> closeEditors;
   // Runs a long step (reading the files of a workspace), showing progress; unset runs it here.
   std::function<HRESULT(const QString& caption, const std::function<HRESULT()>& work)> runLong;
   // The busy state for the main window.

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "program/program_editors.h"
 #include "util/gui/qt_message_box_runner.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     int code = 0;
     {
       VMerovanPNTApp app;
+      // Declared after the application: its editors close before the application goes.
+      VProgramEditors editors(&app);
       // Qt removed its own options (-platform, -style) from argv.
       QStringList appArgs = QCoreApplication::arguments();
       appArgs.removeFirst();

@@ -1,0 +1,121 @@
+#include "program/program_editors.h"
+
+#include <array>
+
+#include "core/bo/element_icons.h"
+#include "core/gui/bo/element_icon_list.h"
+#include "platform/objsrv/roles.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "ui/editor_doc.h"
+#include "ui/editor_frame.h"
+#include "ui/editor_template.h"
+
+using mr::com::ComPtr;
+using mr::intermediate::VEditorArea;
+using mr::objsrv::IElement;
+
+namespace {
+
+// The editors that library elements open: component types and ECU projects.
+constexpr std::array<VEditorTemplateId, 2> kOpenedTemplates = {VEditorTemplateId::kComponentType,
+                                                               VEditorTemplateId::kEcuSoftwareDesign};
+
+int ModelTypeOf(IElement* e) {
+  int t = -1;
+  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
+  return t;
+}
+
+}  // namespace
+
+VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) { app_->SetEditorHost(this); }
+
+VProgramEditors::~VProgramEditors() {
+  app_->SetEditorHost(nullptr);
+  // Closes what is still open without asking: the program is ending.
+  DestroyEditorTemplates();
+}
+
+VTabEditorDocTemplate* VProgramEditors::TemplateFor(IElement* element) {
+  if (!element) return nullptr;
+  if (ComPtr<IElement>(element).As<mr::objsrv::IComponentType>())
+    return GetEditorTemplate(VEditorTemplateId::kComponentType);
+  if (ModelTypeOf(element) == mr::objsrv::kind::kEcuProject) return GetEditorTemplate(VEditorTemplateId::kEcuSoftwareDesign);
+  return nullptr;
+}
+
+bool VProgramEditors::CanOpenEditor(IElement* element) { return Area() && TemplateFor(element); }
+
+VEditorArea* VProgramEditors::Area() {
+  if (!area_ && app_->MainWindow()) {
+    area_ = app_->MainWindow()->Editors();
+    connect(area_, &VEditorArea::editorCloseRequested, this, &VProgramEditors::CloseRequested);
+  }
+  return area_;
+}
+
+bool VProgramEditors::OpenEditor(const ComPtr<IElement>& element) {
+  VTabEditorDocTemplate* t = TemplateFor(element.Get());
+  if (!t || !Area()) return false;
+  if (!connected_) {
+    for (VEditorTemplateId id : kOpenedTemplates) {
+      VTabEditorDocTemplate* each = GetEditorTemplate(id);
+      connect(each, &VTabEditorDocTemplate::editorOpened, this, &VProgramEditors::Show);
+      connect(each, &VTabEditorDocTemplate::editorActivated, this, &VProgramEditors::Activate);
+    }
+    connected_ = true;
+  }
+  // An open editor is brought to the front even when no further editor may open.
+  const QString key = GetObjectIdentityText(element.Get());
+  bool open = false;
+  for (VEditorDoc* d : t->Documents())
+    if (d->IsEditorForKey(key)) open = true;
+  if (!open && !CheckEditorLimit()) return false;
+  return t->OpenEditorFor(element) != nullptr;
+}
+
+void VProgramEditors::Show(VTabEditorFrame* frame) {
+  VEditorArea* area = Area();
+  VEditorDoc* doc = frame->GetDocument();
+  if (!area) {
+    doc->GetDocTemplate()->CloseDocument(doc);
+    return;
+  }
+  const QIcon icon = ElementIcon(GetElementImageIndex(doc->GetBusinessObject().Get()));
+  area->AddEditor(doc->GetIdentityKey(), frame, frame->windowTitle(), icon);
+  connect(frame, &QWidget::windowTitleChanged, area, [area, frame](const QString& title) {
+    const int i = area->indexOf(frame);
+    if (i >= 0) area->setTabText(i, title);
+  });
+  // The area deletes its editors when the main window shows another workspace; the document of
+  // a frame deleted that way is closed, so that the element's next open builds a new editor.
+  QPointer<VTabEditorDocTemplate> owner = doc->GetDocTemplate();
+  connect(frame, &QObject::destroyed, this, [owner, doc] {
+    if (owner && owner->Documents().contains(doc)) owner->CloseDocument(doc);
+  });
+}
+
+void VProgramEditors::Activate(VTabEditorFrame* frame) {
+  if (VEditorArea* area = Area()) area->setCurrentWidget(frame);
+}
+
+void VProgramEditors::CloseRequested(const QString& key) {
+  auto* frame = qobject_cast<VTabEditorFrame*>(area_ ? area_->Editor(key) : nullptr);
+  if (!frame) {
+    if (area_) area_->CloseEditor(key);
+    return;
+  }
+  VEditorDoc* doc = frame->GetDocument();
+  doc->GetDocTemplate()->CloseDocument(doc);
+}
+
+bool VProgramEditors::CloseAllEditors() {
+  for (VEditorTemplateId id : kOpenedTemplates) {
+    VTabEditorDocTemplate* t = GetEditorTemplate(id);
+    const QList<VEditorDoc*> docs = t->Documents();
+    for (VEditorDoc* d : docs)
+      if (!t->CloseDocument(d)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Opens the editors of library elements in the main window's editor area: one editor per
+// element (opening it again brings it to the front), tabs that follow their editor's title and
+// close through the editor's document, and every editor closed before the workspace closes.
+#include <QObject>
+#include <QPointer>
+
+#include "app/application.h"
+
+class VTabEditorDocTemplate;
+class VTabEditorFrame;
+namespace mr::intermediate {
+class VEditorArea;
+}
+
+class VProgramEditors : public QObject, public IEditorHost {
+  Q_OBJECT
+ public:
+  // Lends itself to the application until destroyed; destroy it before the application.
+  explicit VProgramEditors(VMerovanPNTApp* app);
+  ~VProgramEditors() override;
+
+  bool CanOpenEditor(mr::objsrv::IElement* element) override;
+  bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
+  bool CloseAllEditors() override;
+
+ private:
+  VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
+  mr::intermediate::VEditorArea* Area();
+  void Show(VTabEditorFrame* frame);
+  void Activate(VTabEditorFrame* frame);
+  void CloseRequested(const QString& key);
+
+  VMerovanPNTApp* app_;
+  QPointer<mr::intermediate::VEditorArea> area_;
+  bool connected_ = false;
+};

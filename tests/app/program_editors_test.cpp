@@ -1,0 +1,169 @@
+// The design program's editors opened from the library tree, on a copy of the demo workspace.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTreeView>
+
+#include "app/application.h"
+#include "app_fixture.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/library_tree_model.h"
+#include "platform/intermediate/main_window.h"
+#include "program/program_editors.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_doc.h"
+#include "ui/editor_frame.h"
+#include "ui/editor_template.h"
+
+namespace {
+
+using mr::intermediate::kCmdOpenEditor;
+using mr::intermediate::VEditorArea;
+using mr::intermediate::VIntermediateMainWindow;
+using mr::intermediate::VLibraryTreeModel;
+
+constexpr int kComponentTypes = 100, kBaseTypes = 106;
+
+class ProgramEditorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    window_ = app_.MainWindow();
+    ASSERT_TRUE(window_);
+    window_->resize(1200, 800);
+    window_->show();
+    area_ = window_->Editors();
+  }
+  int Templates() const {
+    return static_cast<int>(GetEditorTemplate(VEditorTemplateId::kComponentType)->Documents().size());
+  }
+  QModelIndex Row(int category, const QString& name) {
+    VLibraryTreeModel* lib = window_->Library();
+    const QModelIndex c = lib->CategoryIndex(category);
+    if (lib->canFetchMore(c)) lib->fetchMore(c);
+    window_->LibraryView()->expand(c);
+    for (int i = 0; i < lib->rowCount(c); ++i)
+      if (lib->index(i, 0, c).data().toString() == name) return lib->index(i, 0, c);
+    return {};
+  }
+  // Double-clicks the element's row in the library tree, as a user opens an editor.
+  void DoubleClick(int category, const QString& name) {
+    const QModelIndex row = Row(category, name);
+    ASSERT_TRUE(row.isValid()) << name.toStdString();
+    QTreeView* view = window_->LibraryView();
+    view->scrollTo(row);
+    const QPoint at = view->visualRect(row).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  }
+  VTabEditorFrame* Current() const { return qobject_cast<VTabEditorFrame*>(area_->currentWidget()); }
+  QString CurrentName() const {
+    VTabEditorFrame* f = Current();
+    QString name;
+    if (f) f->GetDocument()->GetBusinessObject()->GetShortName(&name);
+    return name;
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  VIntermediateMainWindow* window_ = nullptr;
+  VEditorArea* area_ = nullptr;
+};
+
+TEST_F(ProgramEditorsTest, AComponentTypeOpensOnceInATabWithItsViews) {
+  DoubleClick(kComponentTypes, "LampDriver");
+  ASSERT_EQ(area_->count(), 1);
+  VTabEditorFrame* frame = Current();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(CurrentName(), "LampDriver");
+  EXPECT_TRUE(frame->GetFrameContent() && frame->GetFrameContent()->LayoutRoot());
+  EXPECT_TRUE(frame->windowTitle().contains("LampDriver")) << frame->windowTitle().toStdString();
+  EXPECT_EQ(area_->tabText(0), frame->windowTitle());
+  EXPECT_FALSE(area_->tabIcon(0).isNull());
+
+  // Opening it again shows the same editor; another element gets its own tab.
+  DoubleClick(kComponentTypes, "LampDriver");
+  EXPECT_EQ(area_->count(), 1);
+  EXPECT_EQ(Current(), frame);
+  DoubleClick(kComponentTypes, "DoorSensor");
+  ASSERT_EQ(area_->count(), 2);
+  EXPECT_EQ(CurrentName(), "DoorSensor");
+  DoubleClick(kComponentTypes, "LampDriver");
+  EXPECT_EQ(area_->count(), 2);
+  EXPECT_EQ(Current(), frame);
+  EXPECT_EQ(Templates(), 2);
+
+  // The tab title follows its editor.
+  frame->setWindowTitle("Renamed");
+  EXPECT_EQ(area_->tabText(area_->indexOf(frame)), "Renamed");
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+TEST_F(ProgramEditorsTest, ClosingATabClosesItsEditorAndOpeningAgainBuildsANewOne) {
+  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypes, "DoorSensor");
+  ASSERT_EQ(area_->count(), 2);
+  // The tab's close button.
+  emit area_->tabCloseRequested(area_->currentIndex());
+  ASSERT_EQ(area_->count(), 1);
+  EXPECT_EQ(CurrentName(), "LampDriver");
+  EXPECT_EQ(Templates(), 1);
+
+  DoubleClick(kComponentTypes, "DoorSensor");
+  EXPECT_EQ(area_->count(), 2);
+  EXPECT_EQ(CurrentName(), "DoorSensor");
+  EXPECT_EQ(Templates(), 2);
+}
+
+TEST_F(ProgramEditorsTest, ClosingTheWorkspaceClosesEveryEditor) {
+  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypes, "LightControl");
+  ASSERT_EQ(area_->count(), 2);
+  window_->CommandAction(mr::intermediate::kCmdCloseWorkspace)->trigger();
+  EXPECT_FALSE(app_.Workspace().IsOpen());
+  EXPECT_EQ(area_->count(), 0);
+  EXPECT_EQ(Templates(), 0);
+
+  // Reopened, the elements open new editors.
+  ASSERT_TRUE(app_.OpenDocumentFile(demo_.Mcf()));
+  DoubleClick(kComponentTypes, "LampDriver");
+  EXPECT_EQ(area_->count(), 1);
+  EXPECT_EQ(CurrentName(), "LampDriver");
+}
+
+TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
+  // Saved under another name the window shows the workspace anew and drops its editors; their
+  // documents must go with them, or the element could never open again.
+  DoubleClick(kComponentTypes, "LampDriver");
+  ASSERT_EQ(area_->count(), 1);
+  runner_.files.push_back({demo_.Path("Copy.mcf")});
+  ASSERT_TRUE(app_.SaveWorkspace(true));
+  EXPECT_EQ(area_->count(), 0);
+  EXPECT_EQ(Templates(), 0);
+  DoubleClick(kComponentTypes, "LampDriver");
+  EXPECT_EQ(area_->count(), 1);
+}
+
+TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
+  VLibraryTreeModel* lib = window_->Library();
+  const QModelIndex ct = Row(kComponentTypes, "LampDriver");
+  const QModelIndex base = Row(kBaseTypes, "uint8");
+  ASSERT_TRUE(ct.isValid() && base.isValid());
+  const mr::intermediate::ElementList one{lib->ElementAt(ct)};
+  const mr::intermediate::ElementList other{lib->ElementAt(base)};
+  const mr::intermediate::ElementList two{lib->ElementAt(ct), lib->ElementAt(Row(kComponentTypes, "DoorSensor"))};
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypes, ctx, one, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kBaseTypes, ctx, other, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypes, ctx, two, nullptr, nullptr));
+  DoubleClick(kBaseTypes, "uint8");
+  EXPECT_EQ(area_->count(), 0);
+  EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypes, ctx, two));
+  EXPECT_EQ(area_->count(), 0);
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+}  // namespace
