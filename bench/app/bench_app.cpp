@@ -2,11 +2,6 @@
 // window) and reports the time until the library tree is usable, the time to expand the
 // category of all component types, and the peak memory; MRWspChecker runs on the same files.
 //   bench_app [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,47 +16,21 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "bench/common/measured_run.h"
+
 #include "app/application.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "util/message_box_runner.h"
 
-extern char** environ;
-
 namespace {
+
+using bench::Measure;
+using bench::RunMeasured;
 
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-struct Measure {
-  double seconds = 0;
-  long peakKb = 0;
-  int exitCode = -1;
-};
-
-Measure RunMeasured(const QString& program, const QStringList& args, bool quiet) {
-  std::vector<std::string> storage{program.toStdString()};
-  for (const QString& a : args) storage.push_back(a.toStdString());
-  std::vector<char*> argv;
-  for (std::string& s : storage) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  Measure m;
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return m;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  m.seconds = Since(start);
-  m.peakKb = usage.ru_maxrss;
-  m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return m;
-}
 
 // Never shows a box: the bench answers "no" to every question.
 class NoRunner : public VIMessageBoxRunner {
@@ -108,21 +77,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--open") return OpenInProcess(argc, argv, QString::fromLocal8Bit(argv[2]));
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  QString mcf;
-  QString scale = QStringLiteral("1");
-  if (args.size() == 2 && args[0] == u"--scale"_qs) scale = args[1];
-  else if (args.size() == 1) mcf = args[0];
   QTemporaryDir dir;
+  const QString mcf = bench::BenchWorkspace(args, dir);
   if (mcf.isEmpty()) {
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    make.start(QStringLiteral(MR_SOURCE_DIR "/scripts/make-big-workspace"), {dir.path(), scale});
-    make.waitForFinished(-1);
-    if (make.exitCode() != 0) {
-      std::fprintf(stderr, "bench_app: the workspace could not be written\n");
-      return 1;
-    }
-    mcf = dir.filePath(u"Big.mcf"_qs);
+    std::fprintf(stderr, "bench_app: the workspace could not be written\n");
+    return 1;
   }
   const Measure pnt = RunMeasured(QCoreApplication::applicationFilePath(), {u"--open"_qs, mcf}, false);
   // The checker checks one model object: the first application component type of the files.

@@ -4,11 +4,6 @@
 //   bench_console [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
 // The whole-program time includes the load; the per-component figure of a run is best read as
 // the difference to the one-component run divided by the extra components.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,40 +14,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "console/console_workspace.h"
+#include "bench/common/measured_run.h"
 
-extern char** environ;
+#include "console/console_workspace.h"
 
 namespace {
 
-struct Measure {
-  double seconds = 0;
-  long peakKb = 0;
-  int exitCode = -1;
-};
-
-Measure RunMeasured(const QString& program, const QStringList& args) {
-  std::vector<std::string> storage{program.toStdString()};
-  for (const QString& a : args) storage.push_back(a.toStdString());
-  std::vector<char*> argv;
-  for (std::string& s : storage) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  Measure m;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return m;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.peakKb = usage.ru_maxrss;
-  m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return m;
-}
+using bench::Measure;
+using bench::RunMeasured;
 
 void Print(const char* what, const Measure& m, int count = 0) {
   std::printf("%-44s %9.3f s  %8ld KiB peak  exit %d", what, m.seconds, m.peakKb, m.exitCode);
@@ -65,21 +34,11 @@ void Print(const char* what, const Measure& m, int count = 0) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  QString mcf;
-  QString scale = QStringLiteral("1");
-  if (args.size() == 2 && args[0] == u"--scale"_qs) scale = args[1];
-  else if (args.size() == 1) mcf = args[0];
   QTemporaryDir dir;
+  const QString mcf = bench::BenchWorkspace(args, dir);
   if (mcf.isEmpty()) {
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    make.start(QStringLiteral(MR_SOURCE_DIR "/scripts/make-big-workspace"), {dir.path(), scale});
-    make.waitForFinished(-1);
-    if (make.exitCode() != 0) {
-      std::fprintf(stderr, "bench_console: the workspace could not be written\n");
-      return 1;
-    }
-    mcf = dir.filePath(u"Big.mcf"_qs);
+    std::fprintf(stderr, "bench_console: the workspace could not be written\n");
+    return 1;
   }
   ConsoleWorkspace ws;
   QString error;
