@@ -267,7 +267,7 @@ class Runner {
 
   bool LoadProjectAssistant(QStringList* files) {
     if (job_.projectAssistantFile.isEmpty()) return true;
-    VProjectAssistantFileReader reader([this](int, const ConsoleArgs&) { gen_.PrintBanner(); });
+    VProjectAssistantFileReader reader(VProjectAssistantFileReader::kSwcGenMessages, [this](int, const ConsoleArgs&) { gen_.PrintBanner(); });
     if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
       gen_.PrintResource(106, {job_.projectAssistantFile});
       return false;

@@ -123,7 +123,7 @@ bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* works
     *workspacePath = path;
     return true;
   }
-  VProjectAssistantFileReader reader([this](int, const ConsoleArgs&) { PrintBanner(); });
+  VProjectAssistantFileReader reader(VProjectAssistantFileReader::kWspCheckerMessages, [this](int, const ConsoleArgs&) { PrintBanner(); });
   if (reader.Read(MakeAbsolutePath(path)) != S_OK) return false;
   *workspacePath = reader.GetWorkspacePath();
   return true;
