@@ -27,6 +27,7 @@
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/schemas.h"
+#include "util/macro_expansion.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -433,8 +434,12 @@ class Runner {
     }
     QString names;
     for (const ModelNode& o : objects_) names += o.ShortName() + u' ';
-    const QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
-    const QString checker = programFolder_ + u"WspChecker"_qs;
+    QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
+    QString checker = programFolder_ + u"WspChecker"_qs;
+    // Only the installation folders are known here: no model object is handed to the expander.
+    VWspCheckerCommandLineExpander expander;
+    QStringList expandedArgs;
+    if (expander.ExpandCommandLine(checker, args, checker, expandedArgs)) args = expandedArgs;
     if (!IsExistingFile(checker)) {
       gen_.Print(QStringLiteral("[Info] RTE - Workspace checker can't be started. The file '%s' couldn't be not found."), {checker});
       return false;
