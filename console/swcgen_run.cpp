@@ -15,6 +15,7 @@
 
 #include "console/check_report.h"
 #include "console/console_output.h"
+#include "console/used_libraries.h"
 #include "console/console_paths.h"
 #include "console/console_workspace.h"
 #include "console/project_assistant_reader.h"
@@ -519,6 +520,7 @@ class Runner {
 int RunSwcGen(const QStringList& args) {
   VGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
+  if (!CheckConsoleLibraries()) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
   Runner runner(gen);
   if (!runner.Run()) return kExitFailure;

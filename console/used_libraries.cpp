@@ -13,3 +13,5 @@ QString BuildConsoleUsedLibrariesText() {
     text += FormatText(QStringLiteral(" %-28s | %-8s | %-12s | %s\n"), {row.name, row.version, row.requiredVersion, row.path});
   return text;
 }
+
+bool CheckConsoleLibraries() { return VerifyApplicationManifest(mr::manifest::kConsoleTools, false); }

@@ -8,6 +8,7 @@
 #include "console/wspchecker_generator.h"
 #include "console/object_server_check.h"
 #include "console/console_output.h"
+#include "console/used_libraries.h"
 #include "console/unused_object_remover.h"
 #include "core/bo/element_display_names.h"
 #include "platform/com/comerror.h"
@@ -185,6 +186,7 @@ class Runner final : public IDeleteNotification {
 int RunWspChecker(const QStringList& args) {
   VGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
+  if (!CheckConsoleLibraries()) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
   Runner runner(gen);
   if (!runner.Connect()) return kExitFailure;
