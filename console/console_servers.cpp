@@ -2,6 +2,7 @@
 
 #include "platform/com/factory.h"
 #include "platform/imex/persistence.h"
+#include "platform/manifest/manifest.h"
 #include "platform/objsrv/init.h"
 
 QStringList MissingServers(const QStringList& wanted) {
@@ -14,4 +15,5 @@ QStringList MissingServers(const QStringList& wanted) {
 void InitConsoleServers() {
   mr::objsrv::InitObjectServer();
   mr::imex::InitImex();
+  mr::manifest::Init();
 }

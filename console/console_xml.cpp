@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <QStringList>
 
@@ -11,14 +12,28 @@ namespace console_xml {
 
 void DocDeleter::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 
-Document ParseFile(const QString& path) {
+Document ParseFile(const QString& path, ParseError* error) {
   QByteArray data;
-  if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &data, nullptr)) return Document();
+  QString readError;
+  if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &data, &readError)) {
+    if (error) *error = {readError.isEmpty() ? QStringLiteral("The file cannot be read.") : readError, 0, 0};
+    return Document();
+  }
   mr::xml::RefuseExternalEntities();
   const QByteArray url = path.toUtf8();
   // No XML_PARSE_NOENT (no entity expansion), no XML_PARSE_DTDLOAD, no XML_PARSE_HUGE.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-  return Document(xmlReadMemory(data.constData(), int(data.size()), url.constData(), nullptr, options));
+  xmlResetLastError();
+  Document doc(xmlReadMemory(data.constData(), int(data.size()), url.constData(), nullptr, options));
+  if (!doc && error) {
+    *error = {QStringLiteral("The file is not well-formed XML."), 0, 0};
+    if (const xmlError* e = xmlGetLastError()) {
+      if (e->message) error->reason = QString::fromUtf8(e->message).trimmed();
+      error->line = e->line;
+      error->column = e->int2;
+    }
+  }
+  return doc;
 }
 
 _xmlNode* RootElement(_xmlDoc* doc) { return doc ? xmlDocGetRootElement(doc) : nullptr; }

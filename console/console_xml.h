@@ -15,8 +15,17 @@ struct DocDeleter {
 };
 using Document = std::unique_ptr<_xmlDoc, DocDeleter>;
 
-// Parses a file; empty when it cannot be read or is not well-formed XML.
-Document ParseFile(const QString& path);
+// Why a file did not parse: the parser's reason and where it stopped (line and column from 1;
+// 0 when the file could not be read at all).
+struct ParseError {
+  QString reason;
+  long line = 0;
+  long column = 0;
+};
+
+// Parses a file; empty when it cannot be read or is not well-formed XML (error, when given,
+// then says why).
+Document ParseFile(const QString& path, ParseError* error = nullptr);
 
 _xmlNode* RootElement(_xmlDoc* doc);
 // Full name of an element (prefix:local when prefixed).

@@ -8,10 +8,12 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/atomic_file.h"
 
 #include <QSet>
+#include <QStringList>
 
 using mr::com::ComPtr;
 
@@ -98,6 +100,72 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
       el->GetModelTypeId(&g.referenceKind);
     }
     out.append(g);
+  }
+  return out;
+}
+
+VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release) {
+  VGeneratorWorkspaceOptions::Model m;
+  m.release = std::move(release);
+  m.section = [model](const QString& name) -> std::optional<QStringList> {
+    QList<QPair<QString, QString>> pairs;
+    if (FAILED(model->ReadSection(name, &pairs)) || pairs.isEmpty()) return std::nullopt;
+    QStringList lines;
+    for (const auto& [key, value] : pairs) lines << key + u'=' + value;
+    return lines;
+  };
+  auto kindAt = [model](const QString& path) {
+    ComPtr<mr::objsrv::IElement> e;
+    int kind = -1;
+    if (SUCCEEDED(model->FindByPath(path, &e)) && e) e->GetModelTypeId(&kind);
+    return kind;
+  };
+  m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == mr::objsrv::kind::kPackage; };
+  m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
+  return m;
+}
+
+int CheckShortNameLength(const VGeneratorWorkspaceOptions& options) { return options.ExtendedShortNameLength() ? 128 : 32; }
+
+QList<GeneratorMessage> CheckShortNameLengthInObjectServer(mr::objsrv::IElement* element, int maxLength) {
+  constexpr int kServerLimit = 128;
+  QList<GeneratorMessage> out;
+  if (!element || maxLength >= kServerLimit) return out;
+  const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(mr::objsrv::kCheckInvalidShortName);
+  QSet<QString> seen;
+  QList<ComPtr<mr::objsrv::IElement>> todo{ComPtr<mr::objsrv::IElement>(element)};
+  auto queue = [&](mr::objsrv::ICollection* list) {
+    int count = 0;
+    if (!list || FAILED(list->GetCount(&count))) return;
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<mr::objsrv::IElement> e;
+      if (SUCCEEDED(list->GetItem(i, &e)) && e) todo.append(e);
+    }
+  };
+  while (!todo.isEmpty()) {
+    const ComPtr<mr::objsrv::IElement> e = todo.takeLast();
+    QString key;
+    mr::com::ThrowIfFailed(e->GetKey(&key));
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    QString name;
+    e->GetShortName(&name);
+    if (name.size() > maxLength && mr::objsrv::IsValidShortName(name, kServerLimit)) {
+      GeneratorMessage g;
+      g.level = 0;
+      g.id = mr::objsrv::kCheckInvalidShortName;
+      QString path;
+      e->GetPath(&path);
+      if (rule) g.message = QString::fromUtf8(rule->text);
+      g.description = QString(g.message).replace(u"%1"_qs, path).replace(u"%2"_qs, name) +
+                      QStringLiteral(" Short names are limited to %1 characters.").arg(maxLength);
+      g.referenceElement = key;
+      e->GetModelTypeId(&g.referenceKind);
+      out.append(g);
+    }
+    ComPtr<mr::objsrv::ICollection> children, used;
+    if (SUCCEEDED(e->GetChildrenOfKind(-1, &children))) queue(children.Get());
+    if (SUCCEEDED(e->GetReferencedElements(-1, &used))) queue(used.Get());
   }
   return out;
 }

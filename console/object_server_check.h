@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "console/check_report.h"
+#include "console/generator_workspace_options.h"
 #include "platform/com/comptr.h"
 
 namespace mr::objsrv {
@@ -41,3 +42,16 @@ mr::com::ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model,
 // The object server's check of the element and everything below it, newest first as the
 // check result lists them; levels 0 error, 1 warning, 2 information.
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element);
+
+// The workspace options as the object server stores them; release gives the AUTOSAR release of
+// the workspace (2 for AUTOSAR 4).
+VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release);
+
+// The longest short name the check accepts: 128 with the workspace's extended short names,
+// 32 otherwise.
+int CheckShortNameLength(const VGeneratorWorkspaceOptions& options);
+
+// An error for every short name of the element, of what lies below it and of what they use
+// (transitively) that is longer than maxLength and no longer than the object server's own limit
+// (longer names the object server's check reports itself).
+QList<GeneratorMessage> CheckShortNameLengthInObjectServer(mr::objsrv::IElement* element, int maxLength);

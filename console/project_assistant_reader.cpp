@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,7 +27,8 @@ QString Attribute(_xmlNode* node, const char* name) {
 }
 }  // namespace
 
-VProjectAssistantFileReader::VProjectAssistantFileReader(MessageOutput output) : output_(std::move(output)) {}
+VProjectAssistantFileReader::VProjectAssistantFileReader(MessageIds ids, MessageOutput output)
+    : ids_(ids), output_(std::move(output)) {}
 
 void VProjectAssistantFileReader::Clear() {
   projectFilePath_.clear();
@@ -37,6 +40,13 @@ void VProjectAssistantFileReader::Clear() {
   variantSetPackagePath_.clear();
   variantSetName_.clear();
   variantSetFile_.clear();
+  for (QString* t : {&ecucFile_, &legacyEcucFile_, &genDataFolder_, &sourceFolder_, &serviceComponentsFolder_,
+                     &autosarFolder_, &logsFolder_, &ecucFolder_, &torvikToolPath_, &cfgToolPath_, &pntToolPath_,
+                     &oemCommunicationExtract_, &selectiveImport_, &objectLocking_, &importModePreset_,
+                     &platformDevelopmentFunctions_})
+    t->clear();
+  packageImportFromFile_ = hasPackageImportMode_ = ecucSplitter_ = false;
+  splitterModules_.clear();
 }
 
 HRESULT VProjectAssistantFileReader::Report(int id, HRESULT code, const ConsoleArgs& args) {
@@ -58,25 +68,73 @@ QString VProjectAssistantFileReader::ResolvePath(const QString& path, bool folde
 HRESULT VProjectAssistantFileReader::Read(const QString& path) {
   Clear();
   projectFilePath_ = MakeAbsolutePath(path);
-  Document doc = ParseFile(projectFilePath_);
-  if (!doc) {
-    // 1027: parser error in a file.
-    return Report(1027, kParseError,
-                  {quint32(kParseError), projectFilePath_,
-                   QStringLiteral("The file cannot be read or is not well-formed XML."), 0, 0});
-  }
+  ParseError error;
+  Document doc = ParseFile(projectFilePath_, &error);
+  if (!doc)
+    return Report(ids_.parserErrorInFile, kParseError,
+                  {quint32(kParseError), projectFilePath_, error.reason, qint64(error.line), qint64(error.column)});
   _xmlNode* root = RootElement(doc.get());
   if (QualifiedName(root) != u"ProjectAssistant"_qs)
-    return Report(1028, kNotProjectAssistant, {projectFilePath_});
-  projectName_ = Text(FindPath(root, u"General/Name"_qs));
-  workspacePath_ = ResolvePath(Text(FindPath(root, u"References/MRWorkspace"_qs)), false);
-  ecuInputFile_ = ResolvePath(Text(FindPath(root, u"Input/MECU"_qs)), false);
-  if (_xmlNode* imc = FindPath(root, u"Input/IMC"_qs)) ecuInputFile_ = ResolvePath(Text(imc), false);
-  if (_xmlNode* input = FindChildElement(root, u"Input"_qs)) {
-    for (_xmlNode* c = input->children; c; c = c->next)
-      if (IsElement(c) && BaseName(c) == u"ECUEX"_qs) ecuExtractFiles_.append(ResolvePath(Text(c), false));
+    return Report(ids_.notProjectAssistant, kNotProjectAssistant, {projectFilePath_});
+  auto text = [root](const char* path) { return Text(FindPath(root, QString::fromLatin1(path))); };
+  auto file = [&](const char* path) { return ResolvePath(text(path), false); };
+  auto folder = [&](const char* path) { return ResolvePath(text(path), true); };
+  auto children = [](_xmlNode* parent, const QString& name) {
+    QList<_xmlNode*> out;
+    for (_xmlNode* c = parent ? parent->children : nullptr; c; c = c->next)
+      if (IsElement(c) && BaseName(c) == name) out.append(c);
+    return out;
+  };
+  projectName_ = text("General/Name");
+  workspacePath_ = file("References/MRWorkspace");
+  ecuInputFile_ = file("Input/MECU");
+  if (FindPath(root, u"Input/IMC"_qs)) ecuInputFile_ = file("Input/IMC");
+  for (_xmlNode* c : children(FindChildElement(root, u"Input"_qs), u"ECUEX"_qs))
+    ecuExtractFiles_.append(ResolvePath(Text(c), false));
+  _xmlNode* importMode = FindPath(root, u"Input/PackageImportMode"_qs);
+  if (!importMode) importMode = FindPath(root, u"PNTSettings/PackageImportMode"_qs);
+  hasPackageImportMode_ = importMode != nullptr;
+  packageImportFromFile_ = importMode && Text(importMode) == u"ImportFromFile"_qs;
+  sipFolder_ = folder("Folders/SIP");
+  genDataFolder_ = folder("Folders/GenData");
+  sourceFolder_ = folder("Folders/Source");
+  serviceComponentsFolder_ = folder("Folders/ServiceComponents");
+  autosarFolder_ = folder("Folders/AUTOSAR");
+  logsFolder_ = folder("Folders/Logs");
+  if (FindPath(root, u"Tools/CFG"_qs)) {
+    cfgToolPath_ = file("Tools/CFG");
+  } else if (!sipFolder_.isEmpty()) {
+    const QString fallback = sipFolder_ + u"MerovanConfigurator/Core/MerovanCFG.exe"_qs;
+    if (IsExistingFile(fallback)) cfgToolPath_ = fallback;
   }
-  sipFolder_ = ResolvePath(Text(FindPath(root, u"Folders/SIP"_qs)), true);
+  ecucFolder_ = folder("Folders/ECUC");
+  if (!ecucFolder_.isEmpty() || !projectName_.isEmpty())
+    ecucFile_ = ResolvePath(ecucFolder_ + projectName_ + u".ecuc.arxml"_qs, false);
+  pntToolPath_ = file("Tools/PNT");
+  torvikToolPath_ = file("Tools/Torvik");
+  if (_xmlNode* splitter = FindChildElement(root, u"EcucSplitter"_qs)) {
+    ecucSplitter_ = true;
+    if (_xmlNode* configuration = FindChildElement(splitter, u"Configuration"_qs))
+      ecucFile_ = ResolvePath(Text(configuration), false);
+    for (_xmlNode* s : children(splitter, u"Splitter"_qs)) {
+      const QString splitterFile = Attribute(s, "File");
+      if (splitterFile.isEmpty()) continue;
+      const QString resolved = ResolvePath(splitterFile, false);
+      for (_xmlNode* m : children(s, u"Module"_qs)) {
+        const QString name = Attribute(m, "Name");
+        if (!name.isEmpty()) splitterModules_.append({name, resolved});
+      }
+    }
+    std::stable_sort(splitterModules_.begin(), splitterModules_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  for (_xmlNode* f : children(FindChildElement(root, u"LegacyECUProject"_qs), u"File"_qs)) {
+    const QString t = Text(f);
+    if (t.indexOf(u".ecuc.arxml"_qs, 1) > 0) {
+      legacyEcucFile_ = ResolvePath(t, false);
+      break;
+    }
+  }
   if (_xmlNode* vs = FindPath(root, u"Variance/EvaluatedVariantSet"_qs)) {
     const QString arPath = Attribute(vs, "ARPath");
     const qsizetype slash = arPath.lastIndexOf(u'/');
@@ -86,5 +144,12 @@ HRESULT VProjectAssistantFileReader::Read(const QString& path) {
     }
     variantSetFile_ = ResolvePath(Attribute(vs, "File"), false);
   }
+  oemCommunicationExtract_ = file("References/OEMCommunicationExtract");
+  if (FindChildElement(root, u"PNTSettings"_qs)) {
+    selectiveImport_ = text("PNTSettings/SelectiveImport");
+    objectLocking_ = text("PNTSettings/ObjectLocking");
+    importModePreset_ = text("PNTSettings/ImportModePreset");
+  }
+  platformDevelopmentFunctions_ = file("References/PlatformDevelopmentFunctions");
   return S_OK;
 }

@@ -8,6 +8,7 @@
 #include "console/console_paths.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_strings.h"
+#include "console/used_libraries.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -72,12 +73,7 @@ void VGenerator::PrintTimeStamp(bool finished) {
 
 QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Tool Suite")); }
 
-QString VGenerator::BuildUsedLibrariesText() const {
-  // The tools link their libraries statically: the table has no rows of shared libraries.
-  return QStringLiteral(
-      "Used Libraries:\n---------------\n\n Name                         | Version  | Req. Version | Path\n"
-      "------------------------------|----------|--------------|------\n");
-}
+QString VGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 
 bool VGenerator::ParseCommandLine(const QStringList& args) {
   if (args.isEmpty()) {

@@ -15,6 +15,7 @@
 
 #include "console/check_report.h"
 #include "console/console_output.h"
+#include "console/used_libraries.h"
 #include "console/console_paths.h"
 #include "console/console_workspace.h"
 #include "console/project_assistant_reader.h"
@@ -26,6 +27,8 @@
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
+#include "platform/imex/schemas.h"
+#include "util/macro_expansion.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -234,27 +237,9 @@ class Runner {
 
   // The workspace options as the object server stores them.
   VGeneratorWorkspaceOptions::Model OptionsModel() const {
-    VGeneratorWorkspaceOptions::Model m;
-    mr::objsrv::IModel* model = server_.model.Get();
     const bool fromConfiguration = job_.sourceKind == kSourceConfiguration && !conversionSource_;
     const QString code = fromConfiguration ? ConfigurationSchemaCode(job_.configurationFile) : u"4"_qs;
-    m.release = [code] { return code.startsWith(u'4') ? 2 : 1; };
-    m.section = [model](const QString& name) -> std::optional<QStringList> {
-      QList<QPair<QString, QString>> pairs;
-      if (FAILED(model->ReadSection(name, &pairs)) || pairs.isEmpty()) return std::nullopt;
-      QStringList lines;
-      for (const auto& [key, value] : pairs) lines << key + u'=' + value;
-      return lines;
-    };
-    auto kindAt = [model](const QString& path) {
-      mr::com::ComPtr<mr::objsrv::IElement> e;
-      int kind = -1;
-      if (SUCCEEDED(model->FindByPath(path, &e)) && e) e->GetModelTypeId(&kind);
-      return kind;
-    };
-    m.packageExists = [kindAt](const QStringList& levels) { return kindAt(u'/' + levels.join(u'/')) == mr::objsrv::kind::kPackage; };
-    m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
-    return m;
+    return WorkspaceOptionsModel(server_.model.Get(), [code] { return code.startsWith(u'4') ? 2 : 1; });
   }
 
   // A workspace of an older release goes through MRImEx into one AUTOSAR XML file, which is then
@@ -267,8 +252,11 @@ class Runner {
     }
     if (!conversionDir_.isValid()) return false;
     const QString output = conversionDir_.filePath(u"tmp.arxml"_qs);
-    const QStringList args{u"-d"_qs, job_.configurationFile, u"-ot"_qs, u"ECUProject;ComponentType;DataType"_qs,
-                           u"-ef"_qs, output, u"-s"_qs, u"autosar4.6.0"_qs};
+    QStringList args{u"-d"_qs, job_.configurationFile, u"-ot"_qs, u"ECUProject;ComponentType;DataType"_qs,
+                     u"-ef"_qs, output};
+    // The export keeps the workspace's own release; one MRImEx does not know is left to its default.
+    if (const mr::imex::SchemaInfo* schema = mr::imex::SchemaByArSchema(ConfigurationSchemaCode(job_.configurationFile)))
+      args << u"-s"_qs << schema->Name();
     if (RunChild(imex, args) != 0 || !IsExistingFile(output)) {
       gen_.Print(QStringLiteral("\nCannot export workspace."));
       gen_.Print(QStringLiteral("\nCall not successful: %s\n"), {u'"' + imex + u"\" "_qs + args.join(u' ')});
@@ -281,7 +269,7 @@ class Runner {
 
   bool LoadProjectAssistant(QStringList* files) {
     if (job_.projectAssistantFile.isEmpty()) return true;
-    VProjectAssistantFileReader reader([this](int, const ConsoleArgs&) { gen_.PrintBanner(); });
+    VProjectAssistantFileReader reader(VProjectAssistantFileReader::kSwcGenMessages, [this](int, const ConsoleArgs&) { gen_.PrintBanner(); });
     if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
       gen_.PrintResource(106, {job_.projectAssistantFile});
       return false;
@@ -447,8 +435,12 @@ class Runner {
     }
     QString names;
     for (const ModelNode& o : objects_) names += o.ShortName() + u' ';
-    const QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
-    const QString checker = programFolder_ + u"WspChecker"_qs;
+    QStringList args{u"-d"_qs, files, u"-m"_qs, names, u"-o"_qs, u"xml"_qs, report, u"-ec"_qs, u"swcgenerator"_qs};
+    QString checker = programFolder_ + u"WspChecker"_qs;
+    // Only the installation folders are known here: no model object is handed to the expander.
+    VWspCheckerCommandLineExpander expander;
+    QStringList expandedArgs;
+    if (expander.ExpandCommandLine(checker, args, checker, expandedArgs)) args = expandedArgs;
     if (!IsExistingFile(checker)) {
       gen_.Print(QStringLiteral("[Info] RTE - Workspace checker can't be started. The file '%s' couldn't be not found."), {checker});
       return false;
@@ -528,6 +520,7 @@ class Runner {
 int RunSwcGen(const QStringList& args) {
   VGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
+  if (!CheckConsoleLibraries()) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
   Runner runner(gen);
   if (!runner.Run()) return kExitFailure;

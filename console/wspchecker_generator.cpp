@@ -8,6 +8,7 @@
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/project_assistant_reader.h"
+#include "console/used_libraries.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_strings.h"
 #include "mr_version.h"
@@ -115,14 +116,14 @@ void VGenerator::PrintTimeStamp(bool finished) {
 
 QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Pentaro")); }
 
-QString VGenerator::BuildUsedLibrariesText() const { return LoadResourceString(1020); }
+QString VGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 
 bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* workspacePath) {
   if (path.isEmpty() || !path.endsWith(u".mpa"_qs)) {
     *workspacePath = path;
     return true;
   }
-  VProjectAssistantFileReader reader([this](int, const ConsoleArgs&) { PrintBanner(); });
+  VProjectAssistantFileReader reader(VProjectAssistantFileReader::kWspCheckerMessages, [this](int, const ConsoleArgs&) { PrintBanner(); });
   if (reader.Read(MakeAbsolutePath(path)) != S_OK) return false;
   *workspacePath = reader.GetWorkspacePath();
   return true;
@@ -210,7 +211,8 @@ bool VGenerator::CheckParameters() {
     PrintUsage();
     return false;
   }
-  if (j.modelObject.isEmpty() && !j.removeUnused) {
+  // "-m ;;" names nothing either: only the first name is checked.
+  if (j.ModelObjectName().isEmpty() && !j.removeUnused) {
     Print(QStringLiteral("Missing or invalid command line option: specify -m <model object> or -ru."));
     PrintUsage();
     return false;

@@ -1,11 +1,14 @@
 #include "console/wspchecker_run.h"
 
+#include <memory>
+
 #include "console/check_report.h"
 #include "util/format.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_generator.h"
 #include "console/object_server_check.h"
 #include "console/console_output.h"
+#include "console/used_libraries.h"
 #include "console/unused_object_remover.h"
 #include "core/bo/element_display_names.h"
 #include "platform/com/comerror.h"
@@ -31,6 +34,9 @@ class Runner final : public IDeleteNotification {
   bool Connect() {
     try {
       server_ = OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile);
+      // The workspace's check options decide what the check reports; an AUTOSAR 4 workspace is
+      // all the object server opens.
+      options_ = std::make_unique<VGeneratorWorkspaceOptions>(WorkspaceOptionsModel(server_.model.Get(), [] { return 2; }));
     } catch (const mr::com::ComError& e) {
       gen_.PrintBanner();
       PrintComError(e);
@@ -107,23 +113,33 @@ class Runner final : public IDeleteNotification {
       gen_.PrintResource(1016, {job_.modelObject});
       return false;
     }
+    // Messages found before an error inside the check are still reported; the aborted check
+    // fails the run whatever they are.
+    bool aborted = false;
     try {
-      if (!CollectMessages()) {
-        ReportMessages();
-        return false;
-      }
+      ApplyCheckSettings();
+      messages_ += CheckInObjectServer(server_.service.Get(), object_.Get());
     } catch (const mr::com::ComError& e) {
       gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
       PrintComError(e);
       gen_.Print(QStringLiteral("\n"));
       saveAllowed_ = false;
+      aborted = true;
+    }
+    if (!CollectMessages() || aborted) {
+      ReportMessages();
       return false;
     }
     return true;
   }
 
+  // The check's settings from the workspace options: the short-name length is checked here,
+  // since the object server's own check accepts every length up to its limit.
+  void ApplyCheckSettings() {
+    messages_ = CheckShortNameLengthInObjectServer(object_.Get(), CheckShortNameLength(*options_));
+  }
+
   bool CollectMessages() {
-    messages_ = CheckInObjectServer(server_.service.Get(), object_.Get());
     for (const GeneratorMessage& m : messages_) {
       if (m.level == 0) ++errorCount_;
       else if (m.level == 1) ++warningCount_;
@@ -162,6 +178,7 @@ class Runner final : public IDeleteNotification {
   QList<GeneratorMessage> messages_;
   int errorCount_ = 0, warningCount_ = 0;
   bool saveAllowed_ = true;
+  std::unique_ptr<VGeneratorWorkspaceOptions> options_;
 };
 
 }  // namespace
@@ -169,6 +186,7 @@ class Runner final : public IDeleteNotification {
 int RunWspChecker(const QStringList& args) {
   VGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
+  if (!CheckConsoleLibraries()) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
   Runner runner(gen);
   if (!runner.Connect()) return kExitFailure;

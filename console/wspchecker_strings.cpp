@@ -29,7 +29,6 @@ const StringTable& Strings() {
       {1031, QStringLiteral("No unresolved references found.")},
       {1032, QStringLiteral("Please use the parameter '-v' to list all unresolved references.")},
       {1033, QStringLiteral("References to following elements could not be resolved:\n%s")},
-      {1020, QStringLiteral("Used Libraries:\n---------------\n\n Name                         | Version  | Req. Version | Path\n------------------------------|----------|--------------|------\n")},
       {1021, QStringLiteral("\n[error]   Unable to determine the version of the DLL '%s'.\nPlease check your installation or contact your system administrator.\n")},
       {24219, QStringLiteral("An unspecified error occurred (code 0x%lX)\n")},
       {24220, QStringLiteral("%s (code 0x%lX)\n")},

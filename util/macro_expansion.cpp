@@ -24,6 +24,19 @@ QString TrimTrailingSeparators(QString s) {
 
 QString Call(const std::function<QString()>& f) { return f ? f() : QString(); }
 
+// The running program's folder without a trailing separator (an installed source wins).
+QString ProgramFolderText() {
+  const MacroEnvironment& env = GetMacroEnvironment();
+  return TrimTrailingSeparators(env.programFolder ? env.programFolder() : QCoreApplication::applicationDirPath());
+}
+
+// The folder above a folder, without a trailing separator (empty when there is none).
+QString ParentFolderText(const QString& folder) {
+  qsizetype last = folder.size() - 1;
+  while (last >= 0 && !IsPathSeparator(folder[last])) --last;
+  return last < 0 ? QString() : TrimTrailingSeparators(folder.left(last));
+}
+
 }  // namespace
 
 void VStringExpander::AddMacro(MacroTable& table, const QString& placeholder, const QString& value) {
@@ -118,19 +131,14 @@ void VApplCommandLineExpander::ExpandMacros(MacroTable& table) {
   table.clear();
   const MacroEnvironment& env = GetMacroEnvironment();
 
-  QString programFolder = env.programFolder ? env.programFolder() : QCoreApplication::applicationDirPath();
-  programFolder = TrimTrailingSeparators(programFolder);
+  const QString programFolder = ProgramFolderText();
   QString install;
   if (env.installPath) {
     install = env.installPath();
   } else {
     ReadInstallPath(install);
   }
-  if (install.isEmpty()) {
-    qsizetype last = programFolder.size() - 1;
-    while (last >= 0 && !IsPathSeparator(programFolder[last])) --last;
-    install = last < 0 ? QString() : programFolder.left(last);
-  }
+  if (install.isEmpty()) install = ParentFolderText(programFolder);
   install = TrimTrailingSeparators(install);
   const QString workspaceFile = env.workspaceFile ? env.workspaceFile() : CurrentWorkspaceFilePath();
   const QString workspaceFolder =
@@ -179,5 +187,35 @@ void VApplCommandLineExpander::ExpandMacros(MacroTable& table) {
     AddMacro(table, QStringLiteral("<COMPONENT_TYPE>"), object_.shortName);
     AddMacro(table, QStringLiteral("$(COMPONENTTYPENAME)"), object_.shortName);
     AddMacro(table, QStringLiteral("<COMPONENT_TYPE_V>"), object_.shortName + QStringLiteral(";1"));
+  }
+}
+
+void VWspCheckerCommandLineExpander::ExpandMacros(MacroTable& table) {
+  table.clear();
+  const QString bin = ProgramFolderText();
+  AddMacro(table, QStringLiteral("<INST_DIR_BIN>"), bin);
+  AddMacro(table, QStringLiteral("$(INSTALLDIRBIN)"), bin);
+  const QString install = ParentFolderText(bin);
+  AddMacro(table, QStringLiteral("<INST_DIR>"), install);
+  AddMacro(table, QStringLiteral("$(INSTALLDIR)"), install);
+  if (workspaceFile_) {
+    const QString& file = *workspaceFile_;
+    const QString folder = TrimTrailingSeparators(GetDirectoryOfPath(file));
+    for (const char* m : {"<WSP_DIR>", "$(WORKSPACEDIR)", "$(PROJECTDIR)"}) AddMacro(table, QString::fromLatin1(m), folder);
+    AddMacro(table, QStringLiteral("<WSP_FILE>"), file);
+    AddMacro(table, QStringLiteral("$(WORKSPACEFILE)"), file);
+  }
+  if (ecuProject_) {
+    const auto& [name, ecucFile] = *ecuProject_;
+    AddMacro(table, QStringLiteral("<ECUC_FILE>"), ecucFile);
+    AddMacro(table, QStringLiteral("$(ECUCFILE)"), ecucFile);
+    AddMacro(table, QStringLiteral("<ECU_PROJECT>"), name);
+    AddMacro(table, QStringLiteral("$(ECUPROJECTNAME)"), name);
+    AddMacro(table, QStringLiteral("<ECU_PROJECT_V>"), name + u";1"_qs);
+  }
+  if (componentType_) {
+    AddMacro(table, QStringLiteral("<COMPONENT_TYPE>"), *componentType_);
+    AddMacro(table, QStringLiteral("$(COMPONENTTYPENAME)"), *componentType_);
+    AddMacro(table, QStringLiteral("<COMPONENT_TYPE_V>"), *componentType_ + u";1"_qs);
   }
 }

@@ -93,3 +93,19 @@ class VApplCommandLineExpander final : public VCommandLineExpander {
   QString projectAssistantFile_;
   QString ecuProjectName_;
 };
+
+// The console tools' expander: the installation folders always; the workspace, the ECU project
+// and the component type when they are set.
+class VWspCheckerCommandLineExpander final : public VCommandLineExpander {
+ public:
+  void SetWorkspaceFile(const QString& path) { workspaceFile_ = path; }
+  void SetEcuProject(const QString& shortName, const QString& ecucFile) { ecuProject_ = {shortName, ecucFile}; }
+  void SetComponentType(const QString& shortName) { componentType_ = shortName; }
+
+  void ExpandMacros(MacroTable& table) override;
+
+ private:
+  std::optional<QString> workspaceFile_;
+  std::optional<std::pair<QString, QString>> ecuProject_;  // short name, ECUC file
+  std::optional<QString> componentType_;
+};

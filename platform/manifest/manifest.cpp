@@ -36,7 +36,8 @@ ManifestTable BuiltInManifest() {
       entry("mr_xml", "XML layer"),
       entry("mr_manifest", "Application manifest"),
       entry("mr_objsrv", "Object server", "Ostrel.Merovan.Pentaro.BOCompatibility.BOFunctionality.MrObjSrv"),
-      entry("mr_imex", "AUTOSAR XML import and export", "Ostrel.Merovan.Pnt.ImExServer4"),
+      // The import and export layer registers the object server's persistence, not a class.
+      entry("mr_imex", "AUTOSAR XML import and export"),
   };
   ManifestTable t;
   t.requiredVersion = VersionText(v);

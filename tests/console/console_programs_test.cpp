@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -51,6 +52,16 @@ TEST(ConsolePrograms, Table) {
         u"1 Errors\n0 Warnings"_qs}},
       {"unknown model object", u"MRWspChecker"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"Nope"_qs}, 1,
        {u"Model object <Nope> of command line parameter -m is invalid."_qs}},
+      {"short names beyond 32 characters", u"MRWspChecker"_qs,
+       {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/shortnames/Standard.mcf"), u"-m"_qs, u"DoorMonitor"_qs}, 1,
+       {u"[error]   40003: /Body/Interfaces/If_DoorOpenStateOfTheFrontLeftPassengerDoor: \"If_DoorOpenStateOfTheFrontLeftPassengerDoor\" is not a valid short name. Short names are limited to 32 characters."_qs,
+        u"1 Errors\n0 Warnings"_qs}},
+      {"extended short names", u"MRWspChecker"_qs,
+       {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/shortnames/Extended.mcf"), u"-m"_qs, u"DoorMonitor"_qs}, 0,
+       {u"0 Errors\n0 Warnings"_qs}},
+      {"long name not used by the checked component", u"MRWspChecker"_qs,
+       {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/shortnames/Standard.mcf"), u"-m"_qs, u"Unrelated"_qs}, 0,
+       {u"0 Errors\n0 Warnings"_qs}},
       {"no -m with several component types", u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
        {u"more than one ComponentTypes"_qs}},
       {"composition is no generation object", u"MRSwcGen"_qs,
@@ -179,5 +190,21 @@ TEST(ConsolePrograms, ContractHeadersPerComponentFolder) {
                           QStringLiteral("-I" MR_TEST_DATA "/console/rtegen/golden/door_unit/contract"), unit.fileName()});
     ASSERT_TRUE(gcc.waitForFinished(60000));
     EXPECT_EQ(gcc.exitCode(), 0) << gcc.readAllStandardError().toStdString();
+  }
+}
+
+// -V lists every library of the console tools' manifest with its found and required version.
+TEST(ConsolePrograms, VersionListsTheManifestLibraries) {
+  const QRegularExpression row(QStringLiteral(R"(\n mr_objsrv {19} \| (\d+\.\d+\.\d+\.\d+) +\| (\d+\.\d+\.\d+\.\d+) +\| \S)"));
+  for (const QString& program : {u"MRWspChecker"_qs, u"MRSwcGen"_qs}) {
+    SCOPED_TRACE(program.toStdString());
+    const Result r = RunProgram(program, {u"-V"_qs});
+    EXPECT_TRUE(r.out.contains(u"Used Libraries:\n---------------\n"_qs)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\n MR4ApplicationManifest.dll   | "_qs)) << r.out.toStdString();
+    for (const char* lib : {"mr_com", "mr_xml", "mr_manifest", "mr_imex"})
+      EXPECT_TRUE(r.out.contains(u"\n "_qs + QString::fromLatin1(lib).leftJustified(28) + u" | "_qs)) << lib;
+    const QRegularExpressionMatch m = row.match(r.out);
+    ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+    EXPECT_EQ(m.captured(1), m.captured(2));
   }
 }

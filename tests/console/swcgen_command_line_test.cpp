@@ -8,6 +8,7 @@
 
 #include "console/swcgen_generator.h"
 #include "console/swcgen_run.h"
+#include "console/console_servers.h"
 #include "console_capture.h"
 
 using swcgen::Job;
@@ -32,6 +33,7 @@ struct ParseCase {
 }  // namespace
 
 TEST(SwcGenCommandLine, Table) {
+  InitConsoleServers();  // -V reads the manifest, as the programs do at start-up
   const QString cwd = QDir::currentPath() + u'/';
   const ParseCase cases[] = {
       {"no arguments", {}, false, "Usage:\n------\nMRSwcGen", nullptr},
@@ -158,6 +160,7 @@ TEST(SwcGenCommandLine, CompletenessCheck) {
 }
 
 TEST(SwcGenCommandLine, ExitCodes) {
+  InitConsoleServers();  // -V reads the manifest, as the programs do at start-up
   ConsoleCapture cap;
   EXPECT_EQ(swcgen::RunSwcGen({}), 1);
   EXPECT_EQ(swcgen::RunSwcGen(Args({"-h"})), 1);

@@ -9,6 +9,7 @@
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_generator.h"
 #include "console/wspchecker_run.h"
+#include "console/console_servers.h"
 #include "console_capture.h"
 
 using wspchecker::Job;
@@ -31,6 +32,7 @@ void WriteFile(const QString& path, const QByteArray& content) {
 }  // namespace
 
 TEST(WspCheckerCommandLine, Table) {
+  InitConsoleServers();  // -V reads the manifest, as the programs do at start-up
   const QString cwd = QDir::currentPath() + u'/';
   struct Case {
     const char* name;
@@ -101,6 +103,11 @@ TEST(WspCheckerCommandLine, ParameterCheck) {
       {"no source", Args({"-m", "A"}), false, "Missing data source for generation."},
       {"no m nor ru", QStringList{"-d", mcf}, false,
        "Missing or invalid command line option: specify -m <model object> or -ru."},
+      {"m names nothing", QStringList{"-d", mcf, "-m", ";;"}, false,
+       "Missing or invalid command line option: specify -m <model object> or -ru."},
+      {"first name empty", QStringList{"-d", mcf, "-m", ";Door"}, false,
+       "Missing or invalid command line option: specify -m <model object> or -ru."},
+      {"m names nothing but ru", QStringList{"-d", mcf, "-m", ";;", "-ru"}, true, ""},
       {"ru is enough", QStringList{"-d", mcf, "-ru"}, true, ""},
       {"missing file", QStringList{"-d", dir.filePath(u"no.mcf"_qs), "-m", "A"}, false, "[error]   Could not find '"},
       {"kind in both sets", QStringList{"-d", mcf, "-ru", "-it", "DataType,Unit", "-et", "DataType"}, false,

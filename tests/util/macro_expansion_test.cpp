@@ -109,3 +109,23 @@ TEST(MacroExpansion, GivenEcuProjectNameForOtherObjects) {
   EXPECT_EQ(Expand(named, "<ECU_PROJECT>"), QStringLiteral("EcuX"));
   EXPECT_EQ(Expand(named, "<ECU_PROJECT_V>"), QStringLiteral("<ECU_PROJECT_V>"));
 }
+
+TEST(MacroExpansion, ConsoleToolsTable) {
+  EnvGuard g(TestEnvironment(QString()));
+  VWspCheckerCommandLineExpander bare;
+  EXPECT_EQ(Expand(bare, "<INST_DIR_BIN>|$(InstallDir)|<WSP_FILE>|<COMPONENT_TYPE>"),
+            QStringLiteral("/opt/merovan/bin|/opt/merovan|<WSP_FILE>|<COMPONENT_TYPE>"));
+
+  VWspCheckerCommandLineExpander full;
+  full.SetWorkspaceFile(QStringLiteral("/ws/body.mcf"));
+  full.SetEcuProject(QStringLiteral("BodyEcu"), QStringLiteral("/ws/body.ecuc.arxml"));
+  full.SetComponentType(QStringLiteral("Door"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"<WSP_DIR>|$(WorkspaceDir)|$(PROJECTDIR)", "/ws|/ws|/ws"},
+      {"<WSP_FILE> $(workspacefile)", "/ws/body.mcf /ws/body.mcf"},
+      {"<ECUC_FILE>|$(ECUCFILE)", "/ws/body.ecuc.arxml|/ws/body.ecuc.arxml"},
+      {"<ECU_PROJECT>|<ECU_PROJECT_V>|$(EcuProjectName)", "BodyEcu|BodyEcu;1|BodyEcu"},
+      {"<COMPONENT_TYPE>|<COMPONENT_TYPE_V>|$(ComponentTypeName)", "Door|Door;1|Door"},
+  };
+  for (const auto& [text, expanded] : cases) EXPECT_EQ(Expand(full, QString::fromLatin1(text)), QString::fromLatin1(expanded)) << text;
+}

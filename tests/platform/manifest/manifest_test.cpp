@@ -123,7 +123,7 @@ TEST_F(ManifestTest, UnregisteredClassMakesItsComponentInconsistent) {
       ++missing;
     }
   }
-  EXPECT_EQ(missing, 2);
+  EXPECT_EQ(missing, 1);
   EXPECT_FALSE(Consistent(m.Get(), kConsoleTools));
   RegisterOurClasses();
   EXPECT_TRUE(Consistent(m.Get(), kConsoleTools));
