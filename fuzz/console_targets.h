@@ -14,7 +14,7 @@
 namespace mr::fuzz {
 
 inline bool CheckMpaFile(const QString& path, std::string* why) {
-  VProjectAssistantFileReader reader;
+  VProjectAssistantFileReader reader(VProjectAssistantFileReader::kSwcGenMessages);
   if (reader.Read(path) == 0 && reader.GetProjectFilePath().isEmpty()) {
     *why = "a file read without its path";
     return false;
