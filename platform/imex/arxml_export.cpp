@@ -68,10 +68,19 @@ class Exporter {
       }
     }
     const NodeId srcPkgs = src.FirstChildElement(root, pkgs_);
-    if (srcPkgs != kNoNode) Packages(src, srcPkgs, t.FirstChildElement(outRoot, pkgs_), QString());
+    if (srcPkgs == kNoNode) return;
+    sawPackages_ = true;
+    Packages(src, srcPkgs, t.FirstChildElement(outRoot, pkgs_), QString());
   }
 
   ExportResult Take() {
+    DocTree& t = *out_.tree;
+    // A whole export of documents without packages stays without them; a filtered export always
+    // names its (possibly empty) package list.
+    if (!tags_ && !sawPackages_) {
+      const NodeId pkgs = t.FirstChildElement(t.Root(), pkgs_);
+      if (pkgs != kNoNode && t.FirstChild(pkgs) == kNoNode) t.Unlink(pkgs);
+    }
     out_.tree->SetModified(false);
     return std::move(out_);
   }
@@ -117,6 +126,8 @@ class Exporter {
       // Without a filter every package is kept, also an empty one.
       NodeId op = tags_ ? kNoNode : OutputPackage(src, sp, outPkgs);
       const NodeId se = src.FirstChildElement(sp, elements_);
+      // A whole export keeps the package's structure, an empty element list included.
+      if (se != kNoNode && !tags_) Child(op, elements_);
       if (se != kNoNode) {
         for (NodeId e = src.FirstChild(se); e != kNoNode; e = src.NextSibling(e)) {
           const bool isElement = src.Kind(e) == NodeKind::Element;
@@ -192,6 +203,7 @@ class Exporter {
   ExportResult out_;
   NameId pkgs_, pkg_, elements_, shortName_;
   QSet<QString> seen_;
+  bool sawPackages_ = false;
 };
 
 }  // namespace

@@ -72,7 +72,11 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   return true;
 }
 
-bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error) {
+namespace {
+
+// Writes the temporary file; `sync` false leaves flushing it to disk to the caller.
+bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, bool sync, StagedFile* out,
+                   QString* error) {
   QString target;
   if (!ResolveWriteTarget(path, &target, error)) return false;
   QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
@@ -102,7 +106,7 @@ bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedF
     mode &= ~mask;
   }
   if (::fchmod(fd, mode) != 0) return abandon(QStringLiteral("cannot set the permissions"), errno);
-  if (::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush to disk"), errno);
+  if (sync && ::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush to disk"), errno);
   if (::close(fd) != 0) {
     const int e = errno;
     ::unlink(tmpl.constData());
@@ -111,6 +115,58 @@ bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedF
   out->target = target;
   out->temporary = QFile::decodeName(tmpl);
   return true;
+}
+
+// Flushes the file system that holds folder to disk.
+bool SyncFileSystemOf(const QString& folder, QString* error) {
+  const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return Fail(error, QStringLiteral("%1: cannot open the folder: %2").arg(folder, ErrnoText(errno)));
+  const int rc = ::syncfs(dfd);
+  const int e = errno;
+  ::close(dfd);
+  if (rc != 0) return Fail(error, QStringLiteral("%1: cannot flush to disk: %2").arg(folder, ErrnoText(e)));
+  return true;
+}
+
+}  // namespace
+
+bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error) {
+  return StageFileImpl(path, bytes, size, true, out, error);
+}
+
+std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files) {
+  std::vector<QString> errors(files.size());
+  std::vector<StagedFile> staged(files.size());
+  QStringList folders;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QByteArray& data = files[i].data;
+    if (!StageFileImpl(files[i].path, data.constData(), static_cast<std::size_t>(data.size()), false, &staged[i],
+                       &errors[i]))
+      continue;
+    const QString folder = QFileInfo(staged[i].target).absolutePath();
+    if (!folders.contains(folder)) folders << folder;
+  }
+  // One flush per folder instead of one per file: the data are on disk before any rename.
+  QString flushError;
+  for (const QString& folder : folders) {
+    if (SyncFileSystemOf(folder, &flushError)) continue;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (staged[i].temporary.isEmpty()) continue;
+      DiscardStaged(staged[i]);
+      errors[i] = flushError;
+    }
+    return errors;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (staged[i].temporary.isEmpty()) continue;
+    if (::rename(QFile::encodeName(staged[i].temporary).constData(), QFile::encodeName(staged[i].target).constData()) !=
+        0) {
+      errors[i] = QStringLiteral("%1: cannot replace the file: %2").arg(staged[i].target, ErrnoText(errno));
+      DiscardStaged(staged[i]);
+    }
+  }
+  for (const QString& folder : folders) SyncFolder(folder);
+  return errors;
 }
 
 bool CommitStaged(const StagedFile& staged, QString* error) {

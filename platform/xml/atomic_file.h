@@ -15,6 +15,7 @@
 // then the caller's journal, then CommitStaged for each.
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,15 @@ bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t siz
 // abandon the file (the target then stays as it was).
 bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error = nullptr);
+
+// Several independent files at once, each atomically as above, with one flush to disk for all
+// of them instead of one per file. Answers one text per file: empty when it was written, else why
+// not (that target then stays as it was).
+struct FileToWrite {
+  QString path;
+  QByteArray data;
+};
+std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files);
 
 // The file a write to path lands on: the absolute path, or the end of its chain of links. False
 // (with the reason) when that is not a regular file, or is a link to nothing.

@@ -72,6 +72,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
     return kExitErrorsReported;
   }
   int failures = 0;
+  std::vector<mr::xml::FileToWrite> writes;
   for (const GeneratedFile& f : GenerateFiles(info)) {
     QString folder = f.kind == GeneratedFile::ImplementationTemplate ? templateFolder : contractFolder;
     if (f.kind == GeneratedFile::PlatformHeader && !info.settings.contractHeaders) folder = templateFolder;
@@ -92,11 +93,13 @@ int RunGenerator(const QStringList& args, QString* sink) {
       if (QFileInfo(path).isFile() && earlier.size() <= kMaxSystemInfoBytes && earlier.open(QIODevice::ReadOnly))
         content = MergeTypeHeader(content, earlier.readAll());
     }
-    QString why;
-    if (!mr::xml::WriteFileAtomically(path, content, &why)) {
-      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + why);
-      ++failures;
-    }
+    writes.push_back({path, std::move(content)});
+  }
+  const std::vector<QString> writeErrors = mr::xml::WriteFilesAtomically(writes);
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (writeErrors[i].isEmpty()) continue;
+    out.Line(u"Error"_qs, u"Could not write the file '"_qs + writes[i].path + u"': "_qs + writeErrors[i]);
+    ++failures;
   }
   return failures ? kExitErrorsReported : kExitSuccess;
 }

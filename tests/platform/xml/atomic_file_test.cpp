@@ -138,6 +138,39 @@ TEST(AtomicFile, StagedFilesWaitForTheirCommitAndStraysAreFound) {
   EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("a[1].arxml")});
 }
 
+// Writing several files with one flush: each target is written or left as it was on its own,
+// and no temporary file stays.
+TEST(AtomicFile, SeveralFilesAreWrittenEachOnItsOwn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+  const QString kept = dir.filePath(QStringLiteral("Rte_Type.h"));
+  Put(kept, "old types");
+  const std::vector<FileToWrite> files = {
+      {kept, "new types"},
+      {dir.filePath(QStringLiteral("sub/Rte_A.h")), "a"},
+      {dir.filePath(QStringLiteral("folder")), "not over a folder"},
+      {dir.filePath(QStringLiteral("missing/Rte_B.h")), "no folder"},
+      {dir.filePath(QStringLiteral("Rte_C.h")), QByteArray()},
+  };
+  const std::vector<QString> errors = WriteFilesAtomically(files);
+  ASSERT_EQ(errors.size(), files.size());
+  EXPECT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
+  EXPECT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+  EXPECT_TRUE(errors[2].contains(QStringLiteral("not a regular file"))) << errors[2].toStdString();
+  EXPECT_TRUE(errors[3].contains(QStringLiteral("Rte_B.h"))) << errors[3].toStdString();
+  EXPECT_TRUE(errors[4].isEmpty()) << errors[4].toStdString();
+  EXPECT_EQ(Read(kept), QByteArray("new types"));
+  EXPECT_EQ(Read(dir.filePath(QStringLiteral("sub/Rte_A.h"))), QByteArray("a"));
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Rte_C.h"))));
+  EXPECT_EQ(Entries(dir.path()),
+            (QStringList{QStringLiteral("folder"), QStringLiteral("Rte_C.h"), QStringLiteral("Rte_Type.h"),
+                         QStringLiteral("sub")}));
+  EXPECT_EQ(Entries(dir.filePath(QStringLiteral("sub"))), QStringList{QStringLiteral("Rte_A.h")});
+  EXPECT_TRUE(WriteFilesAtomically({}).empty());
+}
+
 TEST(AtomicFile, CanonicalPathsNameOneFileOnce) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));

@@ -170,3 +170,54 @@ TEST(MRImExExport, NeverWritesOverAFileOfTheWorkspace) {
   // Beside them is fine.
   EXPECT_EQ(Execute({"-d", mcf, "-ef", dir.filePath(QStringLiteral("export.arxml"))}).rc, kExitOk);
 }
+
+// A whole export of a one-file workspace gives the file back, whatever structure it has: empty
+// element lists and package lists stay, and a file without packages gains none.
+TEST(MRImExExport, WholeExportKeepsTheFilesStructure) {
+  const char* head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\n";
+  struct Case {
+    const char* name;
+    const char* body;
+  } cases[] = {
+      {"no packages", ""},
+      {"empty package list", "  <AR-PACKAGES/>\n"},
+      {"empty element list",
+       "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Types</SHORT-NAME>\n      <ELEMENTS/>\n"
+       "    </AR-PACKAGE>\n  </AR-PACKAGES>\n"},
+      {"element list with a comment only",
+       "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Types</SHORT-NAME>\n      <ELEMENTS>\n"
+       "        <!-- filled by the integrator -->\n      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n"},
+      {"empty sub-packages beside elements",
+       "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Top</SHORT-NAME>\n      <ELEMENTS/>\n"
+       "      <AR-PACKAGES>\n        <AR-PACKAGE>\n          <SHORT-NAME>Sub</SHORT-NAME>\n"
+       "          <ELEMENTS>\n            <SW-BASE-TYPE>\n              <SHORT-NAME>uint8</SHORT-NAME>\n"
+       "            </SW-BASE-TYPE>\n          </ELEMENTS>\n        </AR-PACKAGE>\n"
+       "        <AR-PACKAGE>\n          <SHORT-NAME>Empty</SHORT-NAME>\n        </AR-PACKAGE>\n"
+       "      </AR-PACKAGES>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n"},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    const QByteArray text = QByteArray(head) + c.body + "</AUTOSAR>\n";
+    const QString file = dir.filePath(QStringLiteral("in.arxml"));
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    }
+    const QString mcfPath = dir.filePath(QStringLiteral("W.mcf"));
+    mr::imex::McfFile m = mr::imex::NewMcf(mcfPath, *mr::imex::SchemaByCode(32), QString());
+    mr::imex::McfFileRef r;
+    r.arxml = QStringLiteral("in.arxml");
+    r.rootItem = QStringLiteral("PACKAGE");
+    m.fileRefs.push_back(r);
+    QString err;
+    ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcfPath, &err)) << err.toStdString();
+    const QString out = dir.filePath(QStringLiteral("out.arxml"));
+    const RunResult run = Execute({"-d", mcfPath, "-ef", out, "-s", "autosar4.3.0"});
+    ASSERT_EQ(run.rc, kExitOk) << c.name << ": " << run.err.toStdString();
+    EXPECT_EQ(ReadAll(out).toStdString(), text.toStdString()) << c.name;
+  }
+}
