@@ -1,8 +1,31 @@
 #include "console/used_libraries.h"
 
+#include "console/console_output.h"
 #include "platform/manifest/manifest.h"
 #include "util/format.h"
 #include "util/manifest_reader.h"
+#include "util/message_box_runner.h"
+
+namespace {
+
+// The library check reports its problems as console output, on standard output like every other
+// text of the console tools, for as long as it runs.
+class VConsoleMessageLines final : public VIMessageBoxRunner {
+ public:
+  VConsoleMessageLines() : previous_(GetMessageBoxRunner()) { SetMessageBoxRunner(this); }
+  ~VConsoleMessageLines() override { SetMessageBoxRunner(previous_); }
+  int MessageBox(const QString& text, const QString&, int flags) override {
+    ConsoleWrite(text.endsWith(u'\n') ? text : text + u'\n');
+    const int buttons = flags & 0xF;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
+  }
+  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
+
+ private:
+  VIMessageBoxRunner* previous_;
+};
+
+}  // namespace
 
 QString BuildConsoleUsedLibrariesText() {
   QString text = QStringLiteral(
@@ -14,4 +37,7 @@ QString BuildConsoleUsedLibrariesText() {
   return text;
 }
 
-bool CheckConsoleLibraries() { return VerifyApplicationManifest(mr::manifest::kConsoleTools, false); }
+bool CheckConsoleLibraries() {
+  VConsoleMessageLines lines;
+  return VerifyApplicationManifest(mr::manifest::kConsoleTools, false);
+}

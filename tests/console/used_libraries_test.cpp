@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console_servers.h"
+#include "tests/console/console_capture.h"
 #include "console/used_libraries.h"
 #include "platform/com/factory.h"
 #include "platform/objsrv/init.h"
@@ -12,7 +13,14 @@ TEST(ConsoleLibraries, ManifestAgreesWithTheRegisteredServers) {
   // Without the object server's class the check fails.
   const QString objsrv = QString::fromLatin1(mr::objsrv::kObjectServerProgId);
   mr::com::ProgIdFactory::Unregister(objsrv);
-  EXPECT_FALSE(CheckConsoleLibraries());
+  {
+    // The problems are console output: message 24213 naming the library, with its problem.
+    ConsoleCapture out;
+    EXPECT_FALSE(CheckConsoleLibraries());
+    const QString text = out.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Inconsistent local DLL '"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Problem: "))) << text.toStdString();
+  }
   mr::objsrv::InitObjectServer();
   EXPECT_TRUE(CheckConsoleLibraries());
 }
