@@ -464,7 +464,7 @@ QString Model::Impl::KeyText(const Uuid128& k) {
 
 bool Model::Impl::ParseKey(const QString& text, Uuid128* out) {
   if (text.size() != 38 || text[0] != u'{' || text[37] != u'}') return false;
-  return ParseUuidDigits(text.utf16() + 1, out);
+  return ParseUuidDigits(reinterpret_cast<const char16_t*>(text.constData()) + 1, out);
 }
 
 IdentityRecord Model::Impl::Record(std::uint32_t e) const {
