@@ -11,6 +11,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/document_load.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
@@ -177,10 +178,11 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // All files as one change set: the sinks see the import as one batch.
   mr::objsrv::ChangeSetScope changes(model_);
   if (!changes.IsOpen()) return Fail(E_UNEXPECTED, QStringLiteral("The import could not start a change set."));
-  for (LoadedDocument& d : docs) {
-    // The file stays as it is; the next save lists it in the workspace file.
-    model_->AddDocument(d.path, std::move(d.tree));
-  }
+  // The files stay as they are; the next save lists them in the workspace file.
+  std::vector<mr::objsrv::DocumentInput> inputs;
+  inputs.reserve(docs.size());
+  for (LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
+  mr::objsrv::AddDocuments(*model_, std::move(inputs));
   if (HRESULT hr = changes.Commit(); FAILED(hr)) return hr;
   if (output_)
     for (const LoadedDocument& d : docs) output_(QStringLiteral("%1 imported.").arg(d.path), 0);

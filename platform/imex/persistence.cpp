@@ -13,6 +13,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/objsrv/document_load.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
 
@@ -120,10 +121,13 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   ReadError err;
   if (!LoadWorkspace(abs, &ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
   if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
+  std::vector<mr::objsrv::DocumentInput> inputs;
+  inputs.reserve(ws.documents.size());
   for (LoadedDocument& d : ws.documents) {
     const bool readOnly = !QFileInfo(d.path).isWritable();
-    model.AddDocument(d.path, std::move(d.tree), readOnly);
+    inputs.push_back({d.path, std::move(d.tree), readOnly});
   }
+  mr::objsrv::AddDocuments(model, std::move(inputs));
   DocTree settings;
   SettingsToTree(ws.settings, settings);
   model.LoadSettings(std::move(settings));

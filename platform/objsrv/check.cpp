@@ -219,15 +219,13 @@ struct Checker {
     if (x.nameNode != xml::kNoNode) {
       QString name = m.Name(e);
       if (!IsValidShortName(name)) Report(kCheckInvalidShortName, e, name);
-      auto range = m.s.byName.equal_range(Model::Impl::NameHash(x.nsParent, m.NameView(e)));
-      for (auto it = range.first; it != range.second; ++it) {
-        std::uint32_t o = it->second;
-        if (o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e) &&
-            !IsRepeatOf(e, o)) {
-          Report(kCheckDuplicateShortName, e);
-          break;
-        }
-      }
+      bool duplicate = false;
+      m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t o) {
+        if (!duplicate && o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e) &&
+            !IsRepeatOf(e, o))
+          duplicate = true;
+      });
+      if (duplicate) Report(kCheckDuplicateShortName, e);
     }
     // required references
     switch (x.kind) {

@@ -1,9 +1,15 @@
 #include "platform/objsrv/model.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/collection.h"
+#include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
@@ -28,24 +34,112 @@ ComPtr<Model> Model::Create() { return ComPtr<Model>(new Model()); }
 // ---- documents
 
 int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tree, bool readOnly) {
-  Impl& m = *impl_;
-  if (!tree) tree = std::make_unique<xml::DocTree>();
+  std::vector<DocumentInput> one;
+  one.push_back({filePath, std::move(tree), readOnly});
+  return AddDocuments(*this, std::move(one)).front();
+}
+
+std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
+  Model::Impl& m = model.impl();
+  std::vector<int> added;
+  added.reserve(docs.size());
+  for (DocumentInput& d : docs)
+    if (!d.tree) d.tree = std::make_unique<xml::DocTree>();
+  // What each document needs of its own tree is planned on worker threads, a few documents
+  // ahead of the main thread, which makes the records in document order (so keys and orders
+  // are those of adding the documents one by one).
+  const std::size_t n = docs.size();
+  std::vector<IndexPlan> plans(n);
+  std::vector<char> ready(n, 0);
+  std::vector<std::exception_ptr> failures(n);
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t next = 0, done = 0;
+  bool stop = false;
+  const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t workers = n < 2 ? 0 : std::min<std::size_t>(n, cores - 1);
+  const std::size_t ahead = 2 * workers + 2;
+  auto work = [&] {
+    for (;;) {
+      std::size_t j;
+      {
+        std::unique_lock g(lock);
+        changed.wait(g, [&] { return stop || next >= n || next < done + ahead; });
+        if (stop || next >= n) return;
+        j = next++;
+      }
+      IndexPlan plan;
+      std::exception_ptr failure;
+      try {
+        const xml::DocTree& t = *docs[j].tree;
+        if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root());
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard g(lock);
+        plans[j] = std::move(plan);
+        failures[j] = failure;
+        ready[j] = 1;
+      }
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  // The workers end before this function does, also when it throws.
+  struct Joiner {
+    std::vector<std::thread>& pool;
+    std::mutex& lock;
+    std::condition_variable& changed;
+    bool& stop;
+    ~Joiner() {
+      {
+        std::lock_guard g(lock);
+        stop = true;
+      }
+      changed.notify_all();
+      for (std::thread& t : pool) t.join();
+    }
+  } joiner{pool, lock, changed, stop};
+  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
+
   m.BeforeWrite();
-  auto doc = static_cast<std::uint32_t>(m.s.docs.size());
-  tree->SetModified(false);  // as read
-  m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(tree)), filePath, readOnly});
-  if (m.s.defaultDoc < 0 && !readOnly) m.s.defaultDoc = static_cast<int>(doc);
-  std::vector<std::uint32_t> elems, refs;
-  const xml::DocTree& t = m.Tree(doc);
-  // A loaded document reports itself as a whole (the batch around the load or import), not
-  // element by element.
-  const bool wasLoading = m.loading;
-  m.loading = true;
-  m.loadOccurrences.clear();
-  if (t.Root() != xml::kNoNode) m.IndexSubtree(doc, t.Root(), 0, &elems, &refs);
-  m.ResolveNew(elems, refs);
-  m.loading = wasLoading;
-  return static_cast<int>(doc);
+  // In AUTOSAR files the records of either kind come to well under a quarter of the nodes (an
+  // element has its own node, its short name with its text and its content): room for them at
+  // once, so the record arrays are not copied while they grow. Room not used is never touched.
+  std::size_t nodes = 0;
+  for (const DocumentInput& d : docs) nodes += d.tree->NodeCount();
+  if (n > 1) {
+    m.s.elems.reserve(m.s.elems.size() + nodes / 4);
+    m.s.refs.reserve(m.s.refs.size() + nodes / 4);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    IndexPlan plan;
+    if (workers == 0) {
+      const xml::DocTree& t = *docs[i].tree;
+      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root());
+    } else {
+      std::unique_lock g(lock);
+      changed.wait(g, [&] { return ready[i] != 0; });
+      if (failures[i]) std::rethrow_exception(failures[i]);
+      plan = std::move(plans[i]);
+    }
+    DocumentInput& d = docs[i];
+    auto doc = static_cast<std::uint32_t>(m.s.docs.size());
+    d.tree->SetModified(false);  // as read
+    m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(d.tree)), d.path, d.readOnly});
+    if (m.s.defaultDoc < 0 && !d.readOnly) m.s.defaultDoc = static_cast<int>(doc);
+    // A loaded document reports itself as a whole (the batch around the load or import), not
+    // element by element.
+    m.IndexLoadedDocument(doc, plan);
+    added.push_back(static_cast<int>(doc));
+    {
+      std::lock_guard g(lock);
+      done = i + 1;
+    }
+    changed.notify_all();
+  }
+  return added;
 }
 
 int Model::NewDocument(const QString& filePath) {
@@ -113,11 +207,8 @@ std::size_t Model::MemoryBytes() const {
   std::size_t n = s.elems.capacity() * sizeof(Elem) + s.refs.capacity() * sizeof(RefRec);
   for (const auto& d : s.docs) n += d.tree->MemoryBytes();
   // hash nodes: key + value + next pointer + cached hash, plus the bucket array
-  n += s.byKey.size() * (sizeof(Uuid128) + 4 + 16) + s.byKey.bucket_count() * 8;
-  n += s.byName.size() * (8 + 4 + 16) + s.byName.bucket_count() * 8;
-  n += s.byKindName.size() * (8 + 8 + 16) + s.byKindName.bucket_count() * 8;
-  n += s.refByNode.size() * (8 + 4 + 16) + s.refByNode.bucket_count() * 8;
-  n += s.unresolved.size() * (8 + 4 + 16) + s.unresolved.bucket_count() * 8;
+  n += s.byKey.MemoryBytes() + s.byName.MemoryBytes() + s.byKindName.MemoryBytes() + s.refByNode.MemoryBytes() +
+       s.unresolved.MemoryBytes();
   for (const auto& v : s.byKind) n += v.capacity() * 4;
   return n;
 }
@@ -485,8 +576,8 @@ HRESULT Model::GetUnresolvedReferences(QList<UnresolvedReference>* out) {
   out->clear();
   const auto& m = *impl_;
   std::vector<std::uint32_t> refs;
-  for (const auto& [hash, head] : m.s.unresolved)
-    for (std::uint32_t r = head; r != kNoElem; r = m.s.refs[r].nextT) refs.push_back(r);
+  for (const auto& bucket : m.s.unresolved)
+    for (std::uint32_t r = bucket.second; r != kNoElem; r = m.s.refs[r].nextT) refs.push_back(r);
   std::sort(refs.begin(), refs.end());
   for (std::uint32_t r : refs) {
     const RefRec& x = m.s.refs[r];
@@ -548,14 +639,16 @@ HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
   for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
     const Elem& x = m.E(e);
     if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
-    auto range = m.s.byName.equal_range(Impl::NameHash(x.nsParent, m.NameView(e)));
-    for (auto it = range.first; it != range.second; ++it) {
-      const Elem& o = m.E(it->second);
-      if (it->second != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
-          m.NameView(it->second) == m.NameView(e)) {
-        *out = VARIANT_TRUE;
-        return S_OK;
-      }
+    bool clash = false;
+    m.s.byName.ForEach(Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t other) {
+      const Elem& o = m.E(other);
+      if (other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+          m.NameView(other) == m.NameView(e))
+        clash = true;
+    });
+    if (clash) {
+      *out = VARIANT_TRUE;
+      return S_OK;
     }
   }
   return S_OK;

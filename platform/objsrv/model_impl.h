@@ -15,6 +15,7 @@
 
 #include "platform/com/sinks.h"
 #include "platform/objsrv/events.h"
+#include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/tree_editor.h"
@@ -74,18 +75,38 @@ struct PendingEvent {
   std::uint32_t from = kNoElem, to = kNoElem;     // moved: old and new parent; resolved: target
 };
 
+// What indexing a subtree needs of each node that makes a record, in the order the records
+// are made: worked out from the tree alone, so that the documents of a load are planned on
+// worker threads and only the records are made on the main thread.
+struct IndexItem {
+  enum Flags : std::uint8_t { kRef = 1, kTransparent = 2 };
+  xml::NodeId node = xml::kNoNode;
+  xml::NodeId nameNode = xml::kNoNode;  // SHORT-NAME (kNoNode for unnamed kinds and references)
+  std::uint32_t owner = 0xFFFFFFFFu;     // the enclosing element's item; none: the subtree's owner
+  std::int16_t kind = 0;
+  std::int16_t subKind = -1;
+  std::uint8_t flags = 0;
+  // A reference: PathHash of its trimmed text. An element: Fnv of its name as NameView reads it.
+  std::uint64_t hash = 0;
+};
+struct IndexPlan {
+  std::vector<IndexItem> items;
+  std::size_t elements = 0, refs = 0;
+};
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe
+
 struct ModelState {
   std::vector<Elem> elems;  // elems[0] is the model root (never a model element)
   std::vector<RefRec> refs;
   std::vector<DocRec> docs;
-  std::unordered_map<Uuid128, std::uint32_t, Uuid128Hash> byKey;
+  FlatMap<Uuid128, std::uint32_t, Uuid128Hash> byKey;
   std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
   std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
-  std::unordered_multimap<std::uint64_t, std::uint32_t> byName;      // (nsParent, name) hash
+  FlatMultiMap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
   // (kind, name) hash -> first and last element of the chain, in creation order
-  std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKindName;
-  std::unordered_map<std::uint64_t, std::uint32_t> unresolved;    // path hash -> first ref
-  std::unordered_map<std::uint64_t, std::uint32_t> refByNode;     // (doc, node) -> ref
+  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKindName;
+  FlatMap<std::uint64_t, std::uint32_t> unresolved;  // path hash -> first ref
+  FlatMap<std::uint64_t, std::uint32_t> refByNode;   // (doc, node) -> ref
   // Further trees of a package split over several documents: (doc, node) pairs.
   std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
   // AUTOSAR UUIDs seen on more than one element: none of those elements has it as its key.
@@ -205,11 +226,30 @@ struct Model::Impl {
   // one derived from the file name, its path, its tag and how many such came before it in the
   // file, so that loading the same files again gives the same keys.
   Uuid128 LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent);
-  Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence) const;
+  // The same with the element's short name as the key reads it (trimmed character content).
+  Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
+  Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence);
+  // Running hashes of an element's path: of the path alone (PathHash without its mix), and of
+  // "<file name>\n" and the path (the head of its children's derived keys, both hashes).
+  struct PathState {
+    std::uint64_t path = 0, key1 = 0, key2 = 0;
+  };
+  PathState FileState(std::uint32_t doc) const;  // of the empty path
+  PathState PathStateOf(std::uint32_t doc, std::uint32_t e);
+  // While a document is indexed by a load: the path states of its new elements (by element -
+  // base) and of the elements of other documents that hold some of its elements.
+  struct LoadState {
+    std::uint32_t doc = kNoElem;
+    std::uint32_t base = 0;
+    PathState file;
+    std::vector<PathState> paths;
+    FlatMap<std::uint32_t, PathState> foreign;
+  };
+  LoadState load;
   void Rekey(std::uint32_t e, const Uuid128& key);
   static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
   // Occurrences of (path, tag) in the document being loaded.
-  std::unordered_map<std::uint64_t, std::uint32_t> loadOccurrences;
+  FlatMap<std::uint64_t, std::uint32_t> loadOccurrences;
   static QString KeyText(const Uuid128& k);
   static bool ParseKey(const QString& text, Uuid128* out);
   IdentityRecord Record(std::uint32_t e) const;
@@ -232,11 +272,20 @@ struct Model::Impl {
 
   // ---- indexing
   std::uint32_t NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent);
+  // The record of an element whose short-name node, key and name hash (Fnv of NameView) are known.
+  std::uint32_t NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
+                          std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv);
+  // Indexes a subtree in the order of the plan made of it (PlanIndex), as IndexSubtree does.
+  void IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
+                    std::vector<std::uint32_t>* newRefs);
+  // Indexes a loaded document from its plan and resolves what it holds.
+  void IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan);
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
                     std::vector<std::uint32_t>* newRefs);
   void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs);
   void AddFacet(std::uint32_t owner);
   void NameIndexAdd(std::uint32_t e);
+  void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
   void NameIndexRemove(std::uint32_t e);
   void KindIndexAdd(std::uint32_t e);
   void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
@@ -246,8 +295,10 @@ struct Model::Impl {
 
   // ---- references
   std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node);
+  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash);
   void RefSetTarget(std::uint32_t r, std::uint32_t target);  // links into the target's list
   void RefMakeUnresolved(std::uint32_t r);                   // into the bucket of its path text
+  void RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash);
   void RefDetach(std::uint32_t r);                           // from target list or bucket
   void RefRemove(std::uint32_t r);                           // gone with its node
   std::string RefText(std::uint32_t r) const;

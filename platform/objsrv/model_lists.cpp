@@ -37,13 +37,11 @@ HRESULT Model::Impl::CheckName(std::uint32_t ns, int kind, const QString& name, 
   if (!IsValidShortName(name)) return Fail(MR_E_NAME_INVALID, QStringLiteral("\"%1\" is not a valid short name.").arg(name));
   std::string u = name.toUtf8().toStdString();
   HRESULT found = S_OK;
-  auto range = s.byName.equal_range(NameHash(ns, u));
-  for (auto it = range.first; it != range.second; ++it) {
-    std::uint32_t x = it->second;
-    if (x == except || !Alive(x) || E(x).nsParent != ns || NameView(x) != u) continue;
-    if (E(x).kind == kind) return kNameTakenInWorkspace;
-    found = kNameUsedByOtherObject;
-  }
+  s.byName.ForEach(NameHash(ns, u), [&](std::uint32_t x) {
+    if (x == except || !Alive(x) || E(x).nsParent != ns || NameView(x) != u) return;
+    if (E(x).kind == kind) found = kNameTakenInWorkspace;
+    else if (found == S_OK) found = kNameUsedByOtherObject;
+  });
   return found;
 }
 

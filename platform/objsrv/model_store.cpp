@@ -1,6 +1,8 @@
 // Element records, indexes and references of a model.
 #include <QRandomGenerator>
 
+#include <charconv>
+
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
 
@@ -41,6 +43,21 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
+}
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kKeySeed2 = 0x84222325cbf29ce4ull;
+// An element's character content, trimmed; a view into the tree when it is one text node (the
+// usual case), else joined into scratch.
+std::string_view TrimmedText(const xml::DocTree& t, xml::NodeId n, std::string* scratch) {
+  const xml::NodeId c = t.FirstChild(n);
+  if (c == xml::kNoNode) return {};
+  if (t.NextSibling(c) == xml::kNoNode) {
+    const xml::NodeKind k = t.Kind(c);
+    if (k == xml::NodeKind::Text || k == xml::NodeKind::CData) return Trim(t.NodeText(c));
+    if (k == xml::NodeKind::Element) return {};
+  }
+  *scratch = t.ElementText(n);
+  return Trim(*scratch);
 }
 }  // namespace
 
@@ -151,7 +168,7 @@ void Model::Impl::RevertLog() {
     else s.byKey.erase(k);
   }
   for (auto& [h, list] : l.byName) {
-    s.byName.erase(h);
+    s.byName.EraseAll(h);
     for (std::uint32_t e : list) s.byName.emplace(h, e);
   }
   for (auto& [h, v] : l.byKindName) {
@@ -220,8 +237,7 @@ void Model::Impl::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
 void Model::Impl::SaveNameBucket(std::uint64_t hash) {
   if (!InChangeSet() || Log().byName.count(hash)) return;
   std::vector<std::uint32_t> list;
-  auto range = s.byName.equal_range(hash);
-  for (auto it = range.first; it != range.second; ++it) list.push_back(it->second);
+  s.byName.ForEach(hash, [&](std::uint32_t e) { list.push_back(e); });
   Log().byName.emplace(hash, std::move(list));
 }
 
@@ -263,68 +279,121 @@ Uuid128 Model::Impl::NewKey() {
   }
 }
 
-bool Model::Impl::ParseUuidText(std::string_view text, Uuid128* out) {
-  text = Trim(text);
-  if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
-  if (text.size() != 36) return false;
+namespace {
+// The 36 characters of a UUID ("8-4-4-4-12" hexadecimal digits) of any character type.
+template <class Char>
+bool ParseUuidDigits(const Char* text, Uuid128* out) {
   std::uint64_t parts[2] = {0, 0};
   int n = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+  for (std::size_t i = 0; i < 36; ++i) {
+    const auto c = static_cast<char32_t>(text[i]);
     if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
+      if (c != U'-') return false;
       continue;
     }
-    int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    std::uint64_t v;
+    if (c >= U'0' && c <= U'9') v = c - U'0';
+    else if (c >= U'a' && c <= U'f') v = c - U'a' + 10;
+    else if (c >= U'A' && c <= U'F') v = c - U'A' + 10;
     else return false;
-    parts[n / 16] = (parts[n / 16] << 4) | static_cast<std::uint64_t>(v);
+    parts[n / 16] = (parts[n / 16] << 4) | v;
     ++n;
   }
   out->hi = parts[0];
   out->lo = parts[1];
   return true;
 }
+}  // namespace
+
+bool Model::Impl::ParseUuidText(std::string_view text, Uuid128* out) {
+  text = Trim(text);
+  if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+  if (text.size() != 36) return false;
+  return ParseUuidDigits(text.data(), out);
+}
 
 namespace {
 Uuid128 HashKey(std::string_view text) {
-  return {Mix(Fnv(text)), Mix(Fnv(text, 0x84222325cbf29ce4ull) ^ 0x9E3779B97F4A7C15ull)};
+  return {Mix(Fnv(text)), Mix(Fnv(text, kKeySeed2) ^ 0x9E3779B97F4A7C15ull)};
 }
 // A detail object's key follows from its owner's.
 Uuid128 FacetKey(const Uuid128& owner, int kind) {
   return {owner.hi ^ 0x5DE7A11F0ACE7000ull, owner.lo ^ (0x00000000D3A1100Full + static_cast<std::uint64_t>(kind))};
 }
+std::string_view Decimal(std::uint32_t v, char (&buf)[16]) {
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string_view(buf, static_cast<std::size_t>(end - buf));
+}
+// The derived key is HashKey of "<file name>\n<parent path>/<name>\n<tag>#<occurrence>"; the
+// two hashes run over the text in order, so they continue from those of its head ("<file
+// name>\n<parent path>", the parent's PathState) without building the text.
+Uuid128 FinishDerivedKey(const Model::Impl::PathState& parent, std::string_view name, std::string_view tag,
+                         std::uint32_t occurrence) {
+  char buf[16];
+  std::uint64_t a = parent.key1, b = parent.key2;
+  for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), tag, std::string_view("#"),
+                                Decimal(occurrence, buf)}) {
+    a = Fnv(part, a);
+    b = Fnv(part, b);
+  }
+  return {Mix(a), Mix(b ^ 0x9E3779B97F4A7C15ull)};
+}
 }  // namespace
 
-Uuid128 Model::Impl::DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
-                                std::uint32_t occurrence) const {
+Model::Impl::PathState Model::Impl::FileState(std::uint32_t doc) const {
   const QString& file = s.docs[doc].path;
   const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
-  std::string text = file.mid(slash + 1).toUtf8().toStdString();
-  text += '\n';
-  if (nsParent != 0 && nsParent != kNoElem) text += PathUtf8(nsParent);
+  const QByteArray head = file.mid(slash + 1).toUtf8() + '\n';
+  const std::string_view h(head.constData(), static_cast<std::size_t>(head.size()));
+  return {kFnvBasis, Fnv(h), Fnv(h, kKeySeed2)};
+}
+
+Model::Impl::PathState Model::Impl::PathStateOf(std::uint32_t doc, std::uint32_t e) {
+  if (load.doc == doc) {
+    if (e == 0 || e == kNoElem) return load.file;
+    if (e >= load.base && e - load.base < load.paths.size()) return load.paths[e - load.base];
+    if (auto it = load.foreign.find(e); it != load.foreign.end()) return it->second;
+  }
+  PathState st = load.doc == doc ? load.file : FileState(doc);
+  if (e != 0 && e != kNoElem) {
+    const std::string path = PathUtf8(e);
+    st.path = Fnv(path, st.path);
+    st.key1 = Fnv(path, st.key1);
+    st.key2 = Fnv(path, st.key2);
+    if (load.doc == doc) load.foreign.try_emplace(e, st);
+  }
+  return st;
+}
+
+Uuid128 Model::Impl::DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                                std::uint32_t occurrence) {
   const xml::DocTree& t = Tree(doc);
   xml::NodeId sn = t.FirstChildElement(node, TagShortName());
-  text += '/';
-  if (sn != xml::kNoNode) text += Trim(t.ElementText(sn));
-  text += '\n';
-  text += t.TagName(node);
-  text += '#';
-  text += std::to_string(occurrence);
-  return HashKey(text);
+  std::string scratch;
+  const std::string_view name = sn != xml::kNoNode ? TrimmedText(t, sn, &scratch) : std::string_view();
+  return FinishDerivedKey(PathStateOf(doc, nsParent), name, t.TagName(node), occurrence);
 }
 
 Uuid128 Model::Impl::LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent) {
+  std::string scratch;
+  std::string_view name;
+  if (node != xml::kNoNode)
+    if (xml::NodeId sn = Tree(doc).FirstChildElement(node, TagShortName()); sn != xml::kNoNode)
+      name = TrimmedText(Tree(doc), sn, &scratch);
+  return KeyFor(doc, node, nsParent, name);
+}
+
+Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name) {
   const xml::DocTree& t = Tree(doc);
   // Every element read counts in its group (same parent, tag and name in this file), so the
   // count of an element is the number of its group's elements before it in the file.
   std::uint32_t occurrence = 0;
   if (loading && node != xml::kNoNode) {
-    std::string id = std::to_string(nsParent) + '\n' + std::string(t.TagName(node)) + '\n';
-    if (xml::NodeId sn = t.FirstChildElement(node, TagShortName()); sn != xml::kNoNode) id += Trim(t.ElementText(sn));
-    occurrence = loadOccurrences[Fnv(id)]++;
+    char buf[16];
+    std::uint64_t id = Fnv(Decimal(nsParent, buf));
+    for (std::string_view part : {std::string_view("\n"), t.TagName(node), std::string_view("\n"), name})
+      id = Fnv(part, id);
+    occurrence = loadOccurrences[id]++;
   }
   bool has = false;
   std::string_view uuid = node == xml::kNoNode ? std::string_view() : t.Attribute(node, AttrUuid(), &has);
@@ -352,8 +421,10 @@ Uuid128 Model::Impl::LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_
     }
   }
   if (!loading || node == xml::kNoNode) return NewKey();
-  k = DerivedKey(doc, node, nsParent, occurrence);
-  while (s.byKey.count(k)) k = DerivedKey(doc, node, nsParent, ++occurrence + 0x10000u);
+  const PathState parent = PathStateOf(doc, nsParent);
+  const std::string_view tag = t.TagName(node);
+  k = FinishDerivedKey(parent, name, tag, occurrence);
+  while (s.byKey.count(k)) k = FinishDerivedKey(parent, name, tag, ++occurrence + 0x10000u);
   return k;
 }
 
@@ -393,7 +464,7 @@ QString Model::Impl::KeyText(const Uuid128& k) {
 
 bool Model::Impl::ParseKey(const QString& text, Uuid128* out) {
   if (text.size() != 38 || text[0] != u'{' || text[37] != u'}') return false;
-  return ParseUuidText(text.toLatin1().toStdString(), out);
+  return ParseUuidDigits(reinterpret_cast<const char16_t*>(text.constData()) + 1, out);
 }
 
 IdentityRecord Model::Impl::Record(std::uint32_t e) const {
@@ -438,16 +509,14 @@ std::string Model::Impl::PathUtf8(std::uint32_t e) const {
 }
 
 std::uint32_t Model::Impl::FindChild(std::uint32_t nsParent, std::string_view name, int kind) const {
-  auto range = s.byName.equal_range(NameHash(nsParent, name));
   std::uint32_t best = kNoElem;
-  for (auto it = range.first; it != range.second; ++it) {
-    std::uint32_t e = it->second;
+  s.byName.ForEach(NameHash(nsParent, name), [&](std::uint32_t e) {
     const Elem& x = E(e);
-    if (!(x.flags & kAlive) || x.nsParent != nsParent) continue;
-    if (kind >= 0 && x.kind != kind) continue;
-    if (NameView(e) != name) continue;
+    if (!(x.flags & kAlive) || x.nsParent != nsParent) return;
+    if (kind >= 0 && x.kind != kind) return;
+    if (NameView(e) != name) return;
     if (best == kNoElem || e < best) best = e;  // the first loaded of duplicates
-  }
+  });
   return best;
 }
 
@@ -548,9 +617,15 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
 
 void Model::Impl::NameIndexAdd(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
-  std::string_view name = NameView(e);
-  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
-  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
+  NameIndexAdd(e, Fnv(NameView(e)));
+}
+
+void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
+  if (E(e).nameNode == xml::kNoNode) return;
+  // NameHash of the parent and the name, from the hash of the name
+  auto hashOf = [&](std::uint32_t parent) { return Mix(nameFnv ^ (static_cast<std::uint64_t>(parent) * 0x9E3779B97F4A7C15ull)); };
+  const std::uint64_t nameHash = hashOf(E(e).nsParent);
+  const std::uint64_t kindHash = hashOf(0x80000000u | static_cast<std::uint32_t>(E(e).kind));
   SaveNameBucket(nameHash);
   SaveKindName(kindHash);
   s.byName.emplace(nameHash, e);
@@ -573,13 +648,7 @@ void Model::Impl::NameIndexRemove(std::uint32_t e) {
   const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
   SaveNameBucket(nameHash);
   SaveKindName(kindHash);
-  auto range = s.byName.equal_range(nameHash);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second == e) {
-      s.byName.erase(it);
-      break;
-    }
-  }
+  s.byName.EraseOne(nameHash, e);
   auto it = s.byKindName.find(kindHash);
   if (it == s.byKindName.end()) return;
   Elem& x = E(e);
@@ -622,8 +691,19 @@ const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
 }
 
 std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
-  auto e = static_cast<std::uint32_t>(s.elems.size());
   const Uuid128 key = LoadedKey(doc, node, nsParent);
+  const xml::NodeId nameNode = node != xml::kNoNode ? Tree(doc).FirstChildElement(node, TagShortName()) : xml::kNoNode;
+  std::uint64_t nameFnv = 0;
+  if (nameNode != xml::kNoNode) {
+    const xml::NodeId c0 = Tree(doc).FirstChild(nameNode);
+    nameFnv = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(Tree(doc).NodeText(c0)));
+  }
+  return NewElemAt(doc, node, nameNode, c, nsParent, key, nameFnv);
+}
+
+std::uint32_t Model::Impl::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
+                                     std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv) {
+  auto e = static_cast<std::uint32_t>(s.elems.size());
   s.elems.emplace_back();
   Elem& x = s.elems.back();
   x.key = key;
@@ -632,7 +712,7 @@ std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Cl
   x.kind = c.kind;
   x.subKind = static_cast<std::int16_t>(c.subKind);
   x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
-  if (node != xml::kNoNode) x.nameNode = Tree(doc).FirstChildElement(node, TagShortName());
+  x.nameNode = nameNode;
   // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
   // is read again.
   if (!loading && x.nameNode != xml::kNoNode && !IsSymbolRecordTag(Tree(doc).TagName(node))) {
@@ -643,7 +723,7 @@ std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Cl
   KeyPut(s.elems[e].key, e);
   LinkChild(nsParent, e);
   KindIndexAdd(e);
-  NameIndexAdd(e);
+  NameIndexAdd(e, nameFnv);
   ++s.live;
   return e;
 }
@@ -669,14 +749,14 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
   ++s.live;
 }
 
-void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
-                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
-  const xml::DocTree& t = Tree(doc);
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
+  IndexPlan plan;
   struct Frame {
     xml::NodeId node;
     std::uint32_t owner;
   };
-  std::vector<Frame> stack{{node, nsParent}};
+  std::vector<Frame> stack{{top, kNoElem}};
+  std::string scratch;
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
@@ -685,7 +765,13 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
     bool found = false;
     t.Attribute(f.node, AttrDest(), &found);
     if (found) {
-      newRefs->push_back(NewRef(owner, doc, f.node));
+      IndexItem it;
+      it.node = f.node;
+      it.owner = owner;
+      it.flags = IndexItem::kRef;
+      it.hash = Model::Impl::PathHash(TrimmedText(t, f.node, &scratch));
+      plan.items.push_back(it);
+      ++plan.refs;
       continue;  // references hold no elements
     }
     xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
@@ -693,41 +779,147 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
     unnamed.kind = -1;
     if (sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node))) unnamed = ClassifyUnnamed(t, f.node);
     if (sn != xml::kNoNode || unnamed.kind >= 0) {
-      Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
-      std::uint32_t merged = kNoElem;
-      if (c.kind == kind::kPackage && sn != xml::kNoNode) {
-        std::string text = t.ElementText(sn);
-        std::string name(Trim(text));
-        merged = FindChild(owner, name, kind::kPackage);
-        if (merged != kNoElem) {
-          SaveFragments(merged);
-          s.fragments[merged].push_back({doc, f.node});
-        }
+      const Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
+      IndexItem it;
+      it.node = f.node;
+      it.nameNode = sn;
+      it.owner = owner;
+      it.kind = static_cast<std::int16_t>(c.kind);
+      it.subKind = static_cast<std::int16_t>(c.subKind);
+      it.flags = c.transparent ? IndexItem::kTransparent : 0;
+      if (sn != xml::kNoNode) {
+        const xml::NodeId c0 = t.FirstChild(sn);  // as NameView reads the name
+        it.hash = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(t.NodeText(c0)));
       }
-      if (merged != kNoElem) {
-        owner = merged;
-      } else {
-        owner = NewElem(doc, f.node, c, owner);
-        newElems->push_back(owner);
-        AddFacet(owner);
-      }
+      owner = static_cast<std::uint32_t>(plan.items.size());
+      plan.items.push_back(it);
+      ++plan.elements;
     }
     std::size_t mark = stack.size();
     for (xml::NodeId c = t.FirstChild(f.node); c != xml::kNoNode; c = t.NextSibling(c))
       if (t.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner});
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
   }
+  return plan;
+}
+
+void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
+  IndexPlanned(doc, PlanIndex(Tree(doc), node), nsParent, newElems, newRefs);
+}
+
+void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent,
+                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
+  const xml::DocTree& t = Tree(doc);
+  std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
+  std::string scratch;
+  const bool tracking = load.doc == doc;
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    const IndexItem& it = plan.items[i];
+    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+    if (it.flags & IndexItem::kRef) {
+      newRefs->push_back(NewRef(owner, doc, it.node, it.hash));
+      continue;
+    }
+    const std::string_view name = it.nameNode != xml::kNoNode ? TrimmedText(t, it.nameNode, &scratch) : std::string_view();
+    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
+      const std::uint32_t merged = FindChild(owner, name, kind::kPackage);
+      if (merged != kNoElem) {
+        SaveFragments(merged);
+        s.fragments[merged].push_back({doc, it.node});
+        elemOf[i] = merged;
+        continue;
+      }
+    }
+    const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
+    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, KeyFor(doc, it.node, owner, name), it.hash);
+    if (tracking) {
+      // The path state of e continues its parent's with "/" and its name as NameView reads it.
+      PathState st = PathStateOf(doc, owner);
+      const std::string_view view = NameView(e);
+      for (std::string_view part : {std::string_view("/"), view}) {
+        st.path = Fnv(part, st.path);
+        st.key1 = Fnv(part, st.key1);
+        st.key2 = Fnv(part, st.key2);
+      }
+      if (load.paths.size() <= e - load.base) load.paths.resize(e - load.base + 1);
+      load.paths[e - load.base] = st;
+    }
+    newElems->push_back(e);
+    AddFacet(e);
+    elemOf[i] = e;
+  }
+}
+
+void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) {
+  const bool wasLoading = loading;
+  loading = true;
+  loadOccurrences.clear();
+  loadOccurrences.reserve(plan.elements);
+  load.doc = doc;
+  load.base = static_cast<std::uint32_t>(s.elems.size());
+  load.file = FileState(doc);
+  load.paths.clear();
+  load.paths.reserve(plan.elements * 2);  // with the detail objects
+  load.foreign.clear();
+  // Room for the document's records (with the detail objects), growing geometrically.
+  auto roomFor = [](auto& v, std::size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
+  };
+  roomFor(s.elems, plan.elements * 2);
+  roomFor(s.refs, plan.refs);
+  s.byKey.reserve(s.byKey.size() + plan.elements * 2);
+  s.byName.reserve(s.byName.size() + plan.elements);
+  s.byKindName.reserve(s.byKindName.size() + plan.elements);
+  s.refByNode.reserve(s.refByNode.size() + plan.refs);
+  std::vector<std::uint32_t> elems, refs;
+  elems.reserve(plan.elements);
+  refs.reserve(plan.refs);
+  IndexPlanned(doc, plan, 0, &elems, &refs);
+  ResolveNew(elems, refs);
+  load = LoadState();
+  loadOccurrences.clear();
+  loading = wasLoading;
 }
 
 void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
   for (std::uint32_t e : newElems) ResolvePending(e);
+  // References that name elements already there, found as FindPath finds them. Their paths
+  // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
+  // it shares with the one before (no element changes meanwhile).
+  std::string scratch, last;
+  std::vector<std::pair<std::size_t, std::uint32_t>> steps;  // end of a segment in `last`, element reached
   for (std::uint32_t r : newRefs) {
     if (R(r).target != kNoElem) continue;
     // it may have been resolved by ResolvePending (then it is out of the bucket)
-    std::uint32_t t = FindPath(RefText(r));
-    if (t != kNoElem) {
+    std::string_view path = TrimmedText(Tree(R(r).doc), R(r).node, &scratch);
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    // Segments as FindPath walks them: an empty one fails, a "/" at the end ends the walk.
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(path.begin(), path.end(), last.begin(), last.end()).first - path.begin());
+    std::size_t keep = 0;
+    while (keep < steps.size() && steps[keep].first <= common &&
+           (steps[keep].first == path.size() || path[steps[keep].first] == '/'))
+      ++keep;
+    steps.resize(keep);
+    std::uint32_t cur = keep ? steps.back().second : 0;
+    std::size_t pos = keep ? steps.back().first + 1 : 0;
+    bool ok = !path.empty();
+    while (ok && pos < path.size()) {
+      const std::size_t slash = path.find('/', pos);
+      const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+      cur = end > pos ? FindChild(cur, path.substr(pos, end - pos)) : kNoElem;
+      if (cur == kNoElem) {
+        ok = false;
+        break;
+      }
+      steps.emplace_back(end, cur);
+      pos = end + 1;
+    }
+    last.assign(path.data(), path.size());
+    if (ok) {
       RefDetach(r);
-      RefSetTarget(r, t);
+      RefSetTarget(r, cur);
     }
   }
 }
@@ -736,12 +928,16 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
 // callers pass every new or renamed element).
 void Model::Impl::ResolvePending(std::uint32_t e) {
   if (s.unresolved.empty()) return;
-  std::string path = PathUtf8(e);
-  auto it = s.unresolved.find(PathHash(path));
+  // While a load indexes e's document, the hash of e's path is known.
+  const std::uint32_t named = E(e).flags & kFacet ? E(e).nsParent : e;
+  const bool known = load.doc == E(named).doc && named >= load.base && named - load.base < load.paths.size();
+  auto it = s.unresolved.find(known ? Mix(load.paths[named - load.base].path) : PathHash(PathUtf8(e)));
   if (it == s.unresolved.end()) return;
+  const std::string path = PathUtf8(e);
   std::vector<std::uint32_t> hits;
+  std::string scratch;
   for (std::uint32_t r = it->second; r != kNoElem; r = R(r).nextT)
-    if (Trim(RefText(r)) == path) hits.push_back(r);
+    if (TrimmedText(Tree(R(r).doc), R(r).node, &scratch) == path) hits.push_back(r);
   for (std::uint32_t r : hits) {
     RefDetach(r);
     RefSetTarget(r, e);
@@ -754,6 +950,11 @@ void Model::Impl::ResolvePending(std::uint32_t e) {
 // ---- references
 
 std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) {
+  std::string scratch;
+  return NewRef(owner, doc, node, PathHash(TrimmedText(Tree(doc), node, &scratch)));
+}
+
+std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash) {
   auto r = static_cast<std::uint32_t>(s.refs.size());
   s.refs.emplace_back();
   RefRec& x = s.refs.back();
@@ -765,7 +966,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
   RefNodePut(doc, node, r);
-  RefMakeUnresolved(r);
+  RefMakeUnresolved(r, pathHash);
   return r;
 }
 
@@ -789,9 +990,14 @@ void Model::Impl::RefSetTarget(std::uint32_t r, std::uint32_t target) {
 }
 
 void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
+  std::string scratch;
+  RefMakeUnresolved(r, PathHash(TrimmedText(Tree(R(r).doc), R(r).node, &scratch)));
+}
+
+void Model::Impl::RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash) {
   RefRec& x = R(r);
   x.target = kNoElem;
-  x.pathHash = PathHash(RefText(r));
+  x.pathHash = pathHash;
   x.prevT = kNoElem;
   SaveUnresolved(x.pathHash);
   auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);

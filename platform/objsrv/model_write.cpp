@@ -158,13 +158,13 @@ HRESULT Model::Impl::CheckNewName(std::uint32_t nsParent, const QString& name, s
   if (!IsValidShortName(name, maxLen))
     return Fail(MR_E_NAME_INVALID, QStringLiteral("\"%1\" is not a valid short name.").arg(name));
   std::string u = U8(name);
-  auto range = s.byName.equal_range(NameHash(nsParent, u));
-  for (auto it = range.first; it != range.second; ++it) {
-    std::uint32_t x = it->second;
-    if (x != except && Alive(x) && E(x).nsParent == nsParent && NameView(x) == u)
-      return Fail(MR_E_NAME_EXISTS, QStringLiteral("The name \"%1\" is already used in %2.")
-                                        .arg(name, nsParent == 0 ? QStringLiteral("the model") : Path(nsParent)));
-  }
+  bool taken = false;
+  s.byName.ForEach(NameHash(nsParent, u), [&](std::uint32_t x) {
+    if (x != except && Alive(x) && E(x).nsParent == nsParent && NameView(x) == u) taken = true;
+  });
+  if (taken)
+    return Fail(MR_E_NAME_EXISTS, QStringLiteral("The name \"%1\" is already used in %2.")
+                                      .arg(name, nsParent == 0 ? QStringLiteral("the model") : Path(nsParent)));
   return S_OK;
 }
 

@@ -1,17 +1,31 @@
 #include "platform/xml/doctree.h"
 
-#include <deque>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace mr::xml {
 
 namespace {
+// Names are appended, never removed: texts live in fixed chunks whose addresses never change,
+// so a reader finds the text of an id it holds without taking the lock (the id was published
+// with its text by the writer's release store of the count).
 struct NameStore {
+  static constexpr std::size_t kChunkBits = 12, kChunk = std::size_t{1} << kChunkBits, kMaxChunks = 1u << 14;
   std::shared_mutex lock;
-  std::deque<std::string> texts;  // stable addresses
+  std::unique_ptr<std::atomic<std::string*>[]> chunks{new std::atomic<std::string*>[kMaxChunks]()};
+  std::atomic<std::size_t> count{0};
   std::unordered_map<std::string_view, NameId> ids;
+  ~NameStore() {
+    for (std::size_t c = 0; c < kMaxChunks; ++c) delete[] chunks[c].load();
+  }
+  std::string_view At(NameId id) const {
+    if (id >= count.load(std::memory_order_acquire)) return {};
+    return chunks[id >> kChunkBits].load(std::memory_order_relaxed)[id & (kChunk - 1)];
+  }
 };
 NameStore& Store() {
   static NameStore s;
@@ -29,9 +43,18 @@ NameId Names::Intern(std::string_view utf8) {
   std::unique_lock g(s.lock);
   auto it = s.ids.find(utf8);
   if (it != s.ids.end()) return it->second;
-  s.texts.emplace_back(utf8);
-  const auto id = static_cast<NameId>(s.texts.size() - 1);
-  s.ids.emplace(std::string_view(s.texts.back()), id);
+  const std::size_t n = s.count.load(std::memory_order_relaxed);
+  if ((n >> NameStore::kChunkBits) >= NameStore::kMaxChunks) throw std::length_error("too many distinct XML names");
+  std::string* chunk = s.chunks[n >> NameStore::kChunkBits].load(std::memory_order_relaxed);
+  if (!chunk) {
+    chunk = new std::string[NameStore::kChunk];
+    s.chunks[n >> NameStore::kChunkBits].store(chunk, std::memory_order_relaxed);
+  }
+  std::string& text = chunk[n & (NameStore::kChunk - 1)];
+  text.assign(utf8);
+  const auto id = static_cast<NameId>(n);
+  s.ids.emplace(std::string_view(text), id);
+  s.count.store(n + 1, std::memory_order_release);
   return id;
 }
 
@@ -44,9 +67,7 @@ NameId Names::Find(std::string_view utf8) {
 
 std::string_view Names::Text(NameId id) {
   if (id == kNoName) return {};
-  auto& s = Store();
-  std::shared_lock g(s.lock);
-  return id < s.texts.size() ? std::string_view(s.texts[id]) : std::string_view();
+  return Store().At(id);
 }
 
 QString Names::QText(NameId id) {

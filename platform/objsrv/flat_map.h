@@ -1,0 +1,218 @@
+#pragma once
+// Open-addressing hash maps for the model's indexes: one array of slots, linear probing and
+// deletion by backward shift (no tombstones), so an index of a million elements costs no heap
+// block per entry and a look-up touches one or two cache lines. FlatMap keeps one value per key;
+// FlatMultiMap keeps any number (a look-up visits each). Pointers and iterators stay valid until
+// the next insertion or erasure.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace mr::objsrv {
+
+namespace flat_detail {
+
+template <class K, class V>
+struct Slot {
+  K first{};
+  V second{};
+  bool used = false;
+};
+
+// The slot array and its probing, shared by both maps.
+template <class K, class V, class H>
+class Table {
+ public:
+  using SlotT = Slot<K, V>;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::size_t bucket_count() const { return slots_.size(); }
+  std::size_t MemoryBytes() const { return slots_.capacity() * sizeof(SlotT); }
+  void clear() {
+    slots_.clear();
+    size_ = 0;
+  }
+  // Room for n entries without growing.
+  void reserve(std::size_t n) {
+    std::size_t want = 16;
+    while (want * 7 < n * 10) want *= 2;  // load at most 0.7
+    if (want > slots_.size()) Rehash(want);
+  }
+
+ protected:
+  std::size_t Home(const K& k) const { return Spread(H{}(k)) & (slots_.size() - 1); }
+  static std::size_t Spread(std::size_t h) {
+    h ^= h >> 31;
+    h *= 0x7fb5d329728ea185ull;
+    h ^= h >> 27;
+    return h;
+  }
+  void Grow() {
+    if ((size_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
+  }
+  void Rehash(std::size_t n) {
+    std::vector<SlotT> old = std::move(slots_);
+    slots_.assign(n, SlotT{});
+    // From a free slot on, each probe run is met in its order (a run may wrap around the end),
+    // so the entries of one key keep their order.
+    std::size_t start = 0;
+    while (start < old.size() && old[start].used) ++start;
+    for (std::size_t k = 0; k < old.size(); ++k) {
+      SlotT& s = old[(start + k) % old.size()];
+      if (s.used) slots_[FreeSlot(s.first)] = std::move(s);
+    }
+  }
+  std::size_t FreeSlot(const K& k) const {
+    std::size_t i = Home(k);
+    while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+    return i;
+  }
+  // Empties slot i and moves later entries of its probe run back, so no run has a hole. The
+  // entries moved keep their order, so the entries of one key stay in the order they were added.
+  void EraseAt(std::size_t i) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = i;
+    for (std::size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
+      const std::size_t home = Home(slots_[j].first);
+      // j stays when its home lies cyclically in (hole, j]; else it fills the hole.
+      const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+      if (stays) continue;
+      slots_[hole] = std::move(slots_[j]);
+      hole = j;
+    }
+    slots_[hole] = SlotT{};
+    --size_;
+  }
+
+  std::vector<SlotT> slots_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace flat_detail
+
+template <class K, class V, class H = std::hash<K>>
+class FlatMap : public flat_detail::Table<K, V, H> {
+  using Base = flat_detail::Table<K, V, H>;
+  using Base::size_;
+  using Base::slots_;
+
+ public:
+  using SlotT = typename Base::SlotT;
+  using mapped_type = V;
+
+  class iterator {
+   public:
+    iterator(SlotT* p, SlotT* end) : p_(p), end_(end) { Skip(); }
+    SlotT& operator*() const { return *p_; }
+    SlotT* operator->() const { return p_; }
+    iterator& operator++() {
+      ++p_;
+      Skip();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+   private:
+    friend class FlatMap;
+    void Skip() {
+      while (p_ != end_ && !p_->used) ++p_;
+    }
+    SlotT* p_;
+    SlotT* end_;
+  };
+  using const_iterator = iterator;
+
+  iterator begin() const { return iterator(Data(), Data() + slots_.size()); }
+  iterator end() const { return iterator(Data() + slots_.size(), Data() + slots_.size()); }
+
+  iterator find(const K& k) const {
+    if (size_ == 0) return end();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = this->Home(k);; i = (i + 1) & mask) {
+      SlotT& s = Data()[i];
+      if (!s.used) return end();
+      if (s.first == k) return iterator(&s, Data() + slots_.size());
+    }
+  }
+  std::size_t count(const K& k) const { return find(k) == end() ? 0 : 1; }
+
+  std::pair<iterator, bool> try_emplace(const K& k, const V& v = V{}) {
+    if (auto it = find(k); it != end()) return {it, false};
+    this->Grow();
+    const std::size_t i = this->FreeSlot(k);
+    slots_[i].first = k;
+    slots_[i].second = v;
+    slots_[i].used = true;
+    ++size_;
+    return {iterator(&slots_[i], Data() + slots_.size()), true};
+  }
+  V& operator[](const K& k) { return try_emplace(k).first->second; }
+
+  std::size_t erase(const K& k) {
+    auto it = find(k);
+    if (it == end()) return 0;
+    erase(it);
+    return 1;
+  }
+  void erase(iterator it) { this->EraseAt(static_cast<std::size_t>(it.p_ - Data())); }
+
+ private:
+  SlotT* Data() const { return const_cast<SlotT*>(slots_.data()); }
+};
+
+template <class K, class V, class H = std::hash<K>>
+class FlatMultiMap : public flat_detail::Table<K, V, H> {
+  using Base = flat_detail::Table<K, V, H>;
+  using Base::size_;
+  using Base::slots_;
+
+ public:
+  void emplace(const K& k, const V& v) {
+    this->Grow();
+    const std::size_t i = this->FreeSlot(k);
+    slots_[i].first = k;
+    slots_[i].second = v;
+    slots_[i].used = true;
+    ++size_;
+  }
+  // Calls fn(value) for each entry of k, in the order they were added.
+  template <class Fn>
+  void ForEach(const K& k, Fn&& fn) const {
+    if (size_ == 0) return;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = this->Home(k); slots_[i].used; i = (i + 1) & mask)
+      if (slots_[i].first == k) fn(slots_[i].second);
+  }
+  std::size_t count(const K& k) const {
+    std::size_t n = 0;
+    ForEach(k, [&](const V&) { ++n; });
+    return n;
+  }
+  // Removes the entry (k, v); false when there is none.
+  bool EraseOne(const K& k, const V& v) {
+    if (size_ == 0) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = this->Home(k); slots_[i].used; i = (i + 1) & mask) {
+      if (slots_[i].first == k && slots_[i].second == v) {
+        this->EraseAt(i);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Removes every entry of k.
+  void EraseAll(const K& k) {
+    while (size_ > 0) {
+      const std::size_t mask = slots_.size() - 1;
+      std::size_t i = this->Home(k);
+      while (slots_[i].used && !(slots_[i].first == k)) i = (i + 1) & mask;
+      if (!slots_[i].used) return;
+      this->EraseAt(i);
+    }
+  }
+};
+
+}  // namespace mr::objsrv
