@@ -14,11 +14,6 @@ ConsoleSink& Sink() {
   return sink;
 }
 
-const StringTable*& Table() {
-  static const StringTable* table = nullptr;
-  return table;
-}
-
 }  // namespace
 
 ConsoleSink SetConsoleSink(ConsoleSink sink) {
@@ -27,12 +22,7 @@ ConsoleSink SetConsoleSink(ConsoleSink sink) {
   return old;
 }
 
-void SetConsoleStringTable(const StringTable* table) { Table() = table; }
-
-QString LoadResourceString(int id) {
-  const StringTable* table = Table();
-  return table ? table->value(id) : QString();
-}
+void SetConsoleStringTable(const StringTable* table) { SetProgramStringTable(table); }
 
 void ConsoleWrite(const QString& text) {
   if (text.isEmpty()) return;

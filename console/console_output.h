@@ -10,6 +10,7 @@
 #include "console/console_args.h"
 
 #include "platform/com/hresult.h"
+#include "util/string_resources.h"
 
 namespace mr::com {
 class ComError;
@@ -20,10 +21,10 @@ using ConsoleSink = std::function<void(const QByteArray&)>;
 // Replaces the sink (an empty function restores standard output); returns the previous one.
 ConsoleSink SetConsoleSink(ConsoleSink sink);
 
-// The string table that ConsolePrintResource reads (one per program).
+// The program's string table (one per program), which LoadResourceString and
+// ConsolePrintResource read before the built-in texts.
 using StringTable = QHash<int, QString>;
 void SetConsoleStringTable(const StringTable* table);
-QString LoadResourceString(int id);  // empty when the id has no text
 
 // Writes the text unchanged.
 void ConsoleWrite(const QString& text);

@@ -52,7 +52,19 @@ QHash<int, QString>& Table() {
 
 }  // namespace
 
-QString LoadResourceString(int id) { return Table().value(id); }
+namespace {
+const QHash<int, QString>* g_programTable = nullptr;
+}  // namespace
+
+QString LoadResourceString(int id) {
+  if (g_programTable) {
+    const auto it = g_programTable->constFind(id);
+    if (it != g_programTable->constEnd()) return *it;
+  }
+  return Table().value(id);
+}
+
+void SetProgramStringTable(const QHash<int, QString>* table) { g_programTable = table; }
 
 void RegisterResourceStrings(std::initializer_list<std::pair<int, const char*>> texts) {
   for (const auto& [id, text] : texts) Table().insert(id, QString::fromUtf8(text));

@@ -7,6 +7,11 @@
 
 #include <QString>
 
+#include <QHash>
+
+// The text of an id: from the program's own table when it has the id, else built in.
 QString LoadResourceString(int id);
+// The program's own table (the console tools each name theirs); null for none.
+void SetProgramStringTable(const QHash<int, QString>* table);
 // Adds (or replaces) texts; ids already built in may be replaced.
 void RegisterResourceStrings(std::initializer_list<std::pair<int, const char*>> texts);
