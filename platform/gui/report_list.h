@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVariant>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,8 +27,7 @@ inline constexpr int kNoListImage = 0xFFFF;
 int CompareDateTexts(const QString &a, const QString &b);
 
 struct VListRow {
-  std::vector<std::optional<QString>>
-      texts; // an absent text is asked from the text source
+  std::vector<std::optional<QString>> texts;  // an absent text is asked from the text source
   QVariant param;
   int image = -1;
   bool greyed = false;
@@ -40,7 +38,7 @@ class VAdvancedListCtrl;
 
 class VReportListModel : public QAbstractTableModel {
   Q_OBJECT
-public:
+ public:
   // Answers the text of a column for a row's parameter.
   using TextSource = std::function<QString(const QVariant &param, int column)>;
 
@@ -49,10 +47,8 @@ public:
   int rowCount(const QModelIndex &parent = {}) const override;
   int columnCount(const QModelIndex &parent = {}) const override;
   QVariant data(const QModelIndex &index, int role) const override;
-  bool setData(const QModelIndex &index, const QVariant &value,
-               int role) override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role) const override;
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex &index) const override;
 
   void SetTextSource(TextSource source) { source_ = std::move(source); }
@@ -76,7 +72,7 @@ public:
   // selection and the current row move with their rows.
   void Reorder(const std::vector<int> &order);
 
-private:
+ private:
   VAdvancedListCtrl *list_;
   QStringList headers_;
   mutable std::vector<VListRow> rows_;
@@ -87,33 +83,32 @@ private:
 // the arrow of the sorted column.
 class VSortHeaderCtrl : public QHeaderView {
   Q_OBJECT
-public:
+ public:
   explicit VSortHeaderCtrl(QWidget *parent = nullptr);
   bool SetSortState(int column, int state);
   int GetSortState(int column) const;
   void ClearSortStates();
 
-private:
+ private:
   QMap<int, int> states_;
 };
 
 // Greyed rows are filled with the list's greyed colour unless that is its
 // background.
 class VReportRowDelegate : public QStyledItemDelegate {
-public:
+ public:
   explicit VReportRowDelegate(VAdvancedListCtrl *list);
 
-protected:
-  void initStyleOption(QStyleOptionViewItem *option,
-                       const QModelIndex &index) const override;
+ protected:
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
   VAdvancedListCtrl *list_;
 };
 
 class VAdvancedListCtrl : public QTreeView {
   Q_OBJECT
-public:
+ public:
   class VISortNotify {
-  public:
+   public:
     virtual ~VISortNotify() = default;
     virtual void OnBeforeSort() = 0;
     virtual void OnAfterSort() = 0;
@@ -134,16 +129,11 @@ public:
   void DeleteAllColumns();
   // Sub-item 0 inserts a row and answers its index; another sub-item sets that
   // cell.
-  int InsertOrSetItem(int row, int subItem, const QString &text,
-                      bool resort = false, int image = kNoListImage);
-  int InsertOrSetItemInt(int row, int subItem, int value, bool resort = false,
-                         int image = kNoListImage);
-  bool SetItemTextAndImage(int row, int subItem, const QString &text,
-                           bool resort = false, int image = kNoListImage);
+  int InsertOrSetItem(int row, int subItem, const QString &text, bool resort = false, int image = kNoListImage);
+  int InsertOrSetItemInt(int row, int subItem, int value, bool resort = false, int image = kNoListImage);
+  bool SetItemTextAndImage(int row, int subItem, const QString &text, bool resort = false, int image = kNoListImage);
   bool SetItemInt(int row, int subItem, int value, bool resort = false);
-  QString GetItemText(int row, int subItem) const {
-    return model_->Text(row, subItem);
-  }
+  QString GetItemText(int row, int subItem) const { return model_->Text(row, subItem); }
   void SetItemData(int row, const QVariant &param);
   QVariant GetItemData(int row) const;
   int GetItemCount() const { return model_->rowCount(); }
@@ -180,11 +170,11 @@ public:
   bool GetCheck(int row) const;
   void SetCheck(int row, bool checked);
 
-protected:
+ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void HeaderClicked(int column, bool doubleClick);
 
-private:
+ private:
   friend class VReportListModel;
   VReportListModel *model_;
   VSortHeaderCtrl *sortHeader_ = nullptr;
@@ -197,9 +187,9 @@ private:
 // Selection changes made with the mouse and keys are first put to the target.
 class VSelectionNotifyListCtrl : public VAdvancedListCtrl {
   Q_OBJECT
-public:
+ public:
   class VISelectionNotify {
-  public:
+   public:
     virtual ~VISelectionNotify() = default;
     // The keyboard passes 0 as the new row.
     virtual bool CanChangeSelection(int currentRow, int newRow) = 0;
@@ -208,26 +198,22 @@ public:
   };
   static constexpr int kTypeAheadMs = 250;
 
-  explicit VSelectionNotifyListCtrl(VISelectionNotify *target,
-                                    QWidget *parent = nullptr);
+  explicit VSelectionNotifyListCtrl(VISelectionNotify *target, QWidget *parent = nullptr);
   VISelectionNotify *Target() const { return target_; }
 
   // Deletes the selected rows that may go, highest first, then selects a
   // neighbour when nothing stays selected and tells the target.
-  void DeleteSelectedItems(std::function<bool(int)> mayDelete,
-                           std::function<void(int)> onDelete);
+  void DeleteSelectedItems(std::function<bool(int)> mayDelete, std::function<void(int)> onDelete);
 
-protected:
+ protected:
   void mousePressEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   // The click handling of the list, which the grid runs after its own.
   void SelectionClick(QMouseEvent *event);
   void SelectionRightClick(QMouseEvent *event);
-  void DefaultKeyPress(QKeyEvent *event) {
-    VAdvancedListCtrl::keyPressEvent(event);
-  }
+  void DefaultKeyPress(QKeyEvent *event) { VAdvancedListCtrl::keyPressEvent(event); }
 
-private:
+ private:
   void TypeAheadEnded();
   VISelectionNotify *target_;
   bool typeAheadIdle_ = true;

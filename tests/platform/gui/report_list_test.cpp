@@ -12,25 +12,21 @@
 namespace {
 
 class ReportListTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { EnsureGuiTestApp(); }
 
   // A list with the columns and one row per entry (cells separated by "|").
-  static void Fill(VAdvancedListCtrl &list, const QStringList &rows,
-                   int columns) {
-    for (int c = 0; c < columns; ++c)
-      list.InsertColumn(c, QStringLiteral("C%1").arg(c), 80);
+  static void Fill(VAdvancedListCtrl &list, const QStringList &rows, int columns) {
+    for (int c = 0; c < columns; ++c) list.InsertColumn(c, QStringLiteral("C%1").arg(c), 80);
     for (const QString &row : rows) {
       const QStringList cells = row.split(u'|');
       const int r = list.InsertOrSetItem(list.GetItemCount(), 0, cells[0]);
-      for (int c = 1; c < cells.size(); ++c)
-        list.InsertOrSetItem(r, c, cells[c]);
+      for (int c = 1; c < cells.size(); ++c) list.InsertOrSetItem(r, c, cells[c]);
     }
   }
   static QStringList Column(const VAdvancedListCtrl &list, int column) {
     QStringList texts;
-    for (int r = 0; r < list.GetItemCount(); ++r)
-      texts << list.GetItemText(r, column);
+    for (int r = 0; r < list.GetItemCount(); ++r) texts << list.GetItemText(r, column);
     return texts;
   }
   static QPoint CellCentre(QTreeView &view, int row, int column = 0) {
@@ -45,21 +41,11 @@ TEST_F(ReportListTest, SortOrders) {
     int column;
     bool ascending;
     bool dates;
-    QStringList expected; // column 0 after the sort
+    QStringList expected;  // column 0 after the sort
   };
   const Case cases[] = {
-      {{"Item10", "item2", "Item1"},
-       1,
-       0,
-       true,
-       false,
-       {"Item1", "item2", "Item10"}},
-      {{"Item10", "item2", "Item1"},
-       1,
-       0,
-       false,
-       false,
-       {"Item10", "item2", "Item1"}},
+      {{"Item10", "item2", "Item1"}, 1, 0, true, false, {"Item1", "item2", "Item10"}},
+      {{"Item10", "item2", "Item1"}, 1, 0, false, false, {"Item10", "item2", "Item1"}},
       // ties in the sort column go by column 0, ties in column 0 by column 1
       {{"b|x", "a|x", "c|w"}, 2, 1, true, false, {"c", "a", "b"}},
       {{"a|2", "a|10", "a|1"}, 2, 0, true, false, {"a|1", "a|2", "a|10"}},
@@ -83,8 +69,7 @@ TEST_F(ReportListTest, SortOrders) {
     ASSERT_TRUE(list.SortByColumn(c.column, c.ascending, c.dates));
     QStringList got = Column(list, 0);
     if (c.expected.first().contains(u'|'))
-      for (int r = 0; r < got.size(); ++r)
-        got[r] += u'|' + list.GetItemText(r, 1);
+      for (int r = 0; r < got.size(); ++r) got[r] += u'|' + list.GetItemText(r, 1);
     EXPECT_EQ(got, c.expected) << c.rows.join(u',').toStdString();
   }
 }
@@ -101,12 +86,9 @@ TEST_F(ReportListTest, TiesInBothColumnsReverseWhenDescending) {
 TEST_F(ReportListTest, DateComparison) {
   EXPECT_EQ(CompareDateTexts("no date", "also none"), 0);
   EXPECT_EQ(CompareDateTexts("no date", "2020-01-01"), -1);
-  EXPECT_EQ(CompareDateTexts("2020-01-01T00:00:00.400", "2020-01-01T00:00:00"),
-            0);
-  EXPECT_EQ(CompareDateTexts("2020-01-01T00:00:00.600", "2020-01-01T00:00:00"),
-            1);
-  EXPECT_EQ(CompareDateTexts("2020-01-01T00:00:00", "2020-01-01T00:00:00.500"),
-            -1);
+  EXPECT_EQ(CompareDateTexts("2020-01-01T00:00:00.400", "2020-01-01T00:00:00"), 0);
+  EXPECT_EQ(CompareDateTexts("2020-01-01T00:00:00.600", "2020-01-01T00:00:00"), 1);
+  EXPECT_EQ(CompareDateTexts("2020-01-01T00:00:00", "2020-01-01T00:00:00.500"), -1);
   EXPECT_EQ(CompareDateTexts("2019-12-31", "2020-01-01"), -1);
 }
 
@@ -125,8 +107,7 @@ TEST_F(ReportListTest, HeaderClicksToggleTheDirection) {
   list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   QHeaderView *header = list.header();
-  const QPoint at(header->sectionViewportPosition(0) + 10,
-                  header->height() / 2);
+  const QPoint at(header->sectionViewportPosition(0) + 10, header->height() / 2);
   const auto click = [&] {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -141,8 +122,7 @@ TEST_F(ReportListTest, HeaderClicksToggleTheDirection) {
     EXPECT_EQ(Column(list, 0), expected);
     EXPECT_EQ(list.SortHeader()->GetSortState(0), state);
     EXPECT_EQ(list.GetSortDirection(), state);
-    EXPECT_EQ(header->sortIndicatorOrder(),
-              state == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    EXPECT_EQ(header->sortIndicatorOrder(), state == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
   }
   // With the single-click switch off only a double click sorts.
   list.singleClickSwitch = 0;
@@ -155,10 +135,9 @@ TEST_F(ReportListTest, HeaderClicksToggleTheDirection) {
 TEST_F(ReportListTest, SortKeepsSelectionGreyAndParamsWithTheirRows) {
   VAdvancedListCtrl list;
   Fill(list, {"b", "c", "a"}, 1);
-  for (int r = 0; r < 3; ++r)
-    list.SetItemData(r, r);
-  list.SetRowGreyed(1, true);      // "c"
-  SelectAndShowListItem(&list, 0); // "b"
+  for (int r = 0; r < 3; ++r) list.SetItemData(r, r);
+  list.SetRowGreyed(1, true);       // "c"
+  SelectAndShowListItem(&list, 0);  // "b"
   list.SortByColumn(0, true);
   EXPECT_EQ(list.GetSelectedRows(), QList<int>{1});
   EXPECT_EQ(list.GetItemData(1).toInt(), 0);
@@ -185,7 +164,7 @@ TEST_F(ReportListTest, ResortOnEditOfTheSortColumn) {
   list.SortByColumn(1, true);
   list.InsertOrSetItem(0, 1, "9", true);
   EXPECT_EQ(Column(list, 0), (QStringList{"b", "c", "a"}));
-  list.SetItemTextAndImage(0, 0, "z", true); // not the sort column: stays
+  list.SetItemTextAndImage(0, 0, "z", true);  // not the sort column: stays
   EXPECT_EQ(Column(list, 0), (QStringList{"z", "c", "a"}));
   EXPECT_TRUE(list.ResortIfSortedBy(1));
   EXPECT_FALSE(list.ResortIfSortedBy(0));
@@ -222,10 +201,8 @@ TEST_F(ReportListTest, CtrlASpaceAndReadOnly) {
   list.SetReadOnly(true);
   QTest::keyClick(&list, Qt::Key_Space);
   EXPECT_TRUE(list.GetCheck(3));
-  for (int r = 0; r < 4; ++r)
-    EXPECT_TRUE(list.IsRowGreyed(r));
-  EXPECT_FALSE(list.Model()->flags(list.Model()->index(0, 0)) &
-               Qt::ItemIsUserCheckable);
+  for (int r = 0; r < 4; ++r) EXPECT_TRUE(list.IsRowGreyed(r));
+  EXPECT_FALSE(list.Model()->flags(list.Model()->index(0, 0)) & Qt::ItemIsUserCheckable);
   list.SetReadOnly(false);
   EXPECT_FALSE(list.IsRowGreyed(0));
 }
@@ -237,8 +214,7 @@ TEST_F(ReportListTest, LazyTextsFromTheSource) {
   int asked = 0;
   list.Model()->SetTextSource([&](const QVariant &p, int column) {
     ++asked;
-    return column == 0 ? QStringLiteral("E%1").arg(p.toInt())
-                       : QString::number(p.toInt() * 2);
+    return column == 0 ? QStringLiteral("E%1").arg(p.toInt()) : QString::number(p.toInt() * 2);
   });
   list.Model()->AppendRows({3, 10, 2});
   EXPECT_EQ(asked, 0);
@@ -293,9 +269,7 @@ TEST_F(ReportListTest, SelectionNotifyVeto) {
   EXPECT_EQ(target.changed, 2);
   // Up at the first row does not ask.
   SelectAndShowListItem(&list, 0);
-  list.selectionModel()->select(list.Model()->index(2, 0),
-                                QItemSelectionModel::Deselect |
-                                    QItemSelectionModel::Rows);
+  list.selectionModel()->select(list.Model()->index(2, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
   const int asked = target.asked;
   QTest::keyClick(&list, Qt::Key_Home);
   EXPECT_EQ(target.asked, asked);
@@ -318,11 +292,9 @@ TEST_F(ReportListTest, DeleteSelectedItemsSelectsANeighbour) {
     Target target;
     VSelectionNotifyListCtrl list(&target);
     Fill(list, {"r0", "r1", "r2", "r3", "r4", "r5", "r6"}, 1);
-    for (int r : c.selected)
-      SelectAndShowListItem(&list, r);
+    for (int r : c.selected) SelectAndShowListItem(&list, r);
     QList<int> deleted;
-    list.DeleteSelectedItems([&](int r) { return c.allowed.contains(r); },
-                             [&](int r) { deleted << r; });
+    list.DeleteSelectedItems([&](int r) { return c.allowed.contains(r); }, [&](int r) { deleted << r; });
     QList<int> expectedDeleted = c.allowed;
     std::sort(expectedDeleted.rbegin(), expectedDeleted.rend());
     EXPECT_EQ(deleted, expectedDeleted);
@@ -338,4 +310,4 @@ TEST_F(ReportListTest, DeleteSelectedItemsSelectsANeighbour) {
   EXPECT_EQ(list.GetItemCount(), 1);
 }
 
-} // namespace
+}  // namespace
