@@ -15,7 +15,7 @@
 namespace {
 
 // Milliseconds since the epoch of a date text, or nothing.
-std::optional<qint64> ParseDateText(const QString &text) {
+std::optional<qint64> ParseDateText(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   const QLocale locale = QLocale::system();
@@ -23,9 +23,9 @@ std::optional<qint64> ParseDateText(const QString &text) {
   if (!dt.isValid()) dt = locale.toDateTime(t, QLocale::ShortFormat);
   if (!dt.isValid()) dt = locale.toDateTime(t, QLocale::LongFormat);
   if (!dt.isValid()) {
-    static const char *const kForms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",      "dd.MM.yyyy HH:mm:ss",
+    static const char* const kForms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",      "dd.MM.yyyy HH:mm:ss",
                                          "dd.MM.yyyy HH:mm",    "MM/dd/yyyy h:mm:ss AP", "MM/dd/yyyy HH:mm:ss"};
-    for (const char *f : kForms) {
+    for (const char* f : kForms) {
       dt = QDateTime::fromString(t, QString::fromLatin1(f));
       if (dt.isValid()) break;
     }
@@ -34,7 +34,7 @@ std::optional<qint64> ParseDateText(const QString &text) {
     QDate d = QDate::fromString(t, Qt::ISODate);
     if (!d.isValid()) d = locale.toDate(t, QLocale::ShortFormat);
     if (!d.isValid()) d = locale.toDate(t, QLocale::LongFormat);
-    for (const char *f : {"dd.MM.yyyy", "MM/dd/yyyy"})
+    for (const char* f : {"dd.MM.yyyy", "MM/dd/yyyy"})
       if (!d.isValid()) d = QDate::fromString(t, QString::fromLatin1(f));
     if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
   }
@@ -51,7 +51,7 @@ std::optional<qint64> ParseDateText(const QString &text) {
   return dt.toMSecsSinceEpoch();
 }
 
-int CompareParsedDates(const std::optional<qint64> &a, const std::optional<qint64> &b) {
+int CompareParsedDates(const std::optional<qint64>& a, const std::optional<qint64>& b) {
   if (!a && !b) return 0;
   if (!a) return -1;
   if (!b) return 1;
@@ -65,13 +65,13 @@ int CompareParsedDates(const std::optional<qint64> &a, const std::optional<qint6
 
 }  // namespace
 
-int CompareDateTexts(const QString &a, const QString &b) {
+int CompareDateTexts(const QString& a, const QString& b) {
   return CompareParsedDates(ParseDateText(a), ParseDateText(b));
 }
 
-VReportRowDelegate::VReportRowDelegate(VAdvancedListCtrl *list) : QStyledItemDelegate(list), list_(list) {}
+VReportRowDelegate::VReportRowDelegate(VAdvancedListCtrl* list) : QStyledItemDelegate(list), list_(list) {}
 
-void VReportRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
+void VReportRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   if (!list_->IsRowGreyed(index.row())) return;
   const bool selected = option->state & QStyle::State_Selected;
@@ -81,17 +81,17 @@ void VReportRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
 
 // ---- model
 
-VReportListModel::VReportListModel(VAdvancedListCtrl *list) : QAbstractTableModel(list), list_(list) {}
+VReportListModel::VReportListModel(VAdvancedListCtrl* list) : QAbstractTableModel(list), list_(list) {}
 
-int VReportListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int VReportListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int VReportListModel::columnCount(const QModelIndex &parent) const {
+int VReportListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(headers_.size());
 }
 
 QString VReportListModel::Text(int row, int column) const {
   if (row < 0 || row >= int(rows_.size()) || column < 0) return {};
-  VListRow &r = rows_[size_t(row)];
+  VListRow& r = rows_[size_t(row)];
   if (size_t(column) < r.texts.size() && r.texts[size_t(column)]) return *r.texts[size_t(column)];
   if (!source_) return {};
   if (r.texts.size() <= size_t(column)) r.texts.resize(size_t(column) + 1);
@@ -99,7 +99,7 @@ QString VReportListModel::Text(int row, int column) const {
   return *r.texts[size_t(column)];
 }
 
-QVariant VReportListModel::data(const QModelIndex &index, int role) const {
+QVariant VReportListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
     case Qt::DisplayRole:
@@ -115,7 +115,7 @@ QVariant VReportListModel::data(const QModelIndex &index, int role) const {
   }
 }
 
-bool VReportListModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+bool VReportListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::CheckStateRole || index.column() != 0 || list_->IsReadOnly()) return false;
   rows_[size_t(index.row())].check = value.value<Qt::CheckState>() == Qt::Checked ? Qt::Checked : Qt::Unchecked;
   emit dataChanged(index, index, {Qt::CheckStateRole});
@@ -128,26 +128,26 @@ QVariant VReportListModel::headerData(int section, Qt::Orientation orientation, 
   return {};
 }
 
-Qt::ItemFlags VReportListModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags VReportListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (index.column() == 0 && list_->HasCheckBoxes() && !list_->IsReadOnly()) f |= Qt::ItemIsUserCheckable;
   return f;
 }
 
-void VReportListModel::SetText(int row, int column, const QString &text) {
+void VReportListModel::SetText(int row, int column, const QString& text) {
   if (row < 0 || row >= int(rows_.size()) || column < 0) return;
-  VListRow &r = rows_[size_t(row)];
+  VListRow& r = rows_[size_t(row)];
   if (r.texts.size() <= size_t(column)) r.texts.resize(size_t(column) + 1);
   r.texts[size_t(column)] = text;
   if (column < columnCount()) emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
-int VReportListModel::InsertColumn(int column, const QString &header) {
+int VReportListModel::InsertColumn(int column, const QString& header) {
   column = std::clamp(column, 0, int(headers_.size()));
   beginInsertColumns({}, column, column);
   headers_.insert(column, header);
-  for (VListRow &r : rows_)
+  for (VListRow& r : rows_)
     if (size_t(column) < r.texts.size()) r.texts.insert(r.texts.begin() + column, std::optional<QString>());
   endInsertColumns();
   return column;
@@ -157,13 +157,13 @@ bool VReportListModel::RemoveColumn(int column) {
   if (column < 0 || column >= headers_.size()) return false;
   beginRemoveColumns({}, column, column);
   headers_.removeAt(column);
-  for (VListRow &r : rows_)
+  for (VListRow& r : rows_)
     if (size_t(column) < r.texts.size()) r.texts.erase(r.texts.begin() + column);
   endRemoveColumns();
   return true;
 }
 
-int VReportListModel::InsertRow(int row, const QString &text, int image) {
+int VReportListModel::InsertRow(int row, const QString& text, int image) {
   row = std::clamp(row, 0, int(rows_.size()));
   beginInsertRows({}, row, row);
   VListRow r;
@@ -174,12 +174,12 @@ int VReportListModel::InsertRow(int row, const QString &text, int image) {
   return row;
 }
 
-void VReportListModel::AppendRows(const QList<QVariant> &params) {
+void VReportListModel::AppendRows(const QList<QVariant>& params) {
   if (params.isEmpty()) return;
   const int first = int(rows_.size());
   beginInsertRows({}, first, first + int(params.size()) - 1);
   rows_.reserve(rows_.size() + size_t(params.size()));
-  for (const QVariant &p : params) {
+  for (const QVariant& p : params) {
     VListRow r;
     r.param = p;
     rows_.push_back(std::move(r));
@@ -201,13 +201,13 @@ void VReportListModel::Clear() {
   endResetModel();
 }
 
-VListRow *VReportListModel::Row(int row) { return row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr; }
+VListRow* VReportListModel::Row(int row) { return row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr; }
 
-const VListRow *VReportListModel::Row(int row) const {
+const VListRow* VReportListModel::Row(int row) const {
   return row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr;
 }
 
-QList<int> VReportListModel::FindRowsByParam(const QVariant &param) const {
+QList<int> VReportListModel::FindRowsByParam(const QVariant& param) const {
   QList<int> found;
   for (size_t i = 0; i < rows_.size(); ++i)
     if (rows_[i].param == param) found.push_back(int(i));
@@ -215,13 +215,13 @@ QList<int> VReportListModel::FindRowsByParam(const QVariant &param) const {
 }
 
 void VReportListModel::RefreshRow(int row) {
-  VListRow *r = Row(row);
+  VListRow* r = Row(row);
   if (!r || !source_) return;
   r->texts.clear();
   if (columnCount() > 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void VReportListModel::Reorder(const std::vector<int> &order) {
+void VReportListModel::Reorder(const std::vector<int>& order) {
   if (order.size() != rows_.size()) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> newPos(order.size());
@@ -233,14 +233,14 @@ void VReportListModel::Reorder(const std::vector<int> &order) {
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;
   after.reserve(before.size());
-  for (const QModelIndex &i : before) after.push_back(index(newPos[size_t(i.row())], i.column()));
+  for (const QModelIndex& i : before) after.push_back(index(newPos[size_t(i.row())], i.column()));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 // ---- header
 
-VSortHeaderCtrl::VSortHeaderCtrl(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {
+VSortHeaderCtrl::VSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   setSectionsClickable(true);
   setSortIndicatorShown(false);
 }
@@ -265,7 +265,7 @@ void VSortHeaderCtrl::ClearSortStates() {
 
 // ---- list
 
-VAdvancedListCtrl::VAdvancedListCtrl(QWidget *parent) : QTreeView(parent), model_(new VReportListModel(this)) {
+VAdvancedListCtrl::VAdvancedListCtrl(QWidget* parent) : QTreeView(parent), model_(new VReportListModel(this)) {
   setModel(model_);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -280,7 +280,7 @@ VAdvancedListCtrl::VAdvancedListCtrl(QWidget *parent) : QTreeView(parent), model
   header()->setStretchLastSection(false);
 }
 
-int VAdvancedListCtrl::InsertColumn(int column, const QString &header, int width) {
+int VAdvancedListCtrl::InsertColumn(int column, const QString& header, int width) {
   const int c = model_->InsertColumn(column, header);
   if (width >= 0) setColumnWidth(c, width);
   return c;
@@ -292,7 +292,7 @@ void VAdvancedListCtrl::DeleteAllColumns() {
   for (int r = 0; r < model_->rowCount(); ++r) model_->Row(r)->greyed = false;
 }
 
-int VAdvancedListCtrl::InsertOrSetItem(int row, int subItem, const QString &text, bool resort, int image) {
+int VAdvancedListCtrl::InsertOrSetItem(int row, int subItem, const QString& text, bool resort, int image) {
   int result = 0;
   if (subItem == 0) {
     result = model_->InsertRow(row, text, image);
@@ -310,8 +310,8 @@ int VAdvancedListCtrl::InsertOrSetItemInt(int row, int subItem, int value, bool 
   return InsertOrSetItem(row, subItem, QString::number(value), resort, image);
 }
 
-bool VAdvancedListCtrl::SetItemTextAndImage(int row, int subItem, const QString &text, bool resort, int image) {
-  VListRow *r = model_->Row(row);
+bool VAdvancedListCtrl::SetItemTextAndImage(int row, int subItem, const QString& text, bool resort, int image) {
+  VListRow* r = model_->Row(row);
   if (!r || subItem < 0) return false;
   model_->SetText(row, subItem, text);
   if (image != kNoListImage) r->image = image;
@@ -323,12 +323,12 @@ bool VAdvancedListCtrl::SetItemInt(int row, int subItem, int value, bool resort)
   return SetItemTextAndImage(row, subItem, QString::number(value), resort);
 }
 
-void VAdvancedListCtrl::SetItemData(int row, const QVariant &param) {
-  if (VListRow *r = model_->Row(row)) r->param = param;
+void VAdvancedListCtrl::SetItemData(int row, const QVariant& param) {
+  if (VListRow* r = model_->Row(row)) r->param = param;
 }
 
 QVariant VAdvancedListCtrl::GetItemData(int row) const {
-  const VListRow *r = model_->Row(row);
+  const VListRow* r = model_->Row(row);
   return r ? r->param : QVariant();
 }
 
@@ -337,14 +337,14 @@ bool VAdvancedListCtrl::DeleteItem(int row) { return model_->RemoveRow(row); }
 void VAdvancedListCtrl::DeleteAllItems() { model_->Clear(); }
 
 void VAdvancedListCtrl::SetRowGreyed(int row, bool greyed) {
-  if (VListRow *r = model_->Row(row)) r->greyed = greyed;
+  if (VListRow* r = model_->Row(row)) r->greyed = greyed;
 }
 
 QColor VAdvancedListCtrl::GetGreyedRowColour(bool) const { return palette().color(QPalette::Button); }
 
 bool VAdvancedListCtrl::IsRowGreyed(int row) const {
   if (readOnly_) return true;
-  const VListRow *r = model_->Row(row);
+  const VListRow* r = model_->Row(row);
   return r && r->greyed;
 }
 
@@ -427,7 +427,7 @@ void VAdvancedListCtrl::SetDateColumn(int column, bool dates) {
 QList<int> VAdvancedListCtrl::GetSelectedRows() const {
   QList<int> rows;
   if (!selectionModel()) return rows;
-  for (const QModelIndex &i : selectionModel()->selectedRows()) rows.push_back(i.row());
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
   std::sort(rows.begin(), rows.end());
   return rows;
 }
@@ -438,7 +438,7 @@ int VAdvancedListCtrl::GetFirstSelectedRow() const {
 }
 
 bool VAdvancedListCtrl::CopySelectionToClipboard() {
-  QClipboard *clipboard = QGuiApplication::clipboard();
+  QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
   QString text;
   const int columns = model_->columnCount();
@@ -471,18 +471,18 @@ void VAdvancedListCtrl::SetCheckBoxes(bool on) {
 }
 
 bool VAdvancedListCtrl::GetCheck(int row) const {
-  const VListRow *r = model_->Row(row);
+  const VListRow* r = model_->Row(row);
   return r && r->check == Qt::Checked;
 }
 
 void VAdvancedListCtrl::SetCheck(int row, bool checked) {
-  if (VListRow *r = model_->Row(row)) {
+  if (VListRow* r = model_->Row(row)) {
     r->check = checked ? Qt::Checked : Qt::Unchecked;
     emit model_->dataChanged(model_->index(row, 0), model_->index(row, 0), {Qt::CheckStateRole});
   }
 }
 
-void VAdvancedListCtrl::keyPressEvent(QKeyEvent *event) {
+void VAdvancedListCtrl::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space && checkBoxes_ && !(event->modifiers() & Qt::ControlModifier)) {
     if (!readOnly_)
       for (int r : GetSelectedRows()) SetCheck(r, !GetCheck(r));
@@ -504,7 +504,7 @@ void VAdvancedListCtrl::keyPressEvent(QKeyEvent *event) {
 
 // ---- selection-notify list
 
-VSelectionNotifyListCtrl::VSelectionNotifyListCtrl(VISelectionNotify *target, QWidget *parent)
+VSelectionNotifyListCtrl::VSelectionNotifyListCtrl(VISelectionNotify* target, QWidget* parent)
     : VAdvancedListCtrl(parent), target_(target) {
   typeAhead_.setSingleShot(true);
   typeAhead_.setInterval(kTypeAheadMs);
@@ -531,7 +531,7 @@ void VSelectionNotifyListCtrl::DeleteSelectedItems(std::function<bool(int)> mayD
   if (target_) target_->SelectionChanged();
 }
 
-void VSelectionNotifyListCtrl::SelectionClick(QMouseEvent *event) {
+void VSelectionNotifyListCtrl::SelectionClick(QMouseEvent* event) {
   if (!target_) {
     QTreeView::mousePressEvent(event);
     return;
@@ -552,7 +552,7 @@ void VSelectionNotifyListCtrl::SelectionClick(QMouseEvent *event) {
   setUpdatesEnabled(true);
 }
 
-void VSelectionNotifyListCtrl::SelectionRightClick(QMouseEvent *event) {
+void VSelectionNotifyListCtrl::SelectionRightClick(QMouseEvent* event) {
   if (!target_) {
     QTreeView::mousePressEvent(event);
     return;
@@ -567,7 +567,7 @@ void VSelectionNotifyListCtrl::SelectionRightClick(QMouseEvent *event) {
   setFocus();
 }
 
-void VSelectionNotifyListCtrl::mousePressEvent(QMouseEvent *event) {
+void VSelectionNotifyListCtrl::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton)
     SelectionRightClick(event);
   else if (event->button() == Qt::LeftButton)
@@ -576,7 +576,7 @@ void VSelectionNotifyListCtrl::mousePressEvent(QMouseEvent *event) {
     QTreeView::mousePressEvent(event);
 }
 
-void VSelectionNotifyListCtrl::keyPressEvent(QKeyEvent *event) {
+void VSelectionNotifyListCtrl::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   // The list's own keys come first.
@@ -641,7 +641,7 @@ void VSelectionNotifyListCtrl::TypeAheadEnded() {
 
 // ---- free functions
 
-bool SelectAndShowListItem(QAbstractItemView *list, int row) {
+bool SelectAndShowListItem(QAbstractItemView* list, int row) {
   if (!list || !list->model() || !list->selectionModel()) return false;
   if (row == -1) {
     list->selectAll();
@@ -654,13 +654,13 @@ bool SelectAndShowListItem(QAbstractItemView *list, int row) {
   return true;
 }
 
-void DeselectAllListItems(QAbstractItemView *list) {
+void DeselectAllListItems(QAbstractItemView* list) {
   if (list && list->selectionModel()) list->selectionModel()->clearSelection();
 }
 
-int FindListItemByText(QAbstractItemView *list, const QString &text) {
+int FindListItemByText(QAbstractItemView* list, const QString& text) {
   if (!list || !list->model()) return -1;
-  QAbstractItemModel *m = list->model();
+  QAbstractItemModel* m = list->model();
   for (int r = 0; r < m->rowCount(); ++r)
     if (m->index(r, 0).data(Qt::DisplayRole).toString() == text) return r;
   return -1;

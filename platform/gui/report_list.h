@@ -24,7 +24,7 @@ inline constexpr int kNoListImage = 0xFFFF;
 // Dates and times as the user's locale writes them (ISO forms too): -1, 0 or 1.
 // A text that is no date sorts before any date, two such texts are equal;
 // differences are rounded to whole seconds.
-int CompareDateTexts(const QString &a, const QString &b);
+int CompareDateTexts(const QString& a, const QString& b);
 
 struct VListRow {
   std::vector<std::optional<QString>> texts;  // an absent text is asked from the text source
@@ -40,40 +40,40 @@ class VReportListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   // Answers the text of a column for a row's parameter.
-  using TextSource = std::function<QString(const QVariant &param, int column)>;
+  using TextSource = std::function<QString(const QVariant& param, int column)>;
 
-  explicit VReportListModel(VAdvancedListCtrl *list);
+  explicit VReportListModel(VAdvancedListCtrl* list);
 
-  int rowCount(const QModelIndex &parent = {}) const override;
-  int columnCount(const QModelIndex &parent = {}) const override;
-  QVariant data(const QModelIndex &index, int role) const override;
-  bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex &index) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   void SetTextSource(TextSource source) { source_ = std::move(source); }
   // The text of a cell, asked from the text source once and kept.
   QString Text(int row, int column) const;
-  void SetText(int row, int column, const QString &text);
-  int InsertColumn(int column, const QString &header);
+  void SetText(int row, int column, const QString& text);
+  int InsertColumn(int column, const QString& header);
   bool RemoveColumn(int column);
-  int InsertRow(int row, const QString &text, int image);
+  int InsertRow(int row, const QString& text, int image);
   // Appends rows in one insertion (their texts come from the text source).
-  void AppendRows(const QList<QVariant> &params);
+  void AppendRows(const QList<QVariant>& params);
   bool RemoveRow(int row);
   void Clear();
-  VListRow *Row(int row);
-  const VListRow *Row(int row) const;
+  VListRow* Row(int row);
+  const VListRow* Row(int row) const;
   // Rows whose parameter equals the value.
-  QList<int> FindRowsByParam(const QVariant &param) const;
+  QList<int> FindRowsByParam(const QVariant& param) const;
   // Forgets the kept texts of a row so they are asked again.
   void RefreshRow(int row);
   // Puts the rows in the order given (old row index per new position);
   // selection and the current row move with their rows.
-  void Reorder(const std::vector<int> &order);
+  void Reorder(const std::vector<int>& order);
 
  private:
-  VAdvancedListCtrl *list_;
+  VAdvancedListCtrl* list_;
   QStringList headers_;
   mutable std::vector<VListRow> rows_;
   TextSource source_;
@@ -84,7 +84,7 @@ class VReportListModel : public QAbstractTableModel {
 class VSortHeaderCtrl : public QHeaderView {
   Q_OBJECT
  public:
-  explicit VSortHeaderCtrl(QWidget *parent = nullptr);
+  explicit VSortHeaderCtrl(QWidget* parent = nullptr);
   bool SetSortState(int column, int state);
   int GetSortState(int column) const;
   void ClearSortStates();
@@ -97,11 +97,11 @@ class VSortHeaderCtrl : public QHeaderView {
 // background.
 class VReportRowDelegate : public QStyledItemDelegate {
  public:
-  explicit VReportRowDelegate(VAdvancedListCtrl *list);
+  explicit VReportRowDelegate(VAdvancedListCtrl* list);
 
  protected:
-  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
-  VAdvancedListCtrl *list_;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+  VAdvancedListCtrl* list_;
 };
 
 class VAdvancedListCtrl : public QTreeView {
@@ -114,27 +114,27 @@ class VAdvancedListCtrl : public QTreeView {
     virtual void OnAfterSort() = 0;
   };
 
-  explicit VAdvancedListCtrl(QWidget *parent = nullptr);
+  explicit VAdvancedListCtrl(QWidget* parent = nullptr);
 
-  VReportListModel *Model() const { return model_; }
+  VReportListModel* Model() const { return model_; }
 
   // Sorting by header clicks once the owner switches it on; 1 = a single click
   // sorts, else only a double click.
   int sortingSwitch = 0;
   int singleClickSwitch = 1;
-  VISortNotify *sortNotify = nullptr;
+  VISortNotify* sortNotify = nullptr;
 
-  int InsertColumn(int column, const QString &header, int width = -1);
+  int InsertColumn(int column, const QString& header, int width = -1);
   int GetColumnCount() const { return model_->columnCount(); }
   void DeleteAllColumns();
   // Sub-item 0 inserts a row and answers its index; another sub-item sets that
   // cell.
-  int InsertOrSetItem(int row, int subItem, const QString &text, bool resort = false, int image = kNoListImage);
+  int InsertOrSetItem(int row, int subItem, const QString& text, bool resort = false, int image = kNoListImage);
   int InsertOrSetItemInt(int row, int subItem, int value, bool resort = false, int image = kNoListImage);
-  bool SetItemTextAndImage(int row, int subItem, const QString &text, bool resort = false, int image = kNoListImage);
+  bool SetItemTextAndImage(int row, int subItem, const QString& text, bool resort = false, int image = kNoListImage);
   bool SetItemInt(int row, int subItem, int value, bool resort = false);
   QString GetItemText(int row, int subItem) const { return model_->Text(row, subItem); }
-  void SetItemData(int row, const QVariant &param);
+  void SetItemData(int row, const QVariant& param);
   QVariant GetItemData(int row) const;
   int GetItemCount() const { return model_->rowCount(); }
   bool DeleteItem(int row);
@@ -146,7 +146,7 @@ class VAdvancedListCtrl : public QTreeView {
 
   // Turns the header into a sort header (once).
   void AttachSortHeader();
-  VSortHeaderCtrl *SortHeader() const { return sortHeader_; }
+  VSortHeaderCtrl* SortHeader() const { return sortHeader_; }
   bool SortByColumn(int column, bool ascending, bool asDates = false);
   void SortByClick(int column);
   bool ResortIfSortedBy(int column);
@@ -171,13 +171,13 @@ class VAdvancedListCtrl : public QTreeView {
   void SetCheck(int row, bool checked);
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void HeaderClicked(int column, bool doubleClick);
 
  private:
   friend class VReportListModel;
-  VReportListModel *model_;
-  VSortHeaderCtrl *sortHeader_ = nullptr;
+  VReportListModel* model_;
+  VSortHeaderCtrl* sortHeader_ = nullptr;
   bool readOnly_ = false;
   bool checkBoxes_ = false;
   int sortColumn_ = -1;
@@ -198,30 +198,30 @@ class VSelectionNotifyListCtrl : public VAdvancedListCtrl {
   };
   static constexpr int kTypeAheadMs = 250;
 
-  explicit VSelectionNotifyListCtrl(VISelectionNotify *target, QWidget *parent = nullptr);
-  VISelectionNotify *Target() const { return target_; }
+  explicit VSelectionNotifyListCtrl(VISelectionNotify* target, QWidget* parent = nullptr);
+  VISelectionNotify* Target() const { return target_; }
 
   // Deletes the selected rows that may go, highest first, then selects a
   // neighbour when nothing stays selected and tells the target.
   void DeleteSelectedItems(std::function<bool(int)> mayDelete, std::function<void(int)> onDelete);
 
  protected:
-  void mousePressEvent(QMouseEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   // The click handling of the list, which the grid runs after its own.
-  void SelectionClick(QMouseEvent *event);
-  void SelectionRightClick(QMouseEvent *event);
-  void DefaultKeyPress(QKeyEvent *event) { VAdvancedListCtrl::keyPressEvent(event); }
+  void SelectionClick(QMouseEvent* event);
+  void SelectionRightClick(QMouseEvent* event);
+  void DefaultKeyPress(QKeyEvent* event) { VAdvancedListCtrl::keyPressEvent(event); }
 
  private:
   void TypeAheadEnded();
-  VISelectionNotify *target_;
+  VISelectionNotify* target_;
   bool typeAheadIdle_ = true;
   QTimer typeAhead_;
 };
 
 // Selects, focuses and shows a row of a list.
-bool SelectAndShowListItem(QAbstractItemView *list, int row);
-void DeselectAllListItems(QAbstractItemView *list);
+bool SelectAndShowListItem(QAbstractItemView* list, int row);
+void DeselectAllListItems(QAbstractItemView* list);
 // The first row whose column-0 text is the text, or -1.
-int FindListItemByText(QAbstractItemView *list, const QString &text);
+int FindListItemByText(QAbstractItemView* list, const QString& text);

@@ -16,20 +16,20 @@ class ReportListTest : public ::testing::Test {
   void SetUp() override { EnsureGuiTestApp(); }
 
   // A list with the columns and one row per entry (cells separated by "|").
-  static void Fill(VAdvancedListCtrl &list, const QStringList &rows, int columns) {
+  static void Fill(VAdvancedListCtrl& list, const QStringList& rows, int columns) {
     for (int c = 0; c < columns; ++c) list.InsertColumn(c, QStringLiteral("C%1").arg(c), 80);
-    for (const QString &row : rows) {
+    for (const QString& row : rows) {
       const QStringList cells = row.split(u'|');
       const int r = list.InsertOrSetItem(list.GetItemCount(), 0, cells[0]);
       for (int c = 1; c < cells.size(); ++c) list.InsertOrSetItem(r, c, cells[c]);
     }
   }
-  static QStringList Column(const VAdvancedListCtrl &list, int column) {
+  static QStringList Column(const VAdvancedListCtrl& list, int column) {
     QStringList texts;
     for (int r = 0; r < list.GetItemCount(); ++r) texts << list.GetItemText(r, column);
     return texts;
   }
-  static QPoint CellCentre(QTreeView &view, int row, int column = 0) {
+  static QPoint CellCentre(QTreeView& view, int row, int column = 0) {
     return view.visualRect(view.model()->index(row, column)).center();
   }
 };
@@ -63,7 +63,7 @@ TEST_F(ReportListTest, SortOrders) {
        true,
        {"2024-01-01T00:00:00|a", "2024-01-01T00:00:00.400|b"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     VAdvancedListCtrl list;
     Fill(list, c.rows, c.columns);
     ASSERT_TRUE(list.SortByColumn(c.column, c.ascending, c.dates));
@@ -106,7 +106,7 @@ TEST_F(ReportListTest, HeaderClicksToggleTheDirection) {
   list.resize(300, 200);
   list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-  QHeaderView *header = list.header();
+  QHeaderView* header = list.header();
   const QPoint at(header->sectionViewportPosition(0) + 10, header->height() / 2);
   const auto click = [&] {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
@@ -117,7 +117,7 @@ TEST_F(ReportListTest, HeaderClicksToggleTheDirection) {
   EXPECT_EQ(Column(list, 0), (QStringList{"b", "c", "a"}));
   list.sortingSwitch = 1;
   const QStringList up{"a", "b", "c"}, down{"c", "b", "a"};
-  for (const auto &[expected, state] : {std::pair{up, 0}, {down, 1}, {up, 0}}) {
+  for (const auto& [expected, state] : {std::pair{up, 0}, {down, 1}, {up, 0}}) {
     click();
     EXPECT_EQ(Column(list, 0), expected);
     EXPECT_EQ(list.SortHeader()->GetSortState(0), state);
@@ -173,7 +173,7 @@ TEST_F(ReportListTest, ResortOnEditOfTheSortColumn) {
 TEST_F(ReportListTest, CopySelectedRows) {
   VAdvancedListCtrl list;
   Fill(list, {"a|b|c", "x|y|z", "d|e|f"}, 3);
-  QClipboard *clipboard = QApplication::clipboard();
+  QClipboard* clipboard = QApplication::clipboard();
   clipboard->setText("old");
   EXPECT_TRUE(list.CopySelectionToClipboard());
   EXPECT_EQ(clipboard->text(), QString());
@@ -212,7 +212,7 @@ TEST_F(ReportListTest, LazyTextsFromTheSource) {
   list.InsertColumn(0, "Name");
   list.InsertColumn(1, "Size");
   int asked = 0;
-  list.Model()->SetTextSource([&](const QVariant &p, int column) {
+  list.Model()->SetTextSource([&](const QVariant& p, int column) {
     ++asked;
     return column == 0 ? QStringLiteral("E%1").arg(p.toInt()) : QString::number(p.toInt() * 2);
   });
@@ -288,7 +288,7 @@ TEST_F(ReportListTest, DeleteSelectedItemsSelectsANeighbour) {
       {{5, 6}, {5, 6}, {"r0", "r1", "r2", "r3", "r4"}, {4}},
       {{2, 5}, {5}, {"r0", "r1", "r2", "r3", "r4", "r6"}, {2}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     Target target;
     VSelectionNotifyListCtrl list(&target);
     Fill(list, {"r0", "r1", "r2", "r3", "r4", "r5", "r6"}, 1);
