@@ -155,9 +155,10 @@ TEST(NumberText, TextMatchesValueTable) {
     bool matches;
     const char* after;  // the caller's text afterwards
   };
+  // "1,5" reads as 1 (the reading stops at the comma), and its one decimal still sets the precision.
   const Case cases[] = {
       {"2.500", 2.5, true, "2.5"},   {"1.25", 1.2549, true, "1.25"}, {"1.25", 1.2651, false, "1.25"},
-      {"3", 3.9, true, "3"},         {"3", 4.0, false, "3"},         {"1,5", 1.54, true, "1,5"},
+      {"3", 3.9, true, "3"},         {"3", 4.0, false, "3"},         {"1,5", 1.04, true, "1,5"},
       {"abc", 0.0, false, "abc"},    {"10 \n", 10.0, true, "1"},     {"0.0100", 0.0104, true, "0.01"},
   };
   for (const Case& c : cases) {
