@@ -310,6 +310,20 @@ bool IsNumberTextEqual(const QString& text, double x) {
   return std::fabs(value - x) * std::pow(10.0, decimals) < 1.0;
 }
 
+bool TextMatchesValue(QString& text, double x) {
+  const bool matches = IsNumberTextEqual(text, x);
+  double value = 0;
+  if (!ScanDoubleString(text, value)) return false;
+  while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\n' || text.back() == u'0')) text.chop(1);
+  return matches;
+}
+
+double ApplyLinearScale(double value, double factor, double offset) { return ApplyLinear(value, factor, offset); }
+
+double RemoveLinearScale(double x, double factor, double offset, bool round) {
+  return round ? RoundHalfAwayFromZero((x - offset) / factor, 0) : x;
+}
+
 bool ParseDoubleText(const QString& text, double& out) {
   if (text.isEmpty()) {
     out = 0;

@@ -51,6 +51,13 @@ std::int64_t ApplyInverseLinear(double x, double factor, double offset, bool rou
 bool IsNumberTextEqual(const QString& text, double x);
 bool IsNumberTextEqual(const QByteArray& text, double x);
 bool IsNumberTextEqual(const char* text, double x);
+
+// The value checks' names for the helpers above. `TextMatchesValue` also cuts the trailing blanks,
+// line feeds and zeros from the caller's text, which the checks show afterwards.
+bool TextMatchesValue(QString& text, double x);
+double ApplyLinearScale(double value, double factor, double offset);
+// With rounding: (x - offset) / factor rounded half away from zero; without: x unchanged.
+double RemoveLinearScale(double x, double factor, double offset, bool round);
 // Lenient reading: the empty text is 0, "+INF", "1.#INF", "INF", "-INF", "-1.#INF" (any case)
 // are the largest finite double; otherwise the whole text must be a double in range. The value
 // holds the conversion's result in either case.

@@ -1,5 +1,7 @@
 // The explorer's tree list over many model elements: fills it with one node per element (the
-// children of an expanded package), shows it, and sorts it both ways. Prints the times.
+// children of an expanded package), shows it, and sorts it both ways. Then the grid list over
+// the same elements, its texts asked from the elements as rows are shown or sorted. Prints the
+// times.
 //   QT_QPA_PLATFORM=offscreen ui_bench [elements]   (default 20000)
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "core/object/data_item.h"
 #include "platform/objsrv/testing_model.h"
+#include "ui/grid_list_ctrl.h"
 #include "ui/tree_list_ctrl.h"
 
 using namespace mr::objsrv;
@@ -69,5 +72,40 @@ int main(int argc, char** argv) {
   std::printf("tree list, %d elements: nodes %.1f ms, insert %.1f ms, ", n, Ms(t0, tNodes), Ms(tNodes, t1));
   std::printf("open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms, select by key %.2f ms%s\n",
               Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), found ? "" : " (not found)");
+
+  VGridListCtrlEx grid;
+  grid.resize(600, 800);
+  const auto g0 = Clock::now();
+  for (const char* header : {"Name", "Kind", "Package"}) grid.InsertColumn(grid.GetColumnCount(), header, 150);
+  grid.Model()->SetTextSource([&](const QVariant& param, int column) {
+    IElement* e = elements[size_t(param.toInt())].Get();
+    QString text;
+    if (column == 0)
+      e->GetShortName(&text);
+    else if (column == 1)
+      e->GetKindName(&text);
+    else
+      text = QStringLiteral("/Bench");
+    return text;
+  });
+  QList<QVariant> rows;
+  rows.reserve(n);
+  for (int i = 0; i < n; ++i) rows.push_back(i);
+  grid.Model()->AppendRows(rows);
+  if (argc <= 2) grid.show();
+  QCoreApplication::processEvents();
+  const auto g1 = Clock::now();
+  grid.SortByColumn(0, true);
+  QCoreApplication::processEvents();
+  const auto g2 = Clock::now();
+  grid.SortByColumn(0, false);
+  QCoreApplication::processEvents();
+  const auto g3 = Clock::now();
+  grid.SortByColumn(1, true);
+  QCoreApplication::processEvents();
+  const auto g4 = Clock::now();
+  std::printf("grid list, %d elements: open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms, ", n, Ms(g0, g1),
+              Ms(g1, g2), Ms(g2, g3));
+  std::printf("sort by a column of equal texts %.1f ms\n", Ms(g3, g4));
   return 0;
 }

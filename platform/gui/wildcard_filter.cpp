@@ -34,65 +34,49 @@ qsizetype MatchUnitsAt(const QString& text, qsizetype start, const QString& piec
   return t - start;
 }
 
-struct PieceResult {
-  bool matched = false;
-  bool rest = false;
-  bool floating = false;
-};
-
-PieceResult MatchPiece(const QString& text, const QString& piece, qsizetype& pos) {
-  PieceResult r;
-  if (piece.isEmpty()) {
-    r.matched = true;
-    return r;
-  }
-  if (piece == QLatin1String("*")) {
-    r.matched = r.rest = true;
-    pos = text.size();
-    return r;
-  }
-  if (piece[0] == u'*') {
-    r.floating = true;
-    for (qsizetype s = pos; s <= text.size(); ++s) {
-      const qsizetype n = MatchUnitsAt(text, s, piece, 1);
-      if (n >= 0) {
-        pos = s + n;
-        r.matched = true;
-        return r;
-      }
-    }
-    return r;
-  }
-  const qsizetype n = MatchUnitsAt(text, pos, piece, 0);
-  if (n < 0) return r;
-  pos += n;
-  r.matched = true;
-  return r;
+// The number of text characters a piece's units cover ("\x" and "?" are one each).
+qsizetype UnitCount(const QString& piece, qsizetype from) {
+  qsizetype n = 0;
+  for (qsizetype p = from; p < piece.size(); ++p, ++n)
+    if (piece[p] == u'\\' && p + 1 < piece.size()) ++p;
+  return n;
 }
 
+// Every piece after the first begins with "*" and floats, so matching each at its leftmost place
+// leaves the most room for the ones after it; only the last one must end with the text, and as
+// its units have a fixed length it is tried where it would end there.
 bool MatchPattern(const QString& text, const QStringList& pieces) {
   qsizetype pos = 0;
-  qsizetype resumePos = -1;
-  qsizetype resumePiece = -1;
-  qsizetype i = 0;
-  while (true) {
-    bool lastRest = false;
-    for (; i < pieces.size(); ++i) {
-      const PieceResult r = MatchPiece(text, pieces[i], pos);
-      if (!r.matched) return false;
-      lastRest = r.rest;
-      if (r.floating) {
-        resumePiece = i;
-        resumePos = pos;
-      }
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    const QString& piece = pieces[i];
+    const bool last = i + 1 == pieces.size();
+    if (piece.isEmpty()) {
+      if (last) return pos == text.size();
+      continue;
     }
-    if (lastRest || pos == text.size()) return true;
-    if (resumePiece < 0) return false;
-    // Search the last floating piece again after the end of its previous match.
-    pos = resumePos;
-    i = resumePiece;
-    resumePiece = -1;
+    if (piece == QLatin1String("*")) {
+      if (last) return true;
+      continue;
+    }
+    if (piece[0] != u'*') {
+      const qsizetype n = MatchUnitsAt(text, pos, piece, 0);
+      if (n < 0) return false;
+      pos += n;
+      if (last) return pos == text.size();
+      continue;
+    }
+    if (last) {
+      const qsizetype start = text.size() - UnitCount(piece, 1);
+      return start >= pos && MatchUnitsAt(text, start, piece, 1) >= 0;
+    }
+    qsizetype s = pos;
+    qsizetype n = -1;
+    for (; s <= text.size(); ++s)
+      if ((n = MatchUnitsAt(text, s, piece, 1)) >= 0) break;
+    if (n < 0) return false;
+    pos = s + n;
   }
+  return pos == text.size();
 }
 
 }  // namespace

@@ -147,3 +147,35 @@ TEST(NumberText, ParseDoubleText) {
   EXPECT_EQ(v, 2.5);
   EXPECT_FALSE(ParseDoubleText("1e999", v));
 }
+
+TEST(NumberText, TextMatchesValueTable) {
+  struct Case {
+    const char* text;
+    double value;
+    bool matches;
+    const char* after;  // the caller's text afterwards
+  };
+  // "1,5" reads as 1 (the reading stops at the comma), and its one decimal still sets the precision.
+  const Case cases[] = {
+      {"2.500", 2.5, true, "2.5"},   {"1.25", 1.2549, true, "1.25"}, {"1.25", 1.2651, false, "1.25"},
+      {"3", 3.9, true, "3"},         {"3", 4.0, false, "3"},         {"1,5", 1.04, true, "1,5"},
+      {"abc", 0.0, false, "abc"},    {"10 \n", 10.0, true, "1"},     {"0.0100", 0.0104, true, "0.01"},
+  };
+  for (const Case& c : cases) {
+    QString text = QString::fromLatin1(c.text);
+    EXPECT_EQ(TextMatchesValue(text, c.value), c.matches) << c.text;
+    EXPECT_EQ(text, QString::fromLatin1(c.after)) << c.text;
+  }
+}
+
+TEST(NumberText, LinearScaleTable) {
+  EXPECT_DOUBLE_EQ(ApplyLinearScale(3, 0.5, 1), 2.5);
+  EXPECT_EQ(ApplyLinearScale(3, 0.1, 0), 0.3);
+  EXPECT_DOUBLE_EQ(ApplyLinearScale(3, -4, 1), -11);
+  EXPECT_DOUBLE_EQ(ApplyLinearScale(3, 0, 2), 2);  // a zero factor ends instead of scaling forever
+  EXPECT_DOUBLE_EQ(RemoveLinearScale(2.5, 0.5, 1, true), 3);
+  EXPECT_DOUBLE_EQ(RemoveLinearScale(2.7, 0.5, 1, false), 2.7);
+  EXPECT_DOUBLE_EQ(RemoveLinearScale(-2, 1, 0.5, true), -3);
+  EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(2.45, 1), 2.5);
+  EXPECT_DOUBLE_EQ(RoundHalfAwayFromZero(-2.5, 0), -3);
+}

@@ -35,9 +35,11 @@ TEST(WildcardPatternList, MatchesByTheTable) {
   } cases[] = {
       {"*ABC*", "XXABCYY", true}, {"*ABC*", "ABX", false},  {"ABC*", "ABCD", true},   {"ABC*", "XABC", false},
       {"*ABC", "XABC", true},     {"*ABC", "ABCX", false},  {"A?", "A", false},       {"A?", "AB", true},
-      {"A\\*", "A*", true},       {"A\\*", "AB", false},    {"A\\*", "A*B", false},   {"*AA", "AAA", false},
+      {"A\\*", "A*", true},       {"A\\*", "AB", false},    {"A\\*", "A*B", false},   {"*AA", "AAA", true},
       {"*A", "AAA", true},        {"AB*C*", "ABXCY", true}, {"AB*C*", "AXC", false},  {"", "", true},
       {"", "A", false},           {"*", "", true},          {"A*B*C", "AXBYBZC", true},
+      {"*AB*AB", "ABABAB", true}, {"A*BC", "ABCBC", true},  {"*A?", "AAB", true},   {"*A?", "AB", true},
+      {"*A?", "A", false},        {"A*A", "A", false},      {"*\\**", "X*Y", true}, {"*?", "", false},
   };
   for (const Case& c : cases) {
     const VWildcardPatternList l(QString::fromLatin1(c.pattern), QString());
