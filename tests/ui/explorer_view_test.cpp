@@ -167,7 +167,9 @@ TEST_F(ExplorerTest, QuickUserMovesBroadcastEachChangeButSettleOnce) {
 TEST_F(ExplorerTest, ProgrammaticSelectionSettlesAfterTwentyMilliseconds) {
   ASSERT_TRUE(Tree()->SelectNodeByKey(KeyOf(view_.Find("/Components/Swc2").Get())));
   EXPECT_EQ(view_.PendingSelectionDelay(), VExplorerView::kProgrammaticSettleMs);
-  QTRY_COMPARE_WITH_TIMEOUT(view_.timerHooks, 1, 500);
+  // The event loop fires the timer; no settling is waited for beyond half a second.
+  for (int i = 0; i < 50 && view_.timerHooks == 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(view_.timerHooks, 1);
   ASSERT_EQ(view_.settled.size(), 1u);
   EXPECT_TRUE(view_.settled[0].first.empty());
   ASSERT_EQ(view_.settled[0].second.size(), 1u);

@@ -114,6 +114,7 @@ QImage Bitmap(int size, QRgb fill, QRgb corner) {
 }
 
 TEST(ButtonBitmapTest, ScaleAndTransparentColour) {
+  EnsureGuiTestApp();  // pixmaps need the application
   struct Case {
     double scale;
     int whole;
