@@ -1,12 +1,21 @@
 #include "ui/editor_views.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "core/object/data_item.h"
 #include "ui/editor_doc.h"
+#include "ui/explorer_view.h"
+#include "ui/ui_strings.h"
 
 VEditorView::VEditorView(QWidget* parent) : QWidget(parent), VViewWndBaseImpl(this) { setFocusPolicy(Qt::StrongFocus); }
 
@@ -32,10 +41,123 @@ VEmptyView::VEmptyView(QWidget* parent) : VEditorView(parent) {}
 VNoCtxEditorView::VNoCtxEditorView(QWidget* parent) : VEditorView(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel(this);
-  label->setObjectName(QStringLiteral("10592"));
+  label->setObjectName(QString::number(ui_string::kNoDefaultEditor));
+  label->setText(UiString(ui_string::kNoDefaultEditor));
   label->setAlignment(Qt::AlignCenter);
   label->setEnabled(false);
   layout->addWidget(label);
+}
+
+// ---- data-bound form ----
+
+namespace {
+
+// The control classes the dialog data's answers apply to.
+enum class VControlClass { Other, Edit, RichEdit, List, Button, ComboBox, Grid, Static };
+
+VControlClass ClassOf(QWidget* w) {
+  if (qobject_cast<QLineEdit*>(w)) return VControlClass::Edit;
+  if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return VControlClass::RichEdit;
+  if (qobject_cast<QTableView*>(w)) return VControlClass::Grid;
+  if (qobject_cast<QAbstractItemView*>(w)) return VControlClass::List;
+  if (qobject_cast<QAbstractButton*>(w)) return VControlClass::Button;
+  if (qobject_cast<QComboBox*>(w)) return VControlClass::ComboBox;
+  if (qobject_cast<QLabel*>(w)) return VControlClass::Static;
+  return VControlClass::Other;
+}
+
+// The form's controls: the widgets below it whose object name is their control id.
+QList<std::pair<QWidget*, int>> ControlsOf(QWidget* view) {
+  QList<std::pair<QWidget*, int>> out;
+  for (QWidget* w : view->findChildren<QWidget*>()) {
+    bool ok = false;
+    const int id = w->objectName().toInt(&ok);
+    if (ok) out.append({w, id});
+  }
+  return out;
+}
+
+void SetReadOnlyBackground(QWidget* w, bool readOnly) {
+  QPalette p = w->palette();
+  p.setBrush(QPalette::Base, readOnly ? w->palette().brush(QPalette::Button) : QApplication::palette(w).base());
+  w->setPalette(p);
+}
+
+}  // namespace
+
+VMerovanDataView::VMerovanDataView(QWidget* parent) : VEditorView(parent) {}
+VMerovanDataView::~VMerovanDataView() { data_ = nullptr; }
+
+void VMerovanDataView::DoInitialUpdate() {
+  VEditorView::DoInitialUpdate();
+  BindToData();
+}
+
+void VMerovanDataView::Reinitialize() { BindToData(); }
+
+void VMerovanDataView::BindToData() {
+  if (data_) {
+    UpdateControlVisibility();
+    UpdateControlsEditable();
+  }
+  LoadContents(1);
+  ExchangeData(false);
+}
+
+void VMerovanDataView::UpdateControlVisibility() {
+  if (!data_) return;
+  for (const auto& [w, id] : ControlsOf(this)) {
+    const VControlClass c = ClassOf(w);
+    if (c == VControlClass::Other) continue;
+    w->setVisible(data_->IsControlVisible(id));
+    if (c == VControlClass::Button || c == VControlClass::ComboBox || c == VControlClass::Grid)
+      w->setEnabled(!data_->IsControlReadOnly(-1, id));
+  }
+}
+
+void VMerovanDataView::UpdateControlsEditable() {
+  if (!data_) return;
+  for (const auto& [w, id] : ControlsOf(this)) {
+    const bool readOnly = data_->IsControlReadOnly(-1, id);
+    switch (ClassOf(w)) {
+      case VControlClass::Edit:
+        static_cast<QLineEdit*>(w)->setReadOnly(readOnly);
+        break;
+      case VControlClass::RichEdit:
+        if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(readOnly);
+        if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setReadOnly(readOnly);
+        SetReadOnlyBackground(w, readOnly);
+        break;
+      case VControlClass::List: {
+        auto* list = static_cast<QAbstractItemView*>(w);
+        SetReadOnlyBackground(list, readOnly);
+        // The list's own read-only switch: no editing of its rows.
+        const char* kWritableTriggers = "editTriggersWhenWritable";
+        if (readOnly && !list->property(kWritableTriggers).isValid())
+          list->setProperty(kWritableTriggers, static_cast<int>(list->editTriggers()));
+        if (readOnly)
+          list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else if (list->property(kWritableTriggers).isValid())
+          list->setEditTriggers(QAbstractItemView::EditTriggers(list->property(kWritableTriggers).toInt()));
+        list->setProperty("readOnly", readOnly);
+        break;
+      }
+      case VControlClass::Button:
+      case VControlClass::ComboBox:
+      case VControlClass::Grid:
+      case VControlClass::Static:
+        w->setEnabled(!readOnly);
+        break;
+      case VControlClass::Other:
+        break;
+    }
+  }
+  // The title gets the suffix once, however often the states are applied.
+  if (!titleTaken_) {
+    baseTitle_ = windowTitle();
+    titleTaken_ = true;
+  }
+  setWindowTitle(data_->IsReadOnly() ? baseTitle_ + UiString(ui_string::kReadOnlySuffix) : baseTitle_);
 }
 
 namespace {
@@ -51,6 +173,14 @@ const VViewClass* GetViewClassForLayout(const QString& name) {
     cls = new VViewClass{name, nullptr};  // lives as long as the program, as layouts point at it
     if (name == QLatin1String("VNoCtxEditorView"))
       cls->create = [](QWidget* p) -> QWidget* { return new VNoCtxEditorView(p); };
+    else if (name.endsWith(QLatin1String("ExplorerView")))
+      // An explorer pane shows the edited element and what it holds until its editor brings
+      // its own explorer.
+      cls->create = [name](QWidget* p) -> QWidget* {
+        auto* v = new VElementExplorerView(p);
+        v->setObjectName(name);
+        return v;
+      };
     else
       cls->create = [name](QWidget* p) -> QWidget* {
         auto* v = new VEmptyView(p);

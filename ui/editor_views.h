@@ -3,16 +3,21 @@
 // view, the view without context, and the registry of view classes that editor layouts name.
 #include <QWidget>
 
+#include "core/object/notify_manager.h"
+#include "core/object/ref_count.h"
 #include "platform/gui/pane_layout.h"
 #include "platform/gui/wnd_base.h"
 
 class VEditorDoc;
 class VDataItem;
 
-class VEditorView : public QWidget, public VViewWndBaseImpl {
+// Every editor view is also a notification listener (priority 15, no reaction of its own);
+// derived views register with the notification manager and react.
+class VEditorView : public QWidget, public VViewWndBaseImpl, public VIListenerImpl {
   Q_OBJECT
  public:
   explicit VEditorView(QWidget* parent = nullptr);
+  int GetPriority() override { return 15; }
   // The document of the creation context.
   VEditorDoc* GetDocument();
   // True when the item's object is the document's business object (same identity text).
@@ -35,6 +40,62 @@ class VNoCtxEditorView : public VEditorView {
   Q_OBJECT
  public:
   explicit VNoCtxEditorView(QWidget* parent = nullptr);
+};
+
+// How embedded pages tell the view that hosts them that something changed.
+class VNotifyParent {
+ public:
+  virtual ~VNotifyParent() = default;
+  virtual void NotifyParent(bool modified, bool store, int extra) = 0;
+  virtual int IsModified() = 0;
+};
+
+// What a form bound to one element asks of that element's dialog data. The dialog data of the
+// property dialogs answer it; the form itself knows nothing of their classes.
+class VIFormDialogData : public VIRefCount {
+ public:
+  // The element may not be changed.
+  virtual bool IsReadOnly() = 0;
+  // page: the page index, or -1 for a form.
+  virtual bool IsControlReadOnly(int page, int controlId) { return IsReadOnly(); }
+  virtual bool IsControlVisible(int controlId) { return true; }
+};
+
+// A form over the dialog data of one element: controls carry their ids as object names and are
+// shown, hidden, made read-only or disabled as the dialog data says.
+class VMerovanDataView : public VEditorView, public VNotifyParent {
+  Q_OBJECT
+ public:
+  explicit VMerovanDataView(QWidget* parent = nullptr);
+  ~VMerovanDataView() override;
+
+  void SetDialogData(const VSmartPtr<VIFormDialogData>& data) { data_ = data; }
+  const VSmartPtr<VIFormDialogData>& GetDialogData() const { return data_; }
+  void SetScaleToFit(bool scale) { scaleToFit_ = scale; }
+  bool IsScaleToFit() const { return scaleToFit_; }
+
+  // Applies the control states again, reloads the contents and shows them.
+  virtual void Reinitialize();
+  virtual void LoadContents(int reason) = 0;
+  virtual void NotifySheet(int first, int second) = 0;
+  virtual void UpdateControlsEditable();
+  void UpdateControlVisibility();
+
+  void NotifyParent(bool modified, bool store, int extra) override { modified_ = modified ? 1 : 0; }
+  int IsModified() override { return modified_; }
+
+ protected:
+  void DoInitialUpdate() override;
+  // Moves the data to the controls (false) or back (true); the form's own exchange.
+  virtual void ExchangeData(bool toData) {}
+
+ private:
+  void BindToData();
+  VSmartPtr<VIFormDialogData> data_;
+  int modified_ = 0;
+  bool scaleToFit_ = false;
+  QString baseTitle_;
+  bool titleTaken_ = false;
 };
 
 // The view classes by name. Every class the editor layouts name exists from the start and

@@ -161,13 +161,15 @@ void VTreeListModel::SortChildren(VTreeEntry* parent, int column, Qt::SortOrder 
   }
 }
 
-void VTreeListModel::sort(int column, Qt::SortOrder order) {
+void VTreeListModel::sort(int column, Qt::SortOrder order) { SortBelow(&root_, column, order); }
+
+void VTreeListModel::SortBelow(VTreeEntry* entry, int column, Qt::SortOrder order) {
   emit layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   std::vector<std::pair<VTreeEntry*, int>> entries;
   entries.reserve(before.size());
   for (const QModelIndex& i : before) entries.emplace_back(EntryOf(i), i.column());
-  SortChildren(&root_, column, order);
+  SortChildren(entry, column, order);
   QModelIndexList after;
   after.reserve(before.size());
   for (const auto& [e, c] : entries) after.append(IndexOf(e, c));
@@ -191,6 +193,8 @@ VTreeListCtrlEx::VTreeListCtrlEx(VITreeNotifyTarget* owner, QWidget* parent)
     if (owner_) owner_->OnTreeNotify(kTreeNotifyDoubleClick, model_->EntryOf(i));
   });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (quiet_ > 0) return;
+    OnUserSelectionChanged();
     if (owner_) owner_->OnTreeNotify(kTreeNotifySelChanged, model_->EntryOf(currentIndex()));
   });
 }
@@ -219,44 +223,92 @@ bool VTreeListCtrlEx::IsEntryExpanded(const VTreeEntry* entry) const {
   return isExpanded(model_->IndexOf(entry));
 }
 
+namespace {
+template <class Index, class Key>
+void AddToIndex(Index& index, const Key& key, VTreeEntry* e) {
+  VTreeEntrySet& set = index[key];
+  if (std::find(set.cbegin(), set.cend(), e) == set.cend()) set.append(e);
+}
+
+template <class Index, class Key>
+void RemoveFromIndex(Index& index, const Key& key, VTreeEntry* e) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  auto at = std::find(it->begin(), it->end(), e);
+  if (at == it->end()) return;
+  it->erase(at);
+  if (it->isEmpty()) index.erase(it);
+}
+}  // namespace
+
 void VTreeListCtrlEx::Register(VTreeEntry* e) {
   if (!e->node) return;
   if (e->node->GetDataItem())
-    keyIndex_[e->node->GetKey()].insert(e);
+    AddToIndex(keyIndex_, e->node->GetKey(), e);
   else
-    kindIndex_[e->node->GetKind()].insert(e);
+    AddToIndex(kindIndex_, e->node->GetKind(), e);
 }
 
 void VTreeListCtrlEx::Unregister(VTreeEntry* e) {
   if (!e->node) return;
-  if (e->node->GetDataItem()) {
-    auto it = keyIndex_.find(e->node->GetKey());
-    if (it != keyIndex_.end() && it->remove(e) && it->isEmpty()) keyIndex_.erase(it);
-  } else {
-    auto it = kindIndex_.find(e->node->GetKind());
-    if (it != kindIndex_.end() && it->remove(e) && it->isEmpty()) kindIndex_.erase(it);
-  }
+  if (e->node->GetDataItem())
+    RemoveFromIndex(keyIndex_, e->node->GetKey(), e);
+  else
+    RemoveFromIndex(kindIndex_, e->node->GetKind(), e);
 }
 
 void VTreeListCtrlEx::OnEntryDeleted(VTreeEntry* entry) {
   for (auto& c : entry->children) OnEntryDeleted(c.get());
   Unregister(entry);
+  if (dropTarget_ == entry) dropTarget_ = nullptr;
+  if (!shownSelection_.empty())
+    shownSelection_.erase(std::remove(shownSelection_.begin(), shownSelection_.end(), entry), shownSelection_.end());
   entry->node = nullptr;
 }
 
 void VTreeListCtrlEx::DeleteEntry(VTreeEntry* entry) {
   OnEntryDeleted(entry);
-  if (dropTarget_ == entry) dropTarget_ = nullptr;
+  // Rows that go take their selection with them; that is no selection the user made.
+  ++quiet_;
   model_->Remove(entry);
+  --quiet_;
 }
 
 void VTreeListCtrlEx::DeleteAllItems() {
   VTreeEntry* root = model_->Root();
+  shownSelection_.clear();
   for (auto& c : root->children) OnEntryDeleted(c.get());
   dropTarget_ = nullptr;
+  ++quiet_;
   model_->RemoveChildren(root);
+  --quiet_;
   keyIndex_.clear();
   kindIndex_.clear();
+}
+
+void VTreeListCtrlEx::SetSelectedEntries(const VTreeEntryList& entries) {
+  ++quiet_;
+  selectionModel()->clearSelection();
+  for (VTreeEntry* e : entries)
+    selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  --quiet_;
+  viewport()->update();
+}
+
+void VTreeListCtrlEx::OnUserSelectionChanged() {
+  const VTreeEntryList after = SelectedEntries();
+  const VTreeEntryList before = shownSelection_;
+  if (after == before) return;
+  if (owner_ && !owner_->OnSelChanging(before, after, false)) {
+    SetSelectedEntries(before);
+    return;
+  }
+  shownSelection_ = after;
+  if (owner_) owner_->OnSelChanged(before, after, false);
+}
+
+void VTreeListCtrlEx::SortSubtree(VTreeEntry* entry, bool ascending) {
+  model_->SortBelow(entry ? entry : model_->Root(), 0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void VTreeListCtrlEx::ApplyHidden(VTreeEntry* e) {
@@ -294,6 +346,10 @@ void VTreeListCtrlEx::InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry
   if (!parent) parent = model_->Root();
   if (!force && !IsEntryExpanded(parent)) return;
   const QFontMetrics fm = fontMetrics();
+  // A large list grows the index once rather than step by step.
+  if (const qsizetype needed = keyIndex_.size() + static_cast<qsizetype>(nodes.size());
+      nodes.size() > 256 && keyIndex_.capacity() < needed)
+    keyIndex_.reserve(needed);
   // Direct entries are built first and inserted as one block; others go through the hook in order.
   std::vector<std::unique_ptr<VTreeEntry>> block;
   auto flush = [&] {
@@ -446,15 +502,9 @@ bool VTreeListCtrlEx::IsNodeKeySelected(const QString& key) const {
 bool VTreeListCtrlEx::ApplySelection(const VTreeEntryList& entries, bool programmatic) {
   const VTreeEntryList before = SelectedEntries();
   if (owner_ && !owner_->OnSelChanging(before, entries, programmatic)) return false;
-  {
-    const QSignalBlocker block(selectionModel());
-    selectionModel()->clearSelection();
-    for (VTreeEntry* e : entries) {
-      MakeVisible(e);
-      selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-  }
-  viewport()->update();
+  for (VTreeEntry* e : entries) MakeVisible(e);
+  SetSelectedEntries(entries);
+  shownSelection_ = entries;
   if (owner_) owner_->OnSelChanged(before, entries, programmatic);
   return true;
 }
@@ -522,7 +572,9 @@ bool VTreeListCtrlEx::ExpandEntryByKey(const QString& key, bool retried) {
 
 void VTreeListCtrlEx::RebuildEntry(VTreeEntry* entry) {
   for (auto& c : entry->children) OnEntryDeleted(c.get());
+  ++quiet_;
   model_->RemoveChildren(entry);
+  --quiet_;
   WriteFromNode(entry);
   VTreeNodeList kids;
   if (!entry->node || !entry->node->GetChildren(kids)) return;
@@ -554,9 +606,12 @@ void VTreeListCtrlEx::Rebuild(VTreeEntry* entry) {
     if (const auto* set = FindEntriesByKey(key))
       for (VTreeEntry* e : *set) {
         MakeVisible(e);
+        ++quiet_;
         selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        --quiet_;
       }
   }
+  shownSelection_ = SelectedEntries();
 }
 
 void VTreeListCtrlEx::SetRootNodes(const VTreeNodeList& nodes, bool notify) {
@@ -598,12 +653,12 @@ void VTreeListCtrlEx::RefreshTree(bool notify) {
   setUpdatesEnabled(true);
 }
 
-const QSet<VTreeEntry*>* VTreeListCtrlEx::FindEntriesByKey(const QString& key) const {
+const VTreeEntrySet* VTreeListCtrlEx::FindEntriesByKey(const QString& key) const {
   const auto it = keyIndex_.constFind(key);
   return it == keyIndex_.cend() ? nullptr : &*it;
 }
 
-const QSet<VTreeEntry*>* VTreeListCtrlEx::FindEntriesByKind(int kind) const {
+const VTreeEntrySet* VTreeListCtrlEx::FindEntriesByKind(int kind) const {
   const auto it = kindIndex_.constFind(kind);
   return it == kindIndex_.cend() ? nullptr : &*it;
 }

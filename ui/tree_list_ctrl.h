@@ -4,10 +4,9 @@
 // rebuilding it, entries are found again by node key (or kind for nodes without an object),
 // expansion is saved and restored as a key text, and drag and drop is decided by the owner.
 #include <QAbstractItemModel>
-#include <QMap>
-#include <QSet>
+#include <QHash>
 #include <QTreeView>
-
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -28,6 +27,9 @@ struct VTreeEntry {
   bool IsPlaceholder() const;
 };
 using VTreeEntryList = std::vector<VTreeEntry*>;
+// The entries of one key or kind, in insertion order; one entry (the common case) is stored in
+// place, so that indexing a large tree costs no allocation per entry.
+using VTreeEntrySet = QVarLengthArray<VTreeEntry*, 1>;
 
 inline const QString kPlaceholderText = QStringLiteral("<not subitem>");
 
@@ -80,7 +82,10 @@ class VTreeListModel : public QAbstractItemModel {
   void SetHeaders(const QStringList& headers);
 
  private:
+  friend class VTreeListCtrlEx;
   void SortChildren(VTreeEntry* parent, int column, Qt::SortOrder order);
+  // Sorts below the entry, keeping persistent indexes.
+  void SortBelow(VTreeEntry* entry, int column, Qt::SortOrder order);
   VTreeListCtrlEx* tree_;
   VTreeEntry root_;
   QStringList headers_{QString()};
@@ -118,8 +123,8 @@ class VTreeListCtrlEx : public QTreeView {
   void RebuildEntry(VTreeEntry* entry);
   void SetRootNodes(const VTreeNodeList& nodes, bool notify);
   void RefreshTree(bool notify);
-  const QSet<VTreeEntry*>* FindEntriesByKey(const QString& key) const;
-  const QSet<VTreeEntry*>* FindEntriesByKind(int kind) const;
+  const VTreeEntrySet* FindEntriesByKey(const QString& key) const;
+  const VTreeEntrySet* FindEntriesByKind(int kind) const;
   void DeleteAllItems();
 
   // Entries in display order.
@@ -127,6 +132,8 @@ class VTreeListCtrlEx : public QTreeView {
   bool IsEntryExpanded(const VTreeEntry* entry) const;
   void ExpandLazyEntry(VTreeEntry* entry);
   void MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& nodes);
+  // Sorts the entry's children and everything below them in natural caption order.
+  void SortSubtree(VTreeEntry* entry, bool ascending);
   VTreeEntry* DropTargetEntry() const { return dropTarget_; }
   // Starts a drag of the selected entries that the owner lets go.
   virtual void BeginDragSelection();
@@ -156,12 +163,17 @@ class VTreeListCtrlEx : public QTreeView {
   void MakeVisible(VTreeEntry* entry);
   VTreeEntry* EntryAt(const QPoint& viewportPoint) const;
   bool DropAllowed(const QMimeData* data, const QPoint& point);
+  // A selection made with the mouse or keys: the owner may refuse it (the old one comes back).
+  void OnUserSelectionChanged();
+  void SetSelectedEntries(const VTreeEntryList& entries);
 
   VTreeListModel* model_;
   VITreeNotifyTarget* owner_;
-  QMap<QString, QSet<VTreeEntry*>> keyIndex_;
-  QMap<int, QSet<VTreeEntry*>> kindIndex_;
+  QHash<QString, VTreeEntrySet> keyIndex_;
+  QHash<int, VTreeEntrySet> kindIndex_;
   QString dragFormat_;
   VTreeEntryList dragged_;
   VTreeEntry* dropTarget_ = nullptr;
+  VTreeEntryList shownSelection_;  // the selection the owner last agreed to
+  int quiet_ = 0;                  // selection changes now are none of the user's
 };

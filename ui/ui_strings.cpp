@@ -27,6 +27,7 @@ void InitUiStrings() {
          "inserted until the end\nof the selection is reached. Do you wish to proceed with the replacement?\n"},
         {6131, "Component Type %s"},
         {32891, " (read-only)"},
+        {10592, "No default editor available"},
         {16005, "ECU Project %s"},
         {6566, "Software Design"},
         {6133, "Interfaces"},

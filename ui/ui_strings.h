@@ -12,6 +12,7 @@ inline constexpr int kSelectionLongerRepeat = 8139;
 inline constexpr int kEditorLimit = 6563;
 inline constexpr int kComponentTypeTitle = 6131;
 inline constexpr int kReadOnlySuffix = 32891;
+inline constexpr int kNoDefaultEditor = 10592;
 inline constexpr int kEcuProjectTitle = 16005;
 inline constexpr int kSoftwareDesignSuffix = 6566;
 inline constexpr int kTabInterfaces = 6133;

@@ -1,4 +1,6 @@
 // The design program's editors opened from the library tree, on a copy of the demo workspace.
+#include "program/program_editors.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -9,11 +11,11 @@
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
+#include "ui/editor_views.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ using mr::intermediate::VEditorArea;
 using mr::intermediate::VIntermediateMainWindow;
 using mr::intermediate::VLibraryTreeModel;
 
-constexpr int kComponentTypes = 100, kBaseTypes = 106;
+constexpr int kComponentTypes = 100, kCompositions = 101, kBaseTypes = 106;
 
 class ProgramEditorsTest : public ::testing::Test {
  protected:
@@ -99,6 +101,25 @@ TEST_F(ProgramEditorsTest, AComponentTypeOpensOnceInATabWithItsViews) {
   // The tab title follows its editor.
   frame->setWindowTitle("Renamed");
   EXPECT_EQ(area_->tabText(area_->indexOf(frame)), "Renamed");
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+TEST_F(ProgramEditorsTest, ACompositionOpensWithItsExplorerAndTheViewWithoutContext) {
+  DoubleClick(kCompositions, "InteriorLight");
+  VTabEditorFrame* frame = Current();
+  ASSERT_TRUE(frame);
+  auto* explorer = frame->findChild<VEditorView*>("VCTEStructureExplorerView");
+  ASSERT_TRUE(explorer);
+  EXPECT_TRUE(explorer->isVisible());
+  // Its tree (control 100) shows the composition, opened on what it holds.
+  auto* tree = explorer->findChild<QTreeView*>("100");
+  ASSERT_TRUE(tree);
+  ASSERT_EQ(tree->model()->rowCount(), 1);
+  const QModelIndex root = tree->model()->index(0, 0);
+  EXPECT_EQ(root.data().toString(), "InteriorLight");
+  EXPECT_TRUE(tree->isExpanded(root));
+  EXPECT_GT(tree->model()->rowCount(root), 0);
+  EXPECT_TRUE(frame->findChild<VNoCtxEditorView*>());
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
