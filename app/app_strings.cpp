@@ -50,5 +50,18 @@ void RegisterAppStrings() {
        "The command-line job '%s' is not available in this version of Merovan Pentaro.\n"},
       {kIdsOpenFailedKept, "The workspace %s was not opened:\n%s\n"},
       {kIdsOpening, "Opening %s..."},
+      {kIdsExternalFilesChanged,
+       "Files of the ECU project %s have changed outside the program:\n\n%s\nDo you want to reload them into the "
+       "workspace?\n\nYes\t- Reload the files\nNo\t- Keep the workspace as it is\nCancel\t- Ask again later"},
+      {kIdsOtherInstallation,
+       "The current running version of Merovan Pentaro is not equal to that version that is defined by the "
+       "MPA.\n\nCurrent version:\n%s\nDefined version:\n%s\n\nDo you want to proceed with the current "
+       "version?\n\nYes\t- Proceed with the current version\nNo\t- Proceed with the version defined in the "
+       "MPA\nCancel\t- Abort"},
+      {kIdsNoInstallationDefined,
+       "A Merovan Pentaro definition could not be determined in the MPA. Maybe it is missing or the reference to a "
+       "PNT installation is invalid.\nDo you want to proceed with the current Merovan Pentaro?\n\n(%s)"},
+      {kIdsWorkspaceFileAccess,
+       "Error accessing workspace file\nPlease check file path and read/write permissions.\n"},
   });
 }

@@ -27,6 +27,10 @@ enum AppStringId : int {
   kIdsJobNotAvailable = 36900,     // our own: a job this program does not carry out
   kIdsOpenFailedKept = 36901,      // our own: an open failed and the previous workspace stays
   kIdsOpening = 36902,             // our own: status text while a workspace opens
+  kIdsExternalFilesChanged = 36903,  // our own: the question for changed external files
+  kIdsWorkspaceFileAccess = 3285,
+  kIdsOtherInstallation = 36395,
+  kIdsNoInstallationDefined = 36396,
 };
 
 void RegisterAppStrings();

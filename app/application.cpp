@@ -1,11 +1,14 @@
 #include "app/application.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,11 +18,21 @@
 #include "app/app_strings.h"
 #include "app/automation_application.h"
 #include "app/library_content.h"
+#include "app/object_layer_services.h"
 #include "app/project_assistant.h"
+#include "app/rte_tool_settings.h"
+#include "app/ui_commands.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/manifest/manifest.h"
+#include "platform/marquee/product_info_window.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "platform/imex/persistence.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/init.h"
+#include "platform/objsrv/roles.h"
+#include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
 #include "util/output_window.h"
@@ -83,6 +96,7 @@ class VAppOutputSink : public VIOutputWindowSink {
 VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>()), sink_(std::make_unique<VAppOutputSink>()) {
   g_app = this;
   RegisterAppStrings();
+  InstallObjectLayerServices();
   mr::objsrv::InitObjectServer();
   mr::imex::InitImex();
   SetOutputWindowSink(sink_.get());
@@ -93,9 +107,20 @@ VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>())
   workspace_.onBusy = [this](bool busy) {
     if (mainWindow_) mainWindow_->SetBusy(busy);
   };
+  // Command lines of the generator expand the global output path of its settings.
+  MacroEnvironment macros = GetMacroEnvironment();
+  macros.globalOutputPath = [] { return GetRteGeneratorToolSettings().globalOutputPath; };
+  macros.loadProjectAssistant = ReadProjectAssistantFolders;
+  SetMacroEnvironment(std::move(macros));
+  // The editor requests of the lower layers (parent properties, command items) come here.
+  SetOpenObjectInEditorHandler([this](mr::objsrv::IElement* element, int kind) {
+    return OpenObjectInEditor(element, kind);
+  });
 }
 
 VMerovanPNTApp::~VMerovanPNTApp() {
+  SetOpenObjectInEditorHandler({});
+  CloseProductInfoWindow();
   workspace_.quiet = true;
   const int mode = VWorkspace::SaveOnCloseMode();
   VWorkspace::SaveOnCloseMode() = 0;
@@ -164,9 +189,14 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
     return false;
   }
   if (!silent_) {
-    if (!CreateMainWindow()) return false;
+    ShowProductInfoWindow(false);
+    if (!CreateMainWindow()) {
+      CloseProductInfoWindow();
+      return false;
+    }
     mainWindow_->SetVersionText(GetFileVersionText({}));
     mainWindow_->ShowWindow(1);
+    CloseProductInfoWindow();
     // Scripts reach the window's program over the session bus; without one it runs on alone.
     (new VApplication(*this, mainWindow_.get()))->Register();
   }
@@ -181,7 +211,14 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   }
   result_.runCode = 0;
   if (job == VJob::None) {
-    if (commandLine_.shellCommand == VMRCommandLineInfo::FileOpen) OpenDocumentFile(commandLine_.fileName, true);
+    if (commandLine_.shellCommand == VMRCommandLineInfo::FileOpen) {
+      // A file that belongs to another installation ends this run here (cancelled or handed over).
+      if (!CheckInstallation(commandLine_.fileName, 0)) {
+        if (mainWindow_) mainWindow_->close();
+        return false;
+      }
+      OpenDocumentFile(commandLine_.fileName, true);
+    }
     return !silent_;
   }
   RunJob(job);
@@ -301,9 +338,32 @@ void VMerovanPNTApp::RunPassThroughJob() {
   if (workspace_.IsOpen()) workspace_.CloseWorkspace(false);
 }
 
+bool VMerovanPNTApp::CheckInstallation(const QString& path, int mode) {
+  QString target;
+  VInstallationChoice choice = VInstallationChoice::OpenHere;
+  VMRCommandLineInfo info = commandLine_;
+  info.fileName = path;
+  try {
+    choice = installation_.Select(info, path, mode, &target);
+  } catch (const ComError& e) {
+    // A project-assistant file that does not read: said, and the file does not open.
+    installation_.done = false;
+    workspace_.ReportComError(e);
+    return false;
+  }
+  if (choice == VInstallationChoice::OpenHere) return true;
+  installation_.done = false;
+  if (choice == VInstallationChoice::HandOver) {
+    const QStringList args = mode == 0 ? BuildHandOverArguments(commandLine_.arguments, path) : QStringList{path};
+    QProcess::startDetached(target, args, QFileInfo(GetOwnProgramPath()).absolutePath());
+  }
+  return false;
+}
+
 bool VMerovanPNTApp::OpenDocumentFile(const QString& requested, bool addToRecent) {
   if (requested.isEmpty()) return false;
   const QString path = QFileInfo(requested).absoluteFilePath();
+  if (!jobMode_ && !installation_.done && !CheckInstallation(path, 1)) return false;
   if (workspace_.IsOpen() && path == workspace_.Path()) return true;
   QString workspacePath = path;
   if (QFileInfo(path).suffix().compare(u"mpa"_qs, Qt::CaseInsensitive) == 0) {
@@ -402,17 +462,30 @@ void VMerovanPNTApp::RemoveFromRecentFileList(const QString& path) {
 }
 
 void VMerovanPNTApp::WorkspaceChanged() {
+  // With the workspace closed, the next opening checks its installation again.
+  if (!workspace_.IsOpen()) installation_.done = false;
   if (!mainWindow_) return;
   mainWindow_->SetWorkspace(workspace_.IsOpen() ? workspace_.Server() : nullptr, workspace_.Path());
+  // Shortly after the workspace shows, external files changed meanwhile are offered for reload,
+  // once no dialog is open.
+  if (workspace_.IsOpen())
+    QTimer::singleShot(100, mainWindow_.get(), [this] {
+      if (!QApplication::activeModalWidget()) workspace_.CheckExternalFiles();
+    });
 }
 
-bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList& elements, bool* checked, QString*) {
+bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, const ElementList& elements,
+                                      bool* checked, QString*) {
   if (checked) *checked = false;
   if (workspace_.IsBusy()) return false;
   switch (command) {
     case kCmdNewWorkspace:
     case kCmdOpenWorkspace:
+    case kCmdAbout:
       return true;
+    case kCmdReloadWorkspace:
+    case kCmdRefresh:
+      return workspace_.IsOpen();
     case kCmdSaveWorkspace:
       if (mainWindow_) mainWindow_->SetModifiedMark(workspace_.IsModified());
       return workspace_.IsModified();
@@ -422,12 +495,14 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList& 
     case kCmdOpenEditor:
       return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
     default:
-      // Element commands are carried out by the command items of the library elements.
-      return false;
+      // Element and library commands are carried out by the command items of the tree nodes.
+      return workspace_.IsOpen() && IsItemLayerCommandEnabled(command, nodeValue, context, elements);
   }
 }
 
-bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList& elements) {
+QString VMerovanPNTApp::CommandStatusTip(int command) { return UnavailableLayerCommandReason(command); }
+
+bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, const ElementList& elements) {
   try {
     switch (command) {
       case kCmdNewWorkspace:
@@ -455,11 +530,24 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList& el
         workspace_.askToSave = ask;
         return closed;
       }
-      case kCmdOpenEditor:
-        if (!editorHost_ || elements.size() != 1 || !editorHost_->CanOpenEditor(elements.front().Get())) return false;
-        return editorHost_->OpenEditor(elements.front());
+      case kCmdAbout:
+        OnAppAbout();
+        return true;
+      case kCmdReloadWorkspace:
+        return workspace_.IsOpen() && workspace_.ReloadWorkspace() != 0;
+      case kCmdRefresh:
+        if (!workspace_.IsOpen()) return false;
+        GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VRefreshNotifyMessage));
+        return true;
+      case kCmdOpenEditor: {
+        if (elements.size() != 1 || !elements.front()) return false;
+        int type = -1;
+        if (FAILED(elements.front()->GetModelTypeId(&type))) return false;
+        return OpenObjectInEditor(elements.front().Get(), type == mr::objsrv::kind::kEcuProject ? 1 : 8);
+      }
       default:
-        return false;
+        if (!workspace_.IsOpen()) return false;
+        return ExecuteItemLayerCommand(command, nodeValue, context, elements);
     }
   } catch (const ComError& e) {
     workspace_.ReportComError(e);
@@ -491,3 +579,71 @@ int VMerovanPNTApp::AskSaveQuestion(const QString& path) {
   if (answer == IDNO) return 1;
   return 2;
 }
+
+bool IsEditorKindAccepted(int modelType, int kind) {
+  switch (modelType) {
+    case mr::objsrv::kind::kEcuProject: return kind == 1 || kind == 3 || kind == 7 || kind == 11;
+    case mr::objsrv::kind::kComponentType:
+    case mr::objsrv::kind::kEcuSwComposition: return kind == 8 || kind == 9;
+    case -1: return kind == 10 || kind == 12 || kind == 13;
+    default: return false;
+  }
+}
+
+bool VMerovanPNTApp::OpenObjectInEditor(mr::objsrv::IElement* element, int kind) {
+  int type = -1;
+  if (element) mr::com::ThrowIfFailed(element->GetModelTypeId(&type));
+  if (!IsEditorKindAccepted(type, kind)) return false;
+  // The editors without object (10, 12, 13) are not part of this program.
+  if (!element || !editorHost_ || !editorHost_->CanOpenEditor(element)) return false;
+  return editorHost_->OpenEditor(mr::com::ComPtr<mr::objsrv::IElement>(element));
+}
+
+bool VMerovanPNTApp::NavigateToObjectInEditor(mr::objsrv::IElement* element, int) {
+  if (!element || !editorHost_ || !editorHost_->CanOpenEditor(element)) return false;
+  return editorHost_->OpenEditor(mr::com::ComPtr<mr::objsrv::IElement>(element));
+}
+
+bool VMerovanPNTApp::CloseObjectEditor(mr::objsrv::IElement* element, int kind) {
+  const bool withObject = kind == 1 || kind == 3 || kind == 7 || kind == 8 || kind == 9 || kind == 11;
+  if (!withObject || !element || !editorHost_) return false;
+  return editorHost_->CloseEditor(element);
+}
+
+void VMerovanPNTApp::ShowProductInfoWindow(bool aboutMode) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QWidget* owner = aboutMode ? mainWindow_.get() : nullptr;
+  mr::marquee::VProductInfoWindow* w = mr::marquee::NewInfoWindow(owner, aboutMode);
+  QString company, description, legal;
+  GetModuleVersionText(&company, &description, &legal);
+  w->SetVersionLine(GetFileVersionText({}));
+  w->SetInfoCallback([] {
+    // The versions of the program's components, as the application manifest lists them.
+    const mr::manifest::ManifestTable table = mr::manifest::BuiltInManifest();
+    QStringList lines;
+    for (const mr::manifest::ComponentEntry& c : table.applications.value(mr::manifest::kDesignProgram)) {
+      const QString version =
+          c.found ? mr::manifest::VersionText(*c.found) : QStringLiteral("-");
+      lines << c.description + QStringLiteral(" (") + c.fileName + QStringLiteral("): ") + version;
+    }
+    AppMessageBox(lines.join(QLatin1Char('\n')), MB_OK | MB_ICONINFORMATION);
+  });
+  w->SetLanguage(QStringLiteral("01"));
+  w->SetCopyright(legal);
+  w->SetProductName(LoadResourceString(kIdsProgramName));
+  w->SetProductLine(QStringLiteral("Merovan Pentaro"));
+  w->SetInfoButton(aboutMode);
+  w->adjustSize();
+  if (!owner) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      w->move(screen->availableGeometry().center() - w->rect().center());
+    w->show();
+    // The splash paints before the main window is built.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    w->move(owner->geometry().center() - w->rect().center());
+    w->show();
+  }
+}
+
+void VMerovanPNTApp::CloseProductInfoWindow() { mr::marquee::CloseInfoWindow(); }

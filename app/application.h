@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/installation_check.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
 #include "platform/intermediate/layer_host.h"
@@ -28,7 +29,14 @@ class IEditorHost {
   virtual bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) = 0;
   // Closes every editor; false when one refused (the workspace then stays open).
   virtual bool CloseAllEditors() = 0;
+  // Closes the element's editor when one is open; false when it refused.
+  virtual bool CloseEditor(mr::objsrv::IElement* element) = 0;
 };
+
+// The editor kinds a request may name for an object of the model type (-1: no object): ECU
+// projects 1, 3, 7 and 11, component types and ECU compositions 8 and 9, the editors without
+// object 10, 12 and 13.
+bool IsEditorKindAccepted(int modelType, int editorKind);
 
 class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
  public:
@@ -50,6 +58,19 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool CloseCurrentWorkspace();
   void SaveCurrentWorkspace() { SaveWorkspace(false); }
 
+  // Shows the object in its editor of the kind (within the limit of open editors); nothing
+  // happens for a kind the object's type has no editor of.
+  bool OpenObjectInEditor(mr::objsrv::IElement* element, int editorKind);
+  // The same without the kind test, to show an element inside the editor of its owner.
+  bool NavigateToObjectInEditor(mr::objsrv::IElement* element, int editorKind);
+  // Closes the object's editor of the kind.
+  bool CloseObjectEditor(mr::objsrv::IElement* element, int editorKind);
+
+  // The splash (no owner, not about) and the about box (main window as owner).
+  void ShowProductInfoWindow(bool aboutMode);
+  void CloseProductInfoWindow();
+  void OnAppAbout() { ShowProductInfoWindow(true); }
+
   QStringList RecentFiles() override;
   void AddToRecentFileList(const QString& path);
   void RemoveFromRecentFileList(const QString& path);
@@ -69,6 +90,7 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool ExecuteCommand(int layerCommand, int nodeValue, int context,
                       const mr::intermediate::ElementList& elements) override;
   bool ExecuteWorkspaceFileCommand(int layerCommand, const QString& path) override;
+  QString CommandStatusTip(int layerCommand) override;
   bool CloseMainFrame() override;
   int AskSaveQuestion(const QString& workspacePath) override;
 
@@ -79,6 +101,9 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   void RunPassThroughJob();
   void HandleJobError(VJob job, const mr::com::ComError& error);
   bool OpenForJob(const QString& path);
+  // The installation check of a file before it opens; false when it does not open here (the
+  // user cancelled, or it was handed over to the installation its project names).
+  bool CheckInstallation(const QString& path, int mode);
   void WorkspaceChanged();
   HRESULT RunLong(const QString& caption, const std::function<HRESULT()>& work);
 
@@ -92,4 +117,5 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   std::unique_ptr<VAppOutputSink> sink_;
   std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;
   IEditorHost* editorHost_ = nullptr;
+  VInstallationCheck installation_;
 };

@@ -39,6 +39,7 @@ bool VMRCommandLineInfo::IsFlagToken(const QString& token) {
 }
 
 void VMRCommandLineInfo::Parse(const QStringList& args) {
+  arguments += args;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& t = args[i];
     const bool last = i + 1 == args.size();

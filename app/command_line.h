@@ -36,6 +36,7 @@ class VMRCommandLineInfo {
   QString targetPath;
   QString schemaName;
   QStringList passThrough;
+  QStringList arguments;  // every argument as given, for a hand-over to another installation
   QString currentFlag;
   QString jobValue1, jobValue2, jobValue3, jobValue4;
   QString bValue, fValue, evsValue2, lValue;

@@ -219,3 +219,20 @@ bool IsAutosarIdentifier(const QString& name) {
     if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'))) return false;
   return true;
 }
+
+std::optional<ProjectAssistantFolders> ReadProjectAssistantFolders(const QString& path) {
+  VApplProjectAssistantFileReader reader;
+  try {
+    reader.Load(path);
+  } catch (const ComError&) {
+    return std::nullopt;
+  }
+  ProjectAssistantFolders f;
+  f.sip = reader.sipFolder;
+  f.genData = reader.genDataFolder;
+  f.source = reader.sourceFolder;
+  f.serviceComponents = reader.serviceComponentsFolder;
+  f.logs = reader.logsFolder;
+  f.ecuc = reader.ecucFolder;
+  return f;
+}

@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/com/hresult.h"
+#include "util/macro_expansion.h"
 
 class VWorkspace;
 
@@ -62,5 +64,8 @@ class VProjectAssistantWrapper {
 };
 
 VProjectAssistantWrapper& GetProjectAssistant();
+// The folders of a project-assistant file (absolute path), for the placeholders of command lines
+// and the external file watcher; nothing when it does not read.
+std::optional<ProjectAssistantFolders> ReadProjectAssistantFolders(const QString& path);
 // True for a valid AUTOSAR short name (a letter, then letters, digits and "_").
 bool IsAutosarIdentifier(const QString& name);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "platform/imex/imex_server.h"
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
@@ -20,6 +22,8 @@
 #include "platform/objsrv/model.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
+#include "util/settings.h"
+#include "util/workspace_file_source.h"
 #include "util/string_resources.h"
 
 using mr::com::ComError;
@@ -84,7 +88,9 @@ int& VWorkspace::SaveOnCloseMode() {
   return mode;
 }
 
-VWorkspace::VWorkspace() {
+VWorkspace::VWorkspace()
+    : fileSource_(std::make_unique<VModelExternalFileSource>()),
+      watcher_(std::make_unique<VExternalFileWatcher>(fileSource_.get())) {
   if (!g_current) g_current = this;
 }
 
@@ -106,9 +112,12 @@ bool VWorkspace::IsModified() const {
 }
 
 void VWorkspace::SetBusy(bool on) {
+  const bool was = busy_;
+  if (on && !was) busyWatchState_ = SuspendFileWatch(255);
   busy_ = on;
   GetNotifyManager()->Suspend(on);
   if (onBusy) onBusy(on);
+  if (!on && was) ResumeFileWatchAndCheck(busyWatchState_);
 }
 
 bool VWorkspace::SetAccessState(int state) {
@@ -230,6 +239,17 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   GetDataManager()->SetModel(server_);
   options_.Load(server_.Get());
   openTime_ = Now();
+  // The external files as they are now are the reference; checking resumes afterwards.
+  {
+    const int watch = SuspendFileWatch(255);
+    fileSource_->SetModel(server_.Get());
+    try {
+      watcher_->RebuildFileMap(true);
+    } catch (const ComError& e) {
+      ReportComError(e);
+    }
+    ResumeFileWatch(watch);
+  }
   if (onChanged) onChanged();
   {
     VWspReadAccess read;
@@ -281,6 +301,8 @@ void VWorkspace::Disconnect() {
       Broadcast(new VCloseWorkspaceNotifyMessage(true));
     }
     GetDataManager()->ClearModel();
+    watcher_->Clear();
+    fileSource_->SetModel(nullptr);
     if (server_) {
       if (log_ && logCookie_) (void)server_->Unadvise(logCookie_);
       (void)server_->Close(0);
@@ -445,4 +467,125 @@ void VWspWriteAccess::Release() {
   // The workspace was closed meanwhile: its server went with its nesting.
   if (!w || w->Server() != server.Get()) return;
   Check(server->SetAccessState(mr::objsrv::kAccessNone, -1));
+}
+
+namespace {
+const QString& WorkingFolderName() {
+  static const QString name = QStringLiteral("WorkingFolder3");
+  return name;
+}
+}  // namespace
+
+QString VWorkspace::GetWorkingFolder() {
+  // Host names are not cut: a long name is a key of its own.
+  const QString computer = QSysInfo::machineHostName();
+  QString folder;
+  if (server_ && !computer.isEmpty()) {
+    VWspReadAccess read;
+    if (FAILED(server_->ReadSetting(WorkingFolderName(), computer, &folder))) folder.clear();
+  }
+  if (folder.isEmpty())
+    ReadRegistryStringMachineThenUser(folder, QStringLiteral("Settings"), WorkingFolderName(), QString());
+  return folder;
+}
+
+void VWorkspace::SetWorkingFolder(const QString& path) {
+  const QString computer = QSysInfo::machineHostName();
+  if (computer.isEmpty() || path.isEmpty() || !server_) return;
+  int notWritable = 0;
+  mr::com::ThrowIfFailed(server_->WriteSetting(WorkingFolderName(), computer, path, &notWritable));
+  if (notWritable == 1) ReportMessage(kIdsWorkspaceFileAccess);
+}
+
+int VWorkspace::GetFileWatchState() const { return watcher_->IsEnabled() ? 2 : 0; }
+
+int VWorkspace::SuspendFileWatch(int mask) {
+  const int state = GetFileWatchState();
+  if (mask & 2) watcher_->SetEnabled(false);
+  return state;
+}
+
+void VWorkspace::ResumeFileWatch(int savedState) {
+  if (savedState & 2) watcher_->SetEnabled(true);
+}
+
+void VWorkspace::ResumeFileWatchAndCheck(int savedState) {
+  ResumeFileWatch(savedState);
+  CheckExternalFiles();
+}
+
+namespace {
+QString ChangeListText(const VFileChangeList& changes) {
+  QString list;
+  for (const auto& [path, change] : changes) {
+    const QString state = change.currentTime == u"-"_qs   ? QStringLiteral("removed")
+                          : change.previousTime == u"-"_qs ? QStringLiteral("new")
+                                                           : QStringLiteral("changed");
+    list += QStringLiteral("  %1 (%2)\n").arg(path, state);
+  }
+  return list;
+}
+}  // namespace
+
+void VWorkspace::CheckExternalFiles() {
+  if (checking_ || !open_ || busy_ || quiet || !server_) return;
+  struct Restore {
+    bool& flag;
+    bool old;
+    ~Restore() { flag = old; }
+  } restore{checking_, checking_};
+  checking_ = true;
+  try {
+    const ComPtr<IModel> server = server_;
+    VFileChangeMap changes;
+    {
+      VWspReadAccess read;
+      watcher_->CheckFiles(changes);
+    }
+    for (const auto& [key, list] : changes) {
+      // The question runs without access held: the user may close the workspace meanwhile,
+      // and then nothing of the collected changes is acted on any more.
+      if (!open_ || server_ != server) return;
+      ComPtr<mr::objsrv::IElement> element;
+      if (FAILED(server_->FindByKey(-1, key, &element)) || !element) continue;
+      QString name;
+      (void)element->GetShortName(&name);
+      const int answer = askReload ? askReload(name, list)
+                                   : AppMessageBox(FormatText(LoadResourceString(kIdsExternalFilesChanged),
+                                                              {name, ChangeListText(list)}),
+                                                   MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (!open_ || server_ != server) return;
+      if (answer == IDYES) {
+        if (!ReloadExternalFiles(element.Get(), list)) AcceptExternalFileState(element.Get());
+      } else if (answer == IDNO) {
+        AcceptExternalFileState(element.Get());
+      }
+    }
+  } catch (const ComError&) {
+    // The check shows only its questions.
+  } catch (const std::exception&) {
+  }
+}
+
+bool VWorkspace::ReloadExternalFiles(mr::objsrv::IElement* element, const VFileChangeList& changes) {
+  if (!element || changes.empty() || !server_) return false;
+  QStringList files;
+  for (const auto& [path, change] : changes)
+    if (QFileInfo::exists(path)) files << path;
+  if (files.isEmpty()) return false;
+  auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
+  if (!model) return false;
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(model);
+  imex.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
+  const HRESULT hr = imex.Import(files);
+  if (FAILED(hr)) return false;
+  AcceptExternalFileState(element);
+  return true;
+}
+
+void VWorkspace::AcceptExternalFileState(mr::objsrv::IElement* element) {
+  QString key;
+  if (!element || FAILED(element->GetKey(&key))) return;
+  watcher_->AcceptFiles(key);
 }

@@ -11,14 +11,17 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "app/workspace_options.h"
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
+#include "util/file_watcher.h"
 #include "util/format.h"
 
 class VAppOutputLog;
+class VModelExternalFileSource;
 
 // Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
@@ -48,6 +51,10 @@ class VWorkspace {
   std::function<HRESULT(const QString& caption, const std::function<HRESULT()>& work)> runLong;
   // The busy state for the main window.
   std::function<void(bool)> onBusy;
+  // The question for an ECU project whose external files changed: IDYES reloads them, IDNO
+  // takes their new state without reloading, anything else asks again at the next check.
+  // Unset: a message box.
+  std::function<int(const QString& name, const VFileChangeList& changes)> askReload;
 
   bool quiet = false;      // no message boxes (job runs)
   bool askToSave = true;   // the close command of the main window may switch the question off
@@ -78,6 +85,24 @@ class VWorkspace {
   VWorkspaceOptions& Options() { return options_; }
   void SetBusy(bool on);
 
+  // The working folder of this computer in the workspace (the settings profile's value when the
+  // workspace has none, or none is open); setting an empty path changes nothing.
+  QString GetWorkingFolder();
+  void SetWorkingFolder(const QString& path);
+
+  // External files of the ECU projects. The watch state is 2 while checking is on, else 0;
+  // a mask or saved state with bit 2 switches it.
+  int SuspendFileWatch(int mask);
+  void ResumeFileWatch(int savedState);
+  void ResumeFileWatchAndCheck(int savedState);
+  int GetFileWatchState() const;
+  // Asks, ECU project by ECU project, whether their changed files are reloaded. Does nothing
+  // while a check runs, without an open workspace, while busy and in quiet (job) runs.
+  void CheckExternalFiles();
+  bool ReloadExternalFiles(mr::objsrv::IElement* element, const VFileChangeList& changes);
+  void AcceptExternalFileState(mr::objsrv::IElement* element);
+  bool IsCheckingExternalFiles() const { return checking_; }
+
   bool SetAccessState(int state);
   int GetAccessState() const;
 
@@ -101,6 +126,10 @@ class VWorkspace {
   mr::com::Cookie logCookie_ = 0;
   bool open_ = false;
   bool busy_ = false;
+  bool checking_ = false;
+  int busyWatchState_ = 0;
+  std::unique_ptr<VModelExternalFileSource> fileSource_;
+  std::unique_ptr<VExternalFileWatcher> watcher_;
   QString path_;
   QString openTime_;
 };

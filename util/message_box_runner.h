@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/app_message_box.h"
 #include "util/format.h"
 
 // Button and icon flags and the answers, with the values the program's logic compares with.
@@ -54,8 +55,6 @@ class VIMessageBoxRunner {
 VIMessageBoxRunner* GetMessageBoxRunner();
 void SetMessageBoxRunner(VIMessageBoxRunner* runner);
 
-// The application's message box: through the runner, else to standard error.
-int AppMessageBox(const QString& text, int flags, const QString& caption = {});
 
 // The message-box functions of the window foundation (stand-ins until it provides them).
 // The string-table text of the id, formatted with the arguments (cut to 4095 characters), in an

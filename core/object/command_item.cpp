@@ -257,6 +257,7 @@ bool VCommandItem::Execute(unsigned id, VWindowHandle parent) {
     case cmd::kExportEcuCompositionParents: return ExportParentsOfEcuCompositions();
     case cmd::kExportMcf: return ExportSelectionToMcf();
     case cmd::kObjectUsage: return ShowObjectUsage(parent);
+    case cmd::kCheckSelectionF11:
     case cmd::kCheckSelection: return CheckSelection();
     case cmd::kCheckSelection2: return CheckSelection2();
     case cmd::kParentProperties: return EditParentProperties(parent);

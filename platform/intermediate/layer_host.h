@@ -18,6 +18,9 @@ enum LayerCommand : int {
   kCmdSaveWorkspace = 1002,
   kCmdSaveWorkspaceAs = 1003,
   kCmdCloseWorkspace = 1004,
+  kCmdAbout = 1007,
+  kCmdReloadWorkspace = 1025,
+  kCmdRefresh = 1026,
   kCmdOpenRecentFile = 1027,
   // Commands on the selected library elements.
   kCmdEditProperties = 2000,
@@ -25,6 +28,9 @@ enum LayerCommand : int {
   kCmdCopy = 2002,
   kCmdPaste = 2003,
   kCmdCheckSelection = 2005,
+  kCmdExportXml = 2007,
+  kCmdLock = 2009,
+  kCmdUnlock = 2010,
   kCmdOpenEditor = 2011,
   kCmdShowUsage = 2017,
 };
@@ -46,6 +52,8 @@ class IPntAppNative {
   virtual bool IsCommandEnabled(int layerCommand, int nodeValue, int context, const ElementList& elements,
                                 bool* checked, QString* text) = 0;
   virtual bool ExecuteCommand(int layerCommand, int nodeValue, int context, const ElementList& elements) = 0;
+  // Why a command cannot run in this program at all (shown as its status tip); empty when it can.
+  virtual QString CommandStatusTip(int layerCommand) { return {}; }
   // 1001 with a path opens it; 1027 opens the recent-file entry of that path.
   virtual bool ExecuteWorkspaceFileCommand(int layerCommand, const QString& path) = 0;
   // The recent files, newest first.

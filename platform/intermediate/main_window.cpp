@@ -35,10 +35,16 @@ struct ContextCommand {
   const char* text;
 };
 constexpr ContextCommand kElementCommands[] = {
-    {kCmdOpenEditor, "Open editor"},           {kCmdEditProperties, "Edit properties (Alt+Enter)"},
-    {kCmdCheckSelection, "Check Selection (F11)"}, {kCmdShowUsage, "Show Object Usage"},
-    {kCmdCopy, "Copy (Ctrl+C)"},               {kCmdPaste, "Paste (Ctrl+V)"},
+    {kCmdOpenEditor, "Open editor"},
+    {kCmdEditProperties, "Edit properties (Alt+Enter)"},
+    {kCmdCheckSelection, "Check Selection (F11)"},
+    {kCmdShowUsage, "Show Object Usage"},
+    {kCmdCopy, "Copy (Ctrl+C)"},
+    {kCmdPaste, "Paste (Ctrl+V)"},
     {kCmdDelete, "Delete object"},
+    {kCmdLock, "Lock Object"},
+    {kCmdUnlock, "Unlock Object"},
+    {kCmdExportXml, "Export to XML"},
 };
 }  // namespace
 
@@ -85,6 +91,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
       ->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
   AddCommand(file, kCmdSaveWorkspaceAs, tr("Save Workspace &As..."), QKeySequence::SaveAs);
   AddCommand(file, kCmdCloseWorkspace, tr("&Close Workspace"));
+  AddCommand(file, kCmdReloadWorkspace, tr("&Reload Workspace"));
   file->addSeparator();
   recentMenu_ = file->addMenu(tr("Recent &Files"));
   recentMenu_->setObjectName(QStringLiteral("RecentFilesMenu"));
@@ -102,6 +109,12 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   view->setObjectName(QStringLiteral("ViewMenu"));
   view->addAction(libraryDock->toggleViewAction());
   view->addAction(outputDock->toggleViewAction());
+  view->addSeparator();
+  AddCommand(view, kCmdRefresh, tr("&Refresh"), QKeySequence::Refresh);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->setObjectName(QStringLiteral("HelpMenu"));
+  AddCommand(help, kCmdAbout, tr("&About Merovan Pentaro..."));
 
   QToolBar* bar = addToolBar(tr("Standard"));
   bar->setObjectName(QStringLiteral("StandardToolBar"));
@@ -272,10 +285,16 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   int node = kNodeNone;
   const ElementList elements = SelectedElements(&node);
   QMenu menu(this);
+  menu.setObjectName(QStringLiteral("LibraryMenu"));
+  menu.setToolTipsVisible(true);
   for (const ContextCommand& c : kElementCommands) {
     if (elements.isEmpty() && c.command != kCmdPaste) continue;
     QAction* a = menu.addAction(tr(c.text));
     a->setObjectName(QString::number(c.command));
+    // A command the program does not carry out says why, in the status bar and as its tip.
+    const QString tip = app_->CommandStatusTip(c.command);
+    a->setStatusTip(tip);
+    a->setToolTip(tip.isEmpty() ? a->text() : tip);
     bool checked = false;
     QString text;
     a->setEnabled(!busy_ && app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text));
@@ -285,7 +304,10 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
       app_->ExecuteCommand(command, node, kContextLibraryWindow, elements);
     });
   }
-  if (!menu.isEmpty()) menu.exec(libraryView_->viewport()->mapToGlobal(pos));
+  if (menu.isEmpty()) return;
+  libraryMenu_ = &menu;
+  menu.exec(libraryView_->viewport()->mapToGlobal(pos));
+  libraryMenu_ = nullptr;
 }
 
 void VIntermediateMainWindow::LibraryDoubleClicked(const QModelIndex& index) {

@@ -41,6 +41,8 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   VEditorArea* Editors() const { return editors_; }
   QAction* CommandAction(int layerCommand) const;
   QMenu* RecentFilesMenu() const { return recentMenu_; }
+  // The library tree's context menu while it is shown (null otherwise).
+  QMenu* LibraryMenu() const { return libraryMenu_; }
 
   // Shows the window: 1 normal, 3 maximised, 7 minimised.
   void ShowWindow(int showCommand);
@@ -92,6 +94,7 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   VOutputWindow* output_ = nullptr;
   VEditorArea* editors_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  QMenu* libraryMenu_ = nullptr;
   QLabel* statusText_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* updateTimer_ = nullptr;

@@ -12,6 +12,9 @@
 
 #include <ostream>
 
+#include "platform/intermediate/library_tree_model.h"
+#include "platform/intermediate/main_window.h"
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline void EnsureAppTestApp() {
@@ -48,3 +51,35 @@ class DemoCopy {
  private:
   QTemporaryDir dir_;
 };
+
+// An AUTOSAR XML file as an ECU extract writes it: one package with one base type, uint32.
+inline QByteArray SmallExtract(const QByteArray& package) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
+         "  <AR-PACKAGES>\n"
+         "    <AR-PACKAGE>\n"
+         "      <SHORT-NAME>" +
+         package +
+         "</SHORT-NAME>\n"
+         "      <ELEMENTS>\n"
+         "        <SW-BASE-TYPE>\n"
+         "          <SHORT-NAME>uint32</SHORT-NAME>\n"
+         "        </SW-BASE-TYPE>\n"
+         "      </ELEMENTS>\n"
+         "    </AR-PACKAGE>\n"
+         "  </AR-PACKAGES>\n"
+         "</AUTOSAR>\n";
+}
+
+// The element shown in a category of the main window's library tree by its text (fetching the
+// category first); null when it is not shown.
+inline mr::com::ComPtr<mr::objsrv::IElement> LibraryElement(mr::intermediate::VIntermediateMainWindow* window,
+                                                            int category, const QString& name) {
+  mr::intermediate::VLibraryTreeModel* lib = window->Library();
+  const QModelIndex c = lib->CategoryIndex(category);
+  if (lib->canFetchMore(c)) lib->fetchMore(c);
+  for (int i = 0; i < lib->rowCount(c); ++i)
+    if (lib->index(i, 0, c).data().toString() == name) return lib->ElementAt(lib->index(i, 0, c));
+  return {};
+}

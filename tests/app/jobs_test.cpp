@@ -19,22 +19,6 @@ QString ReadUtf16File(const QString& path) {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
 }
 
-const QByteArray kExtract =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
-    "  <AR-PACKAGES>\n"
-    "    <AR-PACKAGE>\n"
-    "      <SHORT-NAME>Extract</SHORT-NAME>\n"
-    "      <ELEMENTS>\n"
-    "        <SW-BASE-TYPE>\n"
-    "          <SHORT-NAME>uint32</SHORT-NAME>\n"
-    "        </SW-BASE-TYPE>\n"
-    "      </ELEMENTS>\n"
-    "    </AR-PACKAGE>\n"
-    "  </AR-PACKAGES>\n"
-    "</AUTOSAR>\n";
-
 class JobsTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureAppTestApp(); }
@@ -51,7 +35,7 @@ class JobsTest : public ::testing::Test {
   }
   // A project file in the demo copy: its workspace, one ECU extract, logs in "logs".
   QString WriteProject(const QString& name, const QString& workspace) {
-    demo_.Write("Extract.arxml", kExtract);
+    demo_.Write("Extract.arxml", SmallExtract("Extract"));
     const QByteArray text = "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <General><Name>" + name.toUtf8() +
                             "</Name></General>\n  <References><MRWorkspace>" + workspace.toUtf8() +
                             "</MRWorkspace></References>\n  <Input><ECUEX>Extract.arxml</ECUEX></Input>\n"

@@ -3,15 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSysInfo>
+
+#include <deque>
+#include <functional>
 
 #include "app/app_strings.h"
+#include "app/project_assistant.h"
+#include "app/rte_tool_settings.h"
 #include "app/workspace.h"
 #include "app_fixture.h"
 #include "core/object/neighbours/application_shell.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"
+#include "platform/objsrv/properties.h"
 #include "tests/util/scripted_runner.h"
+#include "util/macro_expansion.h"
+#include "util/settings.h"
 
 namespace {
 
@@ -172,6 +181,144 @@ TEST_F(WorkspaceTest, CreatingAWorkspaceDeletesNothingBesideIt) {
   ASSERT_TRUE(mr::imex::ReadMcfFile(path, &mcf, &error));
   EXPECT_EQ(mcf.arSchema, "431");
   EXPECT_EQ(VWorkspace::CreateWorkspaceFile(path, 0), 0);  // no schema: nothing is created
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, WorkingFolderIsPerComputerInTheWorkspaceWithTheProfileBehind) {
+  WriteRegistryString(QStringLiteral("Settings"), QStringLiteral("WorkingFolder3"), QStringLiteral("/profile/work"));
+  EXPECT_EQ(ws_.GetWorkingFolder(), "/profile/work");  // no workspace open
+  ASSERT_TRUE(ws_.OpenWorkspaceFile(demo_.Mcf()));
+  EXPECT_EQ(ws_.GetWorkingFolder(), "/profile/work");  // none stored for this computer
+  ws_.SetWorkingFolder({});
+  EXPECT_EQ(ws_.GetWorkingFolder(), "/profile/work");
+  ws_.SetWorkingFolder(QStringLiteral("/ws/work"));
+  EXPECT_EQ(ws_.GetWorkingFolder(), "/ws/work");
+  QString stored;
+  ASSERT_TRUE(SUCCEEDED(ws_.Server()->ReadSetting("WorkingFolder3", QSysInfo::machineHostName(), &stored)));
+  EXPECT_EQ(stored, "/ws/work");
+  EXPECT_TRUE(runner_.boxes.empty());
+  WriteRegistryString(QStringLiteral("Settings"), QStringLiteral("WorkingFolder3"), QString());
+}
+
+TEST(RteGeneratorToolSettings, EmptyCommandLineTakesTheDefaultAndValuesRoundTrip) {
+  EnsureAppTestApp();
+  const QString section = QStringLiteral("Settings");
+  for (const char* name : {"GlobalOutputPath3", "StdRTEGenToolPath3", "StdRTEGenName3", "StdRTEGenCmd3"})
+    WriteRegistryString(section, QString::fromLatin1(name), QString());
+  VRteGeneratorToolSettings s;
+  s.Load();
+  EXPECT_EQ(s.commandLine, VRteGeneratorToolSettings::DefaultCommandLine());
+  EXPECT_TRUE(s.commandLine.startsWith("-w \"$(WorkspaceFile)\" -m \"$(ECUProjectName)\" -g -o "));
+  EXPECT_TRUE(s.toolPath.isEmpty());
+
+  // Any text that is not empty, even a blank, is used as it stands.
+  s.commandLine = QStringLiteral(" ");
+  s.globalOutputPath = QStringLiteral("/out/");
+  s.toolPath = QStringLiteral("/opt/gen");
+  s.generatorName = QStringLiteral("PelorianSwcGen");
+  s.Store();
+  VRteGeneratorToolSettings again;
+  again.Load();
+  EXPECT_EQ(again.commandLine, " ");
+  EXPECT_EQ(again.globalOutputPath, "/out/");
+  EXPECT_EQ(again.toolPath, "/opt/gen");
+  EXPECT_EQ(again.generatorName, "PelorianSwcGen");
+  for (const char* name : {"GlobalOutputPath3", "StdRTEGenToolPath3", "StdRTEGenName3", "StdRTEGenCmd3"})
+    WriteRegistryString(section, QString::fromLatin1(name), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo with ECU projects whose project-assistant file names a service-components folder;
+// each observed service file was written after its last import.
+class ExternalFilesTest : public WorkspaceTest {
+ protected:
+  void SetUp() override {
+    WorkspaceTest::SetUp();
+    MacroEnvironment env;
+    env.loadProjectAssistant = ReadProjectAssistantFolders;
+    SetMacroEnvironment(env);
+    QDir(QFileInfo(demo_.Mcf()).absolutePath()).mkpath("services");
+    demo_.Write("Project.mpa",
+                "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <Folders><ServiceComponents>services</ServiceComponents>"
+                "</Folders>\n</ProjectAssistant>\n");
+    ASSERT_TRUE(ws_.OpenWorkspaceFile(demo_.Mcf()));
+    ws_.askReload = [this](const QString& name, const VFileChangeList&) {
+      asked_ << name;
+      if (onAsk_) onAsk_();
+      if (answers_.empty()) return IDCANCEL;
+      const int a = answers_.front();
+      answers_.pop_front();
+      return a;
+    };
+  }
+  void TearDown() override { SetMacroEnvironment({}); }
+  void AddEcuProject(const QString& name, const QString& serviceFile) {
+    ComPtr<mr::objsrv::IElement> pkg, ecu, observed;
+    ASSERT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Demo/DataTypes", &pkg)) && pkg);
+    ASSERT_EQ(ws_.Server()->CreateElement(106, pkg.Get(), name, -1, &ecu), S_OK);
+    ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, demo_.Path("Project.mpa")), S_OK);
+    ASSERT_EQ(ecu->CreateChild(360, QString(), -1, &observed), S_OK);
+    ASSERT_EQ(observed->SetProperty(mr::objsrv::Prop::FileName, serviceFile), S_OK);
+    ASSERT_EQ(observed->SetProperty(mr::objsrv::Prop::TimeStamp, QString("2020-01-01_00:00:00")), S_OK);
+    demo_.Write("services/" + serviceFile, SmallExtract("Services"));
+  }
+  QStringList asked_;
+  std::deque<int> answers_;
+  std::function<void()> onAsk_;
+};
+
+TEST_F(ExternalFilesTest, EachChangedEcuProjectIsAskedAboutUntilAnswered) {
+  AddEcuProject("EcuA", "A.arxml");
+  AddEcuProject("EcuB", "B.arxml");
+  // Cancel to both: they are offered again at the next check.
+  ws_.CheckExternalFiles();
+  EXPECT_EQ(asked_.size(), 2);
+  // No to the first takes its new state; Yes to the second reloads its file into the workspace.
+  answers_ = {IDNO, IDYES};
+  ws_.CheckExternalFiles();
+  ASSERT_EQ(asked_.size(), 4);
+  ComPtr<mr::objsrv::IElement> loaded;
+  EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Services/uint32", &loaded)) && loaded);
+  ws_.CheckExternalFiles();
+  EXPECT_EQ(asked_.size(), 4);
+}
+
+TEST_F(ExternalFilesTest, NoCheckWhileBusySuspendedOrInAJob) {
+  AddEcuProject("EcuA", "A.arxml");
+  EXPECT_EQ(ws_.GetFileWatchState(), 2);
+  const int saved = ws_.SuspendFileWatch(255);
+  EXPECT_EQ(saved, 2);
+  EXPECT_EQ(ws_.GetFileWatchState(), 0);
+  ws_.CheckExternalFiles();
+  EXPECT_TRUE(asked_.isEmpty());
+  ws_.ResumeFileWatch(saved);
+  ws_.quiet = true;
+  ws_.CheckExternalFiles();
+  EXPECT_TRUE(asked_.isEmpty());
+  ws_.quiet = false;
+  // The end of a busy phase checks at once.
+  ws_.SetBusy(true);
+  ws_.CheckExternalFiles();
+  EXPECT_TRUE(asked_.isEmpty());
+  ws_.SetBusy(false);
+  EXPECT_EQ(asked_.size(), 1);
+}
+
+TEST_F(ExternalFilesTest, ClosingTheWorkspaceDuringAQuestionEndsTheCheck) {
+  AddEcuProject("EcuA", "A.arxml");
+  AddEcuProject("EcuB", "B.arxml");
+  onAsk_ = [this] { ASSERT_TRUE(ws_.CloseWorkspace(false)); };
+  answers_ = {IDYES, IDYES};
+  ws_.CheckExternalFiles();
+  EXPECT_EQ(asked_.size(), 1);
+  EXPECT_FALSE(ws_.IsOpen());
+  EXPECT_FALSE(ws_.IsCheckingExternalFiles());
 }
 
 }  // namespace

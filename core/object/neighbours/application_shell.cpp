@@ -31,7 +31,17 @@ bool ExportToMcf(VModelCollection* objects) {
   return true;
 }
 
+namespace {
+VOpenInEditorHandler& OpenInEditorHandler() {
+  static VOpenInEditorHandler handler;
+  return handler;
+}
+}  // namespace
+
+void SetOpenObjectInEditorHandler(VOpenInEditorHandler handler) { OpenInEditorHandler() = std::move(handler); }
+
 bool OpenObjectInEditor(VModelObject* element, mr::com::IUnknown*, int viewCode) {
+  if (const VOpenInEditorHandler& handler = OpenInEditorHandler()) return handler(element, viewCode);
   NeighbourCallLog() << QStringLiteral("OpenObjectInEditor(%1,%2)").arg(vmodel::Key(element)).arg(viewCode);
   return element != nullptr;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/object/model_fwd.h"
 #include "platform/com/comptr.h"
 
@@ -23,6 +25,10 @@ QString GetWorkspaceFilePath();
 bool ExportToMcf(VModelCollection* objects);
 // Opens the element in its editor with a view code (1 or 8).
 bool OpenObjectInEditor(VModelObject* element, mr::com::IUnknown* second, int viewCode);
+// The application shell's editor opening, which OpenObjectInEditor hands the request to once
+// it is set (empty: the request is only recorded).
+using VOpenInEditorHandler = std::function<bool(VModelObject* element, int viewCode)>;
+void SetOpenObjectInEditorHandler(VOpenInEditorHandler handler);
 // A line in the output window of the main window.
 void WriteOutputWindowLine(int category, const QString& text);
 // The busy state of the main frame: notifications suspended while busy, the main window told.

@@ -1,0 +1,50 @@
+#include "app/rte_tool_settings.h"
+
+#include "util/settings.h"
+
+namespace {
+const QString& Section() {
+  static const QString s = QStringLiteral("Settings");
+  return s;
+}
+struct Value {
+  QString VRteGeneratorToolSettings::*field;
+  const char* name;
+};
+constexpr Value kValues[] = {
+    {&VRteGeneratorToolSettings::globalOutputPath, "GlobalOutputPath3"},
+    {&VRteGeneratorToolSettings::toolPath, "StdRTEGenToolPath3"},
+    {&VRteGeneratorToolSettings::generatorName, "StdRTEGenName3"},
+    {&VRteGeneratorToolSettings::commandLine, "StdRTEGenCmd3"},
+};
+}  // namespace
+
+QString VRteGeneratorToolSettings::DefaultCommandLine() {
+  return QStringLiteral(
+      "-w \"$(WorkspaceFile)\" -m \"$(ECUProjectName)\" -g "
+      "-o \"$(InstallDir)\\Output\\$(ECUProjectName)\\Rte\"");
+}
+
+void VRteGeneratorToolSettings::Load() {
+  for (const Value& v : kValues) {
+    QString text;
+    ReadRegistryStringMachineThenUser(text, Section(), QString::fromLatin1(v.name), QString());
+    this->*v.field = text;
+  }
+  if (commandLine.isEmpty()) commandLine = DefaultCommandLine();
+}
+
+void VRteGeneratorToolSettings::Store() const {
+  for (const Value& v : kValues) WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field);
+}
+
+VRteGeneratorToolSettings& GetRteGeneratorToolSettings() {
+  // Built and loaded once, thread-safe by the language's rule for local
+  // statics.
+  static VRteGeneratorToolSettings settings = [] {
+    VRteGeneratorToolSettings s;
+    s.Load();
+    return s;
+  }();
+  return settings;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The machine-wide settings of the external RTE generator and of the generated
+// output, kept in the settings profile (section "Settings"), read once per
+// process.
+#include <QString>
+
+class VRteGeneratorToolSettings {
+ public:
+  QString globalOutputPath;  // "GlobalOutputPath3"
+  QString toolPath;          // "StdRTEGenToolPath3"
+  QString generatorName;     // "StdRTEGenName3"
+  QString commandLine;       // "StdRTEGenCmd3"
+
+  // The command line when none is stored.
+  static QString DefaultCommandLine();
+  // Machine value, overridden by the user's; an empty value takes the default.
+  void Load();
+  // The four values for the user, in this order.
+  void Store() const;
+};
+
+// The process-wide settings, loaded on first use.
+VRteGeneratorToolSettings& GetRteGeneratorToolSettings();

@@ -1,0 +1,293 @@
+#include "app/ui_commands.h"
+
+#include <map>
+
+#include "core/object/command_item.h"
+#include "core/object/data_manager.h"
+#include "core/object/library_items.h"
+#include "platform/objsrv/interfaces.h"
+
+using mr::intermediate::ElementList;
+
+namespace {
+
+struct LayerFramePair {
+  int layerCommand;
+  int frameCommand;
+};
+
+// Layer command -> main-frame command. Several layer commands share a frame
+// command.
+constexpr LayerFramePair kLayerFrameCommands[] = {
+    // Workspace and application commands.
+    {1000, 43007},
+    {1001, 43008},
+    {1004, 43012},
+    {1023, 32975},
+    {1024, 32969},
+    // Commands on selected elements.
+    {2000, 42002},
+    {2001, 42004},
+    {2002, 57634},
+    {2003, 57637},
+    {2005, 33028},
+    {2021, 33059},
+    {2022, 33058},
+    {2006, 32819},
+    {2007, 32812},
+    {2008, 8126},
+    {2009, 37919},
+    {2010, 37920},
+    {2017, 32920},
+    {2018, 32813},
+    {2019, 36388},
+    {2011, 32826},
+    {2012, 125},
+    {2013, 126},
+    {2015, 37963},
+    {2016, 37963},
+    {2020, 42068},
+    {4000, 16731},
+    // Creation and find-unused-objects commands of the library tree.
+    {3000, 16348},
+    {3001, 33830},
+    {3002, 16360},
+    {3003, 16349},
+    {3004, 33831},
+    {3005, 37934},
+    {3006, 37935},
+    {3007, 37936},
+    {3008, 37937},
+    {3009, 37938},
+    {3010, 36482},
+    {3011, 36480},
+    {3012, 33840},
+    {3013, 37939},
+    {3014, 37947},
+    {3015, 37952},
+    {3016, 37940},
+    {3017, 37941},
+    {3018, 42043},
+    {3019, 33841},
+    {3020, 37943},
+    {3021, 38818},
+    {3022, 37942},
+    {3023, 38821},
+    {3024, 37944},
+    {3025, 38819},
+    {3026, 37945},
+    {3027, 38820},
+    {3028, 37948},
+    {3029, 37949},
+    {3030, 37950},
+    {3031, 37951},
+    {3032, 6850},
+    {3033, 7100},
+    {3034, 33832},
+    {3035, 6212},
+    {3036, 33835},
+    {3037, 38786},
+    {3038, 38791},
+    {3039, 38792},
+    {3040, 6217},
+    {3041, 38801},
+    {3042, 36568},
+    {3043, 33836},
+    {3044, 38786},
+    {3045, 38791},
+    {3046, 6217},
+    {3047, 36568},
+    {3048, 33837},
+    {3049, 37946},
+    {3050, 37993},
+    {3051, 38822},
+    {3052, 37962},
+    {3053, 33056},
+    {3054, 37961},
+    {3055, 33957},
+    {3056, 33057},
+    {3057, 37922},
+    {3058, 37923},
+    {3059, 36554},
+    {3060, 36553},
+    // Navigation into editors.
+    {3099, 32955},
+    {3100, 32954},
+    {3101, 57601},
+    {3102, 37902},
+    {3103, 37903},
+    {3104, 37904},
+    {3105, 37905},
+    {3106, 37834},
+    {3107, 37906},
+    {3108, 37924},
+    {3109, 37901},
+    {3110, 37795},
+    {3111, 33950},
+    {3112, 33956},
+    {3113, 33955},
+};
+
+// Library commands whose dialog or tool is not part of this program: one entry
+// per command, removed when its dialog arrives.
+struct UnavailableCommand {
+  int layerCommand;
+  const char* reason;
+};
+constexpr UnavailableCommand kUnavailableCommands[] = {
+    {2000, "The property dialogs are not part of this program yet."},
+    {2006,
+     "Export to a workspace configuration file is not part of this "
+     "program yet."},
+    {2007,
+     "The XML export dialog is not part of this program yet; MRImEx "
+     "exports from the command line."},
+    {2008, "Reports are not part of this program yet."},
+    {2012,
+     "Generation from the design program is not part of it yet; MRSwcGen "
+     "generates from the command line."},
+    {2013,
+     "Generation from the design program is not part of it yet; MRSwcGen "
+     "generates from the command line."},
+    {2017, "The object usage dialog is not part of this program yet."},
+    {2018,
+     "The XML export dialog is not part of this program yet; MRImEx "
+     "exports from the command line."},
+    {2019, "The property dialogs are not part of this program yet."},
+};
+
+bool InList(int value, std::initializer_list<int> list) {
+  for (int v : list)
+    if (v == value) return true;
+  return false;
+}
+
+bool InRange(int value, int first, int last) { return value >= first && value <= last; }
+
+// The layer commands of the creation group that a package node takes as element
+// command.
+bool IsCreationCommand(int c) {
+  return InList(c, {3000, 3002, 3003, 3013, 3014, 3015, 3016, 3017, 3018, 3020, 3022, 3024, 3026, 3035, 3049, 3050,
+                    3052, 3054, 3059}) ||
+         InRange(c, 3005, 3011) || InRange(c, 3028, 3033) || InRange(c, 3037, 3042) || InRange(c, 3044, 3047);
+}
+
+bool IsFindUnusedCommand(int c) {
+  return InList(c,
+                {3001, 3004, 3012, 3019, 3021, 3023, 3025, 3027, 3034, 3036, 3043, 3048, 3051, 3053, 3055, 3056, 3060});
+}
+
+bool IsElementItemCommand(int c) {
+  return InRange(c, 2000, 2002) || InRange(c, 2005, 2013) || InRange(c, 2015, 2022) || c == 3057 || c == 3058 ||
+         c == 4000;
+}
+
+VSmartPtr<VCommandItem> OnSelection(VSelection selection) {
+  return VSmartPtr<VCommandItem>(new VElementCommandItem(selection));
+}
+
+}  // namespace
+
+int FrameCommandOfLayerCommand(int layerCommand) {
+  static const std::map<int, int> map = [] {
+    std::map<int, int> m;
+    for (const LayerFramePair& p : kLayerFrameCommands) m.emplace(p.layerCommand, p.frameCommand);
+    return m;
+  }();
+  const auto it = map.find(layerCommand);
+  return it == map.end() ? -1 : it->second;
+}
+
+QString UnavailableLayerCommandReason(int layerCommand) {
+  for (const UnavailableCommand& u : kUnavailableCommands)
+    if (u.layerCommand == layerCommand) return QString::fromLatin1(u.reason);
+  return {};
+}
+
+VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
+  switch (nodeValue) {
+    case 104:
+      return VSmartPtr<VCommandItem>(new VCommandItemAppDataType4XCat());
+    case 105:
+      return VSmartPtr<VCommandItem>(new VCommandItemImplDataType4XCat());
+    case 112:
+    case 113:
+      return VSmartPtr<VCommandItem>(new VCommandItemPortInterfaceCat());
+    case 103:
+      return nullptr;
+    default:
+      // The other category nodes share the category base: their creation commands
+      // arrive with the categories' own items.
+      if (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141)
+        return VSmartPtr<VCommandItem>(new VLibraryCategoryCommandItem());
+      return nullptr;
+  }
+}
+
+VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const ElementList& objects) {
+  if (kind == mr::intermediate::kNodeNone)
+    return context == mr::intermediate::kContextLibraryWindow ? OnSelection({}) : nullptr;
+  VSelection selection;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (!*it) continue;
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get())) selection.emplace_back(item);
+  }
+  const bool single = selection.size() == 1;
+  switch (kind) {
+    case 122:
+    case 123:
+      if (single) return VSmartPtr<VCommandItem>(new VCommandItemDataType4X(selection.front().object, true));
+      return OnSelection(std::move(selection));
+    case 130:
+    case 131:
+      if (single) return VSmartPtr<VCommandItem>(new VCommandItemLibraryPortInterface(selection.front().object, true));
+      return OnSelection(std::move(selection));
+    case 302:
+    case 303:
+    case 304:
+    case 305:
+      // Items over one prototype, runnable or data element: the first entry only.
+      if (selection.empty()) return nullptr;
+      selection.resize(1);
+      return OnSelection(std::move(selection));
+    default:
+      if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137) || kind == 139 ||
+          InRange(kind, 300, 301) || InRange(kind, 306, 307))
+        return OnSelection(std::move(selection));
+      return nullptr;
+  }
+}
+
+VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, int context,
+                                               const ElementList& objects) {
+  if (layerCommand == 1023 || layerCommand == 1024)
+    return CreateCategoryCommandItem(nodeValue == mr::intermediate::kNodeNone ? 140 : nodeValue);
+  if (IsElementItemCommand(layerCommand)) return CreateElementCommandItem(nodeValue, context, objects);
+  if (layerCommand == 2003) {
+    if (InRange(nodeValue, 119, 139) || nodeValue == 141 || InRange(nodeValue, 300, 307))
+      return CreateElementCommandItem(nodeValue, context, objects);
+    return CreateCategoryCommandItem(nodeValue);
+  }
+  if (IsCreationCommand(layerCommand)) {
+    if (nodeValue == 139) return CreateElementCommandItem(139, context, objects);
+    return CreateCategoryCommandItem(nodeValue);
+  }
+  if (IsFindUnusedCommand(layerCommand)) return CreateCategoryCommandItem(nodeValue);
+  return nullptr;
+}
+
+bool IsItemLayerCommandEnabled(int layerCommand, int nodeValue, int context, const ElementList& objects) {
+  if (!UnavailableLayerCommandReason(layerCommand).isEmpty()) return false;
+  const int frame = FrameCommandOfLayerCommand(layerCommand);
+  if (frame < 0) return false;
+  VSmartPtr<VCommandItem> item = CreateLayerCommandItem(layerCommand, nodeValue, context, objects);
+  return item && item->IsEnabled(unsigned(frame));
+}
+
+bool ExecuteItemLayerCommand(int layerCommand, int nodeValue, int context, const ElementList& objects) {
+  if (!UnavailableLayerCommandReason(layerCommand).isEmpty()) return false;
+  const int frame = FrameCommandOfLayerCommand(layerCommand);
+  if (frame < 0) return false;
+  VSmartPtr<VCommandItem> item = CreateLayerCommandItem(layerCommand, nodeValue, context, objects);
+  return item && item->Execute(unsigned(frame), nullptr);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The bridge from the main window's layer commands to the program's actions:
+// which main-frame command a layer command stands for, and the command items
+// that carry out the commands of library tree nodes and elements (a category
+// item for a category node, an element item over the selected elements).
+#include <QString>
+
+#include "platform/intermediate/layer_host.h"
+
+// The command items live in the core object layer; the shell's users need only
+// these names.
+class VCommandItem;
+template <class T>
+class VSmartPtr;
+
+// The main-frame command of a layer command; -1 when it has none.
+int FrameCommandOfLayerCommand(int layerCommand);
+
+// The command item of a library category node (100 to 118, 140, 141); null for
+// other values.
+VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue);
+// The command item of library elements of one tree-node kind. The selection
+// runs from the last element of the list to the first, as the library tree
+// hands them over. Null when the kind has no item or no element could be
+// wrapped where the kind needs one.
+VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const mr::intermediate::ElementList& objects);
+// The item that carries out a layer command for a tree node and its elements;
+// null when the command is not carried out by a command item.
+VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, int context,
+                                               const mr::intermediate::ElementList& objects);
+
+// Why a library command does not run in this program (its dialog or tool is not
+// part of it); empty when it runs.
+QString UnavailableLayerCommandReason(int layerCommand);
+
+// Enable state and execution of a layer command through its command item (false
+// without one, and for the commands that do not run in this program).
+bool IsItemLayerCommandEnabled(int layerCommand, int nodeValue, int context,
+                               const mr::intermediate::ElementList& objects);
+bool ExecuteItemLayerCommand(int layerCommand, int nodeValue, int context,
+                             const mr::intermediate::ElementList& objects);
