@@ -50,5 +50,7 @@ void RegisterAppStrings() {
        "The command-line job '%s' is not available in this version of Merovan Pentaro.\n"},
       {kIdsOpenFailedKept, "The workspace %s was not opened:\n%s\n"},
       {kIdsOpening, "Opening %s..."},
+      {kIdsServerBusy,
+       "The called application is busy and currently not responding to your request.\nPlease try again later."},
   });
 }

@@ -27,6 +27,7 @@ enum AppStringId : int {
   kIdsJobNotAvailable = 36900,     // our own: a job this program does not carry out
   kIdsOpenFailedKept = 36901,      // our own: an open failed and the previous workspace stays
   kIdsOpening = 36902,             // our own: status text while a workspace opens
+  kIdsServerBusy = 3045,
 };
 
 void RegisterAppStrings();

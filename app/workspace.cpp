@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/app_strings.h"
+#include "app/automation_sinks.h"
 #include "app/output_log.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
@@ -223,6 +224,7 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
 void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   SetBusy(true);
   server_ = std::move(server);
+  sinks_ = std::make_unique<VWorkspaceSinks>(server_.Get());
   QString actual;
   path_ = SUCCEEDED(server_->GetWorkspacePath(&actual)) && !actual.isEmpty() ? actual : path;
   SetBusy(false);
@@ -281,6 +283,7 @@ void VWorkspace::Disconnect() {
       Broadcast(new VCloseWorkspaceNotifyMessage(true));
     }
     GetDataManager()->ClearModel();
+    sinks_.reset();
     if (server_) {
       if (log_ && logCookie_) (void)server_->Unadvise(logCookie_);
       (void)server_->Close(0);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "app/workspace_options.h"
 #include "platform/com/comerror.h"
@@ -19,6 +20,7 @@
 #include "util/format.h"
 
 class VAppOutputLog;
+class VWorkspaceSinks;
 
 // Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
@@ -99,6 +101,7 @@ class VWorkspace {
   mr::com::ComPtr<mr::objsrv::IModel> server_;
   mr::com::ComPtr<VAppOutputLog> log_;
   mr::com::Cookie logCookie_ = 0;
+  std::unique_ptr<VWorkspaceSinks> sinks_;
   bool open_ = false;
   bool busy_ = false;
   QString path_;

@@ -119,3 +119,12 @@ bool VProgramEditors::CloseAllEditors() {
   }
   return true;
 }
+
+bool VProgramEditors::CloseEditor(IElement* element) {
+  VTabEditorDocTemplate* t = TemplateFor(element);
+  if (!t) return false;
+  const QString key = GetObjectIdentityText(element);
+  for (VEditorDoc* d : t->Documents())
+    if (d->IsEditorForKey(key)) return t->CloseDocument(d);
+  return false;
+}

@@ -23,6 +23,7 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool CanOpenEditor(mr::objsrv::IElement* element) override;
   bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool CloseAllEditors() override;
+  bool CloseEditor(mr::objsrv::IElement* element) override;
 
  private:
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
