@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+// The templates live in the resources of this static library; the program pulls them in.
+static void InitRegistrationResources() { Q_INIT_RESOURCE(registration); }
+
 namespace {
 
 constexpr char kProgramMark[] = "@MR_PROGRAM@";
@@ -30,6 +33,7 @@ QString TargetPath(const QString& dataHome, const VRegistrationFile& f) {
 }
 
 QByteArray Content(const VRegistrationFile& f, const QString& exec) {
+  InitRegistrationResources();
   QFile in(u":/registration/"_qs + QString::fromLatin1(f.resource));
   if (!in.open(QIODevice::ReadOnly)) return {};
   QByteArray bytes = in.readAll();
@@ -98,7 +102,11 @@ bool WriteRegistrationFiles(const QString& programPath, QString* error) {
   const QString home = UserDataHome();
   for (const VRegistrationFile& f : kFiles) {
     const QByteArray bytes = Content(f, exec);
-    if (bytes.isEmpty() || !WriteFile(TargetPath(home, f), bytes, error)) return false;
+    if (bytes.isEmpty()) {
+      if (error) *error = QStringLiteral("The program holds no %1 to register.").arg(QString::fromLatin1(f.resource));
+      return false;
+    }
+    if (!WriteFile(TargetPath(home, f), bytes, error)) return false;
   }
   UpdateDesktopCaches(home);
   return true;

@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDialog>
+#include <QFileInfo>
 #include <memory>
 
 #include "app/application.h"
@@ -57,32 +58,41 @@ class AutomationHoldTest : public ::testing::Test {
 };
 
 TEST_F(AutomationHoldTest, CallsWaitForAnOpenDialogAndRunInOrder) {
+  auto opened = proxy_->OpenWorkspace(demo_.Mcf());
+  ASSERT_TRUE(Finished(opened));
+  ASSERT_FALSE(opened.isError()) << opened.error().message().toStdString();
   QDialog sheet;
   sheet.setModal(true);
   sheet.show();
   ASSERT_EQ(QApplication::activeModalWidget(), &sheet);
 
-  QDBusPendingCall open = proxy_->OpenWorkspace(demo_.Mcf());
-  ASSERT_TRUE(PumpUntil([] { return VAutomationObject::HeldCallCount() == 1; }));
   QDBusPendingCall close = proxy2_->CloseWorkspace(false);
+  ASSERT_TRUE(PumpUntil([] { return VAutomationObject::HeldCallCount() == 1; }));
+  const QString copy = demo_.Path(u"Copy.mcf"_qs);
+  QDBusPendingCall save = proxy_->SaveWorkspaceAs(demo_.Mcf(), copy, QString());
   ASSERT_TRUE(PumpUntil([] { return VAutomationObject::HeldCallCount() == 2; }));
   // Reading calls and the busy answer of EditItem are not held.
-  EXPECT_EQ(proxy_->workspaceFile(), QString());
+  auto info = proxy_->ErrorInfo();
+  ASSERT_TRUE(Finished(info));
+  EXPECT_FALSE(info.argumentAt<0>());
   auto edit = proxy_->EditItem(u"{00000000-0000-0000-0000-000000000001}"_qs, 0);
   ASSERT_TRUE(Finished(edit));
   ASSERT_TRUE(edit.isError());
   EXPECT_EQ(edit.error().name(), u"MerovanPNT30.Error.Busy"_qs);
   EXPECT_TRUE(edit.error().message().startsWith(
-      u"0x8001010A: The called application is busy and currently not responding to your request."_qs));
-  EXPECT_FALSE(open.isFinished());
-  EXPECT_FALSE(app_.Workspace().IsOpen()) << "nothing ran under the open dialog";
+      u"0x8001010A: The called application is busy and currently not responding to your request."_qs))
+      << edit.error().message().toStdString();
+  EXPECT_FALSE(close.isFinished());
+  EXPECT_TRUE(app_.Workspace().IsOpen()) << "nothing ran under the open dialog";
 
   sheet.close();
-  ASSERT_TRUE(Finished(open));
   ASSERT_TRUE(Finished(close));
-  EXPECT_FALSE(open.isError()) << open.error().message().toStdString();
+  ASSERT_TRUE(Finished(save));
   EXPECT_FALSE(close.isError()) << close.error().message().toStdString();
-  EXPECT_FALSE(app_.Workspace().IsOpen()) << "the close came second and ran second";
+  // The save came second: it found the workspace closed, opened it for itself and closed it again.
+  EXPECT_FALSE(save.isError()) << save.error().message().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(copy));
+  EXPECT_FALSE(app_.Workspace().IsOpen());
   EXPECT_EQ(VAutomationObject::HeldCallCount(), 0);
 }
 

@@ -163,7 +163,7 @@ TEST_F(RemoteControlTest, DrivesTheDemoByKindAndName) {
   EXPECT_FALSE(bus_->interface()->isServiceRegistered(QLatin1String(kRemoteControlService)).value());
 
   const QStringList components = Value(rc.GetItems(2));
-  EXPECT_EQ(components, QStringList({"LightParameters", "LightControl", "LampDriver", "DoorSensor"}));
+  EXPECT_EQ(components, QStringList({"InteriorLight", "LightParameters", "LampDriver", "LightControl", "DoorSensor"}));
   EXPECT_EQ(Value(rc.GetItems(2)), components) << "a second call answers for itself";
   const QStringList interfaces = Value(rc.GetItems(3));
   EXPECT_FALSE(interfaces.isEmpty());
@@ -288,7 +288,7 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
     EXPECT_EQ(info.argumentAt<3>(), QLatin1String(kRemoteControlService));
   }
   EXPECT_FALSE(QFileInfo::exists(demo.Path(u"Old.mcf"_qs)));
-  EXPECT_EQ(Value(rc.GetItems(2)).size(), 4) << "the workspace stayed open";
+  EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
 
   // An export schema version outside the table is refused when the export runs.
   SetProperty(exportPath, "MerovanPNT30.IExportConfigurator", "OutputFile", demo.Path(u"Out.arxml"_qs));
@@ -311,14 +311,22 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
   auto release = foreign.Release();
   release.waitForFinished();
   EXPECT_TRUE(release.isError());
-  EXPECT_EQ(Value(rc.GetItems(2)).size(), 4) << "the workspace stayed open";
+  EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
 
-  // The client leaving the bus ends the run, and what it left unsaved is not
-  // saved.
-  remote_.reset();
-  QDBusConnection::disconnectFromBus(u"remote-test"_qs);
-  bus_ = std::make_unique<QDBusConnection>(daemon_.Connect(u"remote-test-after"_qs));
-  EXPECT_TRUE(Gone(unique_));
+}
+
+TEST_F(RemoteControlTest, TheClientLeavingTheBusEndsTheRun) {
+  DemoCopy demo;
+  const QString unique = Activate(kRemoteControlService);
+  ASSERT_FALSE(unique.isEmpty());
+  {
+    QDBusConnection leaving = daemon_.Connect(u"remote-test-leaving"_qs);
+    MerovanPNT30::IAppRemoteControl rc(unique, QLatin1String(kRemoteControlPath), leaving);
+    rc.setTimeout(kBusCallTimeoutMs);
+    Ok(rc.OpenWorkspace(demo.Mcf()));
+  }
+  QDBusConnection::disconnectFromBus(u"remote-test-leaving"_qs);
+  EXPECT_TRUE(Gone(unique));
 }
 
 TEST_F(RemoteControlTest, EveryClientGetsAProgramOfItsOwn) {
