@@ -63,5 +63,7 @@ void RegisterAppStrings() {
        "PNT installation is invalid.\nDo you want to proceed with the current Merovan Pentaro?\n\n(%s)"},
       {kIdsWorkspaceFileAccess,
        "Error accessing workspace file\nPlease check file path and read/write permissions.\n"},
+      {kIdsServerBusy,
+       "The called application is busy and currently not responding to your request.\nPlease try again later."},
   });
 }

@@ -31,6 +31,7 @@ enum AppStringId : int {
   kIdsWorkspaceFileAccess = 3285,
   kIdsOtherInstallation = 36395,
   kIdsNoInstallationDefined = 36396,
+  kIdsServerBusy = 3045,
 };
 
 void RegisterAppStrings();

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "app/app_strings.h"
-#include "app/automation_application.h"
+#include "app/automation_server.h"
 #include "app/library_content.h"
 #include "app/object_layer_services.h"
 #include "app/project_assistant.h"
@@ -27,6 +27,7 @@
 #include "core/object/notify_message.h"
 #include "platform/manifest/manifest.h"
 #include "platform/marquee/product_info_window.h"
+#include "app/registration_files.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "platform/imex/persistence.h"
 #include "platform/intermediate/main_window.h"
@@ -181,13 +182,18 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   sink_->console = silent_ || ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("Console Output"), 0) != 0;
 
   if (job == VJob::Register || job == VJob::Unregister) {
-    // Registration is a matter of the Windows registry; this program keeps
-    // nothing to register. The run says so and fails.
-    Print(FormatText(LoadResourceString(kIdsJobNotAvailable), {JobWord(job)}));
-    result_.runCode = kRunJobNotAvailable;
-    result_.writeResult = true;
+    // The bus service files, desktop entry and mime types of the user.
+    QString error;
+    const bool done = job == VJob::Register ? WriteRegistrationFiles(QCoreApplication::applicationFilePath(), &error)
+                                            : RemoveRegistrationFiles(&error);
+    result_.runCode = done ? 0 : E_FAIL;
+    if (!done) {
+      Print(error);
+      result_.writeResult = true;
+    }
     return false;
   }
+  RefreshRegistrationFiles(QCoreApplication::applicationFilePath());
   if (!silent_) {
     ShowProductInfoWindow(false);
     if (!CreateMainWindow()) {
@@ -198,7 +204,11 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
     mainWindow_->ShowWindow(1);
     CloseProductInfoWindow();
     // Scripts reach the window's program over the session bus; without one it runs on alone.
-    (new VApplication(*this, mainWindow_.get()))->Register();
+    automation_ = StartAutomation(*this, false);
+  } else if (commandLine_.runEmbedded) {
+    // A run for automation clients: the window stays hidden until a client opens a workspace.
+    if (CreateMainWindow()) mainWindow_->SetVersionText(GetFileVersionText({}));
+    automation_ = StartAutomation(*this, true);
   }
   if (!silent_ || commandLine_.runEmbedded)
     WriteOutputMessageId(1, kIdsProgramStarted, {GetFileVersionText({})});
@@ -219,7 +229,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
       }
       OpenDocumentFile(commandLine_.fileName, true);
     }
-    return !silent_;
+    return !silent_ || (commandLine_.runEmbedded && automation_);
   }
   RunJob(job);
   // A job this program does not carry out ends the run, with or without a window.
@@ -229,7 +239,8 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
 
 int VMerovanPNTApp::ExitInstance() {
   try {
-    if (mainWindow_) mainWindow_->SaveLayout();
+    // A run for automation leaves the user's window layout as it was.
+    if (mainWindow_ && !commandLine_.runEmbedded) mainWindow_->SaveLayout();
     if (result_.writeResult && result_.runCode != 0) {
       WriteResultFile(resultFile_, result_);
       return ExitCodeOf(result_.runCode);

@@ -2,6 +2,7 @@
 // The design program's application object: start-up from the command line (plain start, the
 // jobs), the main window and its commands, the workspace document operations (open, new, save,
 // save as, close, recent files) and the exit processing with the result file.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,7 @@ class IEditorHost {
   virtual bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) = 0;
   // Closes every editor; false when one refused (the workspace then stays open).
   virtual bool CloseAllEditors() = 0;
-  // Closes the element's editor when one is open; false when it refused.
+  // Closes the element's editor; false when it has none open or it refused.
   virtual bool CloseEditor(mr::objsrv::IElement* element) = 0;
 };
 
@@ -83,6 +84,7 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   const VMRCommandLineInfo& CommandLine() const { return commandLine_; }
   // Null: the program opens no editors.
   void SetEditorHost(IEditorHost* host) { editorHost_ = host; }
+  IEditorHost* EditorHost() const { return editorHost_; }
 
   // IPntAppNative
   bool IsCommandEnabled(int layerCommand, int nodeValue, int context, const mr::intermediate::ElementList& elements,
@@ -118,4 +120,6 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;
   IEditorHost* editorHost_ = nullptr;
   VInstallationCheck installation_;
+  // The objects on the session bus; they go first.
+  std::unique_ptr<QObject> automation_;
 };

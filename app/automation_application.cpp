@@ -2,16 +2,16 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "app/app_strings.h"
 #include "app/application.h"
-#include "app/application_adaptor.h"
 #include "app/application2_adaptor.h"
 #include "app/application_access_adaptor.h"
+#include "app/application_adaptor.h"
+#include "app/automation_server.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
 #include "platform/com/comerror.h"
@@ -20,97 +20,94 @@
 #include "util/string_resources.h"
 
 using mr::com::ComError;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
 
 namespace {
 
 constexpr char kErrorSource[] = "MerovanPNT30.Application";
 constexpr HRESULT kNoWorkspaceOpen = HRESULT(0xC0D00008);
 constexpr HRESULT kWorkspaceModified = HRESULT(0xC0D0000B);
+constexpr HRESULT kServerBusy = HRESULT(0x8001010A);
 constexpr char16_t kSaveFailedText[] = u"The workspace could not be saved.";
 
-// A script waits for the answer: the workspace reports its failures to the output window and
-// to the caller, never in a message box that nobody at the screen may see; the wait cursor
-// shows that the program works for someone else.
-class VAutomationCallScope {
- public:
-  explicit VAutomationCallScope(VWorkspace& workspace) : workspace_(workspace), quiet_(workspace.quiet) {
-    workspace_.quiet = true;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      cursor_ = true;
-    }
-  }
-  ~VAutomationCallScope() {
-    workspace_.quiet = quiet_;
-    if (cursor_) QApplication::restoreOverrideCursor();
-  }
-  VAutomationCallScope(const VAutomationCallScope&) = delete;
-  VAutomationCallScope& operator=(const VAutomationCallScope&) = delete;
+VAutomationAnswer SaveFailed() {
+  return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+}
 
- private:
-  VWorkspace& workspace_;
-  bool quiet_;
-  bool cursor_ = false;
-};
-
-// The bus error of a failure code: the standard names where the bus has one, our own otherwise.
-QString AutomationErrorName(HRESULT hr) {
-  if (hr == E_INVALIDARG) return QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
-  if (hr == E_NOTIMPL) return QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
-  return QStringLiteral("MerovanPNT30.Error.HResult");
+VAutomationAnswer NotOpened(const QString& path) {
+  return VAutomationAnswer::Failed(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {path}));
 }
 
 }  // namespace
 
-VApplication::VApplication(VMerovanPNTApp& app, QObject* parent) : QObject(parent), app_(app) {
+VAutomationCallScope::VAutomationCallScope(VWorkspace& workspace) : workspace_(workspace), quiet_(workspace.quiet) {
+  workspace_.quiet = true;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursor_ = true;
+  }
+}
+
+VAutomationCallScope::~VAutomationCallScope() {
+  workspace_.quiet = quiet_;
+  if (cursor_) QApplication::restoreOverrideCursor();
+}
+
+bool IsWorkspaceOpenAt(const VWorkspace& w, const QString& path, Qt::CaseSensitivity cs) {
+  return w.IsOpen() && w.Path().compare(QFileInfo(path).absoluteFilePath(), cs) == 0;
+}
+
+VApplication::VApplication(VMerovanPNTApp& app, QObject* parent)
+    : VAutomationObject(QString::fromLatin1(kErrorSource), parent), app_(app) {
   new VApplicationAdaptor(this);
   new VApplication2Adaptor(this);
   new VApplicationAccessAdaptor(this);
 }
 
-bool VApplication::Register() {
-  QDBusConnection bus = QDBusConnection::sessionBus();
+bool VApplication::Register(QDBusConnection bus, bool takeName) {
   if (!bus.isConnected()) return false;
   if (!bus.registerObject(QLatin1String(kAutomationPath), this, QDBusConnection::ExportAdaptors)) return false;
-  // Another instance may own the name already; this one then stays reachable by its unique name.
-  bus.interface()->registerService(QLatin1String(kAutomationService), QDBusConnectionInterface::DontQueueService,
-                                   QDBusConnectionInterface::DontAllowReplacement);
+  // Another instance may own the name already; this one then stays reachable by
+  // its unique name.
+  if (takeName)
+    bus.interface()->registerService(QLatin1String(kAutomationService), QDBusConnectionInterface::DontQueueService,
+                                     QDBusConnectionInterface::DontAllowReplacement);
   return true;
 }
 
-void VApplication::Fail(HRESULT hr, const QString& description) {
-  const QString text = description.isEmpty() ? ComError(hr).ErrorMessage() : description;
-  hasError_ = true;
-  errorCode_ = hr;
-  errorDescription_ = text;
-  if (calledFromDBus())
-    sendErrorReply(AutomationErrorName(hr), mr::com::HResultText(hr) + QStringLiteral(": ") + text);
-}
-
-bool VApplication::IsOpenAt(const QString& path, Qt::CaseSensitivity cs) const {
-  const VWorkspace& w = app_.Workspace();
-  return w.IsOpen() && w.Path().compare(QFileInfo(path).absoluteFilePath(), cs) == 0;
-}
-
 void VApplication::OpenWorkspace(const QString& bstrWspFile) {
-  try {
+  Answer<void>(true, [=, this] {
     VAutomationCallScope scope(app_.Workspace());
     // A failed opening is the caller's to know, not a success.
-    if (!IsOpenAt(bstrWspFile, Qt::CaseSensitive) && !app_.OpenDocumentFile(bstrWspFile, false))
-      return Fail(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {bstrWspFile}));
+    if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
+        !app_.OpenDocumentFile(bstrWspFile, false))
+      return NotOpened(bstrWspFile);
     if (auto* window = app_.MainWindow()) {
       window->ShowWindow(1);
       window->activateWindow();
       window->raise();
     }
-  } catch (const ComError& e) {
-    Fail(e.Error(), e.Description());
-  }
+    return VAutomationAnswer();
+  });
 }
 
-bool VApplication::EditItem(const QString&, int) {
-  Fail(E_NOTIMPL, {});
-  return false;
+bool VApplication::EditItem(const QString& bstrGUID, int) {
+  return Answer<bool>(false, [=, this] {
+    VWorkspace& w = app_.Workspace();
+    if (!w.IsOpen() || !w.Server()) return VAutomationAnswer::Done(false);
+    // Busy: the caller may try again; an editor never opens under an open
+    // dialog.
+    if (!app_.MainWindow() || ProgramIsEngaged(1))
+      return VAutomationAnswer::Failed(kServerBusy, LoadResourceString(kIdsServerBusy));
+    VAutomationCallScope scope(w);
+    ComPtr<IElement> element;
+    if (FAILED(w.Server()->FindByKey(-1, bstrGUID.trimmed().toUpper(), &element)) || !element)
+      return VAutomationAnswer::Done(false);
+    // The element is held by the list for as long as the editor opens.
+    app_.ExecuteCommand(mr::intermediate::kCmdOpenEditor, 0, 0, {element});
+    return VAutomationAnswer::Done(true);
+  });
 }
 
 QString VApplication::WorkspaceFile() const {
@@ -119,24 +116,26 @@ QString VApplication::WorkspaceFile() const {
 }
 
 bool VApplication::ErrorInfo(uint& code, QString& description, QString& source) {
-  code = static_cast<uint>(errorCode_);
-  description = errorDescription_;
-  source = hasError_ ? QString::fromLatin1(kErrorSource) : QString();
-  return hasError_;
+  return ErrorInfoOf(code, description, source);
 }
 
-void VApplication::NewWorkspace(const QString&) { Fail(E_NOTIMPL, {}); }
+void VApplication::NewWorkspace(const QString&) {
+  Answer<void>(false, [] { return VAutomationAnswer::Failed(E_NOTIMPL, {}); });
+}
 
-void VApplication::UpdateECUProject(const QString&) { Fail(E_NOTIMPL, {}); }
+void VApplication::UpdateECUProject(const QString&) {
+  Answer<void>(false, [] { return VAutomationAnswer::Failed(E_NOTIMPL, {}); });
+}
 
 void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bstrSaveFileAs,
                                    const QString& bstrFormat) {
-  VWorkspace& w = app_.Workspace();
-  bool openedHere = false;
-  try {
+  Answer<void>(true, [=, this] {
+    VWorkspace& w = app_.Workspace();
+    bool openedHere = false;
     VAutomationCallScope scope(w);
-    if (!IsOpenAt(bstrWspFile, Qt::CaseInsensitive)) {
-      // A failed opening may leave the previous workspace open: that one is not this call's to close.
+    if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) {
+      // A failed opening may leave the previous workspace open: that one is not
+      // this call's to close.
       openedHere = app_.OpenDocumentFile(bstrWspFile, false);
     }
     // The workspace this call opened goes again, whatever the save did.
@@ -147,56 +146,70 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
         try {
           if (opened && w.IsOpen()) w.CloseWorkspace(false);
         } catch (...) {
-          // The call's own failure is the one to answer; the close reported its fault itself.
+          // The call's own failure is the one to answer; the close reported its
+          // fault itself.
         }
       }
     } closeOpened{w, openedHere};
-    if (!IsOpenAt(bstrWspFile, Qt::CaseInsensitive))
-      return Fail(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {bstrWspFile}));
+    if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return NotOpened(bstrWspFile);
     if (IsRefusedSchemaName(bstrFormat))
-      return Fail(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
-    if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
-      return Fail(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+      return VAutomationAnswer::Failed(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
+    if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true)) return SaveFailed();
     app_.AddToRecentFileList(w.Path());
-  } catch (const ComError& e) {
-    Fail(e.Error(), e.Description());
-  }
+    return VAutomationAnswer();
+  });
+}
+
+void VApplication::Release() {
+  Answer<void>(false, [this] {
+    ReleaseByCaller();
+    return VAutomationAnswer();
+  });
 }
 
 void VApplication::CloseWorkspace(bool bSave) {
-  VWorkspace& w = app_.Workspace();
-  if (!w.IsOpen()) return;
-  try {
+  Answer<void>(true, [=, this] {
+    VWorkspace& w = app_.Workspace();
+    if (!w.IsOpen()) return VAutomationAnswer();
     VAutomationCallScope scope(w);
-    // The caller said what becomes of the changes: no question, and the save-on-close mode of
-    // the user's own closes stays as it is.
-    if (!w.CloseWorkspace(bSave)) Fail(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
-  } catch (const ComError& e) {
-    Fail(e.Error(), e.Description());
-  }
+    // The caller said what becomes of the changes: no question, and the
+    // save-on-close mode of the user's own closes stays as it is.
+    if (!w.CloseWorkspace(bSave)) return SaveFailed();
+    return VAutomationAnswer();
+  });
 }
 
 void VApplication::CloseApplication() {
-  // After the answer: the caller is not left waiting on a program that is going.
-  if (auto* window = app_.MainWindow()) QTimer::singleShot(0, window, &QWidget::close);
+  Answer<void>(false, [this] {
+    // After the answer: the caller is not left waiting on a program that is
+    // going. A run for automation asks nobody; the user's window closes as the
+    // user would close it.
+    if (app_.JobMode() || !app_.MainWindow())
+      EndAutomationRun(app_);
+    else
+      QTimer::singleShot(0, app_.MainWindow(), &QWidget::close);
+    return VAutomationAnswer();
+  });
 }
 
 void VApplication::RunModelServiceUpdate(const QString&, const QString&, bool, const QString&, const QString&) {
-  const VWorkspace& w = app_.Workspace();
-  if (!w.IsOpen()) return Fail(kNoWorkspaceOpen, u"No workspace is open."_qs);
-  if (w.IsModified()) return Fail(kWorkspaceModified, u"The workspace has unsaved changes."_qs);
-  // The model service offers no element access to update through; nothing is changed or saved.
-  Fail(E_POINTER, u"The model service offers no element access."_qs);
+  Answer<void>(true, [this] {
+    const VWorkspace& w = app_.Workspace();
+    if (!w.IsOpen()) return VAutomationAnswer::Failed(kNoWorkspaceOpen, u"No workspace is open."_qs);
+    if (w.IsModified()) return VAutomationAnswer::Failed(kWorkspaceModified, u"The workspace has unsaved changes."_qs);
+    // The model service offers no element access to update through; nothing is
+    // changed or saved.
+    return VAutomationAnswer::Failed(E_POINTER, u"The model service offers no element access."_qs);
+  });
 }
 
 void VApplication::SaveOpenWorkspace() {
-  VWorkspace& w = app_.Workspace();
-  try {
+  Answer<void>(true, [this] {
+    VWorkspace& w = app_.Workspace();
     VAutomationCallScope scope(w);
-    if (!w.IsOpen() || !w.SaveWorkspace()) Fail(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
-  } catch (const ComError& e) {
-    Fail(e.Error(), e.Description());
-  }
+    if (!w.IsOpen() || !w.SaveWorkspace()) return SaveFailed();
+    return VAutomationAnswer();
+  });
 }
 
 bool VApplication::GetWorkspaceModified(bool& modified) {

@@ -1,30 +1,51 @@
 #pragma once
-// The Application automation object on the session bus: service MerovanPNT30.Application,
-// object /Application, interfaces MerovanPNT30.IApplication, MerovanPNT30.IApplication2 and
-// MerovanPNT30.IApplicationAccess (the
-// adaptors are generated from resources/dbus at build time). A call that fails answers a bus
-// error "0x%08X: description" and keeps code, description and source for ErrorInfo.
-#include <QDBusContext>
-#include <QObject>
+// The Application automation object on the session bus: service
+// MerovanPNT30.Application, object /Application, interfaces
+// MerovanPNT30.IApplication, MerovanPNT30.IApplication2 and
+// MerovanPNT30.IApplicationAccess (the adaptors are generated from
+// resources/dbus at build time). A call that fails answers a bus error "0x%08X:
+// description" and keeps code, description and source for ErrorInfo.
+#include <QDBusConnection>
 #include <QString>
 
-#include "platform/com/hresult.h"
+#include "app/automation_object.h"
 
 class VMerovanPNTApp;
+class VWorkspace;
 
 inline constexpr char kAutomationService[] = "MerovanPNT30.Application";
 inline constexpr char kAutomationPath[] = "/Application";
 
-class VApplication : public QObject, protected QDBusContext {
+// Raised for the duration of a call that works on the workspace: no message
+// boxes (the caller gets the failure), and the wait cursor shows that the
+// program works for someone else.
+class VAutomationCallScope {
+ public:
+  explicit VAutomationCallScope(VWorkspace& workspace);
+  ~VAutomationCallScope();
+  VAutomationCallScope(const VAutomationCallScope&) = delete;
+  VAutomationCallScope& operator=(const VAutomationCallScope&) = delete;
+
+ private:
+  VWorkspace& workspace_;
+  bool quiet_;
+  bool cursor_ = false;
+};
+
+// True when the workspace at path (made absolute) is the open one.
+bool IsWorkspaceOpenAt(const VWorkspace& workspace, const QString& path, Qt::CaseSensitivity cs);
+
+class VApplication : public VAutomationObject {
   Q_OBJECT
   Q_PROPERTY(QString WorkspaceFile READ WorkspaceFile)
 
  public:
   VApplication(VMerovanPNTApp& app, QObject* parent);
 
-  // Puts the object on the session bus and takes the service name when it is free. False when
-  // there is no session bus; the program runs on without automation then.
-  bool Register();
+  // Puts the object on the bus and, when asked, takes the service name when it
+  // is free. False when there is no bus; the program runs on without automation
+  // then.
+  bool Register(QDBusConnection bus, bool takeName = true);
 
   // MerovanPNT30.IApplication
   void OpenWorkspace(const QString& bstrWspFile);
@@ -34,6 +55,7 @@ class VApplication : public QObject, protected QDBusContext {
   void NewWorkspace(const QString& bstrWspFile);
   void UpdateECUProject(const QString& bstrECUProject);
   void SaveWorkspaceAs(const QString& bstrWspFile, const QString& bstrSaveFileAs, const QString& bstrFormat);
+  void Release();
   // MerovanPNT30.IApplication2
   void CloseWorkspace(bool bSave);
   void CloseApplication();
@@ -44,12 +66,5 @@ class VApplication : public QObject, protected QDBusContext {
   bool GetWorkspaceModified(bool& modified);
 
  private:
-  // Keeps the failure for ErrorInfo and answers the bus call with its error.
-  void Fail(HRESULT hr, const QString& description);
-  bool IsOpenAt(const QString& path, Qt::CaseSensitivity cs) const;
-
   VMerovanPNTApp& app_;
-  bool hasError_ = false;
-  HRESULT errorCode_ = 0;
-  QString errorDescription_;
 };

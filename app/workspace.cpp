@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_strings.h"
+#include "app/automation_sinks.h"
 #include "app/output_log.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
@@ -232,6 +233,7 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
 void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   SetBusy(true);
   server_ = std::move(server);
+  sinks_ = std::make_unique<VWorkspaceSinks>(server_.Get());
   QString actual;
   path_ = SUCCEEDED(server_->GetWorkspacePath(&actual)) && !actual.isEmpty() ? actual : path;
   SetBusy(false);
@@ -303,6 +305,7 @@ void VWorkspace::Disconnect() {
     GetDataManager()->ClearModel();
     watcher_->Clear();
     fileSource_->SetModel(nullptr);
+    sinks_.reset();
     if (server_) {
       if (log_ && logCookie_) (void)server_->Unadvise(logCookie_);
       (void)server_->Close(0);

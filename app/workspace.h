@@ -22,6 +22,7 @@
 
 class VAppOutputLog;
 class VModelExternalFileSource;
+class VWorkspaceSinks;
 
 // Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
@@ -124,6 +125,7 @@ class VWorkspace {
   mr::com::ComPtr<mr::objsrv::IModel> server_;
   mr::com::ComPtr<VAppOutputLog> log_;
   mr::com::Cookie logCookie_ = 0;
+  std::unique_ptr<VWorkspaceSinks> sinks_;
   bool open_ = false;
   bool busy_ = false;
   bool checking_ = false;

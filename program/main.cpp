@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     probe.Parse(args);
     const bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
                          qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    const bool windowed = !IsSilentRun(probe) && display;
+    // A run for automation has its (hidden) window and editors wherever a display is.
+    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display;
     std::unique_ptr<QCoreApplication> qapp;
     if (windowed) qapp = std::make_unique<QApplication>(argc, argv);
     else qapp = std::make_unique<QCoreApplication>(argc, argv);

@@ -126,5 +126,5 @@ bool VProgramEditors::CloseEditor(IElement* element) {
   const QString key = GetObjectIdentityText(element);
   for (VEditorDoc* d : t->Documents())
     if (d->IsEditorForKey(key)) return t->CloseDocument(d);
-  return true;
+  return false;
 }

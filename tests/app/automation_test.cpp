@@ -17,46 +17,35 @@
 #include <memory>
 
 #include "app/automation_application.h"
+#include "app/remote_control.h"
 #include "app_fixture.h"
 #include "application2_proxy.h"
 #include "application_access_proxy.h"
 #include "application_proxy.h"
+#include "private_bus.h"
 
 namespace {
 
-// Guards only against a program that never comes up or never goes; no result depends on it.
-constexpr int kGuardMs = 120000;
-constexpr int kCallTimeoutMs = 600000;
+constexpr int kGuardMs = kBusGuardMs;
+constexpr int kCallTimeoutMs = kBusCallTimeoutMs;
 
 class AutomationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    daemon_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    ASSERT_TRUE(daemon_.waitForStarted(kGuardMs));
-    while (!daemon_.canReadLine()) ASSERT_TRUE(daemon_.waitForReadyRead(kGuardMs));
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    ASSERT_FALSE(address_.isEmpty());
-    bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("automation-test")));
+    if (!bus_daemon_.Start()) GTEST_SKIP() << "dbus-daemon is not installed";
+    bus_ = std::make_unique<QDBusConnection>(bus_daemon_.Connect(QStringLiteral("automation-test")));
     ASSERT_TRUE(bus_->isConnected());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_daemon_.Address());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), settings_.path());
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-
-    QDBusServiceWatcher watcher(QLatin1String(kAutomationService), *bus_, QDBusServiceWatcher::WatchForRegistration);
-    QEventLoop loop;
-    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
-    QObject::connect(&program_, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kGuardMs, &loop, &QEventLoop::quit);
     program_.start(QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT"), {});
-    if (!bus_->interface()->isServiceRegistered(QLatin1String(kAutomationService))) loop.exec();
-    ASSERT_TRUE(bus_->interface()->isServiceRegistered(QLatin1String(kAutomationService)))
+    ASSERT_TRUE(WaitForService(*bus_, QLatin1String(kAutomationService), &program_))
         << "the program did not register " << kAutomationService;
 
     app_ = std::make_unique<MerovanPNT30::IApplication>(QLatin1String(kAutomationService),
@@ -80,19 +69,13 @@ class AutomationTest : public ::testing::Test {
     app2_.reset();
     access_.reset();
     bus_.reset();
-    QDBusConnection::disconnectFromBus(QStringLiteral("automation-test"));
-    if (daemon_.state() != QProcess::NotRunning) {
-      daemon_.terminate();
-      if (!daemon_.waitForFinished(kGuardMs)) daemon_.kill();
-    }
   }
 
   QString WorkspaceFile() const { return app_->workspaceFile(); }
 
   QTemporaryDir settings_;
-  QProcess daemon_;
+  PrivateBus bus_daemon_;
   QProcess program_;
-  QString address_;
   std::unique_ptr<QDBusConnection> bus_;
   std::unique_ptr<MerovanPNT30::IApplication> app_;
   std::unique_ptr<MerovanPNT30::IApplication2> app2_;
@@ -109,6 +92,8 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplication2\">"_qs));
   EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IApplicationAccess\">"_qs));
   EXPECT_EQ(WorkspaceFile(), QString());
+  // The user's window is never driven by a remote control, so a script cannot close it.
+  EXPECT_FALSE(bus_->interface()->isServiceRegistered(QLatin1String(kRemoteControlService)).value());
 
   auto open = app_->OpenWorkspace(demo.Mcf());
   open.waitForFinished();
@@ -217,6 +202,44 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
   modified.waitForFinished();
   ASSERT_FALSE(modified.isError());
   EXPECT_FALSE(modified.argumentAt<0>()) << "no workspace, nothing to tell";
+}
+
+TEST_F(AutomationTest, EditItemFindsTheElementByItsIdentity) {
+  DemoCopy demo;
+  QByteArray components = demo.Read(u"Components.arxml"_qs);
+  const QByteArray tag = "<APPLICATION-SW-COMPONENT-TYPE>";
+  const int at = components.indexOf(tag);
+  ASSERT_GE(at, 0);
+  components.replace(at, tag.size(), "<APPLICATION-SW-COMPONENT-TYPE UUID=\"3f2504e0-4f89-41d3-9a0c-0305e82c3301\">");
+  demo.Write(u"Components.arxml"_qs, components);
+
+  auto none = app_->EditItem(u"{3F2504E0-4F89-41D3-9A0C-0305E82C3301}"_qs, 0);
+  none.waitForFinished();
+  ASSERT_FALSE(none.isError()) << none.error().message().toStdString();
+  EXPECT_FALSE(none.value()) << "no workspace open";
+
+  auto open = app_->OpenWorkspace(demo.Mcf());
+  open.waitForFinished();
+  ASSERT_FALSE(open.isError()) << open.error().message().toStdString();
+  struct Case {
+    QString identity;
+    int version;
+    bool found;
+  };
+  const Case cases[] = {
+      {u"{3F2504E0-4F89-41D3-9A0C-0305E82C3301}"_qs, 0, true},
+      {u"{3f2504e0-4f89-41d3-9a0c-0305e82c3301}"_qs, 42, true},  // the version plays no part
+      {u"{3F2504E0-4F89-41D3-9A0C-0305E82C33FF}"_qs, 0, false},
+      {u"DoorSensor"_qs, 0, false},
+      {QString(), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.identity.toStdString());
+    auto edit = app_->EditItem(c.identity, c.version);
+    edit.waitForFinished();
+    ASSERT_FALSE(edit.isError()) << edit.error().message().toStdString();
+    EXPECT_EQ(edit.value(), c.found);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "app/automation_object.h"
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+
+#include "platform/com/comerror.h"
+
+namespace {
+
+constexpr HRESULT kAccessDenied = HRESULT(0x80070005);
+constexpr HRESULT kServerBusy = HRESULT(0x8001010A);
+constexpr int kHeldPollMs = 50;
+
+struct VHeldCall {
+  QPointer<QObject> target;
+  std::function<void()> run;
+};
+
+std::deque<VHeldCall>& HeldCalls() {
+  static std::deque<VHeldCall> calls;
+  return calls;
+}
+
+std::function<bool()>& BusyQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+
+int g_running = 0;
+
+class VRunningScope {
+ public:
+  VRunningScope() { ++g_running; }
+  ~VRunningScope() { --g_running; }
+  VRunningScope(const VRunningScope&) = delete;
+  VRunningScope& operator=(const VRunningScope&) = delete;
+};
+
+// Runs the held calls in arrival order as long as the program stays free; a
+// held call that opens a dialog or a long step holds the ones behind it again.
+void RunHeldCalls();
+
+QTimer* HeldTimer() {
+  static QPointer<QTimer> timer;
+  if (!timer) {
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(kHeldPollMs);
+    QObject::connect(timer, &QTimer::timeout, [] { RunHeldCalls(); });
+  }
+  return timer;
+}
+
+void RunHeldCalls() {
+  auto& calls = HeldCalls();
+  while (!calls.empty() && !VAutomationObject::ProgramIsEngaged()) {
+    VHeldCall call = std::move(calls.front());
+    calls.pop_front();
+    if (call.target) call.run();
+  }
+  if (calls.empty()) HeldTimer()->stop();
+}
+
+}  // namespace
+
+QString AutomationErrorName(HRESULT hr) {
+  if (hr == E_INVALIDARG) return QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+  if (hr == E_NOTIMPL) return QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
+  if (hr == kAccessDenied) return QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+  if (hr == kServerBusy) return QStringLiteral("MerovanPNT30.Error.Busy");
+  return QStringLiteral("MerovanPNT30.Error.HResult");
+}
+
+VAutomationObject::VAutomationObject(const QString& errorSource, QObject* parent)
+    : QObject(parent), errorSource_(errorSource) {}
+
+VAutomationObject::~VAutomationObject() = default;
+
+bool VAutomationObject::ProgramIsEngaged(int ownCalls) {
+  if (g_running > ownCalls) return true;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget()) return true;
+  return BusyQuery() && BusyQuery()();
+}
+
+void VAutomationObject::SetBusyQuery(std::function<bool()> busy) { BusyQuery() = std::move(busy); }
+
+int VAutomationObject::HeldCallCount() { return static_cast<int>(HeldCalls().size()); }
+
+void VAutomationObject::Keep(const VAutomationAnswer& answer) {
+  if (!FAILED(answer.hr)) return;
+  hasError_ = true;
+  errorCode_ = answer.hr;
+  errorDescription_ = answer.description.isEmpty() ? mr::com::ComError(answer.hr).ErrorMessage() : answer.description;
+}
+
+bool VAutomationObject::ErrorInfoOf(uint& code, QString& description, QString& source) const {
+  code = static_cast<uint>(errorCode_);
+  description = errorDescription_;
+  source = hasError_ ? errorSource_ : QString();
+  return hasError_;
+}
+
+VAutomationAnswer VAutomationObject::Run(const std::function<VAutomationAnswer()>& work) {
+  VAutomationAnswer answer;
+  {
+    VRunningScope running;
+    try {
+      answer = work();
+    } catch (const mr::com::ComError& e) {
+      answer = VAutomationAnswer::Failed(e.Error(), e.Description());
+    }
+  }
+  Keep(answer);
+  // The failure as it is kept: its description is never empty.
+  if (FAILED(answer.hr)) answer.description = errorDescription_;
+  return answer;
+}
+
+QVariantList VAutomationObject::Dispatch(bool changesWorkspace, std::function<VAutomationAnswer()> work) {
+  if (!calledFromDBus()) return Run(work).outs;
+  const QString caller = message().service();
+  if (bindsToCaller_ && !client_.isEmpty() && caller != client_) {
+    // The object serves the client that started the program for itself, nobody
+    // else.
+    const VAutomationAnswer refused =
+        VAutomationAnswer::Failed(kAccessDenied, QStringLiteral("The object belongs to another client."));
+    sendErrorReply(AutomationErrorName(refused.hr), mr::com::HResultText(refused.hr) + u": "_qs + refused.description);
+    return {};
+  }
+  BindCaller();
+  if (changesWorkspace && (ProgramIsEngaged() || !HeldCalls().empty())) {
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    HeldCalls().push_back({this, [this, call, bus, work = std::move(work)]() mutable {
+                             const VAutomationAnswer answer = Run(work);
+                             bus.send(FAILED(answer.hr) ? call.createErrorReply(AutomationErrorName(answer.hr),
+                                                                                mr::com::HResultText(answer.hr) +
+                                                                                    u": "_qs + answer.description)
+                                                        : call.createReply(answer.outs));
+                           }});
+    HeldTimer()->start();
+    return {};
+  }
+  const VAutomationAnswer answer = Run(work);
+  if (FAILED(answer.hr))
+    sendErrorReply(AutomationErrorName(answer.hr), mr::com::HResultText(answer.hr) + u": "_qs + answer.description);
+  return answer.outs;
+}
+
+void VAutomationObject::BindCaller() {
+  if (!bindsToCaller_ || !client_.isEmpty() || !calledFromDBus()) return;
+  client_ = message().service();
+  watcher_ = new QDBusServiceWatcher(client_, connection(), QDBusServiceWatcher::WatchForUnregistration, this);
+  connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, &VAutomationObject::ClientGone);
+  emit bound(client_);
+}
+
+void VAutomationObject::ReleaseByCaller() {
+  if (!bindsToCaller_ || client_.isEmpty()) return;
+  if (calledFromDBus() && message().service() != client_) return;
+  ClientGone();
+}
+
+void VAutomationObject::ClientGone() {
+  if (watcher_) {
+    watcher_->deleteLater();
+    watcher_ = nullptr;
+  }
+  bindsToCaller_ = false;
+  // After the answer of the call that released the object: the program may be
+  // going.
+  QTimer::singleShot(0, this, &VAutomationObject::released);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The configurator objects of the remote control on the session bus, below
+// /Configurators/: a client fills one with the settings of a command
+// (properties through org.freedesktop.DBus.Properties, lists through their Add
+// methods) and hands its path back to the remote control. The properties are
+// the adaptors' (generated from resources/dbus) and are kept as dynamic
+// properties of the object, with the defaults set at construction; values are
+// stored as given (an enumeration outside its range too) and judged when a
+// command uses them.
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+inline constexpr char kConfiguratorRoot[] = "/Configurators";
+
+class VRemoteConfigurator : public QObject, protected QDBusContext {
+  Q_OBJECT
+ public:
+  // The object path (below /Configurators/) of this configurator.
+  const QString& Path() const { return path_; }
+  // Exports the object on the bus under a new path; false when the bus refused
+  // it.
+  bool Export(QDBusConnection bus, const QString& kind);
+  bool BoolSetting(const char* name) const;
+  int IntSetting(const char* name) const;
+  QString TextSetting(const char* name) const;
+
+  // The caller is done with it; the program stays.
+  void Release();
+
+ protected:
+  explicit VRemoteConfigurator(QObject* parent) : QObject(parent) {}
+
+ private:
+  QString path_;
+  QDBusConnection bus_{QString()};
+};
+
+class VRemotePortPrototypeConfigurator : public VRemoteConfigurator {
+  Q_OBJECT
+ public:
+  explicit VRemotePortPrototypeConfigurator(QObject* parent);
+};
+
+class VRemoteImportConfigurator : public VRemoteConfigurator {
+  Q_OBJECT
+ public:
+  explicit VRemoteImportConfigurator(QObject* parent);
+  void AddArxmlFile(const QString& bstrArxmlFile);
+  const QStringList& Files() const { return files_; }
+
+ private:
+  QStringList files_;
+};
+
+class VRemoteExportConfigurator : public VRemoteConfigurator {
+  Q_OBJECT
+ public:
+  explicit VRemoteExportConfigurator(QObject* parent);
+  void AddObject(int type, const QString& bstrName);
+  // (t_BOType, short name) in the order of AddObject.
+  const QList<QPair<int, QString>>& Objects() const { return objects_; }
+
+ private:
+  QList<QPair<int, QString>> objects_;
+};

@@ -1,0 +1,390 @@
+// The remote control of a run started for automation, reached as a script
+// reaches it: the program is registered in a private data folder, a private bus
+// starts it on the first call
+// (-Embedding, headless) and the test talks to the instance through the
+// generated proxy.
+#include "app/remote_control.h"
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/automation_application.h"
+#include "app/registration_files.h"
+#include "app_fixture.h"
+#include "private_bus.h"
+#include "remote_control_proxy.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT");
+
+// Runs the program to its end with the data and settings folders given; its
+// exit code.
+int RunProgram(const QStringList& args, const QString& home, const QString& busAddress = {}) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  if (busAddress.isEmpty())
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  else
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(kProgram, args);
+  if (!p.waitForFinished(kBusGuardMs)) {
+    p.kill();
+    p.waitForFinished();
+    return -1;
+  }
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RemoteControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_EQ(RunProgram({QStringLiteral("-Register")}, home_.path()), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!daemon_.Start(env)) GTEST_SKIP() << "dbus-daemon is not installed";
+    bus_ = std::make_unique<QDBusConnection>(daemon_.Connect(QStringLiteral("remote-test")));
+    ASSERT_TRUE(bus_->isConnected());
+  }
+
+  void TearDown() override {
+    remote_.reset();
+    // A program that did not end by itself is ended here.
+    for (const QString& name : started_) {
+      if (!bus_ || !bus_->interface()->isServiceRegistered(name).value()) continue;
+      const uint pid = bus_->interface()->servicePid(name).value();
+      if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+  }
+
+  // The bus starts a program for the name; the unique name of the instance that
+  // owns it.
+  QString Activate(const char* service) {
+    const QString name = QLatin1String(service);
+    QDBusReply<void> started = bus_->interface()->startService(name);
+    if (!started.isValid()) {
+      ADD_FAILURE() << started.error().message().toStdString();
+      return {};
+    }
+    const QString owner = bus_->interface()->serviceOwner(name).value();
+    started_ << owner;
+    return owner;
+  }
+
+  MerovanPNT30::IAppRemoteControl& Remote() {
+    if (!remote_) {
+      unique_ = Activate(kRemoteControlService);
+      remote_ = std::make_unique<MerovanPNT30::IAppRemoteControl>(unique_, QLatin1String(kRemoteControlPath), *bus_);
+      remote_->setTimeout(kBusCallTimeoutMs);
+    }
+    return *remote_;
+  }
+
+  bool Gone(const QString& unique) {
+    return PumpUntil([&] { return !bus_->interface()->isServiceRegistered(unique).value(); });
+  }
+
+  template <class T>
+  T Property(const QString& path, const char* interface, const char* name) {
+    QDBusInterface props(unique_, path, QStringLiteral("org.freedesktop.DBus.Properties"), *bus_);
+    QDBusReply<QDBusVariant> v = props.call(QStringLiteral("Get"), QLatin1String(interface), QLatin1String(name));
+    EXPECT_TRUE(v.isValid()) << name << ": " << v.error().message().toStdString();
+    return v.value().variant().value<T>();
+  }
+  void SetProperty(const QString& path, const char* interface, const char* name, const QVariant& value) {
+    QDBusInterface props(unique_, path, QStringLiteral("org.freedesktop.DBus.Properties"), *bus_);
+    QDBusMessage m = props.call(QStringLiteral("Set"), QLatin1String(interface), QLatin1String(name),
+                                QVariant::fromValue(QDBusVariant(value)));
+    EXPECT_NE(m.type(), QDBusMessage::ErrorMessage) << name << ": " << m.errorMessage().toStdString();
+  }
+
+  template <class R>
+  R Value(QDBusPendingReply<R> reply) {
+    reply.waitForFinished();
+    EXPECT_FALSE(reply.isError()) << reply.error().message().toStdString();
+    return reply.isError() ? R{} : reply.value();
+  }
+  void Ok(QDBusPendingReply<> reply) {
+    reply.waitForFinished();
+    EXPECT_FALSE(reply.isError()) << reply.error().message().toStdString();
+  }
+
+  QTemporaryDir home_;
+  PrivateBus daemon_;
+  std::unique_ptr<QDBusConnection> bus_;
+  std::unique_ptr<MerovanPNT30::IAppRemoteControl> remote_;
+  QString unique_;
+  QStringList started_;
+};
+
+TEST_F(RemoteControlTest, DrivesTheDemoByKindAndName) {
+  DemoCopy demo;
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  ASSERT_FALSE(unique_.isEmpty());
+  QDBusInterface introspectable(unique_, QLatin1String(kRemoteControlPath),
+                                QStringLiteral("org.freedesktop.DBus.Introspectable"), *bus_);
+  const QDBusReply<QString> xml = introspectable.call(QStringLiteral("Introspect"));
+  ASSERT_TRUE(xml.isValid());
+  EXPECT_TRUE(xml.value().contains(u"<interface name=\"MerovanPNT30.IAppRemoteControl\">"_qs));
+
+  EXPECT_TRUE(Value(rc.GetItems(2)).isEmpty()) << "no workspace, no names";
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  // The first client owns the instance: the name is free for the next client's
+  // own program.
+  EXPECT_FALSE(bus_->interface()->isServiceRegistered(QLatin1String(kRemoteControlService)).value());
+
+  const QStringList components = Value(rc.GetItems(2));
+  EXPECT_EQ(components, QStringList({"InteriorLight", "LightParameters", "LampDriver", "LightControl", "DoorSensor"}));
+  EXPECT_EQ(Value(rc.GetItems(2)), components) << "a second call answers for itself";
+  const QStringList interfaces = Value(rc.GetItems(3));
+  EXPECT_FALSE(interfaces.isEmpty());
+  for (const QString& c : components) EXPECT_FALSE(interfaces.contains(c));
+  EXPECT_TRUE(Value(rc.GetItems(0)).isEmpty());
+  EXPECT_TRUE(Value(rc.GetItems(7)).isEmpty());
+  EXPECT_TRUE(Value(rc.GetItems(-3)).isEmpty());
+
+  EXPECT_TRUE(Value(rc.OpenEditor(8, 2, u"DoorSensor"_qs)));
+  EXPECT_TRUE(Value(rc.OpenEditor(8, 2, u"DoorSensor"_qs))) << "an open editor comes to the front";
+  EXPECT_TRUE(Value(rc.CloseEditor(8, 2, u"DoorSensor"_qs)));
+  EXPECT_FALSE(Value(rc.CloseEditor(8, 2, u"DoorSensor"_qs))) << "no editor open any more";
+  EXPECT_FALSE(Value(rc.OpenEditor(8, 2, u"NoSuchComponent"_qs)));
+
+  EXPECT_TRUE(Value(rc.Check(0, QString())));
+  EXPECT_TRUE(Value(rc.Check(2, u"LightControl"_qs)));
+  EXPECT_FALSE(Value(rc.Check(2, u"NoSuchComponent"_qs)));
+
+  // Export of one component type in a chosen release.
+  const QString exportPath = Value(rc.CreateExportConfigurator()).path();
+  EXPECT_TRUE(exportPath.startsWith(u"/Configurators/"_qs)) << exportPath.toStdString();
+  constexpr char kExport[] = "MerovanPNT30.IExportConfigurator";
+  EXPECT_EQ(Property<int>(exportPath, kExport, "SchemaVersion"), -1);
+  EXPECT_EQ(Property<QString>(exportPath, kExport, "OutputFile"), QString());
+  EXPECT_FALSE(Property<bool>(exportPath, kExport, "ExportSystem"));
+  const QString target = demo.Path(u"DoorSensor.arxml"_qs);
+  SetProperty(exportPath, kExport, "OutputFile", target);
+  SetProperty(exportPath, kExport, "SchemaVersion", 8);
+  QDBusInterface exporter(unique_, exportPath, QLatin1String(kExport), *bus_);
+  exporter.call(QStringLiteral("AddObject"), 2, u"DoorSensor"_qs);
+  exporter.call(QStringLiteral("AddObject"), 7,
+                u"uint8"_qs);  // a kind that names nothing: skipped
+  EXPECT_TRUE(Value(rc.Export(QDBusObjectPath(exportPath))));
+  const QByteArray written = ReadFile(target);
+  EXPECT_TRUE(written.contains("<SHORT-NAME>DoorSensor</SHORT-NAME>"));
+  EXPECT_FALSE(written.contains("<SHORT-NAME>LightControl</SHORT-NAME>"));
+  EXPECT_TRUE(written.contains("AUTOSAR_00046") || written.contains("4.4.0")) << "the chosen release";
+
+  // The port-prototype configurator is one object whose settings stay.
+  const QString pp = Value(rc.GetCreatePPConfigurator()).path();
+  EXPECT_EQ(Value(rc.GetCreatePPConfigurator()).path(), pp);
+  constexpr char kPp[] = "MerovanPNT30.ICreatePortPrototypeConfigurator";
+  EXPECT_TRUE(Property<bool>(pp, kPp, "AdaptAndReuseExistDataTypes"));
+  EXPECT_FALSE(Property<bool>(pp, kPp, "PerformAutoDataMapping"));
+  EXPECT_TRUE(Property<bool>(pp, kPp, "OnePortPrototypePerSignal"));
+  EXPECT_TRUE(Property<bool>(pp, kPp, "CreateECUDelegationPortOnly"));
+  SetProperty(pp, kPp, "PortPrototypePrefix", u"Pp_"_qs);
+  EXPECT_EQ(Property<QString>(pp, kPp, "PortPrototypePrefix"), u"Pp_"_qs);
+
+  const QString importPath = Value(rc.CreateImportConfigurator()).path();
+  constexpr char kImport[] = "MerovanPNT30.IImportConfigurator";
+  EXPECT_EQ(Property<int>(importPath, kImport, "ImportModePreset"), 2);
+  SetProperty(importPath, kImport, "ImportModePreset", 7);
+  EXPECT_EQ(Property<int>(importPath, kImport, "ImportModePreset"), 7) << "stored as given";
+
+  // Saving: only the workspace the caller names; a copy under another name
+  // becomes the open one.
+  EXPECT_FALSE(Value(rc.SaveWorkspace(demo.Path(u"Other.mcf"_qs))));
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+  const QString copy = demo.Path(u"Copy.mcf"_qs);
+  EXPECT_FALSE(Value(rc.SaveWorkspaceAs(demo.Path(u"Other.mcf"_qs), copy, QString())));
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_TRUE(Value(rc.SaveWorkspaceAs(demo.Mcf(), copy, u"MCF_AUTOSAR_440"_qs)));
+  EXPECT_TRUE(demo.Read(u"Copy.mcf"_qs).contains("ARSCHEMA=\"440\""));
+
+  // Closing: a path that is not the open workspace closes nothing.
+  EXPECT_FALSE(Value(rc.CloseWorkspace(demo.Mcf(), false)));
+  EXPECT_EQ(Value(rc.GetItems(2)), components);
+  EXPECT_TRUE(Value(rc.CloseWorkspace(copy, false)));
+  EXPECT_TRUE(Value(rc.GetItems(2)).isEmpty());
+  EXPECT_FALSE(Value(rc.CloseWorkspace(copy, false))) << "nothing open";
+
+  // Release ends the run.
+  Ok(rc.Release());
+  EXPECT_TRUE(Gone(unique_));
+}
+
+TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
+  DemoCopy demo;
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  const QString missing = demo.Path(u"Missing.mcf"_qs);
+  struct Case {
+    const char* call;
+    std::function<QDBusPendingCall()> run;
+    const char* errorName;
+    uint code;
+  };
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  const QString exportPath = Value(rc.CreateExportConfigurator()).path();
+  QDBusInterface exporter(unique_, exportPath, u"MerovanPNT30.IExportConfigurator"_qs, *bus_);
+  const std::vector<Case> cases = {
+      {"OpenWorkspace of a missing file", [&] { return rc.OpenWorkspace(missing); }, "MerovanPNT30.Error.HResult",
+       0xC0500001u},
+      {"SaveWorkspaceAs in a refused schema",
+       [&] { return rc.SaveWorkspaceAs(demo.Mcf(), demo.Path(u"Old.mcf"_qs), u"MCF_AUTOSAR_314"_qs); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+      {"OpenEditor of an editor the program does not have", [&] { return rc.OpenEditor(13, 0, QString()); },
+       "org.freedesktop.DBus.Error.NotSupported", 0x80004001u},
+      {"SwitchView", [&] { return rc.SwitchView(8, 2, u"DoorSensor"_qs, 3); },
+       "org.freedesktop.DBus.Error.NotSupported", 0x80004001u},
+      {"Import of a path that is no configurator",
+       [&] { return rc.Import(QDBusObjectPath(u"/Configurators/Import/999"_qs)); }, "MerovanPNT30.Error.HResult",
+       0x80004003u},
+      {"Export of an import configurator's path", [&] { return rc.Export(QDBusObjectPath(u"/AppRemoteControl"_qs)); },
+       "MerovanPNT30.Error.HResult", 0x80004003u},
+      {"Export without an output file", [&] { return rc.Export(QDBusObjectPath(exportPath)); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    QDBusPendingCall call = c.run();
+    call.waitForFinished();
+    ASSERT_TRUE(call.isError());
+    EXPECT_EQ(call.error().name(), QLatin1String(c.errorName));
+    const QString prefix = u"0x"_qs + QString::number(c.code, 16).toUpper().rightJustified(8, u'0') + u": "_qs;
+    EXPECT_TRUE(call.error().message().startsWith(prefix)) << call.error().message().toStdString();
+    auto info = rc.ErrorInfo();
+    info.waitForFinished();
+    ASSERT_FALSE(info.isError());
+    EXPECT_TRUE(info.argumentAt<0>());
+    EXPECT_EQ(info.argumentAt<1>(), c.code);
+    EXPECT_EQ(info.argumentAt<3>(), QLatin1String(kRemoteControlService));
+  }
+  EXPECT_FALSE(QFileInfo::exists(demo.Path(u"Old.mcf"_qs)));
+  EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
+
+  // An export schema version outside the table is refused when the export runs.
+  SetProperty(exportPath, "MerovanPNT30.IExportConfigurator", "OutputFile", demo.Path(u"Out.arxml"_qs));
+  SetProperty(exportPath, "MerovanPNT30.IExportConfigurator", "SchemaVersion", 42);
+  auto refused = rc.Export(QDBusObjectPath(exportPath));
+  refused.waitForFinished();
+  EXPECT_EQ(refused.error().name(), u"org.freedesktop.DBus.Error.InvalidArgs"_qs);
+  EXPECT_FALSE(QFileInfo::exists(demo.Path(u"Out.arxml"_qs)));
+  QDBusMessage empty = QDBusInterface(unique_, Value(rc.CreateImportConfigurator()).path(),
+                                      u"MerovanPNT30.IImportConfigurator"_qs, *bus_)
+                           .call(QStringLiteral("AddArxmlFile"), QString());
+  EXPECT_EQ(empty.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_qs);
+
+  // The instance serves the client that started it, no other.
+  QDBusConnection other = daemon_.Connect(u"remote-test-other"_qs);
+  MerovanPNT30::IAppRemoteControl foreign(unique_, QLatin1String(kRemoteControlPath), other);
+  auto denied = foreign.CloseWorkspace(demo.Mcf(), false);
+  denied.waitForFinished();
+  EXPECT_EQ(denied.error().name(), u"org.freedesktop.DBus.Error.AccessDenied"_qs);
+  auto release = foreign.Release();
+  release.waitForFinished();
+  EXPECT_TRUE(release.isError());
+  EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
+
+}
+
+TEST_F(RemoteControlTest, TheClientLeavingTheBusEndsTheRun) {
+  DemoCopy demo;
+  const QString unique = Activate(kRemoteControlService);
+  ASSERT_FALSE(unique.isEmpty());
+  {
+    QDBusConnection leaving = daemon_.Connect(u"remote-test-leaving"_qs);
+    MerovanPNT30::IAppRemoteControl rc(unique, QLatin1String(kRemoteControlPath), leaving);
+    rc.setTimeout(kBusCallTimeoutMs);
+    Ok(rc.OpenWorkspace(demo.Mcf()));
+  }
+  QDBusConnection::disconnectFromBus(u"remote-test-leaving"_qs);
+  EXPECT_TRUE(Gone(unique));
+}
+
+TEST_F(RemoteControlTest, EveryClientGetsAProgramOfItsOwn) {
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Value(rc.GetItems(0));  // binds the instance to this client
+  const QString first = unique_;
+  const QString second = Activate(kRemoteControlService);
+  ASSERT_FALSE(second.isEmpty());
+  EXPECT_NE(second, first);
+  for (const QString& name : {first, second}) {
+    SCOPED_TRACE(name.toStdString());
+    MerovanPNT30::IAppRemoteControl each(name, QLatin1String(kRemoteControlPath), *bus_);
+    Ok(each.Release());
+    EXPECT_TRUE(Gone(name));
+  }
+}
+
+TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {
+  EnsureAppTestApp();
+  QTemporaryDir home;
+  ASSERT_EQ(RunProgram({QStringLiteral("-Register")}, home.path()), 0);
+  const QString exec = ExecProgramValue(QFileInfo(kProgram).absoluteFilePath());
+  const QStringList files = RegistrationFiles(home.path());
+  for (const QString& f : files) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+  const QString service = QDir(home.path()).filePath(u"dbus-1/services/MerovanPNT30.AppRemoteControl.service"_qs);
+  EXPECT_EQ(ReadFile(service),
+            ("[D-BUS Service]\nName=MerovanPNT30.AppRemoteControl\nExec=" + exec + " -Embedding\n").toUtf8());
+  const QByteArray desktop = ReadFile(QDir(home.path()).filePath(u"applications/merovanpnt.desktop"_qs));
+  EXPECT_TRUE(desktop.contains(("Exec=" + exec + " %f\n").toUtf8()));
+  EXPECT_TRUE(
+      desktop.contains("MimeType=application/x-merovanpnt-workspace;application/"
+                       "x-merovanpnt-project;"));
+  const QByteArray mime = ReadFile(QDir(home.path()).filePath(u"mime/packages/merovanpnt.xml"_qs));
+  EXPECT_TRUE(mime.contains("<glob pattern=\"*.mcf\"/>"));
+  EXPECT_TRUE(mime.contains("<glob pattern=\"*.mpa\"/>"));
+
+  // A later start points the service files at the program that started, not at
+  // a stale one.
+  QFile stale(service);
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  stale.write(
+      "[D-BUS "
+      "Service]\nName=MerovanPNT30.AppRemoteControl\nExec=/old/"
+      "MerovanPNT -Embedding\n");
+  stale.close();
+  RunProgram({QStringLiteral("-Embedding")}, home.path(), u"unix:path=/nonexistent/bus"_qs);
+  EXPECT_TRUE(ReadFile(service).contains(("Exec=" + exec + " -Embedding").toUtf8()));
+
+  ASSERT_EQ(RunProgram({QStringLiteral("-Unregister")}, home.path()), 0);
+  for (const QString& f : files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+  EXPECT_EQ(RunProgram({QStringLiteral("-Unregister")}, home.path()), 0) << "nothing to remove is no failure";
+}
+
+TEST(RegistrationTest, ExecValueQuotesThePath) {
+  EXPECT_EQ(ExecProgramValue(u"/opt/a b/MerovanPNT"_qs), u"\"/opt/a b/MerovanPNT\""_qs);
+  EXPECT_EQ(ExecProgramValue(u"/opt/$x\"y`z\\/MerovanPNT"_qs), u"\"/opt/\\$x\\\"y\\`z\\\\/MerovanPNT\""_qs);
+  EXPECT_EQ(ExecProgramValue(u"/opt/a\nb"_qs), QString());
+  EXPECT_EQ(ExecProgramValue(QString()), QString());
+}
+
+}  // namespace
