@@ -1,0 +1,12 @@
+#include "dialogs/dialog_controls.h"
+
+#include <QString>
+#include <QWidget>
+
+QWidget* DialogControl(const QWidget* window, int id) {
+  return window ? window->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
+
+void EnableControl(QWidget* window, int id, bool enable) {
+  if (QWidget* control = DialogControl(window, id)) control->setEnabled(enable);
+}
