@@ -42,13 +42,6 @@ QString InSip(const QString& sip, const char* relative) {
   return QDir::cleanPath(StripTrailingSeparators(sip) + u'/' + QString::fromLatin1(relative));
 }
 
-QPushButton* Button(QWidget* parent, int id, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::number(id));
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const QString& sipPath) {
@@ -92,7 +85,7 @@ VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QStri
   useOwnButton_->setObjectName(QString::number(kUseOwn));
   ownEdit_ = new QLineEdit(group);
   ownEdit_->setObjectName(QString::number(kOwnPath));
-  QPushButton* browseOwn = Button(group, kBrowseOwn, QStringLiteral("..."));
+  QPushButton* browseOwn = MakeDialogButton(group, kBrowseOwn, QStringLiteral("..."));
   auto* grid = new QGridLayout(group);
   grid->addWidget(useSipButton_, 0, 0, 1, 2);
   grid->addWidget(sipEdit_, 1, 0);
@@ -103,16 +96,16 @@ VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QStri
 
   outputEdit_ = new QLineEdit(this);
   outputEdit_->setObjectName(QString::number(kOutputPath));
-  QPushButton* browseOutput = Button(this, kBrowseOutput, QStringLiteral("..."));
+  QPushButton* browseOutput = MakeDialogButton(this, kBrowseOutput, QStringLiteral("..."));
   auto* outputRow = new QHBoxLayout;
   outputRow->addWidget(outputEdit_, 1);
   outputRow->addWidget(browseOutput);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  QPushButton* ok = Button(this, IDOK, QStringLiteral("OK"));
+  QPushButton* ok = MakeDialogButton(this, IDOK, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = Button(this, IDCANCEL, QStringLiteral("Cancel"));
+  QPushButton* cancel = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
 

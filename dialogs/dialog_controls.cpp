@@ -1,5 +1,6 @@
 #include "dialogs/dialog_controls.h"
 
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -9,4 +10,11 @@ QWidget* DialogControl(const QWidget* window, int id) {
 
 void EnableControl(QWidget* window, int id, bool enable) {
   if (QWidget* control = DialogControl(window, id)) control->setEnabled(enable);
+}
+
+QPushButton* MakeDialogButton(QWidget* parent, int id, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::number(id));
+  b->setAutoDefault(false);
+  return b;
 }

@@ -25,20 +25,13 @@ namespace {
 
 constexpr int kNameColumnText = 6061;  // "Name"
 
-QPushButton* Button(QWidget* parent, int id, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::number(id));
-  b->setAutoDefault(false);
-  return b;
-}
-
 // OK and Cancel at the bottom right, anchored to move with the corner.
 QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& onOk) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* ok = Button(dialog, IDOK, QStringLiteral("OK"));
+  QPushButton* ok = MakeDialogButton(dialog, IDOK, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = Button(dialog, IDCANCEL, QStringLiteral("Cancel"));
+  QPushButton* cancel = MakeDialogButton(dialog, IDCANCEL, QStringLiteral("Cancel"));
   row->addWidget(ok);
   row->addWidget(cancel);
   QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
@@ -121,8 +114,8 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
   group->setObjectName(QString::number(kGroup));
   list_ = NameList(group, kList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QPushButton* up = Button(group, kMoveUp, QString());
-  QPushButton* down = Button(group, kMoveDown, QString());
+  QPushButton* up = MakeDialogButton(group, kMoveUp, QString());
+  QPushButton* down = MakeDialogButton(group, kMoveDown, QString());
   up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   up->setToolTip(QStringLiteral("Move up"));
@@ -252,9 +245,9 @@ VImportSSWCDlg::VImportSSWCDlg(bool selectionExists, QWidget* parent)
   connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choice_ = id; });
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* ok = Button(this, IDOK, QStringLiteral("OK"));
+  QPushButton* ok = MakeDialogButton(this, IDOK, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = Button(this, IDCANCEL, QStringLiteral("Cancel"));
+  QPushButton* cancel = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
   row->addWidget(ok);
   row->addWidget(cancel);
   layout->addLayout(row);
@@ -281,7 +274,7 @@ VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent) : QDialog(pare
   outputGroup->setObjectName(QString::number(kOutputGroup));
   path_ = new QLineEdit(outputGroup);
   path_->setObjectName(QString::number(kOutputPath));
-  QPushButton* browse = Button(outputGroup, kBrowse, QStringLiteral("..."));
+  QPushButton* browse = MakeDialogButton(outputGroup, kBrowse, QStringLiteral("..."));
   auto* outputRow = new QHBoxLayout(outputGroup);
   outputRow->addWidget(path_, 1);
   outputRow->addWidget(browse);
@@ -352,10 +345,10 @@ VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>&
   auto* text = new QLabel(this);
   text->setObjectName(QString::number(kText));
   text->setWordWrap(true);
-  QPushButton* details = Button(this, kDetails, QStringLiteral("&Details..."));
-  QPushButton* yes = Button(this, kYes, QStringLiteral("&Yes"));
+  QPushButton* details = MakeDialogButton(this, kDetails, QStringLiteral("&Details..."));
+  QPushButton* yes = MakeDialogButton(this, kYes, QStringLiteral("&Yes"));
   yes->setDefault(true);
-  QPushButton* no = Button(this, kNo, QStringLiteral("&No"));
+  QPushButton* no = MakeDialogButton(this, kNo, QStringLiteral("&No"));
   auto* top = new QHBoxLayout;
   top->addWidget(icon, 0, Qt::AlignTop);
   top->addWidget(text, 1);

@@ -163,12 +163,8 @@ VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* opti
   edit_ = new QLineEdit(group);
   edit_->setObjectName(QString::number(kFilterEdit));
   edit_->setMaxLength(kFilterLimit);
-  filterBy_ = new QPushButton(QStringLiteral("&Filter by"), group);
-  filterBy_->setObjectName(QString::number(kFilterBy));
-  filterBy_->setAutoDefault(false);
-  showAll_ = new QPushButton(QStringLiteral("Show All"), group);
-  showAll_->setObjectName(QString::number(kShowAll));
-  showAll_->setAutoDefault(false);
+  filterBy_ = MakeDialogButton(group, kFilterBy, QStringLiteral("&Filter by"));
+  showAll_ = MakeDialogButton(group, kShowAll, QStringLiteral("Show All"));
   auto* filterRow = new QHBoxLayout(group);
   filterRow->addWidget(edit_, 1);
   filterRow->addWidget(filterBy_);
@@ -182,16 +178,12 @@ VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* opti
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setModel(&model_);
 
-  properties_ = new QPushButton(QStringLiteral("Properties..."), this);
-  properties_->setObjectName(QString::number(kProperties));
+  properties_ = MakeDialogButton(this, kProperties, QStringLiteral("Properties..."));
   properties_->setEnabled(false);
-  properties_->setAutoDefault(false);
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QString::number(IDOK));
   ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_->setObjectName(QString::number(IDCANCEL));
-  cancel_->setAutoDefault(false);
+  cancel_ = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(properties_);
