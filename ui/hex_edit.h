@@ -3,9 +3,6 @@
 // the caret after asking, Ctrl+A/C/V, and "Select all" in its context menu.
 #include "platform/gui/hex_edit_base.h"
 
-inline constexpr int kCmdEditPaste = 57637;
-inline constexpr int kCmdEditSelectAll = 57642;
-
 class VHexEdit : public CHexEditBase {
   Q_OBJECT
  public:
@@ -21,4 +18,5 @@ class VHexEdit : public CHexEditBase {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void OnExtendContextMenu(QMenu* menu) override;
+  void PasteCommand() override { OnEditPaste(); }
 };

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -12,18 +13,20 @@
 #include <QtEndian>
 
 namespace {
-constexpr int kAddressDigits = 4;
+constexpr int kAddressDigits = 8;
 }
 
 CHexEditBase::CHexEditBase(QWidget* parent) : QAbstractScrollArea(parent) {
-  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  fixedFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  setFont(fixedFont_);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
 }
 
 void CHexEditBase::SetData(const QByteArray& data) {
   data_ = data;
-  caret_ = digit_ = selBegin_ = selEnd_ = anchor_ = 0;
+  caret_ = digit_ = selBegin_ = selEnd_ = 0;
+  anchor_ = -1;
   UpdateScroll();
   viewport()->update();
 }
@@ -63,18 +66,35 @@ bool CHexEditBase::ReadBinaryRecord(const QByteArray& record, QByteArray& bytes)
   return true;
 }
 
+QString CHexEditBase::CopyText(const QByteArray& data, int begin, int end, int bytesPerRow) {
+  begin = std::clamp(begin, 0, static_cast<int>(data.size()));
+  end = std::clamp(end, begin, static_cast<int>(data.size()));
+  if (end <= begin || bytesPerRow < 1) return {};
+  QString text;
+  // Only a selection of more than a row's worth of bytes keeps the columns of its first line.
+  if (end - 1 - begin > bytesPerRow) text += QString(3 * (begin % bytesPerRow), u' ');
+  for (int i = begin; i < end; ++i) {
+    const bool lineEnd = i == end - 1 || (i + 1) % bytesPerRow == 0;
+    text += QStringLiteral("%1").arg(static_cast<unsigned char>(data[i]), 2, 16, QLatin1Char('0')).toUpper();
+    text += lineEnd ? u'\n' : u' ';
+  }
+  return text;
+}
+
 void CHexEditBase::Copy() {
   if (!HasSelection()) return;
   auto* mime = new QMimeData;
   const QByteArray bytes = data_.mid(selBegin_, selEnd_ - selBegin_);
   mime->setData(kBinaryDataMime, MakeBinaryRecord(bytes));
-  mime->setText(QString::fromLatin1(bytes.toHex(' ')));
+  mime->setText(CopyText(data_, selBegin_, selEnd_, bytesPerRow_));
   QApplication::clipboard()->setMimeData(mime);
 }
 
 void CHexEditBase::WriteBytes(int at, const QByteArray& bytes) {
-  for (int i = 0; i < bytes.size() && at + i < data_.size(); ++i) data_[at + i] = bytes[i];
+  int written = 0;
+  for (int i = 0; i < bytes.size() && at + i < data_.size(); ++i, ++written) data_[at + i] = bytes[i];
   viewport()->update();
+  if (written > 0) emit changed();
 }
 
 void CHexEditBase::Paste() {
@@ -82,7 +102,13 @@ void CHexEditBase::Paste() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   QByteArray bytes;
   if (!mime || !ReadBinaryRecord(mime->data(kBinaryDataMime), bytes)) return;
-  WriteBytes(HasSelection() ? selBegin_ : caret_, bytes);
+  const int at = HasSelection() ? selBegin_ : caret_;
+  // The data keeps its length: what does not fit is cut at the end.
+  const int n = std::min(static_cast<int>(bytes.size()), static_cast<int>(data_.size()) - at);
+  if (n <= 0) return;
+  WriteBytes(at, bytes.left(n));
+  SetSelection(at, at + n);
+  SetCaret(at + n - 1, 1);
 }
 
 void CHexEditBase::UpdateScroll() {
@@ -143,46 +169,74 @@ void CHexEditBase::paintEvent(QPaintEvent*) {
   }
 }
 
+void CHexEditBase::MoveCaret(int target, int digit, bool shift) {
+  const int n = static_cast<int>(data_.size());
+  if (n == 0) return;
+  // Past the end stops on the last byte's low digit, before the start on byte 0's high digit.
+  if (target >= n) {
+    target = n - 1;
+    digit = 1;
+  } else if (target < 0) {
+    target = 0;
+    digit = 0;
+  }
+  if (shift) {
+    if (anchor_ < 0) anchor_ = caret_;
+    SetSelection(std::min(anchor_, target), std::max(anchor_, target) + 1);
+  } else {
+    anchor_ = -1;
+    SetSelection(0, 0);
+  }
+  SetCaret(target, digit);
+}
+
 void CHexEditBase::keyPressEvent(QKeyEvent* event) {
   const int n = static_cast<int>(data_.size());
   if (n == 0) return;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
-  int target = caret_;
+  const int rows = std::max(1, verticalScrollBar()->pageStep());
   switch (event->key()) {
-    case Qt::Key_Left: target = caret_ - 1; break;
-    case Qt::Key_Right: target = caret_ + 1; break;
-    case Qt::Key_Up: target = caret_ - bytesPerRow_; break;
-    case Qt::Key_Down: target = caret_ + bytesPerRow_; break;
-    case Qt::Key_PageUp: target = caret_ - (verticalScrollBar()->pageStep() - 1) * bytesPerRow_; break;
-    case Qt::Key_PageDown: target = caret_ + (verticalScrollBar()->pageStep() - 1) * bytesPerRow_; break;
-    case Qt::Key_Home: target = caret_ - caret_ % bytesPerRow_; break;
-    case Qt::Key_End: target = std::min(n - 1, caret_ - caret_ % bytesPerRow_ + bytesPerRow_ - 1); break;
-    default: {
-      const QString t = event->text();
-      bool ok = false;
-      const int v = t.size() == 1 ? t.toInt(&ok, 16) : 0;
-      if (!ok || readOnly_ || event->modifiers() & Qt::ControlModifier) {
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-      }
-      auto b = static_cast<unsigned char>(data_[caret_]);
-      b = digit_ == 0 ? static_cast<unsigned char>((b & 0x0F) | (v << 4)) : static_cast<unsigned char>((b & 0xF0) | v);
-      data_[caret_] = static_cast<char>(b);
-      if (digit_ == 0)
-        SetCaret(caret_, 1);
-      else
-        SetCaret(caret_ + 1, 0);
-      return;
-    }
+    case Qt::Key_Left: MoveCaret(digit_ == 0 ? caret_ - 1 : caret_, 1 - digit_, shift); return;
+    case Qt::Key_Right: MoveCaret(digit_ == 1 ? caret_ + 1 : caret_, 1 - digit_, shift); return;
+    case Qt::Key_Up: MoveCaret(caret_ - bytesPerRow_, digit_, shift); return;
+    case Qt::Key_Down: MoveCaret(caret_ + bytesPerRow_, digit_, shift); return;
+    case Qt::Key_PageUp: MoveCaret(caret_ - (rows - 1) * bytesPerRow_, digit_, shift); return;
+    case Qt::Key_PageDown: MoveCaret(caret_ + (rows - 1) * bytesPerRow_, digit_, shift); return;
+    case Qt::Key_Home: MoveCaret(0, 0, shift); return;
+    case Qt::Key_End: MoveCaret(n - 1, 1, shift); return;
+    default: break;
   }
-  target = std::clamp(target, 0, n - 1);
-  if (shift) {
-    if (!HasSelection()) anchor_ = caret_;
-    SetSelection(anchor_, target + (target >= anchor_ ? 1 : 0));
+  const QString t = event->text();
+  bool ok = false;
+  const int v = t.size() == 1 ? t.toInt(&ok, 16) : 0;
+  if (!ok || readOnly_ || event->modifiers() & Qt::ControlModifier || caret_ >= n) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  auto b = static_cast<unsigned char>(data_[caret_]);
+  b = digit_ == 0 ? static_cast<unsigned char>((b & 0x0F) | (v << 4)) : static_cast<unsigned char>((b & 0xF0) | v);
+  data_[caret_] = static_cast<char>(b);
+  // The high digit goes on to the low one, the low digit to the next byte (the last byte keeps
+  // the caret on its low digit).
+  if (digit_ == 0) SetCaret(caret_, 1);
+  else if (caret_ + 1 < n) SetCaret(caret_ + 1, 0);
+  else SetCaret(caret_, 1);
+  emit changed();
+}
+
+void CHexEditBase::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() != QEvent::FontChange || restoringFont_) return;
+  if (QFontInfo(font()).fixedPitch()) {
+    fixedFont_ = font();
   } else {
-    SetSelection(0, 0);
+    // The columns line up only in a fixed-pitch font.
+    restoringFont_ = true;
+    setFont(fixedFont_);
+    restoringFont_ = false;
   }
-  SetCaret(target, 0);
+  UpdateScroll();
+  viewport()->update();
 }
 
 void CHexEditBase::mousePressEvent(QMouseEvent* event) {
@@ -194,15 +248,21 @@ void CHexEditBase::mousePressEvent(QMouseEvent* event) {
 
 void CHexEditBase::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
+  if (anchor_ < 0) return;
   const int at = ByteAt(event->position().toPoint());
-  SetSelection(anchor_, at + (at >= anchor_ ? 1 : 0));
+  SetSelection(std::min(anchor_, at), std::max(anchor_, at) + 1);
   SetCaret(at, 0);
 }
 
 QMenu* CHexEditBase::MakeContextMenu() {
   auto* menu = new QMenu(this);
-  QAction* copy = menu->addAction(tr("&Copy"), this, &CHexEditBase::Copy);
+  QAction* copy = menu->addAction(tr("Copy"), this, &CHexEditBase::Copy);
+  copy->setData(kCmdEditCopy);
   copy->setEnabled(HasSelection());
+  QAction* paste = menu->addAction(tr("Paste"), this, [this] { PasteCommand(); });
+  paste->setData(kCmdEditPaste);
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  paste->setEnabled(!readOnly_ && mime && mime->hasFormat(kBinaryDataMime));
   OnExtendContextMenu(menu);
   return menu;
 }

@@ -9,6 +9,11 @@ class QMenu;
 
 inline const QString kBinaryDataMime = QStringLiteral("application/x-qt-windows-mime;value=\"BinaryData\"");
 
+// The edit commands of the control's menu.
+inline constexpr int kCmdEditCopy = 57634;
+inline constexpr int kCmdEditPaste = 57637;
+inline constexpr int kCmdEditSelectAll = 57642;
+
 class CHexEditBase : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -22,6 +27,7 @@ class CHexEditBase : public QAbstractScrollArea {
   // Caret on a byte (with the digit of that byte: 0 high, 1 low).
   void SetCaret(int byte, int digit = 0);
   int GetCaret() const { return caret_; }
+  int GetCaretDigit() const { return digit_; }
   // Selection of the bytes [begin, end); empty when begin == end.
   void SetSelection(int begin, int end);
   int GetSelectionBegin() const { return selBegin_; }
@@ -38,18 +44,29 @@ class CHexEditBase : public QAbstractScrollArea {
   // The clipboard record form.
   static QByteArray MakeBinaryRecord(const QByteArray& bytes);
   static bool ReadBinaryRecord(const QByteArray& record, QByteArray& bytes);
+  // The text form of the bytes [begin, end) of data: one line per row touched, the digit pairs
+  // separated by single spaces and each line ended by "\n"; a selection longer than one row's
+  // worth of bytes starts its first line at the column of its first byte.
+  static QString CopyText(const QByteArray& data, int begin, int end, int bytesPerRow);
 
   int BytesPerRow() const { return bytesPerRow_; }
+
+ signals:
+  // The data changed by typing or pasting.
+  void changed();
 
  protected:
   // Entries a derived control adds to the context menu.
   virtual void OnExtendContextMenu(QMenu* menu) {}
+  // The paste of the context menu (a derived control may paste its own way).
+  virtual void PasteCommand() { Paste(); }
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  public:
   // The context menu as it would be shown (the caller deletes it).
@@ -57,6 +74,8 @@ class CHexEditBase : public QAbstractScrollArea {
 
  private:
   int ByteAt(const QPoint& p) const;
+  // Moves the caret to target (clamped to the data) with the digit; Shift selects from the anchor.
+  void MoveCaret(int target, int digit, bool shift);
   void UpdateScroll();
   void EnsureCaretVisible();
 
@@ -66,6 +85,8 @@ class CHexEditBase : public QAbstractScrollArea {
   int digit_ = 0;
   int selBegin_ = 0;
   int selEnd_ = 0;
-  int anchor_ = 0;
-  int bytesPerRow_ = 8;
+  int anchor_ = -1;  // where a Shift or mouse selection started; -1 when none
+  int bytesPerRow_ = 16;
+  QFont fixedFont_;  // the last fixed-pitch font; a proportional one is refused
+  bool restoringFont_ = false;
 };

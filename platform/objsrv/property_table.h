@@ -137,4 +137,12 @@ MR_PROP(DerivedElement, PT_REF)      // blueprint mapping 280: the element deriv
 MR_PROP(ApplicationConstant, PT_REF)     // constant mapping 271: the application constant
 MR_PROP(ImplementationConstant, PT_REF)  // constant mapping 271: the implementation constant
 MR_PROP(VariantCriterion, PT_REF)    // post-build criterion value 316 and condition 318: the criterion
+MR_PROP(AliveTimeout, PT_TEXT)       // receiver com spec 79: ALIVE-TIMEOUT
+MR_PROP(QueueLength, PT_INT)         // queued receiver com spec 79 and server com spec 172: QUEUE-LENGTH
+MR_PROP(TransmissionAcknowledge, PT_BOOL)  // sender com spec 79: a TRANSMISSION-ACKNOWLEDGE is given
+MR_PROP(TransmissionAcknowledgeTimeout, PT_DOUBLE)  // sender com spec 79: its TIMEOUT in seconds
+MR_PROP(ReceiveFilter, PT_INT)       // receiver com spec 79: FILTER/DATA-FILTER-TYPE, index of the schema's texts
+MR_PROP(UsesEndToEndProtection, PT_BOOL)  // sender/receiver com spec 79: USES-END-TO-END-PROTECTION
+MR_PROP(HandleNeverReceived, PT_BOOL)  // receiver com spec 79: HANDLE-NEVER-RECEIVED
+MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
 #undef MR_PROP

@@ -168,6 +168,7 @@ const UnnamedRule kUnnamedRules[] = {
     {"POST-BUILD-VARIANT-CONDITION", nullptr, nullptr, kind::kPostBuildVariantCondition, -1},
     {"POST-BUILD-VARIANT-CRITERION-VALUE", nullptr, nullptr, kind::kPostBuildVariantCriterionValue, -1},
     {"NETWORK-REPRESENTATION", nullptr, nullptr, kind::kNetworkRepresentation, -1},
+    {"DATA-PROTOTYPE-MAPPING", nullptr, nullptr, kind::kDataPrototypeMapping, -1},
     {"NONQUEUED-SENDER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
     {"QUEUED-SENDER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
     {"NONQUEUED-RECEIVER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 1},
@@ -203,6 +204,14 @@ const char* const kSizeHandling[] = {"", "ALL-INDICES-SAME-ARRAY-SIZE", "ALL-IND
                                      "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", nullptr};
 const char* const kSizeSemantics[] = {"FIXED-SIZE", "VARIABLE-SIZE", nullptr};
 const char* const kSignalType[] = {"", "PRIMITIVE", "ARRAY", nullptr};
+// DATA-FILTER-TYPE in the order of the schema's texts (early releases' spellings included, so
+// that a copied filter keeps whatever text the file holds).
+const char* const kDataFilterType[] = {"ALWAYS", "MASKED-NEW-DIFFERS-MASKED-OLD", "MASKED-NEW-DIFFERS-X",
+                                       "MASKED-NEW-EQUALS-MASKED-OLD", "MASKED-NEW-EQUALS-X", "NEVER",
+                                       "MASEKD-NEW-EQUALS-X", "NEW-IS-DIFFERENT", "MASEKD-NEW-EQUALS-MASKED-OLD",
+                                       "NEW-IS-EQUAL", "NEW-IS-GREATER", "NEW-IS-GREATER-OR-EQUAL", "NEW-IS-LESS",
+                                       "NEW-IS-LESS-OR-EQUAL", "NEW-IS-OUTSIDE", "NEW-IS-WITHIN", "ONE-EVERY-N",
+                                       nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
                                       "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
 
@@ -409,6 +418,24 @@ const PropertySpec kProps[] = {
     {kind::kClientServerComSpec, Prop::AccessedElement, "OPERATION-REF"},
     {kind::kModeSwitchComSpec, Prop::AccessedElement, "MODE-GROUP-REF"},
     {kind::kBlueprintInitValue, Prop::AccessedElement, "DATA-PROTOTYPE-REF"},
+    // The plain attributes of the com specs, each only where its AUTOSAR form has it.
+    {kind::kSenderReceiverComSpec, Prop::AliveTimeout, "ALIVE-TIMEOUT", nullptr, "NONQUEUED-RECEIVER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::QueueLength, "QUEUE-LENGTH", nullptr, "QUEUED-RECEIVER-COM-SPEC"},
+    {kind::kClientServerComSpec, Prop::QueueLength, "QUEUE-LENGTH", nullptr, "SERVER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::TransmissionAcknowledge, "#present:TRANSMISSION-ACKNOWLEDGE", nullptr,
+     "NONQUEUED-SENDER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::TransmissionAcknowledge, "#present:TRANSMISSION-ACKNOWLEDGE", nullptr,
+     "QUEUED-SENDER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::TransmissionAcknowledgeTimeout, "TRANSMISSION-ACKNOWLEDGE/TIMEOUT", nullptr,
+     "NONQUEUED-SENDER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::TransmissionAcknowledgeTimeout, "TRANSMISSION-ACKNOWLEDGE/TIMEOUT", nullptr,
+     "QUEUED-SENDER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::ReceiveFilter, "FILTER/DATA-FILTER-TYPE", nullptr,
+     "NONQUEUED-RECEIVER-COM-SPEC", kDataFilterType},
+    {kind::kSenderReceiverComSpec, Prop::UsesEndToEndProtection, "USES-END-TO-END-PROTECTION"},
+    {kind::kSenderReceiverComSpec, Prop::HandleNeverReceived, "HANDLE-NEVER-RECEIVED", nullptr,
+     "NONQUEUED-RECEIVER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::EnableUpdate, "ENABLE-UPDATE", nullptr, "NONQUEUED-RECEIVER-COM-SPEC"},
     {kind::kDataAccessPoint, Prop::AccessKind, "#computed"},
     {kind::kServerCallPoint, Prop::CallKind, "#computed"},
     {kind::kModeSwitchPoint, Prop::ModeSwitchPointFlag, "#tool:ModeSwitchPointFlag"},

@@ -1,0 +1,497 @@
+#include "dialogs/select_dialog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+#include "core/bo/element_icons.h"
+#include "core/bo/model_access.h"
+#include "core/object/command_item.h"
+#include "core/object/library_items.h"
+#include "core/object/neighbours/application_shell.h"
+#include "platform/com/comerror.h"
+#include "platform/gui/natural_compare.h"
+#include "platform/gui/wildcard_filter.h"
+#include "platform/objsrv/roles.h"
+#include "util/gui/shared_fonts_images.h"
+#include "util/string_resources.h"
+
+using mr::com::ComPtr;
+namespace os = mr::objsrv;
+
+namespace {
+
+const QString kNoneText = QStringLiteral("<None>");
+const QString kNoPackage = QStringLiteral("-");
+const QString kUnknownPackage = QStringLiteral("???");
+
+QString PackageText(const QString& path) { return path.isEmpty() ? kUnknownPackage : u'/' + path; }
+
+// "Name,120,Package, 80": the titles of the columns (the widths follow the list's width).
+QStringList ColumnTitles(const QString& spec) {
+  QStringList titles;
+  const QStringList parts = spec.split(u',');
+  for (int i = 0; i < parts.size(); i += 2) titles << parts[i].trimmed();
+  return titles;
+}
+
+QIcon RowIcon(int image, bool readOnly) {
+  const VSharedImageLists& lists = GetSharedImageLists();
+  QIcon element = image >= 0 && image < lists.main.size() ? lists.main[image] : QIcon();
+  if (!readOnly || lists.state.size() < 3) return element;
+  // A read-only entry carries the state image over its element image.
+  const int size = VSharedImageLists::kImageSize;
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  if (!element.isNull()) element.paint(&painter, 0, 0, size, size);
+  lists.state[2].paint(&painter, 0, 0, size, size);
+  return QIcon(pixmap);
+}
+
+std::map<int, VSelectPropertiesFactory>& PropertiesFactories() {
+  static std::map<int, VSelectPropertiesFactory> factories = [] {
+    std::map<int, VSelectPropertiesFactory> f;
+    f[os::kind::kPortInterface] = [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+      return new VCommandItemPortInterface(item);
+    };
+    f[os::kind::kDataType] = [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+      return new VCommandItemDataType4X(item, false);
+    };
+    return f;
+  }();
+  return factories;
+}
+
+}  // namespace
+
+void RegisterSelectDialogStrings() {
+  RegisterResourceStrings(
+      {{select_dlg::kColumnsWithPackage, "Name,120,Package, 80"}, {select_dlg::kColumnsNameOnly, "Name"}});
+}
+
+// ---- rows
+
+void VSelectListModel::SetColumns(const QStringList& titles) {
+  beginResetModel();
+  titles_ = titles;
+  endResetModel();
+}
+
+void VSelectListModel::SetRows(std::vector<VSelectRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void VSelectListModel::SetRow(int row, const VSelectRow& value) {
+  if (row < 0 || row >= rowCount()) return;
+  rows_[static_cast<std::size_t>(row)] = value;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int VSelectListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int VSelectListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const VSelectRow& r = rows_[static_cast<std::size_t>(index.row())];
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return index.column() == 0 ? r.name : r.package;
+  if (role == Qt::DecorationRole && index.column() == 0) return RowIcon(r.image, r.readOnly);
+  return {};
+}
+
+QVariant VSelectListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+    return titles_[section];
+  return {};
+}
+
+void VSelectListModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> order0(rows_.size());
+  for (std::size_t i = 0; i < order0.size(); ++i) order0[i] = static_cast<int>(i);
+  auto text = [&](int i) { return column == 0 ? rows_[i].name : rows_[i].package; };
+  // The "<None>" row stays on top; equal texts keep their order, also when descending.
+  std::stable_sort(order0.begin(), order0.end(), [&](int a, int b) {
+    const bool noneA = rows_[a].candidate < 0, noneB = rows_[b].candidate < 0;
+    if (noneA != noneB) return noneA;
+    const int c = CompareNatural(text(a), text(b));
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+  });
+  std::vector<VSelectRow> sorted;
+  sorted.reserve(rows_.size());
+  std::vector<int> newRow(rows_.size());
+  for (std::size_t i = 0; i < order0.size(); ++i) {
+    sorted.push_back(rows_[order0[i]]);
+    newRow[order0[i]] = static_cast<int>(i);
+  }
+  const QModelIndexList persistent = persistentIndexList();
+  QModelIndexList to;
+  to.reserve(persistent.size());
+  for (const QModelIndex& i : persistent) to << index(newRow[i.row()], i.column());
+  rows_ = std::move(sorted);
+  changePersistentIndexList(persistent, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---- the dialog
+
+VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* options)
+    : QDialog(parent), options_(options ? options : &ownOptions_) {
+  using namespace select_dlg;
+  RegisterSelectDialogStrings();
+  setWindowTitle(QStringLiteral("Select Objects"));
+  auto* group = new QGroupBox(QStringLiteral("Filter"), this);
+  group->setObjectName(QString::number(kFilterGroup));
+  edit_ = new QLineEdit(group);
+  edit_->setObjectName(QString::number(kFilterEdit));
+  edit_->setMaxLength(kFilterLimit);
+  filterBy_ = MakeDialogButton(group, kFilterBy, QStringLiteral("&Filter by"));
+  showAll_ = MakeDialogButton(group, kShowAll, QStringLiteral("Show All"));
+  auto* filterRow = new QHBoxLayout(group);
+  filterRow->addWidget(edit_, 1);
+  filterRow->addWidget(filterBy_);
+  filterRow->addWidget(showAll_);
+
+  list_ = new QTreeView(this);
+  list_->setObjectName(QString::number(kList));
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setAllColumnsShowFocus(true);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setModel(&model_);
+
+  properties_ = MakeDialogButton(this, kProperties, QStringLiteral("Properties..."));
+  properties_->setEnabled(false);
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName(QString::number(IDOK));
+  ok_->setDefault(true);
+  cancel_ = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(properties_);
+  buttons->addStretch(1);
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+  resize(420, 380);
+
+  connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    filterText_ = text;
+    EnableControl(this, select_dlg::kFilterBy, !text.isEmpty());
+  });
+  connect(filterBy_, &QPushButton::clicked, this, [this] { OnFilterBy(); });
+  connect(showAll_, &QPushButton::clicked, this, [this] { OnShowAll(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(properties_, &QPushButton::clicked, this, [this] { OnProperties(); });
+  connect(list_, &QTreeView::doubleClicked, this, [this] {
+    if (!SelectedRows().empty()) OnOK();
+  });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  edit_->installEventFilter(this);
+}
+
+VDataSelectDlgBase::~VDataSelectDlgBase() {
+  // The list goes with the window after the rows it shows.
+  list_->setModel(nullptr);
+}
+
+int VDataSelectDlgBase::DoModal() {
+  OnInitDialog();
+  return exec() == IDOK ? IDOK : IDCANCEL;
+}
+
+void VDataSelectDlgBase::OnInitDialog() {
+  if (initialised_) return;
+  initialised_ = true;
+  if (!title_.isEmpty())
+    setWindowTitle(title_);
+  else if (options_->singleSelection)
+    setWindowTitle(QStringLiteral("Select Object"));
+  const bool packageColumn = options_->showsPackageColumn;
+  model_.SetColumns(
+      ColumnTitles(LoadResourceString(packageColumn ? select_dlg::kColumnsWithPackage : select_dlg::kColumnsNameOnly)));
+  list_->setSelectionMode(options_->singleSelection ? QAbstractItemView::SingleSelection
+                                                    : QAbstractItemView::ExtendedSelection);
+  list_->header()->setSectionsClickable(true);
+  list_->header()->setSortIndicatorShown(true);
+  list_->setSortingEnabled(false);
+  ApplyColumnWidths();
+  EnableControl(this, select_dlg::kFilterBy, false);
+  FillList();
+  list_->setSortingEnabled(true);
+  list_->sortByColumn(0, Qt::AscendingOrder);
+  SelectPreselected();
+  list_->setFocus();
+  UpdateButtons();
+  if (model_.rowCount() == 0) EnableControl(this, IDOK, false);
+}
+
+void VDataSelectDlgBase::ApplyColumnWidths() {
+  // With the package column both columns get half of the list, else the name four fifths.
+  const int width = list_->viewport()->width();
+  if (options_->showsPackageColumn) {
+    list_->setColumnWidth(0, width / 2);
+    list_->setColumnWidth(1, width / 2);
+  } else {
+    list_->setColumnWidth(0, width * 4 / 5);
+  }
+}
+
+void VDataSelectDlgBase::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    ApplyColumnWidths();
+  }
+}
+
+void VDataSelectDlgBase::FillList() {
+  VWaitCursor wait;
+  VWspReadAccess read;
+  std::vector<VSelectRow> rows = model_.Rows();
+  if (options_->offersNone) rows.push_back({-1, kNoneText, kNoPackage, GetKindImageIndex(-1), false, {}});
+  for (int i = 0; i < CandidateCount(); ++i) {
+    if (auto row = CandidateRow(i, true)) {
+      row->candidate = i;
+      rows.push_back(std::move(*row));
+    }
+  }
+  model_.SetRows(std::move(rows));
+}
+
+void VDataSelectDlgBase::ApplyFilter(int column, const QString& filter) {
+  VWaitCursor wait;
+  VWspReadAccess read;
+  RememberSelection();
+  std::vector<VSelectRow> rows;
+  // Only the name can be filtered (all callers pass column 0).
+  if (column == 0) {
+    const VTypedFilter accepts(filter);
+    if (options_->offersNone) rows.push_back({-1, kNoneText, kNoPackage, GetKindImageIndex(-1), false, {}});
+    for (int i = 0; i < CandidateCount(); ++i) {
+      if (!accepts.Accepts(CandidateName(i))) continue;
+      if (auto row = CandidateRow(i, false)) {
+        row->candidate = i;
+        rows.push_back(std::move(*row));
+      }
+    }
+  }
+  model_.SetRows(std::move(rows));
+  list_->sortByColumn(0, Qt::AscendingOrder);
+  SelectPreselected();
+  list_->setFocus();
+  UpdateButtons();
+}
+
+void VDataSelectDlgBase::OnFilterBy() {
+  filterText_ = edit_->text();
+  ApplyFilter(0, filterText_);
+}
+
+void VDataSelectDlgBase::OnShowAll() {
+  filterText_.clear();
+  edit_->clear();
+  ApplyFilter(0, QString());
+}
+
+std::vector<int> VDataSelectDlgBase::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& i : list_->selectionModel()->selectedRows()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void VDataSelectDlgBase::RememberSelection() {
+  // What the list shows now is replaced by what is selected in it; a preselected object that the
+  // filter hides stays preselected, so that filtering back selects it again.
+  QSet<QString>& keys = options_->preselection;
+  for (const VSelectRow& r : model_.Rows()) keys.remove(r.key);
+  for (int row : SelectedRows()) {
+    const VSelectRow& r = model_.Rows()[static_cast<std::size_t>(row)];
+    if (r.candidate >= 0 && !r.key.isEmpty()) keys.insert(r.key);
+  }
+}
+
+void VDataSelectDlgBase::SelectPreselected() {
+  QSet<QString> keys;
+  for (const QString& k : options_->preselection) {
+    const QString key = PreselectionKey(k);
+    if (!key.isEmpty()) keys.insert(key);
+  }
+  QItemSelectionModel* selection = list_->selectionModel();
+  selection->clearSelection();
+  bool first = true;
+  for (int row = 0; row < model_.rowCount(); ++row) {
+    const VSelectRow& r = model_.Rows()[static_cast<std::size_t>(row)];
+    if (r.key.isEmpty() || !keys.contains(r.key)) continue;
+    const QModelIndex index = model_.index(row, 0);
+    const auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    if (first)
+      selection->setCurrentIndex(index, flags);
+    else
+      selection->select(index, flags);
+    list_->scrollTo(index);
+    first = false;
+    if (list_->selectionMode() == QAbstractItemView::SingleSelection) break;
+  }
+}
+
+void VDataSelectDlgBase::UpdateButtons() {
+  const std::vector<int> rows = SelectedRows();
+  if (SelectionDrivesOk()) EnableControl(this, IDOK, !rows.empty());
+  bool properties = false;
+  if (!rows.empty()) {
+    VWspReadAccess read;
+    properties = CanShowProperties(model_.Rows()[static_cast<std::size_t>(rows.front())].candidate);
+  }
+  EnableControl(this, select_dlg::kProperties, properties);
+}
+
+void VDataSelectDlgBase::OnOK() {
+  {
+    VWaitCursor wait;
+    std::vector<int> candidates;
+    for (int row : SelectedRows()) candidates.push_back(model_.Rows()[static_cast<std::size_t>(row)].candidate);
+    TakeResult(candidates);
+  }
+  done(IDOK);
+}
+
+void VDataSelectDlgBase::OnProperties() {
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  const int row = rows.front();
+  const int candidate = model_.Rows()[static_cast<std::size_t>(row)].candidate;
+  if (!ShowProperties(candidate)) return;
+  // A rename in the properties shows at once.
+  VWspReadAccess read;
+  if (auto fresh = CandidateRow(candidate, false)) {
+    fresh->candidate = candidate;
+    model_.SetRow(row, *fresh);
+  }
+  UpdateButtons();
+}
+
+bool VDataSelectDlgBase::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OnFilterBy();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- entries
+
+std::optional<VSelectRow> VDataSelectEntryTraits<VSmartPtr<VDataItem>>::Row(const VSmartPtr<VDataItem>& item,
+                                                                            bool firstFilling, bool packageColumn) {
+  if (!item) return std::nullopt;
+  VSelectRow row;
+  row.name = item->GetName(true);
+  if (firstFilling && item->HasOwner()) {
+    VSmartPtr<VDataItem> parent = item->GetParentItem();
+    if (!parent) return std::nullopt;
+    row.name = parent->GetName(true) + u'.' + row.name;
+  }
+  ComPtr<VModelObject> object = item->GetObject();
+  row.image = object ? GetElementImageIndex(object.Get()) : -1;
+  if (packageColumn && item->GetOwner()) row.package = PackageText(item->GetOwnerPath());
+  row.readOnly = item->IsReadOnly();
+  row.key = Key(item);
+  return row;
+}
+
+QString VDataSelectEntryTraits<VSmartPtr<VDataItem>>::Name(const VSmartPtr<VDataItem>& item) {
+  return item ? item->GetName(true) : QString();
+}
+
+QString VDataSelectEntryTraits<VSmartPtr<VDataItem>>::Key(const VSmartPtr<VDataItem>& item) {
+  return item ? item->GetKey() : QString();
+}
+
+namespace {
+// The package of the dialog data's element ("/A/B"), empty when it has none.
+QString DialogDataPackage(VDataItemDlgData* data) {
+  VSmartPtr<VDataItem> item = data->GetDataItem();
+  if (!item || !item->GetOwner()) return {};
+  return item->GetOwnerPath();
+}
+}  // namespace
+
+std::optional<VSelectRow> VDialogDataSelectTraits::Row(VDataItemDlgData* data, bool firstFilling, bool packageColumn) {
+  if (!data) return std::nullopt;
+  VSelectRow row;
+  row.name = Name(data);
+  ComPtr<VModelObject> object = data->GetObject();
+  if (!object && data->GetDataItem()) object = data->GetDataItem()->GetObject();
+  row.image = object ? GetElementImageIndex(object.Get()) : -1;
+  row.package = kNoPackage;
+  if (!firstFilling && packageColumn && data->GetDataItem() && data->GetDataItem()->GetOwner())
+    row.package = PackageText(DialogDataPackage(data));
+  row.readOnly = object && vmodel::IsReadOnly(object.Get());
+  if (object) row.key = vmodel::Key(object.Get());
+  return row;
+}
+
+QString VDialogDataSelectTraits::Name(VDataItemDlgData* data) {
+  if (!data) return {};
+  if (data->IsLoaded()) return data->GetName();
+  return data->GetDataItem() ? data->GetDataItem()->GetName(true) : QString();
+}
+
+bool DialogDataAllowsProperties(VDataItemDlgData* data) {
+  if (!data) return false;
+  ComPtr<VModelObject> object = data->GetObject();
+  if (!object) return false;
+  if (vmodel::TypeId(object.Get()) == 232) return false;
+  return !vmodel::IsReadOnly(object.Get());
+}
+
+void RegisterSelectPropertiesFactory(int modelTypeId, VSelectPropertiesFactory factory) {
+  PropertiesFactories()[modelTypeId] = std::move(factory);
+}
+
+VSmartPtr<VCommandItem> CreateSelectPropertiesCommand(const VSmartPtr<VDataItem>& item) {
+  if (!item) return nullptr;
+  const auto& factories = PropertiesFactories();
+  auto it = factories.find(item->GetTypeId());
+  if (it == factories.end() || !it->second) return nullptr;
+  VWspReadAccess read;
+  return it->second(item);
+}
+
+VSmartPtr<VCommandItem> EnabledPropertiesCommand(const VSmartPtr<VDataItem>& item) {
+  VSmartPtr<VCommandItem> command = CreateSelectPropertiesCommand(item);
+  if (!command || !command->IsEnabled(cmd::kProperties)) return nullptr;
+  return command;
+}
+
+bool RunPropertiesCommand(const VSmartPtr<VCommandItem>& command, QWidget* parent) {
+  if (!command) return false;
+  command->Execute(cmd::kProperties, parent);
+  return true;
+}
