@@ -406,7 +406,8 @@ void VMerovanPNTApp::WorkspaceChanged() {
   mainWindow_->SetWorkspace(workspace_.IsOpen() ? workspace_.Server() : nullptr, workspace_.Path());
 }
 
-bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList& elements, bool* checked, QString*) {
+bool VMerovanPNTApp::IsCommandEnabled(int command, int node, int, const ElementList& elements, bool* checked,
+                                      QString* text) {
   if (checked) *checked = false;
   if (workspace_.IsBusy()) return false;
   switch (command) {
@@ -421,13 +422,18 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int, int, const ElementList& 
       return workspace_.IsOpen();
     case kCmdOpenEditor:
       return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
+    case kCmdEditProperties:
+      if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
+      // On a category: a new element of its kind.
+      if (elements.isEmpty() && text) *text = QStringLiteral("New...");
+      return editorHost_->CanEditProperties(elements.isEmpty() ? nullptr : elements.front().Get(), node);
     default:
       // Element commands are carried out by the command items of the library elements.
       return false;
   }
 }
 
-bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList& elements) {
+bool VMerovanPNTApp::ExecuteCommand(int command, int node, int, const ElementList& elements) {
   try {
     switch (command) {
       case kCmdNewWorkspace:
@@ -458,6 +464,9 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int, int, const ElementList& el
       case kCmdOpenEditor:
         if (!editorHost_ || elements.size() != 1 || !editorHost_->CanOpenEditor(elements.front().Get())) return false;
         return editorHost_->OpenEditor(elements.front());
+      case kCmdEditProperties:
+        if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
+        return editorHost_->EditProperties(elements.isEmpty() ? nullptr : elements.front(), node);
       default:
         return false;
     }

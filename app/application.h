@@ -28,6 +28,10 @@ class IEditorHost {
   virtual bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) = 0;
   // Closes every editor; false when one refused (the workspace then stays open).
   virtual bool CloseAllEditors() = 0;
+  // The property sheet of an element, or (element null) of a new element of the library
+  // category nodeValue.
+  virtual bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) { return false; }
+  virtual bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) { return false; }
 };
 
 class VMerovanPNTApp : public mr::intermediate::IPntAppNative {

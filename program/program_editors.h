@@ -23,6 +23,8 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool CanOpenEditor(mr::objsrv::IElement* element) override;
   bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool CloseAllEditors() override;
+  bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) override;
+  bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) override;
 
  private:
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);

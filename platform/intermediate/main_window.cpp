@@ -273,7 +273,8 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   const ElementList elements = SelectedElements(&node);
   QMenu menu(this);
   for (const ContextCommand& c : kElementCommands) {
-    if (elements.isEmpty() && c.command != kCmdPaste) continue;
+    // On a category row: paste into it, or the properties of a new element of its kind.
+    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties) continue;
     QAction* a = menu.addAction(tr(c.text));
     a->setObjectName(QString::number(c.command));
     bool checked = false;

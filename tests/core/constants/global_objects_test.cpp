@@ -1,5 +1,5 @@
 #include "core/constants/global_objects.h"
-#include "core/gui/constants/modal_window_list.h"
+#include "platform/gui/resizing_windows.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
