@@ -43,6 +43,51 @@ QString FailureText(HRESULT hr) {
 
 mr::com::ComPtr<mr::objsrv::IModel> CurrentModel() { return GetDataManager()->GetModel(); }
 
+// Stores the data in one change set. On failure the set is reverted, an element the store made
+// is forgotten (the data is new again) and the user is told why.
+bool StoreInChangeSet(VDialogData* data) {
+  const bool wasNew = data->IsNew();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  mr::objsrv::ChangeSetScope set(model.Get());
+  bool stored = false;
+  QString why;
+  try {
+    VWspReadAccess access;
+    stored = data->Store(true);
+    if (stored && set.IsOpen()) {
+      const HRESULT hr = set.Commit();
+      if (FAILED(hr)) {
+        stored = false;
+        why = FailureText(hr);
+      }
+    }
+  } catch (const ComError& e) {
+    stored = false;
+    why = ComErrorText(e);
+  } catch (const std::exception& e) {
+    stored = false;
+    why = QString::fromUtf8(e.what());
+  }
+  if (stored) return true;
+  set.Revert();
+  if (wasNew) data->SetElement(nullptr);
+  ReportStoreFailure(data, why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why);
+  return false;
+}
+
+// Shows the tool tip of the control under the help event's point (text by control id).
+bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf) {
+  QWidget* w = window->childAt(help->pos());
+  while (w && w != window && ControlId(w) == 0) w = w->parentWidget();
+  const int id = w && w != window ? ControlId(w) : 0;
+  const QString text = id ? CutToolTipText(textOf(id)) : QString();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, w);
+  return true;
+}
+
 }  // namespace
 
 QString CutToolTipText(const QString& text) {
@@ -146,13 +191,7 @@ void VMerovanDataPropPage::WatchControl(int id) {
 void VMerovanDataPropPage::InitPage() {
   if (initialised_) return;
   initialised_ = true;
-  if (data_) {
-    ShowHideControls();
-    UpdateControlStates();
-  }
-  filling_ = true;
-  DataToControls(true);
-  filling_ = false;
+  Refresh();
 }
 
 void VMerovanDataPropPage::Refresh() {
@@ -235,18 +274,9 @@ void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
 }
 
 bool VMerovanDataPropPage::event(QEvent* e) {
-  if (e->type() == QEvent::ToolTip && sheet_ && data_) {
-    auto* help = static_cast<QHelpEvent*>(e);
-    QWidget* w = childAt(help->pos());
-    while (w && w != this && ControlId(w) == 0) w = w->parentWidget();
-    const int id = w && w != this ? ControlId(w) : 0;
-    const QString text = id ? CutToolTipText(data_->GetToolTipText(PageIndex(), id)) : QString();
-    if (text.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), text, w);
-    return true;
-  }
+  if (e->type() == QEvent::ToolTip && sheet_ && data_)
+    return ShowControlToolTip(this, static_cast<QHelpEvent*>(e),
+                              [this](int id) { return data_->GetToolTipText(PageIndex(), id); });
   return VResizingPropertyPage::event(e);
 }
 
@@ -441,36 +471,10 @@ bool VMerovanDataPropSheet::ValidateData() {
 }
 
 bool VMerovanDataPropSheet::StoreStep() {
-  const bool wasNew = data_->IsNew();
-  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
-  mr::objsrv::ChangeSetScope set(model.Get());
   storing_ = true;
-  bool stored = false;
-  QString why;
-  try {
-    VWspReadAccess access;
-    stored = data_->Store(true);
-    if (stored && set.IsOpen()) {
-      const HRESULT hr = set.Commit();
-      if (FAILED(hr)) {
-        stored = false;
-        why = FailureText(hr);
-      }
-    }
-  } catch (const ComError& e) {
-    stored = false;
-    why = ComErrorText(e);
-  } catch (const std::exception& e) {
-    stored = false;
-    why = QString::fromUtf8(e.what());
-  }
+  const bool stored = StoreInChangeSet(data_.Get());
   storing_ = false;
-  if (stored) return true;
-  set.Revert();
-  // An element the store created is gone with the revert: the data is new again.
-  if (wasNew) data_->SetElement(nullptr);
-  ReportStoreFailure(data_.Get(), why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why);
-  return false;
+  return stored;
 }
 
 void VMerovanDataPropSheet::OnApplyNow() {
@@ -639,24 +643,7 @@ int VMerovanDataDlg::ApplyAndStore() {
     if (QWidget* c = FindControl(this, result)) c->setFocus(Qt::OtherFocusReason);
     return 0;
   }
-  const bool wasNew = data_->IsNew();
-  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
-  mr::objsrv::ChangeSetScope set(model.Get());
-  QString why;
-  bool stored = false;
-  try {
-    VWspReadAccess access;
-    stored = data_->Store(true);
-    if (stored && set.IsOpen()) mr::com::ThrowIfFailed(set.Commit());
-  } catch (const ComError& e) {
-    stored = false;
-    why = ComErrorText(e);
-  }
-  if (stored) return 1;
-  set.Revert();
-  if (wasNew) data_->SetElement(nullptr);
-  ReportStoreFailure(data_.Get(), why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why);
-  return 0;
+  return StoreInChangeSet(data_.Get()) ? 1 : 0;
 }
 
 void VMerovanDataDlg::accept() {
@@ -664,17 +651,8 @@ void VMerovanDataDlg::accept() {
 }
 
 bool VMerovanDataDlg::event(QEvent* e) {
-  if (e->type() == QEvent::ToolTip && data_) {
-    auto* help = static_cast<QHelpEvent*>(e);
-    QWidget* w = childAt(help->pos());
-    while (w && w != this && ControlId(w) == 0) w = w->parentWidget();
-    const int id = w && w != this ? ControlId(w) : 0;
-    const QString text = id ? CutToolTipText(data_->GetToolTipText(-1, id)) : QString();
-    if (text.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), text, w);
-    return true;
-  }
+  if (e->type() == QEvent::ToolTip && data_)
+    return ShowControlToolTip(this, static_cast<QHelpEvent*>(e),
+                              [this](int id) { return data_->GetToolTipText(-1, id); });
   return VResizingDialog::event(e);
 }
