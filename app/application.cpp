@@ -486,7 +486,7 @@ void VMerovanPNTApp::WorkspaceChanged() {
 }
 
 bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, const ElementList& elements,
-                                      bool* checked, QString*) {
+                                      bool* checked, QString* text) {
   if (checked) *checked = false;
   if (workspace_.IsBusy()) return false;
   switch (command) {
@@ -505,6 +505,11 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
       return workspace_.IsOpen();
     case kCmdOpenEditor:
       return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
+    case kCmdEditProperties:
+      if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
+      // On a category: a new element of its kind.
+      if (elements.isEmpty() && text) *text = QStringLiteral("New...");
+      return editorHost_->CanEditProperties(elements.isEmpty() ? nullptr : elements.front().Get(), nodeValue);
     default:
       // Element and library commands are carried out by the command items of the tree nodes.
       return workspace_.IsOpen() && IsItemLayerCommandEnabled(command, nodeValue, context, elements);
@@ -556,6 +561,9 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         if (FAILED(elements.front()->GetModelTypeId(&type))) return false;
         return OpenObjectInEditor(elements.front().Get(), type == mr::objsrv::kind::kEcuProject ? 1 : 8);
       }
+      case kCmdEditProperties:
+        if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
+        return editorHost_->EditProperties(elements.isEmpty() ? nullptr : elements.front(), nodeValue);
       default:
         if (!workspace_.IsOpen()) return false;
         return ExecuteItemLayerCommand(command, nodeValue, context, elements);

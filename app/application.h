@@ -32,6 +32,10 @@ class IEditorHost {
   virtual bool CloseAllEditors() = 0;
   // Closes the element's editor; false when it has none open or it refused.
   virtual bool CloseEditor(mr::objsrv::IElement* element) = 0;
+  // The property sheet of an element, or (element null) of a new element of the library
+  // category nodeValue.
+  virtual bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) { return false; }
+  virtual bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) { return false; }
 };
 
 // The editor kinds a request may name for an object of the model type (-1: no object): ECU

@@ -135,7 +135,6 @@ struct UnavailableCommand {
   const char* reason;
 };
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    {2000, "The property dialogs are not part of this program yet."},
     {2006,
      "Export to a workspace configuration file is not part of this "
      "program yet."},

@@ -1,13 +1,22 @@
 #include "dialogs/dialog_data.h"
 
-#include <QVariant>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
+#include "core/object/neighbours/application_shell.h"
 #include "dialogs/element_dialog_data.h"
-#include "platform/com/comerror.h"
+#include "util/number_text.h"
+#include "util/output_messages.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
+using mr::objsrv::IModel;
+using mr::objsrv::IModelService;
+using mr::objsrv::IPackage;
+using mr::objsrv::IPackageableElement;
 using mr::objsrv::Prop;
 
 VSmartPtr<VDialogData> GetDlgDataThirdItem(VDialogData* data) {
@@ -34,4 +43,233 @@ void VPortPrototypeDlgData::ReadPortFlags() {
   kind1Or5_ = code == 1 || code == 5;
   kind4_ = code == 4;
   kind6_ = code == 6;
+}
+
+// --- name, clash and reference checks ------------------------------------------------------
+
+namespace {
+
+bool StartsBadly(const QString& name) {
+  return !name.isEmpty() && (name.front() == QLatin1Char('_') || name.front().isDigit());
+}
+
+// A short name: a letter, then letters, digits and underscores, at most 128 characters.
+bool IsShortName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,127}$"));
+  return pattern.match(name).hasMatch();
+}
+
+ComPtr<IModelService> WorkspaceService() {
+  ComPtr<IModel> model = GetDataManager()->GetModel();
+  return model ? model.As<IModelService>() : nullptr;
+}
+
+QString ShortName(IElement* e) {
+  QString n;
+  if (e && FAILED(e->GetShortName(&n))) n.clear();
+  return n;
+}
+
+}  // namespace
+
+int VDialogData::GetShortNameErrorId(const QString& name) {
+  if (name.isEmpty()) return dlg_text::kNameMissing;
+  if (StartsBadly(name)) return dlg_text::kLeadingCharacter;
+  return 0;
+}
+
+int VDialogData::CheckShortName(const QString& name, int controlId) {
+  if (const int id = GetShortNameErrorId(name)) {
+    ShowErrorMessage(id, {GetKindCaption()});
+    return controlId;
+  }
+  // A name that reached the data without the edit's mask (pasted, scripted) is refused here.
+  if (!IsShortName(name)) {
+    ShowErrorMessage(dlg_text::kNameInvalid, {GetKindCaption(), name});
+    return controlId;
+  }
+  return -1;
+}
+
+int VDialogData::CheckNameUnique(int modelTypeId, const QString& name, ElementPtr owner, int controlId) {
+  if (StartsBadly(name)) {
+    ShowErrorMessage(dlg_text::kLeadingCharacter, {GetKindCaption()});
+    return controlId;
+  }
+  ComPtr<IModelService> service = WorkspaceService();
+  // Without a workspace there is nothing to clash with.
+  if (!service) return -1;
+  HRESULT hr = S_OK;
+  {
+    VWspReadAccess access;
+    hr = service->CheckName(modelTypeId, name, owner.Get(), element_.Get());
+  }
+  if (hr == mr::objsrv::kNameTakenInWorkspace) {
+    ShowErrorMessage(dlg_text::kNameInWorkspace, {GetKindCaption(), name});
+    return controlId;
+  }
+  if (hr == mr::objsrv::kNameUsedByOtherObject) {
+    ShowErrorMessage(dlg_text::kNameUsedByOther, {GetKindCaption(), name});
+    return controlId;
+  }
+  if (hr == MR_E_NAME_INVALID) {
+    ShowErrorMessage(dlg_text::kNameInvalid, {GetKindCaption(), name});
+    return controlId;
+  }
+  ThrowIfFailed(hr);
+  if (package_) {
+    const int r = CheckPackageAndSiblingNames(ElementPtr(package_.Get()), name, controlId);
+    if (r != -1) return r;
+  }
+  return CheckReadOnlyReferences(name, controlId);
+}
+
+int VDialogData::CheckPackageAndSiblingNames(ElementPtr package, const QString& name, int controlId) {
+  std::vector<ComPtr<IElement>> candidates;
+  {
+    VWspReadAccess access;
+    auto append = [&](ICollection* c) {
+      int n = 0;
+      if (!c || FAILED(c->GetCount(&n))) return;
+      for (int i = 1; i <= n; ++i) {
+        ComPtr<IElement> e;
+        if (SUCCEEDED(c->GetItem(i, &e)) && e) candidates.push_back(e);
+      }
+    };
+    if (package) {
+      auto p = package.As<IPackage>();
+      if (!p) return -1;
+      ComPtr<ICollection> elements, subPackages;
+      ThrowIfFailed(p->GetElementsOfKind(-1, &elements));
+      ThrowIfFailed(p->GetSubPackages(&subPackages));
+      append(elements.Get());
+      append(subPackages.Get());
+    } else {
+      ComPtr<IModel> model = GetDataManager()->GetModel();
+      // Without a workspace there is nothing to clash with.
+      if (!model) return -1;
+      ComPtr<ICollection> packages;
+      ThrowIfFailed(model->GetTopLevelElementsOfKind(243, &packages));
+      append(packages.Get());
+    }
+  }
+  for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+    if (element_ && ModelObjectEqual(it->Get(), element_.Get())) continue;
+    const QString other = ShortName(it->Get());
+    if (other.isEmpty() || QString::compare(other, name, Qt::CaseInsensitive) != 0) continue;
+    const QString path = GetPackagePath();
+    if (path.isEmpty())
+      ShowErrorMessage(dlg_text::kNameExists, {GetKindCaption(), name});
+    else
+      ShowErrorMessage(dlg_text::kNameInPackage, {GetKindCaption(), path, name});
+    return controlId;
+  }
+  return -1;
+}
+
+int VDialogData::CheckSiblingNames(int modelTypeId, const QString& name, int controlId) {
+  ComPtr<IPackage> current;
+  if (element_)
+    if (auto packageable = element_.As<IPackageableElement>()) packageable->GetPackage(&current);
+  const bool renamed = element_ && QString::compare(name, ShortName(element_.Get()), Qt::CaseSensitive) != 0;
+  const bool moved = package_.Get() != current.Get() && !ModelObjectEqual(package_.Get(), current.Get());
+  if (element_ && !renamed && !moved) return -1;
+  ElementPtr owner;
+  if (config_ && vmodel::IsPackageableKind(config_->GetElementType())) owner = ElementPtr(package_.Get());
+  return CheckNameUnique(modelTypeId, name, owner, controlId);
+}
+
+int VDialogData::CheckReadOnlyReferences(const QString& name, int controlId) {
+  if (!element_ || QString::compare(name, ShortName(element_.Get()), Qt::CaseSensitive) == 0) return -1;
+  QStringList listed;
+  {
+    VWspReadAccess access;
+    ComPtr<ICollection> referrers;
+    ThrowIfFailed(element_->GetAllReferrers(&referrers));
+    int n = 0;
+    if (referrers) ThrowIfFailed(referrers->GetCount(&n));
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> e;
+      if (FAILED(referrers->GetItem(i, &e)) || !e) continue;
+      // The referring element that stands in a package, or the packageable element above it.
+      ComPtr<IElement> top = e;
+      VARIANT_BOOL isTop = VARIANT_FALSE;
+      if (SUCCEEDED(e->GetIsTopLevel(&isTop)) && isTop == VARIANT_FALSE) e->GetTopLevelOwner(&top);
+      if (!top || !top.As<IPackageableElement>()) continue;
+      VARIANT_BOOL ro = VARIANT_FALSE;
+      if (FAILED(top->GetReadOnly(&ro)) || ro == VARIANT_FALSE) continue;
+      QString path;
+      top->GetPath(&path);
+      if (!listed.contains(path)) listed << path;
+    }
+  }
+  if (listed.isEmpty()) return -1;
+  ShowErrorMessage(dlg_text::kReferencedByReadOnly, {name});
+  QString text = FormatText(LoadResourceString(dlg_text::kReferencedByReadOnly), {name});
+  for (const QString& path : listed) text += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
+  WriteOutputMessage(1, text);
+  return controlId;
+}
+
+// --- value helpers ---------------------------------------------------------------------------
+
+namespace {
+// The longest leading part of the text that reads as a number of the pattern.
+QString LeadingMatch(const QString& text, const QRegularExpression& pattern) {
+  const auto m = pattern.match(text.trimmed());
+  return m.hasMatch() ? m.captured(0) : QString();
+}
+}  // namespace
+
+int ParseLong(const QString& text, int* value) {
+  *value = 0;
+  static const QRegularExpression pattern(QStringLiteral("^[+-]?\\d+"));
+  bool ok = false;
+  const qlonglong v = LeadingMatch(text, pattern).toLongLong(&ok);
+  if (!ok) return 0;
+  *value = int(v);
+  return 1;
+}
+
+int ParseInt64(const QString& text, qint64* value, bool isSigned) {
+  *value = 0;
+  static const QRegularExpression pattern(QStringLiteral("^[+-]?\\d+"));
+  const QString digits = LeadingMatch(text, pattern);
+  bool ok = false;
+  if (isSigned) {
+    const qint64 v = digits.toLongLong(&ok);
+    if (ok) *value = v;
+  } else {
+    const quint64 v = digits.toULongLong(&ok);
+    if (ok) *value = qint64(v);
+  }
+  return ok ? 1 : 0;
+}
+
+int ParseDoubleWithInfinity(const QString& text, double* value) {
+  const QString t = text.trimmed();
+  for (const char* s : {"+INF", "1.#INF", "INF"})
+    if (t.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) {
+      *value = std::numeric_limits<double>::max();
+      return 1;
+    }
+  for (const char* s : {"-INF", "-1.#INF"})
+    if (t.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) {
+      *value = -std::numeric_limits<double>::max();
+      return 1;
+    }
+  *value = 0;
+  double v = 0;
+  if (!ScanDoubleString(t, v)) return 0;
+  *value = v;
+  return 1;
+}
+
+int FormatDoubleText(QString* text, double value) {
+  *text = DoubleToText(value);
+  return int(text->size());
+}
+
+bool DlgDataNameLess(const VSmartPtr<VDialogData>& a, const VSmartPtr<VDialogData>& b) {
+  return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
 }

@@ -77,9 +77,9 @@ class VPortPrototypeDlgData : public VDataItemDlgData {
   // The port's direction code as the model reports it (0 providing).
   int GetDirectionCode() const { return direction_; }
 
-  bool Load() override {
+  bool Load(bool complete = true) override {
     ClearPortFlags();
-    if (!VDataItemDlgData::Load()) return false;
+    if (!VDataItemDlgData::Load(complete)) return false;
     ReadPortFlags();
     return true;
   }

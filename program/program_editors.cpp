@@ -3,7 +3,9 @@
 #include <array>
 
 #include "core/bo/element_icons.h"
+#include "app/library_content.h"
 #include "core/gui/bo/element_icon_list.h"
+#include "dialogs/element_sheets.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -27,9 +29,29 @@ int ModelTypeOf(IElement* e) {
   return t;
 }
 
+// The kind of the new element that "Properties" on a library category makes (-1: none).
+int NewKindOfCategory(int nodeValue) {
+  for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
+    if (c.nodeValue == nodeValue) return c.modelType;
+  return -1;
+}
 }  // namespace
 
-VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) { app_->SetEditorHost(this); }
+VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
+  app_->SetEditorHost(this);
+  InitPropertySheets();
+}
+
+bool VProgramEditors::CanEditProperties(IElement* element, int nodeValue) {
+  return HasPropertySheet(element ? ModelTypeOf(element) : NewKindOfCategory(nodeValue));
+}
+
+bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int nodeValue) {
+  const int kind = element ? ModelTypeOf(element.Get()) : NewKindOfCategory(nodeValue);
+  if (!HasPropertySheet(kind)) return false;
+  RunPropertySheet(element.Get(), kind, app_->MainWindow());
+  return true;
+}
 
 VProgramEditors::~VProgramEditors() {
   app_->SetEditorHost(nullptr);

@@ -24,6 +24,8 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool CloseAllEditors() override;
   bool CloseEditor(mr::objsrv::IElement* element) override;
+  bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) override;
+  bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) override;
 
  private:
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);

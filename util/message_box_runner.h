@@ -14,20 +14,7 @@
 
 #include "util/app_message_box.h"
 #include "util/format.h"
-
-// Button and icon flags and the answers, with the values the program's logic compares with.
-constexpr int MB_OK = 0x0;
-constexpr int MB_OKCANCEL = 0x1;
-constexpr int MB_YESNOCANCEL = 0x3;
-constexpr int MB_YESNO = 0x4;
-constexpr int MB_ICONERROR = 0x10;
-constexpr int MB_ICONQUESTION = 0x20;
-constexpr int MB_ICONEXCLAMATION = 0x30;
-constexpr int MB_ICONINFORMATION = 0x40;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
+#include "util/message_box_codes.h"
 
 struct VFileDialogRequest {
   enum class Mode { Open, Save, OpenMany };

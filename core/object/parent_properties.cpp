@@ -153,11 +153,10 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       if (!blueprint) return true;
       VSmartPtr<VDataItem> blueprintItem = GetDataManager()->CreateTypedDataItem(blueprint.Get());
       if (!blueprintItem) return true;
-      VSmartPtr<VDialogConfig> config(new VBlueprintDlgConfig);
+      VSmartPtr<VBlueprintDlgConfig> config(new VBlueprintDlgConfig);
       config->SetObject(blueprintItem);
       QVariant kind;
-      if (SUCCEEDED(blueprint->GetProperty(os::Prop::Direction, &kind)) && !kind.isNull())
-        config->SetDlgConfigMode(kind.toInt());
+      if (SUCCEEDED(blueprint->GetProperty(os::Prop::Direction, &kind)) && !kind.isNull()) config->SetMode(kind.toInt());
       VBlueprintPortPrototypePropSheet sheet(config);
       sheet.SetStartPage(1);
       if (entry) sheet.SelectComSpecEntry(vmodel::ShortName(entry.Get()));

@@ -288,7 +288,8 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   menu.setObjectName(QStringLiteral("LibraryMenu"));
   menu.setToolTipsVisible(true);
   for (const ContextCommand& c : kElementCommands) {
-    if (elements.isEmpty() && c.command != kCmdPaste) continue;
+    // On a category row: paste into it, or the properties of a new element of its kind.
+    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties) continue;
     QAction* a = menu.addAction(tr(c.text));
     a->setObjectName(QString::number(c.command));
     // A command the program does not carry out says why, in the status bar and as its tip.

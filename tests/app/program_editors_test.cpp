@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeView>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <deque>
+#include <functional>
 
 #include "app/application.h"
 #include "app_fixture.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/gui/resizing_windows.h"
+#include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
@@ -185,6 +193,69 @@ TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
   EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypes, ctx, two));
   EXPECT_EQ(area_->count(), 0);
   EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// "Edit properties" on the Units category makes a new unit in its sheet, and on a unit edits it.
+TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefuses) {
+  using mr::intermediate::kCmdEditProperties;
+  constexpr int kUnits = 107;
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  QString text;
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, kUnits, ctx, {}, nullptr, &text));
+  EXPECT_EQ(text, "New...");
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kComponentTypes, ctx, {}, nullptr, &text));
+  QStringList seen;
+  auto type = [](QWidget* d, int id, const QString& t) {
+    auto* e = d->findChild<QLineEdit*>(QString::number(id));
+    ASSERT_TRUE(e);
+    e->selectAll();
+    QTest::keyClicks(e, t);
+  };
+  auto click = [](QWidget* d, int id) { d->findChild<QPushButton*>(QString::number(id))->click(); };
+  // The dialogs that open take their scripts in order.
+  std::deque<std::function<void(QDialog*)>> scripts;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->setResult(0);
+    d->show();
+    if (!scripts.empty()) {
+      auto script = std::move(scripts.front());
+      scripts.pop_front();
+      script(d);
+    }
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  // A new unit: the name first without a package (refused), then a package chosen with "...".
+  scripts.push_back([&](QDialog* d) {
+    seen << d->windowTitle();
+    type(d, 16214, "Lux");
+    click(d, kIdOk);
+    seen << QString::number(runner_.boxes.size());
+    d->findChild<QTabWidget*>("12320")->setCurrentIndex(1);
+    click(d, 6706);
+    click(d, kIdOk);
+  });
+  scripts.push_back([&](QDialog* select) {
+    auto* tree = select->findChild<QTreeWidget*>("6707");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    select->accept();
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kUnits, ctx, {}));
+  EXPECT_EQ(seen, QStringList({"New Unit", "1"}));
+  const QModelIndex row = Row(kUnits, "Lux");
+  ASSERT_TRUE(row.isValid());
+  const mr::intermediate::ElementList lux{window_->Library()->ElementAt(row)};
+  // Cancel leaves it as it was.
+  scripts.push_back([&](QDialog* d) {
+    seen << d->windowTitle();
+    type(d, 16214, "Lumen");
+    click(d, kIdCancel);
+  });
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, window_->Library()->TreeNodeValue(row), ctx, lux, nullptr, &text));
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, -1, ctx, lux));
+  EXPECT_EQ(seen.last(), "Unit Lux");
+  EXPECT_TRUE(Row(kUnits, "Lux").isValid());
+  EXPECT_FALSE(Row(kUnits, "Lumen").isValid());
+  SetModalDialogRunner({});
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // The blueprint port sheet of the communication specifications, port groups and blueprints subsystem.
 #include "core/object/neighbours/property_dialogs.h"
 
-class VBlueprintPortPrototypePropSheet : public VMerovanDataPropSheet {
+class VBlueprintPortPrototypePropSheet : public VPropSheetRequest {
  public:
   explicit VBlueprintPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, VWindowHandle parent = nullptr)
-      : VMerovanDataPropSheet(QStringLiteral("VBlueprintPortPrototypePropSheet"), config, parent) {}
+      : VPropSheetRequest(QStringLiteral("VBlueprintPortPrototypePropSheet"), config, parent) {}
   // The entry to select on the communication-specification page.
   void SelectComSpecEntry(const QString& shortName) { details_ << QStringLiteral("select=") + shortName; }
 };

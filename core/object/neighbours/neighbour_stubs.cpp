@@ -91,15 +91,28 @@ int VXMLExport::DoModal() {
                    {QStringLiteral("objects=") + KeysOf(objects_), QStringLiteral("check=%1").arg(check_ ? 1 : 0)}});
 }
 
-int VMerovanDataPropSheet::DoModal() {
+namespace {
+VPropSheetHook& SheetHook() {
+  static VPropSheetHook hook;
+  return hook;
+}
+}  // namespace
+
+VPropSheetHook SetPropSheetHook(VPropSheetHook hook) { return std::exchange(SheetHook(), std::move(hook)); }
+
+int VPropSheetRequest::DoModal() {
+  if (SheetHook()) {
+    if (std::optional<int> result = SheetHook()({name_, config_, parent_, startPage_})) return *result;
+  }
   QStringList details = details_;
   details.prepend(QStringLiteral("page=%1").arg(startPage_));
   details.prepend(QStringLiteral("config=") + (config_ ? config_->ClassName() : QString()));
   VSmartPtr<VDataItem> object = config_ ? config_->GetObject() : nullptr;
   details.prepend(QStringLiteral("object=") + (object ? object->GetKey() : QString()));
   if (config_) {
+    const auto* blueprint = dynamic_cast<const VBlueprintDlgConfig*>(config_.Get());
     details << QStringLiteral("editable=%1").arg(config_->IsEditable() ? 1 : 0)
-            << QStringLiteral("mode=%1").arg(config_->GetDlgConfigMode());
+            << QStringLiteral("mode=%1").arg(blueprint ? blueprint->GetMode() : 0);
   }
   return RunModal({name_, details, object});
 }

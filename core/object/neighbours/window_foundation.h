@@ -8,21 +8,10 @@
 
 #include "core/object/data_item.h"
 #include "core/object/model_fwd.h"
+#include "util/message_box_codes.h"
 #include "util/string_resources.h"  // LoadResourceString
 
 using VWindowHandle = void*;
-
-// Message box flags and answers, as the system numbers them.
-inline constexpr unsigned MB_OK = 0x0;
-inline constexpr unsigned MB_YESNO = 0x4;
-inline constexpr unsigned MB_ICONERROR = 0x10;
-inline constexpr unsigned MB_ICONQUESTION = 0x20;
-inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;
-inline constexpr unsigned MB_ICONINFORMATION = 0x40;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 
 struct VMessageBoxRequest {
   int stringId = 0;  // 0 for a text without id

@@ -1,5 +1,5 @@
 #include "core/constants/global_objects.h"
-#include "core/gui/constants/modal_window_list.h"
+#include "platform/gui/resizing_windows.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -13,22 +13,22 @@ TEST(GlobalObjects, DefaultImportOptionSet) {
 }
 
 TEST(GlobalObjects, ModalListNestsAndSurvivesExceptions) {
-  EXPECT_EQ(TopModalWindowEntry(), nullptr);
+  EXPECT_EQ(GetTopModalWindow(), nullptr);
   QWidget* dialog = reinterpret_cast<QWidget*>(0x10);
   QWidget* sheet = reinterpret_cast<QWidget*>(0x20);
   {
     ModalWindowEntry a(dialog);
     {
       ModalWindowEntry b(sheet);
-      EXPECT_EQ(TopModalWindowEntry(), sheet);
+      EXPECT_EQ(GetTopModalWindow(), sheet);
     }
-    EXPECT_EQ(TopModalWindowEntry(), dialog);
+    EXPECT_EQ(GetTopModalWindow(), dialog);
     try {
       ModalWindowEntry c(sheet);
       throw std::runtime_error("x");
     } catch (const std::exception&) {
     }
-    EXPECT_EQ(TopModalWindowEntry(), dialog);
+    EXPECT_EQ(GetTopModalWindow(), dialog);
   }
   EXPECT_TRUE(ModalWindowList().isEmpty());
 }

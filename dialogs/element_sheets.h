@@ -1,0 +1,21 @@
+#pragma once
+// The element sheets the program opens by kind, and the hook through which the layers below the
+// dialogs open them.
+#include <QString>
+
+#include "core/object/data_item.h"
+#include "platform/com/comptr.h"
+
+class QWidget;
+namespace mr::objsrv {
+class IElement;
+}
+
+// Registers the sheets with the core layer's sheet hook (call once at start).
+void InitPropertySheets();
+// Whether a sheet exists for an element of the kind.
+bool HasPropertySheet(int modelTypeId);
+// Runs the sheet of the element (element null: a new element of the kind, in the package when
+// one is given): the modal result, -1 when it did not open.
+int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* parent = nullptr,
+                     mr::objsrv::IElement* package = nullptr);

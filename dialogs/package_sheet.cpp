@@ -1,0 +1,155 @@
+#include "dialogs/package_sheet.h"
+
+#include <QLineEdit>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::IPackage;
+
+namespace {
+
+constexpr VControlSpec kPackageControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {VPackagePropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+};
+
+// Read-only, or locked: a rename of the package changes the paths of both.
+bool IsReadOnly(IElement* e) {
+  VARIANT_BOOL ro = VARIANT_FALSE;
+  if (e && SUCCEEDED(e->GetReadOnly(&ro)) && ro != VARIANT_FALSE) return true;
+  auto packageable = ComPtr<IElement>(e).As<mr::objsrv::IPackageableElement>();
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  return packageable && SUCCEEDED(packageable->GetLocked(&locked)) && locked != VARIANT_FALSE;
+}
+
+template <class Visit>
+void ForEach(ICollection* c, Visit visit) {
+  int n = 0;
+  if (!c || FAILED(c->GetCount(&n))) return;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(c->GetItem(i, &e)) && e) visit(e.Get());
+  }
+}
+
+}  // namespace
+
+bool IsPackageHierarchyReadOnly(IElement* packageElement) {
+  if (!packageElement) return false;
+  if (IsReadOnly(packageElement)) return true;
+  auto package = ComPtr<IElement>(packageElement).As<IPackage>();
+  if (!package) return false;
+  bool readOnly = false;
+  ComPtr<ICollection> elements;
+  ThrowIfFailed(package->GetElementsOfKind(-1, &elements));
+  ForEach(elements.Get(), [&](IElement* e) {
+    if (readOnly) return;
+    if (IsReadOnly(e)) {
+      readOnly = true;
+      return;
+    }
+    ComPtr<ICollection> referrers;
+    if (SUCCEEDED(e->GetAllReferrers(&referrers)))
+      ForEach(referrers.Get(), [&](IElement* r) { readOnly = readOnly || IsReadOnly(r); });
+  });
+  if (readOnly) return true;
+  ComPtr<ICollection> subPackages;
+  ThrowIfFailed(package->GetSubPackages(&subPackages));
+  ForEach(subPackages.Get(), [&](IElement* p) { readOnly = readOnly || IsPackageHierarchyReadOnly(p); });
+  return readOnly;
+}
+
+VPackageDlgData::VPackageDlgData(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable)
+    : VDialogData(item, VSmartPtr<VDataItem>(), editable), parentPackage_(parent) {}
+
+bool VPackageDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  return !HasElement() || bool(GetElement().As<IPackage>());
+}
+
+int VPackageDlgData::Validate() {
+  constexpr int kName = VPackagePropPage::kNameEdit;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  const bool renamed = HasElement() && QString::compare(current, name_, Qt::CaseSensitive) != 0;
+  if (IsNew() || renamed) {
+    ElementPtr parent = parentPackage_ ? ElementPtr(parentPackage_->GetObject()) : ElementPtr();
+    // An existing package stays where it is: its siblings are those of its own parent.
+    if (HasElement()) {
+      ElementPtr own;
+      if (auto p = GetElement().As<mr::objsrv::IPackageableElement>()) {
+        ComPtr<IPackage> holder;
+        if (SUCCEEDED(p->GetPackage(&holder)) && holder) own = ElementPtr(holder.Get());
+      }
+      parent = own;
+    }
+    if (const int r = CheckNameUnique(243, name_, parent, kName); r != -1) return r;
+    if (const int r = CheckPackageAndSiblingNames(parent, name_, kName); r != -1) return r;
+  }
+  if (renamed) {
+    bool readOnly = false;
+    {
+      VWspReadAccess access;
+      readOnly = IsPackageHierarchyReadOnly(GetElement().Get());
+    }
+    if (readOnly) {
+      ShowErrorMessage(dlg_text::kRenameHierarchy, {GetKindCaption(), GetKindCaption()});
+      return kName;
+    }
+  }
+  return VDialogData::Validate();
+}
+
+bool VPackageDlgData::Store(bool complete) {
+  if (IsNew()) {
+    if (name_.isEmpty()) return false;
+    ComPtr<IElement> parent = parentPackage_ ? parentPackage_->GetObject() : nullptr;
+    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(243, parent.Get(), name_);
+    ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
+    if (!object || !object.As<IPackage>()) return false;
+    SetElement(object);
+    ThrowIfFailed(object->GetKey(&key_));
+  }
+  return VDialogData::Store(complete);
+}
+
+VPackagePropPage::VPackagePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kPackageControls) {
+  WatchControl(kNameEdit);
+}
+
+bool VPackagePropPage::DataToControls(bool complete) {
+  if (complete && GetDlgData()) Edit(kNameEdit)->setText(GetDlgData()->GetName());
+  return true;
+}
+
+bool VPackagePropPage::ControlsToData(bool complete) {
+  if (!complete) return true;
+  auto* data = dynamic_cast<VPackageDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  data->SetName(Edit(kNameEdit)->text());
+  return true;
+}
+
+VPackagePropSheet::VPackagePropSheet(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent,
+                                     bool editable, QWidget* parentWindow)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPackageDlgData(item, parent, editable)), parentWindow) {
+  AddDataPage(new VPackagePropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement()) PrepareProperty(item);
+}
+
+// The package sheet keeps its caption after a store.
+void VPackagePropSheet::NotifyStored() { AnnounceNewElement(); }

@@ -1,0 +1,42 @@
+#pragma once
+// The package sheet: creates a package, renames it and edits its description.
+#include "dialogs/property_sheet.h"
+
+class VPackageDlgData : public VDialogData {
+ public:
+  // item: the package (none for a new one); parent: the package a new package goes into (none:
+  // the outermost level).
+  VPackageDlgData(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPackageDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(dlg_text::kPackageCaption); }
+  const VSmartPtr<VDataItem>& GetParentPackageItem() const { return parentPackage_; }
+
+ private:
+  VSmartPtr<VDataItem> parentPackage_;
+};
+
+// "Properties" (14447): the package name (16214).
+class VPackagePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14447;
+  static constexpr int kNameEdit = 16214;
+  explicit VPackagePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VPackagePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  VPackagePropSheet(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable,
+                    QWidget* parentWindow = nullptr);
+  void NotifyStored() override;
+};
+
+// Whether the package, a package below it, an element in them or an element that refers to such
+// an element is read-only.
+bool IsPackageHierarchyReadOnly(mr::objsrv::IElement* package);

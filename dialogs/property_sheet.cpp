@@ -1,0 +1,658 @@
+#include "dialogs/property_sheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolTip>
+
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/objsrv/change_set_scope.h"
+
+using mr::com::ComError;
+
+namespace {
+
+constexpr int kToolTipLimit = 1024;
+
+// Reports a model failure of a store with the caption of the dialog data.
+void ReportStoreFailure(VDialogData* data, const QString& why) {
+  ShowErrorMessage(dlg_text::kStoreFailed, {data->GetKindCaption(), why});
+}
+
+QString ComErrorText(const ComError& e) { return e.ErrorMessage(); }
+
+// The server's description of a failed call.
+QString FailureText(HRESULT hr) {
+  const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+  return info.present && !info.description.isEmpty() ? info.description : mr::com::HResultText(hr);
+}
+
+mr::com::ComPtr<mr::objsrv::IModel> CurrentModel() { return GetDataManager()->GetModel(); }
+
+// Stores the data in one change set. On failure the set is reverted, an element the store made
+// is forgotten (the data is new again) and the user is told why.
+bool StoreInChangeSet(VDialogData* data) {
+  const bool wasNew = data->IsNew();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  mr::objsrv::ChangeSetScope set(model.Get());
+  bool stored = false;
+  QString why;
+  try {
+    VWspReadAccess access;
+    stored = data->Store(true);
+    if (stored && set.IsOpen()) {
+      const HRESULT hr = set.Commit();
+      if (FAILED(hr)) {
+        stored = false;
+        why = FailureText(hr);
+      }
+    }
+  } catch (const ComError& e) {
+    stored = false;
+    why = ComErrorText(e);
+  } catch (const std::exception& e) {
+    stored = false;
+    why = QString::fromUtf8(e.what());
+  }
+  if (stored) return true;
+  set.Revert();
+  if (wasNew) data->SetElement(nullptr);
+  ReportStoreFailure(data, why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why);
+  return false;
+}
+
+// Shows the tool tip of the control under the help event's point (text by control id).
+bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf) {
+  QWidget* w = window->childAt(help->pos());
+  while (w && w != window && ControlId(w) == 0) w = w->parentWidget();
+  const int id = w && w != window ? ControlId(w) : 0;
+  const QString text = id ? CutToolTipText(textOf(id)) : QString();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, w);
+  return true;
+}
+
+}  // namespace
+
+QString CutToolTipText(const QString& text) {
+  if (text.size() < kToolTipLimit) return text;
+  return text.left(kToolTipLimit - 4) + QStringLiteral("...");
+}
+
+// --- page ------------------------------------------------------------------------------------
+
+VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                           std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
+    : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
+  Build(controls);
+}
+
+VMerovanDataPropPage::~VMerovanDataPropPage() = default;
+
+void VMerovanDataPropPage::Build(std::span<const VControlSpec> controls) {
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(8, 8, 8, 8);
+  QGridLayout* grid = outer;
+  int lastRow = 0;
+  for (const VControlSpec& c : controls) {
+    const QString text = QString::fromUtf8(c.text ? c.text : "");
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case VCtl::Label:
+        w = new QLabel(text, this);
+        break;
+      case VCtl::Edit:
+      case VCtl::ReadOnlyEdit:
+        w = new QLineEdit(this);
+        static_cast<QLineEdit*>(w)->setReadOnly(c.kind == VCtl::ReadOnlyEdit);
+        break;
+      case VCtl::NameEdit: {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(kMaxShortNameLength);
+        // The validator also filters pasted and dropped text.
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), e));
+        w = e;
+        break;
+      }
+      case VCtl::NumberEdit: {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(15);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*\\.?[-0-9]*")), e));
+        w = e;
+        break;
+      }
+      case VCtl::RichEdit:
+        w = new QPlainTextEdit(this);
+        break;
+      case VCtl::Button:
+        w = new QPushButton(text, this);
+        break;
+      case VCtl::Check:
+        w = new QCheckBox(text, this);
+        break;
+      case VCtl::Combo:
+        w = new QComboBox(this);
+        break;
+      case VCtl::List:
+        w = new QListView(this);
+        break;
+      case VCtl::Group: {
+        auto* g = new QGroupBox(text, this);
+        g->setObjectName(QString::number(c.id));
+        outer->addWidget(g, c.row, c.column, 1, c.columnSpan);
+        grid = new QGridLayout(g);
+        lastRow = c.row;
+        continue;
+      }
+    }
+    w->setObjectName(QString::number(c.id));
+    // Rows after a group sit inside it; a row in front of the group's row leaves it.
+    if (grid != outer && c.row < lastRow) grid = outer;
+    grid->addWidget(w, grid == outer ? c.row : c.row - lastRow, c.column, 1, c.columnSpan);
+    if (c.anchor) SetControlAnchor(c.id, c.anchor);
+  }
+  // Controls keep to the top; the rest of the page stays free.
+  outer->setRowStretch(outer->rowCount(), 1);
+  outer->setColumnStretch(1, 1);
+}
+
+QLineEdit* VMerovanDataPropPage::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+QPlainTextEdit* VMerovanDataPropPage::TextEdit(int id) const { return qobject_cast<QPlainTextEdit*>(Control(id)); }
+
+int VMerovanDataPropPage::PageIndex() const { return sheet_ ? sheet_->GetPageIndex(this) : 0; }
+
+void VMerovanDataPropPage::WatchControl(int id) {
+  QWidget* w = Control(id);
+  auto changed = [this] {
+    if (!filling_) OnControlChanged();
+  };
+  if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textEdited, this, changed);
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) connect(t, &QPlainTextEdit::textChanged, this, changed);
+  if (auto* c = qobject_cast<QCheckBox*>(w)) connect(c, &QCheckBox::toggled, this, changed);
+  if (auto* c = qobject_cast<QComboBox*>(w)) connect(c, &QComboBox::currentIndexChanged, this, changed);
+}
+
+void VMerovanDataPropPage::InitPage() {
+  if (initialised_) return;
+  initialised_ = true;
+  Refresh();
+}
+
+void VMerovanDataPropPage::Refresh() {
+  if (data_) {
+    ShowHideControls();
+    UpdateControlStates();
+  }
+  filling_ = true;
+  DataToControls(true);
+  filling_ = false;
+}
+
+void VMerovanDataPropPage::ShowHideControls() {
+  if (!sheet_ || !data_) return;
+  const int page = PageIndex();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0) continue;
+    switch (ClassifyControl(w)) {
+      case VControlClass::Edit:
+      case VControlClass::Static:
+      case VControlClass::RichEdit:
+      case VControlClass::List:
+        w->setVisible(data_->IsControlVisible(page, id));
+        break;
+      case VControlClass::Button:
+      case VControlClass::ComboBox:
+      case VControlClass::Grid:
+        w->setVisible(data_->IsControlVisible(page, id));
+        w->setEnabled(!data_->IsControlReadOnly(page, id));
+        break;
+      case VControlClass::Other:
+        break;
+    }
+  }
+}
+
+void VMerovanDataPropPage::UpdateControlStates() {
+  if (!sheet_ || !data_) return;
+  const int page = PageIndex();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0) continue;
+    SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
+  }
+  if (data_->IsReadOnly() && !readOnlyCaptionShown_) {
+    readOnlyCaptionShown_ = true;
+    SetCaption(Caption() + LoadResourceString(dlg_text::kReadOnlySuffix));
+    if (QTabWidget* tabs = sheet_->TabControl()) {
+      const int i = tabs->indexOf(this);
+      if (i >= 0) tabs->setTabText(i, Caption());
+    }
+  }
+}
+
+bool VMerovanDataPropPage::ApplyIfModified() {
+  if (!IsModified() || !data_ || data_->IsReadOnly()) return true;
+  SetModified(true, true);
+  return !IsModified();
+}
+
+bool VMerovanDataPropPage::OnSetActive() {
+  if (data_ && initialised_) {
+    filling_ = true;
+    DataToControls(false);
+    filling_ = false;
+  }
+  return VResizingPropertyPage::OnSetActive();
+}
+
+bool VMerovanDataPropPage::OnKillActive() {
+  if (!data_) return true;
+  return ControlsToData(false);
+}
+
+void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
+  VResizingPropertyPage::SetModified(modified, applyNow);
+  if (notifyParent_) notifyParent_->SetModified(modified, applyNow);
+  if (sheet_) sheet_->ApplyChanges(applyNow);
+}
+
+bool VMerovanDataPropPage::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && sheet_ && data_)
+    return ShowControlToolTip(this, static_cast<QHelpEvent*>(e),
+                              [this](int id) { return data_->GetToolTipText(PageIndex(), id); });
+  return VResizingPropertyPage::event(e);
+}
+
+// --- sheet -----------------------------------------------------------------------------------
+
+namespace {
+QList<VMerovanDataPropSheet*>& SheetList() {
+  static QList<VMerovanDataPropSheet*> list;
+  return list;
+}
+}  // namespace
+
+const QList<VMerovanDataPropSheet*>& VMerovanDataPropSheet::OpenSheets() { return SheetList(); }
+
+VMerovanDataPropSheet::VMerovanDataPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
+    : VResizePropSheet(QString(), parent, 0, false), VIWndBaseImpl(this), data_(std::move(data)) {
+  RegisterDialogStrings();
+  if (data_ && data_->GetParent()) backup_ = data_->Clone();
+}
+
+VMerovanDataPropSheet::~VMerovanDataPropSheet() { SheetList().removeAll(this); }
+
+void VMerovanDataPropSheet::AddDataPage(VMerovanDataPropPage* page) {
+  if (!page) return;
+  page->SetSheet(this);
+  AddPage(page);
+}
+
+VMerovanDataPropPage* VMerovanDataPropSheet::DataPage(int index) const {
+  return dynamic_cast<VMerovanDataPropPage*>(GetPage(index));
+}
+
+void VMerovanDataPropSheet::PrepareProperty(const VSmartPtr<VDataItem>& item) {
+  if (!item) return;
+  prepared_ = new VPropertyNotifyMessage(true);
+  prepared_->AddPropertyItem(item, true, false);
+}
+
+void VMerovanDataPropSheet::AnnounceNewElement() {
+  if (!data_ || !data_->HasElement() || prepared_) return;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(data_->GetElement().Get());
+  if (!item) return;
+  VSmartPtr<VCreateNotifyMessage> created(new VCreateNotifyMessage);
+  created->AddItem(item, true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(created.Get()));
+  PrepareProperty(item);
+}
+
+void VMerovanDataPropSheet::OpenSession() {
+  session_.reset();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  if (model) session_ = std::make_unique<mr::objsrv::ChangeSetScope>(model.Get());
+}
+
+bool VMerovanDataPropSheet::CommitSession() {
+  if (!session_ || !session_->IsOpen()) return true;
+  const HRESULT hr = session_->Commit();
+  session_.reset();
+  if (FAILED(hr)) {
+    ReportStoreFailure(data_.Get(), FailureText(hr));
+    return false;
+  }
+  return true;
+}
+
+int VMerovanDataPropSheet::DoModal() {
+  if (!data_) return -1;
+  // Everything the sheet writes (also elements that sheets opened from it create) belongs to its
+  // change set; Cancel reverts it, OK and Apply commit it.
+  OpenSession();
+  try {
+    VWspReadAccess access;
+    if (!data_->Load(true) || !PrepareAfterLoad()) {
+      session_.reset();
+      return -1;
+    }
+  } catch (const ComError& e) {
+    session_.reset();
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+    return -1;
+  }
+  if (VSmartPtr<VDialogConfig> config = data_->GetConfig(); config && config->GetStartPage() != -1)
+    SetStartPage(config->GetStartPage());
+  SheetList().append(this);
+  open_ = true;
+  OnInitDialog();
+  const int result = RunModalDialog(this);
+  open_ = false;
+  SheetList().removeAll(this);
+  // A run that ended without OK leaves the model as it was before the sheet (or its last Apply).
+  session_.reset();
+  if (result != kModalOk && data_->GetParent() && backup_) data_->Assign(*backup_);
+  return result;
+}
+
+void VMerovanDataPropSheet::OnInitDialog() {
+  if (IsInitialised()) return;
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i)) p->InitPage();
+  VResizePropSheet::OnInitDialog();
+  PlaceBesideParent();
+  QString caption = GetCaption();
+  if (data_ && data_->IsReadOnly()) {
+    caption += LoadResourceString(dlg_text::kReadOnlySuffix);
+    MarkReadOnly(false);
+    // Say why: the element is locked or read-only.
+    setToolTip(data_->GetReadOnlyReason());
+  }
+  setWindowTitle(caption);
+}
+
+void VMerovanDataPropSheet::MarkReadOnly(bool disableOk) {
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int id = ControlId(w);
+    if (id == kIdCancel || (id == kIdOk && !disableOk)) continue;
+    if (id == kIdSheetTabs) continue;
+    SetControlReadOnly(w, true);
+  }
+}
+
+QString VMerovanDataPropSheet::GetCaption() const {
+  if (!data_) return {};
+  if (data_->IsNew()) return FormatText(LoadResourceString(dlg_text::kNewCaption), {data_->GetKindCaption()});
+  return FormatText(LoadResourceString(dlg_text::kCaption), {data_->GetKindCaption(), data_->GetQualifiedName()});
+}
+
+void VMerovanDataPropSheet::RefreshPages() {
+  if (!data_) return;
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i); p && p->IsInitialised()) p->Refresh();
+  if (data_->IsReadOnly()) MarkReadOnly(true);
+}
+
+void VMerovanDataPropSheet::UpdateControlStates() {
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i); p && p->IsInitialised()) p->UpdateControlStates();
+  if (!data_) return;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int id = ControlId(w);
+    if (id == 0 || id == kIdSheetTabs) continue;
+    SetControlReadOnly(w, data_->IsControlReadOnly(0, id));
+  }
+}
+
+void VMerovanDataPropSheet::Refresh(bool reload) {
+  if (!data_) return;
+  if (reload && !data_->Load(false)) return;
+  QWidget* focus = QApplication::focusWidget();
+  RefreshPages();
+  if (focus) focus->setFocus();
+}
+
+bool VMerovanDataPropSheet::ActivateControl(int controlId) {
+  for (int i = GetPageCount() - 1; i >= 0; --i) {
+    VMerovanDataPropPage* page = DataPage(i);
+    if (!page) continue;
+    QWidget* control = page->Control(controlId);
+    if (!control) continue;
+    // The page in front is left without its leave check: the user must see the failing control.
+    const QSignalBlocker block(TabControl());
+    TabControl()->setCurrentIndex(i);
+    SetActivePage(i);
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(control)) e->selectAll();
+    return true;
+  }
+  return false;
+}
+
+bool VMerovanDataPropSheet::PullPages() {
+  bool ok = true;
+  for (int i = GetPageCount() - 1; i >= 0; --i)
+    if (VMerovanDataPropPage* p = DataPage(i); p && p->IsInitialised())
+      if (!p->ControlsToData(true)) ok = false;
+  return ok;
+}
+
+bool VMerovanDataPropSheet::ValidateData() {
+  const bool saved = std::exchange(validating_, true);
+  int result = -1;
+  try {
+    result = data_->Validate();
+  } catch (const ComError& e) {
+    validating_ = saved;
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+    return false;
+  }
+  validating_ = saved;
+  if (result == -1) return true;
+  ActivateControl(result);
+  return false;
+}
+
+bool VMerovanDataPropSheet::StoreStep() {
+  storing_ = true;
+  const bool stored = StoreInChangeSet(data_.Get());
+  storing_ = false;
+  return stored;
+}
+
+void VMerovanDataPropSheet::OnApplyNow() {
+  const bool saved = std::exchange(applying_, true);
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{applying_, saved};
+  if (!data_ || data_->IsReadOnly()) return;
+  if (!PullPages() || !ValidateData()) return;
+  // A failed store keeps the sheet, its caption and the parent's copy as they were.
+  if (!StoreStep()) return;
+  if (!CommitSession()) return;
+  VResizePropSheet::OnApplyNow();
+  if (data_->GetParent()) {
+    if (!backup_) backup_ = data_->Clone();
+    if (backup_) backup_->Assign(*data_);
+  }
+  NotifyStored();
+  if (prepared_ && prepared_->HasChanges()) {
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(prepared_.Get()));
+    prepared_->Refresh();
+  }
+  OpenSession();
+}
+
+void VMerovanDataPropSheet::OnOK() {
+  const bool saved = std::exchange(applying_, true);
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{applying_, saved};
+  if (data_ && !data_->IsReadOnly()) {
+    if (!PullPages() || !ValidateData()) return;
+    if (!StoreStep()) return;
+    if (!CommitSession()) return;
+    NotifyStored();
+    if (prepared_ && prepared_->HasChanges())
+      GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(prepared_.Get()));
+  }
+  VResizePropSheet::OnOK();
+}
+
+void VMerovanDataPropSheet::OnCancel() {
+  // Everything written since the sheet opened (or since its last Apply) is undone.
+  if (session_) session_->Revert();
+  VResizePropSheet::OnCancel();
+}
+
+void VMerovanDataPropSheet::NotifyStored() { setWindowTitle(GetCaption()); }
+
+void VMerovanDataPropSheet::ApplyChanges(bool apply) {
+  if (prepared_) prepared_->MarkUpdated();
+  if (!apply || AdjustsButtons()) return;
+  if (!data_ || data_->GetParent() || data_->IsReadOnly()) return;
+  if (data_->GetCommitPages()) {
+    bool failed = false;
+    for (int i = 0; i < GetPageCount(); ++i) {
+      VMerovanDataPropPage* p = DataPage(i);
+      if (!p || !p->IsInitialised()) continue;
+      if (p->ControlsToData(true))
+        p->VResizingPropertyPage::SetModified(false, false);
+      else
+        failed = true;
+    }
+    if (failed) return;
+  }
+  if (ValidateData()) StoreStep();
+}
+
+void VMerovanDataPropSheet::keyPressEvent(QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (ctrl && alt && event->key() == Qt::Key_N) {
+    HandleShortcut(0);
+    return;
+  }
+  if (ctrl && !alt && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
+    NavigateEditor(event->key() == Qt::Key_End ? 1 : 0);
+    return;
+  }
+  VResizePropSheet::keyPressEvent(event);
+}
+
+// --- single-object dialog --------------------------------------------------------------------
+
+VMerovanDataDlg::VMerovanDataDlg(VSmartPtr<VDialogData> data, int templateId, QWidget* parent)
+    : VResizingDialog(templateId, parent, false), data_(std::move(data)) {
+  RegisterDialogStrings();
+}
+
+VMerovanDataDlg::~VMerovanDataDlg() = default;
+
+int VMerovanDataDlg::DoModal() {
+  OnInitDialog();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  // What the dialog writes (also through dialogs it opens) is kept only by OK.
+  mr::objsrv::ChangeSetScope session(model.Get());
+  const int result = RunModalDialog(this);
+  if (result == kModalOk && session.IsOpen()) {
+    const HRESULT hr = session.Commit();
+    if (FAILED(hr)) {
+      ReportStoreFailure(data_.Get(), FailureText(hr));
+      return kModalCancel;
+    }
+  }
+  return result;
+}
+
+void VMerovanDataDlg::OnInitDialog() {
+  if (initialised_) return;
+  initialised_ = true;
+  PlaceBesideParent();
+  try {
+    VWspReadAccess access;
+    // A failing load does not stop the dialog: it shows what the data holds.
+    if (data_) data_->Load(true);
+  } catch (const ComError& e) {
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+  }
+  if (data_) UpdateControlStates();
+  DataToControls();
+}
+
+void VMerovanDataDlg::PlaceBesideParent() {
+  QWidget* parent = parentWidget();
+  if (!parent) return;
+  const QRect p = parent->frameGeometry();
+  QPoint at(p.right() + 1, p.top());
+  if (QScreen* s = parent->screen()) {
+    const QRect area = s->geometry();
+    const int right = at.x() + frameGeometry().width();
+    if (right > area.right() + 1) at.rx() -= right - area.right() - 1;
+  }
+  move(at);
+}
+
+void VMerovanDataDlg::UpdateControlStates() {
+  if (!data_) return;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0 || id == kIdCancel) continue;
+    SetControlReadOnly(w, data_->IsControlReadOnly(-1, id));
+  }
+  if (data_->IsReadOnly() && !readOnlyCaptionShown_) {
+    readOnlyCaptionShown_ = true;
+    setWindowTitle(windowTitle() + LoadResourceString(dlg_text::kReadOnlySuffix));
+    setToolTip(data_->GetReadOnlyReason());
+  }
+}
+
+int VMerovanDataDlg::ApplyAndStore() {
+  if (!data_ || data_->IsReadOnly()) return 1;
+  if (ControlsToData() != 1) return 0;
+  int result = -1;
+  try {
+    VWspReadAccess access;
+    result = data_->Validate();
+  } catch (const ComError& e) {
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+    return 0;
+  }
+  if (result != -1) {
+    if (QWidget* c = FindControl(this, result)) c->setFocus(Qt::OtherFocusReason);
+    return 0;
+  }
+  return StoreInChangeSet(data_.Get()) ? 1 : 0;
+}
+
+void VMerovanDataDlg::accept() {
+  if (ApplyAndStore() == 1) done(kModalOk);
+}
+
+bool VMerovanDataDlg::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && data_)
+    return ShowControlToolTip(this, static_cast<QHelpEvent*>(e),
+                              [this](int id) { return data_->GetToolTipText(-1, id); });
+  return VResizingDialog::event(e);
+}

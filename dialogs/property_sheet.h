@@ -1,0 +1,203 @@
+#pragma once
+// The property pages and sheets of element dialogs. A page is its controls declared once as a
+// table (id, kind, text, place, anchor), from which the base builds the widgets with their ids as
+// object names; the page class adds only its behaviour (DataToControls, ControlsToData and its
+// reactions). The sheet loads the dialog data before it shows anything, opens read-only when the
+// element may not change, and runs OK and Apply as one protocol: every page's controls into the
+// data, validation (the page that owns the failing control comes to the front and the control
+// gets the focus), the store inside one change set of the object server, caption and
+// notifications. A failed store is reverted, says why and leaves the sheet open with the user's
+// input; Cancel leaves the model as it was.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "core/object/property_messages.h"
+#include "dialogs/dialog_data.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/gui/wnd_base.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class VMerovanDataPropSheet;
+namespace mr::objsrv {
+class ChangeSetScope;
+}
+
+// The kinds of control a page table declares.
+enum class VCtl {
+  Label,
+  Edit,        // plain text
+  NameEdit,    // short name: letters, digits, underscore, at most 128 characters
+  NumberEdit,  // decimal number: ".-1234567890", the point at most once, at most 15 characters
+  ReadOnlyEdit,
+  RichEdit,  // multi-line text
+  Button,
+  Check,
+  Combo,
+  Group,  // a frame with a caption; the rows after it up to the next group sit in it
+  List,
+};
+
+// One control of a page: id, kind, text, grid place (row, column, column span) and anchor.
+struct VControlSpec {
+  int id;
+  VCtl kind;
+  const char* text;
+  int row;
+  int column;
+  int columnSpan = 1;
+  int anchor = 0;
+};
+
+// Cuts a tool-tip text of 1024 characters or more to its first 1020 and "...".
+QString CutToolTipText(const QString& text);
+
+class VMerovanDataPropPage : public VResizingPropertyPage {
+  Q_OBJECT
+ public:
+  VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                       std::span<const VControlSpec> controls, VNotifyParent* notifyParent = nullptr);
+  ~VMerovanDataPropPage() override;
+
+  const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
+  VMerovanDataPropSheet* GetSheet() const { return sheet_; }
+  void SetSheet(VMerovanDataPropSheet* sheet) { sheet_ = sheet; }
+  // The page's index in its sheet (0 outside a sheet).
+  int PageIndex() const;
+
+  // The control with the id, typed; null when the page has none of that kind.
+  QWidget* Control(int id) const { return FindControl(this, id); }
+  QLineEdit* Edit(int id) const;
+  QPlainTextEdit* TextEdit(int id) const;
+
+  // Values of the dialog data into the controls (complete: first display or refresh) and back
+  // (complete: from OK, Apply or an immediate apply). ControlsToData answers false to keep the
+  // user on the page (it has shown why).
+  virtual bool DataToControls(bool complete) = 0;
+  virtual bool ControlsToData(bool complete) = 0;
+
+  // The first display: visibility, control states and tool tips, then the values.
+  void InitPage();
+  bool IsInitialised() const { return initialised_; }
+  virtual void Refresh();
+  virtual bool ApplyIfModified();
+  virtual void UpdateControlStates();
+  void ShowHideControls();
+
+  bool OnSetActive() override;
+  bool OnKillActive() override;
+  void SetModified(bool modified, bool applyNow) override;
+  // A control changed: the page is modified and may apply at once.
+  void OnControlChanged() { SetModified(true, true); }
+
+ protected:
+  bool event(QEvent* event) override;
+  // Connects a control's change signal to OnControlChanged (edits, checks, combos).
+  void WatchControl(int id);
+  // The page's read-only caption suffix is set once.
+  bool readOnlyCaptionShown_ = false;
+
+ private:
+  void Build(std::span<const VControlSpec> controls);
+
+  VSmartPtr<VDialogData> data_;
+  VNotifyParent* notifyParent_;
+  VMerovanDataPropSheet* sheet_ = nullptr;
+  bool initialised_ = false;
+  bool filling_ = false;
+};
+
+class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
+  Q_OBJECT
+ public:
+  VMerovanDataPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
+  ~VMerovanDataPropSheet() override;
+
+  const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
+  void AddDataPage(VMerovanDataPropPage* page);
+  VMerovanDataPropPage* DataPage(int index) const;
+
+  // Loads the dialog data and runs the sheet: its modal result, or -1 when it did not open.
+  int DoModal() override;
+  // Brings the page with the control to the front and focuses the control.
+  bool ActivateControl(int controlId);
+  void Refresh(bool reload);
+
+  virtual void ApplyChanges(bool apply);
+  virtual void RefreshPages();
+  virtual void UpdateControlStates();
+  virtual QString GetCaption() const;
+  // After a store, before the prepared property message goes out: the base retitles the sheet.
+  virtual void NotifyStored();
+  // After a successful load and before the window exists: false cancels the opening.
+  virtual bool PrepareAfterLoad() { return true; }
+
+  const VSmartPtr<VPropertyNotifyMessage>& PreparedMessage() const { return prepared_; }
+  void SetPreparedMessage(const VSmartPtr<VPropertyNotifyMessage>& m) { prepared_ = m; }
+  // Prepares the property message of kind 1 for an item (flag pair 1, 0).
+  void PrepareProperty(const VSmartPtr<VDataItem>& item);
+  // After the store of a new element: tells everyone of it and prepares its property message
+  // (nothing when the element existed before).
+  void AnnounceNewElement();
+  bool IsStoring() const { return storing_; }
+
+  // The open property sheets, innermost last.
+  static const QList<VMerovanDataPropSheet*>& OpenSheets();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnApplyNow() override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool PullPages();
+  // Validation with focus on the failing control; true when valid.
+  bool ValidateData();
+  // The store inside one change set; false (reverted, message shown) on failure.
+  bool StoreStep();
+  void MarkReadOnly(bool disableOk);
+  void OpenSession();
+  bool CommitSession();
+
+  VSmartPtr<VPropertyNotifyMessage> prepared_;
+  VSmartPtr<VDialogData> data_;
+  VSmartPtr<VDialogData> backup_;
+  std::unique_ptr<mr::objsrv::ChangeSetScope> session_;
+  bool storing_ = false;
+  bool validating_ = false;
+  bool applying_ = false;
+  bool open_ = false;
+};
+
+// A modal dialog bound to one dialog data, without a sheet: it loads the data when it opens,
+// locks its controls when the data is read-only, and on OK moves the controls into the data,
+// validates (focusing the failing control) and stores it in one change set.
+class VMerovanDataDlg : public VResizingDialog {
+  Q_OBJECT
+ public:
+  VMerovanDataDlg(VSmartPtr<VDialogData> data, int templateId, QWidget* parent = nullptr);
+  ~VMerovanDataDlg() override;
+
+  const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
+  int DoModal() override;
+  // 1 when the data was stored (or is read-only), 0 to stay open.
+  int ApplyAndStore();
+  void PlaceBesideParent();
+  virtual void UpdateControlStates();
+
+ protected:
+  virtual void DataToControls() = 0;
+  virtual int ControlsToData() = 0;
+  void accept() override;
+  bool event(QEvent* event) override;
+  void OnInitDialog();
+
+ private:
+  VSmartPtr<VDialogData> data_;
+  bool readOnlyCaptionShown_ = false;
+  bool initialised_ = false;
+};

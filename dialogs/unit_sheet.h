@@ -1,0 +1,43 @@
+#pragma once
+// The unit sheet: name, display name and the scaling from SI to the unit, with the package and
+// description pages.
+#include "dialogs/dialog_fields.h"
+#include "dialogs/property_sheet.h"
+
+class VUnitDlgData : public VDialogData {
+ public:
+  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VUnitDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(dlg_text::kUnitCaption); }
+  // Creates the model unit of a new dialog data; false when nothing was created.
+  bool CreateElement();
+
+  VTextField displayName{mr::objsrv::Prop::DisplayName};
+  // Differences up to 1e-7 are no change.
+  VDoubleField factor{mr::objsrv::Prop::Factor, 1.0, 1e-7};
+  VDoubleField offset{mr::objsrv::Prop::Offset, 0.0, 1e-7};
+};
+
+// "Properties" (6307).
+class VUnitPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6307;
+  static constexpr int kNameEdit = 16214;
+  static constexpr int kDisplayNameEdit = 17102;
+  static constexpr int kFactorEdit = 16216;
+  static constexpr int kOffsetEdit = 16217;
+  explicit VUnitPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VUnitPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

@@ -1,0 +1,164 @@
+#pragma once
+// What the dialog tests share: one application object, a workspace loaded through persistence
+// from fixture files, a message-box runner that records what it shows, a modal runner that plays
+// a script on the dialog it is given, and a sink that records the object server's events.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+#include "core/object/data_manager.h"
+#include "platform/com/comerror.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/events.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/testing_model.h"
+#include "util/message_box_runner.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+inline void EnsureDialogTestApp() {
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "dialog_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+}
+
+// Records every message box; answers OK.
+class RecordingBoxes : public VIMessageBoxRunner {
+ public:
+  QStringList texts;
+  int MessageBox(const QString& text, const QString&, int) override {
+    texts << text;
+    return IDOK;
+  }
+  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
+};
+
+// Counts the batches of events and records created and renamed elements.
+class EventRecorder : public mr::com::ComObject<mr::objsrv::IModelEvents> {
+ public:
+  int batches = 0;
+  QStringList lines;
+  void OnItemCreated(mr::objsrv::IElement* e) override { lines << "created " + mr::objsrv::PathOf(e); }
+  void OnItemPreDelete(mr::objsrv::IElement*) override {}
+  void OnItemDeleted(const QString&, int, const QString& path) override { lines << "deleted " + path; }
+  void OnItemChanged(mr::objsrv::IElement* e, mr::objsrv::Prop p) override {
+    lines << QStringLiteral("changed %1 %2").arg(mr::objsrv::PathOf(e), mr::objsrv::PropertyName(p));
+  }
+  void OnItemRenamed(mr::objsrv::IElement* e, const QString& old) override {
+    lines << "renamed " + old + " " + mr::objsrv::PathOf(e);
+  }
+  void OnSaved(const QString&) override {}
+  void OnAccessStateChanged(int, int) override {}
+  void OnBatchBegin() override { ++batches; }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    EnsureDialogTestApp();
+    mr::objsrv::InitObjectServer();
+    mr::imex::InitImex();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+    mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
+    for (const char* f : {"units.arxml", "types.arxml"}) {
+      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/dialogs/") + QLatin1String(f);
+      const QString target = dir.filePath(QLatin1String(f));
+      ASSERT_TRUE(QFile::copy(source, target));
+      QFile::setPermissions(
+          target, readOnlyFiles.contains(QLatin1String(f)) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+      mr::imex::McfFileRef r;
+      r.arxml = QLatin1String(f);
+      r.rootItem = QStringLiteral("PACKAGE");
+      m.fileRefs.push_back(r);
+    }
+    QString err;
+    ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
+    ASSERT_EQ(t.Root()->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    GetDataManager()->SetModel(mr::com::ComPtr<mr::objsrv::IModel>(t.Root()));
+    events = mr::com::MakeComObject<EventRecorder>();
+    ASSERT_EQ(t.Root()->AdviseModelEvents(events.Get(), &cookie), S_OK);
+    SetMessageBoxRunner(&boxes);
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    SetMessageBoxRunner(nullptr);
+    t.Root()->Unadvise(cookie);
+    GetDataManager()->ClearModel();
+  }
+
+  // Runs every modal dialog through the script (the dialog is shown first); the dialog's
+  // result when the script ended it, else Cancel.
+  void Script(std::function<void(QDialog*)> script) {
+    SetModalDialogRunner([script](QDialog* d) {
+      d->setResult(0);
+      d->show();
+      d->activateWindow();
+      QApplication::processEvents();
+      script(d);
+      const int r = d->result();
+      d->hide();
+      return r == 0 ? kModalCancel : r;
+    });
+  }
+
+  mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
+  VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }
+  void ResetEvents() {
+    events->batches = 0;
+    events->lines.clear();
+  }
+
+  // Fixture files the workspace opens read-only (set before SetUp).
+  QStringList readOnlyFiles;
+  QTemporaryDir dir;
+  mr::objsrv::TestingModel t;
+  mr::com::ComPtr<EventRecorder> events;
+  mr::com::Cookie cookie{};
+  RecordingBoxes boxes;
+};
+
+// Helpers that work a dialog as a user would.
+inline QLineEdit* EditOf(QWidget* d, int id) { return d->findChild<QLineEdit*>(QString::number(id)); }
+inline void Type(QWidget* d, int id, const QString& text) {
+  QLineEdit* e = EditOf(d, id);
+  ASSERT_TRUE(e) << id;
+  e->selectAll();
+  e->insert(text);
+}
+inline void Click(QWidget* d, int id) {
+  auto* b = d->findChild<QAbstractButton*>(QString::number(id));
+  ASSERT_TRUE(b) << id;
+  ASSERT_TRUE(b->isEnabled()) << id;
+  b->click();
+}
+inline QTabWidget* TabsOf(QWidget* d) { return d->findChild<QTabWidget*>(QString::number(kIdSheetTabs)); }
+inline double NumberOf(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
+  QVariant v;
+  e->GetProperty(p, &v);
+  return v.toDouble();
+}
+inline QString TextOf(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
+  QVariant v;
+  e->GetProperty(p, &v);
+  return v.toString();
+}

@@ -1,0 +1,391 @@
+// The sheet protocol on the real object server, worked through the proof sheets: load, edit,
+// validate with focus, OK, Apply and Cancel with the events each sends, failed stores, read-only
+// elements and a sheet opened from a sheet.
+#include <QClipboard>
+#include <QTest>
+
+#include "core/object/neighbours/property_dialogs.h"
+#include "dialog_fixture.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/package_sheet.h"
+#include "dialogs/unit_sheet.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::IPackageableElement;
+using mr::objsrv::Prop;
+
+namespace {
+
+constexpr int kName = VUnitPropPage::kNameEdit;
+constexpr int kDisplay = VUnitPropPage::kDisplayNameEdit;
+constexpr int kFactor = VUnitPropPage::kFactorEdit;
+constexpr int kOffset = VUnitPropPage::kOffsetEdit;
+
+void Retype(QWidget* d, int id, const QString& text) {
+  QLineEdit* e = EditOf(d, id);
+  ASSERT_TRUE(e) << id;
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QTest::keyClicks(e, text);
+}
+
+VSmartPtr<VDialogConfig> UnitConfig(const VSmartPtr<VDataItem>& unit, const VSmartPtr<VDataItem>& package = {}) {
+  VSmartPtr<VDialogConfig> c(new VUnitDlgConfig);
+  if (unit) c->SetObject(unit);
+  if (package) c->SetPackage(package);
+  return c;
+}
+
+class SheetTest : public DialogTest {};
+
+TEST_F(SheetTest, ExistingUnitLoadsEditsAndStoresInOneBatch) {
+  QStringList shown;
+  QString caption;
+  Script([&](QDialog* d) {
+    caption = d->windowTitle();
+    shown << EditOf(d, kName)->text() << EditOf(d, kDisplay)->text() << EditOf(d, kFactor)->text()
+          << EditOf(d, kOffset)->text();
+    Retype(d, kDisplay, "kph");
+    Retype(d, kFactor, "0.5");
+    TabsOf(d)->setCurrentIndex(2);
+    auto* description = d->findChild<QPlainTextEdit*>(QString::number(VDescriptionPropPage::kDescriptionEdit));
+    description->setPlainText("Speed\r\nof cars");
+    Click(d, kIdOk);
+  });
+  VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/KmPerHour")));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(caption, "Unit KmPerHour");
+  EXPECT_EQ(shown, QStringList({"KmPerHour", "km/h", "3.6", "0"}));
+  auto unit = Find("/Types/Units/KmPerHour");
+  EXPECT_EQ(TextOf(unit.Get(), Prop::DisplayName), "kph");
+  EXPECT_DOUBLE_EQ(NumberOf(unit.Get(), Prop::Factor), 0.5);
+  EXPECT_EQ(TextOf(unit.Get(), Prop::Description), "Speed\nof cars");
+  EXPECT_EQ(events->batches, 1);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+TEST_F(SheetTest, ValidationShowsTheOwningPageFocusesTheControlAndKeepsTheSheet) {
+  struct Case {
+    QString name;
+    QString message;
+  } cases[] = {
+      {"", "Cannot save Unit.\n\nThe object name is missing."},
+      // Case-insensitive among the package's elements.
+      {"VOLT", "Cannot save Unit.\n\nThe package </Types/Units> already contains an object with name 'VOLT'."},
+      {"_x",
+       "Cannot save the Unit.\n\nPlease check following rules :\n- do not use the underscore or a number as "
+       "leading character for the name"},
+  };
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    ResetEvents();
+    int page = -1;
+    QString focus;
+    Script([&](QDialog* d) {
+      Retype(d, kName, c.name);
+      TabsOf(d)->setCurrentIndex(2);
+      Click(d, kIdOk);
+      page = TabsOf(d)->currentIndex();
+      QApplication::processEvents();
+      focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+      Click(d, kIdCancel);
+    });
+    VUnitPropSheet sheet(UnitConfig(nullptr, Item("/Types/Units")));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel) << c.name.toStdString();
+    EXPECT_EQ(boxes.texts, QStringList({c.message})) << c.name.toStdString();
+    EXPECT_EQ(page, 0) << c.name.toStdString();
+    EXPECT_EQ(focus, QString::number(kName)) << c.name.toStdString();
+    EXPECT_EQ(events->batches, 0);
+  }
+  ComPtr<IElement> none;
+  EXPECT_FALSE(Find("/Types/Units/VOLT"));
+}
+
+TEST_F(SheetTest, NewUnitNeedsAPackageAndIsCreatedWithItsDefaults) {
+  QStringList shown;
+  Script([&](QDialog* d) {
+    shown << d->windowTitle() << EditOf(d, kFactor)->text() << EditOf(d, kOffset)->text();
+    Retype(d, kName, "Ampere");
+    Click(d, kIdOk);
+    // The package page shows the message's control.
+    shown << QString::number(TabsOf(d)->currentIndex());
+    Click(d, kIdCancel);
+  });
+  VUnitPropSheet missing(UnitConfig(nullptr));
+  EXPECT_EQ(missing.DoModal(), kModalCancel);
+  EXPECT_EQ(shown, QStringList({"New Unit", "1", "0", "1"}));
+  EXPECT_EQ(boxes.texts, QStringList({"Cannot save Unit.\n\nThe package reference is missing."}));
+
+  Script([&](QDialog* d) {
+    Retype(d, kName, "Ampere");
+    Click(d, kIdOk);
+  });
+  VUnitPropSheet sheet(UnitConfig(nullptr, Item("/Types/Empty")));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  auto unit = Find("/Types/Empty/Ampere");
+  ASSERT_TRUE(unit);
+  EXPECT_DOUBLE_EQ(NumberOf(unit.Get(), Prop::Factor), 1.0);
+  EXPECT_EQ(events->batches, 1);
+  EXPECT_TRUE(events->lines.contains("created /Types/Empty/Ampere"));
+}
+
+TEST_F(SheetTest, ApplyStoresAndKeepsTheSheetCancelUndoesOnlyWhatFollowed) {
+  int batchesAfterApply = -1;
+  QString captionAfterApply;
+  Script([&](QDialog* d) {
+    Retype(d, kName, "Kph");
+    Click(d, kIdApplyNow);
+    batchesAfterApply = events->batches;
+    captionAfterApply = d->windowTitle();
+    Retype(d, kDisplay, "never");
+    Click(d, kIdCancel);
+  });
+  VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/KmPerHour")));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(batchesAfterApply, 1);
+  EXPECT_EQ(captionAfterApply, "Unit Kph");
+  auto unit = Find("/Types/Units/Kph");
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(TextOf(unit.Get(), Prop::DisplayName), "km/h");
+  // The compu method's reference followed the rename.
+  auto method = Find("/Types/CompuMethods/Speed_Linear");
+  QString path;
+  method->GetReferencePath(Prop::Unit, &path);
+  EXPECT_EQ(path, "/Types/Units/Kph");
+  EXPECT_EQ(events->batches, 1);
+}
+
+// A unit data whose store writes and then fails, once.
+class FailingUnitDlgData : public VUnitDlgData {
+ public:
+  using VUnitDlgData::VUnitDlgData;
+  bool failNext = true;
+  bool Store(bool complete) override {
+    const bool stored = VUnitDlgData::Store(complete);
+    if (std::exchange(failNext, false)) return false;
+    return stored;
+  }
+};
+
+class FailingUnitSheet : public VMerovanDataPropSheet {
+ public:
+  explicit FailingUnitSheet(const VSmartPtr<VDialogConfig>& config)
+      : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new FailingUnitDlgData(config))) {
+    AddDataPage(new VUnitPropPage(GetDlgData()));
+    AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
+  }
+};
+
+TEST_F(SheetTest, AFailedStoreRevertsSaysWhyAndKeepsTheInput) {
+  for (const int button : {kIdApplyNow, kIdOk}) {
+    boxes.texts.clear();
+    ResetEvents();
+    QString kept, caption;
+    int batches = -1;
+    Script([&](QDialog* d) {
+      Retype(d, kName, "Watt");
+      Retype(d, kDisplay, "W");
+      Click(d, button);
+      kept = EditOf(d, kName)->text() + "," + EditOf(d, kDisplay)->text();
+      caption = d->windowTitle();
+      batches = events->batches;
+      Click(d, kIdOk);  // the second store succeeds
+    });
+    FailingUnitSheet sheet(UnitConfig(nullptr, Item("/Types/Empty")));
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    EXPECT_EQ(kept, "Watt,W");
+    EXPECT_EQ(caption, "New Unit");
+    EXPECT_EQ(batches, 0);
+    EXPECT_EQ(boxes.texts,
+              QStringList({"Cannot save Unit.\n\nThe changes could not be written.\n\nNothing was changed."}));
+    auto unit = Find("/Types/Empty/Watt");
+    ASSERT_TRUE(unit) << button;
+    EXPECT_EQ(TextOf(unit.Get(), Prop::DisplayName), "W");
+    EXPECT_EQ(events->batches, 1);
+    unit->Delete();
+  }
+}
+
+TEST_F(SheetTest, ANumberFieldWithoutANumberKeepsTheUser) {
+  Script([&](QDialog* d) {
+    Retype(d, kFactor, "-");
+    Click(d, kIdOk);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::number(kFactor));
+    Click(d, kIdCancel);
+  });
+  VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/Volt")));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(boxes.texts, QStringList({"Please enter a number."}));
+  EXPECT_EQ(events->batches, 0);
+}
+
+TEST_F(SheetTest, LockedElementOpensReadOnlyWithTheReason) {
+  auto volt = Find("/Types/Units/Volt");
+  ASSERT_EQ(volt.As<IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  ResetEvents();
+  QString caption, reason;
+  bool nameReadOnly = false, okEnabled = false, cancelEnabled = false, chooseEnabled = true;
+  Script([&](QDialog* d) {
+    caption = d->windowTitle();
+    reason = d->toolTip();
+    nameReadOnly = EditOf(d, kName)->isReadOnly();
+    okEnabled = d->findChild<QWidget*>("1")->isEnabled();
+    cancelEnabled = d->findChild<QWidget*>("2")->isEnabled();
+    TabsOf(d)->setCurrentIndex(1);
+    chooseEnabled = d->findChild<QWidget*>(QString::number(VPackageAssignmentPropPage::kChooseButton))->isEnabled();
+    Click(d, kIdOk);
+  });
+  VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/Volt")));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(caption, "Unit Volt (read-only)");
+  EXPECT_EQ(reason, "The element is locked.");
+  EXPECT_TRUE(nameReadOnly);
+  EXPECT_TRUE(okEnabled);
+  EXPECT_TRUE(cancelEnabled);
+  EXPECT_FALSE(chooseEnabled);
+  EXPECT_EQ(events->batches, 0);
+}
+
+TEST_F(SheetTest, ASheetOpenedFromASheetStoresInsideItsParentsSet) {
+  for (const int outerButton : {kIdCancel, kIdOk}) {
+    ResetEvents();
+    int batchesInside = -1;
+    bool existsInside = false;
+    int depth = 0;
+    Script([&](QDialog* d) {
+      if (++depth == 1) {
+        // The outer sheet opens a package sheet for a new package.
+        VPackagePropSheet inner(nullptr, Item("/Types"), true, d);
+        EXPECT_EQ(inner.DoModal(), kModalOk);
+        existsInside = bool(Find("/Types/Nested"));
+        batchesInside = events->batches;
+        Retype(d, kDisplay, "volt");
+        Click(d, outerButton);
+      } else {
+        Retype(d, VPackagePropPage::kNameEdit, "Nested");
+        Click(d, kIdOk);
+      }
+    });
+    VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/Volt")));
+    EXPECT_EQ(sheet.DoModal(), outerButton == kIdOk ? kModalOk : kModalCancel);
+    EXPECT_TRUE(existsInside);
+    EXPECT_EQ(batchesInside, 0);  // the parent's set holds it back
+    const bool kept = outerButton == kIdOk;
+    EXPECT_EQ(bool(Find("/Types/Nested")), kept);
+    EXPECT_EQ(events->batches, kept ? 1 : 0);
+    EXPECT_EQ(TextOf(Find("/Types/Units/Volt").Get(), Prop::DisplayName), kept ? "volt" : "V");
+  }
+}
+
+TEST_F(SheetTest, PackageSheetCreatesRenamesAndRefuses) {
+  struct Case {
+    const char* parent;  // null: the outermost level
+    const char* name;
+    const char* message;  // null: created
+  } cases[] = {
+      {"/Types", "Units", "Cannot save Package.\n\nThe workspace already contains an object with name 'Units'."},
+      {"/Types", "units", "Cannot save Package.\n\nThere already exists an object with name 'units'."},
+      {nullptr, "types", "Cannot save Package.\n\nThere already exists an object with name 'types'."},
+      {"/Types", "Fresh", nullptr},
+      {nullptr, "Top", nullptr},
+  };
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    Script([&](QDialog* d) {
+      Retype(d, VPackagePropPage::kNameEdit, c.name);
+      Click(d, kIdOk);
+      if (d->isVisible()) Click(d, kIdCancel);
+    });
+    VPackagePropSheet sheet(nullptr, c.parent ? Item(c.parent) : nullptr, true);
+    const int r = sheet.DoModal();
+    const QString path = QString(c.parent ? c.parent : "") + "/" + c.name;
+    if (c.message) {
+      EXPECT_EQ(r, kModalCancel) << c.name;
+      EXPECT_EQ(boxes.texts, QStringList({c.message})) << c.name;
+    } else {
+      EXPECT_EQ(r, kModalOk) << c.name;
+      EXPECT_TRUE(boxes.texts.isEmpty()) << c.name << boxes.texts.join("|").toStdString();
+      EXPECT_TRUE(Find(path)) << c.name;
+    }
+  }
+}
+
+TEST_F(SheetTest, RenamingAPackageWithALockedElementIsRefusedDescriptionAloneIsStored) {
+  ASSERT_EQ(Find("/Types/Units/Volt").As<IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  Script([&](QDialog* d) {
+    Retype(d, VPackagePropPage::kNameEdit, "Units2");
+    Click(d, kIdOk);
+    Retype(d, VPackagePropPage::kNameEdit, "Units");
+    TabsOf(d)->setCurrentIndex(1);
+    d->findChild<QPlainTextEdit*>(QString::number(VDescriptionPropPage::kDescriptionEdit))->setPlainText("All units");
+    Click(d, kIdOk);
+  });
+  VPackagePropSheet sheet(Item("/Types/Units"), nullptr, true);
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith("Cannot rename Package.")) << boxes.texts[0].toStdString();
+  EXPECT_EQ(TextOf(Find("/Types/Units").Get(), Prop::Description), "All units");
+}
+
+TEST_F(SheetTest, NameEditsRefuseOtherCharactersAlsoWhenPasted) {
+  QString typed, pasted;
+  Script([&](QDialog* d) {
+    Retype(d, VPackagePropPage::kNameEdit, "A b-c_1");
+    typed = EditOf(d, VPackagePropPage::kNameEdit)->text();
+    QApplication::clipboard()->setText("X y!");
+    QLineEdit* e = EditOf(d, VPackagePropPage::kNameEdit);
+    e->selectAll();
+    e->paste();
+    pasted = e->text();
+    Click(d, kIdCancel);
+  });
+  VPackagePropSheet sheet(nullptr, Item("/Types"), true);
+  sheet.DoModal();
+  EXPECT_EQ(typed, "Abc_1");
+  EXPECT_NE(pasted, "X y!");
+  // A name that reaches the data some other way is refused with a message, not silently.
+  VSmartPtr<VDialogData> data(new VPackageDlgData(nullptr, Item("/Types"), true));
+  data->SetName("X y!");
+  EXPECT_EQ(data->Validate(), VPackagePropPage::kNameEdit);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains("no valid short name")) << boxes.texts[0].toStdString();
+}
+
+TEST_F(SheetTest, CancelAfterCreatingElementsLeavesTheModelAsItWas) {
+  Script([&](QDialog* d) {
+    // Something the sheet's neighbours create while it is open.
+    ComPtr<IElement> made;
+    t.Root()->CreateElement(248, Find("/Types/Empty").Get(), "Temp", -1, &made);
+    ASSERT_TRUE(made);
+    Retype(d, kDisplay, "changed");
+    Click(d, kIdCancel);
+  });
+  VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/Volt")));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_FALSE(Find("/Types/Empty/Temp"));
+  EXPECT_EQ(events->batches, 0);
+}
+
+TEST_F(SheetTest, CoreSheetRequestsOpenTheRealSheets) {
+  InitPropertySheets();
+  QString caption;
+  Script([&](QDialog* d) {
+    caption = d->windowTitle();
+    Click(d, kIdCancel);
+  });
+  VSmartPtr<VDialogConfig> config = UnitConfig(Item("/Types/Units/Volt"));
+  VPropSheetRequest request(QStringLiteral("VUnitPropSheet"), config);
+  EXPECT_EQ(request.DoModal(), kModalCancel);
+  EXPECT_EQ(caption, "Unit Volt");
+  EXPECT_EQ(RunPropertySheet(Find("/Types/Units").Get(), -1), kModalCancel);
+  EXPECT_EQ(caption, "Package Units");
+  EXPECT_EQ(RunPropertySheet(nullptr, 248), kModalCancel);
+  EXPECT_EQ(caption, "New Unit");
+  EXPECT_EQ(RunPropertySheet(nullptr, 62), -1);  // no sheet of that kind here
+  SetPropSheetHook({});
+}
+
+}  // namespace
