@@ -137,19 +137,7 @@ VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commit
   selectAll();
 }
 
-bool VInPlaceEdit::event(QEvent* e) {
-  // Enter, Escape, Delete and control keys belong to the edit, not to the
-  // dialog's shortcuts.
-  if (e->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
-        key->key() == Qt::Key_Delete || (key->modifiers() & Qt::ControlModifier)) {
-      e->accept();
-      return true;
-    }
-  }
-  return VMaskedControlImpl::event(e);
-}
+bool VInPlaceEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
 
 void VInPlaceEdit::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {

@@ -11,6 +11,17 @@
 #include "ui/ui_strings.h"
 #include "util/message_box_runner.h"
 
+bool ClaimInPlaceEditKeys(QEvent* e) {
+  if (e->type() != QEvent::ShortcutOverride) return false;
+  auto* key = static_cast<QKeyEvent*>(e);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
+      key->key() == Qt::Key_Delete || (key->modifiers() & Qt::ControlModifier)) {
+    e->accept();
+    return true;
+  }
+  return false;
+}
+
 const QString VMaskedControlImpl::kDefaultAllowed =
     QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
 

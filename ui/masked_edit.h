@@ -8,6 +8,13 @@
 
 #include <functional>
 
+class QEvent;
+
+// An in-place cell edit keeps Enter, Escape, Delete and the control keys for itself instead of
+// letting the dialog's shortcuts take them: true when the event is such a shortcut override,
+// which is then accepted.
+bool ClaimInPlaceEditKeys(QEvent* e);
+
 class VMaskedControlImpl : public QLineEdit {
   Q_OBJECT
  public:

@@ -224,17 +224,7 @@ CListEditCtrl::CListEditCtrl(CTreeGridCtrl* grid, int row, int column, const QSt
   setCursorPosition(0);
 }
 
-bool CListEditCtrl::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
-        key->key() == Qt::Key_Delete || (key->modifiers() & Qt::ControlModifier)) {
-      e->accept();
-      return true;
-    }
-  }
-  return VMaskedControlImpl::event(e);
-}
+bool CListEditCtrl::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
 
 void CListEditCtrl::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
