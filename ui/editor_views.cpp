@@ -52,20 +52,6 @@ VNoCtxEditorView::VNoCtxEditorView(QWidget* parent) : VEditorView(parent) {
 
 namespace {
 
-// The control classes the dialog data's answers apply to.
-enum class VControlClass { Other, Edit, RichEdit, List, Button, ComboBox, Grid, Static };
-
-VControlClass ClassOf(QWidget* w) {
-  if (qobject_cast<QLineEdit*>(w)) return VControlClass::Edit;
-  if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return VControlClass::RichEdit;
-  if (qobject_cast<QTableView*>(w)) return VControlClass::Grid;
-  if (qobject_cast<QAbstractItemView*>(w)) return VControlClass::List;
-  if (qobject_cast<QAbstractButton*>(w)) return VControlClass::Button;
-  if (qobject_cast<QComboBox*>(w)) return VControlClass::ComboBox;
-  if (qobject_cast<QLabel*>(w)) return VControlClass::Static;
-  return VControlClass::Other;
-}
-
 // The form's controls: the widgets below it whose object name is their control id.
 QList<std::pair<QWidget*, int>> ControlsOf(QWidget* view) {
   QList<std::pair<QWidget*, int>> out;
@@ -107,7 +93,7 @@ void VMerovanDataView::BindToData() {
 void VMerovanDataView::UpdateControlVisibility() {
   if (!data_) return;
   for (const auto& [w, id] : ControlsOf(this)) {
-    const VControlClass c = ClassOf(w);
+    const VControlClass c = ClassifyControl(w);
     if (c == VControlClass::Other) continue;
     w->setVisible(data_->IsControlVisible(id));
     if (c == VControlClass::Button || c == VControlClass::ComboBox || c == VControlClass::Grid)
@@ -119,7 +105,7 @@ void VMerovanDataView::UpdateControlsEditable() {
   if (!data_) return;
   for (const auto& [w, id] : ControlsOf(this)) {
     const bool readOnly = data_->IsControlReadOnly(-1, id);
-    switch (ClassOf(w)) {
+    switch (ClassifyControl(w)) {
       case VControlClass::Edit:
         static_cast<QLineEdit*>(w)->setReadOnly(readOnly);
         break;

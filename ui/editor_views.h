@@ -6,6 +6,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/ref_count.h"
 #include "platform/gui/pane_layout.h"
+#include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
 
 class VEditorDoc;
@@ -42,14 +43,6 @@ class VNoCtxEditorView : public VEditorView {
   explicit VNoCtxEditorView(QWidget* parent = nullptr);
 };
 
-// How embedded pages tell the view that hosts them that something changed.
-class VNotifyParent {
- public:
-  virtual ~VNotifyParent() = default;
-  virtual void NotifyParent(bool modified, bool store, int extra) = 0;
-  virtual int IsModified() = 0;
-};
-
 // What a form bound to one element asks of that element's dialog data. The dialog data of the
 // property dialogs answer it; the form itself knows nothing of their classes.
 class VIFormDialogData : public VIRefCount {
@@ -81,8 +74,9 @@ class VMerovanDataView : public VEditorView, public VNotifyParent {
   virtual void UpdateControlsEditable();
   void UpdateControlVisibility();
 
-  void NotifyParent(bool modified, bool store, int extra) override { modified_ = modified ? 1 : 0; }
-  int IsModified() override { return modified_; }
+  // Embedded pages tell the view through the pages' own interface that something changed.
+  void SetModified(bool modified, bool applyNow) override { modified_ = modified; }
+  bool IsModified() const override { return modified_; }
 
  protected:
   void DoInitialUpdate() override;
@@ -92,7 +86,7 @@ class VMerovanDataView : public VEditorView, public VNotifyParent {
  private:
   void BindToData();
   VSmartPtr<VIFormDialogData> data_;
-  int modified_ = 0;
+  bool modified_ = false;
   bool scaleToFit_ = false;
   QString baseTitle_;
   bool titleTaken_ = false;

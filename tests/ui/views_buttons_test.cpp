@@ -102,8 +102,8 @@ TEST_F(DataViewTest, WithoutDialogDataTheStatesStayAndContentsStillLoad) {
   plain.Reinitialize();
   EXPECT_FALSE(plain.Control<QPushButton>(103)->isEnabled());
   EXPECT_EQ(plain.loads, 1);
-  plain.NotifyParent(true, false, 0);
-  EXPECT_EQ(plain.IsModified(), 1);
+  plain.SetModified(true, false);
+  EXPECT_TRUE(plain.IsModified());
 }
 
 QImage Bitmap(int size, QRgb fill, QRgb corner) {
