@@ -135,6 +135,7 @@ struct UnavailableCommand {
   const char* reason;
 };
 constexpr UnavailableCommand kUnavailableCommands[] = {
+    {2000, "The property dialog of this kind of element is not part of this program yet."},
     {2006,
      "Export to a workspace configuration file is not part of this "
      "program yet."},

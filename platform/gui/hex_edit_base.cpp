@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -224,10 +225,19 @@ void CHexEditBase::keyPressEvent(QKeyEvent* event) {
   emit changed();
 }
 
+bool CHexEditBase::IsFixedPitchFont(const QFont& font) {
+  if (QFontInfo(font).fixedPitch()) return true;
+  // Some monospaced families do not say so in their font information: their glyphs do.
+  const QFontMetrics m(font);
+  const int width = m.horizontalAdvance(QLatin1Char('0'));
+  return width > 0 && m.horizontalAdvance(QLatin1Char('i')) == width && m.horizontalAdvance(QLatin1Char('W')) == width &&
+         m.horizontalAdvance(QLatin1Char('.')) == width;
+}
+
 void CHexEditBase::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() != QEvent::FontChange || restoringFont_) return;
-  if (QFontInfo(font()).fixedPitch()) {
+  if (IsFixedPitchFont(font())) {
     fixedFont_ = font();
   } else {
     // The columns line up only in a fixed-pitch font.

@@ -42,6 +42,8 @@ class CHexEditBase : public QAbstractScrollArea {
   void WriteBytes(int at, const QByteArray& bytes);
 
   // The clipboard record form.
+  // True for a font whose characters are all of one width, which the columns need.
+  static bool IsFixedPitchFont(const QFont& font);
   static QByteArray MakeBinaryRecord(const QByteArray& bytes);
   static bool ReadBinaryRecord(const QByteArray& record, QByteArray& bytes);
   // The text form of the bytes [begin, end) of data: one line per row touched, the digit pairs

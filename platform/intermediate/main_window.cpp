@@ -292,14 +292,14 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
     if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties) continue;
     QAction* a = menu.addAction(tr(c.text));
     a->setObjectName(QString::number(c.command));
-    // A command the program does not carry out says why, in the status bar and as its tip.
-    const QString tip = app_->CommandStatusTip(c.command);
-    a->setStatusTip(tip);
-    a->setToolTip(tip.isEmpty() ? a->text() : tip);
     bool checked = false;
     QString text;
     a->setEnabled(!busy_ && app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text));
     if (!text.isEmpty()) a->setText(text);
+    // A command the program does not carry out here says why, in the status bar and as its tip.
+    const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(c.command);
+    a->setStatusTip(tip);
+    a->setToolTip(tip.isEmpty() ? a->text() : tip);
     const int command = c.command;
     connect(a, &QAction::triggered, this, [this, command, node, elements] {
       app_->ExecuteCommand(command, node, kContextLibraryWindow, elements);

@@ -144,9 +144,10 @@ TEST(HexEditBase, AProportionalFontIsRefused) {
   CHexEditBase e;
   const QFont fixed = e.font();
   QFont proportional = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  if (QFontInfo(proportional).fixedPitch()) GTEST_SKIP() << "no proportional font on this system";
+  if (CHexEditBase::IsFixedPitchFont(proportional)) GTEST_SKIP() << "no proportional font on this system";
+  EXPECT_TRUE(CHexEditBase::IsFixedPitchFont(fixed));
   e.setFont(proportional);
-  EXPECT_TRUE(QFontInfo(e.font()).fixedPitch());
+  EXPECT_TRUE(CHexEditBase::IsFixedPitchFont(e.font()));
   EXPECT_EQ(e.font().family(), fixed.family());
 }
 
