@@ -22,7 +22,9 @@
 #include "app/project_assistant.h"
 #include "app/rte_tool_settings.h"
 #include "app/ui_commands.h"
+#include "core/object/command_item.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/manifest/manifest.h"
@@ -485,10 +487,28 @@ void VMerovanPNTApp::WorkspaceChanged() {
     });
 }
 
+namespace {
+// The element commands of the general menus that go to the active editor.
+bool IsActiveViewCommand(int command) {
+  return command == kCmdEditProperties || command == kCmdDelete || command == kCmdCopy || command == kCmdPaste ||
+         command == kCmdShowUsage || command == kCmdParentProperties;
+}
+// The workspace command of a workspace check layer command.
+unsigned WorkspaceCommandOf(int command) {
+  if (command == kCmdRunWorkspaceCheck) return cmd::kCheckWorkspace;
+  if (command == kCmdRunWorkspaceCheck2) return cmd::kCheckWorkspace2;
+  return 59405;  // Check Workspace of the workspace document
+}
+}  // namespace
+
 bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, const ElementList& elements,
                                       bool* checked, QString* text) {
   if (checked) *checked = false;
   if (workspace_.IsBusy()) return false;
+  // The general menus' element commands act on the active editor; its object usage command
+  // asks the command item like the library's.
+  if (context == kContextGeneral && IsActiveViewCommand(command) && command != kCmdShowUsage)
+    return editorHost_ && editorHost_->QueryFrameCommand(FrameCommandOfLayerCommand(command), checked);
   switch (command) {
     case kCmdNewWorkspace:
     case kCmdOpenWorkspace:
@@ -502,6 +522,9 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
       return workspace_.IsModified();
     case kCmdSaveWorkspaceAs:
     case kCmdCloseWorkspace:
+    case kCmdCheckWorkspace:
+    case kCmdRunWorkspaceCheck:
+    case kCmdRunWorkspaceCheck2:
       return workspace_.IsOpen();
     case kCmdOpenEditor:
       return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
@@ -520,6 +543,8 @@ QString VMerovanPNTApp::CommandStatusTip(int command) { return UnavailableLayerC
 
 bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, const ElementList& elements) {
   try {
+    if (context == kContextGeneral && IsActiveViewCommand(command))
+      return editorHost_ && editorHost_->RunFrameCommand(FrameCommandOfLayerCommand(command));
     switch (command) {
       case kCmdNewWorkspace:
         return NewWorkspace();
@@ -555,6 +580,13 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         if (!workspace_.IsOpen()) return false;
         GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VRefreshNotifyMessage));
         return true;
+      case kCmdCheckWorkspace:
+      case kCmdRunWorkspaceCheck:
+      case kCmdRunWorkspaceCheck2: {
+        if (!workspace_.IsOpen()) return false;
+        VWaitCursor wait;
+        return RunWorkspaceCommand(workspace_.Server(), WorkspaceCommandOf(command));
+      }
       case kCmdOpenEditor: {
         if (elements.size() != 1 || !elements.front()) return false;
         int type = -1;
@@ -587,6 +619,47 @@ bool VMerovanPNTApp::ExecuteWorkspaceFileCommand(int command, const QString& pat
     return true;
   }
   return false;
+}
+
+bool VMerovanPNTApp::Guarded(const std::function<bool()>& request) {
+  try {
+    return request();
+  } catch (const ComError& e) {
+    workspace_.ReportComError(e);
+  } catch (const std::exception& e) {
+    workspace_.ReportText(QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+bool VMerovanPNTApp::IsNavigationAvailable(int command) {
+  return NavigationEditorKind(command) != 0 && mainWindow_ && mainWindow_->isVisible();
+}
+
+bool VMerovanPNTApp::ExecuteNavigation(int command, const ElementList& elements) {
+  if (!workspace_.IsOpen() || workspace_.IsBusy()) return false;
+  return Guarded([&] {
+    return ::ExecuteNavigation(command, elements,
+                               [this](mr::objsrv::IElement* e, int kind) { return OpenObjectInEditor(e, kind); });
+  });
+}
+
+bool VMerovanPNTApp::QueryDrop(int sourceKind, int sourceContext, const ElementList* sources, int targetKind,
+                               int targetContext, const ElementList* targets) {
+  if (!workspace_.IsOpen() || workspace_.IsBusy()) return false;
+  return Guarded([&] { return ::QueryDrop(sourceKind, sourceContext, sources, targetKind, targetContext, targets); });
+}
+
+bool VMerovanPNTApp::PerformDrop(int sourceKind, int sourceContext, const ElementList* sources, int targetKind,
+                                 int targetContext, const ElementList* targets) {
+  if (!workspace_.IsOpen() || workspace_.IsBusy()) return false;
+  return Guarded(
+      [&] { return ::PerformDrop(sourceKind, sourceContext, sources, targetKind, targetContext, targets); });
+}
+
+bool VMerovanPNTApp::HandleNotificationRequest(int type, const ElementList* elements) {
+  if (!workspace_.IsOpen()) return false;
+  return Guarded([&] { return ::HandleNotificationRequest(type, elements); });
 }
 
 bool VMerovanPNTApp::CloseMainFrame() { return !workspace_.IsOpen() || CloseCurrentWorkspace(); }

@@ -36,6 +36,10 @@ class IEditorHost {
   // category nodeValue.
   virtual bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) { return false; }
   virtual bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) { return false; }
+  // A main-frame command of the general menus for the active editor (properties, delete,
+  // copy, paste, object usage, parent properties); false when no editor takes it.
+  virtual bool RunFrameCommand(int frameCommand) { return false; }
+  virtual bool QueryFrameCommand(int frameCommand, bool* checked) { return false; }
 };
 
 // The editor kinds a request may name for an object of the model type (-1: no object): ECU
@@ -99,8 +103,17 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   QString CommandStatusTip(int layerCommand) override;
   bool CloseMainFrame() override;
   int AskSaveQuestion(const QString& workspacePath) override;
+  bool IsNavigationAvailable(int layerCommand) override;
+  bool ExecuteNavigation(int layerCommand, const mr::intermediate::ElementList& elements) override;
+  bool QueryDrop(int sourceKind, int sourceContext, const mr::intermediate::ElementList* sources, int targetKind,
+                 int targetContext, const mr::intermediate::ElementList* targets) override;
+  bool PerformDrop(int sourceKind, int sourceContext, const mr::intermediate::ElementList* sources, int targetKind,
+                   int targetContext, const mr::intermediate::ElementList* targets) override;
+  bool HandleNotificationRequest(int type, const mr::intermediate::ElementList* elements) override;
 
  private:
+  // Runs a library request, reporting a COM error of the model as the commands do.
+  bool Guarded(const std::function<bool()>& request);
   bool CreateMainWindow();
   void RunJob(VJob job);
   void RunJobBody(VJob job);

@@ -5,7 +5,13 @@
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/property_messages.h"
+#include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
 
 using mr::intermediate::ElementList;
 
@@ -128,6 +134,14 @@ constexpr LayerFramePair kLayerFrameCommands[] = {
     {3113, 33955},
 };
 
+// Workspace commands whose dialog or tool is not part of this program.
+constexpr const char* kNoSettingsSheet = "The settings property sheets are not part of this program yet.";
+constexpr const char* kNoHelp = "There are no help files.";
+constexpr const char* kNoXmlImport =
+    "The XML import dialog is not part of this program yet; MRImEx imports from the command line.";
+// The diagram commands act on graphic editors, which this program does not have.
+constexpr const char* kNoGraphicEditor = "Graphic editors are not part of this program yet.";
+
 // Library commands whose dialog or tool is not part of this program: one entry
 // per command, removed when its dialog arrives.
 struct UnavailableCommand {
@@ -154,6 +168,58 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
      "The XML export dialog is not part of this program yet; MRImEx "
      "exports from the command line."},
     {2019, "The property dialogs are not part of this program yet."},
+    {1005, kNoSettingsSheet},
+    {1006, kNoSettingsSheet},
+    {1009, "The documentation browser is not part of this system."},
+    {1012, kNoHelp},
+    {1013, kNoHelp},
+    {1014, kNoXmlImport},
+    {1015, "Blueprint mappings are not part of this program yet."},
+    {1016, kNoXmlImport},
+    {1017, kNoXmlImport},
+    {1018, "Replacing legacy data types is not part of this program yet."},
+    {1019, "The duplicate UUID dialog is not part of this program yet."},
+    {1021, kNoSettingsSheet},
+    {1022, "The data type mapping dialog of ECU projects is not part of this program yet."},
+    {1029, "The object server has no operation for this command."},
+    {3061, kNoGraphicEditor},
+    {3062, kNoGraphicEditor},
+    {3063, kNoGraphicEditor},
+    {3064, kNoGraphicEditor},
+    {3065, kNoGraphicEditor},
+    {3066, kNoGraphicEditor},
+    {3067, kNoGraphicEditor},
+    {3068, kNoGraphicEditor},
+    {3069, kNoGraphicEditor},
+    {3070, kNoGraphicEditor},
+    {3071, kNoGraphicEditor},
+    {3072, kNoGraphicEditor},
+    {3073, kNoGraphicEditor},
+    {3074, kNoGraphicEditor},
+    {3075, kNoGraphicEditor},
+    {3076, kNoGraphicEditor},
+    {3077, kNoGraphicEditor},
+    {3078, kNoGraphicEditor},
+    {3079, kNoGraphicEditor},
+    {3080, kNoGraphicEditor},
+    {3081, kNoGraphicEditor},
+    {3082, kNoGraphicEditor},
+    {3083, kNoGraphicEditor},
+    {3084, kNoGraphicEditor},
+    {3085, kNoGraphicEditor},
+    {3086, kNoGraphicEditor},
+    {3087, kNoGraphicEditor},
+    {3088, kNoGraphicEditor},
+    {3089, kNoGraphicEditor},
+    {3090, kNoGraphicEditor},
+    {3091, kNoGraphicEditor},
+    {3092, kNoGraphicEditor},
+    {3093, kNoGraphicEditor},
+    {3094, kNoGraphicEditor},
+    {3095, kNoGraphicEditor},
+    {3096, kNoGraphicEditor},
+    {3097, kNoGraphicEditor},
+    {3098, kNoGraphicEditor},
 };
 
 bool InList(int value, std::initializer_list<int> list) {
@@ -290,4 +356,195 @@ bool ExecuteItemLayerCommand(int layerCommand, int nodeValue, int context, const
   if (frame < 0) return false;
   VSmartPtr<VCommandItem> item = CreateLayerCommandItem(layerCommand, nodeValue, context, objects);
   return item && item->Execute(unsigned(frame), nullptr);
+}
+
+namespace {
+
+// The kinds the workspace commands walk, in this order.
+constexpr int kWorkspaceCommandKinds[] = {106, 72, 62, 247, 248, 249, 263, 63, 210, 70, 264, 278, 277, 308, 344};
+// Check Workspace of the workspace document: the same check as the workspace item's own.
+constexpr unsigned kCheckWorkspaceCommand = 59405;
+
+VSmartPtr<VDataItem> DataItemOf(mr::objsrv::IElement* element) {
+  return element ? GetDataManager()->CreateTypedDataItem(element) : nullptr;
+}
+
+void BroadcastMessage(VIMessage* message) { GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message)); }
+
+}  // namespace
+
+bool RunWorkspaceCommand(mr::objsrv::IModel* server, unsigned command) {
+  if (!server) return false;
+  VWspReadAccess read;
+  VSelection selection;
+  for (int kind : kWorkspaceCommandKinds) {
+    mr::com::ComPtr<mr::objsrv::ICollection> items;
+    mr::com::ThrowIfFailed(server->GetElementsOfKind(kind, &items));
+    int n = 0;
+    if (items) mr::com::ThrowIfFailed(items->GetCount(&n));
+    for (int i = 1; i <= n; ++i) {
+      mr::com::ComPtr<mr::objsrv::IElement> e;
+      mr::com::ThrowIfFailed(items->GetItem(i, &e));
+      if (VSmartPtr<VDataItem> item = DataItemOf(e.Get())) selection.emplace_back(item);
+    }
+  }
+  VSmartPtr<VCIWorkspace> item(new VCIWorkspace(selection));
+  item->Execute(command == kCheckWorkspaceCommand ? cmd::kCheckWorkspace : command, nullptr);
+  return true;
+}
+
+int NavigationEditorKind(int c) {
+  if (c == 3099 || c == 3100) return 3;
+  if (c == 3101) return 7;
+  if (InRange(c, 3102, 3113)) return 8;
+  return 0;
+}
+
+int GetNavigationTabId(int c) {
+  switch (c) {
+    case 3099:
+    case 3100:
+      return 24;
+    case 3101:
+      return 23;
+    case 3102:
+      return 13;
+    case 3103:
+    case 3106:
+      return 18;
+    case 3104:
+      return 19;
+    case 3105:
+    case 3109:
+      return 17;
+    case 3107:
+      return 14;
+    case 3108:
+      return 16;
+    case 3110:
+      return 20;
+    case 3112:
+      return 21;
+    case 3113:
+      return 22;
+    default:
+      return 0;
+  }
+}
+
+bool ExecuteNavigation(int layerCommand, const ElementList& objects, const EditorOpener& open) {
+  const int frame = FrameCommandOfLayerCommand(layerCommand);
+  const int kind = NavigationEditorKind(layerCommand);
+  if (objects.isEmpty() || !objects.front() || frame < 0 || kind == 0 || !open) return false;
+  const mr::com::ComPtr<mr::objsrv::IElement> first = objects.front();
+  if (layerCommand <= 3101) {
+    // The entry's own editor, switched to the view of the command.
+    VSmartPtr<VDataItem> item = DataItemOf(first.Get());
+    if (!item || !open(first.Get(), kind)) return false;
+    VWspReadAccess read;
+    auto* sw = new VSwitchViewNotifyMessage;
+    sw->AddItemView(item, frame);
+    BroadcastMessage(sw);
+    auto* hilight = new VHilightNotifyMessage(4);
+    hilight->AddItem(item, true);
+    hilight->SetSource({4, {}, 4, GetNavigationTabId(layerCommand)});
+    BroadcastMessage(hilight);
+    return true;
+  }
+  // The owner's editor, with the entry (and the last entry of the path when it is another
+  // element) selected or highlighted in it.
+  const mr::com::ComPtr<mr::objsrv::IElement> last = objects.back() ? objects.back() : first;
+  VSmartPtr<VDataItem> firstItem = DataItemOf(first.Get());
+  VSmartPtr<VDataItem> lastItem = DataItemOf(last.Get());
+  const bool distinct = firstItem && lastItem && firstItem->GetKey() != lastItem->GetKey();
+  // The element whose editor shows the entry: the top of its ownership.
+  mr::com::ComPtr<mr::objsrv::IElement> owner;
+  mr::com::ThrowIfFailed((distinct ? last : first)->GetTopLevelOwner(&owner));
+  VSmartPtr<VDataItem> ownerItem = DataItemOf(owner.Get());
+  if (!ownerItem) return false;
+  int ownerType = -1;
+  mr::com::ThrowIfFailed(owner->GetModelTypeId(&ownerType));
+  const bool ecu = ownerType == mr::objsrv::kind::kEcuProject;
+  // ECU projects open in their software design editor; kind 8 is the component type editor.
+  if (!open(owner.Get(), ecu ? 1 : kind)) return false;
+  VWspReadAccess read;
+  auto* sw = new VSwitchViewNotifyMessage;
+  sw->AddItemView(ownerItem, frame, -1);
+  BroadcastMessage(sw);
+  if (layerCommand == 3111) {
+    auto* hilight = new VHilightNotifyMessage(4);
+    hilight->AddItem(firstItem, true);
+    BroadcastMessage(hilight);
+    return true;
+  }
+  auto* select = new VSelectItemNotifyMessage(VTabInfo{ecu ? 4 : 0, nullptr, GetNavigationTabId(layerCommand), 0});
+  select->AddItem(firstItem, true);
+  if (distinct) select->AddItem(lastItem, true);
+  BroadcastMessage(select);
+  return true;
+}
+
+namespace {
+
+// The dropped entries, from the library's last object to its first. Entries of the library
+// window must be packageable elements.
+VSelection DroppedSelection(int sourceContext, const ElementList& objects) {
+  VSelection selection;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (!*it) continue;
+    if (sourceContext == mr::intermediate::kContextLibraryWindow && !it->As<mr::objsrv::IPackageableElement>())
+      continue;
+    if (VSmartPtr<VDataItem> item = DataItemOf(it->Get())) selection.emplace_back(item);
+  }
+  return selection;
+}
+
+VSmartPtr<VCommandItem> DropTarget(int sourceKind, const ElementList* sourceObjects, int targetKind, int targetContext,
+                                   const ElementList* targetObjects) {
+  if (!sourceObjects || !targetObjects || sourceKind == mr::intermediate::kNodeNone) return nullptr;
+  return CreateElementCommandItem(targetKind, targetContext, *targetObjects);
+}
+
+}  // namespace
+
+bool QueryDrop(int sourceKind, int sourceContext, const ElementList* sourceObjects, int targetKind, int targetContext,
+               const ElementList* targetObjects) {
+  VSmartPtr<VCommandItem> target = DropTarget(sourceKind, sourceObjects, targetKind, targetContext, targetObjects);
+  return target && target->CanLink(DroppedSelection(sourceContext, *sourceObjects));
+}
+
+bool PerformDrop(int sourceKind, int sourceContext, const ElementList* sourceObjects, int targetKind,
+                 int targetContext, const ElementList* targetObjects) {
+  VSmartPtr<VCommandItem> target = DropTarget(sourceKind, sourceObjects, targetKind, targetContext, targetObjects);
+  if (!target) return false;
+  const VSelection dropped = DroppedSelection(sourceContext, *sourceObjects);
+  return target->CanLink(dropped) && target->DropOrLink(dropped);
+}
+
+bool HandleNotificationRequest(int type, const ElementList* objects) {
+  if (!objects) return false;
+  std::vector<VSmartPtr<VDataItem>> items;
+  for (auto it = objects->rbegin(); it != objects->rend(); ++it)
+    if (VSmartPtr<VDataItem> item = DataItemOf(it->Get())) items.push_back(item);
+  switch (type) {
+    case 1:
+    case 5:
+      BroadcastMessage(new VReloadAllNotifyMessage);
+      return true;
+    case 52: {
+      auto* sync = new VSynchroniseNotifyMessage(objects->isEmpty() ? 2 : 1, false);
+      for (const auto& item : items) sync->AddItem(item, true);
+      BroadcastMessage(sync);
+      return true;
+    }
+    case 101: {
+      if (objects->isEmpty()) return false;
+      auto* property = new VPropertyNotifyMessage(false);
+      for (const auto& item : items) property->AddPropertyItem(item, true, false);
+      BroadcastMessage(property);
+      return true;
+    }
+    default:
+      return false;
+  }
 }

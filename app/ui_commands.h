@@ -5,6 +5,8 @@
 // item for a category node, an element item over the selected elements).
 #include <QString>
 
+#include <functional>
+
 #include "platform/intermediate/layer_host.h"
 
 // The command items live in the core object layer; the shell's users need only
@@ -39,3 +41,30 @@ bool IsItemLayerCommandEnabled(int layerCommand, int nodeValue, int context,
                                const mr::intermediate::ElementList& objects);
 bool ExecuteItemLayerCommand(int layerCommand, int nodeValue, int context,
                              const mr::intermediate::ElementList& objects);
+
+// Runs a workspace command (59405 and 33060 check the workspace, 33061 runs its second check)
+// over every element of the checked kinds of the workspace, kind by kind. False without server.
+bool RunWorkspaceCommand(mr::objsrv::IModel* server, unsigned command);
+
+// Navigation from a library entry into the editor that shows it: the editor kind that opens
+// the owning element (0: no navigation) and the tab the navigation selects.
+int NavigationEditorKind(int layerCommand);
+int GetNavigationTabId(int layerCommand);
+// Opens an element in the editor of a kind; false when it cannot.
+using EditorOpener = std::function<bool(mr::objsrv::IElement* element, int editorKind)>;
+// Opens the editor and broadcasts the view switch and the selection or highlight of the
+// objects (the elements along the tree path of the entry). False when the list is empty, the
+// command is no navigation or the editor does not open.
+bool ExecuteNavigation(int layerCommand, const mr::intermediate::ElementList& objects, const EditorOpener& open);
+
+// Whether dragged library entries may be linked to a target, and the link itself. The sources
+// reach the target's command item from the last to the first.
+bool QueryDrop(int sourceKind, int sourceContext, const mr::intermediate::ElementList* sourceObjects, int targetKind,
+               int targetContext, const mr::intermediate::ElementList* targetObjects);
+bool PerformDrop(int sourceKind, int sourceContext, const mr::intermediate::ElementList* sourceObjects, int targetKind,
+                 int targetContext, const mr::intermediate::ElementList* targetObjects);
+
+// Broadcasts a notification about model objects for the library: 1 and 5 reload all, 52
+// synchronises (everything when the list is empty), 101 announces property changes. False for
+// other types, a null list, or 101 without objects.
+bool HandleNotificationRequest(int type, const mr::intermediate::ElementList* objects);

@@ -1,6 +1,8 @@
 #include "app/workspace.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -9,6 +11,8 @@
 #include "app/app_strings.h"
 #include "app/automation_sinks.h"
 #include "app/output_log.h"
+#include "app/project_assistant.h"
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
@@ -551,6 +555,8 @@ void VWorkspace::CheckExternalFiles() {
       if (!open_ || server_ != server) return;
       ComPtr<mr::objsrv::IElement> element;
       if (FAILED(server_->FindByKey(-1, key, &element)) || !element) continue;
+      // Not offered: the change stays pending until the element may be reloaded.
+      if (!IsReloadOffered(element.Get())) continue;
       QString name;
       (void)element->GetShortName(&name);
       const int answer = askReload ? askReload(name, list)
@@ -576,6 +582,20 @@ bool VWorkspace::ReloadExternalFiles(mr::objsrv::IElement* element, const VFileC
   for (const auto& [path, change] : changes)
     if (QFileInfo::exists(path)) files << path;
   if (files.isEmpty()) return false;
+  // With external service files loaded, the project's AUTOSAR folder is read again with the
+  // changed files, so that the service files find what they were imported with.
+  if (options_.Flag(kOptLoadExternalServiceFiles) &&
+      ResolveProjectAssistantFile(ComPtr<mr::objsrv::IElement>(element))) {
+    const QString folder = GetProjectAssistant().Project().autosarFolder;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+      QStringList found;
+      QDirIterator it(folder, {QStringLiteral("*.arxml")}, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) found << QFileInfo(it.next()).absoluteFilePath();
+      found.sort();
+      for (const QString& f : found)
+        if (!files.contains(f)) files << f;
+    }
+  }
   auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
   if (!model) return false;
   mr::imex::ImExServer imex;
@@ -584,6 +604,48 @@ bool VWorkspace::ReloadExternalFiles(mr::objsrv::IElement* element, const VFileC
   const HRESULT hr = imex.Import(files);
   if (FAILED(hr)) return false;
   AcceptExternalFileState(element);
+  return true;
+}
+
+bool VWorkspace::IsReloadOffered(mr::objsrv::IElement* element) {
+  if (!element) return false;
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  if (SUCCEEDED(element->GetReadOnly(&readOnly)) && readOnly) return false;
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  if (auto packageable = ComPtr<mr::objsrv::IElement>(element).As<mr::objsrv::IPackageableElement>())
+    if (SUCCEEDED(packageable->GetLocked(&locked)) && locked) return false;
+  return true;
+}
+
+bool VWorkspace::CheckExternalFilesNow(ComPtr<mr::objsrv::IElement> element) {
+  element.Reset();
+  try {
+    if (open_ && server_) {
+      ResumeFileWatchAndCheck(SuspendFileWatch(255));
+      return true;
+    }
+  } catch (const ComError& e) {
+    ReportComError(e);
+  }
+  ResumeFileWatch(255);
+  return false;
+}
+
+bool VWorkspace::ResolveProjectAssistantFile(ComPtr<mr::objsrv::IElement> element) {
+  if (!element || !server_) return false;
+  QString path;
+  try {
+    VWspReadAccess read;
+    path = GetProjectFilePath(element.Get());
+  } catch (const ComError&) {
+    return false;
+  }
+  if (path.isEmpty()) return false;
+  try {
+    GetProjectAssistant().LoadProjectFile(path);
+  } catch (const ComError&) {
+    return false;
+  }
   return true;
 }
 

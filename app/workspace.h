@@ -103,6 +103,15 @@ class VWorkspace {
   bool ReloadExternalFiles(mr::objsrv::IElement* element, const VFileChangeList& changes);
   void AcceptExternalFileState(mr::objsrv::IElement* element);
   bool IsCheckingExternalFiles() const { return checking_; }
+  // Runs the check at once: true when a workspace is open (the watch state is kept), false
+  // otherwise (checking is switched on).
+  bool CheckExternalFilesNow(mr::com::ComPtr<mr::objsrv::IElement> element);
+  // Loads the project-assistant file an ECU project refers to as the project of the project
+  // assistant; false without reference or when it does not load.
+  bool ResolveProjectAssistantFile(mr::com::ComPtr<mr::objsrv::IElement> element);
+  // Whether changes of an element's external files are offered for reload: not for elements
+  // that are read-only or locked (their files must not replace them).
+  static bool IsReloadOffered(mr::objsrv::IElement* element);
 
   bool SetAccessState(int state);
   int GetAccessState() const;

@@ -18,10 +18,19 @@ enum LayerCommand : int {
   kCmdSaveWorkspace = 1002,
   kCmdSaveWorkspaceAs = 1003,
   kCmdCloseWorkspace = 1004,
+  kCmdWorkspaceSettings = 1005,
+  kCmdGlobalSettings = 1006,
   kCmdAbout = 1007,
+  kCmdDocumentation = 1009,
+  kCmdHelpFinder = 1012,
+  kCmdHelp = 1013,
+  kCmdImportXml = 1014,
+  kCmdCheckWorkspace = 1020,
   kCmdReloadWorkspace = 1025,
   kCmdRefresh = 1026,
   kCmdOpenRecentFile = 1027,
+  kCmdRunWorkspaceCheck2 = 1035,
+  kCmdRunWorkspaceCheck = 1036,
   // Commands on the selected library elements.
   kCmdEditProperties = 2000,
   kCmdDelete = 2001,
@@ -33,6 +42,7 @@ enum LayerCommand : int {
   kCmdUnlock = 2010,
   kCmdOpenEditor = 2011,
   kCmdShowUsage = 2017,
+  kCmdParentProperties = 2019,
 };
 
 // Context values the layer passes with a command.
@@ -62,6 +72,20 @@ class IPntAppNative {
   virtual bool CloseMainFrame() = 0;
   // The save question for a modified workspace: 0 save, 1 discard, 2 cancel.
   virtual int AskSaveQuestion(const QString& workspacePath) = 0;
+
+  // Library-tree navigation into editors (3099 to 3113), drop and link of tree entries, and the
+  // notifications the tree asks for; a program without them answers false.
+  virtual bool IsNavigationAvailable(int layerCommand) { return false; }
+  virtual bool ExecuteNavigation(int layerCommand, const ElementList& elements) { return false; }
+  virtual bool QueryDrop(int sourceKind, int sourceContext, const ElementList* sources, int targetKind,
+                         int targetContext, const ElementList* targets) {
+    return false;
+  }
+  virtual bool PerformDrop(int sourceKind, int sourceContext, const ElementList* sources, int targetKind,
+                           int targetContext, const ElementList* targets) {
+    return false;
+  }
+  virtual bool HandleNotificationRequest(int type, const ElementList* elements) { return false; }
 };
 
 }  // namespace mr::intermediate

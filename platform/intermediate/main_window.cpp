@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,7 +66,8 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   libraryView_->setUniformRowHeights(true);
   libraryView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   libraryView_->setDragEnabled(true);
-  libraryView_->setDragDropMode(QAbstractItemView::DragOnly);
+  libraryView_->setDragDropMode(QAbstractItemView::DragDrop);
+  libraryView_->viewport()->installEventFilter(this);
   libraryView_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(libraryView_, &QWidget::customContextMenuRequested, this, &VIntermediateMainWindow::ShowLibraryMenu);
   connect(libraryView_, &QAbstractItemView::doubleClicked, this, &VIntermediateMainWindow::LibraryDoubleClicked);
@@ -112,8 +114,22 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   view->addSeparator();
   AddCommand(view, kCmdRefresh, tr("&Refresh"), QKeySequence::Refresh);
 
+  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+  tools->setObjectName(QStringLiteral("ToolsMenu"));
+  tools->setToolTipsVisible(true);
+  connect(tools, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
+  AddCommand(tools, kCmdCheckWorkspace, tr("Check &Workspace"), QKeySequence(Qt::ALT | Qt::Key_F11));
+  AddCommand(tools, kCmdImportXml, tr("&Import from XML..."));
+  tools->addSeparator();
+  AddCommand(tools, kCmdWorkspaceSettings, tr("Workspace &Settings..."));
+  AddCommand(tools, kCmdGlobalSettings, tr("&Global Settings..."));
+
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->setObjectName(QStringLiteral("HelpMenu"));
+  help->setToolTipsVisible(true);
+  AddCommand(help, kCmdHelp, tr("&Help Topics"));
+  AddCommand(help, kCmdDocumentation, tr("&Documentation"));
+  help->addSeparator();
   AddCommand(help, kCmdAbout, tr("&About Merovan Pentaro..."));
 
   QToolBar* bar = addToolBar(tr("Standard"));
@@ -154,6 +170,12 @@ QAction* VIntermediateMainWindow::AddCommand(QMenu* menu, int layerCommand, cons
   QAction* a = menu->addAction(text);
   a->setObjectName(QString::number(layerCommand));
   if (!key.isEmpty()) a->setShortcut(key);
+  // A command the program does not carry out says why.
+  const QString tip = app_->CommandStatusTip(layerCommand);
+  if (!tip.isEmpty()) {
+    a->setStatusTip(tip);
+    a->setToolTip(tip);
+  }
   connect(a, &QAction::triggered, this, [this, layerCommand] { RunCommand(layerCommand); });
   commands_[layerCommand] = a;
   return a;
@@ -309,6 +331,38 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   libraryMenu_ = &menu;
   menu.exec(libraryView_->viewport()->mapToGlobal(pos));
   libraryMenu_ = nullptr;
+}
+
+bool VIntermediateMainWindow::LibraryDrop(const QPoint& pos, bool perform) {
+  if (busy_) return false;
+  const QModelIndex at = libraryView_->indexAt(pos);
+  const auto target = library_->ElementAt(at);
+  if (!target) return false;
+  int sourceKind = kNodeNone;
+  const ElementList sources = SelectedElements(&sourceKind);
+  const ElementList targets{target};
+  const int targetKind = library_->TreeNodeValue(at);
+  return perform ? app_->PerformDrop(sourceKind, kContextLibraryWindow, &sources, targetKind, kContextLibraryWindow,
+                                     &targets)
+                 : app_->QueryDrop(sourceKind, kContextLibraryWindow, &sources, targetKind, kContextLibraryWindow,
+                                   &targets);
+}
+
+bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != libraryView_->viewport()) return QMainWindow::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    return QMainWindow::eventFilter(watched, event);
+  auto* e = static_cast<QDropEvent*>(event);
+  // Only the tree's own entries: drags from elsewhere carry no selection of it.
+  if (e->source() != libraryView_) {
+    e->ignore();
+    return true;
+  }
+  if (LibraryDrop(e->position().toPoint(), type == QEvent::Drop)) e->acceptProposedAction();
+  else if (type == QEvent::DragEnter) e->accept();  // over a row that takes nothing: keep following
+  else e->ignore();
+  return true;
 }
 
 void VIntermediateMainWindow::LibraryDoubleClicked(const QModelIndex& index) {

@@ -76,6 +76,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Entries dragged inside the library tree are linked to the entry they are dropped on, when
+  // the program accepts them there.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* AddCommand(QMenu* menu, int layerCommand, const QString& text, const QKeySequence& key = {});
@@ -83,6 +86,8 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void ShowLibraryMenu(const QPoint& pos);
   void LibraryDoubleClicked(const QModelIndex& index);
   ElementList SelectedElements(int* nodeValue) const;
+  // Asks (perform false) or carries out (true) a drop of the selected entries at a position.
+  bool LibraryDrop(const QPoint& pos, bool perform);
   void RestoreLayout();
 
   IPntAppNative* app_;

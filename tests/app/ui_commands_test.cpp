@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
 
 #include "app/application.h"
 #include "app_fixture.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
@@ -103,7 +106,8 @@ TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   for (int command : {kCmdEditProperties, kCmdShowUsage, kCmdExportXml}) {
     EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
-    EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
+    // Edit properties runs on units: it says nothing about why it does not run elsewhere.
+    if (command != kCmdEditProperties) EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
   }
   for (int command : {kCmdLock, kCmdDelete, kCmdCopy, kCmdOpenEditor})
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty());
@@ -159,6 +163,195 @@ TEST_F(UiCommandsTest, StartUpClosesTheSplashAndAboutShowsTheProductOverTheWindo
   about->CloseButton()->click();
   QCoreApplication::processEvents();
   EXPECT_FALSE(mr::marquee::CurrentInfoWindow());
+}
+
+// Records the messages broadcast while it lives: type id and the keys of their items.
+struct BroadcastRecorder : VIListenerImpl {
+  BroadcastRecorder() { GetNotifyManager()->AddListener(this); }
+  ~BroadcastRecorder() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    QStringList keys;
+    if (auto* n = dynamic_cast<VNotifyMessage*>(m.Get()))
+      for (const auto& [key, info] : n->GetItems()) keys << key;
+    messages.push_back({m->GetTypeId(), keys, m});
+  }
+  struct Entry {
+    int type;
+    QStringList keys;
+    VSmartPtr<VIMessage> message;
+  };
+  std::vector<Entry> messages;
+};
+
+QString KeyOf(const ComPtr<IElement>& e) {
+  QString key;
+  e->GetKey(&key);
+  return key;
+}
+
+TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
+  std::vector<int> commands = {1005, 1006, 1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1021, 1022, 1029};
+  for (int c = 3061; c <= 3098; ++c) commands.push_back(c);
+  for (int command : commands) {
+    EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
+    EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
+    EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
+  }
+  // The menu entries show the reason as their tip.
+  QAction* settings = window_->findChild<QAction*>("1005");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->statusTip(), app_.CommandStatusTip(1005));
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+TEST_F(UiCommandsTest, WorkspaceChecksRunOverTheWholeWorkspace) {
+  for (int command : {kCmdCheckWorkspace, kCmdRunWorkspaceCheck, kCmdRunWorkspaceCheck2}) {
+    EXPECT_TRUE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
+    EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty()) << command;
+    EXPECT_TRUE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
+  }
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  ASSERT_TRUE(app_.CloseCurrentWorkspace());
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}));
+}
+
+// An editor host that takes the general menus' element commands.
+struct FrameCommandHost : IEditorHost {
+  bool CanOpenEditor(IElement*) override { return false; }
+  bool OpenEditor(const ComPtr<IElement>&) override { return false; }
+  bool CloseAllEditors() override { return true; }
+  bool CloseEditor(IElement*) override { return false; }
+  bool RunFrameCommand(int frame) override {
+    run << frame;
+    return true;
+  }
+  bool QueryFrameCommand(int frame, bool*) override {
+    queried << frame;
+    return true;
+  }
+  QList<int> run, queried;
+};
+
+TEST_F(UiCommandsTest, GeneralMenuElementCommandsGoToTheActiveEditor) {
+  FrameCommandHost host;
+  app_.SetEditorHost(&host);
+  for (int command : {2000, 2001, 2002, 2003, 2017, 2019})
+    EXPECT_TRUE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
+  EXPECT_EQ(host.run, (QList<int>{42002, 42004, 57634, 57637, 32920, 36388}));
+  for (int command : {2000, 2001, 2002, 2003, 2019})
+    EXPECT_TRUE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
+  EXPECT_EQ(host.queried, (QList<int>{42002, 42004, 57634, 57637, 36388}));
+  // Object usage asks its command item, which this program does not carry out.
+  EXPECT_FALSE(app_.IsCommandEnabled(2017, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  // The library window's commands still go to the command items.
+  const auto ct = Element(kComponentTypes, "LightControl");
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdCopy, kKindComponentType, kContextLibraryWindow, {ct}));
+  EXPECT_EQ(host.run.size(), 6);
+  app_.SetEditorHost(&editors_);
+}
+
+TEST(Navigation, EditorKindsAndTabsOfTheCommands) {
+  struct Case {
+    int command, kind, tab;
+  };
+  for (const Case c : {Case{3099, 3, 24}, Case{3100, 3, 24}, Case{3101, 7, 23}, Case{3102, 8, 13}, Case{3103, 8, 18},
+                       Case{3106, 8, 18}, Case{3105, 8, 17}, Case{3109, 8, 17}, Case{3111, 8, 0}, Case{3113, 8, 22},
+                       Case{3098, 0, 0}, Case{3114, 0, 0}}) {
+    EXPECT_EQ(NavigationEditorKind(c.command), c.kind) << c.command;
+    EXPECT_EQ(GetNavigationTabId(c.command), c.tab) << c.command;
+  }
+}
+
+TEST_F(UiCommandsTest, NavigationOpensTheOwnerAndSelectsTheEntries) {
+  ComPtr<IElement> port, other, owner;
+  auto* server = app_.Workspace().Server();
+  ASSERT_TRUE(SUCCEEDED(server->FindByPath("/Demo/ComponentTypes/DoorSensor/PpDoorState", &port)) && port);
+  ASSERT_TRUE(SUCCEEDED(server->FindByPath("/Demo/ComponentTypes/DoorSensor", &owner)) && owner);
+  QList<QPair<QString, int>> opened;
+  const EditorOpener open = [&](IElement* e, int kind) {
+    opened.append({KeyOf(ComPtr<IElement>(e)), kind});
+    return true;
+  };
+  BroadcastRecorder recorder;
+  ASSERT_TRUE(ExecuteNavigation(3109, {port}, open));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], qMakePair(KeyOf(owner), 8));
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages[0].type, 55);
+  EXPECT_EQ(recorder.messages[0].keys, QStringList{KeyOf(owner)});
+  EXPECT_EQ(recorder.messages[1].type, 40);
+  EXPECT_EQ(recorder.messages[1].keys, QStringList{KeyOf(port)});
+  auto* select = dynamic_cast<VSelectItemNotifyMessage*>(recorder.messages[1].message.Get());
+  ASSERT_TRUE(select);
+  EXPECT_EQ(select->GetTabInfo().kind, 0);
+  EXPECT_EQ(select->GetTabInfo().view, 17);
+
+  // Show in structure highlights the entry in its owner's editor.
+  recorder.messages.clear();
+  ASSERT_TRUE(ExecuteNavigation(3111, {port}, open));
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages[1].type, 25);
+  EXPECT_EQ(recorder.messages[1].keys, QStringList{KeyOf(port)});
+
+  // Nothing without entries, for other commands, or when the editor does not
+  // open.
+  recorder.messages.clear();
+  EXPECT_FALSE(ExecuteNavigation(3109, {}, open));
+  EXPECT_FALSE(ExecuteNavigation(3098, {port}, open));
+  EXPECT_FALSE(ExecuteNavigation(3109, {port}, [](IElement*, int) { return false; }));
+  EXPECT_TRUE(recorder.messages.empty());
+
+  // The program opens the component type's editor; ECU views are not part of
+  // it.
+  window_->show();
+  EXPECT_TRUE(app_.IsNavigationAvailable(3109));
+  EXPECT_FALSE(app_.IsNavigationAvailable(3098));
+  EXPECT_TRUE(app_.ExecuteNavigation(3109, {port}));
+  EXPECT_EQ(window_->Editors()->count(), 1);
+  EXPECT_FALSE(app_.ExecuteNavigation(3099, {port}));
+}
+
+TEST_F(UiCommandsTest, NotificationRequestsOfTheLibrary) {
+  const auto a = Element(kBaseTypes, "sint8");
+  const auto b = Element(kComponentTypes, "LightControl");
+  ASSERT_TRUE(a && b);
+  BroadcastRecorder recorder;
+  const ElementList both{a, b}, none;
+  EXPECT_TRUE(app_.HandleNotificationRequest(1, &none));
+  EXPECT_TRUE(app_.HandleNotificationRequest(52, &none));
+  EXPECT_TRUE(app_.HandleNotificationRequest(52, &both));
+  EXPECT_TRUE(app_.HandleNotificationRequest(101, &both));
+  EXPECT_FALSE(app_.HandleNotificationRequest(101, &none));
+  EXPECT_FALSE(app_.HandleNotificationRequest(52, nullptr));
+  EXPECT_FALSE(app_.HandleNotificationRequest(7, &both));
+  ASSERT_EQ(recorder.messages.size(), 4u);
+  EXPECT_EQ(recorder.messages[0].type, 1);
+  EXPECT_EQ(recorder.messages[1].type, 52);
+  EXPECT_EQ(dynamic_cast<VSynchroniseNotifyMessage*>(recorder.messages[1].message.Get())->GetScope(), 2);
+  EXPECT_EQ(dynamic_cast<VSynchroniseNotifyMessage*>(recorder.messages[2].message.Get())->GetScope(), 1);
+  EXPECT_EQ(recorder.messages[2].keys.size(), 2);
+  EXPECT_EQ(recorder.messages[3].type, 101);
+  EXPECT_EQ(recorder.messages[3].keys.size(), 2);
+}
+
+TEST_F(UiCommandsTest, DropsWithoutSourceOrWithKindNoneAreRefused) {
+  const auto pkg = Element(kBaseTypes, "sint8");
+  const ElementList sources{pkg}, targets{pkg}, none;
+  EXPECT_FALSE(
+      app_.QueryDrop(kNodeNone, kContextLibraryWindow, &sources, kKindBaseType, kContextLibraryWindow, &targets));
+  EXPECT_FALSE(
+      app_.QueryDrop(kKindBaseType, kContextLibraryWindow, nullptr, kKindBaseType, kContextLibraryWindow, &targets));
+  EXPECT_FALSE(
+      app_.QueryDrop(kKindBaseType, kContextLibraryWindow, &sources, kKindBaseType, kContextLibraryWindow, nullptr));
+  EXPECT_FALSE(
+      app_.PerformDrop(kNodeNone, kContextLibraryWindow, &sources, kKindBaseType, kContextLibraryWindow, &targets));
+  // A base type links nothing: the answer comes from its command item.
+  EXPECT_FALSE(
+      app_.QueryDrop(kKindBaseType, kContextLibraryWindow, &sources, kKindBaseType, kContextLibraryWindow, &targets));
+  EXPECT_FALSE(
+      app_.PerformDrop(kKindBaseType, kContextLibraryWindow, &none, kKindBaseType, kContextLibraryWindow, &targets));
+  EXPECT_FALSE(app_.Workspace().IsModified());
 }
 
 }  // namespace

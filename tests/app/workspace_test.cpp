@@ -13,6 +13,7 @@
 #include "app/rte_tool_settings.h"
 #include "app/workspace.h"
 #include "app_fixture.h"
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
@@ -319,6 +320,83 @@ TEST_F(ExternalFilesTest, ClosingTheWorkspaceDuringAQuestionEndsTheCheck) {
   EXPECT_EQ(asked_.size(), 1);
   EXPECT_FALSE(ws_.IsOpen());
   EXPECT_FALSE(ws_.IsCheckingExternalFiles());
+}
+
+TEST_F(ExternalFilesTest, LockedProjectsAreNotAskedAndStayPending) {
+  AddEcuProject("EcuA", "A.arxml");
+  ComPtr<mr::objsrv::IElement> ecu;
+  ASSERT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Demo/DataTypes/EcuA", &ecu)) && ecu);
+  ASSERT_EQ(ecu.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  answers_ = {IDNO};
+  ws_.CheckExternalFiles();
+  EXPECT_TRUE(asked_.isEmpty());
+  ASSERT_EQ(ecu.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
+  ws_.CheckExternalFiles();
+  EXPECT_EQ(asked_, QStringList{"EcuA"});
+}
+
+TEST_F(ExternalFilesTest, CheckNowAsksAtOnceAndWithoutWorkspaceSwitchesCheckingOn) {
+  AddEcuProject("EcuA", "A.arxml");
+  answers_ = {IDNO};
+  EXPECT_TRUE(ws_.CheckExternalFilesNow({}));
+  EXPECT_EQ(asked_.size(), 1);
+  EXPECT_EQ(ws_.GetFileWatchState(), 2);
+  // A suspended watch stays suspended and asks nothing.
+  AddEcuProject("EcuB", "B.arxml");
+  const int saved = ws_.SuspendFileWatch(255);
+  EXPECT_TRUE(ws_.CheckExternalFilesNow({}));
+  EXPECT_EQ(asked_.size(), 1);
+  EXPECT_EQ(ws_.GetFileWatchState(), 0);
+  ws_.ResumeFileWatch(saved);
+  ASSERT_TRUE(ws_.CloseWorkspace(false));
+  ws_.SuspendFileWatch(255);
+  EXPECT_FALSE(ws_.CheckExternalFilesNow({}));
+  EXPECT_EQ(ws_.GetFileWatchState(), 2);
+}
+
+TEST_F(ExternalFilesTest, ProjectAssistantFileOfAnEcuProject) {
+  AddEcuProject("EcuA", "A.arxml");
+  ComPtr<mr::objsrv::IElement> ecu;
+  ASSERT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Demo/DataTypes/EcuA", &ecu)) && ecu);
+  demo_.Write("Project.mpa",
+              "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <Folders><AUTOSAR>arxml</AUTOSAR></Folders>\n"
+              "</ProjectAssistant>\n");
+  EXPECT_TRUE(ws_.ResolveProjectAssistantFile(ecu));
+  EXPECT_EQ(GetProjectAssistant().Project().autosarFolder, QDir(demo_.Path("arxml")).absolutePath() + "/");
+  // A reference to a file that does not exist, or none, resolves nothing.
+  ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, demo_.Path("Missing.mpa")), S_OK);
+  EXPECT_FALSE(ws_.ResolveProjectAssistantFile(ecu));
+  ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, QString()), S_OK);
+  EXPECT_FALSE(ws_.ResolveProjectAssistantFile(ecu));
+  EXPECT_FALSE(ws_.ResolveProjectAssistantFile({}));
+}
+
+TEST_F(ExternalFilesTest, ReloadWithExternalServiceFilesReadsTheAutosarFolderToo) {
+  AddEcuProject("EcuA", "A.arxml");
+  demo_.Write("Project.mpa",
+              "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <Folders><ServiceComponents>services"
+              "</ServiceComponents><AUTOSAR>arxml</AUTOSAR></Folders>\n</ProjectAssistant>\n");
+  QDir(QFileInfo(demo_.Mcf()).absolutePath()).mkpath("arxml/deep");
+  demo_.Write("arxml/deep/Extra.arxml", SmallExtract("Extra"));
+  demo_.Write("arxml/Notes.txt", "not AUTOSAR");
+  ComPtr<mr::objsrv::IElement> found;
+  // Without the option only the changed file is read.
+  answers_ = {IDYES};
+  ws_.CheckExternalFiles();
+  EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Services/uint32", &found)) && found);
+  found.Reset();
+  EXPECT_FALSE(SUCCEEDED(ws_.Server()->FindByPath("/Extra/uint32", &found)) && found);
+
+  AddEcuProject("EcuB", "B.arxml");
+  demo_.Write("services/B.arxml", SmallExtract("ServicesB"));
+  ws_.Options().SetFlag(kOptLoadExternalServiceFiles, true);
+  answers_ = {IDYES};
+  ws_.CheckExternalFiles();
+  ASSERT_EQ(asked_.size(), 2);
+  found.Reset();
+  EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/ServicesB/uint32", &found)) && found);
+  found.Reset();
+  EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Extra/uint32", &found)) && found);
 }
 
 }  // namespace
