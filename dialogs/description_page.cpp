@@ -12,8 +12,7 @@
 namespace description_page {
 
 const VControlSpec kControls[1] = {
-    {kDescriptionEdit, VCtl::RichEdit, "", 0, 0, 2,
-     kAnchorStretchX | kAnchorStretchY},
+    {kDescriptionEdit, VCtl::RichEdit, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
 };
 
 QString Caption() { return QObject::tr("Description"); }
@@ -32,8 +31,7 @@ QString ToModelLineEnds(const QString &text) {
 }
 
 QString TextOf(const QPlainTextEdit *edit) {
-  if (!edit)
-    return {};
+  if (!edit) return {};
   // The raw text keeps what the user typed (no-break spaces too); blocks end
   // with "\r\n".
   QString t = edit->document()->toRawText();
@@ -45,79 +43,70 @@ QString TextOf(const QPlainTextEdit *edit) {
 namespace {
 
 const QRegularExpression &LinkPattern() {
-  static const QRegularExpression pattern(
-      QStringLiteral("(?:https?://|mailto:|www\\.)[^\\s<>\"]+"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pattern(QStringLiteral("(?:https?://|mailto:|www\\.)[^\\s<>\"]+"),
+                                          QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
 
 // A sentence's closing punctuation does not belong to the address.
 int TrimmedLength(const QString &link) {
   int n = int(link.size());
-  while (n > 0 && QStringLiteral(".,;:!?)]}'").contains(link.at(n - 1)))
-    --n;
+  while (n > 0 && QStringLiteral(".,;:!?)]}'").contains(link.at(n - 1))) --n;
   return n;
 }
 
-template <class F> void ForEachLink(const QString &text, const F &f) {
+template <class F>
+void ForEachLink(const QString &text, const F &f) {
   auto it = LinkPattern().globalMatch(text);
   while (it.hasNext()) {
     const auto m = it.next();
     const int length = TrimmedLength(m.captured(0));
-    if (length > 0)
-      f(int(m.capturedStart(0)), length);
+    if (length > 0) f(int(m.capturedStart(0)), length);
   }
 }
 
 QUrl ToUrl(const QString &link) {
   QString address = link;
-  if (address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-    address.prepend(QStringLiteral("http://"));
+  if (address.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) address.prepend(QStringLiteral("http://"));
   QUrl url(address, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() ||
-      (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-       scheme != QLatin1String("mailto")))
+      (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
     return {};
   return url;
 }
 
 class LinkHighlighter : public QSyntaxHighlighter {
-public:
+ public:
   using QSyntaxHighlighter::QSyntaxHighlighter;
 
-protected:
+ protected:
   void highlightBlock(const QString &text) override {
     QTextCharFormat link;
     link.setForeground(QColor(0, 0, 255));
     link.setFontUnderline(true);
-    ForEachLink(text,
-                [&](int start, int length) { setFormat(start, length, link); });
+    ForEachLink(text, [&](int start, int length) { setFormat(start, length, link); });
   }
 };
 
 // Opens the link under a released left click (not after a drag that selected
 // text).
 class LinkClicks : public QObject {
-public:
+ public:
   explicit LinkClicks(QPlainTextEdit *edit) : QObject(edit), edit_(edit) {}
 
-protected:
+ protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() != QEvent::MouseButtonRelease)
-      return false;
+    if (event->type() != QEvent::MouseButtonRelease) return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton || edit_->textCursor().hasSelection())
-      return false;
-    const QTextCursor at =
-        edit_->cursorForPosition(mouse->position().toPoint());
+    if (mouse->button() != Qt::LeftButton || edit_->textCursor().hasSelection()) return false;
+    const QTextCursor at = edit_->cursorForPosition(mouse->position().toPoint());
     const QUrl url = LinkAt(at.block().text(), at.positionInBlock());
-    if (!url.isEmpty())
-      OpenLink(url);
+    if (!url.isEmpty()) OpenLink(url);
     return false;
   }
 
-private:
+ private:
   QPlainTextEdit *edit_;
 };
 
@@ -126,34 +115,29 @@ VLinkOpener &Opener() {
   return opener;
 }
 
-} // namespace
+}  // namespace
 
 QUrl LinkAt(const QString &text, int position) {
   QUrl found;
   ForEachLink(text, [&](int start, int length) {
-    if (found.isEmpty() && position >= start && position < start + length)
-      found = ToUrl(text.mid(start, length));
+    if (found.isEmpty() && position >= start && position < start + length) found = ToUrl(text.mid(start, length));
   });
   return found;
 }
 
 void AttachLinks(QPlainTextEdit *edit) {
-  if (!edit)
-    return;
+  if (!edit) return;
   new LinkHighlighter(edit->document());
   edit->viewport()->installEventFilter(new LinkClicks(edit));
 }
 
-VLinkOpener SetLinkOpener(VLinkOpener opener) {
-  return std::exchange(Opener(), std::move(opener));
-}
+VLinkOpener SetLinkOpener(VLinkOpener opener) { return std::exchange(Opener(), std::move(opener)); }
 
 bool OpenLink(const QUrl &url) {
   // The address was checked when it was recognised; what the browser makes of
   // it is its matter.
-  if (Opener())
-    return Opener()(url);
+  if (Opener()) return Opener()(url);
   return QDesktopServices::openUrl(url);
 }
 
-} // namespace description_page
+}  // namespace description_page

@@ -36,26 +36,24 @@ void AttachLinks(QPlainTextEdit *edit);
 using VLinkOpener = std::function<bool(const QUrl &)>;
 VLinkOpener SetLinkOpener(VLinkOpener opener);
 bool OpenLink(const QUrl &url);
-} // namespace description_page
+}  // namespace description_page
 
-template <class Page> class VDescriptionPropPage : public Page {
-public:
+template <class Page>
+class VDescriptionPropPage : public Page {
+ public:
   static constexpr int kTemplateId = description_page::kTemplateId;
   static constexpr int kDescriptionEdit = description_page::kDescriptionEdit;
 
   // On a top-level page: the dialog data of the sheet.
-  explicit VDescriptionPropPage(VSmartPtr<VDialogData> data,
-                                VNotifyParent *notifyParent = nullptr) requires
+  explicit VDescriptionPropPage(VSmartPtr<VDialogData> data, VNotifyParent *notifyParent = nullptr) requires
       std::derived_from<Page, VMerovanDataPropPage>
-      : Page(std::move(data), kTemplateId, description_page::Caption(),
-             description_page::kControls, notifyParent) {
+      : Page(std::move(data), kTemplateId, description_page::Caption(), description_page::kControls, notifyParent) {
     Init();
   }
   // On a nested page: the nested sheet supplies the dialog data.
-  explicit VDescriptionPropPage(VNotifyParent *notifyParent = nullptr) requires
-      std::derived_from<Page, VMerovanDataNestedPropPage>
-      : Page(kTemplateId, description_page::Caption(),
-             description_page::kControls, notifyParent) {
+  explicit VDescriptionPropPage(
+      VNotifyParent *notifyParent = nullptr) requires std::derived_from<Page, VMerovanDataNestedPropPage>
+      : Page(kTemplateId, description_page::Caption(), description_page::kControls, notifyParent) {
     Init();
   }
 
@@ -64,22 +62,18 @@ public:
   const QString &GetDescriptionText() const { return text_; }
 
   bool DataToControls(bool complete) override {
-    if (!complete || !this->GetDlgData())
-      return true;
-    text_ = description_page::ToControlLineEnds(
-        this->GetDlgData()->GetDescription());
+    if (!complete || !this->GetDlgData()) return true;
+    text_ = description_page::ToControlLineEnds(this->GetDlgData()->GetDescription());
     this->TextEdit(kDescriptionEdit)->setPlainText(text_);
     return true;
   }
   bool ControlsToData(bool complete) override {
     text_ = description_page::TextOf(this->TextEdit(kDescriptionEdit));
-    if (complete && this->GetDlgData())
-      this->GetDlgData()->SetDescription(
-          description_page::ToModelLineEnds(text_));
+    if (complete && this->GetDlgData()) this->GetDlgData()->SetDescription(description_page::ToModelLineEnds(text_));
     return true;
   }
 
-private:
+ private:
   void Init() {
     this->SetControlAnchor(kDescriptionEdit, kAnchorStretchX | kAnchorStretchY);
     StretchControlRow(this, this->Control(kDescriptionEdit));
@@ -90,7 +84,5 @@ private:
   QString text_;
 };
 
-VDescriptionPropPage(VSmartPtr<VDialogData>)
-    ->VDescriptionPropPage<VMerovanDataPropPage>;
-VDescriptionPropPage(VSmartPtr<VDialogData>, VNotifyParent *)
-    ->VDescriptionPropPage<VMerovanDataPropPage>;
+VDescriptionPropPage(VSmartPtr<VDialogData>)->VDescriptionPropPage<VMerovanDataPropPage>;
+VDescriptionPropPage(VSmartPtr<VDialogData>, VNotifyParent *)->VDescriptionPropPage<VMerovanDataPropPage>;

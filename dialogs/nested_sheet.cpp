@@ -20,14 +20,11 @@ constexpr int kNoPropertiesText = 10592;
 constexpr char kNoCtxCaption[] = "Properties";
 
 constexpr VControlSpec kNoPropertiesControls[] = {
-    {kNoPropertiesText, VCtl::Label, "No properties available", 0, 0, 1,
-     kAnchorStretchX | kAnchorStretchY},
+    {kNoPropertiesText, VCtl::Label, "No properties available", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
 };
 
 void CentreNoPropertiesText(QWidget *page) {
-  if (auto *label =
-          qobject_cast<QLabel *>(FindControl(page, kNoPropertiesText)))
-    label->setAlignment(Qt::AlignCenter);
+  if (auto *label = qobject_cast<QLabel *>(FindControl(page, kNoPropertiesText))) label->setAlignment(Qt::AlignCenter);
 }
 
 // True when the widget lies in a sheet or dialog whose modal run is going on:
@@ -35,28 +32,23 @@ void CentreNoPropertiesText(QWidget *page) {
 // read over it.
 bool InModalSheet(const QWidget *w) {
   const QWidget *top = w ? w->window() : nullptr;
-  if (!top)
-    return false;
-  if (ModalWindowList().contains(const_cast<QWidget *>(top)))
-    return true;
+  if (!top) return false;
+  if (ModalWindowList().contains(const_cast<QWidget *>(top))) return true;
   for (const VMerovanDataPropSheet *s : VMerovanDataPropSheet::OpenSheets())
-    if (s == top)
-      return true;
+    if (s == top) return true;
   return false;
 }
 
 void ReportFailure(VDialogData *data, const QString &why) {
-  ShowErrorMessage(dlg_text::kStoreFailed,
-                   QStringList{data ? data->GetKindCaption() : QString(), why});
+  ShowErrorMessage(dlg_text::kStoreFailed, QStringList{data ? data->GetKindCaption() : QString(), why});
 }
 
-} // namespace
+}  // namespace
 
 void StretchControlRow(QWidget *page, QWidget *control) {
   auto *grid = page ? qobject_cast<QGridLayout *>(page->layout()) : nullptr;
   const int index = grid && control ? grid->indexOf(control) : -1;
-  if (index < 0)
-    return;
+  if (index < 0) return;
   int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
   grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
   grid->setRowStretch(row, 1);
@@ -67,11 +59,10 @@ void StretchControlRow(QWidget *page, QWidget *control) {
 // --- nested page
 // -------------------------------------------------------------------------------
 
-VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(
-    int templateId, const QString &caption,
-    std::span<const VControlSpec> controls, VNotifyParent *outerNotifyParent)
-    : VResizingPropertyPage(templateId, caption, false),
-      outer_(outerNotifyParent) {
+VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(int templateId, const QString &caption,
+                                                       std::span<const VControlSpec> controls,
+                                                       VNotifyParent *outerNotifyParent)
+    : VResizingPropertyPage(templateId, caption, false), outer_(outerNotifyParent) {
   BuildControlTable(this, controls);
 }
 
@@ -80,8 +71,7 @@ VMerovanDataNestedPropPage::~VMerovanDataNestedPropPage() = default;
 VMerovanDataPropSheet *VMerovanDataNestedPropPage::GetOuterSheet() const {
   auto *page = dynamic_cast<VMerovanDataPropPage *>(outer_);
   VMerovanDataPropSheet *sheet = page ? page->GetSheet() : nullptr;
-  return sheet && VMerovanDataPropSheet::OpenSheets().contains(sheet) ? sheet
-                                                                      : nullptr;
+  return sheet && VMerovanDataPropSheet::OpenSheets().contains(sheet) ? sheet : nullptr;
 }
 
 int VMerovanDataNestedPropPage::PageIndex() const {
@@ -89,30 +79,23 @@ int VMerovanDataNestedPropPage::PageIndex() const {
   return index < 0 ? 0 : index;
 }
 
-QLineEdit *VMerovanDataNestedPropPage::Edit(int id) const {
-  return qobject_cast<QLineEdit *>(Control(id));
-}
+QLineEdit *VMerovanDataNestedPropPage::Edit(int id) const { return qobject_cast<QLineEdit *>(Control(id)); }
 QPlainTextEdit *VMerovanDataNestedPropPage::TextEdit(int id) const {
   return qobject_cast<QPlainTextEdit *>(Control(id));
 }
 
 void VMerovanDataNestedPropPage::FocusControl(int id) {
   QWidget *control = Control(id);
-  if (!control)
-    return;
+  if (!control) return;
   control->setFocus(Qt::OtherFocusReason);
-  if (auto *e = qobject_cast<QLineEdit *>(control))
-    e->selectAll();
+  if (auto *e = qobject_cast<QLineEdit *>(control)) e->selectAll();
 }
 
-bool VMerovanDataNestedPropPage::IsRebuilding() const {
-  return sheet_ && sheet_->IsRebuilding();
-}
+bool VMerovanDataNestedPropPage::IsRebuilding() const { return sheet_ && sheet_->IsRebuilding(); }
 
 void VMerovanDataNestedPropPage::WatchControl(int id) {
   WatchControlChanges(Control(id), this, [this] {
-    if (!filling_)
-      OnControlChanged();
+    if (!filling_) OnControlChanged();
   });
 }
 
@@ -123,8 +106,7 @@ void VMerovanDataNestedPropPage::Fill(bool complete) {
 }
 
 void VMerovanDataNestedPropPage::InitPage() {
-  if (initialised_)
-    return;
+  if (initialised_) return;
   initialised_ = true;
   if (data_) {
     ShowHideControls();
@@ -143,39 +125,32 @@ void VMerovanDataNestedPropPage::Refresh() {
 }
 
 void VMerovanDataNestedPropPage::ShowHideControls() {
-  if (sheet_ && data_)
-    ShowHidePageControls(this, *data_, PageIndex());
+  if (sheet_ && data_) ShowHidePageControls(this, *data_, PageIndex());
 }
 
 void VMerovanDataNestedPropPage::UpdateControlStates() {
-  if (!data_)
-    return;
+  if (!data_) return;
   const int page = PageIndex();
   for (QWidget *w : findChildren<QWidget *>()) {
     const int id = ControlId(w);
-    if (id != 0 && IsOwnControl(w, this))
-      SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
+    if (id != 0 && IsOwnControl(w, this)) SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
   }
 }
 
 bool VMerovanDataNestedPropPage::CommitData() {
-  if (!data_ || !data_->GetCommitPages())
-    return true;
+  if (!data_ || !data_->GetCommitPages()) return true;
   return ControlsToData(true);
 }
 
 bool VMerovanDataNestedPropPage::ApplyIfModified() {
-  if (!initialised_ || !IsOwnerModified() || !data_ || data_->IsReadOnly())
-    return true;
+  if (!initialised_ || !IsOwnerModified() || !data_ || data_->IsReadOnly()) return true;
   SetModified(true, true);
   return !IsOwnerModified();
 }
 
 bool VMerovanDataNestedPropPage::IsOwnerModified() const {
-  if (outer_)
-    return outer_->IsModified();
-  if (sheet_)
-    return sheet_->IsParentModified();
+  if (outer_) return outer_->IsModified();
+  if (sheet_) return sheet_->IsParentModified();
   return IsModified();
 }
 
@@ -188,40 +163,32 @@ void VMerovanDataNestedPropPage::SetModified(bool modified, bool applyNow) {
 }
 
 bool VMerovanDataNestedPropPage::OnSetActive() {
-  if (data_ && initialised_ && !IsRebuilding())
-    Fill(false);
+  if (data_ && initialised_ && !IsRebuilding()) Fill(false);
   return true;
 }
 
 bool VMerovanDataNestedPropPage::OnKillActive() {
-  if (!data_ || IsRebuilding())
-    return true;
+  if (!data_ || IsRebuilding()) return true;
   return ControlsToData(false);
 }
 
 bool VMerovanDataNestedPropPage::event(QEvent *e) {
   if (e->type() == QEvent::ToolTip && sheet_)
-    return ShowControlToolTip(
-        this, static_cast<QHelpEvent *>(e), [this](int id) {
-          return data_ ? data_->GetToolTipText(PageIndex(), id) : QString();
-        });
+    return ShowControlToolTip(this, static_cast<QHelpEvent *>(e),
+                              [this](int id) { return data_ ? data_->GetToolTipText(PageIndex(), id) : QString(); });
   return VResizingPropertyPage::event(e);
 }
 
-VMerovanDataNestedNoCtxPropPage::VMerovanDataNestedNoCtxPropPage(
-    VNotifyParent *outerNotifyParent)
-    : VMerovanDataNestedPropPage(kNoCtxTemplate, tr(kNoCtxCaption),
-                                 kNoPropertiesControls, outerNotifyParent) {
+VMerovanDataNestedNoCtxPropPage::VMerovanDataNestedNoCtxPropPage(VNotifyParent *outerNotifyParent)
+    : VMerovanDataNestedPropPage(kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, outerNotifyParent) {
   CentreNoPropertiesText(this);
 }
 
 // --- nested sheet
 // ------------------------------------------------------------------------------
 
-VMerovanDataNestedPropSheet::VMerovanDataNestedPropSheet(VNotifyParent *owner,
-                                                         QWidget *parent)
-    : VResizePropSheet(QString(), parent, 0, false), VIWndBaseImpl(this),
-      owner_(owner) {
+VMerovanDataNestedPropSheet::VMerovanDataNestedPropSheet(VNotifyParent *owner, QWidget *parent)
+    : VResizePropSheet(QString(), parent, 0, false), VIWndBaseImpl(this), owner_(owner) {
   RegisterDialogStrings();
   // A child window inside its owner, without buttons or size grip of its own.
   setWindowFlags(Qt::Widget);
@@ -235,95 +202,75 @@ VMerovanDataNestedPropSheet::VMerovanDataNestedPropSheet(VNotifyParent *owner,
 
 VMerovanDataNestedPropSheet::~VMerovanDataNestedPropSheet() {
   // The sheet owns its pages also while they are out of it.
-  while (GetPageCount() > 0)
-    RemovePage(GetPage(GetPageCount() - 1));
+  while (GetPageCount() > 0) RemovePage(GetPage(GetPageCount() - 1));
   qDeleteAll(owned_);
 }
 
-void VMerovanDataNestedPropSheet::AddNestedPage(
-    VMerovanDataNestedPropPage *page) {
-  if (!page)
-    return;
-  if (std::find(owned_.begin(), owned_.end(), page) == owned_.end())
-    owned_.push_back(page);
+void VMerovanDataNestedPropSheet::AddNestedPage(VMerovanDataNestedPropPage *page) {
+  if (!page) return;
+  if (std::find(owned_.begin(), owned_.end(), page) == owned_.end()) owned_.push_back(page);
   page->SetNestedSheet(this);
   AddPage(page);
 }
 
-VMerovanDataNestedPropPage *
-VMerovanDataNestedPropSheet::NestedPage(int index) const {
+VMerovanDataNestedPropPage *VMerovanDataNestedPropSheet::NestedPage(int index) const {
   return dynamic_cast<VMerovanDataNestedPropPage *>(GetPage(index));
 }
 
-void VMerovanDataNestedPropSheet::SetDlgData(
-    const VSmartPtr<VDialogData> &data) {
+void VMerovanDataNestedPropSheet::SetDlgData(const VSmartPtr<VDialogData> &data) {
   data_ = data;
   for (int i = 0; i < GetPageCount(); ++i)
-    if (VMerovanDataNestedPropPage *p = NestedPage(i))
-      p->SetDlgData(data);
+    if (VMerovanDataNestedPropPage *p = NestedPage(i)) p->SetDlgData(data);
   if (!data_)
     for (int i = 0; i < GetPageCount(); ++i)
       if (auto *host = dynamic_cast<VINestedSheetHost *>(GetPage(i)))
-        if (VMerovanDataNestedPropSheet *inner = host->GetCurrentNestedSheet())
-          inner->SetDlgData(nullptr);
-  if (!notifyProperties_)
-    return;
+        if (VMerovanDataNestedPropSheet *inner = host->GetCurrentNestedSheet()) inner->SetDlgData(nullptr);
+  if (!notifyProperties_) return;
   notification_ = nullptr;
-  if (!data_ || !data_->HasElement())
-    return;
-  VSmartPtr<VDataItem> item =
-      GetDataManager()->CreateTypedDataItem(data_->GetElement().Get());
-  if (!item)
-    return;
+  if (!data_ || !data_->HasElement()) return;
+  VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(data_->GetElement().Get());
+  if (!item) return;
   notification_ = new VPropertyNotifyMessage(true);
   notification_->AddPropertyItem(item, true, false);
 }
 
 void VMerovanDataNestedPropSheet::UpdatePages() {
-  if (!data_)
-    return;
+  if (!data_) return;
   if (owner_) {
     auto *ownerWindow = dynamic_cast<QWidget *>(owner_);
-    if (!ownerWindow)
-      return;
+    if (!ownerWindow) return;
     // Outside a modal dialog (a view) the model may have changed since the data
     // was read; inside one the data holds the user's input, which a load would
     // throw away.
-    if (!InModalSheet(ownerWindow) && !data_->Load(true))
-      return;
+    if (!InModalSheet(ownerWindow) && !data_->Load(true)) return;
   }
-  if (!RemoveAllPages())
-    return;
+  if (!RemoveAllPages()) return;
   for (int i = 0; i < GetPageCount(); ++i)
-    if (VMerovanDataNestedPropPage *p = NestedPage(i))
-      p->SetDlgData(data_);
+    if (VMerovanDataNestedPropPage *p = NestedPage(i)) p->SetDlgData(data_);
   const int active = savedActive_ < 0 ? 0 : savedActive_;
   SetActivePage(active < GetPageCount() ? active : 0);
   for (int i = 0; i < GetPageCount(); ++i) {
     VMerovanDataNestedPropPage *p = NestedPage(i);
-    if (!p)
-      continue;
+    if (!p) continue;
     if (p->IsInitialised())
       p->Refresh();
     else
       p->InitPage();
   }
-  if (!data_->IsReadOnly())
-    return;
+  if (!data_->IsReadOnly()) return;
   for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     const int id = ControlId(w);
     switch (ClassifyControl(w)) {
-    case VControlClass::Edit:
-      SetControlReadOnly(w, true);
-      break;
-    case VControlClass::Button:
-    case VControlClass::ComboBox:
-    case VControlClass::Grid:
-      if (id != kIdCancel)
-        w->setEnabled(false);
-      break;
-    default:
-      break;
+      case VControlClass::Edit:
+        SetControlReadOnly(w, true);
+        break;
+      case VControlClass::Button:
+      case VControlClass::ComboBox:
+      case VControlClass::Grid:
+        if (id != kIdCancel) w->setEnabled(false);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -335,8 +282,7 @@ bool VMerovanDataNestedPropSheet::RemoveAllPages() {
     VResizingPropertyPage *page = GetPage(GetPageCount() - 1);
     if (auto *nested = dynamic_cast<VMerovanDataNestedPropPage *>(page)) {
       if (auto *host = dynamic_cast<VINestedSheetHost *>(page))
-        if (VMerovanDataNestedPropSheet *inner = host->GetCurrentNestedSheet())
-          inner->ReleasePageControls();
+        if (VMerovanDataNestedPropSheet *inner = host->GetCurrentNestedSheet()) inner->ReleasePageControls();
       nested->ReleaseControls();
     }
     RemovePage(page);
@@ -348,16 +294,13 @@ bool VMerovanDataNestedPropSheet::RemoveAllPages() {
 bool VMerovanDataNestedPropSheet::CommitAndValidate() {
   try {
     for (int i = 0; i < GetPageCount(); ++i)
-      if (VMerovanDataNestedPropPage *p = NestedPage(i);
-          p && p->IsInitialised())
-        if (!p->CommitData())
-          return false;
+      if (VMerovanDataNestedPropPage *p = NestedPage(i); p && p->IsInitialised())
+        if (!p->CommitData()) return false;
     if (data_ && !data_->IsReadOnly()) {
       bool validate = !IsModelessContext();
       if (!validate) {
         auto *ownerWindow = dynamic_cast<QWidget *>(owner_);
-        if (!ownerWindow)
-          return true;
+        if (!ownerWindow) return true;
         validate = InModalSheet(ownerWindow);
       }
       if (validate) {
@@ -377,35 +320,26 @@ bool VMerovanDataNestedPropSheet::CommitAndValidate() {
     ReportFailure(data_.Get(), e.ErrorMessage());
     return false;
   }
-  if (notification_)
-    notification_->Refresh();
+  if (notification_) notification_->Refresh();
   return true;
 }
 
-bool VMerovanDataNestedPropSheet::SyncOtherPages(
-    VMerovanDataNestedPropPage *except) {
+bool VMerovanDataNestedPropSheet::SyncOtherPages(VMerovanDataNestedPropPage *except) {
   for (int i = 0; i < GetPageCount(); ++i)
-    if (VMerovanDataNestedPropPage *p = NestedPage(i);
-        p && p != except && p->IsInitialised())
-      p->SyncFromSiblings();
+    if (VMerovanDataNestedPropPage *p = NestedPage(i); p && p != except && p->IsInitialised()) p->SyncFromSiblings();
   return true;
 }
 
 void VMerovanDataNestedPropSheet::NotifyParentModified(bool apply) {
-  if (owner_ && !rebuilding_)
-    owner_->SetModified(true, apply);
+  if (owner_ && !rebuilding_) owner_->SetModified(true, apply);
 }
 
-bool VMerovanDataNestedPropSheet::IsParentModified() const {
-  return owner_ && owner_->IsModified();
-}
+bool VMerovanDataNestedPropSheet::IsParentModified() const { return owner_ && owner_->IsModified(); }
 
 void VMerovanDataNestedPropSheet::Reload(bool reloadData) {
-  if (!data_)
-    return;
+  if (!data_) return;
   VWaitCursor wait;
-  if (reloadData && !data_->Load(false))
-    return;
+  if (reloadData && !data_->Load(false)) return;
   UpdatePages();
 }
 
@@ -413,8 +347,7 @@ bool VMerovanDataNestedPropSheet::ActivateControl(int controlId) {
   bool found = false;
   for (int i = GetPageCount() - 1; i >= 0; --i) {
     VMerovanDataNestedPropPage *page = NestedPage(i);
-    if (!page || !page->HasControl(controlId))
-      continue;
+    if (!page || !page->HasControl(controlId)) continue;
     // The page in front is left without its leave check: the user must see the
     // failing control.
     {
@@ -428,35 +361,27 @@ bool VMerovanDataNestedPropSheet::ActivateControl(int controlId) {
   return found;
 }
 
-bool VMerovanDataNestedPropSheet::IsModelessContext() const {
-  return !InModalSheet(this);
-}
+bool VMerovanDataNestedPropSheet::IsModelessContext() const { return !InModalSheet(this); }
 
 void VMerovanDataNestedPropSheet::ReleasePageControls() {
   for (int i = GetPageCount() - 1; i >= 0; --i) {
     VMerovanDataNestedPropPage *page = NestedPage(i);
-    if (!page)
-      continue;
+    if (!page) continue;
     if (auto *host = dynamic_cast<VINestedSheetHost *>(page))
-      if (VMerovanDataNestedPropSheet *inner = host->GetCurrentNestedSheet())
-        inner->ReleasePageControls();
+      if (VMerovanDataNestedPropSheet *inner = host->GetCurrentNestedSheet()) inner->ReleasePageControls();
     page->ReleaseControls();
   }
 }
 
 bool VMerovanDataNestedPropSheet::OnCmdMsg(int id, int code) {
-  if (routing_)
-    return false;
+  if (routing_) return false;
   // The command goes to the page the user works in.
   QWidget *active = GetActivePage();
   QWidget *w = QApplication::focusWidget();
-  while (w && w != this && w != active)
-    w = w->parentWidget();
-  if (!w || w == this)
-    return false;
+  while (w && w != this && w != active) w = w->parentWidget();
+  if (!w || w == this) return false;
   auto *host = dynamic_cast<VINestedSheetHost *>(active);
-  if (!host)
-    return false;
+  if (!host) return false;
   const bool saved = std::exchange(routing_, true);
   const bool handled = host->OnCmdMsg(id, code);
   routing_ = saved;
@@ -470,8 +395,7 @@ void VMerovanDataNestedPropSheet::keyPressEvent(QKeyEvent *event) {
     HandleShortcut(0);
     return;
   }
-  if (ctrl && !alt &&
-      (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
+  if (ctrl && !alt && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
     NavigateEditor(event->key() == Qt::Key_End ? 1 : 0);
     return;
   }
@@ -483,8 +407,7 @@ void VMerovanDataNestedPropSheet::keyPressEvent(QKeyEvent *event) {
   VResizePropSheet::keyPressEvent(event);
 }
 
-VMerovanDataNestedNoCtxPropSheet::VMerovanDataNestedNoCtxPropSheet(
-    QWidget *parent)
+VMerovanDataNestedNoCtxPropSheet::VMerovanDataNestedNoCtxPropSheet(QWidget *parent)
     : VMerovanDataNestedPropSheet(nullptr, parent) {}
 
 bool VMerovanDataNestedNoCtxPropSheet::RemoveAllPages() {
@@ -496,14 +419,11 @@ bool VMerovanDataNestedNoCtxPropSheet::RemoveAllPages() {
 // --- top-level placeholders
 // --------------------------------------------------------------------
 
-VMerovanDataNoCtxPropPage::VMerovanDataNoCtxPropPage(
-    VNotifyParent *notifyParent)
-    : VMerovanDataPropPage(nullptr, kNoCtxTemplate, tr(kNoCtxCaption),
-                           kNoPropertiesControls, notifyParent) {
+VMerovanDataNoCtxPropPage::VMerovanDataNoCtxPropPage(VNotifyParent *notifyParent)
+    : VMerovanDataPropPage(nullptr, kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, notifyParent) {
   CentreNoPropertiesText(this);
 }
 
-VMerovanDataNoCtxPropSheet::VMerovanDataNoCtxPropSheet()
-    : VMerovanDataPropSheet(nullptr, nullptr) {
+VMerovanDataNoCtxPropSheet::VMerovanDataNoCtxPropSheet() : VMerovanDataPropSheet(nullptr, nullptr) {
   AddDataPage(new VMerovanDataNoCtxPropPage);
 }

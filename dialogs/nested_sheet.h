@@ -24,7 +24,7 @@ void StretchControlRow(QWidget *page, QWidget *control);
 // A page that hosts nested sheets (one per kind of sub-element it lists); the
 // nested sheet reaches the sheet shown for the current selection through it.
 class VINestedSheetHost {
-public:
+ public:
   virtual ~VINestedSheetHost() = default;
   virtual VMerovanDataNestedPropSheet *GetCurrentNestedSheet() const = 0;
   // Command routing: true when handled; code 0 is the command, -1 its update
@@ -36,9 +36,8 @@ public:
 // data.
 class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   Q_OBJECT
-public:
-  VMerovanDataNestedPropPage(int templateId, const QString &caption,
-                             std::span<const VControlSpec> controls,
+ public:
+  VMerovanDataNestedPropPage(int templateId, const QString &caption, std::span<const VControlSpec> controls,
                              VNotifyParent *outerNotifyParent = nullptr);
   ~VMerovanDataNestedPropPage() override;
 
@@ -88,7 +87,7 @@ public:
   // A control changed: the page is modified and may apply at once.
   void OnControlChanged() { SetModified(true, true); }
 
-protected:
+ protected:
   bool event(QEvent *event) override;
   // Connects a control's change signal to OnControlChanged (not while the page
   // fills itself).
@@ -96,7 +95,7 @@ protected:
   bool IsRebuilding() const;
   void Fill(bool complete);
 
-private:
+ private:
   VSmartPtr<VDialogData> data_;
   VNotifyParent *outer_;
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
@@ -107,23 +106,20 @@ private:
 // The placeholder page of nested sheets: "No properties available".
 class VMerovanDataNestedNoCtxPropPage : public VMerovanDataNestedPropPage {
   Q_OBJECT
-public:
-  explicit VMerovanDataNestedNoCtxPropPage(
-      VNotifyParent *outerNotifyParent = nullptr);
+ public:
+  explicit VMerovanDataNestedNoCtxPropPage(VNotifyParent *outerNotifyParent = nullptr);
   bool DataToControls(bool) override { return true; }
   bool ControlsToData(bool) override { return true; }
 };
 
 // A child sheet bound to one dialog data that its owner exchanges when its
 // selection changes.
-class VMerovanDataNestedPropSheet : public VResizePropSheet,
-                                    public VIWndBaseImpl {
+class VMerovanDataNestedPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   Q_OBJECT
-public:
+ public:
   // owner: the page that hosts the sheet (changes are reported to it); may be
   // null.
-  explicit VMerovanDataNestedPropSheet(VNotifyParent *owner = nullptr,
-                                       QWidget *parent = nullptr);
+  explicit VMerovanDataNestedPropSheet(VNotifyParent *owner = nullptr, QWidget *parent = nullptr);
   ~VMerovanDataNestedPropSheet() override;
 
   // Adds a page that the sheet owns from then on (also while it is not shown).
@@ -160,21 +156,17 @@ public:
   // Derived sheets of views that broadcast property notifications switch this
   // on.
   void SetNotifyProperties(bool on) { notifyProperties_ = on; }
-  const VSmartPtr<VPropertyNotifyMessage> &GetPropertyNotification() const {
-    return notification_;
-  }
+  const VSmartPtr<VPropertyNotifyMessage> &GetPropertyNotification() const { return notification_; }
 
-public slots:
+ public slots:
   // Escape inside an embedded sheet does not close it.
   void reject() override {}
 
-protected:
-  VMerovanDataNestedNoCtxPropPage *PlaceholderPage() const {
-    return placeholder_;
-  }
+ protected:
+  VMerovanDataNestedNoCtxPropPage *PlaceholderPage() const { return placeholder_; }
   void keyPressEvent(QKeyEvent *event) override;
 
-private:
+ private:
   VSmartPtr<VPropertyNotifyMessage> notification_;
   VSmartPtr<VDialogData> data_;
   VNotifyParent *owner_;
@@ -190,7 +182,7 @@ private:
 // The nested sheet without dialog data: always its one placeholder page.
 class VMerovanDataNestedNoCtxPropSheet : public VMerovanDataNestedPropSheet {
   Q_OBJECT
-public:
+ public:
   explicit VMerovanDataNestedNoCtxPropSheet(QWidget *parent = nullptr);
   bool RemoveAllPages() override;
 };
@@ -198,7 +190,7 @@ public:
 // The placeholder page of top-level sheets.
 class VMerovanDataNoCtxPropPage : public VMerovanDataPropPage {
   Q_OBJECT
-public:
+ public:
   explicit VMerovanDataNoCtxPropPage(VNotifyParent *notifyParent = nullptr);
   bool DataToControls(bool) override { return true; }
   bool ControlsToData(bool) override { return true; }
@@ -208,6 +200,6 @@ public:
 // property view shows while nothing is selected).
 class VMerovanDataNoCtxPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
-public:
+ public:
   VMerovanDataNoCtxPropSheet();
 };

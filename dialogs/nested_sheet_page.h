@@ -29,12 +29,8 @@ inline constexpr int kSheetFrame = 16192;
 inline constexpr int kShowInFirst = 57502;
 inline constexpr int kShowInLast = 57600;
 // The commands the page hands to the command item of its selection.
-inline constexpr unsigned kRoutedCommands[] = {cmd::kCopy,
-                                               cmd::kPaste,
-                                               cmd::kDelete,
-                                               cmd::kAdminData,
-                                               cmd::kAssignToFunction,
-                                               cmd::kSelectionProperties};
+inline constexpr unsigned kRoutedCommands[] = {
+    cmd::kCopy, cmd::kPaste, cmd::kDelete, cmd::kAdminData, cmd::kAssignToFunction, cmd::kSelectionProperties};
 bool IsRoutedCommand(int id);
 // The frame takes the page's spare room; a sheet added to it lies exactly over
 // it.
@@ -44,23 +40,19 @@ void PlaceSheet(QWidget *frame, QWidget *sheet);
 bool IsInViewInitialUpdate(const QWidget *w);
 // The active page of the property sheet around the page, or null.
 const QWidget *ActivePageAround(const QWidget *page);
-} // namespace nested_page
+}  // namespace nested_page
 
 template <class Page>
-class VMerovanDataNestedPropSheetPropPage : public Page,
-                                            public VINestedSheetHost {
-public:
+class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHost {
+ public:
   // The arguments of the page base: (dialog data, template id, caption,
   // controls, outer notify parent) on a top-level page, (template id, caption,
   // controls, outer notify parent) on a nested one.
   template <class... Args>
-  explicit VMerovanDataNestedPropSheetPropPage(Args &&...args)
-      : Page(std::forward<Args>(args)...) {
+  explicit VMerovanDataNestedPropSheetPropPage(Args &&...args) : Page(std::forward<Args>(args)...) {
     frame_ = this->Control(nested_page::kSheetFrame);
-    if (frame_)
-      nested_page::PrepareFrame(this, frame_);
-    this->SetControlAnchor(nested_page::kSheetFrame,
-                           kAnchorStretchX | kAnchorStretchY);
+    if (frame_) nested_page::PrepareFrame(this, frame_);
+    this->SetControlAnchor(nested_page::kSheetFrame, kAnchorStretchX | kAnchorStretchY);
     AddSheet(new VMerovanDataNestedNoCtxPropSheet);
   }
   ~VMerovanDataNestedPropSheetPropPage() override = default;
@@ -79,23 +71,19 @@ public:
   }
   int GetCurrentSheetIndex() const { return current_; }
   void SetCurrentSheetIndex(int index) { current_ = Sheet(index) ? index : 0; }
-  VMerovanDataNestedPropSheet *GetCurrentNestedSheet() const override {
-    return Sheet(current_);
-  }
+  VMerovanDataNestedPropSheet *GetCurrentNestedSheet() const override { return Sheet(current_); }
 
   // Shows the sub-element's dialog data in the sheet of its kind (null data:
   // nothing selected).
   void SelectSheet(int index, const VSmartPtr<VDialogData> &data) {
     if (!data || !Sheet(index)) {
-      if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet())
-        s->SetDlgData(nullptr);
+      if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet()) s->SetDlgData(nullptr);
       current_ = 0;
       HideInactiveSheets();
       return;
     }
     if (index != current_)
-      if (VMerovanDataNestedPropSheet *old = GetCurrentNestedSheet())
-        old->SetDlgData(nullptr);
+      if (VMerovanDataNestedPropSheet *old = GetCurrentNestedSheet()) old->SetDlgData(nullptr);
     Sheet(index)->SetDlgData(data);
     current_ = index;
     Sheet(index)->UpdatePages();
@@ -109,69 +97,53 @@ public:
   }
 
   void Refresh() override {
-    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet())
-      s->SetDlgData(nullptr);
+    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet()) s->SetDlgData(nullptr);
     current_ = 0;
     Page::Refresh();
-    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet())
-      s->UpdatePages();
+    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet()) s->UpdatePages();
     HideInactiveSheets();
   }
 
   bool CreateSheetWindow(VMerovanDataNestedPropSheet *sheet) {
-    if (!sheet)
-      return false;
+    if (!sheet) return false;
     // Without the frame the page has no place for sheets: they stay hidden (and
     // owned by it).
     nested_page::PlaceSheet(frame_ ? frame_ : this, sheet);
-    if (!frame_)
-      sheet->hide();
+    if (!frame_) sheet->hide();
     return frame_ != nullptr;
   }
   // Every sheet lies over the frame; the layout of the frame keeps them there
   // when it resizes.
   void LayoutSheets() {
-    if (!frame_)
-      return;
-    for (VMerovanDataNestedPropSheet *s : sheets_)
-      s->setGeometry(frame_->rect());
+    if (!frame_) return;
+    for (VMerovanDataNestedPropSheet *s : sheets_) s->setGeometry(frame_->rect());
   }
   void HideInactiveSheets() {
     for (int i = 0; i < SheetCount(); ++i)
-      if (i != current_)
-        sheets_[i]->hide();
-    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet(); s && frame_)
-      s->show();
+      if (i != current_) sheets_[i]->hide();
+    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet(); s && frame_) s->show();
     LayoutSheets();
   }
-  bool IsViewInitialUpdate() const {
-    return nested_page::IsInViewInitialUpdate(this);
-  }
+  bool IsViewInitialUpdate() const { return nested_page::IsInViewInitialUpdate(this); }
 
   // The selected sub-elements, their command item and the object of the Show In
   // menu.
   virtual void GetSelection(VSelection &selection) {}
-  virtual VSmartPtr<VCommandItem>
-  CreateCommandItem(const VSelection &selection) {
-    return nullptr;
-  }
+  virtual VSmartPtr<VCommandItem> CreateCommandItem(const VSelection &selection) { return nullptr; }
   virtual VSmartPtr<VDataItem> GetShowInItem() { return nullptr; }
 
   bool OnCmdMsg(int id, int code) override {
-    if (routing_)
-      return false;
+    if (routing_) return false;
     // With the focus in the current nested sheet, its active page gets the
     // command first.
     VMerovanDataNestedPropSheet *current = GetCurrentNestedSheet();
     QWidget *w = QApplication::focusWidget();
-    while (w && w != this && w != current)
-      w = w->parentWidget();
+    while (w && w != this && w != current) w = w->parentWidget();
     if (w && w == current) {
       const bool saved = std::exchange(routing_, true);
       const bool handled = current->OnCmdMsg(id, code);
       routing_ = saved;
-      if (handled)
-        return true;
+      if (handled) return true;
     }
     const bool saved = std::exchange(routing_, true);
     const bool handled = code == 0 ? OnCommand(id) : OnUpdateCommand(id);
@@ -179,31 +151,24 @@ public:
     return handled;
   }
 
-protected:
+ protected:
   // The command: true when the command item carried it out (or there is nothing
   // to do it on).
   bool OnCommand(int id) {
-    if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast)
-      return ShowIn(id);
-    if (!nested_page::IsRoutedCommand(id))
-      return false;
-    if (!this->GetDlgData())
-      return true;
+    if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast) return ShowIn(id);
+    if (!nested_page::IsRoutedCommand(id)) return false;
+    if (!this->GetDlgData()) return true;
     VSelection selection;
     GetSelection(selection);
     VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
-    if (!item || !item->IsEnabled(unsigned(id)))
-      return false;
+    if (!item || !item->IsEnabled(unsigned(id))) return false;
     return item->Execute(unsigned(id), nullptr);
   }
   // The update query: true when the command is enabled here.
   bool OnUpdateCommand(int id) {
-    if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast)
-      return bool(GetShowInItem());
-    if (!nested_page::IsRoutedCommand(id))
-      return false;
-    if (nested_page::ActivePageAround(this) != this || !this->GetDlgData())
-      return false;
+    if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast) return bool(GetShowInItem());
+    if (!nested_page::IsRoutedCommand(id)) return false;
+    if (nested_page::ActivePageAround(this) != this || !this->GetDlgData()) return false;
     VSelection selection;
     GetSelection(selection);
     VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
@@ -211,35 +176,28 @@ protected:
   }
   bool ShowIn(int id) {
     VSmartPtr<VDataItem> target = GetShowInItem();
-    if (!target)
-      return false;
+    if (!target) return false;
     VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
-    if (!item)
-      return false;
-    return item->ShowIn(int(item->GetShowInSource()), unsigned(id), target,
-                        nullptr);
+    if (!item) return false;
+    return item->ShowIn(int(item->GetShowInSource()), unsigned(id), target, nullptr);
   }
 
   void contextMenuEvent(QContextMenuEvent *event) override {
     event->accept();
     VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
     // Without a command item there is no menu.
-    if (!item)
-      return;
+    if (!item) return;
     VMenu menu;
     item->BuildContextMenu(&menu);
     if (VSmartPtr<VDataItem> target = GetShowInItem())
       item->ExpandShowInMenu(&menu, target, item->GetShowInSource(), nullptr);
-    if (menu.Count() == 0)
-      return;
+    if (menu.Count() == 0) return;
     QMenu popup(this);
     FillQtMenu(menu, &popup);
     for (QAction *a : popup.actions())
-      if (a->data().isValid())
-        a->setEnabled(a->isEnabled() && OnCmdMsg(a->data().toInt(), -1));
+      if (a->data().isValid()) a->setEnabled(a->isEnabled() && OnCmdMsg(a->data().toInt(), -1));
     QAction *chosen = RunPopupMenu(&popup, event->globalPos());
-    if (chosen && chosen->data().isValid())
-      OnCmdMsg(chosen->data().toInt(), 0);
+    if (chosen && chosen->data().isValid()) OnCmdMsg(chosen->data().toInt(), 0);
   }
 
   // Copy, paste and delete that no control of the page took go to the
@@ -250,8 +208,7 @@ protected:
       id = int(cmd::kCopy);
     else if (event->matches(QKeySequence::Paste))
       id = int(cmd::kPaste);
-    else if (event->key() == Qt::Key_Delete &&
-             event->modifiers() == Qt::NoModifier)
+    else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
       id = int(cmd::kDelete);
     if (id && OnCmdMsg(id, -1) && OnCmdMsg(id, 0)) {
       event->accept();
@@ -260,7 +217,7 @@ protected:
     Page::keyPressEvent(event);
   }
 
-private:
+ private:
   QWidget *frame_ = nullptr;
   std::vector<VMerovanDataNestedPropSheet *> sheets_;
   int current_ = 0;

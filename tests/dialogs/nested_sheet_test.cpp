@@ -19,41 +19,34 @@ using NestedDescription = VDescriptionPropPage<VMerovanDataNestedPropPage>;
 
 // The package's dialog data with one dialog data per unit (its sub-elements).
 class UnitsData : public VDialogData {
-public:
-  UnitsData(const VSmartPtr<VDataItem> &package,
-            std::vector<VSmartPtr<VDataItem>> unitItems)
-      : VDialogData(package, VSmartPtr<VDataItem>(), true),
-        items_(std::move(unitItems)) {}
+ public:
+  UnitsData(const VSmartPtr<VDataItem> &package, std::vector<VSmartPtr<VDataItem>> unitItems)
+      : VDialogData(package, VSmartPtr<VDataItem>(), true), items_(std::move(unitItems)) {}
   bool Load(bool complete) override {
-    if (!VDialogData::Load(complete))
-      return false;
+    if (!VDialogData::Load(complete)) return false;
     if (units.empty())
       for (const auto &item : items_) {
         VSmartPtr<VDialogData> unit(new VDialogData(item, this, true));
-        if (!unit->Load(true))
-          return false;
+        if (!unit->Load(true)) return false;
         units.push_back(unit);
       }
     return true;
   }
   bool Store(bool complete) override {
-    if (!VDialogData::Store(complete))
-      return false;
+    if (!VDialogData::Store(complete)) return false;
     for (const auto &unit : units)
-      if (!unit->Store(complete))
-        return false;
+      if (!unit->Store(complete)) return false;
     return true;
   }
   std::vector<VSmartPtr<VDialogData>> units;
 
-private:
+ private:
   std::vector<VSmartPtr<VDataItem>> items_;
 };
 
 class UnitSheet : public VMerovanDataNestedPropSheet {
-public:
-  explicit UnitSheet(VNotifyParent *owner)
-      : VMerovanDataNestedPropSheet(owner), description(new NestedDescription) {
+ public:
+  explicit UnitSheet(VNotifyParent *owner) : VMerovanDataNestedPropSheet(owner), description(new NestedDescription) {
     AddNestedPage(description);
   }
   bool RemoveAllPages() override {
@@ -66,27 +59,22 @@ public:
 
 constexpr VControlSpec kUnitsControls[] = {
     {6517, VCtl::List, "", 0, 0},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1,
-     kAnchorStretchX | kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
 };
 
-class UnitsPage
-    : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage> {
-public:
+class UnitsPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage> {
+ public:
   explicit UnitsPage(VSmartPtr<VDialogData> data)
-      : VMerovanDataNestedPropSheetPropPage(
-            std::move(data), 6252, QStringLiteral("Units"),
-            std::span<const VControlSpec>(kUnitsControls), nullptr) {
+      : VMerovanDataNestedPropSheetPropPage(std::move(data), 6252, QStringLiteral("Units"),
+                                            std::span<const VControlSpec>(kUnitsControls), nullptr) {
     unitSheetIndex = AddSheet(unitSheet = new UnitSheet(this));
   }
   // -1: nothing selected. The input of the unit shown so far goes into its
   // dialog data first.
   bool Select(int unit) {
-    if (!CommitCurrentSheet())
-      return false;
+    if (!CommitCurrentSheet()) return false;
     auto *data = static_cast<UnitsData *>(GetDlgData().Get());
-    SelectSheet(unit < 0 ? 0 : unitSheetIndex,
-                unit < 0 ? nullptr : data->units[unit]);
+    SelectSheet(unit < 0 ? 0 : unitSheetIndex, unit < 0 ? nullptr : data->units[unit]);
     return true;
   }
   bool DataToControls(bool) override { return true; }
@@ -97,24 +85,21 @@ public:
 };
 
 class UnitsSheet : public VMerovanDataPropSheet {
-public:
-  explicit UnitsSheet(VSmartPtr<VDialogData> data)
-      : VMerovanDataPropSheet(std::move(data)) {
+ public:
+  explicit UnitsSheet(VSmartPtr<VDialogData> data) : VMerovanDataPropSheet(std::move(data)) {
     AddDataPage(page = new UnitsPage(GetDlgData()));
   }
   UnitsPage *page;
 };
 
 class NestedSheetTest : public DialogTest {
-protected:
+ protected:
   VSmartPtr<UnitsData> MakeData() {
     return VSmartPtr<UnitsData>(
-        new UnitsData(Item("/Types/Units"), {Item("/Types/Units/KmPerHour"),
-                                             Item("/Types/Units/Volt")}));
+        new UnitsData(Item("/Types/Units"), {Item("/Types/Units/KmPerHour"), Item("/Types/Units/Volt")}));
   }
   static QPlainTextEdit *DescriptionOf(UnitsPage *page) {
-    return page->unitSheet->findChild<QPlainTextEdit *>(
-        QString::number(description_page::kDescriptionEdit));
+    return page->unitSheet->findChild<QPlainTextEdit *>(QString::number(description_page::kDescriptionEdit));
   }
   static void TypeInto(QPlainTextEdit *edit, const QString &text) {
     edit->setFocus();
@@ -135,23 +120,18 @@ TEST_F(NestedSheetTest, OuterOkStoresWhatTheNestedSheetTookOverInOneBatch) {
     // Switching to the other unit takes the input over into the first unit's
     // dialog data only.
     ASSERT_TRUE(sheet.page->Select(1));
-    afterSwitch =
-        TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description);
+    afterSwitch = TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description);
     TypeInto(DescriptionOf(sheet.page), "Volts");
     Click(d, kIdOk);
   });
   EXPECT_EQ(sheet.DoModal(), kModalOk);
   EXPECT_TRUE(applyEnabled);
   EXPECT_EQ(afterSwitch, "Speed of vehicles");
-  EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description),
-            "Fast");
-  EXPECT_EQ(TextOf(Find("/Types/Units/Volt").Get(), Prop::Description),
-            "Volts");
+  EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description), "Fast");
+  EXPECT_EQ(TextOf(Find("/Types/Units/Volt").Get(), Prop::Description), "Volts");
   EXPECT_EQ(events->batches, 1);
-  EXPECT_TRUE(events->lines.filter("KmPerHour").size() >= 1)
-      << events->lines.join("|").toStdString();
-  EXPECT_TRUE(events->lines.filter("Volt").size() >= 1)
-      << events->lines.join("|").toStdString();
+  EXPECT_TRUE(events->lines.filter("KmPerHour").size() >= 1) << events->lines.join("|").toStdString();
+  EXPECT_TRUE(events->lines.filter("Volt").size() >= 1) << events->lines.join("|").toStdString();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
 
@@ -167,8 +147,7 @@ TEST_F(NestedSheetTest, OuterCancelLeavesTheModelAsItWasAndSendsNothing) {
   EXPECT_EQ(sheet.DoModal(), kModalCancel);
   // The nested sheet took the input over, but only into its dialog data.
   EXPECT_EQ(data->units[0]->GetDescription(), "Changed");
-  EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description),
-            "Speed of vehicles");
+  EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description), "Speed of vehicles");
   EXPECT_EQ(events->batches, 0);
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
 }
@@ -188,8 +167,7 @@ TEST_F(NestedSheetTest, ApplyStoresAndALaterCancelKeepsOnlyWhatWasApplied) {
   EXPECT_EQ(sheet.DoModal(), kModalCancel);
   EXPECT_EQ(batchesAfterApply, 1);
   EXPECT_EQ(events->batches, 1);
-  EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description),
-            "Applied");
+  EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::Description), "Applied");
 }
 
 TEST_F(NestedSheetTest, PlaceholderShowsWhileNothingIsSelected) {
@@ -198,8 +176,7 @@ TEST_F(NestedSheetTest, PlaceholderShowsWhileNothingIsSelected) {
   Script([&](QDialog *d) {
     UnitsPage *page = sheet.page;
     auto placeholderText = [&] {
-      auto *label =
-          page->Sheet(0)->findChild<QLabel *>(QStringLiteral("10592"));
+      auto *label = page->Sheet(0)->findChild<QLabel *>(QStringLiteral("10592"));
       return label && page->Sheet(0)->isVisible() ? label->text() : QString();
     };
     EXPECT_EQ(page->GetCurrentSheetIndex(), 0);
@@ -211,8 +188,7 @@ TEST_F(NestedSheetTest, PlaceholderShowsWhileNothingIsSelected) {
     EXPECT_FALSE(page->Sheet(0)->isVisible());
     EXPECT_EQ(page->unitSheet->GetPageCount(), 1);
     // The shown sheet lies over the frame.
-    EXPECT_EQ(page->unitSheet->geometry(),
-              page->Control(nested_page::kSheetFrame)->rect());
+    EXPECT_EQ(page->unitSheet->geometry(), page->Control(nested_page::kSheetFrame)->rect());
 
     ASSERT_TRUE(page->Select(-1));
     EXPECT_EQ(page->GetCurrentSheetIndex(), 0);
@@ -233,14 +209,12 @@ TEST_F(NestedSheetTest, PlaceholderShowsWhileNothingIsSelected) {
   noCtx.SetDlgData(VSmartPtr<VDialogData>(data.Get()));
   noCtx.UpdatePages();
   ASSERT_EQ(noCtx.GetPageCount(), 1);
-  EXPECT_TRUE(
-      dynamic_cast<VMerovanDataNestedNoCtxPropPage *>(noCtx.GetPage(0)));
+  EXPECT_TRUE(dynamic_cast<VMerovanDataNestedNoCtxPropPage *>(noCtx.GetPage(0)));
   // Without dialog data the top-level placeholder sheet does not open.
   VMerovanDataNoCtxPropSheet top;
   EXPECT_EQ(top.DoModal(), -1);
   EXPECT_EQ(top.DataPage(0)->Caption(), "Properties");
-  EXPECT_EQ(qobject_cast<QLabel *>(top.DataPage(0)->Control(10592))->text(),
-            "No properties available");
+  EXPECT_EQ(qobject_cast<QLabel *>(top.DataPage(0)->Control(10592))->text(), "No properties available");
 }
 
 TEST_F(NestedSheetTest, SwitchingTheSelectionExchangesTheNestedDialogData) {
@@ -251,13 +225,11 @@ TEST_F(NestedSheetTest, SwitchingTheSelectionExchangesTheNestedDialogData) {
     UnitsPage *page = sheet.page;
     ASSERT_TRUE(page->Select(0));
     EXPECT_EQ(page->unitSheet->GetDlgData().Get(), data->units[0].Get());
-    EXPECT_EQ(page->unitSheet->description->GetDlgData().Get(),
-              data->units[0].Get());
+    EXPECT_EQ(page->unitSheet->description->GetDlgData().Get(), data->units[0].Get());
     shown << DescriptionOf(page)->toPlainText();
     TypeInto(DescriptionOf(page), "Typed");
     ASSERT_TRUE(page->Select(1));
-    EXPECT_EQ(page->unitSheet->description->GetDlgData().Get(),
-              data->units[1].Get());
+    EXPECT_EQ(page->unitSheet->description->GetDlgData().Get(), data->units[1].Get());
     shown << DescriptionOf(page)->toPlainText();
     // Back to the first unit: its input is shown again (inside the modal sheet
     // nothing reloads).
@@ -295,12 +267,8 @@ TEST(DescriptionText, LineEndsReachTheModelWithoutCarriageReturns) {
   const struct {
     const char *typed;
     const char *stored;
-  } cases[] = {{"one\r\ntwo", "one\ntwo"},
-               {"one\rtwo", "one\ntwo"},
-               {"a\r\n\rb\n", "a\n\nb\n"},
-               {"plain", "plain"}};
-  for (const auto &c : cases)
-    EXPECT_EQ(description_page::ToModelLineEnds(c.typed), c.stored) << c.typed;
+  } cases[] = {{"one\r\ntwo", "one\ntwo"}, {"one\rtwo", "one\ntwo"}, {"a\r\n\rb\n", "a\n\nb\n"}, {"plain", "plain"}};
+  for (const auto &c : cases) EXPECT_EQ(description_page::ToModelLineEnds(c.typed), c.stored) << c.typed;
 }
 
 TEST(DescriptionText, OnlyWebAndMailAddressesAreLinks) {
@@ -317,17 +285,13 @@ TEST(DescriptionText, OnlyWebAndMailAddressesAreLinks) {
       {"run javascript:alert(1)", 8, ""},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(description_page::LinkAt(QString::fromUtf8(c.text), c.position)
-                  .toString(),
-              c.url)
-        << c.text;
+    EXPECT_EQ(description_page::LinkAt(QString::fromUtf8(c.text), c.position).toString(), c.url) << c.text;
 }
 
 class DescriptionPageTest : public DialogTest {};
 
 TEST_F(DescriptionPageTest, ShowsStoresAndKeepsTextAcrossTabSwitches) {
-  VSmartPtr<VDialogData> data(
-      new VDialogData(Item("/Types/Units/Volt"), VSmartPtr<VDataItem>(), true));
+  VSmartPtr<VDialogData> data(new VDialogData(Item("/Types/Units/Volt"), VSmartPtr<VDataItem>(), true));
   ASSERT_TRUE(data->Load(true));
   data->SetDescription("first\nsecond");
   VDescriptionPropPage page(data);
@@ -353,8 +317,7 @@ TEST_F(DescriptionPageTest, ALeftClickOnALinkOpensItOtherClicksDoNothing) {
     opened << u;
     return true;
   });
-  VSmartPtr<VDialogData> data(
-      new VDialogData(Item("/Types/Units/Volt"), VSmartPtr<VDataItem>(), true));
+  VSmartPtr<VDialogData> data(new VDialogData(Item("/Types/Units/Volt"), VSmartPtr<VDataItem>(), true));
   ASSERT_TRUE(data->Load(true));
   data->SetDescription("Docs at https://example.org/volt here");
   VDescriptionPropPage page(data);
@@ -378,10 +341,9 @@ TEST_F(DescriptionPageTest, ALeftClickOnALinkOpensItOtherClicksDoNothing) {
   EXPECT_EQ(opened[0].toString(), "https://example.org/volt");
   // A click on plain text opens nothing.
   at.setPosition(1);
-  QTest::mouseClick(edit->viewport(), Qt::LeftButton, {},
-                    edit->cursorRect(at).center());
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->cursorRect(at).center());
   EXPECT_EQ(opened.size(), 1);
   description_page::SetLinkOpener({});
 }
 
-} // namespace
+}  // namespace
