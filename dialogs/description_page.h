@@ -4,14 +4,13 @@
 // open in the browser when clicked. The model keeps "\n" line ends; what the
 // field gives back never carries a carriage return. One template serves
 // top-level sheets and nested sheets.
+#include <QPlainTextEdit>
 #include <QString>
 #include <QUrl>
 #include <concepts>
 #include <functional>
 
 #include "dialogs/nested_sheet.h"
-
-class QPlainTextEdit;
 
 namespace description_page {
 inline constexpr int kTemplateId = 14228;
