@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <utility>
 
@@ -76,18 +75,24 @@ QUrl ToUrl(const QString &link) {
   return url;
 }
 
-class LinkHighlighter : public QSyntaxHighlighter {
- public:
-  using QSyntaxHighlighter::QSyntaxHighlighter;
-
- protected:
-  void highlightBlock(const QString &text) override {
-    QTextCharFormat link;
-    link.setForeground(QColor(0, 0, 255));
-    link.setFontUnderline(true);
-    ForEachLink(text, [&](int start, int length) { setFormat(start, length, link); });
-  }
-};
+// Links are marked as extra selections: a change of the document's formats would count as an
+// edit of the text.
+void MarkLinks(QPlainTextEdit *edit) {
+  QTextCharFormat link;
+  link.setForeground(QColor(0, 0, 255));
+  link.setFontUnderline(true);
+  QList<QTextEdit::ExtraSelection> marks;
+  for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+    ForEachLink(block.text(), [&](int start, int length) {
+      QTextEdit::ExtraSelection mark;
+      mark.cursor = QTextCursor(block);
+      mark.cursor.setPosition(block.position() + start);
+      mark.cursor.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+      mark.format = link;
+      marks << mark;
+    });
+  edit->setExtraSelections(marks);
+}
 
 // Opens the link under a released left click (not after a drag that selected
 // text).
@@ -127,7 +132,7 @@ QUrl LinkAt(const QString &text, int position) {
 
 void AttachLinks(QPlainTextEdit *edit) {
   if (!edit) return;
-  new LinkHighlighter(edit->document());
+  QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] { MarkLinks(edit); });
   edit->viewport()->installEventFilter(new LinkClicks(edit));
 }
 

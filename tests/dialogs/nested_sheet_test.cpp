@@ -295,7 +295,7 @@ TEST_F(DescriptionPageTest, ShowsStoresAndKeepsTextAcrossTabSwitches) {
   ASSERT_TRUE(data->Load(true));
   data->SetDescription("first\nsecond");
   VDescriptionPropPage page(data);
-  page.DataToControls(true);
+  page.InitPage();
   QPlainTextEdit *edit = page.TextEdit(description_page::kDescriptionEdit);
   ASSERT_TRUE(edit);
   EXPECT_EQ(edit->document()->blockCount(), 2);
@@ -321,7 +321,7 @@ TEST_F(DescriptionPageTest, ALeftClickOnALinkOpensItOtherClicksDoNothing) {
   ASSERT_TRUE(data->Load(true));
   data->SetDescription("Docs at https://example.org/volt here");
   VDescriptionPropPage page(data);
-  page.DataToControls(true);
+  page.InitPage();
   page.resize(500, 300);
   page.show();
   QApplication::processEvents();
