@@ -90,10 +90,10 @@ bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<Q
   return true;
 }
 
-// A control of the page itself, not of a page of a sheet nested in it.
+// A control of the page itself, not of a sheet nested in it or of that sheet's pages.
 bool IsOwnControl(const QWidget* control, const QWidget* page) {
   for (const QWidget* w = control->parentWidget(); w && w != page; w = w->parentWidget())
-    if (qobject_cast<const VResizingPropertyPage*>(w)) return false;
+    if (qobject_cast<const VResizingPropertyPage*>(w) || qobject_cast<const VResizePropSheet*>(w)) return false;
   return true;
 }
 

@@ -186,6 +186,9 @@ TEST_F(NestedSheetTest, PlaceholderShowsWhileNothingIsSelected) {
     ASSERT_TRUE(page->Select(0));
     EXPECT_TRUE(page->unitSheet->isVisible());
     EXPECT_FALSE(page->Sheet(0)->isVisible());
+    // The nested sheet has no buttons of its own, also after the outer page set its controls.
+    for (int id : {kIdOk, kIdCancel, kIdApplyNow, kIdHelp})
+      EXPECT_FALSE(page->unitSheet->Button(id)->isVisible()) << id;
     EXPECT_EQ(page->unitSheet->GetPageCount(), 1);
     // The shown sheet lies over the frame.
     EXPECT_EQ(page->unitSheet->geometry(), page->Control(nested_page::kSheetFrame)->rect());
