@@ -17,10 +17,6 @@ using mr::objsrv::IPackage;
 
 namespace {
 
-constexpr VControlSpec kDescriptionControls[] = {
-    {VDescriptionPropPage::kDescriptionEdit, VCtl::RichEdit, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
-};
-
 constexpr VControlSpec kPackageControls[] = {
     {6704, VCtl::Label, "Package :", 0, 0},
     {VPackageAssignmentPropPage::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
@@ -34,24 +30,6 @@ QString ShortNameOf(IElement* e) {
 }
 
 }  // namespace
-
-VDescriptionPropPage::VDescriptionPropPage(VSmartPtr<VDialogData> data, VNotifyParent* notifyParent)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Description"), kDescriptionControls, notifyParent) {
-  WatchControl(kDescriptionEdit);
-}
-
-bool VDescriptionPropPage::DataToControls(bool complete) {
-  if (complete && GetDlgData()) TextEdit(kDescriptionEdit)->setPlainText(GetDlgData()->GetDescription());
-  return true;
-}
-
-bool VDescriptionPropPage::ControlsToData(bool) {
-  if (!GetDlgData()) return true;
-  QString text = TextEdit(kDescriptionEdit)->toPlainText();
-  text.remove(QLatin1Char('\r'));
-  GetDlgData()->SetDescription(text);
-  return true;
-}
 
 VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> data, VNotifyParent* notifyParent)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Package"), kPackageControls, notifyParent) {

@@ -1,17 +1,7 @@
 #pragma once
 // Pages that many element sheets share: the description page and the package page.
+#include "dialogs/description_page.h"
 #include "dialogs/property_sheet.h"
-
-// "Description" (14228): the element's description in a multi-line edit (16215).
-class VDescriptionPropPage : public VMerovanDataPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14228;
-  static constexpr int kDescriptionEdit = 16215;
-  explicit VDescriptionPropPage(VSmartPtr<VDialogData> data, VNotifyParent* notifyParent = nullptr);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-};
 
 // "Package" (6302): the path of the package that holds (or will hold) the element (6705, always
 // read-only) and "..." (6706), which lets the user choose another package.

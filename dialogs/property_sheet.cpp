@@ -75,6 +75,8 @@ bool StoreInChangeSet(VDialogData* data) {
   return false;
 }
 
+}  // namespace
+
 // Shows the tool tip of the control under the help event's point (text by control id).
 bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf) {
   QWidget* w = window->childAt(help->pos());
@@ -88,7 +90,12 @@ bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<Q
   return true;
 }
 
-}  // namespace
+// A control of the page itself, not of a sheet nested in it or of that sheet's pages.
+bool IsOwnControl(const QWidget* control, const QWidget* page) {
+  for (const QWidget* w = control->parentWidget(); w && w != page; w = w->parentWidget())
+    if (qobject_cast<const VResizingPropertyPage*>(w) || qobject_cast<const VResizePropSheet*>(w)) return false;
+  return true;
+}
 
 QString CutToolTipText(const QString& text) {
   if (text.size() < kToolTipLimit) return text;
@@ -100,13 +107,13 @@ QString CutToolTipText(const QString& text) {
 VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                            std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
     : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
-  Build(controls);
+  BuildControlTable(this, controls);
 }
 
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;
 
-void VMerovanDataPropPage::Build(std::span<const VControlSpec> controls) {
-  auto* outer = new QGridLayout(this);
+void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls) {
+  auto* outer = new QGridLayout(page);
   outer->setContentsMargins(8, 8, 8, 8);
   QGridLayout* grid = outer;
   int lastRow = 0;
@@ -115,15 +122,15 @@ void VMerovanDataPropPage::Build(std::span<const VControlSpec> controls) {
     QWidget* w = nullptr;
     switch (c.kind) {
       case VCtl::Label:
-        w = new QLabel(text, this);
+        w = new QLabel(text, page);
         break;
       case VCtl::Edit:
       case VCtl::ReadOnlyEdit:
-        w = new QLineEdit(this);
+        w = new QLineEdit(page);
         static_cast<QLineEdit*>(w)->setReadOnly(c.kind == VCtl::ReadOnlyEdit);
         break;
       case VCtl::NameEdit: {
-        auto* e = new QLineEdit(this);
+        auto* e = new QLineEdit(page);
         e->setMaxLength(kMaxShortNameLength);
         // The validator also filters pasted and dropped text.
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), e));
@@ -131,29 +138,32 @@ void VMerovanDataPropPage::Build(std::span<const VControlSpec> controls) {
         break;
       }
       case VCtl::NumberEdit: {
-        auto* e = new QLineEdit(this);
+        auto* e = new QLineEdit(page);
         e->setMaxLength(15);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*\\.?[-0-9]*")), e));
         w = e;
         break;
       }
       case VCtl::RichEdit:
-        w = new QPlainTextEdit(this);
+        w = new QPlainTextEdit(page);
         break;
       case VCtl::Button:
-        w = new QPushButton(text, this);
+        w = new QPushButton(text, page);
         break;
       case VCtl::Check:
-        w = new QCheckBox(text, this);
+        w = new QCheckBox(text, page);
         break;
       case VCtl::Combo:
-        w = new QComboBox(this);
+        w = new QComboBox(page);
         break;
       case VCtl::List:
-        w = new QListView(this);
+        w = new QListView(page);
+        break;
+      case VCtl::Frame:
+        w = new QWidget(page);
         break;
       case VCtl::Group: {
-        auto* g = new QGroupBox(text, this);
+        auto* g = new QGroupBox(text, page);
         g->setObjectName(QString::number(c.id));
         outer->addWidget(g, c.row, c.column, 1, c.columnSpan);
         grid = new QGridLayout(g);
@@ -165,7 +175,7 @@ void VMerovanDataPropPage::Build(std::span<const VControlSpec> controls) {
     // Rows after a group sit inside it; a row in front of the group's row leaves it.
     if (grid != outer && c.row < lastRow) grid = outer;
     grid->addWidget(w, grid == outer ? c.row : c.row - lastRow, c.column, 1, c.columnSpan);
-    if (c.anchor) SetControlAnchor(c.id, c.anchor);
+    if (c.anchor) page->SetControlAnchor(c.id, c.anchor);
   }
   // Controls keep to the top; the rest of the page stays free.
   outer->setRowStretch(outer->rowCount(), 1);
@@ -177,15 +187,17 @@ QPlainTextEdit* VMerovanDataPropPage::TextEdit(int id) const { return qobject_ca
 
 int VMerovanDataPropPage::PageIndex() const { return sheet_ ? sheet_->GetPageIndex(this) : 0; }
 
+void WatchControlChanges(QWidget* w, QObject* context, const std::function<void()>& changed) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textEdited, context, changed);
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) QObject::connect(t, &QPlainTextEdit::textChanged, context, changed);
+  if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::toggled, context, changed);
+  if (auto* c = qobject_cast<QComboBox*>(w)) QObject::connect(c, &QComboBox::currentIndexChanged, context, changed);
+}
+
 void VMerovanDataPropPage::WatchControl(int id) {
-  QWidget* w = Control(id);
-  auto changed = [this] {
+  WatchControlChanges(Control(id), this, [this] {
     if (!filling_) OnControlChanged();
-  };
-  if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textEdited, this, changed);
-  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) connect(t, &QPlainTextEdit::textChanged, this, changed);
-  if (auto* c = qobject_cast<QCheckBox*>(w)) connect(c, &QCheckBox::toggled, this, changed);
-  if (auto* c = qobject_cast<QComboBox*>(w)) connect(c, &QComboBox::currentIndexChanged, this, changed);
+  });
 }
 
 void VMerovanDataPropPage::InitPage() {
@@ -205,11 +217,14 @@ void VMerovanDataPropPage::Refresh() {
 }
 
 void VMerovanDataPropPage::ShowHideControls() {
-  if (!sheet_ || !data_) return;
-  const int page = PageIndex();
-  for (QWidget* w : findChildren<QWidget*>()) {
+  if (sheet_ && data_) ShowHidePageControls(this, *data_, PageIndex());
+}
+
+void ShowHidePageControls(QWidget* pageWidget, const VDialogData& data, int page) {
+  const VDialogData* data_ = &data;
+  for (QWidget* w : pageWidget->findChildren<QWidget*>()) {
     const int id = ControlId(w);
-    if (id == 0) continue;
+    if (id == 0 || !IsOwnControl(w, pageWidget)) continue;
     switch (ClassifyControl(w)) {
       case VControlClass::Edit:
       case VControlClass::Static:
@@ -234,7 +249,7 @@ void VMerovanDataPropPage::UpdateControlStates() {
   const int page = PageIndex();
   for (QWidget* w : findChildren<QWidget*>()) {
     const int id = ControlId(w);
-    if (id == 0) continue;
+    if (id == 0 || !IsOwnControl(w, this)) continue;
     SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
   }
   if (data_->IsReadOnly() && !readOnlyCaptionShown_) {

@@ -18,6 +18,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
 
+class QHelpEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class VMerovanDataPropSheet;
@@ -38,6 +39,7 @@ enum class VCtl {
   Combo,
   Group,  // a frame with a caption; the rows after it up to the next group sit in it
   List,
+  Frame,  // an empty area that the page fills itself (the place of a nested sheet)
 };
 
 // One control of a page: id, kind, text, grid place (row, column, column span) and anchor.
@@ -53,6 +55,16 @@ struct VControlSpec {
 
 // Cuts a tool-tip text of 1024 characters or more to its first 1020 and "...".
 QString CutToolTipText(const QString& text);
+
+// What the pages of top-level and of nested sheets share: the controls built from their table,
+// change reports of a control, visibility and enable states as the dialog data says, and the
+// tool tip of the control under a help event (text by control id).
+void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls);
+void WatchControlChanges(QWidget* control, QObject* context, const std::function<void()>& changed);
+void ShowHidePageControls(QWidget* page, const VDialogData& data, int pageIndex);
+bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf);
+// False for a control that lies on a page of a sheet nested in the page.
+bool IsOwnControl(const QWidget* control, const QWidget* page);
 
 class VMerovanDataPropPage : public VResizingPropertyPage {
   Q_OBJECT
@@ -100,8 +112,6 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool readOnlyCaptionShown_ = false;
 
  private:
-  void Build(std::span<const VControlSpec> controls);
-
   VSmartPtr<VDialogData> data_;
   VNotifyParent* notifyParent_;
   VMerovanDataPropSheet* sheet_ = nullptr;

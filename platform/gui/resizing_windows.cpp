@@ -341,6 +341,21 @@ void VResizePropSheet::AddPage(VResizingPropertyPage* page) {
   });
 }
 
+void VResizePropSheet::RemovePage(VResizingPropertyPage* page) {
+  const int index = pages_.indexOf(page);
+  if (index < 0) return;
+  disconnect(page, &VResizingPropertyPage::modifiedChanged, this, nullptr);
+  {
+    const QSignalBlocker block(tabs_);
+    tabs_->removeTab(tabs_->indexOf(page));
+  }
+  pages_.removeAt(index);
+  page->hide();
+  page->setParent(nullptr);
+  if (currentIndex_ >= pages_.size()) currentIndex_ = pages_.isEmpty() ? -1 : int(pages_.size()) - 1;
+  else if (index < currentIndex_) --currentIndex_;
+}
+
 VResizingPropertyPage* VResizePropSheet::GetPage(int index) const {
   return index >= 0 && index < pages_.size() ? pages_[index] : nullptr;
 }

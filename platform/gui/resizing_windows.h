@@ -201,6 +201,8 @@ class VResizePropSheet : public QDialog, public VResizeWindow {
   ~VResizePropSheet() override;
 
   void AddPage(VResizingPropertyPage* page);
+  // Takes the page out of the sheet without deleting it; the caller owns it from then on.
+  void RemovePage(VResizingPropertyPage* page);
   int GetPageCount() const { return int(pages_.size()); }
   VResizingPropertyPage* GetPage(int index) const;
   int GetPageIndex(const QWidget* page) const;

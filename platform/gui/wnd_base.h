@@ -133,6 +133,8 @@ class VViewWndBaseImpl : public VIWndBaseImpl {
   VTabWndBase* GetTabWindow() const;
 
   bool IsInitialised() const { return initialised_; }
+  // True while the view fills itself for the first time.
+  bool IsInInitialUpdate() const { return inInitialUpdate_; }
 
  protected:
   // Fills the view; derived views call the base, which marks the view initialised and restores

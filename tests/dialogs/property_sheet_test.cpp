@@ -51,7 +51,7 @@ TEST_F(SheetTest, ExistingUnitLoadsEditsAndStoresInOneBatch) {
     Retype(d, kDisplay, "kph");
     Retype(d, kFactor, "0.5");
     TabsOf(d)->setCurrentIndex(2);
-    auto* description = d->findChild<QPlainTextEdit*>(QString::number(VDescriptionPropPage::kDescriptionEdit));
+    auto* description = d->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit));
     description->setPlainText("Speed\r\nof cars");
     Click(d, kIdOk);
   });
@@ -320,7 +320,7 @@ TEST_F(SheetTest, RenamingAPackageWithALockedElementIsRefusedDescriptionAloneIsS
     Click(d, kIdOk);
     Retype(d, VPackagePropPage::kNameEdit, "Units");
     TabsOf(d)->setCurrentIndex(1);
-    d->findChild<QPlainTextEdit*>(QString::number(VDescriptionPropPage::kDescriptionEdit))->setPlainText("All units");
+    d->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit))->setPlainText("All units");
     Click(d, kIdOk);
   });
   VPackagePropSheet sheet(Item("/Types/Units"), nullptr, true);

@@ -1,0 +1,225 @@
+#pragma once
+// A page that lists sub-elements and shows the selected one in a nested sheet
+// beside the list. It owns one nested sheet per kind of sub-element (index 0 is
+// the placeholder: nothing selected), keeps them over its frame control 16192
+// and shows only the current one, and routes the edit commands, Show In and its
+// context menu to the command item of the selection.
+//
+// A derived page declares the frame in its control table ({16192, VCtl::Frame,
+// ...}), adds its sheets with AddSheet, and on a selection change calls
+// SelectSheet; its ControlsToData calls CommitCurrentSheet, so that OK and
+// Apply of the outer sheet take over the nested input.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <utility>
+#include <vector>
+
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/command_item.h"
+#include "core/object/menu.h"
+#include "dialogs/nested_sheet.h"
+#include "platform/gui/popup_menu.h"
+#include "platform/gui/wnd_base.h"
+
+namespace nested_page {
+inline constexpr int kSheetFrame = 16192;
+inline constexpr int kShowInFirst = 57502;
+inline constexpr int kShowInLast = 57600;
+// The commands the page hands to the command item of its selection.
+inline constexpr unsigned kRoutedCommands[] = {
+    cmd::kCopy, cmd::kPaste, cmd::kDelete, cmd::kAdminData, cmd::kAssignToFunction, cmd::kSelectionProperties};
+bool IsRoutedCommand(int id);
+// The frame takes the page's spare room; a sheet added to it lies exactly over
+// it.
+void PrepareFrame(QWidget *page, QWidget *frame);
+void PlaceSheet(QWidget *frame, QWidget *sheet);
+// True while the view around the widget fills itself for the first time.
+bool IsInViewInitialUpdate(const QWidget *w);
+// The active page of the property sheet around the page, or null.
+const QWidget *ActivePageAround(const QWidget *page);
+}  // namespace nested_page
+
+template <class Page>
+class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHost {
+ public:
+  // The arguments of the page base: (dialog data, template id, caption,
+  // controls, outer notify parent) on a top-level page, (template id, caption,
+  // controls, outer notify parent) on a nested one.
+  template <class... Args>
+  explicit VMerovanDataNestedPropSheetPropPage(Args &&...args) : Page(std::forward<Args>(args)...) {
+    frame_ = this->Control(nested_page::kSheetFrame);
+    if (frame_) nested_page::PrepareFrame(this, frame_);
+    this->SetControlAnchor(nested_page::kSheetFrame, kAnchorStretchX | kAnchorStretchY);
+    AddSheet(new VMerovanDataNestedNoCtxPropSheet);
+  }
+  ~VMerovanDataNestedPropSheetPropPage() override = default;
+
+  // Adds the sheet of one kind of sub-element; the page owns it. Answers its
+  // index.
+  int AddSheet(VMerovanDataNestedPropSheet *sheet) {
+    sheets_.push_back(sheet);
+    CreateSheetWindow(sheet);
+    HideInactiveSheets();
+    return int(sheets_.size()) - 1;
+  }
+  int SheetCount() const { return int(sheets_.size()); }
+  VMerovanDataNestedPropSheet *Sheet(int index) const {
+    return index >= 0 && index < SheetCount() ? sheets_[index] : nullptr;
+  }
+  int GetCurrentSheetIndex() const { return current_; }
+  void SetCurrentSheetIndex(int index) { current_ = Sheet(index) ? index : 0; }
+  VMerovanDataNestedPropSheet *GetCurrentNestedSheet() const override { return Sheet(current_); }
+
+  // Shows the sub-element's dialog data in the sheet of its kind (null data:
+  // nothing selected).
+  void SelectSheet(int index, const VSmartPtr<VDialogData> &data) {
+    if (!data || !Sheet(index)) {
+      if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet()) s->SetDlgData(nullptr);
+      current_ = 0;
+      HideInactiveSheets();
+      return;
+    }
+    if (index != current_)
+      if (VMerovanDataNestedPropSheet *old = GetCurrentNestedSheet()) old->SetDlgData(nullptr);
+    Sheet(index)->SetDlgData(data);
+    current_ = index;
+    Sheet(index)->UpdatePages();
+    HideInactiveSheets();
+  }
+  // Takes the input of the current nested sheet into its dialog data; false
+  // keeps the user here.
+  bool CommitCurrentSheet() {
+    VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet();
+    return !s || !s->GetDlgData() || s->CommitAndValidate();
+  }
+
+  void Refresh() override {
+    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet()) s->SetDlgData(nullptr);
+    current_ = 0;
+    Page::Refresh();
+    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet()) s->UpdatePages();
+    HideInactiveSheets();
+  }
+
+  bool CreateSheetWindow(VMerovanDataNestedPropSheet *sheet) {
+    if (!sheet) return false;
+    // Without the frame the page has no place for sheets: they stay hidden (and
+    // owned by it).
+    nested_page::PlaceSheet(frame_ ? frame_ : this, sheet);
+    if (!frame_) sheet->hide();
+    return frame_ != nullptr;
+  }
+  // Every sheet lies over the frame; the layout of the frame keeps them there
+  // when it resizes.
+  void LayoutSheets() {
+    if (!frame_) return;
+    for (VMerovanDataNestedPropSheet *s : sheets_) s->setGeometry(frame_->rect());
+  }
+  void HideInactiveSheets() {
+    for (int i = 0; i < SheetCount(); ++i)
+      if (i != current_) sheets_[i]->hide();
+    if (VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet(); s && frame_) s->show();
+    LayoutSheets();
+  }
+  bool IsViewInitialUpdate() const { return nested_page::IsInViewInitialUpdate(this); }
+
+  // The selected sub-elements, their command item and the object of the Show In
+  // menu.
+  virtual void GetSelection(VSelection &selection) {}
+  virtual VSmartPtr<VCommandItem> CreateCommandItem(const VSelection &selection) { return nullptr; }
+  virtual VSmartPtr<VDataItem> GetShowInItem() { return nullptr; }
+
+  bool OnCmdMsg(int id, int code) override {
+    if (routing_) return false;
+    // With the focus in the current nested sheet, its active page gets the
+    // command first.
+    VMerovanDataNestedPropSheet *current = GetCurrentNestedSheet();
+    QWidget *w = QApplication::focusWidget();
+    while (w && w != this && w != current) w = w->parentWidget();
+    if (w && w == current) {
+      const bool saved = std::exchange(routing_, true);
+      const bool handled = current->OnCmdMsg(id, code);
+      routing_ = saved;
+      if (handled) return true;
+    }
+    const bool saved = std::exchange(routing_, true);
+    const bool handled = code == 0 ? OnCommand(id) : OnUpdateCommand(id);
+    routing_ = saved;
+    return handled;
+  }
+
+ protected:
+  // The command: true when the command item carried it out (or there is nothing
+  // to do it on).
+  bool OnCommand(int id) {
+    if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast) return ShowIn(id);
+    if (!nested_page::IsRoutedCommand(id)) return false;
+    if (!this->GetDlgData()) return true;
+    VSelection selection;
+    GetSelection(selection);
+    VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
+    if (!item || !item->IsEnabled(unsigned(id))) return false;
+    return item->Execute(unsigned(id), nullptr);
+  }
+  // The update query: true when the command is enabled here.
+  bool OnUpdateCommand(int id) {
+    if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast) return bool(GetShowInItem());
+    if (!nested_page::IsRoutedCommand(id)) return false;
+    if (nested_page::ActivePageAround(this) != this || !this->GetDlgData()) return false;
+    VSelection selection;
+    GetSelection(selection);
+    VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
+    return item && item->IsEnabled(unsigned(id));
+  }
+  bool ShowIn(int id) {
+    VSmartPtr<VDataItem> target = GetShowInItem();
+    if (!target) return false;
+    VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
+    if (!item) return false;
+    return item->ShowIn(int(item->GetShowInSource()), unsigned(id), target, nullptr);
+  }
+
+  void contextMenuEvent(QContextMenuEvent *event) override {
+    event->accept();
+    VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
+    // Without a command item there is no menu.
+    if (!item) return;
+    VMenu menu;
+    item->BuildContextMenu(&menu);
+    if (VSmartPtr<VDataItem> target = GetShowInItem())
+      item->ExpandShowInMenu(&menu, target, item->GetShowInSource(), nullptr);
+    if (menu.Count() == 0) return;
+    QMenu popup(this);
+    FillQtMenu(menu, &popup);
+    for (QAction *a : popup.actions())
+      if (a->data().isValid()) a->setEnabled(a->isEnabled() && OnCmdMsg(a->data().toInt(), -1));
+    QAction *chosen = RunPopupMenu(&popup, event->globalPos());
+    if (chosen && chosen->data().isValid()) OnCmdMsg(chosen->data().toInt(), 0);
+  }
+
+  // Copy, paste and delete that no control of the page took go to the
+  // selection's command item.
+  void keyPressEvent(QKeyEvent *event) override {
+    int id = 0;
+    if (event->matches(QKeySequence::Copy))
+      id = int(cmd::kCopy);
+    else if (event->matches(QKeySequence::Paste))
+      id = int(cmd::kPaste);
+    else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
+      id = int(cmd::kDelete);
+    if (id && OnCmdMsg(id, -1) && OnCmdMsg(id, 0)) {
+      event->accept();
+      return;
+    }
+    Page::keyPressEvent(event);
+  }
+
+ private:
+  QWidget *frame_ = nullptr;
+  std::vector<VMerovanDataNestedPropSheet *> sheets_;
+  int current_ = 0;
+  bool routing_ = false;
+};
