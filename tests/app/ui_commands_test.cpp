@@ -106,8 +106,8 @@ TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   for (int command : {kCmdEditProperties, kCmdShowUsage, kCmdExportXml}) {
     EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
-    // Edit properties runs on units: it says nothing about why it does not run elsewhere.
-    if (command != kCmdEditProperties) EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
+    // Shown only while the command is disabled (Edit properties runs on units).
+    EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
   }
   for (int command : {kCmdLock, kCmdDelete, kCmdCopy, kCmdOpenEditor})
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty());
