@@ -1,9 +1,12 @@
 #include "ui/tree_list_ctrl.h"
 
 #include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMimeData>
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <utility>
 
 #include "platform/gui/natural_compare.h"
@@ -30,7 +33,7 @@ std::vector<int> PathOf(const VTreeEntry* e) {
 
 // ---- model ----
 
-VTreeListModel::VTreeListModel(VTreeListCtrlEx* tree) : QAbstractItemModel(tree), tree_(tree) {}
+VTreeListModel::VTreeListModel(VTreeListCtrl* tree) : QAbstractItemModel(tree), tree_(tree) {}
 VTreeListModel::~VTreeListModel() = default;
 
 VTreeEntry* VTreeListModel::EntryOf(const QModelIndex& index) const {
@@ -70,6 +73,7 @@ QVariant VTreeListModel::data(const QModelIndex& index, int role) const {
       return e->node ? e->node->GetSubItemText(column) : QString();
     case Qt::DecorationRole:
       if (column == 0) return e->image == kNoImage ? QVariant() : QVariant(IconOf(e->image));
+      if (const int stored = tree_->GetSubItemImage(e, column); stored >= 0) return QVariant(IconOf(stored));
       return e->node ? QVariant(IconOf(e->node->GetSubItemImage(column))) : QVariant();
     case Qt::BackgroundRole:
       if (e == tree_->DropTargetEntry()) return tree_->palette().highlight();
@@ -148,28 +152,46 @@ void VTreeListModel::SetHeaders(const QStringList& headers) {
   endResetModel();
 }
 
-void VTreeListModel::SortChildren(VTreeEntry* parent, int column, Qt::SortOrder order) {
-  auto less = [order](const std::unique_ptr<VTreeEntry>& a, const std::unique_ptr<VTreeEntry>& b) {
-    const bool asc = order == Qt::AscendingOrder;
-    if (a->node && b->node) return asc ? b->node->IsGreaterThan(*a->node) : a->node->IsGreaterThan(*b->node);
-    return asc ? CompareNatural(a->text, b->text) < 0 : CompareNatural(b->text, a->text) < 0;
+void VTreeListModel::ClearColumns() {
+  beginResetModel();
+  headers_.clear();
+  endResetModel();
+}
+
+void VTreeListModel::InsertColumnHeader(int column, const QString& caption) {
+  column = std::clamp(column, 0, static_cast<int>(headers_.size()));
+  beginInsertColumns({}, column, column);
+  headers_.insert(column, caption);
+  endInsertColumns();
+}
+
+VTreeEntryLess VTreeListModel::NodeOrder(Qt::SortOrder order) {
+  const bool asc = order == Qt::AscendingOrder;
+  return [asc](const VTreeEntry& a, const VTreeEntry& b) {
+    if (a.node && b.node) return asc ? b.node->IsGreaterThan(*a.node) : a.node->IsGreaterThan(*b.node);
+    return asc ? CompareNatural(a.text, b.text) < 0 : CompareNatural(b.text, a.text) < 0;
   };
-  std::stable_sort(parent->children.begin(), parent->children.end(), less);
+}
+
+void VTreeListModel::SortChildren(VTreeEntry* parent, bool recursive, const VTreeEntryLess& less) {
+  std::stable_sort(
+      parent->children.begin(), parent->children.end(),
+      [&less](const std::unique_ptr<VTreeEntry>& a, const std::unique_ptr<VTreeEntry>& b) { return less(*a, *b); });
   for (int i = 0; i < static_cast<int>(parent->children.size()); ++i) {
     parent->children[i]->row = i;
-    SortChildren(parent->children[i].get(), column, order);
+    if (recursive) SortChildren(parent->children[i].get(), true, less);
   }
 }
 
-void VTreeListModel::sort(int column, Qt::SortOrder order) { SortBelow(&root_, column, order); }
+void VTreeListModel::sort(int, Qt::SortOrder order) { SortBelow(&root_, true, NodeOrder(order)); }
 
-void VTreeListModel::SortBelow(VTreeEntry* entry, int column, Qt::SortOrder order) {
+void VTreeListModel::SortBelow(VTreeEntry* entry, bool recursive, const VTreeEntryLess& less) {
   emit layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   std::vector<std::pair<VTreeEntry*, int>> entries;
   entries.reserve(before.size());
   for (const QModelIndex& i : before) entries.emplace_back(EntryOf(i), i.column());
-  SortChildren(entry, column, order);
+  SortChildren(entry, recursive, less);
   QModelIndexList after;
   after.reserve(before.size());
   for (const auto& [e, c] : entries) after.append(IndexOf(e, c));
@@ -177,25 +199,274 @@ void VTreeListModel::SortBelow(VTreeEntry* entry, int column, Qt::SortOrder orde
   emit layoutChanged();
 }
 
-// ---- tree list ----
+// ---- tree list base ----
 
-VTreeListCtrlEx::VTreeListCtrlEx(VITreeNotifyTarget* owner, QWidget* parent)
-    : QTreeView(parent), model_(new VTreeListModel(this)), owner_(owner) {
+namespace {
+int CompareTextsAscending(const VTreeEntry& a, const VTreeEntry& b) { return CompareNatural(a.text, b.text); }
+int CompareTextsDescending(const VTreeEntry& a, const VTreeEntry& b) { return CompareNatural(b.text, a.text); }
+}  // namespace
+
+VTreeListCtrl::VTreeListCtrl(VTreeCompareFn ascending, VTreeCompareFn descending, QWidget* parent)
+    : QTreeView(parent),
+      model_(new VTreeListModel(this)),
+      ascending_(ascending ? ascending : CompareTextsAscending),
+      descending_(descending ? descending : CompareTextsDescending) {
   setModel(model_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformRowHeights(true);
   setHeaderHidden(true);
+}
+
+VTreeListCtrl::~VTreeListCtrl() = default;
+
+void VTreeListCtrl::SetColumns(const QStringList& headers) {
+  model_->SetHeaders(headers);
+  setHeaderHidden(headers.size() <= 1);
+}
+
+bool VTreeListCtrl::AddColumn(const QString& caption, int column, int width) {
+  if (column < 0) return false;
+  const double ex = GetDisplayScale().x;
+  const int pixels =
+      width == -1 ? fontMetrics().horizontalAdvance(caption) + static_cast<int>(15 * ex) : static_cast<int>(width * ex);
+  column = std::min(column, model_->columnCount());
+  model_->InsertColumnHeader(column, caption);
+  // The width asked for holds, down to 0; the caption list's last column is not stretched.
+  header()->setMinimumSectionSize(0);
+  header()->setStretchLastSection(false);
+  header()->resizeSection(column, std::max(pixels, 0));
+  setHeaderHidden(false);
+  return true;
+}
+
+int VTreeListCtrl::AddColumns(const QString& captions) {
+  DeleteAllItems();
+  model_->ClearColumns();
+  if (!captions.contains(QLatin1Char(','))) return AddColumn(captions, 0, -1) ? 1 : 0;
+  int added = 0;
+  QString rest = captions;
+  while (rest.contains(QLatin1Char(','))) {
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
+    const QString caption = rest.left(comma);
+    rest = rest.mid(comma + 1);
+    const qsizetype next = rest.indexOf(QLatin1Char(','));
+    const QString width = next < 0 ? rest : rest.left(next);
+    rest = next < 0 ? QString() : rest.mid(next + 1);
+    // An empty or unreadable width reads as 0.
+    if (AddColumn(caption, added, width.trimmed().toInt())) ++added;
+  }
+  // A last caption without width still gets its column.
+  if (!rest.isEmpty() && AddColumn(rest, added, 0)) ++added;
+  return added;
+}
+
+void VTreeListCtrl::ScaleColumnWidths() {
+  const double ex = GetDisplayScale().x;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    header()->resizeSection(c, static_cast<int>(header()->sectionSize(c) * ex));
+}
+
+bool VTreeListCtrl::SetSubItemImage(const VTreeEntry* entry, int subItem, int image) {
+  if (!subItemImages || !entry) return false;
+  subItemImageMap_[{entry, subItem}] = image;
+  if (subItem >= 0 && subItem < model_->columnCount()) {
+    const QModelIndex i = model_->IndexOf(entry, subItem);
+    emit model_->dataChanged(i, i, {Qt::DecorationRole});
+  }
+  return true;
+}
+
+int VTreeListCtrl::GetSubItemImage(const VTreeEntry* entry, int subItem) const {
+  if (!subItemImages) return -1;
+  const auto it = subItemImageMap_.find({entry, subItem});
+  return it == subItemImageMap_.end() ? -1 : it->second;
+}
+
+void VTreeListCtrl::ForgetEntry(const VTreeEntry* entry) {
+  if (subItemImageMap_.empty()) return;
+  auto it = subItemImageMap_.lower_bound({entry, std::numeric_limits<int>::min()});
+  while (it != subItemImageMap_.end() && it->first.first == entry) it = subItemImageMap_.erase(it);
+}
+
+void VTreeListCtrl::DeleteAllItems() {
+  shownSelection_.clear();
+  dropTarget_ = nullptr;
+  ++quiet_;
+  model_->RemoveChildren(model_->Root());
+  --quiet_;
+  subItemImageMap_.clear();
+}
+
+VTreeEntryList VTreeListCtrl::SelectedEntries() const {
+  VTreeEntryList out;
+  for (const QModelIndex& i : selectionModel()->selectedRows(0)) out.push_back(model_->EntryOf(i));
+  std::sort(out.begin(), out.end(), [](const VTreeEntry* a, const VTreeEntry* b) { return PathOf(a) < PathOf(b); });
+  return out;
+}
+
+bool VTreeListCtrl::IsEntryExpanded(const VTreeEntry* entry) const {
+  if (!entry || entry == model_->Root()) return true;
+  return isExpanded(model_->IndexOf(entry));
+}
+
+void VTreeListCtrl::SetSelectedEntries(const VTreeEntryList& entries) {
+  ++quiet_;
+  selectionModel()->clearSelection();
+  for (VTreeEntry* e : entries)
+    selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  --quiet_;
+  viewport()->update();
+}
+
+void VTreeListCtrl::DeselectAllBut(const VTreeEntry* entry) {
+  VTreeEntryList keep;
+  ++quiet_;
+  for (VTreeEntry* e : SelectedEntries()) {
+    if (e == entry)
+      keep.push_back(e);
+    else
+      selectionModel()->select(model_->IndexOf(e), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  }
+  --quiet_;
+  shownSelection_ = keep;
+}
+
+void VTreeListCtrl::ExpandBelow(VTreeEntry* entry) {
+  // The children are looked at after the expansion: lazy ones are there only then.
+  for (size_t i = 0; i < entry->children.size(); ++i) {
+    VTreeEntry* c = entry->children[i].get();
+    if (c->children.empty()) continue;
+    expand(model_->IndexOf(c));
+    if (i < entry->children.size() && entry->children[i].get() == c) ExpandBelow(c);
+  }
+}
+
+void VTreeListCtrl::ExpandAllItems(bool redraw) {
+  if (redraw) setUpdatesEnabled(false);
+  ExpandBelow(model_->Root());
+  if (redraw) {
+    setUpdatesEnabled(true);
+    if (!model_->Root()->children.empty()) scrollTo(model_->IndexOf(model_->Root()->children.front().get()));
+    viewport()->update();
+  }
+}
+
+void VTreeListCtrl::ExpandSubtree(VTreeEntry* entry, bool redraw) {
+  if (!entry || entry == model_->Root()) return ExpandAllItems(redraw);
+  if (redraw) setUpdatesEnabled(false);
+  if (!entry->children.empty()) {
+    expand(model_->IndexOf(entry));
+    ExpandBelow(entry);
+  }
+  if (redraw) setUpdatesEnabled(true);
+}
+
+VTreeEntry* VTreeListCtrl::GetFirstSelectedItem() const {
+  const VTreeEntryList sel = SelectedEntries();
+  return sel.empty() ? nullptr : sel.front();
+}
+
+int VTreeListCtrl::GetSelectedItemCount() const { return static_cast<int>(selectionModel()->selectedRows(0).size()); }
+
+bool VTreeListCtrl::SortChildren(VTreeEntry* parent, bool recursive, bool ascending) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const VTreeCompareFn compare = ascending ? ascending_ : descending_;
+  // Persistent indexes carry the selection and the focus through the new order.
+  model_->SortBelow(parent ? parent : model_->Root(), recursive,
+                    [compare](const VTreeEntry& a, const VTreeEntry& b) { return compare(a, b) < 0; });
+  QGuiApplication::restoreOverrideCursor();
+  return true;
+}
+
+VTreeEntry* VTreeListCtrl::EntryAt(const QPoint& p) const {
+  const QModelIndex i = indexAt(p);
+  return i.isValid() ? model_->EntryOf(i) : nullptr;
+}
+
+// ---- selection asked of the owner ----
+
+VTreeListEx::VTreeListEx(VITreeNotifyTarget* owner, QWidget* parent)
+    : VTreeListCtrl(nullptr, nullptr, parent), owner_(owner) {
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (quiet_ > 0 || asked_) return;
+    OnUserSelectionChanged();
+    if (owner_) owner_->OnTreeNotify(kTreeNotifySelChanged, model_->EntryOf(currentIndex()));
+  });
+}
+
+VTreeListEx::~VTreeListEx() = default;
+
+void VTreeListEx::OnUserSelectionChanged() {
+  const VTreeEntryList after = SelectedEntries();
+  const VTreeEntryList before = shownSelection_;
+  if (after == before) return;
+  if (owner_ && !owner_->OnSelChanging(before, after, false)) {
+    SetSelectedEntries(before);
+    return;
+  }
+  shownSelection_ = after;
+  if (owner_) owner_->OnSelChanged(before, after, false);
+}
+
+bool VTreeListEx::AskAround(const VTreeEntryList& after, const std::function<void()>& step) {
+  const VTreeEntryList before = SelectedEntries();
+  if (!owner_->OnSelChanging(before, after, false)) return false;
+  const VTreeEntry* current = model_->EntryOf(currentIndex());
+  asked_ = true;
+  step();
+  asked_ = false;
+  const VTreeEntryList now = SelectedEntries();
+  shownSelection_ = now;
+  if (now != before || model_->EntryOf(currentIndex()) != current)
+    owner_->OnTreeNotify(kTreeNotifySelChanged, model_->EntryOf(currentIndex()));
+  owner_->OnSelChanged(before, now, false);
+  return true;
+}
+
+void VTreeListEx::mousePressEvent(QMouseEvent* event) {
+  const bool left = event->button() == Qt::LeftButton;
+  if (!owner_ || (!left && event->button() != Qt::RightButton)) return VTreeListCtrl::mousePressEvent(event);
+  VTreeEntry* hit = EntryAt(event->position().toPoint());
+  const bool ran = AskAround({hit}, [&] {
+    // A click on a selected entry that has not the focus moves the focus there first.
+    if (left && hit) {
+      const QModelIndex i = model_->IndexOf(hit);
+      if (selectionModel()->isRowSelected(i.row(), i.parent()) && model_->EntryOf(currentIndex()) != hit)
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    }
+    VTreeListCtrl::mousePressEvent(event);
+  });
+  if (!ran) event->accept();  // refused: the click is swallowed
+}
+
+void VTreeListEx::keyPressEvent(QKeyEvent* event) {
+  if (!owner_) return VTreeListCtrl::keyPressEvent(event);
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!AskAround({}, [&] { VTreeListCtrl::keyPressEvent(event); })) event->accept();
+      return;
+    default:
+      VTreeListCtrl::keyPressEvent(event);
+  }
+}
+
+// ---- tree list ----
+
+VTreeListCtrlEx::VTreeListCtrlEx(VITreeNotifyTarget* owner, QWidget* parent) : VTreeListEx(owner, parent) {
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     VTreeEntry* e = model_->EntryOf(i);
     if (e->node) ExpandLazyEntry(e);
   });
   connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
     if (owner_) owner_->OnTreeNotify(kTreeNotifyDoubleClick, model_->EntryOf(i));
-  });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (quiet_ > 0) return;
-    OnUserSelectionChanged();
-    if (owner_) owner_->OnTreeNotify(kTreeNotifySelChanged, model_->EntryOf(currentIndex()));
   });
 }
 
@@ -205,22 +476,12 @@ VTreeListCtrlEx::~VTreeListCtrlEx() {
   kindIndex_.clear();
 }
 
-void VTreeListCtrlEx::SetColumns(const QStringList& headers) {
-  model_->SetHeaders(headers);
-  setHeaderHidden(headers.size() <= 1);
-}
-
 void VTreeListCtrlEx::RegisterDragFormat(const QString& mimeType) {
   dragFormat_ = mimeType;
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(false);
   setDragDropMode(QAbstractItemView::DragDrop);
-}
-
-bool VTreeListCtrlEx::IsEntryExpanded(const VTreeEntry* entry) const {
-  if (!entry || entry == model_->Root()) return true;
-  return isExpanded(model_->IndexOf(entry));
 }
 
 namespace {
@@ -260,6 +521,7 @@ void VTreeListCtrlEx::Unregister(VTreeEntry* e) {
 void VTreeListCtrlEx::OnEntryDeleted(VTreeEntry* entry) {
   for (auto& c : entry->children) OnEntryDeleted(c.get());
   Unregister(entry);
+  ForgetEntry(entry);
   if (dropTarget_ == entry) dropTarget_ = nullptr;
   if (!shownSelection_.empty())
     shownSelection_.erase(std::remove(shownSelection_.begin(), shownSelection_.end(), entry), shownSelection_.end());
@@ -275,40 +537,15 @@ void VTreeListCtrlEx::DeleteEntry(VTreeEntry* entry) {
 }
 
 void VTreeListCtrlEx::DeleteAllItems() {
-  VTreeEntry* root = model_->Root();
-  shownSelection_.clear();
-  for (auto& c : root->children) OnEntryDeleted(c.get());
-  dropTarget_ = nullptr;
-  ++quiet_;
-  model_->RemoveChildren(root);
-  --quiet_;
+  for (auto& c : model_->Root()->children) OnEntryDeleted(c.get());
+  VTreeListEx::DeleteAllItems();
   keyIndex_.clear();
   kindIndex_.clear();
 }
 
-void VTreeListCtrlEx::SetSelectedEntries(const VTreeEntryList& entries) {
-  ++quiet_;
-  selectionModel()->clearSelection();
-  for (VTreeEntry* e : entries)
-    selectionModel()->setCurrentIndex(model_->IndexOf(e), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  --quiet_;
-  viewport()->update();
-}
-
-void VTreeListCtrlEx::OnUserSelectionChanged() {
-  const VTreeEntryList after = SelectedEntries();
-  const VTreeEntryList before = shownSelection_;
-  if (after == before) return;
-  if (owner_ && !owner_->OnSelChanging(before, after, false)) {
-    SetSelectedEntries(before);
-    return;
-  }
-  shownSelection_ = after;
-  if (owner_) owner_->OnSelChanged(before, after, false);
-}
-
 void VTreeListCtrlEx::SortSubtree(VTreeEntry* entry, bool ascending) {
-  model_->SortBelow(entry ? entry : model_->Root(), 0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  model_->SortBelow(entry ? entry : model_->Root(), true,
+                    VTreeListModel::NodeOrder(ascending ? Qt::AscendingOrder : Qt::DescendingOrder));
 }
 
 void VTreeListCtrlEx::ApplyHidden(VTreeEntry* e) {
@@ -441,7 +678,8 @@ void VTreeListCtrlEx::MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& n
   for (auto& c : parent->children) existing.push_back(c.get());
   for (VTreeEntry* child : existing) {
     if (!child->node) continue;
-    auto match = std::find_if(rest.begin(), rest.end(), [&](const VSmartPtr<VTreeNode>& f) { return f->IsSameAs(*child->node); });
+    auto match = std::find_if(rest.begin(), rest.end(),
+                              [&](const VSmartPtr<VTreeNode>& f) { return f->IsSameAs(*child->node); });
     if (match == rest.end()) {
       removal.push_back(child);
       continue;
@@ -470,15 +708,9 @@ void VTreeListCtrlEx::MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& n
   if (!parent->children.empty() && !IsEntryExpanded(parent) && parent->children.front()->IsPlaceholder()) return;
   for (const auto& n : rest) AddNodeEntry(parent, n, false, false);
   // New entries are shown: their parent opens.
-  if (!rest.empty() && parent != model_->Root() && !parent->children.empty() && !parent->children.front()->IsPlaceholder())
+  if (!rest.empty() && parent != model_->Root() && !parent->children.empty() &&
+      !parent->children.front()->IsPlaceholder())
     MakeVisible(parent->children.front().get());
-}
-
-VTreeEntryList VTreeListCtrlEx::SelectedEntries() const {
-  VTreeEntryList out;
-  for (const QModelIndex& i : selectionModel()->selectedRows(0)) out.push_back(model_->EntryOf(i));
-  std::sort(out.begin(), out.end(), [](const VTreeEntry* a, const VTreeEntry* b) { return PathOf(a) < PathOf(b); });
-  return out;
 }
 
 VSmartPtr<VTreeNode> VTreeListCtrlEx::GetFirstSelectedNode() const {
@@ -536,7 +768,9 @@ bool VTreeListCtrlEx::SelectNodesByKeysAndKinds(const QList<std::pair<QString, i
   return collected.size() == static_cast<size_t>(pairs.size());
 }
 
-bool VTreeListCtrlEx::SelectNodeByKeyAndKind(const QString& key, int kind) { return SelectNodesByKeysAndKinds({{key, kind}}); }
+bool VTreeListCtrlEx::SelectNodeByKeyAndKind(const QString& key, int kind) {
+  return SelectNodesByKeysAndKinds({{key, kind}});
+}
 
 QString VTreeListCtrlEx::GetNodeKeysText() const {
   QString text;
@@ -676,11 +910,6 @@ void VTreeListCtrlEx::BeginDragSelection() {
 }
 
 void VTreeListCtrlEx::startDrag(Qt::DropActions) { BeginDragSelection(); }
-
-VTreeEntry* VTreeListCtrlEx::EntryAt(const QPoint& p) const {
-  const QModelIndex i = indexAt(p);
-  return i.isValid() ? model_->EntryOf(i) : nullptr;
-}
 
 bool VTreeListCtrlEx::DropAllowed(const QMimeData* data, const QPoint& point) {
   if (!data || dragFormat_.isEmpty() || !owner_) return false;

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QTreeView>
 #include <QVarLengthArray>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,12 +52,16 @@ class VITreeNotifyTarget {
   virtual bool Drop(VTreeEntry* target, const QMimeData* data) = 0;
 };
 
-class VTreeListCtrlEx;
+class VTreeListCtrl;
+
+// Orders two entries: negative when the first goes first.
+using VTreeCompareFn = int (*)(const VTreeEntry& first, const VTreeEntry& second);
+using VTreeEntryLess = std::function<bool(const VTreeEntry& a, const VTreeEntry& b)>;
 
 class VTreeListModel : public QAbstractItemModel {
   Q_OBJECT
  public:
-  explicit VTreeListModel(VTreeListCtrlEx* tree);
+  explicit VTreeListModel(VTreeListCtrl* tree);
   ~VTreeListModel() override;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -80,30 +86,109 @@ class VTreeListModel : public QAbstractItemModel {
   void RemoveChildren(VTreeEntry* entry);
   void Changed(VTreeEntry* entry);
   void SetHeaders(const QStringList& headers);
+  // Column set-up one by one: all columns go, then each is inserted at its place.
+  void ClearColumns();
+  void InsertColumnHeader(int column, const QString& caption);
+  // Sorts the children of the entry (and, when recursive, all below), keeping persistent indexes.
+  void SortBelow(VTreeEntry* entry, bool recursive, const VTreeEntryLess& less);
+  // Node order (or natural caption order for entries without node) in the direction.
+  static VTreeEntryLess NodeOrder(Qt::SortOrder order);
 
  private:
-  friend class VTreeListCtrlEx;
-  void SortChildren(VTreeEntry* parent, int column, Qt::SortOrder order);
-  // Sorts below the entry, keeping persistent indexes.
-  void SortBelow(VTreeEntry* entry, int column, Qt::SortOrder order);
-  VTreeListCtrlEx* tree_;
+  void SortChildren(VTreeEntry* parent, bool recursive, const VTreeEntryLess& less);
+  VTreeListCtrl* tree_;
   VTreeEntry root_;
   QStringList headers_{QString()};
 };
 
-class VTreeListCtrlEx : public QTreeView {
+// A multi-column tree list: columns from a caption list, per-cell images in the sub-item columns,
+// natural-order sorting of children and operations on selection and expansion.
+class VTreeListCtrl : public QTreeView {
+  Q_OBJECT
+ public:
+  // Null callbacks compare the entries' texts in natural order.
+  explicit VTreeListCtrl(VTreeCompareFn ascending = nullptr, VTreeCompareFn descending = nullptr,
+                         QWidget* parent = nullptr);
+  ~VTreeListCtrl() override;
+
+  VTreeListModel* Model() const { return model_; }
+  // The first column's header first.
+  void SetColumns(const QStringList& headers);
+  // Width -1 sizes the column to its caption; other widths are scaled to the display.
+  bool AddColumn(const QString& caption, int column, int width);
+  // "caption,width,caption,width,...": removes all entries and columns first; answers the count.
+  int AddColumns(const QString& captions);
+  void ScaleColumnWidths();
+
+  // While 0, sub-item images are neither kept nor shown.
+  int subItemImages = 0;
+  bool SetSubItemImage(const VTreeEntry* entry, int subItem, int image);
+  int GetSubItemImage(const VTreeEntry* entry, int subItem) const;
+
+  void DeselectAllBut(const VTreeEntry* entry);
+  void ExpandAllItems(bool redraw);
+  void ExpandSubtree(VTreeEntry* entry, bool redraw);
+  VTreeEntry* GetFirstSelectedItem() const;
+  int GetSelectedItemCount() const;
+  // Sorts the children of the entry (null: the roots) with the callbacks; keeps the selection.
+  bool SortChildren(VTreeEntry* parent, bool recursive, bool ascending);
+  virtual void DeleteAllItems();
+
+  // Entries in display order.
+  VTreeEntryList SelectedEntries() const;
+  bool IsEntryExpanded(const VTreeEntry* entry) const;
+  const QString& DragFormat() const { return dragFormat_; }
+  VTreeEntry* DropTargetEntry() const { return dropTarget_; }
+
+ protected:
+  // Forgets what is kept for the entry alone (its sub-item images).
+  void ForgetEntry(const VTreeEntry* entry);
+  void SetSelectedEntries(const VTreeEntryList& entries);
+  VTreeEntry* EntryAt(const QPoint& viewportPoint) const;
+  void ExpandBelow(VTreeEntry* entry);
+
+  VTreeListModel* model_;
+  QString dragFormat_;
+  VTreeEntry* dropTarget_ = nullptr;
+  VTreeEntryList shownSelection_;  // the selection the owner last agreed to
+  int quiet_ = 0;                  // selection changes now are none of the user's
+
+ private:
+  VTreeCompareFn ascending_;
+  VTreeCompareFn descending_;
+  std::map<std::pair<const VTreeEntry*, int>, int> subItemImageMap_;
+};
+
+// Asks the owner before every selection change made with the mouse or the navigation keys and
+// reports it afterwards; a refused change leaves selection and focus as they were.
+class VTreeListEx : public VTreeListCtrl {
+  Q_OBJECT
+ public:
+  explicit VTreeListEx(VITreeNotifyTarget* owner, QWidget* parent = nullptr);
+  ~VTreeListEx() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Selections made otherwise (select all, rows that go): the owner may refuse them afterwards.
+  void OnUserSelectionChanged();
+
+  VITreeNotifyTarget* owner_;
+
+ private:
+  // Asks the owner with the lists, runs the step and reports the selection after it.
+  bool AskAround(const VTreeEntryList& after, const std::function<void()>& step);
+  bool asked_ = false;  // the running change has been agreed to already
+};
+
+class VTreeListCtrlEx : public VTreeListEx {
   Q_OBJECT
  public:
   explicit VTreeListCtrlEx(VITreeNotifyTarget* owner, QWidget* parent = nullptr);
   ~VTreeListCtrlEx() override;
 
-  VTreeListModel* Model() const { return model_; }
-  // The first column's header first.
-  void SetColumns(const QStringList& headers);
-
   // Turns drag and drop on with the program's drag-and-drop format.
   void RegisterDragFormat(const QString& mimeType);
-  const QString& DragFormat() const { return dragFormat_; }
 
   void InsertNodes(VTreeEntry* parent, const VTreeNodeList& nodes, bool force);
   // As InsertNodes; also the entry whose node has the key, and the widest caption in pixels.
@@ -125,21 +210,18 @@ class VTreeListCtrlEx : public QTreeView {
   void RefreshTree(bool notify);
   const VTreeEntrySet* FindEntriesByKey(const QString& key) const;
   const VTreeEntrySet* FindEntriesByKind(int kind) const;
-  void DeleteAllItems();
+  void DeleteAllItems() override;
 
-  // Entries in display order.
-  VTreeEntryList SelectedEntries() const;
-  bool IsEntryExpanded(const VTreeEntry* entry) const;
   void ExpandLazyEntry(VTreeEntry* entry);
   void MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& nodes);
-  // Sorts the entry's children and everything below them in natural caption order.
+  // Sorts the entry's children and everything below them in node order.
   void SortSubtree(VTreeEntry* entry, bool ascending);
-  VTreeEntry* DropTargetEntry() const { return dropTarget_; }
   // Starts a drag of the selected entries that the owner lets go.
   virtual void BeginDragSelection();
 
  protected:
-  virtual VTreeEntry* AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot, bool ensureVisible);
+  virtual VTreeEntry* AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot,
+                                   bool ensureVisible);
   virtual VTreeEntry* InsertNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node);
   virtual void OnEntryDeleted(VTreeEntry* entry);
 
@@ -150,7 +232,6 @@ class VTreeListCtrlEx : public QTreeView {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class VTreeListModel;
   VTreeEntry* InsertOne(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node);
   void InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry* parent, const VTreeNodeList& nodes, bool force,
                        const QString& key);
@@ -161,19 +242,9 @@ class VTreeListCtrlEx : public QTreeView {
   void ApplyHidden(VTreeEntry* entry);
   bool ApplySelection(const VTreeEntryList& entries, bool programmatic);
   void MakeVisible(VTreeEntry* entry);
-  VTreeEntry* EntryAt(const QPoint& viewportPoint) const;
   bool DropAllowed(const QMimeData* data, const QPoint& point);
-  // A selection made with the mouse or keys: the owner may refuse it (the old one comes back).
-  void OnUserSelectionChanged();
-  void SetSelectedEntries(const VTreeEntryList& entries);
 
-  VTreeListModel* model_;
-  VITreeNotifyTarget* owner_;
   QHash<QString, VTreeEntrySet> keyIndex_;
   QHash<int, VTreeEntrySet> kindIndex_;
-  QString dragFormat_;
   VTreeEntryList dragged_;
-  VTreeEntry* dropTarget_ = nullptr;
-  VTreeEntryList shownSelection_;  // the selection the owner last agreed to
-  int quiet_ = 0;                  // selection changes now are none of the user's
 };

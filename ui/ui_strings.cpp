@@ -27,6 +27,11 @@ void InitUiStrings() {
          "inserted until the end\nof the selection is reached. Do you wish to proceed with the replacement?\n"},
         {6131, "Component Type %s"},
         {32891, " (read-only)"},
+        {3327, "Please select a valid workspace type"},
+        {10506,
+         "The file <%s> already exists.\n\nIt is not allowed to overwrite an existing MCF file. Please choose a "
+         "different file name or directory."},
+        {10507, "The file <%s> already exists.\n\nAre you sure to overwrite it?"},
         {10592, "No default editor available"},
         {16005, "ECU Project %s"},
         {6566, "Software Design"},

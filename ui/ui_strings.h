@@ -22,6 +22,9 @@ inline constexpr int kTabSoftwareDesign = 16185;
 inline constexpr int kTabDataMapping = 16187;
 inline constexpr int kTabEndToEnd = 16745;
 inline constexpr int kTabDataExchange = 36279;
+inline constexpr int kSelectWorkspaceType = 3327;
+inline constexpr int kWorkspaceFileExists = 10506;
+inline constexpr int kOverwriteWorkspaceFile = 10507;
 }  // namespace ui_string
 
 // Registers the texts once; every user of the ids above calls it (cheap after the first call).

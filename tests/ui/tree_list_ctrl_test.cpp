@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
 
 #include "model_nodes.h"
 #include "tests/platform/gui/gui_test_app.h"
+#include "util/gui/shared_fonts_images.h"
 
 namespace {
 
@@ -17,7 +21,11 @@ struct Owner : VITreeNotifyTarget {
   std::vector<VTreeEntry*> dropTargets;
   bool dropResult = true;
   void OnTreeNotify(int, VTreeEntry*) override {}
-  bool OnSelChanging(const VTreeEntryList&, const VTreeEntryList&, bool) override { return allow; }
+  std::vector<VTreeEntryList> asked;  // the after lists of the questions
+  bool OnSelChanging(const VTreeEntryList&, const VTreeEntryList& a, bool) override {
+    asked.push_back(a);
+    return allow;
+  }
   void OnSelChanged(const VTreeEntryList& b, const VTreeEntryList& a, bool) override { changes.emplace_back(b, a); }
   bool CanDrag(VTreeEntry* e) override { return e->text != "Types"; }
   bool BeginDrag(const VTreeEntryList& entries) override {
@@ -96,7 +104,8 @@ TEST_F(TreeListTest, MergeKeepsMatchingEntriesAndDropsVanishedOnesWithTheirRegis
   // The element is renamed and "Sub" is gone from the list.
   ASSERT_EQ(Find("/Components/Swc10")->SetShortName("Swc11"), S_OK);
   VTreeNodeList fresh;
-  for (const char* p : {"/Components/Swc11", "/Components/Swc2", "/Components/swc1"}) fresh.push_back(new ElementNode(Find(p)));
+  for (const char* p : {"/Components/Swc11", "/Components/Swc2", "/Components/swc1"})
+    fresh.push_back(new ElementNode(Find(p)));
   const QString subKey = Key("/Components/Sub");
   const QString subSwcKey = Key("/Components/Sub/Swc2");
   tree_.MergeChildNodes(comps, fresh);
@@ -211,3 +220,145 @@ TEST_F(TreeListTest, DragAndDropAreDecidedByTheOwner) {
 }
 
 }  // namespace
+
+TEST(TreeListCtrlColumns, CaptionListsGiveColumnsScaledToTheDisplay) {
+  EnsureGuiTestApp();
+  const double ex = GetDisplayScale().x;
+  VTreeListCtrl tree;
+  tree.Model()->Append(nullptr, "gone with the reset");
+  struct Case {
+    QString captions;
+    QStringList headers;
+    QList<int> widths;  // -1: the caption's own width
+  };
+  const Case cases[] = {
+      {"Name,150,Kind,80", {"Name", "Kind"}, {static_cast<int>(150 * ex), static_cast<int>(80 * ex)}},
+      {"Name,150,Tail", {"Name", "Tail"}, {static_cast<int>(150 * ex), 0}},
+      {"Name,150,Tail,", {"Name", "Tail"}, {static_cast<int>(150 * ex), 0}},
+      {"Name,abc,Kind,", {"Name", "Kind"}, {0, 0}},
+      {"Only", {"Only"}, {-1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.captions.toStdString());
+    EXPECT_EQ(tree.AddColumns(c.captions), c.headers.size());
+    ASSERT_EQ(tree.Model()->columnCount(), c.headers.size());
+    EXPECT_EQ(tree.Model()->rowCount(), 0);
+    for (int i = 0; i < c.headers.size(); ++i) {
+      EXPECT_EQ(tree.Model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), c.headers[i]);
+      const int want = c.widths[i] == -1
+                           ? tree.fontMetrics().horizontalAdvance(c.headers[i]) + static_cast<int>(15 * ex)
+                           : c.widths[i];
+      EXPECT_EQ(tree.header()->sectionSize(i), want);
+    }
+  }
+}
+
+TEST(TreeListCtrlImages, SubItemImagesOnlyWhileTheSwitchIsOn) {
+  EnsureGuiTestApp();
+  VTreeListCtrl tree;
+  tree.SetColumns({"Name", "Kind", "State"});
+  VTreeEntry* e = tree.Model()->Append(nullptr, "Swc1");
+  EXPECT_FALSE(tree.SetSubItemImage(e, 1, 3));
+  EXPECT_EQ(tree.GetSubItemImage(e, 1), -1);
+  tree.subItemImages = 1;
+  EXPECT_EQ(tree.GetSubItemImage(e, 1), -1);  // the earlier call was not kept
+  EXPECT_TRUE(tree.SetSubItemImage(e, 2, 4));
+  EXPECT_TRUE(tree.SetSubItemImage(e, 2, 5));
+  EXPECT_EQ(tree.GetSubItemImage(e, 2), 5);
+  EXPECT_FALSE(tree.Model()->index(0, 2).data(Qt::DecorationRole).value<QIcon>().isNull());
+  EXPECT_TRUE(tree.Model()->index(0, 1).data(Qt::DecorationRole).isNull());
+  tree.subItemImages = 0;
+  EXPECT_EQ(tree.GetSubItemImage(e, 2), -1);
+  EXPECT_TRUE(tree.Model()->index(0, 2).data(Qt::DecorationRole).isNull());
+  tree.subItemImages = 1;
+  tree.DeleteAllItems();
+  VTreeEntry* again = tree.Model()->Append(nullptr, "Swc1");
+  EXPECT_EQ(tree.GetSubItemImage(again, 2), -1);
+}
+
+TEST(TreeListCtrlSort, DefaultOrderIsNaturalAndKeepsTheSelection) {
+  EnsureGuiTestApp();
+  VTreeListCtrl tree;
+  for (const char* t : {"Swc10", "swc2", "Alpha", "Swc1"}) tree.Model()->Append(nullptr, t);
+  VTreeEntry* pkg = tree.Model()->Root()->children[2].get();
+  for (const char* t : {"b", "A"}) tree.Model()->Append(pkg, t);
+  VTreeEntry* swc2 = tree.Model()->Root()->children[1].get();
+  tree.selectionModel()->select(tree.Model()->IndexOf(swc2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  auto texts = [](VTreeEntry* parent) {
+    QStringList t;
+    for (auto& c : parent->children) t << c->text;
+    return t;
+  };
+  EXPECT_TRUE(tree.SortChildren(nullptr, false, true));
+  EXPECT_EQ(texts(tree.Model()->Root()), (QStringList{"Alpha", "Swc1", "swc2", "Swc10"}));
+  EXPECT_EQ(texts(pkg), (QStringList{"b", "A"}));  // not recursive
+  EXPECT_EQ(tree.GetFirstSelectedItem(), swc2);
+  EXPECT_EQ(tree.Model()->IndexOf(swc2).row(), 2);
+  tree.SortChildren(nullptr, true, false);
+  EXPECT_EQ(texts(tree.Model()->Root()), (QStringList{"Swc10", "swc2", "Swc1", "Alpha"}));
+  EXPECT_EQ(texts(pkg), (QStringList{"b", "A"}));
+  EXPECT_EQ(tree.GetSelectedItemCount(), 1);
+  // An owner's callback decides instead.
+  VTreeListCtrl byLength(
+      [](const VTreeEntry& a, const VTreeEntry& b) { return static_cast<int>(a.text.size() - b.text.size()); });
+  for (const char* t : {"ccc", "a", "bb"}) byLength.Model()->Append(nullptr, t);
+  byLength.SortChildren(nullptr, false, true);
+  EXPECT_EQ(texts(byLength.Model()->Root()), (QStringList{"a", "bb", "ccc"}));
+}
+
+TEST_F(TreeListTest, ExpandAllLoadsLazyChildrenAndSelectionOperations) {
+  tree_.ExpandAllItems(true);
+  VTreeEntry* sub = EntryOf("/Components/Sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(tree_.IsEntryExpanded(sub));
+  EXPECT_EQ(Texts(sub), QStringList{"Swc2"});
+  EXPECT_TRUE(tree_.SelectNodesByKeys({Key("/Components/Swc2"), Key("/Components/Sub/Swc2"), Key("/Types")}));
+  EXPECT_EQ(tree_.GetSelectedItemCount(), 3);
+  EXPECT_EQ(tree_.GetFirstSelectedItem(), EntryOf("/Components/Swc2"));
+  VTreeEntry* keep = EntryOf("/Components/Sub/Swc2");
+  tree_.DeselectAllBut(keep);
+  EXPECT_EQ(tree_.SelectedEntries(), VTreeEntryList{keep});
+  tree_.DeselectAllBut(nullptr);
+  EXPECT_EQ(tree_.GetFirstSelectedItem(), nullptr);
+  EXPECT_EQ(tree_.GetSelectedItemCount(), 0);
+}
+
+TEST_F(TreeListTest, MouseAndNavigationKeysAskTheOwnerFirst) {
+  tree_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree_));
+  VTreeEntry* comps = EntryOf("/Components");
+  VTreeEntry* types = EntryOf("/Types");
+  const QPoint onComps = tree_.visualRect(tree_.Model()->IndexOf(comps)).center();
+  const QPoint onTypes = tree_.visualRect(tree_.Model()->IndexOf(types)).center();
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, {}, onComps);
+  ASSERT_EQ(owner_.asked.size(), 1u);
+  EXPECT_EQ(owner_.asked[0], VTreeEntryList{comps});
+  ASSERT_EQ(owner_.changes.size(), 1u);
+  EXPECT_EQ(owner_.changes[0].second, VTreeEntryList{comps});
+  // A refusal swallows the click: selection and focus stay, nothing is reported.
+  owner_.allow = false;
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, {}, onTypes);
+  EXPECT_EQ(tree_.SelectedEntries(), VTreeEntryList{comps});
+  EXPECT_EQ(tree_.Model()->EntryOf(tree_.currentIndex()), comps);
+  EXPECT_EQ(owner_.changes.size(), 1u);
+  // Navigation keys ask with an empty after list; a refusal keeps the focus.
+  owner_.asked.clear();
+  QTest::keyClick(&tree_, Qt::Key_Down);
+  ASSERT_EQ(owner_.asked.size(), 1u);
+  EXPECT_TRUE(owner_.asked[0].empty());
+  EXPECT_EQ(tree_.Model()->EntryOf(tree_.currentIndex()), comps);
+  owner_.allow = true;
+  QTest::keyClick(&tree_, Qt::Key_Down);
+  EXPECT_EQ(tree_.SelectedEntries(), VTreeEntryList{types});
+  EXPECT_EQ(owner_.changes.back().first, VTreeEntryList{comps});
+  EXPECT_EQ(owner_.changes.back().second, VTreeEntryList{types});
+  // A click on the empty area below the rows still asks, with a null entry.
+  owner_.asked.clear();
+  QTest::mouseClick(tree_.viewport(), Qt::LeftButton, {}, QPoint(5, tree_.viewport()->height() - 3));
+  ASSERT_GE(owner_.asked.size(), 1u);
+  EXPECT_EQ(owner_.asked[0], VTreeEntryList{nullptr});
+  // Escape never reaches the base handling (which would pass it on to the parent).
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&tree_, &escape);
+  EXPECT_TRUE(escape.isAccepted());
+}
