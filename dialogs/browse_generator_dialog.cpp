@@ -65,7 +65,7 @@ VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const 
 
 VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QString& storedSipPath,
                                          const QString& projectAssistantFile, QWidget* parent)
-    : QDialog(parent),
+    : VResizingDialog(kTemplate, parent),
       options_(options),
       storedSipPath_(storedSipPath),
       projectAssistantFile_(projectAssistantFile),
@@ -80,32 +80,31 @@ VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QStri
   useSipButton_->setObjectName(QString::number(kUseSip));
   sipEdit_ = new QLineEdit(group);
   sipEdit_->setObjectName(QString::number(kSipPath));
-  sipEdit_->setReadOnly(true);
   useOwnButton_ = new QRadioButton(QStringLiteral("Merovan Pentaro SWC Template Generator"), group);
   useOwnButton_->setObjectName(QString::number(kUseOwn));
   ownEdit_ = new QLineEdit(group);
   ownEdit_->setObjectName(QString::number(kOwnPath));
-  QPushButton* browseOwn = MakeDialogButton(group, kBrowseOwn, QStringLiteral("..."));
+  browseOwn_ = MakeControlButton(group, kBrowseOwn, QStringLiteral("..."));
   auto* grid = new QGridLayout(group);
   grid->addWidget(useSipButton_, 0, 0, 1, 2);
   grid->addWidget(sipEdit_, 1, 0);
   grid->addWidget(useOwnButton_, 2, 0, 1, 2);
   grid->addWidget(ownEdit_, 3, 0);
-  grid->addWidget(browseOwn, 3, 1);
+  grid->addWidget(browseOwn_, 3, 1);
   grid->setColumnStretch(0, 1);
 
   outputEdit_ = new QLineEdit(this);
   outputEdit_->setObjectName(QString::number(kOutputPath));
-  QPushButton* browseOutput = MakeDialogButton(this, kBrowseOutput, QStringLiteral("..."));
+  QPushButton* browseOutput = MakeControlButton(this, kBrowseOutput, QStringLiteral("..."));
   auto* outputRow = new QHBoxLayout;
   outputRow->addWidget(outputEdit_, 1);
   outputRow->addWidget(browseOutput);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  QPushButton* ok = MakeDialogButton(this, IDOK, QStringLiteral("OK"));
+  QPushButton* ok = MakeControlButton(this, IDOK, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
+  QPushButton* cancel = MakeControlButton(this, IDCANCEL, QStringLiteral("Cancel"));
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
 
@@ -117,8 +116,13 @@ VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QStri
   layout->addStretch(1);
   layout->addLayout(buttons);
 
+  // The SIP's generator is shown, never typed.
+  SetControlEditable(kSipPath, false);
+  for (int id : {kGroup, kSipPath, kOwnPath, kOutputPath}) SetControlAnchor(id, kAnchorStretchX);
+  for (int id : {kBrowseOwn, kBrowseOutput, IDOK, IDCANCEL}) SetControlAnchor(id, kAnchorMoveX);
+
   connect(useSipButton_, &QRadioButton::toggled, this, [this] { UpdateStates(); });
-  connect(browseOwn, &QPushButton::clicked, this, [this] { OnBrowseOwn(); });
+  connect(browseOwn_, &QPushButton::clicked, this, [this] { OnBrowseOwn(); });
   connect(browseOutput, &QPushButton::clicked, this, [this] { OnBrowseOutput(); });
   connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -126,7 +130,7 @@ VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QStri
 
 int VBrowseGeneratorDlg::DoModal() {
   OnInitDialog();
-  return exec() == IDOK ? IDOK : IDCANCEL;
+  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
 void VBrowseGeneratorDlg::OnInitDialog() {
@@ -171,8 +175,8 @@ void VBrowseGeneratorDlg::OnInitDialog() {
 
 void VBrowseGeneratorDlg::UpdateStates() {
   const bool own = !useSipButton_->isChecked();
-  EnableControl(this, kOwnPath, own);
-  EnableControl(this, kBrowseOwn, own);
+  ownEdit_->setEnabled(own);
+  browseOwn_->setEnabled(own);
 }
 
 void VBrowseGeneratorDlg::OnBrowseOwn() {

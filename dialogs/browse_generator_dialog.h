@@ -2,12 +2,12 @@
 // "Generation Settings" (template 10091): which template generator the workspace uses (the SIP's
 // own, when the SIP of the project-assistant file holds one, or the program's own) and where it
 // writes. OK stores the choice in the workspace options.
-#include <QDialog>
 #include <QString>
 
-#include "dialogs/dialog_controls.h"
+#include "platform/gui/resizing_windows.h"
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class VWorkspaceOptions;
 
@@ -21,7 +21,7 @@ struct VSipGeneratorSearch {
 // and exist, and hold the RTE generator in one of its three places.
 VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const QString& sipPath);
 
-class VBrowseGeneratorDlg : public QDialog {
+class VBrowseGeneratorDlg : public VResizingDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 10091;
@@ -39,7 +39,7 @@ class VBrowseGeneratorDlg : public QDialog {
   // stored one when the file can be read.
   VBrowseGeneratorDlg(VWorkspaceOptions* options, const QString& storedSipPath, const QString& projectAssistantFile,
                       QWidget* parent = nullptr);
-  int DoModal();
+  int DoModal() override;
   void OnInitDialog();
   void OnBrowseOwn();
   void OnBrowseOutput();
@@ -65,5 +65,6 @@ class VBrowseGeneratorDlg : public QDialog {
   QLineEdit* sipEdit_ = nullptr;
   QLineEdit* ownEdit_ = nullptr;
   QLineEdit* outputEdit_ = nullptr;
+  QPushButton* browseOwn_ = nullptr;
   bool initialised_ = false;
 };

@@ -25,13 +25,13 @@ namespace {
 
 constexpr int kNameColumnText = 6061;  // "Name"
 
-// OK and Cancel at the bottom right, anchored to move with the corner.
+// OK and Cancel at the bottom right (the callers anchor them to move with the corner).
 QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& onOk) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* ok = MakeDialogButton(dialog, IDOK, QStringLiteral("OK"));
+  QPushButton* ok = MakeControlButton(dialog, IDOK, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = MakeDialogButton(dialog, IDCANCEL, QStringLiteral("Cancel"));
+  QPushButton* cancel = MakeControlButton(dialog, IDCANCEL, QStringLiteral("Cancel"));
   row->addWidget(ok);
   row->addWidget(cancel);
   QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
@@ -63,6 +63,11 @@ std::vector<std::pair<std::size_t, std::size_t>> SelectedRuns(const std::vector<
     i = end;
   }
   return runs;
+}
+
+// OK and Cancel keep to the bottom right corner.
+void AnchorOkCancel(VResizingDialog* dialog) {
+  for (int id : {IDOK, IDCANCEL}) dialog->SetControlAnchor(id, kAnchorMoveX | kAnchorMoveY);
 }
 
 std::function<QString()>& GlobalOutputPathSource() {
@@ -105,7 +110,7 @@ void MoveSelectedEntriesDown(std::vector<VReorderEntry>& entries) {
 
 VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* names, const QStringList& preselected,
                                          QWidget* parent)
-    : QDialog(parent), title_(title), names_(names), preselected_(preselected) {
+    : VResizingDialog(kTemplate, parent), title_(title), names_(names), preselected_(preselected) {
   RegisterGenericDialogStrings();
   setWindowTitle(QStringLiteral("Reorder Sheets"));
   if (names_)
@@ -114,8 +119,8 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
   group->setObjectName(QString::number(kGroup));
   list_ = NameList(group, kList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QPushButton* up = MakeDialogButton(group, kMoveUp, QString());
-  QPushButton* down = MakeDialogButton(group, kMoveDown, QString());
+  QPushButton* up = MakeControlButton(group, kMoveUp, QString());
+  QPushButton* down = MakeControlButton(group, kMoveDown, QString());
   up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   up->setToolTip(QStringLiteral("Move up"));
@@ -130,6 +135,11 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group, 1);
   layout->addLayout(OkCancel(this, [this] { OnOK(); }));
+  for (auto [id, flags] :
+       {std::pair{kGroup, kAnchorStretchX | kAnchorStretchY}, std::pair{kList, kAnchorStretchX | kAnchorStretchY},
+        std::pair{kMoveUp, kAnchorMoveX}, std::pair{kMoveDown, kAnchorMoveX}})
+    SetControlAnchor(id, flags);
+  AnchorOkCancel(this);
   connect(up, &QPushButton::clicked, this, [this] { OnMoveUp(); });
   connect(down, &QPushButton::clicked, this, [this] { OnMoveDown(); });
   connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { TakeSelection(); });
@@ -137,7 +147,7 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
 
 int VReorderListCtrlDlg::DoModal() {
   OnInitDialog();
-  return exec() == IDOK ? IDOK : IDCANCEL;
+  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
 void VReorderListCtrlDlg::OnInitDialog() {
@@ -188,7 +198,8 @@ void VReorderListCtrlDlg::OnOK() {
 
 // ---- sheet selection
 
-VSheetSelectionDlg::VSheetSelectionDlg(const QStringList& names, QWidget* parent) : QDialog(parent), names_(names) {
+VSheetSelectionDlg::VSheetSelectionDlg(const QStringList& names, QWidget* parent)
+    : VResizingDialog(kTemplate, parent), names_(names) {
   RegisterGenericDialogStrings();
   setWindowTitle(QStringLiteral("Sheet Selection"));
   list_ = NameList(this, kList);
@@ -196,12 +207,14 @@ VSheetSelectionDlg::VSheetSelectionDlg(const QStringList& names, QWidget* parent
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(OkCancel(this, [this] { OnOK(); }));
+  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
+  AnchorOkCancel(this);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }
 
 int VSheetSelectionDlg::DoModal() {
   OnInitDialog();
-  return exec() == IDOK ? IDOK : IDCANCEL;
+  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
 void VSheetSelectionDlg::OnInitDialog() {
@@ -245,9 +258,9 @@ VImportSSWCDlg::VImportSSWCDlg(bool selectionExists, QWidget* parent)
   connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choice_ = id; });
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* ok = MakeDialogButton(this, IDOK, QStringLiteral("OK"));
+  QPushButton* ok = MakeControlButton(this, IDOK, QStringLiteral("OK"));
   ok->setDefault(true);
-  QPushButton* cancel = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
+  QPushButton* cancel = MakeControlButton(this, IDCANCEL, QStringLiteral("Cancel"));
   row->addWidget(ok);
   row->addWidget(cancel);
   layout->addLayout(row);
@@ -262,19 +275,19 @@ void VImportSSWCDlg::SetChoice(int choice) {
   group_->button(choice)->setChecked(true);
 }
 
-int VImportSSWCDlg::DoModal() { return exec() == IDOK ? IDOK : IDCANCEL; }
+int VImportSSWCDlg::DoModal() { return RunModalDialog(this) == IDOK ? IDOK : IDCANCEL; }
 
 // ---- export of graphic sheets
 
 void SetGlobalOutputPathSource(std::function<QString()> source) { GlobalOutputPathSource() = std::move(source); }
 
-VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent) : QDialog(parent) {
+VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent) : VResizingDialog(kTemplate, parent) {
   setWindowTitle(QStringLiteral("Export graphic sheets"));
   auto* outputGroup = new QGroupBox(QStringLiteral("Output path"), this);
   outputGroup->setObjectName(QString::number(kOutputGroup));
   path_ = new QLineEdit(outputGroup);
   path_->setObjectName(QString::number(kOutputPath));
-  QPushButton* browse = MakeDialogButton(outputGroup, kBrowse, QStringLiteral("..."));
+  QPushButton* browse = MakeControlButton(outputGroup, kBrowse, QStringLiteral("..."));
   auto* outputRow = new QHBoxLayout(outputGroup);
   outputRow->addWidget(path_, 1);
   outputRow->addWidget(browse);
@@ -299,12 +312,15 @@ VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent) : QDialog(pare
   layout->addWidget(nameGroup);
   layout->addStretch(1);
   layout->addLayout(OkCancel(this, [this] { OnOK(); }));
+  for (int id : {kOutputGroup, kOutputPath, kNameGroup, kType}) SetControlAnchor(id, kAnchorStretchX);
+  SetControlAnchor(kBrowse, kAnchorMoveX);
+  AnchorOkCancel(this);
   connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
 }
 
 int VExportGraphicSheetsDlg::DoModal() {
   OnInitDialog();
-  return exec() == IDOK ? IDOK : IDCANCEL;
+  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
 void VExportGraphicSheetsDlg::OnInitDialog() {
@@ -336,7 +352,7 @@ void VExportGraphicSheetsDlg::OnOK() {
 
 VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>& ecuProject, QStringList information,
                                                      QWidget* parent)
-    : QDialog(parent), ecuProject_(ecuProject), information_(std::move(information)) {
+    : VResizingDialog(kTemplate, parent), ecuProject_(ecuProject), information_(std::move(information)) {
   RegisterGenericDialogStrings();
   setWindowTitle(QStringLiteral("ECU-Project"));
   auto* icon = new QLabel(this);
@@ -345,10 +361,10 @@ VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>&
   auto* text = new QLabel(this);
   text->setObjectName(QString::number(kText));
   text->setWordWrap(true);
-  QPushButton* details = MakeDialogButton(this, kDetails, QStringLiteral("&Details..."));
-  QPushButton* yes = MakeDialogButton(this, kYes, QStringLiteral("&Yes"));
+  QPushButton* details = MakeControlButton(this, kDetails, QStringLiteral("&Details..."));
+  QPushButton* yes = MakeControlButton(this, kYes, QStringLiteral("&Yes"));
   yes->setDefault(true);
-  QPushButton* no = MakeDialogButton(this, kNo, QStringLiteral("&No"));
+  QPushButton* no = MakeControlButton(this, kNo, QStringLiteral("&No"));
   auto* top = new QHBoxLayout;
   top->addWidget(icon, 0, Qt::AlignTop);
   top->addWidget(text, 1);
@@ -360,6 +376,9 @@ VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>&
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(row);
+  SetControlAnchor(kText, kAnchorStretchX | kAnchorStretchY);
+  SetControlAnchor(kDetails, kAnchorMoveY);
+  for (int id : {kYes, kNo}) SetControlAnchor(id, kAnchorMoveX | kAnchorMoveY);
   connect(details, &QPushButton::clicked, this, [this] { OnDetails(); });
   connect(yes, &QPushButton::clicked, this, [this] { done(kYes); });
   connect(no, &QPushButton::clicked, this, [this] { done(kNo); });
@@ -367,7 +386,7 @@ VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>&
 
 int VExternalFilesModifiedDlg::DoModal() {
   OnInitDialog();
-  return exec() == kYes ? kYes : kNo;
+  return VResizingDialog::DoModal() == kYes ? kYes : kNo;
 }
 
 QString VExternalFilesModifiedDlg::Text() const {

@@ -1,7 +1,9 @@
 #pragma once
 // Small modal dialogs that several editors open: reordering a list of names, choosing one name,
 // choosing which service component files to import, the export of graphic sheets, and the
-// question about externally modified service component files.
+// question about externally modified service component files. All but the import question are
+// resizable dialogs whose controls follow the window by their anchors; every one runs through
+// the modal runner.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,7 @@
 #include <vector>
 
 #include "core/object/data_item.h"
-#include "dialogs/dialog_controls.h"
+#include "platform/gui/resizing_windows.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -33,7 +35,7 @@ void MoveSelectedEntriesDown(std::vector<VReorderEntry>& entries);
 
 // "Reorder Sheets" (template 14201): the caller's names in a list with move buttons; OK writes
 // the new order back into the caller's list.
-class VReorderListCtrlDlg : public QDialog {
+class VReorderListCtrlDlg : public VResizingDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 14201;
@@ -46,7 +48,7 @@ class VReorderListCtrlDlg : public QDialog {
   // start selected.
   VReorderListCtrlDlg(const QString& title, QStringList* names, const QStringList& preselected,
                       QWidget* parent = nullptr);
-  int DoModal();
+  int DoModal() override;
 
   void OnInitDialog();
   void OnMoveUp();
@@ -69,14 +71,14 @@ class VReorderListCtrlDlg : public QDialog {
 };
 
 // "Sheet Selection" (template 14200): one name of the caller's list.
-class VSheetSelectionDlg : public QDialog {
+class VSheetSelectionDlg : public VResizingDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 14200;
   static constexpr int kList = 16116;
 
   explicit VSheetSelectionDlg(const QStringList& names, QWidget* parent = nullptr);
-  int DoModal();
+  int DoModal() override;
   void OnInitDialog();
   void OnOK();
   // The chosen name after OK (empty when none was selected).
@@ -114,7 +116,7 @@ class VImportSSWCDlg : public QDialog {
 };
 
 // "Export graphic sheets" (template 6288): output folder, file name prefix and image type.
-class VExportGraphicSheetsDlg : public QDialog {
+class VExportGraphicSheetsDlg : public VResizingDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 6288;
@@ -126,7 +128,7 @@ class VExportGraphicSheetsDlg : public QDialog {
   static constexpr int kType = 6589;
 
   explicit VExportGraphicSheetsDlg(QWidget* parent = nullptr);
-  int DoModal();
+  int DoModal() override;
   void OnInitDialog();
   void OnBrowse();
   void OnOK();
@@ -154,7 +156,7 @@ void SetGlobalOutputPathSource(std::function<QString()> source);
 
 // The question whether to import the service component files of an ECU project that changed
 // outside the program (template 16432, caption "ECU-Project"). DoModal answers 6 (Yes) or 7 (No).
-class VExternalFilesModifiedDlg : public QDialog {
+class VExternalFilesModifiedDlg : public VResizingDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 16432;
@@ -167,7 +169,7 @@ class VExternalFilesModifiedDlg : public QDialog {
 
   // information is handed on to the details dialog as it is.
   VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>& ecuProject, QStringList information, QWidget* parent = nullptr);
-  int DoModal();
+  int DoModal() override;
   void OnInitDialog();
   void OnDetails();
   QString Text() const;

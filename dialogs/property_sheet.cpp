@@ -20,6 +20,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "dialogs/select_dialog.h"
 #include "platform/objsrv/change_set_scope.h"
 
 using mr::com::ComError;
@@ -286,6 +287,59 @@ void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
   VResizingPropertyPage::SetModified(modified, applyNow);
   if (notifyParent_) notifyParent_->SetModified(modified, applyNow);
   if (sheet_) sheet_->ApplyChanges(applyNow);
+}
+
+VSmartPtr<VDataItemDlgData> VMerovanDataPropPage::SelectExistingReference(const VSmartPtr<VDataItem>& current,
+                                                                          const VDataItemDlgDataList& candidates,
+                                                                          int controlId, bool* changed,
+                                                                          bool showPackageColumn) {
+  bool ignored = false;
+  bool& isChanged = changed ? *changed : ignored;
+  isChanged = false;
+  VDataItemSet items;
+  for (const VSmartPtr<VDataItemDlgData>& c : candidates)
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(showPackageColumn);
+  // A reference whose element is gone preselects nothing, but the user may still replace it.
+  mr::com::ComPtr<VModelObject> currentObject;
+  {
+    VWspReadAccess read;
+    if (current) currentObject = current->GetObject();
+    if (currentObject) config->Preselection().insert(current->GetKey());
+  }
+  VSmartPtr<VDataItemDlgData> unchanged(new VDataItemDlgData(current));
+  VDataItemSelectDlg dialog(this, &items, config);
+  if (dialog.DoModal() != IDOK) return unchanged;
+  VSmartPtr<VDataItemDlgData> chosen;
+  QString text = select_dlg::kNoneEntry;
+  if (!dialog.GetResult().empty()) {
+    VWspReadAccess read;
+    const VSmartPtr<VDataItem>& item = *dialog.GetResult().begin();
+    if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return unchanged;
+    chosen = new VDataItemDlgData(item);
+    chosen->Load();
+    text = chosen->GetDisplayText();
+  } else if (!current) {
+    return unchanged;
+  }
+  if (controlId != -1)
+    if (QLineEdit* edit = Edit(controlId)) edit->setText(text);
+  isChanged = true;
+  SetModified(true, true);
+  return chosen;
+}
+
+bool VMerovanDataPropPage::SelectExisting(VSmartPtr<VDataItemDlgData>& reference,
+                                          const VDataItemDlgDataList& candidates, int controlId,
+                                          bool showPackageColumn) {
+  bool changed = false;
+  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(reference ? reference->GetDataItem() : nullptr,
+                                                               candidates, controlId, &changed, showPackageColumn);
+  if (changed) reference = chosen;
+  return changed;
 }
 
 bool VMerovanDataPropPage::event(QEvent* e) {

@@ -104,6 +104,19 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // A control changed: the page is modified and may apply at once.
   void OnControlChanged() { SetModified(true, true); }
 
+  // "Select Existing" of a reference: the selection dialog over the candidates' elements, single
+  // selection with "<None>", the current reference preselected. Answers the choice (null for
+  // "<None>") and sets *changed when it differs from the current reference; the control (a
+  // read-only edit, -1 for none) then shows it and the page is modified. Otherwise it answers the
+  // current reference unchanged.
+  VSmartPtr<VDataItemDlgData> SelectExistingReference(const VSmartPtr<VDataItem>& current,
+                                                      const VDataItemDlgDataList& candidates, int controlId,
+                                                      bool* changed, bool showPackageColumn = true);
+  // The same on a reference of the dialog data: a changed choice is written into it. True when
+  // it changed.
+  bool SelectExisting(VSmartPtr<VDataItemDlgData>& reference, const VDataItemDlgDataList& candidates, int controlId,
+                      bool showPackageColumn = true);
+
  protected:
   bool event(QEvent* event) override;
   // Connects a control's change signal to OnControlChanged (edits, checks, combos).

@@ -31,7 +31,6 @@ namespace os = mr::objsrv;
 
 namespace {
 
-const QString kNoneText = QStringLiteral("<None>");
 const QString kNoPackage = QStringLiteral("-");
 const QString kUnknownPackage = QStringLiteral("???");
 
@@ -153,8 +152,9 @@ void VSelectListModel::sort(int column, Qt::SortOrder order) {
 
 // ---- the dialog
 
-VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* options)
-    : QDialog(parent), options_(options ? options : &ownOptions_) {
+VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VSmartPtr<VDataSelectDlgConfig> config)
+    : VResizingDialog(select_dlg::kTemplate, parent, false),
+      config_(config ? std::move(config) : VSmartPtr<VDataSelectDlgConfig>(new VDataSelectDlgConfig)) {
   using namespace select_dlg;
   RegisterSelectDialogStrings();
   setWindowTitle(QStringLiteral("Select Objects"));
@@ -163,8 +163,8 @@ VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* opti
   edit_ = new QLineEdit(group);
   edit_->setObjectName(QString::number(kFilterEdit));
   edit_->setMaxLength(kFilterLimit);
-  filterBy_ = MakeDialogButton(group, kFilterBy, QStringLiteral("&Filter by"));
-  showAll_ = MakeDialogButton(group, kShowAll, QStringLiteral("Show All"));
+  filterBy_ = MakeControlButton(group, kFilterBy, QStringLiteral("&Filter by"));
+  showAll_ = MakeControlButton(group, kShowAll, QStringLiteral("Show All"));
   auto* filterRow = new QHBoxLayout(group);
   filterRow->addWidget(edit_, 1);
   filterRow->addWidget(filterBy_);
@@ -178,12 +178,11 @@ VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* opti
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setModel(&model_);
 
-  properties_ = MakeDialogButton(this, kProperties, QStringLiteral("Properties..."));
+  properties_ = MakeControlButton(this, kProperties, QStringLiteral("Properties..."));
   properties_->setEnabled(false);
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QString::number(IDOK));
+  ok_ = MakeControlButton(this, IDOK, QStringLiteral("OK"));
   ok_->setDefault(true);
-  cancel_ = MakeDialogButton(this, IDCANCEL, QStringLiteral("Cancel"));
+  cancel_ = MakeControlButton(this, IDCANCEL, QStringLiteral("Cancel"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(properties_);
@@ -195,10 +194,18 @@ VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* opti
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   resize(420, 380);
+  // The filter row and the list follow the width, the list also the height; the buttons keep to
+  // their corners. "&Filter by" and "Show All" stay where they are.
+  for (auto [id, flags] :
+       {std::pair{kFilterEdit, kAnchorStretchX}, std::pair{kFilterGroup, kAnchorStretchX},
+        std::pair{kList, kAnchorStretchX | kAnchorStretchY}, std::pair{kProperties, kAnchorMoveY},
+        std::pair{IDOK, kAnchorMoveX | kAnchorMoveY}, std::pair{IDCANCEL, kAnchorMoveX | kAnchorMoveY},
+        std::pair{kFilterBy, 0}, std::pair{kShowAll, 0}})
+    SetControlAnchor(id, flags);
 
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
     filterText_ = text;
-    EnableControl(this, select_dlg::kFilterBy, !text.isEmpty());
+    SetControlEditable(select_dlg::kFilterBy, !text.isEmpty());
   });
   connect(filterBy_, &QPushButton::clicked, this, [this] { OnFilterBy(); });
   connect(showAll_, &QPushButton::clicked, this, [this] { OnShowAll(); });
@@ -219,7 +226,7 @@ VDataSelectDlgBase::~VDataSelectDlgBase() {
 
 int VDataSelectDlgBase::DoModal() {
   OnInitDialog();
-  return exec() == IDOK ? IDOK : IDCANCEL;
+  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
 void VDataSelectDlgBase::OnInitDialog() {
@@ -227,31 +234,31 @@ void VDataSelectDlgBase::OnInitDialog() {
   initialised_ = true;
   if (!title_.isEmpty())
     setWindowTitle(title_);
-  else if (options_->singleSelection)
+  else if (config_->IsSingleSelection())
     setWindowTitle(QStringLiteral("Select Object"));
-  const bool packageColumn = options_->showsPackageColumn;
+  const bool packageColumn = config_->ShowsPackageColumn();
   model_.SetColumns(
       ColumnTitles(LoadResourceString(packageColumn ? select_dlg::kColumnsWithPackage : select_dlg::kColumnsNameOnly)));
-  list_->setSelectionMode(options_->singleSelection ? QAbstractItemView::SingleSelection
-                                                    : QAbstractItemView::ExtendedSelection);
+  list_->setSelectionMode(config_->IsSingleSelection() ? QAbstractItemView::SingleSelection
+                                                       : QAbstractItemView::ExtendedSelection);
   list_->header()->setSectionsClickable(true);
   list_->header()->setSortIndicatorShown(true);
   list_->setSortingEnabled(false);
   ApplyColumnWidths();
-  EnableControl(this, select_dlg::kFilterBy, false);
+  SetControlEditable(select_dlg::kFilterBy, false);
   FillList();
   list_->setSortingEnabled(true);
   list_->sortByColumn(0, Qt::AscendingOrder);
   SelectPreselected();
   list_->setFocus();
   UpdateButtons();
-  if (model_.rowCount() == 0) EnableControl(this, IDOK, false);
+  if (model_.rowCount() == 0) SetControlEditable(IDOK, false);
 }
 
 void VDataSelectDlgBase::ApplyColumnWidths() {
   // With the package column both columns get half of the list, else the name four fifths.
   const int width = list_->viewport()->width();
-  if (options_->showsPackageColumn) {
+  if (config_->ShowsPackageColumn()) {
     list_->setColumnWidth(0, width / 2);
     list_->setColumnWidth(1, width / 2);
   } else {
@@ -260,7 +267,7 @@ void VDataSelectDlgBase::ApplyColumnWidths() {
 }
 
 void VDataSelectDlgBase::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  VResizingDialog::showEvent(event);
   if (!shown_) {
     shown_ = true;
     ApplyColumnWidths();
@@ -271,7 +278,7 @@ void VDataSelectDlgBase::FillList() {
   VWaitCursor wait;
   VWspReadAccess read;
   std::vector<VSelectRow> rows = model_.Rows();
-  if (options_->offersNone) rows.push_back({-1, kNoneText, kNoPackage, GetKindImageIndex(-1), false, {}});
+  if (config_->OffersNone()) rows.push_back({-1, select_dlg::kNoneEntry, kNoPackage, GetKindImageIndex(-1), false, {}});
   for (int i = 0; i < CandidateCount(); ++i) {
     if (auto row = CandidateRow(i, true)) {
       row->candidate = i;
@@ -289,7 +296,8 @@ void VDataSelectDlgBase::ApplyFilter(int column, const QString& filter) {
   // Only the name can be filtered (all callers pass column 0).
   if (column == 0) {
     const VTypedFilter accepts(filter);
-    if (options_->offersNone) rows.push_back({-1, kNoneText, kNoPackage, GetKindImageIndex(-1), false, {}});
+    if (config_->OffersNone())
+      rows.push_back({-1, select_dlg::kNoneEntry, kNoPackage, GetKindImageIndex(-1), false, {}});
     for (int i = 0; i < CandidateCount(); ++i) {
       if (!accepts.Accepts(CandidateName(i))) continue;
       if (auto row = CandidateRow(i, false)) {
@@ -326,7 +334,7 @@ std::vector<int> VDataSelectDlgBase::SelectedRows() const {
 void VDataSelectDlgBase::RememberSelection() {
   // What the list shows now is replaced by what is selected in it; a preselected object that the
   // filter hides stays preselected, so that filtering back selects it again.
-  QSet<QString>& keys = options_->preselection;
+  QSet<QString>& keys = config_->Preselection();
   for (const VSelectRow& r : model_.Rows()) keys.remove(r.key);
   for (int row : SelectedRows()) {
     const VSelectRow& r = model_.Rows()[static_cast<std::size_t>(row)];
@@ -336,7 +344,7 @@ void VDataSelectDlgBase::RememberSelection() {
 
 void VDataSelectDlgBase::SelectPreselected() {
   QSet<QString> keys;
-  for (const QString& k : options_->preselection) {
+  for (const QString& k : config_->Preselection()) {
     const QString key = PreselectionKey(k);
     if (!key.isEmpty()) keys.insert(key);
   }
@@ -360,13 +368,13 @@ void VDataSelectDlgBase::SelectPreselected() {
 
 void VDataSelectDlgBase::UpdateButtons() {
   const std::vector<int> rows = SelectedRows();
-  if (SelectionDrivesOk()) EnableControl(this, IDOK, !rows.empty());
+  if (SelectionDrivesOk()) SetControlEditable(IDOK, !rows.empty());
   bool properties = false;
   if (!rows.empty()) {
     VWspReadAccess read;
     properties = CanShowProperties(model_.Rows()[static_cast<std::size_t>(rows.front())].candidate);
   }
-  EnableControl(this, select_dlg::kProperties, properties);
+  SetControlEditable(select_dlg::kProperties, properties);
 }
 
 void VDataSelectDlgBase::OnOK() {
@@ -402,7 +410,7 @@ bool VDataSelectDlgBase::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return QDialog::eventFilter(watched, event);
+  return VResizingDialog::eventFilter(watched, event);
 }
 
 // ---- entries

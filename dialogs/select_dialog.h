@@ -2,9 +2,10 @@
 // The "Select Objects" dialog: candidates with icon, name and package, a wildcard filter, a
 // "<None>" entry, the preselection of the current choice, a Properties button, and the chosen
 // entries handed back. VDataSelectDlg<Entry, Container> is instantiated for data items (an
-// ordered set of them) and for dialog data (sequences of counted dialog data).
+// ordered set of them) and for dialog data (sequences of counted dialog data). A
+// VDataSelectDlgConfig says how it selects: its preselection (identity keys of model objects),
+// single selection, the "<None>" entry and the package column.
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <QIcon>
 #include <QSet>
 #include <QString>
@@ -14,9 +15,10 @@
 #include <vector>
 
 #include "core/object/command_item.h"
-#include "dialogs/dialog_controls.h"
+#include "core/object/dialog_config.h"
 #include "dialogs/dialog_data.h"
 #include "platform/com/comptr.h"
+#include "platform/gui/resizing_windows.h"
 
 class QLineEdit;
 class QPushButton;
@@ -36,17 +38,9 @@ inline constexpr int kColumnsWithPackage = 3635;  // "Name,120,Package, 80"
 inline constexpr int kColumnsNameOnly = 3602;     // "Name"
 // At most this many characters of filter text.
 inline constexpr int kFilterLimit = 255;
+// The row that stands for no object.
+inline const QString kNoneEntry = QStringLiteral("<None>");
 }  // namespace select_dlg
-
-// The settings of one selection: the preselection (identity keys of model objects; the dialog
-// rewrites it, so that a filter keeps what the user selected and the caller can open the next
-// selection where this one ended), single selection, the "<None>" entry and the package column.
-struct VDataSelectOptions {
-  QSet<QString> preselection;
-  bool singleSelection = true;
-  bool offersNone = true;
-  bool showsPackageColumn = true;
-};
 
 // One row of the list; candidate -1 is the "<None>" row.
 struct VSelectRow {
@@ -80,16 +74,20 @@ class VSelectListModel : public QAbstractTableModel {
 
 // What the template shares between its instances: the controls, the filter, the preselection
 // and the buttons. The instances say how an entry looks and what OK and Properties do with it.
-class VDataSelectDlgBase : public QDialog {
+class VDataSelectDlgBase : public VResizingDialog {
   Q_OBJECT
  public:
-  VDataSelectDlgBase(QWidget* parent, VDataSelectOptions* options);
+  // config: how to select (null: single selection with "<None>" and the package column). The
+  // dialog rewrites its preselection with what the user selected, so that a filter keeps the
+  // selection and the caller can open the next selection where this one ended.
+  VDataSelectDlgBase(QWidget* parent, VSmartPtr<VDataSelectDlgConfig> config);
   ~VDataSelectDlgBase() override;
 
   // The caption to use instead of the template's.
   void SetTitle(const QString& title) { title_ = title; }
-  // Fills the list and runs the dialog; IDOK or IDCANCEL.
-  int DoModal();
+  // Fills the list and runs the dialog modally; IDOK or IDCANCEL.
+  int DoModal() override;
+  const VSmartPtr<VDataSelectDlgConfig>& GetConfig() const { return config_; }
 
   // Rows after OnInitDialog (for callers and tests that look at the list).
   QTreeView* List() const { return list_; }
@@ -122,7 +120,7 @@ class VDataSelectDlgBase : public QDialog {
   // exactly when a row is selected, the others leave it.
   virtual bool SelectionDrivesOk() const { return true; }
 
-  const VDataSelectOptions& Options() const { return *options_; }
+  const VDataSelectDlgConfig& Config() const { return *config_; }
   // The key a preselected model object is looked for by.
   virtual QString PreselectionKey(const QString& key) { return key; }
 
@@ -136,8 +134,7 @@ class VDataSelectDlgBase : public QDialog {
   std::vector<int> SelectedRows() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  VDataSelectOptions ownOptions_;
-  VDataSelectOptions* options_;
+  VSmartPtr<VDataSelectDlgConfig> config_;
   QString title_;
   QString filterText_;
   VSelectListModel model_;
@@ -186,9 +183,8 @@ struct VDialogDataSelectTraits {
 template <class Entry, class Container>
 class VDataSelectDlg : public VDataSelectDlgBase {
  public:
-  // options: the caller's (null: the defaults); they must outlive the dialog.
-  VDataSelectDlg(QWidget* parent, const Container* candidates, VDataSelectOptions* options)
-      : VDataSelectDlgBase(parent, options), candidates_(candidates) {
+  VDataSelectDlg(QWidget* parent, const Container* candidates, VSmartPtr<VDataSelectDlgConfig> config)
+      : VDataSelectDlgBase(parent, std::move(config)), candidates_(candidates) {
     for (const Entry& e : *candidates_) entries_.push_back(e);
   }
   const Container& GetResult() const { return result_; }
@@ -201,9 +197,9 @@ class VDataSelectDlg : public VDataSelectDlgBase {
   int CandidateCount() const override { return static_cast<int>(entries_.size()); }
   std::optional<VSelectRow> CandidateRow(int i, bool firstFilling) override {
     if constexpr (kDataItems) {
-      return VDataSelectEntryTraits<Entry>::Row(entries_[i], firstFilling, Options().showsPackageColumn);
+      return VDataSelectEntryTraits<Entry>::Row(entries_[i], firstFilling, Config().ShowsPackageColumn());
     } else {
-      return VDialogDataSelectTraits::Row(entries_[i].Get(), firstFilling, Options().showsPackageColumn);
+      return VDialogDataSelectTraits::Row(entries_[i].Get(), firstFilling, Config().ShowsPackageColumn());
     }
   }
   QString CandidateName(int i) override {

@@ -102,6 +102,13 @@ int ControlId(const QWidget* control) {
   return ok ? id : 0;
 }
 
+QPushButton* MakeControlButton(QWidget* parent, int id, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::number(id));
+  button->setAutoDefault(false);
+  return button;
+}
+
 void MarkEditReadOnly(QWidget* control, bool readOnly) {
   if (!control) return;
   control->setProperty(kEditMark, readOnly);
@@ -307,9 +314,7 @@ VResizePropSheet::VResizePropSheet(QString caption, QWidget* parent, int startPa
     const char* text;
   } buttons[] = {{kIdOk, "OK"}, {kIdCancel, "Cancel"}, {kIdApplyNow, "&Apply"}, {kIdHelp, "Help"}};
   for (const auto& b : buttons) {
-    auto* button = new QPushButton(tr(b.text), this);
-    button->setObjectName(QString::number(b.id));
-    button->setAutoDefault(false);
+    QPushButton* button = MakeControlButton(this, b.id, tr(b.text));
     buttons_.insert(b.id, button);
     row->addWidget(button);
   }

@@ -77,6 +77,9 @@ VControlClass ClassifyControl(const QWidget* control);
 QWidget* FindControl(const QWidget* window, int id);
 // The control's id (its object name as a number), or 0.
 int ControlId(const QWidget* control);
+// A push button with the id as its object name; it never becomes the default button by taking
+// the focus (the window's own default button stays the one Enter presses).
+QPushButton* MakeControlButton(QWidget* parent, int id, const QString& text);
 
 // Read-only switching of one control by its kind: edits and rich edits become read-only (edits
 // with grey text, rich edits with the button-face background), lists get the button-face

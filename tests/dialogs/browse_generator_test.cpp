@@ -13,9 +13,8 @@
 
 #include "app/workspace_options.h"
 #include "core/constants/workspace_option_keys.h"
-#include "dialog_run.h"
+#include "dialog_fixture.h"
 #include "dialogs/browse_generator_dialog.h"
-#include "tests/platform/gui/gui_test_app.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void Write(const QString& path, const QByteArray& text) {
 class BrowseGeneratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiTestApp();
+    EnsureDialogTestApp();
     mpa_ = dir_.filePath("project/project.mpa");
     Write(mpa_,
           "<?xml version=\"1.0\"?>\n<!-- written by the project assistant -->\n<ProjectAssistant>"
@@ -77,10 +76,14 @@ TEST_F(BrowseGeneratorTest, TheProjectsSipGeneratorKeepsTheStoredFlag) {
     EXPECT_EQ(dlg->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kSipPath))->text(),
               QDir::cleanPath(sip_ + "/MerovanConfigurator/Core/MRCfgCmd"));
     EXPECT_TRUE(dlg->findChild<QRadioButton*>(QString::number(VBrowseGeneratorDlg::kUseSip))->isChecked());
+    // The SIP's generator is shown read-only, in grey.
+    auto* sipPath = dlg->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kSipPath));
+    EXPECT_TRUE(sipPath->isReadOnly());
+    EXPECT_TRUE(IsEditMarkedReadOnly(sipPath));
     EXPECT_FALSE(dlg->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOwnPath))->isEnabled());
     dlg->OnOK();
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_EQ(d.GetGeneratorPath(), QDir::cleanPath(sip_ + "/MerovanConfigurator/Core/MRCfgCmd"));
   EXPECT_TRUE(options.Flag(kOptUseSIPGenerator));
 }
@@ -98,7 +101,7 @@ TEST_F(BrowseGeneratorTest, WithoutProjectFileOnlyTheOwnGenerator) {
     dlg->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->setText("/out/gen");
     dlg->OnOK();
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_FALSE(options.Flag(kOptUseSIPGenerator));
   EXPECT_EQ(options.Text(kOptGeneratorOutputPath), "/out/gen");
   EXPECT_EQ(d.GetGeneratorPath(), options.Text(kOptSWCGeneratorPath));
@@ -116,7 +119,7 @@ TEST_F(BrowseGeneratorTest, ChoosingTheOwnGeneratorStoresItEvenWhenTheSipHasOne)
     own->setText("/opt/tools/MRSwcGen");
     QTest::mouseClick(dlg->findChild<QPushButton*>(QString::number(IDOK)), Qt::LeftButton);
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_FALSE(options.Flag(kOptUseSIPGenerator));
   EXPECT_EQ(options.Text(kOptSWCGeneratorPath), "/opt/tools/MRSwcGen");
   EXPECT_EQ(d.GetGeneratorPath(), "/opt/tools/MRSwcGen");
@@ -127,7 +130,7 @@ TEST_F(BrowseGeneratorTest, AnUnreadableProjectFileCountsAsNotFound) {
   Write(sip_ + "/Generators/Rte/MRCfgRteGen", "");
   VWorkspaceOptions options;
   VBrowseGeneratorDlg d(&options, QString(), mpa_);
-  RunDialog(d, work_);
+  RunScripted(d, work_);
   EXPECT_FALSE(d.Search().found);
   EXPECT_EQ(d.Search().reason, "The SIP path in MPA file: '" + mpa_ + "' is empty.");
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
@@ -36,6 +37,44 @@ inline void EnsureDialogTestApp() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
+}
+
+// A modal runner that shows the dialog, plays the script on it and ends the run with the
+// dialog's result (Cancel when the script did not end it). No modal loop runs.
+inline VModalDialogRunner ScriptedRunner(std::function<void(QDialog*)> script) {
+  return [script = std::move(script)](QDialog* d) {
+    d->setResult(0);
+    d->show();
+    d->activateWindow();
+    QApplication::processEvents();
+    if (script) script(d);
+    const int r = d->result();
+    d->hide();
+    return r == 0 ? kModalCancel : r;
+  };
+}
+
+// Plays the script on every modal dialog while it lives; the previous runner comes back after.
+class ScopedDialogScript {
+ public:
+  explicit ScopedDialogScript(std::function<void(QDialog*)> script)
+      : previous_(SetModalDialogRunner(ScriptedRunner(std::move(script)))) {}
+  ~ScopedDialogScript() { SetModalDialogRunner(std::move(previous_)); }
+  ScopedDialogScript(const ScopedDialogScript&) = delete;
+  ScopedDialogScript& operator=(const ScopedDialogScript&) = delete;
+
+ private:
+  VModalDialogRunner previous_;
+};
+
+// Runs the dialog's DoModal with the work played on it (on the dialog itself, not on dialogs it
+// opens); the answer is what DoModal answers.
+template <class Dialog, class Target>
+int RunScripted(Dialog& dialog, const std::function<void(Target*)>& work) {
+  ScopedDialogScript script([&](QDialog* d) {
+    if (d == &dialog && work) work(&dialog);
+  });
+  return dialog.DoModal();
 }
 
 // Records every message box; answers OK.
@@ -108,18 +147,7 @@ class DialogTest : public ::testing::Test {
 
   // Runs every modal dialog through the script (the dialog is shown first); the dialog's
   // result when the script ended it, else Cancel.
-  void Script(std::function<void(QDialog*)> script) {
-    SetModalDialogRunner([script](QDialog* d) {
-      d->setResult(0);
-      d->show();
-      d->activateWindow();
-      QApplication::processEvents();
-      script(d);
-      const int r = d->result();
-      d->hide();
-      return r == 0 ? kModalCancel : r;
-    });
-  }
+  void Script(std::function<void(QDialog*)> script) { SetModalDialogRunner(ScriptedRunner(std::move(script))); }
 
   mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
   VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }

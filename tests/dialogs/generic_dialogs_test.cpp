@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 #include "core/object/neighbours/window_foundation.h"
-#include "dialog_run.h"
-#include "tests/platform/gui/gui_test_app.h"
+#include "dialog_fixture.h"
 #include "util/gui/folder_browser.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(ReorderEntries, RunsMoveByOnePlace) {
 
 class GenericDialogsTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureGuiTestApp(); }
+  void SetUp() override { EnsureDialogTestApp(); }
   void TearDown() override { SetFolderChooser(nullptr); }
   template <class T>
   static T* Control(QWidget* d, int id) {
@@ -71,13 +71,14 @@ TEST_F(GenericDialogsTest, ReorderWritesTheNewOrderOnlyOnOk) {
   {
     VReorderListCtrlDlg d("Order of the sheets", &names, {"Outputs", "Diagnosis", "Unknown"});
     work_ = [](QDialog* dlg) {
+      EXPECT_EQ(GetTopModalWindow(), dlg);
       auto* list = Control<QTreeWidget>(dlg, VReorderListCtrlDlg::kList);
       EXPECT_EQ(list->selectedItems().size(), 2);
       Click(dlg, VReorderListCtrlDlg::kMoveUp);
       Click(dlg, VReorderListCtrlDlg::kMoveUp);
       Click(dlg, IDCANCEL);
     };
-    EXPECT_EQ(RunDialog(d, work_), IDCANCEL);
+    EXPECT_EQ(RunScripted(d, work_), IDCANCEL);
     EXPECT_EQ(d.windowTitle(), "Order of the sheets");
     EXPECT_EQ(names, QStringList({"Main", "Inputs", "Outputs", "Diagnosis"}));
   }
@@ -92,9 +93,85 @@ TEST_F(GenericDialogsTest, ReorderWritesTheNewOrderOnlyOnOk) {
     Click(dlg, VReorderListCtrlDlg::kMoveUp);
     Click(dlg, IDOK);
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_EQ(d.windowTitle(), "Reorder Sheets");
   EXPECT_EQ(names, QStringList({"Outputs", "Diagnosis", "Inputs", "Main"}));
+}
+
+// Growing a dialog by (30, 20): what stretches grows, what moves keeps its distance to the edges.
+TEST_F(GenericDialogsTest, ControlsFollowTheirAnchorsWhenTheDialogGrows) {
+  QStringList names = {"Main", "Inputs"};
+  const struct {
+    const char* dialog;
+    std::function<std::unique_ptr<VResizingDialog>()> make;
+    int stretched;
+    QSize grows;
+    int moved;
+    QPoint moves;
+  } cases[] = {
+      {"reorder",
+       [&] { return std::make_unique<VReorderListCtrlDlg>("", &names, QStringList()); },
+       VReorderListCtrlDlg::kList,
+       {30, 20},
+       VReorderListCtrlDlg::kMoveUp,
+       {30, 0}},
+      {"reorder OK",
+       [&] { return std::make_unique<VReorderListCtrlDlg>("", &names, QStringList()); },
+       VReorderListCtrlDlg::kGroup,
+       {30, 20},
+       IDOK,
+       {30, 20}},
+      {"sheet selection",
+       [&] { return std::make_unique<VSheetSelectionDlg>(names); },
+       VSheetSelectionDlg::kList,
+       {30, 20},
+       IDCANCEL,
+       {30, 20}},
+      {"export",
+       [] { return std::make_unique<VExportGraphicSheetsDlg>(); },
+       VExportGraphicSheetsDlg::kOutputPath,
+       {30, 0},
+       VExportGraphicSheetsDlg::kBrowse,
+       {30, 0}},
+      {"export OK",
+       [] { return std::make_unique<VExportGraphicSheetsDlg>(); },
+       VExportGraphicSheetsDlg::kType,
+       {30, 0},
+       IDOK,
+       {30, 20}},
+      {"modified files",
+       [] { return std::make_unique<VExternalFilesModifiedDlg>(nullptr, QStringList()); },
+       VExternalFilesModifiedDlg::kText,
+       {30, 20},
+       VExternalFilesModifiedDlg::kDetails,
+       {0, 20}},
+      {"modified files No",
+       [] { return std::make_unique<VExternalFilesModifiedDlg>(nullptr, QStringList()); },
+       VExternalFilesModifiedDlg::kText,
+       {30, 20},
+       VExternalFilesModifiedDlg::kNo,
+       {30, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::unique_ptr<VResizingDialog> d = c.make();
+    QSize size0, size1;
+    QPoint place0, place1;
+    work_ = [&](QDialog* dlg) {
+      auto measure = [&](QSize* size, QPoint* place) {
+        QApplication::processEvents();
+        *size = Control<QWidget>(dlg, c.stretched)->size();
+        *place = Control<QWidget>(dlg, c.moved)->mapTo(dlg, QPoint());
+      };
+      dlg->resize(dlg->size() + QSize(40, 40));
+      measure(&size0, &place0);
+      dlg->resize(dlg->size() + QSize(30, 20));
+      measure(&size1, &place1);
+    };
+    RunScripted(*d, work_);
+    EXPECT_EQ(size1 - size0, c.grows);
+    EXPECT_EQ(place1 - place0, c.moves);
+  }
 }
 
 TEST_F(GenericDialogsTest, SheetSelectionTakesTheSelectedName) {
@@ -108,7 +185,7 @@ TEST_F(GenericDialogsTest, SheetSelectionTakesTheSelectedName) {
       EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
       Click(dlg, IDOK);
     };
-    EXPECT_EQ(RunDialog(d, work_), IDOK);
+    EXPECT_EQ(RunScripted(d, work_), IDOK);
     EXPECT_EQ(shown, QStringList({"Details", "Overview"}));
     EXPECT_EQ(d.GetSelectedName(), "Details");
   }
@@ -117,7 +194,7 @@ TEST_F(GenericDialogsTest, SheetSelectionTakesTheSelectedName) {
     Control<QTreeWidget>(dlg, VSheetSelectionDlg::kList)->clearSelection();
     Click(dlg, IDOK);
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_TRUE(d.GetSelectedName().isEmpty());
 }
 
@@ -133,7 +210,7 @@ TEST_F(GenericDialogsTest, ImportOffersTheSelectionOnlyWhenThereIsOne) {
       Click(dlg, IDOK);
     };
     EXPECT_EQ(d.GetChoice(), 1);
-    EXPECT_EQ(RunDialog(d, work_), IDOK);
+    EXPECT_EQ(RunScripted(d, work_), IDOK);
     EXPECT_EQ(d.GetChoice(), selection ? 2 : 1);
     d.SetChoice(0);
     EXPECT_EQ(d.GetChoice(), 0);
@@ -161,7 +238,7 @@ TEST_F(GenericDialogsTest, ExportStartsFromTheGlobalOutputPath) {
     Control<QComboBox>(dlg, VExportGraphicSheetsDlg::kType)->setCurrentIndex(2);
     Click(dlg, IDOK);
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_EQ(browsedFrom, "/data/out");
   EXPECT_EQ(d.GetOutputPath(), sheets.path());
   EXPECT_EQ(d.GetPrefix(), "Sheet_");
@@ -190,7 +267,7 @@ TEST_F(GenericDialogsTest, ExternallyModifiedFilesAskAndShowTheirDetails) {
       else
         Click(dlg, c.button);
     };
-    EXPECT_EQ(RunDialog(d, work_), c.answer);
+    EXPECT_EQ(RunScripted(d, work_), c.answer);
     EXPECT_TRUE(text.startsWith("The Service Component Files of ECU-Project  have been modified outside"))
         << text.toStdString();
   }

@@ -23,13 +23,13 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialog_run.h"
+#include "dialog_fixture.h"
 #include "dialogs/element_dialog_data.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
-#include "tests/platform/gui/gui_test_app.h"
+#include "platform/objsrv/testing_model.h"
 
 using mr::com::ComPtr;
 using namespace mr::objsrv;
@@ -41,7 +41,7 @@ const QString kFixture = QStringLiteral(MR_TEST_DATA "/dialogs/comspecs");
 class SelectDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiTestApp();
+    EnsureDialogTestApp();
     InitObjectServer();
     mr::imex::InitImex();
     QDirIterator it(kFixture, QDir::Files, QDirIterator::Subdirectories);
@@ -52,18 +52,19 @@ class SelectDialogTest : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(from, to));
       QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
-    model_ = Model::Create();
-    ASSERT_EQ(model_->Open(dir_.filePath("ComSpecs.mcf"), QString(), 0), S_OK);
-    GetDataManager()->SetModel(ComPtr<IModel>(model_.Get()));
+    for (const QString& file : readOnlyFiles_) QFile::setPermissions(dir_.filePath(file), QFile::ReadOwner);
+    ASSERT_EQ(t_.Root()->Open(dir_.filePath("ComSpecs.mcf"), QString(), 0), S_OK);
+    GetDataManager()->SetModel(ComPtr<IModel>(t_.Root()));
   }
   void TearDown() override {
+    SetModalDialogRunner({});
     GetDataManager()->ClearModel();
-    model_->Close(0);
+    t_.Root()->Close(0);
   }
 
   VSmartPtr<VDataItem> Item(const QString& path) {
     ComPtr<IElement> e;
-    model_->FindByPath(path, &e);
+    t_.Root()->FindByPath(path, &e);
     EXPECT_TRUE(e) << path.toStdString();
     return e ? GetDataManager()->CreateTypedDataItem(e.Get()) : nullptr;
   }
@@ -78,14 +79,13 @@ class SelectDialogTest : public ::testing::Test {
       if (auto item = Item(p)) set.insert(item);
     return set;
   }
-  VDataSelectOptions* Config(bool single, bool none, bool package) {
-    options_ = std::make_unique<VDataSelectOptions>();
-    options_->singleSelection = single;
-    options_->offersNone = none;
-    options_->showsPackageColumn = package;
-    return options_.get();
+  static VSmartPtr<VDataSelectDlgConfig> Config(bool single, bool none, bool package) {
+    VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+    config->SetSingleSelection(single);
+    config->SetOffersNone(none);
+    config->SetShowsPackageColumn(package);
+    return config;
   }
-  std::unique_ptr<VDataSelectOptions> options_;
   static QStringList Rows(const VDataSelectDlgBase& d) {
     QStringList rows;
     for (const VSelectRow& r : d.Model().Rows()) rows << (r.package.isEmpty() ? r.name : r.name + " " + r.package);
@@ -114,8 +114,10 @@ class SelectDialogTest : public ::testing::Test {
     return d->findChild<QWidget*>(QString::number(id))->isEnabled();
   }
 
+  // Fixture files opened read-only (set before SetUp).
+  QStringList readOnlyFiles_;
   QTemporaryDir dir_;
-  ComPtr<Model> model_;
+  TestingModel t_;
   std::function<void(VDataSelectDlgBase*)> work_;
 };
 
@@ -134,7 +136,7 @@ TEST_F(SelectDialogTest, FirstFillingShowsOwnersPackagesAndIsSortedByName) {
       shot.save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("select_objects.png"));
     dlg->hide();
   };
-  EXPECT_EQ(RunDialog(d, work_), IDCANCEL);
+  EXPECT_EQ(RunScripted(d, work_), IDCANCEL);
   // The two components of one name sort as equals; their order among themselves is the set's.
   ASSERT_EQ(rows.size(), 11);
   std::sort(rows.begin() + 4, rows.begin() + 6);
@@ -170,7 +172,7 @@ TEST_F(SelectDialogTest, FilterMatchesNamesInAnyCaseAndShowAllBringsBackPlainNam
       for (const VSelectRow& r : dlg->Model().Rows()) all << r.name;
       EXPECT_TRUE(dlg->FilterText().isEmpty());
     };
-    RunDialog(d, work_);
+    RunScripted(d, work_);
     EXPECT_EQ(filtered, c.names);
     EXPECT_EQ(all.size(), 11);
     EXPECT_TRUE(all.contains("Speed"));
@@ -180,8 +182,8 @@ TEST_F(SelectDialogTest, FilterMatchesNamesInAnyCaseAndShowAllBringsBackPlainNam
 
 TEST_F(SelectDialogTest, PreselectionSelectsAndSurvivesFiltering) {
   const VDataItemSet candidates = Candidates();
-  VDataSelectOptions* config = Config(false, false, true);
-  config->preselection << Item("/Legacy/Receiver")->GetKey() << Item("/Shared/Interfaces/DiagIf")->GetKey();
+  VSmartPtr<VDataSelectDlgConfig> config = Config(false, false, true);
+  config->Preselection() << Item("/Legacy/Receiver")->GetKey() << Item("/Shared/Interfaces/DiagIf")->GetKey();
   VDataItemSelectDlg d(nullptr, &candidates, config);
   QStringList start, whileFiltered, back, afterChange;
   work_ = [&](VDataSelectDlgBase* dlg) {
@@ -200,7 +202,7 @@ TEST_F(SelectDialogTest, PreselectionSelectsAndSurvivesFiltering) {
     afterChange = Selected(*dlg);
     dlg->OnOK();
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_EQ(start, QStringList({"DiagIf", "Receiver"}));
   EXPECT_EQ(whileFiltered, QStringList({"DiagIf"}));
   EXPECT_EQ(back, QStringList({"DiagIf", "SpeedSensor"}));
@@ -221,7 +223,7 @@ TEST_F(SelectDialogTest, SingleSelectionCaptionsAndTheNoneEntry) {
       EXPECT_FALSE(Enabled(dlg, select_dlg::kProperties));
       dlg->OnOK();
     };
-    EXPECT_EQ(RunDialog(d, work_), IDOK);
+    EXPECT_EQ(RunScripted(d, work_), IDOK);
     EXPECT_EQ(d.windowTitle(), "Select Object");
     EXPECT_TRUE(d.GetResult().empty());
   }
@@ -229,7 +231,7 @@ TEST_F(SelectDialogTest, SingleSelectionCaptionsAndTheNoneEntry) {
     VDataItemSelectDlg d(nullptr, &candidates, Config(true, true, true));
     d.SetTitle("Choose the interface");
     work_ = nullptr;
-    RunDialog(d, work_);
+    RunScripted(d, work_);
     EXPECT_EQ(d.windowTitle(), "Choose the interface");
   }
 }
@@ -244,7 +246,7 @@ TEST_F(SelectDialogTest, ColumnsAndAnEmptyList) {
       EXPECT_FALSE(Enabled(dlg, IDOK));
       EXPECT_TRUE(Enabled(dlg, IDCANCEL));
     };
-    EXPECT_EQ(RunDialog(d, work_), IDCANCEL);
+    EXPECT_EQ(RunScripted(d, work_), IDCANCEL);
   }
   VDataItemSelectDlg d(nullptr, &none, Config(false, true, true));
   work_ = [&](VDataSelectDlgBase* dlg) {
@@ -252,7 +254,76 @@ TEST_F(SelectDialogTest, ColumnsAndAnEmptyList) {
     EXPECT_EQ(dlg->Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Package");
     EXPECT_EQ(dlg->Model().rowCount(), 1);
   };
-  RunDialog(d, work_);
+  RunScripted(d, work_);
+}
+
+TEST_F(SelectDialogTest, RunsAsTheTopModalWindowAndItsControlsFollowTheSize) {
+  const VDataItemSet candidates = Candidates();
+  VDataItemSelectDlg d(nullptr, &candidates, Config(false, true, true));
+  QWidget* top = nullptr;
+  bool filterByAtStart = true, filterByTyped = false;
+  QRect list0, list1, edit0, edit1, filter0, filter1;
+  QPoint ok0, ok1;
+  work_ = [&](VDataSelectDlgBase* dlg) {
+    top = GetTopModalWindow();
+    auto control = [&](int id) { return dlg->findChild<QWidget*>(QString::number(id)); };
+    filterByAtStart = Enabled(dlg, select_dlg::kFilterBy);
+    dlg->findChild<QLineEdit*>(QString::number(select_dlg::kFilterEdit))->setText("x");
+    filterByTyped = Enabled(dlg, select_dlg::kFilterBy);
+    auto measure = [&](QRect* list, QRect* edit, QRect* filter, QPoint* ok) {
+      QApplication::processEvents();
+      *list = control(select_dlg::kList)->geometry();
+      *edit = control(select_dlg::kFilterEdit)->geometry();
+      *filter = control(select_dlg::kFilterBy)->geometry();
+      *ok = control(IDOK)->mapTo(dlg, QPoint());
+    };
+    dlg->resize(500, 400);
+    measure(&list0, &edit0, &filter0, &ok0);
+    dlg->resize(530, 420);
+    measure(&list1, &edit1, &filter1, &ok1);
+  };
+  RunScripted(d, work_);
+  EXPECT_EQ(top, &d);
+  EXPECT_EQ(GetTopModalWindow(), nullptr);
+  EXPECT_FALSE(filterByAtStart);
+  EXPECT_TRUE(filterByTyped);
+  // The list grows both ways, the filter field in width; OK keeps to the corner.
+  EXPECT_EQ(list1.size() - list0.size(), QSize(30, 20));
+  EXPECT_EQ(edit1.width() - edit0.width(), 30);
+  EXPECT_EQ(ok1 - ok0, QPoint(30, 20));
+  EXPECT_EQ(filter1.size(), filter0.size());
+  EXPECT_EQ(d.GetControlAnchor(select_dlg::kList), kAnchorStretchX | kAnchorStretchY);
+  EXPECT_EQ(d.GetControlAnchor(select_dlg::kFilterBy), 0);
+}
+
+class SelectReadOnlyTest : public SelectDialogTest {
+ protected:
+  void SetUp() override {
+    readOnlyFiles_ << "components/body.arxml";
+    SelectDialogTest::SetUp();
+  }
+};
+
+TEST_F(SelectReadOnlyTest, EntriesOfReadOnlyFilesAreMarked) {
+  if (!Item("/Legacy/Receiver")->IsReadOnly()) GTEST_SKIP() << "files stay writable for this user";
+  const VDataItemSet candidates = Candidates();
+  VDataItemSelectDlg d(nullptr, &candidates, Config(false, true, true));
+  QStringList readOnly, editable;
+  work_ = [&](VDataSelectDlgBase* dlg) {
+    for (const VSelectRow& r : dlg->Model().Rows()) (r.readOnly ? readOnly : editable) << r.name + " " + r.package;
+    // The mark stays after a filter.
+    Type(dlg, "receiver");
+    for (const VSelectRow& r : dlg->Model().Rows()) {
+      if (r.candidate >= 0) {
+        EXPECT_TRUE(r.readOnly) << r.name.toStdString();
+      }
+    }
+  };
+  RunScripted(d, work_);
+  readOnly.sort();
+  EXPECT_EQ(readOnly, QStringList({"Receiver /Legacy", "Receiver /Shared/Ecu/Body/Components",
+                                   "SpeedSensor /Shared/Ecu/Body/Components"}));
+  EXPECT_EQ(editable.size(), 8);
 }
 
 TEST_F(SelectDialogTest, DialogDataInstanceGivesANullEntryForNone) {
@@ -270,7 +341,7 @@ TEST_F(SelectDialogTest, DialogDataInstanceGivesANullEntryForNone) {
     SelectRows(dlg, {"<None>", "Receiver"});
     dlg->OnOK();
   };
-  EXPECT_EQ(RunDialog(d, work_), IDOK);
+  EXPECT_EQ(RunScripted(d, work_), IDOK);
   EXPECT_EQ(rows, QStringList({"<None> -", "Receiver -", "Receiver -"}));
   ASSERT_EQ(d.GetResult().size(), 3u);
   EXPECT_FALSE(d.GetResult()[0]);
