@@ -389,16 +389,7 @@ bool VMerovanDataNestedPropSheet::OnCmdMsg(int id, int code) {
 }
 
 void VMerovanDataNestedPropSheet::keyPressEvent(QKeyEvent *event) {
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const bool alt = event->modifiers() & Qt::AltModifier;
-  if (ctrl && alt && event->key() == Qt::Key_N) {
-    HandleShortcut(0);
-    return;
-  }
-  if (ctrl && !alt && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
-    NavigateEditor(event->key() == Qt::Key_End ? 1 : 0);
-    return;
-  }
+  if (HandleWindowTreeKeys(*this, event)) return;
   // Escape belongs to the dialog around the sheet.
   if (event->key() == Qt::Key_Escape) {
     event->ignore();

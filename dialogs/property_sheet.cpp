@@ -617,16 +617,7 @@ void VMerovanDataPropSheet::ApplyChanges(bool apply) {
 }
 
 void VMerovanDataPropSheet::keyPressEvent(QKeyEvent* event) {
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const bool alt = event->modifiers() & Qt::AltModifier;
-  if (ctrl && alt && event->key() == Qt::Key_N) {
-    HandleShortcut(0);
-    return;
-  }
-  if (ctrl && !alt && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
-    NavigateEditor(event->key() == Qt::Key_End ? 1 : 0);
-    return;
-  }
+  if (HandleWindowTreeKeys(*this, event)) return;
   VResizePropSheet::keyPressEvent(event);
 }
 

@@ -140,3 +140,17 @@ void SendInitialUpdateToDescendants(QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>())
     if (auto* v = dynamic_cast<VViewWndBaseImpl*>(w)) v->OnInitialUpdate();
 }
+
+bool HandleWindowTreeKeys(VIWndBase& window, const QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (ctrl && alt && event->key() == Qt::Key_N) {
+    window.HandleShortcut(0);
+    return true;
+  }
+  if (ctrl && !alt && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
+    window.NavigateEditor(event->key() == Qt::Key_End ? 1 : 0);
+    return true;
+  }
+  return false;
+}

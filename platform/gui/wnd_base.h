@@ -67,6 +67,10 @@ class VIWndBase {
   virtual bool OnCmdMsg(int id, int code) = 0;
 };
 
+// The window-tree shortcuts of sheets and pages: Ctrl+Alt+N goes to the shortcut handler,
+// Ctrl+Home and Ctrl+End to the editor's navigation. True when the key was one of them.
+bool HandleWindowTreeKeys(VIWndBase& window, const QKeyEvent* event);
+
 // Messages that say why `CanLeave` is asked.
 inline constexpr int kLeaveForClose = 16;
 inline constexpr int kLeaveForMouseActivate = 33;
