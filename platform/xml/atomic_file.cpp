@@ -117,6 +117,14 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
   return true;
 }
 
+// Puts a staged file in place of its target; the folder is not synced yet.
+bool RenameStaged(const StagedFile& staged, QString* error) {
+  if (::rename(QFile::encodeName(staged.temporary).constData(), QFile::encodeName(staged.target).constData()) == 0)
+    return true;
+  const int e = errno;
+  return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
+}
+
 // Flushes the file system that holds folder to disk.
 bool SyncFileSystemOf(const QString& folder, QString* error) {
   const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -159,21 +167,14 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files)
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (staged[i].temporary.isEmpty()) continue;
-    if (::rename(QFile::encodeName(staged[i].temporary).constData(), QFile::encodeName(staged[i].target).constData()) !=
-        0) {
-      errors[i] = QStringLiteral("%1: cannot replace the file: %2").arg(staged[i].target, ErrnoText(errno));
-      DiscardStaged(staged[i]);
-    }
+    if (!RenameStaged(staged[i], &errors[i])) DiscardStaged(staged[i]);
   }
   for (const QString& folder : folders) SyncFolder(folder);
   return errors;
 }
 
 bool CommitStaged(const StagedFile& staged, QString* error) {
-  if (::rename(QFile::encodeName(staged.temporary).constData(), QFile::encodeName(staged.target).constData()) != 0) {
-    const int e = errno;
-    return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
-  }
+  if (!RenameStaged(staged, error)) return false;
   SyncFolder(QFileInfo(staged.target).absolutePath());
   return true;
 }
