@@ -360,8 +360,6 @@ bool ExecuteItemLayerCommand(int layerCommand, int nodeValue, int context, const
 
 namespace {
 
-// The kinds the workspace commands walk, in this order.
-constexpr int kWorkspaceCommandKinds[] = {106, 72, 62, 247, 248, 249, 263, 63, 210, 70, 264, 278, 277, 308, 344};
 // Check Workspace of the workspace document: the same check as the workspace item's own.
 constexpr unsigned kCheckWorkspaceCommand = 59405;
 
@@ -376,19 +374,7 @@ void BroadcastMessage(VIMessage* message) { GetNotifyManager()->Broadcast(nullpt
 bool RunWorkspaceCommand(mr::objsrv::IModel* server, unsigned command) {
   if (!server) return false;
   VWspReadAccess read;
-  VSelection selection;
-  for (int kind : kWorkspaceCommandKinds) {
-    mr::com::ComPtr<mr::objsrv::ICollection> items;
-    mr::com::ThrowIfFailed(server->GetElementsOfKind(kind, &items));
-    int n = 0;
-    if (items) mr::com::ThrowIfFailed(items->GetCount(&n));
-    for (int i = 1; i <= n; ++i) {
-      mr::com::ComPtr<mr::objsrv::IElement> e;
-      mr::com::ThrowIfFailed(items->GetItem(i, &e));
-      if (VSmartPtr<VDataItem> item = DataItemOf(e.Get())) selection.emplace_back(item);
-    }
-  }
-  VSmartPtr<VCIWorkspace> item(new VCIWorkspace(selection));
+  VSmartPtr<VCIWorkspace> item(new VCIWorkspace(CollectWorkspaceCommandSelection(server)));
   item->Execute(command == kCheckWorkspaceCommand ? cmd::kCheckWorkspace : command, nullptr);
   return true;
 }

@@ -60,30 +60,10 @@ VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, 
   return {true, path};
 }
 
-VSelection CollectWorkspaceCommandSelection() {
-  VSelection selection;
-  ComPtr<VModel> model = GetWorkspaceModelRoot();
-  if (!model) return selection;
-  ComPtr<VModelCollection> all;
-  if (FAILED(model->CreateCollection(&all)) || !all) return selection;
-  for (int type : kWorkspaceCommandTypes) {
-    ComPtr<VModelCollection> ofType;
-    if (SUCCEEDED(model->GetElementsOfKind(type, &ofType)) && ofType) all->Append(ofType.Get());
-  }
-  int count = 0;
-  all->GetCount(&count);
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<mr::objsrv::IElement> element;
-    if (FAILED(all->GetItem(i, &element)) || !element) continue;
-    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(element.Get())) selection.emplace_back(item);
-  }
-  return selection;
-}
-
 bool RunWorkspaceCommand(unsigned commandId) {
   if (!GetWorkspaceModelRoot()) return true;
   VWspReadAccess read;
-  VSmartPtr<VCIWorkspace> item(new VCIWorkspace(CollectWorkspaceCommandSelection()));
+  VSmartPtr<VCIWorkspace> item(new VCIWorkspace(CollectWorkspaceCommandSelection(GetWorkspaceModelRoot().Get())));
   item->Execute(commandId, nullptr);
   return true;
 }

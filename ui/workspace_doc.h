@@ -30,10 +30,6 @@ using VFileExists = std::function<bool(const QString& path)>;
 VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, const QString& name,
                                         const VFileExists& exists = {});
 
-// Model types the workspace-wide commands run over, in this order.
-inline constexpr int kWorkspaceCommandTypes[] = {106, 72, 62, 247, 248, 249, 263, 63, 210, 70, 264, 278, 277, 308, 344};
-// Every object of those types in the open workspace, wrapped by the data manager's factory
-// (objects it does not wrap are left out); empty without a workspace.
-VSelection CollectWorkspaceCommandSelection();
-// Runs the workspace command item's command over all those objects; true.
+// Runs the workspace command item's command over the objects of the open workspace that
+// CollectWorkspaceCommandSelection lists; true.
 bool RunWorkspaceCommand(unsigned commandId);

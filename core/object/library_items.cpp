@@ -1,5 +1,6 @@
 #include "core/object/library_items.h"
 
+#include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/mapping_editors.h"
@@ -101,4 +102,21 @@ VSmartPtr<VCommandItem> CreateDataTypeCategoryCommandItem(int code, VSmartPtr<VD
   if (code >= 1 && code <= 9) return VSmartPtr<VCommandItem>(new VCommandItemMixedDataType4XCat());
   if (code == 10) return VSmartPtr<VCommandItem>(new VCommandItemCharacteristicTable());
   return nullptr;
+}
+
+VSelection CollectWorkspaceCommandSelection(mr::objsrv::IModel* model) {
+  VSelection selection;
+  if (!model) return selection;
+  for (int type : kWorkspaceCommandTypes) {
+    mr::com::ComPtr<mr::objsrv::ICollection> ofType;
+    if (FAILED(model->GetElementsOfKind(type, &ofType)) || !ofType) continue;
+    int count = 0;
+    ofType->GetCount(&count);
+    for (int i = 1; i <= count; ++i) {
+      mr::com::ComPtr<mr::objsrv::IElement> element;
+      if (FAILED(ofType->GetItem(i, &element)) || !element) continue;
+      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(element.Get())) selection.emplace_back(item);
+    }
+  }
+  return selection;
 }

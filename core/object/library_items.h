@@ -15,6 +15,12 @@ class VLibraryCategoryCommandItem : public VCommandItem {
   virtual bool SelectAll();
 };
 
+// Model types the workspace-wide commands run over, in this order.
+inline constexpr int kWorkspaceCommandTypes[] = {106, 72, 62, 247, 248, 249, 263, 63, 210, 70, 264, 278, 277, 308, 344};
+// Every object of those types in the model, wrapped by the data manager's factory (objects it
+// does not wrap are left out); empty without a model.
+VSelection CollectWorkspaceCommandSelection(mr::objsrv::IModel* model);
+
 class VCIWorkspace : public VCommandItem {
  public:
   using VCommandItem::VCommandItem;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/object/data_manager.h"
+#include "core/object/library_items.h"
 #include "platform/objsrv/testing_model.h"
 #include "tests/util/scripted_runner.h"
 
@@ -71,7 +72,7 @@ TEST(NewWorkspaceName, TypeExtensionAndExistingFiles) {
 
 TEST(WorkspaceCommands, SelectionHoldsTheObjectsByTypeOrder) {
   using namespace mr::objsrv;
-  EXPECT_TRUE(CollectWorkspaceCommandSelection().empty());
+  EXPECT_TRUE(CollectWorkspaceCommandSelection(nullptr).empty());
   EXPECT_TRUE(RunWorkspaceCommand(33060));  // no workspace: nothing to do
   TestingModel t;
   auto types = t.Package("/Shared/Types");
@@ -82,7 +83,7 @@ TEST(WorkspaceCommands, SelectionHoldsTheObjectsByTypeOrder) {
   auto swc = t.ComponentType(t.Package("/Components"), "Swc1");
   t.Package("/Empty");
   GetDataManager()->SetModel(ComPtr<IModel>(t.Root()));
-  const VSelection selection = CollectWorkspaceCommandSelection();
+  const VSelection selection = CollectWorkspaceCommandSelection(t.Root());
   QStringList keys;
   for (const VSelectionEntry& e : selection) {
     ASSERT_TRUE(e.object);
