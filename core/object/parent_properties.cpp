@@ -4,14 +4,9 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_data_types.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/communication_specs.h"
-#include "core/object/neighbours/component_types.h"
-#include "core/object/neighbours/implementation_data_types.h"
-#include "core/object/neighbours/port_interfaces.h"
-#include "core/object/neighbours/port_prototypes.h"
-#include "core/object/neighbours/signals_connectors.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/utilities.h"
 #include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"
@@ -24,11 +19,13 @@ namespace os = mr::objsrv;
 
 namespace {
 
-template <class Sheet, class Config>
-void RunSheet(const VSmartPtr<VDataItem>& object, VWindowHandle parent = nullptr, int page = -1) {
+// Opens the sheet of the given class name through the sheet hook.
+template <class Config>
+void RunSheet(const char* sheetName, const VSmartPtr<VDataItem>& object, VWindowHandle parent = nullptr,
+              int page = -1) {
   VSmartPtr<VDialogConfig> config(new Config);
   config->SetObject(object);
-  Sheet sheet(config, parent);
+  VPropSheetRequest sheet(QString::fromLatin1(sheetName), config, parent);
   if (page >= 0) sheet.SetStartPage(page);
   sheet.DoModal();
 }
@@ -70,16 +67,16 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
     case 62: {
       if (!o) return true;
       switch (IntProperty(o.Get(), os::Prop::Category)) {
-        case 9: RunSheet<VBooleanAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 10: RunSheet<VStringAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 11: RunSheet<VNumericAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 12: RunSheet<VNumericImplPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 13: RunSheet<VArrayAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 14: RunSheet<VArrayImplPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 15: RunSheet<VRecordAppPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 16: RunSheet<VRecordImplPropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 17: RunSheet<VTypeReferencePropSheet, VDataTypeDlgConfig>(parent, window); break;
-        case 18: RunSheet<VDataReferencePropSheet, VDataTypeDlgConfig>(parent, window); break;
+        case 9: RunSheet<VDataTypeDlgConfig>("VBooleanAppPropSheet", parent, window); break;
+        case 10: RunSheet<VDataTypeDlgConfig>("VStringAppPropSheet", parent, window); break;
+        case 11: RunSheet<VDataTypeDlgConfig>("VNumericAppPropSheet", parent, window); break;
+        case 12: RunSheet<VDataTypeDlgConfig>("VNumericImplPropSheet", parent, window); break;
+        case 13: RunSheet<VDataTypeDlgConfig>("VArrayAppPropSheet", parent, window); break;
+        case 14: RunSheet<VDataTypeDlgConfig>("VArrayImplPropSheet", parent, window); break;
+        case 15: RunSheet<VDataTypeDlgConfig>("VRecordAppPropSheet", parent, window); break;
+        case 16: RunSheet<VDataTypeDlgConfig>("VRecordImplPropSheet", parent, window); break;
+        case 17: RunSheet<VDataTypeDlgConfig>("VTypeReferencePropSheet", parent, window); break;
+        case 18: RunSheet<VDataTypeDlgConfig>("VDataReferencePropSheet", parent, window); break;
         default: break;  // unions, axes and characteristic tables have no sheet here
       }
       return true;
@@ -87,27 +84,27 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
     case 70: {
       if (!dynamic_cast<VPortInterfaceDataItem*>(parent.Get()) || !o) return true;
       switch (IntProperty(o.Get(), os::Prop::InterfaceKind)) {
-        case 2: RunSheet<VCSPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
-        case 3: RunSheet<VCalibrationPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
-        case 6: RunSheet<VTriggerPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
-        case 1: case 4: case 5: RunSheet<VPortInterfacePropSheet, VPortInterfaceDlgConfig>(parent); break;
+        case 2: RunSheet<VPortInterfaceDlgConfig>("VCSPortInterfacePropSheet", parent); break;
+        case 3: RunSheet<VPortInterfaceDlgConfig>("VCalibrationPortInterfacePropSheet", parent); break;
+        case 6: RunSheet<VPortInterfaceDlgConfig>("VTriggerPortInterfacePropSheet", parent); break;
+        case 1: case 4: case 5: RunSheet<VPortInterfaceDlgConfig>("VPortInterfacePropSheet", parent); break;
         default: break;
       }
       return true;
     }
     case 72:
-      RunSheet<VComponentTypePropSheet, VComponentTypeDlgConfig>(parent);
+      RunSheet<VComponentTypeDlgConfig>("VComponentTypePropSheet", parent);
       return true;
     case 79: {
       if (!o || !o.As<os::ISenderReceiverComSpec>()) return true;
       // The communication specification sits below its port.
       ComPtr<VModelObject> port = vmodel::Parent(o.Get());
       VSmartPtr<VDataItem> portItem = port ? GetDataManager()->CreateTypedDataItem(port.Get()) : nullptr;
-      if (portItem) RunSheet<VPortPrototypePropSheet, VPortPrototypeDlgConfig>(portItem, nullptr, 2);
+      if (portItem) RunSheet<VPortPrototypeDlgConfig>("VPortPrototypePropSheet", portItem, nullptr, 2);
       return true;
     }
     case 106:
-      RunSheet<VECUProjectPropSheet, VECUProjectDlgConfig>(parent);
+      RunSheet<VECUProjectDlgConfig>("VECUProjectPropSheet", parent);
       return true;
     case 167: {
       if (!o || !o.As<os::IEcuSwComposition>()) return true;
@@ -131,7 +128,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       VSmartPtr<VDialogConfig> config(new VModeDeclarationGroupDlgConfig);
       config->SetObject(parent);
       config->SetEditable(editable_);
-      VModeDeclarationGroupPropSheet sheet(config);
+      VPropSheetRequest sheet(QStringLiteral("VModeDeclarationGroupPropSheet"), config);
       sheet.DoModal();
       return true;
     }

@@ -43,10 +43,3 @@ class VPropSheetRequest {
   VWindowHandle parent_;
   int startPage_ = 0;
 };
-
-#define MR_PROP_SHEET(Name)                                                               \
-  class Name : public VPropSheetRequest {                                                 \
-   public:                                                                                \
-    explicit Name(const VSmartPtr<VDialogConfig>& config, VWindowHandle parent = nullptr) \
-        : VPropSheetRequest(QStringLiteral(#Name), config, parent) {}                     \
-  };
