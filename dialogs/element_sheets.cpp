@@ -6,18 +6,35 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/package_sheet.h"
 #include "dialogs/unit_sheet.h"
+#include "platform/objsrv/roles.h"
 
 namespace {
 
-constexpr int kPackageKind = 243;
-constexpr int kUnitKind = 248;
+using mr::objsrv::kind::kPackage;
+using mr::objsrv::kind::kUnit;
 
 struct SheetEntry {
-  const char* name;
+  const char* name;  // the sheet's class name, as the layers below ask for it
   int kind;
+  int category;  // data types: the category the sheet edits; -1 any
   // Runs the sheet over a configuration.
   int (*run)(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage);
+  // A configuration for an element of the kind.
+  VSmartPtr<VDialogConfig> (*config)();
 };
+
+// The common case: a sheet built from its configuration and parent window.
+template <class Sheet>
+int Run(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
+  Sheet sheet(config, parent);
+  if (startPage >= 0) sheet.SetStartPage(startPage);
+  return sheet.DoModal();
+}
+
+template <class Config>
+VSmartPtr<VDialogConfig> Make() {
+  return VSmartPtr<VDialogConfig>(new Config);
+}
 
 int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
   VPackagePropSheet sheet(config->GetObject(), config->GetPackage(), config->IsEditable(), parent);
@@ -25,27 +42,22 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
   return sheet.DoModal();
 }
 
-int RunUnit(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
-  VUnitPropSheet sheet(config, parent);
-  if (startPage >= 0) sheet.SetStartPage(startPage);
-  return sheet.DoModal();
-}
-
+// One row per sheet.
 constexpr SheetEntry kSheets[] = {
-    {"VPackagePropSheet", kPackageKind, &RunPackage},
-    {"VUnitPropSheet", kUnitKind, &RunUnit},
+    {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
+    {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
 };
 
-const SheetEntry* ByKind(int kind) {
+const SheetEntry* Find(int kind, int category) {
   for (const SheetEntry& e : kSheets)
-    if (e.kind == kind) return &e;
+    if (e.kind == kind && (e.category < 0 || e.category == category)) return &e;
   return nullptr;
 }
 
-VSmartPtr<VDialogConfig> ConfigFor(int kind) {
-  if (kind == kUnitKind) return VSmartPtr<VDialogConfig>(new VUnitDlgConfig);
-  if (kind == kPackageKind) return VSmartPtr<VDialogConfig>(new VPackageDlgConfig);
-  return nullptr;
+int CategoryOf(mr::objsrv::IElement* element) {
+  QVariant v;
+  if (!element || FAILED(element->GetProperty(mr::objsrv::Prop::Category, &v)) || v.isNull()) return -1;
+  return v.toInt();
 }
 
 }  // namespace
@@ -59,13 +71,16 @@ void InitPropertySheets() {
   });
 }
 
-bool HasPropertySheet(int kind) { return ByKind(kind) != nullptr; }
+bool HasPropertySheet(int kind, int category) { return Find(kind, category) != nullptr; }
 
-int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package) {
+int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package,
+                     int category) {
   if (element && FAILED(element->GetModelTypeId(&kind))) return -1;
-  const SheetEntry* entry = ByKind(kind);
-  VSmartPtr<VDialogConfig> config = ConfigFor(kind);
-  if (!entry || !config) return -1;
+  if (element) category = CategoryOf(element);
+  const SheetEntry* entry = Find(kind, category);
+  if (!entry) return -1;
+  VSmartPtr<VDialogConfig> config = entry->config();
+  if (!config) return -1;
   if (element) config->SetObject(VDataManager::WrapObject(element));
   if (package) config->SetPackage(VDataManager::WrapObject(package));
   return entry->run(config, parent, -1);

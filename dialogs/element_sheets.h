@@ -13,9 +13,9 @@ class IElement;
 
 // Registers the sheets with the core layer's sheet hook (call once at start).
 void InitPropertySheets();
-// Whether a sheet exists for an element of the kind.
-bool HasPropertySheet(int modelTypeId);
+// Whether a sheet exists for an element of the kind (data types: of the category; -1 any).
+bool HasPropertySheet(int modelTypeId, int category = -1);
 // Runs the sheet of the element (element null: a new element of the kind, in the package when
-// one is given): the modal result, -1 when it did not open.
+// one is given; a new data type is of the category): the modal result, -1 when it did not open.
 int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* parent = nullptr,
-                     mr::objsrv::IElement* package = nullptr);
+                     mr::objsrv::IElement* package = nullptr, int category = -1);

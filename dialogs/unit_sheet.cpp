@@ -4,6 +4,7 @@
 
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
+#include "platform/objsrv/roles.h"
 #include "util/gui/double_exchange.h"
 
 using mr::com::ComPtr;
@@ -25,7 +26,7 @@ constexpr VControlSpec kUnitControls[] = {
     {VUnitPropPage::kOffsetEdit, VCtl::NumberEdit, "", 4, 1},
 };
 
-constexpr int kUnitKind = 248;
+using mr::objsrv::kind::kUnit;
 
 }  // namespace
 
@@ -46,14 +47,14 @@ int VUnitDlgData::Validate() {
     return kName;
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kUnitKind, name_, kName);
+  return CheckSiblingNames(kUnit, name_, kName);
 }
 
 bool VUnitDlgData::CreateElement() {
   if (name_.isEmpty()) return false;
   VSmartPtr<VDataItem> package = GetPackageItem();
   VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kUnitKind, package ? package->GetObject().Get() : nullptr, name_);
+      GetDataManager()->CreateElement(kUnit, package ? package->GetObject().Get() : nullptr, name_);
   if (!created || !created->GetObject()) return false;
   SetElement(created->GetObject());
   ThrowIfFailed(GetElement()->GetKey(&key_));
