@@ -82,8 +82,10 @@ class CheckMessageList final : public com::ComObject<ICheckMessageList> {
 
 struct Checker {
   Model* model;
-  Model::Impl& m;
+  // Read only: the mutable element access would journal every element read inside a change set.
+  const Model::Impl& m;
   CheckMessageList* list;
+  Model::Impl& cache;  // keeps the UUID owners
 
   void Report(int number, std::uint32_t e, const QString& detail = {}) {
     const CheckRule* r = FindCheckRule(number);
@@ -92,10 +94,6 @@ struct Checker {
     list->items_.push_back(ComPtr<ICheckMessage>(new CheckMessage(number, r->severity, text, model->ElementAt(e))));
   }
 
-  // UUID -> the distinct live elements that carry it; built on first use, over the whole model,
-  // since a duplicate may be anywhere.
-  std::unordered_map<std::string, std::vector<std::uint32_t>> uuidOwners;
-  bool uuidsCounted = false;
   const xml::NameId uuidName = xml::Names::Intern("UUID");
   const xml::NameId destName = xml::Names::Intern("DEST");
 
@@ -114,23 +112,31 @@ struct Checker {
     return x.kind == y.kind && x.doc != y.doc && UuidOf(a) == UuidOf(b) && m.Path(a) == m.Path(b);
   }
 
+  // UUID -> the distinct live elements that carry it, over the whole model since a duplicate may
+  // be anywhere: built on first use and kept by the model until its content changes, so checking
+  // the components of a workspace one after the other does not rebuild it each time.
+  const std::unordered_map<std::string, std::vector<std::uint32_t>>& UuidOwners() {
+    if (cache.uuidOwnersStamp == cache.contentStamp) return cache.uuidOwners;
+    cache.uuidOwners.clear();
+    for (std::uint32_t o = 1; o < m.s.elems.size(); ++o)
+      if (m.Alive(o) && !(m.E(o).flags & kFacet)) {
+        const std::string_view u = UuidOf(o);
+        if (u.empty()) continue;
+        std::vector<std::uint32_t>& owners = cache.uuidOwners[std::string(u)];
+        bool repeat = false;
+        for (std::uint32_t k : owners)
+          if (IsRepeatOf(o, k)) repeat = true;
+        if (!repeat) owners.push_back(o);
+      }
+    cache.uuidOwnersStamp = cache.contentStamp;
+    return cache.uuidOwners;
+  }
+
   void CheckUuid(std::uint32_t e) {
     const std::string_view uuid = UuidOf(e);
     if (uuid.empty()) return;
-    if (!uuidsCounted) {
-      uuidsCounted = true;
-      for (std::uint32_t o = 1; o < m.s.elems.size(); ++o)
-        if (m.Alive(o) && !(m.E(o).flags & kFacet)) {
-          const std::string_view u = UuidOf(o);
-          if (u.empty()) continue;
-          std::vector<std::uint32_t>& owners = uuidOwners[std::string(u)];
-          bool repeat = false;
-          for (std::uint32_t k : owners)
-            if (IsRepeatOf(o, k)) repeat = true;
-          if (!repeat) owners.push_back(o);
-        }
-    }
-    if (auto it = uuidOwners.find(std::string(uuid)); it != uuidOwners.end() && it->second.size() > 1)
+    const auto& owners = UuidOwners();
+    if (auto it = owners.find(std::string(uuid)); it != owners.end() && it->second.size() > 1)
       Report(kCheckDuplicateUuid, e, QString::fromUtf8(uuid.data(), static_cast<qsizetype>(uuid.size())));
   }
 
@@ -286,7 +292,7 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   if (!out) return E_POINTER;
   auto* list = new CheckMessageList();
   *out = ComPtr<ICheckMessageList>(list);
-  Checker c{this, *impl_, list};
+  Checker c{this, *impl_, list, *impl_};
   if (!elements) {
     for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) c.CheckOne(e);
     return S_OK;
@@ -311,7 +317,7 @@ HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
   if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
   auto* list = new CheckMessageList();
   *out = ComPtr<ICheckMessageList>(list);
-  Checker c{this, *impl_, list};
+  Checker c{this, *impl_, list, *impl_};
   const bool withUses = impl_->E(e).kind == kind::kComponentType || impl_->E(e).kind == kind::kEcuProject;
   // Top-level elements to check, breadth first: the element, then what it (and they) use.
   std::vector<std::uint32_t> todo{e};

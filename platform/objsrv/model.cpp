@@ -179,6 +179,7 @@ void Model::SetSettingsReadOnly(bool readOnly) { impl_->settingsReadOnly = readO
 void Model::Reset() {
   Impl& m = *impl_;
   m.s = ModelState();
+  ++m.contentStamp;
   m.s.epoch = ++m.lastEpoch;
   m.s.elems.resize(1);
   m.s.byKind.resize(400);

@@ -219,6 +219,13 @@ struct Model::Impl {
   TreeEditor MutableTree(std::uint32_t doc);    // journals its edits inside a change set
   xml::DocTree& MutableSettings();
   void BeforeWrite();                           // snapshot for the change set, modified flag
+  // Changes with every change of the model's content (writes, reverts, loads, resets), so that
+  // what is derived from the whole model can be kept while it stays the same.
+  std::uint64_t contentStamp = 0;
+  // The check's AUTOSAR UUID -> distinct live owners, valid while contentStamp equals
+  // uuidOwnersStamp.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> uuidOwners;
+  std::uint64_t uuidOwnersStamp = ~std::uint64_t{0};
 
   // ---- identity
   Uuid128 NewKey();

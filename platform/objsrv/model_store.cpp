@@ -90,6 +90,7 @@ xml::DocTree& Model::Impl::MutableSettings() {
 }
 
 void Model::Impl::BeforeWrite() {
+  ++contentStamp;
   if (InChangeSet()) Log().wrote = true;
   s.modifiedFlag = true;
 }
@@ -143,6 +144,7 @@ void Model::Impl::CommitLog() {
 }
 
 void Model::Impl::RevertLog() {
+  ++contentStamp;
   ChangeLog l = std::move(logs.back());
   logs.pop_back();
   changeSetDepth = static_cast<int>(logs.size());
@@ -852,6 +854,7 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
 }
 
 void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) {
+  ++contentStamp;
   const bool wasLoading = loading;
   loading = true;
   loadOccurrences.clear();

@@ -207,3 +207,48 @@ TEST(ObjsrvCheck, ScopeLimitsTheCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+int DuplicateUuidCount(IModelService* service, IElement* element) {
+  ComPtr<ICheckMessageList> list;
+  EXPECT_EQ(service->CheckElement(element, &list), S_OK);
+  int n = 0, found = 0;
+  list->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<ICheckMessage> m;
+    int number = 0;
+    list->GetItem(i, &m);
+    m->GetNumber(&number);
+    if (number == kCheckDuplicateUuid) ++found;
+  }
+  return found;
+}
+
+// Checks one after the other share what they learnt of the whole model's UUIDs, but never past a
+// change: a write, a revert or a further file is seen by the next check.
+TEST(ObjsrvCheck, LaterChecksSeeUuidChanges) {
+  TestingModel t;
+  t.model().AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE>
+    <SW-BASE-TYPE UUID="9f0e6a52-7d7e-4f7c-9d0e-2d1f3f6a1b22"><SHORT-NAME>c</SHORT-NAME></SW-BASE-TYPE>
+    </ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> b, c;
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/A/b"), &b), S_OK);
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/A/c"), &c), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 0);
+
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(c->SetProperty(Prop::Uuid, QStringLiteral("0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11")), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 1);
+  ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 0);
+
+  t.model().AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>B</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE UUID="9f0e6a52-7d7e-4f7c-9d0e-2d1f3f6a1b22"><SHORT-NAME>d</SHORT-NAME></SW-BASE-TYPE>
+    </ELEMENTS></AR-PACKAGE>)"));
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), c.Get()), 1);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 0);
+}
+
+}  // namespace
