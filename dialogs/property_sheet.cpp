@@ -139,9 +139,11 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
         break;
       }
       case VCtl::NumberEdit: {
+        // What the number exchange reads: signs, decimals, exponents, fractions ("1/3") and the
+        // infinity texts, and room for a full double ("%.17lg"); the store checks the whole text.
         auto* e = new QLineEdit(page);
-        e->setMaxLength(15);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*\\.?[-0-9]*")), e));
+        e->setMaxLength(kNumberEditLength);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.eE/INFinf]*")), e));
         w = e;
         break;
       }

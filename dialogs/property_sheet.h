@@ -26,12 +26,17 @@ namespace mr::objsrv {
 class ChangeSetScope;
 }
 
+// Room for any double as its shortest exact text, with sign and exponent.
+inline constexpr int kNumberEditLength = 32;
+
 // The kinds of control a page table declares.
 enum class VCtl {
   Label,
   Edit,        // plain text
   NameEdit,    // short name: letters, digits, underscore, at most 128 characters
-  NumberEdit,  // decimal number: ".-1234567890", the point at most once, at most 15 characters
+  // Decimal number as the number exchange reads it (signs, exponent, fraction, infinity),
+  // at most kNumberEditLength characters.
+  NumberEdit,
   ReadOnlyEdit,
   RichEdit,  // multi-line text
   Button,

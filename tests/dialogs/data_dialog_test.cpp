@@ -1,5 +1,8 @@
 // The single-object dialog base and how the sheets look, on the real object server.
+#include <cstring>
+
 #include <QDialogButtonBox>
+#include <QValidator>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -136,6 +139,39 @@ TEST_F(DataDialogTest, SheetsLayOutTheirControlTables) {
     pictures[0].save(QDir(keep).filePath("package_sheet.png"));
     pictures[1].save(QDir(keep).filePath("unit_sheet.png"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The number fields take every text the number exchange reads, a full double included, and
+// nothing else; what the field holds is judged as a whole when the sheet stores.
+TEST_F(DataDialogTest, NumberFieldsTakeWhatTheExchangeReads) {
+  struct Case {
+    const char* typed;
+    bool taken;
+  } cases[] = {{"-1.5", true},      {"1e-3", true},  {"+2.5E+10", true}, {"-INF", true}, {"INF", true},
+               {"1/3", true},       {"0.10000000000000001", true},     {"-1.7976931348623157e+308", true},
+               {"12a", false},      {"1,5", false},  {"x", false}};
+  bool checked = false;
+  Script([&](QDialog* d) {
+    auto* factor = d->findChild<QLineEdit*>("16216");
+    ASSERT_TRUE(factor && factor->validator());
+    for (const Case& c : cases) {
+      QString text = QString::fromLatin1(c.typed);
+      int pos = 0;
+      EXPECT_EQ(factor->validator()->validate(text, pos) != QValidator::Invalid, c.taken) << c.typed;
+      if (c.taken) EXPECT_GE(factor->maxLength(), int(std::strlen(c.typed))) << c.typed;
+    }
+    checked = true;
+    Click(d, kIdCancel);
+  });
+  VSmartPtr<VDialogConfig> c(new VUnitDlgConfig);
+  c->SetObject(Item("/Types/Units/KmPerHour"));
+  VUnitPropSheet unit(c);
+  unit.DoModal();
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace
