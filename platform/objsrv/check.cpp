@@ -80,18 +80,58 @@ class CheckMessageList final : public com::ComObject<ICheckMessageList> {
   std::vector<ComPtr<ICheckMessage>> items_;
 };
 
+}  // namespace
+
+// Checking the components of a workspace one after the other checks the shared elements they use
+// again and again: what a check found in an element's subtree, and the top-level elements that
+// subtree uses, are kept with the whole model's UUID owners until the model's content changes.
+// Elements are kept by index, not by handle: a handle would keep the model alive.
+struct Model::Impl::CheckCache {
+  std::uint64_t stamp = 0;
+  bool uuidsCounted = false;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> uuidOwners;
+  struct Found {
+    int number;
+    QString text;
+    std::uint32_t elem;
+  };
+  struct Subtree {
+    std::vector<Found> found;
+    std::vector<std::uint32_t> uses;  // top-level owners of what the subtree refers to
+  };
+  std::unordered_map<std::uint32_t, Subtree> subtrees;
+};
+
+namespace {
+
+Model::Impl::CheckCache& CacheOf(Model::Impl& m) {
+  if (!m.checkCache || m.checkCache->stamp != m.contentStamp) {
+    m.checkCache = std::make_shared<Model::Impl::CheckCache>();
+    m.checkCache->stamp = m.contentStamp;
+  }
+  return *m.checkCache;
+}
+
+using Found = Model::Impl::CheckCache::Found;
+
+void Emit(Model* model, const std::vector<Found>& found, CheckMessageList* list) {
+  for (const Found& f : found)
+    list->items_.push_back(
+        ComPtr<ICheckMessage>(new CheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem))));
+}
+
 struct Checker {
   Model* model;
   // Read only: the mutable element access would journal every element read inside a change set.
   const Model::Impl& m;
-  CheckMessageList* list;
-  Model::Impl& cache;  // keeps the UUID owners
+  Model::Impl::CheckCache& cache;
+  std::vector<Found>* found = nullptr;  // where Report writes
 
   void Report(int number, std::uint32_t e, const QString& detail = {}) {
     const CheckRule* r = FindCheckRule(number);
     QString text = QString::fromLatin1(r->text);
     text = text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e));
-    list->items_.push_back(ComPtr<ICheckMessage>(new CheckMessage(number, r->severity, text, model->ElementAt(e))));
+    found->push_back({number, std::move(text), e});
   }
 
   const xml::NameId uuidName = xml::Names::Intern("UUID");
@@ -113,11 +153,10 @@ struct Checker {
   }
 
   // UUID -> the distinct live elements that carry it, over the whole model since a duplicate may
-  // be anywhere: built on first use and kept by the model until its content changes, so checking
-  // the components of a workspace one after the other does not rebuild it each time.
+  // be anywhere: built on first use.
   const std::unordered_map<std::string, std::vector<std::uint32_t>>& UuidOwners() {
-    if (cache.uuidOwnersStamp == cache.contentStamp) return cache.uuidOwners;
-    cache.uuidOwners.clear();
+    if (cache.uuidsCounted) return cache.uuidOwners;
+    cache.uuidsCounted = true;
     for (std::uint32_t o = 1; o < m.s.elems.size(); ++o)
       if (m.Alive(o) && !(m.E(o).flags & kFacet)) {
         const std::string_view u = UuidOf(o);
@@ -128,7 +167,6 @@ struct Checker {
           if (IsRepeatOf(o, k)) repeat = true;
         if (!repeat) owners.push_back(o);
       }
-    cache.uuidOwnersStamp = cache.contentStamp;
     return cache.uuidOwners;
   }
 
@@ -227,8 +265,9 @@ struct Checker {
       if (!IsValidShortName(name)) Report(kCheckInvalidShortName, e, name);
       bool duplicate = false;
       m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t o) {
+        // Same parent and name: the same path, so a repeat needs only the same kind and UUID.
         if (!duplicate && o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e) &&
-            !IsRepeatOf(e, o))
+            !(m.E(o).kind == x.kind && m.E(o).doc != x.doc && UuidOf(o) == UuidOf(e)))
           duplicate = true;
       });
       if (duplicate) Report(kCheckDuplicateShortName, e);
@@ -292,9 +331,11 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   if (!out) return E_POINTER;
   auto* list = new CheckMessageList();
   *out = ComPtr<ICheckMessageList>(list);
-  Checker c{this, *impl_, list, *impl_};
+  std::vector<Found> found;
+  Checker c{this, *impl_, CacheOf(*impl_), &found};
   if (!elements) {
     for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) c.CheckOne(e);
+    Emit(this, found, list);
     return S_OK;
   }
   int n = 0;
@@ -308,6 +349,7 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
     impl_->Subtree(e, &sub);
     for (std::uint32_t x : sub) c.CheckOne(x);
   }
+  Emit(this, found, list);
   return S_OK;
 }
 
@@ -317,25 +359,38 @@ HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
   if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
   auto* list = new CheckMessageList();
   *out = ComPtr<ICheckMessageList>(list);
-  Checker c{this, *impl_, list, *impl_};
-  const bool withUses = impl_->E(e).kind == kind::kComponentType || impl_->E(e).kind == kind::kEcuProject;
-  // Top-level elements to check, breadth first: the element, then what it (and they) use.
+  Model::Impl::CheckCache& cache = CacheOf(*impl_);
+  const Model::Impl& m = *impl_;  // read only: no journal of the elements read
+  Checker c{this, m, cache};
+  const bool withUses = m.E(e).kind == kind::kComponentType || m.E(e).kind == kind::kEcuProject;
+  // Subtrees to check, breadth first: the element's, then those of the top-level elements it (and
+  // they) use.
   std::vector<std::uint32_t> todo{e};
   std::unordered_set<std::uint32_t> queued{e};
   for (std::size_t i = 0; i < todo.size(); ++i) {
-    std::vector<std::uint32_t> sub;
-    impl_->Subtree(todo[i], &sub);
-    for (std::uint32_t x : sub) {
-      c.CheckOne(x);
-      if (!withUses || !impl_->Alive(x)) continue;
-      for (std::uint32_t r = impl_->E(x).firstOutRef; r != kNoElem; r = impl_->s.refs[r].nextOut) {
-        const std::uint32_t t = impl_->s.refs[r].target;
-        if (t == kNoElem || !impl_->Alive(t)) continue;
-        const std::uint32_t owner = impl_->TopLevelOwner(t);
-        if (owner == kNoElem || owner == 0 || !impl_->Alive(owner) || impl_->E(owner).kind == kind::kPackage) continue;
-        if (queued.insert(owner).second) todo.push_back(owner);
+    auto [it, isNew] = cache.subtrees.try_emplace(todo[i]);
+    Model::Impl::CheckCache::Subtree& result = it->second;
+    if (isNew) {
+      c.found = &result.found;
+      std::vector<std::uint32_t> sub;
+      m.Subtree(todo[i], &sub);
+      std::unordered_set<std::uint32_t> used;
+      for (std::uint32_t x : sub) {
+        c.CheckOne(x);
+        if (!m.Alive(x)) continue;
+        for (std::uint32_t r = m.E(x).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
+          const std::uint32_t t = m.s.refs[r].target;
+          if (t == kNoElem || !m.Alive(t)) continue;
+          const std::uint32_t owner = m.TopLevelOwner(t);
+          if (owner == kNoElem || owner == 0 || !m.Alive(owner) || m.E(owner).kind == kind::kPackage) continue;
+          if (used.insert(owner).second) result.uses.push_back(owner);
+        }
       }
     }
+    Emit(this, result.found, list);
+    if (!withUses) continue;
+    for (std::uint32_t owner : result.uses)
+      if (queued.insert(owner).second) todo.push_back(owner);
   }
   return S_OK;
 }

@@ -222,10 +222,9 @@ struct Model::Impl {
   // Changes with every change of the model's content (writes, reverts, loads, resets), so that
   // what is derived from the whole model can be kept while it stays the same.
   std::uint64_t contentStamp = 0;
-  // The check's AUTOSAR UUID -> distinct live owners, valid while contentStamp equals
-  // uuidOwnersStamp.
-  std::unordered_map<std::string, std::vector<std::uint32_t>> uuidOwners;
-  std::uint64_t uuidOwnersStamp = ~std::uint64_t{0};
+  // What the checks learnt of the model (defined with the check), kept while contentStamp stays.
+  struct CheckCache;
+  std::shared_ptr<CheckCache> checkCache;
 
   // ---- identity
   Uuid128 NewKey();

@@ -201,6 +201,20 @@ TEST(ObjsrvCheck, ScopeLimitsTheCheck) {
   QString text;
   m->GetText(&text);
   EXPECT_TRUE(text.contains(QStringLiteral("/Q/UsedIf/Untyped"))) << text.toStdString();
+  // Checked again, with nothing changed in between: the same answer.
+  ComPtr<ICheckMessageList> again;
+  ASSERT_EQ(t.Service()->CheckElement(user.Get(), &again), S_OK);
+  int m2 = 0;
+  again->GetCount(&m2);
+  EXPECT_EQ(m2, n);
+  // A write in between is seen: the data element gets a type.
+  ComPtr<IElement> untyped;
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/Q/UsedIf/Untyped"), &untyped), S_OK);
+  ASSERT_EQ(untyped->SetReference(Prop::DataType, t.DataType(q, "u8").Get()), S_OK);
+  ComPtr<ICheckMessageList> typed;
+  ASSERT_EQ(t.Service()->CheckElement(user.Get(), &typed), S_OK);
+  typed->GetCount(&m2);
+  EXPECT_EQ(m2, 0);
   // Numbers callers rely on are in the catalogue.
   for (int number : {kCheckNotExportable, kCheckNonBlockingError168, kCheckNonBlockingError335})
     EXPECT_TRUE(FindCheckRule(number)) << number;
