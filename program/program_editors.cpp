@@ -53,6 +53,22 @@ bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int nodeVa
   return true;
 }
 
+VTabEditorFrame* VProgramEditors::ActiveFrame() {
+  VEditorArea* area = Area();
+  return area ? qobject_cast<VTabEditorFrame*>(area->currentWidget()) : nullptr;
+}
+
+bool VProgramEditors::RunFrameCommand(int frameCommand) {
+  VTabEditorFrame* frame = frameCommand < 0 ? nullptr : ActiveFrame();
+  return frame && frame->OnCmdMsg(frameCommand, 0);
+}
+
+bool VProgramEditors::QueryFrameCommand(int frameCommand, bool* checked) {
+  if (checked) *checked = false;
+  VTabEditorFrame* frame = frameCommand < 0 ? nullptr : ActiveFrame();
+  return frame && frame->OnCmdMsg(frameCommand, -1);
+}
+
 VProgramEditors::~VProgramEditors() {
   app_->SetEditorHost(nullptr);
   // Closes what is still open without asking: the program is ending.

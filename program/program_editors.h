@@ -26,8 +26,12 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool CloseEditor(mr::objsrv::IElement* element) override;
   bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) override;
   bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) override;
+  // The general menus' element commands go to the active editor's frame (its views first).
+  bool RunFrameCommand(int frameCommand) override;
+  bool QueryFrameCommand(int frameCommand, bool* checked) override;
 
  private:
+  VTabEditorFrame* ActiveFrame();
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
   mr::intermediate::VEditorArea* Area();
   void Show(VTabEditorFrame* frame);

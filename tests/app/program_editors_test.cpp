@@ -259,3 +259,36 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
 }
 
 }  // namespace
+
+namespace {
+
+// The general menus' element commands act on the active editor: with an element selected in its
+// explorer, Copy is offered and carried out there; without an editor nothing is offered.
+TEST_F(ProgramEditorsTest, GeneralElementCommandsGoToTheActiveEditor) {
+  using mr::intermediate::kCmdCopy;
+  using mr::intermediate::kContextGeneral;
+  using mr::intermediate::kNodeNone;
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdCopy, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kCmdCopy, kNodeNone, kContextGeneral, {}));
+  DoubleClick(kCompositions, "InteriorLight");
+  VTabEditorFrame* frame = Current();
+  ASSERT_TRUE(frame);
+  auto* explorer = frame->findChild<VEditorView*>("VCTEStructureExplorerView");
+  ASSERT_TRUE(explorer);
+  auto* tree = explorer->findChild<QTreeView*>("100");
+  ASSERT_TRUE(tree);
+  const QModelIndex root = tree->model()->index(0, 0);
+  ASSERT_GT(tree->model()->rowCount(root), 0);
+  tree->setFocus();
+  tree->selectionModel()->select(tree->model()->index(0, 0, root),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  tree->setCurrentIndex(tree->model()->index(0, 0, root));
+  QApplication::processEvents();
+  bool checked = true;
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdCopy, kNodeNone, kContextGeneral, {}, &checked, nullptr));
+  EXPECT_FALSE(checked);
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdCopy, kNodeNone, kContextGeneral, {}));
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+}  // namespace
