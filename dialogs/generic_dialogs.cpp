@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "core/object/neighbours/window_foundation.h"
+#include "ui/grid_list_ctrl.h"
 #include "util/gui/folder_browser.h"
 #include "util/gui/shared_fonts_images.h"
 #include "util/string_resources.h"
@@ -39,14 +40,13 @@ QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& onOk) {
   return row;
 }
 
-QTreeWidget* NameList(QWidget* parent, int id) {
-  auto* list = new QTreeWidget(parent);
+// The one-column name list of both list dialogs, with a sort header and the shared images.
+void SetUpNameList(VAdvancedListCtrl* list, int id) {
   list->setObjectName(QString::number(id));
-  list->setRootIsDecorated(false);
-  list->setColumnCount(1);
-  list->setHeaderLabels({LoadResourceString(kNameColumnText)});
+  list->InsertColumn(0, LoadResourceString(kNameColumnText));
+  list->AttachSortHeader();
   list->header()->setStretchLastSection(true);
-  return list;
+  list->SetImageList(GetSharedImageLists().main);
 }
 
 // The start and end of each run of selected entries.
@@ -117,7 +117,8 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
     for (const QString& n : *names_) entries_.push_back({false, n});
   auto* group = new QGroupBox(QStringLiteral("Sheets to be reordered"), this);
   group->setObjectName(QString::number(kGroup));
-  list_ = NameList(group, kList);
+  list_ = new VAdvancedListCtrl(group);
+  SetUpNameList(list_, kList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   QPushButton* up = MakeControlButton(group, kMoveUp, QString());
   QPushButton* down = MakeControlButton(group, kMoveDown, QString());
@@ -142,7 +143,7 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
   AnchorOkCancel(this);
   connect(up, &QPushButton::clicked, this, [this] { OnMoveUp(); });
   connect(down, &QPushButton::clicked, this, [this] { OnMoveDown(); });
-  connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { TakeSelection(); });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TakeSelection(); });
 }
 
 int VReorderListCtrlDlg::DoModal() {
@@ -160,20 +161,25 @@ void VReorderListCtrlDlg::OnInitDialog() {
 
 void VReorderListCtrlDlg::FillList() {
   filling_ = true;
-  list_->clear();
+  list_->DeleteAllItems();
+  // Each row carries its entry, so the selection finds its entries whatever the row order.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    auto* item = new QTreeWidgetItem(list_, {entries_[i].name});
-    item->setData(0, Qt::UserRole, static_cast<int>(i));
+    const int row = list_->InsertOrSetItem(static_cast<int>(i), 0, entries_[i].name);
+    list_->SetItemData(row, static_cast<int>(i));
   }
-  for (int i = 0; i < list_->topLevelItemCount(); ++i)
-    list_->topLevelItem(i)->setSelected(entries_[static_cast<std::size_t>(i)].selected);
+  QItemSelection selection;
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (entries_[static_cast<std::size_t>(list_->GetItemData(row).toInt())].selected)
+      selection.select(list_->Model()->index(row, 0), list_->Model()->index(row, 0));
+  list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   filling_ = false;
 }
 
 void VReorderListCtrlDlg::TakeSelection() {
   if (filling_) return;
-  for (int i = 0; i < list_->topLevelItemCount(); ++i)
-    entries_[static_cast<std::size_t>(i)].selected = list_->topLevelItem(i)->isSelected();
+  const QList<int> selected = list_->GetSelectedRows();
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    entries_[static_cast<std::size_t>(list_->GetItemData(row).toInt())].selected = selected.contains(row);
 }
 
 void VReorderListCtrlDlg::OnMoveUp() {
@@ -202,14 +208,15 @@ VSheetSelectionDlg::VSheetSelectionDlg(const QStringList& names, QWidget* parent
     : VResizingDialog(kTemplate, parent), names_(names) {
   RegisterGenericDialogStrings();
   setWindowTitle(QStringLiteral("Sheet Selection"));
-  list_ = NameList(this, kList);
+  list_ = new VGridListCtrl(this);
+  SetUpNameList(list_, kList);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(OkCancel(this, [this] { OnOK(); }));
   SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
   AnchorOkCancel(this);
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
 }
 
 int VSheetSelectionDlg::DoModal() {
@@ -220,19 +227,18 @@ int VSheetSelectionDlg::DoModal() {
 void VSheetSelectionDlg::OnInitDialog() {
   if (initialised_) return;
   initialised_ = true;
-  const VSharedImageLists& images = GetSharedImageLists();
-  // Each name goes in at the top, so the list shows them last first.
-  for (const QString& n : names_) {
-    auto* item = new QTreeWidgetItem({n});
-    if (images.main.size() > 1) item->setIcon(0, images.main[1]);
-    list_->insertTopLevelItem(0, item);
+  // Each name goes in at the top, with image 1, so the list shows them last first.
+  for (const QString& n : names_) list_->InsertOrSetItem(0, 0, n, false, 1);
+  if (list_->GetItemCount() > 0) {
+    const QModelIndex first = list_->Model()->index(0, 0);
+    list_->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->setCurrentIndex(first);
   }
-  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 
 void VSheetSelectionDlg::OnOK() {
-  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-  chosen_ = selected.isEmpty() ? QString() : selected.front()->text(0);
+  const int row = list_->GetFirstSelectedRow();
+  chosen_ = row < 0 ? QString() : list_->GetItemText(row, 0);
   done(IDOK);
 }
 

@@ -18,6 +18,8 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
+class VAdvancedListCtrl;
+class VGridListCtrl;
 
 // ---- reordering
 
@@ -55,7 +57,7 @@ class VReorderListCtrlDlg : public VResizingDialog {
   void OnMoveDown();
   void OnOK();
   const std::vector<VReorderEntry>& Entries() const { return entries_; }
-  QTreeWidget* List() const { return list_; }
+  VAdvancedListCtrl* List() const { return list_; }
 
  private:
   void FillList();
@@ -65,7 +67,7 @@ class VReorderListCtrlDlg : public VResizingDialog {
   QStringList* names_;
   QStringList preselected_;
   std::vector<VReorderEntry> entries_;
-  QTreeWidget* list_ = nullptr;
+  VAdvancedListCtrl* list_ = nullptr;
   bool filling_ = false;
   bool initialised_ = false;
 };
@@ -83,12 +85,12 @@ class VSheetSelectionDlg : public VResizingDialog {
   void OnOK();
   // The chosen name after OK (empty when none was selected).
   const QString& GetSelectedName() const { return chosen_; }
-  QTreeWidget* List() const { return list_; }
+  VGridListCtrl* List() const { return list_; }
 
  private:
   QStringList names_;
   QString chosen_;
-  QTreeWidget* list_ = nullptr;
+  VGridListCtrl* list_ = nullptr;
   bool initialised_ = false;
 };
 

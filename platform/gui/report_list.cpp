@@ -108,6 +108,14 @@ QVariant VReportListModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (index.column() == 0 && list_->HasCheckBoxes()) return rows_[size_t(index.row())].check;
       return {};
+    case Qt::DecorationRole: {
+      // The row's image from the list's image list, in the first column.
+      if (index.column() != 0) return {};
+      const int image = rows_[size_t(index.row())].image;
+      const QList<QIcon>& images = list_->GetImageList();
+      if (image == kNoListImage || image < 0 || image >= images.size()) return {};
+      return images[image];
+    }
     case Qt::UserRole:
       return rows_[size_t(index.row())].param;
     default:

@@ -9,6 +9,7 @@
 // lazily from a text source by the row's parameter, so that a list over many
 // elements opens at once and computes a text only when it is shown or sorted.
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QHeaderView>
 #include <QMap>
 #include <QStyledItemDelegate>
@@ -167,6 +168,9 @@ class VAdvancedListCtrl : public QTreeView {
   bool IsReadOnly() const { return readOnly_; }
   void SetCheckBoxes(bool on);
   bool HasCheckBoxes() const { return checkBoxes_; }
+  // The pictures that rows show by their image index.
+  void SetImageList(QList<QIcon> images) { images_ = std::move(images); }
+  const QList<QIcon>& GetImageList() const { return images_; }
   bool GetCheck(int row) const;
   void SetCheck(int row, bool checked);
 
@@ -180,6 +184,7 @@ class VAdvancedListCtrl : public QTreeView {
   VSortHeaderCtrl* sortHeader_ = nullptr;
   bool readOnly_ = false;
   bool checkBoxes_ = false;
+  QList<QIcon> images_;
   int sortColumn_ = -1;
   QList<int> dateColumns_;
 };

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include "ui/grid_list_ctrl.h"
 #include <functional>
 #include <memory>
 
@@ -72,8 +74,10 @@ TEST_F(GenericDialogsTest, ReorderWritesTheNewOrderOnlyOnOk) {
     VReorderListCtrlDlg d("Order of the sheets", &names, {"Outputs", "Diagnosis", "Unknown"});
     work_ = [](QDialog* dlg) {
       EXPECT_EQ(GetTopModalWindow(), dlg);
-      auto* list = Control<QTreeWidget>(dlg, VReorderListCtrlDlg::kList);
-      EXPECT_EQ(list->selectedItems().size(), 2);
+      auto* list = Control<VAdvancedListCtrl>(dlg, VReorderListCtrlDlg::kList);
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->GetSelectedRows().size(), 2);
+      EXPECT_TRUE(list->SortHeader());
       Click(dlg, VReorderListCtrlDlg::kMoveUp);
       Click(dlg, VReorderListCtrlDlg::kMoveUp);
       Click(dlg, IDCANCEL);
@@ -87,9 +91,9 @@ TEST_F(GenericDialogsTest, ReorderWritesTheNewOrderOnlyOnOk) {
     Click(dlg, VReorderListCtrlDlg::kMoveUp);
     Click(dlg, VReorderListCtrlDlg::kMoveUp);
     // The user's selection in the list decides what moves next.
-    auto* list = Control<QTreeWidget>(dlg, VReorderListCtrlDlg::kList);
+    auto* list = Control<VAdvancedListCtrl>(dlg, VReorderListCtrlDlg::kList);
     list->clearSelection();
-    list->topLevelItem(3)->setSelected(true);
+    list->selectionModel()->select(list->Model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Click(dlg, VReorderListCtrlDlg::kMoveUp);
     Click(dlg, IDOK);
   };
@@ -180,8 +184,10 @@ TEST_F(GenericDialogsTest, SheetSelectionTakesTheSelectedName) {
     VSheetSelectionDlg d(names);
     QStringList shown;
     work_ = [&](QDialog* dlg) {
-      auto* list = Control<QTreeWidget>(dlg, VSheetSelectionDlg::kList);
-      for (int i = 0; i < list->topLevelItemCount(); ++i) shown << list->topLevelItem(i)->text(0);
+      auto* list = Control<VGridListCtrl>(dlg, VSheetSelectionDlg::kList);
+      ASSERT_TRUE(list);
+      for (int i = 0; i < list->GetItemCount(); ++i) shown << list->GetItemText(i, 0);
+      EXPECT_FALSE(list->Model()->index(0, 0).data(Qt::DecorationRole).isNull());
       EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
       Click(dlg, IDOK);
     };
@@ -191,7 +197,7 @@ TEST_F(GenericDialogsTest, SheetSelectionTakesTheSelectedName) {
   }
   VSheetSelectionDlg d(names);
   work_ = [&](QDialog* dlg) {
-    Control<QTreeWidget>(dlg, VSheetSelectionDlg::kList)->clearSelection();
+    Control<VGridListCtrl>(dlg, VSheetSelectionDlg::kList)->clearSelection();
     Click(dlg, IDOK);
   };
   EXPECT_EQ(RunScripted(d, work_), IDOK);
