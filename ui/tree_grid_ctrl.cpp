@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -969,6 +971,27 @@ bool CTreeGridCtrl::BeginRowDrag(int row) {
   dragSource_ = row;
   dragging_ = true;
   viewport()->setCursor(Qt::DragMoveCursor);
+  // A half-transparent picture of the row follows the pointer, held where the row was pressed.
+  const QRect cell = visualRect(IndexOf(GetTreeItem(row)));
+  const QRect rect(0, cell.top(), viewport()->width(), std::max(cell.height(), 1));
+  QPixmap picture(rect.size());
+  picture.fill(Qt::transparent);
+  {
+    QPixmap row = viewport()->grab(rect);
+    QPainter p(&picture);
+    p.setOpacity(0.6);
+    p.drawPixmap(0, 0, row);
+  }
+  auto* image = new QLabel(viewport());
+  image->setObjectName(QStringLiteral("dragImage"));
+  image->setPixmap(picture);
+  image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  image->resize(picture.size());
+  dragHotSpot_ = QPoint(std::clamp(pressPoint_.x() - rect.left(), 0, rect.width() - 1),
+                        std::clamp(pressPoint_.y() - rect.top(), 0, rect.height() - 1));
+  image->move(pressPoint_ - dragHotSpot_);
+  image->show();
+  dragImage_ = image;
   return true;
 }
 
@@ -984,6 +1007,10 @@ void CTreeGridCtrl::DragMoveTo(const QPoint& point) {
   dragTimer_.stop();
   if (!dragging_) return;
   pressPoint_ = point;
+  if (dragImage_) {
+    dragImage_->move(point - dragHotSpot_);
+    dragImage_->raise();
+  }
   const QModelIndex hit = indexAt(point);
   CTreeItem* target = model_->ItemOf(hit);
   SetDropHighlight(target ? FindVisibleRow(target) : -1);
@@ -1027,6 +1054,7 @@ void CTreeGridCtrl::EndDragState() {
   dragTimer_.stop();
   dragging_ = false;
   pressed_ = false;
+  delete dragImage_.data();
   viewport()->unsetCursor();
   SetDropHighlight(-1);
 }

@@ -214,6 +214,8 @@ class CTreeGridCtrl : public QTreeView {
 
   // Drag and drop of rows with their subtrees.
   bool IsDragging() const { return dragging_; }
+  // The picture of the dragged row that follows the pointer (null when no drag runs).
+  QWidget* DragImage() const { return dragImage_; }
   int DragSourceRow() const { return dragSource_; }
   int DropTargetRow() const { return dropTarget_; }
   bool BeginRowDrag(int row);
@@ -260,6 +262,8 @@ class CTreeGridCtrl : public QTreeView {
   int dragSource_ = -1;
   int dropTarget_ = -1;
   bool dragging_ = false;
+  QPointer<QWidget> dragImage_;
+  QPoint dragHotSpot_;  // where in the picture the pointer holds it
   QPoint pressPoint_;
   bool pressed_ = false;
   QTimer dragTimer_;

@@ -388,10 +388,16 @@ TEST_F(TreeGridTest, DropRules) {
     const QStringList before = Rows();
     const int count = grid_.GetTreeItemCount();
     ASSERT_TRUE(grid_.BeginRowDrag(grid_.FindVisibleRow(source)));
+    // A picture of the row follows the pointer while the drag runs, and goes with it.
+    ASSERT_TRUE(grid_.DragImage());
+    EXPECT_TRUE(grid_.DragImage()->isVisible());
     grid_.DragMoveTo(Cell(target));
+    const QRect picture = grid_.DragImage()->geometry();
+    EXPECT_TRUE(picture.top() <= Cell(target).y() && Cell(target).y() <= picture.bottom());
     EXPECT_EQ(grid_.DropTargetRow(), grid_.FindVisibleRow(target));
     EXPECT_EQ(grid_.DropOnTarget(), c.moves);
     EXPECT_FALSE(grid_.IsDragging());
+    EXPECT_FALSE(grid_.DragImage());
     if (!c.moves) {
       EXPECT_EQ(Rows(), before);
       continue;
