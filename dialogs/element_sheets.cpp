@@ -1,12 +1,15 @@
 #include "dialogs/element_sheets.h"
 
+#include <QApplication>
 #include <functional>
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/package_sheet.h"
+#include "dialogs/select_dialog.h"
 #include "dialogs/unit_sheet.h"
 #include "platform/objsrv/roles.h"
+#include "ui/tree_grid_ctrl.h"
 
 namespace {
 
@@ -63,6 +66,17 @@ int CategoryOf(mr::objsrv::IElement* element) {
 }  // namespace
 
 void InitPropertySheets() {
+  // The tree-grid cells that pick model objects pick them in the selection dialog.
+  CTreeGridCtrl::SetObjectPicker([](const VObjectPickRequest& r) -> std::optional<VDataItemList> {
+    if (!r.candidates) return std::nullopt;
+    VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+    config->SetSingleSelection(r.singleSelection);
+    config->SetOffersNone(r.noneEntry);
+    config->SetShowsPackageColumn(r.packageColumn);
+    VDataItemSelectDlg dialog(QApplication::activeWindow(), r.candidates, config);
+    if (dialog.DoModal() != kModalOk) return std::nullopt;
+    return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
+  });
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)
