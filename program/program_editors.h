@@ -26,6 +26,8 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool CloseEditor(mr::objsrv::IElement* element) override;
   bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) override;
   bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) override;
+  bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) override;
+  bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
 
  private:
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
