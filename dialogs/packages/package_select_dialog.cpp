@@ -114,7 +114,9 @@ VSelectPackageDlg::VSelectPackageDlg(const VSmartPtr<VDataItem>& start, QWidget*
   button(kNewChildButton, tr("New Child..."), 1, &VSelectPackageDlg::NewChild);
   button(kPropertiesButton, tr("Properties..."), 2, &VSelectPackageDlg::Properties);
   grid->setRowStretch(3, 1);
-  auto* buttons = new QDialogButtonBox(editForm ? QDialogButtonBox::Close : QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  const QDialogButtonBox::StandardButtons kinds =
+      editForm ? QDialogButtonBox::Close : QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+  auto* buttons = new QDialogButtonBox(kinds, this);
   if (editForm) {
     buttons->button(QDialogButtonBox::Close)->setObjectName(QString::number(kIdOk));
     connect(buttons, &QDialogButtonBox::rejected, this, &VSelectPackageDlg::accept);
@@ -212,7 +214,8 @@ int VSelectPackageDlg::ControlsToData() {
   return 1;
 }
 
-void VSelectPackageDlg::RunPackageSheet(const VSmartPtr<VDataItem>& package, const VSmartPtr<VDataItem>& parentPackage) {
+void VSelectPackageDlg::RunPackageSheet(const VSmartPtr<VDataItem>& package,
+                                        const VSmartPtr<VDataItem>& parentPackage) {
   VPackagePropSheet sheet(package, parentPackage, true, this);
   if (sheet.DoModal() != kModalOk) return;
   if (!sheet.GetDlgData()->HasElement()) return;

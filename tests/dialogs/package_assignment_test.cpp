@@ -1,5 +1,6 @@
 // The package page: the read-only referrer check before "...", the choice stored with the
 // element, and the sub-element settings of component types and ECU compositions.
+#include <QDir>
 #include <QRadioButton>
 
 #include "dialogs/unit_sheet.h"
@@ -209,6 +210,12 @@ TEST_F(PackageAssignmentTest, ComponentSubElementsFollowTheComponentWhileAutomat
     sheetScript(d);
   });
   sheetScript = [&](QDialog* d) {
+    // Set MR_SCREENSHOT_DIR to keep a picture of the page.
+    if (const QByteArray keep = qgetenv("MR_SCREENSHOT_DIR"); !keep.isEmpty()) {
+      d->resize(480, 360);
+      QApplication::processEvents();
+      d->grab().save(QDir(QString::fromLocal8Bit(keep)).filePath("package_page_component.png"));
+    }
     // Shown as the data says.
     EXPECT_TRUE(Checked(d, P::kImplementationAuto));
     EXPECT_TRUE(Checked(d, P::kBehaviorManual));

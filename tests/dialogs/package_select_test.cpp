@@ -52,7 +52,8 @@ TEST_F(PackageSelectTest, EveryPackageInNameOrderWithTheStartPackageSelected) {
     });
     // Code unit order: capitals first.
     EXPECT_EQ(shape,
-              "Beta,Body(Doors(Blueprints,Types),Ecus,Lights(Types),Locked),Types(CompuMethods,Empty,Other,Units),alpha");
+              "Beta,Body(Doors(Blueprints,Types),Ecus,Lights(Types),Locked),Types(CompuMethods,Empty,Other,Units),"
+              "alpha");
     EXPECT_EQ(current, c.shown);
     EXPECT_EQ(r, kModalOk);
     EXPECT_EQ(PathOf(dialog.GetSelectedPackage()), c.start ? c.start : "<none>");

@@ -24,7 +24,8 @@ TEST_F(PackageSheetTest, NewPackagesBesideTheSameNamesElsewhere) {
       {"/Body/Ecus", "Types", nullptr},
       {"/Body/Doors", "Types", "Cannot save Package.\n\nThe workspace already contains an object with name 'Types'."},
       // Sibling names compare without regard to case, also against elements of the package.
-      {"/Body/Doors/Blueprints", "doormaps", "Cannot save Package.\n\nThere already exists an object with name 'doormaps'."},
+      {"/Body/Doors/Blueprints", "doormaps",
+       "Cannot save Package.\n\nThere already exists an object with name 'doormaps'."},
       {nullptr, "BETA", "Cannot save Package.\n\nThere already exists an object with name 'BETA'."},
       {nullptr, "Gamma", nullptr},
   };
