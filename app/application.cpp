@@ -533,6 +533,10 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
       // On a category: a new element of its kind.
       if (elements.isEmpty() && text) *text = QStringLiteral("New...");
       return editorHost_->CanEditProperties(elements.isEmpty() ? nullptr : elements.front().Get(), nodeValue);
+    case kCmdPackages:
+    case kCmdExternalFiles:
+      return editorHost_ && workspace_.IsOpen() && elements.size() <= 1 &&
+             editorHost_->CanRunLibraryDialog(command, elements.isEmpty() ? nullptr : elements.front().Get());
     default:
       // Element and library commands are carried out by the command items of the tree nodes.
       return workspace_.IsOpen() && IsItemLayerCommandEnabled(command, nodeValue, context, elements);
@@ -596,6 +600,10 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
       case kCmdEditProperties:
         if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
         return editorHost_->EditProperties(elements.isEmpty() ? nullptr : elements.front(), nodeValue);
+      case kCmdPackages:
+      case kCmdExternalFiles:
+        if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
+        return editorHost_->RunLibraryDialog(command, elements.isEmpty() ? nullptr : elements.front());
       default:
         if (!workspace_.IsOpen()) return false;
         return ExecuteItemLayerCommand(command, nodeValue, context, elements);

@@ -39,6 +39,10 @@ class IEditorHost {
   // A main-frame command of the general menus for the active editor (properties, delete,
   // copy, paste, object usage, parent properties); false when no editor takes it.
   virtual bool RunFrameCommand(int frameCommand) { return false; }
+  // The library's dialogs about no single element (the package tree; an ECU project's external
+  // files), by layer command.
+  virtual bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) { return false; }
+  virtual bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) { return false; }
   virtual bool QueryFrameCommand(int frameCommand, bool* checked) { return false; }
 };
 

@@ -269,6 +269,9 @@ class VDialogData : public VIRefCount {
   int CheckPackageAndSiblingNames(ElementPtr package, const QString& name, int controlId);
   int CheckSiblingNames(int modelTypeId, const QString& name, int controlId);
   int CheckReadOnlyReferences(const QString& name, int controlId);
+  // The paths of the read-only packageable elements that refer to the element (or hold an
+  // element that does), each once.
+  static QStringList ReadOnlyReferrerPaths(mr::objsrv::IElement* element);
 
  protected:
   bool IsElementReadOnly() const {

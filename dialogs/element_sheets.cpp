@@ -5,14 +5,16 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
-#include "dialogs/package_sheet.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/packages/blueprint_mapping_set_sheet.h"
+#include "dialogs/packages/package_sheet.h"
 #include "dialogs/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "ui/tree_grid_ctrl.h"
 
 namespace {
 
+using mr::objsrv::kind::kBlueprintMappingSet;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -49,6 +51,8 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
 constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
+    {"VBlueprintMappingSetPropSheet", kBlueprintMappingSet, -1, &Run<VBlueprintMappingSetPropSheet>,
+     &Make<VBlueprintMappingSetDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {

@@ -6,6 +6,8 @@
 #include "app/library_content.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/packages/external_files_dialog.h"
+#include "dialogs/packages/package_select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -67,6 +69,21 @@ bool VProgramEditors::QueryFrameCommand(int frameCommand, bool* checked) {
   if (checked) *checked = false;
   VTabEditorFrame* frame = frameCommand < 0 ? nullptr : ActiveFrame();
   return frame && frame->OnCmdMsg(frameCommand, -1);
+}
+
+bool VProgramEditors::CanRunLibraryDialog(int command, IElement* element) {
+  if (command == mr::intermediate::kCmdPackages) return true;
+  return command == mr::intermediate::kCmdExternalFiles && ModelTypeOf(element) == mr::objsrv::kind::kEcuProject;
+}
+
+bool VProgramEditors::RunLibraryDialog(int command, const ComPtr<IElement>& element) {
+  if (!CanRunLibraryDialog(command, element.Get())) return false;
+  if (command == mr::intermediate::kCmdPackages) {
+    VSelectPackageDlg dialog(nullptr, app_->MainWindow(), true);
+    return dialog.DoModal() == kModalOk;
+  }
+  VExternalFilesDlg dialog(VDataManager::WrapObject(element.Get()), app_->MainWindow());
+  return dialog.DoModal() == kModalOk;
 }
 
 VProgramEditors::~VProgramEditors() {

@@ -29,6 +29,8 @@ class VProgramEditors : public QObject, public IEditorHost {
   // The general menus' element commands go to the active editor's frame (its views first).
   bool RunFrameCommand(int frameCommand) override;
   bool QueryFrameCommand(int frameCommand, bool* checked) override;
+  bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) override;
+  bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
 
  private:
   VTabEditorFrame* ActiveFrame();

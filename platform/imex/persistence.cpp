@@ -124,7 +124,10 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(ws.documents.size());
   for (LoadedDocument& d : ws.documents) {
-    const bool readOnly = !QFileInfo(d.path).isWritable();
+    // A file without its owner's write permission is write-protected, also for a user (such as
+    // root) whom the system would let write it anyway.
+    const QFileInfo info(d.path);
+    const bool readOnly = !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
     inputs.push_back({d.path, std::move(d.tree), readOnly});
   }
   mr::objsrv::AddDocuments(model, std::move(inputs));

@@ -43,6 +43,9 @@ enum LayerCommand : int {
   kCmdOpenEditor = 2011,
   kCmdShowUsage = 2017,
   kCmdParentProperties = 2019,
+  // Library dialogs about no single element: the package tree, an ECU project's external files.
+  kCmdPackages = 2020,
+  kCmdExternalFiles = 2021,
 };
 
 // Context values the layer passes with a command.

@@ -46,6 +46,8 @@ constexpr ContextCommand kElementCommands[] = {
     {kCmdLock, "Lock Object"},
     {kCmdUnlock, "Unlock Object"},
     {kCmdExportXml, "Export to XML"},
+    {kCmdPackages, "Packages..."},
+    {kCmdExternalFiles, "External Files..."},
 };
 }  // namespace
 
@@ -311,7 +313,8 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   menu.setToolTipsVisible(true);
   for (const ContextCommand& c : kElementCommands) {
     // On a category row: paste into it, or the properties of a new element of its kind.
-    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties) continue;
+    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties && c.command != kCmdPackages)
+      continue;
     QAction* a = menu.addAction(tr(c.text));
     a->setObjectName(QString::number(c.command));
     bool checked = false;

@@ -258,6 +258,36 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
   SetModalDialogRunner({});
 }
 
+// "Packages..." on any library row opens the package tree to manage; "External Files..." is
+// there for ECU projects only.
+TEST_F(ProgramEditorsTest, PackagesOpenFromTheLibraryMenu) {
+  using mr::intermediate::kCmdExternalFiles;
+  using mr::intermediate::kCmdPackages;
+  constexpr int kUnits = 107;
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdPackages, kUnits, ctx, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdExternalFiles, kUnits, ctx, {}, nullptr, nullptr));
+  const QModelIndex row = Row(kBaseTypes, "uint8");
+  ASSERT_TRUE(row.isValid());
+  const mr::intermediate::ElementList uint8{window_->Library()->ElementAt(row)};
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdPackages, -1, ctx, uint8, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdExternalFiles, -1, ctx, uint8, nullptr, nullptr));
+  QStringList seen;
+  SetModalDialogRunner([&](QDialog* d) {
+    seen << d->windowTitle();
+    auto* tree = d->findChild<QTreeWidget*>("6707");
+    seen << QString::number(tree ? tree->topLevelItemCount() : -1);
+    d->findChild<QPushButton*>(QString::number(kIdOk))->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdPackages, kUnits, ctx, {}));
+  SetModalDialogRunner({});
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen[0], "Packages");
+  EXPECT_NE(seen[1], "0");
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 }  // namespace
 
 namespace {

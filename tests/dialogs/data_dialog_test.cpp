@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "dialog_fixture.h"
-#include "dialogs/package_sheet.h"
+#include "dialogs/packages/package_sheet.h"
 #include "dialogs/unit_sheet.h"
 
 using mr::objsrv::IPackageableElement;

@@ -8,7 +8,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
-#include "dialogs/package_sheet.h"
+#include "dialogs/packages/package_sheet.h"
 #include "dialogs/unit_sheet.h"
 
 using mr::com::ComPtr;

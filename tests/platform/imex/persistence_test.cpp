@@ -93,6 +93,24 @@ TEST_F(Persistence, OpenIndexesEveryFileAndUnchangedSaveWritesNothing) {
   EXPECT_EQ(ws.Snapshot(), before);
 }
 
+// A file whose owner may not write it opens read-only, whoever opens it.
+TEST_F(Persistence, WriteProtectedFilesOpenReadOnly) {
+  Workspace ws({"components.arxml", "interfaces.arxml"});
+  QFile::setPermissions(ws.files[1], QFile::ReadOwner | QFile::ReadGroup);
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  struct Case {
+    const char* path;
+    VARIANT_BOOL readOnly;
+  } cases[] = {{"/Components/Speedometer", VARIANT_FALSE}, {"/Interfaces/SpeedIf", VARIANT_TRUE}};
+  for (const Case& c : cases) {
+    auto e = Find(QLatin1String(c.path));
+    ASSERT_TRUE(e) << c.path;
+    VARIANT_BOOL ro = VARIANT_FALSE;
+    ASSERT_EQ(e->GetReadOnly(&ro), S_OK);
+    EXPECT_EQ(ro, c.readOnly) << c.path;
+  }
+}
+
 TEST_F(Persistence, WorkspaceFileWithoutSettingsEntryGetsOneOnlyWhenThereAreSettings) {
   Workspace ws({"components.arxml"});
   McfFile m;

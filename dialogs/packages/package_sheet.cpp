@@ -1,9 +1,12 @@
-#include "dialogs/package_sheet.h"
+#include "dialogs/packages/package_sheet.h"
 
 #include <QLineEdit>
 
+#include "app/application.h"
+#include "app/workspace.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
+#include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -95,7 +98,7 @@ int VPackageDlgData::Validate() {
       }
       parent = own;
     }
-    if (const int r = CheckNameUnique(243, name_, parent, kName); r != -1) return r;
+    if (const int r = CheckNameUnique(mr::objsrv::kind::kPackage, name_, parent, kName); r != -1) return r;
     if (const int r = CheckPackageAndSiblingNames(parent, name_, kName); r != -1) return r;
   }
   if (renamed) {
@@ -116,13 +119,18 @@ bool VPackageDlgData::Store(bool complete) {
   if (IsNew()) {
     if (name_.isEmpty()) return false;
     ComPtr<IElement> parent = parentPackage_ ? parentPackage_->GetObject() : nullptr;
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(243, parent.Get(), name_);
+    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(mr::objsrv::kind::kPackage, parent.Get(), name_);
     ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
     if (!object || !object.As<IPackage>()) return false;
     SetElement(object);
     ThrowIfFailed(object->GetKey(&key_));
   }
-  return VDialogData::Store(complete);
+  if (!VDialogData::Store(complete)) return false;
+  // The workspace options name default packages by path: they are written with every package
+  // change, inside the same change set.
+  if (VMerovanPNTApp* app = VMerovanPNTApp::Instance(); app && app->Workspace().IsOpen())
+    ThrowIfFailed(app->Workspace().Options().Store(app->Workspace().Server()));
+  return true;
 }
 
 VPackagePropPage::VPackagePropPage(VSmartPtr<VDialogData> data)
@@ -151,5 +159,10 @@ VPackagePropSheet::VPackagePropSheet(const VSmartPtr<VDataItem>& item, const VSm
   if (GetDlgData()->HasElement()) PrepareProperty(item);
 }
 
-// The package sheet keeps its caption after a store.
-void VPackagePropSheet::NotifyStored() { AnnounceNewElement(); }
+// The sheet keeps its caption after a store.
+void VPackagePropSheet::NotifyStored() {
+  const bool wasNew = !PreparedMessage();
+  AnnounceNewElement();
+  // The new element's property notification follows its create notification.
+  if (wasNew && PreparedMessage()) PreparedMessage()->MarkUpdated();
+}

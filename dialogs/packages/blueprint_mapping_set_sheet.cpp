@@ -1,0 +1,96 @@
+#include "dialogs/packages/blueprint_mapping_set_sheet.h"
+
+#include <QLineEdit>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/packages/package_strings.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IBlueprintMappingSet;
+using mr::objsrv::kind::kBlueprintMappingSet;
+
+namespace {
+constexpr VControlSpec kSetControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {VBlueprintMappingSetPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+};
+}  // namespace
+
+VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config) {
+  RegisterPackageStrings();
+}
+
+QString VBlueprintMappingSetDlgData::GetKindCaption() const {
+  return LoadResourceString(pkg_text::kBlueprintSetCaption);
+}
+
+bool VBlueprintMappingSetDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  return !HasElement() || bool(GetElement().As<IBlueprintMappingSet>());
+}
+
+int VBlueprintMappingSetDlgData::Validate() {
+  constexpr int kName = VBlueprintMappingSetPropPage::kNameEdit;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  // Sets are checked against the names of their own kind.
+  return CheckSiblingNames(kBlueprintMappingSet, name_, kName);
+}
+
+bool VBlueprintMappingSetDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement()) {
+    if (name_.isEmpty()) return false;
+    VSmartPtr<VDataItem> package = GetPackageItem();
+    VSmartPtr<VDataItem> created =
+        GetDataManager()->CreateElement(kBlueprintMappingSet, package ? package->GetObject().Get() : nullptr, name_);
+    ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
+    if (!object || !object.As<IBlueprintMappingSet>()) return false;
+    SetElement(object);
+    ThrowIfFailed(object->GetKey(&key_));
+  }
+  if (!VDialogData::Store(complete)) return false;
+  return bool(GetElement().As<IBlueprintMappingSet>());
+}
+
+VBlueprintMappingSetPropPage::VBlueprintMappingSetPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Blueprint Mapping Set"), kSetControls) {
+  WatchControl(kNameEdit);
+}
+
+bool VBlueprintMappingSetPropPage::DataToControls(bool complete) {
+  if (complete && GetDlgData()) Edit(kNameEdit)->setText(GetDlgData()->GetName());
+  return true;
+}
+
+bool VBlueprintMappingSetPropPage::ControlsToData(bool) {
+  auto* data = dynamic_cast<VBlueprintMappingSetDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  data->SetName(Edit(kNameEdit)->text());
+  return true;
+}
+
+VBlueprintMappingSetPropSheet::VBlueprintMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(config)), parent) {
+  if (!config) return;
+  AddDataPage(new VBlueprintMappingSetPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement()) PrepareProperty(config->GetObject());
+}
+
+// The sheet keeps its caption after a store.
+void VBlueprintMappingSetPropSheet::NotifyStored() {
+  const bool wasNew = !PreparedMessage();
+  AnnounceNewElement();
+  // The new element's property notification follows its create notification.
+  if (wasNew && PreparedMessage()) PreparedMessage()->MarkUpdated();
+}

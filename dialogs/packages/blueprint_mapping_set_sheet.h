@@ -1,0 +1,34 @@
+#pragma once
+// The blueprint mapping set sheet: creates a set, renames it, moves it to another package and
+// edits its description. The mappings inside a set are edited elsewhere.
+#include "dialogs/property_sheet.h"
+
+class VBlueprintMappingSetDlgData : public VDialogData {
+ public:
+  explicit VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+};
+
+// "Blueprint Mapping Set" (14459): the set's name (16214).
+class VBlueprintMappingSetPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14459;
+  static constexpr int kNameEdit = 16214;
+  explicit VBlueprintMappingSetPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VBlueprintMappingSetPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VBlueprintMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

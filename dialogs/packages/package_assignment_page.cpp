@@ -1,0 +1,259 @@
+#include "dialogs/packages/package_assignment_page.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/packages/package_select_dialog.h"
+#include "dialogs/packages/package_strings.h"
+#include "platform/objsrv/roles.h"
+
+using P = VPackageAssignmentPropPage;
+
+namespace {
+
+constexpr VControlSpec kAnyKindControls[] = {
+    {6704, VCtl::Label, "Package :", 0, 0},
+    {P::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {P::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+};
+
+// The radio pairs sit in the first row of their groups; the table leaves that row free.
+constexpr VControlSpec kComponentControls[] = {
+    {6704, VCtl::Label, "Package:", 0, 0},
+    {P::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {P::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+    {7187, VCtl::Group, "Name handling for SWC Internal Behavior", 1, 0, 3, kAnchorStretchX},
+    {P::kBehaviorNameLabel, VCtl::Label, "Name:", 2, 0},
+    {P::kBehaviorNameEdit, VCtl::NameEdit, "", 2, 1, 2, kAnchorStretchX},
+    {7185, VCtl::Group, "Sub-Element handling for SWC Implementation", 3, 0, 3, kAnchorStretchX},
+    {P::kImplementationNameLabel, VCtl::Label, "Name:", 4, 0},
+    {P::kImplementationNameEdit, VCtl::NameEdit, "", 4, 1, 2, kAnchorStretchX},
+    {P::kImplementationPackageLabel, VCtl::Label, "Package:", 5, 0},
+    {P::kImplementationPackageEdit, VCtl::ReadOnlyEdit, "", 5, 1, 1, kAnchorStretchX},
+    {P::kImplementationPackageButton, VCtl::Button, "...", 5, 2, 1, kAnchorMoveX},
+};
+
+constexpr VControlSpec kCompositionControls[] = {
+    {6704, VCtl::Label, "Package :", 0, 0},
+    {P::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {P::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+    {6727, VCtl::Group, "Sub-Element handling", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {P::kCompositionLabel, VCtl::Label, "Composition", 2, 0},
+    {6743, VCtl::Frame, "", 2, 1, 2, kAnchorStretchX},
+    {P::kCompositionNameLabel, VCtl::Label, "Name:", 3, 0},
+    {P::kCompositionNameEdit, VCtl::NameEdit, "", 3, 1, 2, kAnchorStretchX},
+};
+
+struct RadioSpec {
+  int group;
+  int id;
+  const char* text;
+  int column;
+};
+constexpr RadioSpec kRadios[] = {
+    {7187, P::kBehaviorAuto, "automatically", 0},
+    {7187, P::kBehaviorManual, "manually", 1},
+    {7185, P::kImplementationAuto, "automatically", 0},
+    {7185, P::kImplementationManual, "manually", 1},
+    {6727, P::kCompositionAuto, "automatically", 0},
+    {6727, P::kCompositionManual, "manually", 1},
+};
+
+bool IsComponentKind(int kind) { return kind == mr::objsrv::kind::kComponentType; }
+bool IsCompositionKind(int kind) { return kind == mr::objsrv::kind::kEcuSwComposition; }
+
+int TemplateOf(int kind) {
+  if (IsComponentKind(kind)) return P::kComponentTemplateId;
+  if (IsCompositionKind(kind)) return P::kCompositionTemplateId;
+  return P::kTemplateId;
+}
+
+std::span<const VControlSpec> ControlsOf(int kind) {
+  if (IsComponentKind(kind)) return kComponentControls;
+  if (IsCompositionKind(kind)) return kCompositionControls;
+  return kAnyKindControls;
+}
+
+}  // namespace
+
+VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> data, VNotifyParent* notifyParent,
+                                                       int kind)
+    : VMerovanDataPropPage(std::move(data), TemplateOf(kind), tr("Package"), ControlsOf(kind), notifyParent),
+      kind_(IsComponentKind(kind) || IsCompositionKind(kind) ? kind : -1) {
+  RegisterPackageStrings();
+  for (const RadioSpec& r : kRadios) {
+    auto* group = findChild<QGroupBox*>(QString::number(r.group));
+    auto* grid = group ? qobject_cast<QGridLayout*>(group->layout()) : nullptr;
+    if (!grid) continue;
+    auto* radio = new QRadioButton(tr(r.text), group);
+    radio->setObjectName(QString::number(r.id));
+    grid->addWidget(radio, 0, r.column);
+  }
+  for (int id : {kBehaviorNameEdit, kImplementationNameEdit, kCompositionNameEdit})
+    if (QLineEdit* e = Edit(id)) {
+      e->setMaxLength(kSubElementNameLength);
+      WatchControl(id);
+    }
+  auto onClick = [this](int id, auto handler) {
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, handler);
+  };
+  onClick(kChooseButton, [this] { Choose(); });
+  onClick(kImplementationPackageButton, [this] { ChooseImplementationPackage(); });
+  onClick(kBehaviorAuto, [this] { BehaviorHandling(true); });
+  onClick(kBehaviorManual, [this] { BehaviorHandling(false); });
+  onClick(kImplementationAuto, [this] { ImplementationHandling(true); });
+  onClick(kImplementationManual, [this] { ImplementationHandling(false); });
+}
+
+VComponentSubElementSettings* VPackageAssignmentPropPage::Component() const {
+  return IsComponentKind(kind_) ? dynamic_cast<VComponentSubElementSettings*>(GetDlgData().Get()) : nullptr;
+}
+
+VCompositionSubElementSettings* VPackageAssignmentPropPage::Composition() const {
+  return IsCompositionKind(kind_) ? dynamic_cast<VCompositionSubElementSettings*>(GetDlgData().Get()) : nullptr;
+}
+
+bool VPackageAssignmentPropPage::IsChecked(int id) const {
+  auto* b = qobject_cast<QAbstractButton*>(Control(id));
+  return b && b->isChecked();
+}
+
+void VPackageAssignmentPropPage::SetChecked(int id) {
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) b->setChecked(true);
+}
+
+void VPackageAssignmentPropPage::SetText(int id, const QString& text) {
+  if (QLineEdit* e = Edit(id)) e->setText(text);
+}
+
+bool VPackageAssignmentPropPage::DataToControls(bool complete) {
+  VDialogData* data = GetDlgData().Get();
+  if (!data) return true;
+  if (complete) SetText(kPathEdit, data->GetPackagePath());
+  if (VComponentSubElementSettings* c = Component()) {
+    if (complete) {
+      SetChecked(c->GetImplementationFlag() ? kImplementationAuto : kImplementationManual);
+      SetChecked(c->GetInternalBehaviorFlag() ? kBehaviorAuto : kBehaviorManual);
+    }
+    // The automatic names follow what the other pages changed meanwhile.
+    if (complete || IsChecked(kImplementationAuto)) {
+      SetText(kImplementationNameEdit, c->GetImplementationName());
+      SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
+    }
+    if (complete || IsChecked(kBehaviorAuto)) SetText(kBehaviorNameEdit, c->GetInternalBehaviorName());
+  }
+  if (VCompositionSubElementSettings* c = Composition(); c && complete) {
+    SetChecked(c->GetAutomaticFlag() ? kCompositionAuto : kCompositionManual);
+    if (!c->GetAutomaticFlag()) SetText(kCompositionNameEdit, c->GetCompositionName());
+  }
+  ApplyHandlingStates();
+  return true;
+}
+
+bool VPackageAssignmentPropPage::ControlsToData(bool complete) {
+  if (IsComponentKind(kind_)) {
+    VComponentSubElementSettings* c = Component();
+    if (!c) return false;
+    c->SetImplementationFlag(IsChecked(kImplementationAuto));
+    c->SetInternalBehaviorFlag(IsChecked(kBehaviorAuto));
+    c->SetInternalBehaviorName(Edit(kBehaviorNameEdit)->text());
+    c->SetImplementationName(Edit(kImplementationNameEdit)->text());
+    return true;
+  }
+  if (IsCompositionKind(kind_)) {
+    if (!complete) return true;
+    VCompositionSubElementSettings* c = Composition();
+    if (!c) return false;
+    c->SetAutomaticFlag(IsChecked(kCompositionAuto));
+    c->SetCompositionName(Edit(kCompositionNameEdit)->text());
+    return true;
+  }
+  return true;
+}
+
+void VPackageAssignmentPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  ApplyHandlingStates();
+}
+
+void VPackageAssignmentPropPage::ApplyHandlingStates() {
+  auto readOnly = [this](std::initializer_list<int> ids, bool on) {
+    for (int id : ids)
+      if (QWidget* w = Control(id)) SetControlReadOnly(w, on);
+  };
+  const bool locked = GetDlgData() && GetDlgData()->IsReadOnly();
+  // The paths are only shown; "..." changes them.
+  readOnly({kPathEdit, kImplementationPackageEdit}, true);
+  if (IsComponentKind(kind_)) {
+    readOnly({kBehaviorNameLabel, kBehaviorNameEdit}, locked || IsChecked(kBehaviorAuto));
+    readOnly({kImplementationNameLabel, kImplementationNameEdit, kImplementationPackageLabel,
+              kImplementationPackageButton},
+             locked || IsChecked(kImplementationAuto));
+  }
+  if (IsCompositionKind(kind_)) {
+    // The handling is chosen where the composition is made, not here.
+    readOnly({kCompositionAuto, kCompositionManual}, true);
+    readOnly({kCompositionLabel, kCompositionNameLabel, kCompositionNameEdit},
+             locked || IsChecked(kCompositionAuto));
+  }
+}
+
+bool VPackageAssignmentPropPage::MayChangePackage() {
+  VDialogData* data = GetDlgData().Get();
+  if (!data || !data->GetPackage() || data->IsNew()) return true;
+  if (VDialogData::ReadOnlyReferrerPaths(data->GetElement().Get()).isEmpty()) return true;
+  ShowErrorMessage(pkg_text::kReferencedByReadOnly);
+  return false;
+}
+
+void VPackageAssignmentPropPage::Choose() {
+  VDialogData* data = GetDlgData().Get();
+  if (!data || data->IsReadOnly()) return;
+  if (!IsCompositionKind(kind_) && !MayChangePackage()) return;
+  VSelectPackageDlg dialog(data->GetPackageItem(), this);
+  if (dialog.DoModal() != kModalOk) return;
+  VSmartPtr<VDataItem> chosen = dialog.GetSelectedPackage();
+  // No choice is no change.
+  if (!chosen) return;
+  data->SetPackageItem(chosen);
+  SetText(kPathEdit, data->GetPackagePath());
+  if (VComponentSubElementSettings* c = Component(); c && IsChecked(kImplementationAuto))
+    SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
+  OnControlChanged();
+}
+
+void VPackageAssignmentPropPage::ChooseImplementationPackage() {
+  VComponentSubElementSettings* c = Component();
+  if (!c || IsChecked(kImplementationAuto)) return;
+  VSelectPackageDlg dialog(c->GetImplementationPackageItem(), this);
+  if (dialog.DoModal() != kModalOk || !dialog.GetSelectedPackage()) return;
+  c->SetImplementationPackage(dialog.GetSelectedPackage());
+  SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
+  OnControlChanged();
+}
+
+void VPackageAssignmentPropPage::BehaviorHandling(bool automatic) {
+  VComponentSubElementSettings* c = Component();
+  if (!c) return;
+  c->SetInternalBehaviorFlag(automatic);
+  // Switching to manual keeps the last automatic name as the start of the manual one.
+  if (automatic) SetText(kBehaviorNameEdit, c->GetInternalBehaviorName());
+  ApplyHandlingStates();
+  OnControlChanged();
+}
+
+void VPackageAssignmentPropPage::ImplementationHandling(bool automatic) {
+  VComponentSubElementSettings* c = Component();
+  if (!c) return;
+  c->SetImplementationFlag(automatic);
+  if (automatic) {
+    SetText(kImplementationNameEdit, c->GetImplementationName());
+    SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
+  }
+  ApplyHandlingStates();
+  OnControlChanged();
+}

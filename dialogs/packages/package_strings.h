@@ -1,0 +1,39 @@
+#pragma once
+// The texts of the package dialogs, the blueprint mapping set sheet and the external files of ECU
+// projects, by string id.
+#include "util/string_resources.h"
+
+namespace pkg_text {
+inline constexpr int kSelectCaption = 6303;           // "Select Package"
+inline constexpr int kPackagesCaption = 6304;         // "Packages"
+inline constexpr int kUnnamedPackage = 6305;          // how a package without a name shows
+inline constexpr int kReferencedByReadOnly = 6869;    // the element's package may not change
+inline constexpr int kBlueprintSetCaption = 8705;     // "Blueprint Mapping Set"
+inline constexpr int kExternalFilesCaption = 8706;    // "External Files"
+inline constexpr int kExternalNoFolder = 8707;        // the project has no folder for its files
+inline constexpr int kExternalOutsideFolder = 8708;   // a stored name that leaves the folder
+inline constexpr int kEcuProjectCaption = 8709;       // "ECU Project"
+}  // namespace pkg_text
+
+inline void RegisterPackageStrings() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using namespace pkg_text;
+  RegisterResourceStrings({
+      {kSelectCaption, "Select Package"},
+      {kPackagesCaption, "Packages"},
+      {kReferencedByReadOnly,
+       "The item's package cannot be changed because it is referenced by one or more read-only items.\n"},
+      {kBlueprintSetCaption, "Blueprint Mapping Set"},
+      // Texts of this system's own.
+      {kUnnamedPackage, "<unnamed>"},
+      {kExternalFilesCaption, "External Files"},
+      {kEcuProjectCaption, "ECU Project"},
+      {kExternalNoFolder,
+       "The ECU project %s names no folder for its external files.\n\nPlease set the project assistant file of the "
+       "ECU project first."},
+      {kExternalOutsideFolder, "The external file '%s' of the ECU project %s lies outside the project folder; it is "
+                               "not loaded and its reference is removed when the project is saved.\n"},
+  });
+}

@@ -1,0 +1,293 @@
+// The package page: the read-only referrer check before "...", the choice stored with the
+// element, and the sub-element settings of component types and ECU compositions.
+#include <QDir>
+#include <QRadioButton>
+
+#include "dialogs/unit_sheet.h"
+#include "package_fixture.h"
+
+using mr::objsrv::kind::kComponentType;
+using mr::objsrv::kind::kEcuSwComposition;
+using P = VPackageAssignmentPropPage;
+
+namespace {
+
+class PackageAssignmentTest : public PackageTest {
+ protected:
+  VSmartPtr<VDialogConfig> UnitConfig(const char* unit, const char* package = nullptr) {
+    VSmartPtr<VDialogConfig> c(new VUnitDlgConfig);
+    if (unit) c->SetObject(Item(unit));
+    if (package) c->SetPackage(Item(package));
+    return c;
+  }
+};
+
+// Plays the script on the unit sheet (after bringing the package page to the front) and the
+// answer on the selection dialog.
+struct SheetAndTree {
+  std::function<void(QDialog*)> sheet;
+  std::function<void(QDialog*)> tree;
+  int depth = 0;
+  void operator()(QDialog* d) {
+    if (qobject_cast<VSelectPackageDlg*>(d)) {
+      if (tree) tree(d);
+      return;
+    }
+    if (++depth == 1) {
+      TabsOf(d)->setCurrentIndex(1);
+      sheet(d);
+    }
+  }
+};
+
+TEST_F(PackageAssignmentTest, AReadOnlyReferrerKeepsTheElementInItsPackage) {
+  struct Case {
+    const char* unit;
+    bool refused;
+    const char* moved;  // where the unit is after OK
+  } cases[] = {
+      // Used by a compu method of the write-protected file.
+      {"/Body/Lights/Types/Ampere", true, "/Body/Lights/Types/Ampere"},
+      // The same name elsewhere, used by nothing.
+      {"/Body/Doors/Types/Ampere", false, "/Body/Ecus/Ampere"},
+  };
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    bool treeOpened = false;
+    QString startShown, pathShown;
+    SheetAndTree play;
+    play.sheet = [&](QDialog* d) {
+      Click(d, P::kChooseButton);
+      pathShown = EditOf(d, P::kPathEdit)->text();
+      Click(d, kIdOk);
+    };
+    play.tree = [&](QDialog* t) {
+      treeOpened = true;
+      startShown = PathOfCurrent(TreeOf(t));
+      TreeOf(t)->setCurrentItem(ItemAt(TreeOf(t), "Body/Ecus"));
+      Click(t, kIdOk);
+    };
+    Script(std::ref(play));
+    VUnitPropSheet sheet(UnitConfig(c.unit));
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    EXPECT_EQ(treeOpened, !c.refused) << c.unit;
+    if (c.refused) {
+      EXPECT_EQ(boxes.texts, QStringList({"The item's package cannot be changed because it is referenced by one or "
+                                          "more read-only items.\n"}));
+      EXPECT_EQ(pathShown, "/Body/Lights/Types");
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(startShown, "Body/Doors/Types");
+      EXPECT_EQ(pathShown, "/Body/Ecus");
+    }
+    EXPECT_TRUE(Find(c.moved)) << c.unit;
+  }
+}
+
+TEST_F(PackageAssignmentTest, ANewElementShowsItsTargetPackageAndNoChoiceIsNoChange) {
+  struct Case {
+    const char* package;
+    bool chooseNothing;  // OK in the tree without a selection
+    const char* shownAfter;
+  } cases[] = {
+      {"/Body/Doors/Types", true, "/Body/Doors/Types"},
+      {nullptr, true, ""},
+      {nullptr, false, "/Beta"},
+  };
+  for (const Case& c : cases) {
+    QString shownBefore, shownAfter, start;
+    SheetAndTree play;
+    play.sheet = [&](QDialog* d) {
+      shownBefore = EditOf(d, P::kPathEdit)->text();
+      EXPECT_TRUE(EditOf(d, P::kPathEdit)->isReadOnly());
+      Click(d, P::kChooseButton);
+      shownAfter = EditOf(d, P::kPathEdit)->text();
+      Click(d, kIdCancel);
+    };
+    play.tree = [&](QDialog* t) {
+      start = PathOfCurrent(TreeOf(t));
+      TreeOf(t)->setCurrentItem(c.chooseNothing ? nullptr : ItemAt(TreeOf(t), "Beta"));
+      Click(t, kIdOk);
+    };
+    Script(std::ref(play));
+    VUnitPropSheet sheet(UnitConfig(nullptr, c.package));
+    sheet.DoModal();
+    const QString configured = c.package ? QString(c.package) : QString();
+    EXPECT_EQ(shownBefore, configured);
+    EXPECT_EQ(start, configured.mid(1));
+    EXPECT_EQ(shownAfter, c.shownAfter);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+// The settings of a component type as its dialog data keeps them: automatic names follow the
+// component's name, the automatic implementation package is the component's own.
+class ComponentData : public VDialogData, public VComponentSubElementSettings {
+ public:
+  explicit ComponentData(const VSmartPtr<VDialogConfig>& c) : VDialogData(c) {}
+  bool GetImplementationFlag() const override { return implementationAuto; }
+  void SetImplementationFlag(bool on) override { implementationAuto = on; }
+  bool GetInternalBehaviorFlag() const override { return behaviorAuto; }
+  void SetInternalBehaviorFlag(bool on) override { behaviorAuto = on; }
+  QString GetInternalBehaviorName() const override {
+    return behaviorAuto ? GetName() + "_InternalBehavior" : behaviorName;
+  }
+  QString GetImplementationName() const override {
+    return implementationAuto ? GetName() + "_Implementation" : implementationName;
+  }
+  VSmartPtr<VDataItem> GetImplementationPackageItem() const override {
+    return implementationAuto ? GetPackageItem() : implementationPackage;
+  }
+  QString GetImplementationPackagePath() const override {
+    VSmartPtr<VDataItem> p = GetImplementationPackageItem();
+    QString path;
+    if (p) ::GetPackagePath(p->GetObject().Get(), &path);
+    return p ? "/" + path : QString();
+  }
+  void SetInternalBehaviorName(const QString& n) override {
+    if (!behaviorAuto) behaviorName = n;
+  }
+  void SetImplementationName(const QString& n) override {
+    if (!implementationAuto) implementationName = n;
+  }
+  void SetImplementationPackage(const VSmartPtr<VDataItem>& p) override {
+    if (!implementationAuto) implementationPackage = p;
+  }
+  bool implementationAuto = true, behaviorAuto = true;
+  QString behaviorName, implementationName;
+  VSmartPtr<VDataItem> implementationPackage;
+};
+
+class CompositionData : public VDialogData, public VCompositionSubElementSettings {
+ public:
+  explicit CompositionData(const VSmartPtr<VDialogConfig>& c) : VDialogData(c) {}
+  bool GetAutomaticFlag() const override { return automatic; }
+  void SetAutomaticFlag(bool on) override { automatic = on; }
+  QString GetCompositionName() const override { return name; }
+  void SetCompositionName(const QString& n) override { name = n; }
+  bool automatic = false;
+  QString name = "Front";
+};
+
+class PageSheet : public VMerovanDataPropSheet {
+ public:
+  PageSheet(VDialogData* data, int kind) : VMerovanDataPropSheet(VSmartPtr<VDialogData>(data)) {
+    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr, kind));
+  }
+};
+
+VSmartPtr<VDialogConfig> NewOfKind(int kind, const VSmartPtr<VDataItem>& package, const QString& name) {
+  VSmartPtr<VDialogConfig> c(new VDialogConfig);
+  c->SetElementType(kind);
+  c->SetPackage(package);
+  c->SetName(name);
+  return c;
+}
+
+bool ReadOnly(QWidget* d, int id) {
+  QWidget* w = d->findChild<QWidget*>(QString::number(id));
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly();
+  return !w->isEnabled();
+}
+
+bool Checked(QWidget* d, int id) { return d->findChild<QRadioButton*>(QString::number(id))->isChecked(); }
+
+TEST_F(PackageAssignmentTest, ComponentSubElementsFollowTheComponentWhileAutomatic) {
+  auto* data = new ComponentData(NewOfKind(kComponentType, Item("/Body/Doors"), "Door"));
+  data->behaviorAuto = false;
+  data->behaviorName = "DoorBehavior";
+  PageSheet sheet(data, kComponentType);
+  // The trees the page opens are answered in turn.
+  int trees = 0;
+  const char* choices[] = {"Body/Ecus", "Body/Ecus", "Beta"};
+  std::function<void(QDialog*)> sheetScript;
+  Script([&](QDialog* d) {
+    if (auto* t = qobject_cast<VSelectPackageDlg*>(d)) {
+      TreeOf(t)->setCurrentItem(ItemAt(TreeOf(t), choices[std::min(trees++, 2)]));
+      Click(t, kIdOk);
+      return;
+    }
+    sheetScript(d);
+  });
+  sheetScript = [&](QDialog* d) {
+    // Set MR_SCREENSHOT_DIR to keep a picture of the page.
+    if (const QByteArray keep = qgetenv("MR_SCREENSHOT_DIR"); !keep.isEmpty()) {
+      d->resize(480, 360);
+      QApplication::processEvents();
+      d->grab().save(QDir(QString::fromLocal8Bit(keep)).filePath("package_page_component.png"));
+    }
+    // Shown as the data says.
+    EXPECT_TRUE(Checked(d, P::kImplementationAuto));
+    EXPECT_TRUE(Checked(d, P::kBehaviorManual));
+    EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "DoorBehavior");
+    EXPECT_EQ(EditOf(d, P::kImplementationNameEdit)->text(), "Door_Implementation");
+    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Doors");
+    EXPECT_FALSE(ReadOnly(d, P::kBehaviorNameEdit));
+    EXPECT_TRUE(ReadOnly(d, P::kImplementationNameEdit));
+    EXPECT_TRUE(ReadOnly(d, P::kImplementationPackageButton));
+    // The component goes to another package: the automatic implementation goes with it.
+    Click(d, P::kChooseButton);
+    EXPECT_EQ(EditOf(d, P::kPathEdit)->text(), "/Body/Ecus");
+    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Ecus");
+    // Automatic naming; manual again keeps the automatic text to start from.
+    Click(d, P::kBehaviorAuto);
+    EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "Door_InternalBehavior");
+    EXPECT_TRUE(ReadOnly(d, P::kBehaviorNameEdit));
+    Click(d, P::kBehaviorManual);
+    EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "Door_InternalBehavior");
+    EXPECT_FALSE(ReadOnly(d, P::kBehaviorNameEdit));
+    ReplaceText(d, P::kBehaviorNameEdit, "Own");
+    // A manual implementation keeps its own package when the component moves.
+    Click(d, P::kImplementationManual);
+    EXPECT_FALSE(ReadOnly(d, P::kImplementationPackageButton));
+    Click(d, P::kImplementationPackageButton);
+    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Ecus");
+    Click(d, P::kChooseButton);
+    EXPECT_EQ(EditOf(d, P::kPathEdit)->text(), "/Beta");
+    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Ecus");
+    ReplaceText(d, P::kImplementationNameEdit, "DoorImpl");
+    Click(d, kIdOk);
+  };
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(trees, 3);
+  EXPECT_FALSE(data->behaviorAuto);
+  EXPECT_FALSE(data->implementationAuto);
+  EXPECT_EQ(data->behaviorName, "Own");
+  EXPECT_EQ(data->implementationName, "DoorImpl");
+  EXPECT_EQ(data->GetPackagePath(), "/Beta");
+  EXPECT_EQ(data->GetImplementationPackagePath(), "/Body/Ecus");
+}
+
+TEST_F(PackageAssignmentTest, TheCompositionHandlingIsShownButNotChosenHere) {
+  struct Case {
+    bool automatic;
+    bool nameEditable;
+    const char* nameShown;
+  } cases[] = {{false, true, "Front"}, {true, false, ""}};
+  for (const Case& c : cases) {
+    auto* data = new CompositionData(NewOfKind(kEcuSwComposition, Item("/Body/Ecus"), "Ecu"));
+    data->automatic = c.automatic;
+    PageSheet sheet(data, kEcuSwComposition);
+    Script([&](QDialog* d) {
+      EXPECT_EQ(Checked(d, P::kCompositionAuto), c.automatic);
+      EXPECT_TRUE(ReadOnly(d, P::kCompositionAuto));
+      EXPECT_TRUE(ReadOnly(d, P::kCompositionManual));
+      EXPECT_EQ(!ReadOnly(d, P::kCompositionNameEdit), c.nameEditable);
+      EXPECT_EQ(EditOf(d, P::kCompositionNameEdit)->text(), c.nameShown);
+      if (c.nameEditable) ReplaceText(d, P::kCompositionNameEdit, "Rear");
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    EXPECT_EQ(data->name, c.nameEditable ? "Rear" : "");
+  }
+}
+
+TEST_F(PackageAssignmentTest, TheRicherPagesRefuseDialogDataOfAnotherClass) {
+  for (const int kind : {kComponentType, kEcuSwComposition}) {
+    VSmartPtr<VDialogData> data(new VDialogData(NewOfKind(kind, Item("/Body/Ecus"), "X")));
+    VPackageAssignmentPropPage page(data, nullptr, kind);
+    EXPECT_FALSE(page.ControlsToData(true)) << kind;
+  }
+}
+
+}  // namespace
