@@ -4,12 +4,16 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/datatypes/array_type.h"
+#include "dialogs/datatypes/characteristic_table.h"
+#include "dialogs/datatypes/record_type.h"
 #include "dialogs/package_sheet.h"
 #include "dialogs/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
 
+using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -46,6 +50,10 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
 constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
+    {"VArrayAppPropSheet", kDataType, 13, &Run<VArrayAppPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VRecordAppPropSheet", kDataType, 15, &Run<VRecordAppPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VAxisAppPropSheet", kDataType, 20, &Run<VAxisAppPropSheet>, &Make<VAxisAppDlgConfig>},
+    {"VCharacteristicTableAppPropSheet", kDataType, 21, &Run<VCharacteristicTableAppPropSheet>, &Make<VDataTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
