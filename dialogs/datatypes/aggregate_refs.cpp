@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <set>
 
-#include "app/workspace_options.h"
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/element_sheets.h"
@@ -119,44 +119,6 @@ ElementPtr DetailOf(IElement* dataType, const mr::com::Iid& role) {
   return bo::AnswersRole(detail.Get(), role) ? detail : nullptr;
 }
 
-namespace {
-
-// The data types a type refers to: its element types, record element types, and the types of
-// its axes and its value axis.
-void DirectTypes(IElement* type, std::vector<ElementPtr>* out) {
-  ComPtr<ICollection> children;
-  if (FAILED(type->GetChildrenOfKind(-1, &children)) || !children) return;
-  int n = 0;
-  children->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ElementPtr child;
-    if (FAILED(children->GetItem(i, &child)) || !child) continue;
-    int k = -1;
-    child->GetModelTypeId(&k);
-    if (k != kind::kArrayDetail && k != kind::kApplicationRecordElement) continue;
-    if (ElementPtr t = ReadRef(child.Get(), Prop::DataType)) out->push_back(t);
-  }
-}
-
-}  // namespace
-
-bool ContainsType(IElement* type, IElement* target) {
-  if (!type || !target) return false;
-  std::set<QString> seen;
-  std::vector<ElementPtr> pending;
-  DirectTypes(type, &pending);
-  while (!pending.empty()) {
-    ElementPtr t = pending.back();
-    pending.pop_back();
-    if (ModelObjectEqual(t.Get(), target)) return true;
-    QString key;
-    t->GetKey(&key);
-    if (!seen.insert(key).second) continue;
-    DirectTypes(t.Get(), &pending);
-  }
-  return false;
-}
-
 void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list, const std::function<bool(IElement*)>& accept) {
   list->clear();
   VWspReadAccess access;
@@ -187,39 +149,14 @@ void CollectElementTypeCandidates(IElement* self, VDataItemDlgDataList* list) {
     int category = -1;
     bo::GetCategory(t, &category);
     if (category < 0 || category > 15 || !((0xAE00 >> category) & 1)) return false;
-    return !(self && ContainsType(t, self));
+    if (!self) return true;
+    // A cycle met on the way still leaves in the set what the walk reached.
+    ModelObjectSet reached;
+    CollectReferencedElements(t, reached);
+    return reached.count(ElementPtr(self)) == 0;
   });
 }
 
-VSmartPtr<VDataItem> DefaultPackage(const QString& option) {
-  ComPtr<VModel> model = GetDataManager()->GetModel();
-  if (!model) return nullptr;
-  VWorkspaceOptions options;
-  options.Load(model.Get());
-  const QString path = options.Text(option);
-  if (path.isEmpty()) return nullptr;
-  // A package the options name but the workspace lacks is made, as the first element put there
-  // would need it anyway.
-  ElementPtr package;
-  QString walked;
-  for (const QString& step : path.split(u'/', Qt::SkipEmptyParts)) {
-    walked += u'/' + step;
-    ElementPtr next;
-    if (SUCCEEDED(model->FindByPath(walked, &next)) && next) {
-      package = next;
-      continue;
-    }
-    ComPtr<mr::objsrv::IPackage> created;
-    if (!package) {
-      if (FAILED(model->CreateTopLevelPackage(step, &created))) return nullptr;
-    } else if (auto parent = package.As<mr::objsrv::IPackage>()) {
-      if (FAILED(parent->CreateSubPackage(step, &created))) return nullptr;
-    }
-    if (!created) return nullptr;
-    package = ElementPtr(created.Get());
-  }
-  return package ? VDataManager::WrapObject(package.Get()) : nullptr;
-}
 
 namespace {
 
@@ -260,7 +197,7 @@ ElementPtr CreateThroughSheetTable(int kindId, int category, const VSmartPtr<VDa
 
 ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent) {
   VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
-  VSmartPtr<VDataItem> package = DefaultPackage(kOptDefaultPackageDataTypes);
+  VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageDataTypes);
   if (package) config->SetPackage(package);
   if (category == 13 || category == 15) {
     VSmartPtr<VDialogData> data;
@@ -287,7 +224,7 @@ ElementPtr CreateElementWithSheet(int kindId, QWidget* parent) {
                           : kindId == kind::kUnit           ? &kOptDefaultPackageUnits
                                                             : nullptr;
   if (!option) return nullptr;
-  return CreateThroughSheetTable(kindId, -1, DefaultPackage(*option), parent);
+  return CreateThroughSheetTable(kindId, -1, WorkspaceDefaultPackage(*option), parent);
 }
 
 void OpenElementSheet(IElement* element, QWidget* parent) {

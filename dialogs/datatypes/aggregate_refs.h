@@ -35,12 +35,7 @@ bool WriteReference(mr::objsrv::IElement* e, mr::objsrv::Prop prop, const VSmart
 // have as its type: self itself and every type that contains self, directly or through its own
 // elements, are left out (self null: none left out). In item order.
 void CollectElementTypeCandidates(mr::objsrv::IElement* self, VDataItemDlgDataList* list);
-// Whether type refers to target, directly or through its elements and their types.
-bool ContainsType(mr::objsrv::IElement* type, mr::objsrv::IElement* target);
 
-// The workspace's default package of an option ("DefaultPackage_DataTypes" ...; made when the
-// workspace lacks it); null when the workspace names none or it cannot be made.
-VSmartPtr<VDataItem> DefaultPackage(const QString& option);
 // Every element of a kind that accept takes (none: all), in item order, as loaded references.
 void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list,
                            const std::function<bool(mr::objsrv::IElement*)>& accept = {});

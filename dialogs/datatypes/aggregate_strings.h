@@ -1,5 +1,7 @@
 #pragma once
-// The texts of the array, record, axis and characteristic table sheets, by string id.
+// The texts of the array, record, axis and characteristic table sheets, by string id (with the
+// data type texts they share, dtype_text).
+#include "dialogs/datatypes/datatype_strings.h"
 #include "util/string_resources.h"
 
 namespace agg_text {
@@ -13,20 +15,15 @@ inline constexpr int kTableCaption = 36478;
 inline constexpr int kArrayTypeMissing = 6852;
 inline constexpr int kElementTypeMissing = 6853;
 inline constexpr int kSizeRange = 42052;
-inline constexpr int kInvalidNumber = 37992;
 inline constexpr int kInvalidDisplayFormat = 36611;
 inline constexpr int kNameInRecord = 6002;
 inline constexpr int kCurveAxes = 36489;
 inline constexpr int kMapAxes = 36490;
 inline constexpr int kCuboidAxes = 36491;
 // Tool tips.
-inline constexpr int kTipSelectExisting = 36950;
-inline constexpr int kTipCreateNew = 36951;
-inline constexpr int kTipProperties = 36952;
 inline constexpr int kTipRemove = 36953;
 inline constexpr int kTipMoveUp = 36954;
 inline constexpr int kTipMoveDown = 36955;
-inline constexpr int kTipPackage = 36956;     // "\r\nPackage    : "
 inline constexpr int kTipAxisPackage = 36957;  // "\r\nPackage : "
 inline constexpr int kNone = 36958;            // "<None>"
 // The name an embedded axis shows, and the row texts of the axis list.
@@ -43,9 +40,14 @@ inline constexpr int kRecordElementName = 36964;  // "RecordElement"
 inline constexpr int kNumberedName = 36965;       // "%s_%d"
 // Moves the model cannot make.
 inline constexpr int kAxisIndexTaken = 36966;
+// Captions of reference tool tips the data type base does not have.
+inline constexpr int kInputTypeLabel = 36967;  // "Input Variable Type : "
+inline constexpr int kValueTypeLabel = 36968;  // "DataType : "
+inline constexpr int kDataTypeLabel = 36969;   // "Data Type : "
 }  // namespace agg_text
 
 inline void RegisterAggregateStrings() {
+  RegisterDataTypeStrings();
   static bool done = false;
   if (done) return;
   done = true;
@@ -65,7 +67,6 @@ inline void RegisterAggregateStrings() {
       {kSizeRange,
        "Cannot save the %s.\n\nThe size exceeds permitted range.\n\nPlease provide :\n- size in the range "
        "[0..2147483647]"},
-      {kInvalidNumber, "Invalid numeric value. Please insert a numerical value.\r\n\r\nPattern:\r\n%s."},
       {kInvalidDisplayFormat,
        "Invalid display format. Please insert a valid display format string, e.g. %%d\n\nPattern:\n%s"},
       {kNameInRecord, "Cannot save %s.\n\nThe %s already contains an object with name '%s'."},
@@ -81,13 +82,9 @@ inline void RegisterAggregateStrings() {
        "The characteristic table does not comply to the amount of input axes it requires. A 'Cuboid' requires "
        "exactly 3 input axes.\n\nClick 'Yes' if you want to close the dialog anyway, or click 'No' if you want to "
        "correct the inconsistency."},
-      {kTipSelectExisting, "Select Existing"},
-      {kTipCreateNew, "Create New"},
-      {kTipProperties, "Properties"},
       {kTipRemove, "Remove"},
       {kTipMoveUp, "Move Up"},
       {kTipMoveDown, "Move Down"},
-      {kTipPackage, "\r\nPackage    : "},
       {kTipAxisPackage, "\r\nPackage : "},
       {kNone, "<None>"},
       {kLocalAxis, "[local]"},
@@ -99,6 +96,9 @@ inline void RegisterAggregateStrings() {
       {kGroupedAxis, "Grouped Axis"},
       {kRecordElementName, "RecordElement"},
       {kNumberedName, "%s_%d"},
+      {kInputTypeLabel, "Input Variable Type : "},
+      {kValueTypeLabel, "DataType : "},
+      {kDataTypeLabel, "Data Type : "},
       {kAxisIndexTaken,
        "Cannot save the %s.\n\nThe axis index %d is used by more than one input axis."},
   });

@@ -70,12 +70,12 @@ ElementPtr ArrayElement(IElement* array) {
 
 }  // namespace
 
-VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
   RegisterAggregateStrings();
 }
 
 VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
-    : VDialogData(other),
+    : VDataTypeDlgData(other),
       elementName(other.elementName),
       size(other.size),
       swIntendedResolution(other.swIntendedResolution),
@@ -125,7 +125,7 @@ int VArrayAppDlgData::Validate() {
   }
   if (const int r = CheckShortName(elementName, ArrayPage::kElementNameEdit); r != -1) return r;
   if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(agg_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
     return ArrayPage::kResolutionEdit;
   }
   if (!IsValidDisplayFormat(displayFormat)) {
@@ -192,10 +192,10 @@ void VArrayAppDlgData::CollectElementTypeCandidates(VDataItemDlgDataList* list) 
 QString VArrayAppDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
     case ArrayPage::kElementTypeEdit:
-      return agg::ReferenceToolTip(QStringLiteral("Data Type : "), elementType, agg_text::kTipPackage);
-    case ArrayPage::kSelectType: return LoadResourceString(agg_text::kTipSelectExisting);
-    case ArrayPage::kNewType: return LoadResourceString(agg_text::kTipCreateNew);
-    case ArrayPage::kTypeProperties: return LoadResourceString(agg_text::kTipProperties);
+      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), elementType, dtype_text::kPackageLine);
+    case ArrayPage::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
+    case ArrayPage::kNewType: return LoadResourceString(dtype_text::kCreateNew);
+    case ArrayPage::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
     default: return {};
   }
 }

@@ -2,9 +2,10 @@
 // The application array data type: its element (name and element type), size settings,
 // dynamic array settings, calibration access, display format and software intended resolution.
 #include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/property_sheet.h"
 
-class VArrayAppDlgData : public VDialogData {
+class VArrayAppDlgData : public VDataTypeDlgData {
  public:
   explicit VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy shares the element type and starts with an empty display format.

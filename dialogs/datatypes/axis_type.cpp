@@ -44,15 +44,15 @@ struct AxisReferenceRow {
   int edit;
   int kindId;
   const mr::com::Iid* role;
-  const char* caption;
+  int caption;  // string id
   Prop prop;
 };
 const AxisReferenceRow kAxisReferenceRows[] = {
-    {AxisPage::kInputTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, "Input Variable Type : ", Prop::DataType},
-    {AxisPage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, "Compu Method : ", Prop::CompuMethod},
-    {AxisPage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, "Data Constraint : ",
+    {AxisPage::kInputTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kInputTypeLabel, Prop::DataType},
+    {AxisPage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
+    {AxisPage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
      Prop::DataConstraint},
-    {AxisPage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, "Unit : ", Prop::Unit},
+    {AxisPage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
 };
 const AxisReferenceRow* AxisRowOf(int id) {
   for (const AxisReferenceRow& r : kAxisReferenceRows)
@@ -62,13 +62,13 @@ const AxisReferenceRow* AxisRowOf(int id) {
 
 }  // namespace
 
-VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
   RegisterAggregateStrings();
   if (IsConfiguredEmbedded()) axisCategory_ = 0;
 }
 
 VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
-    : VDialogData(other),
+    : VDataTypeDlgData(other),
       minAxisPoints(other.minAxisPoints),
       maxAxisPoints(other.maxAxisPoints),
       axisIndex(other.axisIndex),
@@ -174,7 +174,7 @@ bool VAxisAppDlgData::CreateElement() {
 
 void VAxisAppDlgData::StoreName() {
   if (ElementType() == kind::kAxis) return;
-  VDialogData::StoreName();
+  VDataTypeDlgData::StoreName();
 }
 
 bool VAxisAppDlgData::Store(bool complete) {
@@ -229,12 +229,12 @@ QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId - row->edit) {
     case 0: {
       const VSmartPtr<VDataItemDlgData>* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
-      return agg::ReferenceToolTip(QString::fromLatin1(row->caption), *refs[row - kAxisReferenceRows],
+      return agg::ReferenceToolTip(LoadResourceString(row->caption), *refs[row - kAxisReferenceRows],
                                    agg_text::kTipAxisPackage);
     }
-    case 1: return LoadResourceString(agg_text::kTipSelectExisting);
-    case 2: return LoadResourceString(agg_text::kTipCreateNew);
-    default: return LoadResourceString(agg_text::kTipProperties);
+    case 1: return LoadResourceString(dtype_text::kSelectExisting);
+    case 2: return LoadResourceString(dtype_text::kCreateNew);
+    default: return LoadResourceString(dtype_text::kProperties);
   }
 }
 

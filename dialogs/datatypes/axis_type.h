@@ -3,11 +3,12 @@
 // an axis application data type (its first axis entry holds the fields) and an embedded axis of
 // a characteristic table (an axis entry of the table; the table loads and writes it).
 #include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/property_sheet.h"
 
 class VAxisAppDlgConfig;
 
-class VAxisAppDlgData : public VDialogData {
+class VAxisAppDlgData : public VDataTypeDlgData {
  public:
   explicit VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy takes the fields but not the references.
@@ -23,7 +24,8 @@ class VAxisAppDlgData : public VDialogData {
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  // An axis entry has no name of its own: the sheet of an embedded axis renames nothing.
+  // The data type rename; an axis entry has no name of its own, so the sheet of an embedded
+  // axis renames nothing.
   void StoreName() override;
 
   // An axis entry of a table without a shared axis, another kind than a data type, or a new

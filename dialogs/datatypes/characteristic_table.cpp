@@ -51,15 +51,15 @@ struct TableReferenceRow {
   int edit;
   int kindId;
   const mr::com::Iid* role;
-  const char* caption;
+  int caption;  // string id
   Prop prop;
 };
 const TableReferenceRow kTableReferenceRows[] = {
-    {TablePage::kValueTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, "DataType : ", Prop::ValueAxisType},
-    {TablePage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, "Compu Method : ", Prop::CompuMethod},
-    {TablePage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, "Data Constraint : ",
+    {TablePage::kValueTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kValueTypeLabel, Prop::ValueAxisType},
+    {TablePage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
+    {TablePage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
      Prop::DataConstraint},
-    {TablePage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, "Unit : ", Prop::Unit},
+    {TablePage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
 };
 const TableReferenceRow* TableRowOf(int id) {
   for (const TableReferenceRow& r : kTableReferenceRows)
@@ -83,12 +83,12 @@ bool IsAxisCategoryType(IElement* t) {
 // --- dialog data -------------------------------------------------------------------------------
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDataTypeDlgData(config) {
   RegisterAggregateStrings();
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
-    : VDialogData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {}
+    : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {}
 
 QString VCharacteristicTableAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kTableCaption); }
 
@@ -353,9 +353,9 @@ bool VCharacteristicTableAppDlgData::MoveAxisUp(VAxisAppDlgData* axis, VAxisAppD
 
 QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
-    case TablePage::kSelectAxis: return LoadResourceString(agg_text::kTipSelectExisting);
-    case TablePage::kNewAxis: return LoadResourceString(agg_text::kTipCreateNew);
-    case TablePage::kAxisProperties: return LoadResourceString(agg_text::kTipProperties);
+    case TablePage::kSelectAxis: return LoadResourceString(dtype_text::kSelectExisting);
+    case TablePage::kNewAxis: return LoadResourceString(dtype_text::kCreateNew);
+    case TablePage::kAxisProperties: return LoadResourceString(dtype_text::kProperties);
     case TablePage::kRemoveAxis: return LoadResourceString(agg_text::kTipRemove);
     case TablePage::kMoveUp: return LoadResourceString(agg_text::kTipMoveUp);
     case TablePage::kMoveDown: return LoadResourceString(agg_text::kTipMoveDown);
@@ -365,12 +365,12 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
   if (!row) return {};
   switch (controlId - row->edit) {
     case 0:
-      return agg::ReferenceToolTip(QString::fromLatin1(row->caption),
+      return agg::ReferenceToolTip(LoadResourceString(row->caption),
                                    *ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit),
-                                   agg_text::kTipPackage);
-    case 1: return LoadResourceString(agg_text::kTipSelectExisting);
-    case 2: return LoadResourceString(agg_text::kTipCreateNew);
-    default: return LoadResourceString(agg_text::kTipProperties);
+                                   dtype_text::kPackageLine);
+    case 1: return LoadResourceString(dtype_text::kSelectExisting);
+    case 2: return LoadResourceString(dtype_text::kCreateNew);
+    default: return LoadResourceString(dtype_text::kProperties);
   }
 }
 
@@ -392,8 +392,8 @@ constexpr VControlSpec kTableControls[] = {
     {TablePage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {36449, VCtl::Label, "Category:", 1, 0},
     {TablePage::kCategoryCombo, VCtl::Combo, "", 1, 1},
-    {36451, VCtl::Group, "Input Axes", 2, 0, 5, kAnchorStretchX},
-    {36480, VCtl::Frame, "", 3, 0, 5, kAnchorStretchX},
+    {36451, VCtl::Group, "Input Axes", 2, 0, 6, kAnchorStretchX},
+    {36480, VCtl::Frame, "", 3, 0, 6, kAnchorStretchX},
     {TablePage::kSelectAxis, VCtl::Button, "...", 4, 0, 1, kAnchorMoveX},
     {TablePage::kNewAxis, VCtl::Button, "+", 4, 1, 1, kAnchorMoveX},
     {TablePage::kAxisProperties, VCtl::Button, "\u2026", 4, 2, 1, kAnchorMoveX},
@@ -586,7 +586,7 @@ void VCharacteristicTableAppPropPage::OnNewGroupedAxis() {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return;
   auto* config = new VAxisAppDlgConfig;
-  if (VSmartPtr<VDataItem> package = agg::DefaultPackage(kOptDefaultPackageDataTypes)) config->SetPackage(package);
+  if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageDataTypes)) config->SetPackage(package);
   VSmartPtr<VDialogConfig> counted(config);
   VAxisAppPropSheet sheet(counted, GetSheet());
   if (sheet.DoModal() != kModalOk || !sheet.GetDlgData()->HasElement()) return;

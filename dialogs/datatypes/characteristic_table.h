@@ -8,7 +8,7 @@
 #include "dialogs/datatypes/axis_type.h"
 #include "platform/gui/report_list.h"
 
-class VCharacteristicTableAppDlgData : public VDialogData {
+class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
  public:
   using AxisPtr = VSmartPtr<VAxisAppDlgData>;
 

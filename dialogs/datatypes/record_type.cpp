@@ -12,6 +12,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/description_page.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -105,7 +106,7 @@ int VRecordElementAppDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(agg_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
     return Page::kResolutionEdit;
   }
   if (!IsValidDisplayFormat(displayFormat)) {
@@ -118,10 +119,10 @@ int VRecordElementAppDlgData::Validate() {
 QString VRecordElementAppDlgData::GetToolTipText(int, int controlId) const {
   using Page = VRecordElementAppPropPage;
   switch (controlId) {
-    case Page::kTypeEdit: return agg::ReferenceToolTip(QStringLiteral("Data Type : "), type, agg_text::kTipPackage);
-    case Page::kSelectType: return LoadResourceString(agg_text::kTipSelectExisting);
-    case Page::kNewType: return LoadResourceString(agg_text::kTipCreateNew);
-    case Page::kTypeProperties: return LoadResourceString(agg_text::kTipProperties);
+    case Page::kTypeEdit: return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), type, dtype_text::kPackageLine);
+    case Page::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
+    case Page::kNewType: return LoadResourceString(dtype_text::kCreateNew);
+    case Page::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
     default: return {};
   }
 }
@@ -194,6 +195,13 @@ int VRecordAppDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   return CheckSiblingNames(kind::kDataType, name_, VRecordAppPropPage::kNameEdit);
+}
+
+void VRecordAppDlgData::StoreName() {
+  const QStringList readOnly = ReadOnlyReferrerPaths();
+  if (!readOnly.isEmpty())
+    throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  VDialogData::StoreName();
 }
 
 bool VRecordAppDlgData::CreateElement() {
@@ -371,15 +379,15 @@ using ElementPage = VRecordElementAppPropPage;
 constexpr VControlSpec kElementControls[] = {
     {6966, VCtl::Label, "Name:", 0, 0},
     {ElementPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
-    {6968, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
-    {ElementPage::kTypeEdit, VCtl::ReadOnlyEdit, "", 2, 0, 2, kAnchorStretchX},
-    {ElementPage::kSelectType, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
-    {ElementPage::kNewType, VCtl::Button, "+", 2, 3, 1, kAnchorMoveX},
-    {ElementPage::kTypeProperties, VCtl::Button, "\u2026", 2, 4, 1, kAnchorMoveX},
-    {7163, VCtl::Label, "Display Format:", 3, 0},
-    {ElementPage::kDisplayFormatEdit, VCtl::Edit, "", 3, 1, 4, kAnchorStretchX},
-    {6959, VCtl::Label, "Sw Intended Res.:", 4, 0},
-    {ElementPage::kResolutionEdit, VCtl::Edit, "", 4, 1, 4, kAnchorStretchX},
+    {7163, VCtl::Label, "Display Format:", 1, 0},
+    {ElementPage::kDisplayFormatEdit, VCtl::Edit, "", 1, 1, 4, kAnchorStretchX},
+    {6959, VCtl::Label, "Sw Intended Res.:", 2, 0},
+    {ElementPage::kResolutionEdit, VCtl::Edit, "", 2, 1, 4, kAnchorStretchX},
+    {6968, VCtl::Group, "Data Type", 3, 0, 5, kAnchorStretchX},
+    {ElementPage::kTypeEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
+    {ElementPage::kSelectType, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
+    {ElementPage::kNewType, VCtl::Button, "+", 4, 3, 1, kAnchorMoveX},
+    {ElementPage::kTypeProperties, VCtl::Button, "\u2026", 4, 4, 1, kAnchorMoveX},
 };
 
 }  // namespace
@@ -500,8 +508,8 @@ namespace {
 using ListPage = VRecordElementsAppPropPage;
 
 constexpr VControlSpec kElementsControls[] = {
-    {6911, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
+    {6911, VCtl::Frame, "", 0, 0, 1, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
     {ListPage::kNew, VCtl::Button, "New", 1, 0},
     {ListPage::kMoveUp, VCtl::Button, "\u2191", 1, 1},
     {ListPage::kMoveDown, VCtl::Button, "\u2193", 1, 2},
@@ -526,7 +534,19 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
   list_->sortingSwitch = 1;
   list_->InsertColumn(0, tr("Index"), 50);
   list_->InsertColumn(1, tr("Name"), 150);
-  layout->addWidget(list_);
+  layout->addWidget(list_, 0, 0, 1, 5);
+  // The buttons stand in one row under the list; the nested sheet takes the rest of the width.
+  int column = 0;
+  for (int id : {kNew, kMoveUp, kMoveDown, kDefineOrder, kDelete}) {
+    QWidget* button = Control(id);
+    this->layout()->removeWidget(button);
+    layout->addWidget(button, 1, column++);
+    if (id == kMoveUp || id == kMoveDown) button->setMaximumWidth(32);
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 3);
+  }
   elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementAppNestedPropSheet(this));
   const std::pair<int, void (VRecordElementsAppPropPage::*)()> buttons[] = {
       {kNew, &ListPage::OnNew},       {kDelete, &ListPage::OnDelete},          {kMoveUp, &ListPage::OnMoveUp},
@@ -682,7 +702,30 @@ void VRecordElementsAppPropPage::Move(bool up) {
 void VRecordElementsAppPropPage::OnMoveUp() { Move(true); }
 void VRecordElementsAppPropPage::OnMoveDown() { Move(false); }
 
-void VRecordElementsAppPropPage::OnDefineOrder() {}
+void VRecordElementsAppPropPage::OnDefineOrder() {
+  VRecordAppDlgData* record = Record();
+  if (!record || !CommitShown()) return;
+  VOrderModel order;
+  const QString heading = tr("Name");
+  order.headings = {heading};
+  order.widths.insert(heading, 320);
+  for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow({list_->GetItemText(row, 1)}, row);
+  VDefineOrderDialog dialog(&order, this);
+  if (dialog.DoModal() != kModalOk) return;
+  // The rows come back by where they came from, not by their names: elements with equal names
+  // keep apart, and the positions stay 0..n-1.
+  VRecordElementAppDlgData* selected = RowElement(SelectedRow());
+  const QList<int> origins = order.Origins();
+  std::vector<VRecordElementAppDlgData*> moved;
+  for (int origin : origins) moved.push_back(RowElement(origin));
+  for (std::size_t i = 0; i < moved.size(); ++i)
+    if (moved[i]) moved[i]->position = int(i);
+  RefreshList(true);
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowElement(row) == selected) agg::SelectOnly(list_, row);
+  SelectionChanged();
+  OnControlChanged();
+}
 
 bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
   if (!complete) return true;

@@ -59,6 +59,8 @@ class VRecordAppDlgData : public VDialogData {
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetKindCaption() const override;
+  // The rename of a data type: refused while a read-only element refers to the record.
+  void StoreName() override;
 
   bool CreateElement();
   bool StoreElements(bool complete);

@@ -4,6 +4,7 @@
 #include "aggregate_fixture.h"
 #include <QDir>
 
+#include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
 #include "dialogs/datatypes/record_type.h"
@@ -198,6 +199,9 @@ TEST_F(ArrayTypeSheetTest, TheSizeSemanticDecidesWhatMayBeEdited) {
 }
 
 TEST_F(ArrayTypeSheetTest, NewRecordBecomesTheElementTypeOnlyWhenItsSheetIsConfirmed) {
+  int written = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types/Records", &written),
+            S_OK);
   for (const bool confirm : {false, true}) {
     QString shown;
     Play({[&](QDialog* d) {
@@ -213,8 +217,8 @@ TEST_F(ArrayTypeSheetTest, NewRecordBecomesTheElementTypeOnlyWhenItsSheetIsConfi
     EXPECT_EQ(sheet.DoModal(), kModalOk);
     EXPECT_EQ(shown, confirm ? "Sample" : "Speed");
     auto element = Child(Find("/Types/Arrays/SpeedHistory").Get(), kind::kArrayDetail, 1);
-    EXPECT_EQ(RefOf(element.Get(), Prop::DataType), confirm ? "/DataTypes/Sample" : "/Types/Base/Speed");
-    EXPECT_FALSE(Find("/DataTypes/Dropped"));
+    EXPECT_EQ(RefOf(element.Get(), Prop::DataType), confirm ? "/Types/Records/Sample" : "/Types/Base/Speed");
+    EXPECT_FALSE(Find("/Types/Records/Dropped"));
   }
 }
 
@@ -240,7 +244,8 @@ TEST_F(ArrayTypeSheetTest, TheAggregateSheetsLayOutTheirPages) {
   Play({look(0, 7206, ArrayPage::kElementTypeEdit, ArrayPage::kSelectType)});
   VArrayAppPropSheet array(TypeConfig("/Types/Arrays/PointList"));
   array.DoModal();
-  Play({look(1, 7163, VRecordElementAppPropPage::kDisplayFormatEdit, VRecordElementAppPropPage::kSelectType)});
+  Play({look(1, VRecordElementAppPropPage::kTypeEdit, VRecordElementAppPropPage::kSelectType,
+              VRecordElementAppPropPage::kTypeProperties)});
   VRecordAppPropSheet record(TypeConfig("/Types/Records/Point"));
   record.DoModal();
   Play({look(0, 36405, VAxisAppPropPage::kInputTypeEdit, VAxisAppPropPage::kInputTypeEdit + 1)});

@@ -5,6 +5,7 @@
 
 #include "aggregate_fixture.h"
 #include "dialogs/datatypes/record_type.h"
+#include "dialogs/define_order_dialog.h"
 
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -146,6 +147,32 @@ TEST_F(RecordTypeSheetTest, DeleteMoveAndRenameReachTheModelOnOkOnly) {
     ASSERT_EQ(t.Root()->Close(0), S_OK);
     ASSERT_EQ(t.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
     GetDataManager()->SetModel(mr::com::ComPtr<mr::objsrv::IModel>(t.Root()));
+  }
+}
+
+TEST_F(RecordTypeSheetTest, DefineOrderPutsTheElementsInTheOrderChosen) {
+  for (const bool ok : {false, true}) {
+    QStringList rows, offered;
+    Play({[&](QDialog* d) {
+            ShowElements(d);
+            Click(d, RecordList::kDefineOrder);
+            rows = Rows(d);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* order) {
+            auto* dialog = dynamic_cast<VDefineOrderDialog*>(order);
+            ASSERT_TRUE(dialog);
+            for (int r = 0; r < dialog->List()->GetItemCount(); ++r) offered << dialog->List()->GetItemText(r, 0);
+            agg::SelectOnly(dialog->List(), 2);
+            dialog->OnMoveUp();
+            dialog->OnMoveUp();
+            Click(order, ok ? kIdOk : kIdCancel);
+          }});
+    VRecordAppPropSheet sheet(TypeConfig("/Types/Records/Point"));
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    EXPECT_EQ(offered, (QStringList{"X", "Y", "Valid"}));
+    EXPECT_EQ(rows, ok ? (QStringList{"0 Valid", "1 X", "2 Y"}) : (QStringList{"0 X", "1 Y", "2 Valid"}));
+    EXPECT_EQ(ModelElements("/Types/Records/Point"), ok ? (QStringList{"Valid", "X", "Y"}) : (QStringList{"X", "Y", "Valid"}));
   }
 }
 
