@@ -38,8 +38,6 @@ inline constexpr int kGroupedAxis = 36486;
 // Names of new record elements.
 inline constexpr int kRecordElementName = 36964;  // "RecordElement"
 inline constexpr int kNumberedName = 36965;       // "%s_%d"
-// Moves the model cannot make.
-inline constexpr int kAxisIndexTaken = 36966;
 // Captions of reference tool tips the data type base does not have.
 inline constexpr int kInputTypeLabel = 36967;  // "Input Variable Type : "
 inline constexpr int kValueTypeLabel = 36968;  // "DataType : "
@@ -99,7 +97,5 @@ inline void RegisterAggregateStrings() {
       {kInputTypeLabel, "Input Variable Type : "},
       {kValueTypeLabel, "DataType : "},
       {kDataTypeLabel, "Data Type : "},
-      {kAxisIndexTaken,
-       "Cannot save the %s.\n\nThe axis index %d is used by more than one input axis."},
   });
 }
