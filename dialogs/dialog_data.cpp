@@ -204,14 +204,18 @@ QStringList VDialogData::ReadOnlyReferrerPaths(IElement* element) {
   return listed;
 }
 
+QString VDialogData::ReadOnlyReferencesText(const QString& name, const QStringList& paths) {
+  QString text = FormatText(LoadResourceString(dlg_text::kReferencedByReadOnly), {name});
+  for (const QString& path : paths) text += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
+  return text;
+}
+
 int VDialogData::CheckReadOnlyReferences(const QString& name, int controlId) {
   if (!element_ || QString::compare(name, ShortName(element_.Get()), Qt::CaseSensitive) == 0) return -1;
   const QStringList listed = ReadOnlyReferrerPaths(element_.Get());
   if (listed.isEmpty()) return -1;
   ShowErrorMessage(dlg_text::kReferencedByReadOnly, {name});
-  QString text = FormatText(LoadResourceString(dlg_text::kReferencedByReadOnly), {name});
-  for (const QString& path : listed) text += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
-  WriteOutputMessage(1, text);
+  WriteOutputMessage(1, ReadOnlyReferencesText(name, listed));
   return controlId;
 }
 

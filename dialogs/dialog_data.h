@@ -8,6 +8,7 @@
 // dialogs can recognise and build dialog data without linking this library. The name checks
 // that derived Validate operations call are in dialog_data.cpp.
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <QVariant>
 #include <utility>
@@ -270,8 +271,10 @@ class VDialogData : public VIRefCount {
   int CheckSiblingNames(int modelTypeId, const QString& name, int controlId);
   int CheckReadOnlyReferences(const QString& name, int controlId);
   // The paths of the read-only packageable elements that refer to the element (or hold an
-  // element that does), each once.
+  // element that does), each once; and the message that names them.
   static QStringList ReadOnlyReferrerPaths(mr::objsrv::IElement* element);
+  QStringList ReadOnlyReferrerPaths() const { return ReadOnlyReferrerPaths(element_.Get()); }
+  static QString ReadOnlyReferencesText(const QString& name, const QStringList& paths);
 
  protected:
   bool IsElementReadOnly() const {

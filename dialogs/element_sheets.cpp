@@ -5,9 +5,12 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/datatypes/array_type.h"
+#include "dialogs/datatypes/characteristic_table.h"
+#include "dialogs/datatypes/record_type.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
+#include "dialogs/select_dialog.h"
 #include "dialogs/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "ui/tree_grid_ctrl.h"
@@ -15,6 +18,7 @@
 namespace {
 
 using mr::objsrv::kind::kBlueprintMappingSet;
+using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -53,6 +57,11 @@ constexpr SheetEntry kSheets[] = {
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
     {"VBlueprintMappingSetPropSheet", kBlueprintMappingSet, -1, &Run<VBlueprintMappingSetPropSheet>,
      &Make<VBlueprintMappingSetDlgConfig>},
+    {"VArrayAppPropSheet", kDataType, 13, &Run<VArrayAppPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VRecordAppPropSheet", kDataType, 15, &Run<VRecordAppPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VAxisAppPropSheet", kDataType, 20, &Run<VAxisAppPropSheet>, &Make<VAxisAppDlgConfig>},
+    {"VCharacteristicTableAppPropSheet", kDataType, 21, &Run<VCharacteristicTableAppPropSheet>,
+     &Make<VDataTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "core/object/neighbours/window_foundation.h"
 #include "ui/grid_list_ctrl.h"
@@ -49,20 +50,34 @@ void SetUpNameList(VAdvancedListCtrl* list, int id) {
   list->SetImageList(GetSharedImageLists().main);
 }
 
-// The start and end of each run of selected entries.
-std::vector<std::pair<std::size_t, std::size_t>> SelectedRuns(const std::vector<VReorderEntry>& entries) {
+// The start and end of each run of selected positions.
+std::vector<std::pair<std::size_t, std::size_t>> SelectedRuns(const std::vector<bool>& selected) {
   std::vector<std::pair<std::size_t, std::size_t>> runs;
-  for (std::size_t i = 0; i < entries.size();) {
-    if (!entries[i].selected) {
+  for (std::size_t i = 0; i < selected.size();) {
+    if (!selected[i]) {
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < entries.size() && entries[end].selected) ++end;
+    while (end < selected.size() && selected[end]) ++end;
     runs.emplace_back(i, end);
     i = end;
   }
   return runs;
+}
+
+std::vector<bool> SelectionOf(const std::vector<VReorderEntry>& entries) {
+  std::vector<bool> selected;
+  selected.reserve(entries.size());
+  for (const VReorderEntry& e : entries) selected.push_back(e.selected);
+  return selected;
+}
+
+void ApplyOrder(std::vector<VReorderEntry>& entries, const std::vector<std::size_t>& order) {
+  std::vector<VReorderEntry> moved;
+  moved.reserve(entries.size());
+  for (std::size_t old : order) moved.push_back(std::move(entries[old]));
+  entries = std::move(moved);
 }
 
 // OK and Cancel keep to the bottom right corner.
@@ -86,26 +101,38 @@ void RegisterGenericDialogStrings() {
 
 // ---- reordering
 
-void MoveSelectedEntriesUp(std::vector<VReorderEntry>& entries) {
-  if (entries.size() < 2) return;
-  for (const auto& [begin, end] : SelectedRuns(entries)) {
+std::vector<std::size_t> OrderAfterMovingUp(const std::vector<bool>& selected) {
+  std::vector<std::size_t> order(selected.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (order.size() < 2) return order;
+  for (const auto& [begin, end] : SelectedRuns(selected)) {
     if (begin == 0) continue;
-    // The unselected entry above the run goes below it.
-    std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(begin) - 1,
-                entries.begin() + static_cast<std::ptrdiff_t>(begin),
-                entries.begin() + static_cast<std::ptrdiff_t>(end));
+    // The unselected position above the run goes below it.
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(begin);
+    std::rotate(first - 1, first, order.begin() + static_cast<std::ptrdiff_t>(end));
   }
+  return order;
+}
+
+std::vector<std::size_t> OrderAfterMovingDown(const std::vector<bool>& selected) {
+  std::vector<std::size_t> order(selected.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (order.size() < 2) return order;
+  for (const auto& [begin, end] : SelectedRuns(selected)) {
+    if (end == order.size()) continue;
+    // The unselected position below the run goes above it.
+    const auto last = order.begin() + static_cast<std::ptrdiff_t>(end);
+    std::rotate(order.begin() + static_cast<std::ptrdiff_t>(begin), last, last + 1);
+  }
+  return order;
+}
+
+void MoveSelectedEntriesUp(std::vector<VReorderEntry>& entries) {
+  ApplyOrder(entries, OrderAfterMovingUp(SelectionOf(entries)));
 }
 
 void MoveSelectedEntriesDown(std::vector<VReorderEntry>& entries) {
-  if (entries.size() < 2) return;
-  for (const auto& [begin, end] : SelectedRuns(entries)) {
-    if (end == entries.size()) continue;
-    // The unselected entry below the run goes above it.
-    std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(begin),
-                entries.begin() + static_cast<std::ptrdiff_t>(end),
-                entries.begin() + static_cast<std::ptrdiff_t>(end) + 1);
-  }
+  ApplyOrder(entries, OrderAfterMovingDown(SelectionOf(entries)));
 }
 
 VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* names, const QStringList& preselected,

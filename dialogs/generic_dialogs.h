@@ -34,6 +34,10 @@ struct VReorderEntry {
 void MoveSelectedEntriesUp(std::vector<VReorderEntry>& entries);
 // The mirror image.
 void MoveSelectedEntriesDown(std::vector<VReorderEntry>& entries);
+// The same moves over positions: the old position of each new position after the selected
+// positions moved up (or down) one place. Lists that keep more than a name per row use these.
+std::vector<std::size_t> OrderAfterMovingUp(const std::vector<bool>& selected);
+std::vector<std::size_t> OrderAfterMovingDown(const std::vector<bool>& selected);
 
 // "Reorder Sheets" (template 14201): the caller's names in a list with move buttons; OK writes
 // the new order back into the caller's list.

@@ -145,4 +145,11 @@ MR_PROP(ReceiveFilter, PT_INT)       // receiver com spec 79: FILTER/DATA-FILTER
 MR_PROP(UsesEndToEndProtection, PT_BOOL)  // sender/receiver com spec 79: USES-END-TO-END-PROTECTION
 MR_PROP(HandleNeverReceived, PT_BOOL)  // receiver com spec 79: HANDLE-NEVER-RECEIVED
 MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
+// arrays, records, axes and characteristic tables of the application data type sheets
+MR_PROP(SwIntendedResolution, PT_TEXT)  // SW-INTENDED-RESOLUTION of data types and record elements
+MR_PROP(AxisCategory, PT_INT)        // axis 326: CATEGORY 0 STD_AXIS, 1 COM_AXIS (further texts kept)
+MR_PROP(MaxAxisPoints, PT_INT)       // axis 326: SW-MAX-AXIS-POINTS of its individual description
+MR_PROP(MinAxisPoints, PT_INT)       // axis 326: SW-MIN-AXIS-POINTS of its individual description
+MR_PROP(ValueAxisType, PT_REF)       // characteristic table 325: VALUE-AXIS-DATA-TYPE-REF
+MR_PROP(TableCategory, PT_INT)       // characteristic table 325: 0 CURVE, 1 MAP, 2 CUBOID (further texts kept)
 #undef MR_PROP

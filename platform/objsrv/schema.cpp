@@ -212,6 +212,10 @@ const char* const kDataFilterType[] = {"ALWAYS", "MASKED-NEW-DIFFERS-MASKED-OLD"
                                        "NEW-IS-EQUAL", "NEW-IS-GREATER", "NEW-IS-GREATER-OR-EQUAL", "NEW-IS-LESS",
                                        "NEW-IS-LESS-OR-EQUAL", "NEW-IS-OUTSIDE", "NEW-IS-WITHIN", "ONE-EVERY-N",
                                        nullptr};
+// Axis and characteristic table categories: the dialogs choose the first two and three, the
+// further texts other tools write are kept as they are.
+const char* const kAxisCategory[] = {"STD_AXIS", "COM_AXIS", "FIX_AXIS", "RES_AXIS", "CURVE_AXIS", nullptr};
+const char* const kTableCategory[] = {"CURVE", "MAP", "CUBOID", "CUBE_4", "CUBE_5", "VAL_BLK", nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
                                       "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
 
@@ -498,6 +502,16 @@ const PropertySpec kProps[] = {
     {-1, Prop::Locked, "#tool:Locked"},
     {-1, Prop::LockProtected, "#tool:LockProtected"},
     {kind::kEcuProject, Prop::ProjectAssistantFile, "#tool:ProjectAssistantFile"},
+    // arrays, records, axes and characteristic tables of the application data type sheets
+    {kind::kDataType, Prop::SwIntendedResolution, SWDDP "SW-INTENDED-RESOLUTION"},
+    {kind::kApplicationRecordElement, Prop::SwIntendedResolution, SWDDP "SW-INTENDED-RESOLUTION"},
+    {kind::kApplicationRecordElement, Prop::DisplayFormat, SWDDP "DISPLAY-FORMAT"},
+    {kind::kAxis, Prop::AxisCategory, "CATEGORY", nullptr, nullptr, kAxisCategory},
+    {kind::kAxis, Prop::CalibrationAccess, "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kAxis, Prop::MaxAxisPoints, "SW-AXIS-INDIVIDUAL/SW-MAX-AXIS-POINTS"},
+    {kind::kAxis, Prop::MinAxisPoints, "SW-AXIS-INDIVIDUAL/SW-MIN-AXIS-POINTS"},
+    {kind::kCharacteristicTableDetail, Prop::TableCategory, "CATEGORY", nullptr, "APPLICATION-PRIMITIVE-DATA-TYPE", kTableCategory},
+    {kind::kDataType, Prop::ValueAxisType, SWDDP "VALUE-AXIS-DATA-TYPE-REF"},
 };
 
 const ChildRule kChildRules[] = {

@@ -119,12 +119,12 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
     mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
-    for (const QString& f : fixtureFiles) {
-      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/dialogs/") + f;
+    for (const QString& f : FixtureFiles()) {
+      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/") + FixtureFolder() + QLatin1Char('/') + f;
       const QString target = dir.filePath(f);
-      ASSERT_TRUE(QFile::copy(source, target));
-      QFile::setPermissions(
-          target, readOnlyFiles.contains(f) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+      ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+      QFile::setPermissions(target,
+                            readOnlyFiles.contains(f) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
       mr::imex::McfFileRef r;
       r.arxml = f;
       r.rootItem = QStringLiteral("PACKAGE");
@@ -156,9 +156,12 @@ class DialogTest : public ::testing::Test {
     events->lines.clear();
   }
 
-  // The fixture files of tests/data/arxml/dialogs the workspace lists, and those it opens
-  // read-only (set before SetUp).
+  // The fixture files the workspace lists, from the folder below tests/data/arxml (set before
+  // SetUp, or given by overriding the two functions).
   QStringList fixtureFiles{QStringLiteral("units.arxml"), QStringLiteral("types.arxml")};
+  virtual QString FixtureFolder() const { return QStringLiteral("dialogs"); }
+  virtual QStringList FixtureFiles() const { return fixtureFiles; }
+  // Fixture files the workspace opens read-only (set before SetUp).
   QStringList readOnlyFiles;
   QTemporaryDir dir;
   mr::objsrv::TestingModel t;

@@ -1,0 +1,298 @@
+#include "dialogs/datatypes/aggregate_refs.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <set>
+
+#include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/array_type.h"
+#include "dialogs/datatypes/record_type.h"
+#include "dialogs/element_sheets.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace agg {
+
+VSmartPtr<VDataItemDlgData> MakeTypeReference(IElement* dataType) {
+  if (!dataType) return nullptr;
+  VSmartPtr<VDataItem> item = VDataManager::Wrap<VDataTypeDataItem>(dataType);
+  if (!item) return nullptr;
+  VSmartPtr<VDataItemDlgData> r(new VDataItemDlgData(item));
+  r->Load();
+  return r;
+}
+
+VSmartPtr<VDataItemDlgData> MakeReference(IElement* element) {
+  if (!element) return nullptr;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(element);
+  if (!item) return nullptr;
+  VSmartPtr<VDataItemDlgData> r(new VDataItemDlgData(item));
+  r->Load();
+  return r;
+}
+
+ElementPtr ReferenceObject(const VSmartPtr<VDataItemDlgData>& reference) {
+  if (!reference || !reference->GetDataItem()) return nullptr;
+  return ElementPtr(reference->GetDataItem()->GetObject().Get());
+}
+
+QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference) {
+  RegisterAggregateStrings();
+  return reference ? reference->GetDisplayText() : LoadResourceString(agg_text::kNone);
+}
+
+QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgData>& reference, int packageLabel) {
+  RegisterAggregateStrings();
+  QString tip = caption + ReferenceText(reference) + LoadResourceString(packageLabel);
+  if (reference) tip += QStringLiteral("/") + reference->GetItemPackagePath();
+  return tip;
+}
+
+bool WriteReference(IElement* e, Prop prop, const VSmartPtr<VDataItemDlgData>& reference, const mr::com::Iid& role,
+                    bool clearAlways) {
+  ElementPtr current = ReadRef(e, prop);
+  if (!reference) {
+    if (current || clearAlways) ThrowIfFailed(e->SetReference(prop, nullptr));
+    return true;
+  }
+  ElementPtr target = ReferenceObject(reference);
+  if (!target || !bo::AnswersRole(target.Get(), role)) return false;
+  if (current && ModelObjectEqual(current.Get(), target.Get())) return true;
+  ThrowIfFailed(e->SetReference(prop, target.Get()));
+  return true;
+}
+
+ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category) {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  ElementPtr container(package ? package->GetObject().Get() : nullptr);
+  if (!model || !container) return nullptr;
+  // Made with its category at once: the data manager makes an implementation type first, whose
+  // tag no application category fits.
+  ElementPtr created;
+  ThrowIfFailed(model->CreateElement(kind::kDataType, container.Get(), name, category, &created));
+  return created;
+}
+
+int ReadInt(IElement* e, Prop prop, int preset) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(prop, &v));
+  return v.isNull() ? preset : v.toInt();
+}
+
+QString ReadText(IElement* e, Prop prop) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(prop, &v));
+  return v.toString();
+}
+
+ElementPtr ReadRef(IElement* e, Prop prop) {
+  ElementPtr target;
+  HRESULT hr = e->GetReference(prop, &target);
+  // A reference that names no element of the workspace counts as none.
+  if (hr == MR_E_NOT_FOUND) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+bool IsEmbeddedConfig(const VSmartPtr<VDialogConfig>& config) {
+  auto* c = dynamic_cast<VDataTypeDlgConfig*>(config.Get());
+  return c && c->IsEmbedded();
+}
+
+ElementPtr DetailOf(IElement* dataType, const mr::com::Iid& role) {
+  if (!dataType) return nullptr;
+  ElementPtr detail;
+  if (FAILED(bo::GetDetail(dataType, &detail)) || !detail) return nullptr;
+  return bo::AnswersRole(detail.Get(), role) ? detail : nullptr;
+}
+
+void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list, const std::function<bool(IElement*)>& accept) {
+  list->clear();
+  VWspReadAccess access;
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  ComPtr<ICollection> all;
+  if (!model || FAILED(model->GetElementsOfKind(kindId, &all)) || !all) return;
+  VDataItemSet items;
+  int n = 0;
+  all->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ElementPtr e;
+    if (FAILED(all->GetItem(i, &e)) || !e || (accept && !accept(e.Get()))) continue;
+    VSmartPtr<VDataItem> item = kindId == kind::kDataType ? VDataManager::Wrap<VDataTypeDataItem>(e.Get())
+                                                          : VDataManager::WrapObject(e.Get());
+    if (item) items.insert(item);
+  }
+  for (const VSmartPtr<VDataItem>& item : items) {
+    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(item));
+    candidate->Load();
+    list->push_back(candidate);
+  }
+}
+
+void CollectElementTypeCandidates(IElement* self, VDataItemDlgDataList* list) {
+  CollectElementsOfKind(kind::kDataType, list, [self](IElement* t) {
+    if (!bo::Answers<mr::objsrv::IDataType>(t)) return false;
+    if (self && ModelObjectEqual(t, self)) return false;
+    int category = -1;
+    bo::GetCategory(t, &category);
+    if (category < 0 || category > 15 || !((0xAE00 >> category) & 1)) return false;
+    if (!self) return true;
+    // A cycle met on the way still leaves in the set what the walk reached.
+    ModelObjectSet reached;
+    CollectReferencedElements(t, reached);
+    return reached.count(ElementPtr(self)) == 0;
+  });
+}
+
+
+namespace {
+
+// The keys of every element of a kind in the workspace.
+std::set<QString> KeysOfKind(int kindId) {
+  std::set<QString> keys;
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  ComPtr<ICollection> types;
+  if (!model || FAILED(model->GetElementsOfKind(kindId, &types)) || !types) return keys;
+  int n = 0;
+  types->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ElementPtr t;
+    QString key;
+    if (SUCCEEDED(types->GetItem(i, &t)) && t && SUCCEEDED(t->GetKey(&key))) keys.insert(key);
+  }
+  return keys;
+}
+
+}  // namespace
+
+// Runs the sheet of the table of element sheets for a new element of a kind and answers the
+// element it stored. That table hands back no dialog data: the element is the one of the kind
+// that was not there before.
+ElementPtr CreateThroughSheetTable(int kindId, int category, const VSmartPtr<VDataItem>& package, QWidget* parent) {
+  if (!HasPropertySheet(kindId, category)) return nullptr;
+  const std::set<QString> before = KeysOfKind(kindId);
+  ElementPtr packageObject(package ? package->GetObject().Get() : nullptr);
+  RunPropertySheet(nullptr, kindId, parent, packageObject.Get(), category);
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  for (const QString& key : KeysOfKind(kindId)) {
+    if (before.count(key)) continue;
+    ElementPtr created;
+    if (model && SUCCEEDED(model->FindByKey(kindId, key, &created)) && created) return created;
+  }
+  return nullptr;
+}
+
+ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent) {
+  VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
+  VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageDataTypes);
+  if (package) config->SetPackage(package);
+  if (category == 13 || category == 15) {
+    VSmartPtr<VDialogData> data;
+    if (category == 13) {
+      VArrayAppPropSheet sheet(config, parent);
+      sheet.DoModal();
+      data = sheet.GetDlgData();
+    } else {
+      VRecordAppPropSheet sheet(config, parent);
+      sheet.DoModal();
+      data = sheet.GetDlgData();
+    }
+    VWspReadAccess access;
+    if (!data || !data->GetElement() || !bo::Answers<mr::objsrv::IDataType>(data->GetElement().Get())) return nullptr;
+    return data->GetElement();
+  }
+  if (category < 9 || category > 11) return nullptr;
+  return CreateThroughSheetTable(kind::kDataType, category, package, parent);
+}
+
+ElementPtr CreateElementWithSheet(int kindId, QWidget* parent) {
+  const QString* option = kindId == kind::kCompuMethod      ? &kOptDefaultPackageCompuMethods
+                          : kindId == kind::kDataConstraint ? &kOptDefaultPackageDataConstrs
+                          : kindId == kind::kUnit           ? &kOptDefaultPackageUnits
+                                                            : nullptr;
+  if (!option) return nullptr;
+  return CreateThroughSheetTable(kindId, -1, WorkspaceDefaultPackage(*option), parent);
+}
+
+void OpenElementSheet(IElement* element, QWidget* parent) {
+  int k = -1;
+  if (element && SUCCEEDED(element->GetModelTypeId(&k))) RunPropertySheet(element, k, parent);
+}
+
+void OpenDataTypeSheet(IElement* dataType, bool editable, QWidget* parent) {
+  if (!dataType) return;
+  int category = -1;
+  bo::GetCategory(dataType, &category);
+  VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
+  config->SetObject(VDataManager::Wrap<VDataTypeDataItem>(dataType));
+  config->SetEditable(editable);
+  if (category == 13) {
+    VArrayAppPropSheet sheet(config, parent);
+    sheet.DoModal();
+  } else if (category == 15) {
+    VRecordAppPropSheet sheet(config, parent);
+    sheet.DoModal();
+  } else if (category >= 9 && category <= 11) {
+    RunPropertySheet(dataType, kind::kDataType, parent);
+  }
+}
+
+}  // namespace agg
+
+namespace agg {
+
+namespace {
+struct NewTypeEntry {
+  int command;
+  const char* text;
+  int category;
+};
+constexpr NewTypeEntry kNewTypeEntries[] = {
+    {37934, "New Boolean...", 9}, {37935, "New Value...", 11}, {37936, "New String...", 10},
+    {37937, "New Array...", 13},  {37938, "New Record...", 15},
+};
+}  // namespace
+
+void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen) {
+  if (!button) return;
+  auto* menu = new QMenu(button);
+  for (const NewTypeEntry& e : kNewTypeEntries) {
+    QAction* a = menu->addAction(QString::fromLatin1(e.text));
+    a->setObjectName(QString::number(e.command));
+    a->setData(e.command);
+    const int category = e.category;
+    QObject::connect(a, &QAction::triggered, context, [chosen, category] { chosen(category); });
+  }
+  button->setMenu(menu);
+}
+
+void SelectOnly(QAbstractItemView* list, int row) {
+  DeselectAllListItems(list);
+  if (row >= 0) SelectAndShowListItem(list, row);
+}
+
+void FillCalibrationCombo(QComboBox* combo) {
+  if (!combo) return;
+  for (const char* item : {"ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"}) combo->addItem(QString::fromLatin1(item));
+}
+
+int CategoryOfNewTypeCommand(int command) {
+  for (const NewTypeEntry& e : kNewTypeEntries)
+    if (e.command == command) return e.category;
+  return -1;
+}
+
+}  // namespace agg

@@ -1,0 +1,89 @@
+#pragma once
+// What the array, record, axis and characteristic table dialogs share: references to other
+// elements (made, shown, written), the candidates of an element type, the default package of
+// new elements and the sheets of the application data types by category.
+#include <QString>
+#include <functional>
+
+#include "dialogs/dialog_data.h"
+
+class QWidget;
+
+namespace agg {
+
+using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
+
+// A loaded reference to a data type (wrapped as a data type item) or to any other element;
+// null for a null element or one that cannot be wrapped.
+VSmartPtr<VDataItemDlgData> MakeTypeReference(mr::objsrv::IElement* dataType);
+VSmartPtr<VDataItemDlgData> MakeReference(mr::objsrv::IElement* element);
+// The element behind a reference (null without one).
+ElementPtr ReferenceObject(const VSmartPtr<VDataItemDlgData>& reference);
+// What a reference edit shows: the reference's display text or "<None>".
+QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference);
+// "caption" + text, then the package line (packageLabel: the label's string id) with "/" and the
+// package path when there is a reference.
+QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgData>& reference, int packageLabel);
+
+// Writes a reference property of e: the reference's element (which must answer the role iid;
+// false when it has no element or lacks the role) unless e refers to that element already;
+// without a reference the property is cleared when it is set (always, when clearAlways).
+bool WriteReference(mr::objsrv::IElement* e, mr::objsrv::Prop prop, const VSmartPtr<VDataItemDlgData>& reference,
+                    const mr::com::Iid& role, bool clearAlways = false);
+
+// The application data types (boolean, string, numeric, array, record) an element of self may
+// have as its type: self itself and every type that contains self, directly or through its own
+// elements, are left out (self null: none left out). In item order.
+void CollectElementTypeCandidates(mr::objsrv::IElement* self, VDataItemDlgDataList* list);
+
+// Every element of a kind that accept takes (none: all), in item order, as loaded references.
+void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list,
+                           const std::function<bool(mr::objsrv::IElement*)>& accept = {});
+
+// "New ..." of an element type: the sheet of a new application data type of the category (9,
+// 10, 11, 13, 15) in the default package of data types, modal over parent. The type it stored,
+// or null (cancelled, no sheet for the category, or a default package that cannot be had).
+ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent);
+// "Properties" of an element type: its own sheet (application categories 9, 10, 11, 13, 15;
+// nothing for any other), editable as given.
+void OpenDataTypeSheet(mr::objsrv::IElement* dataType, bool editable, QWidget* parent);
+// "Create New" of a compu method, data constraint or unit reference: the kind's sheet for a new
+// element in the workspace's default package of the kind; the element it stored, or null.
+ElementPtr CreateElementWithSheet(int kindId, QWidget* parent);
+// "Properties" of a reference: the element's own sheet.
+void OpenElementSheet(mr::objsrv::IElement* element, QWidget* parent);
+
+// A new application data type of the category in the package (its tag follows the category).
+ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category);
+
+// Reads an integer property; the preset when the element has no value.
+int ReadInt(mr::objsrv::IElement* e, mr::objsrv::Prop prop, int preset);
+QString ReadText(mr::objsrv::IElement* e, mr::objsrv::Prop prop);
+ElementPtr ReadRef(mr::objsrv::IElement* e, mr::objsrv::Prop prop);
+
+// A data type configuration marked embedded (its sheet then has no package and description).
+bool IsEmbeddedConfig(const VSmartPtr<VDialogConfig>& config);
+
+// The detail object of a data type when it answers the role (null otherwise).
+ElementPtr DetailOf(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
+
+}  // namespace agg
+
+class QAbstractItemView;
+class QComboBox;
+class QMenu;
+class QPushButton;
+
+namespace agg {
+// The "Create New" menu of an element type: "New Boolean..." to "New Record...", each with its
+// command id; chosen(category) runs for the entry picked.
+void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen);
+// The command ids of the menu's entries (37934 to 37938) and their categories.
+int CategoryOfNewTypeCommand(int command);
+// The calibration access choices "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified" (the
+// entry's index is the model's value).
+void FillCalibrationCombo(QComboBox* combo);
+// Selects the row alone (the list's own selection adds to what is selected), focuses and shows
+// it; row -1 selects nothing.
+void SelectOnly(QAbstractItemView* list, int row);
+}  // namespace agg

@@ -1,0 +1,356 @@
+#include "dialogs/datatypes/array_type.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "core/bo/model_access.h"
+#include "core/constants/patterns.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_strings.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+using agg::ElementPtr;
+
+namespace {
+
+using ArrayPage = VArrayAppPropPage;
+
+constexpr VControlSpec kArrayControls[] = {
+    {6982, VCtl::Label, "Name:", 0, 0},
+    {ArrayPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6989, VCtl::Label, "Size Semantic:", 1, 0},
+    {ArrayPage::kSizeSemanticCombo, VCtl::Combo, "", 1, 1},
+    {6991, VCtl::Label, "Size:", 2, 0},
+    {ArrayPage::kSizeEdit, VCtl::Edit, "", 2, 1, 1, kAnchorStretchX},
+    {6984, VCtl::Group, "Element", 3, 0, 5, kAnchorStretchX},
+    {7204, VCtl::Label, "Name:", 4, 0},
+    {ArrayPage::kElementNameEdit, VCtl::Edit, "", 4, 1, 4, kAnchorStretchX},
+    {7206, VCtl::Label, "Type:", 5, 0},
+    {ArrayPage::kElementTypeEdit, VCtl::ReadOnlyEdit, "", 5, 1, 1, kAnchorStretchX},
+    {ArrayPage::kSelectType, VCtl::Button, "...", 5, 2, 1, kAnchorMoveX},
+    {ArrayPage::kNewType, VCtl::Button, "+", 5, 3, 1, kAnchorMoveX},
+    {ArrayPage::kTypeProperties, VCtl::Button, "\u2026", 5, 4, 1, kAnchorMoveX},
+    {7083, VCtl::Group, "Dynamic Array", 6, 0, 5, kAnchorStretchX},
+    {7084, VCtl::Label, "Dynamic Array Size Profile:", 7, 0},
+    {ArrayPage::kSizeProfileCombo, VCtl::Combo, "", 7, 1, 1, kAnchorStretchX},
+    {7085, VCtl::Label, "Dynamic Array Size Handling:", 8, 0},
+    {ArrayPage::kSizeHandlingCombo, VCtl::Combo, "", 8, 1, 1, kAnchorStretchX},
+    {6993, VCtl::Group, "Measurement&&Calibration", 9, 0, 5, kAnchorStretchX},
+    {6994, VCtl::Label, "Calibration Access:", 10, 0},
+    {ArrayPage::kCalibrationCombo, VCtl::Combo, "", 10, 1},
+    {7163, VCtl::Label, "Display Format:", 11, 0},
+    {ArrayPage::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 1, kAnchorStretchX},
+    {6959, VCtl::Label, "Sw Intended Res.:", 12, 0},
+    {ArrayPage::kResolutionEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
+};
+
+const char* const kSizeSemantics[] = {"Fixed", "Variable"};
+const char* const kSizeProfiles[] = {"None", "Linear", "Square", "Rectangle", "Fully Flexible"};
+const char* const kSizeHandlings[] = {"None", "All Indices Same Array Size", "All Indices Different Array Size",
+                                      "Inherited From Array Type Size"};
+
+template <std::size_t N>
+void FillCombo(QComboBox* combo, const char* const (&items)[N]) {
+  for (const char* item : items) combo->addItem(QString::fromLatin1(item));
+}
+
+// The array's one element (null when the model array has none yet).
+ElementPtr ArrayElement(IElement* array) {
+  ElementPtr element;
+  ThrowIfFailed(bo::FirstChildOfKind(array, kind::kArrayDetail, &element));
+  return element;
+}
+
+}  // namespace
+
+VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+  RegisterAggregateStrings();
+}
+
+VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
+    : VDataTypeDlgData(other),
+      elementName(other.elementName),
+      size(other.size),
+      swIntendedResolution(other.swIntendedResolution),
+      elementType(other.elementType),
+      sizeSemantic_(other.sizeSemantic_),
+      sizeProfile_(other.sizeProfile_),
+      sizeHandling_(other.sizeHandling_),
+      calibrationAccess_(other.calibrationAccess_) {}
+
+QString VArrayAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kArrayCaption); }
+
+bool VArrayAppDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  IElement* array = GetElement().Get();
+  if (!bo::Answers<mr::objsrv::IDataType>(array) || !agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid))
+    return false;
+  if (ElementPtr element = ArrayElement(array)) {
+    ThrowIfFailed(element->GetShortName(&elementName));
+    elementType = nullptr;
+    if (ElementPtr type = agg::ReadRef(element.Get(), Prop::DataType)) {
+      elementType = agg::MakeTypeReference(type.Get());
+      if (!elementType) return false;
+    }
+  }
+  sizeSemantic_ = agg::ReadInt(array, Prop::SizeSemantics, 0);
+  size = QString::number(agg::ReadInt(array, Prop::ArraySize, 0));
+  calibrationAccess_ = agg::ReadInt(array, Prop::CalibrationAccess, 3);
+  sizeProfile_ = agg::ReadInt(array, Prop::SizeProfile, 0);
+  sizeHandling_ = agg::ReadInt(array, Prop::SizeHandling, 0);
+  swIntendedResolution = agg::ReadText(array, Prop::SwIntendedResolution);
+  displayFormat = agg::ReadText(array, Prop::DisplayFormat);
+  return true;
+}
+
+int VArrayAppDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return ArrayPage::kNameEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(kind::kDataType, name_, ArrayPage::kNameEdit); r != -1) return r;
+  if (!elementType) {
+    ShowErrorMessage(agg_text::kArrayTypeMissing, {GetKindCaption()});
+    return ArrayPage::kElementTypeEdit;
+  }
+  if (const int r = CheckShortName(elementName, ArrayPage::kElementNameEdit); r != -1) return r;
+  if (!IsValidResolutionText(swIntendedResolution)) {
+    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    return ArrayPage::kResolutionEdit;
+  }
+  if (!IsValidDisplayFormat(displayFormat)) {
+    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    return ArrayPage::kDisplayFormatEdit;
+  }
+  int value = 0;
+  ParseLong(size, &value);
+  if (value < 0) {
+    ShowErrorMessage(agg_text::kSizeRange, {GetKindCaption()});
+    return ArrayPage::kSizeEdit;
+  }
+  return -1;
+}
+
+bool VArrayAppDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  ElementPtr array = agg::CreateDataType(GetPackageItem(), name_, 13);
+  if (!array) return false;
+  if (!agg::DetailOf(array.Get(), mr::objsrv::IApplicationArrayDetail::kIid)) return false;
+  SetElement(array);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return HasElement();
+}
+
+bool VArrayAppDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement() && !CreateElement()) return false;
+  VDialogData::Store(complete);
+  if (IsReadOnly()) return true;
+  IElement* array = GetElement().Get();
+  if (!bo::Answers<mr::objsrv::IDataType>(array) || !agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid))
+    return false;
+  ElementPtr element = ArrayElement(array);
+  if (!element) {
+    ThrowIfFailed(array->CreateChild(kind::kArrayDetail, elementName, -1, &element));
+  } else {
+    QString current;
+    ThrowIfFailed(element->GetShortName(&current));
+    if (QString::compare(current, elementName, Qt::CaseSensitive) != 0)
+      ThrowIfFailed(element->SetShortName(elementName));
+  }
+  const std::pair<Prop, int> choices[] = {
+      {Prop::SizeSemantics, sizeSemantic_}, {Prop::SizeProfile, sizeProfile_}, {Prop::SizeHandling, sizeHandling_}};
+  for (const auto& [prop, value] : choices)
+    if (agg::ReadInt(array, prop, 0) != value) ThrowIfFailed(array->SetProperty(prop, value));
+  int value = 0;
+  ParseLong(size, &value);
+  ThrowIfFailed(array->SetProperty(Prop::ArraySize, value < 0 ? 1 : value));
+  if (agg::ReadInt(array, Prop::CalibrationAccess, 3) != calibrationAccess_)
+    ThrowIfFailed(array->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  if (!agg::WriteReference(element.Get(), Prop::DataType, elementType, mr::objsrv::IDataType::kIid)) return false;
+  if (QString::compare(agg::ReadText(array, Prop::SwIntendedResolution), swIntendedResolution, Qt::CaseSensitive) != 0)
+    ThrowIfFailed(array->SetProperty(Prop::SwIntendedResolution,
+                                     swIntendedResolution.isEmpty() ? QVariant() : QVariant(swIntendedResolution)));
+  ThrowIfFailed(array->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
+  return true;
+}
+
+void VArrayAppDlgData::CollectElementTypeCandidates(VDataItemDlgDataList* list) const {
+  agg::CollectElementTypeCandidates(GetElement().Get(), list);
+}
+
+QString VArrayAppDlgData::GetToolTipText(int, int controlId) const {
+  switch (controlId) {
+    case ArrayPage::kElementTypeEdit:
+      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), elementType, dtype_text::kPackageLine);
+    case ArrayPage::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
+    case ArrayPage::kNewType: return LoadResourceString(dtype_text::kCreateNew);
+    case ArrayPage::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
+    default: return {};
+  }
+}
+
+bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == ArrayPage::kElementTypeEdit) return true;
+  if (controlId == ArrayPage::kSizeProfileCombo || controlId == ArrayPage::kSizeHandlingCombo)
+    if (sizeSemantic_ == 0) return true;
+  if (controlId == ArrayPage::kSizeEdit && sizeHandling_ == 3 && sizeSemantic_ == 1) return true;
+  if (controlId == ArrayPage::kTypeProperties) return !elementType;
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+// --- page --------------------------------------------------------------------------------------
+
+VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
+  FillCombo(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), kSizeSemantics);
+  FillCombo(qobject_cast<QComboBox*>(Control(kSizeProfileCombo)), kSizeProfiles);
+  FillCombo(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), kSizeHandlings);
+  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  Edit(kElementNameEdit)->setMaxLength(256);
+  Edit(kElementNameEdit)->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), Edit(kElementNameEdit)));
+  Edit(kSizeEdit)->setMaxLength(256);
+  Edit(kSizeEdit)->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(kSizeEdit)));
+  Edit(kDisplayFormatEdit)->setMaxLength(128);
+  Edit(kResolutionEdit)->setMaxLength(128);
+  // The characters of the numbers the check accepts, the decimal point among them.
+  Edit(kResolutionEdit)
+      ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[x0-9A-Fa-f+\\-INF.]*")),
+                                                     Edit(kResolutionEdit)));
+  for (int id : {kNameEdit, kSizeEdit, kResolutionEdit, kDisplayFormatEdit, kCalibrationCombo, kSizeProfileCombo})
+    WatchControl(id);
+  connect(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) OnSizeSemanticChanged();
+  });
+  connect(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) OnSizeHandlingChanged();
+  });
+  connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
+          &VArrayAppPropPage::OnSelectElementType);
+  connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
+          &VArrayAppPropPage::OnElementTypeProperties);
+  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
+                         [this](int category) { OnNewElementType(category); });
+}
+
+VArrayAppDlgData* VArrayAppPropPage::Array() const { return dynamic_cast<VArrayAppDlgData*>(GetDlgData().Get()); }
+
+bool VArrayAppPropPage::DataToControls(bool) {
+  VArrayAppDlgData* data = Array();
+  if (!data) return false;
+  filling_ = true;
+  Edit(kNameEdit)->setText(data->GetName());
+  Edit(kElementNameEdit)->setText(data->elementName);
+  Edit(kElementTypeEdit)->setText(agg::ReferenceText(data->elementType));
+  qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->setCurrentIndex(data->GetSizeSemantic());
+  Edit(kSizeEdit)->setText(data->size);
+  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(data->GetCalibrationAccess());
+  qobject_cast<QComboBox*>(Control(kSizeProfileCombo))->setCurrentIndex(data->GetSizeProfile());
+  Edit(kResolutionEdit)->setText(data->swIntendedResolution);
+  qobject_cast<QComboBox*>(Control(kSizeHandlingCombo))->setCurrentIndex(data->GetSizeHandling());
+  Edit(kDisplayFormatEdit)->setText(data->displayFormat);
+  filling_ = false;
+  return true;
+}
+
+bool VArrayAppPropPage::ControlsToData(bool) {
+  VArrayAppDlgData* data = Array();
+  if (!data) return false;
+  data->SetName(Edit(kNameEdit)->text());
+  data->elementName = Edit(kElementNameEdit)->text();
+  data->SetSizeSemantic(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex());
+  data->size = Edit(kSizeEdit)->text();
+  data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
+  data->SetSizeProfile(qobject_cast<QComboBox*>(Control(kSizeProfileCombo))->currentIndex());
+  data->SetSizeHandling(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo))->currentIndex());
+  data->swIntendedResolution = Edit(kResolutionEdit)->text();
+  data->displayFormat = Edit(kDisplayFormatEdit)->text();
+  return true;
+}
+
+void VArrayAppPropPage::OnSizeSemanticChanged() {
+  VArrayAppDlgData* data = Array();
+  if (!data) return;
+  const int i = qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex();
+  if (i != -1) data->SetSizeSemantic(i);
+  for (int id : {kSizeHandlingCombo, kSizeProfileCombo, kSizeEdit}) SetControlEditable(id, !data->IsControlReadOnly(0, id));
+  OnControlChanged();
+}
+
+void VArrayAppPropPage::OnSizeHandlingChanged() {
+  VArrayAppDlgData* data = Array();
+  if (!data) return;
+  const int i = qobject_cast<QComboBox*>(Control(kSizeHandlingCombo))->currentIndex();
+  if (i != -1) data->SetSizeHandling(i);
+  SetControlEditable(kSizeEdit, !data->IsControlReadOnly(0, kSizeEdit));
+  OnControlChanged();
+}
+
+void VArrayAppPropPage::SetElementType(const VSmartPtr<VDataItemDlgData>& reference) {
+  VArrayAppDlgData* data = Array();
+  if (!data) return;
+  data->elementType = reference;
+  Edit(kElementTypeEdit)->setText(agg::ReferenceText(reference));
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VArrayAppPropPage::OnSelectElementType() {
+  VArrayAppDlgData* data = Array();
+  if (!data) return;
+  if (data->elementType && !data->elementType->GetDataItem()) return;
+  VDataItemDlgDataList candidates;
+  data->CollectElementTypeCandidates(&candidates);
+  bool changed = false;
+  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(
+      data->elementType ? data->elementType->GetDataItem() : nullptr, candidates, -1, &changed);
+  // Choosing no entry leaves the element type: an array always has one.
+  if (changed && chosen) SetElementType(agg::MakeTypeReference(agg::ReferenceObject(chosen).Get()));
+}
+
+void VArrayAppPropPage::OnNewElementType(int category) {
+  ElementPtr created = agg::CreateDataTypeWithSheet(category, GetSheet());
+  if (!created) return;
+  VWspReadAccess access;
+  if (VSmartPtr<VDataItemDlgData> reference = agg::MakeTypeReference(created.Get())) SetElementType(reference);
+}
+
+void VArrayAppPropPage::OnElementTypeProperties() {
+  VArrayAppDlgData* data = Array();
+  if (!data || !data->elementType) return;
+  ElementPtr type = agg::ReferenceObject(data->elementType);
+  if (!type || !bo::Answers<mr::objsrv::IDataType>(type.Get())) return;
+  agg::OpenDataTypeSheet(type.Get(), !data->IsReadOnly(), GetSheet());
+  VWspReadAccess access;
+  data->elementType->Load();
+  SetElementType(data->elementType);
+}
+
+// --- sheet -------------------------------------------------------------------------------------
+
+VArrayAppPropSheet::VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
+  AddDataPage(new VArrayAppPropPage(GetDlgData()));
+  if (!agg::IsEmbeddedConfig(config)) {
+    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+    AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  }
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VArrayAppPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

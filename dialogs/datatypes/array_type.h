@@ -1,0 +1,91 @@
+#pragma once
+// The application array data type: its element (name and element type), size settings,
+// dynamic array settings, calibration access, display format and software intended resolution.
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/property_sheet.h"
+
+class VArrayAppDlgData : public VDataTypeDlgData {
+ public:
+  explicit VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The copy shares the element type and starts with an empty display format.
+  VArrayAppDlgData(const VArrayAppDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArrayAppDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // Creates the model array of a new dialog data; false when nothing was created.
+  bool CreateElement();
+  // The application data types the element may have (never the array itself, nor a type that
+  // contains it).
+  void CollectElementTypeCandidates(VDataItemDlgDataList* list) const;
+
+  // The setters ignore values outside their range (an empty combo selection among them).
+  int GetSizeSemantic() const { return sizeSemantic_; }
+  void SetSizeSemantic(int v) { if (v == 0 || v == 1) sizeSemantic_ = v; }
+  int GetSizeProfile() const { return sizeProfile_; }
+  void SetSizeProfile(int v) { if (v >= 0 && v <= 4) sizeProfile_ = v; }
+  int GetSizeHandling() const { return sizeHandling_; }
+  void SetSizeHandling(int v) { if (v >= 0 && v <= 3) sizeHandling_ = v; }
+  int GetCalibrationAccess() const { return calibrationAccess_; }
+  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
+
+  QString elementName = QStringLiteral("Element");
+  QString size = QStringLiteral("1");
+  QString swIntendedResolution;
+  VSmartPtr<VDataItemDlgData> elementType;
+  QString displayFormat;
+
+ private:
+  int sizeSemantic_ = 0;
+  int sizeProfile_ = 0;
+  int sizeHandling_ = 0;
+  int calibrationAccess_ = 0;
+};
+
+// "Properties" (6330).
+class VArrayAppPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6330;
+  static constexpr int kNameEdit = 6983;
+  static constexpr int kElementNameEdit = 7205;
+  static constexpr int kElementTypeEdit = 6985;
+  static constexpr int kSelectType = 6986;
+  static constexpr int kNewType = 6987;
+  static constexpr int kTypeProperties = 6988;
+  static constexpr int kSizeSemanticCombo = 6990;
+  static constexpr int kSizeEdit = 6992;
+  static constexpr int kSizeProfileCombo = 7081;
+  static constexpr int kSizeHandlingCombo = 7082;
+  static constexpr int kCalibrationCombo = 6995;
+  static constexpr int kDisplayFormatEdit = 7164;
+  static constexpr int kResolutionEdit = 6960;
+
+  explicit VArrayAppPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+  void OnSizeSemanticChanged();
+  void OnSizeHandlingChanged();
+  void OnSelectElementType();
+  void OnNewElementType(int category);
+  void OnElementTypeProperties();
+
+ private:
+  VArrayAppDlgData* Array() const;
+  void SetElementType(const VSmartPtr<VDataItemDlgData>& reference);
+  bool filling_ = false;
+};
+
+class VArrayAppPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

@@ -1,0 +1,454 @@
+#include "dialogs/datatypes/axis_type.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "core/bo/model_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/description_page.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+using agg::ElementPtr;
+using AxisPage = VAxisAppPropPage;
+
+namespace {
+
+// The first axis entry below a data type (an axis type or a characteristic table); null when
+// it has none.
+ElementPtr FirstAxisEntry(IElement* dataType) {
+  ElementPtr entry;
+  ThrowIfFailed(bo::FirstChildOfKind(dataType, kind::kAxis, &entry));
+  return entry;
+}
+
+bool IsAxisType(IElement* e) {
+  return e && bo::Answers<mr::objsrv::IDataType>(e) && agg::DetailOf(e, mr::objsrv::IAxisDetail::kIid);
+}
+bool IsTable(IElement* e) {
+  return e && bo::Answers<mr::objsrv::IDataType>(e) && agg::DetailOf(e, mr::objsrv::ICharacteristicTableDetail::kIid);
+}
+
+// One reference row of the page: its edit, the reference's kind and role and its caption.
+struct AxisReferenceRow {
+  int edit;
+  int kindId;
+  const mr::com::Iid* role;
+  int caption;  // string id
+  Prop prop;
+};
+const AxisReferenceRow kAxisReferenceRows[] = {
+    {AxisPage::kInputTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kInputTypeLabel, Prop::DataType},
+    {AxisPage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
+    {AxisPage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
+     Prop::DataConstraint},
+    {AxisPage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
+};
+const AxisReferenceRow* AxisRowOf(int id) {
+  for (const AxisReferenceRow& r : kAxisReferenceRows)
+    if (id >= r.edit && id <= r.edit + 3) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+  RegisterAggregateStrings();
+  if (IsConfiguredEmbedded()) axisCategory_ = 0;
+}
+
+VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
+    : VDataTypeDlgData(other),
+      minAxisPoints(other.minAxisPoints),
+      maxAxisPoints(other.maxAxisPoints),
+      axisIndex(other.axisIndex),
+      axisCategory_(other.axisCategory_),
+      calibrationAccess_(other.calibrationAccess_) {}
+
+QString VAxisAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kAxisCaption); }
+
+bool VAxisAppDlgData::IsConfiguredEmbedded() const {
+  // An embedded axis is the one whose name is optional: it shows "[local]".
+  auto* c = dynamic_cast<VAxisAppDlgConfig*>(GetConfig().Get());
+  return c && c->IsNameOptional();
+}
+
+bool VAxisAppDlgData::IsEmbeddedAxis() const {
+  if (!HasElement()) return IsConfiguredEmbedded();
+  const int type = ElementType();
+  if (type == kind::kDataType) return false;
+  if (type != kind::kAxis) return true;
+  QString shared;
+  GetElement()->GetReferencePath(Prop::SharedAxis, &shared);
+  return shared.isEmpty();
+}
+
+ElementPtr VAxisAppDlgData::FieldEntry() const {
+  IElement* e = GetElement().Get();
+  if (!e) return nullptr;
+  if (bo::Answers<mr::objsrv::IAxis>(e)) return GetElement();
+  if (IsAxisType(e) || IsTable(e)) return FirstAxisEntry(e);
+  return nullptr;
+}
+
+bool VAxisAppDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement() || (complete && IsEmbeddedAxis())) return true;
+  if (!dynamic_cast<VAxisAppDlgConfig*>(GetConfig().Get())) return false;
+  IElement* e = GetElement().Get();
+  if (!bo::Answers<mr::objsrv::IAxis>(e) && !IsAxisType(e) && !IsTable(e)) return false;
+  ElementPtr entry = FieldEntry();
+  // An axis type whose axis set is empty shows the defaults; its store adds the entry.
+  if (!entry) return true;
+  if (IsConfiguredEmbedded()) name_ = LoadResourceString(agg_text::kLocalAxis);
+  axisCategory_ = agg::ReadInt(entry.Get(), Prop::AxisCategory, axisCategory_);
+  axisIndex = agg::ReadInt(entry.Get(), Prop::AxisIndex, axisIndex);
+  if (ElementPtr t = agg::ReadRef(entry.Get(), Prop::DataType)) {
+    inputVariableType = agg::MakeTypeReference(t.Get());
+    if (!inputVariableType) return false;
+  }
+  minAxisPoints = agg::ReadInt(entry.Get(), Prop::MinAxisPoints, 0);
+  maxAxisPoints = agg::ReadInt(entry.Get(), Prop::MaxAxisPoints, 0);
+  for (auto [prop, target] : {std::pair{Prop::CompuMethod, &compuMethod}, std::pair{Prop::DataConstraint, &dataConstraint},
+                              std::pair{Prop::Unit, &unit}}) {
+    if (ElementPtr r = agg::ReadRef(entry.Get(), prop)) {
+      *target = agg::MakeReference(r.Get());
+      if (!*target) return false;
+    }
+  }
+  calibrationAccess_ = agg::ReadInt(entry.Get(), Prop::CalibrationAccess, 3);
+  return true;
+}
+
+int VAxisAppDlgData::Validate() {
+  const QString caption = GetKindCaption().toLower();
+  const bool embedded = IsConfiguredEmbedded();
+  if (!embedded && name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {caption});
+    return AxisPage::kNameEdit;
+  }
+  if (minAxisPoints > maxAxisPoints) {
+    ShowErrorText(QStringLiteral("The value of 'Min Axis Points'(<%1>) is greater than the value of 'Max Axis "
+                                 "Points' (<%2>) . This is not allowed.")
+                      .arg(minAxisPoints)
+                      .arg(maxAxisPoints));
+    return AxisPage::kMinEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (embedded || ElementType() == kind::kAxis) return -1;
+  if (!HasElement() && !GetPackage()) {
+    ShowErrorMessage(dlg_text::kPackageMissing, {caption});
+    return AxisPage::kNameEdit;
+  }
+  if (HasElement()) {
+    // Stored unchanged under its own name in its own package: nothing to clash with.
+    ComPtr<mr::objsrv::IPackage> current;
+    if (auto packageable = GetElement().As<mr::objsrv::IPackageableElement>()) packageable->GetPackage(&current);
+    const bool moved = GetPackage() && !ModelObjectEqual(current.Get(), GetPackage().Get());
+    if (!moved && QString::compare(name_, vmodel::ShortName(GetElement().Get()), Qt::CaseSensitive) == 0) return -1;
+  }
+  return CheckNameUnique(kind::kDataType, name_, ElementPtr(GetPackage().Get()), AxisPage::kNameEdit);
+}
+
+bool VAxisAppDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  if (IsConfiguredEmbedded()) return true;
+  ElementPtr type = agg::CreateDataType(GetPackageItem(), name_, 20);
+  if (!type) return false;
+  if (!IsAxisType(type.Get())) return false;
+  SetElement(type);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+void VAxisAppDlgData::StoreName() {
+  if (ElementType() == kind::kAxis) return;
+  VDataTypeDlgData::StoreName();
+}
+
+bool VAxisAppDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!dynamic_cast<VAxisAppDlgConfig*>(GetConfig().Get())) return false;
+  if (!HasElement() && !IsEmbeddedAxis()) {
+    if (!CreateElement() || !HasElement()) return false;
+  }
+  if (IsReadOnly()) return true;
+  // An axis entry has neither a name nor a description of its own.
+  if (ElementType() != kind::kAxis && (!IsEmbeddedAxis() || complete)) VDialogData::Store(complete);
+  ElementPtr entry;
+  IElement* e = GetElement().Get();
+  if (!IsConfiguredEmbedded()) {
+    if (!e) return false;
+    if (bo::Answers<mr::objsrv::IAxis>(e)) {
+      entry = GetElement();
+    } else if (IsAxisType(e)) {
+      entry = FirstAxisEntry(e);
+      if (!entry) ThrowIfFailed(e->CreateChild(kind::kAxis, QString(), -1, &entry));
+    } else {
+      return false;
+    }
+  } else if (e && !complete) {
+    // The table writes its embedded axes through the entries it holds.
+    if (bo::Answers<mr::objsrv::IAxis>(e)) entry = GetElement();
+  }
+  return WriteAxisFields(entry.Get());
+}
+
+bool VAxisAppDlgData::WriteAxisFields(IElement* entry) const {
+  if (!entry) return true;
+  if (agg::ReadInt(entry, Prop::AxisCategory, -1) != axisCategory_)
+    ThrowIfFailed(entry->SetProperty(Prop::AxisCategory, axisCategory_));
+  if (!agg::WriteReference(entry, Prop::DataType, inputVariableType, mr::objsrv::IDataType::kIid)) return false;
+  // Counts the file does not give read as 0: a 0 is not written into it.
+  if (agg::ReadInt(entry, Prop::MinAxisPoints, 0) != minAxisPoints)
+    ThrowIfFailed(entry->SetProperty(Prop::MinAxisPoints, minAxisPoints));
+  if (agg::ReadInt(entry, Prop::MaxAxisPoints, 0) != maxAxisPoints)
+    ThrowIfFailed(entry->SetProperty(Prop::MaxAxisPoints, maxAxisPoints));
+  if (!agg::WriteReference(entry, Prop::CompuMethod, compuMethod, mr::objsrv::ICompuMethod::kIid)) return false;
+  if (!agg::WriteReference(entry, Prop::DataConstraint, dataConstraint, mr::objsrv::IDataConstraint::kIid)) return false;
+  if (!agg::WriteReference(entry, Prop::Unit, unit, mr::objsrv::IUnit::kIid)) return false;
+  if (agg::ReadInt(entry, Prop::CalibrationAccess, 3) != calibrationAccess_)
+    ThrowIfFailed(entry->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  return true;
+}
+
+QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
+  const AxisReferenceRow* row = AxisRowOf(controlId);
+  if (!row) return {};
+  switch (controlId - row->edit) {
+    case 0: {
+      const VSmartPtr<VDataItemDlgData>* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
+      return agg::ReferenceToolTip(LoadResourceString(row->caption), *refs[row - kAxisReferenceRows],
+                                   agg_text::kTipAxisPackage);
+    }
+    case 1: return LoadResourceString(dtype_text::kSelectExisting);
+    case 2: return LoadResourceString(dtype_text::kCreateNew);
+    default: return LoadResourceString(dtype_text::kProperties);
+  }
+}
+
+bool VAxisAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == AxisPage::kNameEdit) return IsConfiguredEmbedded() || IsReadOnly();
+  if (controlId == AxisPage::kCategoryCombo) return true;
+  if (const AxisReferenceRow* row = AxisRowOf(controlId)) {
+    if (controlId == row->edit) return true;
+    if (controlId == row->edit + 3) {
+      const VSmartPtr<VDataItemDlgData>* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
+      return !*refs[row - kAxisReferenceRows];
+    }
+  }
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+// --- page --------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr VControlSpec kAxisControls[] = {
+    {36401, VCtl::Label, "Name:", 0, 0},
+    {AxisPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {36403, VCtl::Label, "Category:", 1, 0},
+    {AxisPage::kCategoryCombo, VCtl::Combo, "", 1, 1},
+    {36405, VCtl::Label, "Input Variable Type:", 2, 0},
+    {AxisPage::kInputTypeEdit, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
+    {36407, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
+    {36408, VCtl::Button, "+", 2, 3, 1, kAnchorMoveX},
+    {36409, VCtl::Button, "\u2026", 2, 4, 1, kAnchorMoveX},
+    {36412, VCtl::Label, "Min. Axis Points:", 3, 0},
+    {AxisPage::kMinEdit, VCtl::Edit, "", 3, 1, 1, kAnchorStretchX},
+    {AxisPage::kDynamicResize, VCtl::Check, "dynamic re-size", 3, 2, 3, kAnchorMoveX},
+    {36410, VCtl::Label, "Max. Axis Points:", 4, 0},
+    {AxisPage::kMaxEdit, VCtl::Edit, "", 4, 1, 1, kAnchorStretchX},
+    {36414, VCtl::Group, "Compu Method", 5, 0, 5, kAnchorStretchX},
+    {AxisPage::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 6, 0, 2, kAnchorStretchX},
+    {36416, VCtl::Button, "...", 6, 2, 1, kAnchorMoveX},
+    {36417, VCtl::Button, "+", 6, 3, 1, kAnchorMoveX},
+    {36418, VCtl::Button, "\u2026", 6, 4, 1, kAnchorMoveX},
+    {36419, VCtl::Group, "Data Constraint", 7, 0, 5, kAnchorStretchX},
+    {AxisPage::kDataConstraintEdit, VCtl::ReadOnlyEdit, "", 8, 0, 2, kAnchorStretchX},
+    {36421, VCtl::Button, "...", 8, 2, 1, kAnchorMoveX},
+    {36422, VCtl::Button, "+", 8, 3, 1, kAnchorMoveX},
+    {36423, VCtl::Button, "\u2026", 8, 4, 1, kAnchorMoveX},
+    {36424, VCtl::Group, "Unit", 9, 0, 5, kAnchorStretchX},
+    {AxisPage::kUnitEdit, VCtl::ReadOnlyEdit, "", 10, 0, 2, kAnchorStretchX},
+    {36426, VCtl::Button, "...", 10, 2, 1, kAnchorMoveX},
+    {36427, VCtl::Button, "+", 10, 3, 1, kAnchorMoveX},
+    {36428, VCtl::Button, "\u2026", 10, 4, 1, kAnchorMoveX},
+    {36429, VCtl::Group, "Measurement&&Calibration", 11, 0, 5, kAnchorStretchX},
+    {36431, VCtl::Label, "Calibration Access:", 12, 0},
+    {AxisPage::kCalibrationCombo, VCtl::Combo, "", 12, 1},
+};
+
+
+}  // namespace
+
+VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Axis Properties"), kAxisControls) {
+  auto* category = qobject_cast<QComboBox*>(Control(kCategoryCombo));
+  category->addItems({QStringLiteral("STD_AXIS"), QStringLiteral("COM_AXIS")});
+  category->setEnabled(false);
+  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  for (int id : {kMinEdit, kMaxEdit}) {
+    Edit(id)->setMaxLength(256);
+    Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit(id)));
+  }
+  for (int id : {kNameEdit, kMinEdit, kMaxEdit, kCategoryCombo, kCalibrationCombo}) WatchControl(id);
+  for (const AxisReferenceRow& row : kAxisReferenceRows) {
+    const int edit = row.edit;
+    connect(qobject_cast<QPushButton*>(Control(edit + 1)), &QPushButton::clicked, this, [this, edit] { OnSelect(edit); });
+    connect(qobject_cast<QPushButton*>(Control(edit + 2)), &QPushButton::clicked, this, [this, edit] { OnCreate(edit); });
+    connect(qobject_cast<QPushButton*>(Control(edit + 3)), &QPushButton::clicked, this,
+            [this, edit] { OnProperties(edit); });
+  }
+  connect(qobject_cast<QCheckBox*>(Control(kDynamicResize)), &QCheckBox::clicked, this, &VAxisAppPropPage::OnDynamicResize);
+}
+
+VAxisAppDlgData* VAxisAppPropPage::Axis() const { return dynamic_cast<VAxisAppDlgData*>(GetDlgData().Get()); }
+
+VSmartPtr<VDataItemDlgData>* VAxisAppPropPage::ReferenceOf(int edit) const {
+  VAxisAppDlgData* axis = Axis();
+  if (!axis) return nullptr;
+  switch (edit) {
+    case kInputTypeEdit: return &axis->inputVariableType;
+    case kCompuMethodEdit: return &axis->compuMethod;
+    case kDataConstraintEdit: return &axis->dataConstraint;
+    case kUnitEdit: return &axis->unit;
+    default: return nullptr;
+  }
+}
+
+void VAxisAppPropPage::ShowReference(int edit) {
+  if (VSmartPtr<VDataItemDlgData>* r = ReferenceOf(edit)) Edit(edit)->setText(agg::ReferenceText(*r));
+}
+
+bool VAxisAppPropPage::DataToControls(bool) {
+  VAxisAppDlgData* axis = Axis();
+  if (!axis) return false;
+  Edit(kNameEdit)->setText(axis->IsConfiguredEmbedded() ? LoadResourceString(agg_text::kLocalAxis) : axis->GetName());
+  qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(axis->GetAxisCategory() <= 1 ? axis->GetAxisCategory() : -1);
+  for (const AxisReferenceRow& row : kAxisReferenceRows) ShowReference(row.edit);
+  Edit(kMinEdit)->setText(QString::number(axis->minAxisPoints));
+  Edit(kMaxEdit)->setText(QString::number(axis->maxAxisPoints));
+  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(axis->GetCalibrationAccess());
+  const bool dynamic = axis->minAxisPoints >= 1 && axis->minAxisPoints != axis->maxAxisPoints;
+  auto* check = qobject_cast<QCheckBox*>(Control(kDynamicResize));
+  if (dynamic) check->setChecked(true);
+  OnDynamicResize();
+  return true;
+}
+
+bool VAxisAppPropPage::ControlsToData(bool) {
+  VAxisAppDlgData* axis = Axis();
+  if (!axis) return false;
+  bool okMin = false, okMax = false;
+  const int min = Edit(kMinEdit)->text().toInt(&okMin);
+  const int max = Edit(kMaxEdit)->text().toInt(&okMax);
+  if (!okMin || !okMax) {
+    const int id = okMin ? kMaxEdit : kMinEdit;
+    if (GetSheet()) GetSheet()->ActivateControl(id);
+    ShowErrorText(QStringLiteral("Please enter an integer."));
+    return false;
+  }
+  if (!axis->IsConfiguredEmbedded()) axis->SetName(Edit(kNameEdit)->text());
+  axis->SetAxisCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
+  axis->minAxisPoints = min;
+  axis->maxAxisPoints = max;
+  axis->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
+  return true;
+}
+
+void VAxisAppPropPage::OnDynamicResize() {
+  const bool on = qobject_cast<QCheckBox*>(Control(kDynamicResize))->isChecked();
+  Control(36412)->setEnabled(on);
+  SetControlEditable(kMinEdit, on && Axis() && !Axis()->IsReadOnly());
+}
+
+void VAxisAppPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  OnDynamicResize();
+}
+
+void VAxisAppPropPage::OnSelect(int edit) {
+  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
+  const AxisReferenceRow* row = AxisRowOf(edit);
+  if (!reference || !row) return;
+  VDataItemDlgDataList candidates;
+  if (edit == kInputTypeEdit) {
+    // The numeric application data types.
+    agg::CollectElementsOfKind(kind::kDataType, &candidates, [](IElement* t) {
+      int category = -1;
+      bo::GetCategory(t, &category);
+      return category == 11;
+    });
+  } else {
+    agg::CollectElementsOfKind(row->kindId, &candidates);
+  }
+  if (SelectExisting(*reference, candidates, edit)) UpdateControlStates();
+}
+
+void VAxisAppPropPage::OnCreate(int edit) {
+  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
+  const AxisReferenceRow* row = AxisRowOf(edit);
+  if (!reference || !row) return;
+  ElementPtr created = edit == kInputTypeEdit ? agg::CreateDataTypeWithSheet(11, GetSheet())
+                                              : agg::CreateElementWithSheet(row->kindId, GetSheet());
+  if (!created) return;
+  VWspReadAccess access;
+  if (!bo::AnswersRole(created.Get(), *row->role)) return;
+  *reference = edit == kInputTypeEdit ? agg::MakeTypeReference(created.Get()) : agg::MakeReference(created.Get());
+  ShowReference(edit);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VAxisAppPropPage::OnProperties(int edit) {
+  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
+  if (!reference || !*reference) return;
+  ElementPtr target = agg::ReferenceObject(*reference);
+  if (!target) return;
+  if (edit == kInputTypeEdit)
+    agg::OpenDataTypeSheet(target.Get(), !Axis()->IsReadOnly(), GetSheet());
+  else
+    agg::OpenElementSheet(target.Get(), GetSheet());
+  VWspReadAccess access;
+  (*reference)->Load();
+  ShowReference(edit);
+  if (edit != kInputTypeEdit) OnControlChanged();
+}
+
+// --- sheet -------------------------------------------------------------------------------------
+
+VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VAxisAppDlgData(config)), parent) {
+  AddPages();
+}
+
+VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogData>& axis, QWidget* parent)
+    : VMerovanDataPropSheet(axis, parent) {
+  AddPages();
+}
+
+void VAxisAppPropSheet::AddPages() {
+  auto* axis = dynamic_cast<VAxisAppDlgData*>(GetDlgData().Get());
+  AddDataPage(new VAxisAppPropPage(GetDlgData()));
+  if (!axis || !axis->IsConfiguredEmbedded()) AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  const VSmartPtr<VDialogConfig>& config = GetDlgData()->GetConfig();
+  if (GetDlgData()->HasElement() && config && config->GetObject()) PrepareProperty(config->GetObject());
+}
+
+void VAxisAppPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,772 @@
+#include "dialogs/datatypes/characteristic_table.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
+
+#include "core/bo/model_access.h"
+#include "core/constants/patterns.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/description_page.h"
+#include "platform/gui/popup_menu.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+using agg::ElementPtr;
+using TablePage = VCharacteristicTableAppPropPage;
+using AxisPtr = VCharacteristicTableAppDlgData::AxisPtr;
+
+namespace {
+
+ElementPtr TableDetail(IElement* dataType) {
+  if (!dataType || !bo::Answers<mr::objsrv::IDataType>(dataType)) return nullptr;
+  return agg::DetailOf(dataType, mr::objsrv::ICharacteristicTableDetail::kIid);
+}
+
+// The name an axis of a table shows: for its own axis the table's, for a grouped one the axis
+// type's whose axis it shares.
+QString AxisOwnerName(IElement* entry) {
+  if (ElementPtr shared = agg::ReadRef(entry, Prop::SharedAxis)) return vmodel::ShortName(shared.Get());
+  QString path;
+  entry->GetReferencePath(Prop::SharedAxis, &path);
+  if (!path.isEmpty()) return path.section(u'/', -1);
+  ComPtr<IElement> parent;
+  entry->GetParent(&parent);
+  return parent ? vmodel::ShortName(parent.Get()) : QString();
+}
+
+struct TableReferenceRow {
+  int edit;
+  int kindId;
+  const mr::com::Iid* role;
+  int caption;  // string id
+  Prop prop;
+};
+const TableReferenceRow kTableReferenceRows[] = {
+    {TablePage::kValueTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kValueTypeLabel, Prop::ValueAxisType},
+    {TablePage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
+    {TablePage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
+     Prop::DataConstraint},
+    {TablePage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
+};
+const TableReferenceRow* TableRowOf(int id) {
+  for (const TableReferenceRow& r : kTableReferenceRows)
+    if (id >= r.edit && id <= r.edit + 3) return &r;
+  return nullptr;
+}
+
+bool IsNumericCategoryType(IElement* t) {
+  int category = -1;
+  bo::GetCategory(t, &category);
+  return category == 11;
+}
+bool IsAxisCategoryType(IElement* t) {
+  int category = -1;
+  bo::GetCategory(t, &category);
+  return category == 20;
+}
+
+}  // namespace
+
+// --- dialog data -------------------------------------------------------------------------------
+
+VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDataTypeDlgData(config) {
+  RegisterAggregateStrings();
+}
+
+VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
+    : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {}
+
+QString VCharacteristicTableAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kTableCaption); }
+
+static VSmartPtr<VDataItemDlgData>* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
+  switch (edit) {
+    case TablePage::kValueTypeEdit: return &table->valueAxisType;
+    case TablePage::kCompuMethodEdit: return &table->compuMethod;
+    case TablePage::kDataConstraintEdit: return &table->dataConstraint;
+    case TablePage::kUnitEdit: return &table->unit;
+    default: return nullptr;
+  }
+}
+
+bool VCharacteristicTableAppDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  IElement* table = GetElement().Get();
+  ElementPtr detail = TableDetail(table);
+  if (!detail) return false;
+  category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
+  LoadAxes();
+  for (const TableReferenceRow& row : kTableReferenceRows) {
+    VSmartPtr<VDataItemDlgData>* member = ReferenceMember(this, row.edit);
+    *member = nullptr;
+    if (ElementPtr target = agg::ReadRef(table, row.prop)) {
+      *member = row.kindId == kind::kDataType ? agg::MakeTypeReference(target.Get()) : agg::MakeReference(target.Get());
+      if (!*member) return false;
+    }
+  }
+  calibrationAccess_ = agg::ReadInt(table, Prop::CalibrationAccess, 3);
+  displayFormat = agg::ReadText(table, Prop::DisplayFormat);
+  return true;
+}
+
+void VCharacteristicTableAppDlgData::LoadAxes() {
+  axes_.clear();
+  removed_.clear();
+  individualToWrite_.clear();
+  groupedToWrite_.clear();
+  ComPtr<ICollection> entries;
+  ThrowIfFailed(GetElement()->GetChildrenOfKind(kind::kAxis, &entries));
+  int n = 0;
+  if (entries) ThrowIfFailed(entries->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ElementPtr entry;
+    ThrowIfFailed(entries->GetItem(i, &entry));
+    if (!entry || !bo::Answers<mr::objsrv::IAxis>(entry.Get())) continue;
+    QVariant individual;
+    ThrowIfFailed(entry->GetProperty(Prop::IndividualAxis, &individual));
+    VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(entry.Get());
+    if (!item) continue;
+    auto* config = new VAxisAppDlgConfig;
+    config->SetObject(item);
+    config->SetNameOptional(individual.toBool());
+    config->SetEditable(!IsReadOnly());
+    AxisPtr axis(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(config)));
+    axis->Load(false);
+    axis->axisIndex = agg::ReadInt(entry.Get(), Prop::AxisIndex, 0);
+    axis->SetName(AxisOwnerName(entry.Get()));
+    axes_.emplace(axis->axisIndex, axis);
+  }
+}
+
+int VCharacteristicTableAppDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return TablePage::kNameEdit;
+  }
+  if (category_ >= 0 && category_ <= 2 && int(axes_.size()) != category_ + 1) {
+    const int questions[] = {agg_text::kCurveAxes, agg_text::kMapAxes, agg_text::kCuboidAxes};
+    if (AskYesNo(questions[category_]) != IDYES) return TablePage::kCategoryCombo;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(kind::kDataType, name_, TablePage::kNameEdit); r != -1) return r;
+  if (!IsValidDisplayFormat(displayFormat)) {
+    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    return TablePage::kDisplayFormatEdit;
+  }
+  return -1;
+}
+
+bool VCharacteristicTableAppDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  ElementPtr table = agg::CreateDataType(GetPackageItem(), name_, 21);
+  if (!table) return false;
+  if (!TableDetail(table.Get())) return false;
+  SetElement(table);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement() && (!CreateElement() || !HasElement())) return false;
+  VDialogData::Store(complete);
+  if (IsReadOnly()) return true;
+  IElement* table = GetElement().Get();
+  ElementPtr detail = TableDetail(table);
+  if (!detail) return false;
+  if (agg::ReadInt(detail.Get(), Prop::TableCategory, -1) != category_)
+    ThrowIfFailed(detail->SetProperty(Prop::TableCategory, category_));
+  if (!StoreAxes()) return false;
+  for (const TableReferenceRow& row : kTableReferenceRows)
+    if (!agg::WriteReference(table, row.prop, *ReferenceMember(this, row.edit), *row.role)) return false;
+  if (agg::ReadInt(table, Prop::CalibrationAccess, 3) != calibrationAccess_)
+    ThrowIfFailed(table->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  ThrowIfFailed(table->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::StoreAxes() {
+  if (!ApplyRemovedAxes() || !ApplyNewAxes() || !StoreEmbeddedAxes()) return false;
+  StoreAxisIndexes();
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::ApplyRemovedAxes() {
+  for (const AxisPtr& axis : removed_) {
+    IElement* e = axis->GetElement().Get();
+    if (!e || !bo::Answers<mr::objsrv::IAxis>(e)) continue;
+    // Only entries of this table: a grouped axis just chosen still names its axis type.
+    ComPtr<IElement> parent;
+    e->GetParent(&parent);
+    if (parent && ModelObjectEqual(parent.Get(), GetElement().Get())) ThrowIfFailed(e->Delete());
+  }
+  removed_.clear();
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::ApplyNewAxes() {
+  IElement* table = GetElement().Get();
+  std::sort(individualToWrite_.begin(), individualToWrite_.end(),
+            [](const AxisPtr& a, const AxisPtr& b) { return a->axisIndex < b->axisIndex; });
+  for (const AxisPtr& axis : individualToWrite_) {
+    if (axis->HasElement()) continue;
+    ElementPtr entry;
+    ThrowIfFailed(table->CreateChild(kind::kAxis, QString(), -1, &entry));
+    if (!entry) return false;
+    ThrowIfFailed(entry->SetProperty(Prop::AxisIndex, axis->axisIndex));
+    ThrowIfFailed(entry->SetProperty(Prop::IndividualAxis, true));
+    axis->SetElement(entry);
+    if (!axis->WriteAxisFields(entry.Get())) return false;
+  }
+  individualToWrite_.clear();
+  std::sort(groupedToWrite_.begin(), groupedToWrite_.end(),
+            [](const AxisPtr& a, const AxisPtr& b) { return a->axisIndex < b->axisIndex; });
+  for (const AxisPtr& axis : groupedToWrite_) {
+    ElementPtr type = axis->GetElement();
+    if (!type || !IsAxisCategoryType(type.Get())) return false;
+    ElementPtr entry;
+    ThrowIfFailed(table->CreateChild(kind::kAxis, QString(), -1, &entry));
+    if (!entry) return false;
+    ThrowIfFailed(entry->SetProperty(Prop::AxisIndex, axis->axisIndex));
+    ThrowIfFailed(entry->SetReference(Prop::SharedAxis, type.Get()));
+    // From now on the axis is the table's entry that shares the type's axis.
+    axis->SetElement(entry);
+  }
+  groupedToWrite_.clear();
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::StoreEmbeddedAxes() {
+  for (const auto& [index, axis] : axes_)
+    if (axis->IsEmbeddedAxis() && !axis->Store(false)) return false;
+  return true;
+}
+
+void VCharacteristicTableAppDlgData::StoreAxisIndexes() {
+  for (const auto& [index, axis] : axes_) {
+    IElement* e = axis->GetElement().Get();
+    if (!e || !bo::Answers<mr::objsrv::IAxis>(e)) continue;
+    if (agg::ReadInt(e, Prop::AxisIndex, -1) != index) ThrowIfFailed(e->SetProperty(Prop::AxisIndex, index));
+  }
+}
+
+void VCharacteristicTableAppDlgData::Withdraw(VAxisAppDlgData* axis) {
+  for (auto* list : {&individualToWrite_, &groupedToWrite_})
+    list->erase(std::remove_if(list->begin(), list->end(), [&](const AxisPtr& a) { return a.Get() == axis; }),
+                list->end());
+}
+
+bool VCharacteristicTableAppDlgData::SetAxis(int index, const AxisPtr& axis, bool individual) {
+  if (index == -1 || !axis) return false;
+  axis->axisIndex = index;
+  if (auto it = axes_.find(index); it != axes_.end()) {
+    removed_.push_back(it->second);
+    Withdraw(it->second.Get());
+    it->second = axis;
+  } else {
+    axes_.emplace(index, axis);
+  }
+  (individual ? individualToWrite_ : groupedToWrite_).push_back(axis);
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::RemoveAxis(VAxisAppDlgData* axis) {
+  if (!axis) return false;
+  auto it = axes_.find(axis->axisIndex);
+  if (it == axes_.end() || it->second.Get() != axis) return false;
+  removed_.push_back(it->second);
+  Withdraw(axis);
+  if (axis->axisIndex <= 3)
+    axes_.erase(it);
+  else
+    RemoveAxisAndShift(axis->axisIndex);
+  return true;
+}
+
+void VCharacteristicTableAppDlgData::RemoveAxisAndShift(int key) {
+  auto it = axes_.find(key);
+  if (it == axes_.end()) return;
+  int previous = key;
+  for (auto next = std::next(it); next != axes_.end(); ++next) {
+    axes_[previous] = next->second;
+    next->second->axisIndex = previous;
+    previous = next->first;
+  }
+  axes_.erase(previous);
+}
+
+bool VCharacteristicTableAppDlgData::MoveAxisDown(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour) {
+  if (!axis) return false;
+  const int a = axis->axisIndex;
+  const int b = neighbour ? neighbour->axisIndex : a + 1;
+  auto at = axes_.find(a);
+  if (at == axes_.end()) return false;
+  AxisPtr moving = at->second;
+  axis->axisIndex = b;
+  if (neighbour) neighbour->axisIndex = a;
+  auto to = axes_.find(b);
+  if (to == axes_.end()) {
+    axes_.erase(at);
+    axes_.emplace(b, moving);
+  } else {
+    std::swap(at->second, to->second);
+  }
+  return true;
+}
+
+bool VCharacteristicTableAppDlgData::MoveAxisUp(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour) {
+  if (!axis) return false;
+  const int a = axis->axisIndex;
+  const int b = neighbour ? neighbour->axisIndex : (a > 1 ? a - 1 : 1);
+  auto at = axes_.find(a);
+  if (at == axes_.end()) return false;
+  AxisPtr moving = at->second;
+  axis->axisIndex = b;
+  if (neighbour) neighbour->axisIndex = a;
+  auto to = axes_.find(b);
+  if (to == axes_.end()) {
+    axes_.emplace(b, moving);
+    if (a > 3)
+      RemoveAxisAndShift(a);
+    else
+      axes_.erase(a);
+  } else {
+    std::swap(at->second, to->second);
+  }
+  return true;
+}
+
+QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const {
+  switch (controlId) {
+    case TablePage::kSelectAxis: return LoadResourceString(dtype_text::kSelectExisting);
+    case TablePage::kNewAxis: return LoadResourceString(dtype_text::kCreateNew);
+    case TablePage::kAxisProperties: return LoadResourceString(dtype_text::kProperties);
+    case TablePage::kRemoveAxis: return LoadResourceString(agg_text::kTipRemove);
+    case TablePage::kMoveUp: return LoadResourceString(agg_text::kTipMoveUp);
+    case TablePage::kMoveDown: return LoadResourceString(agg_text::kTipMoveDown);
+    default: break;
+  }
+  const TableReferenceRow* row = TableRowOf(controlId);
+  if (!row) return {};
+  switch (controlId - row->edit) {
+    case 0:
+      return agg::ReferenceToolTip(LoadResourceString(row->caption),
+                                   *ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit),
+                                   dtype_text::kPackageLine);
+    case 1: return LoadResourceString(dtype_text::kSelectExisting);
+    case 2: return LoadResourceString(dtype_text::kCreateNew);
+    default: return LoadResourceString(dtype_text::kProperties);
+  }
+}
+
+bool VCharacteristicTableAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (const TableReferenceRow* row = TableRowOf(controlId)) {
+    if (controlId == row->edit) return true;
+    if (controlId == row->edit + 3 && !*ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit))
+      return true;
+  }
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+// --- page --------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr VControlSpec kTableControls[] = {
+    {36445, VCtl::Label, "Name:", 0, 0},
+    {TablePage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {36449, VCtl::Label, "Category:", 1, 0},
+    {TablePage::kCategoryCombo, VCtl::Combo, "", 1, 1},
+    {36451, VCtl::Group, "Input Axes", 2, 0, 6, kAnchorStretchX},
+    {36480, VCtl::Frame, "", 3, 0, 6, kAnchorStretchX},
+    {TablePage::kSelectAxis, VCtl::Button, "...", 4, 0, 1, kAnchorMoveX},
+    {TablePage::kNewAxis, VCtl::Button, "+", 4, 1, 1, kAnchorMoveX},
+    {TablePage::kAxisProperties, VCtl::Button, "\u2026", 4, 2, 1, kAnchorMoveX},
+    {TablePage::kRemoveAxis, VCtl::Button, "x", 4, 3, 1, kAnchorMoveX},
+    {TablePage::kMoveUp, VCtl::Button, "\u2191", 4, 4, 1, kAnchorMoveX},
+    {TablePage::kMoveDown, VCtl::Button, "\u2193", 4, 5, 1, kAnchorMoveX},
+    {36453, VCtl::Group, "Output", 5, 0, 5, kAnchorStretchX},
+    {36454, VCtl::Label, " Value Axis Data Type ", 6, 0},
+    {TablePage::kValueTypeEdit, VCtl::ReadOnlyEdit, "", 6, 1, 1, kAnchorStretchX},
+    {36456, VCtl::Button, "...", 6, 2, 1, kAnchorMoveX},
+    {36457, VCtl::Button, "+", 6, 3, 1, kAnchorMoveX},
+    {36458, VCtl::Button, "\u2026", 6, 4, 1, kAnchorMoveX},
+    {36459, VCtl::Label, " Compu Method ", 7, 0},
+    {TablePage::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 7, 1, 1, kAnchorStretchX},
+    {36461, VCtl::Button, "...", 7, 2, 1, kAnchorMoveX},
+    {36462, VCtl::Button, "+", 7, 3, 1, kAnchorMoveX},
+    {36463, VCtl::Button, "\u2026", 7, 4, 1, kAnchorMoveX},
+    {36464, VCtl::Label, "Data Constraint", 8, 0},
+    {TablePage::kDataConstraintEdit, VCtl::ReadOnlyEdit, "", 8, 1, 1, kAnchorStretchX},
+    {36466, VCtl::Button, "...", 8, 2, 1, kAnchorMoveX},
+    {36467, VCtl::Button, "+", 8, 3, 1, kAnchorMoveX},
+    {36468, VCtl::Button, "\u2026", 8, 4, 1, kAnchorMoveX},
+    {36469, VCtl::Label, "Unit", 9, 0},
+    {TablePage::kUnitEdit, VCtl::ReadOnlyEdit, "", 9, 1, 1, kAnchorStretchX},
+    {36471, VCtl::Button, "...", 9, 2, 1, kAnchorMoveX},
+    {36472, VCtl::Button, "+", 9, 3, 1, kAnchorMoveX},
+    {36473, VCtl::Button, "\u2026", 9, 4, 1, kAnchorMoveX},
+    {36474, VCtl::Group, "Measurement&&Calibration", 10, 0, 5, kAnchorStretchX},
+    {36475, VCtl::Label, "Calibration Access:", 11, 0},
+    {TablePage::kCalibrationCombo, VCtl::Combo, "", 11, 1},
+    {7163, VCtl::Label, "Display Format:", 12, 0},
+    {TablePage::kDisplayFormatEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
+};
+
+
+}  // namespace
+
+VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
+  qobject_cast<QComboBox*>(Control(kCategoryCombo))
+      ->addItems({QStringLiteral("Curve"), QStringLiteral("Map"), QStringLiteral("Cuboid")});
+  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  Edit(kDisplayFormatEdit)->setMaxLength(128);
+  QWidget* holder = Control(36480);
+  auto* layout = new QGridLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  list_ = new VSelectionNotifyListCtrl(this, holder);
+  list_->setObjectName(QString::number(kAxisList));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setRootIsDecorated(false);
+  list_->InsertColumn(0, tr("Axis"), 65);
+  list_->InsertColumn(1, tr("Type"), 80);
+  list_->InsertColumn(2, tr("Reference"), 320);
+  layout->addWidget(list_);
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnAxisProperties(); });
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowAxisMenu(list_->viewport()->mapToGlobal(at)); });
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateAxisButtons(); });
+  for (int id : {kNameEdit, kDisplayFormatEdit, kCategoryCombo, kCalibrationCombo}) WatchControl(id);
+  // "Create New": "Grouped Axis" above "Individual Axis".
+  auto* menu = new QMenu(Control(kNewAxis));
+  QAction* grouped = menu->addAction(LoadResourceString(agg_text::kGroupedAxis));
+  grouped->setObjectName(QString::number(kNewGroupedAxis));
+  QAction* individual = menu->addAction(LoadResourceString(agg_text::kIndividualAxis));
+  individual->setObjectName(QString::number(kNewIndividualAxis));
+  connect(grouped, &QAction::triggered, this, &VCharacteristicTableAppPropPage::OnNewGroupedAxis);
+  connect(individual, &QAction::triggered, this, &VCharacteristicTableAppPropPage::OnNewIndividualAxis);
+  qobject_cast<QPushButton*>(Control(kNewAxis))->setMenu(menu);
+  const std::pair<int, std::function<void()>> buttons[] = {
+      {kSelectAxis, [this] { OnSelectAxis(); }},       {kAxisProperties, [this] { OnAxisProperties(); }},
+      {kRemoveAxis, [this] { OnRemoveAxis(); }},       {kMoveUp, [this] { OnMoveAxis(true); }},
+      {kMoveDown, [this] { OnMoveAxis(false); }}};
+  for (const auto& [id, handler] : buttons)
+    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
+  for (const TableReferenceRow& row : kTableReferenceRows) {
+    const int edit = row.edit;
+    connect(qobject_cast<QPushButton*>(Control(edit + 1)), &QPushButton::clicked, this, [this, edit] { OnSelect(edit); });
+    connect(qobject_cast<QPushButton*>(Control(edit + 2)), &QPushButton::clicked, this, [this, edit] { OnCreate(edit); });
+    connect(qobject_cast<QPushButton*>(Control(edit + 3)), &QPushButton::clicked, this,
+            [this, edit] { OnProperties(edit); });
+  }
+}
+
+VCharacteristicTableAppDlgData* VCharacteristicTableAppPropPage::Table() const {
+  return dynamic_cast<VCharacteristicTableAppDlgData*>(GetDlgData().Get());
+}
+
+VAxisAppDlgData* VCharacteristicTableAppPropPage::RowAxis(int row) const {
+  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
+  return static_cast<VAxisAppDlgData*>(list_->GetItemData(row).value<void*>());
+}
+
+VSmartPtr<VDataItemDlgData>* VCharacteristicTableAppPropPage::ReferenceOf(int edit) const {
+  VCharacteristicTableAppDlgData* table = Table();
+  return table ? ReferenceMember(table, edit) : nullptr;
+}
+
+void VCharacteristicTableAppPropPage::ShowReference(int edit) {
+  if (VSmartPtr<VDataItemDlgData>* r = ReferenceOf(edit)) Edit(edit)->setText(agg::ReferenceText(*r));
+}
+
+bool VCharacteristicTableAppPropPage::DataToControls(bool) {
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table) return false;
+  Edit(kNameEdit)->setText(table->GetName());
+  qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
+  FillAxisList();
+  for (const TableReferenceRow& row : kTableReferenceRows) ShowReference(row.edit);
+  qobject_cast<QComboBox*>(Control(kCalibrationCombo))
+      ->setCurrentIndex(table->GetCalibrationAccess() <= 3 ? table->GetCalibrationAccess() : -1);
+  Edit(kDisplayFormatEdit)->setText(table->displayFormat);
+  UpdateAxisButtons();
+  return true;
+}
+
+bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table) return false;
+  table->SetName(Edit(kNameEdit)->text());
+  table->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
+  table->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
+  table->displayFormat = Edit(kDisplayFormatEdit)->text();
+  return true;
+}
+
+void VCharacteristicTableAppPropPage::FillAxisList() {
+  list_->DeleteAllItems();
+  for (const char* fixed : {"#1 (X)", "#2 (Y)", "#3 (Z)"}) list_->InsertOrSetItem(list_->GetItemCount(), 0, fixed);
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table) return;
+  for (const auto& [index, axis] : table->Axes()) {
+    const int row = index - 1;
+    if (row < 0) continue;
+    const bool individual = axis->IsEmbeddedAxis();
+    const QString type = LoadResourceString(individual ? agg_text::kIndividual : agg_text::kGrouped);
+    const QString reference = individual                  ? LoadResourceString(agg_text::kLocalAxis)
+                              : axis->GetName().isEmpty() ? LoadResourceString(agg_text::kNoAxisName)
+                                                          : axis->GetName();
+    if (index > 3)
+      list_->InsertOrSetItem(row, 0, FormatText(LoadResourceString(agg_text::kAxisRowNumber), {index}));
+    list_->InsertOrSetItem(row, 1, type);
+    list_->InsertOrSetItem(row, 2, reference);
+    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(axis.Get())));
+  }
+}
+
+int VCharacteristicTableAppPropPage::FirstFreeAxisIndex() const {
+  for (int row = 0; row < 3; ++row)
+    if (!RowAxis(row)) return row + 1;
+  return -1;
+}
+
+void VCharacteristicTableAppPropPage::UpdateAxisButtons() {
+  const int r = SelectedRow();
+  const int n = list_->GetItemCount();
+  const bool holds = RowAxis(r) != nullptr;
+  const bool editable = Table() && !Table()->IsReadOnly();
+  SetControlEditable(kMoveUp, editable && r != -1 && (r > 2 || (holds && r > 0)));
+  SetControlEditable(kMoveDown, editable && r >= 0 && r < n - 1 && (r > 2 || holds));
+  SetControlEditable(kRemoveAxis, editable && r != -1 && (r > 2 || holds));
+  SetControlEditable(kAxisProperties, r != -1 && (r > 2 || holds));
+  SetControlEditable(kNewAxis, editable && FirstFreeAxisIndex() != -1);
+  SetControlEditable(kSelectAxis, editable && r != -1);
+}
+
+void VCharacteristicTableAppPropPage::AfterAxisChange(int select) {
+  UpdateControlStates();
+  FillAxisList();
+  if (select >= 0) agg::SelectOnly(list_, select);
+  OnControlChanged();
+  UpdateAxisButtons();
+}
+
+void VCharacteristicTableAppPropPage::OnNewIndividualAxis() {
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table) return;
+  auto* config = new VAxisAppDlgConfig;
+  config->SetNameOptional(true);
+  VSmartPtr<VDialogConfig> counted(config);
+  VAxisAppPropSheet sheet(counted, nullptr);
+  if (sheet.DoModal() != kModalOk) return;
+  auto* axis = dynamic_cast<VAxisAppDlgData*>(sheet.GetDlgData().Get());
+  if (!axis) return;
+  table->SetAxis(FirstFreeAxisIndex(), AxisPtr(axis), true);
+  AfterAxisChange(-1);
+}
+
+void VCharacteristicTableAppPropPage::OnNewGroupedAxis() {
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table) return;
+  auto* config = new VAxisAppDlgConfig;
+  if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageDataTypes)) config->SetPackage(package);
+  VSmartPtr<VDialogConfig> counted(config);
+  VAxisAppPropSheet sheet(counted, GetSheet());
+  if (sheet.DoModal() != kModalOk || !sheet.GetDlgData()->HasElement()) return;
+  // The new axis type's axis, shared by the table.
+  auto* typeConfig = new VAxisAppDlgConfig;
+  typeConfig->SetObject(VDataManager::Wrap<VDataTypeDataItem>(sheet.GetDlgData()->GetElement().Get()));
+  AxisPtr axis(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(typeConfig)));
+  axis->SetName(sheet.GetDlgData()->GetName());
+  table->SetAxis(FirstFreeAxisIndex(), axis, false);
+  AfterAxisChange(-1);
+}
+
+void VCharacteristicTableAppPropPage::OnSelectAxis() {
+  VCharacteristicTableAppDlgData* table = Table();
+  const int r = SelectedRow();
+  if (!table || r < 0) return;
+  // A grouped axis stands for its axis type in the selection.
+  VSmartPtr<VDataItem> current;
+  if (VAxisAppDlgData* axis = RowAxis(r); axis && axis->HasElement()) {
+    VWspReadAccess access;
+    ElementPtr e = axis->GetElement();
+    if (bo::Answers<mr::objsrv::IAxis>(e.Get())) e = agg::ReadRef(e.Get(), Prop::SharedAxis);
+    if (e) current = VDataManager::Wrap<VDataTypeDataItem>(e.Get());
+  }
+  VDataItemDlgDataList candidates;
+  agg::CollectElementsOfKind(kind::kDataType, &candidates, IsAxisCategoryType);
+  bool changed = false;
+  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current, candidates, -1, &changed);
+  if (changed && !chosen) return;
+  if (changed) {
+    auto* config = new VAxisAppDlgConfig;
+    config->SetObject(chosen->GetDataItem());
+    AxisPtr axis(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(config)));
+    axis->SetName(chosen->GetName());
+    table->SetAxis(r + 1, axis, false);
+  }
+  AfterAxisChange(r);
+}
+
+void VCharacteristicTableAppPropPage::OnAxisProperties() {
+  VCharacteristicTableAppDlgData* table = Table();
+  const int r = SelectedRow();
+  VAxisAppDlgData* axis = RowAxis(r);
+  if (!table || !axis) return;
+  if (axis->IsEmbeddedAxis()) {
+    VAxisAppPropSheet sheet(VSmartPtr<VDialogData>(axis), GetSheet());
+    if (sheet.DoModal() == kModalOk) {
+      FillAxisList();
+      OnControlChanged();
+    }
+  } else {
+    // A grouped axis opens the sheet of the axis type whose axis it shares.
+    ElementPtr type;
+    {
+      VWspReadAccess access;
+      type = axis->GetElement();
+      if (type && bo::Answers<mr::objsrv::IAxis>(type.Get())) type = agg::ReadRef(type.Get(), Prop::SharedAxis);
+    }
+    if (type && IsAxisCategoryType(type.Get())) {
+      auto* config = new VAxisAppDlgConfig;
+      config->SetObject(VDataManager::Wrap<VDataTypeDataItem>(type.Get()));
+      config->SetEditable(!table->IsReadOnly());
+      VAxisAppPropSheet sheet(VSmartPtr<VDialogConfig>(config), GetSheet());
+      if (sheet.DoModal() == kModalOk) {
+        const QString name = vmodel::ShortName(type.Get());
+        if (name.size() >= 2) {
+          axis->SetName(name);
+          list_->InsertOrSetItem(r, 2, name);
+        }
+        OnControlChanged();
+      }
+    }
+  }
+  agg::SelectOnly(list_, r);
+  UpdateAxisButtons();
+}
+
+void VCharacteristicTableAppPropPage::ShowAxisMenu(const QPoint& at) {
+  if (!Table()) return;
+  const int r = SelectedRow();
+  const bool editable = !Table()->IsReadOnly();
+  const bool free = editable && FirstFreeAxisIndex() != -1;
+  const bool axis = r != -1 && (r > 2 || RowAxis(r));
+  struct Entry {
+    int command;
+    const char* text;
+    bool enabled;
+    void (VCharacteristicTableAppPropPage::*run)();
+  };
+  const Entry entries[] = {
+      {kMenuGroupedAxis, "Create New &Grouped Axis...", free, &VCharacteristicTableAppPropPage::OnNewGroupedAxis},
+      {kMenuIndividualAxis, "Create New &Individual Axis ...", free,
+       &VCharacteristicTableAppPropPage::OnNewIndividualAxis},
+      {kMenuSelectAxis, "&Select Existing...", editable && r != -1, &VCharacteristicTableAppPropPage::OnSelectAxis},
+      {kMenuRemoveAxis, "&Remove", editable && axis, &VCharacteristicTableAppPropPage::OnRemoveAxis},
+      {kMenuAxisProperties, "&Properties...", axis, &VCharacteristicTableAppPropPage::OnAxisProperties},
+  };
+  QMenu menu(this);
+  for (const Entry& e : entries) {
+    QAction* a = menu.addAction(QString::fromLatin1(e.text));
+    a->setObjectName(QString::number(e.command));
+    a->setEnabled(e.enabled);
+  }
+  QAction* chosen = RunPopupMenu(&menu, at);
+  for (const Entry& e : entries)
+    if (chosen && chosen->isEnabled() && chosen->objectName() == QString::number(e.command)) (this->*e.run)();
+}
+
+void VCharacteristicTableAppPropPage::OnRemoveAxis() {
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table) return;
+  table->RemoveAxis(RowAxis(SelectedRow()));
+  AfterAxisChange(-1);
+}
+
+void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
+  VCharacteristicTableAppDlgData* table = Table();
+  const int r = SelectedRow();
+  if (!table || r < 0) return;
+  VAxisAppDlgData* axis = RowAxis(r);
+  VAxisAppDlgData* neighbour = RowAxis(up ? r - 1 : r + 1);
+  const bool moved = up ? table->MoveAxisUp(axis, neighbour) : table->MoveAxisDown(axis, neighbour);
+  if (!moved) return;
+  AfterAxisChange(up ? r - 1 : r + 1);
+}
+
+void VCharacteristicTableAppPropPage::OnSelect(int edit) {
+  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
+  const TableReferenceRow* row = TableRowOf(edit);
+  if (!reference || !row) return;
+  VDataItemDlgDataList candidates;
+  if (edit == kValueTypeEdit)
+    agg::CollectElementsOfKind(kind::kDataType, &candidates, IsNumericCategoryType);
+  else
+    agg::CollectElementsOfKind(row->kindId, &candidates);
+  if (SelectExisting(*reference, candidates, edit)) UpdateControlStates();
+}
+
+void VCharacteristicTableAppPropPage::OnCreate(int edit) {
+  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
+  const TableReferenceRow* row = TableRowOf(edit);
+  if (!reference || !row) return;
+  ElementPtr created = edit == kValueTypeEdit ? agg::CreateDataTypeWithSheet(11, GetSheet())
+                                              : agg::CreateElementWithSheet(row->kindId, GetSheet());
+  if (!created) return;
+  VWspReadAccess access;
+  if (!bo::AnswersRole(created.Get(), *row->role)) return;
+  *reference = edit == kValueTypeEdit ? agg::MakeTypeReference(created.Get()) : agg::MakeReference(created.Get());
+  ShowReference(edit);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VCharacteristicTableAppPropPage::OnProperties(int edit) {
+  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
+  if (!reference || !*reference) return;
+  ElementPtr target = agg::ReferenceObject(*reference);
+  if (!target) return;
+  if (edit == kValueTypeEdit)
+    agg::OpenDataTypeSheet(target.Get(), !Table()->IsReadOnly(), GetSheet());
+  else
+    agg::OpenElementSheet(target.Get(), GetSheet());
+  VWspReadAccess access;
+  (*reference)->Load();
+  ShowReference(edit);
+  OnControlChanged();
+}
+
+// --- sheet -------------------------------------------------------------------------------------
+
+VCharacteristicTableAppPropSheet::VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config,
+                                                                   QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
+  AddDataPage(new VCharacteristicTableAppPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VCharacteristicTableAppPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

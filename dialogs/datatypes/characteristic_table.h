@@ -1,0 +1,141 @@
+#pragma once
+// The characteristic table application data type: a curve, map or cuboid over one, two or three
+// input axes (each an axis of its own or the shared axis of an axis type), with its output
+// references, calibration access and display format.
+#include <map>
+#include <vector>
+
+#include "dialogs/datatypes/axis_type.h"
+#include "platform/gui/report_list.h"
+
+class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
+ public:
+  using AxisPtr = VSmartPtr<VAxisAppDlgData>;
+
+  explicit VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The copy takes the calibration access only.
+  VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  bool CreateElement();
+  void LoadAxes();
+  bool StoreAxes();
+
+  // Puts the axis at the index (replacing the one there); false for index -1.
+  bool SetAxis(int index, const AxisPtr& axis, bool individual);
+  // Takes the axis out; positions 1 to 3 stay empty, the positions above close the gap.
+  bool RemoveAxis(VAxisAppDlgData* axis);
+  // To the next lower or higher position; neighbour: the axis of that row (null: none).
+  bool MoveAxisUp(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour);
+  bool MoveAxisDown(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour);
+
+  int GetCategory() const { return category_; }
+  void SetCategory(int v) { if (v >= 0 && v <= 2) category_ = v; }
+  int GetCalibrationAccess() const { return calibrationAccess_; }
+  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
+  const std::map<int, AxisPtr>& Axes() const { return axes_; }
+
+  QString displayFormat;
+  VSmartPtr<VDataItemDlgData> valueAxisType;
+  VSmartPtr<VDataItemDlgData> compuMethod;
+  VSmartPtr<VDataItemDlgData> dataConstraint;
+  VSmartPtr<VDataItemDlgData> unit;
+
+ private:
+  void RemoveAxisAndShift(int key);
+  void Withdraw(VAxisAppDlgData* axis);
+  bool ApplyRemovedAxes();
+  bool ApplyNewAxes();
+  bool StoreEmbeddedAxes();
+  // The model indexes of the axes that exist already follow their positions.
+  void StoreAxisIndexes();
+
+  // A new table is a curve.
+  int category_ = 0;
+  std::map<int, AxisPtr> axes_;
+  std::vector<AxisPtr> removed_;
+  std::vector<AxisPtr> individualToWrite_;
+  std::vector<AxisPtr> groupedToWrite_;
+  int calibrationAccess_ = 0;
+};
+
+// "Characteristic Table Properties" (36440).
+class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
+                                        public VSelectionNotifyListCtrl::VISelectionNotify {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 36440;
+  static constexpr int kNameEdit = 36446;
+  static constexpr int kCategoryCombo = 36450;
+  static constexpr int kAxisList = 36452;
+  static constexpr int kSelectAxis = 36441;
+  static constexpr int kNewAxis = 36442;
+  static constexpr int kAxisProperties = 36443;
+  static constexpr int kRemoveAxis = 36444;
+  static constexpr int kMoveUp = 36447;
+  static constexpr int kMoveDown = 36448;
+  static constexpr int kValueTypeEdit = 36455;
+  static constexpr int kCompuMethodEdit = 36460;
+  static constexpr int kDataConstraintEdit = 36465;
+  static constexpr int kUnitEdit = 36470;
+  static constexpr int kCalibrationCombo = 36476;
+  static constexpr int kDisplayFormatEdit = 7164;
+  static constexpr int kNewIndividualAxis = 36487;
+  static constexpr int kNewGroupedAxis = 36488;
+  // The context menu of the axis list.
+  static constexpr int kMenuGroupedAxis = 42063;
+  static constexpr int kMenuIndividualAxis = 42064;
+  static constexpr int kMenuSelectAxis = 42065;
+  static constexpr int kMenuRemoveAxis = 42066;
+  static constexpr int kMenuAxisProperties = 42067;
+
+  explicit VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  VSelectionNotifyListCtrl* List() const { return list_; }
+
+  void FillAxisList();
+  void UpdateAxisButtons();
+  void OnNewIndividualAxis();
+  void OnNewGroupedAxis();
+  void OnSelectAxis();
+  void OnAxisProperties();
+  void OnRemoveAxis();
+  void OnMoveAxis(bool up);
+  void ShowAxisMenu(const QPoint& globalPosition);
+  // The reference rows (edit, "..." = edit + 1, "Create New" = + 2, "Properties" = + 3).
+  void OnSelect(int edit);
+  void OnCreate(int edit);
+  void OnProperties(int edit);
+
+  bool CanChangeSelection(int, int) override { return true; }
+  void SelectionChanged() override { UpdateAxisButtons(); }
+  void SelectedItemClicked() override {}
+
+ private:
+  VCharacteristicTableAppDlgData* Table() const;
+  VAxisAppDlgData* RowAxis(int row) const;
+  int SelectedRow() const { return list_->GetFirstSelectedRow(); }
+  int FirstFreeAxisIndex() const;
+  void AfterAxisChange(int select);
+  VSmartPtr<VDataItemDlgData>* ReferenceOf(int edit) const;
+  void ShowReference(int edit);
+
+  VSelectionNotifyListCtrl* list_ = nullptr;
+};
+
+class VCharacteristicTableAppPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

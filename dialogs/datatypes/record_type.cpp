@@ -1,0 +1,752 @@
+#include "dialogs/datatypes/record_type.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include "core/bo/model_access.h"
+#include "core/constants/patterns.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/define_order_dialog.h"
+#include "dialogs/description_page.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::IModelService;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+using agg::ElementPtr;
+
+namespace {
+
+
+// The record role of a data type: its detail object as a record (null when it is none).
+ElementPtr RecordDetail(IElement* dataType) {
+  if (!dataType || !bo::Answers<mr::objsrv::IDataType>(dataType)) return nullptr;
+  return agg::DetailOf(dataType, mr::objsrv::IApplicationRecordDetail::kIid);
+}
+
+bool SameText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) == 0; }
+
+void WriteTextWhenChanged(IElement* e, Prop prop, const QString& text) {
+  if (SameText(agg::ReadText(e, prop), text)) return;
+  ThrowIfFailed(e->SetProperty(prop, text.isEmpty() ? QVariant() : QVariant(text)));
+}
+
+}  // namespace
+
+// --- element -----------------------------------------------------------------------------------
+
+VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record) : record_(record) {
+  RegisterAggregateStrings();
+  name_ = LoadResourceString(agg_text::kRecordElementName);
+  if (record_) editable_ = !record_->IsReadOnly();
+}
+
+VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item,
+                                                   bool editable)
+    : VDialogData(item, VSmartPtr<VDataItem>(), editable), record_(record) {
+  RegisterAggregateStrings();
+  name_ = LoadResourceString(agg_text::kRecordElementName);
+}
+
+VRecordElementAppDlgData::VRecordElementAppDlgData(const VRecordElementAppDlgData& other)
+    : VDialogData(other),
+      position(other.position),
+      swIntendedResolution(other.swIntendedResolution),
+      type(other.type),
+      displayFormat(other.displayFormat),
+      record_(other.record_) {}
+
+QString VRecordElementAppDlgData::GetKindCaption() const {
+  return LoadResourceString(agg_text::kRecordElementCaption);
+}
+
+bool VRecordElementAppDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  if (!bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get())) return false;
+  IElement* e = GetElement().Get();
+  position = agg::ReadInt(e, Prop::ElementKey, 0);
+  type = nullptr;
+  if (ElementPtr t = agg::ReadRef(e, Prop::DataType)) {
+    type = agg::MakeTypeReference(t.Get());
+    if (!type) return false;
+  }
+  swIntendedResolution = agg::ReadText(e, Prop::SwIntendedResolution);
+  displayFormat = agg::ReadText(e, Prop::DisplayFormat);
+  return true;
+}
+
+int VRecordElementAppDlgData::Validate() {
+  using Page = VRecordElementAppPropPage;
+  if (const int r = CheckShortName(name_, Page::kNameEdit); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, Page::kNameEdit); r != -1) return r;
+  if (!type) {
+    ShowErrorMessage(agg_text::kElementTypeMissing, {GetKindCaption()});
+    return Page::kTypeEdit;
+  }
+  if (record_) {
+    const VRecordElementList others = record_->Elements();
+    for (const auto& other : others) {
+      if (other.Get() == this || QString::compare(other->GetName(), name_, Qt::CaseInsensitive) != 0) continue;
+      ShowErrorMessage(agg_text::kNameInRecord, {GetKindCaption(), record_->GetKindCaption(), name_});
+      return Page::kNameEdit;
+    }
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (!IsValidResolutionText(swIntendedResolution)) {
+    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    return Page::kResolutionEdit;
+  }
+  if (!IsValidDisplayFormat(displayFormat)) {
+    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    return Page::kDisplayFormatEdit;
+  }
+  return -1;
+}
+
+QString VRecordElementAppDlgData::GetToolTipText(int, int controlId) const {
+  using Page = VRecordElementAppPropPage;
+  switch (controlId) {
+    case Page::kTypeEdit: return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), type, dtype_text::kPackageLine);
+    case Page::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
+    case Page::kNewType: return LoadResourceString(dtype_text::kCreateNew);
+    case Page::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
+    default: return {};
+  }
+}
+
+bool VRecordElementAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == VRecordElementAppPropPage::kTypeEdit) return true;
+  if (controlId == VRecordElementAppPropPage::kTypeProperties) return !type;
+  return IsReadOnly();
+}
+
+void VRecordElementAppDlgData::CollectTypeCandidates(VDataItemDlgDataList* list) const {
+  list->clear();
+  if (!record_) return;
+  agg::CollectElementTypeCandidates(record_->GetElement().Get(), list);
+}
+
+// --- record ------------------------------------------------------------------------------------
+
+VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  RegisterAggregateStrings();
+}
+
+VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
+    : VDialogData(other), calibrationAccess_(other.calibrationAccess_) {}
+
+QString VRecordAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kRecordCaption); }
+
+bool VRecordAppDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  IElement* record = GetElement().Get();
+  if (!RecordDetail(record)) return false;
+  calibrationAccess_ = agg::ReadInt(record, Prop::CalibrationAccess, 3);
+  ComPtr<ICollection> children;
+  ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
+  if (!children) return false;
+  elements_.clear();
+  unreadKeys_.clear();
+  int n = 0;
+  ThrowIfFailed(children->GetCount(&n));
+  for (int i = n; i >= 1; --i) {
+    ElementPtr e;
+    ThrowIfFailed(children->GetItem(i, &e));
+    if (!e || !bo::Answers<mr::objsrv::IRecordElement>(e.Get())) continue;
+    VSmartPtr<VDataItem> item = VDataManager::WrapObject(e.Get());
+    VSmartPtr<VRecordElementAppDlgData> element(
+        item ? new VRecordElementAppDlgData(this, item, !IsReadOnly()) : nullptr);
+    if (element && element->Load(complete)) {
+      elements_.push_back(element);
+    } else {
+      QString key;
+      e->GetKey(&key);
+      unreadKeys_.insert(key);
+    }
+  }
+  // The positions the list works with run from 0 without gaps, in the model's order.
+  std::vector<VRecordElementAppDlgData*> byPosition;
+  for (const auto& e : elements_) byPosition.push_back(e.Get());
+  std::stable_sort(byPosition.begin(), byPosition.end(),
+                   [](auto* a, auto* b) { return a->position < b->position; });
+  for (std::size_t i = 0; i < byPosition.size(); ++i) byPosition[i]->position = int(i);
+  return true;
+}
+
+int VRecordAppDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return VRecordAppPropPage::kNameEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(kind::kDataType, name_, VRecordAppPropPage::kNameEdit);
+}
+
+void VRecordAppDlgData::StoreName() {
+  const QStringList readOnly = ReadOnlyReferrerPaths();
+  if (!readOnly.isEmpty())
+    throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  VDialogData::StoreName();
+}
+
+bool VRecordAppDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  ElementPtr record = agg::CreateDataType(GetPackageItem(), name_, 15);
+  if (!record) return false;
+  if (!RecordDetail(record.Get())) return false;
+  SetElement(record);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return HasElement();
+}
+
+bool VRecordAppDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement()) CreateElement();
+  if (!HasElement()) return false;
+  VDialogData::Store(complete);
+  if (IsReadOnly()) return true;
+  IElement* record = GetElement().Get();
+  if (!RecordDetail(record)) return false;
+  if (agg::ReadInt(record, Prop::CalibrationAccess, 3) != calibrationAccess_)
+    ThrowIfFailed(record->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  return StoreElements(complete);
+}
+
+bool VRecordAppDlgData::StoreElements(bool complete) {
+  IElement* record = GetElement().Get();
+  if (!RecordDetail(record)) return false;
+  VRecordElementList work = elements_;
+  ComPtr<ICollection> children;
+  ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
+  if (!children) return false;
+  auto writeFields = [](VRecordElementAppDlgData* d, IElement* e) {
+    if (!agg::WriteReference(e, Prop::DataType, d->type, mr::objsrv::IDataType::kIid)) return false;
+    WriteTextWhenChanged(e, Prop::SwIntendedResolution, d->swIntendedResolution);
+    WriteTextWhenChanged(e, Prop::DisplayFormat, d->displayFormat);
+    return true;
+  };
+  int n = 0;
+  ThrowIfFailed(children->GetCount(&n));
+  std::vector<ElementPtr> model;
+  for (int i = 1; i <= n; ++i) {
+    ElementPtr e;
+    ThrowIfFailed(children->GetItem(i, &e));
+    model.push_back(e);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const ElementPtr& e = model[std::size_t(i)];
+    if (!e || !bo::Answers<mr::objsrv::IRecordElement>(e.Get())) return false;
+    auto found = std::find_if(work.begin(), work.end(), [&](const auto& d) {
+      return d->HasElement() && AreSameModelObjects(d->GetElement().Get(), e.Get());
+    });
+    if (found != work.end()) {
+      VRecordElementAppDlgData* d = found->Get();
+      d->VDialogData::Store(complete);
+      if (!writeFields(d, e.Get())) return false;
+      work.erase(found);
+      continue;
+    }
+    QString key;
+    ThrowIfFailed(e->GetKey(&key));
+    // An element the dialog could not read was never shown: it is kept as it is.
+    if (unreadKeys_.contains(key)) continue;
+    ThrowIfFailed(e->Delete());
+  }
+  for (const auto& d : work) {
+    ElementPtr created;
+    ThrowIfFailed(record->CreateChild(kind::kApplicationRecordElement, d->GetName(), -1, &created));
+    if (!created || !bo::Answers<mr::objsrv::IRecordElement>(created.Get())) continue;
+    d->SetElement(created);
+    d->VDialogData::Store(complete);
+    if (!writeFields(d.Get(), created.Get())) return false;
+  }
+  // The model's order follows the positions.
+  std::vector<VRecordElementAppDlgData*> byPosition;
+  for (const auto& e : elements_)
+    if (e->HasElement()) byPosition.push_back(e.Get());
+  std::stable_sort(byPosition.begin(), byPosition.end(), [](auto* a, auto* b) { return a->position < b->position; });
+  ComPtr<IModelService> service;
+  ThrowIfFailed(record->GetOwnerModel(&service));
+  if (!service) return false;
+  for (std::size_t i = 0; i < byPosition.size(); ++i) {
+    IElement* e = byPosition[i]->GetElement().Get();
+    if (agg::ReadInt(e, Prop::ElementKey, -1) != int(i)) ThrowIfFailed(service->MoveChildTo(e, int(i)));
+  }
+  return true;
+}
+
+void VRecordAppDlgData::AddElement(const VSmartPtr<VRecordElementAppDlgData>& element) {
+  if (!element) return;
+  for (const auto& e : elements_)
+    if (e->position == element->position) return;
+  elements_.push_back(element);
+}
+
+void VRecordAppDlgData::RemoveElement(VRecordElementAppDlgData* element) {
+  if (!element) return;
+  const int p = element->position;
+  auto it = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e->position == p; });
+  if (it == elements_.end()) return;
+  elements_.erase(it);
+  for (const auto& e : elements_)
+    if (e->position > p) --e->position;
+}
+
+void VRecordAppDlgData::MoveElementDown(VRecordElementAppDlgData* element) {
+  if (!element) return;
+  const int p = element->position;
+  if (p + 1 >= int(elements_.size())) return;
+  for (const auto& e : elements_) {
+    if (e.Get() != element && e->position == p + 1) {
+      e->position = p;
+      break;
+    }
+  }
+  element->position = p + 1;
+}
+
+void VRecordAppDlgData::MoveElementUp(VRecordElementAppDlgData* element) {
+  if (!element) return;
+  const int p = element->position;
+  if (p - 1 < 0) return;
+  for (const auto& e : elements_) {
+    if (e.Get() != element && e->position == p - 1) {
+      e->position = p;
+      break;
+    }
+  }
+  element->position = p - 1;
+}
+
+// --- record page -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr VControlSpec kRecordControls[] = {
+    {6961, VCtl::Label, "Name:", 0, 0},
+    {VRecordAppPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {6963, VCtl::Group, "Measurement&&Calibration", 1, 0, 2, kAnchorStretchX},
+    {6964, VCtl::Label, "Calibration Access:", 2, 0},
+    {VRecordAppPropPage::kCalibrationCombo, VCtl::Combo, "", 2, 1},
+};
+
+}  // namespace
+
+VRecordAppPropPage::VRecordAppPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
+  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  WatchControl(kNameEdit);
+  WatchControl(kCalibrationCombo);
+}
+
+bool VRecordAppPropPage::DataToControls(bool) {
+  auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  Edit(kNameEdit)->setText(data->GetName());
+  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(data->GetCalibrationAccess());
+  return true;
+}
+
+bool VRecordAppPropPage::ControlsToData(bool) {
+  auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  data->SetName(Edit(kNameEdit)->text());
+  data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
+  return true;
+}
+
+// --- element page ------------------------------------------------------------------------------
+
+namespace {
+
+using ElementPage = VRecordElementAppPropPage;
+
+constexpr VControlSpec kElementControls[] = {
+    {6966, VCtl::Label, "Name:", 0, 0},
+    {ElementPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {7163, VCtl::Label, "Display Format:", 1, 0},
+    {ElementPage::kDisplayFormatEdit, VCtl::Edit, "", 1, 1, 4, kAnchorStretchX},
+    {6959, VCtl::Label, "Sw Intended Res.:", 2, 0},
+    {ElementPage::kResolutionEdit, VCtl::Edit, "", 2, 1, 4, kAnchorStretchX},
+    {6968, VCtl::Group, "Data Type", 3, 0, 5, kAnchorStretchX},
+    {ElementPage::kTypeEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
+    {ElementPage::kSelectType, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
+    {ElementPage::kNewType, VCtl::Button, "+", 4, 3, 1, kAnchorMoveX},
+    {ElementPage::kTypeProperties, VCtl::Button, "\u2026", 4, 4, 1, kAnchorMoveX},
+};
+
+}  // namespace
+
+VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementControls, owner) {
+  Edit(kDisplayFormatEdit)->setMaxLength(128);
+  Edit(kResolutionEdit)->setMaxLength(128);
+  Edit(kResolutionEdit)
+      ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[x0-9A-Fa-f+\\-INF.]*")),
+                                                     Edit(kResolutionEdit)));
+  for (int id : {kNameEdit, kResolutionEdit, kDisplayFormatEdit}) WatchControl(id);
+  connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
+          &VRecordElementAppPropPage::OnSelectExistingType);
+  connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
+          &VRecordElementAppPropPage::OnTypeProperties);
+  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
+                         [this](int category) { OnCreateNewType(category); });
+}
+
+VRecordElementAppDlgData* VRecordElementAppPropPage::Element() const {
+  return dynamic_cast<VRecordElementAppDlgData*>(GetDlgData().Get());
+}
+
+bool VRecordElementAppPropPage::DataToControls(bool complete) {
+  VRecordElementAppDlgData* e = Element();
+  if (!e || !complete) return true;
+  Edit(kNameEdit)->setText(e->GetName());
+  Edit(kTypeEdit)->setText(agg::ReferenceText(e->type));
+  Edit(kResolutionEdit)->setText(e->swIntendedResolution);
+  Edit(kDisplayFormatEdit)->setText(e->displayFormat);
+  return true;
+}
+
+bool VRecordElementAppPropPage::ControlsToData(bool complete) {
+  VRecordElementAppDlgData* e = Element();
+  if (!GetDlgData()) return true;
+  if (!e) return false;
+  if (!complete) return true;
+  e->SetName(Edit(kNameEdit)->text());
+  e->swIntendedResolution = Edit(kResolutionEdit)->text();
+  e->displayFormat = Edit(kDisplayFormatEdit)->text();
+  return true;
+}
+
+void VRecordElementAppPropPage::SetType(const VSmartPtr<VDataItemDlgData>& reference) {
+  VRecordElementAppDlgData* e = Element();
+  if (!e) return;
+  e->type = reference;
+  Edit(kTypeEdit)->setText(agg::ReferenceText(reference));
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VRecordElementAppPropPage::OnSelectExistingType() {
+  VRecordElementAppDlgData* e = Element();
+  if (!e) return;
+  if (e->type && !agg::ReferenceObject(e->type)) return;
+  VDataItemDlgDataList candidates;
+  e->CollectTypeCandidates(&candidates);
+  VDataItemSet items;
+  for (const auto& c : candidates)
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  if (e->type) config->Preselection().insert(e->type->GetDataItem()->GetKey());
+  VDataItemSelectDlg dialog(nullptr, &items, config);
+  if (dialog.DoModal() != IDOK) return;
+  VWspReadAccess access;
+  if (dialog.GetResult().empty())
+    SetType(nullptr);
+  else
+    SetType(agg::MakeTypeReference((*dialog.GetResult().begin())->GetObject().Get()));
+}
+
+void VRecordElementAppPropPage::OnCreateNewType(int category) {
+  if (!Element()) return;
+  ElementPtr created = agg::CreateDataTypeWithSheet(category, GetOuterSheet());
+  if (!created) return;
+  VWspReadAccess access;
+  if (VSmartPtr<VDataItemDlgData> reference = agg::MakeTypeReference(created.Get())) SetType(reference);
+}
+
+void VRecordElementAppPropPage::OnTypeProperties() {
+  VRecordElementAppDlgData* e = Element();
+  if (!e || !e->type) return;
+  ElementPtr t = agg::ReferenceObject(e->type);
+  if (!t || !bo::Answers<mr::objsrv::IDataType>(t.Get())) return;
+  agg::OpenDataTypeSheet(t.Get(), !e->IsReadOnly(), GetOuterSheet());
+  VWspReadAccess access;
+  e->type->Load();
+  SetType(e->type);
+}
+
+VRecordElementAppNestedPropSheet::VRecordElementAppNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner),
+      page_(new VRecordElementAppPropPage(owner)),
+      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  AddPages();
+}
+
+void VRecordElementAppNestedPropSheet::AddPages() {
+  AddNestedPage(page_);
+  AddNestedPage(description_);
+}
+
+bool VRecordElementAppNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
+}
+
+// --- element list page -------------------------------------------------------------------------
+
+namespace {
+
+using ListPage = VRecordElementsAppPropPage;
+
+constexpr VControlSpec kElementsControls[] = {
+    {6911, VCtl::Frame, "", 0, 0, 1, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
+    {ListPage::kNew, VCtl::Button, "New", 1, 0},
+    {ListPage::kMoveUp, VCtl::Button, "\u2191", 1, 1},
+    {ListPage::kMoveDown, VCtl::Button, "\u2193", 1, 2},
+    {ListPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 3},
+    {ListPage::kDelete, VCtl::Button, "Delete", 1, 4},
+};
+
+}  // namespace
+
+VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
+                                          std::span<const VControlSpec>(kElementsControls), nullptr) {
+  QWidget* holder = Control(6911);
+  auto* layout = new QGridLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  list_ = new VSelectionNotifyListCtrl(this, holder);
+  list_->setObjectName(QString::number(kList));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setRootIsDecorated(false);
+  list_->AttachSortHeader();
+  list_->sortNotify = this;
+  list_->sortingSwitch = 1;
+  list_->InsertColumn(0, tr("Index"), 50);
+  list_->InsertColumn(1, tr("Name"), 150);
+  layout->addWidget(list_, 0, 0, 1, 5);
+  // The buttons stand in one row under the list; the nested sheet takes the rest of the width.
+  int column = 0;
+  for (int id : {kNew, kMoveUp, kMoveDown, kDefineOrder, kDelete}) {
+    QWidget* button = Control(id);
+    this->layout()->removeWidget(button);
+    layout->addWidget(button, 1, column++);
+    if (id == kMoveUp || id == kMoveDown) button->setMaximumWidth(32);
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 3);
+  }
+  elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementAppNestedPropSheet(this));
+  const std::pair<int, void (VRecordElementsAppPropPage::*)()> buttons[] = {
+      {kNew, &ListPage::OnNew},       {kDelete, &ListPage::OnDelete},          {kMoveUp, &ListPage::OnMoveUp},
+      {kMoveDown, &ListPage::OnMoveDown}, {kDefineOrder, &ListPage::OnDefineOrder}};
+  for (const auto& [id, slot] : buttons)
+    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, slot);
+}
+
+VRecordAppDlgData* VRecordElementsAppPropPage::Record() const {
+  return dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
+}
+
+VRecordElementAppDlgData* VRecordElementsAppPropPage::RowElement(int row) const {
+  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
+  return static_cast<VRecordElementAppDlgData*>(list_->GetItemData(row).value<void*>());
+}
+
+int VRecordElementsAppPropPage::SelectedRow() const { return list_->GetFirstSelectedRow(); }
+
+bool VRecordElementsAppPropPage::DataToControls(bool complete) {
+  if (!complete) return true;
+  RefreshList(true);
+  if (list_->GetItemCount() > 0) {
+    agg::SelectOnly(list_, 0);
+    SelectionChanged();
+  } else {
+    UpdateMoveButtons();
+  }
+  return true;
+}
+
+void VRecordElementsAppPropPage::RefreshList(bool sort) {
+  VRecordAppDlgData* record = Record();
+  list_->DeleteAllItems();
+  if (!record) return;
+  for (const auto& e : record->Elements()) {
+    const int row = list_->InsertOrSetItemInt(list_->GetItemCount(), 0, e->position);
+    list_->InsertOrSetItem(row, 1, e->GetName());
+    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(e.Get())));
+  }
+  if (sort) list_->SortByColumn(0, true);
+}
+
+void VRecordElementsAppPropPage::RenumberRows() {
+  for (int row = list_->GetItemCount() - 1; row >= 0; --row)
+    if (VRecordElementAppDlgData* e = RowElement(row)) list_->SetItemInt(row, 0, e->position);
+}
+
+void VRecordElementsAppPropPage::UpdateMoveButtons() {
+  VRecordAppDlgData* record = Record();
+  VRecordElementAppDlgData* selected = RowElement(SelectedRow());
+  const int p = selected ? selected->position : -1;
+  const bool movable = record && !record->IsReadOnly() && list_->GetSortColumn() == 0;
+  SetControlEditable(kMoveUp, movable && p > 0);
+  SetControlEditable(kMoveDown, movable && p >= 0 && p < list_->GetItemCount() - 1);
+}
+
+bool VRecordElementsAppPropPage::CommitShown() {
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  auto* element = shown ? dynamic_cast<VRecordElementAppDlgData*>(shown->GetDlgData().Get()) : nullptr;
+  if (!element) return true;
+  if (!CommitCurrentSheet()) return false;
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowElement(row) == element && list_->GetItemText(row, 1) != element->GetName())
+      list_->InsertOrSetItem(row, 1, element->GetName());
+  return true;
+}
+
+bool VRecordElementsAppPropPage::CanChangeSelection(int, int) { return CommitShown(); }
+
+void VRecordElementsAppPropPage::SelectionChanged() {
+  VRecordElementAppDlgData* element = RowElement(SelectedRow());
+  if (element) {
+    VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+    if (shown == elementSheet_ && shown->GetDlgData().Get() == element) {
+      CommitShown();
+    } else {
+      SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(element));
+    }
+  } else {
+    SelectSheet(0, nullptr);
+  }
+  UpdateMoveButtons();
+}
+
+void VRecordElementsAppPropPage::OnNew() {
+  VRecordAppDlgData* record = Record();
+  if (!record) return;
+  if (SelectedRow() >= 0 && !CommitShown()) return;
+  // The first free of "RecordElement", "RecordElement_1" ... "RecordElement_999".
+  const QString base = LoadResourceString(agg_text::kRecordElementName);
+  auto taken = [&](const QString& name) {
+    return std::any_of(record->Elements().begin(), record->Elements().end(), [&](const auto& e) {
+      return QString::compare(e->GetName(), name, Qt::CaseInsensitive) == 0;
+    });
+  };
+  QString name;
+  for (int i = 0; i <= 999 && name.isEmpty(); ++i) {
+    const QString candidate = i == 0 ? base : FormatText(LoadResourceString(agg_text::kNumberedName), {base, i});
+    if (!taken(candidate)) name = candidate;
+  }
+  if (!name.isEmpty()) {
+    VSmartPtr<VRecordElementAppDlgData> element(new VRecordElementAppDlgData(record));
+    element->Load();
+    element->SetName(name);
+    element->position = list_->GetItemCount();
+    record->AddElement(element);
+    RefreshList(true);
+    for (int row = 0; row < list_->GetItemCount(); ++row)
+      if (RowElement(row) == element.Get()) agg::SelectOnly(list_, row);
+    SelectionChanged();
+  }
+  OnControlChanged();
+}
+
+void VRecordElementsAppPropPage::OnDelete() {
+  VRecordAppDlgData* record = Record();
+  if (!record) return;
+  int row = SelectedRow();
+  int next = 0;
+  if (row >= 0) {
+    VRecordElementAppDlgData* element = RowElement(row);
+    if (!element) return;
+    SelectSheet(0, nullptr);
+    record->RemoveElement(element);
+    list_->DeleteItem(row);
+    next = row;
+  }
+  RenumberRows();
+  if (next >= list_->GetItemCount()) next = list_->GetItemCount() - 1;
+  if (next >= 0) agg::SelectOnly(list_, next);
+  SelectionChanged();
+  OnControlChanged();
+}
+
+void VRecordElementsAppPropPage::Move(bool up) {
+  VRecordAppDlgData* record = Record();
+  if (!record || !CommitShown()) return;
+  if (VRecordElementAppDlgData* element = RowElement(SelectedRow())) {
+    if (up)
+      record->MoveElementUp(element);
+    else
+      record->MoveElementDown(element);
+    RenumberRows();
+    list_->SortByColumn(0, true);
+    for (int row = 0; row < list_->GetItemCount(); ++row)
+      if (RowElement(row) == element) agg::SelectOnly(list_, row);
+  }
+  SelectionChanged();
+  OnControlChanged();
+}
+
+void VRecordElementsAppPropPage::OnMoveUp() { Move(true); }
+void VRecordElementsAppPropPage::OnMoveDown() { Move(false); }
+
+void VRecordElementsAppPropPage::OnDefineOrder() {
+  VRecordAppDlgData* record = Record();
+  if (!record || !CommitShown()) return;
+  VOrderModel order;
+  const QString heading = tr("Name");
+  order.headings = {heading};
+  order.widths.insert(heading, 320);
+  for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow({list_->GetItemText(row, 1)}, row);
+  VDefineOrderDialog dialog(&order, this);
+  if (dialog.DoModal() != kModalOk) return;
+  // The rows come back by where they came from, not by their names: elements with equal names
+  // keep apart, and the positions stay 0..n-1.
+  VRecordElementAppDlgData* selected = RowElement(SelectedRow());
+  const QList<int> origins = order.Origins();
+  std::vector<VRecordElementAppDlgData*> moved;
+  for (int origin : origins) moved.push_back(RowElement(origin));
+  for (std::size_t i = 0; i < moved.size(); ++i)
+    if (moved[i]) moved[i]->position = int(i);
+  RefreshList(true);
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowElement(row) == selected) agg::SelectOnly(list_, row);
+  SelectionChanged();
+  OnControlChanged();
+}
+
+bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
+  if (!complete) return true;
+  if (!CommitShown()) return false;
+  return true;
+}
+
+// --- sheet -------------------------------------------------------------------------------------
+
+VRecordAppPropSheet::VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordAppDlgData(config)), parent) {
+  AddDataPage(new VRecordAppPropPage(GetDlgData()));
+  AddDataPage(elements_ = new VRecordElementsAppPropPage(GetDlgData()));
+  if (!agg::IsEmbeddedConfig(config)) {
+    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+    AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  }
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VRecordAppPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The application record data type: its calibration access and the ordered list of its record
+// elements, each with a name, a data type, a display format and a software intended
+// resolution. The record's dialog data owns the element list; the pages add, delete, reorder
+// and edit elements only there, and the record's store reconciles the model with it.
+#include <QSet>
+#include <vector>
+
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/nested_sheet_page.h"
+#include "dialogs/property_sheet.h"
+#include "platform/gui/report_list.h"
+
+class VRecordAppDlgData;
+
+class VRecordElementAppDlgData : public VDialogData {
+ public:
+  // A new element of the record.
+  explicit VRecordElementAppDlgData(VRecordAppDlgData* record);
+  // An element on a model record element.
+  VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item, bool editable);
+  VRecordElementAppDlgData(const VRecordElementAppDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VRecordElementAppDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  // The record stores its elements.
+  bool Store(bool = true) override { return true; }
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // The application data types the element may have (never the record, nor a type that
+  // contains it).
+  void CollectTypeCandidates(VDataItemDlgDataList* list) const;
+  VRecordAppDlgData* GetRecord() const { return record_; }
+
+  int position = 0;
+  QString swIntendedResolution;
+  VSmartPtr<VDataItemDlgData> type;
+  QString displayFormat;
+
+ private:
+  VRecordAppDlgData* record_;
+};
+
+using VRecordElementList = std::vector<VSmartPtr<VRecordElementAppDlgData>>;
+
+class VRecordAppDlgData : public VDialogData {
+ public:
+  explicit VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The copy starts with an empty element list.
+  VRecordAppDlgData(const VRecordAppDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordAppDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  // The rename of a data type: refused while a read-only element refers to the record.
+  void StoreName() override;
+
+  bool CreateElement();
+  bool StoreElements(bool complete);
+
+  // Appends the element unless one with its position is there already.
+  void AddElement(const VSmartPtr<VRecordElementAppDlgData>& element);
+  // Removes the element of the element's position; the positions above move down by one.
+  void RemoveElement(VRecordElementAppDlgData* element);
+  void MoveElementUp(VRecordElementAppDlgData* element);
+  void MoveElementDown(VRecordElementAppDlgData* element);
+
+  int GetCalibrationAccess() const { return calibrationAccess_; }
+  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
+  VRecordElementList& Elements() { return elements_; }
+  const VRecordElementList& Elements() const { return elements_; }
+
+ private:
+  int calibrationAccess_ = 0;
+  VRecordElementList elements_;
+  // Model elements whose load failed: the list does not show them and the store keeps them.
+  QSet<QString> unreadKeys_;
+};
+
+// "Properties" (6329): name and calibration access.
+class VRecordAppPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6329;
+  static constexpr int kNameEdit = 6962;
+  static constexpr int kCalibrationCombo = 6965;
+  explicit VRecordAppPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+// The element's own page in the nested sheet (6332).
+class VRecordElementAppPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6332;
+  static constexpr int kNameEdit = 6967;
+  static constexpr int kTypeEdit = 6969;
+  static constexpr int kSelectType = 6970;
+  static constexpr int kNewType = 6971;
+  static constexpr int kTypeProperties = 6972;
+  static constexpr int kDisplayFormatEdit = 7164;
+  static constexpr int kResolutionEdit = 6960;
+  explicit VRecordElementAppPropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+  void OnSelectExistingType();
+  void OnCreateNewType(int category);
+  void OnTypeProperties();
+
+ private:
+  VRecordElementAppDlgData* Element() const;
+  void SetType(const VSmartPtr<VDataItemDlgData>& reference);
+};
+
+class VRecordElementAppNestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VRecordElementAppNestedPropSheet(VNotifyParent* owner);
+  bool RemoveAllPages() override;
+  VRecordElementAppPropPage* ElementPage() const { return page_; }
+
+ private:
+  void AddPages();
+  // The sheet owns its pages; a rebuild takes them out and puts them back.
+  VRecordElementAppPropPage* page_;
+  VMerovanDataNestedPropPage* description_;
+};
+
+// "Record Elements" (14453): the list of elements beside the nested sheet of the selected one.
+class VRecordElementsAppPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                                   public VSelectionNotifyListCtrl::VISelectionNotify,
+                                   public VAdvancedListCtrl::VISortNotify {
+ public:
+  static constexpr int kTemplateId = 14453;
+  static constexpr int kList = 6912;
+  static constexpr int kNew = 16087;
+  static constexpr int kDelete = 16089;
+  static constexpr int kMoveUp = 16268;
+  static constexpr int kMoveDown = 16282;
+  static constexpr int kDefineOrder = 16045;
+
+  explicit VRecordElementsAppPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  VRecordElementAppNestedPropSheet* ElementSheet() const { return elementSheet_; }
+
+  void OnNew();
+  void OnDelete();
+  void OnMoveUp();
+  void OnMoveDown();
+  void OnDefineOrder();
+  void RefreshList(bool sort);
+  void UpdateMoveButtons();
+
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override;
+  void SelectedItemClicked() override {}
+  void OnBeforeSort() override {}
+  void OnAfterSort() override { UpdateMoveButtons(); }
+
+ private:
+  VRecordAppDlgData* Record() const;
+  VRecordElementAppDlgData* RowElement(int row) const;
+  int SelectedRow() const;
+  // Commits the shown element; false when it refused (its message was shown).
+  bool CommitShown();
+  void Move(bool up);
+  void RenumberRows();
+
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  VRecordElementAppNestedPropSheet* elementSheet_ = nullptr;
+  int elementSheetIndex_ = 0;
+};
+
+class VRecordAppPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+  VRecordElementsAppPropPage* ElementsPage() const { return elements_; }
+
+ private:
+  VRecordElementsAppPropPage* elements_ = nullptr;
+};
