@@ -4,12 +4,14 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/package_sheet.h"
 #include "dialogs/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
 
+using mr::objsrv::kind::kCompuMethod;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -46,6 +48,7 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
 constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
+    {"VCompuMethodPropSheet", kCompuMethod, -1, &Run<VCompuMethodPropSheet>, &Make<VCompuMethodDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {

@@ -145,4 +145,9 @@ MR_PROP(ReceiveFilter, PT_INT)       // receiver com spec 79: FILTER/DATA-FILTER
 MR_PROP(UsesEndToEndProtection, PT_BOOL)  // sender/receiver com spec 79: USES-END-TO-END-PROTECTION
 MR_PROP(HandleNeverReceived, PT_BOOL)  // receiver com spec 79: HANDLE-NEVER-RECEIVED
 MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
+// compu methods
+MR_PROP(DefaultValue, PT_TEXT)       // compu content COMPU-DEFAULT-VALUE (249 content 250)
+MR_PROP(Mask, PT_TEXT)               // compu scale MASK of bitfield text tables, as the file writes it (251)
+MR_PROP(CoeffOffsetText, PT_TEXT)    // compu scale: first numerator coefficient as written (251)
+MR_PROP(CoeffDenominatorText, PT_TEXT)  // compu scale: the denominator as written (251)
 #undef MR_PROP

@@ -213,7 +213,7 @@ const char* const kDataFilterType[] = {"ALWAYS", "MASKED-NEW-DIFFERS-MASKED-OLD"
                                        "NEW-IS-LESS-OR-EQUAL", "NEW-IS-OUTSIDE", "NEW-IS-WITHIN", "ONE-EVERY-N",
                                        nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
-                                      "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
+                                      "SCALE_LINEAR_AND_TEXTTABLE", "BITFIELD_TEXTTABLE", nullptr};
 
 #define SWDDP "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
 
@@ -498,6 +498,11 @@ const PropertySpec kProps[] = {
     {-1, Prop::Locked, "#tool:Locked"},
     {-1, Prop::LockProtected, "#tool:LockProtected"},
     {kind::kEcuProject, Prop::ProjectAssistantFile, "#tool:ProjectAssistantFile"},
+    // compu methods: the default value of a direction and the mask of a bitfield scale
+    {kind::kCompuContent, Prop::DefaultValue, "COMPU-DEFAULT-VALUE/V|COMPU-DEFAULT-VALUE/VT"},
+    {kind::kCompuScale, Prop::Mask, "MASK"},
+    {kind::kCompuScale, Prop::CoeffOffsetText, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]"},
+    {kind::kCompuScale, Prop::CoeffDenominatorText, "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
 };
 
 const ChildRule kChildRules[] = {
