@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -49,6 +50,9 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls) {
   RegisterCompuStrings();
   Edit(kDisplayFormatEdit)->setMaxLength(256);
+  // The mnemonics of the labels lead to their edits.
+  for (auto [label, edit] : {std::pair{6782, kNameEdit}, std::pair{6785, kDisplayFormatEdit}})
+    if (auto* l = qobject_cast<QLabel*>(Control(label))) l->setBuddy(Control(edit));
   for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) {
     QLineEdit* e = Edit(id);
     e->setMaxLength(256);

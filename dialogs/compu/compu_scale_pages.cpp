@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -590,6 +591,8 @@ bool VCompuScaleListPage::DataToControls(bool complete) {
       for (const Column& c : columns_)
         list_->InsertColumn(list_->GetColumnCount(), QString::fromUtf8(c.heading),
                             c.width > 0 ? c.width : std::max(70, list_->viewport()->width() - fixed));
+      // The last column takes the room the list has left.
+      list_->header()->setStretchLastSection(true);
     }
     FillList(false);
     list_->SortByColumn(0, true);
