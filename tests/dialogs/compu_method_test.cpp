@@ -278,6 +278,49 @@ TEST_F(CompuMethodTest, ScaleValidationNeedsIdentifiersWhereTheCategoryDoes) {
   }
 }
 
+// A rename carries the references of the data types along and leaves their locks as they were;
+// a read-only data type that uses the compu method refuses it.
+class CompuRenameTest : public CompuTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // The file of the data type joins the workspace, read-only for the model or not (file
+  // permissions do not hold for every user).
+  void SetUp() override {
+    CompuTest::SetUp();
+    std::vector<mr::imex::LoadedDocument> documents;
+    mr::imex::ReadError error;
+    ASSERT_TRUE(mr::imex::LoadArxmlFiles({QStringLiteral(MR_TEST_DATA "/arxml/dialogs/compu_users.arxml")}, &documents,
+                                         &error));
+    for (mr::imex::LoadedDocument& d : documents) t.model().AddDocument(d.path, std::move(d.tree), GetParam());
+  }
+};
+
+TEST_P(CompuRenameTest, RenameKeepsLocksOrIsRefusedByReadOnlyUsers) {
+  const bool readOnly = GetParam();
+  auto user = Find("/Users/Gear").As<mr::objsrv::IPackageableElement>();
+  ASSERT_TRUE(user);
+  if (!readOnly) ASSERT_EQ(user->SetLocked(VARIANT_TRUE), S_OK);
+  VSmartPtr<VCompuMethodDlgData> m = Method("/Types/Compu/Gear_TextTable");
+  m->SetName("Gear_Renamed");
+  bool refused = false;
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  try {
+    m->Store(true);
+  } catch (const mr::com::ComError& e) {
+    refused = e.Error() == MR_E_READ_ONLY;
+  }
+  EXPECT_EQ(refused ? t.Root()->RevertChangeSet() : t.Root()->CommitChangeSet(), S_OK);
+  EXPECT_EQ(refused, readOnly);
+  EXPECT_EQ(bool(Find("/Types/Compu/Gear_Renamed")), !readOnly);
+  QString path;
+  user->GetReferencePath(Prop::CompuMethod, &path);
+  EXPECT_EQ(path, readOnly ? "/Types/Compu/Gear_TextTable" : "/Types/Compu/Gear_Renamed");
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  user->GetLocked(&locked);
+  EXPECT_EQ(locked != VARIANT_FALSE, !readOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnlyOrNot, CompuRenameTest, ::testing::Bool());
+
 TEST_F(CompuMethodTest, IdentifierPatterns) {
   const struct {
     const char* text;
