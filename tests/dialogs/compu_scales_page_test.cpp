@@ -8,6 +8,7 @@
 
 #include "compu_fixture.h"
 #include "dialogs/define_order_dialog.h"
+#include "dialogs/element_sheets.h"
 
 namespace {
 
@@ -284,6 +285,21 @@ TEST_F(CompuSheetTest, ACategoryChangeAsksBeforeItDropsScales) {
     EXPECT_EQ(category, c.categoryAfter);
     EXPECT_EQ(scales, c.scalesAfter);
   }
+}
+
+// "Edit properties" and "New..." of the library tree's Compu Methods category open this sheet.
+TEST_F(CompuSheetTest, TheProgramOpensTheSheetForCompuMethods) {
+  EXPECT_TRUE(HasPropertySheet(mr::objsrv::kind::kCompuMethod));
+  QStringList captions;
+  Script([&](QDialog* d) {
+    if (dynamic_cast<VCompuMethodPropSheet*>(d)) captions << d->windowTitle();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(RunPropertySheet(Find("/Types/Compu/Gear_TextTable").Get(), mr::objsrv::kind::kCompuMethod),
+            kModalCancel);
+  EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kCompuMethod, nullptr, Find("/Types/NewCompu").Get()),
+            kModalCancel);
+  EXPECT_EQ(captions, QStringList({"Compu Method Gear_TextTable", "New Compu Method"}));
 }
 
 // Set MR_SCREENSHOT_DIR to keep pictures of the pages.
