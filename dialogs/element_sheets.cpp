@@ -5,6 +5,7 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
 #include "dialogs/datatypes/record_type.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using mr::objsrv::kind::kBlueprintMappingSet;
+using mr::objsrv::kind::kCompuMethod;
 using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
@@ -62,6 +64,7 @@ constexpr SheetEntry kSheets[] = {
     {"VAxisAppPropSheet", kDataType, 20, &Run<VAxisAppPropSheet>, &Make<VAxisAppDlgConfig>},
     {"VCharacteristicTableAppPropSheet", kDataType, 21, &Run<VCharacteristicTableAppPropSheet>,
      &Make<VDataTypeDlgConfig>},
+    {"VCompuMethodPropSheet", kCompuMethod, -1, &Run<VCompuMethodPropSheet>, &Make<VCompuMethodDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {

@@ -152,4 +152,9 @@ MR_PROP(MaxAxisPoints, PT_INT)       // axis 326: SW-MAX-AXIS-POINTS of its indi
 MR_PROP(MinAxisPoints, PT_INT)       // axis 326: SW-MIN-AXIS-POINTS of its individual description
 MR_PROP(ValueAxisType, PT_REF)       // characteristic table 325: VALUE-AXIS-DATA-TYPE-REF
 MR_PROP(TableCategory, PT_INT)       // characteristic table 325: 0 CURVE, 1 MAP, 2 CUBOID (further texts kept)
+// compu methods
+MR_PROP(DefaultValue, PT_TEXT)       // compu content COMPU-DEFAULT-VALUE (249 content 250)
+MR_PROP(Mask, PT_TEXT)               // compu scale MASK of bitfield text tables, as the file writes it (251)
+MR_PROP(CoeffOffsetText, PT_TEXT)    // compu scale: first numerator coefficient as written (251)
+MR_PROP(CoeffDenominatorText, PT_TEXT)  // compu scale: the denominator as written (251)
 #undef MR_PROP

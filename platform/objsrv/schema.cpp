@@ -217,7 +217,7 @@ const char* const kDataFilterType[] = {"ALWAYS", "MASKED-NEW-DIFFERS-MASKED-OLD"
 const char* const kAxisCategory[] = {"STD_AXIS", "COM_AXIS", "FIX_AXIS", "RES_AXIS", "CURVE_AXIS", nullptr};
 const char* const kTableCategory[] = {"CURVE", "MAP", "CUBOID", "CUBE_4", "CUBE_5", "VAL_BLK", nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
-                                      "SCALE_LINEAR_AND_TEXTTABLE", "RAT_FUNC", nullptr};
+                                      "SCALE_LINEAR_AND_TEXTTABLE", "BITFIELD_TEXTTABLE", nullptr};
 
 #define SWDDP "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
 
@@ -512,6 +512,11 @@ const PropertySpec kProps[] = {
     {kind::kAxis, Prop::MinAxisPoints, "SW-AXIS-INDIVIDUAL/SW-MIN-AXIS-POINTS"},
     {kind::kCharacteristicTableDetail, Prop::TableCategory, "CATEGORY", nullptr, "APPLICATION-PRIMITIVE-DATA-TYPE", kTableCategory},
     {kind::kDataType, Prop::ValueAxisType, SWDDP "VALUE-AXIS-DATA-TYPE-REF"},
+    // compu methods: the default value of a direction and the mask of a bitfield scale
+    {kind::kCompuContent, Prop::DefaultValue, "COMPU-DEFAULT-VALUE/V|COMPU-DEFAULT-VALUE/VT"},
+    {kind::kCompuScale, Prop::Mask, "MASK"},
+    {kind::kCompuScale, Prop::CoeffOffsetText, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]"},
+    {kind::kCompuScale, Prop::CoeffDenominatorText, "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
 };
 
 const ChildRule kChildRules[] = {

@@ -1,0 +1,890 @@
+#include "dialogs/compu/compu_method_data.h"
+
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/bo/identity.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/compu/bitfield_texts.h"
+#include "platform/objsrv/roles.h"
+#include "util/dialog_element_lists.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::ICompuMethod;
+using mr::objsrv::ICompuScale;
+using mr::objsrv::IElement;
+using mr::objsrv::IModelService;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+// Controls the messages send the user to.
+constexpr int kNameEdit = 6783;
+constexpr int kDisplayFormatEdit = 6786;
+constexpr int kCategoryCombo = 6812;
+constexpr int kUnitEdit = 16016;
+constexpr int kSelectUnit = 16095;
+constexpr int kCreateUnit = 16583;
+constexpr int kUnitProperties = 16582;
+constexpr int kNewScale = 16087;
+constexpr int kDeleteScale = 16089;
+constexpr int kMoveUp = 16268;
+constexpr int kMoveDown = 16282;
+// The scale list of the scales pages: where limit and identifier failures are shown.
+constexpr int kScaleList = 16190;
+// Controls of the compu scale page.
+constexpr int kLabelEdit = 6791;
+constexpr int kSymbolEdit = 6819;
+// Controls of the bitfield scale page.
+constexpr int kBitfieldSymbol = 7109;
+constexpr int kBitfieldLabel = 7107;
+constexpr int kMaskEdit = 6793;
+constexpr int kDecimalEdit = 6795;
+constexpr int kValueBinaryEdit = 6798;
+
+const QString kDisplayFormatPattern = QStringLiteral("%[\\-+#]?[0-9]*(\\.[0-9])?[diouxXfeEgGcs]");
+
+QString TextProp(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toString();
+}
+bool BoolProp(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toBool();
+}
+// A limit without its interval kind is closed.
+bool ClosedProp(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() || v.toBool();
+}
+double DoubleProp(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toDouble();
+}
+int IntProp(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() ? -1 : v.toInt();
+}
+// Texts are written when they differ code unit by code unit; an empty text removes the value.
+void StoreText(IElement* e, Prop p, const QString& value) {
+  if (QString::compare(TextProp(e, p), value, Qt::CaseSensitive) == 0) return;
+  ThrowIfFailed(e->SetProperty(p, value.isEmpty() ? QVariant() : QVariant(value)));
+}
+void StoreBool(IElement* e, Prop p, bool value, bool absentMeans) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  const bool current = v.isNull() ? absentMeans : v.toBool();
+  if (current != value) ThrowIfFailed(e->SetProperty(p, value));
+}
+void StoreDouble(IElement* e, Prop p, double value) {
+  if (std::fabs(DoubleProp(e, p) - value) > 1e-7) ThrowIfFailed(e->SetProperty(p, value));
+}
+
+// An unsigned integer as AUTOSAR writes it: decimal, "0x" hexadecimal, "0b" binary or octal with
+// a leading 0.
+bool ReadModelInteger(const QString& text, quint64* value) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t.startsWith(u'-')) return false;
+  bool ok = false;
+  if (t.startsWith(QLatin1String("0b"), Qt::CaseInsensitive))
+    *value = t.mid(2).toULongLong(&ok, 2);
+  else
+    *value = t.toULongLong(&ok, 0);
+  return ok;
+}
+
+// Whole decimal number texts (the locale plays no part).
+bool ReadDecimalNumber(const QString& text, double* value) {
+  bool ok = false;
+  *value = text.toDouble(&ok);
+  return ok && std::isfinite(*value);
+}
+
+ComPtr<IElement> ElementOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
+
+}  // namespace
+
+namespace compu {
+const QStringList& CategoryTexts() {
+  static const QStringList texts = {
+      "Identical", "Linear", "Scale-Linear", "TextTable", "Scale-LinearAndTextTable", "BitfieldTextTable"};
+  return texts;
+}
+}  // namespace compu
+
+bool GetIdentifierPattern(int index, QString* pattern) {
+  if (index == 0)
+    *pattern = QStringLiteral("[a-zA-Z][a-zA-Z0-9_]{0,127}");
+  else if (index == 1)
+    *pattern = QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*");
+  else
+    return false;
+  return true;
+}
+
+bool IsValidIdentifier(const QString& text, int patternIndex) {
+  QString pattern;
+  if (!GetIdentifierPattern(patternIndex, &pattern)) return false;
+  return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+}
+
+// ---- what both scales share
+
+bool VCompuScaleCommon::IsReadOnly() const { return VDialogData::IsReadOnly() || (method_ && method_->IsReadOnly()); }
+
+int VCompuScaleCommon::Category() const { return method_ ? method_->GetCategory() : -1; }
+
+VDialogData::ElementPtr VCompuScaleCommon::ModelScale() const {
+  return GetElement() ? ElementPtr(GetElement().As<ICompuScale>()) : nullptr;
+}
+
+// ---- compu scale
+
+QString VCompuScaleDlgData::GetSymbol() const {
+  const int c = Category();
+  return c == compu::kTextTable || c == compu::kScaleLinearAndTextTable ? symbol_ : QString();
+}
+
+QString VCompuScaleDlgData::GetConstantText() const {
+  const int c = Category();
+  return c == compu::kTextTable || c == compu::kScaleLinearAndTextTable ? textValue_ : QString();
+}
+
+double VCompuScaleDlgData::GetFactor() const {
+  const int c = Category();
+  return c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable ? factor : 1.0;
+}
+
+double VCompuScaleDlgData::GetOffset() const {
+  const int c = Category();
+  return c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable ? offset : 0.0;
+}
+
+QString VCompuScaleDlgData::GetIdentifier() const {
+  if (!symbol_.isEmpty()) return symbol_;
+  if (!textValue_.isEmpty() && IsValidIdentifier(textValue_, 1)) return textValue_;
+  return label_;
+}
+
+QString VCompuScaleDlgData::GetValueText() const {
+  const QString lower = lowerInfinite ? compu::kMinusInf : lowerText;
+  const QString upper = upperInfinite ? compu::kPlusInf : upperText;
+  return lower == upper ? lower : lower + QStringLiteral("..") + upper;
+}
+
+bool VCompuScaleDlgData::IsPointTextEntry() const {
+  if (Category() != compu::kScaleLinearAndTextTable || !lowerClosed || !upperClosed || lowerInfinite || upperInfinite)
+    return false;
+  double lower = 0, upper = 0;
+  if (!ReadDecimalNumber(lowerText, &lower) || !ReadDecimalNumber(upperText, &upper)) return false;
+  return std::fabs(lower - upper) < 2.220446049250313e-16;
+}
+
+bool VCompuScaleDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement() || !method_ || !method_->HasElement()) return true;
+  ElementPtr scale = ModelScale();
+  if (!scale) return false;
+  IElement* s = scale.Get();
+  symbol_ = TextProp(s, Prop::Symbol);
+  textValue_ = TextProp(s, Prop::ConstantText);
+  label_ = TextProp(s, Prop::Label);
+  position_ = std::max(0, IntProp(s, Prop::ScaleKey));
+  lowerClosed = ClosedProp(s, Prop::LowerClosed);
+  upperClosed = ClosedProp(s, Prop::UpperClosed);
+  factor = DoubleProp(s, Prop::Factor);
+  offset = DoubleProp(s, Prop::Offset);
+  lowerText = TextProp(s, Prop::LowerLimit);
+  upperText = TextProp(s, Prop::UpperLimit);
+  lowerInfinite = lowerText == compu::kMinusInf || BoolProp(s, Prop::LowerUnbounded);
+  if (lowerInfinite) lowerText = compu::kZeroLimit;
+  upperInfinite = upperText == compu::kPlusInf || BoolProp(s, Prop::UpperUnbounded);
+  if (upperInfinite) upperText = compu::kZeroLimit;
+  return true;
+}
+
+int VCompuScaleDlgData::Validate() {
+  const QString caption = GetKindCaption().toLower();
+  if (!label_.isEmpty())
+    if (const int r = CheckShortName(label_, kLabelEdit); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (method_ && (Category() == compu::kTextTable || IsPointTextEntry())) {
+    if (GetIdentifier().isEmpty()) {
+      ShowErrorMessage(compu_text::kIdentifierMissing, {caption});
+      return kLabelEdit;
+    }
+    if (!GetSymbol().isEmpty() && !IsValidIdentifier(GetSymbol(), 1)) {
+      ShowErrorMessage(compu_text::kCodeSymbolRule, {caption});
+      return kSymbolEdit;
+    }
+  }
+  return -1;
+}
+
+bool VCompuScaleDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (IsReadOnly()) return true;
+  const int c = Category();
+  switch (controlId) {
+    case 6816:
+    case 6817:
+    case 6818:
+    case 6819:
+      return !(c == compu::kTextTable || c == compu::kScaleLinearAndTextTable);
+    case 14634:
+    case 14635:
+    case 14636:
+    case 14637:
+    case 14641:
+    case 14642:
+    case 6792:
+      return !(c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable);
+    default:
+      return false;
+  }
+}
+
+// ---- bitfield scale
+
+QString VCompuScaleBitfieldDlgData::GetIdentifier() const {
+  if (!symbol_.isEmpty()) return symbol_;
+  if (!textValue_.isEmpty() && IsValidIdentifier(textValue_, 1)) return textValue_;
+  return label_;
+}
+
+QString VCompuScaleBitfieldDlgData::GetComparisonText() const {
+  VWspReadAccess access;
+  if (!HasElement() || !method_ || !method_->HasElement() || !ModelScale()) return QStringLiteral("-");
+  return bitfield::BinaryToDecimal(valueBinary);
+}
+
+void VCompuScaleBitfieldDlgData::UpdateValueInRange() {
+  valueInRange = bitfield::ValueInBitRange(mask, valueBinary, valueDecimal);
+}
+
+bool VCompuScaleBitfieldDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement() || !method_ || !method_->HasElement()) return true;
+  ElementPtr scale = ModelScale();
+  if (!scale) return false;
+  IElement* s = scale.Get();
+  position_ = std::max(0, IntProp(s, Prop::ScaleKey));
+  symbol_ = TextProp(s, Prop::Symbol);
+  textValue_ = TextProp(s, Prop::ConstantText);
+  label_ = TextProp(s, Prop::Label);
+  quint64 m = 0;
+  mask = ReadModelInteger(TextProp(s, Prop::Mask), &m) ? bitfield::DecimalToBinary(QString::number(m)) : QString();
+  bitList = bitfield::MaskToBitList(mask);
+  // Only a positive lower limit is a value; anything else reads as 0.
+  quint64 v = 0;
+  const bool positive = ReadModelInteger(TextProp(s, Prop::LowerLimit), &v) && v > 0;
+  valueDecimal = positive ? QString::number(v) : QStringLiteral("0");
+  valueBinary = bitfield::DecimalToBinary(valueDecimal);
+  UpdateValueInRange();
+  return true;
+}
+
+int VCompuScaleBitfieldDlgData::Validate() {
+  const QString caption = GetKindCaption().toLower();
+  if (!label_.isEmpty())
+    if (const int r = CheckShortName(label_, kBitfieldLabel); r != -1) return r;
+  if (!method_ || Category() != compu::kBitfieldTextTable) return -1;
+  if (!symbol_.isEmpty() && !IsValidIdentifier(symbol_, 1)) {
+    ShowErrorMessage(compu_text::kCodeSymbolRule, {caption});
+    return kBitfieldSymbol;
+  }
+  if (GetIdentifier().isEmpty()) {
+    ShowErrorMessage(compu_text::kIdentifierMissing, {caption});
+    return kBitfieldLabel;
+  }
+  if (mask.isEmpty()) {
+    ShowErrorMessage(compu_text::kMaskMissing, {caption});
+    return kMaskEdit;
+  }
+  // Texts that are not of their form are refused here, before anything converts them.
+  if (!bitfield::IsBinaryText(mask)) {
+    ShowErrorMessage(compu_text::kNoBinaryText, {caption, "Bitmask-Binary"});
+    return kMaskEdit;
+  }
+  if (mask.size() > 32) {
+    ShowErrorMessage(compu_text::kBitRange, {caption, "Bitmask-Binary"});
+    return kMaskEdit;
+  }
+  if (!bitfield::IsDecimalText(valueDecimal)) {
+    ShowErrorMessage(compu_text::kNoDecimalText, {caption, "Decimal"});
+    return kDecimalEdit;
+  }
+  bool ok = false;
+  const qulonglong value = valueDecimal.toULongLong(&ok);
+  if (!ok || value > 4294967295ull) {
+    ShowErrorMessage(compu_text::kDecimalRange, {caption, "Decimal"});
+    return kDecimalEdit;
+  }
+  if (!bitfield::IsBinaryText(valueBinary)) {
+    ShowErrorMessage(compu_text::kNoBinaryText, {caption, "Value-Binary"});
+    return kValueBinaryEdit;
+  }
+  if (valueBinary.size() > 32) {
+    ShowErrorMessage(compu_text::kBitRange, {caption, "Value-Binary"});
+    return kValueBinaryEdit;
+  }
+  if (!bitfield::ValueFitsMask(mask, valueBinary) &&
+      AskYesNo(compu_text::kValueOutOfRange, {label_, mask, valueBinary}) != IDYES)
+    return kValueBinaryEdit;
+  return -1;
+}
+
+bool VCompuScaleBitfieldDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (IsReadOnly()) return true;
+  static const int kValueControls[] = {6793, 6794, 6795, 6797, 6798, 6820, 7105, 7112, 7115, 7116, 7117, 7118};
+  if (std::find(std::begin(kValueControls), std::end(kValueControls), controlId) == std::end(kValueControls))
+    return false;
+  const int c = Category();
+  return !(c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable ||
+           c == compu::kBitfieldTextTable);
+}
+
+// ---- compu method
+
+VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  RegisterCompuStrings();
+}
+
+VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
+    : VDialogData(other),
+      useIntToPhys(other.useIntToPhys),
+      usePhysToInt(other.usePhysToInt),
+      unit(other.unit),
+      category_(other.category_),
+      loadedCategory_(other.loadedCategory_),
+      categoryChosen_(other.categoryChosen_) {}
+
+void VCompuMethodDlgData::SetCategory(int category) {
+  if (category < compu::kIdentical || category > compu::kBitfieldTextTable) return;
+  if (category != category_) categoryChosen_ = true;
+  category_ = category;
+}
+
+VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) {
+  if (category_ == compu::kBitfieldTextTable) return bitfield_;
+  return direction != 0 ? intToPhys_ : physToInt_;
+}
+
+const VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) const {
+  return const_cast<VCompuMethodDlgData*>(this)->GetScaleList(direction);
+}
+
+void VCompuMethodDlgData::AddTo(VCompuScaleList& list, const VSmartPtr<VCompuScaleCommon>& scale) {
+  if (!scale) return;
+  for (const auto& s : list)
+    if (s->GetPosition() == scale->GetPosition()) return;
+  list.push_back(scale);
+}
+
+void VCompuMethodDlgData::RemoveFrom(VCompuScaleList& list, const VCompuScaleCommon* scale) {
+  if (!scale) return;
+  const int removed = scale->GetPosition();
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->GetPosition() == removed; });
+  if (it == list.end()) return;
+  list.erase(it);
+  for (const auto& s : list)
+    if (s->GetPosition() > removed) s->SetPosition(s->GetPosition() - 1);
+}
+
+void VCompuMethodDlgData::MoveIn(VCompuScaleList& list, VCompuScaleCommon* scale, int step) {
+  if (!scale) return;
+  const int p = scale->GetPosition();
+  const int target = p + step;
+  if (target < 0 || target >= int(list.size())) return;
+  for (const auto& s : list)
+    if (s.Get() != scale && s->GetPosition() == target) s->SetPosition(p);
+  scale->SetPosition(target);
+}
+
+void VCompuMethodDlgData::AddScale(int direction, const VSmartPtr<VCompuScaleCommon>& scale) {
+  AddTo(direction != 0 ? intToPhys_ : physToInt_, scale);
+}
+
+void VCompuMethodDlgData::RemoveScale(int direction, const VCompuScaleCommon* scale) {
+  RemoveFrom(direction != 0 ? intToPhys_ : physToInt_, scale);
+}
+
+void VCompuMethodDlgData::MoveScaleUp(int direction, VCompuScaleCommon* scale) {
+  MoveIn(direction != 0 ? intToPhys_ : physToInt_, scale, -1);
+}
+
+void VCompuMethodDlgData::MoveScaleDown(int direction, VCompuScaleCommon* scale) {
+  MoveIn(direction != 0 ? intToPhys_ : physToInt_, scale, +1);
+}
+
+void VCompuMethodDlgData::CollectPointScales(VCompuScaleList& intToPhys, VCompuScaleList& physToInt) const {
+  auto collect = [](const VCompuScaleList& from, VCompuScaleList& to) {
+    for (const auto& s : from)
+      if (auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get()))
+        if (scale->lowerText == scale->upperText) to.push_back(s);
+  };
+  collect(physToInt_, physToInt);
+  collect(intToPhys_, intToPhys);
+}
+
+void VCompuMethodDlgData::RemoveScales(int direction, const VCompuScaleList& scales) {
+  if (direction != 0 && direction != 1) return;
+  VCompuScaleList& list = direction == 1 ? intToPhys_ : physToInt_;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const auto& s) { return std::find(scales.begin(), scales.end(), s) != scales.end(); }),
+             list.end());
+}
+
+void VCompuMethodDlgData::CountScalesDroppedBy(int category, int* dropped, int* textsDropped) const {
+  *dropped = *textsDropped = 0;
+  if (category == category_) return;
+  const bool toBitfield = category == compu::kBitfieldTextTable;
+  if (category_ == compu::kBitfieldTextTable) {
+    *dropped = int(bitfield_.size());
+    return;
+  }
+  if (toBitfield) {
+    *dropped = int(intToPhys_.size() + physToInt_.size());
+    return;
+  }
+  if (category == compu::kTextTable || category == compu::kScaleLinearAndTextTable) return;
+  for (const VCompuScaleList* list : {&intToPhys_, &physToInt_})
+    for (const auto& s : *list)
+      if (!s->GetSymbolText().isEmpty() || !s->GetTextValue().isEmpty()) ++*textsDropped;
+}
+
+const VDataItemDlgDataList& VCompuMethodDlgData::CollectUnitCandidates() {
+  VWspReadAccess access;
+  unitCandidates_ = CollectUnitDlgData();
+  return unitCandidates_;
+}
+
+VDialogData::ElementPtr VCompuMethodDlgData::GetModelObjectAsCompuMethod() const {
+  return GetElement() ? ElementPtr(GetElement().As<ICompuMethod>()) : nullptr;
+}
+
+QString VCompuMethodDlgData::GetToolTipText(int pageIndex, int controlId) const {
+  switch (controlId) {
+    case kUnitEdit: {
+      QString text = QStringLiteral("Unit : ") + (unit ? unit->GetDisplayText() : QStringLiteral("<None>"));
+      text += QStringLiteral("\r\nPackage    : ");
+      if (unit) text += QStringLiteral("/") + unit->GetItemPackagePath();
+      return text;
+    }
+    case kSelectUnit:
+      return QStringLiteral("Select Existing");
+    case kCreateUnit:
+      return QStringLiteral("Create New");
+    case kUnitProperties:
+      return QStringLiteral("Properties");
+    default:
+      return {};
+  }
+}
+
+bool VCompuMethodDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  const bool ro = IsReadOnly();
+  const VCompuScaleList* list = nullptr;
+  if (useIntToPhys && pageIndex == 1)
+    list = &intToPhys_;
+  else if (usePhysToInt)
+    list = &physToInt_;
+  switch (controlId) {
+    case kUnitEdit:
+      return true;
+    case kUnitProperties:
+      return !unit;
+    case kNewScale:
+      if (category_ == compu::kIdentical) return true;
+      if (category_ == compu::kLinear) return list ? ro || !list->empty() : ro;
+      return ro;
+    case kDeleteScale:
+      if (category_ == compu::kIdentical && list) return ro || list->empty();
+      if (category_ == compu::kLinear && list) return ro || list->size() <= 1;
+      return ro;
+    case kMoveUp:
+    case kMoveDown:
+      return category_ == compu::kIdentical;
+    default:
+      return ro;
+  }
+}
+
+VDialogData::ElementPtr VCompuMethodDlgData::Content(int direction, bool create) const {
+  ElementPtr method = GetModelObjectAsCompuMethod();
+  if (!method) return nullptr;
+  ComPtr<ICollection> children;
+  ThrowIfFailed(method->GetChildrenOfKind(kind::kCompuContent, &children));
+  int count = 0;
+  if (children) ThrowIfFailed(children->GetCount(&count));
+  for (int i = 1; i <= count; ++i) {
+    ElementPtr content;
+    if (FAILED(children->GetItem(i, &content)) || !content) continue;
+    if (IntProp(content.Get(), Prop::ContentDirection) == direction) return content;
+  }
+  if (!create) return nullptr;
+  ElementPtr created;
+  ThrowIfFailed(method->CreateChild(kind::kCompuContent, QString(), direction, &created));
+  return created;
+}
+
+bool VCompuMethodDlgData::LoadScales(const ElementPtr& content, int direction) {
+  ComPtr<ICollection> scales;
+  ThrowIfFailed(content->GetChildrenOfKind(kind::kCompuScale, &scales));
+  if (!scales) return false;
+  int count = 0;
+  ThrowIfFailed(scales->GetCount(&count));
+  for (int i = count; i >= 1; --i) {
+    ElementPtr entry;
+    ThrowIfFailed(scales->GetItem(i, &entry));
+    QString key;
+    if (entry) entry->GetKey(&key);
+    VSmartPtr<VDataItem> item = entry ? VDataManager::WrapObject(entry.Get()) : nullptr;
+    if (!entry || !entry.As<ICompuScale>() || !item) {
+      unloadedScales_.insert(key);
+      continue;
+    }
+    VSmartPtr<VCompuScaleCommon> scale;
+    if (category_ == compu::kBitfieldTextTable)
+      scale = new VCompuScaleBitfieldDlgData(this, item, editable_, direction);
+    else
+      scale = new VCompuScaleDlgData(this, item, editable_, direction);
+    if (!scale->Load(true)) {
+      // Left out of the list, and so also out of reach of the next store.
+      unloadedScales_.insert(key);
+      continue;
+    }
+    (category_ == compu::kBitfieldTextTable ? bitfield_ : direction == 1 ? intToPhys_ : physToInt_).push_back(scale);
+  }
+  return true;
+}
+
+bool VCompuMethodDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  ElementPtr method = GetModelObjectAsCompuMethod();
+  if (!method) return false;
+  intToPhys_.clear();
+  physToInt_.clear();
+  bitfield_.clear();
+  unloadedScales_.clear();
+  unit = nullptr;
+  displayFormat = TextProp(method.Get(), Prop::DisplayFormat);
+  loadedCategory_ = IntProp(method.Get(), Prop::Category);
+  // A category the combo does not know is shown as Scale-Linear and kept in the model unless
+  // the user chooses another.
+  category_ = loadedCategory_ >= compu::kIdentical && loadedCategory_ <= compu::kBitfieldTextTable
+                  ? loadedCategory_
+                  : compu::kScaleLinear;
+  categoryChosen_ = false;
+  if (category_ != compu::kBitfieldTextTable) {
+    QString path;
+    if (method->GetReferencePath(Prop::Unit, &path) == S_OK && !path.isEmpty()) {
+      ElementPtr target;
+      if (FAILED(method->GetReference(Prop::Unit, &target)) || !target) return false;
+      VSmartPtr<VDataItem> item = VDataManager::WrapObject(target.Get());
+      if (!item) return false;
+      unit = new VDataItemDlgData(item);
+      unit->Load(true);
+    }
+  }
+  useIntToPhys = usePhysToInt = false;
+  if (ElementPtr content = Content(compu::kIntToPhys, false)) {
+    useIntToPhys = true;
+    defaultIntToPhys = TextProp(content.Get(), Prop::DefaultValue);
+    if (!LoadScales(content, compu::kIntToPhys)) return false;
+  }
+  if (category_ == compu::kBitfieldTextTable) return true;
+  if (ElementPtr content = Content(compu::kPhysToInt, false)) {
+    usePhysToInt = true;
+    defaultPhysToInt = TextProp(content.Get(), Prop::DefaultValue);
+    if (!LoadScales(content, compu::kPhysToInt)) return false;
+  }
+  return true;
+}
+
+int VCompuMethodDlgData::CheckIdentifiers(const VCompuScaleList& list) {
+  const QString caption = GetKindCaption().toLower();
+  QMap<QString, VCompuScaleCommon*> first;
+  for (const auto& s : list) {
+    const QString identifier = s->GetIdentifier();
+    if (identifier.isEmpty()) continue;
+    auto it = first.find(identifier);
+    if (it == first.end()) {
+      first.insert(identifier, s.Get());
+      continue;
+    }
+    bool differ = false;
+    if (auto* a = dynamic_cast<VCompuScaleDlgData*>(s.Get())) {
+      auto* b = dynamic_cast<VCompuScaleDlgData*>(it.value());
+      if (!b || a->lowerText.isEmpty() || a->upperText.isEmpty() || b->lowerText.isEmpty() || b->upperText.isEmpty())
+        continue;
+      differ = a->GetValueText() != b->GetValueText();
+    } else if (auto* a = dynamic_cast<VCompuScaleBitfieldDlgData*>(s.Get())) {
+      auto* b = dynamic_cast<VCompuScaleBitfieldDlgData*>(it.value());
+      if (!b) continue;
+      const QString ta = a->GetComparisonText(), tb = b->GetComparisonText();
+      if (ta.isEmpty() || tb.isEmpty()) continue;
+      differ = ta != tb;
+    }
+    if (differ) {
+      ShowErrorMessage(compu_text::kIdentifierTwice,
+                       {caption, caption, identifier, caption, s->GetKindCaption().toLower()});
+      return kScaleList;
+    }
+  }
+  return -1;
+}
+
+int VCompuMethodDlgData::Validate() {
+  const QString caption = GetKindCaption().toLower();
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {caption});
+    return kNameEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(kind::kCompuMethod, name_, kNameEdit); r != -1) return r;
+  const int c = category_;
+  if ((c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable) && !unit) {
+    ShowErrorMessage(compu_text::kUnitMissing, {caption});
+    return kSelectUnit;
+  }
+  if (c == compu::kIdentical && ((useIntToPhys && !intToPhys_.empty()) || (usePhysToInt && !physToInt_.empty()))) {
+    ShowErrorMessage(compu_text::kIdenticalScaleCount, {caption});
+    return kCategoryCombo;
+  }
+  if (c == compu::kLinear && ((useIntToPhys && intToPhys_.size() != 1) || (usePhysToInt && physToInt_.size() != 1))) {
+    ShowErrorMessage(compu_text::kLinearScaleCount, {caption});
+    return kCategoryCombo;
+  }
+  if (c >= compu::kLinear && c <= compu::kScaleLinearAndTextTable) {
+    for (const auto& s : intToPhys_) {
+      auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get());
+      if (scale && (scale->lowerText.isEmpty() || scale->upperText.isEmpty())) {
+        ShowErrorMessage(compu_text::kLimitsMissing,
+                         {caption, scale->GetKindCaption().toLower(), scale->GetPosition()});
+        return kScaleList;
+      }
+    }
+  }
+  if (c == compu::kBitfieldTextTable) {
+    if (const int r = CheckIdentifiers(bitfield_); r != -1) return r;
+  } else if (c == compu::kTextTable || c == compu::kScaleLinearAndTextTable) {
+    if (const int r = CheckIdentifiers(intToPhys_); r != -1) return r;
+    if (const int r = CheckIdentifiers(physToInt_); r != -1) return r;
+  }
+  if (!displayFormat.isEmpty() && !QRegularExpression(QRegularExpression::anchoredPattern(kDisplayFormatPattern),
+                                                      QRegularExpression::CaseInsensitiveOption)
+                                       .match(displayFormat)
+                                       .hasMatch()) {
+    ShowErrorMessage(compu_text::kDisplayFormatInvalid, {kDisplayFormatPattern});
+    return kDisplayFormatEdit;
+  }
+  return -1;
+}
+
+bool VCompuMethodDlgData::CreateInPackage() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kind::kCompuMethod, package ? package->GetObject().Get() : nullptr, name_);
+  ElementPtr object = ElementOf(created);
+  if (!object) return false;
+  SetElement(object);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VCompuMethodDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement() && !CreateInPackage()) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (!HasElement()) return true;
+  if (IsReadOnly()) return true;
+  ElementPtr method = GetModelObjectAsCompuMethod();
+  if (!method) return false;
+  IElement* m = method.Get();
+  StoreText(m, Prop::DisplayFormat, displayFormat);
+  // A category the combo does not know stays unless the user chose one.
+  const int modelCategory = IntProp(m, Prop::Category);
+  if (modelCategory != category_ && (categoryChosen_ || loadedCategory_ >= 0))
+    ThrowIfFailed(m->SetProperty(Prop::Category, category_));
+  if (category_ != compu::kBitfieldTextTable) {
+    if (unit) {
+      ElementPtr target = ElementOf(unit->GetDataItem());
+      if (!target) return false;
+      ElementPtr asUnit = target.As<mr::objsrv::IUnit>();
+      if (!asUnit) return false;
+      ElementPtr current;
+      const HRESULT hr = m->GetReference(Prop::Unit, &current);
+      if (FAILED(hr) || !current || !ModelObjectEqual(current.Get(), asUnit.Get()))
+        ThrowIfFailed(m->SetReference(Prop::Unit, asUnit.Get()));
+    } else {
+      QString path;
+      if (m->GetReferencePath(Prop::Unit, &path) == S_OK && !path.isEmpty())
+        ThrowIfFailed(m->SetReference(Prop::Unit, nullptr));
+    }
+    if (!StoreScales(compu::kIntToPhys) || !StoreScales(compu::kPhysToInt)) return false;
+  } else if (!StoreBitfieldScales()) {
+    return false;
+  }
+  if (ElementPtr content = Content(compu::kIntToPhys, false))
+    StoreText(content.Get(), Prop::DefaultValue, defaultIntToPhys);
+  if (ElementPtr content = Content(compu::kPhysToInt, false))
+    StoreText(content.Get(), Prop::DefaultValue, defaultPhysToInt);
+  return true;
+}
+
+bool VCompuMethodDlgData::StoreScales(int direction) {
+  if (direction != 0 && direction != 1) return false;
+  if (!GetModelObjectAsCompuMethod()) return false;
+  const bool used = direction == 1 ? useIntToPhys : usePhysToInt;
+  ElementPtr content = Content(direction, used);
+  if (!content) return true;
+  if (!used) {
+    ThrowIfFailed(content->Delete());
+    return true;
+  }
+  return ReconcileScales(content, direction == 1 ? intToPhys_ : physToInt_);
+}
+
+bool VCompuMethodDlgData::StoreBitfieldScales() {
+  if (!GetModelObjectAsCompuMethod()) return false;
+  // A bitfield text table converts internal to physical only.
+  if (ElementPtr content = Content(compu::kPhysToInt, false)) ThrowIfFailed(content->Delete());
+  ElementPtr content = Content(compu::kIntToPhys, true);
+  if (!content) return true;
+  return ReconcileScales(content, bitfield_);
+}
+
+bool VCompuMethodDlgData::ReconcileScales(const ElementPtr& content, VCompuScaleList& list) {
+  VCompuScaleList pending = list;
+  ComPtr<ICollection> scales;
+  ThrowIfFailed(content->GetChildrenOfKind(kind::kCompuScale, &scales));
+  if (!scales) return false;
+  int count = 0;
+  ThrowIfFailed(scales->GetCount(&count));
+  for (int i = count; i >= 1; --i) {
+    ElementPtr entry;
+    ThrowIfFailed(scales->GetItem(i, &entry));
+    if (!entry || !entry.As<ICompuScale>()) return false;
+    auto match = std::find_if(pending.begin(), pending.end(), [&](const auto& s) {
+      return s->HasElement() && ModelObjectEqual(s->GetElement().Get(), entry.Get());
+    });
+    if (match == pending.end()) {
+      QString key;
+      entry->GetKey(&key);
+      // A scale the dialog could not read is no scale the user removed.
+      if (!unloadedScales_.contains(key)) ThrowIfFailed(entry->Delete());
+      continue;
+    }
+    VCompuScaleCommon& data = **match;
+    if (!data.VDialogData::Store(true)) return false;
+    WriteScale(entry.Get(), data);
+    pending.erase(match);
+  }
+  for (const auto& s : pending) {
+    ElementPtr created;
+    ThrowIfFailed(content->CreateChild(kind::kCompuScale, s->GetName(), -1, &created));
+    if (!created) return false;
+    s->SetElement(created);
+    if (!s->VDialogData::Store(true)) return false;
+    WriteScale(created.Get(), *s);
+  }
+  // The model keeps the scales in the order of their positions.
+  VCompuScaleList ordered = list;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a->GetPosition() < b->GetPosition(); });
+  ComPtr<IModelService> service;
+  ThrowIfFailed(content->GetOwnerModel(&service));
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    IElement* e = ordered[i]->GetElement().Get();
+    if (e && IntProp(e, Prop::ScaleKey) != int(i)) ThrowIfFailed(service->MoveChildTo(e, int(i)));
+  }
+  return true;
+}
+
+void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
+  if (auto* bits = dynamic_cast<VCompuScaleBitfieldDlgData*>(&data)) {
+    StoreText(s, Prop::Symbol, bits->GetSymbolText());
+    StoreText(s, Prop::ConstantText, bits->GetTextValue());
+    StoreText(s, Prop::Label, bits->GetLabel());
+    // Numbers are compared by value, so that a mask the file writes in hexadecimal stays.
+    quint64 modelMask = 0, dialogMask = 0;
+    const bool hasMask = ReadModelInteger(TextProp(s, Prop::Mask), &modelMask);
+    const QString maskText = bitfield::BinaryToDecimal(bits->mask);
+    if (ReadModelInteger(maskText, &dialogMask) && (!hasMask || modelMask != dialogMask))
+      ThrowIfFailed(s->SetProperty(Prop::Mask, maskText));
+    quint64 modelValue = 0, dialogValue = 0;
+    const bool hasValue = ReadModelInteger(TextProp(s, Prop::LowerLimit), &modelValue);
+    if (ReadModelInteger(bits->valueDecimal, &dialogValue) && (!hasValue || modelValue != dialogValue)) {
+      ThrowIfFailed(s->SetProperty(Prop::LowerLimit, bits->valueDecimal));
+      ThrowIfFailed(s->SetProperty(Prop::UpperLimit, TextProp(s, Prop::LowerLimit)));
+    }
+    return;
+  }
+  auto* scale = dynamic_cast<VCompuScaleDlgData*>(&data);
+  if (!scale) return;
+  StoreText(s, Prop::Symbol, scale->GetSymbol());
+  StoreText(s, Prop::ConstantText, scale->GetConstantText());
+  StoreText(s, Prop::Label, scale->GetLabel());
+  // An infinite limit is written only when the model does not have it infinite already (by its
+  // text or by its interval kind), and its interval kind is then left alone.
+  auto storeLimit = [&](Prop text, Prop unbounded, Prop closed, bool infinite, const QString& inf, const QString& value,
+                        bool isClosed) {
+    const QString current = TextProp(s, text);
+    const bool modelInfinite = current == inf || BoolProp(s, unbounded);
+    if (infinite) {
+      if (!modelInfinite) ThrowIfFailed(s->SetProperty(text, inf));
+      return;
+    }
+    if (QString::compare(current, value, Qt::CaseSensitive) != 0) ThrowIfFailed(s->SetProperty(text, value));
+    if (BoolProp(s, unbounded)) ThrowIfFailed(s->SetProperty(unbounded, false));
+    StoreBool(s, closed, isClosed, true);
+  };
+  storeLimit(Prop::LowerLimit, Prop::LowerUnbounded, Prop::LowerClosed, scale->lowerInfinite, compu::kMinusInf,
+             scale->lowerText, scale->lowerClosed);
+  storeLimit(Prop::UpperLimit, Prop::UpperUnbounded, Prop::UpperClosed, scale->upperInfinite, compu::kPlusInf,
+             scale->upperText, scale->upperClosed);
+  // A scale converts either by a constant or by rational coefficients: a text entry of a mixed
+  // table gets no coefficients, and a text table never does.
+  const bool linear = category_ == compu::kLinear || category_ == compu::kScaleLinear ||
+                      (category_ == compu::kScaleLinearAndTextTable && scale->GetConstantText().isEmpty());
+  if (!linear) return;
+  QVariant present;
+  ThrowIfFailed(s->GetProperty(Prop::CoeffOffsetText, &present));
+  if (present.isNull()) {
+    // New coefficients: offset and factor over the denominator 1.
+    ThrowIfFailed(s->SetProperty(Prop::CoeffOffsetText,
+                                 QString::number(scale->GetOffset(), 'g', QLocale::FloatingPointShortest)));
+    ThrowIfFailed(s->SetProperty(Prop::CoeffDenominatorText, QStringLiteral("1")));
+    ThrowIfFailed(s->SetProperty(Prop::Factor, scale->GetFactor()));
+    return;
+  }
+  StoreDouble(s, Prop::Factor, scale->GetFactor());
+  StoreDouble(s, Prop::Offset, scale->GetOffset());
+}
+
+void VCompuMethodDlgData::StoreName() {
+  if (!GetModelObjectAsCompuMethod()) throw mr::com::ComError(E_POINTER);
+  // The model moves the references of the referring elements with the name; their locks stay. A
+  // read-only referrer would keep a stale reference, so it refuses the rename.
+  const QStringList readOnly = ReadOnlyReferrerPaths();
+  if (!readOnly.isEmpty()) throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  VDialogData::StoreName();
+}

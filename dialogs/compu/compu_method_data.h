@@ -1,0 +1,255 @@
+#pragma once
+// The dialog data of a compu method and of its scales. The compu method holds its display
+// format, category, unit, for each direction whether it is used with its default value and its
+// scales, and for the category "BitfieldTextTable" the bitfield scales. Nothing of a scale
+// reaches the model before the compu method's Store reconciles its lists with the model's scales:
+// matched scales are updated, new ones created, unmatched ones deleted (except those that could
+// not be loaded, which stay as they are), and the model's scales are put in the lists' order.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "dialogs/compu/compu_strings.h"
+#include "dialogs/dialog_data.h"
+
+namespace compu {
+// Categories: the index of the category combo and the value the model stores.
+inline constexpr int kIdentical = 0;
+inline constexpr int kLinear = 1;
+inline constexpr int kScaleLinear = 2;
+inline constexpr int kTextTable = 3;
+inline constexpr int kScaleLinearAndTextTable = 4;
+inline constexpr int kBitfieldTextTable = 5;
+// Directions of the compu contents.
+inline constexpr int kPhysToInt = 0;
+inline constexpr int kIntToPhys = 1;
+// The combo texts in category order.
+const QStringList& CategoryTexts();
+// The texts that stand for infinite limits.
+inline const QString kMinusInf = QStringLiteral("-INF");
+inline const QString kPlusInf = QStringLiteral("+INF");
+// Limits of a new scale and of an infinite limit in the dialog.
+inline const QString kZeroLimit = QStringLiteral("0.0");
+}  // namespace compu
+
+// The identifier patterns: 0 a short name (a letter, then up to 127 letters, digits or
+// underscores), 1 a C identifier. False (text unchanged) for any other index.
+bool GetIdentifierPattern(int index, QString* pattern);
+// The whole text matches the pattern of the index (letter case significant).
+bool IsValidIdentifier(const QString& text, int patternIndex);
+
+class VCompuMethodDlgData;
+
+// What both kinds of scale share: the owning compu method (not counted), the direction, the
+// identifying texts and the position in the compu method's list.
+class VCompuScaleCommon : public VDialogData {
+ public:
+  VCompuScaleCommon(VCompuMethodDlgData* method, int direction, const QString& label)
+      : method_(method), direction_(direction), label_(label) {
+    RegisterCompuStrings();
+  }
+  VCompuScaleCommon(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable, int direction,
+                    const QString& label)
+      : VDialogData(item, nullptr, editable), method_(method), direction_(direction), label_(label) {
+    RegisterCompuStrings();
+  }
+
+  QString GetKindCaption() const override { return LoadResourceString(compu_text::kCompuScaleCaption); }
+  // A scale never stores itself: its compu method writes it.
+  bool Store(bool = true) override { return true; }
+  bool IsReadOnly() const override;
+  // The symbol, else a text value that is a C identifier, else the label.
+  virtual QString GetIdentifier() const = 0;
+  // The texts the order dialog shows of the scale, one per heading of the scales page.
+  virtual QStringList OrderTexts() const = 0;
+
+  VCompuMethodDlgData* GetCompuMethod() const { return method_; }
+  void SetCompuMethod(VCompuMethodDlgData* method) { method_ = method; }
+  int GetDirection() const { return direction_; }
+  int GetPosition() const { return position_; }
+  void SetPosition(int position) { position_ = position; }
+  const QString& GetLabel() const { return label_; }
+  void SetLabel(const QString& label) { label_ = label; }
+  const QString& GetSymbolText() const { return symbol_; }
+  void SetSymbol(const QString& symbol) { symbol_ = symbol; }
+  const QString& GetTextValue() const { return textValue_; }
+  void SetTextValue(const QString& text) { textValue_ = text; }
+  // The category of the owning compu method, -1 without one.
+  int Category() const;
+
+ protected:
+  // The model scale of the element, or null.
+  ElementPtr ModelScale() const;
+
+  VCompuMethodDlgData* method_;
+  int direction_;
+  QString symbol_;
+  QString textValue_;
+  QString label_;
+  int position_ = 0;
+};
+
+using VCompuScaleList = std::vector<VSmartPtr<VCompuScaleCommon>>;
+
+// One scale of a compu method of the categories 0 to 4.
+class VCompuScaleDlgData : public VCompuScaleCommon {
+ public:
+  // A scale of the model (Load reads it).
+  VCompuScaleDlgData(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable, int direction)
+      : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Label")) {}
+  // A new scale.
+  VCompuScaleDlgData(VCompuMethodDlgData* method, int direction)
+      : VCompuScaleCommon(method, direction, QStringLiteral("CompuScale")) {}
+
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCompuScaleDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  int Validate() override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // What the category uses: symbol and text value for 3 and 4, factor and offset for 1, 2 and 4.
+  QString GetSymbol() const;
+  QString GetConstantText() const;
+  double GetFactor() const;
+  double GetOffset() const;
+  QString GetIdentifier() const override;
+  // "-INF" or the lower text, "+INF" or the upper text; one of them when they are equal, else
+  // both joined by "..".
+  QString GetValueText() const;
+  QStringList OrderTexts() const override { return {GetValueText(), GetIdentifier()}; }
+  // Both limits closed, finite and of numerically equal value (category 4 only).
+  bool IsPointTextEntry() const;
+
+  bool lowerClosed = true;
+  bool upperClosed = true;
+  QString lowerText = compu::kZeroLimit;
+  QString upperText = compu::kZeroLimit;
+  bool lowerInfinite = false;
+  bool upperInfinite = false;
+  double factor = 1.0;
+  double offset = 0.0;
+};
+
+// One scale of a compu method of the category "BitfieldTextTable": a mask, a value the masked
+// bits may take, and the texts of that value. Every number is kept in the text forms the page
+// shows (bitfield_texts.h).
+class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
+ public:
+  VCompuScaleBitfieldDlgData(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable,
+                             int direction)
+      : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Bitfield")) {
+    SetDefaults();
+  }
+  VCompuScaleBitfieldDlgData(VCompuMethodDlgData* method, int direction)
+      : VCompuScaleCommon(method, direction, QStringLiteral("Bitfield")) {
+    SetDefaults();
+  }
+
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VCompuScaleBitfieldDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  int Validate() override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  QString GetIdentifier() const override;
+  QStringList OrderTexts() const override { return {label_, bitList, valueInRange, valueDecimal, GetIdentifier()}; }
+  // "-" without a model scale, else the decimal value of the value binary text.
+  QString GetComparisonText() const;
+  // The value in bit range recomputed from the mask and the value.
+  void UpdateValueInRange();
+
+  QString mask;
+  QString bitList;
+  QString valueBinary;
+  QString valueDecimal;
+  QString valueInRange;
+
+ private:
+  void SetDefaults() {
+    symbol_ = QStringLiteral("Value");
+    textValue_ = QStringLiteral("ValueConst");
+    mask = QStringLiteral("1");
+    bitList = QStringLiteral("0");
+    valueBinary = valueDecimal = valueInRange = QStringLiteral("0");
+  }
+};
+
+class VCompuMethodDlgData : public VDialogData {
+ public:
+  explicit VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The copy shares the unit; its lists and texts start empty.
+  VCompuMethodDlgData(const VCompuMethodDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCompuMethodDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  // The rename keeps the referring elements' locks; a read-only referrer refuses it (raised).
+  void StoreName() override;
+  QString GetKindCaption() const override { return LoadResourceString(compu_text::kCompuMethodCaption); }
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  int GetCategory() const { return category_; }
+  // Takes 0 to 5; other values leave the category as it is.
+  void SetCategory(int category);
+  bool useIntToPhys = true;
+  bool usePhysToInt = false;
+  QString displayFormat;
+  QString defaultIntToPhys;
+  QString defaultPhysToInt;
+  VSmartPtr<VDataItemDlgData> unit;
+
+  // The bitfield list for category 5, else the list of the direction.
+  VCompuScaleList& GetScaleList(int direction);
+  const VCompuScaleList& GetScaleList(int direction) const;
+  // Appends unless a scale of the same position is there already.
+  void AddScale(int direction, const VSmartPtr<VCompuScaleCommon>& scale);
+  // Removes the first scale of that position; the positions above move down by one.
+  void RemoveScale(int direction, const VCompuScaleCommon* scale);
+  void MoveScaleUp(int direction, VCompuScaleCommon* scale);
+  void MoveScaleDown(int direction, VCompuScaleCommon* scale);
+  void AddBitfieldScale(const VSmartPtr<VCompuScaleCommon>& scale) { AddTo(bitfield_, scale); }
+  void RemoveBitfieldScale(const VCompuScaleCommon* scale) { RemoveFrom(bitfield_, scale); }
+  void MoveBitfieldScaleUp(VCompuScaleCommon* scale) { MoveIn(bitfield_, scale, -1); }
+  void MoveBitfieldScaleDown(VCompuScaleCommon* scale) { MoveIn(bitfield_, scale, +1); }
+  // Appends the scales whose lower and upper limit texts are equal (internal to physical to the
+  // first list, physical to internal to the second).
+  void CollectPointScales(VCompuScaleList& intToPhys, VCompuScaleList& physToInt) const;
+  // Removes the listed scales from the list of the direction (1 or 0).
+  void RemoveScales(int direction, const VCompuScaleList& scales);
+  // Every unit of the workspace, loaded.
+  const VDataItemDlgDataList& CollectUnitCandidates();
+  // The element as compu method (null when it is none).
+  ElementPtr GetModelObjectAsCompuMethod() const;
+  // The scales a change to the category would drop at the next store: scales that the new
+  // category does not keep at all, and scales whose symbol or constant it does not keep.
+  void CountScalesDroppedBy(int category, int* dropped, int* textsDropped) const;
+
+ private:
+  static void AddTo(VCompuScaleList& list, const VSmartPtr<VCompuScaleCommon>& scale);
+  static void RemoveFrom(VCompuScaleList& list, const VCompuScaleCommon* scale);
+  static void MoveIn(VCompuScaleList& list, VCompuScaleCommon* scale, int step);
+  bool CreateInPackage();
+  ElementPtr Content(int direction, bool create) const;
+  bool LoadScales(const ElementPtr& content, int direction);
+  bool StoreScales(int direction);
+  bool StoreBitfieldScales();
+  // Matches the model scales of the content with the list: updates matched, deletes unmatched
+  // (but not those that were never loaded), creates new ones and puts all in the list's order.
+  bool ReconcileScales(const ElementPtr& content, VCompuScaleList& list);
+  void WriteScale(mr::objsrv::IElement* scale, VCompuScaleCommon& data);
+  int CheckIdentifiers(const VCompuScaleList& list);
+
+  int category_ = compu::kLinear;
+  // The category as the model gave it (-1 for one the combo does not know), and whether the
+  // user chose another since.
+  int loadedCategory_ = compu::kLinear;
+  bool categoryChosen_ = false;
+  VCompuScaleList intToPhys_;
+  VCompuScaleList physToInt_;
+  VCompuScaleList bitfield_;
+  VDataItemDlgDataList unitCandidates_;
+  // Keys of model scales that could not be loaded: a store leaves them in place.
+  QSet<QString> unloadedScales_;
+};

@@ -1,0 +1,361 @@
+#include "dialogs/compu/compu_method_sheet.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/unit_sheet.h"
+#include "platform/objsrv/roles.h"
+#include "util/dialog_element_lists.h"
+
+namespace {
+
+constexpr VControlSpec kMethodControls[] = {
+    {6782, VCtl::Label, "&Name:", 0, 0},
+    {VCompuMethodPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6785, VCtl::Label, "&Display Format:", 1, 0},
+    {VCompuMethodPropPage::kDisplayFormatEdit, VCtl::Edit, "", 1, 1, 4, kAnchorStretchX},
+    {6814, VCtl::Label, "Category:", 2, 0},
+    {VCompuMethodPropPage::kCategoryCombo, VCtl::Combo, "", 2, 1, 2},
+    {6781, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
+    {VCompuMethodPropPage::kUnitEdit, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
+    {VCompuMethodPropPage::kSelectUnit, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
+    {VCompuMethodPropPage::kCreateUnit, VCtl::Button, "", 4, 2, 1, kAnchorMoveX},
+    {VCompuMethodPropPage::kUnitProperties, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {6787, VCtl::Group, "Compu Contents", 5, 0, 5, kAnchorStretchX},
+    {VCompuMethodPropPage::kUseIntToPhys, VCtl::Check, "Use Internal To Physical", 6, 0},
+    {VCompuMethodPropPage::kDefaultLabel, VCtl::Label, "Default Value:", 6, 1},
+    {VCompuMethodPropPage::kDefaultIntToPhys, VCtl::Edit, "", 6, 2},
+    {VCompuMethodPropPage::kUsePhysToInt, VCtl::Check, "Use Physical to Internal", 7, 0},
+    {VCompuMethodPropPage::kDefaultPhysToInt, VCtl::Edit, "", 7, 2},
+};
+
+// The controls a bitfield text table does not use.
+constexpr int kNotForBitfields[] = {VCompuMethodPropPage::kDefaultIntToPhys, VCompuMethodPropPage::kDefaultPhysToInt,
+                                    VCompuMethodPropPage::kDefaultLabel,     VCompuMethodPropPage::kUnitEdit,
+                                    VCompuMethodPropPage::kSelectUnit,       VCompuMethodPropPage::kCreateUnit,
+                                    VCompuMethodPropPage::kUnitProperties};
+
+}  // namespace
+
+// ---- page
+
+VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls) {
+  RegisterCompuStrings();
+  Edit(kDisplayFormatEdit)->setMaxLength(256);
+  // The mnemonics of the labels lead to their edits.
+  for (auto [label, edit] : {std::pair{6782, kNameEdit}, std::pair{6785, kDisplayFormatEdit}})
+    if (auto* l = qobject_cast<QLabel*>(Control(label))) l->setBuddy(Control(edit));
+  for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) {
+    QLineEdit* e = Edit(id);
+    e->setMaxLength(256);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*\\.?[-0-9]*")), e));
+  }
+  auto* combo = qobject_cast<QComboBox*>(Control(kCategoryCombo));
+  combo->addItems(compu::CategoryTexts());
+  qobject_cast<QPushButton*>(Control(kCreateUnit))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  qobject_cast<QPushButton*>(Control(kUnitProperties))
+      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  for (int id : {kSelectUnit, kCreateUnit, kUnitProperties})
+    Control(id)->setToolTip(Method() ? Method()->GetToolTipText(0, id) : QString());
+  qobject_cast<QAbstractButton*>(Control(kUseIntToPhys))->setChecked(true);
+  WatchControl(kNameEdit);
+  WatchControl(kDisplayFormatEdit);
+  connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!settingCategory_) OnCategoryChanged(index);
+  });
+  connect(qobject_cast<QAbstractButton*>(Control(kUseIntToPhys)), &QAbstractButton::clicked, this,
+          [this] { OnUseIntToPhys(); });
+  connect(qobject_cast<QAbstractButton*>(Control(kUsePhysToInt)), &QAbstractButton::clicked, this,
+          [this] { OnUsePhysToInt(); });
+  connect(qobject_cast<QPushButton*>(Control(kSelectUnit)), &QPushButton::clicked, this, [this] { OnSelectUnit(); });
+  connect(qobject_cast<QPushButton*>(Control(kCreateUnit)), &QPushButton::clicked, this, [this] { OnCreateUnit(); });
+  connect(qobject_cast<QPushButton*>(Control(kUnitProperties)), &QPushButton::clicked, this,
+          [this] { OnUnitProperties(); });
+}
+
+VCompuMethodPropSheet* VCompuMethodPropPage::CompuSheet() const {
+  return dynamic_cast<VCompuMethodPropSheet*>(GetSheet());
+}
+
+bool VCompuMethodPropPage::IsChecked(int id) const {
+  auto* b = qobject_cast<QAbstractButton*>(Control(id));
+  return b && b->isChecked();
+}
+
+void VCompuMethodPropPage::ShowUnit() {
+  VCompuMethodDlgData* method = Method();
+  Edit(kUnitEdit)->setText(method && method->unit ? method->unit->GetDisplayText() : QString());
+  Edit(kUnitEdit)->setToolTip(method ? method->GetToolTipText(0, kUnitEdit) : QString());
+}
+
+void VCompuMethodPropPage::EnableForCategory(bool bitfield) {
+  const bool ro = Method() && Method()->IsReadOnly();
+  for (int id : kNotForBitfields)
+    if (QWidget* w = Control(id)) w->setEnabled(!bitfield);
+  auto* intToPhys = qobject_cast<QAbstractButton*>(Control(kUseIntToPhys));
+  auto* physToInt = qobject_cast<QAbstractButton*>(Control(kUsePhysToInt));
+  if (bitfield) {
+    intToPhys->setChecked(true);
+    physToInt->setChecked(false);
+  }
+  intToPhys->setEnabled(!bitfield && !ro);
+  physToInt->setEnabled(!bitfield && !ro);
+  if (!bitfield && Method()) {
+    SetControlEditable(kUnitProperties, !Method()->IsControlReadOnly(PageIndex(), kUnitProperties));
+    SetControlEditable(kSelectUnit, !ro);
+    SetControlEditable(kCreateUnit, !ro);
+    SetControlEditable(kDefaultIntToPhys, intToPhys->isChecked() && !Method()->IsControlReadOnly(0, kDefaultIntToPhys));
+    SetControlEditable(kDefaultPhysToInt, physToInt->isChecked() && !Method()->IsControlReadOnly(0, kDefaultPhysToInt));
+  }
+}
+
+bool VCompuMethodPropPage::DataToControls(bool) {
+  VCompuMethodDlgData* method = Method();
+  if (!method) return false;
+  Edit(kNameEdit)->setText(method->GetName());
+  Edit(kDisplayFormatEdit)->setText(method->displayFormat);
+  {
+    const QSignalBlocker block(Control(kCategoryCombo));
+    qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(method->GetCategory());
+  }
+  shownCategory_ = method->GetCategory();
+  ShowUnit();
+  qobject_cast<QAbstractButton*>(Control(kUseIntToPhys))->setChecked(method->useIntToPhys);
+  qobject_cast<QAbstractButton*>(Control(kUsePhysToInt))->setChecked(method->usePhysToInt);
+  Edit(kDefaultIntToPhys)->setText(method->defaultIntToPhys);
+  Edit(kDefaultPhysToInt)->setText(method->defaultPhysToInt);
+  EnableForCategory(method->GetCategory() == compu::kBitfieldTextTable);
+  return true;
+}
+
+bool VCompuMethodPropPage::ControlsToData(bool) {
+  VCompuMethodDlgData* method = Method();
+  if (!method) return false;
+  method->SetName(Edit(kNameEdit)->text());
+  method->displayFormat = Edit(kDisplayFormatEdit)->text();
+  method->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
+  method->useIntToPhys = IsChecked(kUseIntToPhys);
+  method->usePhysToInt = IsChecked(kUsePhysToInt);
+  method->defaultIntToPhys = Edit(kDefaultIntToPhys)->text();
+  method->defaultPhysToInt = Edit(kDefaultPhysToInt)->text();
+  return true;
+}
+
+void VCompuMethodPropPage::OnUseIntToPhys() {
+  SetControlEditable(kDefaultIntToPhys, IsChecked(kUseIntToPhys));
+  if (Method()) Method()->useIntToPhys = IsChecked(kUseIntToPhys);
+  if (VCompuMethodPropSheet* sheet = CompuSheet())
+    sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), false);
+  OnControlChanged();
+}
+
+void VCompuMethodPropPage::OnUsePhysToInt() {
+  SetControlEditable(kDefaultPhysToInt, IsChecked(kUsePhysToInt));
+  if (Method()) Method()->usePhysToInt = IsChecked(kUsePhysToInt);
+  if (VCompuMethodPropSheet* sheet = CompuSheet())
+    sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), false);
+  OnControlChanged();
+}
+
+void VCompuMethodPropPage::OnCategoryChanged(int index) {
+  VCompuMethodDlgData* method = Method();
+  if (!method || index < 0) return;
+  const int before = method->GetCategory();
+  if (index == before) return;
+  auto restore = [&] {
+    const QSignalBlocker block(Control(kCategoryCombo));
+    qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(before);
+  };
+  // Scales the new category cannot keep are dropped at the next store: the user decides first.
+  int dropped = 0, textsDropped = 0;
+  method->CountScalesDroppedBy(index, &dropped, &textsDropped);
+  if (before != compu::kBitfieldTextTable &&
+      (index == compu::kIdentical || index == compu::kLinear || index == compu::kScaleLinear)) {
+    VCompuScaleList intToPhys, physToInt;
+    method->CollectPointScales(intToPhys, physToInt);
+    if (!intToPhys.empty() || !physToInt.empty()) {
+      if (AskYesNo(compu_text::kRemovePointScales, std::initializer_list<FormatArg>{}) == IDYES) {
+        method->RemoveScales(compu::kIntToPhys, intToPhys);
+        method->RemoveScales(compu::kPhysToInt, physToInt);
+        method->CountScalesDroppedBy(index, &dropped, &textsDropped);
+      }
+    }
+  }
+  if ((dropped > 0 || textsDropped > 0) &&
+      AskYesNo(compu_text::kCategoryDropsScales,
+               std::initializer_list<FormatArg>{compu::CategoryTexts().value(index), dropped, textsDropped}) != IDYES) {
+    restore();
+    // Scales removed by the first question are gone from the lists: show the lists again.
+    if (VCompuMethodPropSheet* sheet = CompuSheet()) sheet->RefreshScaleControls();
+    return;
+  }
+  method->SetCategory(index);
+  shownCategory_ = index;
+  const bool bitfield = index == compu::kBitfieldTextTable;
+  EnableForCategory(bitfield);
+  if (bitfield) {
+    method->useIntToPhys = true;
+    method->usePhysToInt = false;
+  }
+  if (VCompuMethodPropSheet* sheet = CompuSheet()) {
+    sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), bitfield);
+    sheet->RefreshScaleControls();
+  }
+  OnControlChanged();
+}
+
+void VCompuMethodPropPage::OnSelectUnit() {
+  VCompuMethodDlgData* method = Method();
+  if (!method) return;
+  const VDataItemDlgDataList& candidates = method->CollectUnitCandidates();
+  VSmartPtr<VDataItemDlgData> unit = method->unit;
+  if (!SelectExisting(unit, candidates, kUnitEdit)) return;
+  method->unit = unit;
+  ShowUnit();
+  UpdateControlStates();
+  EnableForCategory(false);
+}
+
+void VCompuMethodPropPage::OnCreateUnit() {
+  VCompuMethodDlgData* method = Method();
+  if (!method) return;
+  VSmartPtr<VDialogConfig> config(new VUnitDlgConfig);
+  // The workspace's package for new units, when it names one that exists.
+  if (mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel()) {
+    QString path;
+    if (SUCCEEDED(model->ReadSetting(QStringLiteral("DEFAULT_PACKAGES"), kOptDefaultPackageUnits, &path)) &&
+        !path.isEmpty()) {
+      VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageUnits);
+      if (!package) return;
+      config->SetPackage(package);
+    }
+  }
+  VUnitPropSheet sheet(config, GetSheet());
+  if (sheet.DoModal() == kModalCancel) return;
+  VWspReadAccess access;
+  const VDialogData::ElementPtr created = sheet.GetDlgData()->GetElement();
+  auto asUnit = created ? created.As<mr::objsrv::IUnit>() : nullptr;
+  VSmartPtr<VDataItem> item = asUnit ? VDataManager::WrapObject(asUnit.Get()) : nullptr;
+  if (!item) return;
+  method->unit = new VDataItemDlgData(item);
+  method->unit->Load(true);
+  ShowUnit();
+  UpdateControlStates();
+  EnableForCategory(false);
+  OnControlChanged();
+}
+
+void VCompuMethodPropPage::OnUnitProperties() {
+  VCompuMethodDlgData* method = Method();
+  if (!method || !method->unit || !method->unit->GetDataItem()) return;
+  VSmartPtr<VDialogConfig> config(new VUnitDlgConfig);
+  config->SetObject(method->unit->GetDataItem());
+  config->SetEditable(!method->IsReadOnly());
+  VUnitPropSheet sheet(config, GetSheet());
+  sheet.DoModal();
+  VWspReadAccess access;
+  method->unit->Load(true);
+  ShowUnit();
+  OnControlChanged();
+}
+
+// ---- sheet
+
+VCompuMethodPropSheet::VCompuMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCompuMethodDlgData(config)), parent) {
+  if (!config) return;
+  methodPage = new VCompuMethodPropPage(GetDlgData());
+  intToPhysPage = new VCompuScalesPropPage(GetDlgData(), compu::kIntToPhys);
+  physToIntPage = new VCompuScalesPropPage(GetDlgData(), compu::kPhysToInt);
+  packagePage = new VPackageAssignmentPropPage(GetDlgData(), nullptr);
+  descriptionPage = new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData(), nullptr);
+  bitfieldPage = new VCompuScalesBitfieldPropPage(GetDlgData(), compu::kIntToPhys);
+  AddDataPage(methodPage);
+  if (GetDlgData()->HasElement()) PrepareProperty(config->GetObject());
+}
+
+VCompuMethodPropSheet::~VCompuMethodPropSheet() {
+  // The sheet owns its pages, also those it does not show: take them all out, then delete them.
+  for (VMerovanDataPropPage* page : std::initializer_list<VMerovanDataPropPage*>{
+           methodPage, intToPhysPage, physToIntPage, bitfieldPage, packagePage, descriptionPage}) {
+    if (!page) continue;
+    RemovePage(page);
+    delete page;
+  }
+}
+
+void VCompuMethodPropSheet::OnInitDialog() {
+  if (auto* method = dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); method && methodPage)
+    ArrangePages(method->useIntToPhys, method->usePhysToInt, method->GetCategory() == compu::kBitfieldTextTable);
+  VMerovanDataPropSheet::OnInitDialog();
+}
+
+void VCompuMethodPropSheet::ArrangePages(bool intToPhys, bool physToInt, bool bitfield) {
+  if (!methodPage) return;
+  std::vector<VMerovanDataPropPage*> wanted = {methodPage};
+  if (bitfield) {
+    wanted.push_back(bitfieldPage);
+  } else {
+    if (intToPhys) wanted.push_back(intToPhysPage);
+    if (physToInt) wanted.push_back(physToIntPage);
+  }
+  wanted.push_back(packagePage);
+  wanted.push_back(descriptionPage);
+  // The pages already in place keep their windows; only the order and the set change.
+  bool same = GetPageCount() == int(wanted.size());
+  for (int i = 0; same && i < GetPageCount(); ++i) same = GetPage(i) == wanted[std::size_t(i)];
+  if (same) return;
+  VResizingPropertyPage* active = GetActivePage();
+  for (VMerovanDataPropPage* page : std::initializer_list<VMerovanDataPropPage*>{
+           intToPhysPage, physToIntPage, bitfieldPage, packagePage, descriptionPage}) {
+    if (GetPageIndex(page) < 0) continue;
+    // A page leaves with what the user typed on it.
+    if (page->IsInitialised()) page->ControlsToData(false);
+    RemovePage(page);
+  }
+  for (std::size_t i = 1; i < wanted.size(); ++i) {
+    AddDataPage(wanted[i]);
+    if (!IsInitialised()) continue;
+    if (wanted[i]->IsInitialised())
+      wanted[i]->Refresh();
+    else
+      wanted[i]->InitPage();
+  }
+  const int index = GetPageIndex(active);
+  if (IsInitialised()) SetActivePage(index >= 0 ? index : 0);
+}
+
+void VCompuMethodPropSheet::RefreshScaleControls() {
+  for (VCompuScaleListPage* page : std::initializer_list<VCompuScaleListPage*>{physToIntPage, intToPhysPage}) {
+    if (!page || GetPageIndex(page) < 0 || !page->IsInitialised()) continue;
+    // The selection stays on its scale.
+    VCompuScaleCommon* selected = page->ScaleOfRow(page->List()->GetFirstSelectedRow());
+    page->FillList(true);
+    for (int r = 0; selected && r < page->List()->GetItemCount(); ++r)
+      if (page->ScaleOfRow(r) == selected) {
+        DeselectAllListItems(page->List());
+        SelectAndShowListItem(page->List(), r);
+      }
+    page->OnSelectionChanged();
+    if (VMerovanDataNestedPropSheet* nested = page->GetCurrentNestedSheet())
+      for (int i = nested->GetPageCount() - 1; i >= 0; --i)
+        if (VMerovanDataNestedPropPage* p = nested->NestedPage(i)) {
+          p->UpdateControlStates();
+          p->DataToControls(false);
+        }
+    page->UpdateScaleButtons();
+  }
+}
+
+void VCompuMethodPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

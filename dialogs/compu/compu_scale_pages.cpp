@@ -1,0 +1,868 @@
+#include "dialogs/compu/compu_scale_pages.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/compu/bitfield_texts.h"
+#include "dialogs/define_order_dialog.h"
+#include "platform/gui/natural_compare.h"
+#include "util/app_message_box.h"
+#include "util/gui/double_exchange.h"
+#include "util/message_box_runner.h"
+
+namespace {
+
+// Makes the row the only selected one.
+void SelectOnly(QAbstractItemView* list, int row) {
+  DeselectAllListItems(list);
+  SelectAndShowListItem(list, row);
+}
+
+// Limits: decimal numbers, also in exponent form as other tools write them.
+const QString kLimitPattern = QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?");
+
+void SetPattern(QLineEdit* edit, const QString& pattern, int maxLength) {
+  if (!edit) return;
+  edit->setMaxLength(maxLength);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+
+constexpr VControlSpec kScaleControls[] = {
+    {6818, VCtl::Label, "Symbol:", 0, 0},
+    {VCompuScalePropPage::kSymbolEdit, VCtl::Edit, "", 0, 1, 3, kAnchorStretchX},
+    {6816, VCtl::Label, "Constant:", 1, 0},
+    {VCompuScalePropPage::kConstantEdit, VCtl::Edit, "", 1, 1, 3, kAnchorStretchX},
+    {6790, VCtl::Label, "Label:", 2, 0},
+    {VCompuScalePropPage::kLabelEdit, VCtl::Edit, "", 2, 1, 3, kAnchorStretchX},
+    {6815, VCtl::Group, "Limits", 3, 0, 4, kAnchorStretchX},
+    {8663, VCtl::Label, "Range:", 4, 0},
+    {VCompuScalePropPage::kRangeCombo, VCtl::Combo, "", 4, 1, 2},
+    {3586, VCtl::Label, "Minimum:", 5, 0},
+    {VCompuScalePropPage::kMinimumEdit, VCtl::Edit, "", 5, 1},
+    {VCompuScalePropPage::kMinusInfCheck, VCtl::Check, "-INF", 5, 2},
+    {14643, VCtl::Label, "-", 6, 1},
+    {4068, VCtl::Label, "Maximum:", 7, 0},
+    {VCompuScalePropPage::kMaximumEdit, VCtl::Edit, "", 7, 1},
+    {VCompuScalePropPage::kPlusInfCheck, VCtl::Check, "+INF", 7, 2},
+    {6792, VCtl::Group, "Scaling", 8, 0, 4, kAnchorStretchX},
+    {14634, VCtl::Label, "Factor:", 9, 0},
+    {14641, VCtl::Label, "x", 9, 1},
+    {VCompuScalePropPage::kFactorEdit, VCtl::Edit, "", 9, 2},
+    {14636, VCtl::Label, "Offset:", 10, 0},
+    {14642, VCtl::Label, "+", 10, 1},
+    {VCompuScalePropPage::kOffsetEdit, VCtl::Edit, "", 10, 2},
+};
+
+constexpr VControlSpec kBitfieldControls[] = {
+    {7114, VCtl::Label, "Symbol:", 0, 0},
+    {VCompuScaleBitfieldPropPage::kSymbolEdit, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX},
+    {7113, VCtl::Label, "Constant:", 1, 0},
+    {VCompuScaleBitfieldPropPage::kConstantEdit, VCtl::Edit, "", 1, 1, 1, kAnchorStretchX},
+    {7106, VCtl::Label, "Label:", 2, 0},
+    {VCompuScaleBitfieldPropPage::kLabelEdit, VCtl::Edit, "", 2, 1, 1, kAnchorStretchX},
+    {7105, VCtl::Group, " Bitmask ", 3, 0, 2, kAnchorStretchX},
+    {7116, VCtl::Label, "Binary:  0b", 4, 0},
+    {VCompuScaleBitfieldPropPage::kMaskEdit, VCtl::Edit, "", 4, 1, 1, kAnchorStretchX},
+    {7115, VCtl::Label, "Bit(s):", 5, 0},
+    {VCompuScaleBitfieldPropPage::kBitListEdit, VCtl::Edit, "", 5, 1, 1, kAnchorStretchX},
+    {6820, VCtl::Group, " Value ", 6, 0, 2, kAnchorStretchX},
+    {7112, VCtl::Label, "Decimal:", 7, 0},
+    {VCompuScaleBitfieldPropPage::kDecimalEdit, VCtl::Edit, "", 7, 1, 1, kAnchorStretchX},
+    {7118, VCtl::Label, "Binary:  0b", 8, 0},
+    {VCompuScaleBitfieldPropPage::kValueBinaryEdit, VCtl::Edit, "", 8, 1, 1, kAnchorStretchX},
+    {7117, VCtl::Label, "Value in Bit Range:", 9, 0},
+    {VCompuScaleBitfieldPropPage::kValueInRangeEdit, VCtl::Edit, "", 9, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kListControls[] = {
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
+};
+
+const QStringList kIntervalTexts = {"[ Min - Max ]", "] Min - Max ]", "[ Min - Max [", "] Min - Max ["};
+
+QString CaptionOf(int direction) {
+  RegisterCompuStrings();
+  return LoadResourceString(direction == compu::kIntToPhys ? compu_text::kIntToPhysCaption
+                                                           : compu_text::kPhysToIntCaption);
+}
+
+// A limit as a number for sorting: infinite limits at the ends, a text that is no number after
+// every number.
+double LimitValue(bool infinite, const QString& text, double infinity) {
+  if (infinite) return infinity;
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok && !std::isnan(v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+void InitIdentifierEdit(int mode, QLineEdit* edit) {
+  if (!edit || (mode != 0 && mode != 1)) return;
+  if (mode == 0) {
+    SetPattern(edit, QStringLiteral("[A-Za-z][A-Za-z0-9_]*"), 128);
+  } else {
+    const int length = edit->maxLength();
+    SetPattern(edit, QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"), length);
+  }
+}
+
+// ---- compu scale page
+
+VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kScaleControls, notifyParent) {
+  InitIdentifierEdit(0, Edit(kLabelEdit));
+  Edit(kSymbolEdit)->setMaxLength(256);
+  InitIdentifierEdit(1, Edit(kSymbolEdit));
+  for (int id : {kMinimumEdit, kMaximumEdit}) SetPattern(Edit(id), kLimitPattern, 256);
+  for (int id : {kFactorEdit, kOffsetEdit}) Edit(id)->setMaxLength(256);
+  auto* range = qobject_cast<QComboBox*>(Control(kRangeCombo));
+  range->addItems(kIntervalTexts);
+  for (int id :
+       {kLabelEdit, kSymbolEdit, kConstantEdit, kFactorEdit, kOffsetEdit, kMinimumEdit, kMaximumEdit, kRangeCombo})
+    WatchControl(id);
+  for (int id : {kMinusInfCheck, kPlusInfCheck})
+    connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] {
+      UpdateLimitEdits();
+      if (!IsRebuilding()) OnControlChanged();
+    });
+}
+
+void VCompuScalePropPage::UpdateLimitEdits() {
+  VCompuScaleDlgData* scale = Scale();
+  if (!scale) return;
+  const bool lowerInf = qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->isChecked();
+  const bool upperInf = qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->isChecked();
+  SetControlEditable(kMinimumEdit, !lowerInf && !scale->IsControlReadOnly(0, kMinimumEdit));
+  SetControlEditable(kMaximumEdit, !upperInf && !scale->IsControlReadOnly(0, kMaximumEdit));
+}
+
+bool VCompuScalePropPage::DataToControls(bool) {
+  VCompuScaleDlgData* scale = Scale();
+  if (!scale) return true;
+  Edit(kLabelEdit)->setText(scale->GetLabel());
+  Edit(kSymbolEdit)->setText(scale->GetSymbol());
+  Edit(kConstantEdit)->setText(scale->GetConstantText());
+  double factor = scale->GetFactor(), offset = scale->GetOffset();
+  ExchangeDoubleText(Edit(kFactorEdit), factor, false, false);
+  ExchangeDoubleText(Edit(kOffsetEdit), offset, false, false);
+  Edit(kMinimumEdit)->setText(scale->lowerText);
+  Edit(kMaximumEdit)->setText(scale->upperText);
+  qobject_cast<QComboBox*>(Control(kRangeCombo))
+      ->setCurrentIndex((scale->lowerClosed ? 0 : 1) + (scale->upperClosed ? 0 : 2));
+  qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->setChecked(scale->lowerInfinite);
+  qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->setChecked(scale->upperInfinite);
+  UpdateLimitEdits();
+  return true;
+}
+
+bool VCompuScalePropPage::ControlsToData(bool) {
+  VCompuScaleDlgData* scale = Scale();
+  if (!scale) return false;
+  // Texts and numbers the category does not use keep what the scale holds.
+  const bool texts = !scale->IsControlReadOnly(0, kSymbolEdit);
+  const bool scaling = !scale->IsControlReadOnly(0, kFactorEdit);
+  double factor = scale->factor, offset = scale->offset;
+  if (scaling) {
+    for (auto [id, value] : {std::pair{kFactorEdit, &factor}, std::pair{kOffsetEdit, &offset}}) {
+      if (!ExchangeDoubleText(Edit(id), *value, false, true)) {
+        FocusControl(id);
+        ShowErrorText(kEnterNumberMessage);
+        return false;
+      }
+    }
+    scale->factor = factor;
+    scale->offset = offset;
+  }
+  scale->SetLabel(Edit(kLabelEdit)->text());
+  if (texts) {
+    scale->SetSymbol(Edit(kSymbolEdit)->text());
+    scale->SetTextValue(Edit(kConstantEdit)->text());
+  }
+  scale->lowerText = Edit(kMinimumEdit)->text();
+  scale->upperText = Edit(kMaximumEdit)->text();
+  const int interval = std::max(0, qobject_cast<QComboBox*>(Control(kRangeCombo))->currentIndex());
+  scale->lowerClosed = (interval & 1) == 0;
+  scale->upperClosed = (interval & 2) == 0;
+  scale->lowerInfinite = qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->isChecked();
+  scale->upperInfinite = qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->isChecked();
+  return true;
+}
+
+// ---- bitfield scale page
+
+VCompuScaleBitfieldPropPage::VCompuScaleBitfieldPropPage(VNotifyParent* notifyParent)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kBitfieldControls, notifyParent) {
+  InitIdentifierEdit(0, Edit(kLabelEdit));
+  Edit(kSymbolEdit)->setMaxLength(256);
+  InitIdentifierEdit(1, Edit(kSymbolEdit));
+  SetPattern(Edit(kMaskEdit), QStringLiteral("[01]*"), 256);
+  SetPattern(Edit(kBitListEdit), QStringLiteral("[0-9;\\- ]*"), 256);
+  SetPattern(Edit(kDecimalEdit), QStringLiteral("[-0-9]*"), 256);
+  SetPattern(Edit(kValueBinaryEdit), QStringLiteral("[01]*"), 256);
+  SetPattern(Edit(kValueInRangeEdit), QStringLiteral("[-0-9a-z ]*"), 256);
+  for (int id : {kLabelEdit, kSymbolEdit, kConstantEdit}) WatchControl(id);
+  for (int id : {kMaskEdit, kBitListEdit, kDecimalEdit, kValueBinaryEdit, kValueInRangeEdit}) {
+    QLineEdit* e = Edit(id);
+    e->installEventFilter(this);
+    connect(e, &QLineEdit::textEdited, this, [this, id] { Edited(id); });
+  }
+}
+
+void VCompuScaleBitfieldPropPage::Edited(int id) {
+  const int flag = id == kMaskEdit          ? kMaskFlag
+                   : id == kBitListEdit     ? kBitListFlag
+                   : id == kDecimalEdit     ? kDecimalFlag
+                   : id == kValueBinaryEdit ? kBinaryFlag
+                                            : kInRangeFlag;
+  // The mask forms exclude each other, and so do the value forms.
+  if (flag & (kMaskFlag | kBitListFlag))
+    flags_ &= ~(kMaskFlag | kBitListFlag);
+  else
+    flags_ &= ~(kDecimalFlag | kBinaryFlag | kInRangeFlag);
+  flags_ |= flag;
+  markedPairs_.remove(mask_ + u'|' + valueBinary_);
+  if (!IsRebuilding()) OnControlChanged();
+}
+
+void VCompuScaleBitfieldPropPage::Show(int id, const QString& text) {
+  if (QLineEdit* e = Edit(id); e && e->text() != text) e->setText(text);
+}
+
+bool VCompuScaleBitfieldPropPage::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && event->type() == QEvent::FocusOut) {
+    const int id = ControlId(edit);
+    if (id == kMaskEdit)
+      CommitMask();
+    else if (id == kBitListEdit)
+      CommitBitList();
+    else if (id == kDecimalEdit)
+      CommitValueDecimal();
+    else if (id == kValueBinaryEdit)
+      CommitValueBinary();
+    else if (id == kValueInRangeEdit && bitfield::IsDecimalText(edit->text()))
+      CommitValueInRange();
+  } else if (edit && event->type() == QEvent::FocusIn && ControlId(edit) == kValueInRangeEdit) {
+    // Typing replaces a placeholder.
+    if (edit->text() == bitfield::kOutOfRange || edit->text() == bitfield::kNotApplicable) edit->selectAll();
+  }
+  return VMerovanDataNestedPropPage::eventFilter(watched, event);
+}
+
+void VCompuScaleBitfieldPropPage::Refuse(int id, const QString& goodText, int messageId, const char* what) {
+  RegisterCompuStrings();
+  ShowErrorMessage(messageId, {LoadResourceString(compu_text::kCompuScaleCaption).toLower(), what});
+  Show(id, goodText);
+}
+
+void VCompuScaleBitfieldPropPage::UpdateValueInRange() {
+  valueInRange_ = bitfield::ValueInBitRange(mask_, valueBinary_, valueDecimal_);
+  Show(kValueInRangeEdit, valueInRange_);
+}
+
+void VCompuScaleBitfieldPropPage::CommitMask() {
+  const QString text = Edit(kMaskEdit)->text();
+  flags_ &= ~kMaskFlag;
+  if (!text.isEmpty() && !bitfield::IsBinaryText(text))
+    return Refuse(kMaskEdit, mask_, compu_text::kNoBinaryText, "Bitmask-Binary");
+  mask_ = text;
+  bitList_ = bitfield::MaskToBitList(mask_);
+  Show(kBitListEdit, bitList_);
+  UpdateValueInRange();
+}
+
+void VCompuScaleBitfieldPropPage::CommitBitList() {
+  flags_ &= ~kBitListFlag;
+  mask_ = bitfield::BitListToMask(Edit(kBitListEdit)->text());
+  Show(kMaskEdit, mask_);
+  UpdateValueInRange();
+}
+
+void VCompuScaleBitfieldPropPage::CommitValueBinary() {
+  const QString text = Edit(kValueBinaryEdit)->text();
+  const bool pending = flags_ & kBinaryFlag;
+  flags_ &= ~kBinaryFlag;
+  if (!text.isEmpty() && !bitfield::IsBinaryText(text))
+    return Refuse(kValueBinaryEdit, valueBinary_, compu_text::kNoBinaryText, "Value-Binary");
+  valueBinary_ = text;
+  if (!text.isEmpty() && pending) {
+    valueDecimal_ = bitfield::BinaryToDecimal(text);
+    Show(kDecimalEdit, valueDecimal_);
+    UpdateValueInRange();
+    flags_ &= ~kInRangeFlag;
+  }
+}
+
+void VCompuScaleBitfieldPropPage::CommitValueDecimal() {
+  const QString text = Edit(kDecimalEdit)->text();
+  flags_ &= ~kDecimalFlag;
+  // "-" and other texts that are no number are refused, not converted.
+  if (!bitfield::IsDecimalText(text)) return Refuse(kDecimalEdit, valueDecimal_, compu_text::kNoDecimalText, "Decimal");
+  valueBinary_ = bitfield::DecimalToBinary(text);
+  Show(kValueBinaryEdit, valueBinary_);
+  valueDecimal_ = text;
+  Show(kDecimalEdit, valueDecimal_);
+  UpdateValueInRange();
+}
+
+void VCompuScaleBitfieldPropPage::CommitValueInRange() {
+  const QString text = Edit(kValueInRangeEdit)->text();
+  flags_ &= ~kInRangeFlag;
+  if (text != bitfield::kOutOfRange && text != bitfield::kNotApplicable) {
+    if (!bitfield::IsDecimalText(text)) return UpdateValueInRange();
+    // A mask without a set bit has no range to place the value in.
+    const int shift = bitfield::LowestSetBit(mask_);
+    if (shift < 0) {
+      RegisterCompuStrings();
+      ShowErrorMessage(compu_text::kNoBitInMask, {LoadResourceString(compu_text::kCompuScaleCaption).toLower()});
+      return UpdateValueInRange();
+    }
+    const QString value = bitfield::ShiftLeft(text, shift);
+    if (!bitfield::IsDecimalText(value)) {
+      Refuse(kValueInRangeEdit, valueInRange_, compu_text::kDecimalRange, "Decimal");
+      return;
+    }
+    valueDecimal_ = value;
+    Show(kDecimalEdit, valueDecimal_);
+    valueBinary_ = bitfield::DecimalToBinary(valueDecimal_);
+    Show(kValueBinaryEdit, valueBinary_);
+  }
+  UpdateValueInRange();
+}
+
+bool VCompuScaleBitfieldPropPage::DataToControls(bool) {
+  VCompuScaleBitfieldDlgData* scale = Scale();
+  if (!scale) return true;
+  label_ = scale->GetLabel();
+  symbol_ = scale->GetSymbolText();
+  constant_ = scale->GetTextValue();
+  mask_ = scale->mask;
+  bitList_ = scale->bitList;
+  valueDecimal_ = scale->valueDecimal;
+  valueBinary_ = scale->valueBinary;
+  valueInRange_ = scale->valueInRange;
+  flags_ = 0;
+  Show(kLabelEdit, label_);
+  Show(kSymbolEdit, symbol_);
+  Show(kConstantEdit, constant_);
+  Show(kMaskEdit, mask_);
+  Show(kBitListEdit, bitList_);
+  Show(kDecimalEdit, valueDecimal_);
+  Show(kValueBinaryEdit, valueBinary_);
+  Show(kValueInRangeEdit, valueInRange_);
+  return true;
+}
+
+void VCompuScaleBitfieldPropPage::PropagateLabelMaskChange() {
+  VCompuScaleBitfieldDlgData* scale = Scale();
+  if (!scale || !scale->GetCompuMethod()) return;
+  const QString label = Edit(kLabelEdit)->text(), mask = Edit(kMaskEdit)->text();
+  const QString bits = Edit(kBitListEdit)->text(), inRange = Edit(kValueInRangeEdit)->text();
+  if (label == scale->GetLabel() && mask == scale->mask) return;
+  std::vector<VCompuScaleBitfieldDlgData*> group;
+  for (const auto& s : scale->GetCompuMethod()->GetScaleList(compu::kIntToPhys))
+    if (auto* b = dynamic_cast<VCompuScaleBitfieldDlgData*>(s.Get()))
+      if (b->mask == scale->mask && b->GetLabel() == scale->GetLabel()) group.push_back(b);
+  auto take = [&](VCompuScaleBitfieldDlgData* b) {
+    b->SetLabel(label);
+    b->mask = mask;
+    b->bitList = bits;
+    b->valueInRange = inRange;
+  };
+  if (group.size() <= 1) return take(scale);
+  RegisterCompuStrings();
+  const int answer = AppMessageBox(LoadResourceString(compu_text::kAdaptOtherScales), MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDYES) {
+    for (VCompuScaleBitfieldDlgData* b : group) {
+      take(b);
+      if (b != scale) b->UpdateValueInRange();
+    }
+  } else if (answer == IDNO) {
+    take(scale);
+  } else {
+    label_ = scale->GetLabel();
+    mask_ = scale->mask;
+    bitList_ = scale->bitList;
+    valueInRange_ = scale->valueInRange;
+    Show(kLabelEdit, label_);
+    Show(kMaskEdit, mask_);
+    Show(kBitListEdit, bitList_);
+    Show(kValueInRangeEdit, valueInRange_);
+  }
+}
+
+bool VCompuScaleBitfieldPropPage::ControlsToData(bool) {
+  VCompuScaleBitfieldDlgData* scale = Scale();
+  if (!scale) return false;
+  PropagateLabelMaskChange();
+  label_ = Edit(kLabelEdit)->text();
+  symbol_ = Edit(kSymbolEdit)->text();
+  constant_ = Edit(kConstantEdit)->text();
+  scale->SetLabel(label_);
+  scale->SetSymbol(symbol_);
+  scale->SetTextValue(constant_);
+  scale->mask = mask_ = Edit(kMaskEdit)->text();
+  scale->bitList = bitList_ = Edit(kBitListEdit)->text();
+  scale->valueDecimal = valueDecimal_ = Edit(kDecimalEdit)->text();
+  scale->valueBinary = valueBinary_ = Edit(kValueBinaryEdit)->text();
+  scale->valueInRange = valueInRange_ = Edit(kValueInRangeEdit)->text();
+  return true;
+}
+
+bool VCompuScaleBitfieldPropPage::CommitData() {
+  if (!Scale()) return VMerovanDataNestedPropPage::CommitData();
+  if (flags_ & kMaskFlag) CommitMask();
+  if (flags_ & kBitListFlag) CommitBitList();
+  if (flags_ & kInRangeFlag) CommitValueInRange();
+  if (flags_ & kBinaryFlag) CommitValueBinary();
+  if (flags_ & kDecimalFlag) CommitValueDecimal();
+  const QString pair = mask_ + u'|' + valueBinary_;
+  if (!bitfield::ValueFitsMask(mask_, valueBinary_) && !markedPairs_.contains(pair)) {
+    valueInRange_ = bitfield::kOutOfRange;
+    Show(kValueInRangeEdit, valueInRange_);
+    markedPairs_.insert(pair);
+  }
+  return VMerovanDataNestedPropPage::CommitData();
+}
+
+// ---- nested sheet
+
+VCompuScaleNestedPropSheet::VCompuScaleNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner),
+      scalePage(new VCompuScalePropPage(owner)),
+      descriptionPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)),
+      bitfieldPage(new VCompuScaleBitfieldPropPage(owner)) {
+  // The sheet owns its three pages; which of them it shows follows the scale.
+  AddNestedPage(scalePage);
+  AddNestedPage(descriptionPage);
+  AddNestedPage(bitfieldPage);
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+}
+
+bool VCompuScaleNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  auto* scale = dynamic_cast<VCompuScaleCommon*>(GetDlgData().Get());
+  if (!scale || !scale->GetCompuMethod()) return false;
+  AddNestedPage(scale->Category() == compu::kBitfieldTextTable ? static_cast<VMerovanDataNestedPropPage*>(bitfieldPage)
+                                                               : scalePage);
+  AddNestedPage(descriptionPage);
+  return true;
+}
+
+// ---- list pages
+
+VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                         int direction, int secondId, const char* secondText,
+                                         std::vector<Column> columns)
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption,
+                                          std::span<const VControlSpec>(kListControls), nullptr),
+      direction_(direction),
+      columns_(std::move(columns)) {
+  list_ = new VSelectionNotifyListCtrl(this, this);
+  list_->setObjectName(QString::number(kList));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setRootIsDecorated(false);
+  list_->AttachSortHeader();
+  list_->sortingSwitch = 1;
+  list_->sortNotify = this;
+  auto* left = new QWidget(this);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 2, 0);
+  leftLayout->addWidget(list_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(2);
+  const struct {
+    int id;
+    const char* text;
+    int gapBefore;
+  } row[] = {{kNew, "New", 0},   {secondId, secondText, 10},           {kMoveUp, "", 2},
+             {kMoveDown, "", 2}, {kDefineOrder, "Define Order...", 2}, {kDelete, "Delete", 10}};
+  for (const auto& b : row) {
+    if (b.gapBefore > 2) buttons->addSpacing(b.gapBefore - 2);
+    QPushButton* button = MakeControlButton(this, b.id, QString::fromUtf8(b.text));
+    if (b.id == kMoveUp) button->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    if (b.id == kMoveDown) button->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    buttons->addWidget(button);
+  }
+  buttons->addStretch(1);
+  leftLayout->addLayout(buttons);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    grid->addWidget(left, 0, 0);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+  }
+  SetControlAnchor(kList, kAnchorStretchY);
+  connect(qobject_cast<QPushButton*>(Control(kNew)), &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(qobject_cast<QPushButton*>(Control(secondId)), &QPushButton::clicked, this, [this] { OnSecondButton(); });
+  connect(qobject_cast<QPushButton*>(Control(kMoveUp)), &QPushButton::clicked, this, [this] { OnMoveUp(); });
+  connect(qobject_cast<QPushButton*>(Control(kMoveDown)), &QPushButton::clicked, this, [this] { OnMoveDown(); });
+  connect(qobject_cast<QPushButton*>(Control(kDefineOrder)), &QPushButton::clicked, this, [this] { OnDefineOrder(); });
+  connect(qobject_cast<QPushButton*>(Control(kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
+  scaleSheetIndex_ = AddSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
+}
+
+QString VCompuScaleListPage::UniqueText(const QString& base, const std::function<bool(const QString&)>& taken) {
+  if (!taken(base)) return base;
+  for (int i = 1; i <= 999; ++i) {
+    const QString candidate = base + u'_' + QString::number(i);
+    if (!taken(candidate)) return candidate;
+  }
+  return {};
+}
+
+VCompuScaleCommon* VCompuScaleListPage::ScaleOfRow(int row) const {
+  if (row < 0 || row >= list_->GetItemCount() || !Method()) return nullptr;
+  auto* wanted = reinterpret_cast<VCompuScaleCommon*>(list_->GetItemData(row).value<quintptr>());
+  // Rows only ever point at scales the list holds.
+  for (const auto& s : Scales())
+    if (s.Get() == wanted) return wanted;
+  return nullptr;
+}
+
+int VCompuScaleListPage::RowOf(const VCompuScaleCommon* scale) const {
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (list_->GetItemData(r).value<quintptr>() == reinterpret_cast<quintptr>(scale)) return r;
+  return -1;
+}
+
+VCompuScaleCommon* VCompuScaleListPage::ShownScale() const {
+  VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
+  return sheet ? dynamic_cast<VCompuScaleCommon*>(sheet->GetDlgData().Get()) : nullptr;
+}
+
+void VCompuScaleListPage::RewriteRow(int row) {
+  VCompuScaleCommon* scale = ScaleOfRow(row);
+  if (!scale) return;
+  const QStringList texts = RowTexts(*scale);
+  for (int c = 0; c < texts.size(); ++c) list_->SetItemTextAndImage(row, c + 1, texts[c]);
+}
+
+void VCompuScaleListPage::RewriteIndexTexts() {
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (VCompuScaleCommon* scale = ScaleOfRow(r))
+      list_->SetItemTextAndImage(r, 0, QString::number(scale->GetPosition()));
+}
+
+void VCompuScaleListPage::FillList(bool sort) {
+  list_->DeleteAllItems();
+  if (!Method()) return;
+  for (const auto& s : Scales()) {
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, QString::number(s->GetPosition()));
+    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(s.Get())));
+    RewriteRow(row);
+  }
+  if (sort) list_->SortByColumn(0, true);
+}
+
+void VCompuScaleListPage::SelectPosition(int position) {
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (VCompuScaleCommon* s = ScaleOfRow(r); s && s->GetPosition() == position) {
+      SelectOnly(list_, r);
+      return;
+    }
+}
+
+bool VCompuScaleListPage::IsSortedByIndex() const {
+  // The header knows the sorted column already while the list tells its listener of the sort.
+  return list_->SortHeader() && list_->SortHeader()->GetSortState(0) >= 0;
+}
+
+bool VCompuScaleListPage::DataToControls(bool complete) {
+  if (!Method()) return true;
+  if (complete) {
+    if (!columnsMade_) {
+      columnsMade_ = true;
+      int fixed = 0;
+      for (const Column& c : columns_) fixed += c.width > 0 ? c.width : 0;
+      for (const Column& c : columns_)
+        list_->InsertColumn(list_->GetColumnCount(), QString::fromUtf8(c.heading),
+                            c.width > 0 ? c.width : std::max(70, list_->viewport()->width() - fixed));
+      // The last column takes the room the list has left.
+      list_->header()->setStretchLastSection(true);
+    }
+    FillList(false);
+    list_->SortByColumn(0, true);
+    if (list_->GetItemCount() > 0) {
+      SelectOnly(list_, 0);
+      OnSelectionChanged();
+    }
+  } else if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet()) {
+    if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->DataToControls(false);
+  }
+  UpdateScaleButtons();
+  return true;
+}
+
+bool VCompuScaleListPage::ControlsToData(bool complete) {
+  if (!complete) {
+    if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet())
+      if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->ControlsToData(false);
+    return true;
+  }
+  if (!CommitCurrentSheet()) return false;
+  if (VCompuScaleCommon* shown = ShownScale()) RewriteRow(RowOf(shown));
+  return true;
+}
+
+void VCompuScaleListPage::UpdateControlStates() {
+  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
+  UpdateScaleButtons();
+}
+
+void VCompuScaleListPage::UpdateScaleButtons() {
+  VCompuMethodDlgData* method = Method();
+  if (!method) return;
+  const bool ro = method->IsReadOnly();
+  const int category = method->GetCategory();
+  const int count = int(Scales().size());
+  bool canNew = !ro, canSecond = !ro, canUp = !ro, canDown = !ro, canDelete = !ro;
+  if (category == compu::kIdentical) canNew = canSecond = canUp = canDown = false;
+  if (category == compu::kLinear) {
+    canNew = canNew && count == 0;
+    canDelete = canDelete && count > 1;
+  }
+  VCompuScaleCommon* selected = ScaleOfRow(list_->GetFirstSelectedRow());
+  const int d = selected ? selected->GetPosition() : -1;
+  if (!IsSortedByIndex()) {
+    canUp = canDown = false;
+  } else {
+    canDown = canDown && d >= 0 && d < list_->GetItemCount() - 1;
+    canUp = canUp && d > 0;
+  }
+  canDelete = canDelete && selected;
+  SetControlEditable(kNew, canNew);
+  SetControlEditable(kMoveUp, canUp);
+  SetControlEditable(kMoveDown, canDown);
+  SetControlEditable(kDelete, canDelete);
+  SetControlEditable(kDefineOrder, !ro);
+  // The Copy button of the bitfield page follows New and needs a selection; Sort By Val. stays.
+  if (Control(VCompuScalesBitfieldPropPage::kCopy))
+    SetControlEditable(VCompuScalesBitfieldPropPage::kCopy,
+                       canSecond && selected && (category != compu::kLinear || count == 0));
+}
+
+bool VCompuScaleListPage::CanChangeSelection(int, int) {
+  VCompuScaleCommon* shown = ShownScale();
+  if (!shown) return true;
+  if (!CommitCurrentSheet()) return false;
+  // The row of the scale shown so far shows what was taken over.
+  RewriteRow(RowOf(shown));
+  return true;
+}
+
+void VCompuScaleListPage::OnSelectionChanged() {
+  VCompuScaleCommon* selected = ScaleOfRow(list_->GetFirstSelectedRow());
+  if (selected) {
+    VSmartPtr<VCompuScaleCommon> keep;
+    for (const auto& s : Scales())
+      if (s.Get() == selected) keep = s;
+    if (GetCurrentSheetIndex() == scaleSheetIndex_ && ShownScale() == selected) {
+      if (CommitCurrentSheet()) RewriteRow(RowOf(selected));
+    } else {
+      scaleSheet_->setUpdatesEnabled(false);
+      SelectSheet(scaleSheetIndex_, VSmartPtr<VDialogData>(keep.Get()));
+      scaleSheet_->setUpdatesEnabled(true);
+      scaleSheet_->update();
+    }
+  } else if (GetCurrentSheetIndex() != 0) {
+    SelectSheet(0, nullptr);
+  }
+  UpdateScaleButtons();
+}
+
+void VCompuScaleListPage::AppendScale(const VSmartPtr<VCompuScaleCommon>& scale) {
+  scale->SetPosition(list_->GetItemCount());
+  AddToList(scale);
+  FillList(true);
+  SelectPosition(scale->GetPosition());
+  list_->setFocus();
+  OnSelectionChanged();
+  OnControlChanged();
+}
+
+void VCompuScaleListPage::OnNew() {
+  if (!Method()) return;
+  if (list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), -1)) return;
+  if (VSmartPtr<VCompuScaleCommon> scale = MakeNewScale())
+    AppendScale(scale);
+  else
+    OnControlChanged();
+}
+
+void VCompuScaleListPage::OnDelete() {
+  const int row = list_->GetFirstSelectedRow();
+  VCompuScaleCommon* scale = ScaleOfRow(row);
+  if (!scale) return;
+  // The row goes first: the list must not point at the scale once the list drops it.
+  list_->DeleteItem(row);
+  RemoveFromList(scale);
+  RewriteIndexTexts();
+  if (list_->GetItemCount() > 0) SelectOnly(list_, std::min(row, list_->GetItemCount() - 1));
+  OnSelectionChanged();
+  OnControlChanged();
+}
+
+void VCompuScaleListPage::Move(int step) {
+  if (ShownScale() && !CommitCurrentSheet()) return;
+  VCompuScaleCommon* scale = ScaleOfRow(list_->GetFirstSelectedRow());
+  if (!scale) return;
+  MoveInList(scale, step);
+  RewriteIndexTexts();
+  list_->SortByColumn(0, true);
+  UpdateScaleButtons();
+  OnSelectionChanged();
+  OnControlChanged();
+}
+
+void VCompuScaleListPage::OnDefineOrder() {
+  if (!Method()) return;
+  if (ShownScale() && !CommitCurrentSheet()) return;
+  VOrderModel model;
+  // The rows of the list as it shows them; each row remembers its scale, so scales with equal
+  // texts keep their own places.
+  std::vector<VSmartPtr<VCompuScaleCommon>> rows;
+  for (int r = 0; r < list_->GetItemCount(); ++r) {
+    VCompuScaleCommon* scale = ScaleOfRow(r);
+    if (!scale) continue;
+    for (const auto& s : Scales())
+      if (s.Get() == scale) rows.push_back(s);
+  }
+  for (std::size_t i = 1; i < columns_.size(); ++i) model.headings << QString::fromUtf8(columns_[i].heading);
+  for (std::size_t i = 1; i < columns_.size(); ++i)
+    if (columns_[i].width > 0) model.widths.insert(QString::fromUtf8(columns_[i].heading), columns_[i].width);
+  for (std::size_t i = 0; i < rows.size(); ++i) model.AppendRow(rows[i]->OrderTexts(), int(i));
+  VDefineOrderDialog dialog(&model, this);
+  if (dialog.DoModal() != kModalOk) return;
+  int position = 0;
+  for (int origin : model.Origins())
+    if (origin >= 0 && origin < int(rows.size())) rows[std::size_t(origin)]->SetPosition(position++);
+  FillList(true);
+  OnSelectionChanged();
+}
+
+// ---- compu scales page
+
+VCompuScalesPropPage::VCompuScalesPropPage(VSmartPtr<VDialogData> data, int direction)
+    : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kSortByValue, "Sort By Val.",
+                          {{"Index", 50}, {"Value", 50}, {"Identifier", -1}}) {}
+
+QStringList VCompuScalesPropPage::RowTexts(const VCompuScaleCommon& scale) const {
+  if (auto* s = dynamic_cast<const VCompuScaleDlgData*>(&scale)) return {s->GetValueText(), s->GetIdentifier()};
+  return {QString(), scale.GetIdentifier()};
+}
+
+VSmartPtr<VCompuScaleCommon> VCompuScalesPropPage::MakeNewScale() {
+  VCompuMethodDlgData* method = Method();
+  auto taken = [method](const QString& text) {
+    for (int direction : {compu::kIntToPhys, compu::kPhysToInt})
+      for (const auto& s : method->GetScaleList(direction))
+        if (QString::compare(s->GetLabel(), text, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  const QString label = UniqueText(QStringLiteral("CompuScale"), taken);
+  if (label.isEmpty()) return nullptr;
+  VSmartPtr<VCompuScaleCommon> scale(new VCompuScaleDlgData(method, direction_));
+  scale->Load(true);
+  scale->SetLabel(label);
+  return scale;
+}
+
+void VCompuScalesPropPage::OnSortByValue() {
+  if (!Method()) return;
+  if (ShownScale() && !CommitCurrentSheet()) return;
+  std::vector<VCompuScaleDlgData*> scales;
+  for (const auto& s : Scales())
+    if (auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get())) scales.push_back(scale);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  // By lower limit, then upper limit, as numbers; texts that are no numbers come last, in their
+  // natural order.
+  auto less = [](double a, double b, const QString& ta, const QString& tb) {
+    const bool na = std::isnan(a), nb = std::isnan(b);
+    if (na || nb) return na != nb ? nb : CompareNatural(ta, tb) < 0;
+    return a < b;
+  };
+  std::stable_sort(scales.begin(), scales.end(), [&](const VCompuScaleDlgData* x, const VCompuScaleDlgData* y) {
+    const double xl = LimitValue(x->lowerInfinite, x->lowerText, -kInf);
+    const double yl = LimitValue(y->lowerInfinite, y->lowerText, -kInf);
+    if (less(xl, yl, x->lowerText, y->lowerText)) return true;
+    if (less(yl, xl, y->lowerText, x->lowerText)) return false;
+    const double xu = LimitValue(x->upperInfinite, x->upperText, kInf);
+    const double yu = LimitValue(y->upperInfinite, y->upperText, kInf);
+    return less(xu, yu, x->upperText, y->upperText);
+  });
+  for (std::size_t i = 0; i < scales.size(); ++i) scales[i]->SetPosition(int(i));
+  VCompuScaleCommon* selected = ScaleOfRow(list_->GetFirstSelectedRow());
+  FillList(true);
+  if (selected) SelectOnly(list_, RowOf(selected));
+  UpdateScaleButtons();
+}
+
+// ---- bitfield scales page
+
+VCompuScalesBitfieldPropPage::VCompuScalesBitfieldPropPage(VSmartPtr<VDialogData> data, int direction)
+    : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kCopy, "Copy",
+                          {{"Index", 50},
+                           {"Label", 50},
+                           {"Bit(s)", 50},
+                           {"Val. in BitRng", 85},
+                           {"Dcml Val", 71},
+                           {"Identifier", 70}}) {}
+
+QStringList VCompuScalesBitfieldPropPage::RowTexts(const VCompuScaleCommon& scale) const { return scale.OrderTexts(); }
+
+namespace {
+// Whether a scale of the list has the text (kind 1 symbol, 2 constant, 3 label), letter case
+// ignored.
+bool BitfieldTextTaken(const VCompuScaleList& list, int kind, const QString& text) {
+  for (const auto& s : list) {
+    const QString& t = kind == 1 ? s->GetSymbolText() : kind == 2 ? s->GetTextValue() : s->GetLabel();
+    if (QString::compare(t, text, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+VSmartPtr<VCompuScaleCommon> VCompuScalesBitfieldPropPage::MakeNewScale() {
+  const VCompuScaleList copy = Scales();
+  VSmartPtr<VCompuScaleCommon> scale(new VCompuScaleBitfieldDlgData(Method(), direction_));
+  scale->Load(true);
+  scale->SetSymbol(
+      UniqueText(QStringLiteral("Value"), [&](const QString& t) { return BitfieldTextTaken(copy, 1, t); }));
+  scale->SetTextValue(
+      UniqueText(QStringLiteral("ValueConst"), [&](const QString& t) { return BitfieldTextTaken(copy, 2, t); }));
+  scale->SetLabel(
+      UniqueText(QStringLiteral("Bitfield"), [&](const QString& t) { return BitfieldTextTaken(copy, 3, t); }));
+  return scale;
+}
+
+void VCompuScalesBitfieldPropPage::OnCopy() {
+  const QList<int> rows = list_->GetSelectedRows();
+  if (rows.size() != 1 || !CommitCurrentSheet()) return;
+  VCompuScaleCommon* source = ScaleOfRow(rows.front());
+  if (!source) return;
+  const VCompuScaleList copy = Scales();
+  VSmartPtr<VDialogData> cloned = source->Clone();
+  VSmartPtr<VCompuScaleCommon> scale(dynamic_cast<VCompuScaleCommon*>(cloned.Get()));
+  if (!scale) return;
+  // The copy is a scale of its own: the next store creates it instead of sharing the source's.
+  scale->SetElement(nullptr);
+  scale->SetSymbol(
+      UniqueText(source->GetSymbolText(), [&](const QString& t) { return BitfieldTextTaken(copy, 1, t); }));
+  scale->SetTextValue(
+      UniqueText(source->GetTextValue(), [&](const QString& t) { return BitfieldTextTaken(copy, 2, t); }));
+  AppendScale(scale);
+}

@@ -1,0 +1,226 @@
+#pragma once
+// The pages of compu scales: the list pages of the compu method sheet ("Int To Phys", "Phys To
+// Int" and, for bitfield text tables, the bitfield scales page), which list the scales of a
+// direction and show the selected one in a nested sheet beside the list, and the pages of that
+// nested sheet (the compu scale page or the bitfield scale page, and the description).
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+
+#include "dialogs/compu/compu_method_data.h"
+#include "dialogs/description_page.h"
+#include "dialogs/nested_sheet_page.h"
+#include "platform/gui/report_list.h"
+
+class QLineEdit;
+
+// Identifier edits: letters, digits and "_"; mode 0 begins with a letter and takes at most 128
+// characters, mode 1 begins with a letter or "_" (its length limit stays). Other modes do nothing.
+void InitIdentifierEdit(int mode, QLineEdit* edit);
+
+// "Properties" (6310) of a scale of the categories 0 to 4.
+class VCompuScalePropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6310;
+  static constexpr int kSymbolEdit = 6819;
+  static constexpr int kConstantEdit = 6817;
+  static constexpr int kLabelEdit = 6791;
+  static constexpr int kRangeCombo = 14630;
+  static constexpr int kMinimumEdit = 14627;
+  static constexpr int kMinusInfCheck = 14657;
+  static constexpr int kMaximumEdit = 14633;
+  static constexpr int kPlusInfCheck = 14658;
+  static constexpr int kFactorEdit = 14635;
+  static constexpr int kOffsetEdit = 14637;
+
+  explicit VCompuScalePropPage(VNotifyParent* notifyParent = nullptr);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+ private:
+  VCompuScaleDlgData* Scale() const { return dynamic_cast<VCompuScaleDlgData*>(GetDlgData().Get()); }
+  void UpdateLimitEdits();
+};
+
+// "Properties" (14463) of a bitfield scale. The page keeps the mask, the bit list and the three
+// forms of the value consistent while the user edits any one of them: leaving an edit commits
+// its text into the others.
+class VCompuScaleBitfieldPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14463;
+  static constexpr int kSymbolEdit = 7109;
+  static constexpr int kConstantEdit = 7110;
+  static constexpr int kLabelEdit = 7107;
+  static constexpr int kMaskEdit = 6793;
+  static constexpr int kBitListEdit = 6794;
+  static constexpr int kDecimalEdit = 6795;
+  static constexpr int kValueBinaryEdit = 6798;
+  static constexpr int kValueInRangeEdit = 6797;
+
+  explicit VCompuScaleBitfieldPropPage(VNotifyParent* notifyParent = nullptr);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  // Commits what is pending, marks a value out of the mask's range once, then takes the edits.
+  bool CommitData() override;
+
+  void CommitMask();
+  void CommitBitList();
+  void CommitValueDecimal();
+  void CommitValueBinary();
+  void CommitValueInRange();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum Flag { kMaskFlag = 1, kBitListFlag = 2, kDecimalFlag = 4, kBinaryFlag = 8, kInRangeFlag = 16 };
+  VCompuScaleBitfieldDlgData* Scale() const { return dynamic_cast<VCompuScaleBitfieldDlgData*>(GetDlgData().Get()); }
+  void Edited(int id);
+  void Show(int id, const QString& text);
+  void UpdateValueInRange();
+  // A refused text: the message, and the edit shows the last good text again.
+  void Refuse(int id, const QString& goodText, int messageId, const char* what);
+  void PropagateLabelMaskChange();
+
+  QString label_ = QStringLiteral("Bitfield");
+  QString symbol_ = QStringLiteral("Value");
+  QString constant_ = QStringLiteral("ValueConst");
+  QString mask_, bitList_, valueDecimal_, valueBinary_, valueInRange_;
+  int flags_ = 0;
+  QSet<QString> markedPairs_;
+};
+
+// The nested sheet that shows one scale: the compu scale page, or the bitfield scale page for a
+// bitfield text table, and the description.
+class VCompuScaleNestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VCompuScaleNestedPropSheet(VNotifyParent* owner);
+  bool RemoveAllPages() override;
+
+  VCompuScalePropPage* scalePage;
+  VDescriptionPropPage<VMerovanDataNestedPropPage>* descriptionPage;
+  VCompuScaleBitfieldPropPage* bitfieldPage;
+};
+
+// What both list pages share: the list of the scales of one direction (row data: the scale), the
+// nested sheet of the selected scale, and the buttons New, up, down, "Define Order..." and
+// Delete around a second button of the page's own.
+class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                            public VSelectionNotifyListCtrl::VISelectionNotify,
+                            public VAdvancedListCtrl::VISortNotify {
+ public:
+  static constexpr int kList = 16190;
+  static constexpr int kNew = 16087;
+  static constexpr int kMoveUp = 16268;
+  static constexpr int kMoveDown = 16282;
+  static constexpr int kDefineOrder = 16045;
+  static constexpr int kDelete = 16089;
+
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override { OnSelectionChanged(); }
+  void SelectedItemClicked() override {}
+  void OnBeforeSort() override {}
+  void OnAfterSort() override { UpdateScaleButtons(); }
+
+  void FillList(bool sort);
+  void UpdateScaleButtons();
+  void OnSelectionChanged();
+  void OnNew();
+  void OnDelete();
+  void OnMoveUp() { Move(-1); }
+  void OnMoveDown() { Move(+1); }
+  void OnDefineOrder();
+
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  VCompuScaleNestedPropSheet* ScaleSheet() const { return scaleSheet_; }
+  int GetDirection() const { return direction_; }
+  // The scale of a row, or null.
+  VCompuScaleCommon* ScaleOfRow(int row) const;
+  // The first of base, base_1 ... base_999 that taken() refuses, empty when all are taken.
+  static QString UniqueText(const QString& base, const std::function<bool(const QString&)>& taken);
+
+ protected:
+  struct Column {
+    const char* heading;
+    int width;  // -1: the list's width less the others'
+  };
+  VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int direction, int secondId,
+                      const char* secondText, std::vector<Column> columns);
+  VCompuMethodDlgData* Method() const { return dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); }
+  VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
+  // The texts of columns 1 and on.
+  virtual QStringList RowTexts(const VCompuScaleCommon& scale) const = 0;
+  // A new scale for the page's direction, loaded and named, or null.
+  virtual VSmartPtr<VCompuScaleCommon> MakeNewScale() = 0;
+  virtual void OnSecondButton() = 0;
+  virtual void AddToList(const VSmartPtr<VCompuScaleCommon>& scale) = 0;
+  virtual void RemoveFromList(VCompuScaleCommon* scale) = 0;
+  virtual void MoveInList(VCompuScaleCommon* scale, int step) = 0;
+  // Adds the scale at the end, shows it selected and reports the page modified.
+  void AppendScale(const VSmartPtr<VCompuScaleCommon>& scale);
+  void RewriteRow(int row);
+  void RewriteIndexTexts();
+  int RowOf(const VCompuScaleCommon* scale) const;
+  void SelectPosition(int position);
+  bool IsSortedByIndex() const;
+  // The scale the nested sheet shows, or null.
+  VCompuScaleCommon* ShownScale() const;
+
+  int direction_;
+  std::vector<Column> columns_;
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  VCompuScaleNestedPropSheet* scaleSheet_ = nullptr;
+  int scaleSheetIndex_ = 0;
+  bool columnsMade_ = false;
+
+ private:
+  void Move(int step);
+};
+
+// "Int To Phys" / "Phys To Int" (6309): the scales of one direction of a compu method of the
+// categories 0 to 4.
+class VCompuScalesPropPage : public VCompuScaleListPage {
+ public:
+  static constexpr int kTemplateId = 6309;
+  static constexpr int kSortByValue = 7044;
+  VCompuScalesPropPage(VSmartPtr<VDialogData> data, int direction);
+  // Puts the scales in the order of their values, numerically (infinite limits at the ends).
+  void OnSortByValue();
+
+ protected:
+  QStringList RowTexts(const VCompuScaleCommon& scale) const override;
+  VSmartPtr<VCompuScaleCommon> MakeNewScale() override;
+  void OnSecondButton() override { OnSortByValue(); }
+  void AddToList(const VSmartPtr<VCompuScaleCommon>& scale) override { Method()->AddScale(direction_, scale); }
+  void RemoveFromList(VCompuScaleCommon* scale) override { Method()->RemoveScale(direction_, scale); }
+  void MoveInList(VCompuScaleCommon* scale, int step) override {
+    step < 0 ? Method()->MoveScaleUp(direction_, scale) : Method()->MoveScaleDown(direction_, scale);
+  }
+};
+
+// The bitfield scales (14464) of a compu method of the category "BitfieldTextTable".
+class VCompuScalesBitfieldPropPage : public VCompuScaleListPage {
+ public:
+  static constexpr int kTemplateId = 14464;
+  static constexpr int kCopy = 16090;
+  VCompuScalesBitfieldPropPage(VSmartPtr<VDialogData> data, int direction);
+  // A copy of the selected scale at the end, with its own symbol and constant.
+  void OnCopy();
+
+ protected:
+  QStringList RowTexts(const VCompuScaleCommon& scale) const override;
+  VSmartPtr<VCompuScaleCommon> MakeNewScale() override;
+  void OnSecondButton() override { OnCopy(); }
+  void AddToList(const VSmartPtr<VCompuScaleCommon>& scale) override { Method()->AddBitfieldScale(scale); }
+  void RemoveFromList(VCompuScaleCommon* scale) override { Method()->RemoveBitfieldScale(scale); }
+  void MoveInList(VCompuScaleCommon* scale, int step) override {
+    step < 0 ? Method()->MoveBitfieldScaleUp(scale) : Method()->MoveBitfieldScaleDown(scale);
+  }
+};

@@ -1,0 +1,338 @@
+// The compu method sheet and its scales pages, offscreen through the scripted modal runner, on
+// the real object server: the page set, the scale buttons, add, delete, move, sort and define
+// order, the questions before a category change drops scales, OK and Cancel.
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QTest>
+
+#include "compu_fixture.h"
+#include "dialogs/define_order_dialog.h"
+#include "dialogs/element_sheets.h"
+
+namespace {
+
+using Page = VCompuScaleListPage;
+
+class CompuSheetTest : public CompuTest {
+ protected:
+  // Runs the sheet of the compu method (empty path: a new one) and plays the work on it.
+  int Run(const QString& path, const std::function<void(VCompuMethodPropSheet&)>& work, bool ok) {
+    VSmartPtr<VDialogConfig> c = Config(path);
+    if (path.isEmpty()) c->SetPackage(Item("/Types/NewCompu"));
+    VCompuMethodPropSheet sheet(c);
+    Script([&](QDialog* d) {
+      if (d != &sheet) return;
+      work(sheet);
+      if (d->result() == 0) Click(d, ok ? kIdOk : kIdCancel);
+    });
+    return sheet.DoModal();
+  }
+  static QStringList Captions(VCompuMethodPropSheet& sheet) {
+    QStringList captions;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+      VResizingPropertyPage* p = sheet.GetPage(i);
+      captions << (p == sheet.bitfieldPage ? QStringLiteral("Bits ") : QString()) + p->Caption();
+    }
+    return captions;
+  }
+  static VCompuMethodDlgData* Data(VCompuMethodPropSheet& sheet) {
+    return dynamic_cast<VCompuMethodDlgData*>(sheet.GetDlgData().Get());
+  }
+  static QString Column(Page* page, int column) {
+    QStringList texts;
+    for (int r = 0; r < page->List()->GetItemCount(); ++r) texts << page->List()->GetItemText(r, column);
+    return texts.join(u',');
+  }
+  static void ChooseCategory(VCompuMethodPropSheet& sheet, int category) {
+    qobject_cast<QComboBox*>(sheet.methodPage->Control(VCompuMethodPropPage::kCategoryCombo))
+        ->setCurrentIndex(category);
+  }
+  static bool Enabled(Page* page, int id) { return page->Control(id)->isEnabled(); }
+  static void Select(Page* page, int row) {
+    SelectRow(page->List(), row);
+    page->OnSelectionChanged();
+  }
+};
+
+TEST_F(CompuSheetTest, PagesFollowTheCategoryAndTheDirections) {
+  Run(
+      "",
+      [&](VCompuMethodPropSheet& sheet) {
+        EXPECT_EQ(Captions(sheet), QStringList({"Properties", "Int To Phys", "Package", "Description"}));
+        Click(sheet.methodPage, VCompuMethodPropPage::kUsePhysToInt);
+        EXPECT_EQ(Captions(sheet), QStringList({"Properties", "Int To Phys", "Phys To Int", "Package", "Description"}));
+        Click(sheet.methodPage, VCompuMethodPropPage::kUseIntToPhys);
+        EXPECT_EQ(Captions(sheet), QStringList({"Properties", "Phys To Int", "Package", "Description"}));
+        ChooseCategory(sheet, compu::kBitfieldTextTable);
+        EXPECT_EQ(Captions(sheet), QStringList({"Properties", "Bits Int To Phys", "Package", "Description"}));
+        auto check = [&](int id) { return qobject_cast<QAbstractButton*>(sheet.methodPage->Control(id)); };
+        EXPECT_TRUE(check(VCompuMethodPropPage::kUseIntToPhys)->isChecked());
+        EXPECT_FALSE(check(VCompuMethodPropPage::kUseIntToPhys)->isEnabled());
+        EXPECT_FALSE(check(VCompuMethodPropPage::kUsePhysToInt)->isChecked());
+        EXPECT_FALSE(sheet.methodPage->Control(VCompuMethodPropPage::kSelectUnit)->isEnabled());
+        // Back from bitfields: the check boxes decide again, and nothing is asked.
+        ChooseCategory(sheet, compu::kLinear);
+        EXPECT_EQ(Captions(sheet), QStringList({"Properties", "Int To Phys", "Package", "Description"}));
+        EXPECT_TRUE(sheet.methodPage->Control(VCompuMethodPropPage::kSelectUnit)->isEnabled());
+        // Without a unit the tool tip says so, with the package line and nothing after it.
+        EXPECT_EQ(Data(sheet)->GetToolTipText(0, VCompuMethodPropPage::kUnitEdit), "Unit : <None>\r\nPackage    : ");
+      },
+      false);
+  EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
+}
+
+TEST_F(CompuSheetTest, ScaleButtonsFollowTheCategoryTheListAndTheSelection) {
+  Run(
+      "",
+      [&](VCompuMethodPropSheet& sheet) {
+        Page* page = sheet.intToPhysPage;
+        sheet.SetActivePage(1);
+        // Linear without scales: New only.
+        EXPECT_TRUE(Enabled(page, Page::kNew));
+        EXPECT_FALSE(Enabled(page, Page::kDelete));
+        Click(page, Page::kNew);
+        EXPECT_FALSE(Enabled(page, Page::kNew));
+        EXPECT_FALSE(Enabled(page, Page::kDelete));
+        EXPECT_EQ(Column(page, 2), "CompuScale");
+        EXPECT_EQ(Column(page, 1), "0.0");
+        // Scale-Linear: any number of scales.
+        ChooseCategory(sheet, compu::kScaleLinear);
+        EXPECT_TRUE(Enabled(page, Page::kNew));
+        Click(page, Page::kNew);
+        EXPECT_EQ(Column(page, 2), "CompuScale,CompuScale_1");
+        EXPECT_TRUE(Enabled(page, Page::kMoveUp));
+        EXPECT_FALSE(Enabled(page, Page::kMoveDown));
+        // Sorted by another column than Index: no moves.
+        page->List()->SortByColumn(2, false);
+        page->UpdateScaleButtons();
+        EXPECT_FALSE(Enabled(page, Page::kMoveUp));
+        EXPECT_FALSE(Enabled(page, Page::kMoveDown));
+        page->List()->SortByColumn(0, true);
+        page->UpdateScaleButtons();
+        EXPECT_TRUE(Enabled(page, Page::kMoveUp));
+        // Identical: only Delete, on a selected scale (to remove what the category does not allow).
+        ChooseCategory(sheet, compu::kIdentical);
+        EXPECT_FALSE(Enabled(page, Page::kNew));
+        EXPECT_FALSE(Enabled(page, Page::kMoveUp));
+        EXPECT_TRUE(Enabled(page, Page::kDelete));
+      },
+      false);
+}
+
+TEST_F(CompuSheetTest, AddDeleteMoveAndSortReachTheModelOnlyByOk) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    ResetEvents();
+    Run(
+        "/Types/Compu/Gear_TextTable",
+        [&](VCompuMethodPropSheet& sheet) {
+          Page* page = sheet.intToPhysPage;
+          sheet.SetActivePage(1);
+          EXPECT_EQ(Column(page, 1), "0,1,-1");
+          EXPECT_EQ(Column(page, 2), "GEAR_N,FIRST,R");
+          // Sort By Val. orders numerically.
+          Click(page, VCompuScalesPropPage::kSortByValue);
+          EXPECT_EQ(Column(page, 1), "-1,0,1");
+          EXPECT_EQ(Column(page, 0), "0,1,2");
+          Select(page, 2);
+          Click(page, Page::kMoveUp);
+          EXPECT_EQ(Column(page, 2), "R,FIRST,GEAR_N");
+          EXPECT_EQ(page->List()->GetFirstSelectedRow(), 1);
+          // Deleting the middle scale leaves positions 0 and 1 and selects the row now at 1.
+          Click(page, Page::kDelete);
+          EXPECT_EQ(Column(page, 0), "0,1");
+          EXPECT_EQ(Column(page, 2), "R,GEAR_N");
+          EXPECT_EQ(page->List()->GetFirstSelectedRow(), 1);
+          Click(page, Page::kNew);
+          EXPECT_EQ(Column(page, 2), "R,GEAR_N,CompuScale");
+          // The new scale needs an identifier in a text table: its label serves.
+        },
+        ok);
+    VSmartPtr<VCompuMethodDlgData> again = Method("/Types/Compu/Gear_TextTable");
+    QStringList identifiers;
+    for (VCompuScaleCommon* s : Sorted(again->GetScaleList(1))) identifiers << s->GetIdentifier();
+    EXPECT_EQ(identifiers.join(u','), ok ? "R,GEAR_N,CompuScale" : "GEAR_N,FIRST,R");
+    EXPECT_EQ(events->batches, ok ? 1 : 0);
+  }
+  EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
+}
+
+TEST_F(CompuSheetTest, SortByValueComparesNumbersAndPutsInfiniteLimitsAtTheEnds) {
+  Run(
+      "",
+      [&](VCompuMethodPropSheet& sheet) {
+        ChooseCategory(sheet, compu::kScaleLinear);
+        Page* page = sheet.intToPhysPage;
+        sheet.SetActivePage(1);
+        for (int i = 0; i < 6; ++i) Click(page, Page::kNew);
+        const struct {
+          const char* lower;
+          bool lowerInf;
+          const char* upper;
+          bool upperInf;
+        } limits[] = {{"-2", false, "-2", false},   {"10", false, "20", false}, {"0.0", true, "-10", false},
+                      {"-10", false, "-10", false}, {"2", false, "3", false},   {"20", false, "0.0", true}};
+        auto v = Sorted(Data(sheet)->GetScaleList(1));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+          auto* s = static_cast<VCompuScaleDlgData*>(v[i]);
+          s->lowerText = limits[i].lower;
+          s->lowerInfinite = limits[i].lowerInf;
+          s->upperText = limits[i].upper;
+          s->upperInfinite = limits[i].upperInf;
+        }
+        page->Refresh();
+        Click(page, VCompuScalesPropPage::kSortByValue);
+        EXPECT_EQ(Column(page, 1), "-INF..-10,-10,-2,2..3,10..20,20..+INF");
+      },
+      false);
+}
+
+TEST_F(CompuSheetTest, DefineOrderMovesScalesByThemselvesAlsoWhenTheirTextsAreEqual) {
+  Run(
+      "/Types/Compu/Gear_TextTable",
+      [&](VCompuMethodPropSheet& sheet) {
+        Page* page = sheet.intToPhysPage;
+        sheet.SetActivePage(1);
+        auto v = Sorted(Data(sheet)->GetScaleList(1));
+        // The first and the last scale look alike.
+        auto* last = static_cast<VCompuScaleDlgData*>(v[2]);
+        last->lowerText = last->upperText = "0";
+        last->SetSymbol("GEAR_N");
+        page->FillList(true);
+        QStringList shownRows;
+        ScopedDialogScript order([&](QDialog* d) {
+          auto* dlg = dynamic_cast<VDefineOrderDialog*>(d);
+          ASSERT_TRUE(dlg);
+          for (int r = 0; r < dlg->List()->GetItemCount(); ++r)
+            shownRows << dlg->List()->GetItemText(r, 0) + "=" + dlg->List()->GetItemText(r, 1);
+          SelectRow(dlg->List(), 2);
+          dlg->OnMoveUp();
+          dlg->OnMoveUp();
+          Click(d, kIdOk);
+        });
+        Click(page, Page::kDefineOrder);
+        EXPECT_EQ(shownRows, QStringList({"0=GEAR_N", "1=FIRST", "0=GEAR_N"}));
+        // The scale that was last is first now; the other one with equal texts moved down.
+        EXPECT_EQ(last->GetPosition(), 0);
+        EXPECT_EQ(v[0]->GetPosition(), 1);
+        EXPECT_EQ(v[1]->GetPosition(), 2);
+        EXPECT_EQ(Column(page, 0), "0,1,2");
+        EXPECT_EQ(Column(page, 2), "GEAR_N,GEAR_N,FIRST");
+      },
+      false);
+}
+
+TEST_F(CompuSheetTest, ACategoryChangeAsksBeforeItDropsScales) {
+  const struct {
+    const char* path;
+    int category;
+    std::deque<int> answers;
+    const char* asked;
+    int categoryAfter;
+    int scalesAfter;
+  } cases[] = {
+      // Point scales go only when the user says so.
+      {"/Types/Compu/Gear_TextTable",
+       compu::kScaleLinear,
+       {IDYES},
+       "There are Enumerators (LimitMin == LimitMax) "
+       "defined, do you want to remove them?",
+       compu::kScaleLinear,
+       0},
+      // Kept point scales lose their symbols and constants under Scale-Linear: asked, and No keeps the category.
+      {"/Types/Compu/Gear_TextTable",
+       compu::kScaleLinear,
+       {IDNO, IDNO},
+       "There are Enumerators (LimitMin == LimitMax) defined, do you want to remove them?|Changing the category to "
+       "Scale-Linear drops 0 compu scale(s) and the symbols and constants of 3 compu scale(s) when the compu method "
+       "is saved.",
+       compu::kTextTable,
+       3},
+      {"/Types/Compu/Level_Mixed",
+       compu::kBitfieldTextTable,
+       {IDNO},
+       "Changing the category to BitfieldTextTable drops 4 compu scale(s) and the symbols and constants of 0 compu "
+       "scale(s) when the compu method is saved.",
+       compu::kScaleLinearAndTextTable,
+       3},
+      {"/Types/Compu/Status_Bits",
+       compu::kLinear,
+       {IDYES},
+       "Changing the category to Linear drops 2 compu scale(s) and the symbols and constants of 0 compu scale(s) "
+       "when the compu method is saved.",
+       compu::kLinear,
+       0},
+      {"/Types/Compu/Temp_Rational", compu::kScaleLinear, {}, "", compu::kScaleLinear, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.category));
+    answering.texts.clear();
+    answering.answers = c.answers;
+    int category = -1, scales = -1;
+    Run(
+        c.path,
+        [&](VCompuMethodPropSheet& sheet) {
+          ChooseCategory(sheet, c.category);
+          category = Data(sheet)->GetCategory();
+          scales = int(Data(sheet)->GetScaleList(1).size());
+          EXPECT_EQ(
+              qobject_cast<QComboBox*>(sheet.methodPage->Control(VCompuMethodPropPage::kCategoryCombo))->currentIndex(),
+              category);
+        },
+        false);
+    EXPECT_EQ(answering.Firsts(), c.asked);
+    EXPECT_EQ(category, c.categoryAfter);
+    EXPECT_EQ(scales, c.scalesAfter);
+  }
+}
+
+// "Edit properties" and "New..." of the library tree's Compu Methods category open this sheet.
+TEST_F(CompuSheetTest, TheProgramOpensTheSheetForCompuMethods) {
+  EXPECT_TRUE(HasPropertySheet(mr::objsrv::kind::kCompuMethod));
+  QStringList captions;
+  Script([&](QDialog* d) {
+    if (dynamic_cast<VCompuMethodPropSheet*>(d)) captions << d->windowTitle();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(RunPropertySheet(Find("/Types/Compu/Gear_TextTable").Get(), mr::objsrv::kind::kCompuMethod),
+            kModalCancel);
+  EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kCompuMethod, nullptr, Find("/Types/NewCompu").Get()),
+            kModalCancel);
+  EXPECT_EQ(captions, QStringList({"Compu Method Gear_TextTable", "New Compu Method"}));
+}
+
+// Set MR_SCREENSHOT_DIR to keep pictures of the pages.
+TEST_F(CompuSheetTest, PagesLayOutTheirControls) {
+  QList<QImage> pictures;
+  Run(
+      "/Types/Compu/Level_Mixed",
+      [&](VCompuMethodPropSheet& sheet) {
+        sheet.resize(900, 560);
+        for (int i : {0, 1}) {
+          sheet.SetActivePage(i);
+          QApplication::processEvents();
+          pictures << sheet.grab().toImage();
+        }
+        QWidget* list = sheet.intToPhysPage->List();
+        QWidget* frame = sheet.intToPhysPage->Control(nested_page::kSheetFrame);
+        EXPECT_LT(list->mapTo(&sheet, QPoint(0, 0)).x(), frame->mapTo(&sheet, QPoint(0, 0)).x());
+        EXPECT_TRUE(sheet.intToPhysPage->ScaleSheet()->isVisible());
+      },
+      false);
+  VCompuMethodPropSheet bits(Config("/Types/Compu/Status_Bits"));
+  Script([&](QDialog* d) {
+    bits.resize(900, 560);
+    bits.SetActivePage(1);
+    QApplication::processEvents();
+    pictures << bits.grab().toImage();
+    Click(d, kIdCancel);
+  });
+  bits.DoModal();
+  ASSERT_EQ(pictures.size(), 3);
+  const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR");
+  if (!keep.isEmpty())
+    for (int i = 0; i < pictures.size(); ++i) pictures[i].save(QDir(keep).filePath(QString("compu_%1.png").arg(i)));
+}
+
+}  // namespace
