@@ -6,6 +6,7 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/package_sheet.h"
 #include "dialogs/unit_sheet.h"
+#include "dialogs/usage/usage_dialogs.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
@@ -63,6 +64,7 @@ int CategoryOf(mr::objsrv::IElement* element) {
 }  // namespace
 
 void InitPropertySheets() {
+  InitUsageDialogs();
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)

@@ -119,14 +119,14 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
     mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
-    for (const char* f : {"units.arxml", "types.arxml"}) {
-      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/dialogs/") + QLatin1String(f);
-      const QString target = dir.filePath(QLatin1String(f));
+    for (const QString& f : fixtureFiles) {
+      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/") + fixtureFolder + u'/' + f;
+      const QString target = dir.filePath(f);
       ASSERT_TRUE(QFile::copy(source, target));
       QFile::setPermissions(
-          target, readOnlyFiles.contains(QLatin1String(f)) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+          target, readOnlyFiles.contains(f) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
       mr::imex::McfFileRef r;
-      r.arxml = QLatin1String(f);
+      r.arxml = f;
       r.rootItem = QStringLiteral("PACKAGE");
       m.fileRefs.push_back(r);
     }
@@ -156,7 +156,10 @@ class DialogTest : public ::testing::Test {
     events->lines.clear();
   }
 
-  // Fixture files the workspace opens read-only (set before SetUp).
+  // The fixture files of the workspace, their folder below tests/data/arxml, and those it opens
+  // read-only (set before SetUp).
+  QString fixtureFolder = QStringLiteral("dialogs");
+  QStringList fixtureFiles{QStringLiteral("units.arxml"), QStringLiteral("types.arxml")};
   QStringList readOnlyFiles;
   QTemporaryDir dir;
   mr::objsrv::TestingModel t;
