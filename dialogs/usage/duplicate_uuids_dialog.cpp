@@ -8,8 +8,10 @@
 
 #include "core/bo/element_icons.h"
 #include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/usage/unused_objects_dialog.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
@@ -23,16 +25,7 @@ namespace {
 
 bool Packageable(IElement* e) { return e && ComPtr<IElement>(e).As<IPackageableElement>(); }
 
-bool ReadOnly(IElement* e) {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  return e && SUCCEEDED(e->GetReadOnly(&v)) && v != VARIANT_FALSE;
-}
-
-bool Locked(IElement* e) {
-  auto p = ComPtr<IElement>(e).As<IPackageableElement>();
-  VARIANT_BOOL v = VARIANT_FALSE;
-  return p && SUCCEEDED(p->GetLocked(&v)) && v != VARIANT_FALSE;
-}
+bool ReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
 
 }  // namespace
 
@@ -67,7 +60,7 @@ bool VDuplicateUUIDsDlgData::RemoveList(const QList<ElementPtr>& objects) {
   mr::objsrv::ChangeSetScope changes(model.Get());
   if (!changes.IsOpen()) return false;
   for (const ElementPtr& e : objects)
-    if (Packageable(e.Get()) && !ReadOnly(e.Get()) && !Locked(e.Get()))
+    if (Packageable(e.Get()) && VUnusedObjectDlgData::IsWritable(e.Get()))
       ThrowIfFailed(e->SetProperty(mr::objsrv::Prop::Uuid, QString()));
   ThrowIfFailed(changes.Commit());
   return true;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/bo/element_icons.h"
+#include "core/bo/model_access.h"
 #include "core/bo/model_kinds.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/other_dialogs.h"
@@ -44,17 +45,8 @@ int KindOf(IElement* e) {
   return k;
 }
 
-QString KeyOf(IElement* e) {
-  QString key;
-  if (e) ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
-QString NameOf(IElement* e) {
-  QString name;
-  if (e) ThrowIfFailed(e->GetShortName(&name));
-  return name;
-}
+QString KeyOf(IElement* e) { return vmodel::Key(e); }
+QString NameOf(IElement* e) { return vmodel::ShortName(e); }
 
 // The element's label: its own label text where the kind has one, else its short name.
 QString LabelOf(IElement* e) {
@@ -75,11 +67,6 @@ ComPtr<IElement> ParentOf(IElement* e) {
 bool IsSelfContained(IElement* e) {
   VARIANT_BOOL top = VARIANT_FALSE;
   return e && SUCCEEDED(e->GetIsTopLevel(&top)) && top != VARIANT_FALSE;
-}
-
-bool IsReadOnly(IElement* e) {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  return e && SUCCEEDED(e->GetReadOnly(&v)) && v != VARIANT_FALSE;
 }
 
 // The nearest end point above the element (walking its parents), or null.
@@ -137,7 +124,10 @@ Page::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QS
   tree_->setHeaderHidden(true);
   tree_->setUniformRowHeights(true);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(tree_, 0, 0);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    // Over the free row and column the table leaves, so that the tree takes the page.
+    grid->addWidget(tree_, 0, 0, grid->rowCount(), 2);
+  }
   SetControlAnchor(treeId, kAnchorStretchX | kAnchorStretchY);
   connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     try {
@@ -197,7 +187,7 @@ QTreeWidgetItem* Page::InsertObjectItem(IElement* element, QTreeWidgetItem* pare
   const bool contained = root || IsContainedRelation(ObjectOf(parent).Get(), element);
   const int image = GetElementImageIndex(element);
   // The state list's read-only mark; the overlay marks an object reached from outside.
-  const int state = (!contained || root) && IsReadOnly(element) ? 2 : -1;
+  const int state = (!contained || root) && vmodel::IsReadOnly(element) ? 2 : -1;
   QTreeWidgetItem* item = root ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parent);
   item->setText(0, GetItemLabel(element, contained));
   item->setIcon(0, ElementRowIcon(image, state));

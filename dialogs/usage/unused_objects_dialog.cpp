@@ -13,6 +13,7 @@
 
 #include "core/bo/element_icons.h"
 #include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
@@ -40,10 +41,7 @@ bool Flag(IElement* e, HRESULT (mr::objsrv::IPackageableElement::*get)(VARIANT_B
   return p && SUCCEEDED((p.Get()->*get)(&v)) && v != VARIANT_FALSE;
 }
 
-bool ReadOnly(IElement* e) {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  return e && SUCCEEDED(e->GetReadOnly(&v)) && v != VARIANT_FALSE;
-}
+bool ReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
 
 int KindOf(IElement* e) {
   int k = -1;
@@ -110,7 +108,7 @@ bool VUnusedObjectDlgData::IsWriteProtected(IElement* element) {
   return Flag(element, &mr::objsrv::IPackageableElement::GetLocked);
 }
 
-bool VUnusedObjectDlgData::IsDeletable(IElement* element) {
+bool VUnusedObjectDlgData::IsWritable(IElement* element) {
   return element && !ReadOnly(element) && !IsWriteProtected(element);
 }
 
@@ -119,7 +117,7 @@ bool VUnusedObjectDlgData::DeleteList(const QList<ElementPtr>& objects) {
   // Read-only elements stay as well as locked and kept ones: the user may not change them.
   QList<ElementPtr> qualifying;
   for (const ElementPtr& e : objects)
-    if (e && IsDeletable(e.Get()) && !IsKept(e.Get())) qualifying << e;
+    if (e && IsWritable(e.Get()) && !IsKept(e.Get())) qualifying << e;
   // The keys of the listed elements, read while they all exist.
   QList<QString> resultKeys;
   for (const ElementPtr& e : results_) resultKeys << KeyOf(e.Get());

@@ -38,8 +38,8 @@ class VUnusedObjectDlgData : public VDialogData {
   int GetSingleKind() const { return kinds_.size() == 1 ? kinds_.front() : -1; }
   bool HasKind(int kind) const;
   const VUnusedObjectFilter& GetFilter() const { return filter_; }
-  // Whether the element may be deleted at all: neither read-only nor locked.
-  static bool IsDeletable(mr::objsrv::IElement* element);
+  // Whether the user may change or delete the element at all: neither read-only nor locked.
+  static bool IsWritable(mr::objsrv::IElement* element);
   static bool IsWriteProtected(mr::objsrv::IElement* element);
 
  private:

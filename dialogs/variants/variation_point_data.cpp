@@ -24,34 +24,18 @@ const QString kValueSetRefs =
     QStringLiteral("POST-BUILD-VARIANT-CRITERION-VALUE-SET-REFS/POST-BUILD-VARIANT-CRITERION-VALUE-SET-REF");
 
 QList<ComPtr<IElement>> ListOf(ICollection* c) {
-  QList<ComPtr<IElement>> out;
-  int n = 0;
-  if (!c) return out;
-  ThrowIfFailed(c->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out << e;
-  }
-  return out;
+  const auto items = vmodel::Items(c);
+  return QList<ComPtr<IElement>>(items.begin(), items.end());
 }
 
 QList<ComPtr<IElement>> ChildrenOf(IElement* e, int k) {
-  ComPtr<ICollection> c;
-  if (e) ThrowIfFailed(e->GetChildrenOfKind(k, &c));
-  return ListOf(c.Get());
+  if (!e) return {};
+  const auto items = vmodel::Children(e, k);
+  return QList<ComPtr<IElement>>(items.begin(), items.end());
 }
 
-QString KeyOf(IElement* e) {
-  QString key;
-  if (e) ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
-QString NameOf(IElement* e) {
-  QString name;
-  if (e) ThrowIfFailed(e->GetShortName(&name));
-  return name;
-}
+QString KeyOf(IElement* e) { return vmodel::Key(e); }
+QString NameOf(IElement* e) { return vmodel::ShortName(e); }
 
 int IntOf(IElement* e, Prop p, int fallback) {
   QVariant v;

@@ -48,7 +48,15 @@ VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
   list_ = new QTreeView(this);
   list_->setObjectName(QString::number(kConditionList));
   if (auto* group = findChild<QGroupBox*>(QString::number(kConditionsGroup)))
-    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) grid->addWidget(list_, 1, 0, 1, 2);
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) {
+      grid->addWidget(list_, 1, 0, 1, 2);
+      grid->setRowStretch(1, 1);
+    }
+  // The group takes the page's height.
+  if (auto* outer = qobject_cast<QGridLayout*>(layout())) {
+    for (int r = 0; r < outer->rowCount(); ++r) outer->setRowStretch(r, 0);
+    outer->setRowStretch(0, 1);
+  }
   SetControlAnchor(kConditionList, kAnchorStretchX | kAnchorStretchY);
   SetUpList(list_, &model_, QString::fromLatin1(variant_text::kConditionColumns));
   connect(static_cast<QPushButton*>(Control(kEdit)), &QPushButton::clicked, this, [this] { EditCondition(); });

@@ -1,6 +1,7 @@
 // Variation points on the real object server: the conditions a sheet loads for its elements,
 // the condition dialog, validation against the criteria's values, and the store.
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTreeView>
 #include <set>
@@ -94,7 +95,13 @@ TEST_F(VariantTest, EveryCriterionGetsARow) {
       {"Conditioned", {"<None>", "EU", "<None> (7)"}, {"-", "Europe", "-"}, "-"},
   };
   for (const Case& c : cases)
-    RunSheet({kInterface + c.element}, [&](VMerovanDataPropSheet*, VVariationPointPropPage* page) {
+    RunSheet({kInterface + c.element}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+      // The list takes the room of the page (MR_SCREENSHOT_DIR keeps a picture).
+      sheet->resize(560, 360);
+      QApplication::processEvents();
+      EXPECT_GT(page->List()->height(), page->height() / 2);
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        sheet->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("variation_point.png"));
       EXPECT_EQ(Column(page->Rows(), 0), (QStringList{"Bare", "Market", "Trim"}));
       EXPECT_EQ(Column(page->Rows(), 1), c.values) << c.element;
       EXPECT_EQ(Column(page->Rows(), 2), c.variants) << c.element;
