@@ -6,6 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/other_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"
@@ -31,6 +32,7 @@ constexpr LayerFramePair kLayerFrameCommands[] = {
     {1004, 43012},
     {1023, 32975},
     {1024, 32969},
+    {1019, 33054},
     // Commands on selected elements.
     {2000, 42002},
     {2001, 42004},
@@ -163,7 +165,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {2013,
      "Generation from the design program is not part of it yet; MRSwcGen "
      "generates from the command line."},
-    {2017, "The object usage dialog is not part of this program yet."},
     {2018,
      "The XML export dialog is not part of this program yet; MRImEx "
      "exports from the command line."},
@@ -178,7 +179,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {1016, kNoXmlImport},
     {1017, kNoXmlImport},
     {1018, "Replacing legacy data types is not part of this program yet."},
-    {1019, "The duplicate UUID dialog is not part of this program yet."},
     {1021, kNoSettingsSheet},
     {1022, "The data type mapping dialog of ECU projects is not part of this program yet."},
     {1029, "The object server has no operation for this command."},
@@ -339,13 +339,24 @@ VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, 
     return CreateCategoryCommandItem(nodeValue);
   }
   if (IsFindUnusedCommand(layerCommand)) return CreateCategoryCommandItem(nodeValue);
+  // Find Duplicate UUIDs belongs to no tree node.
+  if (layerCommand == 1019) return OnSelection({});
   return nullptr;
 }
+
+namespace {
+// A find-unused command outside the library tree (no tree node): its scope, or null.
+const VUnusedObjectsScope* ScopeOutsideTree(int layerCommand, int nodeValue) {
+  if (!IsFindUnusedCommand(layerCommand) || nodeValue != mr::intermediate::kNodeNone) return nullptr;
+  return FindUnusedObjectsScope(unsigned(FrameCommandOfLayerCommand(layerCommand)));
+}
+}  // namespace
 
 bool IsItemLayerCommandEnabled(int layerCommand, int nodeValue, int context, const ElementList& objects) {
   if (!UnavailableLayerCommandReason(layerCommand).isEmpty()) return false;
   const int frame = FrameCommandOfLayerCommand(layerCommand);
   if (frame < 0) return false;
+  if (ScopeOutsideTree(layerCommand, nodeValue)) return true;
   VSmartPtr<VCommandItem> item = CreateLayerCommandItem(layerCommand, nodeValue, context, objects);
   return item && item->IsEnabled(unsigned(frame));
 }
@@ -354,6 +365,10 @@ bool ExecuteItemLayerCommand(int layerCommand, int nodeValue, int context, const
   if (!UnavailableLayerCommandReason(layerCommand).isEmpty()) return false;
   const int frame = FrameCommandOfLayerCommand(layerCommand);
   if (frame < 0) return false;
+  if (const VUnusedObjectsScope* scope = ScopeOutsideTree(layerCommand, nodeValue)) {
+    RunUnusedObjectsDialog(scope->kinds, scope->filter, nullptr);
+    return true;
+  }
   VSmartPtr<VCommandItem> item = CreateLayerCommandItem(layerCommand, nodeValue, context, objects);
   return item && item->Execute(unsigned(frame), nullptr);
 }

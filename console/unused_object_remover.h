@@ -42,10 +42,6 @@ class VUnusedObjectRemover {
   using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
 
   bool CollectCandidates(bool omit, bool includeLocked);
-  void CollectOfKind(int kind, bool omit, bool includeLocked);
-  bool CollectBlueprints();
-  bool CollectBlueprintMappingSets();
-  bool CollectPortInterfaceMappingSets();
   bool RemoveOnce();
   bool RemoveIteratively(bool omit, bool includeLocked);
   QSet<QString> SnapshotCandidates() const;

@@ -13,6 +13,7 @@
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/unit_sheet.h"
+#include "dialogs/usage/usage_dialogs.h"
 #include "platform/objsrv/roles.h"
 #include "ui/tree_grid_ctrl.h"
 
@@ -93,6 +94,7 @@ void InitPropertySheets() {
     if (dialog.DoModal() != kModalOk) return std::nullopt;
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
+  InitUsageDialogs();
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)

@@ -1,5 +1,7 @@
 #include "dialogs/select_dialog.h"
 
+#include "dialogs/result_list.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,28 +37,6 @@ const QString kNoPackage = QStringLiteral("-");
 const QString kUnknownPackage = QStringLiteral("???");
 
 QString PackageText(const QString& path) { return path.isEmpty() ? kUnknownPackage : u'/' + path; }
-
-// "Name,120,Package, 80": the titles of the columns (the widths follow the list's width).
-QStringList ColumnTitles(const QString& spec) {
-  QStringList titles;
-  const QStringList parts = spec.split(u',');
-  for (int i = 0; i < parts.size(); i += 2) titles << parts[i].trimmed();
-  return titles;
-}
-
-QIcon RowIcon(int image, bool readOnly) {
-  const VSharedImageLists& lists = GetSharedImageLists();
-  QIcon element = image >= 0 && image < lists.main.size() ? lists.main[image] : QIcon();
-  if (!readOnly || lists.state.size() < 3) return element;
-  // A read-only entry carries the state image over its element image.
-  const int size = VSharedImageLists::kImageSize;
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  if (!element.isNull()) element.paint(&painter, 0, 0, size, size);
-  lists.state[2].paint(&painter, 0, 0, size, size);
-  return QIcon(pixmap);
-}
 
 std::map<int, VSelectPropertiesFactory>& PropertiesFactories() {
   static std::map<int, VSelectPropertiesFactory> factories = [] {
@@ -111,7 +91,7 @@ QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const VSelectRow& r = rows_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return index.column() == 0 ? r.name : r.package;
-  if (role == Qt::DecorationRole && index.column() == 0) return RowIcon(r.image, r.readOnly);
+  if (role == Qt::DecorationRole && index.column() == 0) return ElementRowIcon(r.image, r.readOnly ? 2 : -1);
   return {};
 }
 

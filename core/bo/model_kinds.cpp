@@ -172,3 +172,10 @@ const std::set<int>& GetOwnerKindSet() {
 }
 
 bool IsOwnerKind(int modelTypeId) { return GetOwnerKindSet().count(modelTypeId) != 0; }
+
+bool IsObjectUsageEndKind(int modelTypeId) {
+  static const std::set<int> kinds = {9,   39,  62,  63,  70,  71,  72,  78,  103, 104, 106, 161,
+                                      167, 174, 185, 196, 198, 199, 209, 210, 211, 247, 248, 249,
+                                      256, 257, 263, 264, 277, 278, 308, 323, 344, 345};
+  return kinds.count(modelTypeId) != 0;
+}

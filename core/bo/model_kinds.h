@@ -62,3 +62,6 @@ const KindInfo* FindKindInfo(int modelTypeId);
 
 const std::set<int>& GetOwnerKindSet();
 bool IsOwnerKind(int modelTypeId);
+
+// The kinds at which the object usage walk stops: elements a user opens or edits by themselves.
+bool IsObjectUsageEndKind(int modelTypeId);

@@ -23,24 +23,10 @@ namespace {
 
 void BroadcastFromItem(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
-struct UnusedObjectsEntry {
-  unsigned id;
-  int typeId;
-  bool service;
-  bool implementation;
-};
-constexpr UnusedObjectsEntry kUnusedObjects[] = {
-    {33830, 72, false, false},  {33831, 72, true, false},   {33832, 63, false, false},  {33833, 62, false, true},
-    {33834, 106, false, false}, {33835, 210, false, false}, {33836, 70, false, false},  {33837, 70, true, false},
-    {33840, 62, false, false},  {33841, 62, false, true},   {33957, 277, true, false},  {33056, 278, false, false},
-    {36553, 344, false, false}, {38818, 247, false, false}, {38819, 249, false, false}, {38820, 263, false, false},
-    {38821, 248, false, false}, {38822, 264, false, false},
-};
-
-const UnusedObjectsEntry* FindUnused(unsigned id) {
-  for (const auto& e : kUnusedObjects)
-    if (e.id == id) return &e;
-  return nullptr;
+// The base's own find-unused commands: every scope but "All...", which only the application runs.
+const VUnusedObjectsScope* FindUnused(unsigned id) {
+  if (id == kFindAllUnusedObjects) return nullptr;
+  return FindUnusedObjectsScope(id);
 }
 
 // Marks the application busy for its scope, also when the guarded operation throws.
@@ -51,6 +37,21 @@ class BusyGuard {
 };
 
 }  // namespace
+
+const VUnusedObjectsScope* FindUnusedObjectsScope(unsigned command) {
+  static const std::vector<VUnusedObjectsScope> table = {
+      {33830, {72}, {255, false, false}},  {33831, {72}, {255, true, false}},   {33832, {63}, {255, false, false}},
+      {33833, {62}, {255, false, true}},   {33834, {106}, {255, false, false}}, {33835, {210}, {255, false, false}},
+      {33836, {70}, {255, false, false}},  {33837, {70}, {255, true, false}},   {33840, {62}, {255, false, false}},
+      {33841, {62}, {255, false, true}},   {33957, {277}, {255, true, false}},  {33056, {278}, {255, false, false}},
+      {36553, {344}, {255, false, false}}, {38818, {247}, {255, false, false}}, {38819, {249}, {255, false, false}},
+      {38820, {263}, {255, false, false}}, {38821, {248}, {255, false, false}}, {38822, {264, 308}, {255, false, false}},
+      {kFindAllUnusedObjects, {72, 62, 63, 210, 70, 277, 247, 249, 263, 264, 308, 278, 248, 344}, {0, false, false}},
+  };
+  for (const auto& e : table)
+    if (e.command == command) return &e;
+  return nullptr;
+}
 
 const VMenu& StandardContextMenu() {
   static const VMenu menu = [] {
@@ -250,8 +251,9 @@ bool VCommandItem::IsEnabled(unsigned id) {
 }
 
 bool VCommandItem::Execute(unsigned id, VWindowHandle parent) {
-  if (FindUnused(id)) return FindUnusedObjects(id);
+  if (FindUnused(id)) return FindUnusedObjects(id, parent);
   switch (id) {
+    case cmd::kFindDuplicateUuids: return FindDuplicateUuids(parent);
     case cmd::kExportXmlDebug: return ExportSelection(false);
     case cmd::kExportXml: return ExportSelection(true);
     case cmd::kExportEcuCompositionParents: return ExportParentsOfEcuCompositions();
@@ -328,15 +330,17 @@ bool VCommandItem::CheckSelection2() {
   return true;
 }
 
-bool VCommandItem::FindUnusedObjects(unsigned id) {
-  const UnusedObjectsEntry* e = FindUnused(id);
-  VUnusedObjectSearchOptions options;
-  options.filter = 255;
-  options.service = e && e->service;
-  options.implementation = e && e->implementation;
-  VUnusedObjectDlgData data(e ? e->typeId : -1, options);
-  VUnusedObjectDlg dialog(data, nullptr);
-  dialog.DoModal();
+bool VCommandItem::FindUnusedObjects(unsigned id, VWindowHandle parent) {
+  const VUnusedObjectsScope* e = FindUnused(id);
+  if (!e) return true;
+  RunUnusedObjectsDialog(e->kinds, e->filter, parent);
+  return true;
+}
+
+bool VCommandItem::FindDuplicateUuids(VWindowHandle parent) {
+  if (!GetWorkspaceModelRoot()) return true;
+  VWaitCursor wait;
+  RunDuplicateUuidsDialog(parent);
   return true;
 }
 
@@ -469,8 +473,7 @@ bool VCommandItem::ShowObjectUsage(VWindowHandle parent) {
   if (selection_.size() != 1 || !selection_.front().object) return true;
   ComPtr<VModelObject> o = selection_.front().object->GetObject();
   if (!o) return true;
-  VObjectUsageDialog dialog(o.Get(), parent);
-  dialog.DoModal();
+  RunObjectUsageDialog(o.Get(), parent);
   return true;
 }
 

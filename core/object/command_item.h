@@ -116,7 +116,8 @@ class VCommandItem : public VIRefCount {
   bool CutSelection();
   bool CheckSelection();
   bool CheckSelection2();
-  bool FindUnusedObjects(unsigned id);
+  bool FindUnusedObjects(unsigned id, VWindowHandle parent);
+  bool FindDuplicateUuids(VWindowHandle parent);
   bool ExportSelection(bool check);
   bool ExportParentsOfEcuCompositions();
   bool ExportSelectionToMcf();

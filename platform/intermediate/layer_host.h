@@ -27,6 +27,7 @@ enum LayerCommand : int {
   kCmdImportXml = 1014,
   kCmdCheckWorkspace = 1020,
   kCmdReloadWorkspace = 1025,
+  kCmdFindDuplicateUuids = 1019,
   kCmdRefresh = 1026,
   kCmdOpenRecentFile = 1027,
   kCmdRunWorkspaceCheck2 = 1035,

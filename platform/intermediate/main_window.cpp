@@ -49,6 +49,27 @@ constexpr ContextCommand kElementCommands[] = {
     {kCmdPackages, "Packages..."},
     {kCmdExternalFiles, "External Files..."},
 };
+// The "Find Unused Objects" entries of the Tools menu, in menu order.
+constexpr int kCmdFindAllUnused = 3056;
+constexpr ContextCommand kFindUnusedCommands[] = {
+    {3001, "Application Component Types..."},
+    {3004, "Service Component Types..."},
+    {3012, "Application Data Types..."},
+    {3019, "Implementation Data Types..."},
+    {3021, "Base Types..."},
+    {3025, "Compu Methods..."},
+    {3027, "Data Constraints..."},
+    {3023, "Units..."},
+    {3034, "Constants..."},
+    {3036, "Mode Declaration Groups..."},
+    {3043, "Application Port Interfaces..."},
+    {3048, "Service Port Interfaces..."},
+    {3051, "Type Mapping Sets..."},
+    {3055, "Port Prototype Blueprints..."},
+    {3053, "Blueprint Mapping Sets..."},
+    {3060, "Addressing Methods..."},
+    {kCmdFindAllUnused, "All..."},
+};
 }  // namespace
 
 VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryContent* content,
@@ -122,6 +143,15 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   connect(tools, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
   AddCommand(tools, kCmdCheckWorkspace, tr("Check &Workspace"), QKeySequence(Qt::ALT | Qt::Key_F11));
   AddCommand(tools, kCmdImportXml, tr("&Import from XML..."));
+  tools->addSeparator();
+  QMenu* unused = tools->addMenu(tr("Find &Unused Objects"));
+  unused->setObjectName(QStringLiteral("FindUnusedMenu"));
+  unused->setToolTipsVisible(true);
+  for (const ContextCommand& c : kFindUnusedCommands) {
+    if (c.command == kCmdFindAllUnused) unused->addSeparator();
+    AddCommand(unused, c.command, tr(c.text));
+  }
+  AddCommand(tools, kCmdFindDuplicateUuids, tr("Find &Duplicate UUIDs..."));
   tools->addSeparator();
   AddCommand(tools, kCmdWorkspaceSettings, tr("Workspace &Settings..."));
   AddCommand(tools, kCmdGlobalSettings, tr("&Global Settings..."));

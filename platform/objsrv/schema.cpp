@@ -596,6 +596,10 @@ const ChildRule kChildRules[] = {
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEndToEndProtectionSet, kind::kEndToEndConnection, -1, "END-TO-END-PROTECTIONS", "END-TO-END-PROTECTION"},
+    // Variation points: the elements whose post-build variant conditions the variation point page edits.
+    {kind::kDataElement, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
+    {kind::kOperation, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
+    {kind::kConnector, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
 };
 
 std::vector<RoleRule> MakeRoleRules() {

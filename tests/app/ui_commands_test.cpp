@@ -103,7 +103,7 @@ TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
 
 TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   const auto ct = Element(kComponentTypes, "LightControl");
-  for (int command : {kCmdEditProperties, kCmdShowUsage, kCmdExportXml}) {
+  for (int command : {kCmdEditProperties, kCmdExportXml}) {
     EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
     // Shown only while the command is disabled (Edit properties runs on units).
@@ -190,7 +190,7 @@ QString KeyOf(const ComPtr<IElement>& e) {
 }
 
 TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
-  std::vector<int> commands = {1005, 1006, 1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1021, 1022, 1029};
+  std::vector<int> commands = {1005, 1006, 1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1021, 1022, 1029};
   for (int c = 3061; c <= 3098; ++c) commands.push_back(c);
   for (int command : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
@@ -242,7 +242,7 @@ TEST_F(UiCommandsTest, GeneralMenuElementCommandsGoToTheActiveEditor) {
   for (int command : {2000, 2001, 2002, 2003, 2019})
     EXPECT_TRUE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
   EXPECT_EQ(host.queried, (QList<int>{42002, 42004, 57634, 57637, 36388}));
-  // Object usage asks its command item, which this program does not carry out.
+  // Object usage asks its command item, which needs one element.
   EXPECT_FALSE(app_.IsCommandEnabled(2017, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
   // The library window's commands still go to the command items.
   const auto ct = Element(kComponentTypes, "LightControl");

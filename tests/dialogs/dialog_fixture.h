@@ -158,8 +158,9 @@ class DialogTest : public ::testing::Test {
 
   // The fixture files the workspace lists, from the folder below tests/data/arxml (set before
   // SetUp, or given by overriding the two functions).
+  QString fixtureFolder = QStringLiteral("dialogs");
   QStringList fixtureFiles{QStringLiteral("units.arxml"), QStringLiteral("types.arxml")};
-  virtual QString FixtureFolder() const { return QStringLiteral("dialogs"); }
+  virtual QString FixtureFolder() const { return fixtureFolder; }
   virtual QStringList FixtureFiles() const { return fixtureFiles; }
   // Fixture files the workspace opens read-only (set before SetUp).
   QStringList readOnlyFiles;

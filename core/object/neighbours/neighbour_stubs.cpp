@@ -73,17 +73,38 @@ bool GetCheckMessages(VModelObject* element, int, std::vector<ComPtr<os::ICheckM
   return true;
 }
 
-int VObjectUsageDialog::DoModal() {
-  return RunModal({QStringLiteral("VObjectUsageDialog"), {QStringLiteral("element=") + vmodel::Key(element_)},
-                   GetDataManager()->CreateTypedDataItem(element_)});
+namespace {
+VOtherDialogHooks& OtherDialogHooks() {
+  static VOtherDialogHooks hooks;
+  return hooks;
+}
+QString KindsText(const std::vector<int>& kinds) {
+  QStringList parts;
+  for (int k : kinds) parts << QString::number(k);
+  return parts.join(QLatin1Char(','));
+}
+}  // namespace
+
+VOtherDialogHooks SetOtherDialogHooks(VOtherDialogHooks hooks) { return std::exchange(OtherDialogHooks(), std::move(hooks)); }
+
+int RunObjectUsageDialog(VModelObject* element, VWindowHandle parent) {
+  if (OtherDialogHooks().objectUsage) return OtherDialogHooks().objectUsage(element, parent);
+  return RunModal({QStringLiteral("VObjectUsageDialog"), {QStringLiteral("element=") + vmodel::Key(element)},
+                   GetDataManager()->CreateTypedDataItem(element)});
 }
 
-int VUnusedObjectDlg::DoModal() {
-  const auto& o = data_.GetOptions();
+int RunUnusedObjectsDialog(const std::vector<int>& kinds, const VUnusedObjectFilter& filter, VWindowHandle parent) {
+  if (OtherDialogHooks().unusedObjects) return OtherDialogHooks().unusedObjects(kinds, filter, parent);
   return RunModal({QStringLiteral("VUnusedObjectDlg"),
-                   {QStringLiteral("type=%1").arg(data_.GetTypeIds().front()), QStringLiteral("filter=%1").arg(o.filter),
-                    QStringLiteral("service=%1").arg(o.service ? 1 : 0),
-                    QStringLiteral("implementation=%1").arg(o.implementation ? 1 : 0)}});
+                   {QStringLiteral("type=") + KindsText(kinds), QStringLiteral("filter=%1").arg(filter.bits),
+                    QStringLiteral("service=%1").arg(filter.service ? 1 : 0),
+                    QStringLiteral("implementation=%1").arg(filter.implementation ? 1 : 0)},
+                   nullptr});
+}
+
+int RunDuplicateUuidsDialog(VWindowHandle parent) {
+  if (OtherDialogHooks().duplicateUuids) return OtherDialogHooks().duplicateUuids(parent);
+  return RunModal({QStringLiteral("VDuplicateUUIDsDlg"), {}, nullptr});
 }
 
 int VXMLExport::DoModal() {

@@ -1,44 +1,44 @@
 #pragma once
-// Dialogs of the packages, variants, settings and other dialogs subsystem opened by this layer.
+// The workspace dialogs this layer opens: object usage, unused objects and duplicate UUIDs. They
+// live above this layer: the dialogs layer registers the hooks that build and run them. Without
+// a hook a request runs through the modal runner with what it was opened for.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/object/model_fwd.h"
 #include "core/object/neighbours/window_foundation.h"
 
-class VObjectUsageDialog {
- public:
-  VObjectUsageDialog(VModelObject* element, VWindowHandle parent) : element_(element), parent_(parent) {}
-  int DoModal();
-
- private:
-  VModelObject* element_;
-  VWindowHandle parent_;
+// How the unused-objects search narrows its kinds. bits 1: component types and port interfaces
+// by their service property; bits 2: data types by application or implementation.
+struct VUnusedObjectFilter {
+  std::uint32_t bits = 255;
+  bool service = false;         // service component types or service port interfaces
+  bool implementation = false;  // implementation data types
 };
+inline constexpr std::uint32_t kUnusedFilterService = 1;
+inline constexpr std::uint32_t kUnusedFilterImplementation = 2;
 
-struct VUnusedObjectSearchOptions {
-  std::uint32_t filter = 255;
-  bool service = false;
-  bool implementation = false;
+// A "Find Unused Objects" menu command: the kinds it searches, in search order, and its filter.
+struct VUnusedObjectsScope {
+  unsigned command;
+  std::vector<int> kinds;
+  VUnusedObjectFilter filter;
 };
+inline constexpr unsigned kFindAllUnusedObjects = 33057;  // "All..."
+// The scope of a command, null for another command.
+const VUnusedObjectsScope* FindUnusedObjectsScope(unsigned command);
 
-class VUnusedObjectDlgData {
- public:
-  VUnusedObjectDlgData(int typeId, const VUnusedObjectSearchOptions& options)
-      : options_(options), typeIds_{typeId} {}
-  const VUnusedObjectSearchOptions& GetOptions() const { return options_; }
-  const std::vector<int>& GetTypeIds() const { return typeIds_; }
-
- private:
-  VUnusedObjectSearchOptions options_;
-  std::vector<int> typeIds_;
+struct VOtherDialogHooks {
+  std::function<int(VModelObject* element, VWindowHandle parent)> objectUsage;
+  std::function<int(const std::vector<int>& kinds, const VUnusedObjectFilter& filter, VWindowHandle parent)>
+      unusedObjects;
+  std::function<int(VWindowHandle parent)> duplicateUuids;
 };
+// Installs the hooks and answers the previous ones.
+VOtherDialogHooks SetOtherDialogHooks(VOtherDialogHooks hooks);
 
-class VUnusedObjectDlg {
- public:
-  VUnusedObjectDlg(VUnusedObjectDlgData& data, VWindowHandle parent) : data_(data) {}
-  int DoModal();
-
- private:
-  VUnusedObjectDlgData& data_;
-};
+// Each answers the dialog's modal result.
+int RunObjectUsageDialog(VModelObject* element, VWindowHandle parent);
+int RunUnusedObjectsDialog(const std::vector<int>& kinds, const VUnusedObjectFilter& filter, VWindowHandle parent);
+int RunDuplicateUuidsDialog(VWindowHandle parent);

@@ -200,9 +200,12 @@ TEST_F(CommandItemTest, FindUnusedObjectsDialogs) {
   ci->Execute(33833, nullptr);
   ci->Execute(33834, nullptr);
   ci->Execute(33831, nullptr);
+  ci->Execute(38822, nullptr);
+  ci->Execute(33057, nullptr);  // only the application runs "All..."
   EXPECT_EQ(modals, (QStringList{"VUnusedObjectDlg(type=62;filter=255;service=0;implementation=1)",
                                  "VUnusedObjectDlg(type=106;filter=255;service=0;implementation=0)",
-                                 "VUnusedObjectDlg(type=72;filter=255;service=1;implementation=0)"}));
+                                 "VUnusedObjectDlg(type=72;filter=255;service=1;implementation=0)",
+                                 "VUnusedObjectDlg(type=264,308;filter=255;service=0;implementation=0)"}));
 }
 
 TEST_F(CommandItemTest, ExportsCollectEachObjectOnceInItemOrder) {

@@ -1,0 +1,148 @@
+#include "dialogs/result_list.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPixmap>
+#include <QSet>
+#include <QTreeView>
+#include <algorithm>
+
+#include "platform/gui/natural_compare.h"
+#include "util/gui/shared_fonts_images.h"
+
+QStringList ColumnTitles(const QString& spec) {
+  QStringList titles;
+  const QStringList parts = spec.split(u',');
+  for (int i = 0; i < parts.size(); i += 2) titles << parts[i].trimmed();
+  return titles;
+}
+
+QList<int> ColumnWidths(const QString& spec) {
+  QList<int> widths;
+  const QStringList parts = spec.split(u',');
+  for (int i = 0; i < parts.size(); i += 2) {
+    bool ok = false;
+    const int w = i + 1 < parts.size() ? parts[i + 1].trimmed().toInt(&ok) : 0;
+    widths << (ok && w > 0 ? w : 100);
+  }
+  return widths;
+}
+
+QIcon ElementRowIcon(int image, int stateImage) {
+  const VSharedImageLists& lists = GetSharedImageLists();
+  QIcon element = image >= 0 && image < lists.main.size() ? lists.main[image] : QIcon();
+  if (stateImage < 0 || stateImage >= lists.state.size()) return element;
+  const int size = VSharedImageLists::kImageSize;
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  if (!element.isNull()) element.paint(&painter, 0, 0, size, size);
+  lists.state[stateImage].paint(&painter, 0, 0, size, size);
+  return QIcon(pixmap);
+}
+
+void SetUpReportList(QTreeView* list, const QString& columnSpec) {
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setAllColumnsShowFocus(true);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->header()->setSectionsClickable(true);
+  list->header()->setSortIndicatorShown(true);
+  list->setSortingEnabled(false);
+  const QList<int> widths = ColumnWidths(columnSpec);
+  for (int i = 0; i < widths.size(); ++i) list->setColumnWidth(i, widths[i]);
+  QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list](int column) {
+    // A second click on the same heading turns the order round.
+    QHeaderView* h = list->header();
+    const Qt::SortOrder order = h->sortIndicatorSection() == column && h->property("sorted").toBool()
+                                    ? h->sortIndicatorOrder()
+                                    : Qt::AscendingOrder;
+    h->setProperty("sorted", true);
+    h->setSortIndicator(column, order);
+    list->model()->sort(column, order);
+  });
+}
+
+void VResultListModel::SetColumns(const QStringList& titles) {
+  beginResetModel();
+  titles_ = titles;
+  endResetModel();
+}
+
+void VResultListModel::SetRows(std::vector<VResultRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void VResultListModel::SetText(int row, int column, const QString& text) {
+  if (row < 0 || row >= rowCount() || column < 0) return;
+  QStringList& texts = rows_[static_cast<std::size_t>(row)].texts;
+  while (texts.size() <= column) texts << QString();
+  texts[column] = text;
+  emit dataChanged(index(row, column), index(row, column));
+}
+
+int VResultListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int VResultListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant VResultListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const VResultRow& r = Row(index.row());
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return index.column() < r.texts.size() ? r.texts[index.column()] : QString();
+  if (role == Qt::DecorationRole && index.column() == 0) return r.icon;
+  return {};
+}
+
+QVariant VResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+    return titles_[section];
+  return {};
+}
+
+void VResultListModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> order0(rows_.size());
+  for (std::size_t i = 0; i < order0.size(); ++i) order0[i] = static_cast<int>(i);
+  auto text = [&](int i) { return column < rows_[i].texts.size() ? rows_[i].texts[column] : QString(); };
+  std::stable_sort(order0.begin(), order0.end(), [&](int a, int b) {
+    const int c = CompareNatural(text(a), text(b));
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+  });
+  std::vector<VResultRow> sorted;
+  sorted.reserve(rows_.size());
+  std::vector<int> newRow(rows_.size());
+  for (std::size_t i = 0; i < order0.size(); ++i) {
+    sorted.push_back(std::move(rows_[order0[i]]));
+    newRow[order0[i]] = static_cast<int>(i);
+  }
+  const QModelIndexList persistent = persistentIndexList();
+  QModelIndexList to;
+  to.reserve(persistent.size());
+  for (const QModelIndex& i : persistent) to << index(newRow[i.row()], i.column());
+  rows_ = std::move(sorted);
+  changePersistentIndexList(persistent, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QList<int> SelectedRows(const QTreeView* list) {
+  QList<int> rows;
+  if (!list->selectionModel()) return rows;
+  QSet<int> seen;
+  // The selection model keeps ranges in the order they were made.
+  for (const QItemSelectionRange& range : list->selectionModel()->selection())
+    for (int r = range.top(); r <= range.bottom(); ++r)
+      if (!seen.contains(r)) {
+        seen.insert(r);
+        rows << r;
+      }
+  return rows;
+}

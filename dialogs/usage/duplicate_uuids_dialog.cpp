@@ -1,0 +1,189 @@
+#include "dialogs/usage/duplicate_uuids_dialog.h"
+
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTreeView>
+#include <map>
+
+#include "core/bo/element_icons.h"
+#include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "dialogs/usage/unused_objects_dialog.h"
+#include "dialogs/usage/usage_strings.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::IPackageableElement;
+
+namespace {
+
+bool Packageable(IElement* e) { return e && ComPtr<IElement>(e).As<IPackageableElement>(); }
+
+bool ReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
+
+}  // namespace
+
+// ---- dialog data
+
+void VDuplicateUUIDsDlgData::Search() {
+  ComPtr<mr::objsrv::IModel> model = GetWorkspaceModelRoot();
+  if (!model) return;
+  ThrowIfFailed(model->SetAccessState(mr::objsrv::kAccessWrite, -1));
+  ComPtr<mr::objsrv::ICollection> list;
+  const HRESULT hr = model->GetElementsWithDuplicateUuids(&list);
+  model->SetAccessState(mr::objsrv::kAccessNone, -1);
+  ThrowIfFailed(hr);
+  results_.clear();
+  int n = 0;
+  if (list) ThrowIfFailed(list->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(list->GetItem(i, &e)) && e) results_ << e;
+  }
+}
+
+VDialogData::ElementPtr VDuplicateUUIDsDlgData::GetResult(int index) const {
+  if (index < 1 || index > results_.size()) return {};
+  return results_[index - 1];
+}
+
+bool VDuplicateUUIDsDlgData::RemoveList(const QList<ElementPtr>& objects) {
+  ComPtr<mr::objsrv::IModel> model = GetWorkspaceModelRoot();
+  if (!model) return false;
+  // One change set: one batch of events, and a refused write leaves every UUID as it was.
+  mr::objsrv::ChangeSetScope changes(model.Get());
+  if (!changes.IsOpen()) return false;
+  for (const ElementPtr& e : objects)
+    if (Packageable(e.Get()) && VUnusedObjectDlgData::IsWritable(e.Get()))
+      ThrowIfFailed(e->SetProperty(mr::objsrv::Prop::Uuid, QString()));
+  ThrowIfFailed(changes.Commit());
+  return true;
+}
+
+bool VDuplicateUUIDsDlgData::RemoveAllUUIDs() {
+  QList<ElementPtr> reversed;
+  for (auto it = results_.crbegin(); it != results_.crend(); ++it) reversed << *it;
+  return RemoveList(reversed);
+}
+
+bool VDuplicateUUIDsDlgData::RemoveUUIDs(const QList<ElementPtr>& objects) { return RemoveList(objects); }
+
+// ---- dialog
+
+VDuplicateUUIDsDlg::VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent)
+    : VResizingDialog(usage_ctl::kDuplicateTemplate, parent, true), data_(new VDuplicateUUIDsDlgData(data)) {
+  using namespace usage_ctl;
+  RegisterUsageStrings();
+  setWindowTitle(QString::fromLatin1(usage_text::kDuplicateTitle));
+  auto* grid = new QGridLayout(this);
+  list_ = new QTreeView(this);
+  list_->setObjectName(QString::number(kList));
+  list_->setModel(&model_);
+  grid->addWidget(list_, 0, 0, 4, 1);
+  QPushButton* all = MakeControlButton(this, kDeleteAll, QString::fromLatin1(usage_text::kRemoveAllUuids));
+  grid->addWidget(all, 0, 1);
+  QPushButton* one = MakeControlButton(this, kDelete, QString::fromLatin1(usage_text::kRemoveUuid));
+  grid->addWidget(one, 1, 1);
+  grid->setRowStretch(2, 1);
+  QPushButton* close = MakeControlButton(this, kClose, QString::fromLatin1(usage_text::kClose));
+  grid->addWidget(close, 3, 1, Qt::AlignBottom);
+  connect(all, &QPushButton::clicked, this, [this] { RemoveAllClicked(); });
+  connect(one, &QPushButton::clicked, this, [this] { RemoveClicked(); });
+  connect(close, &QPushButton::clicked, this, [this] { done(kModalOk); });
+  SetControlAnchor(kClose, kAnchorMoveX | kAnchorMoveY);
+  SetControlAnchor(kDeleteAll, kAnchorMoveX);
+  SetControlAnchor(kDelete, kAnchorMoveX);
+  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
+  model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kDuplicateColumns)));
+  SetUpReportList(list_, QString::fromLatin1(usage_text::kDuplicateColumns));
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  resize(900, 420);
+}
+
+int VDuplicateUUIDsDlg::DoModal() {
+  try {
+    VWaitCursor wait;
+    FillList();
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  UpdateButtons();
+  return VResizingDialog::DoModal();
+}
+
+bool VDuplicateUUIDsDlg::IsNoneRow(int row) const {
+  return row < 0 || row >= model_.rowCount() || !model_.Row(row).element;
+}
+
+void VDuplicateUUIDsDlg::FillList() {
+  data_->Search();
+  ComPtr<mr::objsrv::IModel> model = GetWorkspaceModelRoot();
+  std::vector<VResultRow> rows;
+  const QString none = QString::fromLatin1(usage_text::kNone);
+  std::map<int, QString> kindNames;
+  for (int i = 1; model && i <= data_->GetResultCount(); ++i) {
+    ComPtr<IElement> e = data_->GetResult(i);
+    if (!Packageable(e.Get())) continue;
+    int k = -1;
+    QString name, package, uuid;
+    ThrowIfFailed(e->GetModelTypeId(&k));
+    ThrowIfFailed(e->GetShortName(&name));
+    ThrowIfFailed(GetElementPackagePath(e.Get(), &package));
+    QVariant v;
+    ThrowIfFailed(e->GetProperty(mr::objsrv::Prop::Uuid, &v));
+    uuid = v.toString();
+    auto it = kindNames.find(k);
+    if (it == kindNames.end()) {
+      QString kindName;
+      ThrowIfFailed(model->GetModelTypeName(k, &kindName));
+      it = kindNames.emplace(k, kindName).first;
+    }
+    rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), ReadOnly(e.Get()) ? 2 : -1), e});
+  }
+  if (rows.empty()) rows.push_back({{none, none, none, none}, {}, {}});
+  model_.SetRows(std::move(rows));
+}
+
+void VDuplicateUUIDsDlg::UpdateButtons() {
+  using namespace usage_ctl;
+  SetControlEditable(kDeleteAll, model_.rowCount() > 0 && !IsNoneRow(0));
+  const QList<int> selected = SelectedRows(list_);
+  SetControlEditable(kDelete, !selected.isEmpty() && !IsNoneRow(selected.front()));
+}
+
+void VDuplicateUUIDsDlg::RemoveAllClicked() {
+  try {
+    VWaitCursor wait;
+    data_->RemoveAllUUIDs();
+    model_.Clear();
+    FillList();  // searches again
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  UpdateButtons();
+}
+
+void VDuplicateUUIDsDlg::RemoveClicked() {
+  // Every selected row counts, also when all rows are selected.
+  const QList<int> selected = SelectedRows(list_);
+  if (selected.isEmpty()) return;
+  QList<VDialogData::ElementPtr> objects;
+  for (int row : selected)
+    if (!IsNoneRow(row)) objects << model_.Row(row).element;
+  try {
+    VWaitCursor wait;
+    data_->RemoveUUIDs(objects);
+    model_.Clear();
+    FillList();  // searches again
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  UpdateButtons();
+}

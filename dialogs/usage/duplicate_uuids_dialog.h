@@ -1,0 +1,54 @@
+#pragma once
+// "Objects with duplicate UUIDs": the elements whose AUTOSAR UUID another element carries too,
+// and the removal of the UUID of chosen elements or of all of them (an element without UUID no
+// longer collides). Read-only and locked elements keep their UUID.
+#include <QList>
+
+#include "dialogs/dialog_data.h"
+#include "dialogs/result_list.h"
+#include "platform/gui/resizing_windows.h"
+
+class QTreeView;
+
+class VDuplicateUUIDsDlgData : public VDialogData {
+ public:
+  VDuplicateUUIDsDlgData() { SetEditable(true); }
+  VSmartPtr<VDialogData> Clone() const override { return new VDuplicateUUIDsDlgData(*this); }
+
+  // Replaces the result list by the elements the server reports.
+  void Search();
+  void Refresh() {
+    results_.clear();
+    Search();
+  }
+  // 1-based; null outside 1..count.
+  ElementPtr GetResult(int index) const;
+  int GetResultCount() const { return int(results_.size()); }
+  // Each true when it ran.
+  bool RemoveAllUUIDs();
+  bool RemoveUUIDs(const QList<ElementPtr>& objects);
+
+ private:
+  bool RemoveList(const QList<ElementPtr>& objects);
+  QList<ElementPtr> results_;
+};
+
+class VDuplicateUUIDsDlg : public VResizingDialog {
+  Q_OBJECT
+ public:
+  explicit VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent = nullptr);
+  int DoModal() override;
+  void FillList();
+  void UpdateButtons();
+  VResultListModel& Rows() { return model_; }
+  QTreeView* List() const { return list_; }
+
+ private:
+  void RemoveAllClicked();
+  void RemoveClicked();
+  bool IsNoneRow(int row) const;
+
+  VSmartPtr<VDuplicateUUIDsDlgData> data_;
+  VResultListModel model_;
+  QTreeView* list_;
+};

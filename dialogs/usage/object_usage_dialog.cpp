@@ -1,0 +1,431 @@
+#include "dialogs/usage/object_usage_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+
+#include "core/bo/element_icons.h"
+#include "core/bo/model_access.h"
+#include "core/bo/model_kinds.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/other_dialogs.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/result_list.h"
+#include "dialogs/usage/usage_strings.h"
+#include "platform/objsrv/roles.h"
+#include "util/gui/shared_fonts_images.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+using Page = VObjectUsagePropSheet::VObjectUsagePropPage;
+
+namespace {
+
+constexpr int kObjectRole = Qt::UserRole + 1;
+
+// Inner kinds whose relation to a found kind is not shown: a communication specification names
+// its port's data element or operation, an instance reference names what its context holds.
+constexpr std::pair<int, int> kHiddenRelations[] = {
+    {kind::kSenderReceiverComSpec, kind::kDataElement}, {kind::kClientServerComSpec, kind::kOperation},
+    {kind::kDataElementInstance, kind::kApplicationRecordElement}, {kind::kDataElementInstance, kind::kSignalGroup},
+    {kind::kDataElementInstance, kind::kDataElement}, {kind::kDataElementInstance, kind::kPortPrototype},
+};
+
+int KindOf(IElement* e) {
+  int k = -1;
+  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
+  return k;
+}
+
+QString KeyOf(IElement* e) { return vmodel::Key(e); }
+QString NameOf(IElement* e) { return vmodel::ShortName(e); }
+
+// The element's label: its own label text where the kind has one, else its short name.
+QString LabelOf(IElement* e) {
+  if (!e) return {};
+  if (auto label = ComPtr<IElement>(e).As<mr::objsrv::ILabel>()) {
+    QString text;
+    if (SUCCEEDED(label->GetLabel(&text)) && !text.isEmpty()) return text;
+  }
+  return NameOf(e);
+}
+
+ComPtr<IElement> ParentOf(IElement* e) {
+  ComPtr<IElement> parent;
+  if (e) ThrowIfFailed(e->GetParent(&parent));
+  return parent;
+}
+
+bool IsSelfContained(IElement* e) {
+  VARIANT_BOOL top = VARIANT_FALSE;
+  return e && SUCCEEDED(e->GetIsTopLevel(&top)) && top != VARIANT_FALSE;
+}
+
+// The nearest end point above the element (walking its parents), or null.
+ComPtr<IElement> EndPointAncestor(IElement* e) {
+  for (ComPtr<IElement> p = ParentOf(e); p; p = ParentOf(p.Get()))
+    if (IsUsageEndPointKind(KindOf(p.Get()))) return p;
+  return {};
+}
+
+bool SameElement(IElement* a, IElement* b) {
+  if (!a || !b) return false;
+  return a == b || QString::compare(KeyOf(a), KeyOf(b), Qt::CaseSensitive) == 0;
+}
+
+void AppendAll(ICollection* c, Page::ElementList& out) {
+  int n = 0;
+  if (!c) return;
+  ThrowIfFailed(c->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(c->GetItem(i, &e)) && e) out << e;
+  }
+}
+
+QString Number3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+bool IsUsageEndPointKind(int k) {
+  static const std::set<int> more = {36, 46, 164, 165, 197, 213, 214, 218, 352};
+  return more.count(k) != 0 || IsObjectUsageEndKind(k);
+}
+
+// ---- dialog data
+
+VObjectUsageDlgData::VObjectUsageDlgData(const ElementPtr& element) : VDialogData() {
+  RegisterUsageStrings();
+  SetElement(element);
+}
+
+bool VObjectUsageDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  return VDialogData::Load(complete);
+}
+
+QString VObjectUsageDlgData::GetKindCaption() const { return LoadResourceString(usage_text::kObjectUsageCaption); }
+
+// ---- pages
+
+Page::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int treeId,
+                           QPushButton* showReference)
+    : VMerovanDataPropPage(std::move(data), templateId, caption, {}), showReference_(showReference) {
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(QString::number(treeId));
+  tree_->setHeaderHidden(true);
+  tree_->setUniformRowHeights(true);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    // Over the free row and column the table leaves, so that the tree takes the page.
+    grid->addWidget(tree_, 0, 0, grid->rowCount(), 2);
+  }
+  SetControlAnchor(treeId, kAnchorStretchX | kAnchorStretchY);
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    try {
+      VWspReadAccess access;
+      ExpandItem(item);
+    } catch (const mr::com::ComError& e) {
+      ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    }
+  });
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateShowReferenceButton(); });
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (QTreeWidgetItem* item = tree_->itemAt(pos)) ShowContextMenu(item, tree_->viewport()->mapToGlobal(pos));
+  });
+}
+
+bool Page::DataToControls(bool complete) {
+  if (!complete || tree_->topLevelItemCount() > 0) return true;
+  const ElementPtr& element = GetDlgData()->GetElement();
+  if (!element) return true;
+  QTreeWidgetItem* root = InsertObjectItem(element.Get(), nullptr);
+  new QTreeWidgetItem(root, {QString::fromLatin1(usage_text::kDummy)});
+  tree_->setCurrentItem(root);
+  UpdateShowReferenceButton();
+  return true;
+}
+
+bool Page::OnSetActive() {
+  const bool r = VMerovanDataPropPage::OnSetActive();
+  UpdateShowReferenceButton();
+  return r;
+}
+
+Page::ElementPtr Page::ObjectOf(QTreeWidgetItem* item) const {
+  const auto it = objects_.find(item);
+  return it == objects_.end() ? ElementPtr() : it->second;
+}
+
+QString Page::GetItemLabel(IElement* element, bool contained) {
+  if (contained || IsSelfContained(element)) return LabelOf(element);
+  ComPtr<IElement> ancestor = EndPointAncestor(element);
+  if (!ancestor) return LabelOf(element);
+  if (IsSelfContained(ancestor.Get())) return NameOf(ancestor.Get()) + QStringLiteral("::") + LabelOf(element);
+  // An inner end point (a port of a component prototype's type ...): the ancestor's related
+  // element says which one.
+  ComPtr<ICollection> related;
+  ThrowIfFailed(ancestor->GetReferencedElements(-1, &related));
+  ElementList targets;
+  AppendAll(related.Get(), targets);
+  if (!targets.isEmpty())
+    return NameOf(ancestor.Get()) + QStringLiteral("::") + NameOf(element) + QStringLiteral("  (") +
+           LabelOf(targets.front().Get()) + u')';
+  return LabelOf(element);
+}
+
+QTreeWidgetItem* Page::InsertObjectItem(IElement* element, QTreeWidgetItem* parent) {
+  const bool root = parent == nullptr;
+  const bool contained = root || IsContainedRelation(ObjectOf(parent).Get(), element);
+  const int image = GetElementImageIndex(element);
+  // The state list's read-only mark; the overlay marks an object reached from outside.
+  const int state = (!contained || root) && vmodel::IsReadOnly(element) ? 2 : -1;
+  QTreeWidgetItem* item = root ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parent);
+  item->setText(0, GetItemLabel(element, contained));
+  item->setIcon(0, ElementRowIcon(image, state));
+  item->setData(0, kObjectRole, contained);
+  if (!contained) item->setToolTip(0, item->text(0));
+  objects_[item] = ElementPtr(element);
+  filled_[item] = false;
+  return item;
+}
+
+Page::ElementList Page::CollectUsage(IElement* element, QHash<QString, bool>& done, QHash<QString, bool>& visiting) {
+  const QString key = KeyOf(element);
+  if (done.contains(key)) return {};
+  if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
+  ElementList list;
+  for (const ElementPtr& related : GetRelatedObjects(element)) {
+    const QString relatedKey = KeyOf(related.Get());
+    if (visiting.contains(relatedKey)) continue;
+    if (IsUsageEndPointKind(KindOf(related.Get()))) {
+      list << related;
+      continue;
+    }
+    visiting.insert(relatedKey, true);
+    const int innerKind = KindOf(related.Get());
+    const ElementList sub = CollectUsage(related.Get(), done, visiting);
+    visiting.remove(relatedKey);
+    for (const ElementPtr& found : sub) {
+      const int foundKind = KindOf(found.Get());
+      bool hidden = false;
+      for (const auto& [inner, outer] : kHiddenRelations) hidden = hidden || (inner == innerKind && outer == foundKind);
+      if (!hidden) list << found;
+    }
+  }
+  cache_.insert(key, list);
+  done.insert(key, true);
+  return list;
+}
+
+void Page::ExpandItem(QTreeWidgetItem* item) {
+  auto filled = filled_.find(item);
+  if (filled == filled_.end() || filled->second) return;
+  const ElementPtr object = ObjectOf(item);
+  if (!object) return;
+  QHash<QString, bool> done, visiting;
+  const ElementList collected = CollectUsage(object.Get(), done, visiting);
+  for (QTreeWidgetItem* child : item->takeChildren()) {
+    objects_.erase(child);
+    filled_.erase(child);
+    delete child;
+  }
+  // Ordered by kind, icon, contained first, owner and name; one item per object.
+  std::map<QString, ElementPtr> sorted;
+  const QString ownKey = KeyOf(object.Get());
+  for (const ElementPtr& e : collected) {
+    const QString key = KeyOf(e.Get());
+    if (key == ownKey) continue;
+    const QChar relation = IsContainedRelation(object.Get(), e.Get()) ? u'a' : u'b';
+    ComPtr<IElement> owner;
+    ThrowIfFailed(e->GetOwner(&owner));
+    QString sortKey = Number3(KindOf(e.Get())) + u' ' + Number3(GetElementImageIndex(e.Get())) + u' ' + relation;
+    if (owner)
+      sortKey += u' ' + NameOf(owner.Get()) + u' ' + NameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
+    else
+      sortKey += QStringLiteral("    ") + NameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
+    sorted.emplace(sortKey, e);
+  }
+  for (const auto& [sortKey, e] : sorted) {
+    QTreeWidgetItem* child = InsertObjectItem(e.Get(), item);
+    new QTreeWidgetItem(child, {QString::fromLatin1(usage_text::kDummy)});
+  }
+  filled_[item] = true;
+}
+
+void Page::UpdateShowReferenceButton() {
+  // The dialog's "Show reference" button stays hidden: no command item of this program shows a
+  // reference.
+  if (showReference_) showReference_->setEnabled(false);
+}
+
+void Page::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
+  tree_->setCurrentItem(item);
+  const ElementPtr object = ObjectOf(item);
+  if (!object) return;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("UsageMenu"));
+  const int k = KindOf(object.Get());
+  auto add = [&](int command, int text) {
+    QAction* a = menu.addAction(LoadResourceString(text).remove(u'&'));
+    a->setObjectName(QString::number(command));
+    connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  };
+  if (k == kind::kEcuProject || k == kind::kComponentType) {
+    add(usage_ctl::kOpenCommand, usage_text::kOpen);
+    menu.addSeparator();
+  }
+  add(usage_ctl::kUsageCommand, usage_text::kObjectUsageCaption);
+  menu.addSeparator();
+  add(usage_ctl::kPropertiesCommand, usage_text::kProperties);
+  menu.actions().last()->setEnabled(HasPropertySheet(k));
+  menu.exec(global);
+}
+
+bool Page::RunCommand(int command) {
+  QTreeWidgetItem* item = tree_->currentItem();
+  const ElementPtr object = item ? ObjectOf(item) : ElementPtr();
+  if (!object) return false;
+  try {
+    switch (command) {
+      case usage_ctl::kOpenCommand:
+        return OpenObjectInEditor(object.Get(), nullptr, KindOf(object.Get()) == kind::kComponentType ? 8 : 1);
+      case usage_ctl::kUsageCommand:
+        RunObjectUsageDialog(object.Get(), this);
+        return true;
+      case usage_ctl::kPropertiesCommand:
+        return RunPropertySheet(object.Get(), KindOf(object.Get()), this) >= 0;
+      default:
+        return false;
+    }
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  return false;
+}
+
+VObjectUsagePropSheet::VReferencingObjectsPropPage::VReferencingObjectsPropPage(VSmartPtr<VDialogData> data,
+                                                                                QPushButton* showReference)
+    : VObjectUsagePropPage(std::move(data), usage_ctl::kReferencingTemplate,
+                           QString::fromLatin1(usage_text::kReferencingPage), usage_ctl::kReferencingTree,
+                           showReference) {}
+
+Page::ElementList VObjectUsagePropSheet::VReferencingObjectsPropPage::GetRelatedObjects(IElement* element) {
+  ElementList out;
+  ComPtr<ICollection> referrers;
+  if (KindOf(element) == kind::kPortInterfaceMappingSet) {
+    // A mapping set is used through its mappings.
+    ComPtr<ICollection> mappings;
+    ThrowIfFailed(element->GetChildrenOfKind(kind::kPortInterfaceMapping, &mappings));
+    ElementList list;
+    AppendAll(mappings.Get(), list);
+    for (const ElementPtr& m : list) {
+      ComPtr<ICollection> r;
+      ThrowIfFailed(m->GetAllReferrers(&r));
+      AppendAll(r.Get(), out);
+    }
+  } else {
+    ThrowIfFailed(element->GetAllReferrers(&referrers));
+    AppendAll(referrers.Get(), out);
+  }
+  if (ComPtr<IElement> parent = ParentOf(element)) out << parent;
+  return out;
+}
+
+bool VObjectUsagePropSheet::VReferencingObjectsPropPage::IsContainedRelation(IElement* first, IElement* second) {
+  ComPtr<IElement> ancestor = EndPointAncestor(first);
+  return ancestor && SameElement(ancestor.Get(), second);
+}
+
+VObjectUsagePropSheet::VReferencedObjectsPropPage::VReferencedObjectsPropPage(VSmartPtr<VDialogData> data,
+                                                                              QPushButton* showReference)
+    : VObjectUsagePropPage(std::move(data), usage_ctl::kReferencedTemplate,
+                           QString::fromLatin1(usage_text::kReferencedPage), usage_ctl::kReferencedTree, showReference) {}
+
+Page::ElementList VObjectUsagePropSheet::VReferencedObjectsPropPage::GetRelatedObjects(IElement* element) {
+  ElementList out;
+  ComPtr<ICollection> targets, children;
+  ThrowIfFailed(element->GetReferencedElements(-1, &targets));
+  AppendAll(targets.Get(), out);
+  ThrowIfFailed(element->GetChildrenOfKind(-1, &children));
+  AppendAll(children.Get(), out);
+  return out;
+}
+
+bool VObjectUsagePropSheet::VReferencedObjectsPropPage::IsContainedRelation(IElement* first, IElement* second) {
+  ComPtr<IElement> ancestor = EndPointAncestor(second);
+  return ancestor && SameElement(ancestor.Get(), first);
+}
+
+// ---- sheet
+
+VObjectUsagePropSheet::VObjectUsagePropSheet(VSmartPtr<VObjectUsageDlgData> data, QPushButton* showReference,
+                                             QWidget* parent)
+    : VMerovanDataPropSheet(data, parent) {
+  SetAdjustButtons(false);
+  AddDataPage(new VReferencingObjectsPropPage(data, showReference));
+  AddDataPage(new VReferencedObjectsPropPage(data, showReference));
+}
+
+bool VObjectUsagePropSheet::Embed() {
+  if (!GetDlgData() || !GetDlgData()->Load(true)) return false;
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i)) p->InitPage();
+  VResizePropSheet::OnInitDialog();
+  return true;
+}
+
+VObjectUsagePropSheet::VObjectUsagePropPage* VObjectUsagePropSheet::UsagePage(int index) const {
+  return dynamic_cast<VObjectUsagePropPage*>(GetPage(index));
+}
+
+// ---- dialog
+
+VObjectUsageDialog::VObjectUsageDialog(IElement* element, QWidget* parent)
+    : VResizingDialog(usage_ctl::kUsageTemplate, parent, true),
+      data_(new VObjectUsageDlgData(VDialogData::ElementPtr(element))) {
+  RegisterUsageStrings();
+  setWindowTitle(QString::fromLatin1(usage_text::kObjectUsageTitle));
+  auto* layout = new QVBoxLayout(this);
+  auto* place = new QWidget(this);
+  place->setObjectName(QString::number(usage_ctl::kSheetPlace));
+  auto* placeLayout = new QVBoxLayout(place);
+  placeLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(place, 1);
+  auto* buttons = new QHBoxLayout;
+  showReference_ = MakeControlButton(this, usage_ctl::kShowReference, QString::fromLatin1(usage_text::kShowReference));
+  showReference_->hide();
+  buttons->addWidget(showReference_);
+  buttons->addStretch(1);
+  QPushButton* close = MakeControlButton(this, kIdCancel, QString::fromLatin1(usage_text::kClose));
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  SetControlAnchor(usage_ctl::kSheetPlace, kAnchorStretchX | kAnchorStretchY);
+  SetControlAnchor(usage_ctl::kShowReference, kAnchorMoveY);
+  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
+  sheet_ = new VObjectUsagePropSheet(data_, showReference_, place);
+  sheet_->setWindowFlags(Qt::Widget);
+  placeLayout->addWidget(sheet_);
+  resize(520, 560);
+}
+
+VObjectUsageDialog::~VObjectUsageDialog() = default;
+
+int VObjectUsageDialog::DoModal() {
+  try {
+    if (!sheet_->Embed()) return -1;
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  return VResizingDialog::DoModal();
+}

@@ -1,0 +1,426 @@
+#include "dialogs/usage/unused_objects_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+#include "core/bo/element_icons.h"
+#include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "dialogs/usage/usage_strings.h"
+#include "platform/objsrv/roles.h"
+#include "util/unused_elements.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+QString KeyOf(IElement* e) {
+  QString key;
+  ThrowIfFailed(e->GetKey(&key));
+  return key;
+}
+
+bool Flag(IElement* e, HRESULT (mr::objsrv::IPackageableElement::*get)(VARIANT_BOOL*)) {
+  auto p = ComPtr<IElement>(e).As<mr::objsrv::IPackageableElement>();
+  VARIANT_BOOL v = VARIANT_FALSE;
+  return p && SUCCEEDED((p.Get()->*get)(&v)) && v != VARIANT_FALSE;
+}
+
+bool ReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
+
+int KindOf(IElement* e) {
+  int k = -1;
+  ThrowIfFailed(e->GetModelTypeId(&k));
+  return k;
+}
+
+// The remembered check boxes: for the life of the process, unchecked at its start.
+struct RememberedOptions {
+  bool showReadOnly = false;
+  bool ignoreMappingImplementation = false;
+  bool ignoreMappingOther = false;
+  bool iterative = false;
+};
+RememberedOptions& Remembered() {
+  static RememberedOptions options;
+  return options;
+}
+
+void Broadcast(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
+
+}  // namespace
+
+// ---- dialog data
+
+VUnusedObjectDlgData::VUnusedObjectDlgData(std::vector<int> kinds, const VUnusedObjectFilter& filter)
+    : filter_(filter), kinds_(std::move(kinds)) {
+  RegisterUsageStrings();
+}
+
+VUnusedObjectDlgData::VUnusedObjectDlgData(int kind, const VUnusedObjectFilter& filter)
+    : VUnusedObjectDlgData(std::vector<int>{kind}, filter) {}
+
+bool VUnusedObjectDlgData::HasKind(int k) const { return std::find(kinds_.begin(), kinds_.end(), k) != kinds_.end(); }
+
+void VUnusedObjectDlgData::Search(bool ignoreMapping, bool showReadOnly) {
+  ComPtr<mr::objsrv::IModel> model = GetWorkspaceModelRoot();
+  results_.clear();
+  if (!model) return;
+  VUnusedSearchOptions options;
+  options.ignoreMappingReferences = ignoreMapping;
+  options.includeReadOnly = showReadOnly;
+  options.includeLocked = true;
+  options.filter = filter_;
+  results_ = FindUnusedElements(model.Get(), QList<int>(kinds_.begin(), kinds_.end()), options);
+}
+
+VDialogData::ElementPtr VUnusedObjectDlgData::GetResult(int index) const {
+  if (index < 1 || index > results_.size()) return {};
+  return results_[index - 1];
+}
+
+void VUnusedObjectDlgData::SetKept(IElement* element, bool keep) {
+  if (!element) return;
+  if (keep)
+    kept_.insert(KeyOf(element));
+  else
+    kept_.erase(KeyOf(element));
+}
+
+bool VUnusedObjectDlgData::IsKept(IElement* element) const { return element && kept_.count(KeyOf(element)) != 0; }
+
+bool VUnusedObjectDlgData::IsWriteProtected(IElement* element) {
+  return Flag(element, &mr::objsrv::IPackageableElement::GetLocked);
+}
+
+bool VUnusedObjectDlgData::IsWritable(IElement* element) {
+  return element && !ReadOnly(element) && !IsWriteProtected(element);
+}
+
+bool VUnusedObjectDlgData::DeleteList(const QList<ElementPtr>& objects) {
+  VWaitCursor wait;
+  // Read-only elements stay as well as locked and kept ones: the user may not change them.
+  QList<ElementPtr> qualifying;
+  for (const ElementPtr& e : objects)
+    if (e && IsWritable(e.Get()) && !IsKept(e.Get())) qualifying << e;
+  // The keys of the listed elements, read while they all exist.
+  QList<QString> resultKeys;
+  for (const ElementPtr& e : results_) resultKeys << KeyOf(e.Get());
+  VSmartPtr<VPreDeleteNotifyMessage> preDelete(new VPreDeleteNotifyMessage);
+  VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
+  std::vector<VSmartPtr<VDataItem>> items;
+  {
+    VWspReadAccess access;
+    for (const ElementPtr& e : qualifying) {
+      items.push_back(GetDataManager()->CreateTypedDataItem(e.Get()));
+      if (items.back()) preDelete->AddItem(items.back(), true);
+    }
+  }
+  Broadcast(preDelete);
+  QSet<QString> gone;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const VSmartPtr<VDataItem>& item = items[i];
+    if (!item) continue;
+    IElement* e = qualifying[int(i)].Get();
+    const QString key = KeyOf(e);
+    QString kindName, path;
+    ThrowIfFailed(e->GetKindName(&kindName));
+    ThrowIfFailed(e->GetPath(&path));
+    deleted->AddDeletedItem(item, item->GetParentItem());
+    try {
+      if (!item->Delete()) continue;
+    } catch (const mr::com::ComError& error) {
+      // The server refused (the element became locked since the search ...): it stays listed.
+      WriteOutputWindowLine(1, error.Description());
+      continue;
+    }
+    WriteOutputWindowLine(0, FormatText(LoadResourceString(usage_text::kDeleting), {kindName, path}));
+    gone.insert(key);
+  }
+  QList<ElementPtr> left;
+  for (int i = 0; i < results_.size(); ++i)
+    if (!gone.contains(resultKeys[i])) left << results_[i];
+  results_ = left;
+  {
+    VWspReadAccess access;
+    Broadcast(deleted);
+  }
+  return true;
+}
+
+bool VUnusedObjectDlgData::DeleteAll() {
+  QList<ElementPtr> reversed;
+  for (auto it = results_.crbegin(); it != results_.crend(); ++it) reversed << *it;
+  return DeleteList(reversed);
+}
+
+bool VUnusedObjectDlgData::DeleteObjects(const QList<ElementPtr>& objects) { return DeleteList(objects); }
+
+bool VUnusedObjectDlgData::DeleteAllIteratively(bool ignoreMapping, bool showReadOnly) {
+  for (;;) {
+    DeleteAll();
+    QSet<QString> before;
+    for (const ElementPtr& e : results_) before.insert(KeyOf(e.Get()));
+    Search(ignoreMapping, showReadOnly);
+    bool fresh = false;
+    for (const ElementPtr& e : results_) fresh = fresh || !before.contains(KeyOf(e.Get()));
+    if (!fresh) return true;
+    WriteOutputWindowLine(0, QString());
+  }
+}
+
+// ---- dialog
+
+VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent)
+    : VResizingDialog(usage_ctl::kUnusedTemplate, parent, true), data_(new VUnusedObjectDlgData(data)) {
+  using namespace usage_ctl;
+  RegisterUsageStrings();
+  auto* grid = new QGridLayout(this);
+  list_ = new QTreeView(this);
+  list_->setObjectName(QString::number(kList));
+  list_->setModel(&model_);
+  grid->addWidget(list_, 0, 0, 5, 1);
+  auto button = [&](int id, const char* text, int row) {
+    QPushButton* b = MakeControlButton(this, id, QString::fromLatin1(text));
+    grid->addWidget(b, row, 1);
+    SetControlAnchor(id, kAnchorMoveX);
+    return b;
+  };
+  connect(button(kDeleteAll, usage_text::kDeleteAll, 0), &QPushButton::clicked, this, [this] { DeleteAllClicked(); });
+  connect(button(kDelete, usage_text::kDelete, 1), &QPushButton::clicked, this, [this] { DeleteClicked(); });
+  connect(button(kKeep, usage_text::kKeepButton, 2), &QPushButton::clicked, this, [this] { KeepClicked(); });
+  grid->setRowStretch(3, 1);
+  QPushButton* close = MakeControlButton(this, kClose, QString::fromLatin1(usage_text::kClose));
+  grid->addWidget(close, 4, 1, Qt::AlignBottom);
+  connect(close, &QPushButton::clicked, this, [this] { done(kModalOk); });
+  SetControlAnchor(kClose, kAnchorMoveX | kAnchorMoveY);
+  auto check = [&](int id, const char* text, int row) {
+    auto* c = new QCheckBox(QString::fromLatin1(text), this);
+    c->setObjectName(QString::number(id));
+    grid->addWidget(c, row, 0, 1, 2);
+    SetControlAnchor(id, kAnchorMoveY | kAnchorStretchX);
+    return c;
+  };
+  showReadOnly_ = check(kShowReadOnly, usage_text::kShowReadOnly, 5);
+  iterative_ = check(kIterative, usage_text::kIterative, 6);
+  ignoreMapping_ = check(kIgnoreMapping, usage_text::kIgnoreMapping, 7);
+  connect(showReadOnly_, &QCheckBox::toggled, this, [this] { Refill(); });
+  connect(ignoreMapping_, &QCheckBox::toggled, this, [this] { Refill(); });
+  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
+  model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kUnusedColumns)));
+  SetUpReportList(list_, QString::fromLatin1(usage_text::kUnusedColumns));
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  resize(780, 480);
+}
+
+VUnusedObjectDlg::~VUnusedObjectDlg() = default;
+
+void VUnusedObjectDlg::ForgetOptions() { Remembered() = RememberedOptions(); }
+
+int VUnusedObjectDlg::DoModal() {
+  // Dialog start: the title by kind and filter, the remembered boxes, the list.
+  ignoreMapping_->hide();
+  SetTitle();
+  const RememberedOptions& r = Remembered();
+  {
+    const QSignalBlocker b1(showReadOnly_), b2(iterative_), b3(ignoreMapping_);
+    showReadOnly_->setChecked(r.showReadOnly);
+    iterative_->setChecked(r.iterative);
+    ignoreMapping_->setChecked(data_->GetFilter().implementation ? r.ignoreMappingImplementation
+                                                                 : r.ignoreMappingOther);
+  }
+  try {
+    FillList();
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  UpdateButtons();
+  return VResizingDialog::DoModal();
+}
+
+void VUnusedObjectDlg::done(int r) {
+  RememberOptions();
+  VResizingDialog::done(r);
+}
+
+void VUnusedObjectDlg::SetTitle() {
+  const VUnusedObjectFilter& f = data_->GetFilter();
+  const bool byService = f.bits & kUnusedFilterService, byImplementation = f.bits & kUnusedFilterImplementation;
+  QString title = QStringLiteral("Unused Objects");
+  switch (data_->GetSingleKind()) {
+    case kind::kDataType:
+      title = byImplementation ? (f.implementation ? QStringLiteral("Unused Implementation Data Types")
+                                                   : QStringLiteral("Unused Application Data Types"))
+                               : QStringLiteral("Unused Data Types");
+      break;
+    case kind::kConstant: title = QStringLiteral("Unused Constants"); break;
+    case kind::kPortInterface:
+      title = byService ? (f.service ? QStringLiteral("Unused Service Port Interfaces")
+                                     : QStringLiteral("Unused Application Port Interfaces"))
+                        : QStringLiteral("Unused Port Interfaces");
+      break;
+    case kind::kComponentType:
+      title = byService ? (f.service ? QStringLiteral("Unused Service Component Types")
+                                     : QStringLiteral("Unused Application Component Types"))
+                        : QStringLiteral("Unused Component Types");
+      break;
+    case kind::kEcuProject: title = QStringLiteral("Unused ECU-Projects"); break;
+    case kind::kModeDeclarationGroup: title = QStringLiteral("Unused Mode Declaration Groups"); break;
+    case kind::kBaseType: title = QStringLiteral("Unused Base Type"); break;
+    case kind::kUnit: title = QStringLiteral("Unused Units"); break;
+    case kind::kCompuMethod: title = QStringLiteral("Unused Compu Methods"); break;
+    case kind::kDataConstraint: title = QStringLiteral("Unused Data Constraint"); break;
+    case kind::kDataTypeMappingSet: title = QStringLiteral("Unused Type Mapping Sets"); break;
+    case kind::kPortPrototypeBlueprint: title = QStringLiteral("Unused Blueprints"); break;
+    case kind::kBlueprintMappingSet: title = QStringLiteral("Unused Blueprint Mapping Sets"); break;
+    case kind::kAddressingMethod: title = QStringLiteral("Unused Addressing Methods"); break;
+    default: break;
+  }
+  setWindowTitle(title);
+  if (data_->HasKind(kind::kDataType)) {
+    ignoreMapping_->setText(QString::fromLatin1(usage_text::kIgnoreMapping));
+    ignoreMapping_->show();
+  }
+}
+
+bool VUnusedObjectDlg::IgnoreMapping() const { return data_->HasKind(kind::kDataType) && ignoreMapping_->isChecked(); }
+
+bool VUnusedObjectDlg::IsNoneRow(int row) const {
+  return row < 0 || row >= model_.rowCount() || !model_.Row(row).element;
+}
+
+void VUnusedObjectDlg::FillList() {
+  VWaitCursor wait;
+  data_->Search(IgnoreMapping(), showReadOnly_->isChecked());
+  ComPtr<mr::objsrv::IModel> model = GetWorkspaceModelRoot();
+  bool hasEcuProject = false;
+  if (model) {
+    ComPtr<mr::objsrv::ICollection> projects;
+    int n = 0;
+    hasEcuProject = SUCCEEDED(model->GetElementsOfKind(kind::kEcuProject, &projects)) && projects &&
+                    SUCCEEDED(projects->GetCount(&n)) && n > 0;
+  }
+  std::vector<VResultRow> rows;
+  const QString none = QString::fromLatin1(usage_text::kNone);
+  if (data_->GetResultCount() == 0) {
+    rows.push_back({{none, none, none, none}, {}, {}});
+    model_.SetRows(std::move(rows));
+    return;
+  }
+  const bool several = data_->GetSingleKind() < 0;
+  std::map<int, QString> kindNames;
+  rows.reserve(std::size_t(data_->GetResultCount()));
+  for (int i = 1; i <= data_->GetResultCount(); ++i) {
+    ComPtr<IElement> e = data_->GetResult(i);
+    const int k = KindOf(e.Get());
+    // Component types that an ECU project may hold stay when everything is searched.
+    if (several && k == kind::kComponentType && hasEcuProject) data_->SetKept(e.Get(), true);
+    QString name, package;
+    ThrowIfFailed(e->GetShortName(&name));
+    ThrowIfFailed(GetElementPackagePath(e.Get(), &package));
+    auto it = kindNames.find(k);
+    if (it == kindNames.end()) {
+      QString kindName;
+      if (model) ThrowIfFailed(model->GetModelTypeName(k, &kindName));
+      it = kindNames.emplace(k, kindName).first;
+    }
+    const int state = ReadOnly(e.Get()) ? (VUnusedObjectDlgData::IsWriteProtected(e.Get()) ? 1 : 2) : -1;
+    const QString keep = data_->IsKept(e.Get()) ? QString::fromLatin1(usage_text::kKeep) : QString();
+    rows.push_back({{name, keep, package, it->second}, ElementRowIcon(GetElementImageIndex(e.Get()), state), e});
+  }
+  model_.SetRows(std::move(rows));
+}
+
+void VUnusedObjectDlg::UpdateButtons() {
+  using namespace usage_ctl;
+  const bool any = model_.rowCount() > 0 && !IsNoneRow(0);
+  SetControlEditable(kDeleteAll, any);
+  const QList<int> selected = SelectedRows(list_);
+  bool rowActions = !selected.isEmpty() && !IsNoneRow(selected.front());
+  if (rowActions && selected.size() == 1)
+    rowActions = !VUnusedObjectDlgData::IsWriteProtected(model_.Row(selected.front()).element.Get());
+  SetControlEditable(kDelete, rowActions);
+  SetControlEditable(kKeep, rowActions);
+}
+
+void VUnusedObjectDlg::SetKeepMark(int row, bool kept) {
+  model_.SetText(row, 1, kept ? QString::fromLatin1(usage_text::kKeep) : QString());
+}
+
+void VUnusedObjectDlg::RememberOptions() {
+  RememberedOptions& r = Remembered();
+  r.showReadOnly = showReadOnly_->isChecked();
+  const VUnusedObjectFilter& f = data_->GetFilter();
+  if (f.bits & kUnusedFilterImplementation) {
+    (f.implementation ? r.ignoreMappingImplementation : r.ignoreMappingOther) = ignoreMapping_->isChecked();
+  } else {
+    r.ignoreMappingImplementation = r.ignoreMappingOther = ignoreMapping_->isChecked();
+  }
+  r.iterative = iterative_->isChecked();
+}
+
+void VUnusedObjectDlg::Refill() {
+  try {
+    model_.Clear();
+    data_->ClearResults();
+    FillList();
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  UpdateButtons();
+}
+
+void VUnusedObjectDlg::DeleteAllClicked() {
+  try {
+    VWaitCursor wait;
+    WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
+    if (iterative_->isChecked())
+      data_->DeleteAllIteratively(IgnoreMapping(), showReadOnly_->isChecked());
+    else
+      data_->DeleteAll();
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  Refill();
+}
+
+void VUnusedObjectDlg::DeleteClicked() {
+  const QList<int> selected = SelectedRows(list_);
+  if (selected.isEmpty() || selected.size() > model_.rowCount()) return;
+  QList<VDialogData::ElementPtr> objects;
+  for (int row : selected)
+    if (!IsNoneRow(row)) objects << model_.Row(row).element;
+  try {
+    WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
+    data_->DeleteObjects(objects);
+  } catch (const mr::com::ComError& e) {
+    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  Refill();
+}
+
+void VUnusedObjectDlg::KeepClicked() {
+  for (int row : SelectedRows(list_)) {
+    if (IsNoneRow(row)) continue;
+    IElement* e = model_.Row(row).element.Get();
+    const bool keep = !data_->IsKept(e);
+    data_->SetKept(e, keep);
+    SetKeepMark(row, keep);
+  }
+}

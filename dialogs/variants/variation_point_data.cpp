@@ -1,0 +1,371 @@
+#include "dialogs/variants/variation_point_data.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+#include "core/bo/model_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/variants/variant_strings.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+// Where a predefined variant lists its criterion value sets.
+const QString kValueSetRefs =
+    QStringLiteral("POST-BUILD-VARIANT-CRITERION-VALUE-SET-REFS/POST-BUILD-VARIANT-CRITERION-VALUE-SET-REF");
+
+QList<ComPtr<IElement>> ListOf(ICollection* c) {
+  const auto items = vmodel::Items(c);
+  return QList<ComPtr<IElement>>(items.begin(), items.end());
+}
+
+QList<ComPtr<IElement>> ChildrenOf(IElement* e, int k) {
+  if (!e) return {};
+  const auto items = vmodel::Children(e, k);
+  return QList<ComPtr<IElement>>(items.begin(), items.end());
+}
+
+QString KeyOf(IElement* e) { return vmodel::Key(e); }
+QString NameOf(IElement* e) { return vmodel::ShortName(e); }
+
+int IntOf(IElement* e, Prop p, int fallback) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+ComPtr<IElement> RefOf(IElement* e, Prop p) {
+  ComPtr<IElement> target;
+  const HRESULT hr = e->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND) return {};
+  ThrowIfFailed(hr);
+  return target;
+}
+
+// All elements of a kind in the model of the element.
+QList<ComPtr<IElement>> ElementsOfKind(IElement* anyElement, int k) {
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(anyElement->GetOwnerModel(&service));
+  ComPtr<mr::objsrv::IModel> model;
+  if (!service || FAILED(service->GetModel(&model)) || !model)
+    mr::com::ThrowComError(E_POINTER, QStringLiteral("The element belongs to no model."));
+  ComPtr<ICollection> list;
+  ThrowIfFailed(model->GetElementsOfKind(k, &list));
+  if (!list) mr::com::ThrowComError(E_POINTER, QStringLiteral("The object server gave no element list."));
+  return ListOf(list.Get());
+}
+
+// The identifier of a compu scale: its constant text, else its symbol.
+QString ScaleText(IElement* scale) {
+  QVariant v;
+  ThrowIfFailed(scale->GetProperty(Prop::ConstantText, &v));
+  if (!v.toString().isEmpty()) return v.toString();
+  ThrowIfFailed(scale->GetProperty(Prop::Symbol, &v));
+  return v.toString();
+}
+
+VSmartPtr<VDataItem> ItemOf(IElement* e) { return e ? GetDataManager()->CreateTypedDataItem(e) : nullptr; }
+
+bool SameObject(IElement* a, IElement* b) { return a && b && KeyOf(a) == KeyOf(b); }
+
+}  // namespace
+
+bool HasVariationPointRole(int k) {
+  static const std::set<int> kinds = {kind::kDataElement, kind::kOperation, kind::kMappedSignal,
+                                      kind::kSignalGroup, kind::kTriggerToSignalMapping, kind::kConnector};
+  return kinds.count(k) != 0;
+}
+
+ComPtr<IElement> GetVariationPoint(IElement* element, bool create) {
+  if (!element) return {};
+  const QList<ComPtr<IElement>> points = ChildrenOf(element, kind::kVariationPoint);
+  if (!points.isEmpty()) return points.front();
+  if (!create) return {};
+  ComPtr<IElement> point;
+  ThrowIfFailed(element->CreateChild(kind::kVariationPoint, QString(), -1, &point));
+  return point;
+}
+
+// ---- one condition
+
+VVariantConditionDlgData::VVariantConditionDlgData(const VSmartPtr<VDataItem>& elementItem,
+                                                   const VSmartPtr<VDataItem>& criterionItem)
+    : elementItem_(elementItem), criterionItem_(criterionItem) {
+  RegisterVariantStrings();
+}
+
+VVariantConditionDlgData::VVariantConditionDlgData(const ElementPtr& condition) {
+  RegisterVariantStrings();
+  SetElement(condition);
+}
+
+VVariantConditionDlgData::VVariantConditionDlgData(const VVariantConditionDlgData& other)
+    : VDialogData(other),
+      value_(other.value_),
+      loaded_(other.loaded_),
+      elementItem_(other.elementItem_),
+      criterionItem_(other.criterionItem_),
+      valueNames_(other.valueNames_) {}
+
+void VVariantConditionDlgData::Assign(const VDialogData& other) {
+  VDialogData::Assign(other);
+  if (const auto* c = dynamic_cast<const VVariantConditionDlgData*>(&other)) {
+    value_ = c->value_;
+    elementItem_ = c->elementItem_;
+    criterionItem_ = c->criterionItem_;
+  }
+}
+
+bool VVariantConditionDlgData::Load(bool) {
+  VWspReadAccess access;
+  if (const ElementPtr& condition = GetElement(); condition && !loaded_) {
+    int k = -1;
+    ThrowIfFailed(condition->GetModelTypeId(&k));
+    if (k != kind::kPostBuildVariantCondition) return false;
+    value_ = IntOf(condition.Get(), Prop::Value, -1);
+    criterionItem_ = ItemOf(RefOf(condition.Get(), Prop::VariantCriterion).Get());
+  }
+  loaded_ = true;
+  ComPtr<IElement> criterion = criterionItem_ ? criterionItem_->GetObject() : nullptr;
+  if (!criterion) return false;
+  valueNames_.clear();
+  ComPtr<IElement> method = RefOf(criterion.Get(), Prop::CompuMethod);
+  if (!method) return true;
+  ComPtr<IElement> content;
+  ThrowIfFailed(bo::GetCompuContent(method.Get(), 0, &content));
+  if (!content) ThrowIfFailed(bo::GetCompuContent(method.Get(), 1, &content));
+  if (!content) return true;
+  const QList<ComPtr<IElement>> scales = ChildrenOf(content.Get(), kind::kCompuScale);
+  // Last to first: with equal numbers the later scale of the list wins.
+  for (auto it = scales.crbegin(); it != scales.crend(); ++it) {
+    QVariant lower;
+    ThrowIfFailed((*it)->GetProperty(Prop::LowerLimit, &lower));
+    const QString text = lower.toString().trimmed();
+    bool ok = false;
+    const int number = text.isEmpty() ? -1 : text.toInt(&ok);
+    if (!text.isEmpty() && !ok) continue;  // a limit that is no integer names no value
+    valueNames_.emplace(number, ScaleText(it->Get()));
+  }
+  return true;
+}
+
+bool VVariantConditionDlgData::Store(bool) {
+  // Nothing to write: the variation point writes the conditions, also those still to be made.
+  return true;
+}
+
+int VVariantConditionDlgData::Validate() {
+  if (value_ == -1 || !criterionItem_ || IsDefinedValue(value_)) return -1;
+  ShowErrorMessage(variant_text::kConditionInvalid, {GetKindCaption(), GetCriterionName()});
+  return variant_ctl::kIdentifier;
+}
+
+QString VVariantConditionDlgData::GetKindCaption() const { return QString::fromLatin1(variant_text::kConditionCaption); }
+
+bool VVariantConditionDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == variant_ctl::kCriterion || controlId == variant_ctl::kValue) return true;
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+QString VVariantConditionDlgData::GetCriterionName() const {
+  return criterionItem_ ? criterionItem_->GetName(false) : QString();
+}
+
+QString VVariantConditionDlgData::GetValueText() const {
+  if (value_ == -1) return QString::fromLatin1(variant_text::kNone);
+  if (const auto it = valueNames_.find(value_); it != valueNames_.end()) return it->second;
+  return FormatText(QString::fromLatin1(variant_text::kNoneWithValue), {value_});
+}
+
+const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActiveVariants() {
+  activeVariants_.clear();
+  ComPtr<IElement> criterion = criterionItem_ ? criterionItem_->GetObject() : nullptr;
+  if (!criterion) return activeVariants_;
+  VWspReadAccess access;
+  const QList<ComPtr<IElement>> variants = ElementsOfKind(criterion.Get(), kind::kPredefinedVariant);
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(criterion->GetOwnerModel(&service));
+  for (auto v = variants.crbegin(); v != variants.crend(); ++v) {
+    QList<mr::objsrv::ReferenceEntry> sets;
+    ThrowIfFailed(service->GetReferenceList(v->Get(), kValueSetRefs, &sets));
+    bool active = false;
+    for (auto s = sets.crbegin(); s != sets.crend() && !active; ++s) {
+      if (!s->target) continue;
+      const QList<ComPtr<IElement>> values = ChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
+      for (auto value = values.crbegin(); value != values.crend() && !active; ++value)
+        active = IntOf(value->Get(), Prop::Value, -1) == value_ &&
+                 SameObject(RefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
+    }
+    if (active) activeVariants_.emplace(NameOf(v->Get()), ItemOf(v->Get()));
+  }
+  return activeVariants_;
+}
+
+QString VVariantConditionDlgData::GetActiveVariantsText() {
+  QStringList names;
+  for (const auto& [name, item] : GetActiveVariants()) names << name;
+  return names.isEmpty() ? QString::fromLatin1(variant_text::kNoVariant) : names.join(QStringLiteral(", "));
+}
+
+QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataItem>& variant) {
+  ComPtr<IElement> v = variant ? variant->GetObject() : nullptr;
+  if (!v) return {};
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(v->GetOwnerModel(&service));
+  QList<mr::objsrv::ReferenceEntry> sets;
+  ThrowIfFailed(service->GetReferenceList(v.Get(), kValueSetRefs, &sets));
+  QStringList parts;
+  for (auto s = sets.crbegin(); s != sets.crend(); ++s) {
+    if (!s->target) continue;
+    const QList<ComPtr<IElement>> values = ChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
+    for (auto value = values.crbegin(); value != values.crend(); ++value)
+      parts << NameOf(RefOf(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
+                   QString::number(IntOf(value->Get(), Prop::Value, -1));
+  }
+  return parts.join(u',');
+}
+
+// ---- the variation point
+
+VVariationPointDlgData::VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  RegisterVariantStrings();
+}
+
+bool VVariationPointDlgData::Load(bool) {
+  VWspReadAccess access;
+  conditions_.clear();
+  if (!GetElement()) return true;
+  if (!GetConfig()) return false;
+  const ElementPtr& element = GetElement();
+  int k = -1;
+  ThrowIfFailed(element->GetModelTypeId(&k));
+  if (!HasVariationPointRole(k)) return true;
+  if (GetConfig()->IsSingleObject()) {
+    const QList<ComPtr<IElement>> conditions =
+        ChildrenOf(GetVariationPoint(element.Get(), false).Get(), kind::kPostBuildVariantCondition);
+    for (auto it = conditions.crbegin(); it != conditions.crend(); ++it) {
+      ComPtr<IElement> criterion = RefOf(it->Get(), Prop::VariantCriterion);
+      if (!criterion) continue;
+      VSmartPtr<VVariantConditionDlgData> condition(new VVariantConditionDlgData(*it));
+      if (!condition->Load(true)) continue;
+      conditions_[KeyOf(criterion.Get())] = {ItemOf(criterion.Get()), condition};
+    }
+  }
+  const VSmartPtr<VDataItem> elementItem = ItemOf(element.Get());
+  const QList<ComPtr<IElement>> criteria = ElementsOfKind(element.Get(), kind::kPostBuildVariantCriterion);
+  for (auto it = criteria.crbegin(); it != criteria.crend(); ++it) {
+    const QString key = KeyOf(it->Get());
+    if (conditions_.count(key)) continue;
+    VSmartPtr<VDataItem> criterionItem = ItemOf(it->Get());
+    VSmartPtr<VVariantConditionDlgData> condition(new VVariantConditionDlgData(elementItem, criterionItem));
+    condition->Load(true);
+    conditions_[key] = {criterionItem, condition};
+  }
+  return true;
+}
+
+std::vector<VVariationPointDlgData::Entry> VVariationPointDlgData::Entries() const {
+  std::vector<std::pair<QString, const Entry*>> order;
+  for (const auto& [key, entry] : conditions_) order.push_back({entry.condition->GetCriterionName() + u'\x1f' + key, &entry});
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Entry> out;
+  for (const auto& [sortKey, entry] : order) out.push_back(*entry);
+  return out;
+}
+
+int VVariationPointDlgData::Validate() {
+  QString lines;
+  int n = 0;
+  for (const Entry& e : Entries()) {
+    const int value = e.condition->GetValue();
+    if (value == -1 || e.condition->IsDefinedValue(value)) continue;
+    lines += FormatText(QStringLiteral("%d, %s\n"), {++n, e.condition->GetCriterionName()});
+  }
+  if (lines.isEmpty()) return -1;
+  ShowErrorMessage(variant_text::kVariationInvalid, {lines});
+  return variant_ctl::kConditionList;
+}
+
+bool VVariationPointDlgData::Store(bool) {
+  if (!GetConfig()) return false;
+  VWspReadAccess access;
+  std::vector<ComPtr<IElement>> elements;
+  if (GetConfig()->HasMultipleObjects()) {
+    for (const VSmartPtr<VDataItem>& item : GetConfig()->GetObjects())
+      if (ComPtr<IElement> e = item ? item->GetObject() : nullptr) elements.push_back(e);
+  } else if (GetElement()) {
+    elements.push_back(GetElement());
+  }
+  for (const ComPtr<IElement>& element : elements) {
+    int k = -1;
+    ThrowIfFailed(element->GetModelTypeId(&k));
+    if (!HasVariationPointRole(k)) return false;
+    std::map<QString, Entry> left = conditions_;
+    ComPtr<IElement> point = GetVariationPoint(element.Get(), false);
+    const QList<ComPtr<IElement>> existing = ChildrenOf(point.Get(), kind::kPostBuildVariantCondition);
+    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
+      ComPtr<IElement> criterion = RefOf(it->Get(), Prop::VariantCriterion);
+      if (!criterion) continue;
+      const auto entry = left.find(KeyOf(criterion.Get()));
+      if (entry == left.end()) continue;
+      const int value = entry->second.condition->GetValue();
+      if (value == -1) {
+        ThrowIfFailed((*it)->Delete());
+        entry->second.condition->SetElement(ElementPtr());
+      } else if (value != IntOf(it->Get(), Prop::Value, -1)) {
+        ThrowIfFailed((*it)->SetProperty(Prop::Value, value));
+      }
+      left.erase(entry);
+    }
+    for (const auto& [key, entry] : left) {
+      const int value = entry.condition->GetValue();
+      ComPtr<IElement> criterion = entry.criterion ? entry.criterion->GetObject() : nullptr;
+      if (value == -1 || !criterion) continue;
+      if (!point) point = GetVariationPoint(element.Get(), true);
+      ComPtr<IElement> condition;
+      ThrowIfFailed(point->CreateChild(kind::kPostBuildVariantCondition, QString(), -1, &condition));
+      ThrowIfFailed(condition->SetReference(Prop::VariantCriterion, criterion.Get()));
+      ThrowIfFailed(condition->SetProperty(Prop::Value, value));
+      entry.condition->SetElement(condition);
+    }
+  }
+  return true;
+}
+
+QString VVariationPointDlgData::GetKindCaption() const { return QString::fromLatin1(variant_text::kVariationCaption); }
+
+bool VVariationPointDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == variant_ctl::kEnabledIn) return true;
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+QString VVariationPointDlgData::GetEnabledVariantsText() {
+  if (!GetElement()) return QString::fromLatin1(variant_text::kNoVariant);
+  bool first = true;
+  std::set<QString> names;
+  for (const Entry& e : Entries()) {
+    if (e.condition->GetValue() == -1) continue;
+    std::set<QString> these;
+    for (const auto& [name, item] : e.condition->GetActiveVariants()) these.insert(name);
+    if (first) {
+      names = these;
+      first = false;
+    } else {
+      std::set<QString> both;
+      std::set_intersection(names.begin(), names.end(), these.begin(), these.end(), std::inserter(both, both.end()));
+      names = both;
+    }
+  }
+  if (names.empty()) return QString::fromLatin1(variant_text::kNoVariant);
+  return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+}

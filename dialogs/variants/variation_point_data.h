@@ -1,0 +1,84 @@
+#pragma once
+// Variation points and their post-build variant conditions. The variation point data of an
+// element's dialog holds one condition per post-build variant criterion of the workspace (the
+// element's own conditions and, for the other criteria, "<None>"), lets the user give one value
+// per criterion, checks the values against the values each criterion's compu method defines, and
+// writes the conditions to every element the dialog edits: a value creates or updates the
+// element's condition of that criterion, "<None>" deletes it.
+#include <QHash>
+#include <QString>
+#include <map>
+#include <vector>
+
+#include "dialogs/dialog_data.h"
+
+// The kinds whose elements carry a variation point.
+bool HasVariationPointRole(int modelTypeId);
+// The element's variation point (created when asked and missing), or null.
+mr::com::ComPtr<mr::objsrv::IElement> GetVariationPoint(mr::objsrv::IElement* element, bool create);
+
+class VVariantConditionDlgData : public VDialogData {
+ public:
+  // A condition still to be created on the element, for the criterion.
+  VVariantConditionDlgData(const VSmartPtr<VDataItem>& elementItem, const VSmartPtr<VDataItem>& criterionItem);
+  // A condition read from the model.
+  explicit VVariantConditionDlgData(const ElementPtr& condition);
+  VVariantConditionDlgData(const VVariantConditionDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override { return new VVariantConditionDlgData(*this); }
+  void Assign(const VDialogData& other) override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  int GetValue() const { return value_; }
+  void SetValue(int value) { value_ = value; }
+  const VSmartPtr<VDataItem>& GetElementItem() const { return elementItem_; }
+  const VSmartPtr<VDataItem>& GetCriterionItem() const { return criterionItem_; }
+  const std::map<int, QString>& GetValueNames() const { return valueNames_; }
+  bool IsDefinedValue(int value) const { return valueNames_.count(value) != 0; }
+
+  QString GetCriterionName() const;
+  QString GetValueText() const;
+  // The predefined variants that give the criterion this condition's value, by name.
+  const std::map<QString, VSmartPtr<VDataItem>>& GetActiveVariants();
+  QString GetActiveVariantsText();
+  // The criterion values of a predefined variant: "criterion=value" joined by ",".
+  static QString GetCriterionValuesText(const VSmartPtr<VDataItem>& variant);
+
+ private:
+  int value_ = -1;
+  bool loaded_ = false;  // value and criterion came from the model once; a clone keeps its own
+  VSmartPtr<VDataItem> elementItem_;
+  VSmartPtr<VDataItem> criterionItem_;
+  std::map<int, QString> valueNames_;
+  std::map<QString, VSmartPtr<VDataItem>> activeVariants_;
+};
+
+class VVariationPointDlgData : public VDialogData {
+ public:
+  struct Entry {
+    VSmartPtr<VDataItem> criterion;
+    VSmartPtr<VVariantConditionDlgData> condition;
+  };
+
+  explicit VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config);
+  VVariationPointDlgData(const VVariationPointDlgData& other) : VDialogData(other) {}
+
+  VSmartPtr<VDialogData> Clone() const override { return new VVariationPointDlgData(*this); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // The entries in a stable order: by criterion name, then identity.
+  std::vector<Entry> Entries() const;
+  QString GetEnabledVariantsText();
+
+ private:
+  // Criterion identity key -> entry.
+  std::map<QString, Entry> conditions_;
+};

@@ -1,0 +1,214 @@
+#include "dialogs/variants/variation_point_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/bo/element_icons.h"
+#include "core/object/dialog_config.h"
+#include "dialogs/variants/variant_strings.h"
+#include "platform/objsrv/roles.h"
+
+namespace {
+
+using namespace variant_ctl;
+
+const VControlSpec kPageControls[] = {
+    {kConditionsGroup, VCtl::Group, variant_text::kConditionsGroup, 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {kEdit, VCtl::Button, variant_text::kEdit, 2, 1, 1, kAnchorMoveX | kAnchorMoveY},
+    {kEnabledLabel, VCtl::Label, variant_text::kEnabledIn, 3, 0, 1, kAnchorMoveY},
+    {kEnabledIn, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorMoveY | kAnchorStretchX},
+};
+
+void SetUpList(QTreeView* list, VResultListModel* model, const QString& columns) {
+  list->setModel(model);
+  model->SetColumns(ColumnTitles(columns));
+  SetUpReportList(list, columns);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+int CurrentRow(const QTreeView* list) {
+  const QList<int> rows = SelectedRows(list);
+  return rows.isEmpty() ? -1 : rows.front();
+}
+
+}  // namespace
+
+// ---- page
+
+VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kPageTemplate, QString::fromLatin1(variant_text::kPageCaption),
+                           kPageControls) {
+  RegisterVariantStrings();
+  list_ = new QTreeView(this);
+  list_->setObjectName(QString::number(kConditionList));
+  if (auto* group = findChild<QGroupBox*>(QString::number(kConditionsGroup)))
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) {
+      grid->addWidget(list_, 1, 0, 1, 2);
+      grid->setRowStretch(1, 1);
+    }
+  // The group takes the page's height.
+  if (auto* outer = qobject_cast<QGridLayout*>(layout())) {
+    for (int r = 0; r < outer->rowCount(); ++r) outer->setRowStretch(r, 0);
+    outer->setRowStretch(0, 1);
+  }
+  SetControlAnchor(kConditionList, kAnchorStretchX | kAnchorStretchY);
+  SetUpList(list_, &model_, QString::fromLatin1(variant_text::kConditionColumns));
+  connect(static_cast<QPushButton*>(Control(kEdit)), &QPushButton::clicked, this, [this] { EditCondition(); });
+  connect(list_, &QTreeView::doubleClicked, this, [this] { EditCondition(); });
+}
+
+VVariationPointDlgData* VVariationPointPropPage::PointData() const {
+  return dynamic_cast<VVariationPointDlgData*>(GetDlgData().Get());
+}
+
+bool VVariationPointPropPage::DataToControls(bool complete) {
+  VVariationPointDlgData* data = PointData();
+  if (!complete || !data) return true;
+  conditions_.clear();
+  std::vector<VResultRow> rows;
+  for (const VVariationPointDlgData::Entry& e : data->Entries()) {
+    conditions_.push_back(e.condition);
+    rows.push_back({{e.condition->GetCriterionName(), e.condition->GetValueText(), e.condition->GetActiveVariantsText()},
+                    {},
+                    {}});
+  }
+  model_.SetRows(std::move(rows));
+  Edit(kEnabledIn)->setText(data->GetEnabledVariantsText());
+  if (const auto* config = dynamic_cast<const VDataElementDlgConfig*>(data->GetConfig().Get()); config && config->GetFlag())
+    Control(kEdit)->setEnabled(false);
+  return true;
+}
+
+bool VVariationPointPropPage::ControlsToData(bool) { return PointData() != nullptr; }
+
+void VVariationPointPropPage::FillRow(int row) {
+  const VSmartPtr<VVariantConditionDlgData>& c = conditions_[std::size_t(row)];
+  model_.SetText(row, 1, c->GetValueText());
+  model_.SetText(row, 2, c->GetActiveVariantsText());
+}
+
+void VVariationPointPropPage::EditCondition() {
+  VVariationPointDlgData* data = PointData();
+  const int row = CurrentRow(list_);
+  if (!data || data->IsReadOnly() || row < 0 || row >= int(conditions_.size())) return;
+  if (!Control(kEdit)->isEnabled()) return;
+  VSmartPtr<VVariantConditionDlgData> copy(
+      static_cast<VVariantConditionDlgData*>(conditions_[std::size_t(row)]->Clone().Get()));
+  VVariantConditionDlg dialog(copy, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (dialog.DoModal() != kModalOk) return;
+  conditions_[std::size_t(row)]->Assign(*copy);
+  FillRow(row);
+  OnControlChanged();
+  Edit(kEnabledIn)->setText(data->GetEnabledVariantsText());
+}
+
+// ---- dialog
+
+VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> data, QWidget* parent)
+    : VMerovanDataDlg(data, kDialogTemplate, parent) {
+  RegisterVariantStrings();
+  setWindowTitle(QString::fromLatin1(variant_text::kDialogCaption));
+  auto* grid = new QGridLayout(this);
+  auto label = [&](int id, const char* text, int row) {
+    auto* l = new QLabel(QString::fromLatin1(text), this);
+    l->setObjectName(QString::number(id));
+    grid->addWidget(l, row, 0);
+  };
+  auto edit = [&](int id, int row) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::number(id));
+    e->setReadOnly(true);
+    grid->addWidget(e, row, 1, 1, 2);
+  };
+  label(kCriterionLabel, variant_text::kCriterion, 0);
+  edit(kCriterion, 0);
+  label(kIdentifierLabel, variant_text::kIdentifier, 1);
+  identifier_ = new QComboBox(this);
+  identifier_->setObjectName(QString::number(kIdentifier));
+  grid->addWidget(identifier_, 1, 1, 1, 2);
+  label(kValueLabel, variant_text::kValue, 2);
+  edit(kValue, 2);
+  auto* group = new QGroupBox(QString::fromLatin1(variant_text::kPredefinedVariants), this);
+  group->setObjectName(QString::number(kVariantsGroup));
+  auto* groupLayout = new QVBoxLayout(group);
+  variantList_ = new QTreeView(group);
+  variantList_->setObjectName(QString::number(kVariantList));
+  groupLayout->addWidget(variantList_);
+  grid->addWidget(group, 3, 0, 1, 3);
+  grid->setRowStretch(3, 1);
+  QPushButton* ok = MakeControlButton(this, kIdOk, QStringLiteral("Ok"));
+  QPushButton* cancel = MakeControlButton(this, kIdCancel, QStringLiteral("Cancel"));
+  ok->setDefault(true);
+  grid->addWidget(ok, 4, 1);
+  grid->addWidget(cancel, 4, 2);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  SetControlAnchor(kCriterion, kAnchorStretchX);
+  SetControlAnchor(kIdentifier, kAnchorStretchX);
+  SetControlAnchor(kValue, kAnchorMoveX);
+  SetControlAnchor(kVariantList, kAnchorStretchX | kAnchorStretchY);
+  SetControlAnchor(kIdOk, kAnchorMoveX | kAnchorMoveY);
+  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
+  SetUpList(variantList_, &variants_, LoadResourceString(variant_text::kVariantColumns));
+  connect(identifier_, &QComboBox::currentIndexChanged, this, [this] { IdentifierChanged(); });
+  // Choosing the entry that is shown already counts too: "<None>" over an undefined stored value.
+  connect(identifier_, &QComboBox::activated, this, [this] { IdentifierChanged(); });
+}
+
+VVariantConditionDlgData* VVariantConditionDlg::GetDlgData() const {
+  return static_cast<VVariantConditionDlgData*>(VMerovanDataDlg::GetDlgData().Get());
+}
+
+void VVariantConditionDlg::DataToControls() {
+  VVariantConditionDlgData* data = GetDlgData();
+  if (!data) return;
+  findChild<QLineEdit*>(QString::number(kCriterion))->setText(data->GetCriterionName());
+  findChild<QLineEdit*>(QString::number(kValue))->setText(QString::number(data->GetValue()));
+  const QSignalBlocker block(identifier_);
+  identifier_->clear();
+  for (const auto& [value, name] : data->GetValueNames())
+    if (!name.isEmpty()) identifier_->addItem(name);
+  const QString none = QString::fromLatin1(variant_text::kNone);
+  identifier_->addItem(none);
+  const auto it = data->GetValueNames().find(data->GetValue());
+  const int index = it != data->GetValueNames().end() ? identifier_->findText(it->second) : -1;
+  identifier_->setCurrentIndex(index >= 0 ? index : identifier_->count() - 1);
+  FillVariants();
+}
+
+void VVariantConditionDlg::IdentifierChanged() {
+  VVariantConditionDlgData* data = GetDlgData();
+  if (!data) return;
+  const int index = identifier_->currentIndex();
+  if (index >= 0) {
+    const QString text = identifier_->currentText();
+    auto* value = findChild<QLineEdit*>(QString::number(kValue));
+    if (text == QLatin1String(variant_text::kNone)) {
+      data->SetValue(-1);
+      value->setText(QStringLiteral("-1"));
+    } else {
+      // With several equal identifiers the highest of their numbers stays.
+      for (const auto& [number, name] : data->GetValueNames())
+        if (QString::compare(name, text, Qt::CaseSensitive) == 0) {
+          data->SetValue(number);
+          value->setText(QString::number(number));
+        }
+    }
+  }
+  FillVariants();
+}
+
+void VVariantConditionDlg::FillVariants() {
+  VVariantConditionDlgData* data = GetDlgData();
+  std::vector<VResultRow> rows;
+  const QIcon icon = ElementRowIcon(GetKindImageIndex(mr::objsrv::kind::kPredefinedVariant), -1);
+  for (const auto& [name, item] : data->GetActiveVariants())
+    rows.push_back({{name, VVariantConditionDlgData::GetCriterionValuesText(item)}, icon, {}});
+  variants_.SetRows(std::move(rows));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The "Variation Point" page: one row per post-build variant criterion with the element's
+// condition value and the predefined variants that select it, and the "Variant Condition" dialog
+// that edits one condition (on a copy: the row takes it over on OK).
+#include <vector>
+
+#include "dialogs/property_sheet.h"
+#include "dialogs/result_list.h"
+#include "dialogs/variants/variation_point_data.h"
+
+class QComboBox;
+class QTreeView;
+
+class VVariationPointPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  explicit VVariationPointPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  // Edits the condition of the selected row (button "Edit..." and a double click).
+  void EditCondition();
+  VResultListModel& Rows() { return model_; }
+  QTreeView* List() const { return list_; }
+
+ private:
+  VVariationPointDlgData* PointData() const;
+  void FillRow(int row);
+
+  QTreeView* list_;
+  VResultListModel model_;
+  std::vector<VSmartPtr<VVariantConditionDlgData>> conditions_;  // by row
+};
+
+class VVariantConditionDlg : public VMerovanDataDlg {
+  Q_OBJECT
+ public:
+  VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> data, QWidget* parent = nullptr);
+  VVariantConditionDlgData* GetDlgData() const;
+  VResultListModel& Variants() { return variants_; }
+
+ protected:
+  void DataToControls() override;
+  int ControlsToData() override { return 1; }
+
+ private:
+  void IdentifierChanged();
+  void FillVariants();
+
+  QComboBox* identifier_;
+  QTreeView* variantList_;
+  VResultListModel variants_;
+};

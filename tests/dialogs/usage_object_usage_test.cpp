@@ -1,0 +1,165 @@
+// The object usage dialog on the real object server: the two trees, their lazy filling, labels,
+// and the commands of its items.
+#include <QTreeWidget>
+
+#include "core/object/command_item.h"
+#include "core/object/library_items.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/usage/object_usage_dialog.h"
+#include "dialogs/usage/usage_strings.h"
+#include "usage_fixture.h"
+
+namespace {
+
+using Page = VObjectUsagePropSheet::VObjectUsagePropPage;
+namespace ctl = usage_ctl;
+
+class ObjectUsageTest : public UsageTest {
+ protected:
+  // Runs the dialog on the element; the work sees it open.
+  int Run(const QString& path, const std::function<void(VObjectUsageDialog*)>& work) {
+    VObjectUsageDialog dialog(Find(path).Get());
+    return RunScripted<VObjectUsageDialog, VObjectUsageDialog>(dialog, work);
+  }
+  static QTreeWidget* Tree(VObjectUsageDialog* d, int page) { return d->Sheet()->UsagePage(page)->Tree(); }
+  static QStringList Children(QTreeWidgetItem* item) {
+    QStringList out;
+    for (int i = 0; i < item->childCount(); ++i) out << item->child(i)->text(0);
+    return out;
+  }
+  static std::set<QString> ChildSet(QTreeWidgetItem* item) {
+    const QStringList c = Children(item);
+    return {c.begin(), c.end()};
+  }
+  static QTreeWidgetItem* Expand(QTreeWidgetItem* item) {
+    item->setExpanded(true);
+    return item;
+  }
+  static QTreeWidgetItem* Child(QTreeWidgetItem* item, const QString& text) {
+    for (int i = 0; i < item->childCount(); ++i)
+      if (item->child(i)->text(0) == text) return item->child(i);
+    return nullptr;
+  }
+};
+
+constexpr int kReferencing = 0, kReferenced = 1;
+
+TEST_F(ObjectUsageTest, TheRootWaitsForItsFirstExpansion) {
+  Run("/Interfaces/SpeedIf", [&](VObjectUsageDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Object Usage");
+    for (int page : {kReferencing, kReferenced}) {
+      QTreeWidget* tree = Tree(d, page);
+      ASSERT_EQ(tree->topLevelItemCount(), 1);
+      QTreeWidgetItem* root = tree->topLevelItem(0);
+      EXPECT_EQ(root->text(0), "SpeedIf");
+      EXPECT_EQ(Children(root), QStringList{"dummy"});
+      EXPECT_EQ(tree->currentItem(), root);
+    }
+    EXPECT_EQ(TabsOf(d->Sheet())->tabText(0), "Referencing Objects");
+    EXPECT_EQ(TabsOf(d->Sheet())->tabText(1), "Referenced Objects");
+    EXPECT_TRUE(d->findChild<QWidget*>(QString::number(ctl::kShowReference))->isHidden());
+  });
+}
+
+TEST_F(ObjectUsageTest, TreesListEndPointsWithTheirOwners) {
+  struct Case {
+    const char* path;
+    int page;
+    std::set<QString> children;
+  } cases[] = {
+      // Ports name their component type; the data element belongs to the interface itself.
+      {"/Interfaces/SpeedIf", kReferencing, {"Sensor::Out", "Display::In"}},
+      {"/Interfaces/SpeedIf", kReferenced, {"Speed"}},
+      {"/Components/Display", kReferencing, {"Top::display", "Top::display2"}},
+      {"/Components/Top", kReferenced, {"sensor", "display", "display2"}},
+      // Two maps of one mapping set lead to one item.
+      {"/Types/Speed_T", kReferencing, {"Mappings"}},
+      {"/Types/Speed", kReferencing, {"SpeedIf::Speed", "Mappings"}},
+      {"/Types/Leaf_T", kReferencing, {"Chain_T"}},
+      {"/Types/Chain_T", kReferenced, {"Leaf_T"}},
+      {"/Components/Orphan", kReferencing, {}},
+  };
+  for (const Case& c : cases)
+    Run(c.path, [&](VObjectUsageDialog* d) {
+      QTreeWidgetItem* root = Expand(Tree(d, c.page)->topLevelItem(0));
+      EXPECT_EQ(ChildSet(root), c.children) << c.path << " " << c.page;
+      // Every end point can be walked further.
+      for (int i = 0; i < root->childCount(); ++i) EXPECT_EQ(Children(root->child(i)), QStringList{"dummy"});
+    });
+}
+
+TEST_F(ObjectUsageTest, ItemsExpandOnceAndKeepTheirChildren) {
+  Run("/Components/Sensor", [&](VObjectUsageDialog* d) {
+    QTreeWidgetItem* root = Expand(Tree(d, kReferenced)->topLevelItem(0));
+    QTreeWidgetItem* port = Child(root, "Out");
+    ASSERT_TRUE(port);
+    Expand(port);
+    EXPECT_EQ(Children(port), QStringList{"SpeedIf"});
+    QTreeWidgetItem* first = port->child(0);
+    port->setExpanded(false);
+    port->setExpanded(true);
+    EXPECT_EQ(port->child(0), first);
+    EXPECT_EQ(port->childCount(), 1);
+  });
+}
+
+TEST_F(ObjectUsageTest, AnElementIsNotAmongItsOwnChildren) {
+  // The prototype is held by Top, which holds the prototype: the walk does not list Top under
+  // itself, nor the prototype under the prototype.
+  Run("/Components/Top", [&](VObjectUsageDialog* d) {
+    QTreeWidgetItem* root = Expand(Tree(d, kReferenced)->topLevelItem(0));
+    QTreeWidgetItem* proto = Child(root, "display");
+    ASSERT_TRUE(proto);
+    Expand(proto);
+    EXPECT_EQ(ChildSet(proto), std::set<QString>{"Display"});
+  });
+  Run("/Components/Display", [&](VObjectUsageDialog* d) {
+    QTreeWidgetItem* root = Expand(Tree(d, kReferencing)->topLevelItem(0));
+    QTreeWidgetItem* proto = Child(root, "Top::display");
+    ASSERT_TRUE(proto);
+    Expand(proto);
+    EXPECT_EQ(ChildSet(proto), std::set<QString>{"Top"});
+  });
+}
+
+TEST_F(ObjectUsageTest, ItemCommandsOpenEditorsAndFurtherUsage) {
+  QStringList opened;
+  SetOpenObjectInEditorHandler([&](VModelObject* e, int view) {
+    opened << mr::objsrv::PathOf(e) + QStringLiteral(" %1").arg(view);
+    return true;
+  });
+  QStringList nested;
+  ScopedDialogScript script([&](QDialog* d) {
+    auto* usage = dynamic_cast<VObjectUsageDialog*>(d);
+    if (!usage) return;
+    const QString root = usage->Sheet()->UsagePage(0)->Tree()->topLevelItem(0)->text(0);
+    nested << root;
+    if (root != "Display") return;
+    Page* page = usage->Sheet()->UsagePage(kReferencing);
+    QTreeWidgetItem* top = Expand(page->Tree()->topLevelItem(0));
+    QTreeWidgetItem* proto = Child(top, "Top::display");
+    ASSERT_TRUE(proto);
+    page->Tree()->setCurrentItem(proto);
+    EXPECT_TRUE(page->RunCommand(ctl::kUsageCommand));
+    Expand(proto);
+    page->Tree()->setCurrentItem(Child(proto, "Top"));
+    EXPECT_TRUE(page->RunCommand(ctl::kOpenCommand));
+  });
+  VSmartPtr<VCommandItem> item(new VElementCommandItem(VSelection{{Item("/Components/Display")}}));
+  item->Execute(cmd::kObjectUsage, nullptr);
+  SetOpenObjectInEditorHandler({});
+  EXPECT_EQ(nested, (QStringList{"Display", "display"}));
+  EXPECT_EQ(opened, QStringList{"/Components/Top 8"});
+}
+
+TEST_F(ObjectUsageTest, ReadOnlyElementsAreBrowsedToo) {
+  Run("/Types/Volt", [&](VObjectUsageDialog* d) {
+    QTreeWidget* tree = Tree(d, kReferencing);
+    EXPECT_TRUE(tree->isEnabled());
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Volt");
+    Expand(tree->topLevelItem(0));
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+  });
+}
+
+}  // namespace

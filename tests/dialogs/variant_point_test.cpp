@@ -1,0 +1,232 @@
+// Variation points on the real object server: the conditions a sheet loads for its elements,
+// the condition dialog, validation against the criteria's values, and the store.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTreeView>
+#include <set>
+
+#include "dialog_fixture.h"
+#include "dialogs/variants/variant_strings.h"
+#include "dialogs/variants/variation_point_page.h"
+
+namespace {
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace ctl = variant_ctl;
+
+class VariantTest : public DialogTest {
+ protected:
+  VariantTest() {
+    fixtureFolder = QStringLiteral("variants");
+    fixtureFiles = {QStringLiteral("variants.arxml")};
+  }
+  // A sheet over the elements with the variation point page; the work plays on the sheet.
+  int RunSheet(const QStringList& paths, const std::function<void(VMerovanDataPropSheet*, VVariationPointPropPage*)>& work,
+               bool editable = true) {
+    VSmartPtr<VDataElementDlgConfig> config(new VDataElementDlgConfig);
+    for (const QString& p : paths) config->AddObject(Item(p));
+    config->SetEditable(editable);
+    VSmartPtr<VDialogData> host(new VDialogData(VSmartPtr<VDialogConfig>(config)));
+    VSmartPtr<VVariationPointDlgData> point(new VVariationPointDlgData(VSmartPtr<VDialogConfig>(config)));
+    host->SetVariationPointData(point);
+    VMerovanDataPropSheet sheet(host);
+    auto* page = new VVariationPointPropPage(point);
+    sheet.AddDataPage(page);
+    return RunScripted<VMerovanDataPropSheet, VMerovanDataPropSheet>(sheet, [&](VMerovanDataPropSheet* s) {
+      work(s, page);
+    });
+  }
+  static QStringList Column(const VResultListModel& m, int column) {
+    QStringList out;
+    for (const VResultRow& r : m.Rows()) out << r.texts.value(column);
+    return out;
+  }
+  static void SelectRow(QTreeView* list, int row) {
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  // The conditions of an element as "criterion=value", sorted.
+  std::set<QString> Conditions(const QString& path) {
+    std::set<QString> out;
+    ComPtr<IElement> point = GetVariationPoint(Find(path).Get(), false);
+    if (!point) return out;
+    ComPtr<mr::objsrv::ICollection> c;
+    point->GetChildrenOfKind(mr::objsrv::kind::kPostBuildVariantCondition, &c);
+    int n = 0;
+    c->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> e, criterion;
+      c->GetItem(i, &e);
+      e->GetReference(mr::objsrv::Prop::VariantCriterion, &criterion);
+      out.insert(mr::objsrv::NameOf(criterion.Get()) + u'=' + QString::number(NumberOf(e.Get(), mr::objsrv::Prop::Value)));
+    }
+    return out;
+  }
+  // Plays the work on the next condition dialog.
+  void OnConditionDialog(const std::function<void(VVariantConditionDlg*)>& work) {
+    Script([work](QDialog* d) {
+      if (auto* c = dynamic_cast<VVariantConditionDlg*>(d)) work(c);
+    });
+  }
+  static QComboBox* Combo(QWidget* d) { return d->findChild<QComboBox*>(QString::number(ctl::kIdentifier)); }
+  // Chooses an entry as a user does (also the one shown already).
+  static void Choose(QWidget* d, const QString& text) {
+    QComboBox* c = Combo(d);
+    const int i = c->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+  }
+  static QString Text(QWidget* d, int id) { return d->findChild<QLineEdit*>(QString::number(id))->text(); }
+};
+
+const QString kInterface = QStringLiteral("/Interfaces/SpeedIf/");
+
+TEST_F(VariantTest, EveryCriterionGetsARow) {
+  struct Case {
+    const char* element;
+    QStringList values, variants;
+    const char* enabled;
+  } cases[] = {
+      {"Plain", {"<None>", "<None>", "<None>"}, {"-", "-", "-"}, "-"},
+      // Market 0 is Europe's; Trim 7 is no value of the criterion.
+      {"Conditioned", {"<None>", "EU", "<None> (7)"}, {"-", "Europe", "-"}, "-"},
+  };
+  for (const Case& c : cases)
+    RunSheet({kInterface + c.element}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+      // The list takes the room of the page (MR_SCREENSHOT_DIR keeps a picture).
+      sheet->resize(560, 360);
+      QApplication::processEvents();
+      EXPECT_GT(page->List()->height(), page->height() / 2);
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        sheet->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("variation_point.png"));
+      EXPECT_EQ(Column(page->Rows(), 0), (QStringList{"Bare", "Market", "Trim"}));
+      EXPECT_EQ(Column(page->Rows(), 1), c.values) << c.element;
+      EXPECT_EQ(Column(page->Rows(), 2), c.variants) << c.element;
+      EXPECT_EQ(page->Edit(ctl::kEnabledIn)->text(), c.enabled);
+    });
+}
+
+TEST_F(VariantTest, TheDialogOffersTheCriterionsIdentifiersAndShowsTheVariants) {
+  RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+    OnConditionDialog([&](VVariantConditionDlg* d) {
+      EXPECT_EQ(d->windowTitle(), "Variant Condition");
+      EXPECT_EQ(Text(d, ctl::kCriterion), "Market");
+      EXPECT_EQ(Text(d, ctl::kValue), "0");
+      QStringList items;
+      for (int i = 0; i < Combo(d)->count(); ++i) items << Combo(d)->itemText(i);
+      // The later of two scales with the number 1 names it.
+      EXPECT_EQ(items, (QStringList{"EU", "NA", "<None>"}));
+      EXPECT_EQ(Combo(d)->currentText(), "EU");
+      EXPECT_EQ(Column(d->Variants(), 0), QStringList{"Europe"});
+      EXPECT_EQ(Column(d->Variants(), 1), QStringList{"Trim=1,Market=0"});
+      Choose(d, "NA");
+      EXPECT_EQ(Text(d, ctl::kValue), "1");
+      EXPECT_EQ(Column(d->Variants(), 0), QStringList{"America"});
+      Choose(d, "<None>");
+      EXPECT_EQ(Text(d, ctl::kValue), "-1");
+      EXPECT_TRUE(d->Variants().Rows().empty());
+      Choose(d, "NA");
+      Click(d, kIdOk);
+    });
+    SelectRow(page->List(), 1);
+    page->EditCondition();
+    EXPECT_EQ(Column(page->Rows(), 1), (QStringList{"<None>", "NA", "<None> (7)"}));
+    EXPECT_EQ(Column(page->Rows(), 2), (QStringList{"-", "America", "-"}));
+    EXPECT_TRUE(page->IsModified());
+  });
+  // Nothing reached the model: the sheet was cancelled.
+  EXPECT_EQ(Conditions(kInterface + "Conditioned"), (std::set<QString>{"Market=0", "Trim=7"}));
+}
+
+TEST_F(VariantTest, CancelInTheDialogLeavesTheRow) {
+  RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet*, VVariationPointPropPage* page) {
+    OnConditionDialog([&](VVariantConditionDlg* d) {
+      Choose(d, "NA");
+      Click(d, kIdCancel);
+    });
+    SelectRow(page->List(), 1);
+    page->EditCondition();
+    EXPECT_EQ(Column(page->Rows(), 1), (QStringList{"<None>", "EU", "<None> (7)"}));
+    EXPECT_FALSE(page->IsModified());
+  });
+}
+
+TEST_F(VariantTest, AnUndefinedValueBlocksTheDialogAndTheSheet) {
+  RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+    int opened = 0;
+    OnConditionDialog([&](VVariantConditionDlg* d) {
+      ++opened;
+      // The stored number is shown while "<None>" is preselected; OK refuses it.
+      EXPECT_EQ(Combo(d)->currentText(), "<None>");
+      EXPECT_EQ(Text(d, ctl::kValue), "7");
+      Click(d, kIdOk);
+      EXPECT_EQ(d->result(), 0);
+      EXPECT_EQ(boxes.texts.size(), 1);
+      Click(d, kIdCancel);
+    });
+    SelectRow(page->List(), 2);
+    page->EditCondition();
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("criterion Trim"));
+    // The sheet refuses it too and names the condition.
+    Click(sheet, kIdOk);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[1].endsWith("incorrectly defined : \n1, Trim\n")) << boxes.texts[1].toStdString();
+    EXPECT_EQ(sheet->result(), 0);
+  });
+}
+
+TEST_F(VariantTest, StoreCreatesUpdatesAndDeletesConditions) {
+  const int r = RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+    OnConditionDialog([&](VVariantConditionDlg* d) {
+      const QString criterion = Text(d, ctl::kCriterion);
+      Choose(d, criterion == "Market" ? "NA" : "<None>");
+      Click(d, kIdOk);
+    });
+    for (int row : {1, 2}) {
+      SelectRow(page->List(), row);
+      page->EditCondition();
+    }
+    EXPECT_EQ(page->Edit(ctl::kEnabledIn)->text(), "America");
+    Click(sheet, kIdOk);
+  });
+  EXPECT_EQ(r, kModalOk);
+  EXPECT_EQ(Conditions(kInterface + "Conditioned"), std::set<QString>{"Market=1"});
+  EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(VariantTest, AValueForSeveralElementsReachesEachOfThem) {
+  RunSheet({kInterface + "Plain", kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+    // With several elements every criterion starts at "<None>".
+    EXPECT_EQ(Column(page->Rows(), 1), (QStringList{"<None>", "<None>", "<None>"}));
+    OnConditionDialog([&](VVariantConditionDlg* d) {
+      Choose(d, "EU");
+      Click(d, kIdOk);
+    });
+    SelectRow(page->List(), 1);
+    page->EditCondition();
+    Click(sheet, kIdOk);
+  });
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(Conditions(kInterface + "Plain"), std::set<QString>{"Market=0"});
+  EXPECT_EQ(Conditions(kInterface + "Conditioned"), std::set<QString>{"Market=0"});
+}
+
+TEST_F(VariantTest, AReadOnlySheetOpensNoDialog) {
+  RunSheet(
+      {kInterface + "Conditioned"},
+      [&](VMerovanDataPropSheet*, VVariationPointPropPage* page) {
+        int opened = 0;
+        OnConditionDialog([&](VVariantConditionDlg*) { ++opened; });
+        SelectRow(page->List(), 1);
+        page->EditCondition();
+        EXPECT_EQ(opened, 0);
+      },
+      false);
+}
+
+}  // namespace
