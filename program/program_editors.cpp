@@ -6,6 +6,7 @@
 #include "app/library_content.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/settings/shell_dialogs.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -40,6 +41,7 @@ int NewKindOfCategory(int nodeValue) {
 VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->SetEditorHost(this);
   InitPropertySheets();
+  RegisterShellDialogs(*app_);
 }
 
 bool VProgramEditors::CanEditProperties(IElement* element, int nodeValue) {
