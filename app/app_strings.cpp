@@ -63,6 +63,10 @@ void RegisterAppStrings() {
        "PNT installation is invalid.\nDo you want to proceed with the current Merovan Pentaro?\n\n(%s)"},
       {kIdsWorkspaceFileAccess,
        "Error accessing workspace file\nPlease check file path and read/write permissions.\n"},
+      {kIdsConversionRefused,
+       "The workspace '%s' was created by a previous version of Merovan Pentaro and must be converted before it "
+       "can be opened. A run without user interface converts no workspace and deletes no file: open it once in the "
+       "design program to convert it.\n"},
       {kIdsServerBusy,
        "The called application is busy and currently not responding to your request.\nPlease try again later."},
   });

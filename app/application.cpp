@@ -421,6 +421,14 @@ bool VMerovanPNTApp::NewWorkspace() {
 bool VMerovanPNTApp::SaveWorkspace(bool saveAs) {
   if (!workspace_.IsOpen()) return false;
   if (!saveAs) return workspace_.SaveWorkspace();
+  if (shellDialogs_.saveAs) {
+    QString path;
+    int schemaCode = 0;
+    if (!shellDialogs_.saveAs(mainWindow_.get(), workspace_, &path, &schemaCode) || path.isEmpty()) return false;
+    const bool saved = workspace_.SaveWorkspaceAs(path, schemaCode, false);
+    if (saved) AddToRecentFileList(workspace_.Path());
+    return saved;
+  }
   VFileDialogRequest r;
   r.mode = VFileDialogRequest::Mode::Save;
   r.title = QStringLiteral("Save Workspace As");
@@ -514,6 +522,10 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
     case kCmdOpenWorkspace:
     case kCmdAbout:
       return true;
+    case kCmdWorkspaceSettings:
+      return shellDialogs_.workspaceSettings && workspace_.IsOpen();
+    case kCmdGlobalSettings:
+      return bool(shellDialogs_.globalSettings);
     case kCmdReloadWorkspace:
     case kCmdRefresh:
       return workspace_.IsOpen();
@@ -543,7 +555,12 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
   }
 }
 
-QString VMerovanPNTApp::CommandStatusTip(int command) { return UnavailableLayerCommandReason(command); }
+QString VMerovanPNTApp::CommandStatusTip(int command) {
+  if ((command == kCmdWorkspaceSettings && shellDialogs_.workspaceSettings) ||
+      (command == kCmdGlobalSettings && shellDialogs_.globalSettings))
+    return {};
+  return UnavailableLayerCommandReason(command);
+}
 
 bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, const ElementList& elements) {
   try {
@@ -577,6 +594,14 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
       }
       case kCmdAbout:
         OnAppAbout();
+        return true;
+      case kCmdWorkspaceSettings:
+        if (!shellDialogs_.workspaceSettings || !workspace_.IsOpen()) return false;
+        shellDialogs_.workspaceSettings(mainWindow_.get());
+        return true;
+      case kCmdGlobalSettings:
+        if (!shellDialogs_.globalSettings) return false;
+        shellDialogs_.globalSettings(mainWindow_.get());
         return true;
       case kCmdReloadWorkspace:
         return workspace_.IsOpen() && workspace_.ReloadWorkspace() != 0;
@@ -717,7 +742,11 @@ void VMerovanPNTApp::ShowProductInfoWindow(bool aboutMode) {
   QString company, description, legal;
   GetModuleVersionText(&company, &description, &legal);
   w->SetVersionLine(GetFileVersionText({}));
-  w->SetInfoCallback([] {
+  w->SetInfoCallback([this] {
+    if (shellDialogs_.libraryVersions) {
+      shellDialogs_.libraryVersions();
+      return;
+    }
     // The versions of the program's components, as the application manifest lists them.
     const mr::manifest::ManifestTable table = mr::manifest::BuiltInManifest();
     QStringList lines;

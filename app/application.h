@@ -14,6 +14,7 @@
 #include "app/workspace.h"
 #include "platform/intermediate/layer_host.h"
 
+class QWidget;
 class VLibraryContent;
 class VAppOutputSink;
 namespace mr::intermediate {
@@ -44,6 +45,17 @@ class IEditorHost {
   virtual bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) { return false; }
   virtual bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) { return false; }
   virtual bool QueryFrameCommand(int frameCommand, bool* checked) { return false; }
+};
+
+// The shell's dialogs live in a library above the application; the program lends them. An unset
+// one leaves its command disabled.
+struct VShellDialogs {
+  std::function<void(QWidget* parent)> workspaceSettings;
+  std::function<void(QWidget* parent)> globalSettings;
+  // The library versions behind the product information window's info button.
+  std::function<void()> libraryVersions;
+  // The target path and schema code of "Save As"; false when the user cancelled.
+  std::function<bool(QWidget* parent, VWorkspace& workspace, QString* path, int* schemaCode)> saveAs;
 };
 
 // The editor kinds a request may name for an object of the model type (-1: no object): ECU
@@ -97,6 +109,7 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   // Null: the program opens no editors.
   void SetEditorHost(IEditorHost* host) { editorHost_ = host; }
   IEditorHost* EditorHost() const { return editorHost_; }
+  VShellDialogs& ShellDialogs() { return shellDialogs_; }
 
   // IPntAppNative
   bool IsCommandEnabled(int layerCommand, int nodeValue, int context, const mr::intermediate::ElementList& elements,
@@ -140,6 +153,7 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   std::unique_ptr<VAppOutputSink> sink_;
   std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;
   IEditorHost* editorHost_ = nullptr;
+  VShellDialogs shellDialogs_;
   VInstallationCheck installation_;
   // The objects on the session bus; they go first.
   std::unique_ptr<QObject> automation_;

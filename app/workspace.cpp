@@ -244,6 +244,7 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   open_ = true;
   GetDataManager()->SetModel(server_);
   options_.Load(server_.Get());
+  VWorkspaceOptions::ImportSettingsChanged() = true;
   openTime_ = Now();
   // The external files as they are now are the reference; checking resumes afterwards.
   {
@@ -482,6 +483,18 @@ const QString& WorkingFolderName() {
   return name;
 }
 }  // namespace
+
+bool VWorkspace::AcceptConversion(const QString& path, bool* deleteObsolete) {
+  if (deleteObsolete) *deleteObsolete = false;
+  if (quiet || !askConvert) {
+    ReportMessage(kIdsConversionRefused, {path});
+    return false;
+  }
+  bool remove = false;
+  if (askConvert(path, &remove) != IDYES) return false;
+  if (deleteObsolete) *deleteObsolete = remove;
+  return true;
+}
 
 QString VWorkspace::GetWorkingFolder() {
   // Host names are not cut: a long name is a key of its own.

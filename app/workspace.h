@@ -57,6 +57,10 @@ class VWorkspace {
   // Unset: a message box.
   std::function<int(const QString& name, const VFileChangeList& changes)> askReload;
 
+  // The question for a workspace file of an older format: IDYES converts it (deleting obsolete
+  // files when *deleteObsolete is set on return); unset, nothing is converted.
+  std::function<int(const QString& path, bool* deleteObsolete)> askConvert;
+
   bool quiet = false;      // no message boxes (job runs)
   bool askToSave = true;   // the close command of the main window may switch the question off
   // Process-wide: 0 closes without the save question; other values ask.
@@ -73,6 +77,9 @@ class VWorkspace {
   int SaveWorkspaceAs(const QString& path, int schemaCode, bool rethrow);
   int SaveWorkspace() { return SaveWorkspaceAs({}, 0, false); }
   int ReloadWorkspace();
+  // Whether a workspace file of an older format may be converted: an interactive run asks; a
+  // quiet run converts nothing and deletes nothing, it refuses and says why.
+  bool AcceptConversion(const QString& path, bool* deleteObsolete);
   // Creates a new workspace file of the schema (code 25..36) and nothing else; an existing
   // file is replaced, nothing beside it is deleted.
   static int CreateWorkspaceFile(const QString& path, int schemaCode);

@@ -32,6 +32,11 @@ const QString* FallbackOf(const QString& key) {
 
 }  // namespace
 
+bool& VWorkspaceOptions::ImportSettingsChanged() {
+  static bool changed = false;
+  return changed;
+}
+
 void VWorkspaceOptions::Reset() {
   values_.clear();
   for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) values_.insert(*k.key, DefaultText(k));

@@ -27,6 +27,10 @@ class VWorkspaceOptions {
   QString Text(const QString& key) const { return values_.value(key); }
   void SetText(const QString& key, const QString& value) { values_.insert(key, value); }
 
+  // Process-wide: set when a workspace opens and when the workspace settings change the import
+  // settings; the next XML import dialog then starts from the stored options and clears it.
+  static bool& ImportSettingsChanged();
+
   // The workspace's model path (the folder its files are resolved against).
   QString modelPath;
 

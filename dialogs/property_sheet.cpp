@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -156,6 +157,9 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
       case VCtl::Check:
         w = new QCheckBox(text, page);
         break;
+      case VCtl::Radio:
+        w = new QRadioButton(text, page);
+        break;
       case VCtl::Combo:
         w = new QComboBox(page);
         break;
@@ -194,6 +198,7 @@ void WatchControlChanges(QWidget* w, QObject* context, const std::function<void(
   if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textEdited, context, changed);
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) QObject::connect(t, &QPlainTextEdit::textChanged, context, changed);
   if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::toggled, context, changed);
+  if (auto* r = qobject_cast<QRadioButton*>(w)) QObject::connect(r, &QRadioButton::toggled, context, changed);
   if (auto* c = qobject_cast<QComboBox*>(w)) QObject::connect(c, &QComboBox::currentIndexChanged, context, changed);
 }
 

@@ -41,6 +41,7 @@ enum class VCtl {
   RichEdit,  // multi-line text
   Button,
   Check,
+  Radio,  // the radio buttons of one group box (or of the page) exclude each other
   Combo,
   Group,  // a frame with a caption; the rows after it up to the next group sit in it
   List,

@@ -8,6 +8,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"
+#include "dialogs/settings/shell_dialogs.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -42,6 +43,7 @@ int NewKindOfCategory(int nodeValue) {
 VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->SetEditorHost(this);
   InitPropertySheets();
+  RegisterShellDialogs(*app_);
 }
 
 bool VProgramEditors::CanEditProperties(IElement* element, int nodeValue) {

@@ -169,7 +169,21 @@ TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
   DoubleClick(kComponentTypes, "LampDriver");
   ASSERT_EQ(area_->count(), 1);
   runner_.files.push_back({demo_.Path("Copy.mcf")});
-  ASSERT_TRUE(app_.SaveWorkspace(true));
+  // The save-as dialog: "Browse" takes the file, OK saves.
+  QString title;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->setResult(0);
+    d->show();
+    title = d->windowTitle();
+    d->findChild<QPushButton*>("16131")->click();
+    d->findChild<QPushButton*>("1")->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  const bool saved = app_.SaveWorkspace(true);
+  SetModalDialogRunner({});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(title, "Save as");
+  EXPECT_EQ(app_.Workspace().Path(), demo_.Path("Copy.mcf"));
   EXPECT_EQ(area_->count(), 0);
   EXPECT_EQ(Templates(), 0);
   DoubleClick(kComponentTypes, "LampDriver");

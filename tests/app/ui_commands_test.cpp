@@ -16,6 +16,7 @@
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/gui/resizing_windows.h"
 #include "platform/marquee/product_info_window.h"
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
@@ -158,8 +159,16 @@ TEST_F(UiCommandsTest, StartUpClosesTheSplashAndAboutShowsTheProductOverTheWindo
   EXPECT_FALSE(about->VersionLine().isEmpty());
   EXPECT_EQ(about->parentWidget(), window_);
   EXPECT_FALSE(about->InfoButton()->isHidden());
+  // The info button lists the libraries in their own dialog.
+  QString shown;
+  SetModalDialogRunner([&](QDialog* d) {
+    shown = d->windowTitle();
+    return kModalOk;
+  });
   about->InfoButton()->click();
-  ASSERT_EQ(runner_.boxes.size(), 1u);
+  SetModalDialogRunner({});
+  EXPECT_EQ(shown, "More Info About Merovan Pentaro");
+  EXPECT_TRUE(runner_.boxes.empty());
   about->CloseButton()->click();
   QCoreApplication::processEvents();
   EXPECT_FALSE(mr::marquee::CurrentInfoWindow());
@@ -190,7 +199,7 @@ QString KeyOf(const ComPtr<IElement>& e) {
 }
 
 TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
-  std::vector<int> commands = {1005, 1006, 1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1021, 1022, 1029};
+  std::vector<int> commands = {1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1021, 1022, 1029};
   for (int c = 3061; c <= 3098; ++c) commands.push_back(c);
   for (int command : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
@@ -198,10 +207,16 @@ TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) 
     EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
   }
   // The menu entries show the reason as their tip.
-  QAction* settings = window_->findChild<QAction*>("1005");
-  ASSERT_TRUE(settings);
-  EXPECT_EQ(settings->statusTip(), app_.CommandStatusTip(1005));
+  QAction* import = window_->findChild<QAction*>("1014");
+  ASSERT_TRUE(import);
+  EXPECT_EQ(import->statusTip(), app_.CommandStatusTip(1014));
   EXPECT_TRUE(runner_.boxes.empty());
+  // The settings sheets are lent by the program's dialogs: they run and need no reason.
+  for (int command : {1005, 1006}) {
+    EXPECT_TRUE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
+    EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty()) << command;
+    EXPECT_TRUE(window_->findChild<QAction*>(QString::number(command))->statusTip().isEmpty()) << command;
+  }
 }
 
 TEST_F(UiCommandsTest, WorkspaceChecksRunOverTheWholeWorkspace) {

@@ -1,0 +1,69 @@
+#include "dialogs/settings/about_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/settings/settings_strings.h"
+#include "platform/gui/report_list.h"
+#include "platform/manifest/manifest.h"
+#include "util/manifest_reader.h"
+
+namespace {
+
+// Shared libraries of the wider installation that are found through their registered class
+// names. No installation on this system registers them, so their rows show the required version
+// only: the dialog lists, it does not judge.
+struct VFixedLibrary {
+  const char* fileName;
+  const char* requiredVersion;
+};
+constexpr VFixedLibrary kFixedLibraries[] = {
+    {"Parlotte.dll", "1.2"},
+    {"MR4SharedComponentProxy64.dll", "1.0"},
+};
+
+}  // namespace
+
+VAboutDlg::VAboutDlg(QWidget* parent) : VResizingDialog(kTemplateId, parent, true) {
+  RegisterSettingsStrings();
+  setWindowTitle(LoadResourceString(settings_text::kAboutCaption));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(tr("Available libraries:"), this));
+  list_ = new VAdvancedListCtrl(this);
+  list_->setObjectName(QString::number(kList));
+  list_->sortingSwitch = 1;
+  layout->addWidget(list_, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kIdOk));
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &VAboutDlg::accept);
+  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
+  SetControlAnchor(kIdOk, kAnchorMoveX);
+  resize(760, 360);
+  Fill();
+}
+
+void VAboutDlg::Fill() {
+  list_->AttachSortHeader();
+  // "Name,130,Version,60,...": heading and width pairs.
+  const QStringList parts = QString::fromLatin1(kComponentVersionColumns).split(QLatin1Char(','));
+  for (int i = 0; i + 1 < parts.size(); i += 2) list_->InsertColumn(i / 2, parts[i], parts[i + 1].toInt());
+  auto addRow = [this](const QString& name, const QString& version, const QString& required, const QString& path) {
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, name);
+    list_->InsertOrSetItem(row, 1, version);
+    list_->InsertOrSetItem(row, 2, required);
+    list_->InsertOrSetItem(row, 3, path);
+  };
+  for (const VFixedLibrary& f : kFixedLibraries)
+    addRow(QLatin1String(f.fileName), QString(), QLatin1String(f.requiredVersion), QString());
+  try {
+    for (const VComponentVersion& c : GetComponentVersionList(mr::manifest::kDesignProgram))
+      addRow(c.name, c.version, c.requiredVersion, c.path);
+  } catch (const std::exception&) {
+    // Without the application manifest the fixed rows stay.
+  }
+  list_->SortByColumn(0, true);
+  list_->resizeColumnToContents(0);
+}

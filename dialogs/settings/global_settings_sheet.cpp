@@ -1,0 +1,164 @@
+#include "dialogs/settings/global_settings_sheet.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/rte_tool_settings.h"
+#include "app/workspace.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/design_binding.h"
+#include "core/object/notify_manager.h"
+#include "dialogs/settings/settings_strings.h"
+#include "util/settings.h"
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kWorkingFolderValue = QStringLiteral("WorkingFolder3");
+
+constexpr VControlSpec kGlobalControls[] = {
+    {6752, VCtl::Group, "Graphic settings:", 0, 0, 3, kAnchorStretchX},
+    {VGlobalSettingsPropPageAR4::kConnectors, VCtl::Check, "Highlight inconsistent connectors", 1, 0, 3},
+    {VGlobalSettingsPropPageAR4::kPorts, VCtl::Check, "Highlight inconsistent ports", 2, 0, 3},
+    {VGlobalSettingsPropPageAR4::kConnectivity, VCtl::Check, "Show port connectivity status", 3, 0, 3},
+    {0, VCtl::Label, "Working directory:", 10, 0},
+    {VGlobalSettingsPropPageAR4::kFolderEdit, VCtl::Edit, "", 10, 1, 1, kAnchorStretchX},
+    {VGlobalSettingsPropPageAR4::kBrowse, VCtl::Button, "...", 10, 2, 1, kAnchorMoveX},
+};
+
+VGlobalSettingsPropPageAR4::FolderPicker& Picker() {
+  static VGlobalSettingsPropPageAR4::FolderPicker picker = [](QWidget* parent, const QString& title,
+                                                             const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, title, start);
+  };
+  return picker;
+}
+
+// The open workspace, or null.
+VWorkspace* OpenWorkspace() {
+  VWorkspace* w = VWorkspace::Current();
+  return w && w->IsOpen() ? w : nullptr;
+}
+
+}  // namespace
+
+QString NormaliseFolderText(const QString& text) {
+  QString folder = text.trimmed();
+  folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+QString VGlobalSettingsDlgData::GetKindCaption() const {
+  RegisterSettingsStrings();
+  return LoadResourceString(settings_text::kGlobalSettingsCaption);
+}
+
+bool VGlobalSettingsDlgData::Load(bool) {
+  VConfigurator config;
+  config.Load();
+  connectors = config.GetHighlightInconsistentConnectors();
+  ports = config.GetHighlightInconsistentPorts();
+  connectivity = config.GetPortConnectivityStatus();
+  QString folder;
+  if (VWorkspace* w = OpenWorkspace()) {
+    VWspReadAccess read;
+    folder = w->GetWorkingFolder();
+  } else {
+    ReadRegistryStringMachineThenUser(folder, kSettingsSection, kWorkingFolderValue, QString());
+  }
+  workingFolder = NormaliseFolderText(folder);
+  loadedFolder_ = workingFolder;
+  return true;
+}
+
+bool VGlobalSettingsDlgData::Store(bool) {
+  // The workspace first: it is the one write that can fail, and the change set undoes it.
+  const QString folder = NormaliseFolderText(workingFolder);
+  VWorkspace* w = OpenWorkspace();
+  if (w && !folder.isEmpty() && folder != loadedFolder_) w->SetWorkingFolder(folder);
+  VConfigurator config;
+  config.SetHighlightInconsistentConnectors(connectors);
+  config.SetHighlightInconsistentPorts(ports);
+  config.SetPortConnectivityStatus(connectivity);
+  config.Save();
+  // Without a workspace the working directory is not written.
+  if (w && folder != loadedFolder_) WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder);
+  GetRteGeneratorToolSettings().Store();
+  loadedFolder_ = folder;
+  workingFolder = folder;
+  return true;
+}
+
+VGlobalSettingsPropPageAR4::VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("General"), kGlobalControls) {
+  for (int id : {kConnectors, kPorts, kConnectivity, kFolderEdit}) WatchControl(id);
+  connect(qobject_cast<QPushButton*>(Control(kBrowse)), &QPushButton::clicked, this, [this] { Browse(); });
+}
+
+VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPicker(FolderPicker picker) {
+  return std::exchange(Picker(), std::move(picker));
+}
+
+bool VGlobalSettingsPropPageAR4::DataToControls(bool) {
+  auto* data = dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  const std::pair<int, bool> boxes[] = {
+      {kConnectors, data->connectors}, {kPorts, data->ports}, {kConnectivity, data->connectivity}};
+  for (auto [id, on] : boxes)
+    if (auto* c = qobject_cast<QCheckBox*>(Control(id))) c->setChecked(on);
+  Edit(kFolderEdit)->setText(data->workingFolder);
+  return true;
+}
+
+bool VGlobalSettingsPropPageAR4::ControlsToData(bool) {
+  auto* data = dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  auto checked = [this](int id) {
+    auto* c = qobject_cast<QCheckBox*>(Control(id));
+    return c && c->isChecked();
+  };
+  data->connectors = checked(kConnectors);
+  data->ports = checked(kPorts);
+  data->connectivity = checked(kConnectivity);
+  data->workingFolder = Edit(kFolderEdit)->text();
+  return true;
+}
+
+void VGlobalSettingsPropPageAR4::Browse() {
+  RegisterSettingsStrings();
+  QString start = NormaliseFolderText(Edit(kFolderEdit)->text());
+  if (start.isEmpty())
+    if (VWorkspace* w = OpenWorkspace()) start = w->Path();
+  // The folder itself, or the folder of a file.
+  if (!start.isEmpty() && !QFileInfo(start).isDir()) start = QFileInfo(start).absolutePath();
+  const QString chosen = Picker() ? Picker()(this, LoadResourceString(settings_text::kSelectTargetFolder), start)
+                                  : QString();
+  if (chosen.isEmpty()) return;
+  Edit(kFolderEdit)->setText(NormaliseFolderText(chosen));
+  OnControlChanged();
+}
+
+VGlobalSettingsPropSheet::VGlobalSettingsPropSheet(QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VGlobalSettingsDlgData), parent),
+      message_(new VGlobalSettingsNotifyMessage) {
+  RegisterSettingsStrings();
+  AddDataPage(new VGlobalSettingsPropPageAR4(GetDlgData()));
+}
+
+QString VGlobalSettingsPropSheet::GetCaption() const {
+  return LoadResourceString(settings_text::kGlobalSettingsCaption);
+}
+
+void VGlobalSettingsPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  if (!message_ || !message_->HasAnyChanged()) return;
+  {
+    VWspReadAccess read;
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message_.Get()));
+  }
+  message_->TakeSnapshot();
+}

@@ -1,0 +1,248 @@
+#include "dialogs/settings/option_page.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/workspace.h"
+#include "core/bo/element_paths.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "dialogs/settings/service_package_migration.h"
+#include "dialogs/settings/settings_strings.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+#include "util/app_message_box.h"
+#include "util/message_box_codes.h"
+#include "util/output_messages.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+
+namespace {
+
+const WorkspaceOptionKey* KeyOf(const QString& key) {
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
+    if (*k.key == key) return &k;
+  return nullptr;
+}
+
+ComPtr<mr::objsrv::IModel> Model() { return GetDataManager()->GetModel(); }
+
+// The three editor switches the workspace settings notification carries, in its order.
+const QString* const kAnnouncedKeys[3] = {&kOptShowCalibrationObjects, &kOptUseGraphicEditors,
+                                          &kOptEnableDataTransformation};
+
+}  // namespace
+
+// --- dialog data -----------------------------------------------------------------------------
+
+QString VWorkspaceSettingsDlgData::GetKindCaption() const {
+  RegisterSettingsStrings();
+  return LoadResourceString(settings_text::kWorkspaceSettingsCaption);
+}
+
+bool VWorkspaceSettingsDlgData::Load(bool) {
+  ComPtr<mr::objsrv::IModel> model = Model();
+  if (!model) return false;
+  VWspReadAccess read;
+  loaded_.Load(model.Get());
+  values_ = loaded_;
+  for (int i = 0; i < 3; ++i) announced_[i] = loaded_.Flag(*kAnnouncedKeys[i]);
+  packageTexts_.clear();
+  ComPtr<mr::objsrv::ICollection> packages;
+  ThrowIfFailed(model->GetTopLevelElementsOfKind(mr::objsrv::kind::kPackage, &packages));
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    if (k.form != OptionForm::Package) continue;
+    const QString stored = loaded_.Text(*k.key);
+    ComPtr<mr::objsrv::IElement> package;
+    QString path;
+    // A path that names no package shows as none; it stays stored until the user picks another.
+    if (!stored.isEmpty() && FindPackageByPath(packages.Get(), stored, &package) == S_OK && package &&
+        SUCCEEDED(::GetPackagePath(package.Get(), &path)))
+      packageTexts_.insert(*k.key, QLatin1Char('/') + path);
+  }
+  return true;
+}
+
+bool VWorkspaceSettingsDlgData::Flag(const QString& key) const { return values_.Flag(key); }
+void VWorkspaceSettingsDlgData::SetFlag(const QString& key, bool value) { values_.SetFlag(key, value); }
+
+QStringList VWorkspaceSettingsDlgData::ChangedKeys() const {
+  QStringList keys;
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    // Written together with the package import switch of this release.
+    if (*k.key == kOptPackageImport) continue;
+    if (values_.Text(*k.key) != loaded_.Text(*k.key)) keys << *k.key;
+  }
+  return keys;
+}
+
+QString VWorkspaceSettingsDlgData::PackageDisplayText(const QString& key) const { return packageTexts_.value(key); }
+
+void VWorkspaceSettingsDlgData::SetPackagePath(const QString& key, const QString& path) {
+  values_.SetText(key, path);
+  packageTexts_.insert(key, path.isEmpty() ? QString() : QLatin1Char('/') + path);
+}
+
+bool VWorkspaceSettingsDlgData::Store(bool) {
+  ComPtr<mr::objsrv::IModel> model = Model();
+  if (!model) return false;
+  auto write = [&](const QString& section, const QString& key, const QString& value) {
+    int notWritable = 0;
+    ThrowIfFailed(model->WriteSetting(section, key, value, &notWritable));
+    if (notWritable)
+      throw mr::com::ComError(E_ACCESSDENIED,
+                              QStringLiteral("The settings of this workspace are read-only; nothing was changed."));
+  };
+  for (const QString& key : ChangedKeys()) {
+    const WorkspaceOptionKey* k = KeyOf(key);
+    if (!k) continue;
+    write(*k->section, key, values_.Text(key));
+    // Older readers take the package import choice from its former key.
+    if (key == kOptPackageImportAR4) write(*k->section, kOptPackageImport, values_.Text(key));
+  }
+  if (migrate_) {
+    WriteOutputMessageId(1, settings_text::kMigrationStarting);
+    QString why;
+    if (!MigrateServiceComponentPackage(model.Get(), &why)) {
+      // The whole store is undone with its change set: the workspace stays as it was and may be
+      // saved.
+      WriteOutputMessage(1, why.endsWith(QLatin1Char('\n')) ? why : why + QLatin1Char('\n'));
+      throw mr::com::ComError(E_FAIL, why);
+    }
+    migrated_ = true;
+  }
+  return true;
+}
+
+void VWorkspaceSettingsDlgData::AfterCommit() {
+  if (!loaded_.Flag(kOptExperimentalImEx) && values_.Flag(kOptExperimentalImEx)) {
+    WriteOutputMessageId(1, settings_text::kExperimentalImport);
+    AppMessageBox(LoadResourceString(settings_text::kExperimentalImport), MB_OK | MB_ICONEXCLAMATION);
+  }
+  // The next XML import starts from the stored import settings.
+  for (const QString& key : ChangedKeys())
+    if (const WorkspaceOptionKey* k = KeyOf(key); k && *k->section == kSectionImexXmlSettings)
+      VWorkspaceOptions::ImportSettingsChanged() = true;
+  loaded_ = values_;
+  ComPtr<mr::objsrv::IModel> model = Model();
+  if (VWorkspace* w = VWorkspace::Current(); w && model && w->Server() == model.Get()) w->Options().Load(model.Get());
+  VWspReadAccess read;
+  VSmartPtr<VWorkspaceSettingsNotifyMessage> message(new VWorkspaceSettingsNotifyMessage);
+  const bool now[3] = {values_.Flag(*kAnnouncedKeys[0]), values_.Flag(*kAnnouncedKeys[1]),
+                       values_.Flag(*kAnnouncedKeys[2])};
+  message->SetSetting0(announced_[0], true);
+  message->SetSetting1(announced_[1], true);
+  message->SetSetting2(announced_[2], true);
+  message->SetSetting0(now[0], false);
+  message->SetSetting1(now[1], false);
+  message->SetSetting2(now[2], false);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  for (int i = 0; i < 3; ++i) announced_[i] = now[i];
+  if (migrated_) {
+    migrated_ = false;
+    migrate_ = false;
+    WriteOutputMessageId(1, settings_text::kMigrationFinished);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VReloadAllNotifyMessage(true)));
+  }
+}
+
+// --- page ------------------------------------------------------------------------------------
+
+std::vector<VControlSpec> ControlsOfRows(std::span<const VOptionRow> rows) {
+  std::vector<VControlSpec> controls;
+  controls.reserve(rows.size());
+  for (const VOptionRow& r : rows) controls.push_back(r.control);
+  return controls;
+}
+
+VOptionTablePage::VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                   std::span<const VOptionRow> rows)
+    : VMerovanDataPropPage(std::move(data), templateId, caption, ControlsOfRows(rows)), rows_(rows) {
+  for (const VOptionRow& r : rows_) {
+    const VCtl kind = r.control.kind;
+    if (kind != VCtl::Check && kind != VCtl::Radio && kind != VCtl::Combo) continue;
+    if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)))
+      combo->addItems(QString::fromUtf8(r.control.text).split(QLatin1Char('\n')));
+    WatchControl(r.control.id);
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(r.control.id))) {
+      const int id = r.control.id;
+      connect(b, &QAbstractButton::clicked, this, [this, id] { OnClicked(id); });
+    }
+  }
+}
+
+VWorkspaceSettingsDlgData* VOptionTablePage::Options() const {
+  return dynamic_cast<VWorkspaceSettingsDlgData*>(GetDlgData().Get());
+}
+
+bool VOptionTablePage::IsChecked(int id) const {
+  auto* b = qobject_cast<QAbstractButton*>(Control(id));
+  return b && b->isChecked();
+}
+
+void VOptionTablePage::SetChecked(int id, bool on) {
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) b->setChecked(on);
+}
+
+bool VOptionTablePage::DataToControls(bool) {
+  VWorkspaceSettingsDlgData* data = Options();
+  if (!data) return false;
+  for (const VOptionRow& r : rows_) {
+    if (!r.key) continue;
+    switch (r.bind) {
+      case VOptionBind::Flag:
+      case VOptionBind::Radio:
+        SetChecked(r.control.id, data->Flag(*r.key));
+        break;
+      case VOptionBind::Index:
+        if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)))
+          combo->setCurrentIndex(qBound(-1, data->Integer(*r.key), combo->count() - 1));
+        break;
+      case VOptionBind::Package:
+        if (QLineEdit* e = Edit(r.control.id)) e->setText(data->PackageDisplayText(*r.key));
+        break;
+      case VOptionBind::None:
+        break;
+    }
+  }
+  UpdateOwnStates();
+  return true;
+}
+
+void VOptionTablePage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  // Default packages change only through their "..." buttons.
+  for (const VOptionRow& r : rows_)
+    if (r.control.kind == VCtl::ReadOnlyEdit)
+      if (QLineEdit* e = Edit(r.control.id)) e->setReadOnly(true);
+  UpdateOwnStates();
+}
+
+bool VOptionTablePage::ControlsToData(bool) {
+  VWorkspaceSettingsDlgData* data = Options();
+  if (!data) return false;
+  for (const VOptionRow& r : rows_) {
+    if (!r.key || !TakesValue(r)) continue;
+    switch (r.bind) {
+      case VOptionBind::Flag:
+      case VOptionBind::Radio:
+        data->SetFlag(*r.key, IsChecked(r.control.id));
+        break;
+      case VOptionBind::Index:
+        if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)); combo && combo->currentIndex() >= 0)
+          data->SetInteger(*r.key, combo->currentIndex());
+        break;
+      case VOptionBind::Package:
+      case VOptionBind::None:
+        // The default packages change only through their "..." buttons.
+        break;
+    }
+  }
+  return true;
+}

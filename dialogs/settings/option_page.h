@@ -1,0 +1,109 @@
+#pragma once
+// The workspace options as one dialog data, and the page that shows a table of them. Each page
+// declares its controls once as rows (control, option key, how the key is shown); the page
+// class moves the values between the rows' controls and the dialog data and adds only its own
+// reactions. The dialog data writes, when the sheet stores, exactly the options whose value
+// changed, inside the sheet's change set, so Cancel or a failed store leaves the workspace as
+// it was.
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "app/workspace_options.h"
+#include "dialogs/property_sheet.h"
+
+// How a row's control shows its option.
+enum class VOptionBind {
+  None,     // layout only (labels, groups, buttons)
+  Flag,     // check box: checked exactly when the option is set
+  Radio,    // radio button: checked exactly when the option is set (its partner shows the opposite)
+  Index,    // combo box: the option holds the index of the selected item
+  Package,  // read-only edit: "/" and the path of the default package (the option holds the path)
+};
+
+// One control of a settings page and the option it shows. A combo's items are its text, separated
+// by "\n".
+struct VOptionRow {
+  VControlSpec control;
+  const QString* key = nullptr;
+  VOptionBind bind = VOptionBind::None;
+};
+
+class VWorkspaceSettingsDlgData : public VDialogData {
+ public:
+  VWorkspaceSettingsDlgData() = default;
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VWorkspaceSettingsDlgData(*this));
+  }
+  // Reads every option of the open workspace (false without one).
+  bool Load(bool complete = true) override;
+  // Writes the changed options; runs the service package migration when it was asked for.
+  bool Store(bool complete = true) override;
+  QString GetKindCaption() const override;
+
+  bool Flag(const QString& key) const;
+  // The value the workspace holds (before this sheet's changes).
+  bool StoredFlag(const QString& key) const { return loaded_.Flag(key); }
+  void SetFlag(const QString& key, bool value);
+  int Integer(const QString& key) const { return values_.Integer(key); }
+  void SetInteger(const QString& key, int value) { values_.SetText(key, QString::number(value)); }
+  QString Text(const QString& key) const { return values_.Text(key); }
+  void SetText(const QString& key, const QString& value) { values_.SetText(key, value); }
+  // The keys whose value differs from the workspace's.
+  QStringList ChangedKeys() const;
+
+  // The package of a default package option, "/" and its path; empty when it names none that
+  // exists.
+  QString PackageDisplayText(const QString& key) const;
+  void SetPackagePath(const QString& key, const QString& pathWithoutSlash);
+
+  // The next store migrates the service component package (asked for by the "General" page).
+  void RequestServicePackageMigration(bool on) { migrate_ = on; }
+  bool IsServicePackageMigrationRequested() const { return migrate_; }
+  // After a committed store: the workspace's options take the stored values, the notification
+  // of the three editor switches goes out, and a migration reloads every view.
+  void AfterCommit();
+
+ private:
+  VWorkspaceOptions loaded_;
+  VWorkspaceOptions values_;
+  QHash<QString, QString> packageTexts_;
+  bool migrate_ = false;
+  bool migrated_ = false;
+  // The editor switches as the listeners last heard of them.
+  bool announced_[3] = {false, false, false};
+};
+
+// A page over a table of option rows: the controls built from the rows, the values moved
+// between them and the dialog data, and every change reported to the sheet.
+class VOptionTablePage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                   std::span<const VOptionRow> rows);
+
+  VWorkspaceSettingsDlgData* Options() const;
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  // Whether the row's check box or radio button is checked.
+  bool IsChecked(int id) const;
+  void SetChecked(int id, bool on);
+
+ protected:
+  // After the values were shown: the page's own control states.
+  virtual void UpdateOwnStates() {}
+  // A click on a row's check box or radio button (after the change was reported).
+  virtual void OnClicked(int id) {}
+  // When a row's control takes its value back into the dialog data; false: the page does it.
+  virtual bool TakesValue(const VOptionRow& row) { return true; }
+
+ private:
+  std::span<const VOptionRow> rows_;
+};
+
+// The control table of a row table.
+std::vector<VControlSpec> ControlsOfRows(std::span<const VOptionRow> rows);

@@ -1,0 +1,87 @@
+#pragma once
+// "Save as" (the target workspace file and the AUTOSAR release it is written in) and "Convert
+// Workspace" (whether a workspace of an older format may be converted, and whether obsolete
+// files go).
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "dialogs/dialog_data.h"
+#include "platform/gui/resizing_windows.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class VWorkspace;
+namespace mr::objsrv {
+class IModel;
+}
+
+class VSaveAsDlgData : public VDialogData {
+ public:
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VSaveAsDlgData(*this)); }
+  // The workspace's path, the release its file names (4.2.2 when it names none this program
+  // writes) and whether its first ECU project belongs to a project-assistant project.
+  void InitFromWorkspace(VWorkspace& workspace);
+  void InitFrom(mr::objsrv::IModel* model, const QString& workspacePath);
+
+  QString path;
+  bool project = false;
+  int schemaCode = 31;
+};
+
+// The items of the version choice: schema code and label, in list order. The labels are the
+// even tokens of the "|"-separated string (the odd ones are file patterns); label n gets the
+// n-th release a workspace file can name (code 0 beyond the end).
+std::vector<std::pair<int, QString>> SaveAsVersionItems(int stringId);
+
+class VSaveAsDlg : public VResizingDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16450;
+  static constexpr int kVersionCombo = 16798;
+  static constexpr int kPathEdit = 16799;
+  static constexpr int kProjectLabel = 16800;
+  static constexpr int kBrowse = 16131;
+  static constexpr int kDefaultSchemaCode = 25;
+  VSaveAsDlg(VSaveAsDlgData& data, int versionStringId, QWidget* parent = nullptr);
+
+  // The code of the selected item; 25 when none is selected.
+  int GetSelectedSchemaCode() const;
+  int FindSchemaIndex(int code) const;
+  void SelectSchema(int code);
+  void Browse();
+
+ protected:
+  void accept() override;
+
+ private:
+  VSaveAsDlgData& data_;
+  std::vector<std::pair<int, QString>> items_;
+  QComboBox* versions_;
+  QLineEdit* path_;
+  QLabel* projectLabel_;
+  QPushButton* browse_;
+};
+
+class VConvertWorkspaceDlg : public VResizingDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16459;
+  static constexpr int kText = 16884;
+  static constexpr int kDeleteObsolete = 16883;
+  static constexpr int kYes = 6;
+  static constexpr int kNo = 7;
+  // The workspace path is kept, not shown.
+  explicit VConvertWorkspaceDlg(const QString& workspacePath, QWidget* parent = nullptr);
+  // After "Yes": whether obsolete files are to be deleted.
+  bool deleteObsolete = false;
+  const QString& WorkspacePath() const { return workspacePath_; }
+
+ private:
+  QString workspacePath_;
+  QCheckBox* delete_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The move of the service components from their former top-level package "PELORIAN_SWCS_PNT"
+// to "PELORIAN": the former package takes the new name when there is none of that name yet;
+// otherwise its content moves into the package "PELORIAN" (packages of the same name are merged)
+// and the emptied former package is removed. The caller runs it inside a change set, so a
+// failure part-way is undone with the set.
+#include <QString>
+
+#include "platform/com/comptr.h"
+
+namespace mr::objsrv {
+class IElement;
+class IModel;
+}  // namespace mr::objsrv
+
+inline constexpr char kFormerServicePackage[] = "PELORIAN_SWCS_PNT";
+inline constexpr char kServicePackage[] = "PELORIAN";
+
+// The top-level package of the name, or null.
+mr::com::ComPtr<mr::objsrv::IElement> FindTopLevelPackage(mr::objsrv::IModel* model, const QString& name);
+// True when the workspace was migrated (also when it holds no former package); otherwise *why
+// says what stopped it.
+bool MigrateServiceComponentPackage(mr::objsrv::IModel* model, QString* why);

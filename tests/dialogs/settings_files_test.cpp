@@ -1,0 +1,224 @@
+// The about dialog's library list, the save-as dialog and the workspace conversion question.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/workspace.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/settings/about_dialog.h"
+#include "dialogs/settings/save_as_dialog.h"
+#include "dialogs/settings/settings_strings.h"
+#include "platform/gui/natural_compare.h"
+#include "platform/gui/report_list.h"
+#include "settings_fixture.h"
+
+using mr::objsrv::Prop;
+
+namespace {
+
+QStringList Column(VAdvancedListCtrl* list, int column) {
+  QStringList out;
+  for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, column);
+  return out;
+}
+
+TEST(AboutDialog, ListsTheLibrariesAndSortsByTheClickedColumn) {
+  EnsureDialogTestApp();
+  VAboutDlg dialog;
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("More Info About Merovan Pentaro"));
+  VAdvancedListCtrl* list = dialog.List();
+  ASSERT_EQ(list->GetColumnCount(), 4);
+  const QStringList heads = {"Name", "Version", "Required Version", "Path"};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(list->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), heads[c]);
+  const QStringList names = Column(list, 0);
+  // The shared libraries are listed whether or not an installation registers them.
+  for (const char* fixed : {"Parlotte.dll", "MR4SharedComponentProxy64.dll"}) {
+    const int row = int(names.indexOf(QLatin1String(fixed)));
+    ASSERT_GE(row, 0) << fixed;
+    EXPECT_EQ(list->GetItemText(row, 1), QString());
+    EXPECT_FALSE(list->GetItemText(row, 2).isEmpty());
+  }
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return CompareNatural(a, b) < 0; });
+  EXPECT_EQ(names, sorted);
+  // A click on a heading sorts by it; a second click reverses; the rows stay whole.
+  const int rows = list->GetItemCount();
+  list->SortByClick(2);
+  QStringList first = Column(list, 2);
+  list->SortByClick(2);
+  QStringList second = Column(list, 2);
+  std::reverse(second.begin(), second.end());
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(list->GetItemCount(), rows);
+}
+
+class SaveAsTest : public SettingsTest {};
+
+TEST_F(SaveAsTest, DataTakesPathReleaseAndProjectFromTheWorkspace) {
+  Open({"packages.arxml"});
+  const QString mcf = dir.filePath(QStringLiteral("%1/W.mcf").arg(opened_));
+  VSaveAsDlgData data;
+  data.InitFrom(Root(), mcf);
+  EXPECT_EQ(data.path, mcf);
+  // The release the workspace is written in (4.3.0), so that saving under another name does not
+  // convert it.
+  EXPECT_EQ(data.schemaCode, 32);
+  EXPECT_FALSE(data.project);
+  mr::com::ComPtr<mr::objsrv::IElement> project = model->Create(mr::objsrv::kind::kEcuProject, Find("/Interfaces"), "Ecu");
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->SetProperty(Prop::ProjectAssistantFile, QStringLiteral("Project.mpa")), S_OK);
+  data.InitFrom(Root(), mcf);
+  EXPECT_TRUE(data.project);
+  EXPECT_EQ(VWspReadAccess::Depth(), 0);
+}
+
+TEST_F(SaveAsTest, VersionItemsPairLabelsWithTheReleasesInOrder) {
+  const auto items = SaveAsVersionItems(settings_text::kSaveAsVersions);
+  const std::vector<int> codes = {25, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+  ASSERT_EQ(items.size(), codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(items[i].first, codes[i]) << i;
+  EXPECT_EQ(items[4].second, QStringLiteral("Merovan Config. Files (*.mcf) AUTOSAR 4.2.2"));
+}
+
+TEST_F(SaveAsTest, DialogAnswersPathAndCode) {
+  struct Case {
+    const char* what;
+    int code;
+    bool project;
+    std::function<void(VSaveAsDlg*)> work;
+    int result;
+    QString path;
+    int answeredCode;
+  };
+  const QString original = QStringLiteral("/w/Old.mcf");
+  const QString chosen = QStringLiteral("/w/New.mcf");
+  const std::vector<Case> cases = {
+      {"ok", 33, false, [](VSaveAsDlg* d) { Click(d, kIdOk); }, kModalOk, original, 33},
+      // A code the list does not hold selects nothing, and OK answers 4.0.3.
+      {"unknown code", 26, false, [](VSaveAsDlg* d) { Click(d, kIdOk); }, kModalOk, original, 25},
+      {"another release",
+       31,
+       false,
+       [](VSaveAsDlg* d) {
+         d->findChild<QComboBox*>("16798")->setCurrentIndex(9);
+         Click(d, kIdOk);
+       },
+       kModalOk, original, 36},
+      // Browse keeps the chosen release.
+      {"browse",
+       34,
+       false,
+       [](VSaveAsDlg* d) {
+         Click(d, VSaveAsDlg::kBrowse);
+         Click(d, kIdOk);
+       },
+       kModalOk, chosen, 34},
+      {"cancel", 30, false,
+       [](VSaveAsDlg* d) {
+         d->findChild<QComboBox*>("16798")->setCurrentIndex(0);
+         Click(d, kIdCancel);
+       },
+       kModalCancel, original, 30},
+      // The path of a project-assistant project stays.
+      {"project",
+       32,
+       true,
+       [](VSaveAsDlg* d) {
+         EXPECT_TRUE(d->findChild<QLabel*>("16800")->isVisible());
+         EXPECT_FALSE(ButtonOf(d, VSaveAsDlg::kBrowse)->isEnabled());
+         Click(d, kIdOk);
+       },
+       kModalOk, original, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.files = {{chosen}};
+    VSaveAsDlgData data;
+    data.path = original;
+    data.schemaCode = c.code;
+    data.project = c.project;
+    VSaveAsDlg dialog(data, settings_text::kSaveAsVersions);
+    if (c.code == 26) EXPECT_EQ(dialog.FindSchemaIndex(26), -1);
+    EXPECT_EQ(ButtonOf(&dialog, VSaveAsDlg::kBrowse)->isEnabled(), !c.project);
+    EXPECT_EQ(RunScripted(dialog, c.work), c.result);
+    EXPECT_EQ(data.path, c.path);
+    EXPECT_EQ(data.schemaCode, c.answeredCode);
+  }
+}
+
+TEST_F(SaveAsTest, ConversionQuestionAnswersYesNoOrCancel) {
+  struct Case {
+    const char* what;
+    std::function<void(VConvertWorkspaceDlg*)> work;
+    int result;
+    bool deleteObsolete;
+  };
+  const std::vector<Case> cases = {
+      {"yes", [](VConvertWorkspaceDlg* d) { Click(d, VConvertWorkspaceDlg::kYes); }, 6, false},
+      {"yes and delete",
+       [](VConvertWorkspaceDlg* d) {
+         Click(d, VConvertWorkspaceDlg::kDeleteObsolete);
+         Click(d, VConvertWorkspaceDlg::kYes);
+       },
+       6, true},
+      {"no", [](VConvertWorkspaceDlg* d) { Click(d, VConvertWorkspaceDlg::kNo); }, 7, false},
+      {"escape", [](VConvertWorkspaceDlg* d) { QTest::keyClick(d, Qt::Key_Escape); }, kModalCancel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VConvertWorkspaceDlg dialog(QStringLiteral("/w/Old.mcf"));
+    EXPECT_FALSE(IsChecked(&dialog, VConvertWorkspaceDlg::kDeleteObsolete));
+    EXPECT_TRUE(dialog.findChild<QLabel*>("16884")->text().startsWith("This workspace was created by a previous"));
+    EXPECT_EQ(RunScripted(dialog, c.work), c.result);
+    EXPECT_EQ(dialog.deleteObsolete, c.deleteObsolete);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveAsTest, OnlyAnInteractiveRunConvertsAnOldWorkspace) {
+  struct Case {
+    const char* what;
+    bool quiet;
+    bool asks;
+    int answer;
+    bool answerDelete;
+    bool accepted;
+    bool deleteObsolete;
+  };
+  const Case cases[] = {
+      {"yes", false, true, IDYES, true, true, true},
+      {"yes, keep files", false, true, IDYES, false, true, false},
+      {"no", false, true, IDNO, true, false, false},
+      // A run without user interface neither converts nor deletes, whatever a question would answer.
+      {"silent", true, true, IDYES, true, false, false},
+      {"no question", false, false, IDYES, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    output.lines.clear();
+    boxes.texts.clear();
+    VWorkspace workspace;
+    workspace.quiet = c.quiet;
+    int asked = 0;
+    if (c.asks)
+      workspace.askConvert = [&](const QString& path, bool* remove) {
+        ++asked;
+        EXPECT_EQ(path, QStringLiteral("/w/Old.mcf"));
+        *remove = c.answerDelete;
+        return c.answer;
+      };
+    bool remove = true;
+    EXPECT_EQ(workspace.AcceptConversion(QStringLiteral("/w/Old.mcf"), &remove), c.accepted);
+    EXPECT_EQ(remove, c.deleteObsolete);
+    EXPECT_EQ(asked, c.asks && !c.quiet ? 1 : 0);
+    const bool refused = c.quiet || !c.asks;
+    EXPECT_EQ(output.lines.join("").contains("must be converted before it can be opened"), refused);
+    EXPECT_EQ(boxes.texts.size(), refused && !c.quiet ? 1 : 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#pragma once
+// What the settings dialog tests share: a workspace of chosen fixture files and a settings
+// store loaded through persistence, a private settings profile, message boxes answered from a
+// script, the output window's lines and the broadcast notifications.
+#include <QDir>
+#include <QSettings>
+
+#include <deque>
+
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "app/app_strings.h"
+#include "dialog_fixture.h"
+#include "platform/intermediate/intermediate.h"
+#include "util/output_window.h"
+
+// Answers message boxes from a queue (then OK) and records their texts.
+class ScriptedBoxes : public VIMessageBoxRunner {
+ public:
+  QStringList texts;
+  std::deque<int> answers;
+  std::deque<QStringList> files;
+  int MessageBox(const QString& text, const QString&, int) override {
+    texts << text;
+    if (answers.empty()) return IDOK;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override {
+    if (files.empty()) return std::nullopt;
+    QStringList f = files.front();
+    files.pop_front();
+    return f;
+  }
+};
+
+// The output window's lines.
+class OutputLines : public VIOutputWindowSink {
+ public:
+  QStringList lines;
+  void WriteLine(int, const QString& text, int, int) override { lines << text; }
+  void ShowView(int) override {}
+};
+
+// Records the type ids of every broadcast message; the last of each kind is kept.
+class MessageLog : public VIListenerImpl {
+ public:
+  MessageLog() { GetNotifyManager()->AddListener(this); }
+  ~MessageLog() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    types.push_back(m->GetTypeId());
+    if (auto* w = dynamic_cast<VWorkspaceSettingsNotifyMessage*>(m.Get()))
+      workspace.push_back({w->GetSetting0(true), w->GetSetting0(false), w->GetSetting1(true), w->GetSetting1(false),
+                           w->GetSetting2(true), w->GetSetting2(false)});
+  }
+  int Count(int type) const { return int(std::count(types.begin(), types.end(), type)); }
+  std::vector<int> types;
+  // Per workspace settings message: previous and new value of settings 0, 1 and 2.
+  std::vector<std::array<bool, 6>> workspace;
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    EnsureDialogTestApp();
+    mr::objsrv::InitObjectServer();
+    mr::imex::InitImex();
+    // The profile lives in a private folder: machine values in one, the user's in another.
+    static QTemporaryDir profile;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.filePath("user"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, profile.filePath("machine"));
+    ProfileDir() = profile.path();
+  }
+  static QString& ProfileDir() {
+    static QString dir;
+    return dir;
+  }
+
+  void SetUp() override {
+    QDir(ProfileDir()).removeRecursively();
+    QDir().mkpath(ProfileDir());
+    RegisterAppStrings();
+    SetMessageBoxRunner(&boxes);
+    SetOutputWindowSink(&output);
+    // Broadcasts go out only with a main window layer.
+    mr::intermediate::SetIntermediateMain(&main);
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    SetOutputWindowSink(nullptr);
+    SetMessageBoxRunner(nullptr);
+    mr::intermediate::SetIntermediateMain(nullptr);
+    Close();
+  }
+  void Close() {
+    if (!model) return;
+    GetDataManager()->ClearModel();
+    model.reset();
+  }
+
+  // A workspace of fixture files from tests/data/arxml/settings, with the fixture settings
+  // store beside it, in a folder of its own; the workspace open before is closed, and the boxes,
+  // output lines and answers start empty.
+  void Open(const std::vector<const char*>& files) {
+    Close();
+    boxes = ScriptedBoxes();
+    output.lines.clear();
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QString::number(++opened_));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDir ws(folder);
+    const QString mcf = ws.filePath(QStringLiteral("W.mcf"));
+    mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
+    for (const char* f : files) {
+      const QString target = ws.filePath(QLatin1String(f));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/settings/") + QLatin1String(f), target));
+      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+      mr::imex::McfFileRef r;
+      r.arxml = QLatin1String(f);
+      r.rootItem = QStringLiteral("PACKAGE");
+      m.fileRefs.push_back(r);
+    }
+    const QString ini = ws.filePath(QStringLiteral("W.settings.ini"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/settings/W.settings.ini"), ini));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    QString err;
+    ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
+    model = std::make_unique<mr::objsrv::TestingModel>();
+    ASSERT_EQ(Root()->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    GetDataManager()->SetModel(mr::com::ComPtr<mr::objsrv::IModel>(Root()));
+  }
+  mr::objsrv::IModel* Root() { return model->Root(); }
+
+  QString Setting(const QString& section, const QString& key) {
+    QString v;
+    Root()->ReadSetting(section, key, &v);
+    return v;
+  }
+  bool Modified() {
+    VARIANT_BOOL m = VARIANT_FALSE;
+    Root()->GetIsModified(&m);
+    return m != VARIANT_FALSE;
+  }
+  mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return model->Find(path); }
+
+  mr::intermediate::NullIntermediateMain main;
+  QTemporaryDir dir;
+  std::unique_ptr<mr::objsrv::TestingModel> model;
+  ScriptedBoxes boxes;
+  OutputLines output;
+  int opened_ = 0;
+};
+
+inline QAbstractButton* ButtonOf(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
+inline bool IsChecked(QWidget* d, int id) {
+  QAbstractButton* b = ButtonOf(d, id);
+  return b && b->isChecked();
+}

@@ -1,0 +1,194 @@
+// The global settings sheet and the check message filter sheet: profile values in and out, the
+// working directory with and without a workspace, and the global settings notification.
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "app/workspace.h"
+#include "dialogs/settings/global_settings_sheet.h"
+#include "dialogs/settings/message_filter_sheet.h"
+#include "settings_fixture.h"
+#include "util/settings.h"
+
+namespace {
+
+using G = VGlobalSettingsPropPageAR4;
+using F = VFilterCheckInfoMessagesPropPage;
+using C = VCompactCheckInfoMessagesPropPage;
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kFilter = QStringLiteral("CheckInfoMessageFilter");
+
+QString ProfileText(const QString& section, const QString& value) {
+  QString out;
+  ReadRegistryStringMachineThenUser(out, section, value, QStringLiteral("<none>"));
+  return out;
+}
+
+class GlobalSettingsTest : public SettingsTest {
+ protected:
+  int Run(const std::function<void(VGlobalSettingsPropSheet*)>& work) {
+    VGlobalSettingsPropSheet sheet;
+    return RunScripted(sheet, work);
+  }
+};
+
+TEST_F(GlobalSettingsTest, WithoutWorkspaceTheSwitchesAreSavedAndTheFolderIsNot) {
+  // A folder written by an older version on another system.
+  WriteRegistryString(kSettings, QStringLiteral("WorkingFolder3"), QStringLiteral("C:\\Work\\Old"));
+  WriteRegistryDword(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 0);
+  Run([&](VGlobalSettingsPropSheet* s) {
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Global Settings"));
+    EXPECT_TRUE(IsChecked(s, G::kConnectors));
+    EXPECT_FALSE(IsChecked(s, G::kPorts));
+    EXPECT_TRUE(IsChecked(s, G::kConnectivity));
+    EXPECT_EQ(EditOf(s, G::kFolderEdit)->text(), QStringLiteral("C:/Work/Old/"));
+    Type(s, G::kFolderEdit, QStringLiteral("/home/me/work"));
+    Click(s, G::kConnectors);
+    Click(s, kIdOk);
+  });
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_CONNECTORS"), 1), 0u);
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 1), 0u);
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS"), 0), 1u);
+  EXPECT_EQ(ProfileText(kSettings, QStringLiteral("WorkingFolder3")), QStringLiteral("C:\\Work\\Old"));
+}
+
+TEST_F(GlobalSettingsTest, TheWorkingFolderGoesIntoTheWorkspaceForThisComputer) {
+  Open({"packages.arxml"});
+  const QString mcf = dir.filePath(QStringLiteral("%1/W.mcf").arg(opened_));
+  Close();
+  VWorkspace workspace;
+  workspace.quiet = true;
+  ASSERT_EQ(workspace.OpenWorkspaceFile(mcf), 1);
+  const int r = Run([&](VGlobalSettingsPropSheet* s) {
+    EXPECT_EQ(EditOf(s, G::kFolderEdit)->text(), QString());
+    // "..." with an empty edit starts in the workspace's folder.
+    QString started;
+    auto previous = G::SetFolderPicker([&](QWidget*, const QString& title, const QString& start) {
+      EXPECT_EQ(title, QStringLiteral("Select a target directory:"));
+      started = start;
+      return dir.path();
+    });
+    Click(s, G::kBrowse);
+    G::SetFolderPicker(previous);
+    EXPECT_EQ(started, QFileInfo(mcf).absolutePath());
+    EXPECT_EQ(EditOf(s, G::kFolderEdit)->text(), dir.path() + "/");
+    Click(s, kIdOk);
+  });
+  EXPECT_EQ(r, kModalOk);
+  QString stored;
+  workspace.Server()->ReadSetting(QStringLiteral("WorkingFolder3"), QSysInfo::machineHostName(), &stored);
+  EXPECT_EQ(stored, dir.path() + "/");
+  EXPECT_EQ(ProfileText(kSettings, QStringLiteral("WorkingFolder3")), dir.path() + "/");
+  EXPECT_EQ(workspace.GetWorkingFolder(), dir.path() + "/");
+  workspace.CloseWorkspace(false);
+}
+
+TEST_F(GlobalSettingsTest, ApplyAnnouncesOnlyChangedSwitches) {
+  MessageLog log;
+  std::vector<int> counts;
+  Run([&](VGlobalSettingsPropSheet* s) {
+    // The folder changes, the switches do not.
+    Type(s, G::kFolderEdit, QStringLiteral("/srv/a"));
+    Click(s, kIdApplyNow);
+    counts.push_back(log.Count(24));
+    Click(s, G::kConnectivity);
+    Click(s, kIdApplyNow);
+    counts.push_back(log.Count(24));
+    // Apply compares against the last apply.
+    Type(s, G::kFolderEdit, QStringLiteral("/srv/b"));
+    Click(s, kIdApplyNow);
+    counts.push_back(log.Count(24));
+    Click(s, G::kConnectors);
+    Click(s, kIdOk);
+    counts.push_back(log.Count(24));
+  });
+  EXPECT_EQ(counts, (std::vector<int>{0, 1, 1, 2}));
+}
+
+TEST_F(GlobalSettingsTest, CancelWritesNothing) {
+  MessageLog log;
+  Run([&](VGlobalSettingsPropSheet* s) {
+    Click(s, G::kPorts);
+    Click(s, kIdCancel);
+  });
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 7), 7u);
+  EXPECT_EQ(log.Count(24), 0);
+}
+
+TEST(FolderText, StoredFoldersTakeForwardSlashesAndATrailingSlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""}, {"C:\\Work\\Old", "C:/Work/Old/"}, {"/home/me/", "/home/me/"}, {" /srv/x ", "/srv/x/"}};
+  for (auto [in, out] : cases) EXPECT_EQ(NormaliseFolderText(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+class MessageFilterTest : public SettingsTest {
+ protected:
+  int Run(const std::function<void(VCheckInfoMessageFilterPropSheet*)>& work, int* refreshed = nullptr) {
+    VCheckInfoMessageFilterPropSheet sheet([refreshed] {
+      if (refreshed) ++*refreshed;
+    });
+    return RunScripted(sheet, work);
+  }
+};
+
+TEST_F(MessageFilterTest, ProfileValuesOpenTheBoxes) {
+  struct Case {
+    std::vector<std::pair<const char*, int>> stored;
+    bool validity, structural, all, latest;
+  };
+  const Case cases[] = {
+      // Without the section: both compactions and the latest check.
+      {{}, true, true, false, true},
+      {{{"CompactValidityInfo", 0}, {"FilterShowAllInfo", 1}, {"FilterShowLastUsageInfo", 0}}, false, true, true, false},
+      // Only 1 counts as on.
+      {{{"CompactStructuralInfo", 2}, {"FilterShowLastUsageInfo", 5}}, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    QDir(ProfileDir()).removeRecursively();
+    for (auto [value, v] : c.stored) WriteRegistryDword(kFilter, QLatin1String(value), std::uint32_t(v));
+    Run([&](VCheckInfoMessageFilterPropSheet* s) {
+      EXPECT_EQ(s->windowTitle(), QStringLiteral("Message Filter"));
+      EXPECT_EQ(IsChecked(s, C::kCompactValidity), c.validity);
+      EXPECT_EQ(IsChecked(s, C::kCompactStructural), c.structural);
+      EXPECT_EQ(IsChecked(s, F::kShowAll), c.all);
+      EXPECT_EQ(IsChecked(s, F::kShowLatest), c.latest);
+    });
+  }
+}
+
+TEST_F(MessageFilterTest, TheUsageBoxesExcludeEachOtherAndOkStoresThem) {
+  int refreshed = 0;
+  const int r = Run(
+      [&](VCheckInfoMessageFilterPropSheet* s) {
+        TabsOf(s)->setCurrentIndex(1);
+        Click(s, F::kShowAll);
+        EXPECT_TRUE(IsChecked(s, F::kShowAll));
+        EXPECT_FALSE(IsChecked(s, F::kShowLatest));
+        Click(s, F::kShowAll);
+        EXPECT_FALSE(IsChecked(s, F::kShowAll));
+        EXPECT_FALSE(IsChecked(s, F::kShowLatest));
+        TabsOf(s)->setCurrentIndex(0);
+        Click(s, C::kCompactStructural);
+        Click(s, kIdOk);
+      },
+      &refreshed);
+  EXPECT_EQ(r, kModalOk);
+  EXPECT_EQ(refreshed, 1);
+  const std::pair<const char*, std::uint32_t> expected[] = {
+      {"CompactValidityInfo", 1}, {"CompactStructuralInfo", 0}, {"FilterShowAllInfo", 0}, {"FilterShowLastUsageInfo", 0}};
+  for (auto [value, v] : expected) EXPECT_EQ(ReadRegistryValueMachineThenUser(kFilter, QLatin1String(value), 9), v) << value;
+}
+
+TEST_F(MessageFilterTest, CancelStoresNothingAndRefreshesNothing) {
+  int refreshed = 0;
+  Run(
+      [&](VCheckInfoMessageFilterPropSheet* s) {
+        Click(s, C::kCompactValidity);
+        Click(s, kIdCancel);
+      },
+      &refreshed);
+  EXPECT_EQ(refreshed, 0);
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(kFilter, QStringLiteral("CompactValidityInfo"), 9), 9u);
+}
+
+}  // namespace

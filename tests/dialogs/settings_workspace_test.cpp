@@ -1,0 +1,317 @@
+// The workspace settings sheet on the real object server: what its pages show, what OK and Apply
+// write (only what changed), Cancel, the notification of the editor switches and the migration
+// of the service component package.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/settings/workspace_settings_sheet.h"
+#include "settings_fixture.h"
+
+using mr::objsrv::Prop;
+
+namespace {
+
+constexpr int kGeneral = 3;
+
+// Every option's stored text, by key.
+QHash<QString, QString> StoredOptions(mr::objsrv::IModel* model) {
+  QHash<QString, QString> out;
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    QString v;
+    model->ReadSetting(*k.section, *k.key, &v);
+    out.insert(*k.key, v);
+  }
+  return out;
+}
+
+QStringList Differences(const QHash<QString, QString>& a, const QHash<QString, QString>& b) {
+  QStringList keys;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b.value(it.key()) != it.value()) keys << it.key();
+  keys.sort();
+  return keys;
+}
+
+void ShowPage(QWidget* sheet, int index) { TabsOf(sheet)->setCurrentIndex(index); }
+
+class WorkspaceSettingsTest : public SettingsTest {
+ protected:
+  // Runs the sheet with the work played on it; its modal result.
+  int Run(const std::function<void(VWorkspaceSettingsPropSheet*)>& work) {
+    VWorkspaceSettingsPropSheet sheet;
+    return RunScripted(sheet, work);
+  }
+};
+
+TEST_F(WorkspaceSettingsTest, PagesShowTheStoredOptions) {
+  Open({"packages.arxml"});
+  Run([&](VWorkspaceSettingsPropSheet* s) {
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Workspace Settings"));
+    ASSERT_EQ(TabsOf(s)->count(), 6);
+    const QStringList tabs = {"Port Check", "Mapping Check", "Misc. Checks", "General", "Default Packages", "Import XML"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(TabsOf(s)->tabText(i), tabs[i]);
+    struct Case {
+      int page;
+      int id;
+      bool checked;
+      bool enabled;
+    };
+    // Stored: compatibility off with every detail on, graphic editors off, sender ports off (the
+    // mode sender ports follow them when not stored), the import preset for created objects off.
+    const Case cases[] = {
+        {1, VMappingSettingsPropPage::kCompatible, false, true},
+        {1, VMappingSettingsPropPage::kPartiallyCompatible, true, true},
+        {1, 16315, true, true},
+        {1, 16320, true, true},
+        {0, 16393, false, true},
+        {0, 16404, false, true},
+        {0, 16395, true, true},
+        {2, VMiscCheckSettingsPropPage::kDifferences, false, true},
+        {kGeneral, VGeneralSettingsPropPage::kUseGraphicEditors, false, true},
+        {kGeneral, VGeneralSettingsPropPage::kShowCalibration, true, false},
+        {kGeneral, VGeneralSettingsPropPage::kLoadServiceComponents, false, true},
+        {5, VImportXMLSettingsPropPage::kPresetForCreated, false, true},
+    };
+    for (const Case& c : cases) {
+      ShowPage(s, c.page);
+      QAbstractButton* b = ButtonOf(s->DataPage(c.page), c.id);
+      ASSERT_TRUE(b) << c.id;
+      EXPECT_EQ(b->isChecked(), c.checked) << c.id;
+      EXPECT_EQ(b->isEnabled(), c.enabled) << c.id;
+    }
+    auto* preset = s->DataPage(5)->findChild<QComboBox*>("6754");
+    ASSERT_TRUE(preset);
+    EXPECT_FALSE(preset->isEnabled());
+    EXPECT_EQ(preset->currentText(), QStringLiteral("Keep"));
+    EXPECT_EQ(s->DataPage(5)->findChild<QComboBox*>("7030")->currentText(), QStringLiteral("Use Default Packages"));
+    // The experimental switch shows only for users who have it in their profile.
+    EXPECT_FALSE(ButtonOf(s->DataPage(kGeneral), VGeneralSettingsPropPage::kExperimentalImEx)->isVisibleTo(s));
+    // A default package that no longer exists shows as none.
+    EXPECT_EQ(EditOf(s->DataPage(4), 10132)->text(), QStringLiteral("/Types/Units"));
+    EXPECT_EQ(EditOf(s->DataPage(4), 10134)->text(), QString());
+    EXPECT_TRUE(EditOf(s->DataPage(4), 10134)->isReadOnly());
+    // MR_SCREENSHOT_DIR keeps a picture of each page.
+    if (const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR"); !keep.isEmpty())
+      for (int i = 0; i < 6; ++i) {
+        ShowPage(s, i);
+        QApplication::processEvents();
+        s->grab().save(QDir(keep).filePath(QStringLiteral("workspace_settings_%1.png").arg(i)));
+      }
+  });
+}
+
+TEST_F(WorkspaceSettingsTest, OkWritesExactlyTheChangedOptions) {
+  struct Case {
+    const char* what;
+    std::function<void(VWorkspaceSettingsPropSheet*)> edit;
+    QStringList written;
+    std::vector<std::pair<const QString*, const char*>> values;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](VWorkspaceSettingsPropSheet*) {}, {}, {}},
+      {"one check box",
+       [](VWorkspaceSettingsPropSheet* s) { Click(s->DataPage(0), 16323); },
+       {kOptPortCompatCheckDelegationConnectorComSpec},
+       {{&kOptPortCompatCheckDelegationConnectorComSpec, "0"}}},
+      // "Compatible" checks every detail; the string terminator switch has no control and stays.
+      {"compatible",
+       [](VWorkspaceSettingsPropSheet* s) {
+         ShowPage(s, 1);
+         Click(s->DataPage(1), 16316);
+         Click(s->DataPage(1), VMappingSettingsPropPage::kCompatible);
+         EXPECT_FALSE(ButtonOf(s->DataPage(1), 16316)->isEnabled());
+       },
+       {kOptDataMappingCompatibility},
+       {{&kOptDataMappingCompatibility, "1"}, {&kOptDataMappingUnit, "1"},
+        {&kOptDataTypeUseTerminatingNullByteForStrings, "0"}}},
+      {"partially compatible detail",
+       [](VWorkspaceSettingsPropSheet* s) { Click(s->DataPage(1), 16317); },
+       {kOptDataMappingScale},
+       {{&kOptDataMappingScale, "0"}, {&kOptDataMappingCompatibility, "0"}}},
+      // Turning blueprint compliance off clears its details.
+      {"blueprints off",
+       [](VWorkspaceSettingsPropSheet* s) {
+         Click(s->DataPage(2), VMiscCheckSettingsPropPage::kBlueprintCompliance);
+         EXPECT_FALSE(ButtonOf(s->DataPage(2), VMiscCheckSettingsPropPage::kWithoutPortInterface)->isEnabled());
+       },
+       {kOptBlueprintCompliance, kOptPortPrototypeBPWithoutPortInterface},
+       {{&kOptBlueprintCompliance, "0"}, {&kOptPortPrototypeBPWithoutPortInterface, "0"},
+        {&kOptDifferentBlueprintDefinitions, "0"}}},
+      // The package import choice is written under its former key as well.
+      {"package import",
+       [](VWorkspaceSettingsPropSheet* s) { s->DataPage(5)->findChild<QComboBox*>("7030")->setCurrentIndex(1); },
+       {kOptPackageImport, kOptPackageImportAR4},
+       {{&kOptPackageImportAR4, "1"}, {&kOptPackageImport, "1"}}},
+      {"preset for created",
+       [](VWorkspaceSettingsPropSheet* s) {
+         Click(s->DataPage(5), VImportXMLSettingsPropPage::kPresetForCreated);
+         EXPECT_TRUE(s->DataPage(5)->findChild<QComboBox*>("6754")->isEnabled());
+       },
+       {kOptUseImportModePresetForCreated},
+       {{&kOptUseImportModePresetForCreated, "1"}, {&kOptCheckDifferencesBeforeImport, "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({"packages.arxml"});
+    const QHash<QString, QString> before = StoredOptions(Root());
+    MessageLog log;
+    const int r = Run([&](VWorkspaceSettingsPropSheet* s) {
+      c.edit(s);
+      Click(s, kIdOk);
+    });
+    EXPECT_EQ(r, kModalOk);
+    QStringList expected = c.written;
+    expected.sort();
+    EXPECT_EQ(Differences(before, StoredOptions(Root())), expected);
+    for (const auto& [key, value] : c.values) EXPECT_EQ(Setting(kSectionCheckAndSynchronize, *key).isEmpty() &&
+                                                            Setting(kSectionImexXmlSettings, *key).isEmpty()
+                                                        ? QString()
+                                                        : StoredOptions(Root()).value(*key),
+                                                    QString::fromLatin1(value))
+                                              << key->toStdString();
+    EXPECT_EQ(Modified(), !expected.isEmpty());
+    // Every store tells the listeners of the editor switches.
+    EXPECT_EQ(log.Count(23), 1);
+  }
+}
+
+TEST_F(WorkspaceSettingsTest, CancelLeavesTheWorkspaceAsItWas) {
+  Open({"packages.arxml"});
+  const QHash<QString, QString> before = StoredOptions(Root());
+  MessageLog log;
+  const int r = Run([&](VWorkspaceSettingsPropSheet* s) {
+    Click(s->DataPage(0), 16323);
+    Click(s->DataPage(kGeneral), VGeneralSettingsPropPage::kUseGraphicEditors);
+    Click(s, kIdCancel);
+  });
+  EXPECT_EQ(r, kModalCancel);
+  EXPECT_TRUE(Differences(before, StoredOptions(Root())).isEmpty());
+  EXPECT_FALSE(Modified());
+  EXPECT_EQ(log.Count(23), 0);
+}
+
+TEST_F(WorkspaceSettingsTest, EachApplyAnnouncesTheSwitchesAgainstTheLastApply) {
+  Open({"packages.arxml"});
+  MessageLog log;
+  Run([&](VWorkspaceSettingsPropSheet* s) {
+    ShowPage(s, kGeneral);
+    QWidget* page = s->DataPage(kGeneral);
+    Click(page, VGeneralSettingsPropPage::kUseGraphicEditors);
+    // With graphic editors on, calibration objects can be chosen.
+    EXPECT_TRUE(ButtonOf(page, VGeneralSettingsPropPage::kShowCalibration)->isEnabled());
+    Click(s, kIdApplyNow);
+    Click(page, 7087);
+    Click(s, kIdApplyNow);
+    Click(s, kIdOk);
+  });
+  ASSERT_EQ(log.workspace.size(), 3u);
+  // Previous and new values of: calibration objects, graphic editors, data transformation.
+  EXPECT_EQ(log.workspace[0], (std::array<bool, 6>{true, true, false, true, false, false}));
+  EXPECT_EQ(log.workspace[1], (std::array<bool, 6>{true, true, true, true, false, true}));
+  EXPECT_EQ(log.workspace[2], (std::array<bool, 6>{true, true, true, true, true, true}));
+  EXPECT_EQ(Setting(kSectionGraphicObjectFilter, kOptUseGraphicEditors), QStringLiteral("1"));
+  EXPECT_EQ(Setting(kSectionMisc, kOptEnableDataTransformation), QStringLiteral("1"));
+}
+
+TEST_F(WorkspaceSettingsTest, DefaultPackageIsChosenWithTheSelectionDialog) {
+  Open({"packages.arxml"});
+  const int r = Run([&](VWorkspaceSettingsPropSheet* s) {
+    ShowPage(s, 4);
+    // The selection dialog opened by "..." of the compu methods.
+    ScopedDialogScript select([&](QDialog* d) {
+      auto* tree = d->findChild<QTreeWidget*>("6707");
+      ASSERT_TRUE(tree);
+      const auto found = tree->findItems("Compu", Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(found.size(), 1);
+      tree->setCurrentItem(found.front());
+      Click(d, kIdOk);
+    });
+    Click(s->DataPage(4), 10135);
+    EXPECT_EQ(EditOf(s->DataPage(4), 10134)->text(), QStringLiteral("/Types/Compu"));
+    Click(s, kIdOk);
+  });
+  EXPECT_EQ(r, kModalOk);
+  EXPECT_EQ(Setting(kSectionDefaultPackages, kOptDefaultPackageCompuMethods), QStringLiteral("Types/Compu"));
+  // A default package the user did not touch keeps its stored text.
+  EXPECT_EQ(Setting(kSectionDefaultPackages, kOptDefaultPackageUnits), QStringLiteral("Types/Units"));
+}
+
+TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files;
+    std::deque<int> answers;
+    bool modifyFirst;
+    bool checkedAfterClick;
+    int boxesShown;
+    bool stored;
+    QStringList presentAfter;
+    QStringList goneAfter;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to migrate", {"packages.arxml"}, {IDYES}, false, true, 1, true, {"/Types/Units/Volt"}, {}},
+      {"refused", {"packages.arxml", "services_old.arxml"}, {IDNO}, false, false, 1, true,
+       {"/PELORIAN_SWCS_PNT/ServiceUnit"}, {}},
+      {"migration refused", {"packages.arxml", "services_old.arxml"}, {IDYES, IDNO}, false, false, 2, true,
+       {"/PELORIAN_SWCS_PNT/ServiceUnit"}, {}},
+      {"unsaved changes", {"packages.arxml", "services_old.arxml"}, {IDYES, IDYES}, true, false, 3, true,
+       {"/PELORIAN_SWCS_PNT/ServiceUnit"}, {}},
+      {"renamed", {"packages.arxml", "services_old.arxml"}, {IDYES, IDYES}, false, true, 2, true,
+       {"/PELORIAN/ServiceUnit", "/PELORIAN/Shared/SharedUnit"}, {"/PELORIAN_SWCS_PNT"}},
+      {"merged", {"packages.arxml", "services_old.arxml", "services_new.arxml"}, {IDYES, IDYES}, false, true, 2, true,
+       {"/PELORIAN/ServiceUnit", "/PELORIAN/Shared/SharedUnit", "/PELORIAN/Shared/Existing"}, {"/PELORIAN_SWCS_PNT"}},
+      // A clash stops the store: nothing of the migration or of the options is kept.
+      {"clash", {"packages.arxml", "services_old.arxml", "services_clash.arxml"}, {IDYES, IDYES}, false, true, 3,
+       false, {"/PELORIAN_SWCS_PNT/ServiceUnit", "/PELORIAN_SWCS_PNT/Shared/SharedUnit", "/PELORIAN/ServiceUnit"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.files);
+    if (c.modifyFirst) ASSERT_EQ(Find("/Types/Units/Volt")->SetProperty(Prop::DisplayName, QStringLiteral("Volt")), S_OK);
+    boxes.answers = c.answers;
+    MessageLog log;
+    bool keptOpen = false;
+    Run([&](VWorkspaceSettingsPropSheet* s) {
+      ShowPage(s, kGeneral);
+      QWidget* page = s->DataPage(kGeneral);
+      Click(page, VGeneralSettingsPropPage::kLoadServiceComponents);
+      EXPECT_EQ(IsChecked(page, VGeneralSettingsPropPage::kLoadServiceComponents), c.checkedAfterClick);
+      // Nothing changes before the store.
+      if (c.files.size() > 1) EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/ServiceUnit"));
+      Click(s, kIdOk);
+      keptOpen = s->isVisible();
+      if (keptOpen) Click(s, kIdCancel);
+    });
+    EXPECT_EQ(keptOpen, !c.stored);
+    EXPECT_EQ(int(boxes.texts.size()), c.boxesShown) << boxes.texts.join("|").toStdString();
+    for (const QString& p : c.presentAfter) EXPECT_TRUE(Find(p)) << p.toStdString();
+    for (const QString& p : c.goneAfter) EXPECT_FALSE(Find(p)) << p.toStdString();
+    const bool migrated = !c.goneAfter.isEmpty();
+    EXPECT_EQ(log.Count(1), migrated ? 1 : 0);
+    EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles),
+              c.stored && c.checkedAfterClick ? QStringLiteral("1") : QStringLiteral("0"));
+    if (migrated || c.answers.size() == 1)
+      EXPECT_TRUE(output.lines.contains(QStringLiteral("Workspace migration finished\n")) == c.checkedAfterClick);
+    // The failure names the clash and says that nothing was changed.
+    if (!c.stored) {
+      EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("already contains an element named")));
+      EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("Nothing was changed.")));
+      EXPECT_FALSE(Modified());
+    }
+  }
+}
+
+TEST_F(WorkspaceSettingsTest, LoadedServiceComponentsCannotBeSwitchedOff) {
+  Open({"packages.arxml"});
+  ASSERT_EQ(Root()->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, QStringLiteral("1"), nullptr), S_OK);
+  Run([&](VWorkspaceSettingsPropSheet* s) {
+    QAbstractButton* b = ButtonOf(s->DataPage(kGeneral), VGeneralSettingsPropPage::kLoadServiceComponents);
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_FALSE(b->isEnabled());
+  });
+}
+
+}  // namespace
