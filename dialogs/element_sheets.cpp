@@ -5,11 +5,13 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/package_sheet.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/data_constraint_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
 
+using mr::objsrv::kind::kDataConstraint;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -24,11 +26,16 @@ struct SheetEntry {
 };
 
 // The common case: a sheet built from its configuration and parent window.
+// A new element the sheet made becomes the configuration's object, so that the caller learns it.
 template <class Sheet>
 int Run(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
   Sheet sheet(config, parent);
   if (startPage >= 0) sheet.SetStartPage(startPage);
-  return sheet.DoModal();
+  const int result = sheet.DoModal();
+  const VSmartPtr<VDialogData>& data = sheet.GetDlgData();
+  if (result == kModalOk && !config->GetObject() && data && data->HasElement())
+    config->SetObject(VDataManager::WrapObject(data->GetElement().Get()));
+  return result;
 }
 
 template <class Config>
@@ -46,6 +53,7 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
 constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
+    {"VDataConstrPropSheet", kDataConstraint, -1, &Run<VDataConstrPropSheet>, &Make<VDataConstrDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
@@ -84,4 +92,17 @@ int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, m
   if (element) config->SetObject(VDataManager::WrapObject(element));
   if (package) config->SetPackage(VDataManager::WrapObject(package));
   return entry->run(config, parent, -1);
+}
+
+int RunNewPropertySheet(int kind, QWidget* parent, mr::objsrv::IElement* package, int category,
+                        mr::com::ComPtr<mr::objsrv::IElement>* created) {
+  if (created) *created = nullptr;
+  const SheetEntry* entry = Find(kind, category);
+  if (!entry) return -1;
+  VSmartPtr<VDialogConfig> config = entry->config();
+  if (!config) return -1;
+  if (package) config->SetPackage(VDataManager::WrapObject(package));
+  const int result = entry->run(config, parent, -1);
+  if (created && result == kModalOk && config->GetObject()) *created = config->GetObject()->GetObject();
+  return result;
 }

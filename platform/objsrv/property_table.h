@@ -145,4 +145,11 @@ MR_PROP(ReceiveFilter, PT_INT)       // receiver com spec 79: FILTER/DATA-FILTER
 MR_PROP(UsesEndToEndProtection, PT_BOOL)  // sender/receiver com spec 79: USES-END-TO-END-PROTECTION
 MR_PROP(HandleNeverReceived, PT_BOOL)  // receiver com spec 79: HANDLE-NEVER-RECEIVED
 MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
+// data constraints (263) and string data types (253)
+MR_PROP(PhysLowerDefined, PT_BOOL)   // data constraint: the physical lower limit is given (read only)
+MR_PROP(PhysUpperDefined, PT_BOOL)
+MR_PROP(IntLowerDefined, PT_BOOL)    // data constraint: the internal lower limit is given (read only)
+MR_PROP(IntUpperDefined, PT_BOOL)
+MR_PROP(MaxTextSize, PT_INT)         // string content: SW-TEXT-PROPS/SW-MAX-TEXT-SIZE
+MR_PROP(FillCharacter, PT_INT)       // string content: SW-TEXT-PROPS/SW-FILL-CHARACTER, a character code
 #undef MR_PROP

@@ -119,14 +119,14 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
     mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
-    for (const char* f : {"units.arxml", "types.arxml"}) {
-      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/dialogs/") + QLatin1String(f);
-      const QString target = dir.filePath(QLatin1String(f));
-      ASSERT_TRUE(QFile::copy(source, target));
-      QFile::setPermissions(
-          target, readOnlyFiles.contains(QLatin1String(f)) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& f : FixtureFiles()) {
+      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/") + FixtureFolder() + QLatin1Char('/') + f;
+      const QString target = dir.filePath(f);
+      ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+      QFile::setPermissions(target,
+                            readOnlyFiles.contains(f) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
       mr::imex::McfFileRef r;
-      r.arxml = QLatin1String(f);
+      r.arxml = f;
       r.rootItem = QStringLiteral("PACKAGE");
       m.fileRefs.push_back(r);
     }
@@ -156,6 +156,9 @@ class DialogTest : public ::testing::Test {
     events->lines.clear();
   }
 
+  // The folder below tests/data/arxml and the files the workspace lists, in that order.
+  virtual QString FixtureFolder() const { return QStringLiteral("dialogs"); }
+  virtual QStringList FixtureFiles() const { return {QStringLiteral("units.arxml"), QStringLiteral("types.arxml")}; }
   // Fixture files the workspace opens read-only (set before SetUp).
   QStringList readOnlyFiles;
   QTemporaryDir dir;

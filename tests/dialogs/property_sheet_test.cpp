@@ -9,7 +9,7 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/package_sheet.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
