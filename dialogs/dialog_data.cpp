@@ -179,35 +179,43 @@ int VDialogData::CheckSiblingNames(int modelTypeId, const QString& name, int con
   return CheckNameUnique(modelTypeId, name, owner, controlId);
 }
 
+QStringList VDialogData::ReadOnlyReferrerPaths() const {
+  QStringList listed;
+  if (!element_) return listed;
+  VWspReadAccess access;
+  ComPtr<ICollection> referrers;
+  ThrowIfFailed(element_->GetAllReferrers(&referrers));
+  int n = 0;
+  if (referrers) ThrowIfFailed(referrers->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (FAILED(referrers->GetItem(i, &e)) || !e) continue;
+    // The referring element that stands in a package, or the packageable element above it.
+    ComPtr<IElement> top = e;
+    VARIANT_BOOL isTop = VARIANT_FALSE;
+    if (SUCCEEDED(e->GetIsTopLevel(&isTop)) && isTop == VARIANT_FALSE) e->GetTopLevelOwner(&top);
+    if (!top || !top.As<IPackageableElement>()) continue;
+    VARIANT_BOOL ro = VARIANT_FALSE;
+    if (FAILED(top->GetReadOnly(&ro)) || ro == VARIANT_FALSE) continue;
+    QString path;
+    top->GetPath(&path);
+    if (!listed.contains(path)) listed << path;
+  }
+  return listed;
+}
+
+QString VDialogData::ReadOnlyReferencesText(const QString& name, const QStringList& paths) {
+  QString text = FormatText(LoadResourceString(dlg_text::kReferencedByReadOnly), {name});
+  for (const QString& path : paths) text += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
+  return text;
+}
+
 int VDialogData::CheckReadOnlyReferences(const QString& name, int controlId) {
   if (!element_ || QString::compare(name, ShortName(element_.Get()), Qt::CaseSensitive) == 0) return -1;
-  QStringList listed;
-  {
-    VWspReadAccess access;
-    ComPtr<ICollection> referrers;
-    ThrowIfFailed(element_->GetAllReferrers(&referrers));
-    int n = 0;
-    if (referrers) ThrowIfFailed(referrers->GetCount(&n));
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> e;
-      if (FAILED(referrers->GetItem(i, &e)) || !e) continue;
-      // The referring element that stands in a package, or the packageable element above it.
-      ComPtr<IElement> top = e;
-      VARIANT_BOOL isTop = VARIANT_FALSE;
-      if (SUCCEEDED(e->GetIsTopLevel(&isTop)) && isTop == VARIANT_FALSE) e->GetTopLevelOwner(&top);
-      if (!top || !top.As<IPackageableElement>()) continue;
-      VARIANT_BOOL ro = VARIANT_FALSE;
-      if (FAILED(top->GetReadOnly(&ro)) || ro == VARIANT_FALSE) continue;
-      QString path;
-      top->GetPath(&path);
-      if (!listed.contains(path)) listed << path;
-    }
-  }
+  const QStringList listed = ReadOnlyReferrerPaths();
   if (listed.isEmpty()) return -1;
   ShowErrorMessage(dlg_text::kReferencedByReadOnly, {name});
-  QString text = FormatText(LoadResourceString(dlg_text::kReferencedByReadOnly), {name});
-  for (const QString& path : listed) text += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
-  WriteOutputMessage(1, text);
+  WriteOutputMessage(1, ReadOnlyReferencesText(name, listed));
   return controlId;
 }
 

@@ -8,6 +8,7 @@
 // dialogs can recognise and build dialog data without linking this library. The name checks
 // that derived Validate operations call are in dialog_data.cpp.
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <QVariant>
 #include <utility>
@@ -269,6 +270,10 @@ class VDialogData : public VIRefCount {
   int CheckPackageAndSiblingNames(ElementPtr package, const QString& name, int controlId);
   int CheckSiblingNames(int modelTypeId, const QString& name, int controlId);
   int CheckReadOnlyReferences(const QString& name, int controlId);
+  // The paths of the read-only packageable elements that refer to the element (or to an
+  // element inside it), each once; and the message that names them.
+  QStringList ReadOnlyReferrerPaths() const;
+  static QString ReadOnlyReferencesText(const QString& name, const QStringList& paths);
 
  protected:
   bool IsElementReadOnly() const {

@@ -1,0 +1,105 @@
+#include "dialogs/datatypes/datatype_dlg_data.h"
+
+#include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/datatypes/datatype_strings.h"
+
+using mr::com::ComError;
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IDataType;
+using mr::objsrv::IElement;
+using mr::objsrv::IModel;
+using mr::objsrv::IModelService;
+
+bool IsValidDataTypeCategory(int category) {
+  return category >= DataTypeCategory::kBoolean && category <= DataTypeCategory::kCharacteristicTable;
+}
+
+bool IsApplicationCategory(int category) {
+  VARIANT_BOOL answer = VARIANT_FALSE;
+  return IsValidDataTypeCategory(category) && SUCCEEDED(IsApplicationDataTypeCategory(category, &answer)) &&
+         answer != VARIANT_FALSE;
+}
+
+bool IsImplementationCategory(int category) {
+  return IsValidDataTypeCategory(category) && !IsApplicationCategory(category);
+}
+
+HRESULT CollectReferencedElements(IElement* dataType, ModelObjectSet& set) {
+  return CheckDataTypeRecursion(dataType, set);
+}
+
+VSmartPtr<VDataItem> WorkspaceDefaultPackage(const QString& option) {
+  ComPtr<IModel> model = GetDataManager()->GetModel();
+  if (!model) return nullptr;
+  VWspReadAccess access;
+  QString path;
+  if (FAILED(model->ReadSetting(kSectionDefaultPackages, option, &path)) || path.isEmpty()) return nullptr;
+  ComPtr<IElement> package;
+  if (FAILED(model->FindByPath(path, &package)) || !package || !bo::Answers<mr::objsrv::IPackage>(package.Get()))
+    return nullptr;
+  return VDataManager::WrapObject(package.Get());
+}
+
+ComPtr<IDataType> VDataTypeDlgData::GetDataTypeObject() const {
+  if (!GetElement()) return nullptr;
+  return GetElement().As<IDataType>();
+}
+
+VSmartPtr<VDataItem> VDataTypeDlgData::GetCompuMethodPackageItem() const {
+  return DefaultPackageItem(kCompuMethodFolder);
+}
+
+VSmartPtr<VDataItem> VDataTypeDlgData::GetUnitPackageItem() const { return DefaultPackageItem(kUnitFolder); }
+
+VSmartPtr<VDataItem> VDataTypeDlgData::DefaultPackageItem(const char* folder) const {
+  if (!ownContext_) {
+    const PackagePtr& handed = folder == kCompuMethodFolder ? compuMethodPackage_ : unitPackage_;
+    return handed ? VDataManager::WrapObject(handed.Get()) : nullptr;
+  }
+  if (!GetPackage()) return nullptr;
+  VWspReadAccess access;
+  QString path;
+  ThrowIfFailed(::GetPackagePath(GetPackage().Get(), &path));
+  path += QLatin1Char('/') + QLatin1String(folder);
+  ComPtr<IModelService> service;
+  ThrowIfFailed(GetPackage()->GetOwnerModel(&service));
+  if (!service) return nullptr;
+  ComPtr<IModel> model;
+  ThrowIfFailed(service->GetModel(&model));
+  if (!model) return nullptr;
+  ComPtr<ICollection> packages;
+  ThrowIfFailed(model->GetTopLevelElementsOfKind(mr::objsrv::kind::kPackage, &packages));
+  ComPtr<IElement> found;
+  const HRESULT hr = FindPackageByPath(packages.Get(), path, &found);
+  ThrowIfFailed(hr);
+  return found ? VDataManager::WrapObject(found.Get()) : nullptr;
+}
+
+QString VDataTypeDlgData::DefaultPackagePath(const char* folder) const {
+  if (VSmartPtr<VDataItem> item = DefaultPackageItem(folder)) {
+    ComPtr<IElement> object = item->GetObject();
+    auto package = object ? object.As<mr::objsrv::IPackage>() : nullptr;
+    if (!package) return {};
+    QString path;
+    ThrowIfFailed(::GetPackagePath(package.Get(), &path));
+    return QLatin1Char('/') + path;
+  }
+  if (!ownContext_ || !GetPackage()) return {};
+  QString path;
+  ThrowIfFailed(::GetPackagePath(GetPackage().Get(), &path));
+  path += QLatin1Char('/') + QLatin1String(folder);
+  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+  return path;
+}
+
+void VDataTypeDlgData::StoreName() {
+  if (!GetDataTypeObject()) throw ComError(E_POINTER);
+  const QStringList readOnly = ReadOnlyReferrerPaths();
+  if (!readOnly.isEmpty()) throw ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  VDialogData::StoreName();
+}
