@@ -4,6 +4,7 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/package_sheet.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using mr::objsrv::kind::kDataConstraint;
+using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -54,6 +56,8 @@ constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
     {"VDataConstrPropSheet", kDataConstraint, -1, &Run<VDataConstrPropSheet>, &Make<VDataConstrDlgConfig>},
+    {"VStringAppPropSheet", kDataType, VStringAppDlgData::kCategory, &Run<VStringAppPropSheet>,
+     &Make<VDataTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
