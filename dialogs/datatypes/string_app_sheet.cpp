@@ -1,6 +1,8 @@
 #include "dialogs/datatypes/string_app_sheet.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -67,6 +69,13 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(id)));
   }
   Edit(D::kDisplayFormatEdit)->setMaxLength(128);
+  // The reference edits take the width; the buttons keep to the right, small.
+  for (int group : {6963, 6968, 6978})
+    if (auto* grid = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QString::number(group))->layout()))
+      grid->setColumnStretch(1, 1);
+  for (int id : {D::kCompuMethodSelect, D::kCompuMethodCreate, D::kCompuMethodProperties, D::kBaseTypeSelect,
+                 D::kBaseTypeCreate, D::kBaseTypeProperties})
+    Control(id)->setMaximumWidth(32);
   // Create New and Properties carry pictures of their own.
   for (int id : {D::kCompuMethodCreate, D::kBaseTypeCreate})
     qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));

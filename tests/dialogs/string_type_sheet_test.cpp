@@ -2,6 +2,7 @@
 // types as other tools write them, what a store writes (and keeps), references chosen and
 // cleared, validation with the focused control, and the sheet opened by kind and category.
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -259,6 +260,24 @@ TEST_F(StringTypeTest, OpensByKindAndCategory) {
   EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kDataType, nullptr, Find("/Types/Strings").Get(), 10),
             kModalCancel);
   EXPECT_EQ(caption, "New String");
+}
+
+// The references sit in their groups with their buttons to the right. Set MR_SCREENSHOT_DIR to
+// keep a picture.
+TEST_F(StringTypeTest, PageLaysOutItsGroups) {
+  QImage picture;
+  Run(Config("/Types/Strings/VehicleName"), [&](QDialog* d) {
+    d->resize(520, 520);
+    QApplication::processEvents();
+    auto at = [d](int id) { return d->findChild<QWidget*>(QString::number(id))->mapTo(d, QPoint(0, 0)); };
+    EXPECT_LT(at(D::kBaseTypeEdit).x(), at(D::kBaseTypeSelect).x());
+    EXPECT_LT(at(D::kBaseTypeSelect).x(), at(D::kBaseTypeProperties).x());
+    EXPECT_LT(at(D::kCompuMethodEdit).y(), at(D::kBaseTypeEdit).y());
+    EXPECT_LT(at(D::kBaseTypeEdit).y(), at(D::kDisplayFormatEdit).y());
+    picture = d->grab().toImage();
+  });
+  if (const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR"); !keep.isEmpty())
+    picture.save(QDir(keep).filePath("string_type_sheet.png"));
 }
 
 }  // namespace
