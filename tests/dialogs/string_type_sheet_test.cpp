@@ -171,6 +171,31 @@ TEST_F(StringTypeTest, ChoosingNoneClearsTheReference) {
   EXPECT_EQ(ReferencePath("/Types/Strings/VehicleName", Prop::BaseType), "/Types/BaseTypes/utf8");
 }
 
+TEST_F(StringTypeTest, AReferenceToAnElementOutsideTheWorkspaceIsKeptUntilReplaced) {
+  QString shown;
+  EXPECT_EQ(Run(Config("/Types/Strings/Legacy"),
+                [&](QDialog* d) {
+                  shown = EditOf(d, D::kBaseTypeEdit)->text();
+                  Type(d, D::kSizeEdit, "9");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(shown, "<None>");
+  EXPECT_EQ(ReferencePath("/Types/Strings/Legacy", Prop::BaseType), "/Platform/BaseTypes/char8");
+  EXPECT_EQ(NumberOf(Content("/Types/Strings/Legacy").Get(), Prop::MaxTextSize), 9);
+
+  QDialog* sheet = nullptr;
+  EXPECT_EQ(Run(Config("/Types/Strings/Legacy"),
+                [&](QDialog* d) {
+                  if (sheet) return PickIn(sheet, "utf8")(d);
+                  sheet = d;
+                  Click(d, D::kBaseTypeSelect);
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(ReferencePath("/Types/Strings/Legacy", Prop::BaseType), "/Types/BaseTypes/utf8");
+}
+
 TEST_F(StringTypeTest, ValidationNamesTheFaultAndFocusesItsControl) {
   const QString format =
       "Invalid display format. Please insert a valid display format string, e.g. %d\n\nPattern:\n"
