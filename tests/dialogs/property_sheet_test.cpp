@@ -23,15 +23,6 @@ constexpr int kDisplay = VUnitPropPage::kDisplayNameEdit;
 constexpr int kFactor = VUnitPropPage::kFactorEdit;
 constexpr int kOffset = VUnitPropPage::kOffsetEdit;
 
-void Retype(QWidget* d, int id, const QString& text) {
-  QLineEdit* e = EditOf(d, id);
-  ASSERT_TRUE(e) << id;
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClicks(e, text);
-}
-
 VSmartPtr<VDialogConfig> UnitConfig(const VSmartPtr<VDataItem>& unit, const VSmartPtr<VDataItem>& package = {}) {
   VSmartPtr<VDialogConfig> c(new VUnitDlgConfig);
   if (unit) c->SetObject(unit);

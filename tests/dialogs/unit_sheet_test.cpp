@@ -34,16 +34,6 @@ class UnitTest : public DialogTest {
   }
 };
 
-// Types as the user does, key by key (the edit's rules apply to each key).
-void Keys(QWidget* d, int id, const QString& text) {
-  QLineEdit* e = EditOf(d, id);
-  ASSERT_TRUE(e) << id;
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClicks(e, text);
-}
-
 bool IsLocked(IElement* e) {
   VARIANT_BOOL locked = VARIANT_FALSE;
   ComPtr<IElement>(e).As<IPackageableElement>()->GetLocked(&locked);
@@ -71,7 +61,7 @@ TEST_F(UnitTest, FactorAndOffsetTakeEveryNumberTextTheExchangeReads) {
     QString typed, shown;
     EXPECT_EQ(Run(Config("/Types/Units/Volt"),
                   [&](QDialog* d) {
-                    Keys(d, P::kFactorEdit, c.typed);
+                    Retype(d, P::kFactorEdit, c.typed);
                     typed = EditOf(d, P::kFactorEdit)->text();
                     Click(d, kIdOk);
                     shown = EditOf(d, P::kFactorEdit)->text();
@@ -92,8 +82,8 @@ TEST_F(UnitTest, TextsThatAreNoNumberKeepTheSheetOpenAndChangeNothing) {
     QString focus;
     EXPECT_EQ(Run(Config("/Types/Units/Volt"),
                   [&](QDialog* d) {
-                    Keys(d, P::kDisplayNameEdit, "volt");
-                    Keys(d, P::kOffsetEdit, typed);
+                    Retype(d, P::kDisplayNameEdit, "volt");
+                    Retype(d, P::kOffsetEdit, typed);
                     Click(d, kIdOk);
                     QApplication::processEvents();
                     focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -109,7 +99,7 @@ TEST_F(UnitTest, TextsThatAreNoNumberKeepTheSheetOpenAndChangeNothing) {
   // Letters other than those of number texts cannot be typed at all.
   QString shown;
   Run(Config("/Types/Units/Volt"), [&](QDialog* d) {
-    Keys(d, P::kFactorEdit, "2x,5");
+    Retype(d, P::kFactorEdit, "2x,5");
     shown = EditOf(d, P::kFactorEdit)->text();
   });
   EXPECT_EQ(shown, "25");
@@ -129,8 +119,8 @@ TEST_F(UnitTest, StoreWritesOnlyWhatDiffers) {
     ResetEvents();
     EXPECT_EQ(Run(Config("/Types/Units/Volt"),
                   [&](QDialog* d) {
-                    Keys(d, P::kFactorEdit, c.factor);
-                    Keys(d, P::kDisplayNameEdit, c.displayName);
+                    Retype(d, P::kFactorEdit, c.factor);
+                    Retype(d, P::kDisplayNameEdit, c.displayName);
                     Click(d, kIdOk);
                   }),
               kModalOk);
@@ -145,7 +135,7 @@ TEST_F(UnitTest, RenameKeepsTheLocksOfTheElementsThatReferToTheUnit) {
   ASSERT_EQ(Find("/Types/Constraints/Speed_Limits").As<IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
   EXPECT_EQ(Run(Config("/Types/Units/KmPerHour"),
                 [](QDialog* d) {
-                  Keys(d, P::kNameEdit, "Kmh");
+                  Retype(d, P::kNameEdit, "Kmh");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -181,7 +171,7 @@ TEST_F(ReadOnlyReferrerTest, AReadOnlyReferrerBlocksTheRename) {
   QString focus;
   EXPECT_EQ(Run(Config("/Types/Units/KmPerHour"),
                 [&](QDialog* d) {
-                  Keys(d, P::kNameEdit, "Kmh");
+                  Retype(d, P::kNameEdit, "Kmh");
                   Click(d, kIdOk);
                   QApplication::processEvents();
                   focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
