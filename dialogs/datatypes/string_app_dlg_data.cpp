@@ -90,6 +90,7 @@ VStringAppDlgData::VStringAppDlgData(const VStringAppDlgData& other)
     : VDataTypeDlgData(other),
       size(other.size),
       fillCharacter(other.fillCharacter),
+      displayFormat(other.displayFormat),
       baseType(other.baseType),
       compuMethod(other.compuMethod),
       invalidValue(other.invalidValue),

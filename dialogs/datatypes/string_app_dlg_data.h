@@ -24,8 +24,8 @@ class VStringAppDlgData : public VDataTypeDlgData {
   static constexpr int kDisplayFormatEdit = 7164;
 
   explicit VStringAppDlgData(const VSmartPtr<VDialogConfig>& config);
-  // The copy takes the indices, the size and fill texts and shares the references and the
-  // invalid value; the display format and the candidate lists start empty.
+  // The copy takes the indices and the texts and shares the references and the invalid value;
+  // the candidate lists start empty (a copy without the display format would write it empty).
   VStringAppDlgData(const VStringAppDlgData& other);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VStringAppDlgData(*this)); }
 

@@ -196,6 +196,19 @@ TEST_F(StringTypeTest, AReferenceToAnElementOutsideTheWorkspaceIsKeptUntilReplac
   EXPECT_EQ(ReferencePath("/Types/Strings/Legacy", Prop::BaseType), "/Types/BaseTypes/utf8");
 }
 
+TEST_F(StringTypeTest, ACopyKeepsEverythingItWouldWriteBack) {
+  VSmartPtr<VStringAppDlgData> data(new VStringAppDlgData(Config("/Types/Strings/VehicleName")));
+  ASSERT_TRUE(data->Load());
+  VSmartPtr<VDialogData> copy = data->Clone();
+  auto* c = dynamic_cast<VStringAppDlgData*>(copy.Get());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(QStringList({c->size, c->fillCharacter, c->displayFormat, QString::number(c->GetSizeSemantic()),
+                         QString::number(c->GetCalibrationAccess())}),
+            QStringList({"32", "0", "%s", "1", "2"}));
+  EXPECT_EQ(c->baseType.Get(), data->baseType.Get());
+  EXPECT_EQ(c->compuMethod.Get(), data->compuMethod.Get());
+}
+
 TEST_F(StringTypeTest, ValidationNamesTheFaultAndFocusesItsControl) {
   const QString format =
       "Invalid display format. Please insert a valid display format string, e.g. %d\n\nPattern:\n"
