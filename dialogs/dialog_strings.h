@@ -19,7 +19,6 @@ inline constexpr int kReferencedByReadOnly = 6870;
 inline constexpr int kReferencingLine = 178;
 inline constexpr int kRenameHierarchy = 6790;
 inline constexpr int kPackageCaption = 6710;
-inline constexpr int kUnitCaption = 6814;
 inline constexpr int kStoreFailed = 6718;
 inline constexpr int kLockedReason = 6719;
 inline constexpr int kReadOnlyReason = 6720;
@@ -54,7 +53,6 @@ inline void RegisterDialogStrings() {
        "Cannot rename %s.\n\nPlease check following rules:\n- all items in the %s hierarchy and all items "
        "referencing these items must be read-write"},
       {kPackageCaption, "Package"},
-      {kUnitCaption, "Unit"},
       // Texts of this system's own for what the older forms left unsaid.
       {kStoreFailed, "Cannot save %s.\n\n%s\n\nNothing was changed."},
       {kLockedReason, "The element is locked."},

@@ -9,10 +9,12 @@
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
 #include "dialogs/datatypes/record_type.h"
+#include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/select_dialog.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/data_constraint_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 #include "dialogs/usage/usage_dialogs.h"
 #include "platform/objsrv/roles.h"
 #include "ui/tree_grid_ctrl.h"
@@ -21,6 +23,7 @@ namespace {
 
 using mr::objsrv::kind::kBlueprintMappingSet;
 using mr::objsrv::kind::kCompuMethod;
+using mr::objsrv::kind::kDataConstraint;
 using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
@@ -36,11 +39,16 @@ struct SheetEntry {
 };
 
 // The common case: a sheet built from its configuration and parent window.
+// A new element the sheet made becomes the configuration's object, so that the caller learns it.
 template <class Sheet>
 int Run(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
   Sheet sheet(config, parent);
   if (startPage >= 0) sheet.SetStartPage(startPage);
-  return sheet.DoModal();
+  const int result = sheet.DoModal();
+  const VSmartPtr<VDialogData>& data = sheet.GetDlgData();
+  if (result == kModalOk && !config->GetObject() && data && data->HasElement())
+    config->SetObject(VDataManager::WrapObject(data->GetElement().Get()));
+  return result;
 }
 
 template <class Config>
@@ -66,6 +74,9 @@ constexpr SheetEntry kSheets[] = {
     {"VCharacteristicTableAppPropSheet", kDataType, 21, &Run<VCharacteristicTableAppPropSheet>,
      &Make<VDataTypeDlgConfig>},
     {"VCompuMethodPropSheet", kCompuMethod, -1, &Run<VCompuMethodPropSheet>, &Make<VCompuMethodDlgConfig>},
+    {"VDataConstrPropSheet", kDataConstraint, -1, &Run<VDataConstrPropSheet>, &Make<VDataConstrDlgConfig>},
+    {"VStringAppPropSheet", kDataType, VStringAppDlgData::kCategory, &Run<VStringAppPropSheet>,
+     &Make<VDataTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
@@ -116,4 +127,17 @@ int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, m
   if (element) config->SetObject(VDataManager::WrapObject(element));
   if (package) config->SetPackage(VDataManager::WrapObject(package));
   return entry->run(config, parent, -1);
+}
+
+int RunNewPropertySheet(int kind, QWidget* parent, mr::objsrv::IElement* package, int category,
+                        mr::com::ComPtr<mr::objsrv::IElement>* created) {
+  if (created) *created = nullptr;
+  const SheetEntry* entry = Find(kind, category);
+  if (!entry) return -1;
+  VSmartPtr<VDialogConfig> config = entry->config();
+  if (!config) return -1;
+  if (package) config->SetPackage(VDataManager::WrapObject(package));
+  const int result = entry->run(config, parent, -1);
+  if (created && result == kModalOk && config->GetObject()) *created = config->GetObject()->GetObject();
+  return result;
 }

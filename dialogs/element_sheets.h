@@ -19,3 +19,7 @@ bool HasPropertySheet(int modelTypeId, int category = -1);
 // one is given; a new data type is of the category): the modal result, -1 when it did not open.
 int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* parent = nullptr,
                      mr::objsrv::IElement* package = nullptr, int category = -1);
+// Runs the sheet of a new element of the kind (the "Create New" buttons of reference groups):
+// the modal result; after OK *created holds the element the sheet made (null when none).
+int RunNewPropertySheet(int modelTypeId, QWidget* parent, mr::objsrv::IElement* package, int category,
+                        mr::com::ComPtr<mr::objsrv::IElement>* created);

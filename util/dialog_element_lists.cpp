@@ -104,6 +104,8 @@ VDataItemDlgDataList CollectCompuMethodDlgData() { return CollectLoadedOfType(ki
 VDataItemDlgDataList CollectDataConstraintDlgData() { return CollectLoadedOfType(kind::kDataConstraint); }
 VDataItemDlgDataList CollectUnitDlgData() { return CollectLoadedOfType(kind::kUnit); }
 
+VDataItemDlgDataList CollectBaseTypeDlgData() { return CollectLoadedOfType(kind::kBaseType); }
+
 void CollectCompuMethodDlgDataOfCategories(const std::vector<int>& categories, VDataItemDlgDataList& list) {
   VDataItemSet set;
   if (!GetItemsOfType(kind::kCompuMethod, set)) return;

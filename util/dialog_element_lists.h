@@ -11,11 +11,12 @@ namespace mr::objsrv {
 class IElement;
 }
 
-// Every compu method (249), data constraint (263) or unit (248) of the open workspace, in data
-// item order, each loaded; empty while no workspace is open.
+// Every compu method (249), data constraint (263), unit (248) or base type (247) of the open
+// workspace, in data item order, each loaded; empty while no workspace is open.
 VDataItemDlgDataList CollectCompuMethodDlgData();
 VDataItemDlgDataList CollectDataConstraintDlgData();
 VDataItemDlgDataList CollectUnitDlgData();
+VDataItemDlgDataList CollectBaseTypeDlgData();
 // Appends, for each compu method in order and each entry of the list that is not 0 and equals
 // its category, a loaded dialog data of the compu method (an entry given twice adds it twice).
 // The caller holds the workspace read access.

@@ -248,7 +248,8 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
       break;
     }
     case 62: {
-      inModel(-1);
+      // Created in the form of its category: application categories have their own tags.
+      inModel(args.number);
       if (!created) return nullptr;
       const HRESULT hr = created->SetProperty(os::Prop::Category, args.number);
       if (FAILED(hr)) {

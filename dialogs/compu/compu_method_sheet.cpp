@@ -10,7 +10,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "util/dialog_element_lists.h"
 

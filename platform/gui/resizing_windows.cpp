@@ -327,6 +327,9 @@ VResizePropSheet::VResizePropSheet(QString caption, QWidget* parent, int startPa
 }
 
 VResizePropSheet::~VResizePropSheet() {
+  // Taking the tabs down is no change of page: no page is asked to be left (it would check and
+  // report its controls after the sheet has closed).
+  disconnect(tabs_, &QTabWidget::currentChanged, this, &VResizePropSheet::TabChanging);
   // The pages belong to their sheet object; the tab control must not delete them twice.
   while (tabs_->count() > 0) {
     QWidget* w = tabs_->widget(0);

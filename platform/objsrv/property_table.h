@@ -157,4 +157,11 @@ MR_PROP(DefaultValue, PT_TEXT)       // compu content COMPU-DEFAULT-VALUE (249 c
 MR_PROP(Mask, PT_TEXT)               // compu scale MASK of bitfield text tables, as the file writes it (251)
 MR_PROP(CoeffOffsetText, PT_TEXT)    // compu scale: first numerator coefficient as written (251)
 MR_PROP(CoeffDenominatorText, PT_TEXT)  // compu scale: the denominator as written (251)
+// data constraints (263) and string data types (253)
+MR_PROP(PhysLowerDefined, PT_BOOL)   // data constraint: the physical lower limit is given (read only)
+MR_PROP(PhysUpperDefined, PT_BOOL)
+MR_PROP(IntLowerDefined, PT_BOOL)    // data constraint: the internal lower limit is given (read only)
+MR_PROP(IntUpperDefined, PT_BOOL)
+MR_PROP(MaxTextSize, PT_INT)         // string content: SW-TEXT-PROPS/SW-MAX-TEXT-SIZE
+MR_PROP(FillCharacter, PT_INT)       // string content: SW-TEXT-PROPS/SW-FILL-CHARACTER, a character code
 #undef MR_PROP

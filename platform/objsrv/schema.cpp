@@ -517,6 +517,15 @@ const PropertySpec kProps[] = {
     {kind::kCompuScale, Prop::Mask, "MASK"},
     {kind::kCompuScale, Prop::CoeffOffsetText, "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]"},
     {kind::kCompuScale, Prop::CoeffDenominatorText, "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
+    // data constraints and string data types
+    {kind::kDataConstraint, Prop::PhysLowerDefined, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/LOWER-LIMIT"},
+    {kind::kDataConstraint, Prop::PhysUpperDefined, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/PHYS-CONSTRS/UPPER-LIMIT"},
+    {kind::kDataConstraint, Prop::IntLowerDefined, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/LOWER-LIMIT"},
+    {kind::kDataConstraint, Prop::IntUpperDefined, "#present:DATA-CONSTR-RULES/DATA-CONSTR-RULE/INTERNAL-CONSTRS/UPPER-LIMIT"},
+    {kind::kStringDetail, Prop::SizeSemantics, SWDDP "SW-TEXT-PROPS/ARRAY-SIZE-SEMANTICS", nullptr, nullptr, kSizeSemantics},
+    {kind::kStringDetail, Prop::MaxTextSize, SWDDP "SW-TEXT-PROPS/SW-MAX-TEXT-SIZE"},
+    {kind::kStringDetail, Prop::BaseType, SWDDP "SW-TEXT-PROPS/BASE-TYPE-REF"},
+    {kind::kStringDetail, Prop::FillCharacter, SWDDP "SW-TEXT-PROPS/SW-FILL-CHARACTER"},
 };
 
 const ChildRule kChildRules[] = {

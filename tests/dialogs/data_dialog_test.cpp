@@ -11,7 +11,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/packages/package_sheet.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 
 using mr::objsrv::IPackageableElement;
 using mr::objsrv::Prop;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "dialog_fixture.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

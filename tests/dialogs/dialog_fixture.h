@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -178,6 +179,15 @@ inline void Type(QWidget* d, int id, const QString& text) {
   ASSERT_TRUE(e) << id;
   e->selectAll();
   e->insert(text);
+}
+// Types as the user does, key by key, over the edit's whole text (its rules apply to each key).
+inline void Retype(QWidget* d, int id, const QString& text) {
+  QLineEdit* e = EditOf(d, id);
+  ASSERT_TRUE(e) << id;
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QTest::keyClicks(e, text);
 }
 inline void Click(QWidget* d, int id) {
   auto* b = d->findChild<QAbstractButton*>(QString::number(id));

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QRadioButton>
 
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 #include "package_fixture.h"
 
 using mr::objsrv::kind::kComponentType;

@@ -9,7 +9,7 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_sheet.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -22,15 +22,6 @@ constexpr int kName = VUnitPropPage::kNameEdit;
 constexpr int kDisplay = VUnitPropPage::kDisplayNameEdit;
 constexpr int kFactor = VUnitPropPage::kFactorEdit;
 constexpr int kOffset = VUnitPropPage::kOffsetEdit;
-
-void Retype(QWidget* d, int id, const QString& text) {
-  QLineEdit* e = EditOf(d, id);
-  ASSERT_TRUE(e) << id;
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
-  QTest::keyClicks(e, text);
-}
 
 VSmartPtr<VDialogConfig> UnitConfig(const VSmartPtr<VDataItem>& unit, const VSmartPtr<VDataItem>& package = {}) {
   VSmartPtr<VDialogConfig> c(new VUnitDlgConfig);

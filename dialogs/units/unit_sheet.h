@@ -3,15 +3,18 @@
 // description pages.
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/units/unit_strings.h"
 
 class VUnitDlgData : public VDialogData {
  public:
-  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) { RegisterUnitStrings(); }
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VUnitDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(dlg_text::kUnitCaption); }
+  QString GetKindCaption() const override { return LoadResourceString(unit_text::kUnitCaption); }
+  // The element in its unit role; null without an element or when it is no unit.
+  ElementPtr GetUnitObject() const;
   // Creates the model unit of a new dialog data; false when nothing was created.
   bool CreateElement();
 

@@ -1,16 +1,17 @@
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 
 #include <QLineEdit>
 
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/units/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/double_exchange.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
+using mr::objsrv::IUnit;
 
 namespace {
 
@@ -28,15 +29,24 @@ constexpr VControlSpec kUnitControls[] = {
 
 using mr::objsrv::kind::kUnit;
 
+constexpr int kNumberTextLength = 64;
+
 }  // namespace
+
+VDialogData::ElementPtr VUnitDlgData::GetUnitObject() const {
+  if (!HasElement()) return nullptr;
+  return GetElement().As<IUnit>() ? GetElement() : nullptr;
+}
 
 bool VUnitDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   if (!HasElement()) return true;
-  displayName.Load(GetElement().Get());
-  factor.Load(GetElement().Get());
-  offset.Load(GetElement().Get());
+  const ElementPtr unit = GetUnitObject();
+  if (!unit) return false;
+  displayName.Load(unit.Get());
+  factor.Load(unit.Get());
+  offset.Load(unit.Get());
   return true;
 }
 
@@ -56,7 +66,9 @@ bool VUnitDlgData::CreateElement() {
   VSmartPtr<VDataItem> created =
       GetDataManager()->CreateElement(kUnit, package ? package->GetObject().Get() : nullptr, name_);
   if (!created || !created->GetObject()) return false;
-  SetElement(created->GetObject());
+  const ElementPtr object(created->GetObject());
+  if (!object.As<IUnit>()) return false;
+  SetElement(object);
   ThrowIfFailed(GetElement()->GetKey(&key_));
   return HasElement();
 }
@@ -65,16 +77,19 @@ bool VUnitDlgData::Store(bool complete) {
   if (!HasElement() && !CreateElement()) return false;
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
-  IElement* unit = GetElement().Get();
-  displayName.Store(unit);
-  factor.Store(unit);
-  offset.Store(unit);
+  const ElementPtr unit = GetUnitObject();
+  if (!unit) return false;
+  displayName.Store(unit.Get());
+  factor.Store(unit.Get());
+  offset.Store(unit.Get());
   return true;
 }
 
 VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls) {
   for (int id : {kNameEdit, kDisplayNameEdit, kFactorEdit, kOffsetEdit}) WatchControl(id);
+  // Room for every text the exchange reads back, "%.17lg" with an exponent included.
+  for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), kNumberTextLength);
 }
 
 bool VUnitPropPage::DataToControls(bool) {
@@ -93,7 +108,7 @@ bool VUnitPropPage::ControlsToData(bool) {
   if (!data) return false;
   double f = data->factor.Get(), o = data->offset.Get();
   for (auto [id, value] : {std::pair{kFactorEdit, &f}, std::pair{kOffsetEdit, &o}}) {
-    if (!ExchangeDoubleText(Edit(id), *value, false, true)) {
+    if (!ReadFiniteDouble(Edit(id), *value)) {
       // The page keeps the user until the field holds a number.
       if (GetSheet()) GetSheet()->ActivateControl(id);
       ShowErrorText(kEnterNumberMessage);

@@ -1,0 +1,238 @@
+#include "dialogs/datatypes/string_app_dlg_data.h"
+
+#include <limits>
+
+#include "core/bo/model_access.h"
+#include "core/bo/identity.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/datatypes/datatype_strings.h"
+#include "core/constants/patterns.h"
+#include "ui/ui_strings.h"
+#include "platform/objsrv/roles.h"
+#include "dialogs/select_dialog.h"
+#include "util/dialog_element_lists.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IBaseType;
+using mr::objsrv::ICompuMethod;
+using mr::objsrv::IElement;
+using mr::objsrv::IStringDetail;
+using mr::objsrv::Prop;
+
+namespace {
+
+int ReadInt(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() ? 0 : v.toInt();
+}
+
+// The reference as a loaded dialog data: null when the model has none, or when its path names
+// no element of the workspace (*unresolved is then set).
+VSmartPtr<VDataItemDlgData> LoadReference(IElement* content, Prop p, bool* unresolved) {
+  *unresolved = false;
+  ComPtr<IElement> target;
+  const HRESULT hr = content->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND) {
+    *unresolved = true;
+    return nullptr;
+  }
+  ThrowIfFailed(hr);
+  if (!target) return nullptr;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(target.Get());
+  if (!item) throw mr::com::ComError(E_POINTER);
+  VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(item));
+  reference->Load();
+  return reference;
+}
+
+// Writes the reference when it names another element than the model's; without one the
+// model's is cleared, unless it is kept. False when the reference is no element of the role.
+template <class Role>
+bool StoreReference(IElement* content, Prop p, const VSmartPtr<VDataItemDlgData>& reference, bool kept) {
+  if (reference) {
+    const VSmartPtr<VDataItem>& item = reference->GetDataItem();
+    ComPtr<IElement> target = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
+    if (!target || !target.As<Role>()) return false;
+    ComPtr<IElement> current;
+    const HRESULT hr = content->GetReference(p, &current);
+    if (hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+    if (!current || !ModelObjectEqual(current.Get(), target.Get())) ThrowIfFailed(content->SetReference(p, target.Get()));
+    return true;
+  }
+  if (kept) return true;
+  QString path;
+  ThrowIfFailed(content->GetReferencePath(p, &path));
+  if (!path.isEmpty()) ThrowIfFailed(content->SetReference(p, nullptr));
+  return true;
+}
+
+// The decimal text of a size or fill character as a model integer: the leading number (0 for
+// none). False when the number lies outside what the model holds.
+bool ReadCount(const QString& text, int* value) {
+  *value = 0;
+  qint64 wide = 0;
+  if (ParseInt64(text, &wide, true) == 0) return true;
+  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
+  *value = int(wide);
+  return true;
+}
+
+}  // namespace
+
+VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+  RegisterUnitStrings();
+  RegisterDataTypeStrings();
+}
+
+VStringAppDlgData::VStringAppDlgData(const VStringAppDlgData& other)
+    : VDataTypeDlgData(other),
+      size(other.size),
+      fillCharacter(other.fillCharacter),
+      displayFormat(other.displayFormat),
+      baseType(other.baseType),
+      compuMethod(other.compuMethod),
+      invalidValue(other.invalidValue),
+      baseTypeKept_(other.baseTypeKept_),
+      compuMethodKept_(other.compuMethodKept_),
+      calibrationAccess_(other.calibrationAccess_),
+      sizeSemantic_(other.sizeSemantic_) {}
+
+VDialogData::ElementPtr VStringAppDlgData::GetStringContent() const {
+  if (!GetDataTypeObject()) return nullptr;
+  ComPtr<IElement> detail;
+  ThrowIfFailed(bo::GetDetail(GetElement().Get(), &detail));
+  return detail && detail.As<IStringDetail>() ? detail : nullptr;
+}
+
+bool VStringAppDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  const ElementPtr content = GetStringContent();
+  if (!content) return false;
+  calibrationAccess_ = ReadInt(content.Get(), Prop::CalibrationAccess);
+  sizeSemantic_ = ReadInt(content.Get(), Prop::SizeSemantics);
+  size = QString::number(ReadInt(content.Get(), Prop::MaxTextSize));
+  fillCharacter = QString::number(ReadInt(content.Get(), Prop::FillCharacter));
+  baseType = LoadReference(content.Get(), Prop::BaseType, &baseTypeKept_);
+  compuMethod = LoadReference(content.Get(), Prop::CompuMethod, &compuMethodKept_);
+  QVariant format;
+  ThrowIfFailed(content->GetProperty(Prop::DisplayFormat, &format));
+  displayFormat = format.toString();
+  return true;
+}
+
+int VStringAppDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kNameEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(mr::objsrv::kind::kDataType, name_, kNameEdit); r != -1) return r;
+  // A size or fill character the model cannot hold is refused instead of being cut.
+  for (auto [text, control] : {std::pair{&size, kSizeEdit}, std::pair{&fillCharacter, kFillCharEdit}}) {
+    int value = 0;
+    if (!ReadCount(*text, &value)) {
+      ShowErrorMessage(unit_text::kNumberOutOfRange,
+                       {GetKindCaption(), *text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+      return control;
+    }
+  }
+  if (!displayFormat.isEmpty() && !IsValidDisplayFormat(displayFormat)) {
+    InitUiStrings();
+    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    return kDisplayFormatEdit;
+  }
+  if (invalidValue && invalidValue->Validate() != -1) return kInvalidValueEdit;
+  return -1;
+}
+
+bool VStringAppDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VCreateArguments arguments;
+  arguments.number = kCategory;
+  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+      mr::objsrv::kind::kDataType, package ? package->GetObject().Get() : nullptr, name_, arguments);
+  if (!created || !created->GetObject()) return false;
+  const ElementPtr object(created->GetObject());
+  ComPtr<IElement> detail;
+  ThrowIfFailed(bo::GetDetail(object.Get(), &detail));
+  if (!detail || !detail.As<IStringDetail>()) return false;
+  SetElement(object);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VStringAppDlgData::Store(bool complete) {
+  auto* config = dynamic_cast<VDataTypeDlgConfig*>(GetConfig().Get());
+  // Without a data type configuration there is nothing this dialog data may write.
+  if (!config) return false;
+  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  if (!HasElement() && !CreateElement()) return false;
+  if (!HasElement()) return false;
+  VDialogData::Store(complete);
+  if (IsReadOnly()) return true;
+  const ElementPtr content = GetStringContent();
+  if (!content) return false;
+  IElement* c = content.Get();
+  for (auto [prop, value] : {std::pair{Prop::CalibrationAccess, calibrationAccess_},
+                             std::pair{Prop::SizeSemantics, sizeSemantic_}}) {
+    QVariant current;
+    ThrowIfFailed(c->GetProperty(prop, &current));
+    if (current.toInt() != value) ThrowIfFailed(c->SetProperty(prop, value));
+  }
+  for (auto [prop, text] : {std::pair{Prop::MaxTextSize, &size}, std::pair{Prop::FillCharacter, &fillCharacter}}) {
+    int value = 0;
+    if (!ReadCount(*text, &value)) return false;
+    QVariant current;
+    ThrowIfFailed(c->GetProperty(prop, &current));
+    if (current.toInt() != value) ThrowIfFailed(c->SetProperty(prop, value));
+  }
+  if (!StoreReference<IBaseType>(c, Prop::BaseType, baseType, baseTypeKept_)) return false;
+  if (!StoreReference<ICompuMethod>(c, Prop::CompuMethod, compuMethod, compuMethodKept_)) return false;
+  ThrowIfFailed(c->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
+  return true;
+}
+
+QString VStringAppDlgData::GetToolTipText(int, int controlId) const {
+  auto referenceTip = [](int label, const VSmartPtr<VDataItemDlgData>& reference) {
+    QString tip = LoadResourceString(label) + (reference ? reference->GetDisplayText() : select_dlg::kNoneEntry);
+    tip += LoadResourceString(dtype_text::kPackageLine);
+    if (reference) tip += QLatin1Char('/') + reference->GetItemPackagePath();
+    return tip;
+  };
+  switch (controlId) {
+    case kCompuMethodEdit: return referenceTip(dtype_text::kCompuMethodLabel, compuMethod);
+    case kBaseTypeEdit: return referenceTip(unit_text::kBaseTypeLabel, baseType);
+    case kCompuMethodSelect:
+    case kBaseTypeSelect: return LoadResourceString(dtype_text::kSelectExisting);
+    case kCompuMethodCreate:
+    case kBaseTypeCreate: return LoadResourceString(dtype_text::kCreateNew);
+    case kCompuMethodProperties:
+    case kBaseTypeProperties: return LoadResourceString(dtype_text::kProperties);
+    default: return {};
+  }
+}
+
+bool VStringAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  switch (controlId) {
+    case kCompuMethodEdit:
+    case kBaseTypeEdit: return true;
+    case kCompuMethodProperties: return !compuMethod;
+    case kBaseTypeProperties: return !baseType;
+    default: return IsReadOnly();
+  }
+}
+
+const VDataItemDlgDataList& VStringAppDlgData::CollectBaseTypes() {
+  baseTypeCandidates_ = CollectBaseTypeDlgData();
+  return baseTypeCandidates_;
+}
+
+const VDataItemDlgDataList& VStringAppDlgData::CollectCompuMethods() {
+  compuMethodCandidates_ = CollectCompuMethodDlgData();
+  return compuMethodCandidates_;
+}

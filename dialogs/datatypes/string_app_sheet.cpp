@@ -1,0 +1,204 @@
+#include "dialogs/datatypes/string_app_sheet.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using D = VStringAppDlgData;
+using P = VStringAppPropPage;
+
+namespace {
+
+constexpr VControlSpec kStringControls[] = {
+    {6961, VCtl::Label, "Name:", 0, 0},
+    {D::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6963, VCtl::Group, "Compu Method", 1, 0, 5, kAnchorStretchX},
+    {D::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 2, 0, 2, kAnchorStretchX},
+    {D::kCompuMethodSelect, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
+    {D::kCompuMethodCreate, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {D::kCompuMethodProperties, VCtl::Button, "", 2, 4, 1, kAnchorMoveX},
+    {6968, VCtl::Group, "Text Properties", 3, 0, 5, kAnchorStretchX},
+    {6969, VCtl::Label, "Base Type:", 4, 0},
+    {D::kBaseTypeEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
+    {D::kBaseTypeSelect, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
+    {D::kBaseTypeCreate, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {D::kBaseTypeProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
+    {6974, VCtl::Label, "Size Semantic:", 5, 0},
+    {P::kSizeSemanticCombo, VCtl::Combo, "", 5, 1},
+    {6976, VCtl::Label, "Size:", 6, 0},
+    {D::kSizeEdit, VCtl::Edit, "", 6, 1, 1, kAnchorStretchX},
+    {6981, VCtl::Label, "Fill Char:", 7, 0},
+    {D::kFillCharEdit, VCtl::Edit, "", 7, 1},
+    {6978, VCtl::Group, "Measurement&&Calibration", 8, 0, 5, kAnchorStretchX},
+    {6979, VCtl::Label, "Calibration Access:", 9, 0},
+    {P::kCalibrationAccessCombo, VCtl::Combo, "", 9, 1},
+    {7163, VCtl::Label, "Display Format:", 10, 0},
+    {D::kDisplayFormatEdit, VCtl::Edit, "", 10, 1, 4, kAnchorStretchX},
+};
+
+const char* const kSizeSemantics[] = {"Fixed", "Variable"};
+const char* const kCalibrationAccess[] = {"ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"};
+
+QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference) {
+  return reference ? reference->GetDisplayText() : select_dlg::kNoneEntry;
+}
+
+}  // namespace
+
+VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kStringControls) {
+  auto* semantics = qobject_cast<QComboBox*>(Control(kSizeSemanticCombo));
+  for (const char* t : kSizeSemantics) semantics->addItem(QString::fromLatin1(t));
+  auto* access = qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo));
+  for (const char* t : kCalibrationAccess) access->addItem(QString::fromLatin1(t));
+  // Sizes and fill characters are decimal numbers.
+  for (int id : {D::kSizeEdit, D::kFillCharEdit}) {
+    Edit(id)->setMaxLength(256);
+    Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(id)));
+  }
+  Edit(D::kDisplayFormatEdit)->setMaxLength(128);
+  // The reference edits take the width; the buttons keep to the right, small.
+  for (int group : {6963, 6968, 6978})
+    if (auto* grid = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QString::number(group))->layout()))
+      grid->setColumnStretch(1, 1);
+  for (int id : {D::kCompuMethodSelect, D::kCompuMethodCreate, D::kCompuMethodProperties, D::kBaseTypeSelect,
+                 D::kBaseTypeCreate, D::kBaseTypeProperties})
+    Control(id)->setMaximumWidth(32);
+  // Create New and Properties carry pictures of their own.
+  for (int id : {D::kCompuMethodCreate, D::kBaseTypeCreate})
+    qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  for (int id : {D::kCompuMethodProperties, D::kBaseTypeProperties})
+    qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  for (int id : {D::kNameEdit, D::kSizeEdit, D::kFillCharEdit, kSizeSemanticCombo, kCalibrationAccessCombo})
+    WatchControl(id);
+  for (bool base : {true, false}) {
+    connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeSelect : D::kCompuMethodSelect)),
+            &QPushButton::clicked, this, [this, base] { SelectReference(base); });
+    connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeCreate : D::kCompuMethodCreate)),
+            &QPushButton::clicked, this, [this, base] { CreateReference(base); });
+    connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeProperties : D::kCompuMethodProperties)),
+            &QPushButton::clicked, this, [this, base] { ShowReferenceProperties(base); });
+  }
+}
+
+VStringAppPropPage::~VStringAppPropPage() = default;
+
+VStringAppDlgData* VStringAppPropPage::Data() const { return dynamic_cast<VStringAppDlgData*>(GetDlgData().Get()); }
+
+bool VStringAppPropPage::DataToControls(bool) {
+  VStringAppDlgData* data = Data();
+  if (!data) return false;
+  Edit(D::kNameEdit)->setText(data->GetName());
+  ShowReference(true);
+  ShowReference(false);
+  qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo))->setCurrentIndex(data->GetCalibrationAccess());
+  qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->setCurrentIndex(data->GetSizeSemantic());
+  Edit(D::kSizeEdit)->setText(data->size);
+  Edit(D::kFillCharEdit)->setText(data->fillCharacter);
+  Edit(D::kDisplayFormatEdit)->setText(data->displayFormat);
+  return true;
+}
+
+bool VStringAppPropPage::ControlsToData(bool) {
+  VStringAppDlgData* data = Data();
+  if (!data) return false;
+  data->SetName(Edit(D::kNameEdit)->text());
+  data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo))->currentIndex());
+  data->SetSizeSemantic(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex());
+  data->size = Edit(D::kSizeEdit)->text();
+  data->fillCharacter = Edit(D::kFillCharEdit)->text();
+  data->displayFormat = Edit(D::kDisplayFormatEdit)->text();
+  return true;
+}
+
+void VStringAppPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  if (!GetSheet()) return;
+  // "Create New" needs a sheet for the kind.
+  if (!HasPropertySheet(mr::objsrv::kind::kBaseType)) SetControlEditable(D::kBaseTypeCreate, false);
+  if (!HasPropertySheet(mr::objsrv::kind::kCompuMethod)) SetControlEditable(D::kCompuMethodCreate, false);
+}
+
+void VStringAppPropPage::ShowReference(bool baseType) {
+  VStringAppDlgData* data = Data();
+  if (!data) return;
+  Edit(baseType ? D::kBaseTypeEdit : D::kCompuMethodEdit)
+      ->setText(ReferenceText(baseType ? data->baseType : data->compuMethod));
+}
+
+void VStringAppPropPage::SelectReference(bool baseType) {
+  VStringAppDlgData* data = Data();
+  if (!data) return;
+  VSmartPtr<VDataItemDlgData> reference = baseType ? data->baseType : data->compuMethod;
+  const VDataItemDlgDataList& candidates = baseType ? data->CollectBaseTypes() : data->CollectCompuMethods();
+  if (!SelectExisting(reference, candidates, baseType ? D::kBaseTypeEdit : D::kCompuMethodEdit)) return;
+  if (baseType)
+    data->SetBaseType(reference);
+  else
+    data->SetCompuMethod(reference);
+  UpdateControlStates();
+}
+
+void VStringAppPropPage::CreateReference(bool baseType) {
+  VStringAppDlgData* data = Data();
+  if (!data) return;
+  const int kind = baseType ? mr::objsrv::kind::kBaseType : mr::objsrv::kind::kCompuMethod;
+  ComPtr<IElement> created;
+  if (RunNewPropertySheet(kind, GetSheet(), nullptr, -1, &created) != kModalOk || !created) return;
+  VWspReadAccess access;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(created.Get());
+  if (!item) return;
+  VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(item));
+  reference->Load();
+  if (baseType)
+    data->SetBaseType(reference);
+  else
+    data->SetCompuMethod(reference);
+  ShowReference(baseType);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VStringAppPropPage::ShowReferenceProperties(bool baseType) {
+  VStringAppDlgData* data = Data();
+  if (!data) return;
+  const VSmartPtr<VDataItemDlgData>& reference = baseType ? data->baseType : data->compuMethod;
+  if (!reference || !reference->GetDataItem()) return;
+  ComPtr<IElement> object = reference->GetDataItem()->GetObject();
+  RunPropertySheet(object.Get(), -1, GetSheet());
+  // The element may have been renamed or moved: the reference shows it as it is now.
+  VWspReadAccess access;
+  reference->Load();
+  ShowReference(baseType);
+  OnControlChanged();
+}
+
+// --- sheet -----------------------------------------------------------------------------------
+
+VStringAppPropSheet::VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), parent) {
+  AddDataPage(new VStringAppPropPage(GetDlgData()));
+  auto* typeConfig = dynamic_cast<VDataTypeDlgConfig*>(config.Get());
+  if (!typeConfig || !typeConfig->IsEmbedded()) {
+    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+    AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  }
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VStringAppPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,359 @@
+#include "dialogs/units/data_constraint_sheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/units/number_edits.h"
+#include "platform/objsrv/roles.h"
+#include "util/number_text.h"
+
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IDataConstraint;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::kind::kDataConstraint;
+
+namespace {
+
+using P = VDataConstrPropPage;
+
+// The limit edits take every number text, "-INF" and "INF" included, up to 256 characters.
+constexpr int kLimitTextLength = 256;
+
+constexpr VControlSpec kConstraintControls[] = {
+    {6795, VCtl::Label, "Name:", 0, 0},
+    {P::kNameEdit, VCtl::NameEdit, "", 0, 1, 6, kAnchorStretchX},
+    {P::kPhysicalGroup, VCtl::Group, "", 1, 0, 7, kAnchorStretchX},
+    {P::kPhysicalSpecified, VCtl::Check, "Physical constraints specified", 2, 0, 7},
+    {6798, VCtl::Label, "Range:", 3, 0},
+    {P::kPhysicalRange, VCtl::Combo, "", 3, 1, 2},
+    {6800, VCtl::Label, "Minimum:", 4, 0},
+    {P::kPhysicalLower, VCtl::NumberEdit, "", 4, 1},
+    {P::kPhysicalLowerInfinite, VCtl::Check, "-INF", 4, 2},
+    {14643, VCtl::Label, "-", 4, 3},
+    {6801, VCtl::Label, "Maximum:", 4, 4},
+    {P::kPhysicalUpper, VCtl::NumberEdit, "", 4, 5},
+    {P::kPhysicalUpperInfinite, VCtl::Check, "+INF", 4, 6},
+    {P::kInternalGroup, VCtl::Group, "", 5, 0, 7, kAnchorStretchX},
+    {P::kInternalSpecified, VCtl::Check, "Internal  constraints specified", 6, 0, 7},
+    {8664, VCtl::Label, "Range:", 7, 0},
+    {P::kInternalRange, VCtl::Combo, "", 7, 1, 2},
+    {3587, VCtl::Label, "Minimum:", 8, 0},
+    {P::kInternalLower, VCtl::NumberEdit, "", 8, 1},
+    {P::kInternalLowerInfinite, VCtl::Check, "-INF", 8, 2},
+    {14647, VCtl::Label, "-", 8, 3},
+    {4069, VCtl::Label, "Maximum:", 8, 4},
+    {P::kInternalUpper, VCtl::NumberEdit, "", 8, 5},
+    {P::kInternalUpperInfinite, VCtl::Check, "+INF", 8, 6},
+};
+
+// The interval kinds of the "Range:" combos, by index: lower closed, upper closed.
+struct IntervalKind {
+  const char* text;
+  bool lowerClosed;
+  bool upperClosed;
+};
+constexpr IntervalKind kIntervalKinds[] = {
+    {"[ Min - Max ]", true, true},
+    {"] Min - Max ]", false, true},
+    {"[ Min - Max [", true, false},
+    {"] Min - Max [", false, false},
+};
+
+int IntervalIndex(bool lowerClosed, bool upperClosed) {
+  for (int i = 0; i < int(std::size(kIntervalKinds)); ++i)
+    if (kIntervalKinds[i].lowerClosed == lowerClosed && kIntervalKinds[i].upperClosed == upperClosed) return i;
+  return 0;
+}
+
+const QString kMinusInfinity = QStringLiteral("-INF");
+const QString kPlusInfinity = QStringLiteral("INF");
+const QString kZero = QStringLiteral("0.0");
+
+// The model's properties of one limit.
+struct LimitProps {
+  Prop text, closed, infinite, defined;
+};
+struct RangeProps {
+  LimitProps lower, upper;
+  Prop specified;
+};
+constexpr RangeProps kPhysicalProps{
+    {Prop::PhysLowerLimit, Prop::PhysLowerIncluded, Prop::PhysLowerInfinite, Prop::PhysLowerDefined},
+    {Prop::PhysUpperLimit, Prop::PhysUpperIncluded, Prop::PhysUpperInfinite, Prop::PhysUpperDefined},
+    Prop::PhysLimitsPresent};
+constexpr RangeProps kInternalProps{
+    {Prop::IntLowerLimit, Prop::IntLowerIncluded, Prop::IntLowerInfinite, Prop::IntLowerDefined},
+    {Prop::IntUpperLimit, Prop::IntUpperIncluded, Prop::IntUpperInfinite, Prop::IntUpperDefined},
+    Prop::IntLimitsPresent};
+
+// A flag of the model; an absent value is the AUTOSAR default given.
+bool ReadFlag(IElement* e, Prop p, bool absent) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() ? absent : v.toBool();
+}
+QString ReadText(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toString();
+}
+// Writes a flag that differs from the model's.
+void StoreFlag(IElement* e, Prop p, bool value, bool absent) {
+  if (ReadFlag(e, p, absent) != value) ThrowIfFailed(e->SetProperty(p, value));
+}
+
+// An absent interval type is a closed limit.
+void LoadLimit(IElement* e, const LimitProps& p, VConstraintLimit& limit) {
+  limit.closed = ReadFlag(e, p.closed, true);
+  limit.text = ReadText(e, p.text);
+  limit.infinite = ReadFlag(e, p.infinite, false);
+  limit.defined = ReadFlag(e, p.defined, false);
+}
+
+void StoreLimit(IElement* e, const LimitProps& p, const VConstraintLimit& limit) {
+  // A limit the model does not hold yet gets its interval type written out.
+  if (!ReadFlag(e, p.defined, false))
+    ThrowIfFailed(e->SetProperty(p.closed, limit.closed));
+  else
+    StoreFlag(e, p.closed, limit.closed, true);
+  StoreFlag(e, p.infinite, limit.infinite, false);
+  // Open, closed and infinite are one interval type in the file: clearing "infinite" leaves the
+  // limit closed, so an open limit is written again after it.
+  if (!limit.infinite) StoreFlag(e, p.closed, limit.closed, true);
+  const QString current = ReadText(e, p.text);
+  const bool differs = QString::compare(current, limit.text, Qt::CaseSensitive) != 0;
+  if (differs || (!limit.text.isEmpty() && !ReadFlag(e, p.defined, false)))
+    ThrowIfFailed(e->SetProperty(p.text, limit.text));
+}
+
+}  // namespace
+
+// --- dialog data -----------------------------------------------------------------------------
+
+VDialogData::ElementPtr VDataConstrDlgData::GetDataConstraintObject() const {
+  if (!HasElement()) return nullptr;
+  return GetElement().As<IDataConstraint>() ? GetElement() : nullptr;
+}
+
+bool VDataConstrDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  const ElementPtr c = GetDataConstraintObject();
+  if (!c) return false;
+  for (auto [range, props] : {std::pair{&physical, &kPhysicalProps}, std::pair{&internal, &kInternalProps}}) {
+    LoadLimit(c.Get(), props->lower, range->lower);
+    LoadLimit(c.Get(), props->upper, range->upper);
+  }
+  internal.specified = ReadFlag(c.Get(), kInternalProps.specified, false);
+  physical.specified = ReadFlag(c.Get(), kPhysicalProps.specified, false);
+  return true;
+}
+
+bool VDataConstrDlgData::IsLimitNumber(const QString& text, double* value) {
+  if (text.isEmpty()) return false;
+  const QByteArray bytes = text.toUtf8();
+  const ScannedDouble r = ScanCDouble(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  if (r.consumed != std::size_t(bytes.size()) || r.rangeError || std::isnan(r.value)) return false;
+  if (value) *value = r.value;
+  return true;
+}
+
+int VDataConstrDlgData::ValidateRange(const VConstraintRange& range, int lowerControl, int upperControl) {
+  double lower = -INFINITY, upper = INFINITY;
+  auto refuse = [&](int control) {
+    ShowErrorMessage(unit_text::kConstraintIncorrect, {GetKindCaption()});
+    return control;
+  };
+  if (!range.lower.infinite && !IsLimitNumber(range.lower.text, &lower)) return refuse(lowerControl);
+  if (!range.upper.infinite && !IsLimitNumber(range.upper.text, &upper)) return refuse(upperControl);
+  if (lower > upper) return refuse(lowerControl);
+  return -1;
+}
+
+int VDataConstrDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return P::kNameEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(kDataConstraint, name_, P::kNameEdit); r != -1) return r;
+  if (physical.specified)
+    if (const int r = ValidateRange(physical, P::kPhysicalLower, P::kPhysicalUpper); r != -1) return r;
+  if (internal.specified)
+    if (const int r = ValidateRange(internal, P::kInternalLower, P::kInternalUpper); r != -1) return r;
+  if (!physical.specified && !internal.specified) {
+    ShowErrorMessage(unit_text::kConstraintMissing, {GetKindCaption()});
+    return P::kInternalUpper;
+  }
+  return -1;
+}
+
+bool VDataConstrDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kDataConstraint, package ? package->GetObject().Get() : nullptr, name_);
+  if (!created || !created->GetObject()) return false;
+  const ElementPtr object(created->GetObject());
+  if (!object.As<IDataConstraint>()) return false;
+  SetElement(object);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VDataConstrDlgData::Store(bool complete) {
+  if (!HasElement() && !CreateElement()) return false;
+  if (!HasElement()) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  const ElementPtr c = GetDataConstraintObject();
+  if (!c) return false;
+  // A range the constraint leaves out is removed whole: its limits are not written first.
+  for (auto [range, props] : {std::pair{&physical, &kPhysicalProps}, std::pair{&internal, &kInternalProps}}) {
+    if (!range->specified) continue;
+    StoreLimit(c.Get(), props->lower, range->lower);
+    StoreLimit(c.Get(), props->upper, range->upper);
+  }
+  StoreFlag(c.Get(), kInternalProps.specified, internal.specified, false);
+  StoreFlag(c.Get(), kPhysicalProps.specified, physical.specified, false);
+  return true;
+}
+
+bool VDataConstrDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (IsReadOnly()) return true;
+  switch (controlId) {
+    case P::kPhysicalLower: return physical.lower.infinite;
+    case P::kPhysicalUpper: return physical.upper.infinite;
+    case P::kInternalLower: return internal.lower.infinite;
+    case P::kInternalUpper: return internal.upper.infinite;
+    default: return VDialogData::IsControlReadOnly(pageIndex, controlId);
+  }
+}
+
+// --- page ------------------------------------------------------------------------------------
+
+const VDataConstrPropPage::RangeControls VDataConstrPropPage::kPhysical{
+    kPhysicalSpecified, kPhysicalRange, kPhysicalLower, kPhysicalLowerInfinite, kPhysicalUpper, kPhysicalUpperInfinite};
+const VDataConstrPropPage::RangeControls VDataConstrPropPage::kInternal{
+    kInternalSpecified, kInternalRange, kInternalLower, kInternalLowerInfinite, kInternalUpper, kInternalUpperInfinite};
+
+VDataConstrPropPage::VDataConstrPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kConstraintControls) {
+  for (const RangeControls* c : {&kPhysical, &kInternal}) {
+    auto* combo = qobject_cast<QComboBox*>(Control(c->range));
+    for (const IntervalKind& k : kIntervalKinds) combo->addItem(QString::fromLatin1(k.text));
+    for (int id : {c->lower, c->upper}) {
+      AcceptExchangedNumbers(Edit(id), kLimitTextLength);
+      Edit(id)->setText(kZero);
+    }
+    qobject_cast<QCheckBox*>(Control(c->specified))->setChecked(true);
+    for (int id : {c->lower, c->upper, c->range}) WatchControl(id);
+    auto* specified = qobject_cast<QCheckBox*>(Control(c->specified));
+    connect(specified, &QCheckBox::clicked, this, [this, c] {
+      UpdateRangeControls(*c);
+      OnControlChanged();
+    });
+    connect(qobject_cast<QCheckBox*>(Control(c->lowerInfinite)), &QCheckBox::clicked, this,
+            [this, c] { OnInfiniteClicked(c->lowerInfinite, c->lower, kMinusInfinity); });
+    connect(qobject_cast<QCheckBox*>(Control(c->upperInfinite)), &QCheckBox::clicked, this,
+            [this, c] { OnInfiniteClicked(c->upperInfinite, c->upper, kPlusInfinity); });
+  }
+  WatchControl(kNameEdit);
+}
+
+void VDataConstrPropPage::FillRange(const RangeControls& c, const VConstraintRange& range) {
+  Edit(c.lower)->setText(range.lower.defined ? range.lower.text : QString());
+  Edit(c.upper)->setText(range.upper.defined ? range.upper.text : QString());
+  qobject_cast<QComboBox*>(Control(c.range))->setCurrentIndex(IntervalIndex(range.lower.closed, range.upper.closed));
+  qobject_cast<QCheckBox*>(Control(c.lowerInfinite))->setChecked(range.lower.infinite);
+  qobject_cast<QCheckBox*>(Control(c.upperInfinite))->setChecked(range.upper.infinite);
+  qobject_cast<QCheckBox*>(Control(c.specified))->setChecked(range.specified);
+}
+
+bool VDataConstrPropPage::DataToControls(bool complete) {
+  // The page fills itself once; later activations keep what the user typed.
+  if (!complete) return true;
+  auto* data = dynamic_cast<VDataConstrDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  Edit(kNameEdit)->setText(data->GetName());
+  FillRange(kPhysical, data->physical);
+  FillRange(kInternal, data->internal);
+  UpdatePhysicalControls();
+  UpdateInternalControls();
+  return true;
+}
+
+void VDataConstrPropPage::TakeRange(const RangeControls& c, VConstraintRange& range) const {
+  range.lower.text = Edit(c.lower)->text();
+  range.upper.text = Edit(c.upper)->text();
+  const int index = qobject_cast<QComboBox*>(Control(c.range))->currentIndex();
+  const IntervalKind& kind = kIntervalKinds[index < 0 || index >= int(std::size(kIntervalKinds)) ? 0 : index];
+  range.lower.closed = kind.lowerClosed;
+  range.upper.closed = kind.upperClosed;
+  range.lower.infinite = qobject_cast<QCheckBox*>(Control(c.lowerInfinite))->isChecked();
+  range.upper.infinite = qobject_cast<QCheckBox*>(Control(c.upperInfinite))->isChecked();
+  range.specified = qobject_cast<QCheckBox*>(Control(c.specified))->isChecked();
+}
+
+bool VDataConstrPropPage::ControlsToData(bool complete) {
+  // Leaving the page keeps its values on the page; OK and Apply take them.
+  if (!complete) return true;
+  auto* data = dynamic_cast<VDataConstrDlgData*>(GetDlgData().Get());
+  if (!data) return false;
+  data->SetName(Edit(kNameEdit)->text());
+  TakeRange(kPhysical, data->physical);
+  TakeRange(kInternal, data->internal);
+  return true;
+}
+
+void VDataConstrPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  if (!GetSheet()) return;
+  UpdatePhysicalControls();
+  UpdateInternalControls();
+}
+
+void VDataConstrPropPage::UpdateRangeControls(const RangeControls& c) {
+  const VDialogData* data = GetDlgData().Get();
+  const bool specified = qobject_cast<QCheckBox*>(Control(c.specified))->isChecked();
+  const bool lowerInfinite = qobject_cast<QCheckBox*>(Control(c.lowerInfinite))->isChecked();
+  const bool upperInfinite = qobject_cast<QCheckBox*>(Control(c.upperInfinite))->isChecked();
+  for (int id : {c.range, c.lowerInfinite, c.upperInfinite, c.lower, c.upper}) {
+    bool editable = specified && !(data && data->IsReadOnly());
+    // The limit edits follow the page's own infinite boxes (the data learns them on OK).
+    if (id == c.lower) editable = editable && !lowerInfinite;
+    if (id == c.upper) editable = editable && !upperInfinite;
+    SetControlEditable(id, editable);
+  }
+}
+
+void VDataConstrPropPage::UpdatePhysicalControls() { UpdateRangeControls(kPhysical); }
+void VDataConstrPropPage::UpdateInternalControls() { UpdateRangeControls(kInternal); }
+
+void VDataConstrPropPage::OnInfiniteClicked(int box, int edit, const QString& infinityText) {
+  const bool infinite = qobject_cast<QCheckBox*>(Control(box))->isChecked();
+  SetControlEditable(edit, !infinite);
+  Edit(edit)->setText(infinite ? infinityText : kZero);
+  OnControlChanged();
+}
+
+// --- sheet -----------------------------------------------------------------------------------
+
+VDataConstrPropSheet::VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
+  AddDataPage(new VDataConstrPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VDataConstrPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The data constraint sheet: a physical and an internal range, each with a lower and an upper
+// limit that is open, closed or infinite, and each range may be left out; with the package and
+// description pages.
+#include "dialogs/property_sheet.h"
+#include "dialogs/units/unit_strings.h"
+
+// One limit of a range as the dialog holds it.
+struct VConstraintLimit {
+  QString text = QStringLiteral("0.0");
+  bool closed = true;
+  bool infinite = false;
+  // The model holds the limit (read only; a new constraint counts as having both).
+  bool defined = true;
+};
+
+// One range: its lower and upper limit, and whether the constraint gives it.
+struct VConstraintRange {
+  VConstraintLimit lower;
+  VConstraintLimit upper;
+  bool specified = true;
+};
+
+class VDataConstrDlgData : public VDialogData {
+ public:
+  explicit VDataConstrDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+    RegisterUnitStrings();
+  }
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataConstrDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(unit_text::kDataConstraintCaption); }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // The element in its data constraint role; null without an element or when it is no constraint.
+  ElementPtr GetDataConstraintObject() const;
+  // Creates the model constraint of a new dialog data; false when nothing was created.
+  bool CreateElement();
+
+  // A limit text is a number when the C conversion reads all of it, in range and not NaN.
+  static bool IsLimitNumber(const QString& text, double* value = nullptr);
+
+  VConstraintRange physical;
+  VConstraintRange internal;
+
+ private:
+  // Checks one specified range; -1 or the control to focus.
+  int ValidateRange(const VConstraintRange& range, int lowerControl, int upperControl);
+};
+
+// "Properties" (6312).
+class VDataConstrPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6312;
+  static constexpr int kNameEdit = 6796;
+  static constexpr int kPhysicalGroup = 6797;
+  static constexpr int kPhysicalSpecified = 6811;
+  static constexpr int kPhysicalRange = 6799;
+  static constexpr int kPhysicalLower = 6802;
+  static constexpr int kPhysicalLowerInfinite = 6804;
+  static constexpr int kPhysicalUpper = 6803;
+  static constexpr int kPhysicalUpperInfinite = 6805;
+  static constexpr int kInternalGroup = 6793;
+  static constexpr int kInternalSpecified = 6812;
+  static constexpr int kInternalRange = 14631;
+  static constexpr int kInternalLower = 14628;
+  static constexpr int kInternalLowerInfinite = 14659;
+  static constexpr int kInternalUpper = 14648;
+  static constexpr int kInternalUpperInfinite = 14660;
+
+  explicit VDataConstrPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  void UpdatePhysicalControls();
+  void UpdateInternalControls();
+
+ private:
+  // The controls of one range on the page.
+  struct RangeControls {
+    int specified, range, lower, lowerInfinite, upper, upperInfinite;
+  };
+  static const RangeControls kPhysical;
+  static const RangeControls kInternal;
+  void UpdateRangeControls(const RangeControls& c);
+  void FillRange(const RangeControls& c, const VConstraintRange& range);
+  void TakeRange(const RangeControls& c, VConstraintRange& range) const;
+  // An infinite box was clicked: its edit shows the infinity text or "0.0" again.
+  void OnInfiniteClicked(int box, int edit, const QString& infinityText);
+};
+
+class VDataConstrPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

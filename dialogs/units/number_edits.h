@@ -1,0 +1,12 @@
+#pragma once
+// Number edits of the unit and data constraint pages.
+class QLineEdit;
+
+// Lets a number edit take every text the number conversions read: exponents, the infinity texts
+// ("INF", "-INF", "1.#INF") and fractions ("1/3"), as long as a text of seventeen significant
+// digits; at most maxLength characters.
+void AcceptExchangedNumbers(QLineEdit* edit, int maxLength);
+// Reads a physical number from the edit through ExchangeDoubleText; an infinity becomes the
+// largest double of its sign, as the edit then shows it. False for a text that is no number (NaN
+// included): the value stays.
+bool ReadFiniteDouble(QLineEdit* edit, double& value);

@@ -1,0 +1,34 @@
+#pragma once
+// The texts of the unit, data constraint and string data type dialogs, by string id.
+#include "util/string_resources.h"
+
+namespace unit_text {
+inline constexpr int kUnitCaption = 6814;            // "Unit"
+inline constexpr int kDataConstraintCaption = 6815;  // "Data Constraint"
+inline constexpr int kStringCaption = 6823;          // "String"
+inline constexpr int kConstraintIncorrect = 6841;
+inline constexpr int kConstraintMissing = 6842;
+// Ids from 61480 are this system's own (texts the older forms built in code or left unsaid).
+inline constexpr int kNumberOutOfRange = 61480;
+inline constexpr int kBaseTypeLabel = 61481;  // "Base Type : "
+}  // namespace unit_text
+
+inline void RegisterUnitStrings() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using namespace unit_text;
+  RegisterResourceStrings({
+      {kUnitCaption, "Unit"},
+      {kDataConstraintCaption, "Data Constraint"},
+      {kStringCaption, "String"},
+      {kConstraintIncorrect,
+       "Cannot save the %s.\n\nIncorrect constraint specification.\n\nPlease provide :\n- a correct numerical "
+       "definitions\n- the minimum is less than the maximum\n"},
+      {kConstraintMissing,
+       "Cannot save the %s.\n\nThe constraint specification is missing.\n\nPlease provide :\n- an internal or a "
+       "physical data constraint specification"},
+      {kNumberOutOfRange, "Cannot save the %s.\n\nThe value '%s' is no whole number from %d to %d."},
+      {kBaseTypeLabel, "Base Type : "},
+  });
+}

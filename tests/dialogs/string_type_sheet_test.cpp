@@ -1,0 +1,321 @@
+// The string application data type sheet on the real object server: what it shows of string
+// types as other tools write them, what a store writes (and keeps), references chosen and
+// cleared, validation with the focused control, and the sheet opened by kind and category.
+#include <QComboBox>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include "core/bo/model_access.h"
+#include "dialog_fixture.h"
+#include "dialogs/datatypes/string_app_sheet.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using D = VStringAppDlgData;
+using P = VStringAppPropPage;
+
+namespace {
+
+class StringTypeTest : public DialogTest {
+ protected:
+  QStringList FixtureFiles() const override { return DialogTest::FixtureFiles() << QStringLiteral("strings.arxml"); }
+
+  VSmartPtr<VDialogConfig> Config(const char* element, const char* package = nullptr, bool embedded = false) {
+    VSmartPtr<VDataTypeDlgConfig> c(new VDataTypeDlgConfig);
+    if (element) c->SetObject(Item(element));
+    if (package) c->SetPackage(Item(package));
+    c->SetEmbedded(embedded);
+    return VSmartPtr<VDialogConfig>(c.Get());
+  }
+  int Run(const VSmartPtr<VDialogConfig>& config, const std::function<void(QDialog*)>& script) {
+    Script(script);
+    VStringAppPropSheet sheet(config);
+    return sheet.DoModal();
+  }
+  // The string content of a type: where its text properties live.
+  ComPtr<IElement> Content(const char* path) {
+    ComPtr<IElement> detail;
+    EXPECT_EQ(bo::GetDetail(Find(path).Get(), &detail), S_OK);
+    return detail;
+  }
+  QString ReferencePath(const char* path, Prop p) {
+    QString text;
+    Content(path)->GetReferencePath(p, &text);
+    return text;
+  }
+};
+
+QComboBox* Combo(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+bool Enabled(QWidget* d, int id) { return d->findChild<QWidget*>(QString::number(id))->isEnabled(); }
+
+// Name, compu method, base type, size semantic, size, fill character, calibration access and
+// display format as the page shows them.
+QString Shown(QWidget* d) {
+  return QStringList({EditOf(d, D::kNameEdit)->text(), EditOf(d, D::kCompuMethodEdit)->text(),
+                      EditOf(d, D::kBaseTypeEdit)->text(),
+                      QString::number(Combo(d, P::kSizeSemanticCombo)->currentIndex()), EditOf(d, D::kSizeEdit)->text(),
+                      EditOf(d, D::kFillCharEdit)->text(),
+                      QString::number(Combo(d, P::kCalibrationAccessCombo)->currentIndex()),
+                      EditOf(d, D::kDisplayFormatEdit)->text()})
+      .join('|');
+}
+
+// Plays a pick on the selection dialog that "..." opens: the row of the name, or "<None>".
+std::function<void(QDialog*)> PickIn(QDialog* sheet, const QString& name) {
+  return [sheet, name](QDialog* d) {
+    if (d == sheet) return;
+    auto* dlg = dynamic_cast<VDataSelectDlgBase*>(d);
+    ASSERT_TRUE(dlg);
+    for (int row = 0; row < dlg->Model().rowCount(); ++row)
+      if (dlg->Model().Rows()[static_cast<std::size_t>(row)].name == name) {
+        dlg->List()->selectionModel()->select(dlg->Model().index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+    ADD_FAILURE() << "no row " << name.toStdString();
+  };
+}
+
+TEST_F(StringTypeTest, ShowsStringTypesAsOtherToolsWriteThem) {
+  struct Case {
+    const char* path;
+    QString shown;
+    bool compuProperties, baseProperties;
+  } cases[] = {
+      {"/Types/Strings/VehicleName", "VehicleName|Name_Text|utf8|1|32|0|2|%s", true, true},
+      // Without calibration access the model says "NotSpecified"; without references "<None>".
+      {"/Types/Strings/Vin", "Vin|<None>|<None>|0|17|32|3|", false, false},
+  };
+  for (const Case& c : cases) {
+    QString shown, caption;
+    bool compu = false, base = false;
+    EXPECT_EQ(Run(Config(c.path),
+                  [&](QDialog* d) {
+                    caption = d->windowTitle();
+                    shown = Shown(d);
+                    compu = Enabled(d, D::kCompuMethodProperties);
+                    base = Enabled(d, D::kBaseTypeProperties);
+                  }),
+              kModalCancel);
+    EXPECT_EQ(shown, c.shown) << c.path;
+    EXPECT_EQ(compu, c.compuProperties) << c.path;
+    EXPECT_EQ(base, c.baseProperties) << c.path;
+    EXPECT_TRUE(caption.startsWith("String ")) << caption.toStdString();
+  }
+  EXPECT_EQ(events->batches, 0);
+}
+
+TEST_F(StringTypeTest, StoreWritesWhatChangedAndSurvivesASave) {
+  // Unchanged: nothing is written.
+  EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"), [](QDialog* d) { Click(d, kIdOk); }), kModalOk);
+  EXPECT_EQ(events->lines, QStringList());
+
+  QDialog* sheet = nullptr;
+  EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"),
+                [&](QDialog* d) {
+                  if (sheet) return PickIn(sheet, "ascii")(d);
+                  sheet = d;
+                  Type(d, D::kSizeEdit, "64");
+                  Type(d, D::kFillCharEdit, "32");
+                  Combo(d, P::kSizeSemanticCombo)->setCurrentIndex(0);
+                  Combo(d, P::kCalibrationAccessCombo)->setCurrentIndex(0);
+                  Type(d, D::kDisplayFormatEdit, "%-20s");
+                  Click(d, D::kBaseTypeSelect);
+                  EXPECT_EQ(EditOf(d, D::kBaseTypeEdit)->text(), "ascii");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  auto check = [](IElement* content) {
+    ASSERT_TRUE(content);
+    EXPECT_EQ(NumberOf(content, Prop::MaxTextSize), 64);
+    EXPECT_EQ(NumberOf(content, Prop::FillCharacter), 32);
+    EXPECT_EQ(NumberOf(content, Prop::SizeSemantics), 0);
+    EXPECT_EQ(NumberOf(content, Prop::CalibrationAccess), 0);
+    EXPECT_EQ(TextOf(content, Prop::DisplayFormat), "%-20s");
+    QString base;
+    content->GetReferencePath(Prop::BaseType, &base);
+    EXPECT_EQ(base, "/Types/BaseTypes/ascii");
+  };
+  check(Content("/Types/Strings/VehicleName").Get());
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  mr::objsrv::TestingModel reread;
+  ASSERT_EQ(reread.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
+  ComPtr<IElement> detail;
+  ASSERT_EQ(bo::GetDetail(reread.Find("/Types/Strings/VehicleName").Get(), &detail), S_OK);
+  check(detail.Get());
+}
+
+TEST_F(StringTypeTest, ChoosingNoneClearsTheReference) {
+  QDialog* sheet = nullptr;
+  bool properties = true;
+  EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"),
+                [&](QDialog* d) {
+                  if (sheet) return PickIn(sheet, select_dlg::kNoneEntry)(d);
+                  sheet = d;
+                  Click(d, D::kCompuMethodSelect);
+                  properties = Enabled(d, D::kCompuMethodProperties);
+                  EXPECT_EQ(EditOf(d, D::kCompuMethodEdit)->text(), "<None>");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_FALSE(properties);
+  EXPECT_EQ(ReferencePath("/Types/Strings/VehicleName", Prop::CompuMethod), "");
+  EXPECT_EQ(ReferencePath("/Types/Strings/VehicleName", Prop::BaseType), "/Types/BaseTypes/utf8");
+}
+
+TEST_F(StringTypeTest, AReferenceToAnElementOutsideTheWorkspaceIsKeptUntilReplaced) {
+  QString shown;
+  EXPECT_EQ(Run(Config("/Types/Strings/Legacy"),
+                [&](QDialog* d) {
+                  shown = EditOf(d, D::kBaseTypeEdit)->text();
+                  Type(d, D::kSizeEdit, "9");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(shown, "<None>");
+  EXPECT_EQ(ReferencePath("/Types/Strings/Legacy", Prop::BaseType), "/Platform/BaseTypes/char8");
+  EXPECT_EQ(NumberOf(Content("/Types/Strings/Legacy").Get(), Prop::MaxTextSize), 9);
+
+  QDialog* sheet = nullptr;
+  EXPECT_EQ(Run(Config("/Types/Strings/Legacy"),
+                [&](QDialog* d) {
+                  if (sheet) return PickIn(sheet, "utf8")(d);
+                  sheet = d;
+                  Click(d, D::kBaseTypeSelect);
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(ReferencePath("/Types/Strings/Legacy", Prop::BaseType), "/Types/BaseTypes/utf8");
+}
+
+TEST_F(StringTypeTest, ACopyKeepsEverythingItWouldWriteBack) {
+  VSmartPtr<VStringAppDlgData> data(new VStringAppDlgData(Config("/Types/Strings/VehicleName")));
+  ASSERT_TRUE(data->Load());
+  VSmartPtr<VDialogData> copy = data->Clone();
+  auto* c = dynamic_cast<VStringAppDlgData*>(copy.Get());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(QStringList({c->size, c->fillCharacter, c->displayFormat, QString::number(c->GetSizeSemantic()),
+                         QString::number(c->GetCalibrationAccess())}),
+            QStringList({"32", "0", "%s", "1", "2"}));
+  EXPECT_EQ(c->baseType.Get(), data->baseType.Get());
+  EXPECT_EQ(c->compuMethod.Get(), data->compuMethod.Get());
+}
+
+TEST_F(StringTypeTest, ValidationNamesTheFaultAndFocusesItsControl) {
+  const QString format =
+      "Invalid display format. Please insert a valid display format string, e.g. %d\n\nPattern:\n"
+      "%[\\-+#]?[0-9]*(\\.[0-9])?[diouxXfeEgGcs]";
+  struct Case {
+    int control;
+    QString text, message;
+  } cases[] = {
+      {D::kNameEdit, "", "Cannot save String.\n\nThe object name is missing."},
+      {D::kNameEdit, "vin", "Cannot save String.\n\nThe package </Types/Strings> already contains an object with name 'vin'."},
+      {D::kDisplayFormatEdit, "%5.23f", format},
+      {D::kSizeEdit, "99999999999",
+       "Cannot save the String.\n\nThe value '99999999999' is no whole number from -2147483648 to 2147483647."},
+      {D::kFillCharEdit, "-99999999999",
+       "Cannot save the String.\n\nThe value '-99999999999' is no whole number from -2147483648 to 2147483647."},
+  };
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    QString focus;
+    EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"),
+                  [&](QDialog* d) {
+                    Type(d, c.control, c.text);
+                    TabsOf(d)->setCurrentIndex(2);
+                    Click(d, kIdOk);
+                    QApplication::processEvents();
+                    focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                    Click(d, kIdCancel);
+                  }),
+              kModalCancel)
+        << c.text.toStdString();
+    EXPECT_EQ(boxes.texts, QStringList({c.message})) << c.text.toStdString();
+    EXPECT_EQ(focus, QString::number(c.control)) << c.text.toStdString();
+  }
+  EXPECT_EQ(events->batches, 0);
+  EXPECT_EQ(NumberOf(Content("/Types/Strings/VehicleName").Get(), Prop::MaxTextSize), 32);
+}
+
+TEST_F(StringTypeTest, NewStringTypeIsCreatedWithItsCategory) {
+  EXPECT_EQ(Run(Config(nullptr, "/Types/Strings"),
+                [](QDialog* d) {
+                  EXPECT_EQ(d->windowTitle(), "New String");
+                  Type(d, D::kNameEdit, "Label");
+                  Type(d, D::kSizeEdit, "12");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  auto type = Find("/Types/Strings/Label");
+  ASSERT_TRUE(type);
+  QVariant category;
+  type->GetProperty(Prop::Category, &category);
+  EXPECT_EQ(category.toInt(), 10);
+  EXPECT_EQ(NumberOf(Content("/Types/Strings/Label").Get(), Prop::MaxTextSize), 12);
+}
+
+TEST_F(StringTypeTest, AnEmbeddedTypeShowsOnlyItsPageAndWritesNothingOfItsOwn) {
+  int pages = 0;
+  EXPECT_EQ(Run(Config("/Types/Strings/Vin", nullptr, true),
+                [&](QDialog* d) {
+                  pages = TabsOf(d)->count();
+                  Type(d, D::kSizeEdit, "20");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(NumberOf(Content("/Types/Strings/Vin").Get(), Prop::MaxTextSize), 17);
+}
+
+TEST_F(StringTypeTest, RenameMovesTheReferencesOfItsUsers) {
+  EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"),
+                [](QDialog* d) {
+                  Type(d, D::kNameEdit, "CarName");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  QString path;
+  Find("/Interfaces/VehicleInfo/Name")->GetReferencePath(Prop::DataType, &path);
+  EXPECT_EQ(path, "/Types/Strings/CarName");
+}
+
+TEST_F(StringTypeTest, OpensByKindAndCategory) {
+  QString caption;
+  Script([&](QDialog* d) { caption = d->windowTitle(); });
+  EXPECT_TRUE(HasPropertySheet(mr::objsrv::kind::kDataType, 10));
+  EXPECT_EQ(RunPropertySheet(Find("/Types/Strings/Vin").Get(), -1), kModalCancel);
+  EXPECT_EQ(caption, "String Vin");
+  EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kDataType, nullptr, Find("/Types/Strings").Get(), 10),
+            kModalCancel);
+  EXPECT_EQ(caption, "New String");
+}
+
+// The references sit in their groups with their buttons to the right. Set MR_SCREENSHOT_DIR to
+// keep a picture.
+TEST_F(StringTypeTest, PageLaysOutItsGroups) {
+  QImage picture;
+  Run(Config("/Types/Strings/VehicleName"), [&](QDialog* d) {
+    d->resize(520, 520);
+    QApplication::processEvents();
+    auto at = [d](int id) { return d->findChild<QWidget*>(QString::number(id))->mapTo(d, QPoint(0, 0)); };
+    EXPECT_LT(at(D::kBaseTypeEdit).x(), at(D::kBaseTypeSelect).x());
+    EXPECT_LT(at(D::kBaseTypeSelect).x(), at(D::kBaseTypeProperties).x());
+    EXPECT_LT(at(D::kCompuMethodEdit).y(), at(D::kBaseTypeEdit).y());
+    EXPECT_LT(at(D::kBaseTypeEdit).y(), at(D::kDisplayFormatEdit).y());
+    picture = d->grab().toImage();
+  });
+  if (const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR"); !keep.isEmpty())
+    picture.save(QDir(keep).filePath("string_type_sheet.png"));
+}
+
+}  // namespace
