@@ -119,6 +119,16 @@ HRESULT WriteRef(IElement* e, P p, IElement* target) {
   return sp ? WriteRef(e, *sp, target) : E_NOTIMPL;
 }
 
+bool HasProperty(IElement* e, Prop p) {
+  int kind = -1;
+  return e && SUCCEEDED(e->GetModelTypeId(&kind)) && mr::objsrv::FindProperty(kind, {}, p) != nullptr;
+}
+
+bool HasProperty(IElement* e, P p) {
+  const auto prop = ServerProp(p);
+  return prop && HasProperty(e, *prop);
+}
+
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p) {
   if (!s || !t) return E_POINTER;
   QVariant v;
