@@ -40,12 +40,7 @@ struct Compat : ::testing::Test {
     return type;
   }
   El Limits(const El& type, const QString& lo, const QString& hi, int side = 0) {
-    El dc = t.Create(kind::kDataConstraint, Pkg(side), os::NameOf(type.Get()) + "_DC");
-    Set(dc, P::IntLimitsPresent, true);
-    Set(dc, P::IntLowerLimit, lo);
-    Set(dc, P::IntUpperLimit, hi);
-    Set(dc, P::IntLowerIncluded, true);
-    Set(dc, P::IntUpperIncluded, true);
+    El dc = IntConstraint(t, Pkg(side), os::NameOf(type.Get()) + "_DC", lo, hi);
     Ref(type, Prop::DataConstraint, dc);
     return dc;
   }
@@ -313,7 +308,8 @@ TEST_F(Compat, PortInterfaces) {
   EXPECT_FALSE(CheckPortInterfaceCompatibility(x.Get(), queued.Get(), s, T()));
   EXPECT_EQ(s, Bits({91}));
   s.Clear();
-  EXPECT_TRUE(CheckPortInterfaceCompatibility(x.Get(), senderReceiver("A", {{"y", false}, {"x", false}}).Get(), s, T()));
+  El reordered = senderReceiver("A", {{"y", false}, {"x", false}});
+  EXPECT_TRUE(CheckPortInterfaceCompatibility(x.Get(), reordered.Get(), s, T()));
 
   // Operations: one more argument in the second.
   auto clientServer = [&](int args) {

@@ -19,7 +19,7 @@ QString Show(const El& e, std::uint8_t flags = 0) {
 struct Names : ::testing::Test {
   TestingModel t;
   El pkg = t.Package("Pkg");
-  El ct = t.ComponentType(pkg, "CT", 73);
+  El ct = t.ComponentType(pkg, "CT", kind::kApplicationComponentKind);
   El run = t.Create(kind::kRunnable, ct, "R");
   El pi = t.Interface(pkg, "I", 1);
   El de = t.DataElement(pi, "D", nullptr);
@@ -72,7 +72,7 @@ TEST_F(Names, QualifiedAndGenericRules) {
 
 TEST_F(Names, SameShortNamesInOtherPackages) {
   El other = t.Package("Other/Pkg");
-  El ct2 = t.ComponentType(other, "CT", 73);
+  El ct2 = t.ComponentType(other, "CT", kind::kApplicationComponentKind);
   El port2 = t.Port(ct2, "P", 0, pi);
   EXPECT_EQ(Show(port2, 0), Show(port, 0));
   EXPECT_EQ(Show(port2, 1), "/Other/Pkg/CT.P");
@@ -86,7 +86,7 @@ TEST_F(Names, DataTypesAndMembers) {
   EXPECT_EQ(Show(el, 1), "/Pkg/Rec.E");
   EXPECT_EQ(Show(rec, 1), "/Pkg/Rec");
   EXPECT_EQ(Show(Detail(rec)), "Rec");
-  El composition = t.ComponentType(pkg, "Comp", 77);
+  El composition = t.ComponentType(pkg, "Comp", kind::kCompositionKind);
   El kindObject;
   ThrowIfFailed(bo::GetComponentKindObject(composition.Get(), &kindObject));
   El protoA = t.Prototype(kindObject, "ProtoA", ct);

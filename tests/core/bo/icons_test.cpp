@@ -16,9 +16,9 @@ TEST(ElementIcons, StateRules) {
   auto pkg = t.Package("Icons/Components");
   auto ifs = t.Package("Icons/Interfaces");
   EXPECT_EQ(GetElementImageIndex(nullptr), 21);
-  auto composition = t.ComponentType(pkg, "CT", 77);
+  auto composition = t.ComponentType(pkg, "CT", kind::kCompositionKind);
   EXPECT_EQ(GetElementImageIndex(composition.Get()), 32);
-  auto atomic = t.ComponentType(pkg, "A", 73);
+  auto atomic = t.ComponentType(pkg, "A", kind::kApplicationComponentKind);
   EXPECT_EQ(GetElementImageIndex(atomic.Get()), 28);
   auto kindObject = [](const El& type) {
     El k;
@@ -28,7 +28,7 @@ TEST(ElementIcons, StateRules) {
   // A prototype shows its type; untyped, or typed by a type since deleted, it shows the plain icon.
   EXPECT_EQ(GetElementImageIndex(t.Prototype(kindObject(composition), "Proto", nullptr).Get()), 6);
   EXPECT_EQ(GetElementImageIndex(t.Prototype(kindObject(composition), "Typed", atomic).Get()), 28);
-  auto gone = t.ComponentType(pkg, "Gone", 73);
+  auto gone = t.ComponentType(pkg, "Gone", kind::kApplicationComponentKind);
   auto orphan = t.Prototype(kindObject(composition), "Orphan", gone);
   ASSERT_EQ(gone->Delete(), S_OK);
   EXPECT_EQ(GetElementImageIndex(orphan.Get()), 6);
@@ -51,6 +51,10 @@ TEST(ElementIcons, StateRules) {
     if (c.service) Set(pi, Prop::IsService, true);
     EXPECT_EQ(GetElementImageIndex(pi.Get()), c.index) << c.name;
   }
+  // An interface of another kind is none the server makes.
+  El odd;
+  EXPECT_TRUE(FAILED(t.model().CreateElement(kind::kPortInterface, ifs.Get(), "X", 9, &odd)));
+  mr::com::ClearErrorInfo();
   const struct {
     El iface;
     int direction;

@@ -304,7 +304,8 @@ TEST_F(Packages, TreeChecks) {
   EXPECT_EQ(b, VARIANT_TRUE);
   EXPECT_EQ(IsAncestorPackage(autosar.Get(), ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  EXPECT_EQ(IsAncestorPackage(autosar.Get(), Find(t, "/AUTOSAR/Platform/ImplementationDataTypes/uint8").Get(), &b), S_OK);
+  El uint8 = Find(t, "/AUTOSAR/Platform/ImplementationDataTypes/uint8");
+  EXPECT_EQ(IsAncestorPackage(autosar.Get(), uint8.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
   EXPECT_EQ(IsAncestorPackage(services.Get(), types.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
@@ -332,7 +333,7 @@ TEST(NvMPortNames, Classes) {
                {"NvMService_Foo", 0},       {"NvMServiceX", 0},     {"NvMService_DSx", 1},        {"nvmservice_DS", 0},
                {"MyNvMService_DS", 0},      {"", 0},                {"NvSWC_NvMService", 1},      {"NvSWC_NvMService_SRBS1", 1}};
   TestingModel t;
-  auto swc = t.ComponentType(t.Package("Nv"), "Swc", 73);
+  auto swc = t.ComponentType(t.Package("Nv"), "Swc", kind::kApplicationComponentKind);
   int n = 0;
   for (const auto& c : cases) {
     EXPECT_EQ(ClassifyNvMServicePortShortName(c.name), c.cls) << c.name;

@@ -168,7 +168,7 @@ TEST_F(Composition, ConnectorsOfOneEndGetNamesOfTheirOwn) {
 TEST(DefaultNames, Patterns) {
   TestingModel t;
   auto pkg = t.Package("Names");
-  auto ct = t.ComponentType(pkg, "CT", 73);
+  auto ct = t.ComponentType(pkg, "CT", os::kind::kApplicationComponentKind);
   auto run = t.Create(os::kind::kRunnable, ct, "Run");
   auto port = t.Port(ct, "Port", 1, nullptr);
   auto de = t.DataElement(t.Interface(pkg, "If", 1), "De", nullptr);

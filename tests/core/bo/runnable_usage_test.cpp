@@ -12,7 +12,7 @@ using namespace sb;
 TEST(RunnableUsageCopy, DuplicateGivesTheCopyTheSameUseOnTheServer) {
   TestingModel t;
   auto pkg = t.Package("P");
-  auto swc = t.ComponentType(pkg, "Swc", 73);
+  auto swc = t.ComponentType(pkg, "Swc", kind::kApplicationComponentKind);
   auto area = t.Create(kind::kExclusiveArea, swc, "Area");
   auto variable = t.Create(kind::kInterRunnableVariable, swc, "Irv");
   El runnables[] = {t.Create(kind::kRunnable, swc, "R1"), t.Create(kind::kRunnable, swc, "R2"),
@@ -141,7 +141,8 @@ TEST_F(UsageCopy, Failures) {
   EXPECT_TRUE(FAILED(CopyRunnableUsage(gone.Get(), areaCopy.Get())));
   // A copy in another model cannot be given the use: the server's failure comes back.
   TestingModel other;
-  El elsewhere = other.Create(kind::kExclusiveArea, other.ComponentType(other.Package("Pkg"), "Swc", 73), "Area_1");
+  El otherSwc = other.ComponentType(other.Package("Pkg"), "Swc", kind::kApplicationComponentKind);
+  El elsewhere = other.Create(kind::kExclusiveArea, otherSwc, "Area_1");
   EXPECT_EQ(CopyRunnableUsage(area.Get(), elsewhere.Get()), E_INVALIDARG);
   FailingElement blind(area, "GetAllReferrers");
   EXPECT_EQ(CopyRunnableUsage(&blind, areaCopy.Get()), E_FAIL);

@@ -153,6 +153,17 @@ inline El Scale(const El& content, const QString& lo, const QString& hi, double 
   Set(s, P::UpperClosed, true);
   return s;
 }
+// A data constraint with internal limits, both closed unless told otherwise.
+inline El IntConstraint(TestingModel& t, const El& pkg, const QString& name, const QString& lo, const QString& hi,
+                        bool upperIncluded = true) {
+  El dc = t.Create(kind::kDataConstraint, pkg, name);
+  Set(dc, P::IntLimitsPresent, true);
+  Set(dc, P::IntLowerLimit, lo);
+  Set(dc, P::IntUpperLimit, hi);
+  Set(dc, P::IntLowerIncluded, true);
+  Set(dc, P::IntUpperIncluded, upperIncluded);
+  return dc;
+}
 inline El TypeRef(TestingModel& t, const El& pkg, const QString& name, const El& target) {
   El r = t.DataType(pkg, name, 17);
   if (target) Ref(r, Prop::ReferencedType, target);

@@ -17,7 +17,8 @@ using namespace sb;
 #define MR_SWDDP(x)                                                                                      \
   "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" x \
   "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
-#define MR_IMPL_REF(path) MR_SWDDP("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">" path "</IMPLEMENTATION-DATA-TYPE-REF>")
+#define MR_IMPL_REF(path) \
+  MR_SWDDP("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">" path "</IMPLEMENTATION-DATA-TYPE-REF>")
 
 // Implementation types as a configuration tool delivers them.
 const char kDelivered[] = R"(<AR-PACKAGE><SHORT-NAME>Impl</SHORT-NAME><ELEMENTS>
@@ -169,17 +170,6 @@ TEST_F(Values, EffectiveCompuMethodAndConstraint) {
   El self = TypeRef(t, pkg, "Self", nullptr);
   Ref(self, Prop::ReferencedType, self);
   EXPECT_EQ(GetEffectiveDataConstraint(self.Get(), &out), E_CYCLIC_DEFINITION);
-}
-
-El IntConstraint(TestingModel& t, const El& pkg, const QString& name, const QString& lo, const QString& hi,
-                 bool upperIncluded = true) {
-  El dc = t.Create(kind::kDataConstraint, pkg, name);
-  Set(dc, P::IntLimitsPresent, true);
-  Set(dc, P::IntLowerLimit, lo);
-  Set(dc, P::IntUpperLimit, hi);
-  Set(dc, P::IntLowerIncluded, true);
-  Set(dc, P::IntUpperIncluded, upperIncluded);
-  return dc;
 }
 
 TEST_F(Values, LimitsThroughScales) {
