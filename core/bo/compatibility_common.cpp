@@ -53,6 +53,8 @@ bool Flag(IElement* e, P p) {
   ThrowIfFailed(ReadBool(e, p, &v));
   return v == VARIANT_TRUE;
 }
+int IntWhereKindHas(IElement* e, Prop p, int preset) { return HasProperty(e, p) ? Int(e, p, preset) : preset; }
+bool FlagWhereKindHas(IElement* e, Prop p) { return HasProperty(e, p) && Flag(e, p); }
 double Double(IElement* e, Prop p, double preset) {
   double v = preset;
   ThrowIfFailed(ReadDouble(e, p, &v));

@@ -23,6 +23,11 @@ int Int(IElement* e, Prop p, int preset = 0);
 int Int(IElement* e, P p, int preset = 0);
 bool Flag(IElement* e, Prop p);
 bool Flag(IElement* e, P p);
+// The same for a property only some of the kinds compared have (the calibration access and
+// position of an argument, the flag of a value that is no constant): the preset where the
+// element's kind has none, instead of the wrong-binding failure.
+int IntWhereKindHas(IElement* e, Prop p, int preset);
+bool FlagWhereKindHas(IElement* e, Prop p);
 double Double(IElement* e, Prop p, double preset);
 ComPtr<IElement> Ref(IElement* e, Prop p);
 ComPtr<IElement> Ref(IElement* e, P p);

@@ -78,7 +78,8 @@ bool CheckConstantCompatibility(IElement* p, IElement* q, DeviationSet& set, con
                t))
         set.Set(D::kConstantReferenceTarget);
     }
-    Diff(Flag(vp.Get(), P::ValueFlag), Flag(vq.Get(), P::ValueFlag), D::kValueSpecFlags, set);
+    Diff(FlagWhereKindHas(vp.Get(), Prop::ValueFlag), FlagWhereKindHas(vq.Get(), Prop::ValueFlag), D::kValueSpecFlags,
+         set);
   }
   return Verdict(set, t[Slot::kConstant]);
 }
@@ -210,11 +211,12 @@ bool CheckOperationCompatibility(IElement* p, IElement* q, DeviationSet& set, co
 
 bool CheckArgumentCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
-  Diff(Int(p, Prop::CalibrationAccess), Int(q, Prop::CalibrationAccess), D::kArgumentCalibrationAccess, set);
+  Diff(IntWhereKindHas(p, Prop::CalibrationAccess, 0), IntWhereKindHas(q, Prop::CalibrationAccess, 0),
+       D::kArgumentCalibrationAccess, set);
   if (!CompareApart(CheckDataTypeCompatibility, Ref(p, Prop::DataType).Get(), Ref(q, Prop::DataType).Get(), t))
     set.Set(D::kArgumentType);
   Diff(Int(p, Prop::Direction2), Int(q, Prop::Direction2), D::kArgumentDirection, set);
-  Diff(Int(p, P::ElementKey, -1), Int(q, P::ElementKey, -1), D::kArgumentKey, set);
+  Diff(IntWhereKindHas(p, Prop::ElementKey, -1), IntWhereKindHas(q, Prop::ElementKey, -1), D::kArgumentKey, set);
   return Verdict(set, t[Slot::kArgument]);
 }
 

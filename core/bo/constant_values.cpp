@@ -709,8 +709,9 @@ HRESULT FormatConstantValueText(IElement* c, QString* text) {
     if (key != 0) out += QLatin1Char(',');
     out += part;
   }
+  // Only a constant itself says whether its values go on; the values inside it do not.
   VARIANT_BOOL more = VARIANT_FALSE;
-  if (FAILED(hr = ReadBool(current.Get(), P::ValueFlag, &more))) {
+  if (HasProperty(current.Get(), P::ValueFlag) && FAILED(hr = ReadBool(current.Get(), P::ValueFlag, &more))) {
     *text = out;
     return hr;
   }

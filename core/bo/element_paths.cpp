@@ -2,6 +2,7 @@
 
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
+#include "platform/objsrv/schema.h"
 
 using namespace bo;
 using mr::objsrv::IModel;
@@ -60,17 +61,9 @@ HRESULT GetElementPackagePath(IElement* element, QString* path) {
 }
 
 HRESULT IsPackageableKind(int id, VARIANT_BOOL* answer) {
-  bool yes = false;
-  switch (id) {
-    case 9: case 55: case 62: case 63: case 70: case 72: case 83: case 92: case 93: case 106: case 167:
-    case 210: case 224: case 247: case 248: case 249: case 263: case 264: case 270: case 277: case 278:
-    case 281: case 308: case 313: case 314: case 315: case 317: case 335: case 344:
-      yes = true;
-      break;
-    default:
-      break;
-  }
-  if (answer) *answer = yes ? VARIANT_TRUE : VARIANT_FALSE;
+  // The server's kind table says which kinds live in packages: a list of our own would miss
+  // the kinds it gains (an end-to-end protection set, an I-signal) and leave them without path.
+  if (answer) *answer = mr::objsrv::IsPackageableKind(id) ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 

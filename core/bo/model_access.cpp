@@ -119,6 +119,18 @@ HRESULT WriteRef(IElement* e, P p, IElement* target) {
   return sp ? WriteRef(e, *sp, target) : E_NOTIMPL;
 }
 
+// By the element's own kind: a detail object that answers its data type's properties through
+// the type is not asked for here.
+bool HasProperty(IElement* e, Prop p) {
+  int kind = -1;
+  return e && SUCCEEDED(e->GetModelTypeId(&kind)) && mr::objsrv::FindProperty(kind, {}, p) != nullptr;
+}
+
+bool HasProperty(IElement* e, P p) {
+  const auto prop = ServerProp(p);
+  return prop && HasProperty(e, *prop);
+}
+
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p) {
   if (!s || !t) return E_POINTER;
   QVariant v;

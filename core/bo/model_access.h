@@ -55,6 +55,10 @@ HRESULT WriteText(IElement* e, P p, const QString& v);
 HRESULT WriteInt(IElement* e, P p, int v);
 HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v);
 HRESULT WriteRef(IElement* e, P p, IElement* target);
+// Whether the element's kind has the property at all (reading one it lacks is a wrong binding
+// the server refuses): for properties only some of the kinds a function meets have.
+bool HasProperty(IElement* e, Prop p);
+bool HasProperty(IElement* e, P p);
 // Copies the value of a property from s to t (a missing value removes t's).
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p);
 HRESULT CopyProperty(IElement* s, IElement* t, P p);

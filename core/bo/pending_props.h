@@ -101,9 +101,5 @@ enum class P : std::uint16_t {
 
 // The server's property for p, when the schema has it.
 std::optional<mr::objsrv::Prop> ServerProp(P p);
-// Tests run the functions on a stand-in server that stores every property: with this set,
-// properties the schema lacks map to private ids above the schema's.
-void UseSyntheticPropertiesForTests(bool on);
-mr::objsrv::Prop SyntheticProp(P p);
 
 }  // namespace bo

@@ -1,48 +1,80 @@
+// The icon of an element follows its kind and state, on elements of the real object server.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
-#include "model_builders.h"
+#include "server_builders.h"
 
 namespace {
 
-using namespace build;
+using namespace sb;
 
 TEST(ElementIcons, StateRules) {
-  fake::Model m;
+  TestingModel t;
+  auto pkg = t.Package("Icons/Components");
+  auto ifs = t.Package("Icons/Interfaces");
   EXPECT_EQ(GetElementImageIndex(nullptr), 21);
-  Element* ct = m.New(72, "CT")->Set(Prop::ComponentKind, 77);
-  ct->Facet(77);
-  EXPECT_EQ(GetElementImageIndex(ct), 32);
-  Element* atomic = m.New(72, "A")->Set(Prop::ComponentKind, 73);
-  atomic->Facet(73);
-  EXPECT_EQ(GetElementImageIndex(atomic), 28);
-  EXPECT_EQ(GetElementImageIndex(m.New(72, "NoKind")), 6);
-  EXPECT_EQ(GetElementImageIndex(m.New(103, "Proto")), 6);
-  EXPECT_EQ(GetElementImageIndex(m.New(103, "Typed")->Ref(Prop::ComponentType, atomic)), 28);
+  auto composition = t.ComponentType(pkg, "CT", kind::kCompositionKind);
+  EXPECT_EQ(GetElementImageIndex(composition.Get()), 32);
+  auto atomic = t.ComponentType(pkg, "A", kind::kApplicationComponentKind);
+  EXPECT_EQ(GetElementImageIndex(atomic.Get()), 28);
+  auto kindObject = [](const El& type) {
+    El k;
+    ThrowIfFailed(bo::GetComponentKindObject(type.Get(), &k));
+    return k;
+  };
+  // A prototype shows its type; untyped, or typed by a type since deleted, it shows the plain icon.
+  EXPECT_EQ(GetElementImageIndex(t.Prototype(kindObject(composition), "Proto", nullptr).Get()), 6);
+  EXPECT_EQ(GetElementImageIndex(t.Prototype(kindObject(composition), "Typed", atomic).Get()), 28);
+  auto gone = t.ComponentType(pkg, "Gone", kind::kApplicationComponentKind);
+  auto orphan = t.Prototype(kindObject(composition), "Orphan", gone);
+  ASSERT_EQ(gone->Delete(), S_OK);
+  EXPECT_EQ(GetElementImageIndex(orphan.Get()), 6);
+  // A deleted element's handle has no kind any more.
+  EXPECT_EQ(GetElementImageIndex(gone.Get()), 21);
 
-  Element* cs = m.New(70, "CS")->Set(Prop::InterfaceKind, 2)->Role(os::IClientServerInterfaceRole::kIid);
-  Element* sr = m.New(70, "SR")->Set(Prop::InterfaceKind, 1)->Role(os::ISenderReceiverInterfaceRole::kIid);
-  EXPECT_EQ(GetElementImageIndex(cs), 9);
-  EXPECT_EQ(GetElementImageIndex(m.New(70, "S")->Set(Prop::InterfaceKind, 1)->Set(Prop::IsService, true)), 60);
-  EXPECT_EQ(GetElementImageIndex(m.New(70, "X")->Set(Prop::InterfaceKind, 9)), 86);
-  struct Case {
-    Element* iface;
+  auto cs = t.Interface(ifs, "CS", 2);
+  auto sr = t.Interface(ifs, "SR", 1);
+  const struct {
+    const char* name;
+    int interfaceKind;
+    bool service;
+    int index;
+  } interfaces[] = {{"SrPlain", 1, false, 8},  {"SrService", 1, true, 60}, {"CsPlain", 2, false, 9},
+                    {"CsService", 2, true, 61}, {"Cal", 3, false, 10},      {"Mode", 4, false, 88},
+                    {"ModeService", 4, true, 89}, {"Nv", 5, false, 98},     {"Trigger", 6, false, 143},
+                    {"TriggerService", 6, true, 144}};
+  for (const auto& c : interfaces) {
+    auto pi = t.Interface(ifs, c.name, c.interfaceKind);
+    if (c.service) Set(pi, Prop::IsService, true);
+    EXPECT_EQ(GetElementImageIndex(pi.Get()), c.index) << c.name;
+  }
+  // An interface of another kind is none the server makes.
+  El odd;
+  EXPECT_TRUE(FAILED(t.model().CreateElement(kind::kPortInterface, ifs.Get(), "X", 9, &odd)));
+  mr::com::ClearErrorInfo();
+  const struct {
+    El iface;
     int direction;
     int index;
   } ports[] = {{cs, 2, 25}, {cs, 1, 25}, {cs, 0, 24}, {sr, 0, 22}, {sr, 1, 23}, {sr, 2, 126}};
+  int n = 0;
   for (const auto& c : ports) {
-    Element* p = m.New(78, "P")->Set(Prop::Direction, c.direction)->Ref(Prop::PortInterface, c.iface);
-    EXPECT_EQ(GetElementImageIndex(p), c.index) << c.direction;
+    auto p = t.Port(atomic, QStringLiteral("P%1").arg(n++), c.direction, c.iface);
+    EXPECT_EQ(GetElementImageIndex(p.Get()), c.index) << c.direction;
   }
-  EXPECT_EQ(GetElementImageIndex(m.New(78, "NoIf")), 22);
-  Element* bp = m.New(277, "BP")->Ref(Prop::PortInterface, m.New(70, "NV")->Set(Prop::InterfaceKind, 5));
-  EXPECT_EQ(GetElementImageIndex(bp), 118);
-  Element* port = m.New(78, "P")->Ref(Prop::PortInterface, cs);
-  EXPECT_EQ(GetElementImageIndex(m.New(104, "C")->Ref(Prop::FirstPort, port)), 43);
-  EXPECT_EQ(GetElementImageIndex(m.New(252, "Detail")), 35);
+  EXPECT_EQ(GetElementImageIndex(t.Port(atomic, "NoIf", 0, nullptr).Get()), 22);
+  auto bp = t.Create(kind::kPortPrototypeBlueprint, ifs, "BP");
+  Ref(bp, Prop::PortInterface, t.Interface(ifs, "NV", 5));
+  EXPECT_EQ(GetElementImageIndex(bp.Get()), 118);
+  auto csPort = t.Port(atomic, "Server", 0, cs);
+  auto connector = t.Connector(composition, "C", csPort, t.Prototype(kindObject(composition), "Inner", atomic), nullptr,
+                               nullptr);
+  EXPECT_EQ(GetElementImageIndex(connector.Get()), 43);
+  auto boolean = t.DataType(t.Package("Icons/Types"), "Flag", 9);
+  EXPECT_EQ(GetElementImageIndex(Detail(boolean).Get()), 35);
 }
 
 TEST(ElementIcons, EveryIndexHasADrawing) {

@@ -1,59 +1,111 @@
+// Identity of model objects and package paths, on workspaces read from AUTOSAR XML: keys come
+// from the files' UUIDs, a shared package is split over two files, one of them read-only.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 #include "core/bo/element_paths.h"
 #include "core/bo/identity.h"
 #include "core/bo/nvm_port_names.h"
-#include "fake_model.h"
-#include "platform/com/comerror.h"
+#include "platform/objsrv/schema.h"
+#include "server_builders.h"
 
 namespace {
 
-using fake::Element;
+using namespace sb;
+
+// Keys chosen so that the identity words differ where the order is decided: the first word
+// negative in one (signed order), the last word only in another.
+const char kTypes[] = R"(<AR-PACKAGE><SHORT-NAME>Ids</SHORT-NAME><ELEMENTS>
+  <!-- written by a configuration tool -->
+  <IMPLEMENTATION-DATA-TYPE UUID="00000001-0000-0002-0000-000300000004"><SHORT-NAME>A</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE UUID="00000001-0000-0002-0000-000300000005"><SHORT-NAME>C</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE UUID="ffffffff-0000-0009-0000-000900000009"><SHORT-NAME>D</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE UUID="00000002-0000-0000-0000-000000000000"><SHORT-NAME>Y</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE UUID="00000003-0000-0000-0000-000000000000"><SHORT-NAME>Z</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+
+El Find(TestingModel& t, const QString& path) {
+  El e = t.Find(path);
+  EXPECT_TRUE(e) << path.toStdString();
+  return e;
+}
+
+// Another handle of the same element: a look-up by its key.
+El Again(TestingModel& t, const El& e) {
+  El again;
+  int k = -1;
+  e->GetModelTypeId(&k);
+  ThrowIfFailed(t.Root()->FindByKey(k, os::KeyOf(e.Get()), &again));
+  return again;
+}
+
+std::uint64_t XorOfIdentity(IElement* e) {
+  std::int32_t w[5];
+  ThrowIfFailed(e->GetIdentity(&w[0], &w[1], &w[2], &w[3], &w[4]));
+  std::int64_t h = 0;
+  for (std::int32_t x : w) h ^= x;
+  return static_cast<std::uint64_t>(h);
+}
 
 TEST(Identity, SamePointerNeverAsksTheServer) {
-  fake::Model m;
-  Element* a = m.New(62, "A");
-  EXPECT_TRUE(AreSameModelObjects(a, a));
-  EXPECT_FALSE(ModelObjectLess(a, a));
-  EXPECT_EQ(a->identityReads, 0);
+  TestingModel t;
+  FailingElement a(t.DataType(t.Package("P"), "A"), "GetIdentity");
+  EXPECT_TRUE(AreSameModelObjects(&a, &a));
+  EXPECT_FALSE(ModelObjectLess(&a, &a));
   EXPECT_TRUE(AreSameModelObjects(nullptr, nullptr));
 }
 
 TEST(Identity, EqualityOrderAndHash) {
-  fake::Model m;
-  Element* a = m.New(62, "A")->Identity(1, 2, 3, 4, 5);
-  Element* b = m.New(62, "B")->Identity(1, 2, 3, 4, 5);  // another handle of the same object
-  Element* c = m.New(62, "C")->Identity(1, 2, 3, 4, 6);
-  Element* d = m.New(62, "D")->Identity(-1, 9, 9, 9, 9);
-  Element* empty = m.New(62, "E")->Identity(-1, -1, -1, -1, -1);
-  EXPECT_TRUE(AreSameModelObjects(a, b));
-  EXPECT_TRUE(ModelObjectEqual(a, b));
-  EXPECT_FALSE(ModelObjectLess(a, b));
-  EXPECT_FALSE(ModelObjectLess(b, a));
-  EXPECT_EQ(HashModelObject(a), HashModelObject(b));
-  EXPECT_TRUE(ModelObjectLess(a, c));  // tail decides
-  EXPECT_FALSE(ModelObjectLess(c, a));
-  EXPECT_TRUE(ModelObjectLess(d, a));  // word 1 signed: -1 before 1
-  EXPECT_FALSE(AreSameModelObjects(a, nullptr));
-  EXPECT_TRUE(AreSameModelObjects(empty, nullptr));
+  TestingModel t;
+  Load(t, {{"ids.arxml", kTypes}});
+  El a = Find(t, "/Ids/A"), c = Find(t, "/Ids/C"), d = Find(t, "/Ids/D");
+  El b = Again(t, a);  // another handle of the same object
+  ASSERT_NE(a.Get(), b.Get());
+  EXPECT_TRUE(AreSameModelObjects(a.Get(), b.Get()));
+  EXPECT_TRUE(ModelObjectEqual(a.Get(), b.Get()));
+  EXPECT_FALSE(ModelObjectLess(a.Get(), b.Get()));
+  EXPECT_FALSE(ModelObjectLess(b.Get(), a.Get()));
+  EXPECT_EQ(HashModelObject(a.Get()), HashModelObject(b.Get()));
+  EXPECT_TRUE(ModelObjectLess(a.Get(), c.Get()));  // the last key word decides
+  EXPECT_FALSE(ModelObjectLess(c.Get(), a.Get()));
+  EXPECT_TRUE(ModelObjectLess(d.Get(), a.Get()));  // word 1 signed: ffffffff before 00000001
+  EXPECT_FALSE(AreSameModelObjects(a.Get(), nullptr));
   EXPECT_EQ(HashModelObject(nullptr), ~0ull);
-  EXPECT_EQ(HashModelObject(a), static_cast<std::uint64_t>(1 ^ 2 ^ 3 ^ 4 ^ 5));
-  EXPECT_EQ(HashModelObject(d), static_cast<std::uint64_t>(static_cast<std::int64_t>(-1 ^ 9 ^ 9 ^ 9 ^ 9)));
+  EXPECT_EQ(HashModelObject(a.Get()), XorOfIdentity(a.Get()));
+  // A negative word spreads its sign into the upper half of the hash.
+  EXPECT_EQ(HashModelObject(d.Get()), XorOfIdentity(d.Get()));
+  EXPECT_EQ(HashModelObject(d.Get()) >> 32, 0xFFFFFFFFull);
 
-  std::set<mr::objsrv::IElement*, ModelObjectLessThan> s{a, b, c};
+  std::set<IElement*, ModelObjectLessThan> s{a.Get(), b.Get(), c.Get()};
   EXPECT_EQ(s.size(), 2u);
+  // A deleted element keeps its identity, so sets holding it stay ordered.
+  const std::uint64_t before = HashModelObject(c.Get());
+  ASSERT_EQ(c->Delete(), S_OK);
+  EXPECT_EQ(HashModelObject(c.Get()), before);
+  EXPECT_EQ(s.count(c.Get()), 1u);
+}
+
+// The same file opened in two models: the key words agree, the model's index tells them apart.
+TEST(Identity, ElementsOfTwoModels) {
+  TestingModel one, two;
+  Load(one, {{"ids.arxml", kTypes}});
+  Load(two, {{"ids.arxml", kTypes}});
+  El a1 = Find(one, "/Ids/A"), a2 = Find(two, "/Ids/A");
+  EXPECT_EQ(os::KeyOf(a1.Get()), os::KeyOf(a2.Get()));
+  EXPECT_FALSE(AreSameModelObjects(a1.Get(), a2.Get()));
+  EXPECT_NE(ModelObjectLess(a1.Get(), a2.Get()), ModelObjectLess(a2.Get(), a1.Get()));
+  EXPECT_EQ(ModelObjectLess(a1.Get(), a2.Get()), one.model().ModelIndex() < two.model().ModelIndex());
 }
 
 TEST(Identity, FailingGetterRaises) {
-  fake::Model m;
-  Element* a = m.New(62, "A")->Fail("GetIdentity", E_FAIL);
-  Element* b = m.New(62, "B");
-  EXPECT_THROW(AreSameModelObjects(a, b), mr::com::ComError);
+  TestingModel t;
+  auto pkg = t.Package("P");
+  FailingElement a(t.DataType(pkg, "A"), "GetIdentity");
+  El b = t.DataType(pkg, "B");
+  EXPECT_THROW(AreSameModelObjects(&a, b.Get()), mr::com::ComError);
   try {
-    HashModelObject(a);
+    HashModelObject(&a);
     FAIL();
   } catch (const mr::com::ComError& e) {
     EXPECT_EQ(e.Error(), E_FAIL);
@@ -61,17 +113,15 @@ TEST(Identity, FailingGetterRaises) {
 }
 
 TEST(Identity, CompoundKeys) {
-  fake::Model m;
-  Element* x = m.New(1, "x")->Identity(1, 0, 0, 0, 0);
-  Element* x2 = m.New(1, "x2")->Identity(1, 0, 0, 0, 0);
-  Element* y = m.New(1, "y")->Identity(2, 0, 0, 0, 0);
-  Element* z = m.New(1, "z")->Identity(3, 0, 0, 0, 0);
-  ModelObjectKey<2> k1{{x, z}}, k2{{x2, y}}, k3{{y, x}};
+  TestingModel t;
+  Load(t, {{"ids.arxml", kTypes}});
+  El x = Find(t, "/Ids/A"), x2 = Again(t, x), y = Find(t, "/Ids/Y"), z = Find(t, "/Ids/Z");
+  ModelObjectKey<2> k1{{x.Get(), z.Get()}}, k2{{x2.Get(), y.Get()}}, k3{{y.Get(), x.Get()}};
   EXPECT_TRUE(k2 < k1);  // same first member: the second decides
   EXPECT_TRUE(k1 < k3);  // first members differ: they decide alone
   EXPECT_FALSE(k3 < k1);
-  EXPECT_TRUE((ModelObjectKey<2>{{x, y}} == k2));
-  EXPECT_EQ(k1.Hash(), HashModelObject(x) ^ HashModelObject(z));
+  EXPECT_TRUE((ModelObjectKey<2>{{x.Get(), y.Get()}} == k2));
+  EXPECT_EQ(k1.Hash(), HashModelObject(x.Get()) ^ HashModelObject(z.Get()));
 }
 
 TEST(Identity, HashBstrText) {
@@ -86,100 +136,193 @@ TEST(Identity, HashBstrText) {
   EXPECT_NE(HashBstrText(QString(QChar(0x8000)) + QChar(0x8000)) >> 32, 0u);
 }
 
-struct PackageFixture : ::testing::Test {
-  fake::Model m;
-  Element* autosar = m.Package("AUTOSAR");
-  Element* services = m.Package("Services", autosar);
-  Element* empty = m.Package("", autosar);
-  Element* ct = services->Add(72, "CT")->Packageable();
-  Element* runnable = ct->Add(39, "Run");
-  Element* servicesElement = nullptr;
+// The shared AUTOSAR package as two files hold it: the project's own components, and a
+// delivered file with the platform types (read-only where the workspace says so), a deep
+// package tree, a component named like one of the project's in another package, an element
+// named like a sub-package, and the package set of an end-to-end protection.
+const char kProject[] = R"(<AR-PACKAGE><SHORT-NAME>AUTOSAR</SHORT-NAME><AR-PACKAGES>
+  <AR-PACKAGE><SHORT-NAME>Services</SHORT-NAME><ELEMENTS>
+    <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>CT</SHORT-NAME>
+      <INTERNAL-BEHAVIORS><SWC-INTERNAL-BEHAVIOR><SHORT-NAME>Ib</SHORT-NAME>
+        <RUNNABLES><RUNNABLE-ENTITY><SHORT-NAME>Run</SHORT-NAME></RUNNABLE-ENTITY></RUNNABLES>
+      </SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS>
+    </APPLICATION-SW-COMPONENT-TYPE>
+  </ELEMENTS></AR-PACKAGE>
+</AR-PACKAGES></AR-PACKAGE>)";
+const char kDelivered[] = R"(<AR-PACKAGE><SHORT-NAME>AUTOSAR</SHORT-NAME><ELEMENTS>
+    <END-TO-END-PROTECTION-SET><SHORT-NAME>Services</SHORT-NAME></END-TO-END-PROTECTION-SET>
+  </ELEMENTS><AR-PACKAGES>
+  <AR-PACKAGE><SHORT-NAME>Platform</SHORT-NAME><AR-PACKAGES>
+    <AR-PACKAGE><SHORT-NAME>ImplementationDataTypes</SHORT-NAME><ELEMENTS>
+      <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+    </ELEMENTS></AR-PACKAGE>
+    <AR-PACKAGE><SHORT-NAME>Components</SHORT-NAME><ELEMENTS>
+      <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>CT</SHORT-NAME></APPLICATION-SW-COMPONENT-TYPE>
+    </ELEMENTS></AR-PACKAGE>
+  </AR-PACKAGES></AR-PACKAGE>
+  <AR-PACKAGE><SHORT-NAME>Services</SHORT-NAME><ELEMENTS>
+    <SENDER-RECEIVER-INTERFACE><SHORT-NAME>Delivered</SHORT-NAME></SENDER-RECEIVER-INTERFACE>
+  </ELEMENTS></AR-PACKAGE>
+</AR-PACKAGES></AR-PACKAGE>)";
+
+struct Packages : ::testing::Test {
+  void Open(bool deliveredReadOnly) {
+    t.model().AddDocument("project.arxml", TreeFromPackages(kProject));
+    t.model().AddDocument("delivered.arxml", TreeFromPackages(kDelivered), deliveredReadOnly);
+    autosar = Find(t, "/AUTOSAR");
+    services = Find(t, "/AUTOSAR/Services");
+    platform = Find(t, "/AUTOSAR/Platform");
+    types = Find(t, "/AUTOSAR/Platform/ImplementationDataTypes");
+    ct = Find(t, "/AUTOSAR/Services/CT");
+    runnable = Find(t, "/AUTOSAR/Services/CT/Ib/Run");
+  }
+  ComPtr<ICollection> Tops() {
+    ComPtr<ICollection> tops;
+    ThrowIfFailed(t.Root()->GetTopLevelElementsOfKind(kind::kPackage, &tops));
+    return tops;
+  }
+  TestingModel t;
+  El autosar, services, platform, types, ct, runnable;
 };
 
-TEST_F(PackageFixture, Paths) {
+TEST_F(Packages, Paths) {
+  Open(false);
   QString p;
-  EXPECT_EQ(GetPackagePath(autosar, &p), S_OK);
+  EXPECT_EQ(GetPackagePath(autosar.Get(), &p), S_OK);
   EXPECT_EQ(p, "AUTOSAR");
-  EXPECT_EQ(GetPackagePath(services, &p), S_OK);
+  EXPECT_EQ(GetPackagePath(services.Get(), &p), S_OK);
   EXPECT_EQ(p, "AUTOSAR/Services");
-  EXPECT_EQ(GetPackagePath(empty, &p), S_OK);
-  EXPECT_EQ(p, "AUTOSAR/");
-  EXPECT_EQ(GetElementPackagePath(runnable, &p), S_OK);
-  EXPECT_EQ(p, "AUTOSAR/Services");
-  EXPECT_EQ(GetElementPackagePath(ct, &p), S_OK);
-  EXPECT_EQ(p, "AUTOSAR/Services");
+  EXPECT_EQ(GetPackagePath(types.Get(), &p), S_OK);
+  EXPECT_EQ(p, "AUTOSAR/Platform/ImplementationDataTypes");
+  const struct {
+    const char* element;
+    const char* package;
+  } cases[] = {{"/AUTOSAR/Services/CT/Ib/Run", "AUTOSAR/Services"},
+               {"/AUTOSAR/Services/CT", "AUTOSAR/Services"},
+               {"/AUTOSAR/Platform/Components/CT", "AUTOSAR/Platform/Components"},
+               {"/AUTOSAR/Platform/ImplementationDataTypes/uint8", "AUTOSAR/Platform/ImplementationDataTypes"},
+               {"/AUTOSAR/Services/Delivered", "AUTOSAR/Services"}};
+  for (const auto& c : cases) {
+    p.clear();
+    EXPECT_EQ(GetElementPackagePath(Find(t, c.element).Get(), &p), S_OK) << c.element;
+    EXPECT_EQ(p, c.package) << c.element;
+  }
   EXPECT_EQ(GetPackagePath(nullptr, &p), E_INVALIDARG);
-  Element* orphan = m.New(39, "Loose");
+  // A package without a name is no package the server makes.
+  El unnamed;
+  EXPECT_TRUE(FAILED(t.model().CreateElement(kind::kPackage, autosar.Get(), QString(), -1, &unnamed)));
+  mr::com::ClearErrorInfo();
+  // A deleted element is in no package any more: the failure leaves the text alone.
+  El gone = Find(t, "/AUTOSAR/Platform/Components/CT");
+  ASSERT_EQ(gone->Delete(), S_OK);
   p = "keep";
-  EXPECT_EQ(GetElementPackagePath(orphan, &p), E_INVALIDARG);
+  EXPECT_TRUE(FAILED(GetElementPackagePath(gone.Get(), &p)));
   EXPECT_EQ(p, "keep");
 }
 
-TEST_F(PackageFixture, PackageableKinds) {
+// Every kind the server keeps in packages has a package path, the end-to-end protection set too.
+TEST_F(Packages, PackageableKindsAreTheServersOwn) {
+  Open(false);
   int count = 0;
   for (int id = -1; id < 400; ++id) {
     VARIANT_BOOL b = VARIANT_FALSE;
     EXPECT_EQ(IsPackageableKind(id, &b), S_OK);
+    EXPECT_EQ(b == VARIANT_TRUE, os::IsPackageableKind(id)) << id;
     if (b == VARIANT_TRUE) ++count;
   }
-  EXPECT_EQ(count, 29);
+  EXPECT_GE(count, 29);
   VARIANT_BOOL b = VARIANT_TRUE;
-  IsPackageableKind(243, &b);
+  IsPackageableKind(kind::kPackage, &b);
   EXPECT_EQ(b, VARIANT_FALSE);
+  ComPtr<ICollection> sets;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kEndToEndProtectionSet, &sets), S_OK);
+  El set;
+  ASSERT_EQ(sets->GetItem(1, &set), S_OK);
+  QString p;
+  EXPECT_EQ(GetElementPackagePath(set.Get(), &p), S_OK);
+  EXPECT_EQ(p, "AUTOSAR");
 }
 
-TEST_F(PackageFixture, Lookups) {
-  auto tops = fake::MakeCollection(m.TopLevel(243));
-  mr::com::ComPtr<mr::objsrv::IElement> found;
-  EXPECT_EQ(FindPackageByPath(tops.Get(), "/AUTOSAR/Services", &found), S_OK);
-  EXPECT_EQ(fake::E(found.Get()), services);
-  EXPECT_EQ(FindPackageByPath(tops.Get(), "AUTOSAR/Services", &found), S_OK);
-  EXPECT_EQ(fake::E(found.Get()), services);
-  EXPECT_EQ(FindPackageByPath(tops.Get(), "autosar/Services", &found), S_FALSE);
-  EXPECT_EQ(found.Get(), nullptr);
-  EXPECT_EQ(FindPackageByPath(tops.Get(), "", &found), S_FALSE);
-  EXPECT_EQ(FindPackageByPath(tops.Get(), "AUTOSAR/", &found), S_OK);  // the package with the empty name
-  EXPECT_EQ(fake::E(found.Get()), empty);
+TEST_F(Packages, Lookups) {
+  Open(false);
+  auto tops = Tops();
+  El found;
+  const struct {
+    const char* path;
+    const char* found;  // nullptr: nothing
+  } packages[] = {{"/AUTOSAR/Services", "/AUTOSAR/Services"},
+                  {"AUTOSAR/Services", "/AUTOSAR/Services"},
+                  {"AUTOSAR/Platform/ImplementationDataTypes", "/AUTOSAR/Platform/ImplementationDataTypes"},
+                  {"autosar/Services", nullptr},
+                  {"", nullptr},
+                  {"AUTOSAR/Platform/Nothing", nullptr}};
+  for (const auto& c : packages) {
+    EXPECT_EQ(FindPackageByPath(tops.Get(), c.path, &found), c.found ? S_OK : S_FALSE) << c.path;
+    EXPECT_EQ(os::PathOf(found.Get()), c.found ? QString(c.found) : QString()) << c.path;
+  }
   EXPECT_EQ(FindPackageByPath(nullptr, "AUTOSAR", &found), S_FALSE);
   EXPECT_EQ(FindPackageByPath(tops.Get(), "AUTOSAR", nullptr), E_POINTER);
 
   EXPECT_EQ(FindElementInPackages(tops.Get(), "/AUTOSAR", &found), S_OK);
-  EXPECT_EQ(fake::E(found.Get()), autosar);
-  EXPECT_EQ(FindElementInPackages(tops.Get(), "/AUTOSAR/Services/", &found), S_OK);
-  EXPECT_EQ(fake::E(found.Get()), services);
+  EXPECT_TRUE(AreSameModelObjects(found.Get(), autosar.Get()));
   EXPECT_EQ(FindElementInPackages(tops.Get(), "AUTOSAR/Services/CT", &found), S_OK);
-  EXPECT_EQ(fake::E(found.Get()), ct);
-  // An element named like a sub-package wins over the sub-package.
-  Element* named = autosar->Add(62, "Services")->Packageable();
+  EXPECT_TRUE(AreSameModelObjects(found.Get(), ct.Get()));
+  EXPECT_EQ(FindElementInPackages(tops.Get(), "AUTOSAR/Platform/Components/CT", &found), S_OK);
+  EXPECT_FALSE(AreSameModelObjects(found.Get(), ct.Get()));  // same name, other package
+  EXPECT_EQ(FindElementInPackages(tops.Get(), "/AUTOSAR/Platform/", &found), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(found.Get(), platform.Get()));
+  // An element named like a sub-package (a file no editor would write): the look-up answers
+  // what the server's own path look-up answers.
   EXPECT_EQ(FindElementInPackages(tops.Get(), "/AUTOSAR/Services/", &found), S_OK);
-  EXPECT_EQ(fake::E(found.Get()), named);
+  EXPECT_TRUE(AreSameModelObjects(found.Get(), t.Find("/AUTOSAR/Services").Get()));
   EXPECT_EQ(FindElementInPackages(tops.Get(), "AUTOSAR/Nothing", &found), S_FALSE);
 }
 
-TEST_F(PackageFixture, TreeChecks) {
+TEST_F(Packages, ContentOfAReadOnlyFile) {
+  Open(true);
+  VARIANT_BOOL b = VARIANT_FALSE;
+  // The project's own package content is writable; the shared package holds delivered content.
+  El own = t.Package("Own");
+  t.DataType(own, "T");
+  EXPECT_EQ(IsPackageContentReadOnly(own.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_FALSE);
+  EXPECT_EQ(IsPackageContentReadOnly(autosar.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_TRUE);
+  EXPECT_EQ(IsPackageContentReadOnly(types.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_TRUE);
+}
+
+TEST_F(Packages, TreeChecks) {
+  Open(false);
   VARIANT_BOOL b = VARIANT_TRUE;
-  EXPECT_EQ(IsPackageContentReadOnly(autosar, &b), S_OK);
+  EXPECT_EQ(IsPackageContentReadOnly(autosar.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
-  runnable->ReadOnly();  // a child of an element in a sub-package
-  EXPECT_EQ(IsPackageContentReadOnly(autosar, &b), S_OK);
-  EXPECT_EQ(b, VARIANT_TRUE);
 
-  EXPECT_EQ(IsAncestorPackage(autosar, autosar, &b), S_OK);
+  EXPECT_EQ(IsAncestorPackage(autosar.Get(), autosar.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
-  EXPECT_EQ(IsAncestorPackage(autosar, services, &b), S_OK);
+  EXPECT_EQ(IsAncestorPackage(autosar.Get(), services.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  EXPECT_EQ(IsAncestorPackage(autosar, ct, &b), S_OK);
+  EXPECT_EQ(IsAncestorPackage(autosar.Get(), ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  EXPECT_EQ(IsAncestorPackage(services, empty, &b), S_OK);
+  El uint8 = Find(t, "/AUTOSAR/Platform/ImplementationDataTypes/uint8");
+  EXPECT_EQ(IsAncestorPackage(autosar.Get(), uint8.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_TRUE);
+  EXPECT_EQ(IsAncestorPackage(services.Get(), types.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
-  EXPECT_EQ(IsAncestorPackage(nullptr, ct, &b), E_INVALIDARG);
+  EXPECT_EQ(IsAncestorPackage(nullptr, ct.Get(), &b), E_INVALIDARG);
 
-  EXPECT_EQ(IsLockedInPackageChain(ct, &b), S_OK);
+  EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
-  autosar->Locked();
-  EXPECT_EQ(IsLockedInPackageChain(ct, &b), S_OK);
+  // The server locks packageable elements, not packages.
+  EXPECT_TRUE(FAILED(bo::Query<os::IPackageableElement>(autosar.Get())->SetLocked(VARIANT_TRUE)));
+  mr::com::ClearErrorInfo();
+  ASSERT_EQ(bo::Query<os::IPackageableElement>(ct.Get())->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  EXPECT_EQ(IsLockedInPackageChain(runnable, &b), E_NOINTERFACE);
+  El neighbour = Find(t, "/AUTOSAR/Services/Delivered");
+  EXPECT_EQ(IsLockedInPackageChain(neighbour.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_FALSE);
+  EXPECT_EQ(IsLockedInPackageChain(runnable.Get(), &b), E_NOINTERFACE);
 }
 
 TEST(NvMPortNames, Classes) {
@@ -189,12 +332,17 @@ TEST(NvMPortNames, Classes) {
   } cases[] = {{"NvMService_AC2_Block1", 2}, {"NvMService_AC3", 3}, {"NvSWC_NvMService_AC2", 2}, {"NvMService", 1},
                {"NvMService_Foo", 0},       {"NvMServiceX", 0},     {"NvMService_DSx", 1},        {"nvmservice_DS", 0},
                {"MyNvMService_DS", 0},      {"", 0},                {"NvSWC_NvMService", 1},      {"NvSWC_NvMService_SRBS1", 1}};
-  fake::Model m;
+  TestingModel t;
+  auto swc = t.ComponentType(t.Package("Nv"), "Swc", kind::kApplicationComponentKind);
+  int n = 0;
   for (const auto& c : cases) {
     EXPECT_EQ(ClassifyNvMServicePortShortName(c.name), c.cls) << c.name;
-    Element* port = m.New(78, c.name);
-    EXPECT_EQ(ClassifyNvMServicePortName(mr::com::ComPtr<mr::objsrv::IElement>(port)), c.cls) << c.name;
+    if (!*c.name) continue;  // a port always has a name
+    auto port = t.Port(swc, c.name, 1, nullptr);
+    EXPECT_EQ(ClassifyNvMServicePortName(port), c.cls) << c.name;
+    ++n;
   }
+  EXPECT_EQ(n, 11);
   EXPECT_EQ(ClassifyNvMServicePortName(nullptr), 0);
 }
 

@@ -3,13 +3,12 @@
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/bo/short_names.h"
-#include "model_builders.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
 
 namespace {
 
-using namespace build;
+using mr::objsrv::Prop;
 using mr::com::ComPtr;
 
 namespace os = mr::objsrv;
@@ -167,64 +166,82 @@ TEST_F(Composition, ConnectorsOfOneEndGetNamesOfTheirOwn) {
 }
 
 TEST(DefaultNames, Patterns) {
-  fake::Model m;
-  Element* ct = m.New(72, "CT");
-  Element* run = ct->Add(39, "Run");
-  Element* port = ct->Add(78, "Port")->Set(Prop::Direction, 1);
-  Element* de = m.New(71, "De");
-  EXPECT_EQ(MakeDefaultAccessName(port, de, 2, true), "READ_Port_De");
-  EXPECT_EQ(MakeDefaultAccessName(port, de, 1, true), "REC_Port_De");
-  EXPECT_EQ(MakeDefaultAccessName(port, de, 2, false), "WRITE_Port_De");
-  EXPECT_EQ(MakeDefaultAccessName(port, de, 3, false), "SEND_Port_De");
-  EXPECT_EQ(MakeDefaultAccessName(port, de, 0, false), "Port_De");
-  EXPECT_EQ(MakeDefaultAccessName(m.New(78, ""), de, 0, false), "D_De");
-  EXPECT_EQ(MakeDefaultDataReceivedEventName(run, port, de), "DRT_Run_Port_De");
-  EXPECT_EQ(MakeDefaultOperationInvokedEventName(run, port, de), "OIT_Run_Port_De");
-  EXPECT_EQ(MakeDefaultModeSwitchEventName(run, port), "SWITCH_Run_Port");
-  EXPECT_EQ(MakeDefaultServerCallPointName(port, de, 1), "SC_Port_De");
-  EXPECT_EQ(MakeDefaultServerCallPointName(port, de, 0), "AC_Port_De");
-  EXPECT_EQ(MakeDefaultEventName(m.New(39, "StartupInit")), "StartupInitEvent");
-  EXPECT_EQ(MakeDefaultEventName(m.New(39, "Startup")), "Startup_InitEvent");
-  EXPECT_EQ(MakeDefaultEventName(m.New(39, "InitStartup")), "InitStartup_InitEvent");
-  EXPECT_EQ(MakeDefaultTimingEventName(run, -1), "TMT_Run");
-  EXPECT_EQ(MakeDefaultTimingEventName(run, 3), "TMT_3_Run");
-  EXPECT_EQ(MakeDefaultTimerEventName(run), "TMT_Run");
-  ct->Add(36, "TMT_2_Run")->Ref(Prop::Runnable, run);
-  ct->Add(36, "TMT_7_Run")->Ref(Prop::Runnable, run);
-  EXPECT_EQ(MakeDefaultTimerEventName(run), "TMT_8_Run");
-  EXPECT_EQ(MakeDefaultModeSwitchTriggerName(run), "MST_Run_0");
-  run->Add(216, "MST_Run_0");
-  run->Add(216, "MST_Run_4");
-  EXPECT_EQ(MakeDefaultModeSwitchTriggerName(run), "MST_Run_5");
-  Element* run2 = ct->Add(39, "R2");
-  run2->Add(216, "Foo_Bar");
-  EXPECT_EQ(MakeDefaultModeSwitchTriggerName(run2), "MST_R2_1");
-  Element* bad = m.New(39, "Bad")->Fail("GetShortName", E_FAIL);
-  EXPECT_EQ(MakeDefaultDataReceivedEventName(bad, port, de), "");
-  EXPECT_THROW(MakeDefaultRextName(bad, port, de), mr::com::ComError);
-  EXPECT_EQ(GetCachedQualifiedName(m.New(62, "T"), 0), "T");
+  TestingModel t;
+  auto pkg = t.Package("Names");
+  auto ct = t.ComponentType(pkg, "CT", os::kind::kApplicationComponentKind);
+  auto run = t.Create(os::kind::kRunnable, ct, "Run");
+  auto port = t.Port(ct, "Port", 1, nullptr);
+  auto de = t.DataElement(t.Interface(pkg, "If", 1), "De", nullptr);
+  EXPECT_EQ(MakeDefaultAccessName(port.Get(), de.Get(), 2, true), "READ_Port_De");
+  EXPECT_EQ(MakeDefaultAccessName(port.Get(), de.Get(), 1, true), "REC_Port_De");
+  EXPECT_EQ(MakeDefaultAccessName(port.Get(), de.Get(), 2, false), "WRITE_Port_De");
+  EXPECT_EQ(MakeDefaultAccessName(port.Get(), de.Get(), 3, false), "SEND_Port_De");
+  EXPECT_EQ(MakeDefaultAccessName(port.Get(), de.Get(), 0, false), "Port_De");
+  EXPECT_EQ(MakeDefaultDataReceivedEventName(run.Get(), port.Get(), de.Get()), "DRT_Run_Port_De");
+  EXPECT_EQ(MakeDefaultOperationInvokedEventName(run.Get(), port.Get(), de.Get()), "OIT_Run_Port_De");
+  EXPECT_EQ(MakeDefaultModeSwitchEventName(run.Get(), port.Get()), "SWITCH_Run_Port");
+  EXPECT_EQ(MakeDefaultServerCallPointName(port.Get(), de.Get(), 1), "SC_Port_De");
+  EXPECT_EQ(MakeDefaultServerCallPointName(port.Get(), de.Get(), 0), "AC_Port_De");
+  const struct {
+    const char* runnable;
+    const char* event;
+  } inits[] = {{"StartupInit", "StartupInitEvent"}, {"Startup", "Startup_InitEvent"},
+               {"InitStartup", "InitStartup_InitEvent"}};
+  for (const auto& c : inits)
+    EXPECT_EQ(MakeDefaultEventName(t.Create(os::kind::kRunnable, ct, c.runnable).Get()), c.event) << c.runnable;
+  EXPECT_EQ(MakeDefaultTimingEventName(run.Get(), -1), "TMT_Run");
+  EXPECT_EQ(MakeDefaultTimingEventName(run.Get(), 3), "TMT_3_Run");
+  EXPECT_EQ(MakeDefaultTimerEventName(run.Get()), "TMT_Run");
+  t.SetRef(t.Create(os::kind::kTimingEvent, ct, "TMT_2_Run"), Prop::Runnable, run);
+  t.SetRef(t.Create(os::kind::kTimingEvent, ct, "TMT_7_Run"), Prop::Runnable, run);
+  EXPECT_EQ(MakeDefaultTimerEventName(run.Get()), "TMT_8_Run");
+  EXPECT_EQ(MakeDefaultModeSwitchTriggerName(run.Get()), "MST_Run_0");
+  t.Create(os::kind::kModeSwitchPoint, run, "MST_Run_0");
+  t.Create(os::kind::kModeSwitchPoint, run, "MST_Run_4");
+  EXPECT_EQ(MakeDefaultModeSwitchTriggerName(run.Get()), "MST_Run_5");
+  auto run2 = t.Create(os::kind::kRunnable, ct, "R2");
+  t.Create(os::kind::kModeSwitchPoint, run2, "Foo_Bar");
+  EXPECT_EQ(MakeDefaultModeSwitchTriggerName(run2.Get()), "MST_R2_1");
+  // A runnable deleted meanwhile has no name to give.
+  auto bad = t.Create(os::kind::kRunnable, ct, "Bad");
+  ASSERT_EQ(bad->Delete(), S_OK);
+  EXPECT_EQ(MakeDefaultDataReceivedEventName(bad.Get(), port.Get(), de.Get()), "");
+  EXPECT_THROW(MakeDefaultRextName(bad.Get(), port.Get(), de.Get()), mr::com::ComError);
+  mr::com::ClearErrorInfo();
+  EXPECT_EQ(GetCachedQualifiedName(t.DataType(pkg, "T").Get(), 0), "T");
   EXPECT_EQ(GetCachedQualifiedName(nullptr, 0), "");
-  Element* call = m.New(166, "C")->Set(P::CallKind, 2);
-  QString key;
-  call->GetKey(&key);
+  auto call = t.Create(os::kind::kServerCallPoint, run, "C", 2);
+  QString key = os::KeyOf(call.Get());
   EXPECT_TRUE(key.startsWith('{'));
   TruncateShortName(key, 128);
   EXPECT_TRUE(key.startsWith("D_"));
   EXPECT_TRUE(key.endsWith("_"));
-  EXPECT_EQ(GetServerCallPointKeyName(call), key);
-  EXPECT_EQ(GetServerCallPointKeyName(m.New(166, "C")->Set(P::CallKind, 1)), "");
+  EXPECT_EQ(GetServerCallPointKeyName(call.Get()), key);
+  EXPECT_EQ(GetServerCallPointKeyName(t.Create(os::kind::kServerCallPoint, run, "S", 1).Get()), "");
 }
 
+// Constants, values and compu scales carry a label; other elements show their short name.
 TEST(ElementLabels, LabelOrName) {
-  fake::Model m;
-  QString t = "x";
-  EXPECT_EQ(GetDisplayLabel(m.New(39, "Run")->Label("Shown"), &t), S_OK);
-  EXPECT_EQ(t, "Shown");
-  EXPECT_EQ(GetDisplayLabel(m.New(39, "Run")->Label(""), &t), S_OK);
-  EXPECT_EQ(t, "Run");
-  EXPECT_EQ(GetDisplayLabel(m.New(39, ""), &t), S_OK);
-  EXPECT_TRUE(t.isEmpty());
-  EXPECT_EQ(GetDisplayLabel(nullptr, &t), E_INVALIDARG);
+  TestingModel t;
+  auto pkg = t.Package("Labels");
+  auto labelled = t.Create(os::kind::kConstant, pkg, "Run");
+  ASSERT_EQ(bo::Query<os::ILabel>(labelled.Get())->SetLabel("Shown"), S_OK);
+  QString text = "x";
+  EXPECT_EQ(GetDisplayLabel(labelled.Get(), &text), S_OK);
+  EXPECT_EQ(text, "Shown");
+  EXPECT_EQ(GetDisplayLabel(t.Create(os::kind::kConstant, pkg, "Plain").Get(), &text), S_OK);
+  EXPECT_EQ(text, "Plain");
+  EXPECT_EQ(GetDisplayLabel(t.Create(os::kind::kRunnable, t.ComponentType(pkg, "Ct"), "R").Get(), &text), S_OK);
+  EXPECT_EQ(text, "R");
+  // A compu scale has no short name: without a label its text is empty.
+  ComPtr<IElement> content, scale;
+  auto cm = t.Create(os::kind::kCompuMethod, pkg, "Cm");
+  ASSERT_EQ(cm->CreateChild(os::kind::kCompuContent, QString(), 1, &content), S_OK);
+  ASSERT_EQ(content->CreateChild(os::kind::kCompuScale, QString(), -1, &scale), S_OK);
+  EXPECT_EQ(GetDisplayLabel(scale.Get(), &text), S_OK);
+  EXPECT_TRUE(text.isEmpty());
+  EXPECT_FALSE(text.isNull());
+  EXPECT_EQ(GetDisplayLabel(nullptr, &text), E_INVALIDARG);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// Data type categories, compu methods, value texts and constant values on the real object
+// server: built through the server's interfaces, or read from files where the shape is one the
+// editors never make by themselves (unions, an array whose element refers back to it).
 #include <gtest/gtest.h>
 
 #include "core/bo/compu_methods.h"
@@ -5,38 +8,79 @@
 #include "core/bo/constant_values.h"
 #include "core/bo/data_type_categories.h"
 #include "core/bo/definition_checks.h"
-#include "model_builders.h"
-#include "platform/com/comerror.h"
+#include "server_builders.h"
 
 namespace {
 
-using namespace build;
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace sb;
 
-TEST(DataTypeCategories, PredicatesAndGroups) {
-  fake::Model m;
-  Element* s = DataType(m, "S", 10);
-  Element* odd = m.New(62, "Odd")->Set(Prop::Category, 30);
-  EXPECT_TRUE(IsStringType(s));
-  EXPECT_FALSE(IsArrayType(s));
+#define MR_SWDDP(x)                                                                                      \
+  "<SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>" x \
+  "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>"
+#define MR_IMPL_REF(path) \
+  MR_SWDDP("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">" path "</IMPLEMENTATION-DATA-TYPE-REF>")
+
+// Implementation types as a configuration tool delivers them.
+const char kDelivered[] = R"(<AR-PACKAGE><SHORT-NAME>Impl</SHORT-NAME><ELEMENTS>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>UInt8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Rec</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>
+    <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>a</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>)" MR_IMPL_REF("/Impl/UInt8") R"(</IMPLEMENTATION-DATA-TYPE-ELEMENT>
+  </SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>ToRec</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>)" MR_IMPL_REF("/Impl/Rec") R"(</IMPLEMENTATION-DATA-TYPE>
+  <!-- a union whose first member stands for a structure -->
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Un</SHORT-NAME><CATEGORY>UNION</CATEGORY><SUB-ELEMENTS>
+    <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>a</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>)" MR_IMPL_REF("/Impl/ToRec") R"(</IMPLEMENTATION-DATA-TYPE-ELEMENT>
+    <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>b</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>)" MR_IMPL_REF("/Impl/UInt8") R"(</IMPLEMENTATION-DATA-TYPE-ELEMENT>
+  </SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Empty</SHORT-NAME><CATEGORY>UNION</CATEGORY><SUB-ELEMENTS/></IMPLEMENTATION-DATA-TYPE>
+  <!-- an array whose element refers back to the array -->
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Arr</SHORT-NAME><CATEGORY>ARRAY</CATEGORY><SUB-ELEMENTS>
+    <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>el</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>
+      <ARRAY-SIZE>4</ARRAY-SIZE><ARRAY-SIZE-SEMANTICS>FIXED-SIZE</ARRAY-SIZE-SEMANTICS>)" MR_IMPL_REF("/Impl/Arr") R"(
+    </IMPLEMENTATION-DATA-TYPE-ELEMENT></SUB-ELEMENTS></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+
+struct Values : ::testing::Test {
+  void SetUp() override { Load(t, {{"delivered.arxml", kDelivered}}); }
+  El Type(const QString& name, int category) { return t.DataType(pkg, name, category); }
+  El Cm(const QString& name, int category) { return Compu(t, pkg, name, category); }
+  El Const(const QString& name, int kind, const QString& text = {}) { return Constant(t, pkg, name, kind, text); }
+  El Ref4(const QString& name, const El& to) { return Ref(Const(name, 4), Prop::ReferencedConstant, to); }
+  El Find(const char* path) {
+    El e = t.Find(QString::fromLatin1(path));
+    EXPECT_TRUE(e) << path;
+    return e;
+  }
+  TestingModel t;
+  El pkg = t.Package("Values/Own");
+};
+
+TEST_F(Values, CategoryPredicatesAndGroups) {
+  El s = Type("S", 10);
+  EXPECT_TRUE(IsStringType(s.Get()));
+  EXPECT_FALSE(IsArrayType(s.Get()));
   EXPECT_THROW(IsStringType(nullptr), mr::com::ComError);
   VARIANT_BOOL b = VARIANT_FALSE;
-  EXPECT_EQ(IsDataTypeCategoryInGroupA(odd, &b), E_FAIL);
-  EXPECT_EQ(IsApplicationDataType(s, &b), S_OK);
+  // A type deleted meanwhile has no category any more.
+  El gone = Type("Gone", 12);
+  ASSERT_EQ(gone->Delete(), S_OK);
+  EXPECT_TRUE(FAILED(IsDataTypeCategoryInGroupA(gone.Get(), &b)));
+  mr::com::ClearErrorInfo();
+  EXPECT_EQ(IsApplicationDataType(s.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
+  EXPECT_EQ(IsApplicationDataType(Find("/Impl/UInt8").Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_FALSE);
   EXPECT_EQ(IsApplicationDataTypeCategory(18, &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
-  EXPECT_EQ(IsDataTypeCategoryInGroupB(DataType(m, "U", 19), &b), S_OK);
+  EXPECT_EQ(IsDataTypeCategoryInGroupB(Find("/Impl/Un").Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  EXPECT_EQ(IsDataTypeCategoryOutsideGroupB(s, &b), S_OK);
+  EXPECT_EQ(IsDataTypeCategoryOutsideGroupB(s.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
   EXPECT_TRUE(IsArrayCategory(14));
   EXPECT_FALSE(IsRecordCategory(17));
 }
 
-TEST(DataTypeCategories, ConstantKinds) {
-  fake::Model m;
+TEST_F(Values, ConstantKindsOfDataTypes) {
   struct Case {
     int category;
     int kind;
@@ -45,469 +89,486 @@ TEST(DataTypeCategories, ConstantKinds) {
                {17, 4, S_OK}, {18, 4, S_OK}, {20, -1, S_FALSE}, {21, -1, S_FALSE}};
   for (const auto& c : cases) {
     int k = 99;
-    EXPECT_EQ(GetConstantKindForDataType(DataType(m, "T", c.category), &k), c.hr) << c.category;
+    EXPECT_EQ(GetConstantKindForDataType(Type(QStringLiteral("T%1").arg(c.category), c.category).Get(), &k), c.hr)
+        << c.category;
     EXPECT_EQ(k, c.kind) << c.category;
   }
-  Element* str = DataType(m, "Str", 10);
-  Element* union_ = DataType(m, "Un", 19);
-  Member(union_, "a", TypeRef(m, "R", str), 0);
+  // A union takes the kind of what its first member stands for.
   int k = 99;
-  EXPECT_EQ(GetConstantKindForDataType(union_, &k), S_OK);
-  EXPECT_EQ(k, 0);
-  EXPECT_EQ(GetConstantKindForDataType(DataType(m, "Empty", 19), &k), S_FALSE);
+  EXPECT_EQ(GetConstantKindForDataType(Find("/Impl/Un").Get(), &k), S_OK);
+  EXPECT_EQ(k, 3);
+  EXPECT_EQ(GetConstantKindForDataType(Find("/Impl/Empty").Get(), &k), S_FALSE);
   EXPECT_EQ(k, -1);
 }
 
-TEST(DataTypeCategories, TypeReferences) {
-  fake::Model m;
-  Element* value = DataType(m, "V", 12);
-  Element* r1 = TypeRef(m, "R1", value);
-  Element* r2 = TypeRef(m, "R2", r1);
-  ComPtr<IElement> out;
-  EXPECT_EQ(ResolveTypeReference(r2, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get()), value);
-  EXPECT_EQ(ResolveTypeReference(value, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get()), value);
-  Element* self = TypeRef(m, "Self", nullptr);
-  Detail(self)->Ref(Prop::ReferencedType, self);
-  EXPECT_EQ(ResolveTypeReference(self, &out), E_CYCLIC_DEFINITION);
+TEST_F(Values, TypeReferences) {
+  El value = Type("V", 12);
+  El r1 = TypeRef(t, pkg, "R1", value);
+  El r2 = TypeRef(t, pkg, "R2", r1);
+  El out;
+  EXPECT_EQ(ResolveTypeReference(r2.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), value.Get()));
+  EXPECT_EQ(ResolveTypeReference(value.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), value.Get()));
+  El self = TypeRef(t, pkg, "Self", nullptr);
+  Ref(self, Prop::ReferencedType, self);
+  EXPECT_EQ(ResolveTypeReference(self.Get(), &out), E_CYCLIC_DEFINITION);
   EXPECT_EQ(out.Get(), nullptr);
-  Element* a = TypeRef(m, "A", nullptr);
-  Element* b = TypeRef(m, "B", a);
-  Detail(a)->Ref(Prop::ReferencedType, b);
-  EXPECT_EQ(ResolveTypeReference(a, &out), E_CYCLIC_DEFINITION);
-  EXPECT_EQ(ResolveTypeReference(TypeRef(m, "Dangling", nullptr), &out), S_FALSE);
+  El a = TypeRef(t, pkg, "A", nullptr);
+  El b = TypeRef(t, pkg, "B", a);
+  Ref(a, Prop::ReferencedType, b);
+  EXPECT_EQ(ResolveTypeReference(a.Get(), &out), E_CYCLIC_DEFINITION);
+  EXPECT_EQ(ResolveTypeReference(TypeRef(t, pkg, "Dangling", nullptr).Get(), &out), S_FALSE);
+  // A reference whose target was deleted resolves to nothing, as one never set.
+  El target = Type("Target", 12);
+  El toGone = TypeRef(t, pkg, "ToGone", target);
+  ASSERT_EQ(target->Delete(), S_OK);
+  EXPECT_EQ(ResolveTypeReference(toGone.Get(), &out), S_FALSE);
+  EXPECT_EQ(out.Get(), nullptr);
 
   VARIANT_BOOL yes = VARIANT_FALSE;
-  EXPECT_EQ(WouldCreateTypeReferenceCycle(self, self, &yes), E_CYCLIC_DEFINITION);
-  Element* fresh = TypeRef(m, "Fresh", nullptr);
-  EXPECT_EQ(WouldCreateTypeReferenceCycle(fresh, fresh, &yes), S_OK);
+  EXPECT_EQ(WouldCreateTypeReferenceCycle(self.Get(), self.Get(), &yes), E_CYCLIC_DEFINITION);
+  El fresh = TypeRef(t, pkg, "Fresh", nullptr);
+  EXPECT_EQ(WouldCreateTypeReferenceCycle(fresh.Get(), fresh.Get(), &yes), S_OK);
   EXPECT_EQ(yes, VARIANT_TRUE);
-  EXPECT_EQ(WouldCreateTypeReferenceCycle(fresh, value, &yes), S_OK);
+  EXPECT_EQ(WouldCreateTypeReferenceCycle(fresh.Get(), value.Get(), &yes), S_OK);
   EXPECT_EQ(yes, VARIANT_FALSE);
-  Element* toFresh = TypeRef(m, "ToFresh", TypeRef(m, "Mid", fresh));
-  EXPECT_EQ(WouldCreateTypeReferenceCycle(fresh, toFresh, &yes), S_OK);
+  El toFresh = TypeRef(t, pkg, "ToFresh", TypeRef(t, pkg, "Mid", fresh));
+  EXPECT_EQ(WouldCreateTypeReferenceCycle(fresh.Get(), toFresh.Get(), &yes), S_OK);
   EXPECT_EQ(yes, VARIANT_TRUE);
   // A chain that loops without passing the referring type ends with "not reached".
   VARIANT_BOOL reached = VARIANT_TRUE;
-  Element* loopEntry = TypeRef(m, "Entry", a);
-  EXPECT_EQ(TypeReferenceChainReaches(fresh, loopEntry, &reached), S_OK);
+  El loopEntry = TypeRef(t, pkg, "Entry", a);
+  EXPECT_EQ(TypeReferenceChainReaches(fresh.Get(), loopEntry.Get(), &reached), S_OK);
   EXPECT_EQ(reached, VARIANT_FALSE);
-  EXPECT_EQ(TypeReferenceChainReaches(fresh, value, &reached), E_NOINTERFACE);
+  EXPECT_EQ(TypeReferenceChainReaches(fresh.Get(), value.Get(), &reached), E_NOINTERFACE);
 }
 
-TEST(CompuMethods, EffectiveCompuMethodAndConstraint) {
-  fake::Model m;
-  Element* cm1 = CompuMethod(m, "CM1", 1);
-  Element* cm2 = CompuMethod(m, "CM2", 1);
-  Element* value = DataType(m, "V", 12);
-  Detail(value)->Ref(Prop::CompuMethod, cm1);
-  Element* ref = TypeRef(m, "R", value);
-  Element* ref2 = TypeRef(m, "R2", ref);
-  ComPtr<IElement> out;
-  EXPECT_EQ(GetEffectiveCompuMethod(ref2, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get()), cm1);
-  Detail(ref)->Ref(Prop::CompuMethod, cm2);
-  EXPECT_EQ(GetEffectiveCompuMethod(ref2, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get()), cm2);
-  EXPECT_EQ(GetCompuMethodOfType(DataType(m, "Rec", 16), &out), S_FALSE);
-  EXPECT_EQ(GetDataConstraintOfType(DataType(m, "Str", 10), &out), S_FALSE);
+TEST_F(Values, EffectiveCompuMethodAndConstraint) {
+  El cm1 = Cm("CM1", 1);
+  El cm2 = Cm("CM2", 1);
+  El value = Type("V", 12);
+  Ref(value, Prop::CompuMethod, cm1);
+  El ref = TypeRef(t, pkg, "R", value);
+  El ref2 = TypeRef(t, pkg, "R2", ref);
+  El out;
+  EXPECT_EQ(GetEffectiveCompuMethod(ref2.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), cm1.Get()));
+  Ref(ref, Prop::CompuMethod, cm2);
+  EXPECT_EQ(GetEffectiveCompuMethod(ref2.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), cm2.Get()));
+  EXPECT_EQ(GetCompuMethodOfType(Type("Rec", 16).Get(), &out), S_FALSE);
+  EXPECT_EQ(GetDataConstraintOfType(Type("Str", 10).Get(), &out), S_FALSE);
   // An axis data type with two axes has neither.
-  Element* axisType = DataType(m, "Ax", 20);
-  Detail(axisType)->Add(326)->Ref(Prop::CompuMethod, cm1);
-  EXPECT_EQ(GetCompuMethodOfType(axisType, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get()), cm1);
-  Detail(axisType)->Add(326);
-  EXPECT_EQ(GetCompuMethodOfType(axisType, &out), S_OK);
+  El axisType = Type("Ax", 20);
+  Ref(Child(axisType, kind::kAxis), Prop::CompuMethod, cm1);
+  EXPECT_EQ(GetCompuMethodOfType(axisType.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), cm1.Get()));
+  Child(axisType, kind::kAxis);
+  EXPECT_EQ(GetCompuMethodOfType(axisType.Get(), &out), S_OK);
   EXPECT_EQ(out.Get(), nullptr);
-  Element* self = TypeRef(m, "Self", nullptr);
-  Detail(self)->Ref(Prop::ReferencedType, self);
-  EXPECT_EQ(GetEffectiveDataConstraint(self, &out), E_CYCLIC_DEFINITION);
+  El self = TypeRef(t, pkg, "Self", nullptr);
+  Ref(self, Prop::ReferencedType, self);
+  EXPECT_EQ(GetEffectiveDataConstraint(self.Get(), &out), E_CYCLIC_DEFINITION);
 }
 
-TEST(CompuMethods, LimitsThroughScales) {
-  fake::Model m;
-  Element* linear = CompuMethod(m, "Lin", 1);
+TEST_F(Values, LimitsThroughScales) {
+  El linear = Cm("Lin", 1);
   Scale(Content(linear, 1), "0", "200", 0.5, 0);
   double lo = 0, hi = 0;
-  EXPECT_EQ(ConvertPhysicalLimits(0, 50, linear, &lo, &hi), S_OK);
+  EXPECT_EQ(ConvertPhysicalLimits(0, 50, linear.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 0);
   EXPECT_DOUBLE_EQ(hi, 100);
 
-  Element* table = CompuMethod(m, "TT", 3);
-  Element* c = Content(table, 1);
-  Scale(c, "0", "0")->Set(P::ConstantText, "OFF");
-  Scale(c, "1", "1")->Set(P::ConstantText, "ON");
-  EXPECT_EQ(ConvertPhysicalLimits(0, 0, table, &lo, &hi), S_OK);
+  El table = Cm("TT", 3);
+  El c = Content(table, 1);
+  Set(Scale(c, "0", "0"), P::ConstantText, "OFF");
+  Set(Scale(c, "1", "1"), P::ConstantText, "ON");
+  EXPECT_EQ(ConvertPhysicalLimits(0, 0, table.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 0);
   EXPECT_DOUBLE_EQ(hi, 1);
   // An empty lower limit text of a text scale does not pull the result down.
-  Scale(c, "", "3")->Set(P::ConstantText, "X");
-  EXPECT_EQ(ConvertPhysicalLimits(0, 0, table, &lo, &hi), S_OK);
+  Set(Scale(c, "", "3"), P::ConstantText, "X");
+  EXPECT_EQ(ConvertPhysicalLimits(0, 0, table.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 0);
   EXPECT_DOUBLE_EQ(hi, 3);
 
-  Element* identical = CompuMethod(m, "Id", 0);
-  EXPECT_EQ(ConvertPhysicalLimits(3, 7, identical, &lo, &hi), S_OK);
+  El identical = Cm("Id", 0);
+  EXPECT_EQ(ConvertPhysicalLimits(3, 7, identical.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 3);
   EXPECT_DOUBLE_EQ(hi, 7);
   // No scale contributes: the physical range stays.
-  Element* empty = CompuMethod(m, "Empty", 1);
-  EXPECT_EQ(ConvertPhysicalLimits(3, 7, empty, &lo, &hi), S_OK);
+  El empty = Cm("Empty", 1);
+  EXPECT_EQ(ConvertPhysicalLimits(3, 7, empty.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 3);
   EXPECT_DOUBLE_EQ(hi, 7);
 
-  Element* dc = m.New(263, "DC")->Set(P::IntLimitsPresent, true)->Set(P::IntLowerLimit, "0")->Set(
-      P::IntUpperLimit, "100")->Set(P::IntLowerIncluded, true)->Set(P::IntUpperIncluded, false);
+  El dc = IntConstraint(t, pkg, "DC", "0", "100", false);
   VARIANT_BOOL loIn = VARIANT_FALSE, hiIn = VARIANT_TRUE;
   lo = hi = 0;
-  EXPECT_EQ(ReadConstraintLimits(dc, linear, &lo, &loIn, &hi, &hiIn), S_OK);
+  EXPECT_EQ(ReadConstraintLimits(dc.Get(), linear.Get(), &lo, &loIn, &hi, &hiIn), S_OK);
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 100);
   EXPECT_EQ(loIn, VARIANT_TRUE);
   EXPECT_EQ(hiIn, VARIANT_FALSE);
-  Element* phys = m.New(263, "P")->Set(P::PhysLimitsPresent, true)->Set(P::PhysLowerLimit, "0")->Set(
-      P::PhysUpperLimit, "50");
-  EXPECT_EQ(ReadConstraintLimits(phys, linear, &lo, &loIn, &hi, &hiIn), S_OK);
+  El phys = t.Create(kind::kDataConstraint, pkg, "P");
+  Set(phys, P::PhysLimitsPresent, true);
+  Set(phys, P::PhysLowerLimit, "0");
+  Set(phys, P::PhysUpperLimit, "50");
+  EXPECT_EQ(ReadConstraintLimits(phys.Get(), linear.Get(), &lo, &loIn, &hi, &hiIn), S_OK);
   EXPECT_DOUBLE_EQ(hi, 100);
-  EXPECT_EQ(ReadConstraintLimits(nullptr, linear, &lo, &loIn, &hi, &hiIn), E_POINTER);
+  EXPECT_EQ(ReadConstraintLimits(nullptr, linear.Get(), &lo, &loIn, &hi, &hiIn), E_POINTER);
 }
 
-TEST(CompuValueTexts, Conversions) {
-  fake::Model m;
-  Element* identical = CompuMethod(m, "Id", 0);
+TEST_F(Values, CompuConversions) {
+  El identical = Cm("Id", 0);
   QString out = "untouched";
-  EXPECT_EQ(ConvertValueTextToInternal("12.5", identical, 0, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToInternal("12.5", identical.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "12.500000");
   out = "untouched";
-  EXPECT_EQ(ConvertValueTextToInternal("abc", identical, 0, &out), S_FALSE);
+  EXPECT_EQ(ConvertValueTextToInternal("abc", identical.Get(), 0, &out), S_FALSE);
   EXPECT_EQ(out, "untouched");
 
-  Element* linear = CompuMethod(m, "Lin", 1);
+  El linear = Cm("Lin", 1);
   Scale(Content(linear, 0), "0", "100", 2, 0);
-  EXPECT_EQ(ConvertValueTextToInternal("10", linear, 0, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToInternal("10", linear.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "20.000000");
-  EXPECT_EQ(ConvertValueTextToPhysical("20", linear, 0, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToPhysical("20", linear.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "10.000000");
-  EXPECT_EQ(ConvertValueTextToInternal("500", linear, 0, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToInternal("500", linear.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "500.000000");
   // No content of the index: the text is copied.
-  EXPECT_EQ(ConvertValueTextToInternal("7", linear, 1, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToInternal("7", linear.Get(), 1, &out), S_OK);
   EXPECT_EQ(out, "7");
-  Element* noScales = CompuMethod(m, "NoScales", 1);
+  El noScales = Cm("NoScales", 1);
   Content(noScales, 0);
-  EXPECT_EQ(ConvertValueTextToInternal("7", noScales, 0, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToInternal("7", noScales.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "0.000000");
 
-  Element* table = CompuMethod(m, "TT", 3);
-  Scale(Content(table, 0), "3", "3")->Set(P::ConstantText, "THREE");
-  EXPECT_EQ(ConvertValueTextToInternal("3", table, 0, &out), S_OK);
+  El table = Cm("TT", 3);
+  Set(Scale(Content(table, 0), "3", "3"), P::ConstantText, "THREE");
+  EXPECT_EQ(ConvertValueTextToInternal("3", table.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "3.000000");
-  EXPECT_EQ(ConvertValueTextToInternal("3.0", table, 0, &out), S_OK);
+  EXPECT_EQ(ConvertValueTextToInternal("3.0", table.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "0.000000");
 
-  Element* halves = CompuMethod(m, "Half", 1);
+  El halves = Cm("Half", 1);
   Scale(Content(halves, 0), "-10", "10", 1, 0.5);
-  EXPECT_EQ(ConvertValueTextToPhysical("3", halves, 0, &out), S_OK);  // (3 - 0.5) / 1 = 2.5 -> 3
+  EXPECT_EQ(ConvertValueTextToPhysical("3", halves.Get(), 0, &out), S_OK);  // (3 - 0.5) / 1 = 2.5 -> 3
   EXPECT_EQ(out, "3.000000");
-  EXPECT_EQ(ConvertValueTextToPhysical("-2", halves, 0, &out), S_OK);  // -2.5 -> -3
+  EXPECT_EQ(ConvertValueTextToPhysical("-2", halves.Get(), 0, &out), S_OK);  // -2.5 -> -3
   EXPECT_EQ(out, "-3.000000");
 
   VARIANT_BOOL in = VARIANT_FALSE;
-  EXPECT_EQ(IsValueInCompuScale(12345, Scale(Content(CompuMethod(m, "Z", 1), 0), "0", "0"), &in), S_OK);
+  EXPECT_EQ(IsValueInCompuScale(12345, Scale(Content(Cm("Z", 1), 0), "0", "0").Get(), &in), S_OK);
   EXPECT_EQ(in, VARIANT_TRUE);
-  Element* open = Scale(Content(CompuMethod(m, "O", 1), 0), "0", "10")->Set(P::LowerClosed, false);
-  EXPECT_EQ(IsValueInCompuScale(0, open, &in), S_OK);
+  El open = Scale(Content(Cm("O", 1), 0), "0", "10");
+  Set(open, P::LowerClosed, false);
+  EXPECT_EQ(IsValueInCompuScale(0, open.Get(), &in), S_OK);
   EXPECT_EQ(in, VARIANT_FALSE);
-  EXPECT_EQ(IsValueInCompuScale(10, open, &in), S_OK);
+  EXPECT_EQ(IsValueInCompuScale(10, open.Get(), &in), S_OK);
   EXPECT_EQ(in, VARIANT_TRUE);
 }
 
-TEST(CompuValueTexts, IdentifiersAndBooleans) {
-  fake::Model m;
-  Element* table = CompuMethod(m, "TT", 3);
-  Element* content = Content(table, 1);
-  Scale(content, "2", "2", 2)->Set(P::ConstantText, "TWO_BY_FACTOR");
-  Scale(content, "7abc", "7")->Set(P::ConstantText, "SEVEN");
-  Scale(content, "1", "1")->Set(P::ConstantText, "not an id")->Set(P::Label, "OneLabel");
+TEST_F(Values, ScaleIdentifiersAndBooleans) {
+  El table = Cm("TT", 3);
+  El content = Content(table, 1);
+  Set(Scale(content, "2", "2", 2), P::ConstantText, "TWO_BY_FACTOR");
+  Set(Scale(content, "7abc", "7"), P::ConstantText, "SEVEN");
+  El one = Scale(content, "1", "1");
+  Set(one, P::ConstantText, "not an id");
+  Set(one, P::Label, "OneLabel");
   QString id;
-  EXPECT_EQ(FindScaleIdentifierByValue(content, 2, &id), S_FALSE);
-  EXPECT_EQ(FindScaleIdentifierByValue(content, 7, &id), S_OK);
+  EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 2, &id), S_FALSE);
+  EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 7, &id), S_OK);
   EXPECT_EQ(id, "SEVEN");
-  EXPECT_EQ(FindScaleIdentifierByValue(content, 1, &id), S_OK);
+  EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 1, &id), S_OK);
   EXPECT_EQ(id, "OneLabel");
   VARIANT_BOOL found = VARIANT_FALSE;
   double v = 0;
-  EXPECT_EQ(FindValueByScaleIdentifier("OneLabel", table, 1, &found, &v), S_OK);
+  EXPECT_EQ(FindValueByScaleIdentifier("OneLabel", table.Get(), 1, &found, &v), S_OK);
   EXPECT_EQ(found, VARIANT_TRUE);
   EXPECT_EQ(v, 1);
-  EXPECT_EQ(FindValueByScaleIdentifier("SEVEN", table, 1, &found, &v), S_FALSE);  // 7abc is no number
+  EXPECT_EQ(FindValueByScaleIdentifier("SEVEN", table.Get(), 1, &found, &v), S_FALSE);  // 7abc is no number
   EXPECT_EQ(found, VARIANT_FALSE);
-  EXPECT_EQ(FindValueByScaleIdentifier("none", table, 1, &found, &v), S_OK);
+  EXPECT_EQ(FindValueByScaleIdentifier("none", table.Get(), 1, &found, &v), S_OK);
   EXPECT_EQ(found, VARIANT_FALSE);
 
   for (const char* yes : {"False", "-1", "0", "tRuE", "1"}) {
-    QString t = yes;
+    QString text = yes;
     VARIANT_BOOL b = VARIANT_FALSE;
-    EXPECT_EQ(IsBooleanValueText(t, &b), S_OK);
+    EXPECT_EQ(IsBooleanValueText(text, &b), S_OK);
     EXPECT_EQ(b, VARIANT_TRUE) << yes;
   }
   for (const char* no : {"yes", "2", ""}) {
-    QString t = no;
+    QString text = no;
     VARIANT_BOOL b = VARIANT_TRUE;
-    IsBooleanValueText(t, &b);
+    IsBooleanValueText(text, &b);
     EXPECT_EQ(b, VARIANT_FALSE) << no;
   }
   VARIANT_BOOL allowed = VARIANT_FALSE;
-  EXPECT_EQ(IsCompuMethodAllowedForDataType(CompuMethod(m, "L", 1), DataType(m, "I", 12), &allowed), S_OK);
+  EXPECT_EQ(IsCompuMethodAllowedForDataType(Cm("L", 1).Get(), Type("I", 12).Get(), &allowed), S_OK);
   EXPECT_EQ(allowed, VARIANT_FALSE);
-  EXPECT_EQ(IsCompuMethodAllowedForDataType(table, DataType(m, "I2", 12), &allowed), S_OK);
+  EXPECT_EQ(IsCompuMethodAllowedForDataType(table.Get(), Type("I2", 12).Get(), &allowed), S_OK);
   EXPECT_EQ(allowed, VARIANT_TRUE);
-  EXPECT_EQ(IsCompuMethodAllowedForDataType(CompuMethod(m, "L2", 1), DataType(m, "A", 11), &allowed), S_OK);
+  EXPECT_EQ(IsCompuMethodAllowedForDataType(Cm("L2", 1).Get(), Type("A", 11).Get(), &allowed), S_OK);
   EXPECT_EQ(allowed, VARIANT_TRUE);
 }
 
-TEST(ConstantValues, ResolveAndCycles) {
-  fake::Model m;
-  Element* num = Constant(m, "N", 1, "5");
-  Element* ref = Constant(m, "R", 4)->Ref(Prop::ReferencedConstant, num);
-  ComPtr<IElement> out;
-  EXPECT_EQ(ResolveConstantReferences(ref, &out), S_OK);
-  EXPECT_EQ(fake::E(out.Get()), num);
-  Element* self = Constant(m, "Self", 4);
-  self->Ref(Prop::ReferencedConstant, self);
+TEST_F(Values, ConstantReferencesAndCycles) {
+  El num = Const("N", 1, "5");
+  El ref = Ref4("R", num);
+  El out;
+  EXPECT_EQ(ResolveConstantReferences(ref.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), num.Get()));
+  El self = Const("Self", 4);
+  Ref(self, Prop::ReferencedConstant, self);
   VARIANT_BOOL circular = VARIANT_FALSE;
-  EXPECT_EQ(HasCircularConstantDefinition(self, &circular), S_OK);
+  EXPECT_EQ(HasCircularConstantDefinition(self.Get(), &circular), S_OK);
   EXPECT_EQ(circular, VARIANT_TRUE);
-  EXPECT_EQ(ResolveConstantReferences(self, &out), S_FALSE);
+  EXPECT_EQ(ResolveConstantReferences(self.Get(), &out), S_FALSE);
   EXPECT_EQ(out.Get(), nullptr);
   // Two elements referring to the same third constant are no cycle.
-  Element* arr = Constant(m, "Arr", 2);
-  ArrayValue(arr, 0, 4)->Ref(Prop::ReferencedConstant, num);
-  ArrayValue(arr, 1, 4)->Ref(Prop::ReferencedConstant, num);
-  EXPECT_EQ(HasCircularConstantDefinition(arr, &circular), S_OK);
+  El arr = Const("Arr", 2);
+  Ref(ArrayValue(arr, 4), Prop::ReferencedConstant, num);
+  Ref(ArrayValue(arr, 4), Prop::ReferencedConstant, num);
+  EXPECT_EQ(HasCircularConstantDefinition(arr.Get(), &circular), S_OK);
   EXPECT_EQ(circular, VARIANT_FALSE);
   VARIANT_BOOL cycle = VARIANT_FALSE;
-  EXPECT_EQ(WouldCreateConstantCycle(num, ref, &cycle), S_OK);
+  EXPECT_EQ(WouldCreateConstantCycle(num.Get(), ref.Get(), &cycle), S_OK);
   EXPECT_EQ(cycle, VARIANT_TRUE);
-  EXPECT_EQ(WouldCreateConstantCycle(ref, arr, &cycle), S_OK);
+  EXPECT_EQ(WouldCreateConstantCycle(ref.Get(), arr.Get(), &cycle), S_OK);
   EXPECT_EQ(cycle, VARIANT_FALSE);
   VARIANT_BOOL resolved = VARIANT_TRUE;
-  Element* dangling = Constant(m, "Arr2", 2);
-  ArrayValue(dangling, 0, 4);
-  EXPECT_EQ(AreConstantReferencesResolved(dangling, &resolved), S_OK);
+  El dangling = Const("Arr2", 2);
+  ArrayValue(dangling, 4);
+  EXPECT_EQ(AreConstantReferencesResolved(dangling.Get(), &resolved), S_OK);
+  EXPECT_EQ(resolved, VARIANT_FALSE);
+  // A reference to a constant deleted since is no more resolved than one never set.
+  El target = Const("Target", 1, "1");
+  El toGone = Const("ToGone", 2);
+  El item = ArrayValue(toGone, 4);
+  Ref(item, Prop::ReferencedConstant, target);
+  EXPECT_EQ(Get(item, P::ConstantKind).toInt(), 4);
+  EXPECT_EQ(ResolveConstantReferences(item.Get(), &out), S_OK);
+  EXPECT_TRUE(AreSameModelObjects(out.Get(), target.Get()));
+  resolved = VARIANT_TRUE;  // the caller's answer stands unless a reference is found unresolved
+  EXPECT_EQ(AreConstantReferencesResolved(toGone.Get(), &resolved), S_OK);
+  EXPECT_EQ(resolved, VARIANT_TRUE);
+  ASSERT_EQ(target->Delete(), S_OK);
+  EXPECT_EQ(AreConstantReferencesResolved(toGone.Get(), &resolved), S_OK);
   EXPECT_EQ(resolved, VARIANT_FALSE);
 }
 
-TEST(ConstantValues, ValueTexts) {
-  fake::Model m;
-  Element* arr = Constant(m, "Arr", 2);
-  ArrayValue(arr, 2, 1, "3");
-  ArrayValue(arr, 0, 1, "1");
-  ArrayValue(arr, 1, 1, "2");
-  QString t;
-  EXPECT_EQ(FormatConstantValueText(arr, &t), S_OK);
-  EXPECT_EQ(t, "{1,2,3}");
-  arr->Set(P::ValueFlag, true)->Set(P::ContinuationMode, 1);
-  FormatConstantValueText(arr, &t);
-  EXPECT_EQ(t, "{1,2,3..Max}");
-  arr->Set(P::ContinuationMode, 0);
-  FormatConstantValueText(arr, &t);
-  EXPECT_EQ(t, "{1,2,3..End}");
-  Element* gap = Constant(m, "Gap", 2);
-  ArrayValue(gap, 1, 1, "x");
-  ArrayValue(gap, 2, 1, "y");
-  FormatConstantValueText(gap, &t);
-  EXPECT_EQ(t, "{,x,y}");
-  Element* rec = Constant(m, "Rec", 3);
-  FieldValue(rec, 1, 0, "b");
-  FieldValue(rec, 0, 0, "a");
-  FormatConstantValueText(rec, &t);
-  EXPECT_EQ(t, "{a,b}");
-  FormatConstantValueText(Constant(m, "E", 2), &t);
-  EXPECT_EQ(t, "{}");
-  Element* nested = Constant(m, "Nest", 2);
-  Element* n0 = ArrayValue(nested, 0, 2);
-  ArrayValue(n0, 0, 1, "1");
-  ArrayValue(n0, 1, 1, "2");
-  Element* n1 = ArrayValue(nested, 1, 2);
-  ArrayValue(n1, 0, 1, "3");
-  ArrayValue(n1, 1, 1, "4");
-  FormatConstantValueText(nested, &t);
-  EXPECT_EQ(t, "{{1,2},{3,4}}");
-  Element* toArr = Constant(m, "ToArr", 4)->Ref(Prop::ReferencedConstant, arr);
-  FormatConstantValueText(toArr, &t);
-  EXPECT_EQ(t, "{1,2,3..End}");
-  FormatConstantValueText(Constant(m, "ToNum", 4)->Ref(Prop::ReferencedConstant, Constant(m, "N", 1, "42")), &t);
-  EXPECT_EQ(t, "42");
-  EXPECT_EQ(FormatConstantValueText(nullptr, &t), E_NOINTERFACE);
+TEST_F(Values, ConstantValueTexts) {
+  El arr = Const("Arr", 2);
+  for (const char* v : {"1", "2", "3"}) ArrayValue(arr, 1, v);
+  QString text;
+  EXPECT_EQ(FormatConstantValueText(arr.Get(), &text), S_OK);
+  EXPECT_EQ(text, "{1,2,3}");
+  Set(arr, P::ValueFlag, true);
+  Set(arr, P::ContinuationMode, 1);
+  FormatConstantValueText(arr.Get(), &text);
+  EXPECT_EQ(text, "{1,2,3..Max}");
+  Set(arr, P::ContinuationMode, 0);
+  FormatConstantValueText(arr.Get(), &text);
+  EXPECT_EQ(text, "{1,2,3..End}");
+  El gap = Const("Gap", 2);
+  ArrayValue(gap, 1, "");
+  ArrayValue(gap, 1, "x");
+  ArrayValue(gap, 1, "y");
+  FormatConstantValueText(gap.Get(), &text);
+  EXPECT_EQ(text, "{,x,y}");
+  El rec = Const("Rec", 3);
+  FieldValue(rec, 0, "a");
+  FieldValue(rec, 0, "b");
+  FormatConstantValueText(rec.Get(), &text);
+  EXPECT_EQ(text, "{a,b}");
+  FormatConstantValueText(Const("E", 2).Get(), &text);
+  EXPECT_EQ(text, "{}");
+  El nested = Const("Nest", 2);
+  El n0 = ArrayValue(nested, 2);
+  ArrayValue(n0, 1, "1");
+  ArrayValue(n0, 1, "2");
+  El n1 = ArrayValue(nested, 2);
+  ArrayValue(n1, 1, "3");
+  ArrayValue(n1, 1, "4");
+  // The values inside a constant have no continuation flag of their own.
+  EXPECT_EQ(FormatConstantValueText(nested.Get(), &text), S_OK);
+  EXPECT_EQ(text, "{{1,2},{3,4}}");
+  FormatConstantValueText(Ref4("ToArr", arr).Get(), &text);
+  EXPECT_EQ(text, "{1,2,3..End}");
+  FormatConstantValueText(Ref4("ToNum", Const("N", 1, "42")).Get(), &text);
+  EXPECT_EQ(text, "42");
+  EXPECT_EQ(FormatConstantValueText(nullptr, &text), E_NOINTERFACE);
 }
 
-TEST(ConstantValues, Adaptation) {
-  fake::Model m;
-  Element* impl = DataType(m, "I", 12);
-  Element* impl2 = DataType(m, "I2", 12);
-  Element* app = DataType(m, "A", 11);
-  Element* app2 = DataType(m, "A2", 11);
-  Element* lin = CompuMethod(m, "Lin", 1);
+TEST_F(Values, AdaptationToDataTypes) {
+  El impl = Type("I", 12);
+  El impl2 = Type("I2", 12);
+  El app = Type("A", 11);
+  El app2 = Type("A2", 11);
+  El lin = Cm("Lin", 1);
   Scale(Content(lin, 0), "0", "1000", 2, 0);  // physical x -> internal 2x
-  Detail(app)->Ref(Prop::CompuMethod, lin);
-  Detail(app2)->Ref(Prop::CompuMethod, lin);
+  Ref(app, Prop::CompuMethod, lin);
+  Ref(app2, Prop::CompuMethod, lin);
 
   // Implementation to implementation: verbatim, even an exponent text.
-  Element* s = Constant(m, "S", 1, "1e3");
-  Element* t = Constant(m, "T", 1, "0");
+  El s = Const("S", 1, "1e3");
+  El target = Const("T", 1, "0");
   VARIANT_BOOL changed = VARIANT_FALSE;
-  EXPECT_EQ(AdaptValueToDataType(s, impl, t, impl2, &changed), S_OK);
-  EXPECT_EQ(t->Prop_(Prop::ValueText).toString(), "1e3");
+  EXPECT_EQ(AdaptValueToDataType(s.Get(), impl.Get(), target.Get(), impl2.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(target, Prop::ValueText), "1e3");
   EXPECT_EQ(changed, VARIANT_TRUE);
 
   // Implementation to application: internal 20 becomes physical 10.
-  s = Constant(m, "S2", 1, "20");
-  t = Constant(m, "T2", 1, "1");
+  s = Const("S2", 1, "20");
+  target = Const("T2", 1, "1");
   changed = VARIANT_FALSE;
-  EXPECT_EQ(AdaptValueToDataType(s, impl, t, app, &changed), S_OK);
-  EXPECT_EQ(t->Prop_(Prop::ValueText).toString(), "10.000000");
+  EXPECT_EQ(AdaptValueToDataType(s.Get(), impl.Get(), target.Get(), app.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(target, Prop::ValueText), "10.000000");
   // An empty target from or to an implementation type stays empty.
-  Element* empty = Constant(m, "T3", 1, "");
+  El empty = Const("T3", 1, "");
   changed = VARIANT_FALSE;
-  EXPECT_EQ(AdaptValueToDataType(s, impl, empty, app, &changed), S_OK);
-  EXPECT_EQ(empty->Prop_(Prop::ValueText).toString(), "");
+  EXPECT_EQ(AdaptValueToDataType(s.Get(), impl.Get(), empty.Get(), app.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(empty, Prop::ValueText), "");
   EXPECT_EQ(changed, VARIANT_FALSE);
   // Between application types the value comes back and an empty target is filled.
-  Element* s4 = Constant(m, "S4", 1, "7");
-  EXPECT_EQ(AdaptValueToDataType(s4, app, empty, app2, &changed), S_OK);
-  EXPECT_EQ(empty->Prop_(Prop::ValueText).toString(), "7.000000");
+  El s4 = Const("S4", 1, "7");
+  EXPECT_EQ(AdaptValueToDataType(s4.Get(), app.Get(), empty.Get(), app2.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(empty, Prop::ValueText), "7.000000");
   // A source that is no number leaves the target.
-  Element* bad = Constant(m, "Bad", 1, "x");
-  Element* t5 = Constant(m, "T5", 1, "1");
-  EXPECT_EQ(AdaptValueToDataType(bad, app, t5, app2, &changed), S_FALSE);
-  EXPECT_EQ(t5->Prop_(Prop::ValueText).toString(), "1");
+  El bad = Const("Bad", 1, "x");
+  El t5 = Const("T5", 1, "1");
+  EXPECT_EQ(AdaptValueToDataType(bad.Get(), app.Get(), t5.Get(), app2.Get(), &changed), S_FALSE);
+  EXPECT_EQ(Text(t5, Prop::ValueText), "1");
 
   // Different kinds: nothing happens.
-  Element* arr = Constant(m, "Arr", 2);
+  El arr = Const("Arr", 2);
   changed = VARIANT_FALSE;
-  EXPECT_EQ(AdaptValueToDataType(s4, app, arr, app2, &changed), S_OK);
+  EXPECT_EQ(AdaptValueToDataType(s4.Get(), app.Get(), arr.Get(), app2.Get(), &changed), S_OK);
   EXPECT_EQ(changed, VARIANT_FALSE);
 
   // A reference that points nowhere ends with E_INVALIDARG.
-  Element* dangling = Constant(m, "D", 4);
-  EXPECT_EQ(AdaptValueToDataType(dangling, impl, Constant(m, "D2", 4), impl, &changed), E_INVALIDARG);
+  EXPECT_EQ(AdaptValueToDataType(Const("D", 4).Get(), impl.Get(), Const("D2", 4).Get(), impl.Get(), &changed),
+            E_INVALIDARG);
+  mr::com::ClearErrorInfo();
 
-  // Arrays match by index.
-  Element* at = DataType(m, "AT", 14);
-  ArrayOf(at, impl);
-  Element* sa = Constant(m, "SA", 2);
-  ArrayValue(sa, 0, 1, "5");
-  ArrayValue(sa, 2, 1, "6");
-  Element* ta = Constant(m, "TA", 2);
-  Element* t0 = ArrayValue(ta, 0, 1, "0");
-  Element* t1 = ArrayValue(ta, 1, 1, "0");
-  EXPECT_EQ(AdaptValueToDataType(sa, at, ta, at, &changed), S_OK);
-  EXPECT_EQ(t0->Prop_(Prop::ValueText).toString(), "5");
-  EXPECT_EQ(t1->Prop_(Prop::ValueText).toString(), "0");
+  // Arrays match by index: the source's first values land in the target's elements.
+  El at = Type("AT", 14);
+  Ref(Child(at, kind::kArrayDetail, "Element"), Prop::DataType, impl);
+  El sa = Const("SA", 2);
+  ArrayValue(sa, 1, "5");
+  ArrayValue(sa, 1, "6");
+  El ta = Const("TA", 2);
+  El t0 = ArrayValue(ta, 1, "0");
+  El t1 = ArrayValue(ta, 1, "0");
+  EXPECT_EQ(AdaptValueToDataType(sa.Get(), at.Get(), ta.Get(), at.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(t0, Prop::ValueText), "5");
+  EXPECT_EQ(Text(t1, Prop::ValueText), "6");
 }
 
-TEST(ConstantValues, EnumerationTexts) {
-  fake::Model m;
-  Element* st = DataType(m, "S", 12);
-  Element* tt = DataType(m, "T", 12);
-  Element* sc = CompuMethod(m, "SC", 3);
-  Element* tc = CompuMethod(m, "TC", 3);
-  Scale(Content(sc, 1), "1", "1")->Set(P::ConstantText, "ON");
-  Element* tcontent = Content(tc, 1);
-  Scale(tcontent, "1", "1")->Set(P::ConstantText, "AN");
-  Scale(tcontent, "2", "2")->Set(P::ConstantText, "ONLY_TARGET");
-  Detail(st)->Ref(Prop::CompuMethod, sc);
-  Detail(tt)->Ref(Prop::CompuMethod, tc);
-  Element* s = Constant(m, "S", 0, "ON");
-  Element* t = Constant(m, "T", 0, "x");
+TEST_F(Values, EnumerationTexts) {
+  El st = Type("ST", 12);
+  El tt = Type("TT", 12);
+  El sc = Cm("SC", 3);
+  El tc = Cm("TC", 3);
+  Set(Scale(Content(sc, 1), "1", "1"), P::ConstantText, "ON");
+  El tcontent = Content(tc, 1);
+  Set(Scale(tcontent, "1", "1"), P::ConstantText, "AN");
+  Set(Scale(tcontent, "2", "2"), P::ConstantText, "ONLY_TARGET");
+  Ref(st, Prop::CompuMethod, sc);
+  Ref(tt, Prop::CompuMethod, tc);
+  El s = Const("S", 0, "ON");
+  El target = Const("T", 0, "x");
   VARIANT_BOOL changed = VARIANT_FALSE;
-  EXPECT_EQ(AdaptValueToDataType(s, st, t, tt, &changed), S_OK);
-  EXPECT_EQ(t->Prop_(Prop::ValueText).toString(), "AN");
-  Element* s2 = Constant(m, "S2", 0, "ONLY_TARGET");
-  EXPECT_EQ(AdaptValueToDataType(s2, st, t, tt, &changed), S_OK);
-  EXPECT_EQ(t->Prop_(Prop::ValueText).toString(), "ONLY_TARGET");
+  EXPECT_EQ(AdaptValueToDataType(s.Get(), st.Get(), target.Get(), tt.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(target, Prop::ValueText), "AN");
+  El s2 = Const("S2", 0, "ONLY_TARGET");
+  EXPECT_EQ(AdaptValueToDataType(s2.Get(), st.Get(), target.Get(), tt.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(target, Prop::ValueText), "ONLY_TARGET");
 }
 
-TEST(ConstantValues, Copies) {
-  fake::Model m;
-  Element* num = Constant(m, "N", 1, "9");
-  Element* rec = Constant(m, "Rec", 3);
-  FieldValue(rec, 0, 1, "1");
+TEST_F(Values, ConstantCopies) {
+  El num = Const("N", 1, "9");
+  El rec = Const("Rec", 3);
+  FieldValue(rec, 1, "1");
   VARIANT_BOOL changed = VARIANT_FALSE;
-  EXPECT_EQ(CopyConstantValue(num, rec, &changed), S_OK);
-  EXPECT_EQ(rec->Prop_(P::ConstantKind).toInt(), 1);
-  EXPECT_EQ(rec->Prop_(Prop::ValueText).toString(), "9");
+  EXPECT_EQ(CopyConstantValue(num.Get(), rec.Get(), &changed), S_OK);
+  EXPECT_EQ(Get(rec, P::ConstantKind).toInt(), 1);
+  EXPECT_EQ(Text(rec, Prop::ValueText), "9");
   EXPECT_EQ(changed, VARIANT_TRUE);
 
-  Element* three = Constant(m, "Three", 2);
-  for (int i = 0; i < 3; ++i) ArrayValue(three, i, 1, QString::number(i + 10));
-  Element* five = Constant(m, "Five", 2);
-  for (int i = 0; i < 5; ++i) ArrayValue(five, i, 1, "0");
-  EXPECT_EQ(CopyConstantValue(three, five, &changed), S_OK);
-  ASSERT_EQ(five->ChildrenOf(192).size(), 3u);
-  EXPECT_EQ(five->ChildrenOf(192)[2]->Prop_(Prop::ValueText).toString(), "12");
+  El three = Const("Three", 2);
+  for (int i = 0; i < 3; ++i) ArrayValue(three, 1, QString::number(i + 10));
+  El five = Const("Five", 2);
+  for (int i = 0; i < 5; ++i) ArrayValue(five, 1, "0");
+  EXPECT_EQ(CopyConstantValue(three.Get(), five.Get(), &changed), S_OK);
+  auto values = Children(five, kind::kArrayElementValue);
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(Text(values[2], Prop::ValueText), "12");
 
   // Labels of record fields are taken over only where the target has none.
-  Element* sr = Constant(m, "SR", 3);
-  FieldValue(sr, 0, 1, "1")->Set(P::Label, "a");
-  FieldValue(sr, 1, 1, "2")->Set(P::Label, "b");
-  Element* tr = Constant(m, "TR", 3);
-  FieldValue(tr, 0, 1, "0");
-  FieldValue(tr, 1, 1, "0")->Set(P::Label, "keep");
-  EXPECT_EQ(CopyConstantValue(sr, tr, &changed), S_OK);
-  EXPECT_EQ(tr->ChildrenOf(150)[0]->Prop_(P::Label).toString(), "a");
-  EXPECT_EQ(tr->ChildrenOf(150)[1]->Prop_(P::Label).toString(), "keep");
+  El sr = Const("SR", 3);
+  Set(FieldValue(sr, 1, "1"), P::Label, "a");
+  Set(FieldValue(sr, 1, "2"), P::Label, "b");
+  El tr = Const("TR", 3);
+  FieldValue(tr, 1, "0");
+  Set(FieldValue(tr, 1, "0"), P::Label, "keep");
+  EXPECT_EQ(CopyConstantValue(sr.Get(), tr.Get(), &changed), S_OK);
+  auto fields = Children(tr, kind::kRecordElementValue);
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(Text(fields[0], Prop::Label), "a");
+  EXPECT_EQ(Text(fields[1], Prop::Label), "keep");
 
   // The matching copy writes through a reference into the constant it names.
-  Element* named = Constant(m, "Named", 1, "0");
-  Element* viaRef = Constant(m, "ViaRef", 4)->Ref(Prop::ReferencedConstant, named);
-  EXPECT_EQ(CopyMatchingConstantValue(num, viaRef, &changed), S_OK);
-  EXPECT_EQ(named->Prop_(Prop::ValueText).toString(), "9");
-  EXPECT_EQ(viaRef->Prop_(P::ConstantKind).toInt(), 4);
+  El named = Const("Named", 1, "0");
+  El viaRef = Ref4("ViaRef", named);
+  EXPECT_EQ(CopyMatchingConstantValue(num.Get(), viaRef.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(named, Prop::ValueText), "9");
+  EXPECT_EQ(Get(viaRef, P::ConstantKind).toInt(), 4);
   // Arrays of different lengths: S_FALSE and nothing written.
-  Element* two = Constant(m, "Two", 2);
-  ArrayValue(two, 0, 1, "0");
-  ArrayValue(two, 1, 1, "0");
-  EXPECT_EQ(CopyMatchingConstantValue(three, two, &changed), S_FALSE);
+  El two = Const("Two", 2);
+  ArrayValue(two, 1, "0");
+  ArrayValue(two, 1, "0");
+  changed = VARIANT_FALSE;
+  EXPECT_EQ(CopyMatchingConstantValue(three.Get(), two.Get(), &changed), S_FALSE);
   EXPECT_EQ(changed, VARIANT_FALSE);
 
-  Element* target = Constant(m, "Target", 2);
-  EXPECT_EQ(ResizeArrayConstant(num, target, 4, &changed), S_OK);
-  ASSERT_EQ(target->ChildrenOf(192).size(), 4u);
-  EXPECT_EQ(target->ChildrenOf(192)[3]->Prop_(Prop::ValueText).toString(), "9");
-  EXPECT_EQ(target->ChildrenOf(192)[3]->Prop_(P::ArrayIndex).toInt(), 3);
-  EXPECT_EQ(ResizeArrayConstant(num, target, 0, &changed), S_OK);
-  EXPECT_TRUE(target->ChildrenOf(192).empty());
+  El resized = Const("Target", 2);
+  EXPECT_EQ(ResizeArrayConstant(num.Get(), resized.Get(), 4, &changed), S_OK);
+  values = Children(resized, kind::kArrayElementValue);
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(Text(values[3], Prop::ValueText), "9");
+  EXPECT_EQ(Get(values[3], P::ArrayIndex).toInt(), 3);
+  EXPECT_EQ(ResizeArrayConstant(num.Get(), resized.Get(), 0, &changed), S_OK);
+  EXPECT_TRUE(Children(resized, kind::kArrayElementValue).empty());
 
-  EXPECT_EQ(CopyValueToArrayElements(num, two, &changed), S_OK);
-  EXPECT_EQ(two->ChildrenOf(192)[1]->Prop_(Prop::ValueText).toString(), "9");
-  EXPECT_EQ(CopyValueToArrayElements(num, num, &changed), E_INVALIDARG);
+  EXPECT_EQ(CopyValueToArrayElements(num.Get(), two.Get(), &changed), S_OK);
+  EXPECT_EQ(Text(Children(two, kind::kArrayElementValue)[1], Prop::ValueText), "9");
+  EXPECT_EQ(CopyValueToArrayElements(num.Get(), num.Get(), &changed), E_INVALIDARG);
 }
 
-TEST(DefinitionChecks, DataTypeRecursion) {
-  fake::Model m;
-  Element* rec = DataType(m, "Rec", 15);
-  Member(rec, "self", rec, 0);
+TEST_F(Values, DataTypeRecursion) {
+  El rec = Type("Rec", 15);
+  Ref(Child(rec, kind::kApplicationRecordElement, "self"), Prop::DataType, rec);
   ModelObjectSet s;
-  EXPECT_EQ(CheckDataTypeRecursion(rec, s), E_CYCLIC_DEFINITION);
-  Element* v = DataType(m, "V", 11);
-  Element* rec2 = DataType(m, "Rec2", 15);
-  Member(rec2, "a", v, 0);
-  Member(rec2, "b", v, 1);
+  EXPECT_EQ(CheckDataTypeRecursion(rec.Get(), s), E_CYCLIC_DEFINITION);
+  El v = Type("V", 11);
+  El rec2 = Type("Rec2", 15);
+  Ref(Child(rec2, kind::kApplicationRecordElement, "a"), Prop::DataType, v);
+  Ref(Child(rec2, kind::kApplicationRecordElement, "b"), Prop::DataType, v);
   s.clear();
-  EXPECT_NE(CheckDataTypeRecursion(rec2, s), E_CYCLIC_DEFINITION);
+  EXPECT_NE(CheckDataTypeRecursion(rec2.Get(), s), E_CYCLIC_DEFINITION);
   // An implementation array whose element is a type reference to the array itself.
-  Element* arr = DataType(m, "Arr", 14);
-  Element* element = Detail(arr)->Add(173, "el");
-  Describe(element, 17);
-  Detail(element)->Ref(Prop::ReferencedType, arr);
   s.clear();
-  EXPECT_EQ(CheckDataTypeRecursion(arr, s), E_CYCLIC_DEFINITION);
-  Element* chain = TypeRef(m, "C1", TypeRef(m, "C2", v));
+  EXPECT_EQ(CheckDataTypeRecursion(Find("/Impl/Arr").Get(), s), E_CYCLIC_DEFINITION);
+  El chain = TypeRef(t, pkg, "C1", TypeRef(t, pkg, "C2", Type("IV", 12)));
   s.clear();
-  EXPECT_NE(CheckDataTypeRecursion(chain, s), E_CYCLIC_DEFINITION);
+  EXPECT_NE(CheckDataTypeRecursion(chain.Get(), s), E_CYCLIC_DEFINITION);
+  // A structure of delivered types that refer to each other without a loop.
+  s.clear();
+  EXPECT_NE(CheckDataTypeRecursion(Find("/Impl/Un").Get(), s), E_CYCLIC_DEFINITION);
 }
 
 }  // namespace
