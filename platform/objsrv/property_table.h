@@ -145,4 +145,7 @@ MR_PROP(ReceiveFilter, PT_INT)       // receiver com spec 79: FILTER/DATA-FILTER
 MR_PROP(UsesEndToEndProtection, PT_BOOL)  // sender/receiver com spec 79: USES-END-TO-END-PROTECTION
 MR_PROP(HandleNeverReceived, PT_BOOL)  // receiver com spec 79: HANDLE-NEVER-RECEIVED
 MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
+// data type dialogs: numeric application types
+MR_PROP(SwIntendedResolution, PT_TEXT)  // SW-INTENDED-RESOLUTION of data types
+MR_PROP(InvalidValuePresent, PT_BOOL)   // data types: an INVALID-VALUE is given (cleared once its value is deleted)
 #undef MR_PROP

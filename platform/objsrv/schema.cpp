@@ -498,6 +498,15 @@ const PropertySpec kProps[] = {
     {-1, Prop::Locked, "#tool:Locked"},
     {-1, Prop::LockProtected, "#tool:LockProtected"},
     {kind::kEcuProject, Prop::ProjectAssistantFile, "#tool:ProjectAssistantFile"},
+    // data type dialogs: the software intended resolution and the invalid value's specification
+    {kind::kDataType, Prop::SwIntendedResolution, SWDDP "SW-INTENDED-RESOLUTION"},
+    {kind::kDataType, Prop::InvalidValuePresent, "#present:" SWDDP "INVALID-VALUE"},
+    {kind::kInvalidValueSpec, Prop::ConstantKind, "#computed"},
+    {kind::kInvalidValueSpec, Prop::ValueText, "VALUE", nullptr, "TEXT-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ValueText, "VALUE", nullptr, "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ValueText, "SW-VALUE-CONT/SW-VALUES-PHYS/V|SW-VALUE-CONT/SW-VALUES-PHYS/VT",
+     nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ReferencedConstant, "CONSTANT-REF", nullptr, "CONSTANT-REFERENCE"},
 };
 
 const ChildRule kChildRules[] = {
@@ -577,6 +586,13 @@ const ChildRule kChildRules[] = {
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEndToEndProtectionSet, kind::kEndToEndConnection, -1, "END-TO-END-PROTECTIONS", "END-TO-END-PROTECTION"},
+    // data type dialogs: a data type's invalid value, one tag per value kind
+    {kind::kDataType, kind::kInvalidValueSpec, 0, SWDDP "INVALID-VALUE", "TEXT-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 1, SWDDP "INVALID-VALUE", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 2, SWDDP "INVALID-VALUE", "ARRAY-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 3, SWDDP "INVALID-VALUE", "RECORD-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 4, SWDDP "INVALID-VALUE", "CONSTANT-REFERENCE"},
+    {kind::kDataType, kind::kInvalidValueSpec, -1, SWDDP "INVALID-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
@@ -613,6 +629,7 @@ std::vector<RoleRule> MakeRoleRules() {
   r.push_back({kind::kRecordElementValue, -1, IElementPosition::kIid});
   for (int k : {kind::kConstant, kind::kRecordElementValue, kind::kArrayElementValue})
     r.push_back({k, -1, IValueSpecification::kIid});
+  r.push_back({kind::kInvalidValueSpec, -1, IValueSpecification::kIid});  // data type dialogs
   return r;
 }
 
@@ -735,6 +752,7 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     if (tag != kValueSpecTags[i]) continue;
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
+    else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
     else return c;
     c.subKind = i;
     return c;
