@@ -4,12 +4,15 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/datatypes/boolean_app_type.h"
+#include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/package_sheet.h"
 #include "dialogs/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
 
+using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
 using mr::objsrv::kind::kUnit;
 
@@ -46,6 +49,8 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
 constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
+    {"VBooleanAppPropSheet", kDataType, 9, &Run<VBooleanAppPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VNumericAppPropSheet", kDataType, 11, &Run<VNumericAppPropSheet>, &Make<VDataTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
@@ -72,6 +77,19 @@ void InitPropertySheets() {
 }
 
 bool HasPropertySheet(int kind, int category) { return Find(kind, category) != nullptr; }
+
+bool HasElementPropertySheet(mr::objsrv::IElement* element) {
+  int kind = -1;
+  if (!element || FAILED(element->GetModelTypeId(&kind))) return false;
+  return Find(kind, CategoryOf(element)) != nullptr;
+}
+
+std::vector<int> SheetCategories(int kind) {
+  std::vector<int> categories;
+  for (const SheetEntry& e : kSheets)
+    if (e.kind == kind && e.category >= 0) categories.push_back(e.category);
+  return categories;
+}
 
 int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package,
                      int category) {

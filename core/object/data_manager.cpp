@@ -248,7 +248,9 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
       break;
     }
     case 62: {
-      inModel(-1);
+      // Created in the form of its category (an application type is no implementation type
+      // whose category could be changed afterwards).
+      inModel(args.number);
       if (!created) return nullptr;
       const HRESULT hr = created->SetProperty(os::Prop::Category, args.number);
       if (FAILED(hr)) {
