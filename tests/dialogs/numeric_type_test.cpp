@@ -7,7 +7,10 @@
 
 #include "datatype_fixture.h"
 #include "dialogs/datatypes/numeric_app_type.h"
+#include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/value_constants.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/unit_sheet.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -283,6 +286,36 @@ TEST_F(NumericTypeTest, ThePageLaysOutItsRows) {
   ASSERT_FALSE(picture.isNull());
   const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR");
   if (!folder.isEmpty()) picture.save(QString::fromLocal8Bit(folder) + "/numeric_type_sheet.png");
+}
+
+}  // namespace
+
+namespace {
+
+// "Create New" of the unit opens the unit sheet in the workspace's default unit package; the new
+// unit becomes the type's unit.
+TEST_F(NumericTypeTest, CreateNewMakesTheNewUnitTheTypesUnit) {
+  InitPropertySheets();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageUnits, "/Shared/Units", &refused), S_OK);
+  QString shown;
+  Script([&](QDialog* d) {
+    if (d->windowTitle() == "New Unit") {
+      Type(d, VUnitPropPage::kNameEdit, "Rpm");
+      Click(d, kIdOk);
+      return;
+    }
+    Click(d, 6944);
+    shown = EditOf(d, 6942)->text();
+    Click(d, kIdOk);
+  });
+  VNumericAppPropSheet sheet(ConfigOf("/App/Types/Temperature"));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(shown, "Rpm");
+  QString path;
+  Find("/App/Types/Temperature")->GetReferencePath(Prop::Unit, &path);
+  EXPECT_EQ(path, "/Shared/Units/Rpm");
 }
 
 }  // namespace
