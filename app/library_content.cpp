@@ -81,6 +81,8 @@ QList<mr::intermediate::LibraryCategory> VLibraryContent::Categories() const {
   return out;
 }
 
+bool IsApplicationTypesNode(int nodeValue) { return nodeValue == kNodeApplicationTypes; }
+
 int VLibraryContent::CategoryOf(IElement* e) {
   const int type = ModelTypeOf(e);
   switch (type) {

@@ -11,6 +11,8 @@ struct VLibraryCategoryInfo {
 };
 // The categories in tree order.
 const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable();
+// Whether the node lists the application data types (else, for data types, the implementation ones).
+bool IsApplicationTypesNode(int nodeValue);
 
 class VLibraryContent : public mr::intermediate::ILibraryContent {
  public:

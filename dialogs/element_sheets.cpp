@@ -7,7 +7,9 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/datatypes/array_type.h"
+#include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
+#include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
@@ -66,6 +68,8 @@ int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int star
 constexpr SheetEntry kSheets[] = {
     {"VPackagePropSheet", kPackage, -1, &RunPackage, &Make<VPackageDlgConfig>},
     {"VUnitPropSheet", kUnit, -1, &Run<VUnitPropSheet>, &Make<VUnitDlgConfig>},
+    {"VBooleanAppPropSheet", kDataType, 9, &Run<VBooleanAppPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VNumericAppPropSheet", kDataType, 11, &Run<VNumericAppPropSheet>, &Make<VDataTypeDlgConfig>},
     {"VBlueprintMappingSetPropSheet", kBlueprintMappingSet, -1, &Run<VBlueprintMappingSetPropSheet>,
      &Make<VBlueprintMappingSetDlgConfig>},
     {"VArrayAppPropSheet", kDataType, 13, &Run<VArrayAppPropSheet>, &Make<VDataTypeDlgConfig>},
@@ -115,6 +119,19 @@ void InitPropertySheets() {
 }
 
 bool HasPropertySheet(int kind, int category) { return Find(kind, category) != nullptr; }
+
+bool HasElementPropertySheet(mr::objsrv::IElement* element) {
+  int kind = -1;
+  if (!element || FAILED(element->GetModelTypeId(&kind))) return false;
+  return Find(kind, CategoryOf(element)) != nullptr;
+}
+
+std::vector<int> SheetCategories(int kind) {
+  std::vector<int> categories;
+  for (const SheetEntry& e : kSheets)
+    if (e.kind == kind && e.category >= 0) categories.push_back(e.category);
+  return categories;
+}
 
 int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package,
                      int category) {

@@ -2,6 +2,7 @@
 // The element sheets the program opens by kind, and the hook through which the layers below the
 // dialogs open them.
 #include <QString>
+#include <vector>
 
 #include "core/object/data_item.h"
 #include "platform/com/comptr.h"
@@ -15,6 +16,11 @@ class IElement;
 void InitPropertySheets();
 // Whether a sheet exists for an element of the kind (data types: of the category; -1 any).
 bool HasPropertySheet(int modelTypeId, int category = -1);
+// Whether a sheet exists for the element (a data type: for its category).
+bool HasElementPropertySheet(mr::objsrv::IElement* element);
+// The categories that have a sheet of their own among the rows of a kind (data types), in the
+// order of the rows.
+std::vector<int> SheetCategories(int modelTypeId);
 // Runs the sheet of the element (element null: a new element of the kind, in the package when
 // one is given; a new data type is of the category): the modal result, -1 when it did not open.
 int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* parent = nullptr,

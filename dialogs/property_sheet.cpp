@@ -391,10 +391,12 @@ void VMerovanDataPropSheet::PrepareProperty(const VSmartPtr<VDataItem>& item) {
   prepared_->AddPropertyItem(item, true, false);
 }
 
-void VMerovanDataPropSheet::AnnounceNewElement() {
+void VMerovanDataPropSheet::AnnounceNewElement(VSmartPtr<VDataItem> item) {
   if (!data_ || !data_->HasElement() || prepared_) return;
-  VSmartPtr<VDataItem> item = VDataManager::WrapObject(data_->GetElement().Get());
+  if (!item) item = VDataManager::WrapObject(data_->GetElement().Get());
   if (!item) return;
+  if (const VSmartPtr<VDialogConfig>& config = data_->GetConfig(); config && !config->HasObject())
+    config->SetObject(item);
   VSmartPtr<VCreateNotifyMessage> created(new VCreateNotifyMessage);
   created->AddItem(item, true);
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(created.Get()));

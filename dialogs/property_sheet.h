@@ -167,9 +167,11 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   void SetPreparedMessage(const VSmartPtr<VPropertyNotifyMessage>& m) { prepared_ = m; }
   // Prepares the property message of kind 1 for an item (flag pair 1, 0).
   void PrepareProperty(const VSmartPtr<VDataItem>& item);
-  // After the store of a new element: tells everyone of it and prepares its property message
-  // (nothing when the element existed before).
-  void AnnounceNewElement();
+  // After the store of a new element: tells everyone of it (as the item given, else a plain
+  // item of the element) and prepares its property message (nothing when the element existed
+  // before). The configuration the sheet was opened with then names the new element, so that
+  // the caller of a "new" sheet finds what it created.
+  void AnnounceNewElement(VSmartPtr<VDataItem> item = nullptr);
   bool IsStoring() const { return storing_; }
 
   // The open property sheets, innermost last.

@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
 
 #include "core/constants/patterns.h"
 #include "ui/ui_strings.h"
@@ -72,12 +71,7 @@ bool VMaskedControlImpl::IsCharAllowed(QChar c) const {
   return true;
 }
 
-bool VMaskedControlImpl::MatchesDisplayFormat(const QString& text) {
-  if (text.isEmpty()) return true;
-  static const QRegularExpression re(QLatin1Char('^') + DisplayFormatPattern() + QLatin1Char('$'),
-                                     QRegularExpression::CaseInsensitiveOption);
-  return re.match(text).hasMatch();
-}
+bool VMaskedControlImpl::MatchesDisplayFormat(const QString& text) { return IsValidDisplayFormat(text); }
 
 bool VMaskedControlImpl::ValidateText(const QString& text, bool atStart) const {
   if (mode == kDisplayFormat) return MatchesDisplayFormat(text);

@@ -43,7 +43,9 @@ bool CheckNamePattern(const QString& text, int kind) {
 }
 
 bool IsValidDisplayFormat(const QString& text) {
-  return text.isEmpty() || MatchesWholeText("^" + kDisplayFormatPattern + "$", true, text);
+  // Letter case counts: the pattern names each conversion in the case printf takes, so "%D"
+  // or "%S" is no display format.
+  return text.isEmpty() || MatchesWholeText("^" + kDisplayFormatPattern + "$", false, text);
 }
 
 bool IsValidResolutionText(const QString& text) {

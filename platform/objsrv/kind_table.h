@@ -135,4 +135,7 @@ MR_KIND(351, InternalTriggerOccurredEvent, "InternalTriggerOccurredEvent", IElem
 MR_KIND(352, DataWriteCompletedEvent, "DataWriteCompletedEvent", IDataWriteCompletedEvent, KF_NONE)
 MR_KIND(360, ObservedFile, "ObservedServiceComponentFile", IElement, KF_NONE)
 MR_KIND(363, ServiceDependency, "SwcServiceDependency", IServiceDependency, KF_NONE)
+// data type dialogs: the value specification of a data type's invalid value (its value kind
+// 0 to 5 is the sub-kind).
+MR_KIND(366, InvalidValueSpec, "ValueSpecification", IElement, KF_NONE)
 #undef MR_KIND

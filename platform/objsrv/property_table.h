@@ -164,4 +164,6 @@ MR_PROP(IntLowerDefined, PT_BOOL)    // data constraint: the internal lower limi
 MR_PROP(IntUpperDefined, PT_BOOL)
 MR_PROP(MaxTextSize, PT_INT)         // string content: SW-TEXT-PROPS/SW-MAX-TEXT-SIZE
 MR_PROP(FillCharacter, PT_INT)       // string content: SW-TEXT-PROPS/SW-FILL-CHARACTER, a character code
+// data type dialogs: the invalid value
+MR_PROP(InvalidValuePresent, PT_BOOL)   // data types: an INVALID-VALUE is given (cleared once its value is deleted)
 #undef MR_PROP

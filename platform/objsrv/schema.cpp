@@ -526,6 +526,14 @@ const PropertySpec kProps[] = {
     {kind::kStringDetail, Prop::MaxTextSize, SWDDP "SW-TEXT-PROPS/SW-MAX-TEXT-SIZE"},
     {kind::kStringDetail, Prop::BaseType, SWDDP "SW-TEXT-PROPS/BASE-TYPE-REF"},
     {kind::kStringDetail, Prop::FillCharacter, SWDDP "SW-TEXT-PROPS/SW-FILL-CHARACTER"},
+    // data type dialogs: the invalid value's specification
+    {kind::kDataType, Prop::InvalidValuePresent, "#present:" SWDDP "INVALID-VALUE"},
+    {kind::kInvalidValueSpec, Prop::ConstantKind, "#computed"},
+    {kind::kInvalidValueSpec, Prop::ValueText, "VALUE", nullptr, "TEXT-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ValueText, "VALUE", nullptr, "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ValueText, "SW-VALUE-CONT/SW-VALUES-PHYS/V|SW-VALUE-CONT/SW-VALUES-PHYS/VT",
+     nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ReferencedConstant, "CONSTANT-REF", nullptr, "CONSTANT-REFERENCE"},
 };
 
 const ChildRule kChildRules[] = {
@@ -609,6 +617,13 @@ const ChildRule kChildRules[] = {
     {kind::kDataElement, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
     {kind::kOperation, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
     {kind::kConnector, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
+    // data type dialogs: a data type's invalid value, one tag per value kind
+    {kind::kDataType, kind::kInvalidValueSpec, 0, SWDDP "INVALID-VALUE", "TEXT-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 1, SWDDP "INVALID-VALUE", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 2, SWDDP "INVALID-VALUE", "ARRAY-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 3, SWDDP "INVALID-VALUE", "RECORD-VALUE-SPECIFICATION"},
+    {kind::kDataType, kind::kInvalidValueSpec, 4, SWDDP "INVALID-VALUE", "CONSTANT-REFERENCE"},
+    {kind::kDataType, kind::kInvalidValueSpec, -1, SWDDP "INVALID-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
@@ -645,6 +660,7 @@ std::vector<RoleRule> MakeRoleRules() {
   r.push_back({kind::kRecordElementValue, -1, IElementPosition::kIid});
   for (int k : {kind::kConstant, kind::kRecordElementValue, kind::kArrayElementValue})
     r.push_back({k, -1, IValueSpecification::kIid});
+  r.push_back({kind::kInvalidValueSpec, -1, IValueSpecification::kIid});  // data type dialogs
   return r;
 }
 
@@ -767,6 +783,7 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     if (tag != kValueSpecTags[i]) continue;
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
+    else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
     else return c;
     c.subKind = i;
     return c;

@@ -35,9 +35,10 @@ TEST(Patterns, ShortNameAndCodeSymbol) {
 }
 
 TEST(Patterns, DisplayFormat) {
-  for (const char* t : {"%d", "%s", "%c", "%e", "%G", "%5.2f", "%.2f", "%08.3f", "%-8x", "%#x", "%+d", "%10s", "%D", ""})
+  for (const char* t : {"%d", "%s", "%c", "%e", "%G", "%5.2f", "%.2f", "%08.3f", "%-8x", "%#x", "%+d", "%10s", "%X", "%E", ""})
     EXPECT_TRUE(IsValidDisplayFormat(QString::fromUtf8(t))) << t;
-  for (const char* t : {"%.10f", "%.f", "%ld", "%p", "%%", "% d", "%-+d", "%dx", "d"})
+  // Upper case only where printf has the conversion in upper case.
+  for (const char* t : {"%.10f", "%.f", "%ld", "%p", "%%", "% d", "%-+d", "%dx", "d", "%D", "%S", "%C", "%F", "%O", "%U"})
     EXPECT_FALSE(IsValidDisplayFormat(QString::fromUtf8(t))) << t;
 }
 

@@ -1,0 +1,62 @@
+#include "dialogs/datatypes/boolean_app_type.h"
+
+#include "dialogs/datatypes/datatype_strings.h"
+
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr VReferenceRow kBooleanReferences[] = {
+    {6926, 6927, 6928, 6929, kind::kCompuMethod, dtype_text::kCompuMethodLabel},
+    {6931, 6932, 6933, 6934, kind::kDataConstraint, dtype_text::kDataConstraintLabel},
+};
+
+constexpr VControlSpec kBooleanControls[] = {
+    {6923, VCtl::Label, "Name:", 0, 0},
+    {VBooleanAppDlgData::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {6925, VCtl::Group, "Compu Method", 1, 0, 4, kAnchorStretchX},
+    {6926, VCtl::ReadOnlyEdit, "", 2, 0, 1, kAnchorStretchX},
+    {6927, VCtl::Button, "...", 2, 1, 1, kAnchorMoveX},
+    {6928, VCtl::Button, "", 2, 2, 1, kAnchorMoveX},
+    {6929, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {6930, VCtl::Group, "Data Constraint", 3, 0, 4, kAnchorStretchX},
+    {6931, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
+    {6932, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
+    {6933, VCtl::Button, "", 4, 2, 1, kAnchorMoveX},
+    {6934, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {6935, VCtl::Group, "Measurement&&Calibration", 5, 0, 4, kAnchorStretchX},
+    {6936, VCtl::Label, "Calibration Access:", 6, 0},
+    {VBooleanAppPropPage::kCalibrationCombo, VCtl::Combo, "", 6, 1, 3},
+    {0, VCtl::Label, "Invalid Value:", 7, 0},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 7, 1, 1, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 7, 2, 1, kAnchorMoveX},
+    {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 7, 3, 1, kAnchorMoveX},
+    {7163, VCtl::Label, "Display Format:", 8, 0},
+    {VPrimitiveAppDlgData::kDisplayFormatEdit, VCtl::Edit, "", 8, 1, 3, kAnchorStretchX},
+};
+
+}  // namespace
+
+QString VBooleanAppDlgData::GetKindCaption() const {
+  RegisterDataTypeStrings();
+  return LoadResourceString(dtype_text::kAppBooleanCaption);
+}
+
+std::span<const VReferenceRow> VBooleanAppDlgData::ReferenceRows() const { return kBooleanReferences; }
+
+bool VBooleanAppDlgData::Store(bool complete) {
+  auto* config = dynamic_cast<VDataTypeDlgConfig*>(GetConfig().Get());
+  // Without a data type configuration there is nothing this dialog data may write.
+  if (!config) return false;
+  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  return VPrimitiveAppDlgData::Store(complete);
+}
+
+VBooleanAppPropPage::VBooleanAppPropPage(VSmartPtr<VDialogData> data)
+    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kBooleanControls, VBooleanAppDlgData::kNameEdit,
+                            kCalibrationCombo) {}
+
+VBooleanAppPropSheet::VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), config, parent) {
+  AddPages(new VBooleanAppPropPage(GetDlgData()), config);
+}

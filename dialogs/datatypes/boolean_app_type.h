@@ -1,0 +1,36 @@
+#pragma once
+// The boolean application data type (category 9): a logical value with compu method, data
+// constraint, calibration access, display format and an optional invalid value. Its dialog data,
+// its main page "Properties" (6324) and its sheet.
+#include "dialogs/datatypes/primitive_app_page.h"
+
+class VBooleanAppDlgData : public VPrimitiveAppDlgData {
+ public:
+  static constexpr int kNameEdit = 6924;
+
+  explicit VBooleanAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) {}
+  VBooleanAppDlgData(const VBooleanAppDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VBooleanAppDlgData(*this)); }
+
+  QString GetKindCaption() const override;
+  int Category() const override { return DataTypeCategory::kBoolean; }
+  const mr::com::Iid& ContentRole() const override { return mr::objsrv::IBooleanDetail::kIid; }
+  int NameControlId() const override { return kNameEdit; }
+  std::span<const VReferenceRow> ReferenceRows() const override;
+  // An embedded boolean type stores only when its outer dialog asks for it.
+  bool Store(bool complete = true) override;
+};
+
+class VBooleanAppPropPage : public VPrimitiveAppPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6324;
+  static constexpr int kCalibrationCombo = 6937;
+  explicit VBooleanAppPropPage(VSmartPtr<VDialogData> data);
+};
+
+class VBooleanAppPropSheet : public VDataTypePropSheet {
+  Q_OBJECT
+ public:
+  explicit VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+};

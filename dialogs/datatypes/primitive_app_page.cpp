@@ -1,0 +1,183 @@
+#include "dialogs/datatypes/primitive_app_page.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/display_format.h"
+#include "dialogs/select_dialog.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+const char* const kCalibrationAccessTexts[VPrimitiveAppDlgData::kCalibrationAccessCount] = {
+    "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"};
+
+namespace {
+
+// What a reference group needs of the kind it refers to.
+struct ReferenceKind {
+  int kind;
+  const char* sheet;
+  const QString* defaultPackageOption;
+  const mr::com::Iid* role;
+  VSmartPtr<VDialogConfig> (*config)();
+};
+
+template <class Config>
+VSmartPtr<VDialogConfig> MakeConfig() {
+  return VSmartPtr<VDialogConfig>(new Config);
+}
+
+const ReferenceKind kReferenceKinds[] = {
+    {kind::kUnit, "VUnitPropSheet", &kOptDefaultPackageUnits, &mr::objsrv::IUnit::kIid, &MakeConfig<VUnitDlgConfig>},
+    {kind::kCompuMethod, "VCompuMethodPropSheet", &kOptDefaultPackageCompuMethods, &mr::objsrv::ICompuMethod::kIid,
+     &MakeConfig<VCompuMethodDlgConfig>},
+    {kind::kDataConstraint, "VDataConstrPropSheet", &kOptDefaultPackageDataConstrs, &mr::objsrv::IDataConstraint::kIid,
+     &MakeConfig<VDataConstrDlgConfig>},
+};
+
+const ReferenceKind* FindReferenceKind(int modelTypeId) {
+  for (const ReferenceKind& k : kReferenceKinds)
+    if (k.kind == modelTypeId) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId,
+                                             std::span<const VControlSpec> controls, int nameEdit,
+                                             int calibrationCombo)
+    : VMerovanDataPropPage(std::move(data), templateId, tr("Properties"), controls),
+      nameEdit_(nameEdit),
+      calibrationCombo_(calibrationCombo) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(calibrationCombo_)))
+    for (const char* text : kCalibrationAccessTexts) combo->addItem(QString::fromLatin1(text));
+  if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
+  group_.InitControls(this);
+  for (int id : {nameEdit_, calibrationCombo_, int(kDisplayFormatEdit), int(VInvalidValueCtrlGroup::kEditId)})
+    WatchControl(id);
+  if (auto* kinds = qobject_cast<QComboBox*>(Control(VInvalidValueCtrlGroup::kComboId)))
+    connect(kinds, &QComboBox::activated, this, [this] { Data()->SetInvalidValue(group_.OnKindChanged()); });
+  if (auto* edit = qobject_cast<QAbstractButton*>(Control(VInvalidValueCtrlGroup::kButtonId))) {
+    edit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(edit, &QAbstractButton::clicked, this, [this] { group_.OnEditValue(-1); });
+  }
+  for (const VReferenceRow& row : Data()->ReferenceRows()) {
+    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
+    if (QAbstractButton* b = button(row.select)) connect(b, &QAbstractButton::clicked, this, [this, row] { SelectReference(row); });
+    if (QAbstractButton* b = button(row.create)) {
+      b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+      connect(b, &QAbstractButton::clicked, this, [this, row] { CreateReference(row); });
+    }
+    if (QAbstractButton* b = button(row.properties)) {
+      b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+      connect(b, &QAbstractButton::clicked, this, [this, row] { ShowReferenceProperties(row); });
+    }
+  }
+}
+
+void VPrimitiveAppPropPage::ShowReference(const VReferenceRow& row) {
+  const VSmartPtr<VDataItemDlgData>& reference = *Data()->ReferenceOf(row.kind);
+  if (QLineEdit* e = Edit(row.edit)) e->setText(reference ? reference->GetDisplayText() : select_dlg::kNoneEntry);
+}
+
+bool VPrimitiveAppPropPage::DataToControls(bool complete) {
+  VPrimitiveAppDlgData* data = Data();
+  if (QLineEdit* name = Edit(nameEdit_)) name->setText(data->GetName());
+  for (const VReferenceRow& row : data->ReferenceRows()) ShowReference(row);
+  if (auto* combo = qobject_cast<QComboBox*>(Control(calibrationCombo_))) combo->setCurrentIndex(data->GetCalibrationAccess());
+  OwnDataToControls();
+  if (complete || !groupRefreshed_) {
+    groupRefreshed_ = true;
+    group_.Refresh(data->Category(), data->GetCompuMethod());
+  }
+  if (data->GetInvalidValue()) group_.Apply(data->GetInvalidValue());
+  if (QLineEdit* format = Edit(kDisplayFormatEdit)) format->setText(data->GetDisplayFormat());
+  return true;
+}
+
+bool VPrimitiveAppPropPage::ControlsToData(bool) {
+  VPrimitiveAppDlgData* data = Data();
+  if (QLineEdit* name = Edit(nameEdit_)) data->SetName(name->text());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(calibrationCombo_))) data->SetCalibrationAccess(combo->currentIndex());
+  OwnControlsToData();
+  group_.SaveEditText();
+  if (QLineEdit* format = Edit(kDisplayFormatEdit)) data->SetDisplayFormat(format->text());
+  return true;
+}
+
+void VPrimitiveAppPropPage::SelectReference(const VReferenceRow& row) {
+  VSmartPtr<VDataItemDlgData>* reference = Data()->ReferenceOf(row.kind);
+  if (!reference) return;
+  const VDataItemDlgDataList& candidates = Data()->CollectCandidates(row.kind);
+  if (SelectExisting(*reference, candidates, row.edit)) UpdateControlStates();
+}
+
+void VPrimitiveAppPropPage::CreateReference(const VReferenceRow& row) {
+  const ReferenceKind* k = FindReferenceKind(row.kind);
+  VSmartPtr<VDataItemDlgData>* reference = Data()->ReferenceOf(row.kind);
+  if (!k || !reference) return;
+  VSmartPtr<VDialogConfig> config = k->config();
+  if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(*k->defaultPackageOption)) config->SetPackage(package);
+  VPropSheetRequest request(QLatin1String(k->sheet), config, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (request.DoModal() == kModalCancel) return;
+  VSmartPtr<VDataItemDlgData> created;
+  {
+    VWspReadAccess access;
+    VSmartPtr<VDataItem> item = config->GetObject();
+    ComPtr<IElement> object = item ? item->GetObject() : nullptr;
+    if (!object || !bo::AnswersRole(object.Get(), *k->role)) return;
+    created = new VDataItemDlgData(item);
+    if (!created->Load()) return;
+  }
+  *reference = created;
+  ShowReference(row);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VPrimitiveAppPropPage::ShowReferenceProperties(const VReferenceRow& row) {
+  const ReferenceKind* k = FindReferenceKind(row.kind);
+  VSmartPtr<VDataItemDlgData>* reference = Data()->ReferenceOf(row.kind);
+  if (!k || !reference || !*reference || !(*reference)->GetDataItem()) return;
+  VSmartPtr<VDialogConfig> config = k->config();
+  config->SetObject((*reference)->GetDataItem());
+  config->SetEditable(!Data()->IsReadOnly());
+  VPropSheetRequest request(QLatin1String(k->sheet), config, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  request.DoModal();
+  {
+    VWspReadAccess access;
+    (*reference)->Load();
+  }
+  ShowReference(row);
+  OnControlChanged();
+}
+
+VDataTypePropSheet::VDataTypePropSheet(VSmartPtr<VDialogData> data, const VSmartPtr<VDialogConfig>& config,
+                                       QWidget* parent)
+    : VMerovanDataPropSheet(std::move(data), parent) {
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VDataTypePropSheet::AddPages(VMerovanDataPropPage* main, const VSmartPtr<VDialogConfig>& config) {
+  AddDataPage(main);
+  auto* dataTypeConfig = dynamic_cast<VDataTypeDlgConfig*>(config.Get());
+  if (dataTypeConfig && dataTypeConfig->IsEmbedded()) return;
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+}
+
+void VDataTypePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
+}

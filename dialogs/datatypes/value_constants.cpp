@@ -1,0 +1,67 @@
+#include "dialogs/datatypes/value_constants.h"
+
+#include "core/constants/patterns.h"
+#include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/element_dialog_data.h"
+#include "dialogs/select_dialog.h"
+
+using mr::com::ThrowIfFailed;
+using mr::objsrv::Prop;
+
+bool VValueTextConstantDlgData::Load(bool) {
+  if (!HasElement()) return true;
+  QVariant v;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::ValueText, &v));
+  valueText_ = v.toString();
+  return true;
+}
+
+bool VValueTextConstantDlgData::Store(bool) {
+  if (!HasElement() || IsReadOnly()) return true;
+  QVariant v;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::ValueText, &v));
+  if (v.isNull() || QString::compare(v.toString(), valueText_, Qt::CaseSensitive) != 0)
+    ThrowIfFailed(GetElement()->SetProperty(Prop::ValueText, valueText_));
+  return true;
+}
+
+int VValueTextConstantDlgData::Validate() {
+  if (kind_ == ConstantKind::kTextual || IsValidNumericConstantValue(valueText_)) return -1;
+  RegisterDataTypeStrings();
+  ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(NumericConstantValuePattern())});
+  return 0;
+}
+
+int ConstantKindOfClass(const VDialogData* constant) {
+  if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetConstantKind();
+  if (dynamic_cast<const VArrayConstant4DlgData*>(constant)) return ConstantKind::kArray;
+  if (dynamic_cast<const VRecordConstant4DlgData*>(constant)) return ConstantKind::kRecord;
+  if (dynamic_cast<const VReferenceConstantDlgData*>(constant)) return ConstantKind::kReference;
+  return -1;
+}
+
+VSmartPtr<VDialogData> MakeConstantDlgData(int kind, const VSmartPtr<VDialogConfig>& config) {
+  switch (kind) {
+    case ConstantKind::kTextual: return VSmartPtr<VDialogData>(new VTextualConstantDlgData(config));
+    case ConstantKind::kNumeric: return VSmartPtr<VDialogData>(new VNumericConstantDlgData(config));
+    case ConstantKind::kApplicationValue: return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(config));
+    case ConstantKind::kArray: return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(nullptr));
+    case ConstantKind::kRecord: return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(nullptr));
+    case ConstantKind::kReference: return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(nullptr));
+    default: return nullptr;
+  }
+}
+
+QString ConstantDisplayText(const VDialogData* constant) {
+  RegisterDataTypeStrings();
+  if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetValueText();
+  if (auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(constant)) {
+    const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant();
+    return target ? target->GetDisplayName() : select_dlg::kNoneEntry;
+  }
+  switch (ConstantKindOfClass(constant)) {
+    case ConstantKind::kArray: return LoadResourceString(dtype_text::kKindArray);
+    case ConstantKind::kRecord: return LoadResourceString(dtype_text::kKindRecord);
+    default: return select_dlg::kNoneEntry;
+  }
+}
