@@ -10,7 +10,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/element_sheets.h"
-#include "dialogs/unit_sheet.h"
+#include "dialogs/units/unit_sheet.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
