@@ -182,6 +182,8 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
     // Rows after a group sit inside it; a row in front of the group's row leaves it.
     if (grid != outer && c.row < lastRow) grid = outer;
     grid->addWidget(w, grid == outer ? c.row : c.row - lastRow, c.column, 1, c.columnSpan);
+    // Inside a group, the columns of the controls that stretch in width take the spare width.
+    if (grid != outer && (c.anchor & kAnchorStretchX)) grid->setColumnStretch(c.column, 1);
     if (c.anchor) page->SetControlAnchor(c.id, c.anchor);
   }
   // Controls keep to the top; the rest of the page stays free.

@@ -547,6 +547,8 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 3);
   }
+  // The element's page needs room for its labels and its type reference row.
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(340);
   elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementAppNestedPropSheet(this));
   const std::pair<int, void (VRecordElementsAppPropPage::*)()> buttons[] = {
       {kNew, &ListPage::OnNew},       {kDelete, &ListPage::OnDelete},          {kMoveUp, &ListPage::OnMoveUp},
