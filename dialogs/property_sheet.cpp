@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -551,9 +552,28 @@ bool VMerovanDataPropSheet::ValidateData() {
 }
 
 bool VMerovanDataPropSheet::StoreStep() {
+  // A store that lets the window work (a question it asks, a long import) greys the whole sheet
+  // after a moment, so that nothing is typed into what is being stored; a quick one shows nothing.
+  bool busyShown = false;
+  bool editable = true;
+  QTimer busy;
+  busy.setSingleShot(true);
+  busy.setInterval(kBusyDelayMs);
+  connect(&busy, &QTimer::timeout, this, [&] {
+    if (!storing_) return;
+    editable = data_->SetEditable(false);
+    UpdateControlStates();
+    busyShown = true;
+  });
   storing_ = true;
+  busy.start();
   const bool stored = StoreInChangeSet(data_.Get());
   storing_ = false;
+  busy.stop();
+  if (busyShown) {
+    data_->SetEditable(editable);
+    UpdateControlStates();
+  }
   return stored;
 }
 

@@ -173,6 +173,8 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   // the caller of a "new" sheet finds what it created.
   void AnnounceNewElement(VSmartPtr<VDataItem> item = nullptr);
   bool IsStoring() const { return storing_; }
+  // How long a store runs before the sheet shows itself busy.
+  static constexpr int kBusyDelayMs = 100;
 
   // The open property sheets, innermost last.
   static const QList<VMerovanDataPropSheet*>& OpenSheets();

@@ -5,6 +5,10 @@
 #include <QTest>
 
 #include "core/object/neighbours/property_dialogs.h"
+#include <QElapsedTimer>
+
+#include <functional>
+
 #include "dialog_fixture.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
@@ -197,6 +201,58 @@ TEST_F(SheetTest, AFailedStoreRevertsSaysWhyAndKeepsTheInput) {
     EXPECT_EQ(TextOf(unit.Get(), Prop::DisplayName), "W");
     EXPECT_EQ(events->batches, 1);
     unit->Delete();
+  }
+}
+
+// A unit data whose store lets the window work for a while (as a question asked in a store
+// does), noting whether the sheet's fields took input meanwhile.
+class SlowUnitDlgData : public VUnitDlgData {
+ public:
+  using VUnitDlgData::VUnitDlgData;
+  int waitMs = 0;
+  std::function<bool()> fieldTakesInput;
+  std::vector<bool> seen;
+  bool Store(bool complete) override {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < waitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (fieldTakesInput) seen.push_back(fieldTakesInput());
+    return VUnitDlgData::Store(complete);
+  }
+};
+
+class SlowUnitSheet : public VMerovanDataPropSheet {
+ public:
+  explicit SlowUnitSheet(VSmartPtr<VDialogData> data) : VMerovanDataPropSheet(std::move(data)) {
+    AddDataPage(new VUnitPropPage(GetDlgData()));
+  }
+};
+
+// A store that runs long greys the sheet until it ends; a quick one leaves it as it was.
+TEST_F(SheetTest, ALongStoreShowsTheSheetBusyUntilItEnds) {
+  struct Case {
+    int waitMs;
+    bool greyedDuring;
+  } cases[] = {{0, false}, {4 * VMerovanDataPropSheet::kBusyDelayMs, true}};
+  for (const Case& c : cases) {
+    auto* raw = new SlowUnitDlgData(UnitConfig(Item("/Types/Units/KmPerHour")));
+    VSmartPtr<VDialogData> data(raw);
+    raw->waitMs = c.waitMs;
+    bool editableAfter = false;
+    Script([&](QDialog* d) {
+      QLineEdit* display = EditOf(d, kDisplay);
+      raw->fieldTakesInput = [display] { return !display->isReadOnly() && display->isEnabled(); };
+      Retype(d, kDisplay, "km/h");
+      Click(d, kIdApplyNow);
+      editableAfter = !display->isReadOnly() && display->isEnabled();
+      Click(d, kIdCancel);
+    });
+    SlowUnitSheet sheet(data);
+    sheet.DoModal();
+    ASSERT_EQ(raw->seen.size(), 1u) << c.waitMs;
+    EXPECT_EQ(raw->seen.front(), !c.greyedDuring) << c.waitMs;
+    EXPECT_TRUE(editableAfter) << c.waitMs;
+    EXPECT_FALSE(raw->IsReadOnly()) << c.waitMs;
   }
 }
 
