@@ -19,6 +19,7 @@
 #include "core/bo/element_icons.h"
 #include "core/bo/model_access.h"
 #include "core/object/command_item.h"
+#include "core/object/data_manager.h"
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "platform/com/comerror.h"
@@ -418,7 +419,43 @@ QString VDataSelectEntryTraits<VSmartPtr<VDataItem>>::Name(const VSmartPtr<VData
 }
 
 QString VDataSelectEntryTraits<VSmartPtr<VDataItem>>::Key(const VSmartPtr<VDataItem>& item) {
-  return item ? item->GetKey() : QString();
+  if (!item) return {};
+  // An axis data type that uses a shared axis stands for that axis type, so that a reference and
+  // its target select each other.
+  if (ComPtr<VModelObject> object = item->GetObject())
+    if (const QString shared = SharedAxisKey(object.Get()); !shared.isEmpty()) return shared;
+  return item->GetKey();
+}
+
+QString DataItemPreselectionKey(const QString& key) {
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  ComPtr<mr::objsrv::IElement> element;
+  if (key.isEmpty() || !model || FAILED(model->FindByKey(-1, key, &element)) || !element) return key;
+  const QString shared = SharedAxisKey(element.Get());
+  return shared.isEmpty() ? key : shared;
+}
+
+QString SharedAxisKey(mr::objsrv::IElement* element) {
+  namespace os = mr::objsrv;
+  if (!element) return {};
+  int kind = -1;
+  if (FAILED(element->GetModelTypeId(&kind))) return {};
+  ComPtr<os::IElement> axis;
+  if (kind == os::kind::kAxis) {
+    axis = element;
+  } else if (kind == os::kind::kDataType) {
+    QVariant category;
+    if (FAILED(element->GetProperty(os::Prop::Category, &category)) || category.toInt() != kAxisCategoryCode)
+      return {};
+    if (FAILED(bo::FirstChildOfKind(element, os::kind::kAxis, &axis)) || !axis) return {};
+  } else {
+    return {};
+  }
+  ComPtr<os::IElement> shared;
+  if (FAILED(axis->GetReference(os::Prop::SharedAxis, &shared)) || !shared) return {};
+  QString key;
+  if (FAILED(shared->GetKey(&key))) return {};
+  return key;
 }
 
 namespace {

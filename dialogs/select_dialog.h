@@ -159,6 +159,16 @@ using VSelectPropertiesFactory = std::function<VSmartPtr<VCommandItem>(const VSm
 void RegisterSelectPropertiesFactory(int modelTypeId, VSelectPropertiesFactory factory);
 VSmartPtr<VCommandItem> CreateSelectPropertiesCommand(const VSmartPtr<VDataItem>& item);
 
+// The identity key of the shared axis type that an axis (or an axis data type through its axis)
+// uses; empty for anything else. The data-item instance lets an axis and an axis type that uses
+// a shared axis stand for that axis type in its preselection and rows.
+QString SharedAxisKey(mr::objsrv::IElement* element);
+// The data type category of axis data types.
+inline constexpr int kAxisCategoryCode = 20;
+// The key a preselected object is looked for by in the data-item instance: that of the shared
+// axis type it stands for, else its own.
+QString DataItemPreselectionKey(const QString& key);
+
 // How the instances read their entries.
 template <class Entry>
 struct VDataSelectEntryTraits;
@@ -195,6 +205,10 @@ class VDataSelectDlg : public VDataSelectDlgBase {
 
  protected:
   int CandidateCount() const override { return static_cast<int>(entries_.size()); }
+  QString PreselectionKey(const QString& key) override {
+    if constexpr (kDataItems) return DataItemPreselectionKey(key);
+    return key;
+  }
   std::optional<VSelectRow> CandidateRow(int i, bool firstFilling) override {
     if constexpr (kDataItems) {
       return VDataSelectEntryTraits<Entry>::Row(entries_[i], firstFilling, Config().ShowsPackageColumn());
