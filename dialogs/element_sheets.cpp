@@ -40,17 +40,14 @@ struct SheetEntry {
   VSmartPtr<VDialogConfig> (*config)();
 };
 
-// The common case: a sheet built from its configuration and parent window.
-// A new element the sheet made becomes the configuration's object, so that the caller learns it.
+// The common case: a sheet built from its configuration and parent window. A new element that
+// the sheet stores becomes the configuration's object there (AnnounceNewElement), so that the
+// caller learns it.
 template <class Sheet>
 int Run(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
   Sheet sheet(config, parent);
   if (startPage >= 0) sheet.SetStartPage(startPage);
-  const int result = sheet.DoModal();
-  const VSmartPtr<VDialogData>& data = sheet.GetDlgData();
-  if (result == kModalOk && !config->GetObject() && data && data->HasElement())
-    config->SetObject(VDataManager::WrapObject(data->GetElement().Get()));
-  return result;
+  return sheet.DoModal();
 }
 
 template <class Config>

@@ -8,7 +8,6 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "platform/gui/natural_compare.h"
 #include "util/gui/shared_fonts_images.h"
 
 QStringList ColumnTitles(const QString& spec) {
@@ -65,32 +64,12 @@ void SetUpReportList(QTreeView* list, const QString& columnSpec) {
   });
 }
 
-void VResultListModel::SetColumns(const QStringList& titles) {
-  beginResetModel();
-  titles_ = titles;
-  endResetModel();
-}
-
-void VResultListModel::SetRows(std::vector<VResultRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
-}
-
 void VResultListModel::SetText(int row, int column, const QString& text) {
   if (row < 0 || row >= rowCount() || column < 0) return;
   QStringList& texts = rows_[static_cast<std::size_t>(row)].texts;
   while (texts.size() <= column) texts << QString();
   texts[column] = text;
   emit dataChanged(index(row, column), index(row, column));
-}
-
-int VResultListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int VResultListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
 }
 
 QVariant VResultListModel::data(const QModelIndex& index, int role) const {
@@ -101,36 +80,11 @@ QVariant VResultListModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant VResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
-    return titles_[section];
-  return {};
-}
-
 void VResultListModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= columnCount()) return;
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  std::vector<int> order0(rows_.size());
-  for (std::size_t i = 0; i < order0.size(); ++i) order0[i] = static_cast<int>(i);
-  auto text = [&](int i) { return column < rows_[i].texts.size() ? rows_[i].texts[column] : QString(); };
-  std::stable_sort(order0.begin(), order0.end(), [&](int a, int b) {
-    const int c = CompareNatural(text(a), text(b));
-    return order == Qt::AscendingOrder ? c < 0 : c > 0;
-  });
-  std::vector<VResultRow> sorted;
-  sorted.reserve(rows_.size());
-  std::vector<int> newRow(rows_.size());
-  for (std::size_t i = 0; i < order0.size(); ++i) {
-    sorted.push_back(std::move(rows_[order0[i]]));
-    newRow[order0[i]] = static_cast<int>(i);
-  }
-  const QModelIndexList persistent = persistentIndexList();
-  QModelIndexList to;
-  to.reserve(persistent.size());
-  for (const QModelIndex& i : persistent) to << index(newRow[i.row()], i.column());
-  rows_ = std::move(sorted);
-  changePersistentIndexList(persistent, to);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  SortRows(
+      column, order,
+      [column](const VResultRow& r) { return column < r.texts.size() ? r.texts[column] : QString(); },
+      [](const VResultRow&) { return false; });
 }
 
 QList<int> SelectedRows(const QTreeView* list) {

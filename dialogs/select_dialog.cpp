@@ -23,7 +23,6 @@
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "platform/com/comerror.h"
-#include "platform/gui/natural_compare.h"
 #include "platform/gui/wildcard_filter.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/shared_fonts_images.h"
@@ -62,30 +61,10 @@ void RegisterSelectDialogStrings() {
 
 // ---- rows
 
-void VSelectListModel::SetColumns(const QStringList& titles) {
-  beginResetModel();
-  titles_ = titles;
-  endResetModel();
-}
-
-void VSelectListModel::SetRows(std::vector<VSelectRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
-}
-
 void VSelectListModel::SetRow(int row, const VSelectRow& value) {
   if (row < 0 || row >= rowCount()) return;
   rows_[static_cast<std::size_t>(row)] = value;
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
-
-int VSelectListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int VSelectListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
 }
 
 QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
@@ -96,39 +75,11 @@ QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant VSelectListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
-    return titles_[section];
-  return {};
-}
-
 void VSelectListModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= columnCount()) return;
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  std::vector<int> order0(rows_.size());
-  for (std::size_t i = 0; i < order0.size(); ++i) order0[i] = static_cast<int>(i);
-  auto text = [&](int i) { return column == 0 ? rows_[i].name : rows_[i].package; };
   // The "<None>" row stays on top; equal texts keep their order, also when descending.
-  std::stable_sort(order0.begin(), order0.end(), [&](int a, int b) {
-    const bool noneA = rows_[a].candidate < 0, noneB = rows_[b].candidate < 0;
-    if (noneA != noneB) return noneA;
-    const int c = CompareNatural(text(a), text(b));
-    return order == Qt::AscendingOrder ? c < 0 : c > 0;
-  });
-  std::vector<VSelectRow> sorted;
-  sorted.reserve(rows_.size());
-  std::vector<int> newRow(rows_.size());
-  for (std::size_t i = 0; i < order0.size(); ++i) {
-    sorted.push_back(rows_[order0[i]]);
-    newRow[order0[i]] = static_cast<int>(i);
-  }
-  const QModelIndexList persistent = persistentIndexList();
-  QModelIndexList to;
-  to.reserve(persistent.size());
-  for (const QModelIndex& i : persistent) to << index(newRow[i.row()], i.column());
-  rows_ = std::move(sorted);
-  changePersistentIndexList(persistent, to);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  SortRows(
+      column, order, [column](const VSelectRow& r) { return column == 0 ? r.name : r.package; },
+      [](const VSelectRow& r) { return r.candidate < 0; });
 }
 
 // ---- the dialog

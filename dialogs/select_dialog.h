@@ -16,6 +16,7 @@
 
 #include "core/object/command_item.h"
 #include "core/object/dialog_config.h"
+#include "dialogs/result_list.h"
 #include "dialogs/dialog_data.h"
 #include "platform/com/comptr.h"
 #include "platform/gui/resizing_windows.h"
@@ -53,23 +54,13 @@ struct VSelectRow {
 };
 
 // The rows of the list, sortable by name or package in natural order.
-class VSelectListModel : public QAbstractTableModel {
+class VSelectListModel : public VRowTableModel<VSelectRow> {
  public:
-  using QAbstractTableModel::QAbstractTableModel;
-  void SetColumns(const QStringList& titles);
-  void SetRows(std::vector<VSelectRow> rows);
-  const std::vector<VSelectRow>& Rows() const { return rows_; }
+  using VRowTableModel::VRowTableModel;
   void SetRow(int row, const VSelectRow& value);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   void sort(int column, Qt::SortOrder order) override;
-
- private:
-  QStringList titles_;
-  std::vector<VSelectRow> rows_;
 };
 
 // What the template shares between its instances: the controls, the filter, the preselection

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "util/workspace_file_source.h"
+
 namespace {
 
 // The records hold "no time yet" as an empty text; CompareFileTimeText refuses a null one, which
@@ -99,7 +101,10 @@ std::vector<VIExternalFileSource::ObservedFile> VExternalFileWatcher::CollectObs
   std::vector<VIExternalFileSource::ObservedFile> present;
   std::set<QString> names;
   for (auto& file : source_->ObservedFiles(ecuProject)) {
-    if (file.fileName.isEmpty() || !IsExistingFile(folder + file.fileName)) continue;
+    // Stored names come from the workspace's files: one that leads out of the folder is not
+    // watched, as the external files dialog does not open it either.
+    file.path = ResolveFileInFolder(folder, file.fileName);
+    if (file.path.isEmpty()) continue;
     if (!names.insert(file.fileName).second) continue;
     present.push_back(std::move(file));
   }
@@ -153,7 +158,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
     const auto observed = CollectObservedFiles(ecu, folder);
     std::set<QString> present;
     for (const auto& o : observed) {
-      const QString path = folder + o.fileName;
+      const QString& path = o.path;
       const QString now = GetFileTimeText(path);
       present.insert(path);
       const QString& held = r.fileTimes.try_emplace(path, QString()).first->second;
@@ -171,7 +176,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
     if (mode == Mode::Update) {
       r.fileTimes.clear();
       for (const auto& o : observed) {
-        const QString path = folder + o.fileName;
+        const QString& path = o.path;
         r.fileTimes[path] = GetFileTimeText(path);
       }
     }
@@ -184,7 +189,7 @@ void VExternalFileWatcher::CheckItemUnguarded(const QString& ecu, Mode mode, boo
   record->projectFileTime = GetFileTimeText(projectFile);
   record->serviceComponentFolder = folder;
   for (const auto& o : CollectObservedFiles(ecu, folder)) {
-    const QString path = folder + o.fileName;
+    const QString& path = o.path;
     const QString now = GetFileTimeText(path);
     const QString reference = baseline ? now : o.lastImport;
     QString held = now;

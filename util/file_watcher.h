@@ -38,6 +38,7 @@ class VIExternalFileSource {
   struct ObservedFile {
     QString fileName;    // relative to the service-components folder
     QString lastImport;  // time stamp text of the last import, may be empty
+    QString path;        // the watcher's: the file inside the folder that the name resolves to
   };
   virtual ~VIExternalFileSource() = default;
   // False while no workspace is open.

@@ -298,6 +298,30 @@ bool VCompuScaleBitfieldDlgData::Load(bool complete) {
   return true;
 }
 
+namespace {
+
+// A bit field text of the scale: a binary text holds at most 32 digits, a decimal one fits in 32
+// bits. Answers -1, or the control to focus after the message.
+int CheckBitText(const QString& text, bool binary, const QString& caption, const char* field, int control) {
+  if (!(binary ? bitfield::IsBinaryText(text) : bitfield::IsDecimalText(text))) {
+    ShowErrorMessage(binary ? compu_text::kNoBinaryText : compu_text::kNoDecimalText, {caption, field});
+    return control;
+  }
+  bool inRange = text.size() <= 32;
+  if (!binary) {
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    inRange = ok && value <= 4294967295ull;
+  }
+  if (!inRange) {
+    ShowErrorMessage(binary ? compu_text::kBitRange : compu_text::kDecimalRange, {caption, field});
+    return control;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int VCompuScaleBitfieldDlgData::Validate() {
   const QString caption = GetKindCaption().toLower();
   if (!label_.isEmpty())
@@ -316,32 +340,9 @@ int VCompuScaleBitfieldDlgData::Validate() {
     return kMaskEdit;
   }
   // Texts that are not of their form are refused here, before anything converts them.
-  if (!bitfield::IsBinaryText(mask)) {
-    ShowErrorMessage(compu_text::kNoBinaryText, {caption, "Bitmask-Binary"});
-    return kMaskEdit;
-  }
-  if (mask.size() > 32) {
-    ShowErrorMessage(compu_text::kBitRange, {caption, "Bitmask-Binary"});
-    return kMaskEdit;
-  }
-  if (!bitfield::IsDecimalText(valueDecimal)) {
-    ShowErrorMessage(compu_text::kNoDecimalText, {caption, "Decimal"});
-    return kDecimalEdit;
-  }
-  bool ok = false;
-  const qulonglong value = valueDecimal.toULongLong(&ok);
-  if (!ok || value > 4294967295ull) {
-    ShowErrorMessage(compu_text::kDecimalRange, {caption, "Decimal"});
-    return kDecimalEdit;
-  }
-  if (!bitfield::IsBinaryText(valueBinary)) {
-    ShowErrorMessage(compu_text::kNoBinaryText, {caption, "Value-Binary"});
-    return kValueBinaryEdit;
-  }
-  if (valueBinary.size() > 32) {
-    ShowErrorMessage(compu_text::kBitRange, {caption, "Value-Binary"});
-    return kValueBinaryEdit;
-  }
+  if (const int r = CheckBitText(mask, true, caption, "Bitmask-Binary", kMaskEdit); r != -1) return r;
+  if (const int r = CheckBitText(valueDecimal, false, caption, "Decimal", kDecimalEdit); r != -1) return r;
+  if (const int r = CheckBitText(valueBinary, true, caption, "Value-Binary", kValueBinaryEdit); r != -1) return r;
   if (!bitfield::ValueFitsMask(mask, valueBinary) &&
       AskYesNo(compu_text::kValueOutOfRange, {label_, mask, valueBinary}) != IDYES)
     return kValueBinaryEdit;

@@ -96,6 +96,19 @@ TEST_F(FileWatcherTest, TimeTexts) {
   EXPECT_EQ(CompareFileTimeText(folder + "none", ""), -1);
 }
 
+TEST_F(FileWatcherTest, NamesThatLeadOutOfTheFolderAreNotWatched) {
+  Write(dir.filePath("outside.arxml"), At(10, 0, 0));
+  Write(folder + "inside.arxml", At(10, 0, 0));
+  Observe("../outside.arxml", "");
+  Observe(dir.filePath("outside.arxml"), "");
+  Observe("sub/../inside.arxml", "");
+  const VFileChangeMap m = Check();
+  ASSERT_EQ(m.size(), 1u);
+  const VFileChangeList& l = m.at("{E1}");
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_TRUE(l.count(folder + "inside.arxml"));
+}
+
 TEST_F(FileWatcherTest, FirstCheckUsesTheModelsLastImportTimes) {
   Write(folder + "new.arxml", At(10, 0, 0));
   Write(folder + "later.arxml", At(10, 0, 5));
