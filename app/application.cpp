@@ -719,9 +719,8 @@ bool VMerovanPNTApp::OpenObjectInEditor(mr::objsrv::IElement* element, int kind)
   int type = -1;
   if (element) mr::com::ThrowIfFailed(element->GetModelTypeId(&type));
   if (!IsEditorKindAccepted(type, kind)) return false;
-  // The editors without object (10, 12, 13) are not part of this program.
-  if (!element || !editorHost_ || !editorHost_->CanOpenEditor(element)) return false;
-  return editorHost_->OpenEditor(mr::com::ComPtr<mr::objsrv::IElement>(element));
+  if (!editorHost_ || (element && !editorHost_->CanOpenEditor(element))) return false;
+  return editorHost_->OpenEditorOfKind(mr::com::ComPtr<mr::objsrv::IElement>(element), kind);
 }
 
 bool VMerovanPNTApp::NavigateToObjectInEditor(mr::objsrv::IElement* element, int) {
@@ -731,8 +730,9 @@ bool VMerovanPNTApp::NavigateToObjectInEditor(mr::objsrv::IElement* element, int
 
 bool VMerovanPNTApp::CloseObjectEditor(mr::objsrv::IElement* element, int kind) {
   const bool withObject = kind == 1 || kind == 3 || kind == 7 || kind == 8 || kind == 9 || kind == 11;
-  if (!withObject || !element || !editorHost_) return false;
-  return editorHost_->CloseEditor(element);
+  const bool withoutObject = kind == 10 || kind == 12 || kind == 13;
+  if (!editorHost_ || (withObject && !element) || (!withObject && !withoutObject)) return false;
+  return editorHost_->CloseEditorOfKind(withObject ? element : nullptr, kind);
 }
 
 void VMerovanPNTApp::ShowProductInfoWindow(bool aboutMode) {

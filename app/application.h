@@ -45,6 +45,20 @@ class IEditorHost {
   virtual bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) { return false; }
   virtual bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) { return false; }
   virtual bool QueryFrameCommand(int frameCommand, bool* checked) { return false; }
+  // The editor of the editor kind (1, 3, 7, 11 of an ECU project, 8 of a component type, 10
+  // without element): opened (or brought to the front) and closed. False for a kind the host has
+  // no editor of.
+  virtual bool OpenEditorOfKind(const mr::com::ComPtr<mr::objsrv::IElement>& element, int editorKind) {
+    return element && OpenEditor(element);
+  }
+  virtual bool CloseEditorOfKind(mr::objsrv::IElement* element, int editorKind) {
+    return element && CloseEditor(element);
+  }
+  // The first view whose class is one of viewClasses in each open editor of the kind for the
+  // element (in every open editor of the kind when element is null), in opening order.
+  virtual QList<QWidget*> EditorViews(mr::objsrv::IElement* element, int editorKind, const QStringList& viewClasses) {
+    return {};
+  }
 };
 
 // The shell's dialogs live in a library above the application; the program lends them. An unset

@@ -14,6 +14,10 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include "core/object/neighbours/automation.h"
+#include "platform/com/comptr.h"
 
 inline constexpr char kConfiguratorRoot[] = "/Configurators";
 
@@ -44,6 +48,8 @@ class VRemotePortPrototypeConfigurator : public VRemoteConfigurator {
   Q_OBJECT
  public:
   explicit VRemotePortPrototypeConfigurator(QObject* parent);
+  // Every setting by its property name, as the port creation reads them.
+  QVariantMap Settings() const;
 };
 
 class VRemoteImportConfigurator : public VRemoteConfigurator {
@@ -52,6 +58,8 @@ class VRemoteImportConfigurator : public VRemoteConfigurator {
   explicit VRemoteImportConfigurator(QObject* parent);
   void AddArxmlFile(const QString& bstrArxmlFile);
   const QStringList& Files() const { return files_; }
+  // The settings and files as the import command reads them.
+  mr::com::ComPtr<IImportConfigurator> Settings();
 
  private:
   QStringList files_;
@@ -64,7 +72,24 @@ class VRemoteExportConfigurator : public VRemoteConfigurator {
   void AddObject(int type, const QString& bstrName);
   // (t_BOType, short name) in the order of AddObject.
   const QList<QPair<int, QString>>& Objects() const { return objects_; }
+  // The settings as the export command reads them.
+  mr::com::ComPtr<IExportConfigurator> Settings();
 
  private:
+  QList<QPair<int, QString>> objects_;
+};
+
+// The scope of one check: the remote control makes one for each Check call (it is not on the
+// bus); whether the whole workspace is checked, and the objects named.
+class VCheckConfiguratorObj : public mr::com::ComObject<ICheckConfigurator> {
+ public:
+  VCheckConfiguratorObj() = default;
+  HRESULT get_IsWorkspaceCheck(VARIANT_BOOL* out) override;
+  HRESULT put_IsWorkspaceCheck(VARIANT_BOOL value);
+  HRESULT AddObject(int type, const QString& name);
+  const QList<QPair<int, QString>>& Objects() const { return objects_; }
+
+ private:
+  VARIANT_BOOL workspaceCheck_ = VARIANT_FALSE;
   QList<QPair<int, QString>> objects_;
 };

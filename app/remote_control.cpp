@@ -4,16 +4,23 @@
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <iterator>
 
 #include "app/app_strings.h"
 #include "app/application.h"
 #include "app/automation_application.h"
 #include "app/automation_server.h"
+#include "app/editor_view_controls.h"
 #include "app/remote_configurators.h"
 #include "app/remote_control_adaptor.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
+#include "core/object/command_messages.h"
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/other_dialogs.h"
+#include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/intermediate/main_window.h"
@@ -23,6 +30,7 @@
 #include "util/format.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
+#include "util/unused_elements.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -36,10 +44,42 @@ constexpr HRESULT kUnknownConfigurator = HRESULT(0x80004003);  // E_POINTER: not
 constexpr int kMaxConfigurators = 1000;
 constexpr char16_t kSaveFailedText[] = u"The workspace could not be saved.";
 
-// Automation element kinds (t_BOType) and editors (t_EditorType) the remote
-// control serves.
+// Automation element kinds (t_BOType), editors (t_EditorType) and editor views
+// (t_EditorView) the remote control serves. The editor types are the program's
+// editor kinds.
 enum : int { bt_None = 0, bt_ECUProject = 1, bt_ComponentType = 2 };
-enum : int { et_ECUP_SWDesign = 1, et_ComponentType = 8 };
+enum : int {
+  et_None = 0,
+  et_ECUP_SWDesign = 1,
+  et_ECUP_DataMapping = 3,
+  et_ECUP_E2EProtection = 7,
+  et_ComponentType = 8,
+  et_BlueprintMapping = 10,
+  et_DataExchangeAnalysis = 11,
+  et_Last = 13
+};
+enum : int {
+  et_CT_PortGroup = 12,
+  et_ECUP_DataMapping_Signal = 16,
+  et_ECUP_StructureGraphic = 23,
+  et_ECUP_PortPrototypeList = 26,
+  et_BP_PortPrototypeViewMode = 29
+};
+
+// The editors this program opens by automation; the others (the graphic
+// generator, the object and file browsers, the obsolete ones) it does not have.
+constexpr int kServedEditors[] = {et_ECUP_SWDesign, et_ECUP_DataMapping,  et_ECUP_E2EProtection,
+                                  et_ComponentType, et_BlueprintMapping, et_DataExchangeAnalysis};
+
+// The tabs of the component type editor for the views et_CT_StructureGraphic
+// to et_CT_PortGroup, and of the ECU software design editor for
+// et_ECUP_StructureGraphic to et_ECUP_PortPrototypeList.
+constexpr int kComponentTypeTabs[] = {33950, 33956, 33955, 37901, 37900, 37902, 37903,
+                                      37904, 37905, 37834, 37906, 37924, 37795};
+constexpr int kEcuDesignTabs[] = {33950, 33956, 33955, 37901};
+// The view modes of the blueprint mapping editor.
+constexpr int kBlueprintViewMode = 33049;
+constexpr int kPortPrototypeViewMode = 33050;
 
 struct VKindEntry {
   int boType;
@@ -56,6 +96,8 @@ constexpr VKindEntry kKinds[] = {{bt_ECUProject, kind::kEcuProject},
 // 10): 4.0.3, 4.1.1 ...
 constexpr int kExportSchemaCodes[] = {25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
 constexpr int kNewestSchemaCode = 36;
+// The import mode presets (t_ImportModePreset).
+enum : int { kImportNone = 0, kImportOverwrite = 1, kImportKeep = 2 };
 
 VAutomationAnswer Failed(HRESULT hr) {
   const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
@@ -63,6 +105,43 @@ VAutomationAnswer Failed(HRESULT hr) {
 }
 
 VAutomationAnswer NotSupported() { return VAutomationAnswer::Failed(E_NOTIMPL, {}); }
+
+bool IsServedEditor(int editorType) {
+  return std::find(std::begin(kServedEditors), std::end(kServedEditors), editorType) != std::end(kServedEditors);
+}
+
+VSmartPtr<VDataItem> DataItemOf(IElement* element) {
+  return element ? GetDataManager()->CreateTypedDataItem(element) : nullptr;
+}
+
+// The views of the editors as listeners: the sender of a view switch is the view it is for.
+VSmartPtr<VIListener> ListenerOf(QWidget* view) { return VSmartPtr<VIListener>(dynamic_cast<VIListener*>(view)); }
+
+void WriteCheckMessages(mr::objsrv::ICheckMessageList* messages) {
+  int count = 0;
+  if (messages) messages->GetCount(&count);
+  ShowOutputView(kOutputViewConsistency);
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<mr::objsrv::ICheckMessage> m;
+    int severity = mr::objsrv::kSeverityNotRated;
+    QString text;
+    if (FAILED(messages->GetItem(i, &m)) || !m) continue;
+    m->GetSeverity(&severity);
+    m->GetText(&text);
+    WriteOutputWindowLine(1, text + u'\n', kOutputViewConsistency,
+                          severity == mr::objsrv::kSeverityError ? kOutputError : kOutputMessage);
+  }
+}
+
+// The objects a command message carries, as a collection of the model.
+ComPtr<ICollection> ObjectsOf(VNotifyMessage& message, mr::objsrv::Model* model) {
+  ComPtr<ICollection> items;
+  mr::com::ThrowIfFailed(model->CreateCollection(&items));
+  for (const auto& [key, info] : message.GetItems())
+    if (info && info->item)
+      if (const ComPtr<VModelObject> object = info->item->GetObject()) items->Add(object.Get());
+  return items;
+}
 
 QStringList ShortNamesOf(ICollection* list) {
   QStringList names;
@@ -175,18 +254,32 @@ bool VAppRemoteControl::CloseWorkspace(const QString& bstrWspFile, bool bSave) {
 }
 
 VAutomationAnswer VAppRemoteControl::EditorCall(int editorType, int type, const QString& name, bool open) {
-  const bool served = (editorType == et_ComponentType && type == bt_ComponentType) ||
-                      (editorType == et_ECUP_SWDesign && type == bt_ECUProject);
-  if (!served) return NotSupported();
-  if (!app_.Workspace().IsOpen()) return VAutomationAnswer::Done(false);
-  VAutomationCallScope scope(app_.Workspace());
-  const ComPtr<IElement> element = Find(type, name);
-  if (!element) return VAutomationAnswer::Done(false);
+  if (editorType < et_None || editorType > et_Last)
+    return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no editor type.").arg(editorType));
+  if (!IsServedEditor(editorType)) return NotSupported();
+  VWorkspace& w = app_.Workspace();
+  if (!w.IsOpen()) return VAutomationAnswer::Done(false);
+  VAutomationCallScope scope(w);
+  ComPtr<IElement> element;
+  if (ModelKindOfAutomationType(type) >= 0) {
+    element = Find(type, name);
+    if (!element) return VAutomationAnswer::Done(false);
+  }
+  // An editor for an element it does not edit, or without the element it edits, is the caller's
+  // mistake, not nothing to do.
+  int modelType = -1;
+  if (element) mr::com::ThrowIfFailed(element->GetModelTypeId(&modelType));
+  if (!IsEditorKindAccepted(modelType, editorType))
+    return VAutomationAnswer::Failed(
+        E_INVALIDARG, QStringLiteral("The editor type %1 does not edit %2.")
+                          .arg(editorType)
+                          .arg(element ? QStringLiteral("elements of the kind %1").arg(type) : u"without an element"_qs));
   IEditorHost* host = app_.EditorHost();
-  if (!host || !host->CanOpenEditor(element.Get()))
+  if (!host || !app_.MainWindow() || (element && !host->CanOpenEditor(element.Get())))
     return VAutomationAnswer::Failed(E_FAIL, u"The program has no editors in this run."_qs);
-  if (!open) return VAutomationAnswer::Done(host->CloseEditor(element.Get()));
-  if (!host->OpenEditor(element)) return VAutomationAnswer::Failed(E_FAIL, u"The editor could not be opened."_qs);
+  if (!open) return VAutomationAnswer::Done(app_.CloseObjectEditor(element.Get(), editorType));
+  if (!app_.OpenObjectInEditor(element.Get(), editorType))
+    return VAutomationAnswer::Failed(E_FAIL, u"The editor could not be opened."_qs);
   return VAutomationAnswer::Done(true);
 }
 
@@ -203,30 +296,32 @@ bool VAppRemoteControl::Check(int type, const QString& bstrName) {
     VWorkspace& w = app_.Workspace();
     auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
     if (!w.IsOpen() || !model) return VAutomationAnswer::Done(false);
-    const bool workspaceCheck = type == bt_None && bstrName.isEmpty();
     VAutomationCallScope scope(w);
-    ComPtr<ICollection> items;
+    // The scope of this one check: the whole workspace (no kind, no name) or the element named.
+    ComPtr<VCheckConfiguratorObj> configurator(new VCheckConfiguratorObj);
+    const bool workspaceCheck = type == bt_None && bstrName.isEmpty();
+    configurator->put_IsWorkspaceCheck(workspaceCheck ? VARIANT_TRUE : VARIANT_FALSE);
+    VSmartPtr<VCheckCommandNotifyMessage> message(new VCheckCommandNotifyMessage(configurator.Get()));
     if (!workspaceCheck) {
       const ComPtr<IElement> element = Find(type, bstrName);
-      if (!element) return VAutomationAnswer::Done(false);
-      if (HRESULT hr = model->CreateCollection(&items); FAILED(hr)) return Failed(hr);
-      items->Add(element.Get());
+      const VSmartPtr<VDataItem> item = DataItemOf(element.Get());
+      if (!item) return VAutomationAnswer::Done(false);
+      configurator->AddObject(type, bstrName);
+      message->AddItem(item, true);
+    }
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+    // The check as the message describes it: its copy of the scope and its objects.
+    const auto* parameters = dynamic_cast<VICheckCommandParameters*>(message->GetParameters().Get());
+    ComPtr<ICollection> items;
+    if (!parameters || !parameters->IsWorkspaceCheck()) {
+      items = ObjectsOf(*message, model);
+      int count = 0;
+      items->GetCount(&count);
+      if (count == 0) return VAutomationAnswer::Done(false);
     }
     ComPtr<mr::objsrv::ICheckMessageList> messages;
     if (HRESULT hr = model->RunCheck(items.Get(), &messages); FAILED(hr)) return Failed(hr);
-    int count = 0;
-    if (messages) messages->GetCount(&count);
-    ShowOutputView(kOutputViewConsistency);
-    for (int i = 1; i <= count; ++i) {
-      ComPtr<mr::objsrv::ICheckMessage> m;
-      int severity = mr::objsrv::kSeverityNotRated;
-      QString text;
-      if (FAILED(messages->GetItem(i, &m)) || !m) continue;
-      m->GetSeverity(&severity);
-      m->GetText(&text);
-      WriteOutputWindowLine(1, text + u'\n', kOutputViewConsistency,
-                            severity == mr::objsrv::kSeverityError ? kOutputError : kOutputMessage);
-    }
+    WriteCheckMessages(messages.Get());
     return VAutomationAnswer::Done(true);
   });
 }
@@ -251,12 +346,78 @@ void VAppRemoteControl::CloseApplication() {
   });
 }
 
-bool VAppRemoteControl::SwitchView(int, int, const QString&, int) {
-  return Answer<bool>(false, [] { return NotSupported(); });
+bool VAppRemoteControl::SwitchView(int editorType, int type, const QString& bstrName, int editorView) {
+  return Answer<bool>(false, [=, this] {
+    VWorkspace& w = app_.Workspace();
+    IEditorHost* host = app_.EditorHost();
+    if (!w.IsOpen() || ModelKindOfAutomationType(type) < 0 || !host) return VAutomationAnswer::Done(false);
+    VAutomationCallScope scope(w);
+    const ComPtr<IElement> element = Find(type, bstrName);
+    const VSmartPtr<VDataItem> item = DataItemOf(element.Get());
+    if (!item) return VAutomationAnswer::Done(false);
+    bool switched = false;
+    // Tells a view to show the tab (0: no tab, the view keeps its own) or the mode.
+    const auto send = [&](QWidget* view, int tab, int mode) {
+      const VSmartPtr<VIListener> sender = ListenerOf(view);
+      if (!sender) return;
+      VSmartPtr<VSwitchViewNotifyMessage> message(new VSwitchViewNotifyMessage);
+      if (tab) message->AddItemView(item, tab, -1);
+      if (mode) message->AddView(mode);
+      VWspReadAccess read;
+      GetNotifyManager()->Broadcast(sender, VSmartPtr<VIMessage>(message.Get()));
+      switched = true;
+    };
+    switch (editorType) {
+      case et_ComponentType: {
+        const bool known = editorView >= 0 && editorView <= et_CT_PortGroup;
+        for (QWidget* view : host->EditorViews(element.Get(), et_ComponentType,
+                                               {u"VCTEInterfaceView"_qs, u"VCTEStructureView"_qs}))
+          send(view, known ? kComponentTypeTabs[editorView] : 0, 0);
+        break;
+      }
+      case et_ECUP_SWDesign: {
+        const bool known = editorView >= et_ECUP_StructureGraphic && editorView <= et_ECUP_PortPrototypeList;
+        for (QWidget* view : host->EditorViews(element.Get(), et_ECUP_SWDesign, {u"VECUStructureDesignView"_qs}))
+          send(view, known ? kEcuDesignTabs[editorView - et_ECUP_StructureGraphic] : 0, 0);
+        break;
+      }
+      case et_ECUP_DataMapping:
+        for (QWidget* view : host->EditorViews(element.Get(), et_ECUP_DataMapping, {u"VECUDataMappingView"_qs}))
+          if (auto* control = dynamic_cast<IDataMappingViewControl*>(view)) {
+            control->SetViewMode(editorView == et_ECUP_DataMapping_Signal ? IDataMappingViewControl::kSignalMode
+                                                                          : IDataMappingViewControl::kPortElementMode);
+            switched = true;
+          }
+        break;
+      case et_BlueprintMapping:
+        // Every blueprint mapping editor follows, whichever element was named.
+        for (QWidget* view : host->EditorViews(nullptr, et_BlueprintMapping, {u"VBlueprintMappingView"_qs}))
+          send(view, 0, editorView == et_BP_PortPrototypeViewMode ? kPortPrototypeViewMode : kBlueprintViewMode);
+        break;
+      default:
+        break;
+    }
+    return VAutomationAnswer::Done(switched);
+  });
 }
 
-bool VAppRemoteControl::CreatePortPrototypes(int, const QString&) {
-  return Answer<bool>(false, [] { return NotSupported(); });
+bool VAppRemoteControl::CreatePortPrototypes(int type, const QString& bstrName) {
+  return Answer<bool>(true, [=, this] {
+    VWorkspace& w = app_.Workspace();
+    IEditorHost* host = app_.EditorHost();
+    if (!w.IsOpen() || ModelKindOfAutomationType(type) < 0 || !host) return VAutomationAnswer::Done(false);
+    VAutomationCallScope scope(w);
+    const ComPtr<IElement> element = Find(type, bstrName);
+    if (!DataItemOf(element.Get())) return VAutomationAnswer::Done(false);
+    // The open data mapping editors of the element create the port prototypes of their signals,
+    // with the settings of the configurator as they are now, without asking.
+    const QVariantMap settings = portPrototypeConfigurator_->Settings();
+    bool created = false;
+    for (QWidget* view : host->EditorViews(element.Get(), et_ECUP_DataMapping, {u"VECUDataMappingView"_qs}))
+      if (auto* control = dynamic_cast<IDataMappingViewControl*>(view))
+        created = control->CreatePortPrototypes(settings) || created;
+    return VAutomationAnswer::Done(created);
+  });
 }
 
 QDBusObjectPath VAppRemoteControl::GetCreatePPConfigurator() {
@@ -300,15 +461,62 @@ void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
     VWorkspace& w = app_.Workspace();
     auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
     if (!w.IsOpen() || !model) return VAutomationAnswer();
-    if (c->Files().isEmpty()) return VAutomationAnswer();
+    // The message takes a copy of the settings and files: later changes of the configurator do
+    // not touch this import.
+    VSmartPtr<VImportCommandNotifyMessage> message(new VImportCommandNotifyMessage(c->Settings().Get()));
+    const auto* settings = dynamic_cast<VIImportCommandParameters*>(message->GetParameters().Get());
+    if (!settings || settings->GetFileCount() == 0) return VAutomationAnswer();
+    QStringList files;
+    for (int i = 1; i <= settings->GetFileCount(); ++i) files << settings->GetFile(i);
     VAutomationCallScope scope(w);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
     mr::imex::ImExServer imex;
     imex.SetObjectServer(model);
     imex.SetOutputLine([](const QString& text, int category) {
       WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
     });
+    // Without a preset the import asks nobody: elements the workspace holds already refuse it.
+    mr::imex::ImExServer::ExistingElements existing = mr::imex::ImExServer::kRefuseExisting;
+    if (settings->UseImportModePreset()) {
+      if (settings->ImportModePreset() == kImportOverwrite)
+        existing = mr::imex::ImExServer::kOverwriteExisting;
+      else if (settings->ImportModePreset() == kImportKeep)
+        existing = mr::imex::ImExServer::kKeepExisting;
+      else if (settings->ImportModePreset() != kImportNone)
+        return VAutomationAnswer::Failed(
+            E_INVALIDARG, QStringLiteral("%1 is no import mode preset.").arg(settings->ImportModePreset()));
+    }
+    imex.SetExistingElements(existing);
+    imex.SetOverwriteUuids(settings->OverwriteUuids());
+    imex.SetLockImportedElements(settings->LockCreatedObjects());
     mr::com::ClearErrorInfo();
-    if (HRESULT hr = imex.Import(c->Files()); FAILED(hr)) return Failed(hr);
+    if (HRESULT hr = imex.Import(files); FAILED(hr)) return Failed(hr);
+    if (settings->DoConsistencyCheck() && !imex.ImportedElementPaths().isEmpty()) {
+      ComPtr<ICollection> imported;
+      if (HRESULT hr = model->CreateCollection(&imported); FAILED(hr)) return Failed(hr);
+      for (const QString& path : imex.ImportedElementPaths()) {
+        ComPtr<IElement> e;
+        if (SUCCEEDED(model->FindByPath(path, &e)) && e) imported->Add(e.Get());
+      }
+      ComPtr<mr::objsrv::ICheckMessageList> messages;
+      if (HRESULT hr = model->RunCheck(imported.Get(), &messages); FAILED(hr)) return Failed(hr);
+      WriteCheckMessages(messages.Get());
+    }
+    if (settings->FindUnusedElements()) {
+      // What nothing refers to after the import, listed where search results go.
+      const VUnusedObjectsScope* all = FindUnusedObjectsScope(kFindAllUnusedObjects);
+      const QList<ComPtr<IElement>> unused =
+          all ? FindUnusedElements(model, QList<int>(all->kinds.begin(), all->kinds.end()), VUnusedSearchOptions())
+              : QList<ComPtr<IElement>>();
+      ShowOutputView(kOutputViewSearchResults);
+      for (const ComPtr<IElement>& e : unused) {
+        QString path;
+        e->GetPath(&path);
+        WriteOutputWindowLine(1, QStringLiteral("Unused: %1\n").arg(path), kOutputViewSearchResults, kOutputMessage);
+      }
+      WriteOutputWindowLine(1, QStringLiteral("%1 unused elements found.\n").arg(unused.size()),
+                            kOutputViewSearchResults, kOutputMessage);
+    }
     return VAutomationAnswer();
   });
 }
@@ -322,16 +530,24 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     VWorkspace& w = app_.Workspace();
     auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
     if (!w.IsOpen() || !model) return VAutomationAnswer::Done(false);
-    const QString target = c->TextSetting("OutputFile");
+    // The message takes a copy of the settings; the objects are looked up now, in the order
+    // they were added.
+    VSmartPtr<VExportCommandNotifyMessage> message(new VExportCommandNotifyMessage(c->Settings().Get()));
+    const auto* settings = dynamic_cast<VIExportCommandParameters*>(message->GetParameters().Get());
+    if (!settings) return Failed(E_UNEXPECTED);
+    const QString target = settings->OutputFile();
     if (target.isEmpty()) return VAutomationAnswer::Failed(E_INVALIDARG, u"The export names no output file."_qs);
-    const int version = c->IntSetting("SchemaVersion");
+    const int version = settings->SchemaVersion();
     if (version < -1 || version >= static_cast<int>(std::size(kExportSchemaCodes)))
       return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no export schema version.").arg(version));
     VAutomationCallScope scope(w);
-    ComPtr<ICollection> items;
-    if (HRESULT hr = model->CreateCollection(&items); FAILED(hr)) return Failed(hr);
     for (const auto& [type, name] : c->Objects())
-      if (const ComPtr<IElement> e = Find(type, name)) items->Add(e.Get());
+      if (const ComPtr<IElement> e = Find(type, name)) {
+        const VSmartPtr<VDataItem> item = DataItemOf(e.Get());
+        if (!item) return VAutomationAnswer::Done(false);
+        message->AddItem(item, true);
+      }
+    ComPtr<ICollection> items = ObjectsOf(*message, model);
     int count = 0;
     items->GetCount(&count);
     if (c->Objects().isEmpty()) {
@@ -341,6 +557,7 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     } else if (count == 0) {
       return VAutomationAnswer::Done(false);
     }
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
     mr::imex::ImExServer imex;
     imex.SetObjectServer(model);
     imex.SetOutputLine([](const QString& text, int category) {
@@ -349,8 +566,13 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     mr::com::ClearErrorInfo();
     if (HRESULT hr = imex.SetSchemaVersion(version < 0 ? kNewestSchemaCode : kExportSchemaCodes[version]); FAILED(hr))
       return Failed(hr);
-    imex.SetSkipExternalElements(!c->BoolSetting("ExportExternalObjects"));
-    imex.SetExportAutosarPackage(c->BoolSetting("ExportAutosarObjects"));
+    imex.SetSkipExternalElements(!settings->ExportExternalObjects());
+    imex.SetExportAutosarPackage(settings->ExportAutosarObjects());
+    imex.SetExportReferencedElements(settings->ExportReferencedObjects());
+    imex.SetSortElements(settings->SortXmlElements());
+    imex.SetExportSystems(settings->ExportSystem());
+    imex.SetExportEndToEndProtections(settings->ExportE2EProtections());
+    imex.SetExportDataMappings(settings->ExportDataMappings());
     if (HRESULT hr = imex.Export(items.Get(), target); FAILED(hr)) return Failed(hr);
     return VAutomationAnswer::Done(true);
   });

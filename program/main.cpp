@@ -20,9 +20,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     VMRCommandLineInfo probe;
     probe.Parse(args);
-    const bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                         qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    // A run for automation has its (hidden) window and editors wherever a display is.
+    bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                   qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (probe.runEmbedded && !display) {
+      // The bus starts runs for automation with its own environment, often without a display: such
+      // a run draws its window and editors offscreen, so that its client finds them all the same.
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      display = true;
+      std::fputs("MerovanPNT: no display; the run for automation works offscreen.\n", stderr);
+    }
+    // A run for automation has its (hidden) window and editors.
     const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display;
     std::unique_ptr<QCoreApplication> qapp;
     if (windowed) qapp = std::make_unique<QApplication>(argc, argv);

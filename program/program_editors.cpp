@@ -19,6 +19,7 @@
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
+#include "ui/ui_strings.h"
 
 using mr::com::ComPtr;
 using mr::intermediate::VEditorArea;
@@ -26,9 +27,53 @@ using mr::objsrv::IElement;
 
 namespace {
 
-// The editors that library elements open: component types and ECU projects.
-constexpr std::array<VEditorTemplateId, 2> kOpenedTemplates = {VEditorTemplateId::kComponentType,
-                                                               VEditorTemplateId::kEcuSoftwareDesign};
+// The editors the program opens: those of component types and ECU projects from the library,
+// and the further ECU project editors and the blueprint mapping editor that automation asks for.
+constexpr std::array<VEditorTemplateId, 6> kOpenedTemplates = {
+    VEditorTemplateId::kComponentType,  VEditorTemplateId::kEcuSoftwareDesign,    VEditorTemplateId::kEcuDataMapping,
+    VEditorTemplateId::kEcuEndToEnd,    VEditorTemplateId::kDataExchangeAnalysis, VEditorTemplateId::kBlueprintMapping};
+
+// The editor kinds of the program's templates: ECU projects (1 software design, 3 data mapping,
+// 7 end-to-end protection, 11 data exchange analysis), component types (8), and the blueprint
+// mapping editor without element (10).
+struct VEditorKindTemplate {
+  int editorKind;
+  VEditorTemplateId id;
+  bool withElement;
+};
+constexpr VEditorKindTemplate kKindTemplates[] = {{1, VEditorTemplateId::kEcuSoftwareDesign, true},
+                                                  {3, VEditorTemplateId::kEcuDataMapping, true},
+                                                  {7, VEditorTemplateId::kEcuEndToEnd, true},
+                                                  {11, VEditorTemplateId::kDataExchangeAnalysis, true},
+                                                  {8, VEditorTemplateId::kComponentType, true},
+                                                  {10, VEditorTemplateId::kBlueprintMapping, false}};
+
+// The editor area's key of an editor: the element's identity, and the template where one element
+// has editors in several (an ECU project's software design and data mapping editors).
+QString AreaKey(VEditorDoc* doc) {
+  VTabEditorDocTemplate* t = doc->GetDocTemplate();
+  if (t == GetEditorTemplate(VEditorTemplateId::kComponentType) ||
+      t == GetEditorTemplate(VEditorTemplateId::kEcuSoftwareDesign))
+    return doc->GetIdentityKey();
+  for (std::size_t i = 0; i < kOpenedTemplates.size(); ++i)
+    if (GetEditorTemplate(kOpenedTemplates[i]) == t) return doc->GetIdentityKey() + u'#' + QString::number(i);
+  return doc->GetIdentityKey();
+}
+
+// The widget and its descendants in creation order: the first view of a class is the one built
+// first.
+QWidget* FirstViewOf(QWidget* root, const QStringList& classes) {
+  if (!root) return nullptr;
+  const auto matches = [&](QWidget* w) {
+    for (const QString& c : classes)
+      if (w->objectName() == c || w->inherits(c.toLatin1().constData())) return true;
+    return false;
+  };
+  if (matches(root)) return root;
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (matches(w)) return w;
+  return nullptr;
+}
 
 int ModelTypeOf(IElement* e) {
   int t = -1;
@@ -148,6 +193,68 @@ VTabEditorDocTemplate* VProgramEditors::TemplateFor(IElement* element) {
 
 bool VProgramEditors::CanOpenEditor(IElement* element) { return Area() && TemplateFor(element); }
 
+VTabEditorDocTemplate* VProgramEditors::TemplateFor(IElement* element, int editorKind) {
+  const int type = ModelTypeOf(element);
+  for (const VEditorKindTemplate& k : kKindTemplates) {
+    if (k.editorKind != editorKind || k.withElement != (element != nullptr)) continue;
+    // The software design editor and the component type editor are the library's own choice.
+    if (editorKind == 1 || editorKind == 8) return TemplateFor(element);
+    if (!k.withElement || type == mr::objsrv::kind::kEcuProject) return GetEditorTemplate(k.id);
+  }
+  return nullptr;
+}
+
+void VProgramEditors::ConnectTemplates() {
+  if (connected_) return;
+  for (VEditorTemplateId id : kOpenedTemplates) {
+    VTabEditorDocTemplate* each = GetEditorTemplate(id);
+    connect(each, &VTabEditorDocTemplate::editorOpened, this, &VProgramEditors::Show);
+    connect(each, &VTabEditorDocTemplate::editorActivated, this, &VProgramEditors::Activate);
+  }
+  connected_ = true;
+}
+
+bool VProgramEditors::OpenEditorOfKind(const ComPtr<IElement>& element, int editorKind) {
+  VTabEditorDocTemplate* t = TemplateFor(element.Get(), editorKind);
+  if (!t || !Area()) return false;
+  if (t == TemplateFor(element.Get())) return OpenEditor(element);
+  ConnectTemplates();
+  const QString key = GetObjectIdentityText(element.Get());
+  bool open = false;
+  for (VEditorDoc* d : t->Documents())
+    if (d->IsEditorForKey(key)) open = true;
+  if (!open && !CheckEditorLimit()) return false;
+  // The editor without element is one for the workspace: the open one comes to the front.
+  return (element ? t->OpenEditorFor(element) : t->OpenDocumentFile(QString())) != nullptr;
+}
+
+bool VProgramEditors::CloseEditorOfKind(IElement* element, int editorKind) {
+  VTabEditorDocTemplate* t = TemplateFor(element, editorKind);
+  if (!t) return false;
+  const QString key = GetObjectIdentityText(element);
+  bool closed = false;
+  const QList<VEditorDoc*> docs = t->Documents();
+  for (VEditorDoc* d : docs)
+    if (!element || d->IsEditorForKey(key)) {
+      if (!t->CloseDocument(d)) return false;
+      closed = true;
+    }
+  return closed;
+}
+
+QList<QWidget*> VProgramEditors::EditorViews(IElement* element, int editorKind, const QStringList& viewClasses) {
+  QList<QWidget*> views;
+  VTabEditorDocTemplate* t = nullptr;
+  for (const VEditorKindTemplate& k : kKindTemplates)
+    if (k.editorKind == editorKind) t = GetEditorTemplate(k.id);
+  if (!t) return views;
+  const QString key = GetObjectIdentityText(element);
+  for (VEditorDoc* d : t->Documents())
+    if (!element || d->IsEditorForKey(key))
+      if (QWidget* v = FirstViewOf(d->GetFrame(), viewClasses)) views << v;
+  return views;
+}
+
 VEditorArea* VProgramEditors::Area() {
   if (!area_ && app_->MainWindow()) {
     area_ = app_->MainWindow()->Editors();
@@ -159,14 +266,7 @@ VEditorArea* VProgramEditors::Area() {
 bool VProgramEditors::OpenEditor(const ComPtr<IElement>& element) {
   VTabEditorDocTemplate* t = TemplateFor(element.Get());
   if (!t || !Area()) return false;
-  if (!connected_) {
-    for (VEditorTemplateId id : kOpenedTemplates) {
-      VTabEditorDocTemplate* each = GetEditorTemplate(id);
-      connect(each, &VTabEditorDocTemplate::editorOpened, this, &VProgramEditors::Show);
-      connect(each, &VTabEditorDocTemplate::editorActivated, this, &VProgramEditors::Activate);
-    }
-    connected_ = true;
-  }
+  ConnectTemplates();
   // An open editor is brought to the front even when no further editor may open.
   const QString key = GetObjectIdentityText(element.Get());
   bool open = false;
@@ -184,7 +284,9 @@ void VProgramEditors::Show(VTabEditorFrame* frame) {
     return;
   }
   const QIcon icon = ElementIcon(GetElementImageIndex(doc->GetBusinessObject().Get()));
-  area->AddEditor(doc->GetIdentityKey(), frame, frame->windowTitle(), icon);
+  // An editor of no element (the blueprint mapping editor) is named after its view.
+  if (frame->windowTitle().isEmpty()) frame->setWindowTitle(UiString(doc->GetDocTemplate()->GetTabCaptionId(0)));
+  area->AddEditor(AreaKey(doc), frame, frame->windowTitle(), icon);
   connect(frame, &QWidget::windowTitleChanged, area, [area, frame](const QString& title) {
     const int i = area->indexOf(frame);
     if (i >= 0) area->setTabText(i, title);

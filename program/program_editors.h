@@ -31,10 +31,16 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool QueryFrameCommand(int frameCommand, bool* checked) override;
   bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) override;
   bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
+  bool OpenEditorOfKind(const mr::com::ComPtr<mr::objsrv::IElement>& element, int editorKind) override;
+  bool CloseEditorOfKind(mr::objsrv::IElement* element, int editorKind) override;
+  QList<QWidget*> EditorViews(mr::objsrv::IElement* element, int editorKind, const QStringList& viewClasses) override;
 
  private:
   VTabEditorFrame* ActiveFrame();
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
+  // The template of the editor kind for the element (null for a kind it has no editor of).
+  VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element, int editorKind);
+  void ConnectTemplates();
   mr::intermediate::VEditorArea* Area();
   void Show(VTabEditorFrame* frame);
   void Activate(VTabEditorFrame* frame);

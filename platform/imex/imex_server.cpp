@@ -1,8 +1,13 @@
 #include "platform/imex/imex_server.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QUuid>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/com/comerror.h"
 #include "platform/imex/arxml_export.h"
@@ -24,24 +29,94 @@ using namespace mr::xml;
 
 namespace {
 
-// Paths of the packageable elements below the AR-PACKAGES of a document.
-void CollectPaths(const DocTree& t, NodeId pkgs, const QString& path, QSet<QString>* out) {
+// A packageable element of a document: its path ("/Pkg/Name") and node.
+struct ElementNode {
+  QString path;
+  NodeId node;
+};
+
+// The packageable elements below the AR-PACKAGES of a document, in document order.
+void CollectElements(const DocTree& t, NodeId pkgs, const QString& path, QList<ElementNode>* out) {
   const NameId pkg = Names::Intern("AR-PACKAGE"), sn = Names::Intern("SHORT-NAME"), elements = Names::Intern("ELEMENTS"),
                sub = Names::Intern("AR-PACKAGES");
   for (NodeId p = t.FirstChildElement(pkgs, pkg); p != kNoNode; p = t.NextSiblingElement(p, pkg)) {
     const QString pp = path + QLatin1Char('/') + t.ElementQText(t.FirstChildElement(p, sn));
     if (NodeId e = t.FirstChildElement(p, elements); e != kNoNode)
       for (NodeId c = t.FirstChildElement(e); c != kNoNode; c = t.NextSiblingElement(c))
-        if (NodeId s = t.FirstChildElement(c, sn); s != kNoNode) out->insert(pp + QLatin1Char('/') + t.ElementQText(s));
-    if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) CollectPaths(t, s, pp, out);
+        if (NodeId s = t.FirstChildElement(c, sn); s != kNoNode) out->append({pp + QLatin1Char('/') + t.ElementQText(s), c});
+    if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) CollectElements(t, s, pp, out);
   }
 }
 
-QSet<QString> ElementPaths(const DocTree& t) {
-  QSet<QString> r;
+QList<ElementNode> Elements(const DocTree& t) {
+  QList<ElementNode> r;
   if (t.Root() == kNoNode) return r;
-  if (NodeId pkgs = t.FirstChildElement(t.Root(), Names::Intern("AR-PACKAGES")); pkgs != kNoNode) CollectPaths(t, pkgs, QString(), &r);
+  if (NodeId pkgs = t.FirstChildElement(t.Root(), Names::Intern("AR-PACKAGES")); pkgs != kNoNode)
+    CollectElements(t, pkgs, QString(), &r);
   return r;
+}
+
+// The reference targets in the subtree: the texts of its "...-REF" and "...-TREF" elements,
+// outside the parts named `skip` (which are not written).
+void CollectReferences(const DocTree& t, NodeId n, NameId skip, QStringList* out) {
+  for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
+    const std::string_view tag = t.TagName(c);
+    if (tag.ends_with("-REF") || tag.ends_with("-TREF"))
+      out->append(t.ElementQText(c).trimmed());
+    else if (t.Tag(c) != skip)
+      CollectReferences(t, c, skip, out);
+  }
+}
+
+// The path of the packageable element that holds the referenced path (the path itself or the
+// nearest element above it); empty when no element of the map holds it.
+template <class Map>
+QString HoldingElement(QString ref, const Map& elements) {
+  if (!ref.startsWith(QLatin1Char('/'))) ref.prepend(QLatin1Char('/'));
+  for (qsizetype i = ref.indexOf(QLatin1Char('/'), 1);; i = ref.indexOf(QLatin1Char('/'), i + 1)) {
+    const QString prefix = i < 0 ? ref : ref.left(i);
+    if (elements.contains(prefix)) return prefix;
+    if (i < 0) return {};
+  }
+}
+
+QString ShortNameOf(const DocTree& t, NodeId n) {
+  static const NameId sn = Names::Intern("SHORT-NAME");
+  const NodeId s = t.FirstChildElement(n, sn);
+  return s == kNoNode ? QString() : t.ElementQText(s);
+}
+
+void SortChildrenByShortName(DocTree& t, NodeId parent) {
+  std::vector<NodeId> children = t.ChildElements(parent);
+  std::stable_sort(children.begin(), children.end(),
+                   [&](NodeId a, NodeId b) { return ShortNameOf(t, a) < ShortNameOf(t, b); });
+  for (NodeId c : children) {
+    t.Unlink(c);
+    t.Append(parent, c);
+  }
+}
+
+// Packages, and the elements of every package, in the order of their short names.
+void SortPackages(DocTree& t, NodeId pkgs) {
+  static const NameId elements = Names::Intern("ELEMENTS"), sub = Names::Intern("AR-PACKAGES");
+  SortChildrenByShortName(t, pkgs);
+  for (NodeId p : t.ChildElements(pkgs)) {
+    if (NodeId e = t.FirstChildElement(p, elements); e != kNoNode) SortChildrenByShortName(t, e);
+    if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) SortPackages(t, s);
+  }
+}
+
+// Leaves the data mappings out of the systems written.
+void DropDataMappings(DocTree& t) {
+  static const NameId system = Names::Intern("SYSTEM"), mappings = Names::Intern("MAPPINGS"),
+                      systemMapping = Names::Intern("SYSTEM-MAPPING"), dataMappings = Names::Intern("DATA-MAPPINGS");
+  for (const ElementNode& e : Elements(t)) {
+    if (!t.IsElement(e.node, system)) continue;
+    const NodeId m = t.FirstChildElement(e.node, mappings);
+    if (m == kNoNode) continue;
+    for (NodeId sm : t.ChildElements(m, systemMapping))
+      for (NodeId d : t.ChildElements(sm, dataMappings)) t.Unlink(d);
+  }
 }
 
 QString Normal(QString path) {
@@ -122,14 +197,49 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
     docs.push_back(&model_->Document(d));
   }
   const bool autosarPkg = exportAutosarPackage_;
-  ElementFilter filter = [&](const QString& p, NameId) {
+  const NameId systemTag = Names::Intern("SYSTEM"), endToEndTag = Names::Intern("END-TO-END-PROTECTION-SET");
+  QSet<QString> referenced;
+  ElementFilter filter = [&](const QString& p, NameId tag) {
     if (!autosarPkg && p.startsWith(QLatin1String("/AUTOSAR/"))) return false;
     if (items.contains(p)) return true;
+    if ((tag == systemTag && !exportSystems_) || (tag == endToEndTag && !exportEndToEnd_)) return false;
+    if (referenced.contains(p)) return true;
     for (const QString& pk : packages)
       if (p.startsWith(pk)) return true;
     return false;
   };
+  if (exportReferenced_) {
+    // The elements written refer to others, which refer to others again: all of them go along.
+    struct Located {
+      const DocTree* tree;
+      NodeId node;
+    };
+    QHash<QString, Located> byPath;
+    for (const DocTree* t : docs)
+      for (const ElementNode& e : Elements(*t))
+        if (!byPath.contains(e.path)) byPath.insert(e.path, {t, e.node});
+    QStringList queue;
+    for (auto it = byPath.cbegin(); it != byPath.cend(); ++it)
+      if (filter(it.key(), it->tree->Tag(it->node))) queue << it.key();
+    QSet<QString> seen(queue.cbegin(), queue.cend());
+    while (!queue.isEmpty()) {
+      const Located at = byPath.value(queue.takeLast());
+      QStringList refs;
+      CollectReferences(*at.tree, at.node, exportDataMappings_ ? kNoName : Names::Intern("DATA-MAPPINGS"), &refs);
+      for (const QString& ref : refs) {
+        const QString target = HoldingElement(ref, byPath);
+        if (target.isEmpty() || seen.contains(target)) continue;
+        seen.insert(target);
+        referenced.insert(target);
+        queue << target;
+      }
+    }
+  }
   ExportResult r = ExportElements(docs, filter, *schema);
+  if (!exportDataMappings_) DropDataMappings(*r.tree);
+  if (sortElements_ && r.tree->Root() != kNoNode)
+    if (NodeId pkgs = r.tree->FirstChildElement(r.tree->Root(), Names::Intern("AR-PACKAGES")); pkgs != kNoNode)
+      SortPackages(*r.tree, pkgs);
   if (createUuids_) AddUuids(*r.tree, r.tree->Root());
   for (const QString& w : r.warnings)
     if (output_) output_(w, 0);
@@ -155,37 +265,96 @@ HRESULT ImExServer::ExamineFile(const QString& path, FileInfo* out) const {
 }
 
 HRESULT ImExServer::Import(const QStringList& paths) {
+  imported_.clear();
   if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
   QStringList abs;
   for (const QString& p : paths) abs << QFileInfo(p).absoluteFilePath();
   std::vector<LoadedDocument> docs;
   ReadError err;
   if (!LoadArxmlFiles(abs, &docs, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
-  QSet<QString> existing, files;
+  // The model's elements by path, with their UUIDs (the first document's element wins).
+  static const NameId uuid = Names::Intern("UUID");
+  QHash<QString, QString> existing;
+  QSet<QString> files;
   for (int d = 0; d < model_->DocumentCount(); ++d) {
-    existing.unite(ElementPaths(model_->Document(d)));
+    const DocTree& t = model_->Document(d);
+    for (const ElementNode& e : Elements(t))
+      if (!existing.contains(e.path)) existing.insert(e.path, QString::fromUtf8(t.Attribute(e.node, uuid)));
     files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
   }
+  QSet<QString> added;
+  QStringList replaced;
+  struct Left {
+    DocTree* tree;
+    NodeId node;
+  };
+  std::vector<Left> leftOut;
+  // The imported files whose trees the import changed (kept UUIDs, elements left out): they are
+  // written with the next save, so that the workspace opens again as it is now.
+  std::vector<DocTree*> changed;
   for (const LoadedDocument& d : docs) {
     if (files.contains(mr::xml::CanonicalPath(d.path)))
       return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(d.path));
-    for (const QString& p : ElementPaths(*d.tree)) {
-      if (existing.contains(p)) return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, p));
-      existing.insert(p);
+    for (const ElementNode& e : Elements(*d.tree)) {
+      // Two imported files with one element are never the caller's choice to settle.
+      if (added.contains(e.path))
+        return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is in two of the imported files.").arg(d.path, e.path));
+      if (existing.contains(e.path)) {
+        if (existing_ == kRefuseExisting)
+          return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, e.path));
+        if (existing_ == kKeepExisting) {
+          leftOut.push_back({d.tree.get(), e.node});
+          changed.push_back(d.tree.get());
+          continue;
+        }
+        replaced << e.path;
+        const QString kept = existing.value(e.path);
+        if (!overwriteUuids_ && !kept.isEmpty()) {
+          d.tree->SetAttribute(e.node, uuid, kept.toStdString());
+          changed.push_back(d.tree.get());
+        }
+      }
+      added.insert(e.path);
+      imported_ << e.path;
     }
     files.insert(mr::xml::CanonicalPath(d.path));
   }
-  // All files as one change set: the sinks see the import as one batch.
+  // All files as one change set: the sinks see the import as one batch, and a failure leaves
+  // the model as it was.
   mr::objsrv::ChangeSetScope changes(model_);
   if (!changes.IsOpen()) return Fail(E_UNEXPECTED, QStringLiteral("The import could not start a change set."));
+  for (const QString& p : replaced) {
+    ComPtr<mr::objsrv::IElement> old;
+    if (SUCCEEDED(model_->FindByPath(p, &old)) && old)
+      if (HRESULT hr = old->Delete(); FAILED(hr)) return hr;
+  }
+  // The elements the workspace keeps are left out of the imported file, which is a file of the
+  // workspace from now on.
+  for (const Left& l : leftOut) l.tree->Unlink(l.node);
   // The files stay as they are; the next save lists them in the workspace file.
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(docs.size());
   for (LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
-  if (HRESULT hr = changes.Commit(); FAILED(hr)) return hr;
-  if (output_)
+  // The model holds the same trees now; it takes them as read, these are not.
+  for (DocTree* t : changed) t->SetModified(true);
+  if (lockImported_)
+    for (const QString& p : imported_) {
+      ComPtr<mr::objsrv::IElement> e;
+      if (FAILED(model_->FindByPath(p, &e)) || !e) continue;
+      if (ComPtr<mr::objsrv::IPackageableElement> pe = e.As<mr::objsrv::IPackageableElement>())
+        if (HRESULT hr = pe->SetLocked(VARIANT_TRUE); FAILED(hr)) return hr;
+    }
+  if (HRESULT hr = changes.Commit(); FAILED(hr)) {
+    imported_.clear();
+    return hr;
+  }
+  if (output_) {
     for (const LoadedDocument& d : docs) output_(QStringLiteral("%1 imported.").arg(d.path), 0);
+    for (const QString& p : replaced) output_(QStringLiteral("%1 replaced by the imported element.").arg(p), 0);
+    if (!leftOut.empty())
+      output_(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(leftOut.size()), 0);
+  }
   return S_OK;
 }
 

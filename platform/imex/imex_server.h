@@ -28,6 +28,16 @@ class ImExServer {
   void SetSkipExternalElements(bool skip) { skipExternal_ = skip; }  // elements of read-only files
   void SetCreateUuids(bool create) { createUuids_ = create; }       // UUID on identifiable elements lacking one
   void SetExportAutosarPackage(bool exportIt) { exportAutosarPackage_ = exportIt; }  // the /AUTOSAR package
+  // The elements the exported ones refer to, and those they refer to, are written too.
+  void SetExportReferencedElements(bool exportThem) { exportReferenced_ = exportThem; }
+  // Packages and the elements of each package are written in the order of their short names.
+  void SetSortElements(bool sort) { sortElements_ = sort; }
+  // Systems (ECU projects) and end-to-end protection sets are written when named in the
+  // collection, or, with these set, also from the packages written; the data mappings of the
+  // systems written only with the last one set.
+  void SetExportSystems(bool exportThem) { exportSystems_ = exportThem; }
+  void SetExportEndToEndProtections(bool exportThem) { exportEndToEnd_ = exportThem; }
+  void SetExportDataMappings(bool exportThem) { exportDataMappings_ = exportThem; }
 
   // "AUTOSAR 4.3.1" for the codes 24..36 of AUTOSAR 4; E_INVALIDARG for any other code.
   HRESULT GetSchemaName(int code, int flags, QString* out) const;
@@ -43,9 +53,24 @@ class ImExServer {
   // Reads the file's root only as far as needed to tell its schema.
   HRESULT ExamineFile(const QString& path, FileInfo* out) const;
 
-  // Reads every file; when all read and none holds an element whose path is already in the model,
-  // adds them as documents of the model. Otherwise nothing changes and the error names the file.
+  // What becomes of an element of an imported file whose path the model holds already.
+  enum ExistingElements {
+    kRefuseExisting,     // the import fails and nothing changes
+    kOverwriteExisting,  // the model's element is replaced by the imported one
+    kKeepExisting,       // the model's element stays; the imported one is left out
+  };
+  void SetExistingElements(ExistingElements mode) { existing_ = mode; }
+  // The elements the import adds are locked.
+  void SetLockImportedElements(bool lock) { lockImported_ = lock; }
+  // An element that replaces one of the model takes the imported UUID (else it keeps the model's).
+  void SetOverwriteUuids(bool overwrite) { overwriteUuids_ = overwrite; }
+
+  // Reads every file; when all read and the model holds none of their elements (or the mode
+  // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
+  // and the error names the file.
   HRESULT Import(const QStringList& paths);
+  // The paths of the packageable elements the last import added.
+  const QStringList& ImportedElementPaths() const { return imported_; }
 
  private:
   mr::objsrv::Model* model_ = nullptr;
@@ -54,6 +79,15 @@ class ImExServer {
   bool skipExternal_ = false;
   bool createUuids_ = false;
   bool exportAutosarPackage_ = true;
+  bool exportReferenced_ = false;
+  bool sortElements_ = false;
+  bool exportSystems_ = true;
+  bool exportEndToEnd_ = true;
+  bool exportDataMappings_ = true;
+  ExistingElements existing_ = kRefuseExisting;
+  bool lockImported_ = false;
+  bool overwriteUuids_ = false;
+  QStringList imported_;
 };
 
 }  // namespace mr::imex

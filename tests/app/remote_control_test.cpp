@@ -70,7 +70,12 @@ class RemoteControlTest : public ::testing::Test {
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (headless_) {
+      // As a bus of a session without display starts it.
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+    } else {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     if (!daemon_.Start(env)) GTEST_SKIP() << "dbus-daemon is not installed";
     bus_ = std::make_unique<QDBusConnection>(daemon_.Connect(QStringLiteral("remote-test")));
     ASSERT_TRUE(bus_->isConnected());
@@ -138,6 +143,30 @@ class RemoteControlTest : public ::testing::Test {
     EXPECT_FALSE(reply.isError()) << reply.error().message().toStdString();
   }
 
+  // Imports the file into the open workspace with the import settings given; the answer.
+  QDBusPendingCall ImportFile(const QString& file, const QVariantMap& settings = {}) {
+    const QString path = Value(Remote().CreateImportConfigurator()).path();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+      SetProperty(path, "MerovanPNT30.IImportConfigurator", it.key().toLatin1().constData(), it.value());
+    QDBusInterface(unique_, path, u"MerovanPNT30.IImportConfigurator"_qs, *bus_)
+        .call(QStringLiteral("AddArxmlFile"), file);
+    QDBusPendingCall call = Remote().Import(QDBusObjectPath(path));
+    call.waitForFinished();
+    return call;
+  }
+  // Exports the objects (t_BOType, name) with the flags set to true; the file written.
+  QByteArray ExportFile(const QString& target, const QList<QPair<int, QString>>& objects, const QStringList& flags) {
+    const QString path = Value(Remote().CreateExportConfigurator()).path();
+    SetProperty(path, "MerovanPNT30.IExportConfigurator", "OutputFile", target);
+    for (const QString& flag : flags) SetProperty(path, "MerovanPNT30.IExportConfigurator", flag.toLatin1().constData(), true);
+    QDBusInterface exporter(unique_, path, u"MerovanPNT30.IExportConfigurator"_qs, *bus_);
+    for (const auto& [type, name] : objects) exporter.call(QStringLiteral("AddObject"), type, name);
+    QFile::remove(target);
+    EXPECT_TRUE(Value(Remote().Export(QDBusObjectPath(path))));
+    return ReadFile(target);
+  }
+
+  bool headless_ = false;
   QTemporaryDir home_;
   PrivateBus daemon_;
   std::unique_ptr<QDBusConnection> bus_;
@@ -252,6 +281,7 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
     uint code;
   };
   Ok(rc.OpenWorkspace(demo.Mcf()));
+  demo.Write(u"ComponentsCopy.arxml"_qs, demo.Read(u"Components.arxml"_qs));
   const QString exportPath = Value(rc.CreateExportConfigurator()).path();
   QDBusInterface exporter(unique_, exportPath, u"MerovanPNT30.IExportConfigurator"_qs, *bus_);
   const std::vector<Case> cases = {
@@ -262,8 +292,22 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
       {"OpenEditor of an editor the program does not have", [&] { return rc.OpenEditor(13, 0, QString()); },
        "org.freedesktop.DBus.Error.NotSupported", 0x80004001u},
-      {"SwitchView", [&] { return rc.SwitchView(8, 2, u"DoorSensor"_qs, 3); },
+      {"OpenEditor of the graphic generator", [&] { return rc.OpenEditor(9, 2, u"DoorSensor"_qs); },
        "org.freedesktop.DBus.Error.NotSupported", 0x80004001u},
+      {"OpenEditor of no editor type", [&] { return rc.OpenEditor(42, 0, QString()); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+      {"OpenEditor of a data mapping editor for a component type",
+       [&] { return rc.OpenEditor(3, 2, u"DoorSensor"_qs); }, "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+      {"OpenEditor of a component type editor without its element", [&] { return rc.OpenEditor(8, 0, QString()); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+      {"Import in a mode preset that is none", [&] {
+         return ImportFile(demo.Path(u"ComponentsCopy.arxml"_qs),
+                           {{u"UseImportModePreset"_qs, true}, {u"ImportModePreset"_qs, 7}});
+       }, "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+      {"Import of elements the workspace holds", [&] { return ImportFile(demo.Path(u"ComponentsCopy.arxml"_qs)); },
+       "MerovanPNT30.Error.HResult", 0xC0500023u},
+      {"Import of a file of the workspace", [&] { return ImportFile(demo.Path(u"Components.arxml"_qs)); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
       {"Import of a path that is no configurator",
        [&] { return rc.Import(QDBusObjectPath(u"/Configurators/Import/999"_qs)); }, "MerovanPNT30.Error.HResult",
        0x80004003u},
@@ -315,6 +359,110 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
 
 }
 
+TEST_F(RemoteControlTest, EditorsOfAnEcuProjectOpenSwitchAndClose) {
+  DemoCopy demo;
+  demo.Write(u"InteriorLightEcu.arxml"_qs, ReadFile(QStringLiteral(MR_TEST_DATA "/arxml/automation/InteriorLightEcu.arxml")));
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  EXPECT_FALSE(Value(rc.CreatePortPrototypes(1, u"InteriorLightEcu"_qs))) << "no ECU project yet";
+  ASSERT_FALSE(ImportFile(demo.Path(u"InteriorLightEcu.arxml"_qs)).isError());
+  ASSERT_EQ(Value(rc.GetItems(1)), QStringList{u"InteriorLightEcu"_qs});
+
+  // Software design, data mapping, end-to-end protection and data exchange analysis: one editor
+  // of each for the project, all open at once.
+  for (int editor : {1, 3, 7, 11}) EXPECT_TRUE(Value(rc.OpenEditor(editor, 1, u"InteriorLightEcu"_qs))) << editor;
+  EXPECT_TRUE(Value(rc.OpenEditor(10, 0, QString()))) << "the blueprint mapping editor, of no element";
+  EXPECT_FALSE(Value(rc.CreatePortPrototypes(1, u"InteriorLightEcu"_qs))) << "the data mapping view has no rows";
+  EXPECT_TRUE(Value(rc.SwitchView(10, 1, u"InteriorLightEcu"_qs, 29))) << "every blueprint mapping editor";
+  EXPECT_FALSE(Value(rc.SwitchView(10, 1, u"NoSuchEcu"_qs, 29))) << "still needs the element";
+  for (int editor : {1, 3, 7, 11}) {
+    EXPECT_TRUE(Value(rc.CloseEditor(editor, 1, u"InteriorLightEcu"_qs))) << editor;
+    EXPECT_FALSE(Value(rc.CloseEditor(editor, 1, u"InteriorLightEcu"_qs))) << editor << " is closed";
+  }
+  EXPECT_TRUE(Value(rc.CloseEditor(10, 0, QString())));
+  EXPECT_FALSE(Value(rc.SwitchView(10, 1, u"InteriorLightEcu"_qs, 29))) << "no blueprint mapping editor open";
+
+  // The component type editor follows a view switch once it is open.
+  EXPECT_FALSE(Value(rc.SwitchView(8, 2, u"DoorSensor"_qs, 3)));
+  EXPECT_TRUE(Value(rc.OpenEditor(8, 2, u"DoorSensor"_qs)));
+  EXPECT_TRUE(Value(rc.SwitchView(8, 2, u"DoorSensor"_qs, 3)));
+  EXPECT_FALSE(Value(rc.SwitchView(8, 2, u"LightControl"_qs, 3))) << "its editor is not open";
+  EXPECT_FALSE(Value(rc.SwitchView(8, 0, QString(), 3))) << "no element named";
+
+  // Export of the project: what goes along is what the flags say.
+  const QString target = demo.Path(u"Ecu.arxml"_qs);
+  const QList<QPair<int, QString>> ecu = {{1, u"InteriorLightEcu"_qs}};
+  QByteArray text = ExportFile(target, ecu, {});
+  EXPECT_TRUE(text.contains("<SHORT-NAME>InteriorLightEcu</SHORT-NAME>")) << "named, so written";
+  EXPECT_FALSE(text.contains("<DATA-MAPPINGS>"));
+  EXPECT_FALSE(text.contains("<SHORT-NAME>InteriorLight</SHORT-NAME>"));
+  EXPECT_FALSE(text.contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
+  text = ExportFile(target, ecu, {u"ExportDataMappings"_qs, u"ExportReferencedObjects"_qs});
+  EXPECT_TRUE(text.contains("<DATA-MAPPINGS>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>InteriorLight</SHORT-NAME>")) << "the root composition";
+  EXPECT_TRUE(text.contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>")) << "the mapped signal";
+  EXPECT_TRUE(text.contains("<SHORT-NAME>If_DoorState</SHORT-NAME>")) << "what the composition's parts refer to";
+  EXPECT_FALSE(text.contains("<END-TO-END-PROTECTION-SET>"));
+  // Everything: the end-to-end protection set and the system only with their flags.
+  text = ExportFile(target, {}, {});
+  EXPECT_FALSE(text.contains("<SYSTEM>"));
+  EXPECT_FALSE(text.contains("<END-TO-END-PROTECTION-SET>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
+  text = ExportFile(target, {}, {u"ExportSystem"_qs, u"ExportE2EProtections"_qs, u"SortXmlElements"_qs});
+  EXPECT_TRUE(text.contains("<SYSTEM>"));
+  EXPECT_TRUE(text.contains("<END-TO-END-PROTECTION-SET>"));
+  EXPECT_LT(text.indexOf("<SHORT-NAME>LampDriver</SHORT-NAME>"), text.indexOf("<SHORT-NAME>LightControl</SHORT-NAME>"))
+      << "sorted by short name";
+  EXPECT_LT(text.indexOf("<SHORT-NAME>Demo</SHORT-NAME>"), text.indexOf("<SHORT-NAME>EcuExtract</SHORT-NAME>"));
+}
+
+TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHolds) {
+  DemoCopy demo;
+  const QByteArray ecu = ReadFile(QStringLiteral(MR_TEST_DATA "/arxml/automation/InteriorLightEcu.arxml"));
+  demo.Write(u"Ecu1.arxml"_qs, ecu);
+  QByteArray revised = ecu;
+  revised.replace("<SHORT-NAME>DoorStateSig</SHORT-NAME>", "<SHORT-NAME>DoorStateSig</SHORT-NAME>\n"
+                                                            "              <DESC><L-2 L=\"EN\">revised</L-2></DESC>");
+  revised.replace("<SHORT-NAME>Signals</SHORT-NAME>\n          <ELEMENTS>",
+                  "<SHORT-NAME>Signals</SHORT-NAME>\n          <ELEMENTS>\n            <SYSTEM-SIGNAL>\n"
+                  "              <SHORT-NAME>LampSig</SHORT-NAME>\n            </SYSTEM-SIGNAL>");
+  demo.Write(u"Ecu2.arxml"_qs, revised);
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  ASSERT_FALSE(ImportFile(demo.Path(u"Ecu1.arxml"_qs)).isError());
+  EXPECT_TRUE(ImportFile(demo.Path(u"Ecu2.arxml"_qs)).isError()) << "without a preset: refused";
+  EXPECT_TRUE(ImportFile(demo.Path(u"Ecu2.arxml"_qs), {{u"ImportModePreset"_qs, 1}}).isError())
+      << "a preset that is not used";
+
+  // Kept: the workspace's elements stay, the new one comes, locked.
+  QDBusPendingCall kept = ImportFile(demo.Path(u"Ecu2.arxml"_qs), {{u"UseImportModePreset"_qs, true},
+                                                                   {u"ImportModePreset"_qs, 2},
+                                                                   {u"LockCreatedObjects"_qs, true},
+                                                                   {u"DoConsistencyCheck"_qs, true},
+                                                                   {u"FindUnusedElements"_qs, true}});
+  ASSERT_FALSE(kept.isError()) << kept.error().message().toStdString();
+  EXPECT_EQ(Value(rc.GetItems(1)), QStringList{u"InteriorLightEcu"_qs});
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+  const QByteArray second = demo.Read(u"Ecu2.arxml"_qs);
+  EXPECT_TRUE(second.contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
+  EXPECT_FALSE(second.contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>")) << "the workspace keeps its own";
+  EXPECT_FALSE(second.contains("<SHORT-NAME>InteriorLightEcu</SHORT-NAME>"));
+  EXPECT_TRUE(second.contains("Locked")) << second.toStdString();
+  EXPECT_TRUE(demo.Read(u"Ecu1.arxml"_qs).contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
+
+  // Overwritten: the revised elements replace the workspace's ones, wherever they were.
+  demo.Write(u"Ecu3.arxml"_qs, revised);
+  QDBusPendingCall replaced =
+      ImportFile(demo.Path(u"Ecu3.arxml"_qs), {{u"UseImportModePreset"_qs, true}, {u"ImportModePreset"_qs, 1}});
+  ASSERT_FALSE(replaced.isError()) << replaced.error().message().toStdString();
+  EXPECT_EQ(Value(rc.GetItems(1)), QStringList{u"InteriorLightEcu"_qs});
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+  EXPECT_FALSE(demo.Read(u"Ecu1.arxml"_qs).contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
+  EXPECT_FALSE(demo.Read(u"Ecu2.arxml"_qs).contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
+  EXPECT_TRUE(demo.Read(u"Ecu3.arxml"_qs).contains("revised"));
+  EXPECT_TRUE(demo.Read(u"Demo.mcf"_qs).contains("Ecu3.arxml"));
+}
+
 TEST_F(RemoteControlTest, TheClientLeavingTheBusEndsTheRun) {
   DemoCopy demo;
   const QString unique = Activate(kRemoteControlService);
@@ -342,6 +490,22 @@ TEST_F(RemoteControlTest, EveryClientGetsAProgramOfItsOwn) {
     Ok(each.Release());
     EXPECT_TRUE(Gone(name));
   }
+}
+
+class HeadlessRemoteControlTest : public RemoteControlTest {
+ public:
+  HeadlessRemoteControlTest() { headless_ = true; }
+};
+
+TEST_F(HeadlessRemoteControlTest, ARunStartedWithoutDisplayHasItsEditorsOffscreen) {
+  DemoCopy demo;
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  EXPECT_TRUE(Value(rc.OpenEditor(8, 2, u"DoorSensor"_qs)));
+  EXPECT_TRUE(Value(rc.SwitchView(8, 2, u"DoorSensor"_qs, 5)));
+  EXPECT_TRUE(Value(rc.CloseEditor(8, 2, u"DoorSensor"_qs)));
+  Ok(rc.Release());
+  EXPECT_TRUE(Gone(unique_));
 }
 
 TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {

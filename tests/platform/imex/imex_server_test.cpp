@@ -11,6 +11,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/roles.h"
 
 using namespace mr::imex;
 using mr::com::ComPtr;
@@ -108,4 +109,161 @@ TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   ASSERT_TRUE(ReadMcfFile(mcf, &m, &e));
   EXPECT_EQ(m.fileRefs.back().arxml, QStringLiteral("system.arxml"));
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("system.arxml"))), ReadAll(Data(QStringLiteral("system.arxml"))));
+}
+
+namespace {
+
+// The revision of SpeedIf (a second data element) and the new OdometerIf, copied where the test
+// may import it from; `uuid` replaces the UUID of the revised SpeedIf.
+QString UpdateCopy(const QTemporaryDir& dir, const char* name, const char* uuid = nullptr) {
+  QByteArray text = ReadAll(Data(QStringLiteral("automation/interfaces_update.arxml")));
+  if (uuid) text.replace("6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21", uuid);
+  const QString path = dir.filePath(QString::fromUtf8(name));
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(text);
+  return path;
+}
+
+QString UuidOf(const QString& path, const QString& shortName) {
+  const QByteArray text = ReadAll(path);
+  const qsizetype at = text.indexOf("<SHORT-NAME>" + shortName.toUtf8() + "</SHORT-NAME>");
+  const qsizetype open = text.lastIndexOf("UUID=\"", at);
+  if (at < 0 || open < 0 || text.indexOf("<SHORT-NAME>", open) != at) return {};
+  return QString::fromUtf8(text.mid(open + 6, 36));
+}
+
+struct ModeCase {
+  ImExServer::ExistingElements mode;
+  HRESULT result;
+  bool revised;  // SpeedIf is the imported one afterwards
+};
+
+class ImExImportModeTest : public ImExServerTest, public ::testing::WithParamInterface<ModeCase> {};
+
+}  // namespace
+
+TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
+  const ModeCase& c = GetParam();
+  const int before = model->DocumentCount();
+  server.SetExistingElements(c.mode);
+  EXPECT_EQ(server.Import({UpdateCopy(dir, "interfaces_update.arxml")}), c.result);
+  mr::com::TakeErrorInfo();
+  const bool imported = c.result == S_OK;
+  EXPECT_EQ(model->DocumentCount(), before + (imported ? 1 : 0));
+  EXPECT_EQ(bool(Find("/Interfaces/OdometerIf")), imported);
+  EXPECT_TRUE(Find("/Interfaces/SpeedIf/Speed"));
+  EXPECT_EQ(bool(Find("/Interfaces/SpeedIf/SpeedQuality")), c.revised);
+  EXPECT_TRUE(Find("/Interfaces/DiagIf")) << "the rest of the workspace file stays";
+  EXPECT_EQ(server.ImportedElementPaths().contains(u"/Interfaces/SpeedIf"_qs), c.revised);
+  if (!imported) return;
+  // Saved and opened again, the workspace holds each element once.
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+  ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<mr::objsrv::ICollection> interfaces;
+  ASSERT_EQ(reopened->GetElementsOfKind(mr::objsrv::kind::kPortInterface, &interfaces), S_OK);
+  QStringList names;
+  int count = 0;
+  interfaces->GetCount(&count);
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<mr::objsrv::IElement> e;
+    QString name;
+    if (SUCCEEDED(interfaces->GetItem(i, &e)) && e && SUCCEEDED(e->GetShortName(&name))) names << name;
+  }
+  EXPECT_EQ(names.count(u"SpeedIf"_qs), 1) << names.join(u' ').toStdString();
+  EXPECT_EQ(names.count(u"OdometerIf"_qs), 1);
+  ComPtr<mr::objsrv::IElement> quality;
+  reopened->FindByPath(u"/Interfaces/SpeedIf/SpeedQuality"_qs, &quality);
+  EXPECT_EQ(bool(quality), c.revised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImExImportModeTest,
+                         ::testing::Values(ModeCase{ImExServer::kRefuseExisting, MR_E_NAME_EXISTS, false},
+                                           ModeCase{ImExServer::kKeepExisting, S_OK, false},
+                                           ModeCase{ImExServer::kOverwriteExisting, S_OK, true}));
+
+TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) {
+  server.SetExistingElements(ImExServer::kOverwriteExisting);
+  ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK);
+  const QString second = UpdateCopy(dir, "second.arxml", "0A0B0C0D-0000-4000-8000-000000000002");
+  ASSERT_EQ(server.Import({second}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(UuidOf(second, u"SpeedIf"_qs), u"6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21"_qs) << "the workspace's UUID";
+
+  server.SetOverwriteUuids(true);
+  const QString third = UpdateCopy(dir, "third.arxml", "0A0B0C0D-0000-4000-8000-000000000003");
+  ASSERT_EQ(server.Import({third}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(UuidOf(third, u"SpeedIf"_qs), u"0A0B0C0D-0000-4000-8000-000000000003"_qs) << "the imported UUID";
+}
+
+TEST_F(ImExServerTest, ImportedElementsAreLockedWhenAsked) {
+  server.SetLockImportedElements(true);
+  server.SetExistingElements(ImExServer::kKeepExisting);
+  ASSERT_EQ(server.Import({UpdateCopy(dir, "interfaces_update.arxml")}), S_OK);
+  const auto locked = [&](const char* path) {
+    ComPtr<mr::objsrv::IPackageableElement> e = Find(path).As<mr::objsrv::IPackageableElement>();
+    VARIANT_BOOL v = VARIANT_FALSE;
+    return e && SUCCEEDED(e->GetLocked(&v)) && v == VARIANT_TRUE;
+  };
+  EXPECT_TRUE(locked("/Interfaces/OdometerIf"));
+  EXPECT_FALSE(locked("/Interfaces/SpeedIf")) << "kept, not imported";
+  EXPECT_FALSE(locked("/Interfaces/DiagIf"));
+}
+
+TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAsked) {
+  QFile::copy(Data(QStringLiteral("system.arxml")), dir.filePath(QStringLiteral("system.arxml")));
+  ASSERT_EQ(server.Import({dir.filePath(QStringLiteral("system.arxml"))}), S_OK);
+  ComPtr<mr::objsrv::ICollection> c;
+  ASSERT_EQ(model->CreateCollection(&c), S_OK);
+  c->Add(Find("/Components/Speedometer").Get());
+  const QString out = dir.filePath(QStringLiteral("out.arxml"));
+  ASSERT_EQ(server.Export(c.Get(), out), S_OK);
+  EXPECT_FALSE(ReadAll(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
+
+  server.SetExportReferencedElements(true);
+  ASSERT_EQ(server.Export(c.Get(), out), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QByteArray text = ReadAll(out);
+  for (const char* name : {"Speedometer", "SpeedIf", "DiagIf", "TypeMappings", "UInt8", "Speed_T"})
+    EXPECT_TRUE(text.contains("<SHORT-NAME>" + QByteArray(name) + "</SHORT-NAME>")) << name;
+  EXPECT_FALSE(text.contains("<SHORT-NAME>CalIf</SHORT-NAME>")) << "nothing refers to it";
+
+  // The whole System package: the end-to-end protection set only when asked.
+  ComPtr<mr::objsrv::ICollection> all;
+  ASSERT_EQ(model->GetTopLevelElementsOfKind(mr::objsrv::kind::kPackage, &all), S_OK);
+  server.SetExportReferencedElements(false);
+  server.SetExportEndToEndProtections(false);
+  ASSERT_EQ(server.Export(all.Get(), out), S_OK);
+  text = ReadAll(out);
+  EXPECT_FALSE(text.contains("<END-TO-END-PROTECTION-SET>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>VehSpeedSig</SHORT-NAME>"));
+  server.SetExportEndToEndProtections(true);
+  ASSERT_EQ(server.Export(all.Get(), out), S_OK);
+  EXPECT_TRUE(ReadAll(out).contains("<END-TO-END-PROTECTION-SET>"));
+  ComPtr<mr::objsrv::ICollection> named;
+  ASSERT_EQ(model->CreateCollection(&named), S_OK);
+  named->Add(Find("/System/E2E").Get());
+  server.SetExportEndToEndProtections(false);
+  ASSERT_EQ(server.Export(named.Get(), out), S_OK);
+  EXPECT_TRUE(ReadAll(out).contains("<END-TO-END-PROTECTION-SET>")) << "named, so written";
+
+  // Sorted: the packages and the elements of each package by short name.
+  server.SetExportEndToEndProtections(true);
+  ASSERT_EQ(server.Export(all.Get(), out), S_OK);
+  text = ReadAll(out);
+  EXPECT_LT(text.indexOf("<SHORT-NAME>VehSpeedSig</SHORT-NAME>"), text.indexOf("<SHORT-NAME>VAR_INIT</SHORT-NAME>"))
+      << "file order";
+  server.SetSortElements(true);
+  ASSERT_EQ(server.Export(all.Get(), out), S_OK);
+  text = ReadAll(out);
+  const QList<QByteArray> order = {"<SHORT-NAME>Components</SHORT-NAME>", "<SHORT-NAME>DataTypes</SHORT-NAME>",
+                                   "<SHORT-NAME>Interfaces</SHORT-NAME>", "<SHORT-NAME>System</SHORT-NAME>",
+                                   "<SHORT-NAME>E2E</SHORT-NAME>", "<SHORT-NAME>VAR_INIT</SHORT-NAME>",
+                                   "<SHORT-NAME>VehSpeedSig</SHORT-NAME>", "<SHORT-NAME>WheelGroup</SHORT-NAME>"};
+  for (qsizetype i = 1; i < order.size(); ++i)
+    EXPECT_LT(text.indexOf(order[i - 1]), text.indexOf(order[i])) << order[i].toStdString();
+  EXPECT_EQ(server.ExamineFile(out, nullptr), E_POINTER);
+  ImExServer::FileInfo info;
+  EXPECT_EQ(server.ExamineFile(out, &info), S_OK) << "the sorted file reads";
 }
