@@ -166,18 +166,29 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     existing.unite(ElementPaths(model_->Document(d)));
     files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
   }
+  QSet<QString> imported;
+  QStringList replaced;
   for (const LoadedDocument& d : docs) {
     if (files.contains(mr::xml::CanonicalPath(d.path)))
       return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(d.path));
     for (const QString& p : ElementPaths(*d.tree)) {
-      if (existing.contains(p)) return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, p));
-      existing.insert(p);
+      const bool inModel = existing.contains(p);
+      if (imported.contains(p) || (inModel && !replaceExisting_))
+        return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, p));
+      if (inModel) replaced << p;
+      imported.insert(p);
     }
     files.insert(mr::xml::CanonicalPath(d.path));
   }
   // All files as one change set: the sinks see the import as one batch.
   mr::objsrv::ChangeSetScope changes(model_);
   if (!changes.IsOpen()) return Fail(E_UNEXPECTED, QStringLiteral("The import could not start a change set."));
+  for (const QString& p : replaced) {
+    ComPtr<mr::objsrv::IElement> old;
+    if (HRESULT hr = model_->FindByPath(p, &old); FAILED(hr)) return hr;
+    if (old)
+      if (HRESULT hr = old->Delete(); FAILED(hr)) return hr;
+  }
   // The files stay as they are; the next save lists them in the workspace file.
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(docs.size());

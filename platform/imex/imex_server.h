@@ -46,6 +46,10 @@ class ImExServer {
   // Reads every file; when all read and none holds an element whose path is already in the model,
   // adds them as documents of the model. Otherwise nothing changes and the error names the file.
   HRESULT Import(const QStringList& paths);
+  // With replacing on, an element of the model whose path a file defines again is deleted and the
+  // file's element takes its place (in the import's change set); two files that define the same
+  // element still refuse the import.
+  void SetReplaceExisting(bool replace) { replaceExisting_ = replace; }
 
  private:
   mr::objsrv::Model* model_ = nullptr;
@@ -54,6 +58,7 @@ class ImExServer {
   bool skipExternal_ = false;
   bool createUuids_ = false;
   bool exportAutosarPackage_ = true;
+  bool replaceExisting_ = false;
 };
 
 }  // namespace mr::imex
