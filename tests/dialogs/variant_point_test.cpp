@@ -258,6 +258,8 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
       auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));
       ASSERT_TRUE(page);
       EXPECT_EQ(Column(page->Rows(), 1), c.values);
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        sheet->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("variant_element_sheet.png"));
       TabsOf(sheet)->setCurrentIndex(1);
       auto* text = sheet->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit));
       ASSERT_TRUE(text);
