@@ -281,6 +281,8 @@ VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
       return VSmartPtr<VCommandItem>(new VCommandItemPortInterfaceCat());
     case 103:
       return nullptr;
+    case 140:
+      return VSmartPtr<VCommandItem>(new VCommandItemCheckInfo());
     default:
       // The other category nodes share the category base: their creation commands
       // arrive with the categories' own items.

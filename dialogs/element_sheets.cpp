@@ -5,6 +5,7 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "core/object/port_connector_dlg_config.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/boolean_app_type.h"
@@ -18,6 +19,7 @@
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
 #include "dialogs/usage/usage_dialogs.h"
+#include "dialogs/variants/variant_element_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "ui/tree_grid_ctrl.h"
 
@@ -78,6 +80,19 @@ constexpr SheetEntry kSheets[] = {
     {"VDataConstrPropSheet", kDataConstraint, -1, &Run<VDataConstrPropSheet>, &Make<VDataConstrDlgConfig>},
     {"VStringAppPropSheet", kDataType, VStringAppDlgData::kCategory, &Run<VStringAppPropSheet>,
      &Make<VDataTypeDlgConfig>},
+    // The elements with a variation point, until their own sheets arrive.
+    {"VVariantElementPropSheet", mr::objsrv::kind::kDataElement, -1, &Run<VVariantElementPropSheet>,
+     &Make<VDataElementDlgConfig>},
+    {"VVariantElementPropSheet", mr::objsrv::kind::kOperation, -1, &Run<VVariantElementPropSheet>,
+     &Make<VDataElementDlgConfig>},
+    {"VVariantElementPropSheet", mr::objsrv::kind::kConnector, -1, &Run<VVariantElementPropSheet>,
+     &Make<VPortConnectorDlgConfig>},
+    {"VVariantElementPropSheet", mr::objsrv::kind::kMappedSignal, -1, &Run<VVariantElementPropSheet>,
+     &Make<VSignalDlgConfig>},
+    {"VVariantElementPropSheet", mr::objsrv::kind::kSignalGroup, -1, &Run<VVariantElementPropSheet>,
+     &Make<VSignalGroupDlgConfig>},
+    {"VVariantElementPropSheet", mr::objsrv::kind::kTriggerToSignalMapping, -1, &Run<VVariantElementPropSheet>,
+     &Make<VTriggerToSignalMappingDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
@@ -107,6 +122,11 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },
+                        [](mr::objsrv::IElement* e, VWindowHandle parent) {
+                          QWidget* owner = parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow();
+                          return RunPropertySheet(e, -1, owner);
+                        }});
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)

@@ -13,6 +13,7 @@
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "platform/gui/popup_menu.h"
@@ -345,7 +346,33 @@ void VElementExplorerView::GetRootNodes(VTreeNodeList &nodes) {
   if (element) nodes.push_back(new VElementTreeNode(element));
 }
 
+namespace {
+
+// "Properties" opens the sheet of the one selected element, when the program has a sheet for it.
+class VExplorerElementCommandItem : public VElementCommandItem {
+ public:
+  using VElementCommandItem::VElementCommandItem;
+  bool IsEnabled(unsigned id) override {
+    if (id == cmd::kProperties) return bool(SheetElement());
+    return VElementCommandItem::IsEnabled(id);
+  }
+  bool Execute(unsigned id, VWindowHandle parent) override {
+    if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+    if (ComPtr<IElement> element = SheetElement()) RunElementSheet(element.Get(), parent);
+    return true;
+  }
+
+ private:
+  ComPtr<IElement> SheetElement() {
+    if (GetSelection().size() != 1 || !GetSelection().front().object) return {};
+    ComPtr<IElement> element = GetSelection().front().object->GetObject();
+    return HasElementSheet(element.Get()) ? element : nullptr;
+  }
+};
+
+}  // namespace
+
 VSmartPtr<VCommandItem> VElementExplorerView::CreateCommandItem(int, const VSelection &selection) {
   if (selection.empty()) return nullptr;
-  return new VElementCommandItem(selection);
+  return new VExplorerElementCommandItem(selection);
 }

@@ -4,6 +4,7 @@
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/mapping_editors.h"
+#include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
@@ -22,6 +23,16 @@ bool VLibraryCategoryCommandItem::IsEnabled(unsigned id) { return id == cmd::kSe
 
 bool VLibraryCategoryCommandItem::Execute(unsigned id, VWindowHandle) {
   if (id == cmd::kSelectAll) return SelectAll();
+  return true;
+}
+
+bool VCommandItemCheckInfo::IsEnabled(unsigned id) {
+  return id == kFilter || VLibraryCategoryCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemCheckInfo::Execute(unsigned id, VWindowHandle parent) {
+  if (id != kFilter) return VLibraryCategoryCommandItem::Execute(id, parent);
+  RunCheckMessageFilterSheet(refreshList_, parent);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // Command items of the library tree that this layer fixes: the category node base, the item
 // that stands for the whole workspace, the library element flag and the creation functions of
 // category and element items.
+#include <functional>
+
 #include "core/object/command_item.h"
 
 class VLibraryCategoryCommandItem : public VCommandItem {
@@ -13,6 +15,20 @@ class VLibraryCategoryCommandItem : public VCommandItem {
   bool Execute(unsigned id, VWindowHandle parent) override;
   bool HasNoObject() override { return true; }
   virtual bool SelectAll();
+};
+
+// The "Check Information" category: the command item of the check results. Its filter command
+// opens the message filter sheet for the check-results list it shows (none while that list is not
+// given; then nothing is refreshed after a store).
+class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
+ public:
+  static constexpr unsigned kFilter = 32969;
+  explicit VCommandItemCheckInfo(std::function<void()> refreshList = {}) : refreshList_(std::move(refreshList)) {}
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+
+ private:
+  std::function<void()> refreshList_;
 };
 
 // Model types the workspace-wide commands run over, in this order.

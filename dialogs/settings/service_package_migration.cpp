@@ -1,12 +1,21 @@
 #include "dialogs/settings/service_package_migration.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
 #include "core/bo/element_paths.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/com/comerror.h"
+#include "platform/imex/imex_server.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/atomic_file.h"
 #include "util/format.h"
+#include "util/macro_expansion.h"
 #include "util/output_messages.h"
+#include "util/workspace_file_source.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -77,6 +86,60 @@ bool MergeInto(mr::objsrv::IModelService* service, IPackage* from, IPackage* to,
   return true;
 }
 
+// The service component files of one ECU project ("*.arxml" directly in the service component
+// folder its project-assistant file names) take the place of the workspace's copies of what they
+// define. Files the workspace holds already (in `known`) stay as they are.
+bool ImportServiceComponentFiles(mr::objsrv::Model* server, IElement* ecuProject, QSet<QString>* known,
+                                 QString* why) {
+  const QString projectFile = GetProjectFilePath(ecuProject);
+  if (projectFile.isEmpty()) return true;
+  const MacroEnvironment& env = GetMacroEnvironment();
+  if (!QFileInfo(projectFile).isFile() || !env.loadProjectAssistant || !env.loadProjectAssistant(projectFile)) {
+    *why = FormatText(LoadResourceString(settings_text::kMigrationProjectMissing), {projectFile});
+    return false;
+  }
+  const QString folder = ReadServiceComponentFolder(projectFile);
+  if (folder.isEmpty()) return true;
+  QStringList files;
+  for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.arxml")}, QDir::Files, QDir::Name)) {
+    const QString canonical = mr::xml::CanonicalPath(f.absoluteFilePath());
+    if (known->contains(canonical)) continue;
+    known->insert(canonical);
+    files << f.absoluteFilePath();
+  }
+  if (files.isEmpty()) return true;
+  WriteOutputMessage(1, FormatText(LoadResourceString(settings_text::kMigrationImporting), {int(files.size())}));
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(server);
+  // The files define what the workspace held of them: their elements, as the files have them,
+  // take the places of the workspace's copies.
+  imex.SetExistingElements(mr::imex::ImExServer::kOverwriteExisting);
+  imex.SetOverwriteUuids(true);
+  imex.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
+  if (SUCCEEDED(imex.Import(files))) return true;
+  const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+  *why = info.description.isEmpty() ? QStringLiteral("The service component files of %1 were not imported.").arg(folder)
+                                    : info.description;
+  return false;
+}
+
+bool ImportServiceComponents(mr::objsrv::IModel* model, QString* why) {
+  ComPtr<ICollection> projects;
+  ThrowIfFailed(model->GetElementsOfKind(mr::objsrv::kind::kEcuProject, &projects));
+  const std::vector<ComPtr<IElement>> ecuProjects = Items(projects.Get());
+  if (ecuProjects.empty()) return true;
+  auto* server = dynamic_cast<mr::objsrv::Model*>(model);
+  if (!server) {
+    *why = QStringLiteral("The service component files cannot be imported into this workspace.");
+    return false;
+  }
+  QSet<QString> known;
+  for (int d = 0; d < server->DocumentCount(); ++d) known.insert(mr::xml::CanonicalPath(server->DocumentPath(d)));
+  for (const ComPtr<IElement>& ecu : ecuProjects)
+    if (!ImportServiceComponentFiles(server, ecu.Get(), &known, why)) return false;
+  return true;
+}
+
 }  // namespace
 
 ComPtr<IElement> FindTopLevelPackage(mr::objsrv::IModel* model, const QString& name) {
@@ -99,7 +162,7 @@ bool MigrateServiceComponentPackage(mr::objsrv::IModel* model, QString* why) {
     if (!target) {
       WriteOutputMessageId(1, settings_text::kMigrationRenaming);
       ThrowIfFailed(former->SetShortName(QLatin1String(kServicePackage)));
-      return true;
+      return ImportServiceComponents(model, &reason);
     }
     WriteOutputMessageId(1, settings_text::kMigrationMoving);
     ComPtr<mr::objsrv::IModelService> service;
@@ -112,7 +175,7 @@ bool MigrateServiceComponentPackage(mr::objsrv::IModel* model, QString* why) {
     }
     if (!MergeInto(service.Get(), from.Get(), to.Get(), &reason)) return false;
     ThrowIfFailed(former->Delete());
-    return true;
+    return ImportServiceComponents(model, &reason);
   } catch (const mr::com::ComError& e) {
     reason = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
     return false;

@@ -15,6 +15,8 @@ inline constexpr int kMigrationStarting = 37972;
 inline constexpr int kMigrationFinished = 37973;
 inline constexpr int kMigrationRenaming = 37974;
 inline constexpr int kMigrationMoving = 37975;
+inline constexpr int kMigrationImporting = 37976;
+inline constexpr int kMigrationProjectMissing = 37979;
 inline constexpr int kMigrationIncompatible = 37978;
 inline constexpr int kMigrationDuplicate = 37980;
 inline constexpr int kAboutCaption = 3257;
@@ -44,6 +46,8 @@ inline void RegisterSettingsStrings() {
       {kMigrationFinished, "Workspace migration finished\n"},
       {kMigrationRenaming, "Renaming Service SWC package...\n"},
       {kMigrationMoving, "Moving Service SWC package content...\n"},
+      {kMigrationImporting, "Importing %d Service SWC files...\n"},
+      {kMigrationProjectMissing, "Project file %s is missing, workspace migration failed.\n"},
       {kMigrationIncompatible,
        "Enabling this option makes the workspace incompatible with Merovan Pentaro 3.5 and lower.\n"
        "Only Merovan Pentaro 3.6 and above are able to load the workspace.\nContinue?"},

@@ -1,6 +1,7 @@
 #include "dialogs/usage/usage_dialogs.h"
 
 #include "core/object/neighbours/other_dialogs.h"
+#include "dialogs/settings/message_filter_sheet.h"
 #include "dialogs/usage/duplicate_uuids_dialog.h"
 #include "dialogs/usage/object_usage_dialog.h"
 #include "dialogs/usage/unused_objects_dialog.h"
@@ -18,6 +19,10 @@ void InitUsageDialogs() {
   hooks.duplicateUuids = [](VWindowHandle parent) {
     VDuplicateUUIDsDlg dialog(VDuplicateUUIDsDlgData(), static_cast<QWidget*>(parent));
     return dialog.DoModal();
+  };
+  hooks.checkMessageFilter = [](const std::function<void()>& refreshList, VWindowHandle parent) {
+    VCheckInfoMessageFilterPropSheet sheet(refreshList, static_cast<QWidget*>(parent));
+    return sheet.DoModal();
   };
   SetOtherDialogHooks(std::move(hooks));
 }

@@ -28,6 +28,7 @@ enum LayerCommand : int {
   kCmdCheckWorkspace = 1020,
   kCmdReloadWorkspace = 1025,
   kCmdFindDuplicateUuids = 1019,
+  kCmdCheckMessageFilter = 1024,  // of the check results
   kCmdRefresh = 1026,
   kCmdOpenRecentFile = 1027,
   kCmdRunWorkspaceCheck2 = 1035,

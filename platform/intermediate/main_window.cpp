@@ -48,6 +48,7 @@ constexpr ContextCommand kElementCommands[] = {
     {kCmdExportXml, "Export to XML"},
     {kCmdPackages, "Packages..."},
     {kCmdExternalFiles, "External Files..."},
+    {kCmdCheckMessageFilter, "Message Filter..."},
 };
 // The "Find Unused Objects" entries of the Tools menu, in menu order.
 constexpr int kCmdFindAllUnused = 3056;
@@ -343,13 +344,17 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   menu.setToolTipsVisible(true);
   for (const ContextCommand& c : kElementCommands) {
     // On a category row: paste into it, or the properties of a new element of its kind.
-    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties && c.command != kCmdPackages)
+    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties && c.command != kCmdPackages &&
+        c.command != kCmdCheckMessageFilter)
       continue;
-    QAction* a = menu.addAction(tr(c.text));
-    a->setObjectName(QString::number(c.command));
     bool checked = false;
     QString text;
-    a->setEnabled(!busy_ && app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text));
+    const bool enabled = !busy_ && app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text);
+    // The check results' filter belongs to their category only.
+    if (c.command == kCmdCheckMessageFilter && (!elements.isEmpty() || !enabled)) continue;
+    QAction* a = menu.addAction(tr(c.text));
+    a->setObjectName(QString::number(c.command));
+    a->setEnabled(enabled);
     if (!text.isEmpty()) a->setText(text);
     // A command the program does not carry out here says why, in the status bar and as its tip.
     const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(c.command);

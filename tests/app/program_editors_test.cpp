@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -20,6 +23,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
+#include "util/settings.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
@@ -302,6 +306,55 @@ TEST_F(ProgramEditorsTest, PackagesOpenFromTheLibraryMenu) {
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
+// The filter command of the check results: "Message Filter..." on the "Check Information"
+// category, and there only, opens the message filter sheet, whose OK writes the profile.
+TEST_F(ProgramEditorsTest, MessageFilterOpensFromTheCheckInformationCategory) {
+  using mr::intermediate::kCmdCheckMessageFilter;
+  constexpr int kCheckInformation = 140, kUnits = 107;
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdCheckMessageFilter, kCheckInformation, ctx, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdCheckMessageFilter, kUnits, ctx, {}, nullptr, nullptr));
+
+  // The library menus as the user sees them on the two categories.
+  VLibraryTreeModel* lib = window_->Library();
+  QTreeView* view = window_->LibraryView();
+  auto menuTexts = [&](int category) {
+    const QModelIndex row = lib->CategoryIndex(category);
+    view->scrollTo(row);
+    QStringList texts;
+    QTimer::singleShot(0, window_, [&] {
+      if (QMenu* m = window_->LibraryMenu()) {
+        for (QAction* a : m->actions())
+          if (!a->isSeparator()) texts << a->text() + (a->isEnabled() ? "" : " (disabled)");
+        m->close();
+      }
+    });
+    emit view->customContextMenuRequested(view->visualRect(row).center());
+    return texts;
+  };
+  EXPECT_TRUE(menuTexts(kCheckInformation).contains("Message Filter..."));
+  const QStringList units = menuTexts(kUnits);
+  EXPECT_FALSE(units.isEmpty());
+  EXPECT_FALSE(units.contains("Message Filter...")) << units.join(", ").toStdString();
+
+  QString title;
+  SetModalDialogRunner([&](QDialog* d) {
+    title = d->windowTitle();
+    auto* box = d->findChild<QAbstractButton*>("3630");
+    if (box) box->click();
+    d->findChild<QPushButton*>(QString::number(kIdOk))->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdCheckMessageFilter, kCheckInformation, ctx, {}));
+  SetModalDialogRunner({});
+  EXPECT_EQ(title, "Message Filter");
+  // Unset, compaction of validity messages is on; the click turned it off.
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(QStringLiteral("CheckInfoMessageFilter"),
+                                             QStringLiteral("CompactValidityInfo"), 9),
+            0u);
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 }  // namespace
 
 namespace {
@@ -332,6 +385,55 @@ TEST_F(ProgramEditorsTest, GeneralElementCommandsGoToTheActiveEditor) {
   EXPECT_TRUE(app_.IsCommandEnabled(kCmdCopy, kNodeNone, kContextGeneral, {}, &checked, nullptr));
   EXPECT_FALSE(checked);
   EXPECT_TRUE(app_.ExecuteCommand(kCmdCopy, kNodeNone, kContextGeneral, {}));
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "Edit properties" on a connector in a composition's explorer opens the connector's sheet (its
+// variant conditions and description); the composition itself has no sheet there.
+TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
+  using mr::intermediate::kCmdEditProperties;
+  using mr::intermediate::kContextGeneral;
+  using mr::intermediate::kNodeNone;
+  DoubleClick(kCompositions, "InteriorLight");
+  VTabEditorFrame* frame = Current();
+  ASSERT_TRUE(frame);
+  auto* explorer = frame->findChild<VEditorView*>("VCTEStructureExplorerView");
+  ASSERT_TRUE(explorer);
+  auto* tree = explorer->findChild<QTreeView*>("100");
+  ASSERT_TRUE(tree);
+  const QModelIndex root = tree->model()->index(0, 0);
+  auto select = [&](const QModelIndex& i) {
+    tree->setFocus();
+    tree->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->setCurrentIndex(i);
+    QApplication::processEvents();
+  };
+  select(root);
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  QModelIndex connector;
+  for (int i = 0; i < tree->model()->rowCount(root); ++i)
+    if (tree->model()->index(i, 0, root).data().toString() == "DimDelegation") connector = tree->model()->index(i, 0, root);
+  ASSERT_TRUE(connector.isValid());
+  select(connector);
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  QStringList seen;
+  SetModalDialogRunner([&](QDialog* d) {
+    seen << d->windowTitle();
+    if (auto* tabs = d->findChild<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i) seen << tabs->tabText(i);
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kNodeNone, kContextGeneral, {}));
+  SetModalDialogRunner({});
+  ASSERT_EQ(seen.size(), 3) << seen.join("|").toStdString();
+  EXPECT_TRUE(seen[0].contains("Connector")) << seen[0].toStdString();
+  EXPECT_TRUE(seen[0].contains("DimDelegation")) << seen[0].toStdString();
+  EXPECT_EQ(seen[1], "Variation Point");
+  EXPECT_EQ(seen[2], "Description");
   EXPECT_TRUE(runner_.boxes.empty());
 }
 

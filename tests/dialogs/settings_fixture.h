@@ -101,8 +101,9 @@ class SettingsTest : public ::testing::Test {
 
   // A workspace of fixture files from tests/data/arxml/settings, with the fixture settings
   // store beside it, in a folder of its own; the workspace open before is closed, and the boxes,
-  // output lines and answers start empty.
-  void Open(const std::vector<const char*>& files) {
+  // output lines and answers start empty. Further files (name, content with "%WS%" for the
+  // workspace folder) are written beside them; those ending in ".arxml" are listed too.
+  void Open(const std::vector<const char*>& files, const std::vector<std::pair<QString, QString>>& written = {}) {
     Close();
     boxes = ScriptedBoxes();
     output.lines.clear();
@@ -118,6 +119,19 @@ class SettingsTest : public ::testing::Test {
       QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
       mr::imex::McfFileRef r;
       r.arxml = QLatin1String(f);
+      r.rootItem = QStringLiteral("PACKAGE");
+      m.fileRefs.push_back(r);
+    }
+    for (const auto& [name, content] : written) {
+      const QString target = ws.filePath(name);
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+      QFile f(target);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QString(content).replace(QStringLiteral("%WS%"), folder).toUtf8());
+      f.close();
+      if (!name.endsWith(QStringLiteral(".arxml")) || name.contains(QLatin1Char('/'))) continue;
+      mr::imex::McfFileRef r;
+      r.arxml = name;
       r.rootItem = QStringLiteral("PACKAGE");
       m.fileRefs.push_back(r);
     }

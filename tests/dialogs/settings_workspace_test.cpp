@@ -6,8 +6,10 @@
 #include <QTreeWidget>
 
 #include "core/constants/workspace_option_keys.h"
+#include "app/project_assistant.h"
 #include "dialogs/settings/workspace_settings_sheet.h"
 #include "settings_fixture.h"
+#include "util/macro_expansion.h"
 
 using mr::objsrv::Prop;
 
@@ -312,6 +314,79 @@ TEST_F(WorkspaceSettingsTest, LoadedServiceComponentsCannotBeSwitchedOff) {
     EXPECT_TRUE(b->isChecked());
     EXPECT_FALSE(b->isEnabled());
   });
+}
+
+// The migration imports the service component files of the ECU projects in the same store: the
+// files' elements take the place of the workspace's copies; a project file that is missing stops
+// the store and leaves the workspace as it was.
+TEST_F(WorkspaceSettingsTest, ServiceComponentFilesOfTheProjectsAreImportedWithTheMigration) {
+  MacroEnvironment env;
+  env.loadProjectAssistant = ReadProjectAssistantFolders;
+  SetMacroEnvironment(env);
+  auto ecu = [](const char* projectFile) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n"
+               "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Projects</SHORT-NAME>\n      <ELEMENTS>\n"
+               "        <SYSTEM>\n          <SHORT-NAME>Ecu</SHORT-NAME>\n          <ADMIN-DATA>\n            <SDGS>\n"
+               "              <SDG GID=\"MR-TOOL-DATA\">\n                <SD GID=\"ProjectAssistantFile\">%1</SD>\n"
+               "              </SDG>\n            </SDGS>\n          </ADMIN-DATA>\n        </SYSTEM>\n"
+               "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n")
+        .arg(QLatin1String(projectFile));
+  };
+  const std::pair<QString, QString> project{
+      "Project.mpa",
+      "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <Folders><ServiceComponents>services</ServiceComponents>"
+      "</Folders>\n</ProjectAssistant>\n"};
+  // The project's copy of a service component, and one the workspace does not have yet.
+  const std::pair<QString, QString> serviceFile{
+      "services/Service.arxml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n"
+      "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>PELORIAN</SHORT-NAME>\n      <ELEMENTS>\n"
+      "        <UNIT>\n          <SHORT-NAME>ServiceUnit</SHORT-NAME>\n"
+      "          <DISPLAY-NAME>from the project</DISPLAY-NAME>\n        </UNIT>\n"
+      "        <UNIT>\n          <SHORT-NAME>FileUnit</SHORT-NAME>\n        </UNIT>\n"
+      "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n"};
+  const std::pair<QString, QString> notAnArxmlFile{"services/readme.txt", "not imported"};
+  struct Case {
+    const char* what;
+    const char* projectFile;
+    bool stored;
+  } cases[] = {{"imported", "%WS%/Project.mpa", true}, {"project file missing", "%WS%/Gone.mpa", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({"packages.arxml", "services_old.arxml"},
+         {{"ecu.arxml", ecu(c.projectFile)}, project, serviceFile, notAnArxmlFile});
+    ASSERT_FALSE(Modified());
+    boxes.answers = {IDYES, IDYES};
+    bool keptOpen = false;
+    Run([&](VWorkspaceSettingsPropSheet* s) {
+      ShowPage(s, kGeneral);
+      Click(s->DataPage(kGeneral), VGeneralSettingsPropPage::kLoadServiceComponents);
+      Click(s, kIdOk);
+      keptOpen = s->isVisible();
+      if (keptOpen) Click(s, kIdCancel);
+    });
+    EXPECT_EQ(keptOpen, !c.stored);
+    if (c.stored) {
+      EXPECT_TRUE(output.lines.contains(QStringLiteral("Importing 1 Service SWC files...\n"))) << output.lines.join("|").toStdString();
+      ASSERT_TRUE(Find("/PELORIAN/ServiceUnit"));
+      EXPECT_EQ(TextOf(Find("/PELORIAN/ServiceUnit").Get(), Prop::DisplayName), QStringLiteral("from the project"));
+      EXPECT_TRUE(Find("/PELORIAN/FileUnit"));
+      EXPECT_TRUE(Find("/PELORIAN/Shared/SharedUnit"));
+      EXPECT_FALSE(Find("/PELORIAN_SWCS_PNT"));
+      EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles), QStringLiteral("1"));
+    } else {
+      ASSERT_FALSE(boxes.texts.isEmpty());
+      EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("Gone.mpa is missing, workspace migration failed.")))
+          << boxes.texts.last().toStdString();
+      EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/ServiceUnit"));
+      EXPECT_FALSE(Find("/PELORIAN"));
+      EXPECT_FALSE(Find("/PELORIAN/FileUnit"));
+      EXPECT_FALSE(Modified());
+      EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles), QStringLiteral("0"));
+    }
+  }
+  SetMacroEnvironment({});
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "dialog_fixture.h"
+#include "dialogs/description_page.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/variants/variant_element_sheet.h"
 #include "dialogs/variants/variant_strings.h"
 #include "dialogs/variants/variation_point_page.h"
 
@@ -227,6 +230,74 @@ TEST_F(VariantTest, AReadOnlySheetOpensNoDialog) {
         EXPECT_EQ(opened, 0);
       },
       false);
+}
+
+// The elements with a variation point open a sheet of their own by kind: their conditions first,
+// then their description; OK writes both.
+TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) {
+  struct Case {
+    const char* path;
+    const char* title;
+    QStringList values;
+    const char* description;
+  } cases[] = {
+      {"/Interfaces/SpeedIf/Conditioned", "Data Element", {"<None>", "EU", "<None> (7)"}, ""},
+      {"/Compositions/Body/SpeedLink", "Connector", {"<None>", "NA", "<None>"}, "Speed to the display"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(HasElementPropertySheet(Find(c.path).Get()));
+    bool seen = false;
+    Script([&](QDialog* d) {
+      auto* sheet = dynamic_cast<VVariantElementPropSheet*>(d);
+      ASSERT_TRUE(sheet);
+      seen = true;
+      EXPECT_TRUE(sheet->windowTitle().contains(c.title)) << sheet->windowTitle().toStdString();
+      ASSERT_EQ(TabsOf(sheet)->count(), 2);
+      EXPECT_EQ(TabsOf(sheet)->tabText(0), "Variation Point");
+      auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));
+      ASSERT_TRUE(page);
+      EXPECT_EQ(Column(page->Rows(), 1), c.values);
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        sheet->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("variant_element_sheet.png"));
+      TabsOf(sheet)->setCurrentIndex(1);
+      auto* text = sheet->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit));
+      ASSERT_TRUE(text);
+      EXPECT_EQ(text->toPlainText(), c.description);
+      Click(sheet, kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(c.path).Get(), -1, nullptr), kModalCancel);
+    EXPECT_TRUE(seen);
+  }
+
+  const QString link = QStringLiteral("/Compositions/Body/SpeedLink");
+  Script([&](QDialog* d) {
+    auto* sheet = dynamic_cast<VVariantElementPropSheet*>(d);
+    ASSERT_TRUE(sheet);
+    auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));
+    ASSERT_TRUE(page);
+    {
+      ScopedDialogScript condition([&](QDialog* c) {
+        if (auto* dialog = dynamic_cast<VVariantConditionDlg*>(c)) {
+          Choose(dialog, "EU");
+          Click(dialog, kIdOk);
+        }
+      });
+      SelectRow(page->List(), 1);
+      page->EditCondition();
+    }
+    TabsOf(sheet)->setCurrentIndex(1);
+    sheet->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit))
+        ->setPlainText("Speed to the cluster");
+    Click(sheet, kIdOk);
+  });
+  EXPECT_EQ(RunPropertySheet(Find(link).Get(), -1, nullptr), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(Conditions(link), std::set<QString>{"Market=0"});
+  EXPECT_EQ(TextOf(Find(link).Get(), mr::objsrv::Prop::Description), "Speed to the cluster");
+  // Kinds without a variation point have no such sheet; a new element opens none.
+  EXPECT_FALSE(HasElementPropertySheet(Find("/Compositions/Body").Get()));
+  EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kConnector, nullptr), -1);
 }
 
 }  // namespace

@@ -107,6 +107,11 @@ int RunDuplicateUuidsDialog(VWindowHandle parent) {
   return RunModal({QStringLiteral("VDuplicateUUIDsDlg"), {}, nullptr});
 }
 
+int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindowHandle parent) {
+  if (OtherDialogHooks().checkMessageFilter) return OtherDialogHooks().checkMessageFilter(refreshList, parent);
+  return RunModal({QStringLiteral("VCheckInfoMessageFilterPropSheet"), {}, nullptr});
+}
+
 int VXMLExport::DoModal() {
   return RunModal({QStringLiteral("VXMLExport"),
                    {QStringLiteral("objects=") + KeysOf(objects_), QStringLiteral("check=%1").arg(check_ ? 1 : 0)}});
@@ -120,6 +125,26 @@ VPropSheetHook& SheetHook() {
 }  // namespace
 
 VPropSheetHook SetPropSheetHook(VPropSheetHook hook) { return std::exchange(SheetHook(), std::move(hook)); }
+
+namespace {
+VElementSheetHooks& ElementSheetHooks() {
+  static VElementSheetHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+VElementSheetHooks SetElementSheetHooks(VElementSheetHooks hooks) {
+  return std::exchange(ElementSheetHooks(), std::move(hooks));
+}
+
+bool HasElementSheet(VModelObject* element) {
+  return element && ElementSheetHooks().has && ElementSheetHooks().has(element);
+}
+
+int RunElementSheet(VModelObject* element, VWindowHandle parent) {
+  if (!HasElementSheet(element) || !ElementSheetHooks().run) return -1;
+  return ElementSheetHooks().run(element, parent);
+}
 
 int VPropSheetRequest::DoModal() {
   if (SheetHook()) {

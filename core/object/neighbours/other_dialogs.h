@@ -34,6 +34,7 @@ struct VOtherDialogHooks {
   std::function<int(const std::vector<int>& kinds, const VUnusedObjectFilter& filter, VWindowHandle parent)>
       unusedObjects;
   std::function<int(VWindowHandle parent)> duplicateUuids;
+  std::function<int(const std::function<void()>& refreshList, VWindowHandle parent)> checkMessageFilter;
 };
 // Installs the hooks and answers the previous ones.
 VOtherDialogHooks SetOtherDialogHooks(VOtherDialogHooks hooks);
@@ -42,3 +43,6 @@ VOtherDialogHooks SetOtherDialogHooks(VOtherDialogHooks hooks);
 int RunObjectUsageDialog(VModelObject* element, VWindowHandle parent);
 int RunUnusedObjectsDialog(const std::vector<int>& kinds, const VUnusedObjectFilter& filter, VWindowHandle parent);
 int RunDuplicateUuidsDialog(VWindowHandle parent);
+// The check message filter sheet; after a store it calls refreshList (the check-results list it
+// was opened for), when given.
+int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindowHandle parent);

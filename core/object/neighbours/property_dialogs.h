@@ -23,6 +23,18 @@ using VPropSheetHook = std::function<std::optional<int>(const VPropSheetOpenRequ
 // Installs the hook and answers the previous one.
 VPropSheetHook SetPropSheetHook(VPropSheetHook hook);
 
+// The sheet of an existing element, chosen by its kind, as the program has one; the dialogs layer
+// registers the hooks with its sheet table. Without hooks no element has a sheet.
+struct VElementSheetHooks {
+  std::function<bool(VModelObject* element)> has;
+  std::function<int(VModelObject* element, VWindowHandle parent)> run;
+};
+// Installs the hooks and answers the previous ones.
+VElementSheetHooks SetElementSheetHooks(VElementSheetHooks hooks);
+bool HasElementSheet(VModelObject* element);
+// The sheet's modal result; -1 when the element has none.
+int RunElementSheet(VModelObject* element, VWindowHandle parent);
+
 // A request to open the named sheet of a kind over a configuration.
 class VPropSheetRequest {
  public:
