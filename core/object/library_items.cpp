@@ -6,6 +6,7 @@
 #include "core/object/neighbours/mapping_editors.h"
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
+#include "util/app_message_box.h"
 #include "platform/objsrv/interfaces.h"
 
 using mr::com::ComPtr;
@@ -26,7 +27,7 @@ bool VLibraryCategoryCommandItem::Execute(unsigned id, VWindowHandle) {
 }
 
 bool VLibraryCategoryCommandItem::SelectAll() {
-  ShowMessageText(QStringLiteral("Select all itmes"), MB_OK);
+  AppMessageBox(QStringLiteral("Select all itmes"), MB_OK);
   return true;
 }
 
