@@ -40,7 +40,7 @@ bool InModalSheet(const QWidget *w) {
 }
 
 void ReportFailure(VDialogData *data, const QString &why) {
-  ShowErrorMessage(dlg_text::kStoreFailed, QStringList{data ? data->GetKindCaption() : QString(), why});
+  ShowErrorMessage(dlg_text::kStoreFailed, {data ? data->GetKindCaption() : QString(), why});
 }
 
 }  // namespace

@@ -208,6 +208,22 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
       return false;
     }
   }
+  if (kind == kPackage) {
+    // The contents table leaves out kinds a package can hold (addressing methods, criterion value
+    // sets, I-signals, kinds the server keeps as read): a package with any element left is not
+    // empty, or deleting it would take that element with it.
+    ComPtr<ICollection> children;
+    ThrowIfFailed(element->GetChildrenOfKind(-1, &children));
+    const int n = CountOf(children.Get());
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> child = ItemOf(children.Get(), i);
+      if (!child) continue;
+      const int k = bo::ModelTypeIdOrThrow(child.Get());
+      if (k == kPackage) continue;  // checked above
+      blockingKind = k;
+      return false;
+    }
+  }
   return true;
 }
 

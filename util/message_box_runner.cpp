@@ -46,3 +46,11 @@ int AskYesNo(int stringId, std::initializer_list<FormatArg> args) {
              ? IDYES
              : IDNO;
 }
+
+int ShowInfoMessage(int stringId, std::initializer_list<FormatArg> args) {
+  return AppMessageBox(FormatMessage(stringId, args), MB_OK | MB_ICONINFORMATION);
+}
+
+int ShowMessage(int stringId, int flags, std::initializer_list<FormatArg> args) {
+  return AppMessageBox(FormatMessage(stringId, args), flags);
+}

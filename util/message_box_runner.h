@@ -51,3 +51,7 @@ int ShowErrorMessage(int stringId, std::initializer_list<FormatArg> args = {});
 int ShowErrorText(const QString& text);
 // The formatted question in a yes/no box: IDYES or IDNO.
 int AskYesNo(int stringId, std::initializer_list<FormatArg> args = {});
+// The string-table text in an information box.
+int ShowInfoMessage(int stringId, std::initializer_list<FormatArg> args = {});
+// The string-table text in a box with the given button and icon flags: the button pressed.
+int ShowMessage(int stringId, int flags, std::initializer_list<FormatArg> args = {});

@@ -91,15 +91,15 @@ bool CheckModelElementCompatibility(IElement* p, IElement* q, DeviationSet& set,
   const int kp = ModelTypeIdOrThrow(p), kq = ModelTypeIdOrThrow(q);
   if (kp == kq) {
     switch (kp) {
-      case 39: return false;
-      case 62:
+      case os::kind::kRunnable: return false;
+      case os::kind::kDataType:
         return CheckDataTypeCompatibility(Query<os::IDataType>(p).Get(), Query<os::IDataType>(q).Get(), set, t);
-      case 63:
+      case os::kind::kConstant:
         return CheckConstantCompatibility(Query<os::IConstant>(p).Get(), Query<os::IConstant>(q).Get(), set, t);
-      case 70:
+      case os::kind::kPortInterface:
         return CheckPortInterfaceCompatibility(Query<os::IPortInterface>(p).Get(), Query<os::IPortInterface>(q).Get(),
                                                set, t);
-      case 210:
+      case os::kind::kModeDeclarationGroup:
         return CheckModeDeclarationGroupCompatibility(Query<os::IModeDeclarationGroup>(p).Get(),
                                                       Query<os::IModeDeclarationGroup>(q).Get(), set, t);
       default: break;
@@ -119,20 +119,21 @@ bool CheckPortInterfaceCompatibility(IElement* p, IElement* q, DeviationSet& set
   if (tp == 1 || tp == 4 || tp == 5) {
     if (!Answers<os::ISenderReceiverInterfaceRole>(p) || !Answers<os::ISenderReceiverInterfaceRole>(q))
       RaiseComError(E_NOINTERFACE);
-    ComPtr<ICollection> a = ChildrenOf(p, 71), b = ChildrenOf(q, 71);
+    ComPtr<ICollection> a = ChildrenOf(p, os::kind::kDataElement), b = ChildrenOf(q, os::kind::kDataElement);
     const int n = CountOf(a.Get()), m = CountOf(b.Get());
     if (m > n) set.Set(D::kSecondMoreDataElements);
     if (n > m) set.Set(D::kFirstMoreDataElements);
     Counterparts<os::IDataElement>(a.Get(), b.Get(), t, FindMatchingDataElement, Slot::kDataElement,
                                    D::kElementNoCounterpart, true, true, set);
-    ComPtr<ICollection> ga = ChildrenOf(p, 211), gb = ChildrenOf(q, 211);
+    ComPtr<ICollection> ga = ChildrenOf(p, os::kind::kModeDeclarationGroupPrototype),
+                            gb = ChildrenOf(q, os::kind::kModeDeclarationGroupPrototype);
     Counterparts<os::IModeDeclarationGroupPrototype>(ga.Get(), gb.Get(), t, FindMatchingModeGroupPrototype,
                                                      Slot::kModeGroupPrototype, D::kElementNoCounterpart, true, true,
                                                      set);
   } else if (tp == 2) {
     if (!Answers<os::IClientServerInterfaceRole>(p) || !Answers<os::IClientServerInterfaceRole>(q))
       RaiseComError(E_NOINTERFACE);
-    ComPtr<ICollection> a = ChildrenOf(p, 161), b = ChildrenOf(q, 161);
+    ComPtr<ICollection> a = ChildrenOf(p, os::kind::kOperation), b = ChildrenOf(q, os::kind::kOperation);
     const int n = CountOf(a.Get()), m = CountOf(b.Get());
     if (n > m) set.Set(D::kFirstMoreOperations);
     if (m > n) set.Set(D::kSecondMoreOperations);
@@ -141,7 +142,8 @@ bool CheckPortInterfaceCompatibility(IElement* p, IElement* q, DeviationSet& set
   } else if (tp == 3) {
     if (!Answers<os::ICalibrationInterfaceRole>(p) || !Answers<os::ICalibrationInterfaceRole>(q))
       RaiseComError(E_NOINTERFACE);
-    ComPtr<ICollection> a = ChildrenOf(p, 201), b = ChildrenOf(q, 201);
+    ComPtr<ICollection> a = ChildrenOf(p, os::kind::kParameterDataPrototype),
+                            b = ChildrenOf(q, os::kind::kParameterDataPrototype);
     Counterparts<os::IParameterDataPrototype>(a.Get(), b.Get(), t, FindMatchingCalibrationParameter,
                                               Slot::kCalibrationParameter, D::kElementNoCounterpart, true, true, set);
   }
@@ -193,7 +195,7 @@ bool CheckCalibrationParameterCompatibility(IElement* p, IElement* q, DeviationS
 
 bool CheckOperationCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
-  ComPtr<ICollection> a = ChildrenOf(p, 162), b = ChildrenOf(q, 162);
+  ComPtr<ICollection> a = ChildrenOf(p, os::kind::kArgument), b = ChildrenOf(q, os::kind::kArgument);
   const int n = CountOf(a.Get()), m = CountOf(b.Get());
   if (m > n) set.Set(D::kSecondMoreArguments);
   if (n > m) set.Set(D::kFirstMoreArguments);
@@ -239,7 +241,7 @@ bool CheckModeDeclarationGroupCompatibility(IElement* p, IElement* q, DeviationS
     Diff(Int(p, P::ExtInteger), Int(q, P::ExtInteger), D::kModeGroupExtendedInt, set);
     DiffText(p, q, P::ExtText, D::kModeGroupExtendedText, set);
   }
-  ComPtr<ICollection> a = ChildrenOf(p, 209), b = ChildrenOf(q, 209);
+  ComPtr<ICollection> a = ChildrenOf(p, os::kind::kModeDeclaration), b = ChildrenOf(q, os::kind::kModeDeclaration);
   if (CountOf(a.Get()) != CountOf(b.Get())) {
     set.Set(D::kModeCount);
   } else {

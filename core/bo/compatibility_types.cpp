@@ -303,7 +303,7 @@ bool CompareCharacteristicTableWithArray(IElement* table, IElement* array) {
   ComPtr<IElement> d;
   if (FAILED(GetDetail(table, &d)) || !Answers<os::ICharacteristicTableDetail>(d.Get())) return true;
   ComPtr<ICollection> axes;
-  if (FAILED(Children(d.Get(), 326, &axes)) || !axes) return true;
+  if (FAILED(Children(d.Get(), os::kind::kAxis, &axes)) || !axes) return true;
   int n = 0;
   if (FAILED(axes->GetCount(&n))) return true;
   for (int i = 1; i <= n; ++i) {

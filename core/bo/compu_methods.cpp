@@ -48,7 +48,7 @@ HRESULT GetterObject(IElement* t, bool wantConstraint, ComPtr<IElement>* holder,
       *lenient = false;
       if (!Answers<os::IAxisDetail>(detail.Get())) return E_NOINTERFACE;
       ComPtr<ICollection> axes;
-      hr = Children(detail.Get(), 326, &axes);
+      hr = Children(detail.Get(), os::kind::kAxis, &axes);
       if (FAILED(hr)) return hr;
       int n = 0;
       if (axes) {

@@ -247,7 +247,7 @@ HRESULT GetValueDataTypes(mr::objsrv::IModel* model, int selector, ComPtr<IColle
     if (FAILED(hr = types->GetItem(i, &t))) return hr;
     int kind = -1;
     if (FAILED(hr = t->GetModelTypeId(&kind))) return hr;
-    if (kind != 62) return S_FALSE;
+    if (kind != os::kind::kDataType) return S_FALSE;
     if (!Answers<os::IDataType>(t.Get())) return E_NOINTERFACE;
     int category = -1;
     if (FAILED(hr = GetCategory(t.Get(), &category))) return hr;
@@ -276,7 +276,7 @@ HRESULT GetAxisDataTypes(mr::objsrv::IModel* model, ComPtr<ICollection>* out) {
     if (FAILED(hr = types->GetItem(i, &t))) return hr;
     int kind = -1;
     if (FAILED(hr = t->GetModelTypeId(&kind))) return hr;
-    if (kind != 62) return S_FALSE;
+    if (kind != os::kind::kDataType) return S_FALSE;
     int category = -1;
     if (FAILED(hr = GetCategory(t.Get(), &category))) return hr;
     if (category == 20) axes->Add(t.Get());
@@ -288,7 +288,7 @@ HRESULT GetAxisDataTypes(mr::objsrv::IModel* model, ComPtr<ICollection>* out) {
 HRESULT FindAxisByIndex(int index, IElement* table, ComPtr<IElement>* axis) {
   if (!table || !axis) return E_INVALIDARG;
   ComPtr<ICollection> axes;
-  HRESULT hr = Children(table, 326, &axes);
+  HRESULT hr = Children(table, os::kind::kAxis, &axes);
   if (FAILED(hr)) return hr;
   int n = 0;
   if (axes && FAILED(hr = axes->GetCount(&n))) return hr;

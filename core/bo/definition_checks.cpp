@@ -19,11 +19,11 @@ HRESULT FollowImplementationElement(IElement* element, ComPtr<IElement>* out) {
   if (!detail) return S_FALSE;
   int kind = -1;
   if (FAILED(hr = detail->GetModelTypeId(&kind))) return hr;
-  if (kind == 262) {
+  if (kind == os::kind::kTypeReferenceDetail) {
     if (!Answers<os::ITypeReferenceDetail>(detail.Get())) return S_FALSE;
     return ReadRef(detail.Get(), Prop::ReferencedType, out);
   }
-  if (kind == 276) return ReadRef(detail.Get(), Prop::ReferencedType, out);
+  if (kind == os::kind::kDataReferenceDetail) return ReadRef(detail.Get(), Prop::ReferencedType, out);
   *out = ComPtr<IElement>(element);
   return S_OK;
 }

@@ -132,7 +132,7 @@ HRESULT RunnableOf(IElement* e, ComPtr<IElement>* runnable) {
   if (FAILED(hr)) return hr;
   if (*runnable) return S_OK;
   // Access points and trigger points live in their runnable.
-  return AncestorOfKind(e, 39, runnable);
+  return AncestorOfKind(e, os::kind::kRunnable, runnable);
 }
 
 HRESULT RunnablePart(IElement* e, std::uint8_t flags, QString* text) {
@@ -204,7 +204,7 @@ HRESULT NestedValueText(IElement* v, std::uint8_t flags, bool indexed, QString* 
       if (!Answers<os::IConstant>(level.Get()) && !Answers<os::IValueSpecification>(level.Get())) return E_NOINTERFACE;
       int kind = -1;
       if (FAILED(hr = level->GetModelTypeId(&kind))) return hr;
-      if (kind == 192) {
+      if (kind == os::kind::kArrayElementValue) {
         int index = -1;
         if (FAILED(hr = ReadInt(level.Get(), P::ArrayIndex, &index))) return hr;
         name = QStringLiteral("[%1]").arg(index);
@@ -247,7 +247,7 @@ HRESULT NvBlockDescriptorText(IElement* d, std::uint8_t flags, QString* text) {
   return OwnerQualified(owner.Get(), d, flags, text);
 }
 
-HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
   HRESULT hr = S_OK;
   QString part;
   switch (info ? info->rule : R::Generic) {
@@ -269,7 +269,7 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
     case R::OwnerQualifiedName: {
       ComPtr<IElement> owner = ParentOrNull(e, &hr);
       if (FAILED(hr)) return hr;
-      if (info->id == 163 && !Answers<os::IPortInterface>(owner.Get())) {
+      if (info->id == os::kind::kApplicationError && !Answers<os::IPortInterface>(owner.Get())) {
         text->clear();
         return E_POINTER;
       }
@@ -294,7 +294,7 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
     case R::CompuScaleText: {
       text->clear();
       ComPtr<IElement> method;
-      if (FAILED(hr = AncestorOfKind(e, 249, &method))) return hr;
+      if (FAILED(hr = AncestorOfKind(e, os::kind::kCompuMethod, &method))) return hr;
       if (!method) return E_POINTER;
       if (flags && FAILED(hr = PackagePrefixOf(method.Get(), false, text))) return hr;
       if (FAILED(hr = AppendShortName(method.Get(), text))) return hr;
@@ -319,7 +319,7 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
     case R::AxisText: {
       text->clear();
       ComPtr<IElement> type;
-      if (FAILED(hr = AncestorOfKind(e, 62, &type))) return hr;
+      if (FAILED(hr = AncestorOfKind(e, os::kind::kDataType, &type))) return hr;
       if (type) {
         if (FAILED(hr = FormatDataTypeText(type.Get(), flags, text))) return hr;
       } else {
@@ -361,7 +361,8 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
       text->clear();
       ComPtr<IElement> port = ParentOrNull(e, &hr);
       if (FAILED(hr)) return hr;
-      if (!port || (info->id == 212 && !Answers<os::IPortPrototype>(port.Get()))) return E_POINTER;
+      if (!port || (info->id == os::kind::kModeSwitchComSpec && !Answers<os::IPortPrototype>(port.Get())))
+        return E_POINTER;
       ComPtr<IElement> owner = ParentOrNull(port.Get(), &hr);
       if (FAILED(hr)) return hr;
       if (FAILED(hr = OwnerQualified(owner.Get(), port.Get(), flags, text))) return hr;
@@ -439,9 +440,10 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
     case R::SubElementMappingText: {
       text->clear();
       ComPtr<IElement> mapping;
-      if (FAILED(hr = AncestorOfKind(e, 310, &mapping))) return hr;
+      if (FAILED(hr = AncestorOfKind(e, os::kind::kDataPrototypeMapping, &mapping))) return hr;
       if (!mapping) return E_POINTER;
-      if (FAILED(hr = ApplyRule(FindKindInfo(310), mapping.Get(), flags, text))) return hr;
+      hr = ApplyRule(FindDisplayKind(os::kind::kDataPrototypeMapping), mapping.Get(), flags, text);
+      if (FAILED(hr)) return hr;
       ComPtr<ICollection> paths;
       if (FAILED(hr = e->GetChildrenOfKind(-1, &paths))) return hr;
       QString parts[2] = {QStringLiteral("-"), QStringLiteral("-")};
@@ -493,7 +495,7 @@ HRESULT ApplyRule(const KindInfo* info, IElement* e, std::uint8_t flags, QString
       text->clear();
       ComPtr<IElement> owner = ParentOrNull(e, &hr);
       if (FAILED(hr)) return hr;
-      if (info->id == 209 && !Answers<os::IModeDeclarationGroup>(owner.Get())) return E_POINTER;
+      if (info->id == os::kind::kModeDeclaration && !Answers<os::IModeDeclarationGroup>(owner.Get())) return E_POINTER;
       return AppendOwnerQualifiedName(owner.Get(), e, flags, text);
     }
     case R::ParentTextAndPairReference: {
@@ -552,7 +554,7 @@ HRESULT GetElementDisplayName(IElement* e, std::uint8_t flags, QString* text) {
   int kind = -1;
   HRESULT hr = e->GetModelTypeId(&kind);
   if (FAILED(hr)) return hr;
-  const KindInfo* info = FindKindInfo(kind);
+  const DisplayKindInfo* info = FindDisplayKind(kind);
   if (info && !info->iid.IsNull()) {
     // An element that reports a listed kind but lacks its interface is not shown by another rule.
     if (!AnswersRole(e, info->iid)) return E_NOINTERFACE;
@@ -732,7 +734,7 @@ HRESULT FormatComponentPrototypeText(IElement* p, std::uint8_t flags, QString* t
   if (!p) return E_NOINTERFACE;
   text->clear();
   ComPtr<IElement> owner;
-  HRESULT hr = AncestorOfKind(p, 72, &owner);
+  HRESULT hr = AncestorOfKind(p, os::kind::kComponentType, &owner);
   if (FAILED(hr)) return hr;
   if (owner) {
     if (flags && FAILED(hr = PackagePrefixOf(owner.Get(), false, text))) return hr;

@@ -89,17 +89,17 @@ int GetElementImageIndex(IElement* e) {
   int id = -1;
   if (FAILED(e->GetModelTypeId(&id))) return 21;
   switch (id) {
-    case 70: return PortInterfaceIndex(e);
-    case 72: return ComponentTypeIndex(e);
-    case 103: {
+    case os::kind::kPortInterface: return PortInterfaceIndex(e);
+    case os::kind::kComponentType: return ComponentTypeIndex(e);
+    case os::kind::kComponentPrototype: {
       if (!Answers<os::IComponentPrototype>(e)) return 6;
       ComPtr<IElement> type = RefOf(e, Prop::ComponentType);
       return type ? ComponentTypeIndex(type.Get()) : 6;
     }
-    case 78: return PortIndex(e);
-    case 104: return Answers<os::IConnector>(e) ? ConnectionIndex(e, 42, 43, 44) : 42;
-    case 196: return Answers<os::IPortConnection>(e) ? ConnectionIndex(e, 66, 67, 0) : 66;
-    case 277: {
+    case os::kind::kPortPrototype: return PortIndex(e);
+    case os::kind::kConnector: return Answers<os::IConnector>(e) ? ConnectionIndex(e, 42, 43, 44) : 42;
+    case os::kind::kPortConnection: return Answers<os::IPortConnection>(e) ? ConnectionIndex(e, 66, 67, 0) : 66;
+    case os::kind::kPortPrototypeBlueprint: {
       if (!Answers<os::IPortPrototypeBlueprint>(e)) return 111;
       ComPtr<IElement> pi = RefOf(e, Prop::PortInterface);
       if (!pi) return 111;

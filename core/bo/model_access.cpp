@@ -298,7 +298,9 @@ HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* 
   return S_FALSE;
 }
 
-HRESULT GetScales(IElement* content, ComPtr<ICollection>* out) { return Children(content, 251, out); }
+HRESULT GetScales(IElement* content, ComPtr<ICollection>* out) {
+  return Children(content, mr::objsrv::kind::kCompuScale, out);
+}
 
 }  // namespace bo
 

@@ -1,6 +1,6 @@
 #pragma once
-// The element kinds the program knows: model type id, the interface of the kind, and the rule
-// by which the element display names show it. Also the kinds that can own an edited element.
+// The rule by which the element display names show each kind of the object server's kind table
+// (mr::objsrv::kind), with the kind's role interface. Also the kinds that can own an edited element.
 #include <set>
 
 #include "platform/com/iid.h"
@@ -50,15 +50,15 @@ enum class DisplayRule {
   OwnerAndElementReference,       // 348
 };
 
-struct KindInfo {
+// How the display names show a kind of the object server's kind table.
+struct DisplayKindInfo {
   int id;
-  const char* kind;  // what the element is
-  mr::com::Iid iid;  // the kind's interface; null: the element base interface
+  mr::com::Iid iid;  // the kind's role interface (the server's); null: the element base interface
   DisplayRule rule;
 };
 
-// The row of a model type id; null for ids the table does not list.
-const KindInfo* FindKindInfo(int modelTypeId);
+// The row of a model type id; null for ids the display names show by the generic rule.
+const DisplayKindInfo* FindDisplayKind(int modelTypeId);
 
 const std::set<int>& GetOwnerKindSet();
 bool IsOwnerKind(int modelTypeId);

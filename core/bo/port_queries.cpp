@@ -24,7 +24,7 @@ HRESULT FindMapped(IElement* mapping, IElement* p, ComPtr<IElement>* out) {
   *out = nullptr;
   if (!Answers<os::IPortInterfaceMapping>(mapping)) return E_NOINTERFACE;
   ComPtr<ICollection> entries;
-  HRESULT hr = mapping->GetChildrenOfKind(310, &entries);
+  HRESULT hr = mapping->GetChildrenOfKind(os::kind::kDataPrototypeMapping, &entries);
   if (FAILED(hr)) return hr;
   int n = 0;
   if (entries && FAILED(hr = entries->GetCount(&n))) return hr;
@@ -132,7 +132,7 @@ HRESULT CanInvertPortDirection(IElement* port, int target, VARIANT_BOOL* answer)
   int interfaceKind = -1, kind = -1;
   if (FAILED(hr = GetPortInterfaceKindOfPort(port, &interfaceKind))) return hr;
   if (FAILED(hr = kindObject->GetModelTypeId(&kind))) return hr;
-  if (kind == 272 && interfaceKind == 4 && target == 0) {
+  if (kind == os::kind::kNvBlockComponentKind && interfaceKind == 4 && target == 0) {
     *answer = VARIANT_FALSE;
     return S_OK;
   }
@@ -161,7 +161,7 @@ HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* v
   // The mapped signals (I-signals) refer to the signal they transport, and their entries (the
   // placements in PDUs) refer to them: the server lists both as referrers.
   ComPtr<ICollection> mapped;
-  HRESULT hr = signal->GetReferrersOfKind(90, &mapped);
+  HRESULT hr = signal->GetReferrersOfKind(os::kind::kMappedSignal, &mapped);
   if (FAILED(hr)) return hr;
   int n = 0;
   if (mapped && FAILED(hr = mapped->GetCount(&n))) return hr;
@@ -171,7 +171,7 @@ HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* v
     if (FAILED(hr = mapped->GetItem(i, &ms))) return hr;
     if (!Answers<os::IMappedSignal>(ms.Get())) continue;
     ComPtr<ICollection> entries;
-    if (FAILED(hr = ms->GetReferrersOfKind(61, &entries))) return hr;
+    if (FAILED(hr = ms->GetReferrersOfKind(os::kind::kSignalPlacement, &entries))) return hr;
     int m = 0;
     if (entries && FAILED(hr = entries->GetCount(&m))) return hr;
     for (int j = m; j >= 1; --j) {
@@ -268,7 +268,7 @@ HRESULT Connect(IElement* composition, IElement* compositionOwner, IElement* own
   std::vector<ComPtr<IElement>> keep;
   std::map<ModelObjectKey<2>, ComPtr<IElement>, EndLess> existing;
   ComPtr<ICollection> connectors;
-  HRESULT hr = composition->GetChildrenOfKind(104, &connectors);
+  HRESULT hr = composition->GetChildrenOfKind(os::kind::kConnector, &connectors);
   if (FAILED(hr)) return hr;
   int n = 0;
   if (connectors && FAILED(hr = connectors->GetCount(&n))) return hr;

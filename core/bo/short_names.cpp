@@ -149,7 +149,7 @@ QString MakeDefaultModeSwitchTriggerName(IElement* runnable) {
   if (!n || !runnable) return QString();
   ComPtr<ICollection> triggers;
   int next = 0;
-  if (SUCCEEDED(runnable->GetChildrenOfKind(216, &triggers)) && triggers) {
+  if (SUCCEEDED(runnable->GetChildrenOfKind(mr::objsrv::kind::kModeSwitchPoint, &triggers)) && triggers) {
     int count = 0;
     if (FAILED(triggers->GetCount(&count))) return QString();
     for (int i = 1; i <= count; ++i) {
@@ -177,7 +177,7 @@ QString MakeDefaultTimingEventName(IElement* runnable, int number) {
 QString MakeDefaultTimerEventName(IElement* runnable) {
   if (!runnable) return QString();
   ComPtr<ICollection> events;
-  if (FAILED(runnable->GetReferrersOfKind(36, &events))) return QString();
+  if (FAILED(runnable->GetReferrersOfKind(mr::objsrv::kind::kTimingEvent, &events))) return QString();
   int count = 0;
   if (events && FAILED(events->GetCount(&count))) return QString();
   if (count == 0) return MakeDefaultTimingEventName(runnable, -1);

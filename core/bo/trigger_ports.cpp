@@ -132,7 +132,7 @@ bool AddTriggerForSignal(const TriggerPortSettings& s, IElement* signal, IElemen
   QString name;
   MakeCreatedElementName(345, signal, iface, s.triggerPrefix, s.triggerSuffix, &name);
   ComPtr<IElement> trigger;
-  ThrowIfFailed(iface->CreateChild(345, name, -1, &trigger));
+  ThrowIfFailed(iface->CreateChild(os::kind::kTrigger, name, -1, &trigger));
   return static_cast<bool>(trigger);
 }
 
@@ -145,7 +145,7 @@ bool CreateEcuPortForSignal(const TriggerPortSettings& s, IElement* ecu, IElemen
   if (direction == 2 || direction == 3) portDirection = 0;
   else if (direction == 1) portDirection = 1;
   else return false;
-  ThrowIfFailed(ecu->CreateChild(78, name, portDirection, port));
+  ThrowIfFailed(ecu->CreateChild(os::kind::kPortPrototype, name, portDirection, port));
   if (!*port) return false;
   ThrowIfFailed((*port)->SetReference(Prop::PortInterface, iface));
   return true;
@@ -161,7 +161,7 @@ bool CreateInnerPortAndConnector(const TriggerPortSettings& s, IElement* p) {
   int direction = -1;
   ThrowIfFailed(ReadInt(p, Prop::Direction, &direction));
   ComPtr<IElement> q;
-  ThrowIfFailed(type->CreateChild(78, name, direction, &q));
+  ThrowIfFailed(type->CreateChild(os::kind::kPortPrototype, name, direction, &q));
   if (!q) return false;
   ThrowIfFailed(WriteInt(q.Get(), Prop::Direction, direction));
   ComPtr<IElement> iface;
@@ -215,7 +215,7 @@ bool CreateTriggerPortsFromSignals(const TriggerPortSettings& s, ICollection* si
 bool CreateTriggerToSignalMapping(IElement* port, IElement* trigger, IElement* signal, IElement* owner) {
   if (!port || !trigger || !signal || !owner) return false;
   ComPtr<IElement> mapping;
-  ThrowIfFailed(owner->CreateChild(348, QString(), -1, &mapping));
+  ThrowIfFailed(owner->CreateChild(os::kind::kTriggerToSignalMapping, QString(), -1, &mapping));
   if (!mapping) return false;
   ThrowIfFailed(mapping->SetReference(Prop::AccessedPort, port));
   ThrowIfFailed(mapping->SetReference(Prop::AccessedElement, trigger));
@@ -230,7 +230,7 @@ bool MapTriggersToSignals(IElement* port, ICollection* signalList, IElement* own
   if (!iface || !Answers<os::ITriggerInterfaceRole>(iface.Get())) return false;
   if (!signalList) RaiseComError(E_POINTER);
   ComPtr<ICollection> triggerItems;
-  ThrowIfFailed(iface->GetChildrenOfKind(345, &triggerItems));
+  ThrowIfFailed(iface->GetChildrenOfKind(os::kind::kTrigger, &triggerItems));
   auto byName = ByName(triggerItems.Get(), 345);
   std::vector<ComPtr<IElement>> triggers;
   for (auto& [n, t] : byName) triggers.push_back(t);

@@ -304,7 +304,7 @@ bool VCommandItem::CollectForModelServer(ComPtr<VModelCollection>* collection, b
     ComPtr<VModelObject> o = item->GetObject();
     if (!o) continue;
     if (parentsOfEcuCompositions) {
-      if (item->GetTypeId() != 167) continue;
+      if (item->GetTypeId() != os::kind::kEcuSwComposition) continue;
       o = vmodel::Parent(o.Get());
       if (!o) continue;
     }
@@ -388,7 +388,7 @@ void ReportInconsistency(const VSmartPtr<VDataItem>& item, os::ICheckMessage* me
     word = QStringLiteral("Warning");
   else if (severity == os::kSeverityInfo)
     word = QStringLiteral("Info");
-  ShowErrorMessage(6142, {item->GetTypeName(), item->GetDisplayName(), word, QString::number(number), text});
+  ShowErrorMessage(6142, {item->GetTypeName(), item->GetDisplayName(), word, number, text});
 }
 
 bool VCommandItem::ExportSelectionToMcf() {

@@ -5,6 +5,7 @@
 #include "core/object/menu.h"
 #include "core/object/neighbours/automation.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
 
 using mr::com::ThrowIfFailed;
 
@@ -64,7 +65,12 @@ void VCommandNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, boo
 }
 
 bool IsCheckableKind(int t) {
-  static constexpr int kinds[] = {72, 247, 62, 249, 263, 248, 106, 63, 210, 70, 264, 308, 277, 278, 167, 344};
+  static constexpr int kinds[] = {mr::objsrv::kind::kComponentType, mr::objsrv::kind::kBaseType,
+      mr::objsrv::kind::kDataType, mr::objsrv::kind::kCompuMethod, mr::objsrv::kind::kDataConstraint,
+      mr::objsrv::kind::kUnit, mr::objsrv::kind::kEcuProject, mr::objsrv::kind::kConstant,
+      mr::objsrv::kind::kModeDeclarationGroup, mr::objsrv::kind::kPortInterface, mr::objsrv::kind::kDataTypeMappingSet,
+      mr::objsrv::kind::kPortInterfaceMappingSet, mr::objsrv::kind::kPortPrototypeBlueprint,
+      mr::objsrv::kind::kBlueprintMappingSet, mr::objsrv::kind::kEcuSwComposition, mr::objsrv::kind::kAddressingMethod};
   return std::find(std::begin(kinds), std::end(kinds), t) != std::end(kinds);
 }
 

@@ -402,7 +402,7 @@ int CompareNatural(const QString& a, const QString& b) {
 
 bool VPRED_DataItemOrder::operator()(const VSmartPtr<VDataItem>& a, const VSmartPtr<VDataItem>& b) const {
   if (!a || !b) return !a && b;  // a null entry orders first
-  if (a->GetTypeId() == 188 && b->GetTypeId() == 188) {
+  if (a->GetTypeId() == os::kind::kEnumerator && b->GetTypeId() == os::kind::kEnumerator) {
     const int va = EnumeratorValue(*a), vb = EnumeratorValue(*b);
     if (va != vb) return va < vb;
   }

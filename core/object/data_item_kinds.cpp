@@ -105,38 +105,42 @@ QString VE2EConnectionDataItem::GetName(bool refresh) {
   if (hr == E_NOINTERFACE || !v) return name_;
   ThrowIfFailed(hr);
   auto connection = ComPtr<os::IEndToEndConnection>::Attach(static_cast<os::IEndToEndConnection*>(v));
-  // The server keeps no data length or profile on connections yet; the identifiers are its
-  // children with the identifier role, by their value.
+  QVariant dataLength;
+  QVariant profile;
+  ThrowIfFailed(connection->GetProperty(os::Prop::DataLength, &dataLength));
+  ThrowIfFailed(connection->GetProperty(os::Prop::E2EProfile, &profile));
+  // The identifiers from the last to the first: where two share a position, the later one counts.
   std::vector<std::pair<int, int>> ids;
-  auto children = vmodel::Children(connection.Get(), -1);
-  int position = static_cast<int>(children.size());
+  auto children = vmodel::Children(connection.Get(), os::kind::kEndToEndDataId);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    --position;
     auto id = it->As<os::IIdentifierRole>();
     if (!id) continue;
+    QVariant position;
     QVariant value;
-    if (FAILED(id->GetProperty(os::Prop::Value, &value))) continue;
-    ids.emplace_back(position, value.toInt());
+    ThrowIfFailed(id->GetProperty(os::Prop::ElementKey, &position));
+    ThrowIfFailed(id->GetProperty(os::Prop::Value, &value));
+    ids.emplace_back(position.toInt(), value.toInt());
   }
-  name_ = MakeE2EConnectionName(0, 0, ids);
+  name_ = MakeE2EConnectionName(dataLength.toInt(), profile.toInt(), ids);
   return name_;
 }
 
 VSmartPtr<VDataItem> VComponentTypeDataItem::Duplicate() {
   VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
-  if (copy) NotifyCreated(copy->GetObject().Get(), {78, 103});
+  if (copy) NotifyCreated(copy->GetObject().Get(), {os::kind::kPortPrototype, os::kind::kComponentPrototype});
   return copy;
 }
 
 VSmartPtr<VDataItem> VConstantDataItem::Duplicate() {
   VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
-  if (copy) NotifyCreated(copy->GetObject().Get(), {150, 192});
+  if (copy) NotifyCreated(copy->GetObject().Get(), {os::kind::kRecordElementValue, os::kind::kArrayElementValue});
   return copy;
 }
 
 VSmartPtr<VDataItem> VPortInterfaceDataItem::Duplicate() {
   VSmartPtr<VDataItem> copy = VDataItem::Duplicate();
-  if (copy) NotifyCreated(copy->GetObject().Get(), {71, 161, 201, 345});
+  if (copy) NotifyCreated(copy->GetObject().Get(), {os::kind::kDataElement, os::kind::kOperation,
+      os::kind::kParameterDataPrototype, os::kind::kTrigger});
   return copy;
 }
 
@@ -154,7 +158,8 @@ VSmartPtr<VDataItem> VECUProjectDataItem::Duplicate() {
     ComPtr<VModelObject> o = copy->GetObject();
     // A copy does not share the project-assistant file of its source.
     if (o) ThrowIfFailed(o->SetProperty(os::Prop::ProjectAssistantFile, QString()));
-    NotifyCreated(o.Get(), {9, 55, 103, 78});
+    NotifyCreated(o.Get(), {os::kind::kSignal, os::kind::kSignalGroup, os::kind::kComponentPrototype,
+        os::kind::kPortPrototype});
     return copy;
   });
 }

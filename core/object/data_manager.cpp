@@ -80,39 +80,41 @@ VSmartPtr<VDataItem> FromReferenceRole(VModelReference* reference, int kind) {
 
 VSmartPtr<VDataItem> MakeFromObject(VModelObject* o, int kind) {
   switch (kind) {
-    case 9: return FromObject<VSignalDataItem>(o, kind);
-    case 55: return FromObject<VSignalGroupDataItem>(o, kind);
-    case 62: return FromObject<VDataTypeDataItem>(o, kind);
-    case 63: case 150: case 192: return FromObject<VConstantDataItem>(o, kind);
-    case 70:
+    case os::kind::kSignal: return FromObject<VSignalDataItem>(o, kind);
+    case os::kind::kSignalGroup: return FromObject<VSignalGroupDataItem>(o, kind);
+    case os::kind::kDataType: return FromObject<VDataTypeDataItem>(o, kind);
+    case os::kind::kConstant: case os::kind::kRecordElementValue: case os::kind::kArrayElementValue:
+      return FromObject<VConstantDataItem>(o, kind);
+    case os::kind::kPortInterface:
       for (const Iid& iid : {os::ISenderReceiverInterfaceRole::kIid, os::IClientServerInterfaceRole::kIid,
                              os::ICalibrationInterfaceRole::kIid, os::ITriggerInterfaceRole::kIid})
         if (Answers(o, iid)) return VSmartPtr<VDataItem>(new VPortInterfaceDataItem(o));
       return nullptr;
-    case 72: return FromObject<VComponentTypeDataItem>(o, kind);
-    case 73: return FromObject<VApplicationDataItem>(o, kind);
-    case 77: return FromObject<VCompositionDataItem>(o, kind);
-    case 103: return FromObject<VComponentPrototypeDataItem>(o, kind);
-    case 106: return FromObject<VECUProjectDataItem>(o, kind);
-    case 39: return FromObject<VRunnableDataItem>(o, kind);
-    case 71: return FromObject<VDataElementPrototypeDataItem>(o, kind);
-    case 78: return FromObject<VPortPrototypeDataItem>(o, kind);
-    case 149: return FromObject<VRecordElementDataItem>(o, kind);
-    case 161: return FromObject<VOperationPrototypeDataItem>(o, kind);
-    case 162: return FromObject<VArgumentPrototypeDataItem>(o, kind);
-    case 163: return FromObject<VApplicationErrorDataItem>(o, kind);
-    case 174: return FromObject<VExclusiveAreaDataItem>(o, kind);
-    case 185: return FromObject<VInterRunnableVarDataItem>(o, kind);
-    case 188: return FromObject<VEnumeratorDataItem>(o, kind);
-    case 198: return FromObject<VCalibrationParameterDataItem>(o, kind);
-    case 199: return FromObject<VPerInstanceMemoryDataItem>(o, kind);
-    case 201: return FromObject<VCalibrationElementPrototypeDataItem>(o, kind);
-    case 239: return FromObject<VE2EConnectionDataItem>(o, kind);
-    case 273: return FromObject<VNvBlockDescriptorDataItem>(o, kind);
-    case 309: return FromObject<VVariableParameterMapDataItem>(o, kind);
-    case 345: return FromObject<VTriggerElementDataItem>(o, kind);
-    case 350: return FromObject<VInternalTriggeringPointDataItem>(o, kind);
-    case 256: case 257: case 323: return VSmartPtr<VDataItem>(new VDataItem(o));
+    case os::kind::kComponentType: return FromObject<VComponentTypeDataItem>(o, kind);
+    case os::kind::kApplicationComponentKind: return FromObject<VApplicationDataItem>(o, kind);
+    case os::kind::kCompositionKind: return FromObject<VCompositionDataItem>(o, kind);
+    case os::kind::kComponentPrototype: return FromObject<VComponentPrototypeDataItem>(o, kind);
+    case os::kind::kEcuProject: return FromObject<VECUProjectDataItem>(o, kind);
+    case os::kind::kRunnable: return FromObject<VRunnableDataItem>(o, kind);
+    case os::kind::kDataElement: return FromObject<VDataElementPrototypeDataItem>(o, kind);
+    case os::kind::kPortPrototype: return FromObject<VPortPrototypeDataItem>(o, kind);
+    case os::kind::kApplicationRecordElement: return FromObject<VRecordElementDataItem>(o, kind);
+    case os::kind::kOperation: return FromObject<VOperationPrototypeDataItem>(o, kind);
+    case os::kind::kArgument: return FromObject<VArgumentPrototypeDataItem>(o, kind);
+    case os::kind::kApplicationError: return FromObject<VApplicationErrorDataItem>(o, kind);
+    case os::kind::kExclusiveArea: return FromObject<VExclusiveAreaDataItem>(o, kind);
+    case os::kind::kInterRunnableVariable: return FromObject<VInterRunnableVarDataItem>(o, kind);
+    case os::kind::kEnumerator: return FromObject<VEnumeratorDataItem>(o, kind);
+    case os::kind::kCalibrationParameter: return FromObject<VCalibrationParameterDataItem>(o, kind);
+    case os::kind::kPerInstanceMemory: return FromObject<VPerInstanceMemoryDataItem>(o, kind);
+    case os::kind::kParameterDataPrototype: return FromObject<VCalibrationElementPrototypeDataItem>(o, kind);
+    case os::kind::kEndToEndConnection: return FromObject<VE2EConnectionDataItem>(o, kind);
+    case os::kind::kNvBlockDescriptor: return FromObject<VNvBlockDescriptorDataItem>(o, kind);
+    case os::kind::kPortInterfaceMapping: return FromObject<VVariableParameterMapDataItem>(o, kind);
+    case os::kind::kTrigger: return FromObject<VTriggerElementDataItem>(o, kind);
+    case os::kind::kInternalTriggeringPoint: return FromObject<VInternalTriggeringPointDataItem>(o, kind);
+    case os::kind::kImplementationRecordElement: case os::kind::kSubRecordElement: case os::kind::kUnionElement:
+      return VSmartPtr<VDataItem>(new VDataItem(o));
     default:
       if (IsPlainKind(kind)) return VSmartPtr<VDataItem>(new VDataItem(o));
       return nullptr;
@@ -121,16 +123,16 @@ VSmartPtr<VDataItem> MakeFromObject(VModelObject* o, int kind) {
 
 VSmartPtr<VDataItem> MakeFromReference(VModelReference* r, int kind) {
   switch (kind) {
-    case 9: return FromReference<VSignalDataItem>(r);
-    case 55: return FromReference<VSignalGroupDataItem>(r);
-    case 62: return FromReference<VDataTypeDataItem>(r);
-    case 63: return FromReference<VConstantDataItem>(r);
-    case 70: return FromReference<VPortInterfaceDataItem>(r);
-    case 72: return FromReference<VComponentTypeDataItem>(r);
-    case 106: return FromReference<VECUProjectDataItem>(r);
-    case 73: return FromReferenceRole<VApplicationDataItem>(r, kind);
-    case 77: return FromReferenceRole<VCompositionDataItem>(r, kind);
-    case 103: return FromReferenceRole<VComponentPrototypeDataItem>(r, kind);
+    case os::kind::kSignal: return FromReference<VSignalDataItem>(r);
+    case os::kind::kSignalGroup: return FromReference<VSignalGroupDataItem>(r);
+    case os::kind::kDataType: return FromReference<VDataTypeDataItem>(r);
+    case os::kind::kConstant: return FromReference<VConstantDataItem>(r);
+    case os::kind::kPortInterface: return FromReference<VPortInterfaceDataItem>(r);
+    case os::kind::kComponentType: return FromReference<VComponentTypeDataItem>(r);
+    case os::kind::kEcuProject: return FromReference<VECUProjectDataItem>(r);
+    case os::kind::kApplicationComponentKind: return FromReferenceRole<VApplicationDataItem>(r, kind);
+    case os::kind::kCompositionKind: return FromReferenceRole<VCompositionDataItem>(r, kind);
+    case os::kind::kComponentPrototype: return FromReferenceRole<VComponentPrototypeDataItem>(r, kind);
     default:
       if (IsPlainKind(kind)) return VSmartPtr<VDataItem>(new VDataItem(r));
       return nullptr;
@@ -238,16 +240,17 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
   };
 
   switch (kind) {
-    case 39: case 174: case 185: case 199: case 198:
+    case os::kind::kRunnable: case os::kind::kExclusiveArea: case os::kind::kInterRunnableVariable:
+    case os::kind::kPerInstanceMemory: case os::kind::kCalibrationParameter:
     {
       // Through the component type's kind object, which only atomic kinds give that role.
       if (!container || !Answers(container.Get(), os::IComponentType::kIid)) return nullptr;
       ComPtr<VModelObject> kindObject = KindObjectOf(container.Get());
       if (!kindObject || !Answers(kindObject.Get(), os::IAtomicComponentKind::kIid)) return nullptr;
-      child(kindObject.Get(), name, kind == 198 ? args.number : -1);
+      child(kindObject.Get(), name, kind == os::kind::kCalibrationParameter ? args.number : -1);
       break;
     }
-    case 62: {
+    case os::kind::kDataType: {
       // Created in the form of its category: application categories have their own tags.
       inModel(args.number);
       if (!created) return nullptr;
@@ -259,25 +262,28 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
       }
       break;
     }
-    case 63: case 106: case 210: case 247: case 248: case 249: case 263: case 264: case 278: case 308: case 344:
+    case os::kind::kConstant: case os::kind::kEcuProject: case os::kind::kModeDeclarationGroup:
+    case os::kind::kBaseType: case os::kind::kUnit: case os::kind::kCompuMethod: case os::kind::kDataConstraint:
+    case os::kind::kDataTypeMappingSet: case os::kind::kBlueprintMappingSet: case os::kind::kPortInterfaceMappingSet:
+    case os::kind::kAddressingMethod:
       inModel(-1);
       break;
-    case 70:
+    case os::kind::kPortInterface:
       inModel(args.number);
       break;
-    case 72:
-      inModel(73);
+    case os::kind::kComponentType:
+      inModel(os::kind::kApplicationComponentKind);
       break;
-    case 277:
+    case os::kind::kPortPrototypeBlueprint:
       inModel(args.number);
       break;
-    case 349:
+    case os::kind::kKind349:
       if (!model_) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("No workspace is open.")));
       ThrowIfFailed(model_->CreateElement(kind, nullptr, name, -1, &created));
       break;
-    case 78: {
+    case os::kind::kPortPrototype: {
       const bool inComponentType = container && Answers(container.Get(), os::IComponentType::kIid);
-      const bool inComposition = container && containerKind == 167;
+      const bool inComposition = container && containerKind == os::kind::kEcuSwComposition;
       if (!inComponentType && !inComposition) return nullptr;
       ComPtr<VModelObject> portInterface = AsElement(args.element);
       if (inComposition && !portInterface) return nullptr;
@@ -289,31 +295,32 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
       if (!container) return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 103: {
+    case os::kind::kComponentPrototype: {
       ComPtr<VModelObject> type = AsElement(args.element);
       if (!type || !container) return nullptr;
-      if (!Answers(container.Get(), os::IComponentType::kIid) && containerKind != 167) return nullptr;
+      if (!Answers(container.Get(), os::IComponentType::kIid) && containerKind != os::kind::kEcuSwComposition)
+        return nullptr;
       child(container.Get(), name, -1);
       if (created) ThrowIfFailed(created->SetReference(os::Prop::ComponentType, type.Get()));
       break;
     }
-    case 149: case 188:
+    case os::kind::kApplicationRecordElement: case os::kind::kEnumerator:
       if (!container || !Answers(container.Get(), os::IDataType::kIid)) return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 161: case 163:
+    case os::kind::kOperation: case os::kind::kApplicationError:
       if (!container || !Answers(container.Get(), os::IClientServerInterfaceRole::kIid)) return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 162:
+    case os::kind::kArgument:
       if (!container || !Answers(container.Get(), os::IOperation::kIid)) return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 209:
+    case os::kind::kModeDeclaration:
       if (!container || !Answers(container.Get(), os::IModeDeclarationGroup::kIid)) return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 243:
+    case os::kind::kPackage:
       if (!containerPointer) {
         if (!model_) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("No workspace is open.")));
         ComPtr<os::IPackage> top;
@@ -327,17 +334,20 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
         return nullptr;
       }
       break;
-    case 273:
+    case os::kind::kNvBlockDescriptor:
       if (!container || !Answers(container.Get(), os::IComponentType::kIid)) return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 284:
-      if (!container || (!Answers(container.Get(), os::IComponentType::kIid) && containerKind != 167)) return nullptr;
+    case os::kind::kPortGroup:
+      if (!container ||
+          (!Answers(container.Get(), os::IComponentType::kIid) && containerKind != os::kind::kEcuSwComposition))
+        return nullptr;
       child(container.Get(), name, -1);
       break;
-    case 326:
+    case os::kind::kAxis:
       if (!container) return nullptr;
-      if (!Answers(container.Get(), os::ICharacteristicTableDetail::kIid) && containerKind != 62 && containerKind != 325)
+      if (!Answers(container.Get(), os::ICharacteristicTableDetail::kIid) &&
+          containerKind != os::kind::kDataType && containerKind != os::kind::kCharacteristicTableDetail)
         return nullptr;
       child(container.Get(), QString(), -1);
       break;

@@ -7,6 +7,7 @@
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
+#include "util/app_message_box.h"
 #include "platform/objsrv/interfaces.h"
 
 using mr::com::ComPtr;
@@ -37,7 +38,7 @@ bool VCommandItemCheckInfo::Execute(unsigned id, VWindowHandle parent) {
 }
 
 bool VLibraryCategoryCommandItem::SelectAll() {
-  ShowMessageText(QStringLiteral("Select all itmes"), MB_OK);
+  AppMessageBox(QStringLiteral("Select all itmes"), MB_OK);
   return true;
 }
 

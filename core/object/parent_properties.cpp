@@ -117,7 +117,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       if (!o) return true;
       ComPtr<VModelObject> owner = vmodel::Owner(o.Get());
       VSmartPtr<VDataItem> ownerItem = owner ? GetDataManager()->CreateTypedDataItem(owner.Get()) : nullptr;
-      const bool variable = parent->GetTypeId() == 185;
+      const bool variable = parent->GetTypeId() == os::kind::kInterRunnableVariable;
       ShowInOwnerList(parent, ownerItem, variable ? 37904 : 37905, variable ? 19 : 17);
       return true;
     }

@@ -55,7 +55,7 @@ bool VPropertyMessageInfo::IsLockChanged() { return item && item->IsLocked() != 
 
 bool VPropertyMessageInfo::IsOwnerChanged() {
   if (!item) return false;
-  if (item->GetTypeId() == 243 && IsNameChanged()) return true;
+  if (item->GetTypeId() == os::kind::kPackage && IsNameChanged()) return true;
   VSmartPtr<VDataItem> current = item->GetOwner();
   if (!current && !oldOwner) return false;
   if (!current || !oldOwner) return true;

@@ -111,7 +111,7 @@ int VDuplicateUUIDsDlg::DoModal() {
     VWaitCursor wait;
     FillList();
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
     return -1;
   }
   UpdateButtons();
@@ -165,7 +165,7 @@ void VDuplicateUUIDsDlg::RemoveAllClicked() {
     model_.Clear();
     FillList();  // searches again
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   UpdateButtons();
 }
@@ -183,7 +183,7 @@ void VDuplicateUUIDsDlg::RemoveClicked() {
     model_.Clear();
     FillList();  // searches again
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   UpdateButtons();
 }

@@ -134,7 +134,7 @@ Page::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QS
       VWspReadAccess access;
       ExpandItem(item);
     } catch (const mr::com::ComError& e) {
-      ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+      AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
     }
   });
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateShowReferenceButton(); });
@@ -307,7 +307,7 @@ bool Page::RunCommand(int command) {
         return false;
     }
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   return false;
 }
@@ -424,7 +424,7 @@ int VObjectUsageDialog::DoModal() {
   try {
     if (!sheet_->Embed()) return -1;
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
     return -1;
   }
   return VResizingDialog::DoModal();

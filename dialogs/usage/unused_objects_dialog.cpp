@@ -247,7 +247,7 @@ int VUnusedObjectDlg::DoModal() {
   try {
     FillList();
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
     return -1;
   }
   UpdateButtons();
@@ -381,7 +381,7 @@ void VUnusedObjectDlg::Refill() {
     data_->ClearResults();
     FillList();
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   UpdateButtons();
 }
@@ -395,7 +395,7 @@ void VUnusedObjectDlg::DeleteAllClicked() {
     else
       data_->DeleteAll();
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   Refill();
 }
@@ -410,7 +410,7 @@ void VUnusedObjectDlg::DeleteClicked() {
     WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
     data_->DeleteObjects(objects);
   } catch (const mr::com::ComError& e) {
-    ShowMessageText(e.Description(), MB_OK | MB_ICONERROR);
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   Refill();
 }

@@ -138,4 +138,6 @@ MR_KIND(363, ServiceDependency, "SwcServiceDependency", IServiceDependency, KF_N
 // data type dialogs: the value specification of a data type's invalid value (its value kind
 // 0 to 5 is the sub-kind).
 MR_KIND(366, InvalidValueSpec, "ValueSpecification", IElement, KF_NONE)
+// A data ID of an end-to-end protection's profile (DATA-IDS/DATA-ID, no name of its own).
+MR_KIND(367, EndToEndDataId, "EndToEndDataId", IIdentifierRole, KF_NONE)
 #undef MR_KIND

@@ -784,6 +784,12 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         }
         *out = static_cast<int>(h.subKind);
         return S_OK;
+      case Prop::E2EProfile: {
+        const xml::DocTree& t = Tree(h.doc);
+        xml::NodeId cat = WalkPath(t, h.node, "END-TO-END-PROFILE/CATEGORY");
+        *out = E2EProfileOfCategory(cat == xml::kNoNode ? QString() : t.ElementQText(cat).trimmed());
+        return S_OK;
+      }
       case Prop::AccessKind: {
         // By container: implicit read and write 2, explicit send 3, receive by argument 4,
         // receive by value 1 (0 stays "no access").
@@ -924,6 +930,24 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       }
       AddFacet(e);
       if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
+    if (p == Prop::E2EProfile) {
+      const int profile = v.toInt();
+      const char* text = E2EProfileCategory(profile);
+      if (!text && profile != kE2EProfileNone)
+        return Fail(E_INVALIDARG, QStringLiteral("End-to-end profile %1 has no category of its own.").arg(profile));
+      const std::uint32_t doc = E(loc.elem).doc;
+      BeforeWrite();
+      if (!text) {
+        xml::NodeId n = WalkPath(Tree(doc), E(loc.elem).node, "END-TO-END-PROFILE/CATEGORY");
+        if (n != xml::kNoNode) MutableTree(doc).Unlink(n);
+      } else {
+        std::vector<std::uint32_t> dummy;
+        xml::NodeId n = EnsurePath(doc, E(loc.elem).node, "END-TO-END-PROFILE/CATEGORY", loc.elem, &dummy);
+        MutableTree(doc).SetElementText(n, std::string_view(text));
+      }
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }

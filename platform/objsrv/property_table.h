@@ -166,4 +166,8 @@ MR_PROP(MaxTextSize, PT_INT)         // string content: SW-TEXT-PROPS/SW-MAX-TEX
 MR_PROP(FillCharacter, PT_INT)       // string content: SW-TEXT-PROPS/SW-FILL-CHARACTER, a character code
 // data type dialogs: the invalid value
 MR_PROP(InvalidValuePresent, PT_BOOL)   // data types: an INVALID-VALUE is given (cleared once its value is deleted)
+// end-to-end protections (239) and their data IDs (367)
+MR_PROP(DataLength, PT_INT)          // END-TO-END-PROFILE/DATA-LENGTH in bits
+// profile by END-TO-END-PROFILE/CATEGORY: 0 none; 1, 2, 10-12 PROFILE_01, _02, _04-_06; 6 any other
+MR_PROP(E2EProfile, PT_INT)
 #undef MR_PROP

@@ -181,6 +181,7 @@ const UnnamedRule kUnnamedRules[] = {
     {"MODE-SWITCH-RECEIVER-COM-SPEC", nullptr, nullptr, kind::kModeSwitchComSpec, 1},
     {"PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE", nullptr, nullptr, kind::kBlueprintInitValue, -1},
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
+    {"DATA-ID", "DATA-IDS", "END-TO-END-PROFILE", kind::kEndToEndDataId, -1},
 };
 
 // Identifiables that hold a kind's parts without being a parent in the model.
@@ -534,6 +535,11 @@ const PropertySpec kProps[] = {
     {kind::kInvalidValueSpec, Prop::ValueText, "SW-VALUE-CONT/SW-VALUES-PHYS/V|SW-VALUE-CONT/SW-VALUES-PHYS/VT",
      nullptr, "APPLICATION-VALUE-SPECIFICATION"},
     {kind::kInvalidValueSpec, Prop::ReferencedConstant, "CONSTANT-REF", nullptr, "CONSTANT-REFERENCE"},
+    // end-to-end protections: the profile's data length, its category as a profile number, the data IDs
+    {kind::kEndToEndConnection, Prop::DataLength, "END-TO-END-PROFILE/DATA-LENGTH"},
+    {kind::kEndToEndConnection, Prop::E2EProfile, "#computed"},
+    {kind::kEndToEndDataId, Prop::Value, ""},
+    {kind::kEndToEndDataId, Prop::ElementKey, "#position"},
 };
 
 const ChildRule kChildRules[] = {
@@ -613,6 +619,7 @@ const ChildRule kChildRules[] = {
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEndToEndProtectionSet, kind::kEndToEndConnection, -1, "END-TO-END-PROTECTIONS", "END-TO-END-PROTECTION"},
+    {kind::kEndToEndConnection, kind::kEndToEndDataId, -1, "END-TO-END-PROFILE/DATA-IDS", "DATA-ID"},
     // Variation points: the elements whose post-build variant conditions the variation point page edits.
     {kind::kDataElement, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
     {kind::kOperation, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
@@ -874,6 +881,31 @@ int DetailKind(int kind, int subKind) {
     case 21: return kind::kCharacteristicTableDetail;
     default: return 0;
   }
+}
+
+namespace {
+// The end-to-end profiles that AUTOSAR names by the CATEGORY of END-TO-END-PROFILE; a profile
+// whose category is not among them is a generic one (6).
+struct E2EProfileForm {
+  int profile;
+  const char* category;
+};
+const E2EProfileForm kE2EProfileForms[] = {
+    {1, "PROFILE_01"}, {2, "PROFILE_02"}, {10, "PROFILE_04"}, {11, "PROFILE_05"}, {12, "PROFILE_06"},
+};
+}  // namespace
+
+int E2EProfileOfCategory(const QString& category) {
+  if (category.isEmpty()) return kE2EProfileNone;
+  for (const auto& f : kE2EProfileForms)
+    if (category == QLatin1String(f.category)) return f.profile;
+  return kE2EProfileGeneric;
+}
+
+const char* E2EProfileCategory(int profile) {
+  for (const auto& f : kE2EProfileForms)
+    if (f.profile == profile) return f.category;
+  return nullptr;
 }
 
 bool IsValidShortName(const QString& name, int maxLength) {

@@ -115,4 +115,11 @@ namespace mr::objsrv {
 bool IsUnnamedKindTag(std::string_view tag);
 // The CATEGORY text of a data type category (nullptr for an unknown one).
 const char* CategoryText(int category);
+// End-to-end profiles: the profile number of an END-TO-END-PROFILE's CATEGORY (kE2EProfileNone
+// without one, kE2EProfileGeneric for a category AUTOSAR does not name), and the CATEGORY of a
+// named profile (nullptr for none, generic and unknown numbers).
+constexpr int kE2EProfileNone = 0;
+constexpr int kE2EProfileGeneric = 6;
+int E2EProfileOfCategory(const QString& category);
+const char* E2EProfileCategory(int profile);
 }  // namespace mr::objsrv

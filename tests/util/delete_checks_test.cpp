@@ -107,6 +107,30 @@ TEST_F(DeleteChecksTest, PackagesLookIntoSubPackagesFirst) {
   EXPECT_TRUE(CheckPackageDeletable(empty.Get(), blocking));
 }
 
+// Kinds the contents table does not list still keep their package from being deleted with them.
+TEST_F(DeleteChecksTest, PackageWithElementsOfUnlistedKindsIsKept) {
+  const struct {
+    const char* package;
+    int kind;
+  } cases[] = {
+      {"MemMap", kind::kAddressingMethod},
+      {"Criteria", kind::kPostBuildVariantCriterionValueSet},
+  };
+  for (const auto& c : cases) {
+    auto held = t.Package(QString::fromLatin1(c.package));
+    t.Create(c.kind, held, "Only");
+    int blocking = 0;
+    EXPECT_FALSE(CheckPackageDeletable(held.Get(), blocking)) << c.package;
+    EXPECT_EQ(blocking, c.kind) << c.package;
+    EXPECT_FALSE(CheckElementDeletable(held.Get(), blocking)) << c.package;
+    auto outer = t.Package(QStringLiteral("Outer%1").arg(QLatin1String(c.package)));
+    auto inner = t.Package(QStringLiteral("Outer%1/Inner").arg(QLatin1String(c.package)));
+    t.Create(c.kind, inner, "Deep");
+    EXPECT_FALSE(CheckPackageDeletable(outer.Get(), blocking)) << c.package;
+    EXPECT_EQ(blocking, kind::kPackage) << c.package;
+  }
+}
+
 TEST_F(DeleteChecksTest, ConstantUsedAsAValueOfAnotherConstant) {
   ComPtr<IElement> target, holder, element;
   try {

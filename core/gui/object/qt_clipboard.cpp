@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 
 #include "core/object/menu.h"
@@ -25,30 +24,9 @@ bool VQtClipboard::SetMimeData(QMimeData* data) {
   return true;
 }
 
-namespace {
-
-int RunQtMessageBox(const VMessageBoxRequest& request) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (request.flags & 0xF0) {
-    case MB_ICONERROR: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
-  }
-  const bool yesNo = (request.flags & 0xF) == MB_YESNO;
-  QMessageBox box(icon, QString(), request.text, yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
-  const int answer = box.exec();
-  if (yesNo) return answer == QMessageBox::Yes ? IDYES : IDNO;
-  return IDOK;
-}
-
-}  // namespace
-
 void InstallQtObjectLayerServices() {
   static VQtClipboard clipboard;
   SetClipboard(&clipboard);
-  SetMessageBoxRunner(&RunQtMessageBox);
   VWaitCursor::SetHook([](bool on) {
     if (on)
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,6 @@
 #pragma once
 // The system clipboard for the core layer's selections, and the bridge from the core layer's
-// menus and message boxes to Qt widgets.
+// menus to Qt widgets (message boxes go through the program's one runner, util/message_box_runner.h).
 #include "core/object/clipboard.h"
 
 class QMenu;
@@ -12,7 +12,7 @@ class VQtClipboard : public VIClipboard {
   bool SetMimeData(QMimeData* data) override;
 };
 
-// Installs the system clipboard, message boxes and the wait cursor of a GUI program.
+// Installs the system clipboard and the wait cursor of a GUI program.
 void InstallQtObjectLayerServices();
 
 // Fills a Qt menu from a context menu; each action carries its command id as data.

@@ -9,6 +9,7 @@
 #include "core/object/neighbours/reporting.h"
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
+#include "util/app_message_box.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 #include "util/dialog_element_lists.h"
@@ -34,7 +35,7 @@ bool RunCheck(VModelCollection* objects, const char* name) {
   ComPtr<os::ICheckMessageList> messages;
   if (FAILED(service->RunCheck(objects, &messages))) {
     const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
-    ShowMessageText(info.description, MB_OK | MB_ICONERROR);
+    AppMessageBox(info.description, MB_OK | MB_ICONERROR);
     return false;
   }
   int count = 0;

@@ -14,10 +14,6 @@ QStringList& NeighbourCallLog() {
 }
 
 namespace {
-VMessageBoxRunner& BoxRunner() {
-  static VMessageBoxRunner runner;
-  return runner;
-}
 VModalRunner& ModalRunner() {
   static VModalRunner runner;
   return runner;
@@ -27,13 +23,6 @@ std::function<void(bool)>& WaitHook() {
   return hook;
 }
 }  // namespace
-
-VMessageBoxRunner SetMessageBoxRunner(VMessageBoxRunner runner) { return std::exchange(BoxRunner(), std::move(runner)); }
-
-int RunMessageBox(const VMessageBoxRequest& request) {
-  if (BoxRunner()) return BoxRunner()(request);
-  return (request.flags & 0xF) == MB_YESNO ? IDNO : IDOK;
-}
 
 VModalRunner SetModalRunner(VModalRunner runner) { return std::exchange(ModalRunner(), std::move(runner)); }
 
@@ -61,24 +50,6 @@ QString FormatResourceText(const QString& format, const QStringList& args) {
   out += format.mid(last);
   return out;
 }
-
-void ShowErrorMessage(int stringId, const QStringList& args) {
-  RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), MB_OK | MB_ICONERROR});
-}
-
-void ShowInfoMessage(int stringId, const QStringList& args) {
-  RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), MB_OK | MB_ICONINFORMATION});
-}
-
-int ShowMessage(int stringId, unsigned flags, const QStringList& args) {
-  return RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), flags});
-}
-
-int AskYesNo(int stringId, const QStringList& args) {
-  return RunMessageBox({stringId, FormatResourceText(LoadResourceString(stringId), args), MB_YESNO | MB_ICONQUESTION});
-}
-
-int ShowMessageText(const QString& text, unsigned flags) { return RunMessageBox({0, text, flags}); }
 
 bool CheckModelObject(VModelObject* element, bool) {
   if (!element) return false;

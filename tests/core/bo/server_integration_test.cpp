@@ -84,10 +84,10 @@ namespace {
 TEST(ServerIntegration, ConstantsAndCompuMethods) {
   TestingModel t;
   auto pkg = t.Package("Values");
-  auto arr = t.Create(63, pkg, "Arr");
+  auto arr = t.Create(os::kind::kConstant, pkg, "Arr");
   ASSERT_TRUE(bo::Answers<os::IValueSpecification>(arr.Get()));
   ASSERT_EQ(arr->SetProperty(os::Prop::ConstantKind, 2), S_OK);
-  auto num = t.Create(63, pkg, "Num");
+  auto num = t.Create(os::kind::kConstant, pkg, "Num");
   ASSERT_EQ(num->SetProperty(os::Prop::ConstantKind, 1), S_OK);
   ASSERT_EQ(num->SetProperty(os::Prop::ValueText, QString("7")), S_OK);
   VARIANT_BOOL changed = VARIANT_FALSE;
@@ -96,12 +96,12 @@ TEST(ServerIntegration, ConstantsAndCompuMethods) {
   EXPECT_EQ(FormatConstantValueText(arr.Get(), &text), S_OK);
   EXPECT_EQ(text, "{7,7,7}");
 
-  auto cm = t.Create(249, pkg, "Lin");
+  auto cm = t.Create(os::kind::kCompuMethod, pkg, "Lin");
   ASSERT_EQ(cm->SetProperty(os::Prop::Category, 1), S_OK);
   ComPtr<IElement> content, scale;
-  ASSERT_EQ(cm->CreateChild(250, QString(), 0, &content), S_OK);
+  ASSERT_EQ(cm->CreateChild(os::kind::kCompuContent, QString(), 0, &content), S_OK);
   ASSERT_TRUE(content);
-  ASSERT_EQ(content->CreateChild(251, QString(), -1, &scale), S_OK);
+  ASSERT_EQ(content->CreateChild(os::kind::kCompuScale, QString(), -1, &scale), S_OK);
   ASSERT_TRUE(scale);
   scale->SetProperty(os::Prop::LowerLimit, QString("0"));
   scale->SetProperty(os::Prop::UpperLimit, QString("100"));
@@ -153,10 +153,10 @@ TEST(ServerIntegration, RunnableEventAndMemberNames) {
   TestingModel t;
   auto pkg = t.Package("Pkg");
   auto ct = t.ComponentType(pkg, "CT", 73);
-  auto run = t.Create(39, ct, "R");
+  auto run = t.Create(os::kind::kRunnable, ct, "R");
   EXPECT_EQ(Display(run.Get(), 0), "CT.R");
   EXPECT_EQ(Display(run.Get(), 1), "/Pkg/CT.R");
-  auto ev = t.Create(36, ct, "Tick");
+  auto ev = t.Create(os::kind::kTimingEvent, ct, "Tick");
   t.SetRef(ev, os::Prop::Runnable, run);
   EXPECT_EQ(Display(ev.Get(), 0), "CT.R.Tick");
   auto rec = t.DataType(pkg, "Rec", 16);
@@ -164,7 +164,7 @@ TEST(ServerIntegration, RunnableEventAndMemberNames) {
   ASSERT_EQ(bo::GetDetail(rec.Get(), &detail), S_OK);
   ASSERT_TRUE(detail);
   ComPtr<IElement> member;
-  HRESULT hr = detail->CreateChild(256, "m", -1, &member);
+  HRESULT hr = detail->CreateChild(os::kind::kImplementationRecordElement, "m", -1, &member);
   if (SUCCEEDED(hr) && member) {
     ComPtr<os::ICollection> viaDetail;
     detail->GetChildrenOfKind(-1, &viaDetail);

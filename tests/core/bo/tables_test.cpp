@@ -12,14 +12,14 @@
 namespace {
 
 TEST(ModelKinds, TableAndOwnerKinds) {
-  ASSERT_NE(FindKindInfo(62), nullptr);
-  EXPECT_EQ(FindKindInfo(62)->rule, DisplayRule::DataTypeText);
-  EXPECT_EQ(FindKindInfo(70)->rule, DisplayRule::QualifiedNameLenient);
-  EXPECT_EQ(FindKindInfo(149)->iid, FindKindInfo(256)->iid);
-  EXPECT_EQ(FindKindInfo(149)->iid, FindKindInfo(257)->iid);
-  EXPECT_TRUE(FindKindInfo(350)->iid.IsNull());
-  EXPECT_EQ(FindKindInfo(83), nullptr);
-  EXPECT_EQ(FindKindInfo(-1), nullptr);
+  ASSERT_NE(FindDisplayKind(62), nullptr);
+  EXPECT_EQ(FindDisplayKind(62)->rule, DisplayRule::DataTypeText);
+  EXPECT_EQ(FindDisplayKind(70)->rule, DisplayRule::QualifiedNameLenient);
+  EXPECT_EQ(FindDisplayKind(149)->iid, FindDisplayKind(256)->iid);
+  EXPECT_EQ(FindDisplayKind(149)->iid, FindDisplayKind(257)->iid);
+  EXPECT_TRUE(FindDisplayKind(350)->iid.IsNull());
+  EXPECT_EQ(FindDisplayKind(83), nullptr);
+  EXPECT_EQ(FindDisplayKind(-1), nullptr);
   EXPECT_EQ(GetOwnerKindSet().size(), 34u);
   EXPECT_TRUE(IsOwnerKind(62));
   EXPECT_TRUE(IsOwnerKind(345));

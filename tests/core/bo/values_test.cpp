@@ -403,6 +403,54 @@ TEST_F(Values, ConstantValueTexts) {
   EXPECT_EQ(FormatConstantValueText(nullptr, &text), E_NOINTERFACE);
 }
 
+// Text values carry their meaning over: the source's text table gives the number, the target's
+// table its text for that number.
+TEST_F(Values, TextValuesFollowTheTextTables) {
+  auto table = [&](const QString& name, std::initializer_list<const char*> texts) {
+    El cm = Cm(name, 3);
+    El scales = Content(cm, 1);
+    int value = 0;
+    for (const char* text : texts) {
+      const QString v = QString::number(value++);
+      Set(Scale(scales, v, v), P::ConstantText, QString::fromLatin1(text));
+    }
+    return cm;
+  };
+  El from = Type("DoorState", 11);
+  Ref(from, Prop::CompuMethod, table("DoorStates", {"CLOSED", "OPEN"}));
+  El to = Type("Door", 11);
+  Ref(to, Prop::CompuMethod, table("Doors", {"ZU", "AUF", "OPEN_HALF"}));
+  El plain = Type("Plain", 11);
+  const struct {
+    const char* source;
+    const El* sourceType;
+    const char* target;
+    const El* targetType;
+    const char* result;
+    bool changed;
+  } cases[] = {
+      {"OPEN", &from, "ZU", &to, "AUF", true},                // by the number both tables know
+      {"ZU", &from, "AUF", &to, "ZU", true},                  // unknown to the source, known to the target
+      {"HALF", &from, "ZU", &to, "ZU", false},                // unknown to both
+      {"OPEN", &from, "x", &plain, "OPEN", true},             // a target without a table takes the text
+      {"OPEN", &from, "OPEN", &plain, "OPEN", false},         // the same text changes nothing
+      {"OPEN_HALF", &plain, "ZU", &to, "OPEN_HALF", true},    // only the target has a table: it knows the text
+      {"WIDE", &plain, "ZU", &to, "ZU", false},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    El source = Const(QStringLiteral("S%1").arg(i), 0, QString::fromLatin1(c.source));
+    El target = Const(QStringLiteral("T%1").arg(i++), 0, QString::fromLatin1(c.target));
+    VARIANT_BOOL changed = VARIANT_FALSE;
+    EXPECT_EQ(AdaptTextValue(source.Get(), c.sourceType->Get(), target.Get(), c.targetType->Get(), &changed), S_OK)
+        << c.source;
+    EXPECT_EQ(Text(target, Prop::ValueText), QLatin1String(c.result)) << c.source << " into " << c.target;
+    EXPECT_EQ(changed == VARIANT_TRUE, c.changed) << c.source << " into " << c.target;
+  }
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  EXPECT_EQ(AdaptTextValue(nullptr, from.Get(), Const("N", 0, "x").Get(), to.Get(), &changed), E_INVALIDARG);
+}
+
 TEST_F(Values, AdaptationToDataTypes) {
   El impl = Type("I", 12);
   El impl2 = Type("I2", 12);

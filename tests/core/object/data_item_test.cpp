@@ -121,13 +121,13 @@ TEST_F(DataItemTest, DuplicateCopyMoveDelete) {
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->GetOwner()->GetKey(), Key(b));
   const QString key = moved->GetKey();
-  EXPECT_EQ(moved->GetTypeId(), 70);
+  EXPECT_EQ(moved->GetTypeId(), os::kind::kPortInterface);
   EXPECT_TRUE(moved->Delete());
   ComPtr<os::IElement> gone;
   EXPECT_EQ(t.Root()->FindByKey(70, key, &gone), MR_E_NOT_FOUND);
   EXPECT_FALSE(GetDataManager()->FindById(70, key));
   // What was read stays readable after the deletion.
-  EXPECT_EQ(moved->GetTypeId(), 70);
+  EXPECT_EQ(moved->GetTypeId(), os::kind::kPortInterface);
   EXPECT_EQ(moved->GetKey(), key);
   VSmartPtr<VDataItem> none(new VDataItem());
   EXPECT_FALSE(none->Delete());
@@ -177,10 +177,10 @@ TEST_F(DataItemTest, CreateElementByKind) {
   auto pkgItem = Item(pkg);
   auto dt = GetDataManager()->CreateElement(62, pkg.Get(), "T", {12});
   ASSERT_TRUE(dt);
-  EXPECT_EQ(dt->GetTypeId(), 62);
+  EXPECT_EQ(dt->GetTypeId(), os::kind::kDataType);
   auto sub = GetDataManager()->CreateElement(243, pkg.Get(), "Sub");
   ASSERT_TRUE(sub);
-  EXPECT_EQ(sub->GetTypeId(), 243);
+  EXPECT_EQ(sub->GetTypeId(), os::kind::kPackage);
   auto top = GetDataManager()->CreateElement(243, nullptr, "Top");
   ASSERT_TRUE(top);
   EXPECT_FALSE(GetDataManager()->CreateElement(243, dt->GetObject().Get(), "Bad"));  // container no package
@@ -260,14 +260,14 @@ TEST_F(PortCopyTest, DuplicatedComponentTypeIsRepaired) {
   auto pkg = t.Package("A");
   auto ct = t.ComponentType(pkg, "Swc", 73);
   ComPtr<os::ICollection> kinds;
-  ASSERT_EQ(ct->GetChildrenOfKind(73, &kinds), S_OK);
+  ASSERT_EQ(ct->GetChildrenOfKind(os::kind::kApplicationComponentKind, &kinds), S_OK);
   ComPtr<os::IElement> kindObject;
   ASSERT_EQ(kinds->GetItem(1, &kindObject), S_OK);
   ASSERT_EQ(kindObject->SetProperty(mr::objsrv::Prop::CodeSymbol, QString("Swc_Impl")), S_OK);
   auto copy = Item(ct)->Duplicate();
   ASSERT_TRUE(copy);
   ComPtr<os::ICollection> copyKinds;
-  ASSERT_EQ(copy->GetObject()->GetChildrenOfKind(73, &copyKinds), S_OK);
+  ASSERT_EQ(copy->GetObject()->GetChildrenOfKind(os::kind::kApplicationComponentKind, &copyKinds), S_OK);
   ComPtr<os::IElement> copyKind;
   ASSERT_EQ(copyKinds->GetItem(1, &copyKind), S_OK);
   QVariant symbol;
@@ -303,7 +303,7 @@ TEST_F(DefaultItemsTest, DuplicatedComponentTypeKeepsItsPorts) {
   ASSERT_TRUE(copy);
   EXPECT_TRUE(dynamic_cast<VComponentTypeDataItem*>(copy.Get()));
   mr::com::ComPtr<mr::objsrv::ICollection> ports;
-  copy->GetObject()->GetChildrenOfKind(78, &ports);
+  copy->GetObject()->GetChildrenOfKind(os::kind::kPortPrototype, &ports);
   int n = 0;
   ports->GetCount(&n);
   EXPECT_EQ(n, 1);

@@ -238,7 +238,7 @@ TEST_F(ChangeTest, PastingTheOwnSelectionDuplicatesAndSendsOnlyCreate) {
   ASSERT_EQ(listener.messages[0].keys.size(), 1);
   EXPECT_NE(listener.messages[0].keys[0], Key(e));
   ComPtr<os::ICollection> all;
-  a->GetChildrenOfKind(70, &all);
+  a->GetChildrenOfKind(os::kind::kPortInterface, &all);
   int count = 0;
   all->GetCount(&count);
   EXPECT_EQ(count, 2);

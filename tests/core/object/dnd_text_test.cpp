@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/object/dnd_text.h"
+#include "platform/objsrv/roles.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST(DragDropText, EntryWithoutObjectIsCountedButNotWritten) {
   const VDndParseResult r = ParseDragDropText(text);
   EXPECT_TRUE(r.ok);
   ASSERT_EQ(r.entries.size(), 1u);
-  EXPECT_EQ(r.entries[0].object->typeId, 62);
+  EXPECT_EQ(r.entries[0].object->typeId, mr::objsrv::kind::kDataType);
   EXPECT_EQ(r.entries[0].context->key, "{C}");
   EXPECT_FALSE(r.entries[0].parent);
 }
@@ -52,7 +53,7 @@ TEST(DragDropText, ContextFieldMinusOneMeansNoContextEvenWithAKey) {
   const VDndParseResult r = ParseDragDropText("Pentaro Drag and Drop=1,-1_70_K_-1_-1_{X}_-1_243_P");
   ASSERT_EQ(r.entries.size(), 1u);
   EXPECT_FALSE(r.entries[0].context);
-  EXPECT_EQ(r.entries[0].parent->typeId, 243);
+  EXPECT_EQ(r.entries[0].parent->typeId, mr::objsrv::kind::kPackage);
 }
 
 TEST(DragDropText, ReadsUpToTheFirstZeroByteAndIgnoresRepeatedHeaders) {

@@ -50,13 +50,13 @@ TEST_F(MessageTest, PortTerminateReachesThePortAndItsPrototype) {
   auto port = t.Port(inner, "P", 0, sr);
   auto comp = t.ComponentType(pkg, "Comp", 77);
   ComPtr<os::ICollection> kinds;
-  ASSERT_EQ(comp->GetChildrenOfKind(77, &kinds), S_OK);
+  ASSERT_EQ(comp->GetChildrenOfKind(os::kind::kCompositionKind, &kinds), S_OK);
   ComPtr<os::IElement> kindObject;
   ASSERT_EQ(kinds->GetItem(1, &kindObject), S_OK);
   auto proto = t.Prototype(kindObject, "Proto", inner);
   VSmartPtr<VDataItem> seen = MakePortInstanceItem(port.Get(), proto.Get());
   ASSERT_TRUE(seen);
-  EXPECT_EQ(seen->GetTypeId(), 78);
+  EXPECT_EQ(seen->GetTypeId(), os::kind::kPortPrototype);
   EXPECT_EQ(seen->GetName(true), "P");
   seen->GetObject();  // a resolved item still reaches its prototype
   VSmartPtr<VPortTerminateNotifyMessage> m(new VPortTerminateNotifyMessage);
@@ -93,7 +93,7 @@ TEST_F(MessageTest, DeleteMessageStillNamesTheDeletedElement) {
   ASSERT_EQ(m->GetItems().size(), 1u);
   auto payload = m->GetItems().begin()->second;
   EXPECT_TRUE(payload->HasKey(Key(item).toUtf8()));
-  EXPECT_EQ(payload->typeId, 70);
+  EXPECT_EQ(payload->typeId, os::kind::kPortInterface);
   EXPECT_FALSE(payload->IsObject(other.Get()));
   EXPECT_FALSE(payload->HasKey(""));
   auto* info = dynamic_cast<VDeleteMessageInfo*>(payload.Get());

@@ -49,19 +49,31 @@ class RecordingListener : public VIListenerImpl {
   VSmartPtr<VIMessage> last;
 };
 
+// Records the texts of the boxes; answers from the script, else Yes to a question and OK.
+class RecordingBoxes : public VIMessageBoxRunner {
+ public:
+  RecordingBoxes(QStringList* boxes, std::deque<int>* answers) : boxes_(boxes), answers_(answers) {}
+  int MessageBox(const QString& text, const QString&, int flags) override {
+    *boxes_ << text;
+    if (answers_->empty()) return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
+    const int a = answers_->front();
+    answers_->pop_front();
+    return a;
+  }
+  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
+
+ private:
+  QStringList* boxes_;
+  std::deque<int>* answers_;
+};
+
 class ObjectLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mr::intermediate::SetIntermediateMain(&main);
     GetDataManager()->SetModel(mr::com::ComPtr<VModel>(t.Root()));
     SetClipboard(&clipboard);
-    SetMessageBoxRunner([this](const VMessageBoxRequest& r) {
-      boxes << r.text;
-      if (answers.empty()) return (r.flags & 0xF) == MB_YESNO ? IDYES : IDOK;
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
+    SetMessageBoxRunner(&boxRunner);
     SetModalRunner([this](const VModalRequest& r) {
       modals << r.dialog + QStringLiteral("(") + r.details.join(QLatin1Char(';')) + QStringLiteral(")");
       modalItems << (r.item ? r.item->GetKey() : QString());
@@ -90,6 +102,7 @@ class ObjectLayerTest : public ::testing::Test {
   RecordingListener listener;
   QStringList boxes;
   std::deque<int> answers;
+  RecordingBoxes boxRunner{&boxes, &answers};
   QStringList modals;
   QStringList modalItems;  // the key of the data item each dialog was handed
 };

@@ -89,7 +89,7 @@ TEST_F(ParentPropertiesTest, PortInterfaceInAPlainItemOpensNothing) {
 }
 
 TEST_F(ParentPropertiesTest, ModeGroupSheetGetsTheEditableFlag) {
-  auto group = Item(t.Create(210, pkg, "Modes"));
+  auto group = Item(t.Create(os::kind::kModeDeclarationGroup, pkg, "Modes"));
   ASSERT_TRUE(group);
   VSmartPtr<Item0> item(new Item0(Item(t.Interface(pkg, "Any", 1)), nullptr, nullptr));
   item->SetEditable(false);
