@@ -106,6 +106,13 @@ VAutomationAnswer Failed(HRESULT hr) {
 
 VAutomationAnswer NotSupported() { return VAutomationAnswer::Failed(E_NOTIMPL, {}); }
 
+// A view the editor does not have is the caller's mistake (a message without tab would be
+// dropped unseen).
+VAutomationAnswer NoSuchView(int editorType, int editorView) {
+  return VAutomationAnswer::Failed(E_INVALIDARG,
+                                   QStringLiteral("%1 is no view of the editor type %2.").arg(editorView).arg(editorType));
+}
+
 bool IsServedEditor(int editorType) {
   return std::find(std::begin(kServedEditors), std::end(kServedEditors), editorType) != std::end(kServedEditors);
 }
@@ -369,16 +376,17 @@ bool VAppRemoteControl::SwitchView(int editorType, int type, const QString& bstr
     };
     switch (editorType) {
       case et_ComponentType: {
-        const bool known = editorView >= 0 && editorView <= et_CT_PortGroup;
+        if (editorView < 0 || editorView > et_CT_PortGroup) return NoSuchView(editorType, editorView);
         for (QWidget* view : host->EditorViews(element.Get(), et_ComponentType,
                                                {u"VCTEInterfaceView"_qs, u"VCTEStructureView"_qs}))
-          send(view, known ? kComponentTypeTabs[editorView] : 0, 0);
+          send(view, kComponentTypeTabs[editorView], 0);
         break;
       }
       case et_ECUP_SWDesign: {
-        const bool known = editorView >= et_ECUP_StructureGraphic && editorView <= et_ECUP_PortPrototypeList;
+        if (editorView < et_ECUP_StructureGraphic || editorView > et_ECUP_PortPrototypeList)
+          return NoSuchView(editorType, editorView);
         for (QWidget* view : host->EditorViews(element.Get(), et_ECUP_SWDesign, {u"VECUStructureDesignView"_qs}))
-          send(view, known ? kEcuDesignTabs[editorView - et_ECUP_StructureGraphic] : 0, 0);
+          send(view, kEcuDesignTabs[editorView - et_ECUP_StructureGraphic], 0);
         break;
       }
       case et_ECUP_DataMapping:

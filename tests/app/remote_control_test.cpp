@@ -420,9 +420,10 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   DemoCopy demo;
   const QByteArray ecu = ReadFile(QStringLiteral(MR_TEST_DATA "/arxml/automation/InteriorLightEcu.arxml"));
   demo.Write(u"Ecu1.arxml"_qs, ecu);
-  QByteArray revised = ecu;
-  revised.replace("<SHORT-NAME>DoorStateSig</SHORT-NAME>", "<SHORT-NAME>DoorStateSig</SHORT-NAME>\n"
-                                                            "              <DESC><L-2 L=\"EN\">revised</L-2></DESC>");
+  QByteArray described = ecu;
+  described.replace("<SHORT-NAME>DoorStateSig</SHORT-NAME>", "<SHORT-NAME>DoorStateSig</SHORT-NAME>\n"
+                                                              "              <DESC><L-2 L=\"EN\">revised</L-2></DESC>");
+  QByteArray revised = described;
   revised.replace("<SHORT-NAME>Signals</SHORT-NAME>\n          <ELEMENTS>",
                   "<SHORT-NAME>Signals</SHORT-NAME>\n          <ELEMENTS>\n            <SYSTEM-SIGNAL>\n"
                   "              <SHORT-NAME>LampSig</SHORT-NAME>\n            </SYSTEM-SIGNAL>");
@@ -450,17 +451,24 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   EXPECT_TRUE(second.contains("Locked")) << second.toStdString();
   EXPECT_TRUE(demo.Read(u"Ecu1.arxml"_qs).contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
 
-  // Overwritten: the revised elements replace the workspace's ones, wherever they were.
-  demo.Write(u"Ecu3.arxml"_qs, revised);
-  QDBusPendingCall replaced =
-      ImportFile(demo.Path(u"Ecu3.arxml"_qs), {{u"UseImportModePreset"_qs, true}, {u"ImportModePreset"_qs, 1}});
+  // Overwritten: the revised elements replace the workspace's ones, wherever they were; a locked
+  // one is never replaced, and then nothing is.
+  const QVariantMap overwrite = {{u"UseImportModePreset"_qs, true}, {u"ImportModePreset"_qs, 1}};
+  demo.Write(u"Locked.arxml"_qs, revised);
+  QDBusPendingCall refused = ImportFile(demo.Path(u"Locked.arxml"_qs), overwrite);
+  ASSERT_TRUE(refused.isError());
+  EXPECT_TRUE(refused.error().message().contains(u"LampSig"_qs)) << refused.error().message().toStdString();
+  demo.Write(u"Ecu3.arxml"_qs, described);
+  QDBusPendingCall replaced = ImportFile(demo.Path(u"Ecu3.arxml"_qs), overwrite);
   ASSERT_FALSE(replaced.isError()) << replaced.error().message().toStdString();
   EXPECT_EQ(Value(rc.GetItems(1)), QStringList{u"InteriorLightEcu"_qs});
   EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
   EXPECT_FALSE(demo.Read(u"Ecu1.arxml"_qs).contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
-  EXPECT_FALSE(demo.Read(u"Ecu2.arxml"_qs).contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
+  EXPECT_TRUE(demo.Read(u"Ecu2.arxml"_qs).contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
   EXPECT_TRUE(demo.Read(u"Ecu3.arxml"_qs).contains("revised"));
-  EXPECT_TRUE(demo.Read(u"Demo.mcf"_qs).contains("Ecu3.arxml"));
+  const QByteArray mcf = demo.Read(u"Demo.mcf"_qs);
+  EXPECT_TRUE(mcf.contains("Ecu3.arxml"));
+  EXPECT_FALSE(mcf.contains("Locked.arxml")) << "the refused import added nothing";
 }
 
 TEST_F(RemoteControlTest, TheClientLeavingTheBusEndsTheRun) {

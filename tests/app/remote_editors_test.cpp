@@ -111,19 +111,26 @@ TEST_F(RemoteEditorsTest, AViewSwitchNamesTheTabAndIsSentForTheEditorsView) {
   ASSERT_TRUE(view);
   struct Case {
     int editorView;
-    int tab;  // 0: the message names no tab
+    int tab;  // 0: no view of the editor
   };
   for (const Case& c : {Case{0, 33950}, Case{3, 37901}, Case{5, 37902}, Case{12, 37795}, Case{13, 0}, Case{-1, 0}}) {
     SCOPED_TRACE(c.editorView);
     Recorder recorder;
-    EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, QStringLiteral("DoorSensor"), c.editorView));
+    EXPECT_EQ(rc_->SwitchView(et_ComponentType, bt_ComponentType, QStringLiteral("DoorSensor"), c.editorView), c.tab != 0);
+    if (!c.tab) {
+      uint code = 0;
+      QString description, source;
+      EXPECT_TRUE(rc_->ErrorInfo(code, description, source));
+      EXPECT_EQ(code, 0x80070057u) << description.toStdString();
+      EXPECT_TRUE(recorder.received.empty());
+      continue;
+    }
     ASSERT_EQ(recorder.received.size(), 1u);
     EXPECT_EQ(recorder.received[0].sender, dynamic_cast<VIListener*>(view));
     auto* message = dynamic_cast<VNotifyMessage*>(recorder.received[0].message.Get());
     ASSERT_TRUE(message);
     EXPECT_EQ(message->GetTypeId(), 55);
-    ASSERT_EQ(message->GetItems().size(), c.tab ? 1u : 0u);
-    if (!c.tab) continue;
+    ASSERT_EQ(message->GetItems().size(), 1u);
     auto* info = dynamic_cast<VSwitchViewMessageInfo*>(message->GetItems().begin()->second.Get());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->view, c.tab);
