@@ -117,10 +117,6 @@ bool IsServedEditor(int editorType) {
   return std::find(std::begin(kServedEditors), std::end(kServedEditors), editorType) != std::end(kServedEditors);
 }
 
-VSmartPtr<VDataItem> DataItemOf(IElement* element) {
-  return element ? GetDataManager()->CreateTypedDataItem(element) : nullptr;
-}
-
 // The views of the editors as listeners: the sender of a view switch is the view it is for.
 VSmartPtr<VIListener> ListenerOf(QWidget* view) { return VSmartPtr<VIListener>(dynamic_cast<VIListener*>(view)); }
 
@@ -311,7 +307,7 @@ bool VAppRemoteControl::Check(int type, const QString& bstrName) {
     VSmartPtr<VCheckCommandNotifyMessage> message(new VCheckCommandNotifyMessage(configurator.Get()));
     if (!workspaceCheck) {
       const ComPtr<IElement> element = Find(type, bstrName);
-      const VSmartPtr<VDataItem> item = DataItemOf(element.Get());
+      const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(element.Get());
       if (!item) return VAutomationAnswer::Done(false);
       configurator->AddObject(type, bstrName);
       message->AddItem(item, true);
@@ -360,7 +356,7 @@ bool VAppRemoteControl::SwitchView(int editorType, int type, const QString& bstr
     if (!w.IsOpen() || ModelKindOfAutomationType(type) < 0 || !host) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
     const ComPtr<IElement> element = Find(type, bstrName);
-    const VSmartPtr<VDataItem> item = DataItemOf(element.Get());
+    const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(element.Get());
     if (!item) return VAutomationAnswer::Done(false);
     bool switched = false;
     // Tells a view to show the tab (0: no tab, the view keeps its own) or the mode.
@@ -416,7 +412,7 @@ bool VAppRemoteControl::CreatePortPrototypes(int type, const QString& bstrName) 
     if (!w.IsOpen() || ModelKindOfAutomationType(type) < 0 || !host) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
     const ComPtr<IElement> element = Find(type, bstrName);
-    if (!DataItemOf(element.Get())) return VAutomationAnswer::Done(false);
+    if (!GetDataManager()->CreateTypedDataItem(element.Get())) return VAutomationAnswer::Done(false);
     // The open data mapping editors of the element create the port prototypes of their signals,
     // with the settings of the configurator as they are now, without asking.
     const QVariantMap settings = portPrototypeConfigurator_->Settings();
@@ -551,7 +547,7 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     VAutomationCallScope scope(w);
     for (const auto& [type, name] : c->Objects())
       if (const ComPtr<IElement> e = Find(type, name)) {
-        const VSmartPtr<VDataItem> item = DataItemOf(e.Get());
+        const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get());
         if (!item) return VAutomationAnswer::Done(false);
         message->AddItem(item, true);
       }

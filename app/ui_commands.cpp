@@ -380,10 +380,6 @@ namespace {
 // Check Workspace of the workspace document: the same check as the workspace item's own.
 constexpr unsigned kCheckWorkspaceCommand = 59405;
 
-VSmartPtr<VDataItem> DataItemOf(mr::objsrv::IElement* element) {
-  return element ? GetDataManager()->CreateTypedDataItem(element) : nullptr;
-}
-
 void BroadcastMessage(VIMessage* message) { GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message)); }
 
 }  // namespace
@@ -442,7 +438,7 @@ bool ExecuteNavigation(int layerCommand, const ElementList& objects, const Edito
   const mr::com::ComPtr<mr::objsrv::IElement> first = objects.front();
   if (layerCommand <= 3101) {
     // The entry's own editor, switched to the view of the command.
-    VSmartPtr<VDataItem> item = DataItemOf(first.Get());
+    VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(first.Get());
     if (!item || !open(first.Get(), kind)) return false;
     VWspReadAccess read;
     auto* sw = new VSwitchViewNotifyMessage;
@@ -457,13 +453,13 @@ bool ExecuteNavigation(int layerCommand, const ElementList& objects, const Edito
   // The owner's editor, with the entry (and the last entry of the path when it is another
   // element) selected or highlighted in it.
   const mr::com::ComPtr<mr::objsrv::IElement> last = objects.back() ? objects.back() : first;
-  VSmartPtr<VDataItem> firstItem = DataItemOf(first.Get());
-  VSmartPtr<VDataItem> lastItem = DataItemOf(last.Get());
+  VSmartPtr<VDataItem> firstItem = GetDataManager()->CreateTypedDataItem(first.Get());
+  VSmartPtr<VDataItem> lastItem = GetDataManager()->CreateTypedDataItem(last.Get());
   const bool distinct = firstItem && lastItem && firstItem->GetKey() != lastItem->GetKey();
   // The element whose editor shows the entry: the top of its ownership.
   mr::com::ComPtr<mr::objsrv::IElement> owner;
   mr::com::ThrowIfFailed((distinct ? last : first)->GetTopLevelOwner(&owner));
-  VSmartPtr<VDataItem> ownerItem = DataItemOf(owner.Get());
+  VSmartPtr<VDataItem> ownerItem = GetDataManager()->CreateTypedDataItem(owner.Get());
   if (!ownerItem) return false;
   int ownerType = -1;
   mr::com::ThrowIfFailed(owner->GetModelTypeId(&ownerType));
@@ -497,7 +493,7 @@ VSelection DroppedSelection(int sourceContext, const ElementList& objects) {
     if (!*it) continue;
     if (sourceContext == mr::intermediate::kContextLibraryWindow && !it->As<mr::objsrv::IPackageableElement>())
       continue;
-    if (VSmartPtr<VDataItem> item = DataItemOf(it->Get())) selection.emplace_back(item);
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get())) selection.emplace_back(item);
   }
   return selection;
 }
@@ -528,7 +524,7 @@ bool HandleNotificationRequest(int type, const ElementList* objects) {
   if (!objects) return false;
   std::vector<VSmartPtr<VDataItem>> items;
   for (auto it = objects->rbegin(); it != objects->rend(); ++it)
-    if (VSmartPtr<VDataItem> item = DataItemOf(it->Get())) items.push_back(item);
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get())) items.push_back(item);
   switch (type) {
     case 1:
     case 5:
