@@ -110,6 +110,12 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  // The library's creation commands open the sheets of this table.
+  SetNewElementSheets({[](int kind, int category) { return HasPropertySheet(kind, category); },
+                       [](int kind, int category, mr::objsrv::IElement* package, VWindowHandle parent,
+                          mr::com::ComPtr<mr::objsrv::IElement>* created) {
+                         return RunNewPropertySheet(kind, static_cast<QWidget*>(parent), package, category, created);
+                       }});
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)

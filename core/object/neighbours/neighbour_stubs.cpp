@@ -121,6 +121,26 @@ VPropSheetHook& SheetHook() {
 
 VPropSheetHook SetPropSheetHook(VPropSheetHook hook) { return std::exchange(SheetHook(), std::move(hook)); }
 
+namespace {
+VNewElementSheets& NewSheets() {
+  static VNewElementSheets sheets;
+  return sheets;
+}
+}  // namespace
+
+void SetNewElementSheets(VNewElementSheets sheets) { NewSheets() = std::move(sheets); }
+
+bool HasNewElementSheet(int kind, int category) {
+  return NewSheets().available && NewSheets().available(kind, category);
+}
+
+int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,
+                       mr::com::ComPtr<VModelObject>* created) {
+  if (created) *created = nullptr;
+  if (!NewSheets().run || !HasNewElementSheet(kind, category)) return -1;
+  return NewSheets().run(kind, category, package, parent, created);
+}
+
 int VPropSheetRequest::DoModal() {
   if (SheetHook()) {
     if (std::optional<int> result = SheetHook()({name_, config_, parent_, startPage_})) return *result;

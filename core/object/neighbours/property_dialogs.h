@@ -23,6 +23,23 @@ using VPropSheetHook = std::function<std::optional<int>(const VPropSheetOpenRequ
 // Installs the hook and answers the previous one.
 VPropSheetHook SetPropSheetHook(VPropSheetHook hook);
 
+// New elements through the sheets of their kinds. The sheet table lives above this layer; the
+// program registers whether a kind (a data type: of a category code, -1 any) has a sheet, and
+// how to run it for a new element in a package (null: the sheet asks for one). Without them no
+// kind has a sheet.
+struct VNewElementSheets {
+  std::function<bool(int kind, int category)> available;
+  // The modal result; after OK *created holds the new element (null when none was made).
+  std::function<int(int kind, int category, VModelObject* package, VWindowHandle parent,
+                    mr::com::ComPtr<VModelObject>* created)>
+      run;
+};
+void SetNewElementSheets(VNewElementSheets sheets);
+bool HasNewElementSheet(int kind, int category);
+// The sheet's modal result, -1 when the kind has no sheet.
+int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,
+                       mr::com::ComPtr<VModelObject>* created);
+
 // A request to open the named sheet of a kind over a configuration.
 class VPropSheetRequest {
  public:
