@@ -118,14 +118,13 @@ bool VLibraryCategoryCommandItem::Execute(unsigned id, VWindowHandle parent) {
 }
 
 bool VLibraryCategoryCommandItem::CreateElement(const VLibraryCreationCommand& command, VWindowHandle parent) {
-  created_ = nullptr;
   if (!HasNewElementSheet(command.kind, command.category)) return false;
   // An option that names no package of the workspace leaves the choice to the sheet, which asks
   // for one: the user is never left without an answer.
   VSmartPtr<VDataItem> package =
       command.defaultPackage ? WorkspaceDefaultPackageItem(*command.defaultPackage) : nullptr;
   ComPtr<VModelObject> packageObject = package ? package->GetObject() : nullptr;
-  RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, &created_);
+  RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, nullptr);
   return true;
 }
 

@@ -36,9 +36,6 @@ class VLibraryCategoryCommandItem : public VCommandItem {
   bool Execute(unsigned id, VWindowHandle parent) override;
   bool HasNoObject() override { return true; }
   virtual bool SelectAll();
-  int Node() const { return node_; }
-  // The element that the last creation command made (null when none or cancelled).
-  const mr::com::ComPtr<VModelObject>& Created() const { return created_; }
 
  private:
   // Runs the sheet of a new element in its default package; true (handled) whatever the user
@@ -46,7 +43,6 @@ class VLibraryCategoryCommandItem : public VCommandItem {
   bool CreateElement(const VLibraryCreationCommand& command, VWindowHandle parent);
 
   int node_ = -1;
-  mr::com::ComPtr<VModelObject> created_;
 };
 
 // Model types the workspace-wide commands run over, in this order.
