@@ -541,16 +541,18 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
     case kCmdOpenEditor:
       return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
     case kCmdEditProperties:
-      if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
-      // On a category: a new element of its kind.
-      if (elements.isEmpty() && text) *text = QStringLiteral("New...");
-      return editorHost_->CanEditProperties(elements.isEmpty() ? nullptr : elements.front().Get(), nodeValue);
+      if (!editorHost_ || !workspace_.IsOpen() || elements.size() != 1) return false;
+      return editorHost_->CanEditProperties(elements.front().Get(), nodeValue);
     case kCmdPackages:
     case kCmdExternalFiles:
       return editorHost_ && workspace_.IsOpen() && elements.size() <= 1 &&
              editorHost_->CanRunLibraryDialog(command, elements.isEmpty() ? nullptr : elements.front().Get());
     default:
       // Element and library commands are carried out by the command items of the tree nodes.
+      if (text) {
+        const QString creation = CreationCommandText(command);
+        if (!creation.isEmpty()) *text = creation;
+      }
       return workspace_.IsOpen() && IsItemLayerCommandEnabled(command, nodeValue, context, elements);
   }
 }
@@ -623,8 +625,8 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         return OpenObjectInEditor(elements.front().Get(), type == mr::objsrv::kind::kEcuProject ? 1 : 8);
       }
       case kCmdEditProperties:
-        if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
-        return editorHost_->EditProperties(elements.isEmpty() ? nullptr : elements.front(), nodeValue);
+        if (!editorHost_ || !workspace_.IsOpen() || elements.size() != 1) return false;
+        return editorHost_->EditProperties(elements.front(), nodeValue);
       case kCmdPackages:
       case kCmdExternalFiles:
         if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;

@@ -33,8 +33,7 @@ class IEditorHost {
   virtual bool CloseAllEditors() = 0;
   // Closes the element's editor; false when it has none open or it refused.
   virtual bool CloseEditor(mr::objsrv::IElement* element) = 0;
-  // The property sheet of an element, or (element null) of a new element of the library
-  // category nodeValue.
+  // The property sheet of an element (new elements come from the library's creation commands).
   virtual bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) { return false; }
   virtual bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) { return false; }
   // A main-frame command of the general menus for the active editor (properties, delete,

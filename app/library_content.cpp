@@ -10,6 +10,8 @@
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "core/object/dnd_text.h"
+#include "app/ui_commands.h"
+#include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -36,6 +38,58 @@ int ModelTypeOf(IElement* e) {
 bool Answer(HRESULT (*query)(IElement*, VARIANT_BOOL*), IElement* e) {
   VARIANT_BOOL v = VARIANT_FALSE;
   return SUCCEEDED(query(e, &v)) && v != VARIANT_FALSE;
+}
+
+namespace kind = mr::objsrv::kind;
+
+// What an element shows below it: the entries of each kind, in this order, with their tree-node
+// kind and the navigation into the editor that shows them (0: none; interfaces have no editor).
+struct EntryKind {
+  int owner;  // model type of the element
+  int kind;   // model type of the entries
+  int node;   // tree-node kind of the entries
+  int navigation;
+};
+constexpr EntryKind kEntryKinds[] = {
+    {kind::kComponentType, kind::kPortPrototype, 300, 3109},
+    {kind::kComponentType, kind::kComponentPrototype, 301, 3111},
+    {kind::kComponentType, kind::kConnector, 307, 3112},
+    {kind::kComponentType, kind::kRunnable, 303, 3102},
+    {kind::kComponentType, kind::kInterRunnableVariable, 305, 3104},
+    {kind::kComponentType, kind::kPerInstanceMemory, 305, 3107},
+    {kind::kComponentType, kind::kCalibrationParameter, 305, 3105},
+    {kind::kComponentType, kind::kParameterDataPrototype, 305, 3105},
+    {kind::kPortInterface, kind::kDataElement, 305, 0},
+    {kind::kPortInterface, kind::kOperation, 302, 0},
+    {kind::kPortInterface, kind::kModeDeclarationGroupPrototype, 304, 0},
+    {kind::kPortInterface, kind::kParameterDataPrototype, 305, 0},
+    {kind::kPortInterface, kind::kTrigger, 305, 0},
+};
+
+// The menu texts of the navigations: the captions of the editor tabs they show.
+struct NavigationCaption {
+  int command;
+  const char* caption;
+};
+constexpr NavigationCaption kNavigationCaptions[] = {
+    {3102, "Runnable Entity List"},          {3103, "Exclusive Area List"},
+    {3104, "Inter-Runnable Variable List"},  {3105, "Calibration Parameter List"},
+    {3106, "Service Needs"},                 {3107, "Per-Instance Memory List"},
+    {3108, "NV Block Descriptors"},          {3109, "Port Prototype List"},
+    {3110, "Port Group List"},               {3111, "Structure Graphic"},
+    {3112, "Connector Prototype List (P-Port View)"},
+    {3113, "Connector Prototype List (R-Port View)"},
+};
+
+// The row of an entry: by its kind and the kind of the library element that holds it.
+const EntryKind* EntryKindOf(IElement* entry) {
+  const int type = ModelTypeOf(entry);
+  ComPtr<IElement> owner;
+  if (!entry || FAILED(entry->GetTopLevelOwner(&owner)) || !owner) return nullptr;
+  const int ownerType = ModelTypeOf(owner.Get());
+  for (const EntryKind& k : kEntryKinds)
+    if (k.kind == type && k.owner == ownerType) return &k;
+  return nullptr;
 }
 
 QString ShortNameOf(IElement* e) {
@@ -74,9 +128,11 @@ QList<mr::intermediate::LibraryCategory> VLibraryContent::Categories() const {
   Q_INIT_RESOURCE(app_icons);
   for (const VLibraryCategoryInfo& c : LibraryCategoryTable()) {
     if (c.modelType > 0)
-      out.append({c.nodeValue, QString::fromLatin1(c.caption), ElementIcon(GetKindImageIndex(c.modelType)), true});
+      out.append({c.nodeValue, QString::fromLatin1(c.caption), ElementIcon(GetKindImageIndex(c.modelType)), true,
+                  CreationLayerCommands(c.nodeValue)});
     else
-      out.append({c.nodeValue, QString::fromLatin1(c.caption), QIcon(u":/app/check_information.svg"_qs), false});
+      out.append({c.nodeValue, QString::fromLatin1(c.caption), QIcon(u":/app/check_information.svg"_qs), false,
+                  CreationLayerCommands(c.nodeValue)});
   }
   return out;
 }
@@ -139,6 +195,8 @@ bool VLibraryContent::LessThan(IElement* a, IElement* b) {
 }
 
 QString VLibraryContent::DisplayText(IElement* e) {
+  // An entry below an element is shown by its own name: the element above says whose it is.
+  if (CategoryOf(e) < 0) return ShortNameOf(e);
   QString text;
   if (FAILED(GetElementDisplayName(e, 0, &text)) || text.isEmpty()) text = ShortNameOf(e);
   return text;
@@ -166,8 +224,44 @@ int VLibraryContent::ElementKind(IElement* e) {
     case kPortBlueprint: return 135;
     case kEcuComposition: return 136;
     case kAddressingMethod: return 137;
-    default: return -1;
+    default: {
+      const EntryKind* k = EntryKindOf(e);
+      return k ? k->node : -1;
+    }
   }
+}
+
+bool VLibraryContent::MayHaveEntries(IElement* e) {
+  const int type = ModelTypeOf(e);
+  return type == kComponentType || type == kPortInterface;
+}
+
+mr::intermediate::ElementList VLibraryContent::EntriesOf(IElement* e) {
+  mr::intermediate::ElementList out;
+  const int type = ModelTypeOf(e);
+  for (const EntryKind& k : kEntryKinds) {
+    if (k.owner != type) continue;
+    ComPtr<mr::objsrv::ICollection> items;
+    if (FAILED(e->GetChildrenOfKind(k.kind, &items)) || !items) continue;
+    int count = 0;
+    items->GetCount(&count);
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> entry;
+      if (SUCCEEDED(items->GetItem(i, &entry)) && entry) out.append(std::move(entry));
+    }
+  }
+  return out;
+}
+
+int VLibraryContent::NavigationCommand(IElement* entry) {
+  const EntryKind* k = EntryKindOf(entry);
+  return k ? k->navigation : 0;
+}
+
+QString VLibraryContent::NavigationText(int command) {
+  for (const NavigationCaption& c : kNavigationCaptions)
+    if (c.command == command) return QStringLiteral("Show in %1").arg(QString::fromLatin1(c.caption));
+  return {};
 }
 
 QMimeData* VLibraryContent::MimeData(const mr::intermediate::ElementList& elements) {

@@ -23,5 +23,12 @@ class VLibraryContent : public mr::intermediate::ILibraryContent {
   QString DisplayText(mr::objsrv::IElement* element) override;
   QIcon Icon(mr::objsrv::IElement* element) override;
   int ElementKind(mr::objsrv::IElement* element) override;
+  // Component types show their ports, component prototypes, connectors, runnables and data of
+  // their behaviour; port interfaces their data elements, operations, mode groups, parameters
+  // and triggers.
+  bool MayHaveEntries(mr::objsrv::IElement* element) override;
+  mr::intermediate::ElementList EntriesOf(mr::objsrv::IElement* element) override;
+  int NavigationCommand(mr::objsrv::IElement* entry) override;
+  QString NavigationText(int layerCommand) override;
   QMimeData* MimeData(const mr::intermediate::ElementList& elements) override;
 };

@@ -7,6 +7,7 @@
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/other_dialogs.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"
@@ -141,6 +142,8 @@ constexpr const char* kNoSettingsSheet = "The settings property sheets are not p
 constexpr const char* kNoHelp = "There are no help files.";
 constexpr const char* kNoXmlImport =
     "The XML import dialog is not part of this program yet; MRImEx imports from the command line.";
+// A creation command whose kind has no property sheet in this program.
+constexpr const char* kNoCreationSheet = "The property sheet of this kind of element is not part of this program yet.";
 // The diagram commands act on graphic editors, which this program does not have.
 constexpr const char* kNoGraphicEditor = "Graphic editors are not part of this program yet.";
 
@@ -267,27 +270,53 @@ int FrameCommandOfLayerCommand(int layerCommand) {
 QString UnavailableLayerCommandReason(int layerCommand) {
   for (const UnavailableCommand& u : kUnavailableCommands)
     if (u.layerCommand == layerCommand) return QString::fromLatin1(u.reason);
+  if (IsCreationCommand(layerCommand)) {
+    const VLibraryCreationCommand* c = FindLibraryCreationCommand(unsigned(FrameCommandOfLayerCommand(layerCommand)));
+    if (c && !HasNewElementSheet(c->kind, c->category)) return QString::fromLatin1(kNoCreationSheet);
+  }
   return {};
+}
+
+QList<int> CreationLayerCommands(int nodeValue) {
+  QList<int> out;
+  for (const VLibraryCreationCommand& c : LibraryCreationCommands()) {
+    if (c.node != nodeValue) continue;
+    // The first layer command of the creation group that stands for it (the service interface
+    // commands share theirs with the application ones).
+    for (const LayerFramePair& p : kLayerFrameCommands) {
+      if (p.frameCommand == int(c.command) && IsCreationCommand(p.layerCommand)) {
+        out.append(p.layerCommand);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+QString CreationCommandText(int layerCommand) {
+  if (!IsCreationCommand(layerCommand)) return {};
+  const VLibraryCreationCommand* c = FindLibraryCreationCommand(unsigned(FrameCommandOfLayerCommand(layerCommand)));
+  return c ? QString::fromLatin1(c->text) : QString();
 }
 
 VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
   switch (nodeValue) {
     case 104:
-      return VSmartPtr<VCommandItem>(new VCommandItemAppDataType4XCat());
+      return VSmartPtr<VCommandItem>(new VCommandItemAppDataType4XCat(nodeValue));
     case 105:
-      return VSmartPtr<VCommandItem>(new VCommandItemImplDataType4XCat());
+      return VSmartPtr<VCommandItem>(new VCommandItemImplDataType4XCat(nodeValue));
     case 112:
     case 113:
-      return VSmartPtr<VCommandItem>(new VCommandItemPortInterfaceCat());
+      return VSmartPtr<VCommandItem>(new VCommandItemPortInterfaceCat(nodeValue));
     case 103:
       return nullptr;
     case 140:
       return VSmartPtr<VCommandItem>(new VCommandItemCheckInfo());
     default:
-      // The other category nodes share the category base: their creation commands
-      // arrive with the categories' own items.
+      // The other category nodes share the category base, which carries out the creation
+      // commands of its node.
       if (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141)
-        return VSmartPtr<VCommandItem>(new VLibraryCategoryCommandItem());
+        return VSmartPtr<VCommandItem>(new VLibraryCategoryCommandItem(nodeValue));
       return nullptr;
   }
 }

@@ -3,6 +3,7 @@
 // which main-frame command a layer command stands for, and the command items
 // that carry out the commands of library tree nodes and elements (a category
 // item for a category node, an element item over the selected elements).
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,8 +33,13 @@ VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, 
                                                const mr::intermediate::ElementList& objects);
 
 // Why a library command does not run in this program (its dialog or tool is not
-// part of it); empty when it runs.
+// part of it, or the kind a creation command makes has no property sheet); empty when it runs.
 QString UnavailableLayerCommandReason(int layerCommand);
+
+// The creation commands of a library category node, in menu order, and a creation command's
+// menu text (empty for other commands).
+QList<int> CreationLayerCommands(int nodeValue);
+QString CreationCommandText(int layerCommand);
 
 // Enable state and execution of a layer command through its command item (false
 // without one, and for the commands that do not run in this program).

@@ -122,10 +122,16 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },
                         [](mr::objsrv::IElement* e, VWindowHandle parent) {
                           QWidget* owner = parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow();
                           return RunPropertySheet(e, -1, owner);
+                        },
+                        [](int kind, int category) { return HasPropertySheet(kind, category); },
+                        [](int kind, int category, mr::objsrv::IElement* package, VWindowHandle parent,
+                           mr::com::ComPtr<mr::objsrv::IElement>* created) {
+                          return RunNewPropertySheet(kind, static_cast<QWidget*>(parent), package, category, created);
                         }});
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)

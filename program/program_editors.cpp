@@ -3,16 +3,12 @@
 #include <array>
 
 #include "core/bo/element_icons.h"
-#include "app/library_content.h"
+#include "core/object/data_manager.h"
 #include "core/gui/bo/element_icon_list.h"
-#include "core/constants/workspace_option_keys.h"
-#include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
-#include "dialogs/generic_dialogs.h"
-#include "platform/objsrv/schema.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -81,33 +77,6 @@ int ModelTypeOf(IElement* e) {
   return t;
 }
 
-// The kind of the new element that "Properties" on a library category makes (-1: none).
-int NewKindOfCategory(int nodeValue) {
-  for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
-    if (c.nodeValue == nodeValue) return c.modelType;
-  return -1;
-}
-
-// The data type categories a new element of the library node may have: those with a sheet,
-// application or implementation ones as the node lists them.
-std::vector<int> NewDataTypeCategories(int nodeValue) {
-  std::vector<int> categories;
-  const bool application = IsApplicationTypesNode(nodeValue);
-  for (int c : SheetCategories(mr::objsrv::kind::kDataType))
-    if (application ? IsApplicationCategory(c) : IsImplementationCategory(c)) categories.push_back(c);
-  return categories;
-}
-
-// Asks which kind of data type to create when there is a choice; -1 when the user cancels.
-int ChooseDataTypeCategory(const std::vector<int>& categories, QWidget* parent) {
-  if (categories.size() == 1) return categories.front();
-  QStringList names;
-  for (int c : categories) names << QString::fromLatin1(mr::objsrv::CategoryText(c));
-  VSheetSelectionDlg chooser(names, parent);
-  if (chooser.DoModal() != IDOK) return -1;
-  const qsizetype i = names.indexOf(chooser.GetSelectedName());
-  return i < 0 ? -1 : categories[static_cast<std::size_t>(i)];
-}
 }  // namespace
 
 VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
@@ -116,33 +85,11 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   RegisterShellDialogs(*app_);
 }
 
-bool VProgramEditors::CanEditProperties(IElement* element, int nodeValue) {
-  if (element) return HasElementPropertySheet(element);
-  const int kind = NewKindOfCategory(nodeValue);
-  if (kind == mr::objsrv::kind::kDataType) return !NewDataTypeCategories(nodeValue).empty();
-  return HasPropertySheet(kind);
-}
+bool VProgramEditors::CanEditProperties(IElement* element, int) { return HasElementPropertySheet(element); }
 
-bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int nodeValue) {
-  if (element) {
-    if (!HasElementPropertySheet(element.Get())) return false;
-    RunPropertySheet(element.Get(), ModelTypeOf(element.Get()), app_->MainWindow());
-    return true;
-  }
-  const int kind = NewKindOfCategory(nodeValue);
-  if (kind != mr::objsrv::kind::kDataType) {
-    if (!HasPropertySheet(kind)) return false;
-    RunPropertySheet(nullptr, kind, app_->MainWindow());
-    return true;
-  }
-  const std::vector<int> categories = NewDataTypeCategories(nodeValue);
-  if (categories.empty()) return false;
-  const int category = ChooseDataTypeCategory(categories, app_->MainWindow());
-  if (category < 0) return true;
-  // A new type starts in the workspace's default package for data types when it has one.
-  VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageDataTypes);
-  ComPtr<IElement> packageObject = package ? package->GetObject() : nullptr;
-  RunPropertySheet(nullptr, kind, app_->MainWindow(), packageObject.Get(), category);
+bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int) {
+  if (!HasElementPropertySheet(element.Get())) return false;
+  RunPropertySheet(element.Get(), ModelTypeOf(element.Get()), app_->MainWindow());
   return true;
 }
 
@@ -259,6 +206,7 @@ VEditorArea* VProgramEditors::Area() {
   if (!area_ && app_->MainWindow()) {
     area_ = app_->MainWindow()->Editors();
     connect(area_, &VEditorArea::editorCloseRequested, this, &VProgramEditors::CloseRequested);
+    connect(area_, &QTabWidget::currentChanged, this, &VProgramEditors::MarkActiveEditor);
   }
   return area_;
 }
@@ -297,6 +245,15 @@ void VProgramEditors::Show(VTabEditorFrame* frame) {
   connect(frame, &QObject::destroyed, this, [owner, doc] {
     if (owner && owner->Documents().contains(doc)) owner->CloseDocument(doc);
   });
+}
+
+void VProgramEditors::MarkActiveEditor() {
+  VEditorArea* area = area_;
+  if (!area) return;
+  // The frame content of the editor in front carries the content flag; every other one drops it.
+  for (int i = 0; i < area->count(); ++i)
+    if (auto* frame = qobject_cast<VTabEditorFrame*>(area->widget(i)))
+      if (VTabEditorFrameContent* content = frame->GetFrameContent()) content->SetContentFlag(i == area->currentIndex());
 }
 
 void VProgramEditors::Activate(VTabEditorFrame* frame) {

@@ -1,7 +1,8 @@
 #pragma once
 // Opens the editors of library elements in the main window's editor area: one editor per
 // element (opening it again brings it to the front), tabs that follow their editor's title and
-// close through the editor's document, and every editor closed before the workspace closes.
+// close through the editor's document, and every editor closed before the workspace closes. The
+// editor in front is the active one: its frame content carries the content flag.
 #include <QObject>
 #include <QPointer>
 
@@ -44,6 +45,7 @@ class VProgramEditors : public QObject, public IEditorHost {
   mr::intermediate::VEditorArea* Area();
   void Show(VTabEditorFrame* frame);
   void Activate(VTabEditorFrame* frame);
+  void MarkActiveEditor();
   void CloseRequested(const QString& key);
 
   VMerovanPNTApp* app_;

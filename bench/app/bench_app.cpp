@@ -1,6 +1,7 @@
 // Opens the big workspace of scripts/make-big-workspace in the design program (offscreen main
 // window) and reports the time until the library tree is usable, the time to expand the
-// category of all component types, and the peak memory; MRWspChecker runs on the same files.
+// category of all component types (and each other large category, and the entries below one
+// component type), and the peak memory; MRWspChecker runs on the same files.
 //   bench_app [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
 #include <chrono>
 #include <cstdio>
@@ -65,6 +66,24 @@ int OpenInProcess(int argc, char** argv, const QString& mcf) {
       const double expand = Since(expandStart);
       std::printf("tree usable after %.3f s; expanding %d component types took %.1f ms\n", usable,
                   lib->rowCount(category), 1000.0 * expand);
+      // Every other category, and the entries of the first component type.
+      for (int row = 0; row < lib->rowCount(); ++row) {
+        const QModelIndex other = lib->index(row, 0);
+        if (other == category) continue;
+        const auto otherStart = Clock::now();
+        app.MainWindow()->LibraryView()->expand(other);
+        QCoreApplication::processEvents();
+        const double took = Since(otherStart);
+        if (lib->rowCount(other) >= 1000)
+          std::printf("expanding %d %s took %.1f ms\n", lib->rowCount(other), qPrintable(other.data().toString()),
+                      1000.0 * took);
+      }
+      const QModelIndex first = lib->index(0, 0, category);
+      const auto entriesStart = Clock::now();
+      app.MainWindow()->LibraryView()->expand(first);
+      QCoreApplication::processEvents();
+      std::printf("expanding the entries of %s (%d) took %.1f ms\n", qPrintable(first.data().toString()),
+                  lib->rowCount(first), 1000.0 * Since(entriesStart));
     }
   }
   SetMessageBoxRunner(nullptr);

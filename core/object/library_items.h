@@ -2,19 +2,48 @@
 // Command items of the library tree that this layer fixes: the category node base, the item
 // that stands for the whole workspace, the library element flag and the creation functions of
 // category and element items.
+#include <QString>
+
 #include <functional>
+#include <span>
 
 #include "core/object/command_item.h"
+
+// A command that creates a new element from a library category: the new element is of the kind
+// (a data type: of the category code) and starts in the package that the workspace option names.
+struct VLibraryCreationCommand {
+  int node;                       // the library category node that offers it
+  unsigned command;               // its main-frame command id
+  int kind;                       // model type of the new element
+  int category;                   // data types: category code of the new type; -1 otherwise
+  const QString* defaultPackage;  // the "DEFAULT_PACKAGES" option naming its package (null: none)
+  const char* text;               // its menu text
+};
+// Every creation command, category by category, in menu order.
+std::span<const VLibraryCreationCommand> LibraryCreationCommands();
+// The creation command of a main-frame command id (node -1: of any category); null when none.
+const VLibraryCreationCommand* FindLibraryCreationCommand(unsigned command, int node = -1);
+// The package that a "DEFAULT_PACKAGES" option of the open workspace names, wrapped; null when
+// the option is empty or names no package of the workspace.
+VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option);
 
 class VLibraryCategoryCommandItem : public VCommandItem {
  public:
   using VCommandItem::VCommandItem;
-  VLibraryCategoryCommandItem() : VCommandItem(VSelection{}) {}
+  // node: the library category node whose creation commands the item carries out (-1: none).
+  explicit VLibraryCategoryCommandItem(int node = -1) : VCommandItem(VSelection{}), node_(node) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   bool HasNoObject() override { return true; }
   virtual bool SelectAll();
+
+ private:
+  // Runs the sheet of a new element in its default package; true (handled) whatever the user
+  // chose.
+  bool CreateElement(const VLibraryCreationCommand& command, VWindowHandle parent);
+
+  int node_ = -1;
 };
 
 // The "Check Information" category: the command item of the check results. Its filter command

@@ -3,6 +3,7 @@
 #include "core/bo/element_paths.h"
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/datatype_strings.h"
 
@@ -33,17 +34,7 @@ HRESULT CollectReferencedElements(IElement* dataType, ModelObjectSet& set) {
   return CheckDataTypeRecursion(dataType, set);
 }
 
-VSmartPtr<VDataItem> WorkspaceDefaultPackage(const QString& option) {
-  ComPtr<IModel> model = GetDataManager()->GetModel();
-  if (!model) return nullptr;
-  VWspReadAccess access;
-  QString path;
-  if (FAILED(model->ReadSetting(kSectionDefaultPackages, option, &path)) || path.isEmpty()) return nullptr;
-  ComPtr<IElement> package;
-  if (FAILED(model->FindByPath(path, &package)) || !package || !bo::Answers<mr::objsrv::IPackage>(package.Get()))
-    return nullptr;
-  return VDataManager::WrapObject(package.Get());
-}
+VSmartPtr<VDataItem> WorkspaceDefaultPackage(const QString& option) { return WorkspaceDefaultPackageItem(option); }
 
 ComPtr<IDataType> VDataTypeDlgData::GetDataTypeObject() const {
   if (!GetElement()) return nullptr;

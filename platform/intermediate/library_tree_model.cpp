@@ -13,8 +13,8 @@ using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
 namespace {
-// Internal ids: a category row has id 0; an element row carries its category row + 1.
-constexpr quintptr kCategoryId = 0;
+// How far up from a created element its listing row is looked for (entry, behaviour, element).
+constexpr int kEntryParentDepth = 4;
 
 QString KeyOf(IElement* e) {
   QString key;
@@ -50,7 +50,13 @@ class VLibraryTreeModel::Sink : public mr::com::ComObject<mr::objsrv::IModelEven
 
 VLibraryTreeModel::VLibraryTreeModel(ILibraryContent* content, QObject* parent)
     : QAbstractItemModel(parent), content_(content) {
-  for (const LibraryCategory& c : content_->Categories()) categories_.push_back({c, false, {}});
+  for (const LibraryCategory& c : content_->Categories()) {
+    auto node = std::make_unique<Node>();
+    node->row = int(roots_.size());
+    node->category = int(infos_.size());
+    infos_.push_back(c);
+    roots_.push_back(std::move(node));
+  }
 }
 
 VLibraryTreeModel::~VLibraryTreeModel() { Unadvise(); }
@@ -66,11 +72,11 @@ void VLibraryTreeModel::SetModel(mr::objsrv::IModel* model) {
   beginResetModel();
   Unadvise();
   model_ = ComPtr<mr::objsrv::IModel>(model);
-  for (Category& c : categories_) {
-    c.fetched = false;
-    c.rows.clear();
+  for (auto& c : roots_) {
+    c->fetched = false;
+    c->children.clear();
   }
-  categoryOfKey_.clear();
+  nodeOfKey_.clear();
   if (model_) {
     sink_ = mr::com::MakeComObject<Sink>(this);
     if (FAILED(model_->AdviseModelEvents(sink_.Get(), &cookie_))) cookie_ = 0;
@@ -79,140 +85,190 @@ void VLibraryTreeModel::SetModel(mr::objsrv::IModel* model) {
 }
 
 int VLibraryTreeModel::CategoryRow(int nodeValue) const {
-  for (std::size_t i = 0; i < categories_.size(); ++i)
-    if (categories_[i].info.nodeValue == nodeValue) return int(i);
+  for (std::size_t i = 0; i < infos_.size(); ++i)
+    if (infos_[i].nodeValue == nodeValue) return int(i);
   return -1;
 }
 
-int VLibraryTreeModel::RowOfKey(const Category& c, const QString& key) const {
-  for (std::size_t i = 0; i < c.rows.size(); ++i)
-    if (c.rows[i].key == key) return int(i);
-  return -1;
+VLibraryTreeModel::Node* VLibraryTreeModel::NodeAt(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<Node*>(index.internalPointer()) : nullptr;
 }
 
-const VLibraryTreeModel::Row* VLibraryTreeModel::RowAt(const QModelIndex& index) const {
-  if (!index.isValid() || index.internalId() == kCategoryId) return nullptr;
-  const Category& c = categories_[index.internalId() - 1];
-  return index.row() < int(c.rows.size()) ? &c.rows[index.row()] : nullptr;
+QModelIndex VLibraryTreeModel::IndexOf(const Node* node) const {
+  return node ? createIndex(node->row, 0, const_cast<Node*>(node)) : QModelIndex();
 }
 
 ComPtr<IElement> VLibraryTreeModel::ElementAt(const QModelIndex& index) const {
-  const Row* r = RowAt(index);
-  return r ? r->element : ComPtr<IElement>();
+  const Node* n = NodeAt(index);
+  return n ? n->element : ComPtr<IElement>();
+}
+
+ElementList VLibraryTreeModel::PathAt(const QModelIndex& index) const {
+  ElementList path;
+  for (const Node* n = NodeAt(index); n && n->element; n = n->parent) path.append(n->element);
+  return path;
+}
+
+bool VLibraryTreeModel::IsEntry(const QModelIndex& index) const {
+  const Node* n = NodeAt(index);
+  return n && n->parent && n->parent->element;
 }
 
 int VLibraryTreeModel::NodeValueAt(const QModelIndex& index) const {
-  if (!index.isValid()) return kNodeNone;
-  const int row = index.internalId() == kCategoryId ? index.row() : int(index.internalId() - 1);
-  return categories_[row].info.nodeValue;
+  const Node* n = NodeAt(index);
+  return n ? infos_[std::size_t(n->category)].nodeValue : kNodeNone;
 }
 
 int VLibraryTreeModel::TreeNodeValue(const QModelIndex& index) const {
-  if (!index.isValid()) return kNodeNone;
-  if (index.internalId() == kCategoryId) return categories_[index.row()].info.nodeValue;
-  const Row* r = RowAt(index);
-  return r ? content_->ElementKind(r->element.Get()) : kNodeNone;
+  const Node* n = NodeAt(index);
+  if (!n) return kNodeNone;
+  if (!n->element) return infos_[std::size_t(n->category)].nodeValue;
+  return content_->ElementKind(n->element.Get());
 }
 
 QModelIndex VLibraryTreeModel::CategoryIndex(int nodeValue) const {
   const int row = CategoryRow(nodeValue);
-  return row < 0 ? QModelIndex() : createIndex(row, 0, kCategoryId);
+  return row < 0 ? QModelIndex() : IndexOf(roots_[std::size_t(row)].get());
 }
 
-QModelIndex VLibraryTreeModel::IndexOfKey(const QString& key) const {
-  const auto it = categoryOfKey_.constFind(key);
-  if (it == categoryOfKey_.constEnd()) return {};
-  const int row = RowOfKey(categories_[*it], key);
-  return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(*it + 1));
+QList<int> VLibraryTreeModel::CategoryCommands(int nodeValue) const {
+  const int row = CategoryRow(nodeValue);
+  return row < 0 ? QList<int>() : infos_[std::size_t(row)].commands;
 }
+
+QModelIndex VLibraryTreeModel::IndexOfKey(const QString& key) const { return IndexOf(nodeOfKey_.value(key)); }
 
 bool VLibraryTreeModel::IsFetched(int nodeValue) const {
   const int row = CategoryRow(nodeValue);
-  return row >= 0 && categories_[row].fetched;
+  return row >= 0 && roots_[std::size_t(row)]->fetched;
+}
+
+bool VLibraryTreeModel::IsFetched(const QModelIndex& index) const {
+  const Node* n = NodeAt(index);
+  return n && n->fetched;
 }
 
 QModelIndex VLibraryTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
-  if (!parent.isValid()) return row < int(categories_.size()) ? createIndex(row, 0, kCategoryId) : QModelIndex();
-  if (parent.internalId() != kCategoryId) return {};
-  const Category& c = categories_[parent.row()];
-  return row < int(c.rows.size()) ? createIndex(row, 0, quintptr(parent.row() + 1)) : QModelIndex();
+  const Node* p = NodeAt(parent);
+  const auto& rows = p ? p->children : roots_;
+  return row < int(rows.size()) ? IndexOf(rows[std::size_t(row)].get()) : QModelIndex();
 }
 
 QModelIndex VLibraryTreeModel::parent(const QModelIndex& child) const {
-  if (!child.isValid() || child.internalId() == kCategoryId) return {};
-  return createIndex(int(child.internalId() - 1), 0, kCategoryId);
+  const Node* n = NodeAt(child);
+  return n ? IndexOf(n->parent) : QModelIndex();
 }
 
 int VLibraryTreeModel::rowCount(const QModelIndex& parent) const {
-  if (!parent.isValid()) return int(categories_.size());
-  if (parent.internalId() != kCategoryId) return 0;
-  return int(categories_[parent.row()].rows.size());
+  const Node* p = NodeAt(parent);
+  return int(p ? p->children.size() : roots_.size());
 }
 
 int VLibraryTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
 QVariant VLibraryTreeModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  if (index.internalId() == kCategoryId) {
-    const LibraryCategory& c = categories_[index.row()].info;
+  const Node* n = NodeAt(index);
+  if (!n) return {};
+  if (!n->element) {
+    const LibraryCategory& c = infos_[std::size_t(n->category)];
     if (role == Qt::DisplayRole) return c.caption;
     if (role == Qt::DecorationRole) return c.icon;
     return {};
   }
-  const Row* r = RowAt(index);
-  if (!r) return {};
   if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole) return {};
-  if (!r->loaded) {
-    r->text = content_->DisplayText(r->element.Get());
-    r->icon = content_->Icon(r->element.Get());
-    r->loaded = true;
+  if (!n->loaded) {
+    n->text = content_->DisplayText(n->element.Get());
+    n->icon = content_->Icon(n->element.Get());
+    n->loaded = true;
   }
-  if (role == Qt::DecorationRole) return r->icon;
-  return r->text;
+  if (role == Qt::DecorationRole) return n->icon;
+  return n->text;
 }
 
 bool VLibraryTreeModel::hasChildren(const QModelIndex& parent) const {
-  if (!parent.isValid()) return !categories_.empty();
-  if (parent.internalId() != kCategoryId) return false;
-  const Category& c = categories_[parent.row()];
-  // An unfetched category of an open workspace may have elements: the view shows it
-  // expandable and fetches on expansion.
-  if (!c.info.holdsElements) return false;
-  return c.fetched ? !c.rows.empty() : static_cast<bool>(model_);
+  const Node* n = NodeAt(parent);
+  if (!n) return !roots_.empty();
+  if (n->fetched) return !n->children.empty();
+  // An unfetched row of an open workspace may have rows below it: the view shows it expandable
+  // and fetches on expansion.
+  if (!model_) return false;
+  if (!n->element) return infos_[std::size_t(n->category)].holdsElements;
+  if (n->mayHaveChildren < 0) n->mayHaveChildren = content_->MayHaveEntries(n->element.Get()) ? 1 : 0;
+  return n->mayHaveChildren > 0;
 }
 
 bool VLibraryTreeModel::canFetchMore(const QModelIndex& parent) const {
-  return parent.isValid() && parent.internalId() == kCategoryId && model_ && !categories_[parent.row()].fetched &&
-         categories_[parent.row()].info.holdsElements;
+  const Node* n = NodeAt(parent);
+  return n && model_ && !n->fetched && hasChildren(parent);
 }
 
 void VLibraryTreeModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
-  Category& c = categories_[parent.row()];
-  c.fetched = true;
-  ElementList elements = content_->ElementsOf(model_.Get(), c.info.nodeValue);
+  Node* n = NodeAt(parent);
+  n->fetched = true;
+  Fill(n, n->element ? content_->EntriesOf(n->element.Get())
+                     : content_->ElementsOf(model_.Get(), infos_[std::size_t(n->category)].nodeValue));
+}
+
+void VLibraryTreeModel::Fill(Node* node, ElementList elements) {
+  const QModelIndex parent = IndexOf(node);
   if (elements.isEmpty()) {
     // The expansion arrow goes away.
     emit dataChanged(parent, parent);
     return;
   }
   beginInsertRows(parent, 0, int(elements.size()) - 1);
-  c.rows.reserve(elements.size());
+  node->children.reserve(std::size_t(elements.size()));
+  nodeOfKey_.reserve(nodeOfKey_.size() + elements.size());
   for (auto& e : elements) {
-    Row r;
-    r.key = KeyOf(e.Get());
-    r.element = std::move(e);
-    categoryOfKey_.insert(r.key, parent.row());
-    c.rows.push_back(std::move(r));
+    auto child = std::make_unique<Node>();
+    child->parent = node;
+    child->row = int(node->children.size());
+    child->category = node->category;
+    child->key = KeyOf(e.Get());
+    child->element = std::move(e);
+    nodeOfKey_.insert(child->key, child.get());
+    node->children.push_back(std::move(child));
   }
   endInsertRows();
 }
 
+void VLibraryTreeModel::InsertChild(Node* parent, int pos, ComPtr<IElement> element, const QString& key) {
+  beginInsertRows(IndexOf(parent), pos, pos);
+  auto child = std::make_unique<Node>();
+  child->parent = parent;
+  child->category = parent->category;
+  child->key = key;
+  child->element = std::move(element);
+  nodeOfKey_.insert(key, child.get());
+  parent->children.insert(parent->children.begin() + pos, std::move(child));
+  for (std::size_t i = std::size_t(pos); i < parent->children.size(); ++i) parent->children[i]->row = int(i);
+  endInsertRows();
+}
+
+void VLibraryTreeModel::Forget(Node* node) {
+  for (auto& c : node->children) Forget(c.get());
+  const auto it = nodeOfKey_.find(node->key);
+  if (it != nodeOfKey_.end() && *it == node) nodeOfKey_.erase(it);
+}
+
+void VLibraryTreeModel::RemoveNode(Node* node) {
+  Node* parent = node->parent;
+  const int pos = node->row;
+  beginRemoveRows(IndexOf(parent), pos, pos);
+  Forget(node);
+  parent->children.erase(parent->children.begin() + pos);
+  for (std::size_t i = std::size_t(pos); i < parent->children.size(); ++i) parent->children[i]->row = int(i);
+  endRemoveRows();
+}
+
 Qt::ItemFlags VLibraryTreeModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
+  const Node* n = NodeAt(index);
+  if (!n) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.internalId() != kCategoryId) f |= Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+  // Library elements are dragged (to be linked or pasted); the entries below them are not.
+  if (n->element && !n->parent->element) f |= Qt::ItemIsDragEnabled;
   return f;
 }
 
@@ -221,65 +277,89 @@ QStringList VLibraryTreeModel::mimeTypes() const { return {QStringLiteral("appli
 QMimeData* VLibraryTreeModel::mimeData(const QModelIndexList& indexes) const {
   ElementList elements;
   for (const QModelIndex& i : indexes)
-    if (auto e = ElementAt(i)) elements.append(e);
+    if (flags(i) & Qt::ItemIsDragEnabled) elements.append(ElementAt(i));
   return elements.isEmpty() ? nullptr : content_->MimeData(elements);
 }
 
+VLibraryTreeModel::Node* VLibraryTreeModel::EntryParentOf(IElement* element) const {
+  ComPtr<IElement> up;
+  if (!element || FAILED(element->GetParent(&up))) return nullptr;
+  for (int depth = 0; up && depth < kEntryParentDepth; ++depth) {
+    if (Node* n = nodeOfKey_.value(KeyOf(up.Get()))) return n;
+    VARIANT_BOOL top = VARIANT_FALSE;
+    // Packages and packageable elements end the walk: what lies above them lists nothing.
+    if (SUCCEEDED(up->GetIsTopLevel(&top)) && top != VARIANT_FALSE) return nullptr;
+    ComPtr<IElement> next;
+    if (FAILED(up->GetParent(&next))) return nullptr;
+    up = std::move(next);
+  }
+  return nullptr;
+}
+
 void VLibraryTreeModel::OnCreated(IElement* element) {
-  const int node = content_->CategoryOf(element);
-  const int row = CategoryRow(node);
-  if (row < 0) return;
-  Category& c = categories_[row];
-  const QModelIndex parent = createIndex(row, 0, kCategoryId);
-  if (!c.fetched) {
+  const int row = CategoryRow(content_->CategoryOf(element));
+  if (row < 0) {
+    // An entry below a shown element: inserted where the element's entries list it.
+    Node* parent = EntryParentOf(element);
+    if (!parent) return;
+    if (!parent->fetched) {
+      parent->mayHaveChildren = -1;
+      const QModelIndex at = IndexOf(parent);
+      emit dataChanged(at, at);
+      return;
+    }
+    const QString key = KeyOf(element);
+    if (nodeOfKey_.contains(key)) return;
+    const ElementList entries = content_->EntriesOf(parent->element.Get());
+    int pos = 0;
+    bool listed = false;
+    for (const auto& e : entries) {
+      const QString k = KeyOf(e.Get());
+      if (k == key) {
+        listed = true;
+        break;
+      }
+      if (Node* before = nodeOfKey_.value(k); before && before->parent == parent) pos = before->row + 1;
+    }
+    if (listed) InsertChild(parent, pos, ComPtr<IElement>(element), key);
+    return;
+  }
+  Node* c = roots_[std::size_t(row)].get();
+  if (!c->fetched) {
     // Fetched with everything else on expansion; an empty category becomes expandable.
-    emit dataChanged(parent, parent);
+    const QModelIndex at = IndexOf(c);
+    emit dataChanged(at, at);
     return;
   }
   const QString key = KeyOf(element);
-  if (RowOfKey(c, key) >= 0) return;
-  const auto at = std::find_if(c.rows.begin(), c.rows.end(),
-                               [&](const Row& r) { return content_->LessThan(element, r.element.Get()); });
-  const int pos = int(at - c.rows.begin());
-  beginInsertRows(parent, pos, pos);
-  Row r;
-  r.key = key;
-  r.element = ComPtr<IElement>(element);
-  c.rows.insert(c.rows.begin() + pos, std::move(r));
-  categoryOfKey_.insert(key, row);
-  endInsertRows();
+  if (nodeOfKey_.contains(key)) return;
+  const auto at = std::find_if(c->children.begin(), c->children.end(), [&](const std::unique_ptr<Node>& n) {
+    return content_->LessThan(element, n->element.Get());
+  });
+  InsertChild(c, int(at - c->children.begin()), ComPtr<IElement>(element), key);
 }
 
 void VLibraryTreeModel::OnDeleted(const QString& key) {
-  const auto it = categoryOfKey_.constFind(key);
-  if (it == categoryOfKey_.constEnd()) return;
-  const int row = *it;
-  Category& c = categories_[row];
-  const int pos = RowOfKey(c, key);
-  categoryOfKey_.remove(key);
-  if (pos < 0) return;
-  beginRemoveRows(createIndex(row, 0, kCategoryId), pos, pos);
-  c.rows.erase(c.rows.begin() + pos);
-  endRemoveRows();
+  if (Node* n = nodeOfKey_.value(key)) RemoveNode(n);
 }
 
 void VLibraryTreeModel::OnChanged(IElement* element) {
   const QString key = KeyOf(element);
-  const QModelIndex idx = IndexOfKey(key);
-  if (!idx.isValid()) {
+  Node* n = nodeOfKey_.value(key);
+  if (!n) {
     // A change can make an element shown (for example a new short name on a created one).
     OnCreated(element);
     return;
   }
-  const Row* r = RowAt(idx);
-  if (content_->CategoryOf(element) != categories_[idx.internalId() - 1].info.nodeValue) {
+  if (!n->parent->element && content_->CategoryOf(element) != infos_[std::size_t(n->category)].nodeValue) {
     // Its kind of category changed (an application type made an implementation type).
-    OnDeleted(key);
+    RemoveNode(n);
     OnCreated(element);
     return;
   }
-  r->loaded = false;
-  emit dataChanged(idx, idx);
+  n->loaded = false;
+  const QModelIndex at = IndexOf(n);
+  emit dataChanged(at, at);
 }
 
 }  // namespace mr::intermediate

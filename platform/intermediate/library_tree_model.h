@@ -1,9 +1,10 @@
 #pragma once
 // The library tree's item model: one row per category node, the workspace's elements of the
-// category below it. Elements are fetched when a category is first expanded and their texts
-// and icons when a row is first shown, so a workspace of any size opens at once. The model
-// follows the object server's events (created, deleted, renamed, changed) row by row and never
-// rebuilds while a workspace stays open.
+// category below it, and below an element the entries it holds (ports, runnables, data
+// elements, ...). Rows are fetched when their parent is first expanded and their texts and icons
+// when a row is first shown, so a workspace of any size opens at once. The model follows the
+// object server's events (created, deleted, renamed, changed) row by row and never rebuilds
+// while a workspace stays open.
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
@@ -24,6 +25,7 @@ struct LibraryCategory {
   QString caption;
   QIcon icon;
   bool holdsElements = true;  // false: a node of its own, never expandable
+  QList<int> commands;        // the layer commands its context menu offers first (creation commands)
 };
 
 // What the program tells the tree about its elements: the category table, which category an
@@ -42,6 +44,14 @@ class ILibraryContent {
   virtual QIcon Icon(mr::objsrv::IElement* element) = 0;
   // The element's tree-node kind (119 to 139, 300 to 307).
   virtual int ElementKind(mr::objsrv::IElement* element) = 0;
+  // Whether an entry may show entries below it (asked before they are fetched; cheap).
+  virtual bool MayHaveEntries(mr::objsrv::IElement* element) = 0;
+  // The entries shown below an element or entry, in the order they are shown.
+  virtual ElementList EntriesOf(mr::objsrv::IElement* element) = 0;
+  // The navigation into an editor that an entry below an element starts (a layer command of
+  // 3099 to 3113; 0: none) and its menu text.
+  virtual int NavigationCommand(mr::objsrv::IElement* entry) = 0;
+  virtual QString NavigationText(int layerCommand) = 0;
   // The drag data of elements (null: not draggable).
   virtual QMimeData* MimeData(const ElementList& elements) = 0;
 };
@@ -58,15 +68,24 @@ class VLibraryTreeModel : public QAbstractItemModel {
 
   // The element of an index (null for a category row).
   mr::com::ComPtr<mr::objsrv::IElement> ElementAt(const QModelIndex& index) const;
+  // The elements along the tree path of a row, from the row's own up to the library element
+  // (empty for a category row).
+  ElementList PathAt(const QModelIndex& index) const;
+  // Whether a row is an entry below a library element.
+  bool IsEntry(const QModelIndex& index) const;
   // The category node value of a category row, or of an element row's category.
   int NodeValueAt(const QModelIndex& index) const;
   // The tree-node value the layer passes for an index: the category's value for a category
   // row, the element's kind for an element row, -1 for none.
   int TreeNodeValue(const QModelIndex& index) const;
   QModelIndex CategoryIndex(int nodeValue) const;
-  // The row of an element by its identity key (invalid when not fetched or not shown).
+  // The layer commands a category's context menu offers first.
+  QList<int> CategoryCommands(int nodeValue) const;
+  // The row of an element or entry by its identity key (invalid when not fetched or not shown).
   QModelIndex IndexOfKey(const QString& key) const;
   bool IsFetched(int nodeValue) const;
+  // Whether the entries below a row have been fetched.
+  bool IsFetched(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -81,17 +100,19 @@ class VLibraryTreeModel : public QAbstractItemModel {
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
  private:
-  struct Row {
+  // A category row (no element) or an element or entry row. Children are fetched once.
+  struct Node {
+    Node* parent = nullptr;
+    int row = 0;
+    int category = -1;  // index of the category a row belongs to
     mr::com::ComPtr<mr::objsrv::IElement> element;
     QString key;
     mutable QString text;
     mutable QIcon icon;
     mutable bool loaded = false;
-  };
-  struct Category {
-    LibraryCategory info;
+    mutable signed char mayHaveChildren = -1;  // -1: not asked yet
     bool fetched = false;
-    std::vector<Row> rows;
+    std::vector<std::unique_ptr<Node>> children;
   };
   class Sink;
   friend class Sink;
@@ -100,16 +121,24 @@ class VLibraryTreeModel : public QAbstractItemModel {
   void OnDeleted(const QString& key);
   void OnChanged(mr::objsrv::IElement* element);
   int CategoryRow(int nodeValue) const;
-  int RowOfKey(const Category& c, const QString& key) const;
   void Unadvise();
-  const Row* RowAt(const QModelIndex& index) const;
+  Node* NodeAt(const QModelIndex& index) const;
+  QModelIndex IndexOf(const Node* node) const;
+  // Appends fetched rows below a node.
+  void Fill(Node* node, ElementList elements);
+  void InsertChild(Node* parent, int pos, mr::com::ComPtr<mr::objsrv::IElement> element, const QString& key);
+  void RemoveNode(Node* node);
+  void Forget(Node* node);
+  // The fetched row whose entries list an element created below it (null when none).
+  Node* EntryParentOf(mr::objsrv::IElement* element) const;
 
   ILibraryContent* content_;
-  std::vector<Category> categories_;
+  std::vector<LibraryCategory> infos_;
+  std::vector<std::unique_ptr<Node>> roots_;
   mr::com::ComPtr<mr::objsrv::IModel> model_;
   mr::com::ComPtr<Sink> sink_;
   mr::com::Cookie cookie_ = 0;
-  QHash<QString, int> categoryOfKey_;  // fetched rows only
+  QHash<QString, Node*> nodeOfKey_;  // fetched rows only
 };
 
 }  // namespace mr::intermediate

@@ -50,6 +50,10 @@ constexpr ContextCommand kElementCommands[] = {
     {kCmdExternalFiles, "External Files..."},
     {kCmdCheckMessageFilter, "Message Filter..."},
 };
+// The context commands of the entries below library elements.
+constexpr ContextCommand kEntryCommands[] = {
+    {kCmdShowUsage, "Show Object Usage"},
+};
 // The "Find Unused Objects" entries of the Tools menu, in menu order.
 constexpr int kCmdFindAllUnused = 3056;
 constexpr ContextCommand kFindUnusedCommands[] = {
@@ -75,7 +79,7 @@ constexpr ContextCommand kFindUnusedCommands[] = {
 
 VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryContent* content,
                                                  const QString& settingsFile, QWidget* parent)
-    : QMainWindow(parent), app_(app), settingsFile_(settingsFile) {
+    : QMainWindow(parent), app_(app), content_(content), settingsFile_(settingsFile) {
   setObjectName(QStringLiteral("MainWindow"));
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
@@ -89,6 +93,8 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   libraryView_->setHeaderHidden(true);
   libraryView_->setUniformRowHeights(true);
   libraryView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // A double click opens an element's editor; only categories open and close on it.
+  libraryView_->setExpandsOnDoubleClick(false);
   libraryView_->setDragEnabled(true);
   libraryView_->setDragDropMode(QAbstractItemView::DragDrop);
   libraryView_->viewport()->installEventFilter(this);
@@ -333,42 +339,75 @@ ElementList VIntermediateMainWindow::SelectedElements(int* nodeValue) const {
   return out;
 }
 
+void VIntermediateMainWindow::AddLibraryCommand(QMenu* menu, int command, const QString& text, int node,
+                                                 const ElementList& elements) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(QString::number(command));
+  bool checked = false;
+  QString shown;
+  a->setEnabled(!busy_ && app_->IsCommandEnabled(command, node, kContextLibraryWindow, elements, &checked, &shown));
+  if (!shown.isEmpty()) a->setText(shown);
+  // A command the program does not carry out here says why, in the status bar and as its tip.
+  const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(command);
+  a->setStatusTip(tip);
+  a->setToolTip(tip.isEmpty() ? a->text() : tip);
+  connect(a, &QAction::triggered, this, [this, command, node, elements] {
+    app_->ExecuteCommand(command, node, kContextLibraryWindow, elements);
+  });
+}
+
 void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
-  const QModelIndex at = libraryView_->indexAt(pos);
-  if (at.isValid() && !libraryView_->selectionModel()->isSelected(at))
-    libraryView_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  int node = kNodeNone;
-  const ElementList elements = SelectedElements(&node);
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("LibraryMenu"));
   menu.setToolTipsVisible(true);
-  for (const ContextCommand& c : kElementCommands) {
-    // On a category row: paste into it, or the properties of a new element of its kind.
-    if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdEditProperties && c.command != kCmdPackages &&
-        c.command != kCmdCheckMessageFilter)
-      continue;
-    bool checked = false;
-    QString text;
-    const bool enabled = !busy_ && app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text);
-    // The check results' filter belongs to their category only.
-    if (c.command == kCmdCheckMessageFilter && (!elements.isEmpty() || !enabled)) continue;
-    QAction* a = menu.addAction(tr(c.text));
-    a->setObjectName(QString::number(c.command));
-    a->setEnabled(enabled);
-    if (!text.isEmpty()) a->setText(text);
-    // A command the program does not carry out here says why, in the status bar and as its tip.
-    const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(c.command);
-    a->setStatusTip(tip);
-    a->setToolTip(tip.isEmpty() ? a->text() : tip);
-    const int command = c.command;
-    connect(a, &QAction::triggered, this, [this, command, node, elements] {
-      app_->ExecuteCommand(command, node, kContextLibraryWindow, elements);
-    });
-  }
+  FillLibraryMenu(&menu, libraryView_->indexAt(pos));
   if (menu.isEmpty()) return;
   libraryMenu_ = &menu;
   menu.exec(libraryView_->viewport()->mapToGlobal(pos));
   libraryMenu_ = nullptr;
+}
+
+void VIntermediateMainWindow::FillLibraryMenu(QMenu* menu, const QModelIndex& at) {
+  if (at.isValid() && !libraryView_->selectionModel()->isSelected(at))
+    libraryView_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  int node = kNodeNone;
+  const ElementList elements = SelectedElements(&node);
+  const QModelIndex current = at.isValid() ? at : libraryView_->currentIndex();
+  if (library_->IsEntry(current) && elements.size() == 1) {
+    // An entry below an element: the editor that shows it, and what the program offers on it.
+    const ElementList path = library_->PathAt(current);
+    const int navigation = content_->NavigationCommand(path.front().Get());
+    if (navigation != 0) {
+      QAction* a = menu->addAction(content_->NavigationText(navigation));
+      a->setObjectName(QString::number(navigation));
+      a->setEnabled(!busy_ && app_->IsNavigationAvailable(navigation));
+      connect(a, &QAction::triggered, this, [this, navigation, path] { app_->ExecuteNavigation(navigation, path); });
+      menu->addSeparator();
+    }
+    for (const ContextCommand& c : kEntryCommands) AddLibraryCommand(menu, c.command, tr(c.text), node, elements);
+  } else {
+    if (elements.isEmpty()) {
+      // On a category row: its creation commands first.
+      const QList<int> creation = library_->CategoryCommands(library_->NodeValueAt(current));
+      for (int command : creation) AddLibraryCommand(menu, command, QString::number(command), node, elements);
+      if (!creation.isEmpty()) menu->addSeparator();
+    }
+    for (const ContextCommand& c : kElementCommands) {
+      // On a category row: paste into it, the package tree and the check results' filter.
+      if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdPackages &&
+          c.command != kCmdCheckMessageFilter)
+        continue;
+      // The filter belongs to the check information category only.
+      if (c.command == kCmdCheckMessageFilter) {
+        bool checked = false;
+        QString text;
+        if (!elements.isEmpty() ||
+            !app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text))
+          continue;
+      }
+      AddLibraryCommand(menu, c.command, tr(c.text), node, elements);
+    }
+  }
 }
 
 bool VIntermediateMainWindow::LibraryDrop(const QPoint& pos, bool perform) {
@@ -405,7 +444,18 @@ bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void VIntermediateMainWindow::LibraryDoubleClicked(const QModelIndex& index) {
   auto e = library_->ElementAt(index);
-  if (!e || busy_) return;
+  if (!e) {
+    if (index.isValid()) libraryView_->setExpanded(index, !libraryView_->isExpanded(index));
+    return;
+  }
+  if (busy_) return;
+  if (library_->IsEntry(index)) {
+    // An entry opens the editor of its element on the view that shows it.
+    const int navigation = content_->NavigationCommand(e.Get());
+    if (navigation != 0 && app_->IsNavigationAvailable(navigation))
+      app_->ExecuteNavigation(navigation, library_->PathAt(index));
+    return;
+  }
   app_->ExecuteCommand(kCmdOpenEditor, library_->TreeNodeValue(index), kContextLibraryWindow, {e});
 }
 

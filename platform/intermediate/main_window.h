@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QTimer;
+class QModelIndex;
 class QTreeView;
 
 namespace mr::intermediate {
@@ -43,6 +44,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   QMenu* RecentFilesMenu() const { return recentMenu_; }
   // The library tree's context menu while it is shown (null otherwise).
   QMenu* LibraryMenu() const { return libraryMenu_; }
+  // Fills the context menu of a row of the library tree (invalid: the selected rows), selecting
+  // the row first as a right click does.
+  void FillLibraryMenu(QMenu* menu, const QModelIndex& at);
 
   // Shows the window: 1 normal, 3 maximised, 7 minimised.
   void ShowWindow(int showCommand);
@@ -84,6 +88,8 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   QAction* AddCommand(QMenu* menu, int layerCommand, const QString& text, const QKeySequence& key = {});
   void RunCommand(int layerCommand);
   void ShowLibraryMenu(const QPoint& pos);
+  // One library context command, its state, text and tip asked of the program.
+  void AddLibraryCommand(QMenu* menu, int command, const QString& text, int node, const ElementList& elements);
   void LibraryDoubleClicked(const QModelIndex& index);
   ElementList SelectedElements(int* nodeValue) const;
   // Asks (perform false) or carries out (true) a drop of the selected entries at a position.
@@ -91,6 +97,7 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void RestoreLayout();
 
   IPntAppNative* app_;
+  ILibraryContent* content_;
   QString settingsFile_;
   QString version_;
   QString workspacePath_;

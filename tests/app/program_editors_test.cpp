@@ -135,6 +135,25 @@ TEST_F(ProgramEditorsTest, ACompositionOpensWithItsExplorerAndTheViewWithoutCont
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
+// The editor in front carries the content flag of its frame content; switching tabs moves it.
+TEST_F(ProgramEditorsTest, TheEditorInFrontIsMarkedActive) {
+  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypes, "DoorSensor");
+  ASSERT_EQ(area_->count(), 2);
+  auto flag = [&](int i) {
+    auto* frame = qobject_cast<VTabEditorFrame*>(area_->widget(i));
+    return frame && frame->GetFrameContent() && frame->GetFrameContent()->GetContentFlag();
+  };
+  EXPECT_FALSE(flag(0));
+  EXPECT_TRUE(flag(1));
+  area_->setCurrentIndex(0);
+  EXPECT_TRUE(flag(0));
+  EXPECT_FALSE(flag(1));
+  emit area_->tabCloseRequested(0);
+  ASSERT_EQ(area_->count(), 1);
+  EXPECT_TRUE(flag(0));
+}
+
 TEST_F(ProgramEditorsTest, ClosingATabClosesItsEditorAndOpeningAgainBuildsANewOne) {
   DoubleClick(kComponentTypes, "LampDriver");
   DoubleClick(kComponentTypes, "DoorSensor");
@@ -213,15 +232,17 @@ TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
-// "Edit properties" on the Units category makes a new unit in its sheet, and on a unit edits it.
+// "New Unit..." on the Units category makes a new unit in its sheet, and "Edit properties" on a
+// unit edits it.
 TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefuses) {
   using mr::intermediate::kCmdEditProperties;
-  constexpr int kUnits = 107;
+  constexpr int kUnits = 107, kNewUnit = 3022, kNewApplicationComponentType = 3000;
   const int ctx = mr::intermediate::kContextLibraryWindow;
   QString text;
-  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, kUnits, ctx, {}, nullptr, &text));
-  EXPECT_EQ(text, "New...");
-  EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kComponentTypes, ctx, {}, nullptr, &text));
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewUnit, kUnits, ctx, {}, nullptr, &text));
+  EXPECT_EQ(text, "New Unit...");
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypes, ctx, {}, nullptr, &text));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kUnits, ctx, {}, nullptr, &text));
   QStringList seen;
   auto type = [](QWidget* d, int id, const QString& t) {
     auto* e = d->findChild<QLineEdit*>(QString::number(id));
@@ -257,7 +278,7 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
     tree->setCurrentItem(tree->topLevelItem(0));
     select->accept();
   });
-  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kUnits, ctx, {}));
+  EXPECT_TRUE(app_.ExecuteCommand(kNewUnit, kUnits, ctx, {}));
   EXPECT_EQ(seen, QStringList({"New Unit", "1"}));
   const QModelIndex row = Row(kUnits, "Lux");
   ASSERT_TRUE(row.isValid());

@@ -147,6 +147,17 @@ int RunElementSheet(VModelObject* element, VWindowHandle parent) {
   return ElementSheetHooks().run(element, parent);
 }
 
+bool HasNewElementSheet(int kind, int category) {
+  return ElementSheetHooks().hasNew && ElementSheetHooks().hasNew(kind, category);
+}
+
+int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,
+                       mr::com::ComPtr<VModelObject>* created) {
+  if (created) *created = nullptr;
+  if (!ElementSheetHooks().runNew || !HasNewElementSheet(kind, category)) return -1;
+  return ElementSheetHooks().runNew(kind, category, package, parent, created);
+}
+
 int VPropSheetRequest::DoModal() {
   if (SheetHook()) {
     if (std::optional<int> result = SheetHook()({name_, config_, parent_, startPage_})) return *result;

@@ -23,17 +23,29 @@ using VPropSheetHook = std::function<std::optional<int>(const VPropSheetOpenRequ
 // Installs the hook and answers the previous one.
 VPropSheetHook SetPropSheetHook(VPropSheetHook hook);
 
-// The sheet of an existing element, chosen by its kind, as the program has one; the dialogs layer
-// registers the hooks with its sheet table. Without hooks no element has a sheet.
+// The sheets of elements, chosen by kind, as the program has them; the dialogs layer registers
+// the hooks with its sheet table. Without hooks no element and no kind has a sheet.
 struct VElementSheetHooks {
+  // An existing element's sheet.
   std::function<bool(VModelObject* element)> has;
   std::function<int(VModelObject* element, VWindowHandle parent)> run;
+  // A new element's sheet: whether a kind (a data type: of a category code, -1 any) has one, and
+  // how to run it for a new element in a package (null: the sheet asks for one). The modal
+  // result; after OK *created holds the new element (null when none was made).
+  std::function<bool(int kind, int category)> hasNew;
+  std::function<int(int kind, int category, VModelObject* package, VWindowHandle parent,
+                    mr::com::ComPtr<VModelObject>* created)>
+      runNew;
 };
 // Installs the hooks and answers the previous ones.
 VElementSheetHooks SetElementSheetHooks(VElementSheetHooks hooks);
 bool HasElementSheet(VModelObject* element);
 // The sheet's modal result; -1 when the element has none.
 int RunElementSheet(VModelObject* element, VWindowHandle parent);
+bool HasNewElementSheet(int kind, int category);
+// The sheet's modal result, -1 when the kind has no sheet.
+int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,
+                       mr::com::ComPtr<VModelObject>* created);
 
 // A request to open the named sheet of a kind over a configuration.
 class VPropSheetRequest {

@@ -1,0 +1,307 @@
+// The library tree of the design program on a copy of the demo workspace: the creation commands
+// of its categories, the entries below its elements and the navigation from them into editors.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <deque>
+#include <functional>
+
+#include "app/application.h"
+#include "app_fixture.h"
+#include "core/constants/workspace_option_keys.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/library_tree_model.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/roles.h"
+#include "program/program_editors.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_doc.h"
+#include "ui/editor_frame.h"
+
+namespace {
+
+using mr::com::ComPtr;
+using mr::intermediate::ElementList;
+using mr::intermediate::kContextLibraryWindow;
+using mr::intermediate::VIntermediateMainWindow;
+using mr::intermediate::VLibraryTreeModel;
+using mr::objsrv::IElement;
+
+constexpr int kComponentTypes = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
+              kUnits = 107, kPortInterfaces = 112;
+// Creation commands of the library tree.
+constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewBaseType = 3020, kNewUnit = 3022;
+
+class LibraryTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    window_ = app_.MainWindow();
+    ASSERT_TRUE(window_);
+    window_->resize(1200, 800);
+    window_->show();
+    lib_ = window_->Library();
+    SetModalDialogRunner([this](QDialog* d) {
+      d->setResult(0);
+      d->show();
+      titles_ << d->windowTitle();
+      if (!scripts_.empty()) {
+        auto script = std::move(scripts_.front());
+        scripts_.pop_front();
+        script(d);
+      } else {
+        d->reject();
+      }
+      return d->result() == 0 ? kModalCancel : d->result();
+    });
+  }
+  void TearDown() override { SetModalDialogRunner({}); }
+
+  mr::objsrv::IModel* Server() { return app_.Workspace().Server(); }
+  void SetDefaultPackage(const QString& option, const QString& path) {
+    int refused = 0;
+    ASSERT_EQ(Server()->WriteSetting(kSectionDefaultPackages, option, path, &refused), S_OK);
+  }
+  // The row of a category or of the row below a parent by its text, fetched and expanded.
+  QModelIndex Child(const QModelIndex& parent, const QString& name) {
+    if (lib_->canFetchMore(parent)) lib_->fetchMore(parent);
+    window_->LibraryView()->expand(parent);
+    for (int i = 0; i < lib_->rowCount(parent); ++i)
+      if (lib_->index(i, 0, parent).data().toString() == name) return lib_->index(i, 0, parent);
+    return {};
+  }
+  QModelIndex Row(int category, const QString& name) { return Child(lib_->CategoryIndex(category), name); }
+  QStringList Texts(const QModelIndex& parent) {
+    QStringList out;
+    for (int i = 0; i < lib_->rowCount(parent); ++i) out << lib_->index(i, 0, parent).data().toString();
+    return out;
+  }
+  int Count(int kind) {
+    ComPtr<mr::objsrv::ICollection> all;
+    int n = -1;
+    if (SUCCEEDED(Server()->GetElementsOfKind(kind, &all)) && all) all->GetCount(&n);
+    return n;
+  }
+  static void Type(QWidget* d, int id, const QString& text) {
+    auto* e = d->findChild<QLineEdit*>(QString::number(id));
+    ASSERT_TRUE(e) << id;
+    e->selectAll();
+    QTest::keyClicks(e, text);
+  }
+  static void Click(QWidget* d, int id) { d->findChild<QPushButton*>(QString::number(id))->click(); }
+  // The library tree's context menu at a row, as a right click fills it: its entries' object
+  // names (the layer commands), texts, enable states and tips.
+  struct Entry {
+    QString command, text, tip;
+    bool enabled;
+  };
+  std::vector<Entry> MenuAt(const QModelIndex& row) {
+    std::vector<Entry> entries;
+    QMenu menu;
+    window_->FillLibraryMenu(&menu, row);
+    for (QAction* a : menu.actions())
+      if (!a->isSeparator()) entries.push_back({a->objectName(), a->text(), a->statusTip(), a->isEnabled()});
+    return entries;
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  VIntermediateMainWindow* window_ = nullptr;
+  VLibraryTreeModel* lib_ = nullptr;
+  std::deque<std::function<void(QDialog*)>> scripts_;
+  QStringList titles_;
+};
+
+// "New Unit..." on the Units category makes the unit in the default unit package; the tree shows
+// it at once, and Cancel leaves the workspace as it was.
+TEST_F(LibraryTreeTest, NewUnitLandsInTheDefaultPackageAndCancelLeavesNothing) {
+  SetDefaultPackage(kOptDefaultPackageUnits, "/Demo/DataTypes");
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kUnits));
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front().command, QString::number(kNewUnit));
+  EXPECT_EQ(menu.front().text, "New Unit...");
+  EXPECT_TRUE(menu.front().enabled);
+  const int units = Count(mr::objsrv::kind::kUnit);
+  const bool modified = app_.Workspace().IsModified();  // the option written above
+
+  scripts_.push_back([](QDialog* d) {
+    Type(d, 16214, "Lux");
+    Click(d, kIdCancel);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewUnit, kUnits, kContextLibraryWindow, {}));
+  EXPECT_EQ(Count(mr::objsrv::kind::kUnit), units);
+  EXPECT_FALSE(Row(kUnits, "Lux").isValid());
+  EXPECT_EQ(app_.Workspace().IsModified(), modified);
+
+  scripts_.push_back([](QDialog* d) {
+    Type(d, 16214, "Lux");
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewUnit, kUnits, kContextLibraryWindow, {}));
+  EXPECT_EQ(titles_, QStringList({"New Unit", "New Unit"}));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  const QModelIndex row = Row(kUnits, "Lux");
+  ASSERT_TRUE(row.isValid());
+  QString path;
+  ASSERT_EQ(lib_->ElementAt(row)->GetPath(&path), S_OK);
+  EXPECT_EQ(path, "/Demo/DataTypes/Lux");
+  EXPECT_EQ(Count(mr::objsrv::kind::kUnit), units + 1);
+}
+
+// Without a default package (or with one the workspace lacks) the sheet opens without one and
+// asks for it, instead of doing nothing.
+TEST_F(LibraryTreeTest, AMissingDefaultPackageLeavesTheChoiceToTheSheet) {
+  SetDefaultPackage(kOptDefaultPackageUnits, "/Demo/NoSuchPackage");
+  scripts_.push_back([this](QDialog* d) {
+    Type(d, 16214, "Lux");
+    Click(d, kIdOk);  // refused: no package yet
+    titles_ << QString::number(runner_.boxes.size());
+    Click(d, kIdCancel);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewUnit, kUnits, kContextLibraryWindow, {}));
+  EXPECT_EQ(titles_, QStringList({"New Unit", "1"}));
+  EXPECT_FALSE(Row(kUnits, "Lux").isValid());
+}
+
+// Each data type category offers the kinds it lists; a new value type lands in the default data
+// type package and shows under the application data types.
+TEST_F(LibraryTreeTest, DataTypeCategoriesCreateTheirKindsInTheDataTypePackage) {
+  SetDefaultPackage(kOptDefaultPackageDataTypes, "/Demo/DataTypes");
+  QStringList texts;
+  for (const Entry& e : MenuAt(lib_->CategoryIndex(kApplicationTypes))) texts << e.text;
+  EXPECT_EQ(texts.mid(0, 7), QStringList({"New Boolean...", "New Value...", "New String...", "New Array...",
+                                          "New Record...", "New Characteristic Table...", "New Axis..."}));
+  scripts_.push_back([](QDialog* d) {
+    Type(d, 6941, "Speed");
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewValueType, kApplicationTypes, kContextLibraryWindow, {}));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  const QModelIndex row = Row(kApplicationTypes, "Speed");
+  ASSERT_TRUE(row.isValid()) << titles_.join(",").toStdString();
+  QString path;
+  ASSERT_EQ(lib_->ElementAt(row)->GetPath(&path), S_OK);
+  EXPECT_EQ(path, "/Demo/DataTypes/Speed");
+  EXPECT_FALSE(Row(kImplementationTypes, "Speed").isValid());
+}
+
+// A kind without a property sheet keeps its creation command in the menu, disabled, with the
+// reason as its tip; carrying it out does nothing.
+TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kBaseTypes));
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front().text, "New Base Type...");
+  EXPECT_FALSE(menu.front().enabled);
+  EXPECT_FALSE(menu.front().tip.isEmpty());
+  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewBaseType));
+  for (const Entry& e : MenuAt(lib_->CategoryIndex(kImplementationTypes))) {
+    if (e.command == QString::number(kNewImplementationValue)) {
+      EXPECT_FALSE(e.enabled);
+    }
+  }
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewBaseType, kBaseTypes, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewBaseType, kBaseTypes, kContextLibraryWindow, {}));
+  EXPECT_TRUE(titles_.isEmpty());
+  // A creation command of another category is not carried out here.
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kBaseTypes, kContextLibraryWindow, {}, nullptr, nullptr));
+}
+
+// Component types and port interfaces show what they hold, fetched when first expanded; the rows
+// follow the server.
+TEST_F(LibraryTreeTest, ElementsShowTheirEntriesLazilyAndFollowTheServer) {
+  const QModelIndex driver = Row(kComponentTypes, "LampDriver");
+  ASSERT_TRUE(driver.isValid());
+  EXPECT_TRUE(lib_->hasChildren(driver));
+  EXPECT_FALSE(lib_->IsFetched(driver));
+  EXPECT_EQ(lib_->rowCount(driver), 0);
+  const QModelIndex port = Child(driver, "PpLamp");
+  EXPECT_TRUE(lib_->IsFetched(driver));
+  EXPECT_EQ(Texts(driver), QStringList({"PpLamp", "RpLightMode", "LampDriver_SetLevel"}));
+  ASSERT_TRUE(port.isValid());
+  EXPECT_TRUE(lib_->IsEntry(port));
+  EXPECT_EQ(lib_->TreeNodeValue(port), 300);
+  EXPECT_EQ(lib_->TreeNodeValue(Child(driver, "LampDriver_SetLevel")), 303);
+  EXPECT_FALSE(lib_->hasChildren(port));
+  EXPECT_FALSE(lib_->flags(port) & Qt::ItemIsDragEnabled);
+  const ElementList path = lib_->PathAt(port);
+  ASSERT_EQ(path.size(), 2);
+  QString name;
+  path.back()->GetShortName(&name);
+  EXPECT_EQ(name, "LampDriver");
+
+  const QModelIndex lamp = Row(kPortInterfaces, "If_Lamp");
+  EXPECT_EQ(Texts(lamp).size(), 0);
+  Child(lamp, "");
+  EXPECT_EQ(Texts(lamp), QStringList({"SetLevel"}));
+  EXPECT_EQ(lib_->TreeNodeValue(lib_->index(0, 0, lamp)), 302);
+  // A base type shows nothing below it.
+  EXPECT_FALSE(lib_->hasChildren(Row(kBaseTypes, "uint8")));
+  // MR_SCREENSHOT_DIR keeps a picture of the tree.
+  if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR")) {
+    window_->LibraryView()->expand(driver);
+    window_->LibraryView()->expand(lamp);
+    QApplication::processEvents();
+    window_->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("library_tree.png"));
+  }
+
+  // A port created in the component type shows among its ports; renamed and deleted it follows.
+  ComPtr<IElement> created;
+  ASSERT_EQ(lib_->ElementAt(driver)->CreateChild(mr::objsrv::kind::kPortPrototype, "PpStatus", 1, &created), S_OK);
+  ASSERT_TRUE(created);
+  EXPECT_TRUE(Texts(driver).contains("PpStatus")) << Texts(driver).join(",").toStdString();
+  ASSERT_EQ(created->SetShortName("PpHealth"), S_OK);
+  EXPECT_TRUE(Texts(driver).contains("PpHealth"));
+  ASSERT_EQ(created->Delete(), S_OK);
+  EXPECT_EQ(Texts(driver), QStringList({"PpLamp", "RpLightMode", "LampDriver_SetLevel"}));
+  // Deleting the element takes its entries along.
+  const QModelIndex sensor = Row(kComponentTypes, "DoorSensor");
+  ASSERT_TRUE(Child(sensor, "PpDoorState").isValid());
+  const QString portKey = lib_->ElementAt(Child(sensor, "PpDoorState"))->GetKey(&name) == S_OK ? name : QString();
+  ASSERT_EQ(lib_->ElementAt(sensor)->Delete(), S_OK);
+  EXPECT_FALSE(lib_->IndexOfKey(portKey).isValid());
+  EXPECT_FALSE(Row(kComponentTypes, "DoorSensor").isValid());
+}
+
+// Double-clicking an entry, or its "Show in" command, opens the editor of its element.
+TEST_F(LibraryTreeTest, EntriesNavigateIntoTheirElementsEditor) {
+  mr::intermediate::VEditorArea* area = window_->Editors();
+  const QModelIndex driver = Row(kComponentTypes, "LampDriver");
+  const QModelIndex port = Child(driver, "PpLamp");
+  ASSERT_TRUE(port.isValid());
+  const std::vector<Entry> menu = MenuAt(port);
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front().text, "Show in Port Prototype List");
+  EXPECT_TRUE(menu.front().enabled);
+
+  QTreeView* view = window_->LibraryView();
+  view->scrollTo(port);
+  const QPoint at = view->visualRect(port).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(area->count(), 1);
+  auto* frame = qobject_cast<VTabEditorFrame*>(area->currentWidget());
+  ASSERT_TRUE(frame);
+  QString name;
+  frame->GetDocument()->GetBusinessObject()->GetShortName(&name);
+  EXPECT_EQ(name, "LampDriver");
+
+  // An interface's entries have no editor: nothing opens.
+  const QModelIndex operation = Child(Row(kPortInterfaces, "If_Lamp"), "SetLevel");
+  ASSERT_TRUE(operation.isValid());
+  view->scrollTo(operation);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(operation).center());
+  EXPECT_EQ(area->count(), 1);
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+}  // namespace
