@@ -42,6 +42,8 @@ VVariantElementPropSheet::VVariantElementPropSheet(const VSmartPtr<VDialogConfig
   AddDataPage(new VVariationPointPropPage(GetDlgData()->GetVariationPointData()));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  // Room for the three columns of the conditions.
+  resize(560, 400);
 }
 
 bool VVariantElementPropSheet::PrepareAfterLoad() { return GetDlgData()->HasElement(); }

@@ -358,6 +358,8 @@ TEST_F(ProgramEditorsTest, MessageFilterOpensFromTheCheckInformationCategory) {
   EXPECT_FALSE(units.isEmpty());
   EXPECT_FALSE(units.contains("Message Filter...")) << units.join(", ").toStdString();
 
+  const QString section = QStringLiteral("CheckInfoMessageFilter"), value = QStringLiteral("CompactValidityInfo");
+  WriteRegistryDword(section, value, 1);
   QString title;
   SetModalDialogRunner([&](QDialog* d) {
     title = d->windowTitle();
@@ -369,10 +371,8 @@ TEST_F(ProgramEditorsTest, MessageFilterOpensFromTheCheckInformationCategory) {
   EXPECT_TRUE(app_.ExecuteCommand(kCmdCheckMessageFilter, kCheckInformation, ctx, {}));
   SetModalDialogRunner({});
   EXPECT_EQ(title, "Message Filter");
-  // Unset, compaction of validity messages is on; the click turned it off.
-  EXPECT_EQ(ReadRegistryValueMachineThenUser(QStringLiteral("CheckInfoMessageFilter"),
-                                             QStringLiteral("CompactValidityInfo"), 9),
-            0u);
+  // Compaction of validity messages was on; the click turned it off.
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(section, value, 9), 0u);
   EXPECT_TRUE(runner_.boxes.empty());
 }
 

@@ -320,12 +320,15 @@ TEST_F(WorkspaceSettingsTest, LoadedServiceComponentsCannotBeSwitchedOff) {
 // files' elements take the place of the workspace's copies; a project file that is missing stops
 // the store and leaves the workspace as it was.
 TEST_F(WorkspaceSettingsTest, ServiceComponentFilesOfTheProjectsAreImportedWithTheMigration) {
+#define kRoot                                                                 \
+  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" \
+  "http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\""
   MacroEnvironment env;
   env.loadProjectAssistant = ReadProjectAssistantFolders;
   SetMacroEnvironment(env);
   auto ecu = [](const char* projectFile) {
     return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n"
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" " kRoot ">\n"
                "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Projects</SHORT-NAME>\n      <ELEMENTS>\n"
                "        <SYSTEM>\n          <SHORT-NAME>Ecu</SHORT-NAME>\n          <ADMIN-DATA>\n            <SDGS>\n"
                "              <SDG GID=\"MR-TOOL-DATA\">\n                <SD GID=\"ProjectAssistantFile\">%1</SD>\n"
@@ -340,7 +343,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentFilesOfTheProjectsAreImportedWithT
   // The project's copy of a service component, and one the workspace does not have yet.
   const std::pair<QString, QString> serviceFile{
       "services/Service.arxml",
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\n"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" " kRoot ">\n"
       "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>PELORIAN</SHORT-NAME>\n      <ELEMENTS>\n"
       "        <UNIT>\n          <SHORT-NAME>ServiceUnit</SHORT-NAME>\n"
       "          <DISPLAY-NAME>from the project</DISPLAY-NAME>\n        </UNIT>\n"
@@ -387,6 +390,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentFilesOfTheProjectsAreImportedWithT
     }
   }
   SetMacroEnvironment({});
+#undef kRoot
 }
 
 }  // namespace

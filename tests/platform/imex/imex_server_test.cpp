@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/com/comerror.h"
@@ -267,3 +269,33 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
   ImExServer::FileInfo info;
   EXPECT_EQ(server.ExamineFile(out, &info), S_OK) << "the sorted file reads";
 }
+
+// With overwriting on, a file's element takes the place of the model's element of the same path;
+// two files that define one element still refuse the import, and then nothing changes.
+TEST_F(ImExServerTest, ReplacingImportPutsTheFilesElementsInPlace) {
+  server.SetExistingElements(ImExServer::kOverwriteExisting);
+  server.SetOverwriteUuids(true);
+  const QString copy = dir.filePath(QStringLiteral("copy/components.arxml"));
+  QDir().mkpath(QFileInfo(copy).absolutePath());
+  ASSERT_TRUE(QFile::copy(Data(QStringLiteral("components.arxml")), copy));
+  const QString twice = dir.filePath(QStringLiteral("twice/components.arxml"));
+  QDir().mkpath(QFileInfo(twice).absolutePath());
+  ASSERT_TRUE(QFile::copy(Data(QStringLiteral("components.arxml")), twice));
+  const int before = model->DocumentCount();
+  EXPECT_EQ(server.Import({copy, twice}), MR_E_NAME_EXISTS);
+  mr::com::TakeErrorInfo();
+  EXPECT_EQ(model->DocumentCount(), before);
+
+  ComPtr<mr::objsrv::IElement> old = Find("/Components/Speedometer");
+  ASSERT_TRUE(old);
+  ASSERT_EQ(server.Import({copy}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(model->DocumentCount(), before + 1);
+  // The workspace's element is gone; the one of the file has its path.
+  QString name;
+  EXPECT_TRUE(FAILED(old->GetShortName(&name)));
+  mr::com::TakeErrorInfo();
+  ComPtr<mr::objsrv::IElement> now = Find("/Components/Speedometer");
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->GetShortName(&name), S_OK);
+}
+
