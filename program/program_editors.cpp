@@ -7,6 +7,7 @@
 #include "core/gui/bo/element_icon_list.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"
@@ -53,11 +54,19 @@ std::vector<int> NewDataTypeCategories(int nodeValue) {
   return categories;
 }
 
-// Asks which kind of data type to create when there is a choice; -1 when the user cancels.
-int ChooseDataTypeCategory(const std::vector<int>& categories, QWidget* parent) {
+// The name of a new element's kind in the chooser: a data type's category, a constant's value kind.
+QString NewKindName(int kind, int category) {
+  if (kind == mr::objsrv::kind::kConstant) return VInvalidValueCtrlGroup::KindText(category);
+  return QString::fromLatin1(mr::objsrv::CategoryText(category));
+}
+
+// Asks which kind of data type (or constant) to create when there is a choice; -1 when the user
+// cancels.
+int ChooseDataTypeCategory(const std::vector<int>& categories, QWidget* parent,
+                           int kind = mr::objsrv::kind::kDataType) {
   if (categories.size() == 1) return categories.front();
   QStringList names;
-  for (int c : categories) names << QString::fromLatin1(mr::objsrv::CategoryText(c));
+  for (int c : categories) names << NewKindName(kind, c);
   VSheetSelectionDlg chooser(names, parent);
   if (chooser.DoModal() != IDOK) return -1;
   const qsizetype i = names.indexOf(chooser.GetSelectedName());
@@ -75,6 +84,7 @@ bool VProgramEditors::CanEditProperties(IElement* element, int nodeValue) {
   if (element) return HasElementPropertySheet(element);
   const int kind = NewKindOfCategory(nodeValue);
   if (kind == mr::objsrv::kind::kDataType) return !NewDataTypeCategories(nodeValue).empty();
+  if (kind == mr::objsrv::kind::kConstant) return !SheetCategories(kind).empty();
   return HasPropertySheet(kind);
 }
 
@@ -85,6 +95,16 @@ bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int nodeVa
     return true;
   }
   const int kind = NewKindOfCategory(nodeValue);
+  if (kind == mr::objsrv::kind::kConstant) {
+    const std::vector<int> kinds = SheetCategories(kind);
+    if (kinds.empty()) return false;
+    const int valueKind = ChooseDataTypeCategory(kinds, app_->MainWindow(), kind);
+    if (valueKind < 0) return true;
+    VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageConstants);
+    ComPtr<IElement> packageObject = package ? package->GetObject() : nullptr;
+    RunPropertySheet(nullptr, kind, app_->MainWindow(), packageObject.Get(), valueKind);
+    return true;
+  }
   if (kind != mr::objsrv::kind::kDataType) {
     if (!HasPropertySheet(kind)) return false;
     RunPropertySheet(nullptr, kind, app_->MainWindow());
