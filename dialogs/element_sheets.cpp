@@ -7,9 +7,11 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/compu/compu_method_sheet.h"
+#include "dialogs/constants/constant_sheets.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
+#include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/datatypes/string_app_sheet.h"
@@ -27,6 +29,7 @@ namespace {
 
 using mr::objsrv::kind::kBlueprintMappingSet;
 using mr::objsrv::kind::kCompuMethod;
+using mr::objsrv::kind::kConstant;
 using mr::objsrv::kind::kDataConstraint;
 using mr::objsrv::kind::kDataType;
 using mr::objsrv::kind::kPackage;
@@ -93,6 +96,13 @@ constexpr SheetEntry kSheets[] = {
      &Make<VSignalGroupDlgConfig>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kTriggerToSignalMapping, -1, &Run<VVariantElementPropSheet>,
      &Make<VTriggerToSignalMappingDlgConfig>},
+    // constants: the category is the value kind
+    {"VTextualConstantPropSheet", kConstant, ConstantKind::kTextual, &Run<VTextualConstantPropSheet>,
+     &Make<VConstantDlgConfig>},
+    {"VNumericConstantPropSheet", kConstant, ConstantKind::kNumeric, &Run<VNumericConstantPropSheet>,
+     &Make<VConstantDlgConfig>},
+    {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
+     &Make<VConstantDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
@@ -101,9 +111,13 @@ const SheetEntry* Find(int kind, int category) {
   return nullptr;
 }
 
+// The category of a data type, the value kind of a constant.
 int CategoryOf(mr::objsrv::IElement* element) {
   QVariant v;
-  if (!element || FAILED(element->GetProperty(mr::objsrv::Prop::Category, &v)) || v.isNull()) return -1;
+  int kind = -1;
+  if (!element || FAILED(element->GetModelTypeId(&kind))) return -1;
+  const mr::objsrv::Prop p = kind == kConstant ? mr::objsrv::Prop::ConstantKind : mr::objsrv::Prop::Category;
+  if (FAILED(element->GetProperty(p, &v)) || v.isNull()) return -1;
   return v.toInt();
 }
 
@@ -133,6 +147,10 @@ void InitPropertySheets() {
                            mr::com::ComPtr<mr::objsrv::IElement>* created) {
                           return RunNewPropertySheet(kind, static_cast<QWidget*>(parent), package, category, created);
                         }});
+  // The invalid value of a data type opens in the sheet of its kind.
+  SetConstantSheetRunner([](VDialogData* constant, int, QWidget* parent, bool) {
+    return RunEmbeddedConstantSheet(constant, parent);
+  });
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)

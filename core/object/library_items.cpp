@@ -1,5 +1,6 @@
 #include "core/object/library_items.h"
 
+#include "core/bo/data_type_categories.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
@@ -50,10 +51,19 @@ const VLibraryCreationCommand kCreationCommands[] = {
     {kNodeUnits, 37942, kind::kUnit, -1, &kOptDefaultPackageUnits, "New Unit..."},
     {kNodeCompuMethods, 37944, kind::kCompuMethod, -1, &kOptDefaultPackageCompuMethods, "New Compu Method..."},
     {kNodeDataConstraints, 37945, kind::kDataConstraint, -1, &kOptDefaultPackageDataConstrs, "New Data Constraint..."},
-    {kNodeConstants, 37948, kind::kConstant, -1, &kOptDefaultPackageConstants, "New Textual Constant..."},
-    {kNodeConstants, 37949, kind::kConstant, -1, &kOptDefaultPackageConstants, "New Numeric Constant..."},
-    {kNodeConstants, 37950, kind::kConstant, -1, &kOptDefaultPackageConstants, "New Array Constant..."},
-    {kNodeConstants, 37951, kind::kConstant, -1, &kOptDefaultPackageConstants, "New Record Constant..."},
+    // constants: the category is the value kind
+    {kNodeConstants, 37948, kind::kConstant, ConstantKind::kTextual, &kOptDefaultPackageConstants,
+     "New Textual Constant..."},
+    {kNodeConstants, 37949, kind::kConstant, ConstantKind::kNumeric, &kOptDefaultPackageConstants,
+     "New Numeric Constant..."},
+    {kNodeConstants, 37950, kind::kConstant, ConstantKind::kArray, &kOptDefaultPackageConstants,
+     "New Array Constant..."},
+    {kNodeConstants, 37951, kind::kConstant, ConstantKind::kRecord, &kOptDefaultPackageConstants,
+     "New Record Constant..."},
+    {kNodeConstants, 7100, kind::kConstant, ConstantKind::kApplicationValue, &kOptDefaultPackageConstants,
+     "New Application Constant..."},
+    {kNodeConstants, 6850, kind::kConstant, ConstantKind::kReference, &kOptDefaultPackageConstants,
+     "New Reference Constant..."},
     {kNodeModeGroups, 6212, kind::kModeDeclarationGroup, -1, &kOptDefaultPackageModeDeclarationGroups,
      "New Mode Declaration Group..."},
     {kNodePortInterfaces, 38786, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,

@@ -34,7 +34,7 @@ int CompuMethodCategory(const VSmartPtr<VDataItemDlgData>& compuMethod) {
   return v.toInt();
 }
 
-// Without a constant sheet a reference value is chosen among the workspace's constants.
+// Without a sheet of its kind a reference value is chosen among the workspace's constants.
 bool ChooseReferencedConstant(VMerovanDataPropPage* page, VReferenceConstantDlgData* reference) {
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   if (!model || !page) return false;
@@ -77,7 +77,7 @@ VInvalidValueCtrlGroup::VInvalidValueCtrlGroup(int editId, int comboId, int butt
     : editId_(editId), comboId_(comboId), buttonId_(buttonId), config_(new VConstantDlgConfig) {
   config_->SetEmbedded(true);
   config_->SetCompositeMember(true);
-  config_->SetContextText(QStringLiteral("InvalidValue"));
+  config_->SetContextText(QLatin1String(kContextText));
 }
 
 VInvalidValueCtrlGroup::~VInvalidValueCtrlGroup() = default;
@@ -174,14 +174,24 @@ void VInvalidValueCtrlGroup::OnEditValue(short editable) {
   const QString before = valueText_;
   if (kind_ != -1) {
     if (ConstantKindOfClass(constant_.Get()) != kind_) return;
-    config_->SetLoadWhenEmbedded(false);
-    config_->SetEditable(editable != 0);
-    if (SheetRunner()) {
-      SheetRunner()(constant_.Get(), kind_, page_, editable != 0);
-    } else if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant_.Get())) {
-      if (editable != 0 && ChooseReferencedConstant(page_, reference) && page_) page_->OnControlChanged();
+    // A read-only data type shows its value read-only.
+    const bool canEdit = editable != 0 && !(page_ && page_->GetDlgData() && page_->GetDlgData()->IsReadOnly());
+    // The sheet edits what the row holds: it reads nothing from the model. A value loaded from
+    // the model has a configuration of its own.
+    VSmartPtr<VDialogConfig> own = constant_ ? constant_->GetConfig() : nullptr;
+    VConstantDlgConfig* config = dynamic_cast<VConstantDlgConfig*>(own.Get());
+    if (!config) config = config_.Get();
+    config->SetLoadWhenEmbedded(false);
+    config->SetEditable(canEdit);
+    const int result = SheetRunner() ? SheetRunner()(constant_.Get(), kind_, page_, canEdit) : -1;
+    if (result == kModalOk) {
+      // What the sheet took with OK is a change of the data type.
+      if (canEdit && page_) page_->OnControlChanged();
+    } else if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant_.Get()); reference && result == -1) {
+      if (canEdit && ChooseReferencedConstant(page_, reference) && page_) page_->OnControlChanged();
     }
-    config_->SetLoadWhenEmbedded(true);
+    config->SetLoadWhenEmbedded(true);
+    config->SetEditable(true);
   }
   const QString after = constant_ ? ConstantDisplayText(constant_.Get()) : select_dlg::kNoneEntry;
   if (after != before) ShowValue();
@@ -247,6 +257,8 @@ VSmartPtr<VDialogData> VInvalidValueCtrlGroup::LoadInvalidValue(IElement* value)
   const int kind = v.isNull() ? -1 : v.toInt();
   VSmartPtr<VConstantDlgConfig> config(new VConstantDlgConfig);
   config->SetEmbedded(true);
+  config->SetCompositeMember(true);
+  config->SetContextText(QLatin1String(kContextText));
   VSmartPtr<VDialogData> constant = MakeConstantDlgData(kind, config);
   if (!constant) return nullptr;
   constant->SetElement(ComPtr<IElement>(value));

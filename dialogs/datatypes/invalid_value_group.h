@@ -28,6 +28,8 @@ class VInvalidValueCtrlGroup {
   static constexpr int kComboId = 16600;
   static constexpr int kButtonId = 16299;
   static constexpr const char* kConstantName = "InvalidValueConstant";
+  // The place of the value, which its sheet shows as the constant's name.
+  static constexpr const char* kContextText = "InvalidValue";
 
   VInvalidValueCtrlGroup(int editId = kEditId, int comboId = kComboId, int buttonId = kButtonId);
   ~VInvalidValueCtrlGroup();

@@ -1,36 +1,8 @@
 #include "dialogs/datatypes/value_constants.h"
 
-#include "core/constants/patterns.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/element_dialog_data.h"
 #include "dialogs/select_dialog.h"
-
-using mr::com::ThrowIfFailed;
-using mr::objsrv::Prop;
-
-bool VValueTextConstantDlgData::Load(bool) {
-  if (!HasElement()) return true;
-  QVariant v;
-  ThrowIfFailed(GetElement()->GetProperty(Prop::ValueText, &v));
-  valueText_ = v.toString();
-  return true;
-}
-
-bool VValueTextConstantDlgData::Store(bool) {
-  if (!HasElement() || IsReadOnly()) return true;
-  QVariant v;
-  ThrowIfFailed(GetElement()->GetProperty(Prop::ValueText, &v));
-  if (v.isNull() || QString::compare(v.toString(), valueText_, Qt::CaseSensitive) != 0)
-    ThrowIfFailed(GetElement()->SetProperty(Prop::ValueText, valueText_));
-  return true;
-}
-
-int VValueTextConstantDlgData::Validate() {
-  if (kind_ == ConstantKind::kTextual || IsValidNumericConstantValue(valueText_)) return -1;
-  RegisterDataTypeStrings();
-  ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(NumericConstantValuePattern())});
-  return 0;
-}
 
 int ConstantKindOfClass(const VDialogData* constant) {
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetConstantKind();

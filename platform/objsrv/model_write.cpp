@@ -141,6 +141,33 @@ xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::strin
   }
 }
 
+// The alternative of "A|B|C" that a write creates when none exists: the one whose leading part
+// the element has the most of (the first on a tie), so that a value goes into the value
+// specification the element holds and not beside it.
+static std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId from, std::string_view all) {
+  std::string_view best = all.substr(0, all.find('|'));
+  int bestDepth = -1;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = all.find('|', start);
+    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    int depth = 0;
+    xml::NodeId cur = from;
+    for (std::string_view seg : SplitPath(one)) {
+      if (seg.empty()) continue;
+      cur = FindStep(t, cur, ParseStep(seg));
+      if (cur == xml::kNoNode) break;
+      ++depth;
+    }
+    if (depth > bestDepth) {
+      best = one;
+      bestDepth = depth;
+    }
+    if (bar == std::string_view::npos) return best;
+    start = bar + 1;
+  }
+}
+
 // ---- checks
 
 HRESULT Model::Impl::CheckWritable(std::uint32_t e) const {
@@ -988,8 +1015,8 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     QVariant now;
     if (GetProp(e, p, &now) != S_OK || !now.toBool()) return S_OK;
   }
-  std::string_view first = path.substr(0, path.find('|'));
   std::uint32_t doc = E(loc.elem).doc;
+  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, path);
   BeforeWrite();
   if (!v.isValid() || (text.isEmpty() && loc.spec->enumTexts)) {
     xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);

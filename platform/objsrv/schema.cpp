@@ -387,7 +387,8 @@ const PropertySpec kProps[] = {
     {kind::kConstant, Prop::ConstantKind, "#computed"},
     {kind::kConstant, Prop::ValueText,
      "VALUE-SPEC/NUMERICAL-VALUE-SPECIFICATION/VALUE|VALUE-SPEC/TEXT-VALUE-SPECIFICATION/VALUE|"
-     "VALUE-SPEC/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/V"},
+     "VALUE-SPEC/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/V|"
+     "VALUE-SPEC/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/VT"},
     {kind::kConstant, Prop::ReferencedConstant, "VALUE-SPEC/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kConstant, Prop::Label, "#tool:Label"},
     {kind::kRecordElementValue, Prop::ConstantKind, "#computed"},
@@ -540,6 +541,15 @@ const PropertySpec kProps[] = {
     {kind::kEndToEndConnection, Prop::E2EProfile, "#computed"},
     {kind::kEndToEndDataId, Prop::Value, ""},
     {kind::kEndToEndDataId, Prop::ElementKey, "#position"},
+    // application values: the unit, and the VT of a text (ValueText reads V or VT, V first)
+#define MR_APP_VALUE "VALUE-SPEC/APPLICATION-VALUE-SPECIFICATION/"
+    {kind::kConstant, Prop::CategoryText, MR_APP_VALUE "CATEGORY"},  // a constant's CATEGORY is its value's
+    {kind::kConstant, Prop::Unit, MR_APP_VALUE "SW-VALUE-CONT/UNIT-REF"},
+    {kind::kConstant, Prop::ConstantText, MR_APP_VALUE "SW-VALUE-CONT/SW-VALUES-PHYS/VT"},
+#undef MR_APP_VALUE
+    {kind::kInvalidValueSpec, Prop::Unit, "SW-VALUE-CONT/UNIT-REF", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, Prop::ConstantText, "SW-VALUE-CONT/SW-VALUES-PHYS/VT", nullptr,
+     "APPLICATION-VALUE-SPECIFICATION"},
 };
 
 const ChildRule kChildRules[] = {

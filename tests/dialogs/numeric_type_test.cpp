@@ -139,7 +139,7 @@ TEST_F(NumericTypeTest, ValidationNamesTheProblemAndFocusesItsControl) {
       {kFormat, "%D", "Invalid display format."},
       {kName, "", "Cannot save Application Value.\n\nThe object name is missing."},
       {kName, "temperature", "Cannot save Application Value.\n\nThe package </App/Types> already contains"},
-      {kValue, "fast", "Invalid numeric value."},
+      {kValue, "fast", "Cannot save application constant.\n\nThe value is not numerical."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,384 @@
+#include "dialogs/constants/constant_dlg_data.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/bo/model_access.h"
+#include "core/constants/patterns.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_strings.h"
+#include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::kind::kConstant;
+using mr::objsrv::kind::kUnit;
+
+namespace {
+
+QVariant Read(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v;
+}
+
+// Writes the text when the stored one differs (exact comparison) or is missing.
+void StoreText(IElement* e, Prop p, const QString& text) {
+  const QVariant stored = Read(e, p);
+  if (stored.isValid() && QString::compare(stored.toString(), text, Qt::CaseSensitive) == 0) return;
+  ThrowIfFailed(e->SetProperty(p, text));
+}
+
+// Removes the value when there is one.
+void RemoveText(IElement* e, Prop p) {
+  if (Read(e, p).isValid()) ThrowIfFailed(e->SetProperty(p, QVariant()));
+}
+
+// The value kind of a value in the model, -1 when it has none.
+int ValueKindOf(IElement* value) {
+  const QVariant v = Read(value, Prop::ConstantKind);
+  return v.isValid() ? v.toInt() : -1;
+}
+
+bool IsHexDigit(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// A text the C runtime reads as a double to its end without a range error.
+bool IsNumericText(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text)
+    if (c.isSpace()) return false;
+  const QByteArray bytes = text.toUtf8();
+  char* end = nullptr;
+  errno = 0;
+  std::strtod(bytes.constData(), &end);
+  return errno != ERANGE && end == bytes.constData() + bytes.size();
+}
+
+bool IsBooleanText(const QString& text) {
+  for (const char* word : {"TRUE", "FALSE", "true", "false", "1", "0", "-1"})
+    if (text == QLatin1String(word)) return true;
+  return false;
+}
+
+}  // namespace
+
+// --- shared rules --------------------------------------------------------------------------
+
+VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
+                                                     int nameEdit, const QString& initialValue)
+    : VDialogData(config), valueText_(initialValue), kind_(constantKind), nameEdit_(nameEdit) {
+  RegisterConstantStrings();
+}
+
+bool VValueTextConstantDlgData::IsEmbedded() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  return config && config->IsEmbedded();
+}
+
+VDialogData::ElementPtr VValueTextConstantDlgData::GetModelConstant() const {
+  return bo::Answers<mr::objsrv::IValueSpecification>(GetElement().Get()) ? GetElement() : nullptr;
+}
+
+void VValueTextConstantDlgData::Assign(const VDialogData& other) {
+  // The element and the configuration stay: the owner's flags on the configuration must keep
+  // reaching this data.
+  auto* o = dynamic_cast<const VValueTextConstantDlgData*>(&other);
+  if (!o) return;
+  valueText_ = o->valueText_;
+  name_ = o->name_;
+  description_ = o->description_;
+  modified_ = o->modified_;
+}
+
+bool VValueTextConstantDlgData::IsNew() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  return config && !config->IsEmbedded() && !HasElement();
+}
+
+bool VValueTextConstantDlgData::Load(bool complete) {
+  const VConstantDlgConfig* config = ConstantConfig();
+  if (!config) return true;
+  if (config->IsEmbedded() && !config->GetLoadWhenEmbedded()) return true;
+  VWspReadAccess access;
+  // Only a constant of a package has a name, a description and a package of its own: a value
+  // inside another element has nothing the base could read.
+  const bool ownElement = !HasElement() || ElementType() == kConstant;
+  if (ownElement && (!config->IsEmbedded() || LoadsBaseWhenEmbedded())) VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  const ElementPtr value = GetModelConstant();
+  if (!value) return false;
+  if (ValueKindOf(value.Get()) == kind_) LoadValue(value.Get());
+  return true;
+}
+
+void VValueTextConstantDlgData::LoadValue(IElement* value) {
+  const QVariant text = Read(value, Prop::ValueText);
+  if (text.isValid()) valueText_ = text.toString();
+}
+
+bool VValueTextConstantDlgData::Store(bool complete) {
+  const VConstantDlgConfig* config = ConstantConfig();
+  if (!config) return true;
+  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  VWspReadAccess access;
+  if (!HasElement() && (!CreateModelConstant() || !HasElement())) return false;
+  if (IsReadOnly()) return true;
+  if (ElementType() == kConstant && !VDialogData::Store(complete)) return false;
+  const ElementPtr value = GetModelConstant();
+  if (!value) return false;
+  if (ValueKindOf(value.Get()) != kind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, kind_));
+  StoreValue(value.Get());
+  return true;
+}
+
+void VValueTextConstantDlgData::StoreValue(IElement* value) { StoreText(value, Prop::ValueText, valueText_); }
+
+bool VValueTextConstantDlgData::CreateModelConstant() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name_);
+  if (!created || !created->GetObject()) return false;
+  const ElementPtr object(created->GetObject());
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return false;
+  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind_));
+  SetElement(object);
+  ThrowIfFailed(object->GetKey(&key_));
+  return HasElement();
+}
+
+int VValueTextConstantDlgData::Validate() {
+  if (!ConstantConfig()) return -1;
+  // An embedded value is checked although it has no name to check.
+  if (ChecksValueFirst() || IsEmbedded())
+    if (const int r = ValidateValue(); r != -1) return r;
+  if (IsEmbedded()) return -1;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return nameEdit_;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
+  return ChecksValueFirst() ? -1 : ValidateValue();
+}
+
+void VValueTextConstantDlgData::SetName(const QString& name) {
+  if (!IsEmbedded()) name_ = name;
+}
+
+const QString& VValueTextConstantDlgData::GetName() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  if (!config || !config->IsEmbedded()) return name_;
+  const QString& context = config->GetContextText();
+  if (config->IsCompositeMember())
+    derivedName_ = context;
+  else if (PrefixesIndexOnly() && !context.startsWith(QLatin1Char('[')))
+    derivedName_ = context;
+  else
+    derivedName_ = QStringLiteral("Element") + context;
+  return derivedName_;
+}
+
+QString VValueTextConstantDlgData::GetQualifiedName() const {
+  return IsEmbedded() ? GetName() : VDialogData::GetQualifiedName();
+}
+
+bool VValueTextConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == nameEdit_) {
+    if (!ConstantConfig()) return false;
+    if (IsEmbedded()) return true;
+  }
+  return IsReadOnly() || IsPageReadOnly(pageIndex);
+}
+
+// --- numeric -------------------------------------------------------------------------------
+
+VNumericConstantDlgData::VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VValueTextConstantDlgData(config, ConstantKind::kNumeric, kNameEdit, QStringLiteral("0")) {}
+
+QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kNumericCaption); }
+
+int VNumericConstantDlgData::ValidateValue() {
+  if (IsValidNumericConstantValue(valueText_)) return -1;
+  RegisterDataTypeStrings();
+  ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(NumericConstantValuePattern())});
+  return kValueEdit;
+}
+
+// --- textual -------------------------------------------------------------------------------
+
+bool IsBinaryText(const QString& text) {
+  if (text.isEmpty()) return true;
+  if (text.endsWith(QLatin1Char(':'))) return false;
+  if (text.size() % 3 != 2) return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool colonPlace = i % 3 == 2;
+    if (colonPlace ? text[i] != QLatin1Char(':') : !IsHexDigit(text[i])) return false;
+  }
+  return true;
+}
+
+VTextualConstantDlgData::VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, QString()) {}
+
+VTextualConstantDlgData::VTextualConstantDlgData(const VTextualConstantDlgData& other)
+    : VValueTextConstantDlgData(other), binary_(IsBinaryText(other.valueText_) ? 1 : 0) {}
+
+QString VTextualConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kTextualCaption); }
+
+void VTextualConstantDlgData::LoadValue(IElement* value) {
+  VValueTextConstantDlgData::LoadValue(value);
+  binary_ = IsBinaryText(valueText_) ? 1 : 0;
+}
+
+// --- application value ---------------------------------------------------------------------
+
+VApplicationConstantDlgData::VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, QStringLiteral("0")) {}
+
+VApplicationConstantDlgData::VApplicationConstantDlgData(const VApplicationConstantDlgData& other)
+    : VValueTextConstantDlgData(other), valueType_(other.valueType_), unit_(other.unit_) {}
+
+void VApplicationConstantDlgData::Assign(const VDialogData& other) {
+  VValueTextConstantDlgData::Assign(other);
+  if (auto* o = dynamic_cast<const VApplicationConstantDlgData*>(&other)) {
+    valueType_ = o->valueType_;
+    unit_ = o->unit_;
+  }
+}
+
+QString VApplicationConstantDlgData::GetKindCaption() const {
+  return LoadResourceString(const_text::kApplicationCaption);
+}
+
+QString VApplicationConstantDlgData::CategoryOfType(int type) {
+  switch (type) {
+    case kBoolean: return QStringLiteral("BOOLEAN");
+    case kString: return QStringLiteral("STRING");
+    default: return QStringLiteral("VALUE");
+  }
+}
+
+bool VApplicationConstantDlgData::IsNumberForm(int type, const QString& text) {
+  if (type == kValue) return true;
+  if (type == kBoolean) return IsNumericText(text);
+  return false;
+}
+
+int VApplicationConstantDlgData::TypeOf(const QString& category, bool hasNumber, bool hasText) {
+  if (category == QLatin1String("BOOLEAN")) return kBoolean;
+  if (category == QLatin1String("STRING")) return kString;
+  if (hasText && !hasNumber) return kEnum;
+  if (hasNumber || category == QLatin1String("VALUE")) return kValue;
+  return kString;
+}
+
+// An application value is a V (ValueText, which reads the VT when there is no V) or a VT
+// (ConstantText).
+void VApplicationConstantDlgData::LoadValue(IElement* value) {
+  const QVariant any = Read(value, Prop::ValueText);
+  const QVariant text = Read(value, Prop::ConstantText);
+  const bool hasText = text.isValid();
+  const bool hasNumber = any.isValid() && !(hasText && any.toString() == text.toString());
+  if (any.isValid()) valueText_ = any.toString();
+  valueType_ = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, hasText);
+  ComPtr<IElement> unit;
+  const HRESULT hr = value->GetReference(Prop::Unit, &unit);
+  if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+  if (!unit) return;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(unit.Get());
+  if (!item) throw mr::com::ComError(E_FAIL);
+  VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(item));
+  reference->Load();
+  unit_ = reference;
+}
+
+void VApplicationConstantDlgData::StoreValue(IElement* value) {
+  const QVariant any = Read(value, Prop::ValueText);
+  const QVariant text = Read(value, Prop::ConstantText);
+  const bool hasNumber = any.isValid() && !(text.isValid() && any.toString() == text.toString());
+  // A value without a type is kept in the form it has.
+  int type = valueType_;
+  if (type == kNoType) type = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, text.isValid());
+  StoreText(value, Prop::CategoryText, CategoryOfType(type));
+  // The value has one form: the other goes.
+  if (IsNumberForm(type, valueText_)) {
+    RemoveText(value, Prop::ConstantText);
+    StoreText(value, Prop::ValueText, valueText_);
+  } else {
+    if (hasNumber) ThrowIfFailed(value->SetProperty(Prop::ValueText, QVariant()));
+    StoreText(value, Prop::ConstantText, valueText_);
+  }
+  ComPtr<IElement> target;
+  if (unit_) {
+    if (!unit_->GetDataItem()) throw mr::com::ComError(E_POINTER);
+    target = unit_->GetDataItem()->GetObject();
+    int targetKind = -1;
+    if (!target || FAILED(target->GetModelTypeId(&targetKind)) || targetKind != kUnit)
+      throw mr::com::ComError(E_INVALIDARG);
+  }
+  ComPtr<IElement> current;
+  const HRESULT hr = value->GetReference(Prop::Unit, &current);
+  if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+  QString currentPath;
+  value->GetReferencePath(Prop::Unit, &currentPath);
+  // A reference that does not resolve is a unit too: it is replaced or removed, never kept blind.
+  if (!ModelObjectEqual(current.Get(), target.Get()) || (!target && !currentPath.isEmpty()))
+    ThrowIfFailed(value->SetReference(Prop::Unit, target.Get()));
+}
+
+int VApplicationConstantDlgData::ValidateValue() {
+  const QString caption = GetKindCaption().toLower();
+  if (valueType_ == kValue && !IsNumericText(valueText_)) {
+    ShowErrorMessage(const_text::kNotNumerical, {caption});
+    return kValueEdit;
+  }
+  if (valueType_ == kBoolean && !IsBooleanText(valueText_)) {
+    ShowErrorMessage(const_text::kNotBoolean, {caption});
+    return kValueEdit;
+  }
+  return -1;
+}
+
+bool VApplicationConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == kUnitEdit) return true;
+  if (controlId == kUnitProperties && !unit_) return true;
+  return VValueTextConstantDlgData::IsControlReadOnly(pageIndex, controlId);
+}
+
+QString VApplicationConstantDlgData::GetToolTipText(int, int controlId) const {
+  using namespace const_text;
+  switch (controlId) {
+    case kUnitSelect: return LoadResourceString(kSelectExisting);
+    case kUnitProperties: return LoadResourceString(kProperties);
+    case kUnitCreate: return LoadResourceString(kCreateNew);
+    case kUnitEdit: {
+      if (!unit_) return FormatText(LoadResourceString(kUnitToolTip), {select_dlg::kNoneEntry, QString()});
+      const QString path = unit_->GetItemPackagePath();
+      return FormatText(LoadResourceString(kUnitToolTip),
+                        {unit_->GetName(), path.isEmpty() ? QString() : QStringLiteral("/") + path});
+    }
+    default: return {};
+  }
+}
+
+const VDataItemDlgDataList& VApplicationConstantDlgData::GetUnitCandidates() {
+  VWspReadAccess access;
+  unitCandidates_.clear();
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return unitCandidates_;
+  ComPtr<mr::objsrv::ICollection> units;
+  ThrowIfFailed(model->GetElementsOfKind(kUnit, &units));
+  for (const ComPtr<IElement>& u : vmodel::Items(units.Get())) {
+    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(u.Get())));
+    if (candidate->Load()) unitCandidates_.push_back(candidate);
+  }
+  return unitCandidates_;
+}

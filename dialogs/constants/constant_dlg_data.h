@@ -1,0 +1,158 @@
+#pragma once
+// The dialog data of the constants whose value is one text: numeric, textual and application
+// value. A constant is edited stand-alone (a constant of a package, read on Load and written,
+// created first when new, on Store) or embedded as the value of something else (an invalid value,
+// an init value, an element of a composite constant); the embedded flags of its
+// VConstantDlgConfig then decide whether Load reads and Store writes the model, and the owner
+// keeps and stores the data otherwise. The element is a constant (CONSTANT-SPECIFICATION) or a
+// value specification inside another element; both answer the value role.
+#include <QString>
+
+#include "core/bo/data_type_categories.h"
+#include "dialogs/dialog_data.h"
+
+// What the three single-value kinds share: the embedded gates of Load and Store, the creation of
+// a new constant, the derived name of an embedded constant, the name checks and the value text.
+class VValueTextConstantDlgData : public VDialogData {
+ public:
+  int GetConstantKind() const { return kind_; }
+  const QString& GetValueText() const { return valueText_; }
+  void SetValueText(const QString& text) { valueText_ = text; }
+
+  // The configuration as a constant configuration (null when it is none).
+  VConstantDlgConfig* ConstantConfig() const { return dynamic_cast<VConstantDlgConfig*>(GetConfig().Get()); }
+  bool IsEmbedded() const;
+  // The element when it holds a value (null without an element or when it holds none).
+  ElementPtr GetModelConstant() const;
+
+  // Takes the value, name and description of a copy (the element and the configuration stay),
+  // so that a sheet run that ends without OK gives its owner back what it had.
+  void Assign(const VDialogData& other) override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  // -1 when valid; else the control to focus after the message was shown.
+  int Validate() override;
+  void SetName(const QString& name) override;
+  // An embedded constant is named after its place: the context text itself for a member of a
+  // composite element (an init value, an invalid value), "Element" and the context text else.
+  const QString& GetName() const override;
+  // An embedded constant is known by its derived name.
+  QString GetQualifiedName() const override;
+  QString GetDisplayName() const override { return valueText_; }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  // Makes the model constant of a new dialog data in its package; false when nothing was made.
+  bool CreateModelConstant();
+
+ protected:
+  VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind, int nameEdit,
+                            const QString& initialValue);
+  VValueTextConstantDlgData(const VValueTextConstantDlgData&) = default;
+
+  // The kind's value, read when the model's value is of the kind.
+  virtual void LoadValue(mr::objsrv::IElement* value);
+  // The kind's value, written after the value kind.
+  virtual void StoreValue(mr::objsrv::IElement* value);
+  // The kind's own checks (-1: valid); they run for embedded constants too.
+  virtual int ValidateValue() { return -1; }
+  // Whether the value is checked before the name (else after it).
+  virtual bool ChecksValueFirst() const { return false; }
+  // Whether the base (name, description, package) is read also for an embedded constant.
+  virtual bool LoadsBaseWhenEmbedded() const { return true; }
+  // Whether "Element" is put before the context text only when that text starts with "[".
+  virtual bool PrefixesIndexOnly() const { return false; }
+
+  QString valueText_;
+
+ private:
+  int kind_;
+  int nameEdit_;
+  mutable QString derivedName_;
+};
+
+class VNumericConstantDlgData : public VValueTextConstantDlgData {
+ public:
+  static constexpr int kNameEdit = 8652;
+  static constexpr int kValueEdit = 8649;
+  explicit VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericConstantDlgData(*this)); }
+  QString GetKindCaption() const override;
+
+ protected:
+  // A number of the numeric literal pattern, "true" or "false", any letter case.
+  int ValidateValue() override;
+  bool LoadsBaseWhenEmbedded() const override { return false; }
+  bool PrefixesIndexOnly() const override { return true; }
+};
+
+// A text is binary when it is colon hex: pairs of hex digits with ":" between them (empty too).
+bool IsBinaryText(const QString& text);
+
+class VTextualConstantDlgData : public VValueTextConstantDlgData {
+ public:
+  static constexpr int kNameEdit = 8655;
+  static constexpr int kValueEdit = 16216;
+  explicit VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The binary flag follows from the text, it is not copied.
+  VTextualConstantDlgData(const VTextualConstantDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTextualConstantDlgData(*this)); }
+  QString GetKindCaption() const override;
+
+  // 1 while the page shows the text as bytes ("Binary"), 0 for "String".
+  int GetBinary() const { return binary_; }
+  void SetBinary(int binary) { binary_ = binary != 0 ? 1 : 0; }
+
+ protected:
+  void LoadValue(mr::objsrv::IElement* value) override;
+
+ private:
+  int binary_ = 0;
+};
+
+// An application value: a text in the physical view, its type and an optional unit.
+class VApplicationConstantDlgData : public VValueTextConstantDlgData {
+ public:
+  enum ValueType : int { kNoType = -1, kValue = 0, kString = 1, kEnum = 2, kBoolean = 3 };
+  static constexpr int kNameEdit = 6999;
+  static constexpr int kValueEdit = 7105;
+  static constexpr int kUnitEdit = 7104;
+  static constexpr int kUnitSelect = 16095;
+  static constexpr int kUnitCreate = 16583;
+  static constexpr int kUnitProperties = 16582;
+
+  explicit VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The unit reference is shared; the candidates are not copied.
+  VApplicationConstantDlgData(const VApplicationConstantDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(*this));
+  }
+  void Assign(const VDialogData& other) override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  int GetValueType() const { return valueType_; }
+  void SetValueType(int type) { valueType_ = type; }
+  const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit_; }
+  void SetUnit(VSmartPtr<VDataItemDlgData> unit) { unit_ = std::move(unit); }
+  // Every unit of the workspace, for the unit's "...".
+  const VDataItemDlgDataList& GetUnitCandidates();
+
+  // The AUTOSAR form of a value type: the CATEGORY, and whether the value is a V (number) or a
+  // VT (text). A boolean is a V when it is a number, a VT ("true") otherwise.
+  static QString CategoryOfType(int type);
+  static bool IsNumberForm(int type, const QString& text);
+  // The value type a loaded value has: by its CATEGORY and by whether it holds a V or a VT.
+  static int TypeOf(const QString& category, bool hasNumber, bool hasText);
+
+ protected:
+  void LoadValue(mr::objsrv::IElement* value) override;
+  void StoreValue(mr::objsrv::IElement* value) override;
+  int ValidateValue() override;
+  bool ChecksValueFirst() const override { return true; }
+
+ private:
+  int valueType_ = kString;
+  VSmartPtr<VDataItemDlgData> unit_;
+  VDataItemDlgDataList unitCandidates_;
+};

@@ -1,0 +1,453 @@
+#include "dialogs/constants/constant_sheets.h"
+
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/constants/constant_strings.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/display_format.h"
+#include "dialogs/select_dialog.h"
+#include "dialogs/units/unit_sheet.h"
+#include "ui/masked_edit.h"
+
+namespace {
+
+using N = VNumericConstantDlgData;
+using T = VTextualConstantDlgData;
+using A = VApplicationConstantDlgData;
+
+constexpr int kValueLength = 256;
+
+constexpr VControlSpec kNumericControls[] = {
+    {8653, VCtl::Label, "Name:", 0, 0},
+    {N::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {8650, VCtl::Label, "Value:", 1, 0},
+    {N::kValueEdit, VCtl::Edit, "", 1, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kTextualControls[] = {
+    {8656, VCtl::Label, "Name:", 0, 0},
+    {T::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
+    {14624, VCtl::Label, "Value:", 1, 0},
+    {T::kValueEdit, VCtl::Edit, "", 1, 1, 2, kAnchorStretchX},
+    {8632, VCtl::Group, "", 2, 0, 3, kAnchorStretchX},
+    {VTextualConstantPropPage::kStringRadio, VCtl::Radio, "String", 3, 0},
+    {VTextualConstantPropPage::kBinaryRadio, VCtl::Radio, "Binary", 3, 1},
+};
+
+constexpr VControlSpec kApplicationControls[] = {
+    {8656, VCtl::Label, "Name:", 0, 0},
+    {A::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {14625, VCtl::Label, "Type:", 1, 0},
+    {7079, VCtl::Radio, "Value", 1, 1},
+    {7080, VCtl::Radio, "String", 1, 2},
+    {7081, VCtl::Radio, "Enum", 1, 3},
+    {7082, VCtl::Radio, "Boolean", 1, 4},
+    {14624, VCtl::Label, "Value:", 2, 0},
+    {A::kValueEdit, VCtl::Edit, "", 2, 1, 4, kAnchorStretchX},
+    {7106, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
+    {A::kUnitEdit, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
+    {A::kUnitSelect, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
+    {A::kUnitCreate, VCtl::Button, "", 4, 2, 1, kAnchorMoveX},
+    {A::kUnitProperties, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+};
+
+const QString kStringChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
+const QString kBinaryChars = QStringLiteral(":1234567890ABCDEFabcdef");
+const QString kNumberChars = QStringLiteral("-+0123456789.");
+
+QAbstractButton* ButtonOf(const QWidget* page, int id) {
+  return page->findChild<QAbstractButton*>(QString::number(id));
+}
+
+bool IsHexDigit(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// Appends zero bytes until the colon hex holds the number of bytes.
+QString PadColonHex(QString hex, int bytes) {
+  int groups = hex.isEmpty() ? 0 : static_cast<int>(hex.count(QLatin1Char(':'))) + 1;
+  for (; groups < bytes; ++groups) hex += hex.isEmpty() ? QStringLiteral("00") : QStringLiteral(":00");
+  return hex;
+}
+
+// The constant dialog data as the sheet of its kind needs it (the sheet's own kind, else null).
+template <class Data>
+VSmartPtr<VDialogData> Typed(VSmartPtr<VDialogData> data) {
+  return dynamic_cast<Data*>(data.Get()) ? data : nullptr;
+}
+
+}  // namespace
+
+// --- colon hex -------------------------------------------------------------------------------
+
+bool StartsWithHexPrefix(const QString& text) {
+  return text.size() >= 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'));
+}
+
+bool IsHexNumberText(const QString& text) {
+  if (!StartsWithHexPrefix(text)) return false;
+  for (qsizetype i = 2; i < text.size(); ++i)
+    if (!IsHexDigit(text[i])) return false;
+  return true;
+}
+
+QString TextToColonHex(const QString& text, int fillBytes) {
+  QString hex;
+  if (StartsWithHexPrefix(text)) {
+    QString digits = text.mid(2);
+    if (digits.size() % 2 != 0) digits += QLatin1Char('0');
+    if (digits.size() < 2) {
+      hex = digits;
+    } else {
+      for (qsizetype i = 0; i < digits.size(); i += 2) {
+        if (!hex.isEmpty()) hex += QLatin1Char(':');
+        hex += digits.mid(i, 2);
+      }
+    }
+  } else if (text.isEmpty()) {
+    hex = QStringLiteral("00");
+  } else {
+    for (char byte : text.toLatin1()) {
+      if (!hex.isEmpty()) hex += QLatin1Char(':');
+      hex += QStringLiteral("%1").arg(static_cast<unsigned char>(byte), 2, 16, QLatin1Char('0'));
+    }
+  }
+  if (fillBytes > 0) hex = PadColonHex(hex, fillBytes);
+  return hex.toUpper();
+}
+
+QString ColonHexToText(const QString& colonHex) {
+  QStringList groups = colonHex.split(QLatin1Char(':'));
+  while (groups.size() > 1 && groups.last() == QLatin1String("00")) groups.removeLast();
+  QByteArray bytes;
+  bool printable = true;
+  for (const QString& g : groups) {
+    bool ok = false;
+    const int byte = g.toInt(&ok, 16);
+    const char c = static_cast<char>(ok ? byte : 0xFF);
+    if (!ok || byte < 0x20 || byte > 0x7E) printable = false;
+    bytes += c;
+  }
+  if (printable) return QString::fromLatin1(bytes);
+  return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()).toUpper();
+}
+
+// --- frame -----------------------------------------------------------------------------------
+
+VConstantPropSheet::VConstantPropSheet(VSmartPtr<VDialogData> data, bool embeddedForm, QWidget* parent)
+    : VMerovanDataPropSheet(std::move(data), parent), embeddedForm_(embeddedForm) {
+  RegisterConstantStrings();
+}
+
+void VConstantPropSheet::AddConstantPages(VMerovanDataPropPage* main) {
+  std::unique_ptr<VMerovanDataPropPage> page(main);
+  const VSmartPtr<VDialogData>& data = GetDlgData();
+  if (!data || !dynamic_cast<VConstantDlgConfig*>(data->GetConfig().Get())) return;
+  AddDataPage(page.release());
+  if (embeddedForm_) return;
+  AddDataPage(new VPackageAssignmentPropPage(data, nullptr));
+  AddDataPage(new VDescriptionPropPage(data));
+  if (data->HasElement()) PrepareProperty(data->GetConfig()->GetObject());
+}
+
+int VConstantPropSheet::DoModal() {
+  const VSmartPtr<VDialogData>& data = GetDlgData();
+  if (!data || GetPageCount() == 0) return -1;
+  // The owner of an embedded value finds it as it was when the run ends without OK.
+  VSmartPtr<VDialogData> before = embeddedForm_ ? data->Clone() : nullptr;
+  const int result = VMerovanDataPropSheet::DoModal();
+  if (result != kModalOk && before) data->Assign(*before);
+  return result;
+}
+
+void VConstantPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  // An embedded value is its owner's: it was not created here, and its owner stores it.
+  if (embeddedForm_) return;
+  VWspReadAccess access;
+  AnnounceNewElement();
+}
+
+// --- numeric ---------------------------------------------------------------------------------
+
+VNumericConstantPropPage::VNumericConstantPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kNumericControls) {
+  if (VMaskedControlImpl* value = PutMaskedEdit(this, N::kValueEdit, kValueLength)) {
+    value->SetAllowedChars(QString());
+    // A comma is the decimal point of many keyboards.
+    value->SetMask(QStringLiteral(","), QStringLiteral("."));
+    value->SetMaxCharCount(QLatin1Char('.'), 1);
+  }
+  for (int id : {N::kNameEdit, N::kValueEdit}) WatchControl(id);
+}
+
+bool VNumericConstantPropPage::DataToControls(bool complete) {
+  VNumericConstantDlgData* data = Data();
+  if (!data) return false;
+  if (!complete) return true;
+  Edit(N::kNameEdit)->setText(data->GetName());
+  Edit(N::kValueEdit)->setText(data->GetValueText());
+  return true;
+}
+
+bool VNumericConstantPropPage::ControlsToData(bool complete) {
+  VNumericConstantDlgData* data = Data();
+  if (!data || !complete) return true;
+  data->SetName(Edit(N::kNameEdit)->text());
+  data->SetValueText(Edit(N::kValueEdit)->text());
+  return true;
+}
+
+VNumericConstantPropSheet::VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
+    : VConstantPropSheet(Typed<N>(std::move(data)), true, parent) {
+  AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
+}
+
+VNumericConstantPropSheet::VNumericConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new N(config)), false, parent) {
+  AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
+}
+
+// --- textual ---------------------------------------------------------------------------------
+
+VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kTextualControls) {
+  value_ = PutMaskedEdit(this, T::kValueEdit, kValueLength);
+  if (value_) value_->SetAllowedChars(QString());
+  if (QLineEdit* name = Edit(T::kNameEdit)) connect(name, &QLineEdit::textEdited, this, [this] { OnChanged(); });
+  if (value_)
+    connect(value_, &QLineEdit::textEdited, this, [this] {
+      size_ = static_cast<int>(value_->text().size());
+      OnChanged();
+    });
+  if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnBinaryClicked(); });
+  if (QAbstractButton* b = ButtonOf(this, kStringRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnStringClicked(); });
+}
+
+void VTextualConstantPropPage::SetNotation(Notation notation) {
+  notation_ = notation;
+  if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) b->setChecked(notation == kBinary);
+  if (QAbstractButton* s = ButtonOf(this, kStringRadio)) s->setChecked(notation == kString);
+  if (value_) value_->SetAllowedChars(notation == kBinary ? kBinaryChars : kStringChars);
+}
+
+void VTextualConstantPropPage::OnChanged() {
+  OnControlChanged();
+  if (!value_) return;
+  const QString text = value_->text();
+  SetNotation(notation_);
+  if (notation_ == kBinary) return;
+  bool canBeBytes = true;
+  if (text.size() == 1)
+    canBeBytes = false;
+  else if (StartsWithHexPrefix(text))
+    canBeBytes = text.size() >= 6;
+  if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) b->setEnabled(canBeBytes);
+}
+
+void VTextualConstantPropPage::OnBinaryClicked() {
+  if (!value_) return;
+  const QString text = value_->text();
+  if (text.isEmpty()) {
+    SetNotation(kBinary);
+    return;
+  }
+  if (StartsWithHexPrefix(text) && !IsHexNumberText(text)) {
+    SetNotation(kString);
+    ShowErrorMessage(const_text::kHexInvalid, {text});
+    value_->setText(text);
+    return;
+  }
+  const QString converted = TextToColonHex(text, size_);
+  SetNotation(kBinary);
+  value_->setText(converted);
+  OnControlChanged();
+}
+
+void VTextualConstantPropPage::OnStringClicked() {
+  if (!value_) return;
+  const QString text = value_->text();
+  if (text.isEmpty()) {
+    SetNotation(kString);
+    return;
+  }
+  if (!IsBinaryText(text)) {
+    SetNotation(kBinary);
+    ShowErrorMessage(const_text::kBinaryInvalid, {text});
+    value_->setText(text);
+    return;
+  }
+  const QString converted = ColonHexToText(text);
+  SetNotation(kString);
+  value_->setText(converted);
+  OnControlChanged();
+}
+
+bool VTextualConstantPropPage::DataToControls(bool complete) {
+  VTextualConstantDlgData* data = Data();
+  if (!data) return false;
+  if (!complete) return true;
+  Edit(T::kNameEdit)->setText(data->GetName());
+  const QString& text = data->GetValueText();
+  size_ = static_cast<int>(text.size());
+  SetNotation(!text.isEmpty() && IsBinaryText(text) ? kBinary : kString);
+  // The stored text is shown as it is, whatever the notation lets the user type.
+  if (value_) value_->setText(text);
+  return true;
+}
+
+bool VTextualConstantPropPage::ControlsToData(bool complete) {
+  VTextualConstantDlgData* data = Data();
+  if (!data || !complete) return true;
+  data->SetName(Edit(T::kNameEdit)->text());
+  if (value_) data->SetValueText(value_->text());
+  QAbstractButton* binary = ButtonOf(this, kBinaryRadio);
+  data->SetBinary(binary && binary->isChecked() ? 1 : 0);
+  return true;
+}
+
+VTextualConstantPropSheet::VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
+    : VConstantPropSheet(Typed<T>(std::move(data)), true, parent) {
+  AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
+}
+
+VTextualConstantPropSheet::VTextualConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new T(config)), false, parent) {
+  AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
+}
+
+// --- application value -----------------------------------------------------------------------
+
+VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kApplicationControls) {
+  value_ = PutMaskedEdit(this, A::kValueEdit, kValueLength);
+  if (value_) value_->SetAllowedChars(QString());
+  for (int id : {A::kNameEdit, A::kValueEdit}) WatchControl(id);
+  for (int id : kTypeRadios)
+    if (QAbstractButton* b = ButtonOf(this, id))
+      connect(b, &QAbstractButton::clicked, this, [this] {
+        UpdateValueMask();
+        OnControlChanged();
+      });
+  if (QAbstractButton* b = ButtonOf(this, A::kUnitSelect)) connect(b, &QAbstractButton::clicked, this, [this] { SelectUnit(); });
+  if (QAbstractButton* b = ButtonOf(this, A::kUnitCreate)) {
+    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    connect(b, &QAbstractButton::clicked, this, [this] { CreateUnit(); });
+  }
+  if (QAbstractButton* b = ButtonOf(this, A::kUnitProperties)) {
+    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(b, &QAbstractButton::clicked, this, [this] { ShowUnitProperties(); });
+  }
+}
+
+int VApplicationConstantPropPage::CheckedType() const {
+  for (int i = 0; i < 4; ++i)
+    if (QAbstractButton* b = ButtonOf(this, kTypeRadios[i]); b && b->isChecked()) return i;
+  return A::kNoType;
+}
+
+void VApplicationConstantPropPage::UpdateValueMask() {
+  if (value_) value_->SetAllowedChars(CheckedType() == A::kValue ? kNumberChars : QString());
+}
+
+void VApplicationConstantPropPage::ShowUnit() {
+  const VSmartPtr<VDataItemDlgData>& unit = Data()->GetUnit();
+  if (QLineEdit* e = Edit(A::kUnitEdit)) e->setText(unit ? unit->GetName() : QString());
+}
+
+bool VApplicationConstantPropPage::DataToControls(bool complete) {
+  VApplicationConstantDlgData* data = Data();
+  if (!data) return false;
+  if (!complete) return true;
+  Edit(A::kNameEdit)->setText(data->GetName());
+  if (value_) value_->setText(data->GetValueText());
+  int type = data->GetValueType();
+  if (type < A::kValue || type > A::kBoolean) type = A::kString;
+  if (QAbstractButton* b = ButtonOf(this, kTypeRadios[type])) b->setChecked(true);
+  ShowUnit();
+  UpdateValueMask();
+  return true;
+}
+
+bool VApplicationConstantPropPage::ControlsToData(bool complete) {
+  VApplicationConstantDlgData* data = Data();
+  if (!data || !complete) return true;
+  data->SetName(Edit(A::kNameEdit)->text());
+  if (value_) data->SetValueText(value_->text());
+  data->SetValueType(CheckedType());
+  return true;
+}
+
+void VApplicationConstantPropPage::SelectUnit() {
+  VApplicationConstantDlgData* data = Data();
+  if (!data) return;
+  VSmartPtr<VDataItemDlgData> unit = data->GetUnit();
+  const VDataItemDlgDataList& candidates = data->GetUnitCandidates();
+  if (!SelectExisting(unit, candidates, A::kUnitEdit)) return;
+  data->SetUnit(unit);
+  UpdateControlStates();
+}
+
+void VApplicationConstantPropPage::CreateUnit() {
+  VApplicationConstantDlgData* data = Data();
+  if (!data) return;
+  VSmartPtr<VUnitDlgConfig> config(new VUnitDlgConfig);
+  if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageUnits)) config->SetPackage(package);
+  VUnitPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()), GetSheet());
+  if (sheet.DoModal() != kModalOk) return;
+  VWspReadAccess access;
+  const VSmartPtr<VDialogData>& created = sheet.GetDlgData();
+  if (!created || !created->HasElement()) return;
+  VSmartPtr<VDataItemDlgData> unit(new VDataItemDlgData(VDataManager::WrapObject(created->GetElement().Get())));
+  if (!unit->Load()) return;
+  data->SetUnit(unit);
+  ShowUnit();
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VApplicationConstantPropPage::ShowUnitProperties() {
+  VApplicationConstantDlgData* data = Data();
+  if (!data || !data->GetUnit() || !data->GetUnit()->GetDataItem()) return;
+  VSmartPtr<VUnitDlgConfig> config(new VUnitDlgConfig);
+  config->SetObject(data->GetUnit()->GetDataItem());
+  config->SetEditable(!data->IsReadOnly());
+  VUnitPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()), GetSheet());
+  sheet.DoModal();
+  VWspReadAccess access;
+  VSmartPtr<VDataItemDlgData> unit = data->GetUnit();
+  unit->Load();
+  data->SetUnit(unit);
+  ShowUnit();
+  OnControlChanged();
+}
+
+VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
+    : VConstantPropSheet(Typed<A>(std::move(data)), true, parent) {
+  AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
+}
+
+VApplicationConstantPropSheet::VApplicationConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new A(config)), false, parent) {
+  AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
+}
+
+// --- embedded runs ---------------------------------------------------------------------------
+
+int RunEmbeddedConstantSheet(VDialogData* constant, QWidget* parent) {
+  auto* value = dynamic_cast<VValueTextConstantDlgData*>(constant);
+  if (!value) return -1;
+  const VSmartPtr<VDialogData> data(constant);
+  switch (value->GetConstantKind()) {
+    case ConstantKind::kNumeric: return VNumericConstantPropSheet(data, parent).DoModal();
+    case ConstantKind::kTextual: return VTextualConstantPropSheet(data, parent).DoModal();
+    case ConstantKind::kApplicationValue: return VApplicationConstantPropSheet(data, parent).DoModal();
+    default: return -1;
+  }
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The property sheets of the single-value constants: numeric, textual and application value.
+// Every sheet is built in one of two forms: on a configuration (a constant of a package: main,
+// package and description page; a new constant is announced after its first store), or on the
+// dialog data of a value that another element holds (embedded: the main page only; the owner
+// keeps the data, and a run that ends without OK gives it back unchanged).
+#include "dialogs/constants/constant_dlg_data.h"
+#include "dialogs/property_sheet.h"
+
+class VMaskedControlImpl;
+
+class VConstantPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  int DoModal() override;
+  // A constant made by this store is announced once; later stores send its property message.
+  // An embedded value announces nothing.
+  void NotifyStored() override;
+  bool IsEmbeddedForm() const { return embeddedForm_; }
+
+ protected:
+  VConstantPropSheet(VSmartPtr<VDialogData> data, bool embeddedForm, QWidget* parent);
+  // The main page, and in the stand-alone form the package and description pages after it. An
+  // embedded sheet whose data has no constant configuration stays without pages.
+  void AddConstantPages(VMerovanDataPropPage* main);
+
+ private:
+  bool embeddedForm_;
+};
+
+// "Properties" (6337).
+class VNumericConstantPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6337;
+  explicit VNumericConstantPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+ private:
+  VNumericConstantDlgData* Data() const { return dynamic_cast<VNumericConstantDlgData*>(GetDlgData().Get()); }
+};
+
+class VNumericConstantPropSheet : public VConstantPropSheet {
+  Q_OBJECT
+ public:
+  VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
+  VNumericConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+};
+
+// "Properties" (6333): the value as a string or as colon hex bytes.
+class VTextualConstantPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6333;
+  static constexpr int kStringRadio = 8633;
+  static constexpr int kBinaryRadio = 8634;
+  enum Notation { kString = 0, kBinary = 1 };
+
+  explicit VTextualConstantPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  Notation GetNotation() const { return notation_; }
+
+ private:
+  VTextualConstantDlgData* Data() const { return dynamic_cast<VTextualConstantDlgData*>(GetDlgData().Get()); }
+  void SetNotation(Notation notation);
+  // After a change of the name or the value: the notation's characters again, and in string
+  // notation whether the value could become bytes.
+  void OnChanged();
+  void OnBinaryClicked();
+  void OnStringClicked();
+
+  VMaskedControlImpl* value_ = nullptr;
+  Notation notation_ = kString;
+  // The characters of the value when the page was filled or last changed: the bytes a
+  // conversion fills up to.
+  int size_ = 0;
+};
+
+class VTextualConstantPropSheet : public VConstantPropSheet {
+  Q_OBJECT
+ public:
+  VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
+  VTextualConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+};
+
+// "Properties" (6357): the value, its type and its unit.
+class VApplicationConstantPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6357;
+  static constexpr int kTypeRadios[] = {7079, 7080, 7081, 7082};  // Value, String, Enum, Boolean
+
+  explicit VApplicationConstantPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+ private:
+  VApplicationConstantDlgData* Data() const {
+    return dynamic_cast<VApplicationConstantDlgData*>(GetDlgData().Get());
+  }
+  int CheckedType() const;
+  // "Value" lets only a number's characters be typed.
+  void UpdateValueMask();
+  void ShowUnit();
+  void SelectUnit();
+  void CreateUnit();
+  void ShowUnitProperties();
+
+  VMaskedControlImpl* value_ = nullptr;
+};
+
+class VApplicationConstantPropSheet : public VConstantPropSheet {
+  Q_OBJECT
+ public:
+  VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
+  VApplicationConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+};
+
+// Colon hex conversions of the textual page.
+bool StartsWithHexPrefix(const QString& text);
+// "0x" and hex digits only (none at all too).
+bool IsHexNumberText(const QString& text);
+// A "0x" number's digits or a text's bytes as upper-case colon hex ("00" for an empty text),
+// filled up with zero bytes to the size when it is given (> 0).
+QString TextToColonHex(const QString& text, int fillBytes);
+// Colon hex without its trailing zero bytes as text when every byte is printable, else as a
+// "0x" number.
+QString ColonHexToText(const QString& colonHex);
+
+// Runs the sheet of the constant's kind on the constant held by its owner (embedded form): the
+// modal result, -1 for a kind without a sheet.
+int RunEmbeddedConstantSheet(VDialogData* constant, QWidget* parent);
