@@ -5,6 +5,7 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/boolean_app_type.h"
@@ -81,6 +82,7 @@ constexpr SheetEntry kSheets[] = {
     {"VDataConstrPropSheet", kDataConstraint, -1, &Run<VDataConstrPropSheet>, &Make<VDataConstrDlgConfig>},
     {"VStringAppPropSheet", kDataType, VStringAppDlgData::kCategory, &Run<VStringAppPropSheet>,
      &Make<VDataTypeDlgConfig>},
+    {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {
