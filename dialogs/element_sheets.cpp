@@ -6,6 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
+#include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/datatypes/array_type.h"
@@ -103,6 +104,7 @@ constexpr SheetEntry kSheets[] = {
      &Make<VConstantDlgConfig>},
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>},
+    {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int category) {

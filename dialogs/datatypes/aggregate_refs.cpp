@@ -14,6 +14,7 @@
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/property_sheet.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
@@ -222,6 +223,7 @@ ElementPtr CreateElementWithSheet(int kindId, QWidget* parent) {
   const QString* option = kindId == kind::kCompuMethod      ? &kOptDefaultPackageCompuMethods
                           : kindId == kind::kDataConstraint ? &kOptDefaultPackageDataConstrs
                           : kindId == kind::kUnit           ? &kOptDefaultPackageUnits
+                          : kindId == kind::kBaseType       ? &kOptDefaultPackageBaseTypes
                                                             : nullptr;
   if (!option) return nullptr;
   return CreateThroughSheetTable(kindId, -1, WorkspaceDefaultPackage(*option), parent);
@@ -230,6 +232,48 @@ ElementPtr CreateElementWithSheet(int kindId, QWidget* parent) {
 void OpenElementSheet(IElement* element, QWidget* parent) {
   int k = -1;
   if (element && SUCCEEDED(element->GetModelTypeId(&k))) RunPropertySheet(element, k, parent);
+}
+
+const ReferenceRow* RowOfControl(std::span<const ReferenceRow> rows, int controlId) {
+  for (const ReferenceRow& r : rows)
+    if (controlId >= r.edit && controlId <= r.edit + 3) return &r;
+  return nullptr;
+}
+
+bool SelectRowReference(VMerovanDataPropPage* page, const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference) {
+  VDataItemDlgDataList candidates;
+  if (row.kindId == kind::kDataType) {
+    CollectElementsOfKind(kind::kDataType, &candidates, [](IElement* t) {
+      int category = -1;
+      bo::GetCategory(t, &category);
+      return category == 11;
+    });
+  } else {
+    CollectElementsOfKind(row.kindId, &candidates);
+  }
+  return page->SelectExisting(reference, candidates, row.edit);
+}
+
+bool CreateRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, QWidget* parent) {
+  const bool dataType = row.kindId == kind::kDataType;
+  ElementPtr created = dataType ? CreateDataTypeWithSheet(11, parent) : CreateElementWithSheet(row.kindId, parent);
+  if (!created) return false;
+  VWspReadAccess access;
+  if (!bo::AnswersRole(created.Get(), *row.role)) return false;
+  reference = dataType ? MakeTypeReference(created.Get()) : MakeReference(created.Get());
+  return true;
+}
+
+bool OpenRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, bool editable, QWidget* parent) {
+  ElementPtr target = ReferenceObject(reference);
+  if (!target) return false;
+  if (row.kindId == kind::kDataType)
+    OpenDataTypeSheet(target.Get(), editable, parent);
+  else
+    OpenElementSheet(target.Get(), parent);
+  VWspReadAccess access;
+  reference->Load();
+  return true;
 }
 
 void OpenDataTypeSheet(IElement* dataType, bool editable, QWidget* parent) {

@@ -4,10 +4,12 @@
 // new elements and the sheets of the application data types by category.
 #include <QString>
 #include <functional>
+#include <span>
 
 #include "dialogs/dialog_data.h"
 
 class QWidget;
+class VMerovanDataPropPage;
 
 namespace agg {
 
@@ -47,11 +49,32 @@ ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent);
 // "Properties" of an element type: its own sheet (application categories 9, 10, 11, 13, 15;
 // nothing for any other), editable as given.
 void OpenDataTypeSheet(mr::objsrv::IElement* dataType, bool editable, QWidget* parent);
-// "Create New" of a compu method, data constraint or unit reference: the kind's sheet for a new
+// "Create New" of a compu method, data constraint, unit or base type reference: the kind's sheet for a new
 // element in the workspace's default package of the kind; the element it stored, or null.
 ElementPtr CreateElementWithSheet(int kindId, QWidget* parent);
 // "Properties" of a reference: the element's own sheet.
 void OpenElementSheet(mr::objsrv::IElement* element, QWidget* parent);
+
+// One reference row of a page: its read-only edit, then "..." (select), "Create New" and
+// "Properties" at the next three ids; the kind and role of the element referred to, the edit's
+// caption (a string id) and the property that holds the reference. A row of the data type kind
+// refers to numeric application data types.
+struct ReferenceRow {
+  int edit;
+  int kindId;
+  const mr::com::Iid* role;
+  int caption;
+  mr::objsrv::Prop prop;
+};
+// The row a control (its edit or one of its buttons) belongs to; null for none.
+const ReferenceRow* RowOfControl(std::span<const ReferenceRow> rows, int controlId);
+// The buttons of a row over its reference. Select: the selection among the candidates of the
+// row's kind; true when the choice changed the reference. Create: the element the kind's sheet
+// made becomes the reference; true when it did. Open: the referenced element's sheet, then the
+// reference is read again; false without a referenced element.
+bool SelectRowReference(VMerovanDataPropPage* page, const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference);
+bool CreateRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, QWidget* parent);
+bool OpenRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, bool editable, QWidget* parent);
 
 // A new application data type of the category in the package (its tag follows the category).
 ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category);

@@ -39,26 +39,14 @@ bool IsTable(IElement* e) {
   return e && bo::Answers<mr::objsrv::IDataType>(e) && agg::DetailOf(e, mr::objsrv::ICharacteristicTableDetail::kIid);
 }
 
-// One reference row of the page: its edit, the reference's kind and role and its caption.
-struct AxisReferenceRow {
-  int edit;
-  int kindId;
-  const mr::com::Iid* role;
-  int caption;  // string id
-  Prop prop;
-};
-const AxisReferenceRow kAxisReferenceRows[] = {
+const agg::ReferenceRow kAxisReferenceRows[] = {
     {AxisPage::kInputTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kInputTypeLabel, Prop::DataType},
     {AxisPage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
     {AxisPage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
      Prop::DataConstraint},
     {AxisPage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
 };
-const AxisReferenceRow* AxisRowOf(int id) {
-  for (const AxisReferenceRow& r : kAxisReferenceRows)
-    if (id >= r.edit && id <= r.edit + 3) return &r;
-  return nullptr;
-}
+const agg::ReferenceRow* AxisRowOf(int id) { return agg::RowOfControl(kAxisReferenceRows, id); }
 
 }  // namespace
 
@@ -224,7 +212,7 @@ bool VAxisAppDlgData::WriteAxisFields(IElement* entry) const {
 }
 
 QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
-  const AxisReferenceRow* row = AxisRowOf(controlId);
+  const agg::ReferenceRow* row = AxisRowOf(controlId);
   if (!row) return {};
   switch (controlId - row->edit) {
     case 0: {
@@ -241,7 +229,7 @@ QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
 bool VAxisAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == AxisPage::kNameEdit) return IsConfiguredEmbedded() || IsReadOnly();
   if (controlId == AxisPage::kCategoryCombo) return true;
-  if (const AxisReferenceRow* row = AxisRowOf(controlId)) {
+  if (const agg::ReferenceRow* row = AxisRowOf(controlId)) {
     if (controlId == row->edit) return true;
     if (controlId == row->edit + 3) {
       const VSmartPtr<VDataItemDlgData>* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
@@ -304,7 +292,7 @@ VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit(id)));
   }
   for (int id : {kNameEdit, kMinEdit, kMaxEdit, kCategoryCombo, kCalibrationCombo}) WatchControl(id);
-  for (const AxisReferenceRow& row : kAxisReferenceRows) {
+  for (const agg::ReferenceRow& row : kAxisReferenceRows) {
     const int edit = row.edit;
     connect(qobject_cast<QPushButton*>(Control(edit + 1)), &QPushButton::clicked, this, [this, edit] { OnSelect(edit); });
     connect(qobject_cast<QPushButton*>(Control(edit + 2)), &QPushButton::clicked, this, [this, edit] { OnCreate(edit); });
@@ -337,7 +325,7 @@ bool VAxisAppPropPage::DataToControls(bool) {
   if (!axis) return false;
   Edit(kNameEdit)->setText(axis->IsConfiguredEmbedded() ? LoadResourceString(agg_text::kLocalAxis) : axis->GetName());
   qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(axis->GetAxisCategory() <= 1 ? axis->GetAxisCategory() : -1);
-  for (const AxisReferenceRow& row : kAxisReferenceRows) ShowReference(row.edit);
+  for (const agg::ReferenceRow& row : kAxisReferenceRows) ShowReference(row.edit);
   Edit(kMinEdit)->setText(QString::number(axis->minAxisPoints));
   Edit(kMaxEdit)->setText(QString::number(axis->maxAxisPoints));
   qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(axis->GetCalibrationAccess());
@@ -381,32 +369,14 @@ void VAxisAppPropPage::UpdateControlStates() {
 
 void VAxisAppPropPage::OnSelect(int edit) {
   VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const AxisReferenceRow* row = AxisRowOf(edit);
-  if (!reference || !row) return;
-  VDataItemDlgDataList candidates;
-  if (edit == kInputTypeEdit) {
-    // The numeric application data types.
-    agg::CollectElementsOfKind(kind::kDataType, &candidates, [](IElement* t) {
-      int category = -1;
-      bo::GetCategory(t, &category);
-      return category == 11;
-    });
-  } else {
-    agg::CollectElementsOfKind(row->kindId, &candidates);
-  }
-  if (SelectExisting(*reference, candidates, edit)) UpdateControlStates();
+  const agg::ReferenceRow* row = AxisRowOf(edit);
+  if (reference && row && agg::SelectRowReference(this, *row, *reference)) UpdateControlStates();
 }
 
 void VAxisAppPropPage::OnCreate(int edit) {
   VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const AxisReferenceRow* row = AxisRowOf(edit);
-  if (!reference || !row) return;
-  ElementPtr created = edit == kInputTypeEdit ? agg::CreateDataTypeWithSheet(11, GetSheet())
-                                              : agg::CreateElementWithSheet(row->kindId, GetSheet());
-  if (!created) return;
-  VWspReadAccess access;
-  if (!bo::AnswersRole(created.Get(), *row->role)) return;
-  *reference = edit == kInputTypeEdit ? agg::MakeTypeReference(created.Get()) : agg::MakeReference(created.Get());
+  const agg::ReferenceRow* row = AxisRowOf(edit);
+  if (!reference || !row || !agg::CreateRowReference(*row, *reference, GetSheet())) return;
   ShowReference(edit);
   UpdateControlStates();
   OnControlChanged();
@@ -414,15 +384,8 @@ void VAxisAppPropPage::OnCreate(int edit) {
 
 void VAxisAppPropPage::OnProperties(int edit) {
   VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  if (!reference || !*reference) return;
-  ElementPtr target = agg::ReferenceObject(*reference);
-  if (!target) return;
-  if (edit == kInputTypeEdit)
-    agg::OpenDataTypeSheet(target.Get(), !Axis()->IsReadOnly(), GetSheet());
-  else
-    agg::OpenElementSheet(target.Get(), GetSheet());
-  VWspReadAccess access;
-  (*reference)->Load();
+  const agg::ReferenceRow* row = AxisRowOf(edit);
+  if (!reference || !row || !agg::OpenRowReference(*row, *reference, !Axis()->IsReadOnly(), GetSheet())) return;
   ShowReference(edit);
   if (edit != kInputTypeEdit) OnControlChanged();
 }

@@ -57,6 +57,5 @@ VBooleanAppPropPage::VBooleanAppPropPage(VSmartPtr<VDialogData> data)
                             kCalibrationCombo) {}
 
 VBooleanAppPropSheet::VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), config, parent) {
-  AddPages(new VBooleanAppPropPage(GetDlgData()), config);
-}
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &MakePage<VBooleanAppPropPage>,
+                         config, parent) {}

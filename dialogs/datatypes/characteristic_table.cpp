@@ -47,31 +47,15 @@ QString AxisOwnerName(IElement* entry) {
   return parent ? vmodel::ShortName(parent.Get()) : QString();
 }
 
-struct TableReferenceRow {
-  int edit;
-  int kindId;
-  const mr::com::Iid* role;
-  int caption;  // string id
-  Prop prop;
-};
-const TableReferenceRow kTableReferenceRows[] = {
+const agg::ReferenceRow kTableReferenceRows[] = {
     {TablePage::kValueTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kValueTypeLabel, Prop::ValueAxisType},
     {TablePage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
     {TablePage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
      Prop::DataConstraint},
     {TablePage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
 };
-const TableReferenceRow* TableRowOf(int id) {
-  for (const TableReferenceRow& r : kTableReferenceRows)
-    if (id >= r.edit && id <= r.edit + 3) return &r;
-  return nullptr;
-}
+const agg::ReferenceRow* TableRowOf(int id) { return agg::RowOfControl(kTableReferenceRows, id); }
 
-bool IsNumericCategoryType(IElement* t) {
-  int category = -1;
-  bo::GetCategory(t, &category);
-  return category == 11;
-}
 bool IsAxisCategoryType(IElement* t) {
   int category = -1;
   bo::GetCategory(t, &category);
@@ -111,7 +95,7 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
   if (!detail) return false;
   category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
   LoadAxes();
-  for (const TableReferenceRow& row : kTableReferenceRows) {
+  for (const agg::ReferenceRow& row : kTableReferenceRows) {
     VSmartPtr<VDataItemDlgData>* member = ReferenceMember(this, row.edit);
     *member = nullptr;
     if (ElementPtr target = agg::ReadRef(table, row.prop)) {
@@ -192,7 +176,7 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
   if (agg::ReadInt(detail.Get(), Prop::TableCategory, -1) != category_)
     ThrowIfFailed(detail->SetProperty(Prop::TableCategory, category_));
   if (!StoreAxes()) return false;
-  for (const TableReferenceRow& row : kTableReferenceRows)
+  for (const agg::ReferenceRow& row : kTableReferenceRows)
     if (!agg::WriteReference(table, row.prop, *ReferenceMember(this, row.edit), *row.role)) return false;
   if (agg::ReadInt(table, Prop::CalibrationAccess, 3) != calibrationAccess_)
     ThrowIfFailed(table->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
@@ -361,7 +345,7 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
     case TablePage::kMoveDown: return LoadResourceString(agg_text::kTipMoveDown);
     default: break;
   }
-  const TableReferenceRow* row = TableRowOf(controlId);
+  const agg::ReferenceRow* row = TableRowOf(controlId);
   if (!row) return {};
   switch (controlId - row->edit) {
     case 0:
@@ -375,7 +359,7 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
 }
 
 bool VCharacteristicTableAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
-  if (const TableReferenceRow* row = TableRowOf(controlId)) {
+  if (const agg::ReferenceRow* row = TableRowOf(controlId)) {
     if (controlId == row->edit) return true;
     if (controlId == row->edit + 3 && !*ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit))
       return true;
@@ -469,7 +453,7 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
       {kMoveDown, [this] { OnMoveAxis(false); }}};
   for (const auto& [id, handler] : buttons)
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
-  for (const TableReferenceRow& row : kTableReferenceRows) {
+  for (const agg::ReferenceRow& row : kTableReferenceRows) {
     const int edit = row.edit;
     connect(qobject_cast<QPushButton*>(Control(edit + 1)), &QPushButton::clicked, this, [this, edit] { OnSelect(edit); });
     connect(qobject_cast<QPushButton*>(Control(edit + 2)), &QPushButton::clicked, this, [this, edit] { OnCreate(edit); });
@@ -502,7 +486,7 @@ bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   Edit(kNameEdit)->setText(table->GetName());
   qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
   FillAxisList();
-  for (const TableReferenceRow& row : kTableReferenceRows) ShowReference(row.edit);
+  for (const agg::ReferenceRow& row : kTableReferenceRows) ShowReference(row.edit);
   qobject_cast<QComboBox*>(Control(kCalibrationCombo))
       ->setCurrentIndex(table->GetCalibrationAccess() <= 3 ? table->GetCalibrationAccess() : -1);
   Edit(kDisplayFormatEdit)->setText(table->displayFormat);
@@ -715,26 +699,14 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
 
 void VCharacteristicTableAppPropPage::OnSelect(int edit) {
   VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const TableReferenceRow* row = TableRowOf(edit);
-  if (!reference || !row) return;
-  VDataItemDlgDataList candidates;
-  if (edit == kValueTypeEdit)
-    agg::CollectElementsOfKind(kind::kDataType, &candidates, IsNumericCategoryType);
-  else
-    agg::CollectElementsOfKind(row->kindId, &candidates);
-  if (SelectExisting(*reference, candidates, edit)) UpdateControlStates();
+  const agg::ReferenceRow* row = TableRowOf(edit);
+  if (reference && row && agg::SelectRowReference(this, *row, *reference)) UpdateControlStates();
 }
 
 void VCharacteristicTableAppPropPage::OnCreate(int edit) {
   VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const TableReferenceRow* row = TableRowOf(edit);
-  if (!reference || !row) return;
-  ElementPtr created = edit == kValueTypeEdit ? agg::CreateDataTypeWithSheet(11, GetSheet())
-                                              : agg::CreateElementWithSheet(row->kindId, GetSheet());
-  if (!created) return;
-  VWspReadAccess access;
-  if (!bo::AnswersRole(created.Get(), *row->role)) return;
-  *reference = edit == kValueTypeEdit ? agg::MakeTypeReference(created.Get()) : agg::MakeReference(created.Get());
+  const agg::ReferenceRow* row = TableRowOf(edit);
+  if (!reference || !row || !agg::CreateRowReference(*row, *reference, GetSheet())) return;
   ShowReference(edit);
   UpdateControlStates();
   OnControlChanged();
@@ -742,15 +714,8 @@ void VCharacteristicTableAppPropPage::OnCreate(int edit) {
 
 void VCharacteristicTableAppPropPage::OnProperties(int edit) {
   VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  if (!reference || !*reference) return;
-  ElementPtr target = agg::ReferenceObject(*reference);
-  if (!target) return;
-  if (edit == kValueTypeEdit)
-    agg::OpenDataTypeSheet(target.Get(), !Table()->IsReadOnly(), GetSheet());
-  else
-    agg::OpenElementSheet(target.Get(), GetSheet());
-  VWspReadAccess access;
-  (*reference)->Load();
+  const agg::ReferenceRow* row = TableRowOf(edit);
+  if (!reference || !row || !agg::OpenRowReference(*row, *reference, !Table()->IsReadOnly(), GetSheet())) return;
   ShowReference(edit);
   OnControlChanged();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
@@ -240,6 +241,38 @@ void VInvalidValueCtrlGroup::ShowValue() {
 void VInvalidValueCtrlGroup::DisableControl(int id) {
   if (!page_ || (id != editId_ && id != comboId_ && id != buttonId_)) return;
   if (QWidget* w = page_->Control(id)) w->setEnabled(false);
+}
+
+void VInvalidValueCtrlGroup::Attach(std::function<void(const VSmartPtr<VDialogData>&)> store) {
+  if (combo_)
+    QObject::connect(combo_, &QComboBox::activated, page_, [this, store = std::move(store)] { store(OnKindChanged()); });
+  if (button_) {
+    button_->setIcon(button_->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QObject::connect(button_, &QAbstractButton::clicked, page_, [this] { OnEditValue(-1); });
+  }
+}
+
+void VInvalidValueCtrlGroup::ToControls(bool complete, int category, const VSmartPtr<VDataItemDlgData>& compuMethod,
+                                        const VSmartPtr<VDialogData>& value) {
+  if (complete || !refreshed_) {
+    refreshed_ = true;
+    Refresh(category, compuMethod);
+  }
+  if (value) Apply(value);
+}
+
+void VInvalidValueSlot::Load(IElement* dataType) {
+  ComPtr<IElement> value = VInvalidValueCtrlGroup::FindInvalidValue(dataType);
+  value_ = VInvalidValueCtrlGroup::LoadInvalidValue(value.Get());
+  unreadable_ = value && !value_;
+}
+
+int VInvalidValueSlot::Validate() const {
+  return value_ && value_->Validate() != -1 ? VInvalidValueCtrlGroup::kEditId : -1;
+}
+
+void VInvalidValueSlot::Store(IElement* dataType) const {
+  if (value_ || !unreadable_) VInvalidValueCtrlGroup::StoreInvalidValue(dataType, value_.Get());
 }
 
 ComPtr<IElement> VInvalidValueCtrlGroup::FindInvalidValue(IElement* dataType) {

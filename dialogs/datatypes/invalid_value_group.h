@@ -55,6 +55,14 @@ class VInvalidValueCtrlGroup {
   void ShowValue();
   void DisableControl(int id);
 
+  // What a data type page does with the row. Attach: after InitControls, the kind chosen in the
+  // combo hands its constant (null for "None") to store, which makes it the dialog data's
+  // invalid value, and the button opens the value. ToControls: the dialog data's value onto the
+  // row, the kinds refilled for the category at the first call and on a complete refresh.
+  void Attach(std::function<void(const VSmartPtr<VDialogData>&)> store);
+  void ToControls(bool complete, int category, const VSmartPtr<VDataItemDlgData>& compuMethod,
+                  const VSmartPtr<VDialogData>& value);
+
   int GetCurrentKind() const { return kind_; }
   const VSmartPtr<VDialogData>& GetCurrentConstant() const { return constant_; }
   const QString& GetValueText() const { return valueText_; }
@@ -89,4 +97,22 @@ class VInvalidValueCtrlGroup {
   VSmartPtr<VConstantDlgConfig> config_;
   std::map<int, int> indexToKind_, kindToIndex_;
   VSmartPtr<VDataItem> recordTypeItem_;
+  bool refreshed_ = false;
+};
+
+// A data type's invalid value as its dialog data holds it: loaded from the type, checked and
+// stored back into it. A copy shares the value. A value of a kind the dialog cannot read stays in
+// the model while the user sets none.
+class VInvalidValueSlot {
+ public:
+  const VSmartPtr<VDialogData>& Get() const { return value_; }
+  void Set(const VSmartPtr<VDialogData>& value) { value_ = value; }
+  void Load(mr::objsrv::IElement* dataType);
+  // -1 when there is no value or it is valid, else the row's edit.
+  int Validate() const;
+  void Store(mr::objsrv::IElement* dataType) const;
+
+ private:
+  VSmartPtr<VDialogData> value_;
+  bool unreadable_ = false;
 };

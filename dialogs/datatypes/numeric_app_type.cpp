@@ -126,6 +126,5 @@ void VNumericAppPropPage::OwnControlsToData() {
 }
 
 VNumericAppPropSheet::VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), config, parent) {
-  AddPages(new VNumericAppPropPage(GetDlgData()), config);
-}
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &MakePage<VNumericAppPropPage>,
+                         config, parent) {}

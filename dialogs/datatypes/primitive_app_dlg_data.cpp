@@ -130,9 +130,7 @@ bool VPrimitiveAppDlgData::Load(bool complete) {
   QVariant v;
   ThrowIfFailed(content->GetProperty(Prop::CalibrationAccess, &v));
   calibrationAccess_ = v.isNull() ? 3 : v.toInt();
-  ComPtr<IElement> value = VInvalidValueCtrlGroup::FindInvalidValue(GetElement().Get());
-  invalidValue_ = VInvalidValueCtrlGroup::LoadInvalidValue(value.Get());
-  unreadableInvalidValue_ = value && !invalidValue_;
+  invalidValue_.Load(GetElement().Get());
   if (!LoadOwn(content.Get())) return false;
   if (!LoadReference(content.Get(), Prop::CompuMethod, &compuMethod_)) return false;
   if (!LoadReference(content.Get(), Prop::DataConstraint, &dataConstraint_)) return false;
@@ -155,8 +153,7 @@ int VPrimitiveAppDlgData::Validate() {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }
-  if (invalidValue_ && invalidValue_->Validate() != -1) return VInvalidValueCtrlGroup::kEditId;
-  return -1;
+  return invalidValue_.Validate();
 }
 
 bool VPrimitiveAppDlgData::CreateElement() {
@@ -191,8 +188,7 @@ bool VPrimitiveAppDlgData::Store(bool complete) {
   if (!StoreReference(content.Get(), Prop::CompuMethod, compuMethod_, mr::objsrv::ICompuMethod::kIid)) return false;
   if (!StoreReference(content.Get(), Prop::DataConstraint, dataConstraint_, mr::objsrv::IDataConstraint::kIid))
     return false;
-  if (invalidValue_ || !unreadableInvalidValue_)
-    VInvalidValueCtrlGroup::StoreInvalidValue(GetElement().Get(), invalidValue_.Get());
+  invalidValue_.Store(GetElement().Get());
   // Written only when it differs, so that an unchanged type leaves its file unchanged.
   ThrowIfFailed(content->GetProperty(Prop::DisplayFormat, &v));
   if (QString::compare(v.toString(), displayFormat_, Qt::CaseSensitive) != 0)

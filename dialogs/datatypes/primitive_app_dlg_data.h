@@ -7,6 +7,7 @@
 #include <span>
 
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/invalid_value_group.h"
 
 // One reference group of a data type page: the read-only edit with the referenced element's
 // name, "..." (select), create and properties buttons; the kind referred to and the label of the
@@ -37,8 +38,8 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
     if (static_cast<unsigned>(index) < kCalibrationAccessCount) calibrationAccess_ = index;
   }
   int GetCalibrationAccess() const { return calibrationAccess_; }
-  const VSmartPtr<VDialogData>& GetInvalidValue() const { return invalidValue_; }
-  void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_ = value; }
+  const VSmartPtr<VDialogData>& GetInvalidValue() const { return invalidValue_.Get(); }
+  void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
   const VSmartPtr<VDataItemDlgData>& GetCompuMethod() const { return compuMethod_; }
   void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& r) { compuMethod_ = r; }
   const VSmartPtr<VDataItemDlgData>& GetDataConstraint() const { return dataConstraint_; }
@@ -90,9 +91,7 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   static void Collect(int kind, VDataItemDlgDataList* list);
 
   int calibrationAccess_ = 0;
-  VSmartPtr<VDialogData> invalidValue_;
-  // The model holds an invalid value the dialog cannot read: a store without one keeps it.
-  bool unreadableInvalidValue_ = false;
+  VInvalidValueSlot invalidValue_;
   VSmartPtr<VDataItemDlgData> compuMethod_;
   VSmartPtr<VDataItemDlgData> dataConstraint_;
   VDataItemDlgDataList compuMethodCandidates_;

@@ -66,12 +66,7 @@ VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int te
   group_.InitControls(this);
   for (int id : {nameEdit_, calibrationCombo_, int(kDisplayFormatEdit), int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
-  if (auto* kinds = qobject_cast<QComboBox*>(Control(VInvalidValueCtrlGroup::kComboId)))
-    connect(kinds, &QComboBox::activated, this, [this] { Data()->SetInvalidValue(group_.OnKindChanged()); });
-  if (auto* edit = qobject_cast<QAbstractButton*>(Control(VInvalidValueCtrlGroup::kButtonId))) {
-    edit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(edit, &QAbstractButton::clicked, this, [this] { group_.OnEditValue(-1); });
-  }
+  group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
   for (const VReferenceRow& row : Data()->ReferenceRows()) {
     auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
     if (QAbstractButton* b = button(row.select)) connect(b, &QAbstractButton::clicked, this, [this, row] { SelectReference(row); });
@@ -97,11 +92,7 @@ bool VPrimitiveAppPropPage::DataToControls(bool complete) {
   for (const VReferenceRow& row : data->ReferenceRows()) ShowReference(row);
   if (auto* combo = qobject_cast<QComboBox*>(Control(calibrationCombo_))) combo->setCurrentIndex(data->GetCalibrationAccess());
   OwnDataToControls();
-  if (complete || !groupRefreshed_) {
-    groupRefreshed_ = true;
-    group_.Refresh(data->Category(), data->GetCompuMethod());
-  }
-  if (data->GetInvalidValue()) group_.Apply(data->GetInvalidValue());
+  group_.ToControls(complete, data->Category(), data->GetCompuMethod(), data->GetInvalidValue());
   if (QLineEdit* format = Edit(kDisplayFormatEdit)) format->setText(data->GetDisplayFormat());
   return true;
 }
@@ -161,23 +152,4 @@ void VPrimitiveAppPropPage::ShowReferenceProperties(const VReferenceRow& row) {
   }
   ShowReference(row);
   OnControlChanged();
-}
-
-VDataTypePropSheet::VDataTypePropSheet(VSmartPtr<VDialogData> data, const VSmartPtr<VDialogConfig>& config,
-                                       QWidget* parent)
-    : VMerovanDataPropSheet(std::move(data), parent) {
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VDataTypePropSheet::AddPages(VMerovanDataPropPage* main, const VSmartPtr<VDialogConfig>& config) {
-  AddDataPage(main);
-  auto* dataTypeConfig = dynamic_cast<VDataTypeDlgConfig*>(config.Get());
-  if (dataTypeConfig && dataTypeConfig->IsEmbedded()) return;
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-}
-
-void VDataTypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
 }

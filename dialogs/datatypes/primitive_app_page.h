@@ -5,6 +5,7 @@
 #include <span>
 
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/datatype_sheet.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/property_sheet.h"
 
@@ -43,18 +44,4 @@ class VPrimitiveAppPropPage : public VMerovanDataPropPage {
   int nameEdit_;
   int calibrationCombo_;
   VInvalidValueCtrlGroup group_;
-  bool groupRefreshed_ = false;
-};
-
-// The sheet of an application data type with its main page, then (unless embedded) the package
-// and description pages. A new type is announced once after its first store.
-class VDataTypePropSheet : public VMerovanDataPropSheet {
-  Q_OBJECT
- public:
-  VDataTypePropSheet(VSmartPtr<VDialogData> data, const VSmartPtr<VDialogConfig>& config, QWidget* parent);
-  void NotifyStored() override;
-
- protected:
-  // Adds the main page first and the common pages after it when the configuration allows them.
-  void AddPages(VMerovanDataPropPage* main, const VSmartPtr<VDialogConfig>& config);
 };

@@ -10,6 +10,7 @@
 #include "ui/ui_strings.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/datatypes/value_constants.h"
 #include "util/dialog_element_lists.h"
 
 using mr::com::ComPtr;
@@ -118,6 +119,7 @@ bool VStringAppDlgData::Load(bool complete) {
   fillCharacter = QString::number(ReadInt(content.Get(), Prop::FillCharacter));
   baseType = LoadReference(content.Get(), Prop::BaseType, &baseTypeKept_);
   compuMethod = LoadReference(content.Get(), Prop::CompuMethod, &compuMethodKept_);
+  invalidValue.Load(GetElement().Get());
   QVariant format;
   ThrowIfFailed(content->GetProperty(Prop::DisplayFormat, &format));
   displayFormat = format.toString();
@@ -145,8 +147,12 @@ int VStringAppDlgData::Validate() {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }
-  if (invalidValue && invalidValue->Validate() != -1) return kInvalidValueEdit;
-  return -1;
+  return ValidateInvalidValue();
+}
+
+int VStringAppDlgData::ValidateInvalidValue() const {
+  if (ConstantKindOfClass(invalidValue.Get().Get()) == ConstantKind::kApplicationValue) return -1;
+  return invalidValue.Validate();
 }
 
 bool VStringAppDlgData::CreateElement() {
@@ -193,6 +199,7 @@ bool VStringAppDlgData::Store(bool complete) {
   }
   if (!StoreReference<IBaseType>(c, Prop::BaseType, baseType, baseTypeKept_)) return false;
   if (!StoreReference<ICompuMethod>(c, Prop::CompuMethod, compuMethod, compuMethodKept_)) return false;
+  invalidValue.Store(GetElement().Get());
   ThrowIfFailed(c->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
   return true;
 }

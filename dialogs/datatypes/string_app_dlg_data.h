@@ -3,6 +3,7 @@
 // semantic, maximum size, fill character, base type, compu method, display format and the
 // invalid value.
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/units/unit_strings.h"
 
 class VStringAppDlgData : public VDataTypeDlgData {
@@ -40,6 +41,8 @@ class VStringAppDlgData : public VDataTypeDlgData {
   ElementPtr GetStringContent() const;
   // Creates the model type of a new dialog data; false when nothing was created.
   bool CreateElement();
+  // The invalid value's check: the physical value of a string is a text, any text.
+  int ValidateInvalidValue() const;
   // Every base type (compu method) of the workspace, loaded, filled anew at each call.
   const VDataItemDlgDataList& CollectBaseTypes();
   const VDataItemDlgDataList& CollectCompuMethods();
@@ -70,7 +73,7 @@ class VStringAppDlgData : public VDataTypeDlgData {
   QString displayFormat;
   VSmartPtr<VDataItemDlgData> baseType;
   VSmartPtr<VDataItemDlgData> compuMethod;
-  VSmartPtr<VDialogData> invalidValue;
+  VInvalidValueSlot invalidValue;
 
  private:
   // A reference whose path names no element of the workspace (its file is not open): the dialog

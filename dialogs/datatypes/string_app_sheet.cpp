@@ -10,9 +10,12 @@
 
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
+#include "ui/masked_edit.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -44,8 +47,12 @@ constexpr VControlSpec kStringControls[] = {
     {6978, VCtl::Group, "Measurement&&Calibration", 8, 0, 5, kAnchorStretchX},
     {6979, VCtl::Label, "Calibration Access:", 9, 0},
     {P::kCalibrationAccessCombo, VCtl::Combo, "", 9, 1},
-    {7163, VCtl::Label, "Display Format:", 10, 0},
-    {D::kDisplayFormatEdit, VCtl::Edit, "", 10, 1, 4, kAnchorStretchX},
+    {0, VCtl::Label, "Invalid Value:", 10, 0},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 10, 1, 2, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 10, 3, 1, kAnchorMoveX},
+    {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
+    {7163, VCtl::Label, "Display Format:", 11, 0},
+    {D::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 4, kAnchorStretchX},
 };
 
 const char* const kSizeSemantics[] = {"Fixed", "Variable"};
@@ -68,7 +75,11 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(id)));
   }
-  Edit(D::kDisplayFormatEdit)->setMaxLength(128);
+  if (VMaskedControlImpl* format = PutMaskedEdit(this, D::kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
+  group_.InitControls(this);
+  group_.Attach([this](const VSmartPtr<VDialogData>& value) {
+    if (VStringAppDlgData* data = Data()) data->invalidValue.Set(value);
+  });
   // The reference edits take the width; the buttons keep to the right, small.
   for (int group : {6963, 6968, 6978})
     if (auto* grid = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QString::number(group))->layout()))
@@ -81,7 +92,8 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
     qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
   for (int id : {D::kCompuMethodProperties, D::kBaseTypeProperties})
     qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  for (int id : {D::kNameEdit, D::kSizeEdit, D::kFillCharEdit, kSizeSemanticCombo, kCalibrationAccessCombo})
+  for (int id : {int(D::kNameEdit), int(D::kSizeEdit), int(D::kFillCharEdit), int(kSizeSemanticCombo),
+                 int(kCalibrationAccessCombo), int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
   for (bool base : {true, false}) {
     connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeSelect : D::kCompuMethodSelect)),
@@ -97,7 +109,7 @@ VStringAppPropPage::~VStringAppPropPage() = default;
 
 VStringAppDlgData* VStringAppPropPage::Data() const { return dynamic_cast<VStringAppDlgData*>(GetDlgData().Get()); }
 
-bool VStringAppPropPage::DataToControls(bool) {
+bool VStringAppPropPage::DataToControls(bool complete) {
   VStringAppDlgData* data = Data();
   if (!data) return false;
   Edit(D::kNameEdit)->setText(data->GetName());
@@ -107,6 +119,7 @@ bool VStringAppPropPage::DataToControls(bool) {
   qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->setCurrentIndex(data->GetSizeSemantic());
   Edit(D::kSizeEdit)->setText(data->size);
   Edit(D::kFillCharEdit)->setText(data->fillCharacter);
+  group_.ToControls(complete, D::kCategory, data->compuMethod, data->invalidValue.Get());
   Edit(D::kDisplayFormatEdit)->setText(data->displayFormat);
   return true;
 }
@@ -119,6 +132,7 @@ bool VStringAppPropPage::ControlsToData(bool) {
   data->SetSizeSemantic(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex());
   data->size = Edit(D::kSizeEdit)->text();
   data->fillCharacter = Edit(D::kFillCharEdit)->text();
+  group_.SaveEditText();
   data->displayFormat = Edit(D::kDisplayFormatEdit)->text();
   return true;
 }
@@ -154,14 +168,15 @@ void VStringAppPropPage::SelectReference(bool baseType) {
 void VStringAppPropPage::CreateReference(bool baseType) {
   VStringAppDlgData* data = Data();
   if (!data) return;
-  const int kind = baseType ? mr::objsrv::kind::kBaseType : mr::objsrv::kind::kCompuMethod;
-  ComPtr<IElement> created;
-  if (RunNewPropertySheet(kind, GetSheet(), nullptr, -1, &created) != kModalOk || !created) return;
+  // The new element goes into the workspace's default package of its kind.
+  ComPtr<IElement> created =
+      agg::CreateElementWithSheet(baseType ? mr::objsrv::kind::kBaseType : mr::objsrv::kind::kCompuMethod, GetSheet());
+  if (!created) return;
   VWspReadAccess access;
-  VSmartPtr<VDataItem> item = VDataManager::WrapObject(created.Get());
-  if (!item) return;
-  VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(item));
-  reference->Load();
+  const bool answers = baseType ? bool(created.As<mr::objsrv::IBaseType>()) : bool(created.As<mr::objsrv::ICompuMethod>());
+  if (!answers) return;
+  VSmartPtr<VDataItemDlgData> reference = agg::MakeReference(created.Get());
+  if (!reference) return;
   if (baseType)
     data->SetBaseType(reference);
   else
@@ -188,17 +203,5 @@ void VStringAppPropPage::ShowReferenceProperties(bool baseType) {
 // --- sheet -----------------------------------------------------------------------------------
 
 VStringAppPropSheet::VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), parent) {
-  AddDataPage(new VStringAppPropPage(GetDlgData()));
-  auto* typeConfig = dynamic_cast<VDataTypeDlgConfig*>(config.Get());
-  if (!typeConfig || !typeConfig->IsEmbedded()) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VStringAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), &MakePage<VStringAppPropPage>, config,
+                         parent) {}

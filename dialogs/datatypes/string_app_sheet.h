@@ -2,6 +2,8 @@
 // The string application data type sheet: the kind page (name, compu method and base type
 // references, size semantic, size, fill character, calibration access, invalid value, display
 // format), with the package and description pages unless the sheet is embedded.
+#include "dialogs/datatypes/datatype_sheet.h"
+#include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/string_app_dlg_data.h"
 #include "dialogs/property_sheet.h"
 
@@ -19,6 +21,7 @@ class VStringAppPropPage : public VMerovanDataPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
+  VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
  private:
   VStringAppDlgData* Data() const;
@@ -27,11 +30,12 @@ class VStringAppPropPage : public VMerovanDataPropPage {
   void CreateReference(bool baseType);
   void ShowReferenceProperties(bool baseType);
   void ShowReference(bool baseType);
+
+  VInvalidValueCtrlGroup group_;
 };
 
-class VStringAppPropSheet : public VMerovanDataPropSheet {
+class VStringAppPropSheet : public VDataTypePropSheet {
   Q_OBJECT
  public:
   explicit VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

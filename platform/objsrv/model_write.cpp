@@ -11,6 +11,21 @@ namespace mr::objsrv {
 using com::Fail;
 
 namespace {
+
+// A number as V of SW-VALUES-PHYS holds it: decimal, hexadecimal, binary or octal, or infinity.
+bool IsPhysicalNumber(const QString& text) {
+  const QString t = text.trimmed();
+  bool ok = false;
+  t.toDouble(&ok);
+  if (ok) return true;
+  const QString digits = t.startsWith(u'-') || t.startsWith(u'+') ? t.mid(1) : t;
+  if (digits.compare(u"INF", Qt::CaseInsensitive) == 0 || digits.compare(u"NaN", Qt::CaseInsensitive) == 0)
+    return true;
+  if (digits.startsWith(u"0x", Qt::CaseInsensitive)) digits.mid(2).toULongLong(&ok, 16);
+  else if (digits.startsWith(u"0b", Qt::CaseInsensitive)) digits.mid(2).toULongLong(&ok, 2);
+  return ok;
+}
+
 xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
 std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
 
@@ -1042,6 +1057,18 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
   std::vector<std::uint32_t> dummy;
   xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
+  // Physical values hold numbers in V and texts in VT: a text that is no number goes into VT,
+  // and a V that held the value before gives way to it.
+  if (const std::string_view textPath = path.substr(std::min(path.size(), first.size() + 1));
+      first.ends_with("/V") && textPath.size() == first.size() + 1 && textPath.starts_with(first) &&
+      textPath.ends_with("VT") && !IsPhysicalNumber(text)) {
+    const xml::NodeId number = WalkPath(Tree(doc), E(loc.elem).node, first);
+    if (number != xml::kNoNode && number == n) {
+      MutableTree(doc).Unlink(number);
+      n = xml::kNoNode;
+    }
+    if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, textPath, loc.elem, &dummy);
+  }
   if (n == xml::kNoNode) n = first.empty() ? E(loc.elem).node : EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
   if (recordName) {
     // The name of a record that is an element of its own changes by renaming it, so that its

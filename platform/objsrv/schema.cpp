@@ -201,6 +201,8 @@ const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL"
                                  "ISO-8859-2", "WINDOWS-1252", "UTF-8", "UCS-2", "NONE", "VOID", "BOOLEAN", "UTF-16",
                                  nullptr};
 const char* const kByteOrder[] = {"MOST-SIGNIFICANT-BYTE-FIRST", "MOST-SIGNIFICANT-BYTE-LAST", "OPAQUE", nullptr};
+// A base type's size kind is its CATEGORY: 0 fixed length, 1 void, 2 variable length.
+const char* const kBaseTypeCategory[] = {"FIXED_LENGTH", "VOID", "VARIABLE_LENGTH", nullptr};
 const char* const kSizeHandling[] = {"", "ALL-INDICES-SAME-ARRAY-SIZE", "ALL-INDICES-DIFFERENT-ARRAY-SIZE",
                                      "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", nullptr};
 const char* const kSizeSemantics[] = {"FIXED-SIZE", "VARIABLE-SIZE", nullptr};
@@ -347,7 +349,7 @@ const PropertySpec kProps[] = {
     {kind::kAxis, Prop::Unit, "SW-AXIS-INDIVIDUAL/UNIT-REF"},
     // base types
     {kind::kBaseType, Prop::Encoding, "BASE-TYPE-ENCODING", nullptr, nullptr, kEncoding},
-    {kind::kBaseType, Prop::SizeKind, "#tool:SizeKind"},
+    {kind::kBaseType, Prop::SizeKind, "CATEGORY", nullptr, nullptr, kBaseTypeCategory},
     {kind::kBaseType, Prop::Alignment, "MEM-ALIGNMENT"},
     {kind::kBaseType, Prop::ByteOrder, "BYTE-ORDER", nullptr, nullptr, kByteOrder},
     {kind::kBaseType, Prop::PlatformSpecific, "#tool:PlatformSpecific"},

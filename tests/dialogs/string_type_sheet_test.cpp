@@ -7,7 +7,11 @@
 #include <QTreeView>
 
 #include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
 #include "dialog_fixture.h"
+#include "dialogs/basetypes/base_type_sheet.h"
+#include "dialogs/compu/compu_method_sheet.h"
+#include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
@@ -51,6 +55,7 @@ class StringTypeTest : public DialogTest {
 };
 
 QComboBox* Combo(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+QAbstractButton* Button(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
 bool Enabled(QWidget* d, int id) { return d->findChild<QWidget*>(QString::number(id))->isEnabled(); }
 
 // Name, compu method, base type, size semantic, size, fill character, calibration access and
@@ -316,6 +321,193 @@ TEST_F(StringTypeTest, PageLaysOutItsGroups) {
   });
   if (const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR"); !keep.isEmpty())
     picture.save(QDir(keep).filePath("string_type_sheet.png"));
+}
+
+// --- the invalid value ------------------------------------------------------------------------
+
+constexpr int kValue = VInvalidValueCtrlGroup::kEditId, kKinds = VInvalidValueCtrlGroup::kComboId;
+
+// The user picks a kind of invalid value.
+void ChooseKind(QWidget* d, const QString& text) {
+  QComboBox* c = Combo(d, kKinds);
+  ASSERT_TRUE(c);
+  const int i = c->findText(text);
+  ASSERT_GE(i, 0) << text.toStdString();
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+
+QStringList Items(QComboBox* c) {
+  QStringList items;
+  for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+  return items;
+}
+
+class StringInvalidValueTest : public StringTypeTest {
+ protected:
+  QByteArray FileBytes() {
+    QFile f(dir.filePath("strings.arxml"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The invalid value as the model holds it: its kind and text, "(none)" without one.
+  QString InvalidValue(const char* path) {
+    ComPtr<IElement> value = VInvalidValueCtrlGroup::FindInvalidValue(Find(path).Get());
+    return value ? TextOf(value.Get(), Prop::ConstantKind) + " " + TextOf(value.Get(), Prop::ValueText)
+                 : QStringLiteral("(none)");
+  }
+};
+
+TEST_F(StringInvalidValueTest, ShowsTheValueOtherToolsWriteAndOkWithoutAChangeWritesNothing) {
+  const QByteArray before = FileBytes();
+  QStringList shown;
+  bool readOnly = true;
+  EXPECT_EQ(Run(Config("/Types/Strings/DriverName"),
+                [&](QDialog* d) {
+                  shown << EditOf(d, kValue)->text() << Items(Combo(d, kKinds)).join(",") << Combo(d, kKinds)->currentText();
+                  readOnly = EditOf(d, kValue)->isReadOnly();
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(shown, QStringList({"UNKNOWN", "Application Value,Reference,None", "Application Value"}));
+  EXPECT_FALSE(readOnly);
+  // A text is the physical value of a string: it passes.
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(events->lines, QStringList());
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(StringInvalidValueTest, ATypedValueIsStoredAsTextAndReadBack) {
+  struct Case {
+    const char* path;
+    const char* typed;
+    const char* inFile;
+  } cases[] = {
+      // The value other tools wrote keeps its place and its label.
+      {"/Types/Strings/DriverName", "NONE", "<VT>NONE</VT>"},
+      // A new value of a type without one is written as a text too.
+      {"/Types/Strings/Vin", "n/a", "<VT>n/a</VT>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(Config(c.path),
+                  [&](QDialog* d) {
+                    if (Combo(d, kKinds)->currentText() != "Application Value") ChooseKind(d, "Application Value");
+                    Type(d, kValue, c.typed);
+                    Click(d, kIdOk);
+                  }),
+              kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(InvalidValue(c.path), QString("5 ") + c.typed);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray file = FileBytes();
+  for (const Case& c : cases) EXPECT_TRUE(file.contains(c.inFile)) << c.inFile;
+  EXPECT_TRUE(file.contains("<SHORT-LABEL>NoName</SHORT-LABEL>"));
+  EXPECT_FALSE(file.contains("<V>")) << file.toStdString();
+  mr::objsrv::TestingModel reread;
+  ASSERT_EQ(reread.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(reread.Root()));
+  VSmartPtr<VDataTypeDlgConfig> config(new VDataTypeDlgConfig);
+  config->SetObject(VDataManager::WrapObject(reread.Find("/Types/Strings/Vin").Get()));
+  QString shown;
+  Script([&](QDialog* d) { shown = EditOf(d, kValue)->text(); });
+  VStringAppPropSheet sheet{VSmartPtr<VDialogConfig>(config.Get())};
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(shown, "n/a");
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+}
+
+TEST_F(StringInvalidValueTest, NoneDeletesTheValueAndCancelKeepsIt) {
+  EXPECT_EQ(Run(Config("/Types/Strings/DriverName"),
+                [&](QDialog* d) {
+                  ChooseKind(d, "None");
+                  EXPECT_EQ(EditOf(d, kValue)->text(), "<None>");
+                  Click(d, kIdCancel);
+                }),
+            kModalCancel);
+  EXPECT_EQ(InvalidValue("/Types/Strings/DriverName"), "5 UNKNOWN");
+  EXPECT_EQ(Run(Config("/Types/Strings/DriverName"),
+                [&](QDialog* d) {
+                  ChooseKind(d, "None");
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(InvalidValue("/Types/Strings/DriverName"), "(none)");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes().count("<INVALID-VALUE>"), 0);
+}
+
+TEST_F(StringInvalidValueTest, ACopySharesTheValue) {
+  VSmartPtr<VStringAppDlgData> data(new VStringAppDlgData(Config("/Types/Strings/DriverName")));
+  ASSERT_TRUE(data->Load());
+  ASSERT_TRUE(data->invalidValue.Get());
+  VSmartPtr<VDialogData> copy = data->Clone();
+  EXPECT_EQ(dynamic_cast<VStringAppDlgData*>(copy.Get())->invalidValue.Get().Get(), data->invalidValue.Get().Get());
+}
+
+// --- Create New and Properties of the references ------------------------------------------------
+
+TEST_F(StringTypeTest, CreateNewMakesTheElementInTheDefaultPackageOfItsKind) {
+  InitPropertySheets();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBaseTypes, "/Types/BaseTypes", &refused),
+            S_OK);
+  ASSERT_EQ(
+      t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageCompuMethods, "/Types/CompuMethods", &refused),
+      S_OK);
+  QStringList captions;
+  QString base, compu;
+  EXPECT_EQ(Run(Config("/Types/Strings/Vin"),
+                [&](QDialog* d) {
+                  captions << d->windowTitle();
+                  if (d->windowTitle() == "New Base Type") {
+                    Type(d, VBaseTypeDlgData::kNameEdit, "char16");
+                    Click(d, kIdOk);
+                    return;
+                  }
+                  if (d->windowTitle() == "New Compu Method") {
+                    Type(d, VCompuMethodPropPage::kNameEdit, "Vin_Text");
+                    Combo(d, VCompuMethodPropPage::kCategoryCombo)->setCurrentIndex(0);  // identical: no unit
+                    Click(d, kIdOk);
+                    return;
+                  }
+                  EXPECT_TRUE(Enabled(d, D::kBaseTypeCreate));
+                  Click(d, D::kBaseTypeCreate);
+                  base = EditOf(d, D::kBaseTypeEdit)->text();
+                  Click(d, D::kCompuMethodCreate);
+                  compu = EditOf(d, D::kCompuMethodEdit)->text();
+                  EXPECT_TRUE(Enabled(d, D::kBaseTypeProperties));
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(captions, QStringList({"String Vin", "New Base Type", "New Compu Method"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(base, "char16");
+  EXPECT_EQ(compu, "Vin_Text");
+  EXPECT_EQ(ReferencePath("/Types/Strings/Vin", Prop::BaseType), "/Types/BaseTypes/char16");
+  EXPECT_EQ(ReferencePath("/Types/Strings/Vin", Prop::CompuMethod), "/Types/CompuMethods/Vin_Text");
+}
+
+TEST_F(StringTypeTest, ACancelledCreateNewKeepsTheReferenceAndPropertiesOpensTheBaseType) {
+  InitPropertySheets();
+  QStringList captions;
+  QString base;
+  bool modified = false;
+  EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"),
+                [&](QDialog* d) {
+                  captions << d->windowTitle();
+                  if (captions.size() > 1) return;  // cancels the sheets opened from the page
+                  Click(d, D::kBaseTypeCreate);
+                  base = EditOf(d, D::kBaseTypeEdit)->text();
+                  Click(d, D::kBaseTypeProperties);
+                  modified = Button(d, kIdApplyNow) && Button(d, kIdApplyNow)->isEnabled();
+                  Click(d, kIdCancel);
+                }),
+            kModalCancel);
+  EXPECT_EQ(captions, QStringList({"String VehicleName", "New Base Type", "Base Type utf8"}));
+  EXPECT_EQ(base, "utf8");
+  EXPECT_TRUE(modified);
+  EXPECT_EQ(ReferencePath("/Types/Strings/VehicleName", Prop::BaseType), "/Types/BaseTypes/utf8");
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "dialogs/basetypes/base_type_sheet.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "dialogs/basetypes/basetype_strings.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/display_format.h"
+#include "ui/masked_edit.h"
+
+using D = VBaseTypeDlgData;
+using P = VBaseTypePropPage;
+
+namespace {
+
+constexpr VControlSpec kBaseTypeControls[] = {
+    {0, VCtl::Label, "Name:", 0, 0},
+    {D::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {6755, VCtl::Group, "Category", 1, 0, 4, kAnchorStretchX},
+    {D::kFixedLengthRadio, VCtl::Radio, "Fixed length", 2, 0},
+    {D::kVoidRadio, VCtl::Radio, "Void", 2, 1},
+    {D::kVariableLengthRadio, VCtl::Radio, "Variable length", 2, 2},
+    {P::kAbsoluteSizeLabel, VCtl::Label, "Absolute size [bits]:", 3, 0},
+    {D::kAbsoluteSizeEdit, VCtl::Edit, "", 3, 1, 2, kAnchorStretchX},
+    {P::kMaximumSizeLabel, VCtl::Label, "Maximum size [bits]:", 4, 0},
+    {D::kMaximumSizeEdit, VCtl::Edit, "", 4, 1, 2, kAnchorStretchX},
+    {D::kVariableLengthNote, VCtl::Label, "Note: 'Variable Length' is deprecated since AUTOSAR 4.3", 5, 0, 3,
+     kAnchorStretchX},
+    {6762, VCtl::Group, "Definition", 6, 0, 4, kAnchorStretchX},
+    {0, VCtl::Label, "Encoding:", 7, 0},
+    {P::kEncodingCombo, VCtl::Combo, "", 7, 1, 2, kAnchorStretchX},
+    {0, VCtl::Label, "Native Declaration:", 8, 0},
+    {P::kNativeDeclarationEdit, VCtl::Edit, "", 8, 1, 2, kAnchorStretchX},
+    {P::kPlatformSpecificCheck, VCtl::Check, "Platform specific", 9, 0, 3},
+    {P::kAlignmentLabel, VCtl::Label, "Alignment:", 10, 0},
+    {D::kAlignmentEdit, VCtl::Edit, "", 10, 1, 2},
+    {P::kByteOrderLabel, VCtl::Label, "Byte Order:", 11, 0},
+    {P::kByteOrderCombo, VCtl::Combo, "", 11, 1, 2},
+};
+
+// The encodings in the model's order (the index is the code).
+const char* const kEncodingTexts[D::kEncodingCount] = {
+    "1C - One's Complement",
+    "2C - Two's Complement",
+    "BCD-P - Packed Binary Coded Decimals",
+    "BCD-UP - Unpacked Binary Coded Decimals",
+    "DSP-FRACTIONAL - Digital Signal Processor",
+    "SM - Sign Magnitude",
+    "IEEE754 - Floating Point",
+    "ISO-8859-1 - ASCII-Strings",
+    "ISO-8859-2 - ASCII-Strings",
+    "Windows-1252 - ASCII Strings",
+    "UTF-8 - UCS Transformation Format 8",
+    "UCS-2 - Universal Character Set 2",
+    "NONE - Unsigned Integer",
+    "VOID - C Language ",
+    "BOOLEAN - Logical Type",
+    "UTF-16: Character encoding for Unicode code points based on 16 bit code units",
+};
+const char* const kByteOrderTexts[D::kByteOrderCount] = {"Motorola", "Intel", "Opaque"};
+constexpr int kCategoryRadios[] = {D::kFixedLengthRadio, D::kVoidRadio, D::kVariableLengthRadio};
+
+}  // namespace
+
+VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kBaseTypeControls) {
+  RegisterBaseTypeStrings();
+  auto* encodings = qobject_cast<QComboBox*>(Control(kEncodingCombo));
+  for (const char* t : kEncodingTexts) encodings->addItem(QString::fromLatin1(t));
+  auto* orders = qobject_cast<QComboBox*>(Control(kByteOrderCombo));
+  for (const char* t : kByteOrderTexts) orders->addItem(QString::fromLatin1(t));
+  // Sizes and the alignment are decimal numbers.
+  for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, D::kAlignmentEdit}) {
+    if (VMaskedControlImpl* e = PutMaskedEdit(this, id, 256)) {
+      e->SetAllowedChars(QStringLiteral("-1234567890"));
+      e->SetMask(QString(), QString());
+    }
+  }
+  for (int id : {D::kNameEdit, D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, kNativeDeclarationEdit, D::kAlignmentEdit,
+                 kEncodingCombo, kByteOrderCombo})
+    WatchControl(id);
+  for (int category = 0; category < 3; ++category)
+    connect(qobject_cast<QAbstractButton*>(Control(kCategoryRadios[category])), &QAbstractButton::clicked, this,
+            [this, category] { OnCategory(category); });
+  connect(qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck)), &QAbstractButton::clicked, this,
+          [this] { OnPlatformSpecific(); });
+}
+
+int VBaseTypePropPage::CurrentCategory() const {
+  for (int category = 0; category < 3; ++category)
+    if (qobject_cast<QAbstractButton*>(Control(kCategoryRadios[category]))->isChecked()) return category;
+  return Data() ? Data()->GetCategory() : D::kFixedLength;
+}
+
+bool VBaseTypePropPage::DataToControls(bool) {
+  VBaseTypeDlgData* data = Data();
+  if (!data) return false;
+  Edit(D::kNameEdit)->setText(data->GetName());
+  qobject_cast<QAbstractButton*>(Control(kCategoryRadios[data->GetCategory()]))->setChecked(true);
+  keptAbsoluteSize_ = data->absoluteSize;
+  keptMaximumSize_ = data->maximumSize;
+  Edit(D::kAbsoluteSizeEdit)->setText(data->GetCategory() == D::kFixedLength ? data->absoluteSize : QString());
+  Edit(D::kMaximumSizeEdit)->setText(data->GetCategory() == D::kVariableLength ? data->maximumSize : QString());
+  qobject_cast<QComboBox*>(Control(kEncodingCombo))->setCurrentIndex(data->GetEncoding());
+  Edit(kNativeDeclarationEdit)->setText(data->GetNativeDeclaration());
+  qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck))->setChecked(data->platformSpecific);
+  Edit(D::kAlignmentEdit)->setText(data->alignment);
+  qobject_cast<QComboBox*>(Control(kByteOrderCombo))->setCurrentIndex(data->GetByteOrder());
+  ShowStates();
+  return true;
+}
+
+bool VBaseTypePropPage::ControlsToData(bool) {
+  VBaseTypeDlgData* data = Data();
+  if (!data) return true;
+  const int category = CurrentCategory();
+  data->SetName(Edit(D::kNameEdit)->text());
+  data->SetCategory(category);
+  // The size of a kind not chosen is the one the page keeps for it.
+  data->absoluteSize = category == D::kFixedLength ? Edit(D::kAbsoluteSizeEdit)->text() : keptAbsoluteSize_;
+  data->maximumSize = category == D::kVariableLength ? Edit(D::kMaximumSizeEdit)->text() : keptMaximumSize_;
+  data->SetEncoding(qobject_cast<QComboBox*>(Control(kEncodingCombo))->currentIndex());
+  data->SetNativeDeclaration(Edit(kNativeDeclarationEdit)->text());
+  data->platformSpecific = qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck))->isChecked();
+  data->alignment = Edit(D::kAlignmentEdit)->text();
+  data->SetByteOrder(qobject_cast<QComboBox*>(Control(kByteOrderCombo))->currentIndex());
+  return true;
+}
+
+void VBaseTypePropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  ShowStates();
+}
+
+void VBaseTypePropPage::Enable(int id, bool on) {
+  VBaseTypeDlgData* data = Data();
+  SetControlEditable(id, on && data && !data->IsControlReadOnly(PageIndex(), id));
+}
+
+void VBaseTypePropPage::ShowStates() {
+  const int category = CurrentCategory();
+  Enable(D::kAbsoluteSizeEdit, category == D::kFixedLength);
+  Enable(kAbsoluteSizeLabel, category == D::kFixedLength);
+  Enable(kMaximumSizeLabel, category == D::kVariableLength);
+  Enable(D::kMaximumSizeEdit, category == D::kVariableLength);
+  // Once left, variable length is not offered again.
+  Enable(D::kVariableLengthRadio, category == D::kVariableLength);
+  Enable(D::kVariableLengthNote, category == D::kVariableLength);
+  const bool platform = qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck))->isChecked();
+  for (int id : {int(D::kAlignmentEdit), int(kAlignmentLabel), int(kByteOrderCombo), int(kByteOrderLabel)})
+    Enable(id, platform);
+}
+
+void VBaseTypePropPage::OnCategory(int category) {
+  QLineEdit* absolute = Edit(D::kAbsoluteSizeEdit);
+  QLineEdit* maximum = Edit(D::kMaximumSizeEdit);
+  // The edit that is left keeps its text in the page; the one chosen shows its kept text.
+  if (absolute->isEnabled() && !absolute->isReadOnly()) keptAbsoluteSize_ = absolute->text();
+  if (maximum->isEnabled() && !maximum->isReadOnly()) keptMaximumSize_ = maximum->text();
+  absolute->setText(category == D::kFixedLength ? keptAbsoluteSize_ : QString());
+  maximum->setText(category == D::kVariableLength ? keptMaximumSize_ : QString());
+  ShowStates();
+  OnControlChanged();
+}
+
+void VBaseTypePropPage::OnPlatformSpecific() {
+  ShowStates();
+  OnControlChanged();
+}
+
+// --- sheet -----------------------------------------------------------------------------------
+
+VBaseTypePropSheet::VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
+  AddDataPage(new VBaseTypePropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VBaseTypePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

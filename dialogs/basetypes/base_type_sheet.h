@@ -1,0 +1,48 @@
+#pragma once
+// The base type sheet: the kind page (name, size kind with its sizes, encoding, native
+// declaration, platform-specific alignment and byte order), the package and description pages.
+#include "dialogs/basetypes/base_type_dlg_data.h"
+#include "dialogs/property_sheet.h"
+
+// "Properties" (6305).
+class VBaseTypePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6305;
+  using D = VBaseTypeDlgData;
+  static constexpr int kAbsoluteSizeLabel = 6759;
+  static constexpr int kMaximumSizeLabel = 6760;
+  static constexpr int kEncodingCombo = 6754;
+  static constexpr int kNativeDeclarationEdit = 6632;
+  static constexpr int kPlatformSpecificCheck = 6764;
+  static constexpr int kAlignmentLabel = 6766;
+  static constexpr int kByteOrderLabel = 6765;
+  static constexpr int kByteOrderCombo = 6768;
+
+  explicit VBaseTypePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+  // The size kind chosen on the page (the dialog data's while no button is checked yet).
+  int CurrentCategory() const;
+
+ private:
+  VBaseTypeDlgData* Data() const { return dynamic_cast<VBaseTypeDlgData*>(GetDlgData().Get()); }
+  // The category buttons: the sizes of the other kinds are kept while their edits are empty.
+  void OnCategory(int category);
+  void OnPlatformSpecific();
+  // Enables the size and platform-specific controls of the page's choices.
+  void ShowStates();
+  void Enable(int id, bool on);
+
+  QString keptAbsoluteSize_;
+  QString keptMaximumSize_;
+};
+
+class VBaseTypePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};
