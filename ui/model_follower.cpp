@@ -36,7 +36,9 @@ class VModelEventFollower::Sink : public mr::com::ComObject<mr::objsrv::IModelEv
   void OnItemCreated(IElement* element) override {
     if (owner_ && element) owner_->OnCreated(element);
   }
-  void OnItemPreDelete(IElement*) override {}
+  void OnItemPreDelete(IElement* element) override {
+    if (owner_ && element && !owner_->InBatch()) owner_->OnAboutToDelete(element);
+  }
   void OnItemDeleted(const QString& key, int, const QString&) override {
     if (owner_) owner_->OnDeleted(key);
   }
@@ -118,6 +120,11 @@ void VTreeListFollower::OnDeleted(const QString& key) {
     return;
   }
   tree_->RemoveEntries(EntriesOf(key));
+}
+
+void VTreeListFollower::OnAboutToDelete(IElement* element) {
+  // The entries go with their subtrees; the deletes of what lay below find nothing left.
+  tree_->RemoveEntries(EntriesOf(KeyOfElement(element)));
 }
 
 void VTreeListFollower::OnChanged(IElement* element, bool) {
@@ -257,6 +264,27 @@ void VReportListFollower::OnDeleted(const QString& key) {
     return;
   }
   RemoveKeys({key});
+}
+
+namespace {
+void CollectSubtreeKeys(IElement* element, const QHash<QString, ComPtr<IElement>>& shown, QSet<QString>* keys) {
+  const QString key = KeyOfElement(element);
+  if (shown.contains(key)) keys->insert(key);
+  ComPtr<mr::objsrv::ICollection> children;
+  int count = 0;
+  if (FAILED(element->GetChildrenOfKind(-1, &children)) || !children || FAILED(children->GetCount(&count))) return;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IElement> child;
+    if (SUCCEEDED(children->GetItem(i, &child)) && child) CollectSubtreeKeys(child.Get(), shown, keys);
+  }
+}
+}  // namespace
+
+void VReportListFollower::OnAboutToDelete(IElement* element) {
+  // A package that goes takes the rows of all its elements in one pass, not one pass per row.
+  QSet<QString> keys;
+  CollectSubtreeKeys(element, elements_, &keys);
+  if (keys.size() > 1) RemoveKeys(keys);
 }
 
 void VReportListFollower::OnChanged(IElement* element, bool) {

@@ -38,6 +38,9 @@ class VModelEventFollower {
  protected:
   virtual void OnCreated(mr::objsrv::IElement* element) = 0;
   virtual void OnDeleted(const QString& key) = 0;
+  // Outside a batch, once before an element is deleted with everything below it (the deletes
+  // of each of them follow): what shows the whole subtree can go at once.
+  virtual void OnAboutToDelete(mr::objsrv::IElement* element) {}
   // A rename, a changed property or reference: what the element shows may differ.
   virtual void OnChanged(mr::objsrv::IElement* element, bool renamed) = 0;
   virtual void OnMoved(mr::objsrv::IElement* element) = 0;
@@ -73,6 +76,7 @@ class VTreeListFollower : public VModelEventFollower {
  protected:
   void OnCreated(mr::objsrv::IElement* element) override;
   void OnDeleted(const QString& key) override;
+  void OnAboutToDelete(mr::objsrv::IElement* element) override;
   void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
   void OnMoved(mr::objsrv::IElement* element) override;
   void OnBatchDone() override;
@@ -111,6 +115,7 @@ class VReportListFollower : public VModelEventFollower {
  protected:
   void OnCreated(mr::objsrv::IElement* element) override;
   void OnDeleted(const QString& key) override;
+  void OnAboutToDelete(mr::objsrv::IElement* element) override;
   void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
   void OnMoved(mr::objsrv::IElement* element) override;
   void OnBatchDone() override;

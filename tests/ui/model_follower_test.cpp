@@ -225,6 +225,21 @@ TEST_F(ReportFollowerTest, RowsFollowTheElementsAndTheListStaysSorted) {
   EXPECT_EQ(KeyOf(follower_.ElementOfRow(3).Get()), KeyOf(Find("/Components/Zeta").Get()));
 }
 
+TEST_F(ReportFollowerTest, ADeletedPackageTakesTheRowsOfItsElementsAtOnce) {
+  QSignalSpy removed(list_.Model(), &QAbstractItemModel::rowsRemoved);
+  ASSERT_EQ(Find("/Components")->Delete(), S_OK);
+  EXPECT_EQ(list_.GetItemCount(), 0);
+  EXPECT_EQ(removed.count(), 1);
+}
+
+TEST_F(FollowerTest, ADeletedContainerTakesItsSubtreeInOneRemoval) {
+  QSignalSpy removed(tree_.Model(), &QAbstractItemModel::rowsRemoved);
+  ASSERT_EQ(Find("/Components")->Delete(), S_OK);
+  EXPECT_EQ(Texts(tree_.Model()->Root()), QStringList{"Types"});
+  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(tree_.FindEntriesByKey(KeyOf(Find("/Types").Get()))->size(), 1);
+}
+
 TEST_F(ReportFollowerTest, ADeletedPackageTakesTheRowsOfItsElementsInOneBatch) {
   QSignalSpy removed(list_.Model(), &QAbstractItemModel::rowsRemoved);
   ASSERT_EQ(model_->BeginChangeSet(), S_OK);
