@@ -404,6 +404,13 @@ bool VMerovanPNTApp::OpenDocumentFile(const QString& requested, bool addToRecent
 
 bool VMerovanPNTApp::NewWorkspace() {
   if (workspace_.IsOpen() && !workspace_.CloseWorkspace()) return false;
+  if (shellDialogs_.newWorkspace) {
+    QString path;
+    int schemaCode = 0;
+    if (!shellDialogs_.newWorkspace(mainWindow_.get(), &path, &schemaCode) || path.isEmpty()) return false;
+    if (!VWorkspace::CreateWorkspaceFile(path, schemaCode)) return false;
+    return OpenDocumentFile(path, true);
+  }
   VFileDialogRequest r;
   r.mode = VFileDialogRequest::Mode::Save;
   r.title = QStringLiteral("New Workspace");

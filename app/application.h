@@ -69,6 +69,8 @@ struct VShellDialogs {
   std::function<void()> libraryVersions;
   // The target path and schema code of "Save As"; false when the user cancelled.
   std::function<bool(QWidget* parent, VWorkspace& workspace, QString* path, int* schemaCode)> saveAs;
+  // The path and schema code of a new workspace; false when the user cancelled.
+  std::function<bool(QWidget* parent, QString* path, int* schemaCode)> newWorkspace;
 };
 
 // The editor kinds a request may name for an object of the model type (-1: no object): ECU

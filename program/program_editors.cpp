@@ -16,6 +16,7 @@
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
 #include "ui/ui_strings.h"
+#include "ui/workspace_doc.h"
 
 using mr::com::ComPtr;
 using mr::intermediate::VEditorArea;
@@ -83,6 +84,9 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->SetEditorHost(this);
   InitPropertySheets();
   RegisterShellDialogs(*app_);
+  app_->ShellDialogs().newWorkspace = [](QWidget*, QString* path, int* schemaCode) {
+    return RunCreateWorkspaceDialog(path, schemaCode);
+  };
 }
 
 bool VProgramEditors::CanEditProperties(IElement* element, int) { return HasElementPropertySheet(element); }

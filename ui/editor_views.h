@@ -23,7 +23,7 @@ class VEditorView : public QWidget, public VViewWndBaseImpl, public VIListenerIm
   VEditorDoc* GetDocument();
   // True when the item's object is the document's business object (same identity text).
   bool IsShowingItem(QObject* item) override;
-  bool IsShowingDataItem(VDataItem* item);
+  virtual bool IsShowingDataItem(VDataItem* item);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

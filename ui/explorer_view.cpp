@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/bo/element_icons.h"
 #include "core/gui/object/qt_clipboard.h"
@@ -19,6 +20,7 @@
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/interfaces.h"
 #include "ui/editor_doc.h"
+#include "ui/model_follower.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -232,6 +234,13 @@ void VExplorerView::timerEvent(QTimerEvent *event) {
   OnSelectionEntered(current_);
 }
 
+void VExplorerView::OnEntriesRemoved(const VTreeEntryList &removed) {
+  // The lists keep no handle of an entry that is gone.
+  auto gone = [&removed](VTreeEntry *e) { return std::find(removed.begin(), removed.end(), e) != removed.end(); };
+  std::erase_if(previous_, gone);
+  std::erase_if(current_, gone);
+}
+
 bool VExplorerView::SelectionDiffers(const VTreeEntryList &previous, const VTreeEntryList &current) {
   if (previous.size() != current.size()) return true;
   if (previous.size() == 1) return previous.front() != current.front();
@@ -338,6 +347,23 @@ class VElementTreeNode : public VTreeNode {
 }  // namespace
 
 VElementExplorerView::VElementExplorerView(QWidget *parent) : VExplorerView(parent) {}
+
+VElementExplorerView::~VElementExplorerView() = default;
+
+void VElementExplorerView::DoInitialUpdate() {
+  VExplorerView::DoInitialUpdate();
+  VEditorDoc *doc = GetDocument();
+  VTreeListCtrlEx *tree = GetTreeCtrl();
+  if (!doc || !tree || follower_) return;
+  ComPtr<IElement> element = doc->GetBusinessObject();
+  ComPtr<mr::objsrv::IModelService> service;
+  ComPtr<mr::objsrv::IModel> model;
+  if (!element || FAILED(element->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)) || !model)
+    return;
+  follower_ = std::make_unique<VTreeListFollower>(
+      tree, [](IElement *e) -> VSmartPtr<VTreeNode> { return new VElementTreeNode(ComPtr<IElement>(e)); });
+  follower_->Attach(model.Get());
+}
 
 void VElementExplorerView::GetRootNodes(VTreeNodeList &nodes) {
   VEditorDoc *doc = GetDocument();

@@ -14,7 +14,10 @@
 #include "ui/editor_views.h"
 #include "ui/tree_list_ctrl.h"
 
+#include <memory>
+
 class VMenu;
+class VTreeListFollower;
 
 // The context every selection-change notification of the view carries.
 struct VExplorerSelectionContext {
@@ -70,6 +73,7 @@ class VExplorerView : public VEditorView, public VITreeNotifyTarget {
   bool BeginDrag(const VTreeEntryList &entries) override;
   bool CanDrop(VTreeEntry *target, const QMimeData *data) override;
   bool Drop(VTreeEntry *target, const QMimeData *data) override;
+  void OnEntriesRemoved(const VTreeEntryList &removed) override;
 
   // The commands the view routes to the command item of its selection.
   static bool IsExplorerCommand(int id);
@@ -106,14 +110,19 @@ class VExplorerView : public VEditorView, public VITreeNotifyTarget {
 };
 
 // The explorer of an editor whose own explorer is not built yet: the document's
-// element as the root, its child elements below it (loaded on expansion), the
-// element's command item.
+// element as the root, its child elements below it (loaded on expansion, and
+// kept in step with the model's events), the element's command item.
 class VElementExplorerView : public VExplorerView {
   Q_OBJECT
  public:
   explicit VElementExplorerView(QWidget *parent = nullptr);
+  ~VElementExplorerView() override;
 
  protected:
+  void DoInitialUpdate() override;
   void GetRootNodes(VTreeNodeList &nodes) override;
   VSmartPtr<VCommandItem> CreateCommandItem(int kind, const VSelection &selection) override;
+
+ private:
+  std::unique_ptr<VTreeListFollower> follower_;
 };

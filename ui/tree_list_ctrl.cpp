@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/gui/natural_compare.h"
@@ -140,6 +141,43 @@ void VTreeListModel::RemoveChildren(VTreeEntry* entry) {
   beginRemoveRows(IndexOf(entry), 0, static_cast<int>(entry->children.size()) - 1);
   entry->children.clear();
   endRemoveRows();
+}
+
+void VTreeListModel::RemoveRun(VTreeEntry* parent, int first, int last) {
+  if (!parent) parent = &root_;
+  beginRemoveRows(IndexOf(parent), first, last);
+  parent->children.erase(parent->children.begin() + first, parent->children.begin() + last + 1);
+  for (int i = first; i < static_cast<int>(parent->children.size()); ++i) parent->children[i]->row = i;
+  endRemoveRows();
+}
+
+VTreeEntry* VTreeListModel::InsertAt(VTreeEntry* parent, int row, std::unique_ptr<VTreeEntry> entry) {
+  if (!parent) parent = &root_;
+  row = std::clamp(row, 0, static_cast<int>(parent->children.size()));
+  beginInsertRows(IndexOf(parent), row, row);
+  entry->parent = parent;
+  VTreeEntry* raw = entry.get();
+  parent->children.insert(parent->children.begin() + row, std::move(entry));
+  for (int i = row; i < static_cast<int>(parent->children.size()); ++i) parent->children[i]->row = i;
+  endInsertRows();
+  return raw;
+}
+
+void VTreeListModel::MoveTo(VTreeEntry* entry, int row) {
+  VTreeEntry* parent = entry->parent;
+  const int from = entry->row;
+  row = std::clamp(row, 0, static_cast<int>(parent->children.size()) - 1);
+  if (row == from) return;
+  const QModelIndex p = IndexOf(parent);
+  // The destination counts rows as they are before the move.
+  if (!beginMoveRows(p, from, from, p, row > from ? row + 1 : row)) return;
+  auto& c = parent->children;
+  if (row > from)
+    std::rotate(c.begin() + from, c.begin() + from + 1, c.begin() + row + 1);
+  else
+    std::rotate(c.begin() + row, c.begin() + from, c.begin() + from + 1);
+  for (int i = std::min(row, from); i <= std::max(row, from); ++i) c[i]->row = i;
+  endMoveRows();
 }
 
 void VTreeListModel::Changed(VTreeEntry* entry) {
@@ -601,20 +639,8 @@ void VTreeListCtrlEx::InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry
     const QString caption = node->GetCaption();
     VTreeEntry* e = nullptr;
     if (node->IsDirectEntry()) {
-      auto entry = std::make_unique<VTreeEntry>();
+      auto entry = MakeEntry(node, caption);
       e = entry.get();
-      e->text = caption;
-      e->image = node->GetImage();
-      e->node = node;
-      Register(e);
-      if (node->HasLazyChildren()) {
-        auto placeholder = std::make_unique<VTreeEntry>();
-        placeholder->parent = e;
-        placeholder->text = kPlaceholderText;
-        e->children.push_back(std::move(placeholder));
-      }
-      e->hidden = node->IsHidden();
-      if (e->image != kNoImage) e->stateBits = StateBitsOf(*node);
       block.push_back(std::move(entry));
     } else {
       flush();
@@ -624,6 +650,23 @@ void VTreeListCtrlEx::InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry
     if (width) *width = std::max(*width, fm.horizontalAdvance(caption));
   }
   flush();
+}
+
+std::unique_ptr<VTreeEntry> VTreeListCtrlEx::MakeEntry(const VSmartPtr<VTreeNode>& node, const QString& caption) {
+  auto e = std::make_unique<VTreeEntry>();
+  e->text = caption;
+  e->image = node->GetImage();
+  e->node = node;
+  Register(e.get());
+  if (node->HasLazyChildren()) {
+    auto placeholder = std::make_unique<VTreeEntry>();
+    placeholder->parent = e.get();
+    placeholder->text = kPlaceholderText;
+    e->children.push_back(std::move(placeholder));
+  }
+  e->hidden = node->IsHidden();
+  if (e->image != kNoImage) e->stateBits = StateBitsOf(*node);
+  return e;
 }
 
 VTreeEntry* VTreeListCtrlEx::AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot,
@@ -711,6 +754,124 @@ void VTreeListCtrlEx::MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& n
   if (!rest.empty() && parent != model_->Root() && !parent->children.empty() &&
       !parent->children.front()->IsPlaceholder())
     MakeVisible(parent->children.front().get());
+}
+
+// ---- following the model ----
+
+bool VTreeListCtrlEx::HasLoadedChildren(const VTreeEntry* entry) {
+  return !entry->children.empty() && !entry->children.front()->IsPlaceholder();
+}
+
+void VTreeListCtrlEx::AddLazyPlaceholder(VTreeEntry* entry) {
+  if (entry && entry != model_->Root() && entry->children.empty()) model_->Append(entry, kPlaceholderText);
+}
+
+void VTreeListCtrlEx::AddChildNodes(VTreeEntry* parent, const VTreeNodeList& nodes, bool sorted) {
+  if (!parent) parent = model_->Root();
+  // Children that have not been loaded yet come with the others on expansion.
+  if (!parent->children.empty() && parent->children.front()->IsPlaceholder()) return;
+  const VTreeEntryLess less = VTreeListModel::NodeOrder(Qt::AscendingOrder);
+  std::vector<std::unique_ptr<VTreeEntry>> block;
+  for (const VSmartPtr<VTreeNode>& node : nodes)
+    if (node) block.push_back(MakeEntry(node, node->GetCaption()));
+  if (block.empty()) return;
+  // A few entries go straight to their places; many are appended and put in order at once.
+  constexpr size_t kPlaceOneByOne = 8;
+  if (sorted && block.size() <= kPlaceOneByOne) {
+    for (auto& entry : block) {
+      const auto& c = parent->children;
+      const auto at = std::upper_bound(c.begin(), c.end(), entry,
+                                       [&less](const std::unique_ptr<VTreeEntry>& a,
+                                               const std::unique_ptr<VTreeEntry>& b) { return less(*a, *b); });
+      VTreeEntry* e = model_->InsertAt(parent, static_cast<int>(at - c.begin()), std::move(entry));
+      ApplyHidden(e);
+    }
+    return;
+  }
+  std::vector<VTreeEntry*> built;
+  built.reserve(block.size());
+  for (auto& e : block) built.push_back(e.get());
+  model_->AppendMany(parent, std::move(block));
+  for (VTreeEntry* e : built) ApplyHidden(e);
+  if (sorted) model_->SortBelow(parent, false, less);
+}
+
+void VTreeListCtrlEx::ReplaceEntryNode(VTreeEntry* entry, const VSmartPtr<VTreeNode>& node, bool sorted) {
+  if (!entry || !node || !entry->node) return;
+  // The key and kind stay, and with them the entry's registration.
+  entry->node = node;
+  WriteFromNode(entry);
+  if (entry->children.empty() && node->HasLazyChildren()) AddLazyPlaceholder(entry);
+  if (!sorted) return;
+  const VTreeEntryLess less = VTreeListModel::NodeOrder(Qt::AscendingOrder);
+  const auto& c = entry->parent->children;
+  const int from = entry->row;
+  // The entry's place among its siblings without it: the first sibling that goes after it.
+  int lo = 0, hi = static_cast<int>(c.size()) - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    const VTreeEntry& sibling = *c[mid < from ? mid : mid + 1];
+    if (less(*entry, sibling))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  model_->MoveTo(entry, lo);
+}
+
+namespace {
+void CollectSubtree(VTreeEntry* e, std::unordered_set<const VTreeEntry*>& out, VTreeEntryList& list) {
+  out.insert(e);
+  list.push_back(e);
+  for (auto& c : e->children) CollectSubtree(c.get(), out, list);
+}
+}  // namespace
+
+void VTreeListCtrlEx::RemoveEntries(const VTreeEntryList& entries) {
+  VTreeEntry* root = model_->Root();
+  std::unordered_set<const VTreeEntry*> marked;
+  for (VTreeEntry* e : entries)
+    if (e && e != root) marked.insert(e);
+  // An entry below another that goes goes with it.
+  VTreeEntryList top;
+  std::unordered_set<const VTreeEntry*> seen;
+  for (VTreeEntry* e : entries) {
+    if (!e || e == root || !seen.insert(e).second) continue;
+    bool below = false;
+    for (const VTreeEntry* p = e->parent; p && !below; p = p->parent) below = marked.count(p) > 0;
+    if (!below) top.push_back(e);
+  }
+  if (top.empty()) return;
+  std::unordered_set<const VTreeEntry*> removed;
+  VTreeEntryList all;
+  for (VTreeEntry* e : top) CollectSubtree(e, removed, all);
+  if (owner_) owner_->OnEntriesRemoved(all);
+  const VTreeEntryList before = shownSelection_;
+  VTreeEntryList kept;
+  for (VTreeEntry* e : before)
+    if (!removed.count(e)) kept.push_back(e);
+  std::map<VTreeEntry*, std::vector<int>> rowsOfParent;
+  for (VTreeEntry* e : top) {
+    OnEntryDeleted(e);
+    rowsOfParent[e->parent].push_back(e->row);
+  }
+  // Rows that go take their selection with them; that is no selection the user made.
+  ++quiet_;
+  for (auto& [parent, rows] : rowsOfParent) {
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (size_t i = 0; i < rows.size();) {
+      const int last = rows[i];
+      int first = last;
+      size_t j = i + 1;
+      while (j < rows.size() && rows[j] == first - 1) first = rows[j++];
+      model_->RemoveRun(parent, first, last);
+      i = j;
+    }
+  }
+  --quiet_;
+  shownSelection_ = SelectedEntries();
+  if (owner_ && shownSelection_ != before && owner_->OnSelChanging(kept, shownSelection_, true))
+    owner_->OnSelChanged(kept, shownSelection_, true);
 }
 
 VSmartPtr<VTreeNode> VTreeListCtrlEx::GetFirstSelectedNode() const {

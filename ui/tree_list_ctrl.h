@@ -50,6 +50,9 @@ class VITreeNotifyTarget {
   virtual bool BeginDrag(const VTreeEntryList& entries) = 0;
   virtual bool CanDrop(VTreeEntry* target, const QMimeData* data) = 0;
   virtual bool Drop(VTreeEntry* target, const QMimeData* data) = 0;
+  // The entries (with everything below them) are about to go because the model no longer holds
+  // their objects; the handles are still valid for comparison.
+  virtual void OnEntriesRemoved(const VTreeEntryList& removed) {}
 };
 
 class VTreeListCtrl;
@@ -84,6 +87,12 @@ class VTreeListModel : public QAbstractItemModel {
   // Deletes the entry and its subtree (the tree list unregisters every entry first).
   void Remove(VTreeEntry* entry);
   void RemoveChildren(VTreeEntry* entry);
+  // Removes the children in rows first to last (with their subtrees) as one removal.
+  void RemoveRun(VTreeEntry* parent, int first, int last);
+  // Inserts a built entry at the row of the parent.
+  VTreeEntry* InsertAt(VTreeEntry* parent, int row, std::unique_ptr<VTreeEntry> entry);
+  // Moves the entry to another row below the same parent (the row it has after the move).
+  void MoveTo(VTreeEntry* entry, int row);
   void Changed(VTreeEntry* entry);
   void SetHeaders(const QStringList& headers);
   // Column set-up one by one: all columns go, then each is inserted at its place.
@@ -219,6 +228,21 @@ class VTreeListCtrlEx : public VTreeListEx {
   // Starts a drag of the selected entries that the owner lets go.
   virtual void BeginDragSelection();
 
+  // Following the model without rebuilding (ui/model_follower.h uses these).
+  // True when the entry's children are there (not only the placeholder of lazy children).
+  static bool HasLoadedChildren(const VTreeEntry* entry);
+  // Shows the expand button of an entry whose children load on expansion.
+  void AddLazyPlaceholder(VTreeEntry* entry);
+  // Adds the nodes below the parent (null: the roots) in one insertion; sorted: they take their
+  // places in ascending node order among the siblings (which are taken to be in that order).
+  void AddChildNodes(VTreeEntry* parent, const VTreeNodeList& nodes, bool sorted);
+  // Gives the entry a fresh node of its object and shows what it says; sorted: the entry moves
+  // to its place in ascending node order among its siblings.
+  void ReplaceEntryNode(VTreeEntry* entry, const VSmartPtr<VTreeNode>& node, bool sorted);
+  // Removes the entries with their subtrees, in as few removals as their rows allow. The owner
+  // hears of them first, and of the selection they take with them afterwards.
+  void RemoveEntries(const VTreeEntryList& entries);
+
  protected:
   virtual VTreeEntry* AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot,
                                    bool ensureVisible);
@@ -233,6 +257,8 @@ class VTreeListCtrlEx : public VTreeListEx {
 
  private:
   VTreeEntry* InsertOne(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node);
+  // A registered entry for the node, with the placeholder of its lazy children; not in the tree.
+  std::unique_ptr<VTreeEntry> MakeEntry(const VSmartPtr<VTreeNode>& node, const QString& caption);
   void InsertNodesImpl(VTreeEntry** found, int* width, VTreeEntry* parent, const VTreeNodeList& nodes, bool force,
                        const QString& key);
   void Register(VTreeEntry* entry);

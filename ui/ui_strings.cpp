@@ -28,6 +28,7 @@ void InitUiStrings() {
         {6131, "Component Type %s"},
         {32891, " (read-only)"},
         {3327, "Please select a valid workspace type"},
+        {32861, "Create Workspace"},
         {10506,
          "The file <%s> already exists.\n\nIt is not allowed to overwrite an existing MCF file. Please choose a "
          "different file name or directory."},

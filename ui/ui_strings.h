@@ -23,6 +23,7 @@ inline constexpr int kTabDataMapping = 16187;
 inline constexpr int kTabEndToEnd = 16745;
 inline constexpr int kTabDataExchange = 36279;
 inline constexpr int kSelectWorkspaceType = 3327;
+inline constexpr int kCreateWorkspaceTitle = 32861;
 inline constexpr int kWorkspaceFileExists = 10506;
 inline constexpr int kOverwriteWorkspaceFile = 10507;
 }  // namespace ui_string

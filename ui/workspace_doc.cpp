@@ -29,10 +29,26 @@ bool FileExists(const QString& path) { return QFileInfo::exists(path); }
 
 std::span<const VWorkspaceType> WorkspaceTypes() { return kTypes; }
 
-QString WorkspaceTypeFilter() {
+namespace {
+QStringList WorkspaceTypeFilters() {
   QStringList entries{QStringLiteral("<select type> (*.*)")};
-  for (const VWorkspaceType& t : kTypes) entries << QString::fromLatin1(t.filter);
-  return entries.join(QStringLiteral(";;"));
+  // The type texts name the pattern in their middle; the file dialog reads the pattern only from
+  // the parentheses at the end (else it shows no file at all), so the pattern moves there.
+  const QString pattern = QStringLiteral(" (*.mcf)");
+  for (const VWorkspaceType& t : kTypes) {
+    QString text = QString::fromLatin1(t.filter);
+    text.remove(pattern);
+    entries << text + pattern;
+  }
+  return entries;
+}
+}  // namespace
+
+QString WorkspaceTypeFilter() { return WorkspaceTypeFilters().join(QStringLiteral(";;")); }
+
+int WorkspaceTypeEntryOfFilter(const QString& filter) {
+  const qsizetype i = WorkspaceTypeFilters().indexOf(filter);
+  return i < 0 ? 1 : static_cast<int>(i) + 1;
 }
 
 int SchemaCodeOfWorkspaceTypeEntry(int filterIndex) {
@@ -58,6 +74,81 @@ VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, 
   if (AppMessageBox(FormatText(UiString(ui_string::kOverwriteWorkspaceFile), {shown}), kAskOverwriteFlags) != IDYES)
     return {};
   return {true, path};
+}
+
+bool RunCreateWorkspaceDialog(QString* path, int* schemaCode, const VFileExists& exists) {
+  VIMessageBoxRunner* runner = GetMessageBoxRunner();
+  if (!runner) return false;
+  const QStringList filters = WorkspaceTypeFilters();
+  VFileDialogRequest r;
+  r.mode = VFileDialogRequest::Mode::Save;
+  r.title = UiString(ui_string::kCreateWorkspaceTitle);
+  r.filter = filters.join(QStringLiteral(";;"));
+  r.initialFilter = filters.front();
+  // The name check below asks about an existing file itself.
+  r.overwritePrompt = false;
+  for (;;) {
+    QString chosen = r.initialFilter;
+    r.chosenFilter = &chosen;
+    const std::optional<QStringList> files = runner->FileDialog(r);
+    if (!files || files->isEmpty()) return false;
+    const QFileInfo picked(files->first());
+    const int entry = WorkspaceTypeEntryOfFilter(chosen);
+    const VNewWorkspaceName name = CheckNewWorkspaceName(entry, picked.absolutePath(), picked.fileName(), exists);
+    if (name.accepted) {
+      *path = name.path;
+      *schemaCode = SchemaCodeOfWorkspaceTypeEntry(entry);
+      return true;
+    }
+    // Refused: the dialog comes again with what the user chose.
+    r.initialFolder = picked.absolutePath();
+    r.initialName = picked.fileName();
+    r.initialFilter = chosen;
+  }
+}
+
+// ---- templates ----
+
+namespace {
+constexpr VWspDocTemplate kTemplates[] = {
+    {3034,
+     "\n\nMerovan Workspace\nMerovan Workspaces (*.mrw)\n.mrw\nMRW.Workspace\nMerovan Workspace"},
+    {3030,
+     "\n\nMerovan Configuration File\nMerovan Configuration Files (*.mcf)\n.mcf\nMCF.Workspace\nMerovan "
+     "Configuration File Workspace"},
+    {3029,
+     "\n\nMerovan Project Assistant File\nMerovan Project Assistant Files (*.mpa)\n.mpa\nMPA.Workspace\nMerovan "
+     "Project Assistant File"},
+    {3028,
+     "\n\nMerovan Pentaro Workspace\nMerovan Pentaro Workspaces (*.pnt)\n.pnt\nPNT.Workspace\nMerovan Pentaro "
+     "Workspace"},
+};
+}  // namespace
+
+QString VWspDocTemplate::GetDocString(DocPart part) const {
+  return QString::fromLatin1(docString_).split(QLatin1Char('\n')).value(part);
+}
+
+bool VWspDocTemplate::MatchDocType(const QString& path) const {
+  const QString ext = GetDocString(kFilterExt);
+  if (ext.size() < 2 || !path.contains(QLatin1Char('.'))) return false;
+  return QFileInfo(path).suffix().compare(ext.mid(1), Qt::CaseInsensitive) == 0;
+}
+
+bool VWspDocTemplate::IsWorkspaceFile() const {
+  return GetDocString(kFilterExt).compare(QLatin1String(".mcf"), Qt::CaseInsensitive) == 0;
+}
+
+bool VWspDocTemplate::IsViaProjectAssistant() const {
+  return !IsWorkspaceFile() && GetDocString(kFilterExt).compare(QLatin1String(".mpa"), Qt::CaseInsensitive) == 0;
+}
+
+std::span<const VWspDocTemplate> VWspDocTemplate::All() { return kTemplates; }
+
+const VWspDocTemplate* VWspDocTemplate::ForPath(const QString& path) {
+  for (const VWspDocTemplate& t : kTemplates)
+    if (t.MatchDocType(path)) return &t;
+  return nullptr;
 }
 
 bool RunWorkspaceCommand(unsigned commandId) {

@@ -26,6 +26,8 @@ struct VFileDialogRequest {
   QString defaultSuffix;  // without dot; a save dialog appends it to a name without extension
   bool fileMustExist = false;
   bool overwritePrompt = false;
+  QString initialFilter;            // the filter selected at start (empty: the first)
+  QString* chosenFilter = nullptr;  // when set, receives the filter selected at the end
 };
 
 class VIMessageBoxRunner {

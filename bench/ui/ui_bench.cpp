@@ -1,16 +1,19 @@
 // The explorer's tree list over many model elements: fills it with one node per element (the
 // children of an expanded package), shows it, and sorts it both ways. Then the grid list over
-// the same elements, its texts asked from the elements as rows are shown or sorted. Prints the
-// times.
+// the same elements, its texts asked from the elements as rows are shown or sorted. Then both
+// following the object server's events while elements are made, renamed and deleted, one by one
+// and in change sets. Prints the times.
 //   QT_QPA_PLATFORM=offscreen ui_bench [elements]   (default 20000)
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include <QApplication>
 
 #include "core/object/data_item.h"
 #include "platform/objsrv/testing_model.h"
 #include "ui/grid_list_ctrl.h"
+#include "ui/model_follower.h"
 #include "ui/tree_list_ctrl.h"
 
 using namespace mr::objsrv;
@@ -107,5 +110,71 @@ int main(int argc, char** argv) {
   std::printf("grid list, %d elements: open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms, ", n, Ms(g0, g1),
               Ms(g1, g2), Ms(g2, g3));
   std::printf("sort by a column of equal texts %.1f ms\n", Ms(g3, g4));
+
+  // Following the model: the package's entry with its elements below it, and a sorted grid.
+  VTreeListCtrlEx followed(nullptr);
+  followed.SetColumns({"Name"});
+  followed.resize(600, 800);
+  followed.InsertNodes(nullptr, {new ElementNode(pkg.Get())}, true);
+  VTreeEntry* pkgEntry = followed.Model()->Root()->children.front().get();
+  VTreeNodeList children;
+  for (const auto& e : elements) children.push_back(new ElementNode(e.Get()));
+  followed.InsertNodes(pkgEntry, children, true);
+  followed.SortSubtree(pkgEntry, true);
+  followed.expand(followed.Model()->IndexOf(pkgEntry));
+  VTreeListFollower treeFollower(&followed, [](IElement* e) -> VSmartPtr<VTreeNode> { return new ElementNode(e); });
+  treeFollower.Attach(t.Root());
+  VGridListCtrlEx followedGrid;
+  followedGrid.resize(600, 800);
+  followedGrid.InsertColumn(0, "Name", 150);
+  followedGrid.InsertColumn(1, "Kind", 150);
+  VReportListFollower gridFollower(&followedGrid, nullptr, [](IElement* e, int column) {
+    QString text;
+    if (column == 0)
+      e->GetShortName(&text);
+    else
+      e->GetKindName(&text);
+    return text;
+  });
+  gridFollower.AddRows(elements);
+  followedGrid.SortByColumn(0, true);
+  gridFollower.Attach(t.Root());
+  if (argc <= 2) {
+    followed.show();
+    followedGrid.show();
+  }
+  QCoreApplication::processEvents();
+  constexpr int kBatch = 1000;
+  auto timed = [](const std::function<void()>& step) {
+    const auto a = Clock::now();
+    step();
+    QCoreApplication::processEvents();
+    return Ms(a, Clock::now());
+  };
+  std::vector<ComPtr<IElement>> made;
+  const double one = timed([&] { made.push_back(t.ComponentType(pkg, "Single")); });
+  const double batchMade = timed([&] {
+    t.Root()->BeginChangeSet();
+    for (int i = 0; i < kBatch; ++i) made.push_back(t.ComponentType(pkg, QStringLiteral("New%1").arg(i)));
+    t.Root()->CommitChangeSet();
+  });
+  const double renamed = timed([&] {
+    t.Root()->BeginChangeSet();
+    for (int i = 0; i < kBatch; ++i) made[size_t(i)]->SetShortName(QStringLiteral("Renamed%1").arg(i));
+    t.Root()->CommitChangeSet();
+  });
+  const double oneGone = timed([&] { made.back()->Delete(); });
+  made.pop_back();
+  const double batchGone = timed([&] {
+    t.Root()->BeginChangeSet();
+    for (const auto& e : made) e->Delete();
+    t.Root()->CommitChangeSet();
+  });
+  const double allGone = timed([&] { pkg->Delete(); });
+  std::printf("following the model, %d elements: one made %.1f ms, %d made %.1f ms, %d renamed %.1f ms, ", n, one, kBatch,
+              batchMade, kBatch, renamed);
+  std::printf("one deleted %.1f ms, %d deleted %.1f ms, the package with all deleted %.1f ms (rows left: %d, %d)\n",
+              oneGone, kBatch, batchGone, allGone, static_cast<int>(pkgEntry ? followed.Model()->Root()->children.size() : 0),
+              followedGrid.GetItemCount());
   return 0;
 }

@@ -203,6 +203,25 @@ bool VReportListModel::RemoveRow(int row) {
   return true;
 }
 
+int VReportListModel::RemoveRowsIf(const std::function<bool(const QVariant& param)>& test) {
+  int removed = 0;
+  // From the end, so that the rows before a run keep their indexes.
+  for (int last = int(rows_.size()) - 1; last >= 0;) {
+    if (!test(rows_[size_t(last)].param)) {
+      --last;
+      continue;
+    }
+    int first = last;
+    while (first > 0 && test(rows_[size_t(first - 1)].param)) --first;
+    beginRemoveRows({}, first, last);
+    rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+    endRemoveRows();
+    removed += last - first + 1;
+    last = first - 1;
+  }
+  return removed;
+}
+
 void VReportListModel::Clear() {
   beginResetModel();
   rows_.clear();
@@ -406,6 +425,8 @@ bool VAdvancedListCtrl::SortByColumn(int column, bool ascending, bool asDates) {
   if (!ascending) std::reverse(order.begin(), order.end());
   model_->Reorder(order);
   sortColumn_ = column;
+  sortAscending_ = ascending;
+  sortAsDates_ = asDates;
   if (sortNotify) sortNotify->OnAfterSort();
   return true;
 }
@@ -414,6 +435,11 @@ void VAdvancedListCtrl::SortByClick(int column) {
   const int state = sortHeader_ ? sortHeader_->GetSortState(column) : -1;
   SortByColumn(column, state != 0, dateColumns_.contains(column));
   viewport()->update();
+}
+
+bool VAdvancedListCtrl::Resort() {
+  if (sortColumn_ < 0) return false;
+  return SortByColumn(sortColumn_, sortAscending_, sortAsDates_);
 }
 
 bool VAdvancedListCtrl::ResortIfSortedBy(int column) {

@@ -62,6 +62,9 @@ class VReportListModel : public QAbstractTableModel {
   // Appends rows in one insertion (their texts come from the text source).
   void AppendRows(const QList<QVariant>& params);
   bool RemoveRow(int row);
+  // Removes the rows whose parameter the test picks, each run of neighbouring rows in one
+  // removal; answers how many went.
+  int RemoveRowsIf(const std::function<bool(const QVariant& param)>& test);
   void Clear();
   VListRow* Row(int row);
   const VListRow* Row(int row) const;
@@ -151,6 +154,8 @@ class VAdvancedListCtrl : public QTreeView {
   bool SortByColumn(int column, bool ascending, bool asDates = false);
   void SortByClick(int column);
   bool ResortIfSortedBy(int column);
+  // Sorts again as the last sort did (column and direction); false when the list was never sorted.
+  bool Resort();
   int GetSortDirection() const;
   int GetSortColumn() const { return sortColumn_; }
   // Columns whose texts sort as dates when their header is clicked.
@@ -186,6 +191,8 @@ class VAdvancedListCtrl : public QTreeView {
   bool checkBoxes_ = false;
   QList<QIcon> images_;
   int sortColumn_ = -1;
+  bool sortAscending_ = true;
+  bool sortAsDates_ = false;
   QList<int> dateColumns_;
 };
 

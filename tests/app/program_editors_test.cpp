@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/objsrv/roles.h"
 #include "platform/gui/resizing_windows.h"
 #include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
@@ -28,6 +30,8 @@
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
 #include "ui/editor_views.h"
+#include "ui/explorer_view.h"
+#include "ui/workspace_doc.h"
 
 namespace {
 
@@ -456,6 +460,53 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   EXPECT_EQ(seen[1], "Variation Point");
   EXPECT_EQ(seen[2], "Description");
   EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// The explorer of an open editor follows the model: a rename shows in its root entry, a port
+// made or deleted elsewhere appears and goes below it, without the tree being built again.
+TEST_F(ProgramEditorsTest, TheExplorerOfAnEditorFollowsTheModel) {
+  DoubleClick(kCompositions, "InteriorLight");
+  VTabEditorFrame* frame = Current();
+  ASSERT_TRUE(frame);
+  auto* explorer = frame->findChild<VElementExplorerView*>("VCTEStructureExplorerView");
+  ASSERT_TRUE(explorer);
+  VTreeListCtrlEx* tree = explorer->GetTreeCtrl();
+  ASSERT_TRUE(tree);
+  VTreeEntry* root = tree->Model()->Root()->children.front().get();
+  const int ports = static_cast<int>(root->children.size());
+  QSignalSpy reset(tree->Model(), &QAbstractItemModel::modelReset);
+
+  mr::com::ComPtr<mr::objsrv::IElement> swc = frame->GetDocument()->GetBusinessObject();
+  ASSERT_EQ(swc->SetShortName("InteriorLightRenamed"), S_OK);
+  EXPECT_EQ(root->text, "InteriorLightRenamed");
+  mr::com::ComPtr<mr::objsrv::IElement> port;
+  ASSERT_EQ(swc->CreateChild(mr::objsrv::kind::kPortPrototype, "PNew", 0, &port), S_OK);
+  ASSERT_EQ(static_cast<int>(root->children.size()), ports + 1);
+  QString key;
+  port->GetKey(&key);
+  ASSERT_TRUE(tree->FindEntriesByKey(key));
+  ASSERT_EQ(port->Delete(), S_OK);
+  EXPECT_EQ(static_cast<int>(root->children.size()), ports);
+  EXPECT_FALSE(tree->FindEntriesByKey(key));
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// File New asks for the name and the type of the new workspace; a name refused for its type
+// keeps asking, and the workspace is made in the chosen schema and opened.
+TEST_F(ProgramEditorsTest, NewWorkspaceAsksForItsType) {
+  const QStringList filters = WorkspaceTypeFilter().split(";;");
+  const QString path = demo_.Path("Fresh");
+  runner_.files = {{path}, {path}};
+  runner_.filters = {filters[0], filters[7]};  // no type first, then AUTOSAR 4.3.1
+  window_->CommandAction(mr::intermediate::kCmdNewWorkspace)->trigger();
+  ASSERT_EQ(runner_.dialogs.size(), 2u);
+  EXPECT_EQ(runner_.dialogs[0].title, "Create Workspace");
+  ASSERT_TRUE(app_.Workspace().IsOpen());
+  EXPECT_EQ(app_.Workspace().Path(), demo_.Path("Fresh.mcf"));
+  EXPECT_TRUE(demo_.Read("Fresh.mcf").contains("ARSCHEMA=\"431\"")) << demo_.Read("Fresh.mcf").toStdString();
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_EQ(runner_.boxes[0].text, "Please select a valid workspace type");
 }
 
 }  // namespace

@@ -19,8 +19,69 @@ TEST(WorkspaceTypes, EntriesAndSchemaCodes) {
   const QStringList filters = WorkspaceTypeFilter().split(";;");
   ASSERT_EQ(filters.size(), 11);
   EXPECT_TRUE(filters[0].startsWith("<select type>"));
-  EXPECT_EQ(filters[1], "Merovan Config. Files (*.mcf) AUTOSAR 4.0.3");
-  EXPECT_EQ(filters[10], "Merovan Config. Files (*.mcf) AUTOSAR 4.6.0");
+  // The pattern stands last, where the file dialog reads it.
+  EXPECT_EQ(filters[1], "Merovan Config. Files AUTOSAR 4.0.3 (*.mcf)");
+  EXPECT_EQ(filters[10], "Merovan Config. Files AUTOSAR 4.6.0 (*.mcf)");
+  EXPECT_EQ(WorkspaceTypeEntryOfFilter(filters[0]), 1);
+  EXPECT_EQ(WorkspaceTypeEntryOfFilter(filters[10]), 11);
+  EXPECT_EQ(WorkspaceTypeEntryOfFilter("Other (*.txt)"), 1);
+}
+
+TEST(WorkspaceTemplates, ExtensionsAndHowTheirFilesOpen) {
+  const struct {
+    const char* path;
+    int resourceId;  // 0: no template takes it
+    bool workspaceFile;
+    bool viaProjectAssistant;
+  } cases[] = {
+      {"/w/x.mcf", 3030, true, false},  {"/w/x.MCF", 3030, true, false}, {"/w/p.mpa", 3029, false, true},
+      {"/w/old.mrw", 3034, false, false}, {"/w/old.pnt", 3028, false, false}, {"/w/x.txt", 0, false, false},
+      {"/w/mcf", 0, false, false},      {"/w/x.mcf.bak", 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const VWspDocTemplate* t = VWspDocTemplate::ForPath(QString::fromLatin1(c.path));
+    ASSERT_EQ(t ? t->ResourceId() : 0, c.resourceId);
+    if (!t) continue;
+    EXPECT_EQ(t->IsWorkspaceFile(), c.workspaceFile);
+    EXPECT_EQ(t->IsViaProjectAssistant(), c.viaProjectAssistant);
+  }
+  ASSERT_EQ(VWspDocTemplate::All().size(), 4u);
+  const VWspDocTemplate& mcf = VWspDocTemplate::All()[1];
+  EXPECT_EQ(mcf.GetDocString(VWspDocTemplate::kFilterName), "Merovan Configuration Files (*.mcf)");
+  EXPECT_EQ(mcf.GetDocString(VWspDocTemplate::kRegFileTypeId), "MCF.Workspace");
+  EXPECT_EQ(mcf.GetDocString(VWspDocTemplate::kRegFileTypeName), "Merovan Configuration File Workspace");
+  EXPECT_TRUE(mcf.GetDocString(VWspDocTemplate::kWindowTitle).isEmpty());
+}
+
+TEST(CreateWorkspaceDialog, StaysUntilTheNameIsAcceptedAndAnswersTheSchema) {
+  QTemporaryDir dir;
+  const QString taken = QDir(dir.path()).filePath("Taken.mcf");
+  auto exists = [&](const QString& p) { return p == taken; };
+  const QStringList filters = WorkspaceTypeFilter().split(";;");
+  ScriptedRunner runner;
+  // No type chosen; then a taken name with AUTOSAR 4.6.0; then a free one with 4.0.3.
+  runner.files = {{QDir(dir.path()).filePath("ws")}, {taken}, {QDir(dir.path()).filePath("ws")}};
+  runner.filters = {filters[0], filters[10], filters[1]};
+  QString path;
+  int schema = 0;
+  ASSERT_TRUE(RunCreateWorkspaceDialog(&path, &schema, exists));
+  EXPECT_EQ(path, QDir(dir.path()).filePath("ws.mcf"));
+  EXPECT_EQ(schema, 25);
+  ASSERT_EQ(runner.dialogs.size(), 3u);
+  EXPECT_EQ(runner.dialogs[0].title, "Create Workspace");
+  EXPECT_EQ(runner.dialogs[0].initialFilter, filters[0]);
+  EXPECT_FALSE(runner.dialogs[0].overwritePrompt);
+  // Each time again with what the user chose before.
+  EXPECT_EQ(runner.dialogs[2].initialFilter, filters[10]);
+  EXPECT_EQ(runner.dialogs[2].initialName, "Taken.mcf");
+  ASSERT_EQ(runner.boxes.size(), 2u);
+  EXPECT_EQ(runner.boxes[0].text, "Please select a valid workspace type");
+  EXPECT_TRUE(runner.boxes[1].text.contains("not allowed to overwrite"));
+
+  // Cancel: nothing chosen.
+  ScriptedRunner cancelled;
+  EXPECT_FALSE(RunCreateWorkspaceDialog(&path, &schema, exists));
 }
 
 TEST(NewWorkspaceName, TypeExtensionAndExistingFiles) {

@@ -15,6 +15,7 @@ class ScriptedRunner : public VIMessageBoxRunner {
   std::deque<int> answers;  // taken in order; IDOK (or IDNO for questions) when used up
   std::vector<VFileDialogRequest> dialogs;
   std::deque<QStringList> files;  // an empty list cancels the dialog
+  std::deque<QString> filters;    // the filter each dialog ends with (its initial one when used up)
 
   ScriptedRunner() : previous_(GetMessageBoxRunner()) { SetMessageBoxRunner(this); }
   ~ScriptedRunner() override { SetMessageBoxRunner(previous_); }
@@ -28,6 +29,10 @@ class ScriptedRunner : public VIMessageBoxRunner {
   }
   std::optional<QStringList> FileDialog(const VFileDialogRequest& r) override {
     dialogs.push_back(r);
+    if (r.chosenFilter && !filters.empty()) {
+      *r.chosenFilter = filters.front();
+      filters.pop_front();
+    }
     if (files.empty()) return std::nullopt;
     QStringList f = files.front();
     files.pop_front();

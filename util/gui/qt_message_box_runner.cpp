@@ -57,6 +57,8 @@ std::optional<QStringList> VQtMessageBoxRunner::FileDialog(const VFileDialogRequ
   }
   if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
   if (!r.initialName.isEmpty()) dialog.selectFile(r.initialName);
+  if (!r.initialFilter.isEmpty()) dialog.selectNameFilter(r.initialFilter);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (r.chosenFilter) *r.chosenFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles();
 }

@@ -1,0 +1,335 @@
+#include "ui/model_follower.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/com/unknown.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/events.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+ComPtr<IElement> ContainerOfElement(IElement* element) {
+  ComPtr<IElement> container;
+  if (!element) return container;
+  if (SUCCEEDED(element->GetParent(&container)) && container) return container;
+  const auto packaged = ComPtr<IElement>(element).As<mr::objsrv::IPackageableElement>();
+  ComPtr<mr::objsrv::IPackage> package;
+  if (packaged && SUCCEEDED(packaged->GetPackage(&package)) && package) container = package.As<IElement>();
+  return container;
+}
+
+QString KeyOfElement(IElement* element) {
+  QString key;
+  if (element && FAILED(element->GetKey(&key))) key.clear();
+  return key;
+}
+
+// ---- the advising ----
+
+// Hands the server's events to the follower (which is no counted object).
+class VModelEventFollower::Sink : public mr::com::ComObject<mr::objsrv::IModelEvents> {
+ public:
+  explicit Sink(VModelEventFollower* owner) : owner_(owner) {}
+  void Detach() { owner_ = nullptr; }
+  void OnItemCreated(IElement* element) override {
+    if (owner_ && element) owner_->OnCreated(element);
+  }
+  void OnItemPreDelete(IElement* element) override {
+    if (owner_ && element && !owner_->InBatch()) owner_->OnAboutToDelete(element);
+  }
+  void OnItemDeleted(const QString& key, int, const QString&) override {
+    if (owner_) owner_->OnDeleted(key);
+  }
+  void OnItemChanged(IElement* element, mr::objsrv::Prop) override {
+    if (owner_ && element) owner_->OnChanged(element, false);
+  }
+  void OnItemRenamed(IElement* element, const QString&) override {
+    if (owner_ && element) owner_->OnChanged(element, true);
+  }
+  void OnItemMoved(IElement* element, IElement*, IElement*) override {
+    if (owner_ && element) owner_->OnMoved(element);
+  }
+  void OnSaved(const QString&) override {}
+  void OnAccessStateChanged(int, int) override {}
+  void OnBatchBegin() override {
+    if (owner_) owner_->BatchBegin();
+  }
+  void OnBatchEnd() override {
+    if (owner_) owner_->BatchEnd();
+  }
+
+ private:
+  VModelEventFollower* owner_;
+};
+
+VModelEventFollower::VModelEventFollower() = default;
+
+VModelEventFollower::~VModelEventFollower() { Attach(nullptr); }
+
+void VModelEventFollower::Attach(mr::objsrv::IModel* model) {
+  if (model_ && cookie_) (void)model_->Unadvise(cookie_);
+  if (sink_) sink_->Detach();
+  sink_.Reset();
+  cookie_ = 0;
+  batchDepth_ = 0;
+  model_ = ComPtr<mr::objsrv::IModel>(model);
+  if (!model_) return;
+  sink_ = mr::com::MakeComObject<Sink>(this);
+  if (FAILED(model_->AdviseModelEvents(sink_.Get(), &cookie_))) cookie_ = 0;
+}
+
+void VModelEventFollower::BatchEnd() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0) OnBatchDone();
+}
+
+// ---- the tree list ----
+
+VTreeListFollower::VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory)
+    : tree_(tree), factory_(std::move(factory)) {}
+
+VTreeListFollower::~VTreeListFollower() { Attach(nullptr); }
+
+VTreeEntryList VTreeListFollower::EntriesOf(const QString& key) const {
+  VTreeEntryList out;
+  if (key.isEmpty()) return out;
+  if (const VTreeEntrySet* set = tree_->FindEntriesByKey(key)) out.assign(set->cbegin(), set->cend());
+  return out;
+}
+
+void VTreeListFollower::OnCreated(IElement* element) {
+  ComPtr<IElement> e(element);
+  if (!InBatch()) return Place({e});
+  const QString key = KeyOfElement(element);
+  deleted_.remove(key);
+  if (!createdKeys_.contains(key)) {
+    createdKeys_.insert(key);
+    created_.push_back(e);
+  }
+}
+
+void VTreeListFollower::OnDeleted(const QString& key) {
+  if (InBatch()) {
+    changed_.remove(key);
+    if (createdKeys_.remove(key)) {
+      std::erase_if(created_, [&key](const ComPtr<IElement>& e) { return KeyOfElement(e.Get()) == key; });
+      return;
+    }
+    deleted_.insert(key);
+    return;
+  }
+  tree_->RemoveEntries(EntriesOf(key));
+}
+
+void VTreeListFollower::OnAboutToDelete(IElement* element) {
+  // The entries go with their subtrees; the deletes of what lay below find nothing left.
+  tree_->RemoveEntries(EntriesOf(KeyOfElement(element)));
+}
+
+void VTreeListFollower::OnChanged(IElement* element, bool) {
+  if (!InBatch()) return Refresh(element);
+  const QString key = KeyOfElement(element);
+  // A new element's entry is made from its state at the end of the batch anyway.
+  if (!createdKeys_.contains(key)) changed_.insert(key, ComPtr<IElement>(element));
+}
+
+void VTreeListFollower::OnMoved(IElement* element) {
+  const QString key = KeyOfElement(element);
+  if (InBatch()) {
+    changed_.remove(key);
+    // Its entries go now (their old places are known only now); it is placed at the batch's end.
+    tree_->RemoveEntries(EntriesOf(key));
+    if (!createdKeys_.contains(key)) {
+      createdKeys_.insert(key);
+      created_.push_back(ComPtr<IElement>(element));
+    }
+    return;
+  }
+  // Selected before, selected after: the user's place in the tree moves with the element.
+  const bool selected = tree_->IsNodeKeySelected(key);
+  tree_->RemoveEntries(EntriesOf(key));
+  Place({ComPtr<IElement>(element)});
+  if (selected) tree_->SelectNodeByKey(key);
+}
+
+void VTreeListFollower::Refresh(IElement* element) {
+  for (VTreeEntry* e : EntriesOf(KeyOfElement(element))) {
+    VSmartPtr<VTreeNode> node = factory_(element);
+    if (node) tree_->ReplaceEntryNode(e, node, sorted_);
+  }
+}
+
+void VTreeListFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
+  // The new entries of each shown container, in one insertion per container entry.
+  std::vector<std::pair<VTreeEntry*, VTreeNodeList>> batches;
+  QHash<VTreeEntry*, size_t> batchOf;
+  for (const ComPtr<IElement>& element : elements) {
+    const QString key = KeyOfElement(element.Get());
+    const VTreeEntryList existing = EntriesOf(key);
+    for (VTreeEntry* parent : EntriesOf(KeyOfElement(ContainerOfElement(element.Get()).Get()))) {
+      if (!parent->node) continue;
+      // Children not loaded yet come with the rest on expansion; a leaf whose node loads its
+      // children lazily gets its expand button.
+      if (!parent->children.empty() && !VTreeListCtrlEx::HasLoadedChildren(parent)) continue;
+      if (parent->children.empty() && parent->node->HasLazyChildren()) {
+        tree_->AddLazyPlaceholder(parent);
+        continue;
+      }
+      if (std::any_of(existing.begin(), existing.end(), [parent](VTreeEntry* e) { return e->parent == parent; }))
+        continue;
+      VSmartPtr<VTreeNode> node = factory_(element.Get());
+      if (!node) continue;
+      auto it = batchOf.constFind(parent);
+      if (it == batchOf.cend()) {
+        it = batchOf.insert(parent, batches.size());
+        batches.push_back({parent, {}});
+      }
+      batches[*it].second.push_back(node);
+    }
+  }
+  for (auto& [parent, nodes] : batches) tree_->AddChildNodes(parent, nodes, sorted_);
+}
+
+void VTreeListFollower::OnBatchDone() {
+  const bool updates = tree_->updatesEnabled();
+  tree_->setUpdatesEnabled(false);
+  VTreeEntryList gone;
+  for (const QString& key : std::as_const(deleted_))
+    for (VTreeEntry* e : EntriesOf(key)) gone.push_back(e);
+  deleted_.clear();
+  tree_->RemoveEntries(gone);
+  for (const ComPtr<IElement>& e : std::as_const(changed_)) Refresh(e.Get());
+  changed_.clear();
+  std::vector<ComPtr<IElement>> created;
+  created.swap(created_);
+  createdKeys_.clear();
+  Place(created);
+  tree_->setUpdatesEnabled(updates);
+}
+
+// ---- the report list ----
+
+VReportListFollower::VReportListFollower(VAdvancedListCtrl* list, Filter filter, Text text)
+    : list_(list), filter_(std::move(filter)), text_(std::move(text)) {
+  list_->Model()->SetTextSource([this](const QVariant& param, int column) {
+    const ComPtr<IElement> e = Find(param.toString());
+    return e && text_ ? text_(e.Get(), column) : QString();
+  });
+}
+
+VReportListFollower::~VReportListFollower() {
+  Attach(nullptr);
+  list_->Model()->SetTextSource({});
+}
+
+ComPtr<IElement> VReportListFollower::Find(const QString& key) const { return elements_.value(key); }
+
+ComPtr<IElement> VReportListFollower::ElementOfRow(int row) const {
+  const VListRow* r = list_->Model()->Row(row);
+  return r ? Find(r->param.toString()) : ComPtr<IElement>();
+}
+
+void VReportListFollower::AddRows(const std::vector<ComPtr<IElement>>& elements) {
+  QList<QVariant> params;
+  params.reserve(qsizetype(elements.size()));
+  for (const ComPtr<IElement>& e : elements) {
+    const QString key = KeyOfElement(e.Get());
+    if (key.isEmpty() || elements_.contains(key)) continue;
+    elements_.insert(key, e);
+    params.push_back(key);
+  }
+  list_->Model()->AppendRows(params);
+}
+
+void VReportListFollower::OnCreated(IElement* element) {
+  if (filter_ && !filter_(element)) return;
+  if (InBatch()) {
+    deleted_.remove(KeyOfElement(element));
+    created_.push_back(ComPtr<IElement>(element));
+    return;
+  }
+  AddRows({ComPtr<IElement>(element)});
+  Resort();
+}
+
+void VReportListFollower::OnDeleted(const QString& key) {
+  if (!elements_.contains(key)) {
+    std::erase_if(created_, [&key](const ComPtr<IElement>& e) { return KeyOfElement(e.Get()) == key; });
+    return;
+  }
+  if (InBatch()) {
+    changed_.remove(key);
+    deleted_.insert(key);
+    return;
+  }
+  RemoveKeys({key});
+}
+
+namespace {
+void CollectSubtreeKeys(IElement* element, const QHash<QString, ComPtr<IElement>>& shown, QSet<QString>* keys) {
+  const QString key = KeyOfElement(element);
+  if (shown.contains(key)) keys->insert(key);
+  ComPtr<mr::objsrv::ICollection> children;
+  int count = 0;
+  if (FAILED(element->GetChildrenOfKind(-1, &children)) || !children || FAILED(children->GetCount(&count))) return;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IElement> child;
+    if (SUCCEEDED(children->GetItem(i, &child)) && child) CollectSubtreeKeys(child.Get(), shown, keys);
+  }
+}
+}  // namespace
+
+void VReportListFollower::OnAboutToDelete(IElement* element) {
+  // A package that goes takes the rows of all its elements in one pass, not one pass per row.
+  QSet<QString> keys;
+  CollectSubtreeKeys(element, elements_, &keys);
+  if (keys.size() > 1) RemoveKeys(keys);
+}
+
+void VReportListFollower::OnChanged(IElement* element, bool) {
+  const QString key = KeyOfElement(element);
+  if (!elements_.contains(key)) return;
+  if (InBatch()) {
+    changed_.insert(key);
+    return;
+  }
+  RefreshKeys({key});
+  Resort();
+}
+
+void VReportListFollower::OnMoved(IElement* element) {
+  const QString key = KeyOfElement(element);
+  const bool shown = elements_.contains(key);
+  const bool wanted = !filter_ || filter_(element);
+  if (shown && !wanted) return OnDeleted(key);
+  if (!shown && wanted) return OnCreated(element);
+  if (shown) OnChanged(element, false);
+}
+
+void VReportListFollower::RemoveKeys(const QSet<QString>& keys) {
+  if (keys.isEmpty()) return;
+  list_->Model()->RemoveRowsIf([&keys](const QVariant& param) { return keys.contains(param.toString()); });
+  for (const QString& k : keys) elements_.remove(k);
+}
+
+void VReportListFollower::RefreshKeys(const QSet<QString>& keys) {
+  if (keys.isEmpty()) return;
+  VReportListModel* m = list_->Model();
+  for (int row = 0; row < m->rowCount(); ++row)
+    if (keys.contains(m->Row(row)->param.toString())) m->RefreshRow(row);
+}
+
+void VReportListFollower::Resort() { list_->Resort(); }
+
+void VReportListFollower::OnBatchDone() {
+  const bool touched = !deleted_.isEmpty() || !changed_.isEmpty() || !created_.empty();
+  RemoveKeys(deleted_);
+  deleted_.clear();
+  RefreshKeys(changed_);
+  changed_.clear();
+  std::vector<ComPtr<IElement>> created;
+  created.swap(created_);
+  AddRows(created);
+  if (touched) Resort();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Lists and trees over model elements that follow the object server's events: an element made,
+// deleted, renamed, changed or moved shows at once where the list shows its container or itself,
+// without the list being rebuilt. Inside a batch of events (a commit, an import) the work is
+// gathered and done once at the batch's end, so that a large change costs one insertion, one
+// removal and one sort per list, not one per element.
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/com/comptr.h"
+#include "platform/com/sinks.h"
+#include "platform/objsrv/interfaces.h"
+#include "ui/tree_list_ctrl.h"
+
+class VAdvancedListCtrl;
+
+// Where an element lies: its parent element, or for an element directly in a package that
+// package (null at the top of the model).
+mr::com::ComPtr<mr::objsrv::IElement> ContainerOfElement(mr::objsrv::IElement* element);
+QString KeyOfElement(mr::objsrv::IElement* element);
+
+// The advising of one model's events; derived followers react.
+class VModelEventFollower {
+ public:
+  VModelEventFollower();
+  virtual ~VModelEventFollower();
+  VModelEventFollower(const VModelEventFollower&) = delete;
+  VModelEventFollower& operator=(const VModelEventFollower&) = delete;
+
+  // Starts following the model (null: stops).
+  void Attach(mr::objsrv::IModel* model);
+  mr::objsrv::IModel* Model() const { return model_.Get(); }
+  bool InBatch() const { return batchDepth_ > 0; }
+
+ protected:
+  virtual void OnCreated(mr::objsrv::IElement* element) = 0;
+  virtual void OnDeleted(const QString& key) = 0;
+  // Outside a batch, once before an element is deleted with everything below it (the deletes
+  // of each of them follow): what shows the whole subtree can go at once.
+  virtual void OnAboutToDelete(mr::objsrv::IElement* element) {}
+  // A rename, a changed property or reference: what the element shows may differ.
+  virtual void OnChanged(mr::objsrv::IElement* element, bool renamed) = 0;
+  virtual void OnMoved(mr::objsrv::IElement* element) = 0;
+  // The outermost batch ended: the gathered work is due.
+  virtual void OnBatchDone() = 0;
+
+ private:
+  class Sink;
+  friend class Sink;
+  void BatchBegin() { ++batchDepth_; }
+  void BatchEnd();
+
+  mr::com::ComPtr<mr::objsrv::IModel> model_;
+  mr::com::ComPtr<Sink> sink_;
+  mr::com::Cookie cookie_ = 0;
+  int batchDepth_ = 0;
+};
+
+// Keeps a tree list in step: a new element appears below every entry of its container whose
+// children are loaded (or gives a leaf entry its expand button), a deleted one goes with its
+// subtree, a renamed or changed one gets a fresh node, a moved one leaves its old place and
+// appears in the new one. Entries at the top are the owner's: only elements below an entry are
+// added.
+class VTreeListFollower : public VModelEventFollower {
+ public:
+  // Makes the node of an element (null: the tree does not show it).
+  using NodeFactory = std::function<VSmartPtr<VTreeNode>(mr::objsrv::IElement* element)>;
+  VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory);
+  ~VTreeListFollower() override;
+  // Children keep ascending node order (new and renamed entries take their places); default on.
+  void SetKeepSorted(bool on) { sorted_ = on; }
+
+ protected:
+  void OnCreated(mr::objsrv::IElement* element) override;
+  void OnDeleted(const QString& key) override;
+  void OnAboutToDelete(mr::objsrv::IElement* element) override;
+  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
+  void OnMoved(mr::objsrv::IElement* element) override;
+  void OnBatchDone() override;
+
+ private:
+  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
+  void Refresh(mr::objsrv::IElement* element);
+  VTreeEntryList EntriesOf(const QString& key) const;
+
+  VTreeListCtrlEx* tree_;
+  NodeFactory factory_;
+  bool sorted_ = true;
+  // Gathered during a batch, in the order of the events.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> created_;
+  QSet<QString> createdKeys_;
+  QSet<QString> deleted_;
+  QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
+};
+
+// Keeps a report list (or grid list) of elements in step. Each row's parameter is its element's
+// key; the follower answers the rows' texts from the elements, so that a changed element's texts
+// are asked again. An element the filter accepts gets a row when it is made (or moved so that the
+// filter accepts it); a deleted one loses its rows. A list sorted by a column stays sorted.
+class VReportListFollower : public VModelEventFollower {
+ public:
+  using Filter = std::function<bool(mr::objsrv::IElement* element)>;
+  using Text = std::function<QString(mr::objsrv::IElement* element, int column)>;
+  VReportListFollower(VAdvancedListCtrl* list, Filter filter, Text text);
+  ~VReportListFollower() override;
+
+  // Rows for the elements (their keys as parameters), in one insertion.
+  void AddRows(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
+  // The element of a row, found by its key (null when the model no longer holds it).
+  mr::com::ComPtr<mr::objsrv::IElement> ElementOfRow(int row) const;
+
+ protected:
+  void OnCreated(mr::objsrv::IElement* element) override;
+  void OnDeleted(const QString& key) override;
+  void OnAboutToDelete(mr::objsrv::IElement* element) override;
+  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
+  void OnMoved(mr::objsrv::IElement* element) override;
+  void OnBatchDone() override;
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& key) const;
+  void RemoveKeys(const QSet<QString>& keys);
+  void RefreshKeys(const QSet<QString>& keys);
+  void Resort();
+
+  VAdvancedListCtrl* list_;
+  Filter filter_;
+  Text text_;
+  // Elements by key, for the texts: the rows' own, so that no look-up scans the model.
+  QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> elements_;
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> created_;
+  QSet<QString> deleted_;
+  QSet<QString> changed_;
+};
