@@ -165,6 +165,23 @@ TEST_F(Composition, ConnectorsOfOneEndGetNamesOfTheirOwn) {
   EXPECT_EQ(os::KeyOf(prototype.Get()), os::KeyOf(b.Get()));
 }
 
+// An ECU software composition holds its prototypes, ports and connectors itself.
+TEST_F(Composition, ConnectPortsOfAnEcuComposition) {
+  auto ecu = t.Create(os::kind::kEcuSwComposition, pkg, "Ecu");
+  auto proto = t.Prototype(ecu, "Proto", inner);
+  auto ecuPort = t.Port(ecu, "EcuP", 0, sr);
+  PortSelection one{{proto, innerP}};
+  EXPECT_EQ(ConnectPortInCompositionObject(ecu.Get(), nullptr, ecuPort.Get(), one, 0, true), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  auto connectors = vmodel::Children(ecu.Get(), os::kind::kConnector);
+  ASSERT_EQ(connectors.size(), 1u);
+  EXPECT_EQ(os::NameOf(connectors[0].Get()), "Proto_InnerP_EcuP");
+  EXPECT_EQ(os::KeyOf(CompositionRef(connectors[0], Prop::FirstPort).Get()), os::KeyOf(innerP.Get()));
+  EXPECT_EQ(os::KeyOf(CompositionRef(connectors[0], Prop::SecondPort).Get()), os::KeyOf(ecuPort.Get()));
+  EXPECT_EQ(ConnectPortInCompositionObject(nullptr, nullptr, ecuPort.Get(), one, 0, true), E_INVALIDARG);
+  EXPECT_EQ(ConnectPortInCompositionObject(ecu.Get(), nullptr, nullptr, one, 0, true), E_INVALIDARG);
+}
+
 TEST(DefaultNames, Patterns) {
   TestingModel t;
   auto pkg = t.Package("Names");
