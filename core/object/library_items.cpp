@@ -99,6 +99,12 @@ const VLibraryCreationCommand* FindLibraryCreationCommand(unsigned command, int 
   return nullptr;
 }
 
+const QString* DefaultPackageOptionOfKind(int kind) {
+  for (const VLibraryCreationCommand& c : kCreationCommands)
+    if (c.kind == kind && c.defaultPackage) return c.defaultPackage;
+  return nullptr;
+}
+
 VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option) {
   ComPtr<VModel> model = GetDataManager()->GetModel();
   if (!model) return nullptr;

@@ -26,6 +26,9 @@ const VLibraryCreationCommand* FindLibraryCreationCommand(unsigned command, int 
 // The package that a "DEFAULT_PACKAGES" option of the open workspace names, wrapped; null when
 // the option is empty or names no package of the workspace.
 VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option);
+// The "DEFAULT_PACKAGES" option of a kind's new elements, from the creation commands (null when
+// no command names one).
+const QString* DefaultPackageOptionOfKind(int kind);
 
 class VLibraryCategoryCommandItem : public VCommandItem {
  public:

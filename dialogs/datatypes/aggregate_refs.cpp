@@ -1,5 +1,6 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 
+
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/aggregate_strings.h"
@@ -220,11 +222,7 @@ ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent) {
 }
 
 ElementPtr CreateElementWithSheet(int kindId, QWidget* parent) {
-  const QString* option = kindId == kind::kCompuMethod      ? &kOptDefaultPackageCompuMethods
-                          : kindId == kind::kDataConstraint ? &kOptDefaultPackageDataConstrs
-                          : kindId == kind::kUnit           ? &kOptDefaultPackageUnits
-                          : kindId == kind::kBaseType       ? &kOptDefaultPackageBaseTypes
-                                                            : nullptr;
+  const QString* option = DefaultPackageOptionOfKind(kindId);
   if (!option) return nullptr;
   return CreateThroughSheetTable(kindId, -1, WorkspaceDefaultPackage(*option), parent);
 }

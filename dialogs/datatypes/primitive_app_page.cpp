@@ -1,5 +1,6 @@
 #include "dialogs/datatypes/primitive_app_page.h"
 
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/neighbours/application_shell.h"
@@ -28,7 +30,6 @@ namespace {
 struct ReferenceKind {
   int kind;
   const char* sheet;
-  const QString* defaultPackageOption;
   const mr::com::Iid* role;
   VSmartPtr<VDialogConfig> (*config)();
 };
@@ -39,10 +40,10 @@ VSmartPtr<VDialogConfig> MakeConfig() {
 }
 
 const ReferenceKind kReferenceKinds[] = {
-    {kind::kUnit, "VUnitPropSheet", &kOptDefaultPackageUnits, &mr::objsrv::IUnit::kIid, &MakeConfig<VUnitDlgConfig>},
-    {kind::kCompuMethod, "VCompuMethodPropSheet", &kOptDefaultPackageCompuMethods, &mr::objsrv::ICompuMethod::kIid,
+    {kind::kUnit, "VUnitPropSheet", &mr::objsrv::IUnit::kIid, &MakeConfig<VUnitDlgConfig>},
+    {kind::kCompuMethod, "VCompuMethodPropSheet", &mr::objsrv::ICompuMethod::kIid,
      &MakeConfig<VCompuMethodDlgConfig>},
-    {kind::kDataConstraint, "VDataConstrPropSheet", &kOptDefaultPackageDataConstrs, &mr::objsrv::IDataConstraint::kIid,
+    {kind::kDataConstraint, "VDataConstrPropSheet", &mr::objsrv::IDataConstraint::kIid,
      &MakeConfig<VDataConstrDlgConfig>},
 };
 
@@ -119,7 +120,8 @@ void VPrimitiveAppPropPage::CreateReference(const VReferenceRow& row) {
   VSmartPtr<VDataItemDlgData>* reference = Data()->ReferenceOf(row.kind);
   if (!k || !reference) return;
   VSmartPtr<VDialogConfig> config = k->config();
-  if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(*k->defaultPackageOption)) config->SetPackage(package);
+  if (const QString* option = DefaultPackageOptionOfKind(k->kind))
+    if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(*option)) config->SetPackage(package);
   VPropSheetRequest request(QLatin1String(k->sheet), config, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
   if (request.DoModal() == kModalCancel) return;
   VSmartPtr<VDataItemDlgData> created;
