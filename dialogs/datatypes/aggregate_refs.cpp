@@ -1,6 +1,5 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 
-
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -8,8 +7,8 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
-#include "core/object/library_items.h"
 #include "core/object/data_item_kinds.h"
+#include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"

@@ -1,6 +1,5 @@
 #include "dialogs/datatypes/primitive_app_page.h"
 
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
