@@ -15,8 +15,6 @@ namespace Slot = ToleranceSlot;
 
 namespace {
 
-bool IsApplicationCategory(int c) { return c == 9 || c == 10 || c == 11 || c == 13 || c == 15 || c == 20 || c == 21; }
-
 // A sub-comparison in a fresh set: only its verdict counts.
 ComPtr<IElement> OwningDataType(IElement* role) {
   ComPtr<IElement> owner = ParentOf(role);
