@@ -35,9 +35,9 @@ using mr::intermediate::VLibraryTreeModel;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypes = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
-              kUnits = 107, kPortInterfaces = 112;
+              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112;
 // Creation commands of the library tree.
-constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewBaseType = 3020, kNewUnit = 3022;
+constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022;
 
 class LibraryTreeTest : public ::testing::Test {
  protected:
@@ -198,22 +198,22 @@ TEST_F(LibraryTreeTest, DataTypeCategoriesCreateTheirKindsInTheDataTypePackage) 
 // A kind without a property sheet keeps its creation command in the menu, disabled, with the
 // reason as its tip; carrying it out does nothing.
 TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
-  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kBaseTypes));
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kModeGroups));
   ASSERT_FALSE(menu.empty());
-  EXPECT_EQ(menu.front().text, "New Base Type...");
+  EXPECT_EQ(menu.front().text, "New Mode Declaration Group...");
   EXPECT_FALSE(menu.front().enabled);
   EXPECT_FALSE(menu.front().tip.isEmpty());
-  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewBaseType));
+  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewModeGroup));
   for (const Entry& e : MenuAt(lib_->CategoryIndex(kImplementationTypes))) {
     if (e.command == QString::number(kNewImplementationValue)) {
       EXPECT_FALSE(e.enabled);
     }
   }
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewBaseType, kBaseTypes, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewBaseType, kBaseTypes, kContextLibraryWindow, {}));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}));
   EXPECT_TRUE(titles_.isEmpty());
   // A creation command of another category is not carried out here.
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kBaseTypes, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
 }
 
 // Component types and port interfaces show what they hold, fetched when first expanded; the rows

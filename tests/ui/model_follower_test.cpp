@@ -28,7 +28,12 @@ struct SelectionOwner : VITreeNotifyTarget {
   }
 };
 
-class FollowerTest : public ::testing::Test {
+// The fixtures hold widgets as members: the application must exist before they are made.
+struct GuiApplicationFirst {
+  GuiApplicationFirst() { EnsureGuiTestApp(); }
+};
+
+class FollowerTest : public GuiApplicationFirst, public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureGuiTestApp();
@@ -155,7 +160,7 @@ TEST_F(FollowerTest, ARevertedChangeSetChangesNothing) {
 
 // ---- the report list ----
 
-class ReportFollowerTest : public ::testing::Test {
+class ReportFollowerTest : public GuiApplicationFirst, public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureGuiTestApp();
