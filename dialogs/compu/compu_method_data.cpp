@@ -52,30 +52,21 @@ constexpr int kValueBinaryEdit = 6798;
 
 const QString kDisplayFormatPattern = QStringLiteral("%[\\-+#]?[0-9]*(\\.[0-9])?[diouxXfeEgGcs]");
 
-QString TextProp(IElement* e, Prop p) {
+QVariant PropValue(IElement* e, Prop p) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toString();
+  return v;
 }
-bool BoolProp(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toBool();
-}
+QString TextProp(IElement* e, Prop p) { return PropValue(e, p).toString(); }
+bool BoolProp(IElement* e, Prop p) { return PropValue(e, p).toBool(); }
 // A limit without its interval kind is closed.
 bool ClosedProp(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
+  const QVariant v = PropValue(e, p);
   return v.isNull() || v.toBool();
 }
-double DoubleProp(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toDouble();
-}
+double DoubleProp(IElement* e, Prop p) { return PropValue(e, p).toDouble(); }
 int IntProp(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
+  const QVariant v = PropValue(e, p);
   return v.isNull() ? -1 : v.toInt();
 }
 // Texts are written when they differ code unit by code unit; an empty text removes the value.
