@@ -20,6 +20,12 @@ using mr::xml::DocTree;
 using mr::xml::Names;
 using mr::xml::NodeId;
 
+void PrepareParallelReads() {
+  // The parser library sets up its global state once, before threads use it.
+  static std::once_flag init;
+  std::call_once(init, [] { xmlInitParser(); });
+}
+
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
   struct Job {
     QString path;
@@ -31,9 +37,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree); };
   if (jobs.size() > 1) {
-    // The parser library sets up its global state once, before threads use it.
-    static std::once_flag init;
-    std::call_once(init, [] { xmlInitParser(); });
+    PrepareParallelReads();
     QtConcurrent::blockingMap(jobs, parse);
   } else {
     for (Job& j : jobs) parse(j);
@@ -189,7 +193,7 @@ bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path) {
   return false;
 }
 
-bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
+bool ReadWorkspaceFile(const QString& mcfPath, LoadedWorkspace* out, QStringList* files, ReadError* error) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   LoadedWorkspace w;
   w.mcfPath = abs;
@@ -223,14 +227,29 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
     listedAs.insert(canonical, r.arxml);
     paths << p;
   }
-  if (!LoadArxmlFiles(paths, &w.documents, error)) return false;
-  for (std::size_t i = 0; i < w.documents.size(); ++i) w.documents[i].ref = w.mcf.fileRefs[i];
-  w.settingsPath = ResolveMcfPath(abs, w.mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : w.mcf.profileSettings);
+  *out = std::move(w);
+  *files = std::move(paths);
+  return true;
+}
+
+bool LoadWorkspaceSettings(LoadedWorkspace* w, ReadError* error) {
+  w->settingsPath =
+      ResolveMcfPath(w->mcfPath, w->mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(w->mcfPath) : w->mcf.profileSettings);
   QString serr;
-  if (!w.settings.Load(w.settingsPath, &serr)) {
-    if (error) *error = ReadError{w.settingsPath, 0, 0, serr};
+  if (!w->settings.Load(w->settingsPath, &serr)) {
+    if (error) *error = ReadError{w->settingsPath, 0, 0, serr};
     return false;
   }
+  return true;
+}
+
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
+  LoadedWorkspace w;
+  QStringList paths;
+  if (!ReadWorkspaceFile(mcfPath, &w, &paths, error)) return false;
+  if (!LoadArxmlFiles(paths, &w.documents, error)) return false;
+  for (std::size_t i = 0; i < w.documents.size(); ++i) w.documents[i].ref = w.mcf.fileRefs[i];
+  if (!LoadWorkspaceSettings(&w, error)) return false;
   *out = std::move(w);
   return true;
 }

@@ -392,10 +392,59 @@ class HandleCore {
   std::uint32_t epoch_;
 };
 
+// Handles are made and dropped by the million (every look-up answers a new one): their blocks
+// go to a free list of the thread and are used again, so making one costs no heap allocation.
+template <std::size_t Size>
+class HandleBlocks {
+ public:
+  static void* Take() {
+    List& l = Mine();
+    if (!l.head) return ::operator new(Size);
+    Block* b = l.head;
+    l.head = b->next;
+    --l.count;
+    return b;
+  }
+  static void Give(void* p) {
+    List& l = Mine();
+    if (l.count >= kKeep) {
+      ::operator delete(p);
+      return;
+    }
+    auto* b = static_cast<Block*>(p);
+    b->next = l.head;
+    l.head = b;
+    ++l.count;
+  }
+
+ private:
+  static constexpr std::size_t kKeep = 4096;
+  struct Block {
+    Block* next;
+  };
+  struct List {
+    Block* head = nullptr;
+    std::size_t count = 0;
+    ~List() {
+      while (head) {
+        Block* n = head->next;
+        ::operator delete(head);
+        head = n;
+      }
+    }
+  };
+  static List& Mine() {
+    thread_local List l;
+    return l;
+  }
+};
+
 template <class Role>
 class ElementObject final : public IPackage, public Role, public ILabel, public IElementReference, public IHandleInternal {
  public:
   ElementObject(Model* model, std::uint32_t elem) : c_(model, elem) {}
+  static void* operator new(std::size_t) { return HandleBlocks<sizeof(ElementObject)>::Take(); }
+  static void operator delete(void* p) { HandleBlocks<sizeof(ElementObject)>::Give(p); }
 
   HRESULT QueryInterface(const Iid& iid, void** out) override {
     if (!out) return E_POINTER;
@@ -513,6 +562,12 @@ void* CreateElementHandle(Model* model, std::uint32_t elem, const com::Iid& iid)
   for (const auto& c : kCreators)
     if (c.iid == iid) return c.fn(model, elem);
   return nullptr;
+}
+
+ComPtr<IElement> LiveElementHandle(Model* model, std::uint32_t elem) {
+  auto* h = new ElementObject<IBaseOnly>(model, elem);
+  h->AddRef();
+  return ComPtr<IElement>::Attach(static_cast<IElement*>(static_cast<IPackageableElement*>(h)));
 }
 
 std::uint32_t HandleElem(const Model* model, IElement* element) {

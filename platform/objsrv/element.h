@@ -14,6 +14,9 @@ class IElement;
 
 // A new handle answering iid (nullptr when the element's kind does not answer it).
 void* CreateElementHandle(Model* model, std::uint32_t elem, const com::Iid& iid);
+// A new IElement handle of an element known to be alive (as every element the indexes hold),
+// made without reading the element's record.
+com::ComPtr<IElement> LiveElementHandle(Model* model, std::uint32_t elem);
 // The element a handle of this model stands for (0xFFFFFFFF for other objects).
 std::uint32_t HandleElem(const Model* model, IElement* element);
 

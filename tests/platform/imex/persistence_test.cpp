@@ -214,6 +214,28 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
   EXPECT_EQ(model->Open(QStringLiteral("/no/such/folder/x.mcf"), QString(), 0), MakeHResult(0x80030003u));
 }
 
+// Files are read while those before them are indexed: a broken file among good ones (and a
+// second one after it) ends the open with the first broken file's position, and the model
+// keeps the workspace it had.
+TEST_F(Persistence, BrokenFileAmongGoodOnesKeepsTheOpenWorkspace) {
+  Workspace good({"components.arxml", "interfaces.arxml"});
+  ASSERT_EQ(model->Open(good.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const std::size_t elements = model->ElementCount();
+  Workspace bad({"datatypes.arxml", "constants.arxml", "broken/mismatched_tag.arxml", "system.arxml",
+                 "broken/truncated.arxml", "basetypes_units_compu.arxml"});
+  EXPECT_EQ(model->Open(bad.mcf, QString(), 0), MR_E_FILE_FORMAT);
+  const QString d = mr::com::TakeErrorInfo().description;
+  EXPECT_TRUE(d.contains(QStringLiteral("mismatched_tag.arxml:6:"))) << d.toStdString();
+  EXPECT_FALSE(d.contains(QStringLiteral("truncated"))) << d.toStdString();
+  EXPECT_EQ(model->DocumentCount(), 2);
+  EXPECT_EQ(model->ElementCount(), elements);
+  EXPECT_TRUE(Find(QStringLiteral("/Components/Speedometer")));
+  EXPECT_TRUE(Find(QStringLiteral("/Interfaces/SpeedIf")));
+  VARIANT_BOOL modified = VARIANT_TRUE;
+  model->GetIsModified(&modified);
+  EXPECT_EQ(modified, VARIANT_FALSE);
+}
+
 TEST_F(Persistence, SaveAsWritesEverythingUnderTheNewPathAndKeepsTheOld) {
   Workspace ws({"components.arxml", "interfaces.arxml"});
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
