@@ -4,13 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/com/comerror.h"
-#include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
@@ -118,36 +116,21 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("Missing workspace directory: %1").arg(QFileInfo(abs).absolutePath()));
   if (!QFileInfo::exists(abs)) return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
-  // The files are read on worker threads while the model indexes those read before them, in
-  // the order the workspace lists them. A file that cannot be read ends the open there (the
-  // model puts back what it held), with the error of the first such file in that order.
+  // Everything is read and checked before the model is touched.
   LoadedWorkspace ws;
-  QStringList paths;
   ReadError err;
-  if (!ReadWorkspaceFile(abs, &ws, &paths, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
-  std::size_t bytes = 0;
-  for (const QString& p : paths) bytes += static_cast<std::size_t>(QFileInfo(p).size());
-  std::vector<ReadError> errors(static_cast<std::size_t>(paths.size()));
-  PrepareParallelReads();
-  const std::vector<int> added = mr::objsrv::AddDocuments(
-      model, errors.size(), bytes / 40, [&](std::size_t i, mr::objsrv::DocumentInput* in) {
-        const QString& path = paths[static_cast<qsizetype>(i)];
-        auto tree = std::make_unique<DocTree>();
-        const ReadResult r = ReadArxmlFile(path, *tree);
-        if (!r.ok) {
-          errors[i] = r.error;
-          return false;
-        }
-        // A file without its owner's write permission is write-protected, also for a user (such
-        // as root) whom the system would let write it anyway.
-        const QFileInfo info(path);
-        const bool readOnly = !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
-        *in = {path, std::move(tree), readOnly};
-        return true;
-      });
-  if (added.size() < errors.size()) return Fail(MR_E_FILE_FORMAT, errors[added.size()].Text());
-  if (!LoadWorkspaceSettings(&ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  if (!LoadWorkspace(abs, &ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
   if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
+  std::vector<mr::objsrv::DocumentInput> inputs;
+  inputs.reserve(ws.documents.size());
+  for (LoadedDocument& d : ws.documents) {
+    // A file without its owner's write permission is write-protected, also for a user (such as
+    // root) whom the system would let write it anyway.
+    const QFileInfo info(d.path);
+    const bool readOnly = !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+    inputs.push_back({d.path, std::move(d.tree), readOnly});
+  }
+  mr::objsrv::AddDocuments(model, std::move(inputs));
   DocTree settings;
   SettingsToTree(ws.settings, settings);
   model.LoadSettings(std::move(settings));

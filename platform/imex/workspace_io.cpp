@@ -20,12 +20,6 @@ using mr::xml::DocTree;
 using mr::xml::Names;
 using mr::xml::NodeId;
 
-void PrepareParallelReads() {
-  // The parser library sets up its global state once, before threads use it.
-  static std::once_flag init;
-  std::call_once(init, [] { xmlInitParser(); });
-}
-
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
   struct Job {
     QString path;
@@ -37,7 +31,9 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree); };
   if (jobs.size() > 1) {
-    PrepareParallelReads();
+    // The parser library sets up its global state once, before threads use it.
+    static std::once_flag init;
+    std::call_once(init, [] { xmlInitParser(); });
     QtConcurrent::blockingMap(jobs, parse);
   } else {
     for (Job& j : jobs) parse(j);
@@ -193,7 +189,7 @@ bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path) {
   return false;
 }
 
-bool ReadWorkspaceFile(const QString& mcfPath, LoadedWorkspace* out, QStringList* files, ReadError* error) {
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   LoadedWorkspace w;
   w.mcfPath = abs;
@@ -227,29 +223,14 @@ bool ReadWorkspaceFile(const QString& mcfPath, LoadedWorkspace* out, QStringList
     listedAs.insert(canonical, r.arxml);
     paths << p;
   }
-  *out = std::move(w);
-  *files = std::move(paths);
-  return true;
-}
-
-bool LoadWorkspaceSettings(LoadedWorkspace* w, ReadError* error) {
-  w->settingsPath =
-      ResolveMcfPath(w->mcfPath, w->mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(w->mcfPath) : w->mcf.profileSettings);
-  QString serr;
-  if (!w->settings.Load(w->settingsPath, &serr)) {
-    if (error) *error = ReadError{w->settingsPath, 0, 0, serr};
-    return false;
-  }
-  return true;
-}
-
-bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
-  LoadedWorkspace w;
-  QStringList paths;
-  if (!ReadWorkspaceFile(mcfPath, &w, &paths, error)) return false;
   if (!LoadArxmlFiles(paths, &w.documents, error)) return false;
   for (std::size_t i = 0; i < w.documents.size(); ++i) w.documents[i].ref = w.mcf.fileRefs[i];
-  if (!LoadWorkspaceSettings(&w, error)) return false;
+  w.settingsPath = ResolveMcfPath(abs, w.mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : w.mcf.profileSettings);
+  QString serr;
+  if (!w.settings.Load(w.settingsPath, &serr)) {
+    if (error) *error = ReadError{w.settingsPath, 0, 0, serr};
+    return false;
+  }
   *out = std::move(w);
   return true;
 }

@@ -3,7 +3,6 @@
 // joined in file order) and its settings store. Loading is all or nothing; saving writes only
 // what changed, each file atomically.
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -38,11 +37,6 @@ struct LoadedWorkspace {
 // Reads the workspace file and every AUTOSAR XML file it lists. On failure `error` names the
 // file, line and column, and `out` is left as it was.
 bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
-// The steps of LoadWorkspace, for a caller that reads the AUTOSAR XML files itself: the
-// workspace file (completing an interrupted save, checking the files it lists), which fills
-// `out` but for its documents and settings and gives the files in order; then the settings.
-bool ReadWorkspaceFile(const QString& mcfPath, LoadedWorkspace* out, QStringList* files, ReadError* error);
-bool LoadWorkspaceSettings(LoadedWorkspace* workspace, ReadError* error);
 // True when path names the workspace file or one of the files it lists (links and ".."
 // resolved): such a path is never an output.
 bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);
@@ -62,8 +56,6 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
 // Reads several AUTOSAR XML files at once (on worker threads); results in input order.
 // False at the first failure in input order.
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);
-// Call once before reading AUTOSAR XML files on several threads at once.
-void PrepareParallelReads();
 
 // The workspace file of a new workspace: NAME from the file name, the schema's ARSCHEMA value,
 // PROFILESETTINGS "<name>.settings.ini".

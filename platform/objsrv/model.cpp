@@ -4,7 +4,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -41,54 +40,25 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
 }
 
 std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
-  std::size_t nodes = 0;
-  for (DocumentInput& d : docs) {
-    if (!d.tree) d.tree = std::make_unique<xml::DocTree>();
-    nodes += d.tree->NodeCount();
-  }
-  return AddDocuments(model, docs.size(), nodes, [&](std::size_t i, DocumentInput* out) {
-    *out = std::move(docs[i]);
-    return true;
-  });
-}
-
-std::vector<int> AddDocuments(Model& model, std::size_t n, std::size_t expectedNodes,
-                              const std::function<bool(std::size_t, DocumentInput*)>& make) {
   Model::Impl& m = model.impl();
   std::vector<int> added;
-  added.reserve(n);
-  // Each document is made (read, for a workspace) and what it needs of its own tree planned on
-  // worker threads, ahead of the main thread, which makes the records in document order (so
-  // keys and orders are those of adding the documents one by one). The records of the first
-  // documents are thus made while later ones are still being read.
-  struct Made {
-    DocumentInput input;
-    IndexPlan plan;
-    bool ok = false;
-    std::exception_ptr failure;
-  };
-  std::vector<Made> made(n);
+  added.reserve(docs.size());
+  for (DocumentInput& d : docs)
+    if (!d.tree) d.tree = std::make_unique<xml::DocTree>();
+  // What each document needs of its own tree is planned on worker threads, a few documents
+  // ahead of the main thread, which makes the records in document order (so keys and orders
+  // are those of adding the documents one by one).
+  const std::size_t n = docs.size();
+  std::vector<IndexPlan> plans(n);
   std::vector<char> ready(n, 0);
+  std::vector<std::exception_ptr> failures(n);
   std::mutex lock;
   std::condition_variable changed;
   std::size_t next = 0, done = 0;
   bool stop = false;
-  auto makeOne = [&](std::size_t j, Made& out) {
-    try {
-      out.ok = make(j, &out.input);
-      if (out.ok && !out.input.tree) out.input.tree = std::make_unique<xml::DocTree>();
-      if (out.ok) {
-        const xml::DocTree& t = *out.input.tree;
-        if (t.Root() != xml::kNoNode) out.plan = PlanIndex(t, t.Root());
-      }
-    } catch (...) {
-      out.failure = std::current_exception();
-    }
-  };
   const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
   const std::size_t workers = n < 2 ? 0 : std::min<std::size_t>(n, cores - 1);
-  // How far the workers may run ahead of the records: their plans wait in memory meanwhile.
-  const std::size_t ahead = 4 * workers + 4;
+  const std::size_t ahead = 2 * workers + 2;
   auto work = [&] {
     for (;;) {
       std::size_t j;
@@ -98,18 +68,25 @@ std::vector<int> AddDocuments(Model& model, std::size_t n, std::size_t expectedN
         if (stop || next >= n) return;
         j = next++;
       }
-      Made one;
-      makeOne(j, one);
+      IndexPlan plan;
+      std::exception_ptr failure;
+      try {
+        const xml::DocTree& t = *docs[j].tree;
+        if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root());
+      } catch (...) {
+        failure = std::current_exception();
+      }
       {
         std::lock_guard g(lock);
-        made[j] = std::move(one);
+        plans[j] = std::move(plan);
+        failures[j] = failure;
         ready[j] = 1;
       }
       changed.notify_all();
     }
   };
   std::vector<std::thread> pool;
-  // The workers end before this function does, also when it throws or stops early.
+  // The workers end before this function does, also when it throws.
   struct Joiner {
     std::vector<std::thread>& pool;
     std::mutex& lock;
@@ -130,30 +107,31 @@ std::vector<int> AddDocuments(Model& model, std::size_t n, std::size_t expectedN
   // In AUTOSAR files the records of either kind come to well under a quarter of the nodes (an
   // element has its own node, its short name with its text and its content): room for them at
   // once, so the record arrays are not copied while they grow. Room not used is never touched.
+  std::size_t nodes = 0;
+  for (const DocumentInput& d : docs) nodes += d.tree->NodeCount();
   if (n > 1) {
-    m.s.elems.reserve(m.s.elems.size() + expectedNodes / 4);
-    m.s.refs.reserve(m.s.refs.size() + expectedNodes / 4);
+    m.s.elems.reserve(m.s.elems.size() + nodes / 4);
+    m.s.refs.reserve(m.s.refs.size() + nodes / 4);
   }
   for (std::size_t i = 0; i < n; ++i) {
-    Made one;
+    IndexPlan plan;
     if (workers == 0) {
-      makeOne(i, one);
+      const xml::DocTree& t = *docs[i].tree;
+      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root());
     } else {
       std::unique_lock g(lock);
       changed.wait(g, [&] { return ready[i] != 0; });
-      one = std::move(made[i]);
+      if (failures[i]) std::rethrow_exception(failures[i]);
+      plan = std::move(plans[i]);
     }
-    if (one.failure) std::rethrow_exception(one.failure);
-    if (!one.ok) break;
-    DocumentInput& d = one.input;
+    DocumentInput& d = docs[i];
     auto doc = static_cast<std::uint32_t>(m.s.docs.size());
     d.tree->SetModified(false);  // as read
     m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(d.tree)), d.path, d.readOnly});
     if (m.s.defaultDoc < 0 && !d.readOnly) m.s.defaultDoc = static_cast<int>(doc);
     // A loaded document reports itself as a whole (the batch around the load or import), not
     // element by element.
-    m.IndexLoadedDocument(doc, one.plan);
-    one = Made();  // the plan is done with before the next document waits
+    m.IndexLoadedDocument(doc, plan);
     added.push_back(static_cast<int>(doc));
     {
       std::lock_guard g(lock);

@@ -214,9 +214,8 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
   EXPECT_EQ(model->Open(QStringLiteral("/no/such/folder/x.mcf"), QString(), 0), MakeHResult(0x80030003u));
 }
 
-// Files are read while those before them are indexed: a broken file among good ones (and a
-// second one after it) ends the open with the first broken file's position, and the model
-// keeps the workspace it had.
+// A broken file among good ones (and a second one after it) ends the open with the first
+// broken file's position, and the model keeps the workspace it had.
 TEST_F(Persistence, BrokenFileAmongGoodOnesKeepsTheOpenWorkspace) {
   Workspace good({"components.arxml", "interfaces.arxml"});
   ASSERT_EQ(model->Open(good.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();

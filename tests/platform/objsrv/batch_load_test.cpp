@@ -1,8 +1,6 @@
 // Documents of a workspace indexed together (their trees planned on worker threads) give the
 // model that adding them one by one gives: the same keys, orders, references and referrers.
 // Also the index maps under random inserts and erasures, and the derived keys as stored.
-#include <algorithm>
-#include <iterator>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -189,34 +187,6 @@ TEST(ObjsrvBatchLoad, EveryOrderOfTheFilesGivesTheModelOfThatOrder) {
     AddDocuments(*batch, std::move(inputs));
     EXPECT_EQ(Snapshot(*batch), Snapshot(*single)) << order[0] << order[1] << order[2];
   } while (std::next_permutation(order.begin(), order.end()));
-}
-
-// A workspace open reads its files on the workers that plan them: documents made there index
-// as the list gives them, and a document that cannot be made ends the load before it, leaving
-// the model of the documents ahead of it.
-TEST(ObjsrvBatchLoad, DocumentsMadeOnWorkersIndexAsOneByOneAndStopAtTheFirstFailure) {
-  const std::size_t n = std::size(kFiles);
-  for (std::size_t failAt = 0; failAt <= n; ++failAt) {
-    ComPtr<Model> single = Model::Create(), batch = Model::Create();
-    for (std::size_t i = 0; i < failAt && i < n; ++i)
-      single->AddDocument(QString::fromLatin1(kFiles[i].path), TreeFromPackages(kFiles[i].packages));
-    std::vector<char> made(n, 0);
-    const std::vector<int> docs = AddDocuments(*batch, n, 0, [&](std::size_t i, DocumentInput* in) {
-      made[i] = 1;
-      if (i == failAt) return false;
-      *in = {QString::fromLatin1(kFiles[i].path), TreeFromPackages(kFiles[i].packages), i == 1};
-      return true;
-    });
-    const std::size_t added = std::min(failAt, n);
-    ASSERT_EQ(docs.size(), added) << failAt;
-    for (std::size_t i = 0; i < added; ++i) {
-      EXPECT_EQ(docs[i], static_cast<int>(i));
-      EXPECT_TRUE(made[i]);
-      EXPECT_EQ(batch->DocumentReadOnly(static_cast<int>(i)), i == 1);
-    }
-    EXPECT_EQ(Snapshot(*batch), Snapshot(*single)) << failAt;
-    EXPECT_EQ(batch->ElementCount(), single->ElementCount()) << failAt;
-  }
 }
 
 // Keys derived from file name, path, tag and occurrence are stored in diagrams and settings:

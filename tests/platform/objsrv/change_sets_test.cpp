@@ -151,6 +151,19 @@ std::vector<ComPtr<IElement>> OfKind(TestingModel& t, int kind) {
   return out;
 }
 
+QStringList AllKeys(TestingModel& t) {
+  ComPtr<ICollection> all;
+  t.Root()->GetElementsOfKind(-1, &all);
+  return Keys(all);
+}
+
+bool FoundByKey(TestingModel& t, const QString& key) {
+  ComPtr<IElement> e;
+  const HRESULT hr = t.Root()->FindByKey(-1, key, &e);
+  mr::com::ClearErrorInfo();
+  return hr == S_OK && e && KeyOf(e.Get()) == key;
+}
+
 // One random write; failures (a name taken, a read-only target) are part of the game.
 void RandomWrite(TestingModel& t, std::mt19937& rng, int step) {
   auto pick = [&](const std::vector<ComPtr<IElement>>& v) { return v.empty() ? ComPtr<IElement>() : v[rng() % v.size()]; };
@@ -205,11 +218,19 @@ TEST(ObjsrvChangeSetRevert, RandomSetsLeaveEveryAnswerAsItWas) {
     std::mt19937 rng(seed);
     for (int warm = 0; warm < 5; ++warm) RandomWrite(t, rng, warm);  // outside any set
     const QString before = Snapshot(t);
+    const QStringList keysBefore = AllKeys(t);
     ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
     for (int step = 0; step < 25; ++step) RandomWrite(t, rng, step);
     ASSERT_NE(Snapshot(t), before) << "seed " << seed;
+    // Look-up by key answers live elements only: not those deleted in the set, and after the
+    // revert not those made in it.
+    const QStringList keysInSet = AllKeys(t);
+    for (const QString& k : keysBefore)
+      if (!keysInSet.contains(k)) EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " deleted " << k.toStdString();
     ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
     ASSERT_EQ(Snapshot(t), before) << "seed " << seed;
+    for (const QString& k : keysInSet)
+      if (!keysBefore.contains(k)) EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " made " << k.toStdString();
     // The model goes on working after the revert.
     for (int step = 0; step < 10; ++step) RandomWrite(t, rng, step);
   }
