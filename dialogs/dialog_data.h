@@ -228,7 +228,6 @@ class VDialogData : public VIRefCount {
   void SetPackage(const PackagePtr& package) { package_ = package; }
   const ElementPtr& GetOwner() const { return owner_; }
   VDialogData* GetParent() const { return parent_; }
-  void SetParent(VDialogData* parent) { parent_ = parent; }
   const VSmartPtr<VDialogConfig>& GetConfig() const { return config_; }
   const QString& GetKey() const { return key_; }
   bool IsModified() const { return modified_; }

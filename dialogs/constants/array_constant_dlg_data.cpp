@@ -92,10 +92,7 @@ void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDi
 
 VCompositeElementDlgData::VCompositeElementDlgData(const VCompositeElementDlgData& other)
     : VConstantElementDlgData(other), valueKind_(other.valueKind_) {
-  if (GetValue()) {
-    SetValue(GetValue()->Clone());
-    if (GetValue()) GetValue()->SetParent(this);
-  }
+  if (GetValue()) SetValue(GetValue()->Clone());
 }
 
 QString VCompositeElementDlgData::GetValueKindText() const {
@@ -124,7 +121,6 @@ void VCompositeElementDlgData::AdoptValue(const VSmartPtr<VDialogData>& value, i
   SetValue(value);
   valueKind_ = kind;
   if (!value) return;
-  value->SetParent(this);
   if (auto* config = dynamic_cast<VConstantDlgConfig*>(value->GetConfig().Get())) {
     config->SetEmbedded(true);
     config->SetCompositeMember(false);

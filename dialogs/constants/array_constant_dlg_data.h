@@ -30,7 +30,7 @@ class VCompositeElementDlgData : public VConstantElementDlgData {
 
  protected:
   VCompositeElementDlgData() = default;
-  // The value is cloned; the clone's parent is the copy.
+  // The value is cloned.
   VCompositeElementDlgData(const VCompositeElementDlgData& other);
   // The value becomes the element's, of the kind, named after the element.
   void AdoptValue(const VSmartPtr<VDialogData>& value, int kind);
