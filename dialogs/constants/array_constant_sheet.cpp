@@ -241,7 +241,7 @@ bool VArrayConstant4PropPage::ApplyCount() {
   bool ok = false;
   const long count = text.toLong(&ok);
   if (!ok || count < 0 || count > A::kMaxCount) {
-    ShowErrorMessage(const_text::kArraySizeRange);
+    ::ShowErrorMessage(const_text::kArraySizeRange);
     edit->setText(data->GetNumberOfValues());
     return false;
   }
