@@ -352,9 +352,13 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
   for (VCompositeElementDlgData* element : Members()) {
     if (!first) text += QLatin1Char(',');
     first = false;
-    text += element->GetValueText(limit - static_cast<int>(text.size()));
     if (text.size() > limit) {
       text += QStringLiteral("...");
+      break;
+    }
+    text += element->GetValueText(limit - static_cast<int>(text.size()));
+    if (text.size() > limit) {
+      text = text.left(limit) + QStringLiteral("...");
       break;
     }
   }

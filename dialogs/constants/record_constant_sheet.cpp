@@ -179,6 +179,11 @@ void VRecordElementConstantsPropPage::UpdateButtons() {
   SetControlEditable(E::kValueButton, shown_ && IsComposite(shown_->GetValueKind()));
 }
 
+void VRecordElementConstantsPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  UpdateButtons();
+}
+
 bool VRecordElementConstantsPropPage::CommitSelected() {
   if (!shown_) return true;
   const QString label = Edit(E::kLabelEdit)->text();

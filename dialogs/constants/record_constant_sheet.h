@@ -38,6 +38,8 @@ class VRecordElementConstantsPropPage : public VMerovanDataPropPage {
   explicit VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // The buttons and the element's controls follow the selection.
+  void UpdateControlStates() override;
   QTableWidget* List() const { return list_; }
   E* Selected() const;
   // The label typed for the selected element goes into it; false (after the message) when it

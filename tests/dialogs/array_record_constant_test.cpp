@@ -135,7 +135,8 @@ TEST_F(CompositeConstantTest, StoreReusesTheEntriesInOrderAndKeepsWhatItDoesNotE
   EXPECT_EQ(Entries(model.Get(), kArrayElementValue).join("|"), "1:Low=10|1:25");
   limits.SetNumberOfValues("4");
   ASSERT_TRUE(StoreInSet(&limits));
-  EXPECT_EQ(Entries(model.Get(), kArrayElementValue).join("|"), "1:Low=10|1:25|1:0|1:0");
+  // New values copy the first one, as every element of an array starts from its element type.
+  EXPECT_EQ(Entries(model.Get(), kArrayElementValue).join("|"), "1:Low=10|1:25|1:10|1:10");
 
   // A record: an element goes, two change places, a kind changes, a nested array grows.
   Rec wheel(ConfigOf("/Chassis/Constants/WheelInit"));
@@ -150,14 +151,14 @@ TEST_F(CompositeConstantTest, StoreReusesTheEntriesInOrderAndKeepsWhatItDoesNotE
   ComPtr<IElement> record = Find("/Chassis/Constants/WheelInit");
   EXPECT_EQ(Entries(record.Get(), kRecordElementValue).join("|"), "2:History=|5:Supply=12.5");
   const auto fields = CompositeEntries(record.Get(), kRecordElementValue);
-  EXPECT_EQ(Entries(fields[0].Get(), kArrayElementValue).join("|"), "1:1|1:2|1:0");
+  EXPECT_EQ(Entries(fields[0].Get(), kArrayElementValue).join("|"), "1:1|1:2|1:1");
   ComPtr<IElement> unit;
   ASSERT_EQ(fields[1]->GetReference(Prop::Unit, &unit), S_OK);
   EXPECT_EQ(mr::objsrv::PathOf(unit.Get()), "/Shared/Units/Volt");
   // Loaded again, the record is what was stored.
   Rec again(ConfigOf("/Chassis/Constants/WheelInit"));
   ASSERT_TRUE(again.Load());
-  EXPECT_EQ(again.GetValueText(200), "{{1,2,0},12.5}");
+  EXPECT_EQ(again.GetValueText(200), "{{1,2,1},12.5}");
 }
 
 TEST_F(CompositeConstantTest, ANewArrayIsTypedIntoItsSheetAndCreated) {
