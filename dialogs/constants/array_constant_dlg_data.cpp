@@ -249,14 +249,8 @@ QString VStructuredConstantDlgData::GetElementTypeText() const {
 }
 
 bool VStructuredConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return false;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind_));
+  const ElementPtr object = ::CreateModelConstant(GetPackageItem(), name_, kind_);
+  if (!object) return false;
   SetElement(object);
   ThrowIfFailed(object->GetKey(&key_));
   return HasElement();

@@ -140,15 +140,20 @@ bool VValueTextConstantDlgData::Store(bool complete) {
 
 void VValueTextConstantDlgData::StoreValue(IElement* value) { StoreText(value, Prop::ValueText, valueText_); }
 
-bool VValueTextConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
+VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind) {
+  if (name.isEmpty()) return nullptr;
   VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return false;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind_));
+      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
+  if (!created || !created->GetObject()) return nullptr;
+  const VDialogData::ElementPtr object(created->GetObject());
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
+  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
+  return object;
+}
+
+bool VValueTextConstantDlgData::CreateModelConstant() {
+  const ElementPtr object = ::CreateModelConstant(GetPackageItem(), name_, kind_);
+  if (!object) return false;
   SetElement(object);
   ThrowIfFailed(object->GetKey(&key_));
   return HasElement();

@@ -85,6 +85,10 @@ class VNumericConstantDlgData : public VValueTextConstantDlgData {
   bool PrefixesIndexOnly() const override { return true; }
 };
 
+// A new constant of the package (none: the default package) with the name and a value of the
+// kind; null when nothing was made.
+VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind);
+
 // A text is binary when it is colon hex: pairs of hex digits with ":" between them (empty too).
 bool IsBinaryText(const QString& text);
 
