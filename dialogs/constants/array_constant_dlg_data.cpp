@@ -23,13 +23,6 @@ using mr::objsrv::kind::kConstant;
 
 namespace {
 
-// The value kind of a value in the model, -1 when it has none.
-int ValueKindOf(IElement* value) {
-  QVariant v;
-  ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &v));
-  return v.isValid() && !v.isNull() ? v.toInt() : -1;
-}
-
 int ParseCount(const QString& text) {
   bool ok = false;
   const long n = text.trimmed().toLong(&ok);

@@ -38,12 +38,6 @@ void RemoveText(IElement* e, Prop p) {
   if (Read(e, p).isValid()) ThrowIfFailed(e->SetProperty(p, QVariant()));
 }
 
-// The value kind of a value in the model, -1 when it has none.
-int ValueKindOf(IElement* value) {
-  const QVariant v = Read(value, Prop::ConstantKind);
-  return v.isValid() ? v.toInt() : -1;
-}
-
 bool IsHexDigit(QChar c) {
   return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
          (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
@@ -139,6 +133,11 @@ bool VValueTextConstantDlgData::Store(bool complete) {
 }
 
 void VValueTextConstantDlgData::StoreValue(IElement* value) { StoreText(value, Prop::ValueText, valueText_); }
+
+int ValueKindOf(IElement* value) {
+  const QVariant v = Read(value, Prop::ConstantKind);
+  return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
 
 VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind) {
   if (name.isEmpty()) return nullptr;
