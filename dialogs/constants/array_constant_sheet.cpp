@@ -60,8 +60,9 @@ VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int frameId
   table_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setColumnWidth(kLabelColumn, 120);
-  table_->setColumnWidth(kValueColumn, 220);
+  // Index, value and type fit the sheet's width; the type takes what is left.
+  table_->setColumnWidth(kLabelColumn, 130);
+  table_->setColumnWidth(kValueColumn, 110);
   table_->setMinimumHeight(160);
   layout->addWidget(table_, 0, 0);
   connect(table_, &QTableWidget::itemChanged, this, &VConstantValuesGrid::OnItemChanged);
