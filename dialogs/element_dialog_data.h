@@ -4,25 +4,15 @@
 // Inline for the same reason as dialog_data.h.
 #include "dialogs/dialog_data.h"
 
-// An array constant: one dialog data per array element, in element order.
-class VArrayConstant4DlgData : public VDataItemDlgData {
+// An array or record constant: one dialog data per element, in element order. The constants'
+// dialog data (dialogs/constants) derive from it; what only walks the elements reads them here.
+class VCompositeConstantDlgData : public VDialogData {
  public:
-  using VDataItemDlgData::VDataItemDlgData;
+  using VDialogData::VDialogData;
   VDialogDataList& GetElementList() { return elements_; }
   const VDialogDataList& GetElementList() const { return elements_; }
 
- private:
-  VDialogDataList elements_;
-};
-
-// A record constant: one dialog data per record element, in element order.
-class VRecordConstant4DlgData : public VDataItemDlgData {
- public:
-  using VDataItemDlgData::VDataItemDlgData;
-  VDialogDataList& GetElementList() { return elements_; }
-  const VDialogDataList& GetElementList() const { return elements_; }
-
- private:
+ protected:
   VDialogDataList elements_;
 };
 
@@ -46,16 +36,6 @@ class VConstantElementDlgData : public VDialogData {
 
  private:
   VSmartPtr<VDialogData> value_;
-};
-
-class VArrayElementConstant4DlgData : public VConstantElementDlgData {
- public:
-  using VConstantElementDlgData::VConstantElementDlgData;
-};
-
-class VRecordElementConstant4DlgData : public VConstantElementDlgData {
- public:
-  using VConstantElementDlgData::VConstantElementDlgData;
 };
 
 // A port prototype, with what its load reads from the port and its interface.

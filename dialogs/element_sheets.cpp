@@ -8,7 +8,9 @@
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
+#include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
+#include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
@@ -101,6 +103,10 @@ constexpr SheetEntry kSheets[] = {
     {"VTextualConstantPropSheet", kConstant, ConstantKind::kTextual, &Run<VTextualConstantPropSheet>,
      &Make<VConstantDlgConfig>},
     {"VNumericConstantPropSheet", kConstant, ConstantKind::kNumeric, &Run<VNumericConstantPropSheet>,
+     &Make<VConstantDlgConfig>},
+    {"VArrayConstant4PropSheet", kConstant, ConstantKind::kArray, &Run<VArrayConstant4PropSheet>,
+     &Make<VConstantDlgConfig>},
+    {"VRecordConstant4PropSheet", kConstant, ConstantKind::kRecord, &Run<VRecordConstant4PropSheet>,
      &Make<VConstantDlgConfig>},
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>},

@@ -140,8 +140,7 @@ VDataItemDlgDataList CollectValueDataTypeDlgData() { return CollectApplicationDa
 bool ValidateConstantReferences(VDialogData* data) {
   if (auto* element = dynamic_cast<VConstantElementDlgData*>(data))
     return element->GetValue() && ValidateConstantReferences(element->GetValue().Get());
-  if (auto* array = dynamic_cast<VArrayConstant4DlgData*>(data)) return ListValid(array->GetElementList());
-  if (auto* record = dynamic_cast<VRecordConstant4DlgData*>(data)) return ListValid(record->GetElementList());
+  if (auto* composite = dynamic_cast<VCompositeConstantDlgData*>(data)) return ListValid(composite->GetElementList());
   if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(data)) return ReferenceValid(*reference);
   return true;
 }

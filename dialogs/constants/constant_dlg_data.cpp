@@ -38,12 +38,6 @@ void RemoveText(IElement* e, Prop p) {
   if (Read(e, p).isValid()) ThrowIfFailed(e->SetProperty(p, QVariant()));
 }
 
-// The value kind of a value in the model, -1 when it has none.
-int ValueKindOf(IElement* value) {
-  const QVariant v = Read(value, Prop::ConstantKind);
-  return v.isValid() ? v.toInt() : -1;
-}
-
 bool IsHexDigit(QChar c) {
   return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
          (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
@@ -140,15 +134,25 @@ bool VValueTextConstantDlgData::Store(bool complete) {
 
 void VValueTextConstantDlgData::StoreValue(IElement* value) { StoreText(value, Prop::ValueText, valueText_); }
 
-bool VValueTextConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
+int ValueKindOf(IElement* value) {
+  const QVariant v = Read(value, Prop::ConstantKind);
+  return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind) {
+  if (name.isEmpty()) return nullptr;
   VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return false;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind_));
+      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
+  if (!created || !created->GetObject()) return nullptr;
+  const VDialogData::ElementPtr object(created->GetObject());
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
+  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
+  return object;
+}
+
+bool VValueTextConstantDlgData::CreateModelConstant() {
+  const ElementPtr object = ::CreateModelConstant(GetPackageItem(), name_, kind_);
+  if (!object) return false;
   SetElement(object);
   ThrowIfFailed(object->GetKey(&key_));
   return HasElement();

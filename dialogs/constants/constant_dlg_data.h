@@ -85,6 +85,12 @@ class VNumericConstantDlgData : public VValueTextConstantDlgData {
   bool PrefixesIndexOnly() const override { return true; }
 };
 
+// The value kind of a value in the model, -1 when it has none.
+int ValueKindOf(mr::objsrv::IElement* value);
+// A new constant of the package (none: the default package) with the name and a value of the
+// kind; null when nothing was made.
+VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind);
+
 // A text is binary when it is colon hex: pairs of hex digits with ":" between them (empty too).
 bool IsBinaryText(const QString& text);
 

@@ -7,7 +7,9 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_strings.h"
+#include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/select_dialog.h"
@@ -145,11 +147,13 @@ VConstantPropSheet::VConstantPropSheet(VSmartPtr<VDialogData> data, bool embedde
   RegisterConstantStrings();
 }
 
-void VConstantPropSheet::AddConstantPages(VMerovanDataPropPage* main) {
+void VConstantPropSheet::AddConstantPages(VMerovanDataPropPage* main, VMerovanDataPropPage* second) {
   std::unique_ptr<VMerovanDataPropPage> page(main);
+  std::unique_ptr<VMerovanDataPropPage> secondPage(second);
   const VSmartPtr<VDialogData>& data = GetDlgData();
   if (!data || !dynamic_cast<VConstantDlgConfig*>(data->GetConfig().Get())) return;
   AddDataPage(page.release());
+  if (secondPage) AddDataPage(secondPage.release());
   if (embeddedForm_) return;
   AddDataPage(new VPackageAssignmentPropPage(data, nullptr));
   AddDataPage(new VDescriptionPropPage(data));
@@ -441,9 +445,11 @@ VApplicationConstantPropSheet::VApplicationConstantPropSheet(const VSmartPtr<VDi
 // --- embedded runs ---------------------------------------------------------------------------
 
 int RunEmbeddedConstantSheet(VDialogData* constant, QWidget* parent) {
+  const VSmartPtr<VDialogData> data(constant);
+  if (dynamic_cast<VArrayConstant4DlgData*>(constant)) return VArrayConstant4PropSheet(data, parent).DoModal();
+  if (dynamic_cast<VRecordConstant4DlgData*>(constant)) return VRecordConstant4PropSheet(data, parent).DoModal();
   auto* value = dynamic_cast<VValueTextConstantDlgData*>(constant);
   if (!value) return -1;
-  const VSmartPtr<VDialogData> data(constant);
   switch (value->GetConstantKind()) {
     case ConstantKind::kNumeric: return VNumericConstantPropSheet(data, parent).DoModal();
     case ConstantKind::kTextual: return VTextualConstantPropSheet(data, parent).DoModal();

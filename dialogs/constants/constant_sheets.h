@@ -20,9 +20,10 @@ class VConstantPropSheet : public VMerovanDataPropSheet {
 
  protected:
   VConstantPropSheet(VSmartPtr<VDialogData> data, bool embeddedForm, QWidget* parent);
-  // The main page, and in the stand-alone form the package and description pages after it. An
-  // embedded sheet whose data has no constant configuration stays without pages.
-  void AddConstantPages(VMerovanDataPropPage* main);
+  // The main page (and a second page of the kind), and in the stand-alone form the package and
+  // description pages after them. An embedded sheet whose data has no constant configuration
+  // stays without pages.
+  void AddConstantPages(VMerovanDataPropPage* main, VMerovanDataPropPage* second = nullptr);
 
  private:
   bool embeddedForm_;

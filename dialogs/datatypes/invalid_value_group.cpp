@@ -284,29 +284,11 @@ ComPtr<IElement> VInvalidValueCtrlGroup::FindInvalidValue(IElement* dataType) {
 }
 
 VSmartPtr<VDialogData> VInvalidValueCtrlGroup::LoadInvalidValue(IElement* value) {
-  if (!value) return nullptr;
-  QVariant v;
-  ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &v));
-  const int kind = v.isNull() ? -1 : v.toInt();
   VSmartPtr<VConstantDlgConfig> config(new VConstantDlgConfig);
   config->SetEmbedded(true);
   config->SetCompositeMember(true);
   config->SetContextText(QLatin1String(kContextText));
-  VSmartPtr<VDialogData> constant = MakeConstantDlgData(kind, config);
-  if (!constant) return nullptr;
-  constant->SetElement(ComPtr<IElement>(value));
-  constant->Load(false);
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant.Get())) {
-    ComPtr<IElement> target;
-    const HRESULT hr = value->GetReference(Prop::ReferencedConstant, &target);
-    if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
-    if (target) {
-      VSmartPtr<VDataItemDlgData> referenced(new VDataItemDlgData(VDataManager::WrapObject(target.Get())));
-      referenced->Load();
-      reference->SetReferencedConstant(referenced);
-    }
-  }
-  return constant;
+  return LoadConstantValue(value, config);
 }
 
 void VInvalidValueCtrlGroup::StoreInvalidValue(IElement* dataType, VDialogData* constant) {
@@ -329,18 +311,5 @@ void VInvalidValueCtrlGroup::StoreInvalidValue(IElement* dataType, VDialogData* 
     }
   }
   if (!value) ThrowIfFailed(dataType->CreateChild(kInvalidValueSpec, QString(), kind, &value));
-  auto* config = dynamic_cast<VConstantDlgConfig*>(constant->GetConfig().Get());
-  if (config) config->SetStoreWhenEmbedded(true);
-  constant->SetElement(value);
-  const bool stored = constant->Store(true);
-  if (config) config->SetStoreWhenEmbedded(false);
-  if (!stored) throw mr::com::ComError(E_FAIL);
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant)) {
-    const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant();
-    ComPtr<IElement> object = target && target->GetDataItem() ? target->GetDataItem()->GetObject() : nullptr;
-    ComPtr<IElement> current;
-    value->GetReference(Prop::ReferencedConstant, &current);
-    if (!ModelObjectEqual(current.Get(), object.Get()))
-      ThrowIfFailed(value->SetReference(Prop::ReferencedConstant, object.Get()));
-  }
+  StoreConstantValue(value.Get(), constant);
 }

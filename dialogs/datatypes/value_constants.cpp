@@ -1,8 +1,16 @@
 #include "dialogs/datatypes/value_constants.h"
 
+#include "dialogs/constants/array_constant_dlg_data.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/element_dialog_data.h"
 #include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
 
 int ConstantKindOfClass(const VDialogData* constant) {
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetConstantKind();
@@ -17,10 +25,49 @@ VSmartPtr<VDialogData> MakeConstantDlgData(int kind, const VSmartPtr<VDialogConf
     case ConstantKind::kTextual: return VSmartPtr<VDialogData>(new VTextualConstantDlgData(config));
     case ConstantKind::kNumeric: return VSmartPtr<VDialogData>(new VNumericConstantDlgData(config));
     case ConstantKind::kApplicationValue: return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(config));
-    case ConstantKind::kArray: return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(nullptr));
-    case ConstantKind::kRecord: return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(nullptr));
+    case ConstantKind::kArray: return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(config));
+    case ConstantKind::kRecord: return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(config));
     case ConstantKind::kReference: return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(nullptr));
     default: return nullptr;
+  }
+}
+
+VSmartPtr<VDialogData> LoadConstantValue(mr::objsrv::IElement* value, const VSmartPtr<VConstantDlgConfig>& config) {
+  if (!value) return nullptr;
+  QVariant v;
+  ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &v));
+  const int kind = v.isNull() ? -1 : v.toInt();
+  VSmartPtr<VDialogData> constant = MakeConstantDlgData(kind, config);
+  if (!constant) return nullptr;
+  constant->SetElement(ComPtr<IElement>(value));
+  constant->Load(false);
+  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant.Get())) {
+    ComPtr<IElement> target;
+    const HRESULT hr = value->GetReference(Prop::ReferencedConstant, &target);
+    if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+    if (target) {
+      VSmartPtr<VDataItemDlgData> referenced(new VDataItemDlgData(VDataManager::WrapObject(target.Get())));
+      referenced->Load();
+      reference->SetReferencedConstant(referenced);
+    }
+  }
+  return constant;
+}
+
+void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant) {
+  auto* config = dynamic_cast<VConstantDlgConfig*>(constant->GetConfig().Get());
+  if (config) config->SetStoreWhenEmbedded(true);
+  constant->SetElement(ComPtr<IElement>(value));
+  const bool stored = constant->Store(true);
+  if (config) config->SetStoreWhenEmbedded(false);
+  if (!stored) throw mr::com::ComError(E_FAIL);
+  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant)) {
+    const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant();
+    ComPtr<IElement> object = target && target->GetDataItem() ? target->GetDataItem()->GetObject() : nullptr;
+    ComPtr<IElement> current;
+    value->GetReference(Prop::ReferencedConstant, &current);
+    if (!ModelObjectEqual(current.Get(), object.Get()))
+      ThrowIfFailed(value->SetReference(Prop::ReferencedConstant, object.Get()));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The invalid value of the data type pages as constant dialog data of one of six kinds: the
-// single-value kinds textual (0), numeric (1) and application value (5) of
-// dialogs/constants/constant_dlg_data.h, and the least forms of the array (2), record (3) and
-// reference (4) values of dialogs/element_dialog_data.h.
+// A value held by another element (an invalid value, an element of an array or record constant)
+// as constant dialog data of one of six kinds: textual (0), numeric (1), array (2), record (3)
+// and application value (5) of dialogs/constants, and the least form of the reference (4) of
+// dialogs/element_dialog_data.h.
 #include <QString>
 
 #include "core/bo/data_type_categories.h"
@@ -12,6 +12,11 @@
 int ConstantKindOfClass(const VDialogData* constant);
 // New constant dialog data of the kind's class on the configuration (null outside 0 to 5).
 VSmartPtr<VDialogData> MakeConstantDlgData(int constantKind, const VSmartPtr<VDialogConfig>& config);
+// Constant dialog data on the configuration bound to the model's value and loaded from it (null
+// for none or a kind outside 0 to 5).
+VSmartPtr<VDialogData> LoadConstantValue(mr::objsrv::IElement* value, const VSmartPtr<VConstantDlgConfig>& config);
+// Writes the constant into the model's value, which is of the constant's kind.
+void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant);
 // What the row shows of a constant: the value text of the text kinds, the referenced constant's
 // name, or the kind's name for array and record values.
 QString ConstantDisplayText(const VDialogData* constant);

@@ -395,6 +395,15 @@ const PropertySpec kProps[] = {
     {kind::kConstant, Prop::Label, "#tool:Label"},
     {kind::kRecordElementValue, Prop::ConstantKind, "#computed"},
     {kind::kArrayElementValue, Prop::ConstantKind, "#computed"},
+    // an application value inside an array or record: its V or VT, the VT of a text, its unit
+#define MR_APP_PHYS "SW-VALUE-CONT/SW-VALUES-PHYS/"
+    {kind::kRecordElementValue, Prop::ValueText, MR_APP_PHYS "V|" MR_APP_PHYS "VT", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kArrayElementValue, Prop::ValueText, MR_APP_PHYS "V|" MR_APP_PHYS "VT", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kRecordElementValue, Prop::ConstantText, MR_APP_PHYS "VT", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kArrayElementValue, Prop::ConstantText, MR_APP_PHYS "VT", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+#undef MR_APP_PHYS
+    {kind::kRecordElementValue, Prop::Unit, "SW-VALUE-CONT/UNIT-REF", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kArrayElementValue, Prop::Unit, "SW-VALUE-CONT/UNIT-REF", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
     {kind::kRecordElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kArrayElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kRecordElementValue, Prop::ReferencedConstant, "CONSTANT-REF"},
@@ -643,6 +652,9 @@ const ChildRule kChildRules[] = {
     {kind::kDataType, kind::kInvalidValueSpec, 3, SWDDP "INVALID-VALUE", "RECORD-VALUE-SPECIFICATION"},
     {kind::kDataType, kind::kInvalidValueSpec, 4, SWDDP "INVALID-VALUE", "CONSTANT-REFERENCE"},
     {kind::kDataType, kind::kInvalidValueSpec, -1, SWDDP "INVALID-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
+    // the elements of an array or record invalid value
+    {kind::kInvalidValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kInvalidValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
 };
 
 std::vector<RoleRule> MakeRoleRules() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/object/data_manager.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/element_dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"

@@ -1,0 +1,522 @@
+#include "dialogs/constants/array_constant_dlg_data.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "core/bo/model_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_strings.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/value_constants.h"
+#include "dialogs/dialog_strings.h"
+#include "platform/objsrv/roles.h"
+#include "util/dialog_element_lists.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::kind::kArrayElementValue;
+using mr::objsrv::kind::kConstant;
+
+namespace {
+
+int ParseCount(const QString& text) {
+  bool ok = false;
+  const long n = text.trimmed().toLong(&ok);
+  return ok ? static_cast<int>(std::clamp<long>(n, -1, VArrayConstant4DlgData::kMaxCount + 1L)) : 0;
+}
+
+}  // namespace
+
+// --- shared -----------------------------------------------------------------------------------
+
+VSmartPtr<VDialogData> MakeEmbeddedConstantValue(int kind, const QString& contextText) {
+  VSmartPtr<VConstantDlgConfig> config(new VConstantDlgConfig);
+  config->SetEmbedded(true);
+  config->SetContextText(contextText);
+  VSmartPtr<VDialogData> value = MakeConstantDlgData(kind, config);
+  // A reference starts referring to nothing; the others take their defaults.
+  if (value && kind != ConstantKind::kReference) value->Load(false);
+  return value;
+}
+
+QString ConstantValueText(const VDialogData* value, int limit) {
+  if (auto* structured = dynamic_cast<const VStructuredConstantDlgData*>(value)) return structured->GetValueText(limit);
+  if (!value) return {};
+  return ConstantDisplayText(value);
+}
+
+std::vector<ComPtr<IElement>> CompositeEntries(IElement* value, int entryKind) {
+  ComPtr<ICollection> entries;
+  ThrowIfFailed(value->GetChildrenOfKind(entryKind, &entries));
+  return vmodel::Items(entries.Get());
+}
+
+void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDialogData*>& values,
+                           const std::function<QString(int)>& label) {
+  std::vector<ComPtr<IElement>> entries = CompositeEntries(value, entryKind);
+  // Surplus entries go first, from the end, so that the ones kept keep their places.
+  for (std::size_t i = entries.size(); i > values.size(); --i) ThrowIfFailed(entries[i - 1]->Delete());
+  entries.resize(std::min(entries.size(), values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    VDialogData* v = values[i];
+    const int kind = ConstantKindOfClass(v);
+    if (kind < 0) throw mr::com::ComError(E_FAIL);
+    ComPtr<IElement> entry;
+    if (i < entries.size()) {
+      entry = entries[i];
+    } else {
+      ThrowIfFailed(value->CreateChild(entryKind, QString(), -1, &entry));
+      if (!entry) throw mr::com::ComError(E_FAIL);
+    }
+    if (ValueKindOf(entry.Get()) != kind) ThrowIfFailed(entry->SetProperty(Prop::ConstantKind, kind));
+    const QString text = label(static_cast<int>(i));
+    QVariant stored;
+    ThrowIfFailed(entry->GetProperty(Prop::Label, &stored));
+    if (!text.isEmpty() && stored.toString() != text) ThrowIfFailed(entry->SetProperty(Prop::Label, text));
+    StoreConstantValue(entry.Get(), v);
+  }
+}
+
+// --- element ----------------------------------------------------------------------------------
+
+VCompositeElementDlgData::VCompositeElementDlgData(const VCompositeElementDlgData& other)
+    : VConstantElementDlgData(other), valueKind_(other.valueKind_) {
+  if (GetValue()) SetValue(GetValue()->Clone());
+}
+
+QString VCompositeElementDlgData::GetValueKindText() const {
+  if (!GetValue() || valueKind_ == ConstantKind::kArray || valueKind_ == ConstantKind::kRecord) return {};
+  QString text = VInvalidValueCtrlGroup::KindText(valueKind_);
+  if (auto* application = dynamic_cast<const VApplicationConstantDlgData*>(GetValue().Get())) {
+    static const char* const kTypes[] = {"Value", "String", "Enum", "Boolean"};
+    const int type = application->GetValueType();
+    text += QStringLiteral(" (%1)").arg(QLatin1String(type >= 0 && type <= 3 ? kTypes[type] : "None"));
+  }
+  return text;
+}
+
+QString VCompositeElementDlgData::GetValueText(int limit) const {
+  if (!GetValue() || ConstantKindOfClass(GetValue().Get()) != valueKind_) return {};
+  return ConstantValueText(GetValue().Get(), limit);
+}
+
+void VCompositeElementDlgData::UpdateValueContext() {
+  if (!GetValue()) return;
+  if (auto* config = dynamic_cast<VConstantDlgConfig*>(GetValue()->GetConfig().Get()))
+    config->SetContextText(BuildContextText());
+}
+
+void VCompositeElementDlgData::AdoptValue(const VSmartPtr<VDialogData>& value, int kind) {
+  SetValue(value);
+  valueKind_ = kind;
+  if (!value) return;
+  if (auto* config = dynamic_cast<VConstantDlgConfig*>(value->GetConfig().Get())) {
+    config->SetEmbedded(true);
+    config->SetCompositeMember(false);
+  }
+  UpdateValueContext();
+}
+
+bool VCompositeElementDlgData::LoadValueFromEntry() {
+  if (!HasElement()) return false;
+  const int kind = ValueKindOf(GetElement().Get());
+  if (kind < 0 || kind > 5) return false;
+  VSmartPtr<VConstantDlgConfig> config(new VConstantDlgConfig);
+  config->SetEmbedded(true);
+  VSmartPtr<VDialogData> value = LoadConstantValue(GetElement().Get(), config);
+  if (!value) return false;
+  AdoptValue(value, kind);
+  return true;
+}
+
+VArrayElementConstant4DlgData::VArrayElementConstant4DlgData(VSmartPtr<VDialogData> value) {
+  SetValue(std::move(value));
+}
+
+VArrayElementConstant4DlgData::VArrayElementConstant4DlgData(VArrayConstant4DlgData* owner, int index)
+    : owner_(owner), index_(index) {
+  parent_ = owner;
+}
+
+void VArrayElementConstant4DlgData::SetArray(VArrayConstant4DlgData* owner) {
+  owner_ = owner;
+  parent_ = owner;
+}
+
+void VArrayElementConstant4DlgData::SetValueKind(int kind) {
+  if (!owner_ || kind < 0 || kind > 5 || kind == valueKind_) return;
+  VSmartPtr<VDialogData> value = owner_->CloneElementTemplate();
+  if (!value) {
+    SetValue(nullptr);
+    return;
+  }
+  if (!dynamic_cast<VConstantDlgConfig*>(value->GetConfig().Get())) return;
+  AdoptValue(value, kind);
+}
+
+void VArrayElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogData>& value) {
+  if (!value || (valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)) return;
+  AdoptValue(value, valueKind_);
+}
+
+QString VArrayElementConstant4DlgData::BuildContextText() const {
+  const VConstantDlgConfig* config = owner_ ? owner_->ConstantConfig() : nullptr;
+  if (!config) return {};
+  const QString label = QStringLiteral("[%1]").arg(index_);
+  return config->GetContextText().isEmpty() ? label : config->GetContextText() + QLatin1Char('.') + label;
+}
+
+bool VArrayElementConstant4DlgData::Load(bool) {
+  if (!HasElement()) {
+    SetValueKind(ConstantKind::kNumeric);
+    return true;
+  }
+  VWspReadAccess access;
+  return LoadValueFromEntry();
+}
+
+bool VArrayElementConstant4DlgData::IsEqual(const VArrayElementConstant4DlgData* other) const {
+  if (!other || other->valueKind_ != valueKind_ || !GetValue() || !other->GetValue()) return false;
+  auto* a = GetValue().Get();
+  auto* b = other->GetValue().Get();
+  if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(a)) {
+    auto* otherText = dynamic_cast<const VValueTextConstantDlgData*>(b);
+    return otherText && typeid(*text) == typeid(*otherText) && text->GetValueText() == otherText->GetValueText();
+  }
+  auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(a);
+  auto* otherReference = dynamic_cast<const VReferenceConstantDlgData*>(b);
+  if (reference && otherReference)
+    return reference->GetReferencedConstant() && otherReference->GetReferencedConstant() &&
+           reference->GetReferencedConstant()->IsSameAs(otherReference->GetReferencedConstant().Get());
+  return false;
+}
+
+// --- shared by array and record -----------------------------------------------------------------
+
+VStructuredConstantDlgData::VStructuredConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
+                                                       int nameEdit)
+    : VCompositeConstantDlgData(config), nameEdit_(nameEdit), kind_(constantKind) {
+  RegisterConstantStrings();
+}
+
+VStructuredConstantDlgData::VStructuredConstantDlgData(const VStructuredConstantDlgData& other)
+    : VCompositeConstantDlgData(other), nameEdit_(other.nameEdit_), kind_(other.kind_) {
+  // The elements are copied by the derived class: they must point to their new owner.
+  elements_.clear();
+}
+
+bool VStructuredConstantDlgData::IsEmbedded() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  return config && config->IsEmbedded();
+}
+
+bool VStructuredConstantDlgData::IsNew() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  return config && !config->IsEmbedded() && !HasElement();
+}
+
+void VStructuredConstantDlgData::SetName(const QString& name) {
+  if (!IsEmbedded()) name_ = name;
+}
+
+const QString& VStructuredConstantDlgData::GetName() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  if (!config || !config->IsEmbedded()) return name_;
+  derivedName_ = config->IsCompositeMember() ? config->GetContextText() : GetElementTypeText();
+  return derivedName_;
+}
+
+QString VStructuredConstantDlgData::GetQualifiedName() const {
+  return IsEmbedded() ? GetName() : VDialogData::GetQualifiedName();
+}
+
+QString VStructuredConstantDlgData::GetElementTypeText() const {
+  const VConstantDlgConfig* config = ConstantConfig();
+  if (!config) return {};
+  if (!config->GetSecondText().isEmpty()) return config->GetSecondText() + QLatin1Char('.') + TypeWord();
+  return QStringLiteral("ElementType");
+}
+
+bool VStructuredConstantDlgData::CreateModelConstant() {
+  const ElementPtr object = ::CreateModelConstant(GetPackageItem(), name_, kind_);
+  if (!object) return false;
+  SetElement(object);
+  ThrowIfFailed(object->GetKey(&key_));
+  return HasElement();
+}
+
+bool VStructuredConstantDlgData::LoadConstant(bool complete) {
+  const VConstantDlgConfig* config = ConstantConfig();
+  // What the owner holds stays as it is; a value that was never loaded gets its defaults.
+  if (config && config->IsEmbedded() && !config->GetLoadWhenEmbedded()) {
+    if (elements_.empty() && !HasElement()) MakeDefault();
+    return true;
+  }
+  VWspReadAccess access;
+  if ((!HasElement() || ElementType() == kConstant) && !(config && config->IsEmbedded())) VDialogData::Load(complete);
+  if (!HasElement()) {
+    // A value with nothing in the model starts with one numeric element, once.
+    if (elements_.empty()) MakeDefault();
+    return true;
+  }
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(GetElement().Get())) return false;
+  if (!LoadElements(GetElement().Get())) return false;
+  BuildLeafList();
+  return true;
+}
+
+bool VStructuredConstantDlgData::StoreConstant(bool complete) {
+  const VConstantDlgConfig* config = ConstantConfig();
+  if (!config) return true;
+  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  VWspReadAccess access;
+  if (!HasElement() && (!CreateModelConstant() || !HasElement())) return false;
+  if (IsReadOnly()) return true;
+  if (ElementType() == kConstant && !VDialogData::Store(complete)) return false;
+  IElement* value = GetElement().Get();
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(value)) return false;
+  if (ValueKindOf(value) != kind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, kind_));
+  StoreElements(value);
+  return true;
+}
+
+int VStructuredConstantDlgData::ValidateConstant(int referenceMessage) {
+  if (!ConstantConfig()) return -1;
+  if (!IsEmbedded()) {
+    if (name_.isEmpty()) {
+      ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+      return nameEdit_;
+    }
+    if (const int r = VDialogData::Validate(); r != -1) return r;
+    if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
+  }
+  for (const auto& leaf : leaves_) {
+    if (!ValidateConstantReferences(leaf.Get())) {
+      ShowErrorMessage(referenceMessage, {GetKindCaption()});
+      return nameEdit_;
+    }
+    auto* element = dynamic_cast<VConstantElementDlgData*>(leaf.Get());
+    if (element && element->GetValue() && element->GetValue()->Validate() != -1) return nameEdit_;
+  }
+  return -1;
+}
+
+std::vector<VCompositeElementDlgData*> VStructuredConstantDlgData::Members() const {
+  std::vector<VCompositeElementDlgData*> list;
+  for (const auto& e : elements_)
+    if (auto* element = dynamic_cast<VCompositeElementDlgData*>(e.Get())) list.push_back(element);
+  return list;
+}
+
+void VStructuredConstantDlgData::BuildLeafList() {
+  leaves_.clear();
+  for (VCompositeElementDlgData* element : Members()) {
+    const int kind = element->GetValueKind();
+    auto* nested = dynamic_cast<VStructuredConstantDlgData*>(element->GetValue().Get());
+    if (nested && (kind == ConstantKind::kArray || kind == ConstantKind::kRecord)) {
+      nested->BuildLeafList();
+      for (const auto& leaf : nested->GetLeafList()) leaves_.push_back(leaf);
+    } else if (element->GetValue() && kind >= 0) {
+      leaves_.push_back(VSmartPtr<VDialogData>(element));
+    }
+  }
+}
+
+void VStructuredConstantDlgData::UpdateContextTexts() {
+  for (VCompositeElementDlgData* element : Members()) {
+    element->UpdateValueContext();
+    if (auto* nested = dynamic_cast<VStructuredConstantDlgData*>(element->GetValue().Get())) nested->UpdateContextTexts();
+  }
+}
+
+QString VStructuredConstantDlgData::GetValueText(int limit) const {
+  QString text = QStringLiteral("{");
+  bool first = true;
+  for (VCompositeElementDlgData* element : Members()) {
+    if (!first) text += QLatin1Char(',');
+    first = false;
+    if (text.size() > limit) {
+      text += QStringLiteral("...");
+      break;
+    }
+    text += element->GetValueText(limit - static_cast<int>(text.size()));
+    if (text.size() > limit) {
+      text = text.left(limit) + QStringLiteral("...");
+      break;
+    }
+  }
+  return text + QLatin1Char('}');
+}
+
+// --- array --------------------------------------------------------------------------------------
+
+VArrayConstant4DlgData::VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
+    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit) {}
+
+VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& other)
+    : VStructuredConstantDlgData(other),
+      count_(other.count_),
+      elementKind_(other.elementKind_),
+      template_(other.template_ ? other.template_->Clone() : nullptr) {
+  AdoptElements(other.elements_);
+}
+
+void VArrayConstant4DlgData::AdoptElements(const VDialogDataList& others) {
+  elements_.clear();
+  for (const auto& e : others) {
+    VSmartPtr<VDialogData> copy = e->Clone();
+    if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(copy.Get())) element->SetArray(this);
+    elements_.push_back(copy);
+  }
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+void VArrayConstant4DlgData::Assign(const VDialogData& other) {
+  auto* o = dynamic_cast<const VArrayConstant4DlgData*>(&other);
+  if (!o || o == this) return;
+  name_ = o->name_;
+  description_ = o->description_;
+  modified_ = o->modified_;
+  count_ = o->count_;
+  elementKind_ = o->elementKind_;
+  template_ = o->template_ ? o->template_->Clone() : nullptr;
+  AdoptElements(o->elements_);
+}
+
+std::vector<VArrayElementConstant4DlgData*> VArrayConstant4DlgData::Elements() const {
+  std::vector<VArrayElementConstant4DlgData*> list;
+  for (const auto& e : elements_)
+    if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(e.Get())) list.push_back(element);
+  return list;
+}
+
+void VArrayConstant4DlgData::MakeDefault() {
+  SetElementKind(ConstantKind::kNumeric);
+  SetNumberOfValues(QStringLiteral("1"));
+}
+
+bool VArrayConstant4DlgData::LoadElements(IElement* value) {
+  elements_.clear();
+  elementKind_ = -1;
+  template_ = nullptr;
+  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, static_cast<int>(i)));
+    element->SetEditable(!IsReadOnly());
+    element->SetElement(entries[i]);
+    // An entry the dialog cannot read would be lost by the next store: the array does not open.
+    if (!element->Load(false)) return false;
+    if (elementKind_ == -1) {
+      elementKind_ = element->GetValueKind();
+      template_ = element->GetValue()->Clone();
+      template_->SetElement(ElementPtr());
+    }
+    element->SetIndex(static_cast<int>(elements_.size()));
+    elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  }
+  count_ = QString::number(elements_.size());
+  UpdateContextTexts();
+  return true;
+}
+
+void VArrayConstant4DlgData::StoreElements(IElement* value) {
+  std::vector<VDialogData*> values;
+  for (VArrayElementConstant4DlgData* element : Elements()) {
+    if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
+    values.push_back(element->GetValue().Get());
+  }
+  StoreCompositeEntries(value, kArrayElementValue, values, [](int) { return QString(); });
+}
+
+int VArrayConstant4DlgData::Validate() {
+  BuildLeafList();
+  return ValidateConstant(const_text::kArrayReferenceIncomplete);
+}
+
+QString VArrayConstant4DlgData::GetKindCaption() const { return LoadResourceString(const_text::kArrayCaption); }
+
+QString VArrayConstant4DlgData::GetToolTipText(int, int controlId) const {
+  return controlId == kElementTypeButton ? LoadResourceString(const_text::kProperties) : QString();
+}
+
+bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == kNameEdit && IsEmbedded()) return true;
+  if (controlId == kElementTypeCombo && count_ == QLatin1String("0")) return true;
+  if (controlId == kElementTypeButton &&
+      elementKind_ != ConstantKind::kArray && elementKind_ != ConstantKind::kRecord)
+    return true;
+  return IsReadOnly() || IsPageReadOnly(pageIndex);
+}
+
+bool VArrayConstant4DlgData::IsControlVisible(int, int controlId) const {
+  if (controlId != kValuesGroup && controlId != kEditValue && controlId != kValuesList) return true;
+  const VConstantDlgConfig* config = ConstantConfig();
+  // The element template and nested arrays show their structure only.
+  return config && (!config->IsEmbedded() || config->IsCompositeMember());
+}
+
+void VArrayConstant4DlgData::SetNumberOfValues(const QString& text) {
+  const int old = static_cast<int>(elements_.size());
+  count_ = text;
+  const int wanted = std::clamp(ParseCount(text), 0, kMaxCount);
+  if (wanted < old) elements_.resize(static_cast<std::size_t>(wanted));
+  if (wanted > old) {
+    if (elementKind_ == -1) SetElementKind(ConstantKind::kNumeric);
+    for (int i = old; i < wanted; ++i) {
+      VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, i));
+      element->SetValueKind(elementKind_);
+      elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+    }
+  }
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+void VArrayConstant4DlgData::SetElementKind(int kind) {
+  if (kind < 0 || kind > 5 || kind == elementKind_) return;
+  template_ = MakeEmbeddedConstantValue(kind, QString());
+  elementKind_ = kind;
+  for (VArrayElementConstant4DlgData* element : Elements()) {
+    element->SetArray(this);
+    element->SetValueKind(kind);
+  }
+  BuildLeafList();
+}
+
+VSmartPtr<VDialogData> VArrayConstant4DlgData::CloneElementTemplate() const {
+  return template_ ? template_->Clone() : nullptr;
+}
+
+void VArrayConstant4DlgData::SetElementTemplate(const VSmartPtr<VDialogData>& value) {
+  if (!value) return;
+  template_ = value->Clone();
+  for (VArrayElementConstant4DlgData* element : Elements())
+    if (element->GetValueKind() == ConstantKind::kArray || element->GetValueKind() == ConstantKind::kRecord)
+      element->SetCompositeValue(template_->Clone());
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+bool VArrayConstant4DlgData::IsEqual(const VArrayConstant4DlgData* other) const {
+  if (!other) return true;
+  const auto mine = Elements();
+  const auto theirs = other->Elements();
+  if (mine.size() != theirs.size()) return false;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    auto* a = dynamic_cast<VStructuredConstantDlgData*>(mine[i]->GetValue().Get());
+    auto* b = dynamic_cast<VStructuredConstantDlgData*>(theirs[i]->GetValue().Get());
+    if (a || b) {
+      if (!a || !b || mine[i]->GetValueKind() != theirs[i]->GetValueKind() ||
+          a->GetValueText(1 << 20) != b->GetValueText(1 << 20))
+        return false;
+    } else if (!mine[i]->IsEqual(theirs[i])) {
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The dialog data of array constants and their elements, and what array and record constants
+// share. An array holds its elements in index order; every element holds one value, a constant
+// dialog data of its kind (textual, numeric, array, record, reference or application value)
+// embedded in the array and named after the element's label. The leaf list flattens nested
+// arrays and records into the rows that the values grids show. Nothing reaches the model before
+// the array's Store, which makes the model's elements match the dialog's: entries are reused in
+// order, missing ones created, surplus ones deleted.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "core/bo/data_type_categories.h"
+#include "dialogs/constants/constant_dlg_data.h"
+#include "dialogs/element_dialog_data.h"
+
+// An element of an array or record constant: the kind of its value and the value.
+class VCompositeElementDlgData : public VConstantElementDlgData {
+ public:
+  int GetValueKind() const { return valueKind_; }
+  // The kind of a single value ("Numeric", "Application Value (Enum)"); empty for an array or
+  // record value and without a value.
+  QString GetValueKindText() const;
+  // The value as the grids show it; composite values in braces, cut near the limit.
+  QString GetValueText(int limit) const;
+  // The element's label: the context text of its value.
+  virtual QString BuildContextText() const = 0;
+  // The value's configuration takes the element's label.
+  void UpdateValueContext();
+
+ protected:
+  VCompositeElementDlgData() = default;
+  // The value is cloned.
+  VCompositeElementDlgData(const VCompositeElementDlgData& other);
+  // The value becomes the element's, of the kind, named after the element.
+  void AdoptValue(const VSmartPtr<VDialogData>& value, int kind);
+  // Loads the value from the model entry the element is bound to: of the entry's kind.
+  bool LoadValueFromEntry();
+
+  int valueKind_ = -1;
+};
+
+// What array and record constants share: the embedded gates of Load and Store, a new constant's
+// creation, the derived name of an embedded constant, the name and leaf checks.
+class VStructuredConstantDlgData : public VCompositeConstantDlgData {
+ public:
+  VConstantDlgConfig* ConstantConfig() const { return dynamic_cast<VConstantDlgConfig*>(GetConfig().Get()); }
+  bool IsEmbedded() const;
+  bool IsNew() const override;
+  void SetName(const QString& name) override;
+  const QString& GetName() const override;
+  QString GetQualifiedName() const override;
+  QString GetDisplayName() const override { return GetValueText(200); }
+  // The rows of the values grids: the elements with a single value, nested values flattened.
+  const VDialogDataList& GetLeafList() const { return leaves_; }
+  void BuildLeafList();
+  // The labels of the values below, after their elements changed.
+  void UpdateContextTexts();
+  // The values in braces ("{1,{2,3}}"), cut with "..." after the limit.
+  QString GetValueText(int limit) const;
+  // The elements, in order.
+  std::vector<VCompositeElementDlgData*> Members() const;
+  // The name of the constant as the element type of another ("ElementType", "Owner.Array").
+  QString GetElementTypeText() const;
+  // Makes the model constant of a new dialog data in its package; false when nothing was made.
+  bool CreateModelConstant();
+
+ protected:
+  VStructuredConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind, int nameEdit);
+  VStructuredConstantDlgData(const VStructuredConstantDlgData& other);
+  // The word of the element type text ("Array", "Record").
+  virtual QString TypeWord() const = 0;
+  // A new constant's elements (one numeric element).
+  virtual void MakeDefault() = 0;
+  // The model's elements into the dialog (the element is bound and holds a value).
+  virtual bool LoadElements(mr::objsrv::IElement* value) = 0;
+  // The dialog's elements into the model (the value is of the constant's kind).
+  virtual void StoreElements(mr::objsrv::IElement* value) = 0;
+  // Load and Store: the gates, the base, then the elements.
+  bool LoadConstant(bool complete);
+  bool StoreConstant(bool complete);
+  // -1 when valid: the name of a constant of a package, then every leaf's value (a reference
+  // that leads nowhere gets the message).
+  int ValidateConstant(int referenceMessage);
+
+  VDialogDataList leaves_;
+  int nameEdit_;
+
+ private:
+  int kind_;
+  mutable QString derivedName_;
+};
+
+class VArrayConstant4DlgData;
+
+class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
+ public:
+  static constexpr int kNameEdit = 16214;
+  // An element of no array, holding the value (the reference checks build such lists).
+  explicit VArrayElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr);
+  VArrayElementConstant4DlgData(VArrayConstant4DlgData* owner, int index);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VArrayElementConstant4DlgData(*this));
+  }
+
+  VArrayConstant4DlgData* GetArray() const { return owner_; }
+  void SetArray(VArrayConstant4DlgData* owner);
+  int GetIndex() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
+  // A fresh value of the kind: a copy of the array's element template (0 to 5; the current
+  // kind changes nothing).
+  void SetValueKind(int kind);
+  // An array or record element takes the value (its own kind's dialog data).
+  void SetCompositeValue(const VSmartPtr<VDialogData>& value);
+  QString BuildContextText() const override;
+  // The value from the model entry the element is bound to.
+  bool Load(bool complete = true) override;
+  // The array stores its elements.
+  bool Store(bool = true) override { return true; }
+  bool IsEqual(const VArrayElementConstant4DlgData* other) const;
+
+ private:
+  VArrayElementConstant4DlgData(const VArrayElementConstant4DlgData& other) = default;
+
+  VArrayConstant4DlgData* owner_ = nullptr;
+  int index_ = 0;
+};
+
+class VArrayConstant4DlgData : public VStructuredConstantDlgData {
+ public:
+  static constexpr int kNameEdit = 6999;
+  static constexpr int kCountEdit = 7001;
+  static constexpr int kElementTypeCombo = 7003;
+  static constexpr int kElementTypeButton = 7008;
+  static constexpr int kValuesGroup = 7006;
+  static constexpr int kEditValue = 7007;
+  static constexpr int kValuesList = 14664;
+  static constexpr int kMaxCount = 32768;
+
+  explicit VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
+  VArrayConstant4DlgData(const VArrayConstant4DlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(*this)); }
+  // Takes the elements, the count, the element kind and template of a copy (the element and the
+  // configuration stay), so that a run that ends without OK gives its owner back what it had.
+  void Assign(const VDialogData& other) override;
+  bool Load(bool complete = true) override { return LoadConstant(complete); }
+  bool Store(bool complete = true) override { return StoreConstant(complete); }
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+
+  const QString& GetNumberOfValues() const { return count_; }
+  // Adds or removes elements at the end (the count is limited to 0 to 32768).
+  void SetNumberOfValues(const QString& text);
+  int GetElementKind() const { return elementKind_; }
+  // A new template of the kind, and a fresh value of it for every element.
+  void SetElementKind(int kind);
+  VSmartPtr<VDialogData> CloneElementTemplate() const;
+  // The template becomes a copy of the value; every array or record element copies it.
+  void SetElementTemplate(const VSmartPtr<VDialogData>& value);
+  bool IsEqual(const VArrayConstant4DlgData* other) const;
+  // The elements, typed, in index order.
+  std::vector<VArrayElementConstant4DlgData*> Elements() const;
+
+ protected:
+  QString TypeWord() const override { return QStringLiteral("Array"); }
+  void MakeDefault() override;
+  bool LoadElements(mr::objsrv::IElement* value) override;
+  void StoreElements(mr::objsrv::IElement* value) override;
+
+ private:
+  void AdoptElements(const VDialogDataList& others);
+
+  QString count_ = QStringLiteral("0");
+  int elementKind_ = -1;
+  VSmartPtr<VDialogData> template_;
+};
+
+// --- shared by the composite constants --------------------------------------------------------
+
+// New constant dialog data of the kind, embedded and named after the context text, with the
+// defaults of a new value (a reference refers to nothing).
+VSmartPtr<VDialogData> MakeEmbeddedConstantValue(int kind, const QString& contextText);
+// The value of a constant dialog data as text (a composite in braces, cut near the limit).
+QString ConstantValueText(const VDialogData* value, int limit);
+// The model's elements of a composite value of the kind (array elements or record fields), in
+// their order.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> CompositeEntries(mr::objsrv::IElement* value, int entryKind);
+// Makes the model's entries of a composite value match the values, in order: each entry takes
+// the kind of its value and the value; missing entries are created, surplus ones deleted.
+// label(i) is the label to write for entry i (an empty text writes none).
+void StoreCompositeEntries(mr::objsrv::IElement* value, int entryKind, const std::vector<VDialogData*>& values,
+                           const std::function<QString(int)>& label);

@@ -1,0 +1,286 @@
+#include "dialogs/constants/array_constant_sheet.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyle>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "core/constants/patterns.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_strings.h"
+#include "dialogs/datatypes/display_format.h"
+#include "dialogs/datatypes/invalid_value_group.h"
+#include "ui/masked_edit.h"
+#include "util/message_box_runner.h"
+
+namespace {
+
+using A = VArrayConstant4DlgData;
+
+constexpr VControlSpec kArrayControls[] = {
+    {6998, VCtl::Label, "Name:", 0, 0},
+    {A::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {7000, VCtl::Label, "Num. of Values:", 1, 0},
+    {A::kCountEdit, VCtl::Edit, "", 1, 1, 3, kAnchorStretchX},
+    {7002, VCtl::Label, "Element Type:", 2, 0},
+    {A::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
+    {A::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {A::kValuesGroup, VCtl::Group, "Values:", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {A::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {A::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
+};
+
+const QString kTextCellChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
+
+bool IsTypedKind(int kind) { return kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric; }
+
+QAbstractButton* ButtonOf(const QWidget* page, int id) {
+  return page->findChild<QAbstractButton*>(QString::number(id));
+}
+
+}  // namespace
+
+// --- values grid --------------------------------------------------------------------------------
+
+VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int frameId, const QString& firstTitle)
+    : QObject(page), page_(page) {
+  QWidget* frame = page->Control(frameId);
+  if (!frame) return;
+  auto* layout = new QGridLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  table_ = new QTableWidget(0, 3, frame);
+  table_->setObjectName(QStringLiteral("values"));
+  table_->setHorizontalHeaderLabels({firstTitle, tr("Value"), tr("Type")});
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  // Index, value and type fit the sheet's width; the type takes what is left.
+  table_->setColumnWidth(kLabelColumn, 130);
+  table_->setColumnWidth(kValueColumn, 110);
+  table_->setMinimumHeight(160);
+  layout->addWidget(table_, 0, 0);
+  connect(table_, &QTableWidget::itemChanged, this, &VConstantValuesGrid::OnItemChanged);
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column == kValueColumn && IsTypedKind(RowElement(row) ? RowElement(row)->GetValueKind() : -1)) return;
+    if (EditSelected()) page_->OnControlChanged();
+  });
+}
+
+void VConstantValuesGrid::Fill(VStructuredConstantDlgData* constant) {
+  constant_ = constant;
+  if (!table_) return;
+  filling_ = true;
+  table_->setRowCount(0);
+  if (constant) {
+    constant->UpdateContextTexts();
+    constant->BuildLeafList();
+    const bool readOnly = constant->IsReadOnly();
+    for (const auto& leaf : constant->GetLeafList()) {
+      auto* element = dynamic_cast<VCompositeElementDlgData*>(leaf.Get());
+      if (!element) continue;
+      const int row = table_->rowCount();
+      table_->insertRow(row);
+      auto* label = new QTableWidgetItem(element->BuildContextText());
+      label->setFlags(label->flags() & ~Qt::ItemIsEditable);
+      label->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(element)));
+      auto* value = new QTableWidgetItem(element->GetValueText(200).left(200));
+      if (readOnly || !IsTypedKind(element->GetValueKind())) value->setFlags(value->flags() & ~Qt::ItemIsEditable);
+      auto* type = new QTableWidgetItem(element->GetValueKindText());
+      type->setFlags(type->flags() & ~Qt::ItemIsEditable);
+      table_->setItem(row, kLabelColumn, label);
+      table_->setItem(row, kValueColumn, value);
+      table_->setItem(row, kTypeColumn, type);
+    }
+  }
+  filling_ = false;
+}
+
+VCompositeElementDlgData* VConstantValuesGrid::RowElement(int row) const {
+  QTableWidgetItem* item = table_ ? table_->item(row, kLabelColumn) : nullptr;
+  return item ? static_cast<VCompositeElementDlgData*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+bool VConstantValuesGrid::ApplyTypedText(int row, const QString& text) {
+  VCompositeElementDlgData* edited = RowElement(row);
+  if (!edited || !IsTypedKind(edited->GetValueKind()) || edited->IsReadOnly()) return false;
+  const int kind = edited->GetValueKind();
+  if (kind == ConstantKind::kNumeric && !IsValidNumericConstantValue(text)) return false;
+  if (kind == ConstantKind::kTextual) {
+    for (QChar c : text)
+      if (!kTextCellChars.contains(c)) return false;
+  }
+  std::vector<int> rows{row};
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+    if (index.row() != row) rows.push_back(index.row());
+  bool applied = false;
+  for (int r : rows) {
+    VCompositeElementDlgData* element = RowElement(r);
+    if (!element || element->GetValueKind() != kind) continue;
+    auto* value = dynamic_cast<VValueTextConstantDlgData*>(element->GetValue().Get());
+    if (!value) continue;
+    value->SetValueText(text);
+    applied = true;
+  }
+  Fill(constant_);
+  return applied;
+}
+
+void VConstantValuesGrid::OnItemChanged(QTableWidgetItem* item) {
+  if (filling_ || !item || item->column() != kValueColumn) return;
+  const int row = item->row();
+  const QString text = item->text();
+  // The event comes from inside the item's own change: the grid is refilled afterwards.
+  QMetaObject::invokeMethod(
+      this,
+      [this, row, text] {
+        if (ApplyTypedText(row, text))
+          page_->OnControlChanged();
+        else
+          Fill(constant_);
+      },
+      Qt::QueuedConnection);
+}
+
+bool VConstantValuesGrid::EditSelected() {
+  if (!table_) return false;
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return false;
+  VCompositeElementDlgData* element = RowElement(rows.first().row());
+  if (!element || !element->GetValue()) return false;
+  VDialogData* value = element->GetValue().Get();
+  auto* config = dynamic_cast<VConstantDlgConfig*>(value->GetConfig().Get());
+  if (!config) return false;
+  // The sheet edits what the grid holds: nothing is read from the model underneath it.
+  config->SetLoadWhenEmbedded(false);
+  config->SetEditable(!element->IsReadOnly());
+  const int result = RunEmbeddedConstantSheet(value, page_);
+  config->SetLoadWhenEmbedded(true);
+  config->SetEditable(true);
+  Fill(constant_);
+  return result == kModalOk;
+}
+
+// --- nested composite sheets -----------------------------------------------------------------
+
+bool RunCompositeValueSheet(const VSmartPtr<VDialogData>& copy, const QString& typePath, bool editable,
+                            QWidget* parent) {
+  auto* config = copy ? dynamic_cast<VConstantDlgConfig*>(copy->GetConfig().Get()) : nullptr;
+  if (!config) return false;
+  config->SetLoadWhenEmbedded(false);
+  config->SetSecondText(typePath);
+  config->SetEditable(editable);
+  const int result = RunEmbeddedConstantSheet(copy.Get(), parent);
+  config->SetLoadWhenEmbedded(true);
+  config->SetEditable(true);
+  return result == kModalOk && editable;
+}
+
+// --- page -------------------------------------------------------------------------------------
+
+VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
+  RegisterConstantStrings();
+  if (VMaskedControlImpl* count = PutMaskedEdit(this, A::kCountEdit, 256)) {
+    count->SetAllowedChars(QStringLiteral("-1234567890"));
+    connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kElementTypeCombo))) {
+    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
+    connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnElementTypeChanged);
+  }
+  if (QAbstractButton* button = ButtonOf(this, A::kElementTypeButton)) {
+    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    connect(button, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnEditElementType);
+  }
+  grid_ = new VConstantValuesGrid(this, A::kValuesList, tr("Index"));
+  if (QAbstractButton* edit = ButtonOf(this, A::kEditValue))
+    connect(edit, &QAbstractButton::clicked, this, [this] {
+      if (grid_->EditSelected()) OnControlChanged();
+    });
+  for (int id : {A::kNameEdit, A::kCountEdit}) WatchControl(id);
+}
+
+void VArrayConstant4PropPage::ShowStructure() {
+  VArrayConstant4DlgData* data = Data();
+  if (!data) return;
+  Edit(A::kCountEdit)->setText(data->GetNumberOfValues());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kElementTypeCombo))) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(data->GetElementKind());
+  }
+  grid_->Fill(data);
+  UpdateControlStates();
+}
+
+bool VArrayConstant4PropPage::DataToControls(bool complete) {
+  VArrayConstant4DlgData* data = Data();
+  if (!data) return false;
+  if (complete) Edit(A::kNameEdit)->setText(data->GetName());
+  ShowStructure();
+  return true;
+}
+
+bool VArrayConstant4PropPage::ControlsToData(bool complete) {
+  VArrayConstant4DlgData* data = Data();
+  if (!data || !complete) return true;
+  data->SetName(Edit(A::kNameEdit)->text());
+  return ApplyCount();
+}
+
+bool VArrayConstant4PropPage::ApplyCount() {
+  VArrayConstant4DlgData* data = Data();
+  QLineEdit* edit = Edit(A::kCountEdit);
+  if (!data || !edit || data->IsReadOnly()) return true;
+  const QString text = edit->text().trimmed();
+  if (text == data->GetNumberOfValues()) return true;
+  bool ok = false;
+  const long count = text.toLong(&ok);
+  if (!ok || count < 0 || count > A::kMaxCount) {
+    ::ShowErrorMessage(const_text::kArraySizeRange);
+    edit->setText(data->GetNumberOfValues());
+    return false;
+  }
+  if (data->GetNumberOfValues() == QLatin1String("0")) data->SetElementKind(ConstantKind::kNumeric);
+  data->SetNumberOfValues(QString::number(count));
+  ShowStructure();
+  return true;
+}
+
+void VArrayConstant4PropPage::OnElementTypeChanged(int index) {
+  VArrayConstant4DlgData* data = Data();
+  if (!data || index == data->GetElementKind()) return;
+  data->SetElementKind(index);
+  ShowStructure();
+  OnControlChanged();
+}
+
+void VArrayConstant4PropPage::OnEditElementType() {
+  VArrayConstant4DlgData* data = Data();
+  if (!data) return;
+  data->SetName(Edit(A::kNameEdit)->text());
+  const int kind = data->GetElementKind();
+  if (kind != ConstantKind::kArray && kind != ConstantKind::kRecord) return;
+  VSmartPtr<VDialogData> copy = data->CloneElementTemplate();
+  if (!RunCompositeValueSheet(copy, data->GetElementTypeText(), !data->IsReadOnly(), this)) return;
+  data->SetElementTemplate(copy);
+  ShowStructure();
+  OnControlChanged();
+}
+
+// --- sheet ------------------------------------------------------------------------------------
+
+VArrayConstant4PropSheet::VArrayConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
+    : VConstantPropSheet(dynamic_cast<A*>(data.Get()) ? data : nullptr, true, parent) {
+  AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
+}
+
+VArrayConstant4PropSheet::VArrayConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new A(config)), false, parent) {
+  AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
+}

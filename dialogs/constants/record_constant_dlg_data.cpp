@@ -1,0 +1,244 @@
+#include "dialogs/constants/record_constant_dlg_data.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_strings.h"
+#include "dialogs/datatypes/value_constants.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::kind::kRecordElementValue;
+
+// --- element ----------------------------------------------------------------------------------
+
+VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value) {
+  SetValue(std::move(value));
+}
+
+VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VRecordConstant4DlgData* owner, int orderIndex)
+    : owner_(owner), order_(orderIndex) {
+  RegisterConstantStrings();
+  name_ = QLatin1String(kDefaultLabel);
+  parent_ = owner;
+}
+
+void VRecordElementConstant4DlgData::SetRecord(VRecordConstant4DlgData* owner) {
+  owner_ = owner;
+  parent_ = owner;
+}
+
+void VRecordElementConstant4DlgData::SetValueKind(int kind, bool rebuild) {
+  if (!owner_ || kind < 0 || kind > 5 || kind == valueKind_) return;
+  AdoptValue(MakeEmbeddedConstantValue(kind, BuildContextText()), kind);
+  if (rebuild) owner_->BuildLeafList();
+}
+
+void VRecordElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogData>& value, bool rebuild) {
+  if (!value || (valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)) return;
+  AdoptValue(value, valueKind_);
+  if (auto* nested = dynamic_cast<VStructuredConstantDlgData*>(value.Get())) nested->UpdateContextTexts();
+  if (rebuild && owner_) owner_->BuildLeafList();
+}
+
+QString VRecordElementConstant4DlgData::BuildContextText() const {
+  const VConstantDlgConfig* config = owner_ ? owner_->ConstantConfig() : nullptr;
+  if (!config) return {};
+  const QString own = name_.isEmpty() ? QStringLiteral("[%1]").arg(order_) : name_;
+  return config->GetContextText().isEmpty() ? own : config->GetContextText() + QLatin1Char('.') + own;
+}
+
+bool VRecordElementConstant4DlgData::Load(bool) {
+  if (!HasElement()) {
+    SetValueKind(ConstantKind::kNumeric, false);
+    return true;
+  }
+  VWspReadAccess access;
+  QVariant label;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::Label, &label));
+  name_ = label.toString();
+  return LoadValueFromEntry();
+}
+
+int VRecordElementConstant4DlgData::Validate() {
+  if (name_.isEmpty()) return -1;
+  return CheckShortName(name_, kLabelEdit);
+}
+
+void VRecordElementConstant4DlgData::SetName(const QString& name) {
+  name_ = name;
+  UpdateValueContext();
+}
+
+QString VRecordElementConstant4DlgData::GetKindCaption() const {
+  return LoadResourceString(const_text::kRecordElementCaption);
+}
+
+bool VRecordElementConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == kOrderEdit) return true;
+  if (controlId == kValueButton && valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)
+    return true;
+  return IsReadOnly() || IsPageReadOnly(pageIndex);
+}
+
+bool VRecordElementConstant4DlgData::IsEqual(const VRecordElementConstant4DlgData* other) const {
+  if (!other || other->valueKind_ != valueKind_ || !GetValue() || !other->GetValue()) return false;
+  auto* a = dynamic_cast<const VValueTextConstantDlgData*>(GetValue().Get());
+  auto* b = dynamic_cast<const VValueTextConstantDlgData*>(other->GetValue().Get());
+  if (a && b) return typeid(*a) == typeid(*b) && a->GetValueText() == b->GetValueText();
+  auto* x = dynamic_cast<const VStructuredConstantDlgData*>(GetValue().Get());
+  auto* y = dynamic_cast<const VStructuredConstantDlgData*>(other->GetValue().Get());
+  return x && y && x->GetValueText(1 << 20) == y->GetValueText(1 << 20);
+}
+
+// --- record -------------------------------------------------------------------------------------
+
+VRecordConstant4DlgData::VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
+    : VStructuredConstantDlgData(config, ConstantKind::kRecord, kNameEdit) {}
+
+VRecordConstant4DlgData::VRecordConstant4DlgData(const VRecordConstant4DlgData& other)
+    : VStructuredConstantDlgData(other) {
+  AdoptElements(other.elements_);
+}
+
+void VRecordConstant4DlgData::AdoptElements(const VDialogDataList& others) {
+  elements_.clear();
+  for (const auto& e : others) {
+    VSmartPtr<VDialogData> copy = e->Clone();
+    if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(copy.Get())) element->SetRecord(this);
+    elements_.push_back(copy);
+  }
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+void VRecordConstant4DlgData::Assign(const VDialogData& other) {
+  auto* o = dynamic_cast<const VRecordConstant4DlgData*>(&other);
+  if (!o || o == this) return;
+  name_ = o->name_;
+  description_ = o->description_;
+  modified_ = o->modified_;
+  AdoptElements(o->elements_);
+}
+
+std::vector<VRecordElementConstant4DlgData*> VRecordConstant4DlgData::Elements() const {
+  std::vector<VRecordElementConstant4DlgData*> list;
+  for (const auto& e : elements_)
+    if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(e.Get())) list.push_back(element);
+  return list;
+}
+
+void VRecordConstant4DlgData::MakeDefault() {
+  VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(this, 0));
+  if (element->Load(false)) elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  BuildLeafList();
+}
+
+bool VRecordConstant4DlgData::LoadElements(IElement* value) {
+  elements_.clear();
+  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kRecordElementValue);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(this, static_cast<int>(i)));
+    element->SetEditable(!IsReadOnly());
+    element->SetElement(entries[i]);
+    // A field the dialog cannot read would be lost by the next store: the record does not open.
+    if (!element->Load(false)) return false;
+    elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  }
+  UpdateContextTexts();
+  return true;
+}
+
+void VRecordConstant4DlgData::StoreElements(IElement* value) {
+  SortElements();
+  const auto elements = Elements();
+  std::vector<VDialogData*> values;
+  for (VRecordElementConstant4DlgData* element : elements) {
+    if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
+    values.push_back(element->GetValue().Get());
+  }
+  StoreCompositeEntries(value, kRecordElementValue, values,
+                        [&](int i) { return elements[static_cast<std::size_t>(i)]->GetName(); });
+}
+
+int VRecordConstant4DlgData::Validate() {
+  for (VRecordElementConstant4DlgData* element : Elements())
+    if (const int r = element->Validate(); r != -1) return r;
+  BuildLeafList();
+  return ValidateConstant(const_text::kRecordReferenceIncomplete);
+}
+
+QString VRecordConstant4DlgData::GetKindCaption() const {
+  if (!ConstantConfig()) return {};
+  return LoadResourceString(IsEmbedded() ? const_text::kChildCaption : const_text::kRecordCaption);
+}
+
+bool VRecordConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == kNameEdit && IsEmbedded()) return true;
+  return IsReadOnly() || IsPageReadOnly(pageIndex);
+}
+
+bool VRecordConstant4DlgData::IsControlVisible(int, int controlId) const {
+  if (controlId != kValuesGroup && controlId != kEditValue && controlId != kValuesList) return true;
+  const VConstantDlgConfig* config = ConstantConfig();
+  return config && (!config->IsEmbedded() || config->IsCompositeMember());
+}
+
+bool VRecordConstant4DlgData::AddElement(const VSmartPtr<VRecordElementConstant4DlgData>& element) {
+  if (!element) return false;
+  for (VRecordElementConstant4DlgData* e : Elements())
+    if (QString::compare(e->GetName(), element->GetName(), Qt::CaseSensitive) == 0) return false;
+  element->SetRecord(this);
+  elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  element->UpdateValueContext();
+  BuildLeafList();
+  return true;
+}
+
+void VRecordConstant4DlgData::RemoveElement(const VRecordElementConstant4DlgData* element) {
+  const auto it = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e.Get() == element; });
+  if (it == elements_.end()) return;
+  const int order = element->GetOrderIndex();
+  elements_.erase(it);
+  for (VRecordElementConstant4DlgData* e : Elements())
+    if (e->GetOrderIndex() > order) e->SetOrderIndex(e->GetOrderIndex() - 1);
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+bool VRecordConstant4DlgData::MoveElement(const VRecordElementConstant4DlgData* element, int step) {
+  if (!element) return false;
+  const int target = element->GetOrderIndex() + step;
+  for (VRecordElementConstant4DlgData* other : Elements()) {
+    if (other->GetOrderIndex() != target) continue;
+    other->SetOrderIndex(element->GetOrderIndex());
+    const_cast<VRecordElementConstant4DlgData*>(element)->SetOrderIndex(target);
+    SortElements();
+    UpdateContextTexts();
+    BuildLeafList();
+    return true;
+  }
+  return false;
+}
+
+void VRecordConstant4DlgData::SortElements() {
+  std::stable_sort(elements_.begin(), elements_.end(), [](const auto& a, const auto& b) {
+    auto* x = dynamic_cast<VRecordElementConstant4DlgData*>(a.Get());
+    auto* y = dynamic_cast<VRecordElementConstant4DlgData*>(b.Get());
+    return x && y && x->GetOrderIndex() < y->GetOrderIndex();
+  });
+}
+
+bool VRecordConstant4DlgData::IsEqual(const VRecordConstant4DlgData* other) const {
+  if (!other) return true;
+  const auto mine = Elements();
+  const auto theirs = other->Elements();
+  if (mine.size() != theirs.size()) return false;
+  for (std::size_t i = 0; i < mine.size(); ++i)
+    if (!mine[i]->IsEqual(theirs[i])) return false;
+  return true;
+}

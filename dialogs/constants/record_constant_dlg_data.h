@@ -1,0 +1,91 @@
+#pragma once
+// The dialog data of record constants and their elements. A record holds its elements in order
+// index order; each element has a label (an AUTOSAR SHORT-LABEL, may be empty) and one value of
+// any of the six kinds. The model's fields are written in that order.
+#include "dialogs/constants/array_constant_dlg_data.h"
+
+class VRecordConstant4DlgData;
+
+class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
+ public:
+  static constexpr int kLabelEdit = 7014;
+  static constexpr int kOrderEdit = 7073;
+  static constexpr int kKindCombo = 7075;
+  static constexpr int kValueButton = 7077;
+  static constexpr const char* kDefaultLabel = "ElementConstant";
+
+  // An element of no record, holding the value (the reference checks build such lists).
+  explicit VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr);
+  // A new element of the record: label "ElementConstant", no value before Load.
+  VRecordElementConstant4DlgData(VRecordConstant4DlgData* owner, int orderIndex);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VRecordElementConstant4DlgData(*this));
+  }
+
+  VRecordConstant4DlgData* GetRecord() const { return owner_; }
+  void SetRecord(VRecordConstant4DlgData* owner);
+  int GetOrderIndex() const { return order_; }
+  void SetOrderIndex(int order) { order_ = order; }
+  // A fresh value of the kind (0 to 5; the current kind changes nothing): the former value
+  // with everything below it goes.
+  void SetValueKind(int kind, bool rebuild);
+  // An array or record element takes the value.
+  void SetCompositeValue(const VSmartPtr<VDialogData>& value, bool rebuild);
+  QString BuildContextText() const override;
+
+  bool Load(bool complete = true) override;
+  // The record stores its elements.
+  bool Store(bool = true) override { return true; }
+  // An empty label passes; another must be a short name.
+  int Validate() override;
+  void SetName(const QString& name) override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsEqual(const VRecordElementConstant4DlgData* other) const;
+
+ private:
+  VRecordElementConstant4DlgData(const VRecordElementConstant4DlgData& other) = default;
+
+  VRecordConstant4DlgData* owner_ = nullptr;
+  int order_ = 0;
+};
+
+class VRecordConstant4DlgData : public VStructuredConstantDlgData {
+ public:
+  static constexpr int kNameEdit = 7079;
+  static constexpr int kValuesGroup = 7010;
+  static constexpr int kValuesList = 7011;
+  static constexpr int kEditValue = 7012;
+
+  explicit VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
+  VRecordConstant4DlgData(const VRecordConstant4DlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(*this)); }
+  void Assign(const VDialogData& other) override;
+  bool Load(bool complete = true) override { return LoadConstant(complete); }
+  bool Store(bool complete = true) override { return StoreConstant(complete); }
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+
+  // Appends the element unless its label is taken (exact comparison); false when not added.
+  bool AddElement(const VSmartPtr<VRecordElementConstant4DlgData>& element);
+  // Removes the element; the order indexes behind it close the gap.
+  void RemoveElement(const VRecordElementConstant4DlgData* element);
+  // Exchanges the order indexes of the element and its neighbour before (-1) or after (+1).
+  bool MoveElement(const VRecordElementConstant4DlgData* element, int step);
+  // The list follows the order indexes again.
+  void SortElements();
+  bool IsEqual(const VRecordConstant4DlgData* other) const;
+  // The elements, typed, in order.
+  std::vector<VRecordElementConstant4DlgData*> Elements() const;
+
+ protected:
+  QString TypeWord() const override { return QStringLiteral("Record"); }
+  void MakeDefault() override;
+  bool LoadElements(mr::objsrv::IElement* value) override;
+  void StoreElements(mr::objsrv::IElement* value) override;
+
+ private:
+  void AdoptElements(const VDialogDataList& others);
+};
