@@ -514,6 +514,17 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     const bool application = E(parent).subKind == 13;
     tag = application ? "ELEMENT" : "IMPLEMENTATION-DATA-TYPE-ELEMENT";
     container = application ? "" : "SUB-ELEMENTS";
+  } else if ((kind == kind::kImplementationRecordElement || kind == kind::kSubRecordElement ||
+              kind == kind::kUnionElement) &&
+             (parentKind == kind::kDataType || IsDataTypeLike(parentKind)) &&
+             Tree(E(parent).doc).TagName(E(parent).node).starts_with("IMPLEMENTATION-DATA-TYPE")) {
+    // A member of a structure or a union, at the top or nested in an element: the kind must be
+    // the one the holder's category gives its members.
+    const bool nested = parentKind != kind::kDataType;
+    if (kind != MemberKind(E(parent).subKind, nested) || E(parent).subKind == 14)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be a member of %2.").arg(KindName(kind), Path(parent)));
+    tag = "IMPLEMENTATION-DATA-TYPE-ELEMENT";
+    container = "SUB-ELEMENTS";
   } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
     tag = rule->tag;
     container = rule->container;
@@ -525,6 +536,10 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     return Fail(E_INVALIDARG, QStringLiteral("Port interface kind %1 is not 1 to 6.").arg(subKind));
   if (kind == kind::kDataType && subKind >= 0 && !CategoryText(subKind))
     return Fail(E_INVALIDARG, QStringLiteral("Data type category %1 is not 9 to 21.").arg(subKind));
+  // An element of an implementation data type is a type of its own: its category is given.
+  const bool implElement = IsDataTypeLike(kind) && std::string_view(tag) == "IMPLEMENTATION-DATA-TYPE-ELEMENT";
+  if (implElement && subKind >= 0 && !IsImplementationCategory(subKind))
+    return Fail(E_INVALIDARG, QStringLiteral("Category %1 is no category of implementation data types.").arg(subKind));
   if (HRESULT hr = CheckWritable(parent); FAILED(hr)) return hr;
   bool unnamed = IsUnnamedKindTag(tag);
   auto [doc, from] = ContainerNode(parent);
@@ -545,7 +560,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     t.SetElementText(sn, name);
     t.Append(node, sn);
   }
-  if (kind == kind::kDataType) {
+  if (kind == kind::kDataType || (implElement && subKind >= 0)) {
     xml::NodeId cat = t.CreateElement(N("CATEGORY"));
     t.SetElementText(cat, std::string_view(CategoryText(subKind < 0 ? 12 : subKind)));
     t.Append(node, cat);
@@ -947,15 +962,25 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     return S_OK;
   }
   if (path == "#computed") {
-    if (p == Prop::Category && E(e).kind == kind::kDataType) {
+    if (p == Prop::Category && (E(e).kind == kind::kDataType || IsDataTypeLike(E(e).kind))) {
       int cat = v.toInt();
       const char* text = CategoryText(cat);
       if (!text) return Fail(E_INVALIDARG, QStringLiteral("Data type category %1 is not 9 to 21.").arg(cat));
       std::string_view tag = Tree(E(e).doc).TagName(E(e).node);
-      if (tag != CreationTag(kind::kDataType, cat))
+      // An element of an implementation data type changes between the implementation categories.
+      const bool implElement = tag == "IMPLEMENTATION-DATA-TYPE-ELEMENT" && IsImplementationCategory(cat);
+      if (!implElement && tag != CreationTag(kind::kDataType, cat))
         return Fail(MR_E_WRONG_KIND, QStringLiteral("Category %1 needs another kind of data type than %2.")
                                          .arg(cat).arg(QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))));
       if (cat == E(e).subKind) return S_OK;
+      // The members of a structure, a union and an array are elements of different kinds: a
+      // type that has members keeps the kind of its members.
+      const bool nested = E(e).kind != kind::kDataType;
+      for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next) {
+        if (Alive(c) && IsDataTypeLike(E(c).kind) && MemberKind(cat, nested) != MemberKind(E(e).subKind, nested))
+          return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has members: remove them before its category changes to %2.")
+                                           .arg(Path(e), QString::fromLatin1(text)));
+      }
       BeforeWrite();
       std::vector<std::uint32_t> dummy;
       xml::NodeId n = EnsurePath(E(e).doc, E(e).node, "CATEGORY", e, &dummy);

@@ -70,8 +70,10 @@ MR_PROP(SizeProfile, PT_INT)         // 0 none, 1 linear, 2 square, 3 rectangle,
 MR_PROP(SizeHandling, PT_INT)        // 0 none, 1 all same, 2 all different, 3 inherited
 MR_PROP(SizeSemantics, PT_INT)       // 0 fixed, 1 variable
 MR_PROP(VoidReference, PT_BOOL)      // data reference to void (tool data)
-MR_PROP(TargetPolicy, PT_INT)        // data reference target policy (tool data)
-MR_PROP(ImplPolicy, PT_INT)          // data reference implementation policy (tool data)
+MR_PROP(TargetPolicy, PT_INT)        // data reference: SW-IMPL-POLICY of the target, 0 none (STANDARD), 1 const
+MR_PROP(ImplPolicy, PT_INT)          // data reference: SW-IMPL-POLICY of the reference itself, 0 none, 1 const
+MR_PROP(LayoutAnnotation, PT_INT)    // structure element: record layout annotation type 0-9 (tool data)
+MR_PROP(IndexMode, PT_INT)           // array, structure element: record layout index mode 0 none, 1 column, 2 row (tool data)
 MR_PROP(AxisIndex, PT_INT)           // axis index from 1 (326)
 MR_PROP(Embedded, PT_BOOL)           // axis embedded flag (tool data)
 MR_PROP(IndividualAxis, PT_BOOL)     // axis has its own (individual) axis description
@@ -113,6 +115,7 @@ MR_PROP(FileName, PT_TEXT)           // observed service component file: file na
 MR_PROP(TimeStamp, PT_TEXT)          // observed service component file: last import "%Y-%m-%d_%H:%M:%S"
 MR_PROP(MappedApplicationType, PT_REF)     // type map (269): the application data type
 MR_PROP(MappedImplementationType, PT_REF)  // type map (269) and mode request type map (265): the implementation data type
+MR_PROP(LiteralPrefix, PT_TEXT)      // included data type set (267): LITERAL-PREFIX
 MR_PROP(ExtInteger, PT_INT)          // extended roles: mode group ordering CATEGORY 0 alphabetic, 1 explicit; data element (tool data)
 MR_PROP(ExtText, PT_TEXT)            // extended roles: mode group ON-TRANSITION-VALUE; mode declaration (tool data)
 MR_PROP(InitValue, PT_REF)           // init value constant of com specs 79/237 and blueprint init values 279

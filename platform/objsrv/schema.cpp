@@ -131,6 +131,8 @@ const TagRule kTagRules[] = {
     {"SYSTEM-SIGNAL-GROUP", nullptr, kind::kSignalGroup, -1},
     {"SWC-SERVICE-DEPENDENCY", nullptr, kind::kServiceDependency, -1},
     {"NV-BLOCK-DESCRIPTOR", nullptr, kind::kNvBlockDescriptor, -1},
+    {"RAM-BLOCK", "NV-BLOCK-DESCRIPTOR", kind::kNvBlockDescriptorPart, 0},
+    {"ROM-BLOCK", "NV-BLOCK-DESCRIPTOR", kind::kNvBlockDescriptorPart, 1},
     {"I-SIGNAL", nullptr, kind::kMappedSignal, 0},
     {"I-SIGNAL-GROUP", nullptr, kind::kMappedSignal, 1},
     {"I-SIGNAL-TO-I-PDU-MAPPING", nullptr, kind::kSignalPlacement, -1},
@@ -162,6 +164,7 @@ const UnnamedRule kUnnamedRules[] = {
     {"DATA-TYPE-MAP", nullptr, nullptr, kind::kDataTypeMap, -1},
     {"MODE-REQUEST-TYPE-MAP", nullptr, nullptr, kind::kModeRequestTypeMap, -1},
     {"INCLUDED-DATA-TYPE-SET", nullptr, nullptr, kind::kIncludedDataTypeSet, -1},
+    {"PORT-DEFINED-ARGUMENT-VALUE", nullptr, nullptr, kind::kPortDefinedArgumentValue, -1},
     {"CONSTANT-SPECIFICATION-MAPPING", nullptr, nullptr, kind::kConstantMapping, -1},
     {"PORT-PROTOTYPE-BLUEPRINT-MAPPING", "BLUEPRINT-MAPS", nullptr, kind::kBlueprintMapping, -1},
     {"BLUEPRINT-MAPPING", "BLUEPRINT-MAPS", nullptr, kind::kBlueprintMapping, -1},
@@ -206,6 +209,8 @@ const char* const kBaseTypeCategory[] = {"FIXED_LENGTH", "VOID", "VARIABLE_LENGT
 const char* const kSizeHandling[] = {"", "ALL-INDICES-SAME-ARRAY-SIZE", "ALL-INDICES-DIFFERENT-ARRAY-SIZE",
                                      "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", nullptr};
 const char* const kSizeSemantics[] = {"FIXED-SIZE", "VARIABLE-SIZE", nullptr};
+// The policy of a data reference and of its target: 0 none (STANDARD, also when absent), 1 const.
+const char* const kPointerPolicy[] = {"STANDARD", "CONST", nullptr};
 const char* const kSignalType[] = {"", "PRIMITIVE", "ARRAY", nullptr};
 // DATA-FILTER-TYPE in the order of the schema's texts (early releases' spellings included, so
 // that a copied filter keeps whatever text the file holds).
@@ -248,6 +253,8 @@ const PropertySpec kProps[] = {
     {kind::kPerInstanceMemory, Prop::DataType, "TYPE-TREF"},
     {kind::kParameterDataPrototype, Prop::DataType, "TYPE-TREF"},
     {kind::kApplicationRecordElement, Prop::DataType, "TYPE-TREF"},
+    {kind::kNvBlockDescriptorPart, Prop::DataType, "TYPE-TREF"},
+    {kind::kPortDefinedArgumentValue, Prop::DataType, "VALUE-TYPE-TREF"},
     {kind::kImplementationRecordElement, Prop::DataType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kComponentPrototype, Prop::ComponentType, "TYPE-TREF"},
     {kind::kModeDeclarationGroupPrototype, Prop::ModeGroup, "TYPE-TREF"},
@@ -262,6 +269,7 @@ const PropertySpec kProps[] = {
     {kind::kDataType, Prop::BaseType, SWDDP "BASE-TYPE-REF"},
     {kind::kDataType, Prop::ReferencedType, SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kDataElement, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
+    {kind::kParameterDataPrototype, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
     {kind::kCompuMethod, Prop::Unit, "UNIT-REF"},
     {kind::kCompuMethod, Prop::DisplayFormat, "DISPLAY-FORMAT"},
     {kind::kCompuMethod, Prop::Category, "CATEGORY", nullptr, nullptr, kCompuCategory},
@@ -320,10 +328,13 @@ const PropertySpec kProps[] = {
     {kind::kDataType, Prop::SizeSemantics, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE-SEMANTICS", nullptr, "IMPLEMENTATION-DATA-TYPE", kSizeSemantics},
     {kind::kDataType, Prop::SizeSemantics, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE-SEMANTICS", nullptr, "IMPLEMENTATION-DATA-TYPE-ELEMENT", kSizeSemantics},
     {kind::kDataType, Prop::VoidReference, "#tool:VoidReference"},
-    {kind::kDataType, Prop::TargetPolicy, "#tool:TargetPolicy"},
-    {kind::kDataType, Prop::ImplPolicy, "#tool:ImplPolicy"},
+    {kind::kDataType, Prop::TargetPolicy, SWDDP "SW-POINTER-TARGET-PROPS/" SWDDP "SW-IMPL-POLICY", nullptr, nullptr,
+     kPointerPolicy, "STANDARD"},
+    {kind::kDataType, Prop::ImplPolicy, SWDDP "SW-IMPL-POLICY", nullptr, nullptr, kPointerPolicy, "STANDARD"},
     {kind::kDataType, Prop::AttachedValueSet, "#tool:AttachedValueSet"},
     {kind::kDataType, Prop::AttachedValueText, "#tool:AttachedValueText"},
+    {kind::kDataType, Prop::LayoutAnnotation, "#tool:LayoutAnnotation"},
+    {kind::kDataType, Prop::IndexMode, "#tool:IndexMode"},
     {kind::kDataReferenceDetail, Prop::ReferencedType, SWDDP "SW-POINTER-TARGET-PROPS/" SWDDP "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kDataReferenceDetail, Prop::BaseType, SWDDP "SW-POINTER-TARGET-PROPS/" SWDDP "BASE-TYPE-REF"},
     {kind::kArrayDetail, Prop::DataType, "TYPE-TREF", nullptr, "ELEMENT"},
@@ -488,6 +499,7 @@ const PropertySpec kProps[] = {
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
     {kind::kDataTypeMap, Prop::MappedApplicationType, "APPLICATION-DATA-TYPE-REF"},
     {kind::kDataTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
+    {kind::kIncludedDataTypeSet, Prop::LiteralPrefix, "LITERAL-PREFIX"},
     {kind::kModeRequestTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kModeRequestTypeMap, Prop::ModeGroup, "MODE-GROUP-REF"},
     {kind::kConstantMapping, Prop::ApplicationConstant, "APPL-CONSTANT-REF"},
@@ -655,6 +667,12 @@ const ChildRule kChildRules[] = {
     // the elements of an array or record invalid value
     {kind::kInvalidValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInvalidValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+};
+
+const ReferenceListRole kReferenceListRoles[] = {
+    {kind::kComponentType, kComponentMappingSetsRole},
+    {kind::kNvBlockDescriptor, kNvBlockMappingSetsRole},
+    {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
@@ -853,6 +871,18 @@ const char* CategoryText(int category) {
   return nullptr;
 }
 
+int MemberKind(int category, bool nested) {
+  if (category == 14) return kind::kArrayDetail;
+  if (category == 19) return kind::kUnionElement;
+  return nested ? kind::kSubRecordElement : kind::kImplementationRecordElement;
+}
+
+bool IsImplementationCategory(int category) {
+  for (const auto& f : kCategoryForms)
+    if (f.category == category) return std::string_view(f.tag) == "IMPLEMENTATION-DATA-TYPE";
+  return false;
+}
+
 const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   const PropertySpec* generic = nullptr;
   const PropertySpec* asType = nullptr;
@@ -880,6 +910,8 @@ const ChildRule* FindChildRule(int parentKind, int childKind, int subKind) {
   }
   return any;
 }
+
+std::span<const ReferenceListRole> ReferenceListRoles() { return kReferenceListRoles; }
 
 std::span<const RoleRule> RoleRules() {
   static const std::vector<RoleRule> rules = MakeRoleRules();

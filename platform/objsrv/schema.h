@@ -87,6 +87,20 @@ struct ChildRule {
 const ChildRule* FindChildRule(int parentKind, int childKind, int subKind);
 std::span<const ChildRule> ChildRules();
 
+// Lists of references that are edited as lists (IModelService::GetReferenceList and its
+// siblings take these role texts): the kind of the element that holds the list and the role.
+struct ReferenceListRole {
+  int kind;
+  const char* role;
+};
+// A component type's data type mapping sets (in its internal behaviour), an NV block
+// descriptor's mapping sets, and the data types of an included data type set.
+inline constexpr char kComponentMappingSetsRole[] =
+    "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF";
+inline constexpr char kNvBlockMappingSetsRole[] = "DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF";
+inline constexpr char kIncludedDataTypesRole[] = "DATA-TYPE-REFS/DATA-TYPE-REF";
+std::span<const ReferenceListRole> ReferenceListRoles();
+
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must
 // have (-1: any).
 struct RoleRule {
@@ -115,6 +129,11 @@ namespace mr::objsrv {
 bool IsUnnamedKindTag(std::string_view tag);
 // The CATEGORY text of a data type category (nullptr for an unknown one).
 const char* CategoryText(int category);
+// Whether a data type category is one of implementation data types (and of their elements).
+bool IsImplementationCategory(int category);
+// The kind of the members (SUB-ELEMENTS) of an implementation data type of a category, or of an
+// element of one (nested): array elements, union members or structure members.
+int MemberKind(int category, bool nested);
 // End-to-end profiles: the profile number of an END-TO-END-PROFILE's CATEGORY (kE2EProfileNone
 // without one, kE2EProfileGeneric for a category AUTOSAR does not name), and the CATEGORY of a
 // named profile (nullptr for none, generic and unknown numbers).
