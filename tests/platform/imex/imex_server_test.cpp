@@ -332,7 +332,9 @@ TEST_P(ImExUuidMatchTest, AnElementOfTheSameUuidIsTheWorkspacesElementUnderAnoth
   server.SetExistingElements(c.mode);
   EXPECT_EQ(server.Import({dir.filePath(QStringLiteral("renamed.arxml"))}), c.result);
   const QString error = mr::com::TakeErrorInfo().description;
-  if (FAILED(c.result)) EXPECT_TRUE(error.contains(u"as /Interfaces/SpeedIf"_qs)) << error.toStdString();
+  if (FAILED(c.result)) {
+    EXPECT_TRUE(error.contains(u"as /Interfaces/SpeedIf"_qs)) << error.toStdString();
+  }
   EXPECT_EQ(bool(Find("/Interfaces/SpeedIf")), c.oldPaths);
   EXPECT_EQ(bool(Find("/Interfaces/OdometerIf")), c.oldPaths);
   EXPECT_EQ(bool(Find("/Interfaces/VehicleSpeedIf")), c.newPaths);
