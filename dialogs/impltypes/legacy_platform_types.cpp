@@ -38,14 +38,14 @@ constexpr char16_t kNoPlatformConstraintsText[] =
     u"Please import AR_PlatformTypes_AR4.arxml from Predefines directory first.\n";
 
 // The reference a referrer of the kind holds to the element being replaced.
-struct ReferrerRef {
+struct LegacyReferrer {
   int kind;
   Prop prop;
 };
 
 // Data types: the prototypes' and elements' types, type references, the type maps. A data type
 // holds the reference of its type-reference category itself.
-constexpr ReferrerRef kTypeReferrers[] = {
+constexpr LegacyReferrer kTypeReferrers[] = {
     {kind::kDataElement, Prop::DataType},
     {kind::kImplementationRecordElement, Prop::DataType},
     {kind::kSubRecordElement, Prop::DataType},
@@ -63,7 +63,7 @@ constexpr ReferrerRef kTypeReferrers[] = {
 
 // Data constraints: the prototypes' and the data types' own (boolean, numeric, value, type
 // reference categories).
-constexpr ReferrerRef kConstraintReferrers[] = {
+constexpr LegacyReferrer kConstraintReferrers[] = {
     {kind::kDataElement, Prop::DataConstraint},
     {kind::kParameterDataPrototype, Prop::DataConstraint},
     {kind::kDataType, Prop::DataConstraint},
@@ -73,13 +73,9 @@ constexpr ReferrerRef kConstraintReferrers[] = {
     {kind::kTypeReferenceDetail, Prop::DataConstraint},
 };
 
-void Check(HRESULT hr) {
-  if (FAILED(hr)) throw ComError(hr);
-}
-
 // A look-up that found nothing is no error; any other failure is shown and counts as nothing.
 template <class Lookup>
-ComPtr<IElement> Find(Lookup lookup) {
+ComPtr<IElement> FindOrReport(Lookup lookup) {
   try {
     ComPtr<IElement> found;
     const HRESULT hr = lookup(&found);
@@ -92,54 +88,54 @@ ComPtr<IElement> Find(Lookup lookup) {
   }
 }
 
-ComPtr<IPackage> FindPackage(IModel* model, const QString& top, const QString& sub) {
-  const ComPtr<IElement> root = Find([&](ComPtr<IElement>* out) { return model->FindByPath(QLatin1Char('/') + top, out); });
+ComPtr<IPackage> FindLegacyPackage(IModel* model, const QString& top, const QString& sub) {
+  const ComPtr<IElement> root = FindOrReport([&](ComPtr<IElement>* out) { return model->FindByPath(QLatin1Char('/') + top, out); });
   const ComPtr<IPackage> rootPackage = root ? root.As<IPackage>() : ComPtr<IPackage>();
   if (!rootPackage) return {};
   const ComPtr<IElement> child =
-      Find([&](ComPtr<IElement>* out) { return rootPackage->GetElement(kind::kPackage, sub, out); });
+      FindOrReport([&](ComPtr<IElement>* out) { return rootPackage->GetElement(kind::kPackage, sub, out); });
   return child ? child.As<IPackage>() : ComPtr<IPackage>();
 }
 
 template <std::size_t N>
-const ReferrerRef* RefOf(const ReferrerRef (&table)[N], int kind) {
-  for (const ReferrerRef& r : table)
+const LegacyReferrer* ReferenceOfKind(const LegacyReferrer (&table)[N], int kind) {
+  for (const LegacyReferrer& r : table)
     if (r.kind == kind) return &r;
   return nullptr;
 }
 
 // Every legacy element of the kind moves its referrers to the AUTOSAR element of its name.
 template <std::size_t N>
-void ReplacePass(IPackage* legacy, IPackage* autosar, int elementKind, const ReferrerRef (&referrers)[N]) {
+void ReplaceReferences(IPackage* legacy, IPackage* autosar, int elementKind, const LegacyReferrer (&referrers)[N]) {
   ComPtr<ICollection> elements;
-  Check(legacy->GetElementsOfKind(elementKind, &elements));
+  mr::com::ThrowIfFailed(legacy->GetElementsOfKind(elementKind, &elements));
   int count = 0;
-  Check(elements->GetCount(&count));
+  mr::com::ThrowIfFailed(elements->GetCount(&count));
   for (int i = 1; i <= count; ++i) {
     ComPtr<IElement> old;
-    Check(elements->GetItem(i, &old));
+    mr::com::ThrowIfFailed(elements->GetItem(i, &old));
     QString name;
     int oldKind = -1;
-    Check(old->GetShortName(&name));
-    Check(old->GetModelTypeId(&oldKind));
+    mr::com::ThrowIfFailed(old->GetShortName(&name));
+    mr::com::ThrowIfFailed(old->GetModelTypeId(&oldKind));
     const ComPtr<IElement> counterpart =
-        Find([&](ComPtr<IElement>* out) { return autosar->GetElement(oldKind, name, out); });
+        FindOrReport([&](ComPtr<IElement>* out) { return autosar->GetElement(oldKind, name, out); });
     if (!counterpart) continue;
     ComPtr<ICollection> users;
-    Check(old->GetAllReferrers(&users));
+    mr::com::ThrowIfFailed(old->GetAllReferrers(&users));
     int userCount = 0;
-    Check(users->GetCount(&userCount));
+    mr::com::ThrowIfFailed(users->GetCount(&userCount));
     // The referrers are gathered first: each move takes one out of the legacy element's list.
     QList<ComPtr<IElement>> list;
     for (int u = 1; u <= userCount; ++u) {
       ComPtr<IElement> user;
-      Check(users->GetItem(u, &user));
+      mr::com::ThrowIfFailed(users->GetItem(u, &user));
       list << user;
     }
     for (const ComPtr<IElement>& user : list) {
       int userKind = -1;
-      Check(user->GetModelTypeId(&userKind));
-      const ReferrerRef* ref = RefOf(referrers, userKind);
+      mr::com::ThrowIfFailed(user->GetModelTypeId(&userKind));
+      const LegacyReferrer* ref = ReferenceOfKind(referrers, userKind);
       if (!ref) continue;
       // Only a reference that names the legacy element moves (a type map keeps its application
       // type, a data type its other references).
@@ -155,7 +151,7 @@ void ReplacePass(IPackage* legacy, IPackage* autosar, int elementKind, const Ref
         continue;
       }
       VScopedObjectState unlocked(user.Get(), true);
-      Check(user->SetReference(ref->prop, counterpart.Get()));
+      mr::com::ThrowIfFailed(user->SetReference(ref->prop, counterpart.Get()));
     }
   }
 }
@@ -167,26 +163,26 @@ void ReplaceLegacyPlatformTypes(IModel* model) {
   WriteOutputMessage(1, QString::fromUtf16(kStartText));
   VWspReadAccess read;
   const QString dataTypes = u"DataTypes"_qs, platform = u"AUTOSAR_Platform"_qs;
-  if (const ComPtr<IPackage> legacy = FindPackage(model, dataTypes, u"PlatformTypes"_qs)) {
-    const ComPtr<IPackage> autosar = FindPackage(model, platform, u"ImplementationDataTypes"_qs);
+  if (const ComPtr<IPackage> legacy = FindLegacyPackage(model, dataTypes, u"PlatformTypes"_qs)) {
+    const ComPtr<IPackage> autosar = FindLegacyPackage(model, platform, u"ImplementationDataTypes"_qs);
     if (!autosar) {
       // Without the AUTOSAR types nothing is moved, the constraints neither.
       WriteOutputMessage(1, QString::fromUtf16(kNoPlatformTypesText));
       return;
     }
-    ReplacePass(legacy.Get(), autosar.Get(), kind::kDataType, kTypeReferrers);
+    ReplaceReferences(legacy.Get(), autosar.Get(), kind::kDataType, kTypeReferrers);
   } else {
     WriteOutputMessage(1, QString::fromUtf16(kNoLegacyTypesText));
   }
-  const ComPtr<IPackage> legacy = FindPackage(model, dataTypes, u"DataConstrs"_qs);
+  const ComPtr<IPackage> legacy = FindLegacyPackage(model, dataTypes, u"DataConstrs"_qs);
   if (!legacy) {
     WriteOutputMessage(1, QString::fromUtf16(kNoLegacyConstraintsText));
     return;
   }
-  const ComPtr<IPackage> autosar = FindPackage(model, platform, u"DataConstrs"_qs);
+  const ComPtr<IPackage> autosar = FindLegacyPackage(model, platform, u"DataConstrs"_qs);
   if (!autosar) {
     WriteOutputMessage(1, QString::fromUtf16(kNoPlatformConstraintsText));
     return;
   }
-  ReplacePass(legacy.Get(), autosar.Get(), kind::kDataConstraint, kConstraintReferrers);
+  ReplaceReferences(legacy.Get(), autosar.Get(), kind::kDataConstraint, kConstraintReferrers);
 }
