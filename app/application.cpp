@@ -17,6 +17,7 @@
 
 #include "app/app_strings.h"
 #include "app/automation_server.h"
+#include "app/frame_lock.h"
 #include "app/library_content.h"
 #include "app/object_layer_services.h"
 #include "app/project_assistant.h"
@@ -108,7 +109,7 @@ VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>())
   workspace_.onChanged = [this] { WorkspaceChanged(); };
   workspace_.closeEditors = [this] { return !editorHost_ || editorHost_->CloseAllEditors(); };
   workspace_.onBusy = [this](bool busy) {
-    if (mainWindow_) mainWindow_->SetBusy(busy);
+    if (mainWindow_) mainWindow_->SetBusy(busy || IsUILocked());
   };
   // Command lines of the generator expand the global output path of its settings.
   MacroEnvironment macros = GetMacroEnvironment();
@@ -161,7 +162,7 @@ HRESULT VMerovanPNTApp::RunLong(const QString& caption, const std::function<HRES
   watcher.setFuture(QtConcurrent::run(work));
   if (!watcher.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   const HRESULT hr = watcher.result();
-  mainWindow_->SetBusy(false);
+  mainWindow_->SetBusy(IsUILocked());
   mainWindow_->EndProgress();
   return hr;
 }

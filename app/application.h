@@ -33,6 +33,8 @@ class IEditorHost {
   virtual bool CloseAllEditors() = 0;
   // Closes the element's editor; false when it has none open or it refused.
   virtual bool CloseEditor(mr::objsrv::IElement* element) = 0;
+  // Locks (or unlocks) every open editor while the main window is locked.
+  virtual void LockEditors(bool locked) {}
   // The property sheet of an element (new elements come from the library's creation commands).
   virtual bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) { return false; }
   virtual bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) { return false; }
@@ -71,6 +73,8 @@ struct VShellDialogs {
   std::function<bool(QWidget* parent, VWorkspace& workspace, QString* path, int* schemaCode)> saveAs;
   // The path and schema code of a new workspace; false when the user cancelled.
   std::function<bool(QWidget* parent, QString* path, int* schemaCode)> newWorkspace;
+  // Moves the workspace's references from its legacy platform types to the AUTOSAR ones.
+  std::function<void(mr::objsrv::IModel* model)> replaceLegacyTypes;
 };
 
 // The editor kinds a request may name for an object of the model type (-1: no object): ECU

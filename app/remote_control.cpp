@@ -12,6 +12,7 @@
 #include "app/automation_application.h"
 #include "app/automation_server.h"
 #include "app/editor_view_controls.h"
+#include "app/frame_lock.h"
 #include "app/remote_configurators.h"
 #include "app/remote_control_adaptor.h"
 #include "app/run_result.h"
@@ -38,6 +39,13 @@ using mr::objsrv::IElement;
 namespace kind = mr::objsrv::kind;
 
 namespace {
+
+// A command's own notification goes out also while the main window is locked for it (the lock
+// holds back the others).
+void BroadcastCommand(VIMessage* message) {
+  VNotifySuspendGuard resume(false);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
+}
 
 constexpr char kErrorSource[] = "MerovanPNT30.AppRemoteControl";
 constexpr HRESULT kUnknownConfigurator = HRESULT(0x80004003);  // E_POINTER: not one of ours
@@ -300,6 +308,7 @@ bool VAppRemoteControl::Check(int type, const QString& bstrName) {
     auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
     if (!w.IsOpen() || !model) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
+    VFakeFrameLockScope lock(app_.MainWindow());
     // The scope of this one check: the whole workspace (no kind, no name) or the element named.
     ComPtr<VCheckConfiguratorObj> configurator(new VCheckConfiguratorObj);
     const bool workspaceCheck = type == bt_None && bstrName.isEmpty();
@@ -312,7 +321,7 @@ bool VAppRemoteControl::Check(int type, const QString& bstrName) {
       configurator->AddObject(type, bstrName);
       message->AddItem(item, true);
     }
-    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+    BroadcastCommand(message.Get());
     // The check as the message describes it: its copy of the scope and its objects.
     const auto* parameters = dynamic_cast<VICheckCommandParameters*>(message->GetParameters().Get());
     ComPtr<ICollection> items;
@@ -411,6 +420,7 @@ bool VAppRemoteControl::CreatePortPrototypes(int type, const QString& bstrName) 
     IEditorHost* host = app_.EditorHost();
     if (!w.IsOpen() || ModelKindOfAutomationType(type) < 0 || !host) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
+    VFakeFrameLockScope lock(app_.MainWindow());
     const ComPtr<IElement> element = Find(type, bstrName);
     if (!GetDataManager()->CreateTypedDataItem(element.Get())) return VAutomationAnswer::Done(false);
     // The open data mapping editors of the element create the port prototypes of their signals,
@@ -473,7 +483,8 @@ void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
     QStringList files;
     for (int i = 1; i <= settings->GetFileCount(); ++i) files << settings->GetFile(i);
     VAutomationCallScope scope(w);
-    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+    VFakeFrameLockScope lock(app_.MainWindow());
+    BroadcastCommand(message.Get());
     mr::imex::ImExServer imex;
     imex.SetObjectServer(model);
     imex.SetOutputLine([](const QString& text, int category) {
@@ -492,9 +503,15 @@ void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
     }
     imex.SetExistingElements(existing);
     imex.SetOverwriteUuids(settings->OverwriteUuids());
+    imex.SetMatchUuids(!settings->DisableUuidUsage());
     imex.SetLockImportedElements(settings->LockCreatedObjects());
     mr::com::ClearErrorInfo();
     if (HRESULT hr = imex.Import(files); FAILED(hr)) return Failed(hr);
+    if (settings->ReplaceLegacyDataTypes()) {
+      if (!app_.ShellDialogs().replaceLegacyTypes)
+        return VAutomationAnswer::Failed(E_NOTIMPL, u"This program cannot replace legacy data types."_qs);
+      app_.ShellDialogs().replaceLegacyTypes(model);
+    }
     if (settings->DoConsistencyCheck() && !imex.ImportedElementPaths().isEmpty()) {
       ComPtr<ICollection> imported;
       if (HRESULT hr = model->CreateCollection(&imported); FAILED(hr)) return Failed(hr);
@@ -545,6 +562,7 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     if (version < -1 || version >= static_cast<int>(std::size(kExportSchemaCodes)))
       return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no export schema version.").arg(version));
     VAutomationCallScope scope(w);
+    VFakeFrameLockScope lock(app_.MainWindow());
     for (const auto& [type, name] : c->Objects())
       if (const ComPtr<IElement> e = Find(type, name)) {
         const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get());
@@ -561,7 +579,7 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     } else if (count == 0) {
       return VAutomationAnswer::Done(false);
     }
-    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+    BroadcastCommand(message.Get());
     mr::imex::ImExServer imex;
     imex.SetObjectServer(model);
     imex.SetOutputLine([](const QString& text, int category) {

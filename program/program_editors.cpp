@@ -6,6 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/impltypes/legacy_platform_types.h"
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
@@ -87,6 +88,7 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->ShellDialogs().newWorkspace = [](QWidget*, QString* path, int* schemaCode) {
     return RunCreateWorkspaceDialog(path, schemaCode);
   };
+  app_->ShellDialogs().replaceLegacyTypes = ReplaceLegacyPlatformTypes;
 }
 
 bool VProgramEditors::CanEditProperties(IElement* element, int) { return HasElementPropertySheet(element); }
@@ -282,6 +284,11 @@ bool VProgramEditors::CloseAllEditors() {
       if (!t->CloseDocument(d)) return false;
   }
   return true;
+}
+
+void VProgramEditors::LockEditors(bool locked) {
+  for (VEditorTemplateId id : kOpenedTemplates)
+    for (VEditorDoc* d : GetEditorTemplate(id)->Documents()) d->SetLocked(locked);
 }
 
 bool VProgramEditors::CloseEditor(IElement* element) {

@@ -25,6 +25,7 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool CloseAllEditors() override;
   bool CloseEditor(mr::objsrv::IElement* element) override;
+  void LockEditors(bool locked) override;
   bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) override;
   bool EditProperties(const mr::com::ComPtr<mr::objsrv::IElement>& element, int nodeValue) override;
   // The general menus' element commands go to the active editor's frame (its views first).

@@ -7,10 +7,9 @@
 namespace {
 
 VIMessageBoxRunner* g_runner = nullptr;
-constexpr qsizetype kMessageLimit = 4095;
 
 QString FormatMessage(int stringId, std::initializer_list<FormatArg> args) {
-  return FormatText(LoadResourceString(stringId), args).left(kMessageLimit);
+  return FormatText(LoadResourceString(stringId), args).left(kMessageTextLimit);
 }
 
 }  // namespace

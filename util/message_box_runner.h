@@ -45,7 +45,9 @@ VIMessageBoxRunner* GetMessageBoxRunner();
 void SetMessageBoxRunner(VIMessageBoxRunner* runner);
 
 
-// The message-box functions of the window foundation (stand-ins until it provides them).
+// The message-box functions every layer uses (the window foundation adds its own in
+// ui/message_boxes.h). A formatted text is cut to this many characters.
+inline constexpr qsizetype kMessageTextLimit = 4095;
 // The string-table text of the id, formatted with the arguments (cut to 4095 characters), in an
 // error box.
 int ShowErrorMessage(int stringId, std::initializer_list<FormatArg> args = {});

@@ -5,6 +5,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "util/format.h"
 #include "util/message_box_runner.h"
+#include "util/output_messages.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -50,9 +51,7 @@ bool RunModelServiceCheck(ICollection* items, bool, bool) {
     }
     return passed;
   } catch (const mr::com::ComError& e) {
-    ShowErrorText(e.Description().isEmpty()
-                      ? FormatText(QStringLiteral("An unspecified error occurred (code 0x%lX)\n"), {e.Error()})
-                      : FormatText(QStringLiteral("%s (code 0x%lX)\n"), {e.Description(), e.Error()}));
+    ReportComError(e);
     return false;
   }
 }

@@ -275,11 +275,17 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // The model's elements by path, with their UUIDs (the first document's element wins).
   static const NameId uuid = Names::Intern("UUID");
   QHash<QString, QString> existing;
+  // The model's paths by UUID (upper case; the first element wins).
+  QHash<QString, QString> byUuid;
   QSet<QString> files;
   for (int d = 0; d < model_->DocumentCount(); ++d) {
     const DocTree& t = model_->Document(d);
-    for (const ElementNode& e : Elements(t))
-      if (!existing.contains(e.path)) existing.insert(e.path, QString::fromUtf8(t.Attribute(e.node, uuid)));
+    for (const ElementNode& e : Elements(t)) {
+      if (existing.contains(e.path)) continue;
+      const QString id = QString::fromUtf8(t.Attribute(e.node, uuid));
+      existing.insert(e.path, id);
+      if (matchUuids_ && !id.isEmpty() && !byUuid.contains(id.toUpper())) byUuid.insert(id.toUpper(), e.path);
+    }
     files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
   }
   QSet<QString> added;
@@ -299,17 +305,27 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       // Two imported files with one element are never the caller's choice to settle.
       if (added.contains(e.path))
         return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is in two of the imported files.").arg(d.path, e.path));
-      if (existing.contains(e.path)) {
+      // The model's element that this one is: the one of its path, else the one of its UUID
+      // (moved or renamed since).
+      QString same = existing.contains(e.path) ? e.path : QString();
+      if (same.isEmpty() && matchUuids_) {
+        const QString id = QString::fromUtf8(d.tree->Attribute(e.node, uuid)).toUpper();
+        if (!id.isEmpty()) same = byUuid.take(id);
+      }
+      if (!same.isEmpty()) {
         if (existing_ == kRefuseExisting)
-          return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, e.path));
+          return Fail(MR_E_NAME_EXISTS,
+                      same == e.path
+                          ? QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, e.path)
+                          : QStringLiteral("%1: %2 is already in the workspace as %3.").arg(d.path, e.path, same));
         if (existing_ == kKeepExisting) {
           leftOut.push_back({d.tree.get(), e.node});
           changed.push_back(d.tree.get());
           continue;
         }
-        replaced << e.path;
-        const QString kept = existing.value(e.path);
-        if (!overwriteUuids_ && !kept.isEmpty()) {
+        replaced << same;
+        const QString kept = existing.value(same);
+        if (!overwriteUuids_ && !kept.isEmpty() && same == e.path) {
           d.tree->SetAttribute(e.node, uuid, kept.toStdString());
           changed.push_back(d.tree.get());
         }

@@ -64,6 +64,10 @@ class ImExServer {
   void SetLockImportedElements(bool lock) { lockImported_ = lock; }
   // An element that replaces one of the model takes the imported UUID (else it keeps the model's).
   void SetOverwriteUuids(bool overwrite) { overwriteUuids_ = overwrite; }
+  // An imported element whose UUID is that of an element of the model at another path is that
+  // element (moved or renamed since): it is refused, kept or replaced as one of the same path.
+  // Off (the default): elements are told apart by their paths only.
+  void SetMatchUuids(bool match) { matchUuids_ = match; }
 
   // Reads every file; when all read and the model holds none of their elements (or the mode
   // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
@@ -87,6 +91,7 @@ class ImExServer {
   ExistingElements existing_ = kRefuseExisting;
   bool lockImported_ = false;
   bool overwriteUuids_ = false;
+  bool matchUuids_ = false;
   QStringList imported_;
 };
 

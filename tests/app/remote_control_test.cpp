@@ -143,13 +143,16 @@ class RemoteControlTest : public ::testing::Test {
     EXPECT_FALSE(reply.isError()) << reply.error().message().toStdString();
   }
 
-  // Imports the file into the open workspace with the import settings given; the answer.
+  // Imports the files into the open workspace with the import settings given; the answer.
   QDBusPendingCall ImportFile(const QString& file, const QVariantMap& settings = {}) {
+    return ImportFiles({file}, settings);
+  }
+  QDBusPendingCall ImportFiles(const QStringList& files, const QVariantMap& settings = {}) {
     const QString path = Value(Remote().CreateImportConfigurator()).path();
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
       SetProperty(path, "MerovanPNT30.IImportConfigurator", it.key().toLatin1().constData(), it.value());
-    QDBusInterface(unique_, path, u"MerovanPNT30.IImportConfigurator"_qs, *bus_)
-        .call(QStringLiteral("AddArxmlFile"), file);
+    QDBusInterface configurator(unique_, path, u"MerovanPNT30.IImportConfigurator"_qs, *bus_);
+    for (const QString& file : files) configurator.call(QStringLiteral("AddArxmlFile"), file);
     QDBusPendingCall call = Remote().Import(QDBusObjectPath(path));
     call.waitForFinished();
     return call;
@@ -469,6 +472,53 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   const QByteArray mcf = demo.Read(u"Demo.mcf"_qs);
   EXPECT_TRUE(mcf.contains("Ecu3.arxml"));
   EXPECT_FALSE(mcf.contains("Locked.arxml")) << "the refused import added nothing";
+}
+
+TEST_F(RemoteControlTest, ImportReplacesLegacyTypesAndTellsElementsApartByUuidUnlessAsked) {
+  DemoCopy demo;
+  const QStringList fixtures = {u"legacy_types.arxml"_qs, u"legacy_constrs.arxml"_qs, u"autosar_types.arxml"_qs,
+                                u"autosar_constrs.arxml"_qs, u"users.arxml"_qs, u"protected.arxml"_qs};
+  for (const QString& f : fixtures) demo.Write(f, ReadFile(QStringLiteral(MR_TEST_DATA "/arxml/legacy_types/") + f));
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  QStringList first;
+  for (const QString& f : fixtures.mid(0, 5)) first << demo.Path(f);
+  QDBusPendingCall plain = ImportFiles(first);
+  ASSERT_FALSE(plain.isError()) << plain.error().message().toStdString();
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+  constexpr char kLegacyRef[] = ">/DataTypes/PlatformTypes/uint8</TYPE-TREF>";
+  constexpr char kAutosarRef[] = ">/AUTOSAR_Platform/ImplementationDataTypes/uint8</TYPE-TREF>";
+  EXPECT_TRUE(demo.Read(u"users.arxml"_qs).contains(kLegacyRef)) << "without the setting nothing moves";
+
+  // With it the whole workspace moves over after the import, the imported file too.
+  QDBusPendingCall replacing = ImportFile(demo.Path(u"protected.arxml"_qs), {{u"ReplaceLegacyDataTypes"_qs, true}});
+  ASSERT_FALSE(replacing.isError()) << replacing.error().message().toStdString();
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+  const QByteArray users = demo.Read(u"users.arxml"_qs);
+  EXPECT_FALSE(users.contains(kLegacyRef)) << users.toStdString();
+  EXPECT_TRUE(users.contains(kAutosarRef));
+  EXPECT_TRUE(users.contains(">/AUTOSAR_Platform/DataConstrs/uint8_DataConstr</DATA-CONSTR-REF>"));
+  EXPECT_TRUE(demo.Read(u"protected.arxml"_qs).contains(kAutosarRef));
+  EXPECT_TRUE(demo.Read(u"legacy_types.arxml"_qs).contains("<SHORT-NAME>uint8</SHORT-NAME>")) << "nothing is deleted";
+
+  // A supplier renamed uint8, UUID unchanged: by its UUID it is the workspace's uint8, which the
+  // import replaces; told apart by path only, the renamed one comes beside the old one.
+  const QVariantMap overwrite = {{u"UseImportModePreset"_qs, true}, {u"ImportModePreset"_qs, 1}};
+  QByteArray renamed = demo.Read(u"legacy_types.arxml"_qs);
+  renamed.replace("<SHORT-NAME>uint8</SHORT-NAME>", "<SHORT-NAME>UInt8</SHORT-NAME>");
+  demo.Write(u"Renamed.arxml"_qs, renamed);
+  QDBusPendingCall moved = ImportFile(demo.Path(u"Renamed.arxml"_qs), overwrite);
+  ASSERT_FALSE(moved.isError()) << moved.error().message().toStdString();
+  renamed.replace("<SHORT-NAME>UInt8</SHORT-NAME>", "<SHORT-NAME>U8</SHORT-NAME>");
+  demo.Write(u"Renamed2.arxml"_qs, renamed);
+  QVariantMap byPath = overwrite;
+  byPath.insert(u"DisableUuidUsage"_qs, true);
+  QDBusPendingCall beside = ImportFile(demo.Path(u"Renamed2.arxml"_qs), byPath);
+  ASSERT_FALSE(beside.isError()) << beside.error().message().toStdString();
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+  EXPECT_FALSE(demo.Read(u"legacy_types.arxml"_qs).contains("<SHORT-NAME>uint8</SHORT-NAME>"));
+  EXPECT_TRUE(demo.Read(u"Renamed.arxml"_qs).contains("<SHORT-NAME>UInt8</SHORT-NAME>"));
+  EXPECT_TRUE(demo.Read(u"Renamed2.arxml"_qs).contains("<SHORT-NAME>U8</SHORT-NAME>"));
 }
 
 TEST_F(RemoteControlTest, TheClientLeavingTheBusEndsTheRun) {

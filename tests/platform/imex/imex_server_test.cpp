@@ -299,3 +299,53 @@ TEST_F(ImExServerTest, ReplacingImportPutsTheFilesElementsInPlace) {
   EXPECT_EQ(now->GetShortName(&name), S_OK);
 }
 
+
+namespace {
+
+struct UuidCase {
+  const char* name;
+  bool matchUuids;
+  ImExServer::ExistingElements mode;
+  HRESULT result;
+  bool oldPaths;  // SpeedIf and OdometerIf are still there
+  bool newPaths;  // VehicleSpeedIf and TripIf came
+};
+
+class ImExUuidMatchTest : public ImExServerTest, public ::testing::WithParamInterface<UuidCase> {};
+
+}  // namespace
+
+// The supplier renamed both interfaces since the workspace took them over, UUIDs unchanged.
+TEST_P(ImExUuidMatchTest, AnElementOfTheSameUuidIsTheWorkspacesElementUnderAnotherPath) {
+  const UuidCase& c = GetParam();
+  server.SetExistingElements(ImExServer::kOverwriteExisting);
+  ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QByteArray renamed = ReadAll(UpdateCopy(dir, "renamed.arxml"));
+  renamed.replace("<SHORT-NAME>SpeedIf</SHORT-NAME>", "<SHORT-NAME>VehicleSpeedIf</SHORT-NAME>");
+  renamed.replace("<SHORT-NAME>OdometerIf</SHORT-NAME>", "<SHORT-NAME>TripIf</SHORT-NAME>");
+  {
+    QFile f(dir.filePath(QStringLiteral("renamed.arxml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(renamed);
+  }
+  server.SetMatchUuids(c.matchUuids);
+  server.SetExistingElements(c.mode);
+  EXPECT_EQ(server.Import({dir.filePath(QStringLiteral("renamed.arxml"))}), c.result);
+  const QString error = mr::com::TakeErrorInfo().description;
+  if (FAILED(c.result)) {
+    EXPECT_TRUE(error.contains(u"as /Interfaces/SpeedIf"_qs)) << error.toStdString();
+  }
+  EXPECT_EQ(bool(Find("/Interfaces/SpeedIf")), c.oldPaths);
+  EXPECT_EQ(bool(Find("/Interfaces/OdometerIf")), c.oldPaths);
+  EXPECT_EQ(bool(Find("/Interfaces/VehicleSpeedIf")), c.newPaths);
+  EXPECT_EQ(bool(Find("/Interfaces/TripIf")), c.newPaths);
+  EXPECT_TRUE(Find("/Interfaces/DiagIf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImExUuidMatchTest,
+    ::testing::Values(UuidCase{"Refused", true, ImExServer::kRefuseExisting, MR_E_NAME_EXISTS, true, false},
+                      UuidCase{"Kept", true, ImExServer::kKeepExisting, S_OK, true, false},
+                      UuidCase{"Moved", true, ImExServer::kOverwriteExisting, S_OK, false, true},
+                      UuidCase{"ByPathOnly", false, ImExServer::kRefuseExisting, S_OK, true, true}),
+    [](const ::testing::TestParamInfo<UuidCase>& info) { return std::string(info.param.name); });
