@@ -514,7 +514,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     const bool application = E(parent).subKind == 13;
     tag = application ? "ELEMENT" : "IMPLEMENTATION-DATA-TYPE-ELEMENT";
     container = application ? "" : "SUB-ELEMENTS";
-  } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
+  } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind, E(parent).subKind)) {
     tag = rule->tag;
     container = rule->container;
   }
@@ -672,7 +672,7 @@ const char* Model::Impl::TargetContainer(std::uint32_t e, std::uint32_t target) 
   if (target == 0) return kind == kind::kPackage ? "AR-PACKAGES" : nullptr;
   if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage))
     return kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
-  const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind);
+  const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind, E(target).subKind);
   return rule ? rule->container : nullptr;
 }
 
