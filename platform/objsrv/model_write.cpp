@@ -1100,6 +1100,13 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   return S_OK;
 }
 
+// The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
+// the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
+static std::string_view DestOfTag(std::string_view tag) {
+  if (tag == "MODE-GROUP") return "MODE-DECLARATION-GROUP-PROTOTYPE";
+  return tag;
+}
+
 HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   Located loc = Locate(*this, e, p);
@@ -1143,7 +1150,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
   TreeEditor t = MutableTree(doc);
   t.SetElementText(n, PathUtf8(target));
-  t.SetAttribute(n, N("DEST"), Tree(E(target).doc).TagName(E(target).node));
+  t.SetAttribute(n, N("DEST"), DestOfTag(Tree(E(target).doc).TagName(E(target).node)));
   std::uint32_t r = RefAt(doc, n);
   if (r == kNoElem) r = NewRef(owner, doc, n);
   RefDetach(r);

@@ -50,7 +50,7 @@ class PortKindsSaved : public ::testing::Test {
     EXPECT_EQ(e->SetReference(p, target.Get()), S_OK) << PropertyName(p) << ": "
                                                       << mr::com::TakeErrorInfo().description.toStdString();
   }
-  static constexpr int kSchemaCode = 33;  // 4.3.1
+  static constexpr int kSchemaCode = 36;  // 4.6.0, which has every element written here
   QTemporaryDir dir;
   QString path;
   ComPtr<Model> model = Model::Create();
