@@ -123,6 +123,7 @@ MR_KIND(325, CharacteristicTableDetail, "CharacteristicTable", ICharacteristicTa
 MR_KIND(326, Axis, "Axis", IAxis, KF_NONE)
 MR_KIND(327, AxisDetail, "AxisDataType", IAxisDetail, KF_NONE)
 MR_KIND(335, Kind335, "Kind335", IElement, KF_PACKAGEABLE)
+MR_KIND(336, DataTransformation, "DataTransformation", IElement, KF_NONE)
 MR_KIND(343, VariationPoint, "VariationPoint", IVariationPoint, KF_NONE)
 MR_KIND(344, AddressingMethod, "SwAddrMethod", IAddressingMethod, KF_PACKAGEABLE)
 MR_KIND(345, Trigger, "Trigger", ITrigger, KF_NONE)
@@ -140,4 +141,11 @@ MR_KIND(363, ServiceDependency, "SwcServiceDependency", IServiceDependency, KF_N
 MR_KIND(366, InvalidValueSpec, "ValueSpecification", IElement, KF_NONE)
 // A data ID of an end-to-end protection's profile (DATA-IDS/DATA-ID, no name of its own).
 MR_KIND(367, EndToEndDataId, "EndToEndDataId", IIdentifierRole, KF_NONE)
+// Interface mappings: a text-table mapping of a data prototype or sub-element mapping, and one
+// value pair of it (no names of their own).
+MR_KIND(390, TextTableMapping, "TextTableMapping", IElement, KF_NONE)
+MR_KIND(391, TextTableValuePair, "TextTableValuePair", IElement, KF_NONE)
+// The API options of one port of an atomic component type (in its internal behaviour, PORT-REF
+// names the port; no name of its own).
+MR_KIND(392, PortApiOption, "PortApiOption", IElement, KF_NONE)
 #undef MR_KIND

@@ -525,7 +525,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
       return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be a member of %2.").arg(KindName(kind), Path(parent)));
     tag = "IMPLEMENTATION-DATA-TYPE-ELEMENT";
     container = "SUB-ELEMENTS";
-  } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
+  } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind, E(parent).subKind)) {
     tag = rule->tag;
     container = rule->container;
   }
@@ -687,7 +687,7 @@ const char* Model::Impl::TargetContainer(std::uint32_t e, std::uint32_t target) 
   if (target == 0) return kind == kind::kPackage ? "AR-PACKAGES" : nullptr;
   if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage))
     return kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
-  const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind);
+  const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind, E(target).subKind);
   return rule ? rule->container : nullptr;
 }
 
@@ -1125,6 +1125,13 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   return S_OK;
 }
 
+// The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
+// the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
+static std::string_view DestOfTag(std::string_view tag) {
+  if (tag == "MODE-GROUP") return "MODE-DECLARATION-GROUP-PROTOTYPE";
+  return tag;
+}
+
 HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   Located loc = Locate(*this, e, p);
@@ -1168,7 +1175,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
   TreeEditor t = MutableTree(doc);
   t.SetElementText(n, PathUtf8(target));
-  t.SetAttribute(n, N("DEST"), Tree(E(target).doc).TagName(E(target).node));
+  t.SetAttribute(n, N("DEST"), DestOfTag(Tree(E(target).doc).TagName(E(target).node)));
   std::uint32_t r = RefAt(doc, n);
   if (r == kNoElem) r = NewRef(owner, doc, n);
   RefDetach(r);

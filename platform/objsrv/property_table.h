@@ -148,6 +148,34 @@ MR_PROP(ReceiveFilter, PT_INT)       // receiver com spec 79: FILTER/DATA-FILTER
 MR_PROP(UsesEndToEndProtection, PT_BOOL)  // sender/receiver com spec 79: USES-END-TO-END-PROTECTION
 MR_PROP(HandleNeverReceived, PT_BOOL)  // receiver com spec 79: HANDLE-NEVER-RECEIVED
 MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
+MR_PROP(EnhancedModeApi, PT_BOOL)    // mode-switch com spec 212: ENHANCED-MODE-API
+MR_PROP(ModeSwitchAcknowledge, PT_BOOL)  // mode-switch sender com spec 212: a MODE-SWITCHED-ACK is given
+MR_PROP(ModeSwitchAcknowledgeTimeout, PT_DOUBLE)  // mode-switch sender com spec 212: its TIMEOUT in seconds
+// port API options (392) and port-defined argument values (194)
+MR_PROP(IndirectApi, PT_BOOL)        // INDIRECT-API
+MR_PROP(EnableTakeAddress, PT_BOOL)  // ENABLE-TAKE-ADDRESS (API usage by address)
+MR_PROP(TransformerErrorHandling, PT_BOOL)  // ERROR-HANDLING is TRANSFORMER-ERROR-HANDLING
+// port interface elements
+MR_PROP(SwImplPolicy, PT_INT)        // trigger 345: SW-IMPL-POLICY 0 none, 1 CONST, 2 FIXED, 3 MEASUREMENT-POINT, 4 QUEUED, 5 STANDARD
+MR_PROP(ServerArgumentImplPolicy, PT_INT)  // argument 162: 0 USE-ARGUMENT-TYPE, 1 USE-ARRAY-BASE-TYPE, 2 USE-VOID
+MR_PROP(AddressingMethod, PT_REF)    // parameter data prototype 201: SW-ADDR-METHOD-REF
+MR_PROP(DiagArgIntegrity, PT_BOOL)   // operation 161: DIAG-ARG-INTEGRITY
+// interface mappings: data prototype mappings 310, sub-element mappings 311, text-table mappings 390 and their pairs 391
+// 309: the two interfaces a variable and parameter mapping maps; AUTOSAR gives a mapping none of
+// its own, so they are references in the mapping's tool data
+MR_PROP(FirstPortInterface, PT_REF)
+MR_PROP(SecondPortInterface, PT_REF)
+MR_PROP(FirstElement, PT_REF)        // 310: FIRST-DATA-PROTOTYPE-REF; 311: the first side's target data prototype
+MR_PROP(SecondElement, PT_REF)       // 310: SECOND-DATA-PROTOTYPE-REF; 311: the second side's target data prototype
+MR_PROP(FirstRootElement, PT_REF)    // 311: the first side's root data prototype
+MR_PROP(SecondRootElement, PT_REF)   // 311: the second side's root data prototype
+MR_PROP(DataTransformation, PT_REF)  // 310: FIRST-TO-SECOND-DATA-TRANSFORMATION-REF
+MR_PROP(IdenticalMapping, PT_BOOL)   // 390: IDENTICAL-MAPPING
+MR_PROP(MappingDirection, PT_INT)    // 390: MAPPING-DIRECTION 0 FIRST-TO-SECOND, 1 SECOND-TO-FIRST, 2 BIDIRECTIONAL
+MR_PROP(FirstMask, PT_TEXT)          // 390: BITFIELD-TEXT-TABLE-MASK-FIRST as written (an unsigned 64-bit number)
+MR_PROP(SecondMask, PT_TEXT)         // 390: BITFIELD-TEXT-TABLE-MASK-SECOND as written
+MR_PROP(FirstValue, PT_INT)          // 391: FIRST-VALUE
+MR_PROP(SecondValue, PT_INT)         // 391: SECOND-VALUE
 // arrays, records, axes and characteristic tables of the application data type sheets
 MR_PROP(SwIntendedResolution, PT_TEXT)  // SW-INTENDED-RESOLUTION of data types and record elements
 MR_PROP(AxisCategory, PT_INT)        // axis 326: CATEGORY 0 STD_AXIS, 1 COM_AXIS (further texts kept)

@@ -120,6 +120,7 @@ const TagRule kTagRules[] = {
     {"CLIENT-SERVER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 2},
     {"MODE-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 4},
     {"TRIGGER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 6},
+    {"DATA-TRANSFORMATION", nullptr, kind::kDataTransformation, -1},
     {"PORT-PROTOTYPE-BLUEPRINT", nullptr, kind::kPortPrototypeBlueprint, -1},
     {"BLUEPRINT-MAPPING-SET", nullptr, kind::kBlueprintMappingSet, -1},
     {"SW-ADDR-METHOD", nullptr, kind::kAddressingMethod, -1},
@@ -172,6 +173,9 @@ const UnnamedRule kUnnamedRules[] = {
     {"POST-BUILD-VARIANT-CRITERION-VALUE", nullptr, nullptr, kind::kPostBuildVariantCriterionValue, -1},
     {"NETWORK-REPRESENTATION", nullptr, nullptr, kind::kNetworkRepresentation, -1},
     {"DATA-PROTOTYPE-MAPPING", nullptr, nullptr, kind::kDataPrototypeMapping, -1},
+    {"SUB-ELEMENT-MAPPING", nullptr, nullptr, kind::kSubElementMapping, -1},
+    {"TEXT-TABLE-MAPPING", nullptr, nullptr, kind::kTextTableMapping, -1},
+    {"TEXT-TABLE-VALUE-PAIR", nullptr, nullptr, kind::kTextTableValuePair, -1},
     {"NONQUEUED-SENDER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
     {"QUEUED-SENDER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
     {"NONQUEUED-RECEIVER-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 1},
@@ -183,6 +187,8 @@ const UnnamedRule kUnnamedRules[] = {
     {"MODE-SWITCH-SENDER-COM-SPEC", nullptr, nullptr, kind::kModeSwitchComSpec, 0},
     {"MODE-SWITCH-RECEIVER-COM-SPEC", nullptr, nullptr, kind::kModeSwitchComSpec, 1},
     {"PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE", nullptr, nullptr, kind::kBlueprintInitValue, -1},
+    {"PORT-API-OPTION", nullptr, nullptr, kind::kPortApiOption, -1},
+    {"PORT-DEFINED-ARGUMENT-VALUE", nullptr, nullptr, kind::kPortDefinedArgumentValue, -1},
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
     {"DATA-ID", "DATA-IDS", "END-TO-END-PROFILE", kind::kEndToEndDataId, -1},
 };
@@ -199,6 +205,11 @@ const char* const kQueuedPolicy[] = {"STANDARD", "QUEUED", nullptr};
 // Mode declaration group ordering: 0 alphabetic, 1 explicit.
 const char* const kModeGroupCategory[] = {"ALPHABETIC_ORDER", "EXPLICIT_ORDER", nullptr};
 const char* const kArgumentDirection[] = {"IN", "INOUT", "OUT", nullptr};
+const char* const kServerArgumentImplPolicy[] = {"USE-ARGUMENT-TYPE", "USE-ARRAY-BASE-TYPE", "USE-VOID", nullptr};
+// A trigger's implementation policy: 0 is no SW-IMPL-POLICY at all.
+const char* const kTriggerImplPolicy[] = {"", "CONST", "FIXED", "MEASUREMENT-POINT", "QUEUED", "STANDARD", nullptr};
+const char* const kMappingDirection[] = {"FIRST-TO-SECOND", "SECOND-TO-FIRST", "BIDIRECTIONAL", nullptr};
+const char* const kErrorHandling[] = {"NO-TRANSFORMER-ERROR-HANDLING", "TRANSFORMER-ERROR-HANDLING", nullptr};
 const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
 const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
                                  "ISO-8859-2", "WINDOWS-1252", "UTF-8", "UCS-2", "NONE", "VOID", "BOOLEAN", "UTF-16",
@@ -464,6 +475,50 @@ const PropertySpec kProps[] = {
     {kind::kSenderReceiverComSpec, Prop::HandleNeverReceived, "HANDLE-NEVER-RECEIVED", nullptr,
      "NONQUEUED-RECEIVER-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::EnableUpdate, "ENABLE-UPDATE", nullptr, "NONQUEUED-RECEIVER-COM-SPEC"},
+    {kind::kModeSwitchComSpec, Prop::QueueLength, "QUEUE-LENGTH", nullptr, "MODE-SWITCH-SENDER-COM-SPEC"},
+    {kind::kModeSwitchComSpec, Prop::ModeSwitchAcknowledge, "#present:MODE-SWITCHED-ACK", nullptr,
+     "MODE-SWITCH-SENDER-COM-SPEC"},
+    {kind::kModeSwitchComSpec, Prop::ModeSwitchAcknowledgeTimeout, "MODE-SWITCHED-ACK/TIMEOUT", nullptr,
+     "MODE-SWITCH-SENDER-COM-SPEC"},
+    {kind::kModeSwitchComSpec, Prop::EnhancedModeApi, "ENHANCED-MODE-API"},
+    // port API options and their port-defined argument values (the index is the position)
+    {kind::kPortApiOption, Prop::AccessedPort, "PORT-REF"},
+    {kind::kPortApiOption, Prop::IndirectApi, "INDIRECT-API"},
+    {kind::kPortApiOption, Prop::EnableTakeAddress, "ENABLE-TAKE-ADDRESS"},
+    {kind::kPortApiOption, Prop::TransformerErrorHandling, "ERROR-HANDLING", nullptr, nullptr, kErrorHandling},
+    {kind::kPortDefinedArgumentValue, Prop::ValueText,
+     "VALUE/NUMERICAL-VALUE-SPECIFICATION/VALUE|VALUE/TEXT-VALUE-SPECIFICATION/VALUE"},
+    {kind::kPortDefinedArgumentValue, Prop::DataType, "VALUE-TYPE-TREF"},
+    {kind::kPortDefinedArgumentValue, Prop::ArrayIndex, "#position"},
+    // port interface elements
+    {kind::kTrigger, Prop::SwImplPolicy, "SW-IMPL-POLICY", nullptr, nullptr, kTriggerImplPolicy, ""},
+    {kind::kArgument, Prop::ServerArgumentImplPolicy, "SERVER-ARGUMENT-IMPL-POLICY", nullptr, nullptr,
+     kServerArgumentImplPolicy},
+    {kind::kArgument, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kArgument, Prop::ElementKey, "#position"},
+    {kind::kOperation, Prop::DiagArgIntegrity, "DIAG-ARG-INTEGRITY"},
+    {kind::kParameterDataPrototype, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kParameterDataPrototype, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
+    // interface mappings
+#define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID="
+    {kind::kPortInterfaceMapping, Prop::FirstPortInterface, MR_TOOL_REF "FirstPortInterface]/SDX-REF"},
+    {kind::kPortInterfaceMapping, Prop::SecondPortInterface, MR_TOOL_REF "SecondPortInterface]/SDX-REF"},
+#undef MR_TOOL_REF
+    {kind::kDataPrototypeMapping, Prop::FirstElement, "FIRST-DATA-PROTOTYPE-REF"},
+    {kind::kDataPrototypeMapping, Prop::SecondElement, "SECOND-DATA-PROTOTYPE-REF"},
+    {kind::kDataPrototypeMapping, Prop::DataTransformation, "FIRST-TO-SECOND-DATA-TRANSFORMATION-REF"},
+#define MR_SUB_IREF "-ELEMENTS/APPLICATION-COMPOSITE-DATA-TYPE-SUB-ELEMENT-REF/APPLICATION-COMPOSITE-ELEMENT-IREF/"
+    {kind::kSubElementMapping, Prop::FirstElement, "FIRST" MR_SUB_IREF "TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kSubElementMapping, Prop::SecondElement, "SECOND" MR_SUB_IREF "TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kSubElementMapping, Prop::FirstRootElement, "FIRST" MR_SUB_IREF "ROOT-DATA-PROTOTYPE-REF"},
+    {kind::kSubElementMapping, Prop::SecondRootElement, "SECOND" MR_SUB_IREF "ROOT-DATA-PROTOTYPE-REF"},
+#undef MR_SUB_IREF
+    {kind::kTextTableMapping, Prop::IdenticalMapping, "IDENTICAL-MAPPING"},
+    {kind::kTextTableMapping, Prop::MappingDirection, "MAPPING-DIRECTION", nullptr, nullptr, kMappingDirection},
+    {kind::kTextTableMapping, Prop::FirstMask, "BITFIELD-TEXT-TABLE-MASK-FIRST"},
+    {kind::kTextTableMapping, Prop::SecondMask, "BITFIELD-TEXT-TABLE-MASK-SECOND"},
+    {kind::kTextTableValuePair, Prop::FirstValue, "FIRST-VALUE"},
+    {kind::kTextTableValuePair, Prop::SecondValue, "SECOND-VALUE"},
     {kind::kDataAccessPoint, Prop::AccessKind, "#computed"},
     {kind::kServerCallPoint, Prop::CallKind, "#computed"},
     {kind::kModeSwitchPoint, Prop::ModeSwitchPointFlag, "#tool:ModeSwitchPointFlag"},
@@ -614,12 +669,25 @@ const ChildRule kChildRules[] = {
     {kind::kRunnable, kind::kServerCallPoint, 2, "SERVER-CALL-POINTS", "ASYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, -1, "SERVER-CALL-POINTS", "SYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kPortInterface, kind::kDataElement, -1, "DATA-ELEMENTS", "VARIABLE-DATA-PROTOTYPE"},
+    {kind::kPortInterface, kind::kDataElement, -1, "NV-DATAS", "VARIABLE-DATA-PROTOTYPE", 5},  // NV data interfaces
     {kind::kPortInterface, kind::kOperation, -1, "OPERATIONS", "CLIENT-SERVER-OPERATION"},
     {kind::kPortInterface, kind::kApplicationError, -1, "POSSIBLE-ERRORS", "APPLICATION-ERROR"},
     {kind::kPortInterface, kind::kParameterDataPrototype, -1, "PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
     {kind::kPortInterface, kind::kTrigger, -1, "TRIGGERS", "TRIGGER"},
     {kind::kPortInterface, kind::kModeDeclarationGroupPrototype, -1, "", "MODE-GROUP"},
     {kind::kOperation, kind::kArgument, -1, "ARGUMENTS", "ARGUMENT-DATA-PROTOTYPE"},
+    // port interface mapping sets: a mapping of the interface kind's form (sub-kind 2, 4, 6; any
+    // other is a variable and parameter mapping), its data prototype mappings and what they hold
+    {kind::kPortInterfaceMappingSet, kind::kPortInterfaceMapping, 2, "PORT-INTERFACE-MAPPINGS", "CLIENT-SERVER-INTERFACE-MAPPING"},
+    {kind::kPortInterfaceMappingSet, kind::kPortInterfaceMapping, 4, "PORT-INTERFACE-MAPPINGS", "MODE-INTERFACE-MAPPING"},
+    {kind::kPortInterfaceMappingSet, kind::kPortInterfaceMapping, 6, "PORT-INTERFACE-MAPPINGS", "TRIGGER-INTERFACE-MAPPING"},
+    {kind::kPortInterfaceMappingSet, kind::kPortInterfaceMapping, -1, "PORT-INTERFACE-MAPPINGS",
+     "VARIABLE-AND-PARAMETER-INTERFACE-MAPPING"},
+    {kind::kPortInterfaceMapping, kind::kDataPrototypeMapping, -1, "DATA-MAPPINGS", "DATA-PROTOTYPE-MAPPING"},
+    {kind::kDataPrototypeMapping, kind::kSubElementMapping, -1, "SUB-ELEMENT-MAPPINGS", "SUB-ELEMENT-MAPPING"},
+    {kind::kDataPrototypeMapping, kind::kTextTableMapping, -1, "TEXT-TABLE-MAPPINGS", "TEXT-TABLE-MAPPING"},
+    {kind::kSubElementMapping, kind::kTextTableMapping, -1, "TEXT-TABLE-MAPPINGS", "TEXT-TABLE-MAPPING"},
+    {kind::kTextTableMapping, kind::kTextTableValuePair, -1, "VALUE-PAIRS", "TEXT-TABLE-VALUE-PAIR"},
     {kind::kModeDeclarationGroup, kind::kModeDeclaration, -1, "MODE-DECLARATIONS", "MODE-DECLARATION"},
     {kind::kCompuMethod, kind::kCompuContent, 0, "", "COMPU-PHYS-TO-INTERNAL"},
     {kind::kCompuMethod, kind::kCompuContent, -1, "", "COMPU-INTERNAL-TO-PHYS"},
@@ -648,6 +716,13 @@ const ChildRule kChildRules[] = {
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, -1, "REQUIRED-COM-SPECS", "NONQUEUED-RECEIVER-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, 0, "PROVIDED-COM-SPECS", "PARAMETER-PROVIDE-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, -1, "REQUIRED-COM-SPECS", "PARAMETER-REQUIRE-COM-SPEC"},
+    {kind::kPortPrototype, kind::kClientServerComSpec, 0, "PROVIDED-COM-SPECS", "SERVER-COM-SPEC"},
+    {kind::kPortPrototype, kind::kClientServerComSpec, -1, "REQUIRED-COM-SPECS", "CLIENT-COM-SPEC"},
+    {kind::kPortPrototype, kind::kModeSwitchComSpec, 0, "PROVIDED-COM-SPECS", "MODE-SWITCH-SENDER-COM-SPEC"},
+    {kind::kPortPrototype, kind::kModeSwitchComSpec, -1, "REQUIRED-COM-SPECS", "MODE-SWITCH-RECEIVER-COM-SPEC"},
+    {kind::kComponentType, kind::kPortApiOption, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/PORT-API-OPTIONS",
+     "PORT-API-OPTION"},
+    {kind::kPortApiOption, kind::kPortDefinedArgumentValue, -1, "PORT-ARG-VALUES", "PORT-DEFINED-ARGUMENT-VALUE"},
     {kind::kPortPrototypeBlueprint, kind::kBlueprintInitValue, -1, "INIT-VALUES", "PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE"},
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
@@ -901,14 +976,20 @@ std::span<const PropertySpec> PropertySpecs() { return kProps; }
 
 std::span<const ChildRule> ChildRules() { return kChildRules; }
 
-const ChildRule* FindChildRule(int parentKind, int childKind, int subKind) {
-  const ChildRule* any = nullptr;
+const ChildRule* FindChildRule(int parentKind, int childKind, int subKind, int parentSubKind) {
+  const ChildRule* best = nullptr;
+  int bestScore = -1;
   for (const auto& r : kChildRules) {
     if (r.parentKind != parentKind || r.childKind != childKind) continue;
-    if (r.subKind == subKind) return &r;
-    if (r.subKind == -1 && !any) any = &r;
+    if (r.parentSubKind != -1 && r.parentSubKind != parentSubKind) continue;
+    if (r.subKind != subKind && r.subKind != -1) continue;
+    const int score = (r.subKind == subKind ? 2 : 0) + (r.parentSubKind != -1 ? 1 : 0);
+    if (score > bestScore) {
+      best = &r;
+      bestScore = score;
+    }
   }
-  return any;
+  return best;
 }
 
 std::span<const ReferenceListRole> ReferenceListRoles() { return kReferenceListRoles; }

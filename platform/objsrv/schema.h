@@ -83,8 +83,12 @@ struct ChildRule {
   int subKind;            // -1: any
   const char* container;  // "PORTS", "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/RUNNABLES"
   const char* tag;
+  int parentSubKind = -1;  // the parent's sub-kind the rule is for (-1: any)
 };
-const ChildRule* FindChildRule(int parentKind, int childKind, int subKind);
+// The rule for a child of a kind and sub-kind under a parent of a kind and sub-kind: the one
+// that names the child's sub-kind before one for any, one for the parent's sub-kind before one
+// for any parent.
+const ChildRule* FindChildRule(int parentKind, int childKind, int subKind, int parentSubKind = -1);
 std::span<const ChildRule> ChildRules();
 
 // Lists of references that are edited as lists (IModelService::GetReferenceList and its
