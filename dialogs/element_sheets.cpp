@@ -9,6 +9,7 @@
 #include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
+#include "dialogs/constants/reference_constant_sheet.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
@@ -102,6 +103,8 @@ constexpr SheetEntry kSheets[] = {
      &Make<VConstantDlgConfig>},
     {"VNumericConstantPropSheet", kConstant, ConstantKind::kNumeric, &Run<VNumericConstantPropSheet>,
      &Make<VConstantDlgConfig>},
+    {"VReferenceConstantPropSheet", kConstant, ConstantKind::kReference, &Run<VReferenceConstantPropSheet>,
+     &Make<VConstantDlgConfig>},
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
@@ -177,7 +180,7 @@ std::vector<int> SheetCategories(int kind) {
 }
 
 int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package,
-                     int category) {
+                     int category, bool editable) {
   if (element && FAILED(element->GetModelTypeId(&kind))) return -1;
   if (element) category = CategoryOf(element);
   const SheetEntry* entry = Find(kind, category);
@@ -186,6 +189,7 @@ int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, m
   if (!config) return -1;
   if (element) config->SetObject(VDataManager::WrapObject(element));
   if (package) config->SetPackage(VDataManager::WrapObject(package));
+  if (!editable) config->SetEditable(false);
   return entry->run(config, parent, -1);
 }
 

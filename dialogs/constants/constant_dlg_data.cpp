@@ -71,6 +71,23 @@ bool IsBooleanText(const QString& text) {
 
 // --- shared rules --------------------------------------------------------------------------
 
+QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesIndexOnly) {
+  const QString& context = config.GetContextText();
+  if (config.IsCompositeMember()) return context;
+  if (prefixesIndexOnly && !context.startsWith(QLatin1Char('['))) return context;
+  return QStringLiteral("Element") + context;
+}
+
+ComPtr<IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind) {
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
+  if (!created || !created->GetObject()) return nullptr;
+  ComPtr<IElement> object(created->GetObject());
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
+  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
+  return object;
+}
+
 VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
                                                      int nameEdit, const QString& initialValue)
     : VDialogData(config), valueText_(initialValue), kind_(constantKind), nameEdit_(nameEdit) {
@@ -143,12 +160,8 @@ void VValueTextConstantDlgData::StoreValue(IElement* value) { StoreText(value, P
 bool VValueTextConstantDlgData::CreateModelConstant() {
   if (name_.isEmpty()) return false;
   VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return false;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind_));
+  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, kind_);
+  if (!object) return false;
   SetElement(object);
   ThrowIfFailed(object->GetKey(&key_));
   return HasElement();
@@ -176,13 +189,7 @@ void VValueTextConstantDlgData::SetName(const QString& name) {
 const QString& VValueTextConstantDlgData::GetName() const {
   const VConstantDlgConfig* config = ConstantConfig();
   if (!config || !config->IsEmbedded()) return name_;
-  const QString& context = config->GetContextText();
-  if (config->IsCompositeMember())
-    derivedName_ = context;
-  else if (PrefixesIndexOnly() && !context.startsWith(QLatin1Char('[')))
-    derivedName_ = context;
-  else
-    derivedName_ = QStringLiteral("Element") + context;
+  derivedName_ = EmbeddedConstantName(*config, PrefixesIndexOnly());
   return derivedName_;
 }
 

@@ -35,28 +35,6 @@ int CompuMethodCategory(const VSmartPtr<VDataItemDlgData>& compuMethod) {
   return v.toInt();
 }
 
-// Without a sheet of its kind a reference value is chosen among the workspace's constants.
-bool ChooseReferencedConstant(VMerovanDataPropPage* page, VReferenceConstantDlgData* reference) {
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model || !page) return false;
-  VDataItemDlgDataList candidates;
-  {
-    VWspReadAccess access;
-    ComPtr<ICollection> constants;
-    ThrowIfFailed(model->GetElementsOfKind(mr::objsrv::kind::kConstant, &constants));
-    for (const ComPtr<IElement>& c : vmodel::Items(constants.Get())) {
-      VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(c.Get())));
-      if (candidate->Load()) candidates.push_back(candidate);
-    }
-  }
-  const VSmartPtr<VDataItemDlgData>& current = reference->GetReferencedConstant();
-  bool changed = false;
-  VSmartPtr<VDataItemDlgData> chosen =
-      page->SelectExistingReference(current ? current->GetDataItem() : nullptr, candidates, -1, &changed);
-  if (changed) reference->SetReferencedConstant(chosen);
-  return changed;
-}
-
 }  // namespace
 
 VConstantSheetRunner SetConstantSheetRunner(VConstantSheetRunner runner) {
@@ -188,8 +166,6 @@ void VInvalidValueCtrlGroup::OnEditValue(short editable) {
     if (result == kModalOk) {
       // What the sheet took with OK is a change of the data type.
       if (canEdit && page_) page_->OnControlChanged();
-    } else if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant_.Get()); reference && result == -1) {
-      if (canEdit && ChooseReferencedConstant(page_, reference) && page_) page_->OnControlChanged();
     }
     config->SetLoadWhenEmbedded(true);
     config->SetEditable(true);
@@ -296,16 +272,6 @@ VSmartPtr<VDialogData> VInvalidValueCtrlGroup::LoadInvalidValue(IElement* value)
   if (!constant) return nullptr;
   constant->SetElement(ComPtr<IElement>(value));
   constant->Load(false);
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant.Get())) {
-    ComPtr<IElement> target;
-    const HRESULT hr = value->GetReference(Prop::ReferencedConstant, &target);
-    if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
-    if (target) {
-      VSmartPtr<VDataItemDlgData> referenced(new VDataItemDlgData(VDataManager::WrapObject(target.Get())));
-      referenced->Load();
-      reference->SetReferencedConstant(referenced);
-    }
-  }
   return constant;
 }
 
@@ -335,12 +301,4 @@ void VInvalidValueCtrlGroup::StoreInvalidValue(IElement* dataType, VDialogData* 
   const bool stored = constant->Store(true);
   if (config) config->SetStoreWhenEmbedded(false);
   if (!stored) throw mr::com::ComError(E_FAIL);
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant)) {
-    const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant();
-    ComPtr<IElement> object = target && target->GetDataItem() ? target->GetDataItem()->GetObject() : nullptr;
-    ComPtr<IElement> current;
-    value->GetReference(Prop::ReferencedConstant, &current);
-    if (!ModelObjectEqual(current.Get(), object.Get()))
-      ThrowIfFailed(value->SetReference(Prop::ReferencedConstant, object.Get()));
-  }
 }

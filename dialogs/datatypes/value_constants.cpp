@@ -19,7 +19,7 @@ VSmartPtr<VDialogData> MakeConstantDlgData(int kind, const VSmartPtr<VDialogConf
     case ConstantKind::kApplicationValue: return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(config));
     case ConstantKind::kArray: return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(nullptr));
     case ConstantKind::kRecord: return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(nullptr));
-    case ConstantKind::kReference: return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(nullptr));
+    case ConstantKind::kReference: return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(config));
     default: return nullptr;
   }
 }
