@@ -28,8 +28,7 @@ int ValueKindOf(IElement* value) {
 // The constant a reference holds; null for none and for a path that leads nowhere.
 ComPtr<IElement> TargetOf(IElement* value) {
   ComPtr<IElement> target;
-  const HRESULT hr = value->GetReference(Prop::ReferencedConstant, &target);
-  if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+  ThrowIfFailed(bo::ReadRef(value, Prop::ReferencedConstant, &target));
   return target;
 }
 

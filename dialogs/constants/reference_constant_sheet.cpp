@@ -1,10 +1,12 @@
 #include "dialogs/constants/reference_constant_sheet.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 
 #include "core/object/library_items.h"
+#include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
 #include "platform/objsrv/roles.h"

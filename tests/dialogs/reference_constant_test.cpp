@@ -247,9 +247,12 @@ TEST_F(ReferenceConstantTest, ConstantsCreatedFromTheMenuBecomeTheTarget) {
         }});
   VReferenceConstantPropSheet sheet(ConfigOf("/Body/Constants/LimitRef"));
   EXPECT_EQ(sheet.DoModal(), kModalCancel);
-  EXPECT_EQ(seen.join("|"),
-            "New Textual Constant...|New Numeric Constant...|New Array Constant... (off)|New Record Constant... (off)|"
-            "New Application Constant...|New Reference Constant...|Limit|New Numeric Constant|Fresh = 9");
+  // Kinds without a sheet of their own are offered disabled.
+  auto off = [](int kind) { return HasPropertySheet(kConstant, kind) ? QString() : QStringLiteral(" (off)"); };
+  EXPECT_EQ(seen.join("|"), "New Textual Constant...|New Numeric Constant...|New Array Constant..." +
+                                off(ConstantKind::kArray) + "|New Record Constant..." + off(ConstantKind::kRecord) +
+                                "|New Application Constant...|New Reference Constant...|Limit|New Numeric Constant|"
+                                "Fresh = 9");
   EXPECT_TRUE(Find("/Body/Empty/Fresh"));
   EXPECT_EQ(TargetPath("/Body/Constants/LimitRef"), "/Shared/Constants/Limit");
 }

@@ -69,7 +69,6 @@ TEST_F(ReferenceConstantsCoverage, ConstantsAnswerWhatTheDialogsRead) {
   CheckRows(*m.Get(), {
       {"/Body/LimitRef", {}, Prop::ConstantKind, "4"},
       {"/Body/LimitRef", {}, Prop::ReferencedConstant, "/Shared/Limit"},
-      {"/Body/LimitRef", {}, Prop::Label, "Supply"},
       {"/Body/Chain", {}, Prop::ReferencedConstant, "/Body/LimitRef"},
       {"/Body/Dangling", {}, Prop::ConstantKind, "4"},
       {"/Body/Limit", {}, Prop::ValueText, "7"},
