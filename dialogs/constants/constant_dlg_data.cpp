@@ -6,6 +6,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/select_dialog.h"
@@ -114,15 +115,11 @@ void VValueTextConstantDlgData::Assign(const VDialogData& other) {
   modified_ = o->modified_;
 }
 
-bool VValueTextConstantDlgData::IsNew() const {
-  const VConstantDlgConfig* config = ConstantConfig();
-  return config && !config->IsEmbedded() && !HasElement();
-}
+bool VValueTextConstantDlgData::IsNew() const { return IsNewConstant(ConstantConfig(), HasElement()); }
 
 bool VValueTextConstantDlgData::Load(bool complete) {
   const VConstantDlgConfig* config = ConstantConfig();
-  if (!config) return true;
-  if (config->IsEmbedded() && !config->GetLoadWhenEmbedded()) return true;
+  if (LoadIsOwners(config)) return true;
   VWspReadAccess access;
   // Only a constant of a package has a name, a description and a package of its own: a value
   // inside another element has nothing the base could read.
@@ -141,9 +138,7 @@ void VValueTextConstantDlgData::LoadValue(IElement* value) {
 }
 
 bool VValueTextConstantDlgData::Store(bool complete) {
-  const VConstantDlgConfig* config = ConstantConfig();
-  if (!config) return true;
-  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  if (StoreIsOwners(ConstantConfig())) return true;
   VWspReadAccess access;
   if (!HasElement() && (!CreateModelConstant() || !HasElement())) return false;
   if (IsReadOnly()) return true;

@@ -4,6 +4,7 @@
 #include "core/bo/definition_checks.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/constants/constant_dlg_data.h"
+#include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -88,15 +89,11 @@ void VReferenceConstantDlgData::AssignReference(const VDialogData& other) {
   modified_ = o->modified_;
 }
 
-bool VReferenceConstantDlgData::IsNewReference() const {
-  const VConstantDlgConfig* config = ConstantConfig();
-  return config && !config->IsEmbedded() && !HasElement();
-}
+bool VReferenceConstantDlgData::IsNewReference() const { return IsNewConstant(ConstantConfig(), HasElement()); }
 
 bool VReferenceConstantDlgData::LoadReference(bool complete) {
   const VConstantDlgConfig* config = ConstantConfig();
-  if (!config) return true;
-  if (config->IsEmbedded() && !config->GetLoadWhenEmbedded()) return true;
+  if (LoadIsOwners(config)) return true;
   VWspReadAccess access;
   // Only a constant of a package has a name, a description and a package of its own.
   if (!HasElement() || ElementType() == kConstant) VDialogData::Load(complete);
@@ -123,13 +120,11 @@ bool VReferenceConstantDlgData::CreateModelConstant() {
 }
 
 bool VReferenceConstantDlgData::StoreReference(bool complete) {
-  const VConstantDlgConfig* config = ConstantConfig();
-  if (!config) return true;
-  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  if (StoreIsOwners(ConstantConfig())) return true;
   VWspReadAccess access;
   if (!HasElement() && (!CreateModelConstant() || !HasElement())) return false;
   if (IsReadOnly()) return true;
-  if (ElementType() == kConstant) VDialogData::Store(complete);
+  if (ElementType() == kConstant && !VDialogData::Store(complete)) return false;
   const ElementPtr& value = GetElement();
   if (!bo::Answers<mr::objsrv::IValueSpecification>(value.Get())) return false;
   if (ValueKindOf(value.Get()) != ConstantKind::kReference)
