@@ -2,6 +2,7 @@
 // The dialog data of the constant, port prototype and service-needs dialogs, in the least form
 // that the dialog framework's own users (selection lists, reference checks, row images) need.
 // Inline for the same reason as dialog_data.h.
+#include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/dialog_data.h"
 
 // An array or record constant: one dialog data per element, in element order. The constants'
@@ -14,17 +15,6 @@ class VCompositeConstantDlgData : public VDialogData {
 
  protected:
   VDialogDataList elements_;
-};
-
-// A reference constant: the dialog data of the constant it refers to (null when none is chosen).
-class VReferenceConstantDlgData : public VDataItemDlgData {
- public:
-  using VDataItemDlgData::VDataItemDlgData;
-  const VSmartPtr<VDataItemDlgData>& GetReferencedConstant() const { return referenced_; }
-  void SetReferencedConstant(VSmartPtr<VDataItemDlgData> referenced) { referenced_ = std::move(referenced); }
-
- private:
-  VSmartPtr<VDataItemDlgData> referenced_;
 };
 
 // One element of an array or record constant; its value is the nested dialog data.

@@ -11,6 +11,7 @@
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/constants/record_constant_sheet.h"
+#include "dialogs/constants/reference_constant_sheet.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
@@ -108,6 +109,8 @@ constexpr SheetEntry kSheets[] = {
      &Make<VConstantDlgConfig>},
     {"VRecordConstant4PropSheet", kConstant, ConstantKind::kRecord, &Run<VRecordConstant4PropSheet>,
      &Make<VConstantDlgConfig>},
+    {"VReferenceConstantPropSheet", kConstant, ConstantKind::kReference, &Run<VReferenceConstantPropSheet>,
+     &Make<VConstantDlgConfig>},
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
@@ -183,7 +186,7 @@ std::vector<int> SheetCategories(int kind) {
 }
 
 int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package,
-                     int category) {
+                     int category, bool editable) {
   if (element && FAILED(element->GetModelTypeId(&kind))) return -1;
   if (element) category = CategoryOf(element);
   const SheetEntry* entry = Find(kind, category);
@@ -192,6 +195,7 @@ int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, m
   if (!config) return -1;
   if (element) config->SetObject(VDataManager::WrapObject(element));
   if (package) config->SetPackage(VDataManager::WrapObject(package));
+  if (!editable) config->SetEditable(false);
   return entry->run(config, parent, -1);
 }
 

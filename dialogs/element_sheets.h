@@ -22,9 +22,10 @@ bool HasElementPropertySheet(mr::objsrv::IElement* element);
 // order of the rows.
 std::vector<int> SheetCategories(int modelTypeId);
 // Runs the sheet of the element (element null: a new element of the kind, in the package when
-// one is given; a new data type is of the category): the modal result, -1 when it did not open.
+// one is given; a new data type is of the category; not editable: read-only): the modal result,
+// -1 when it did not open.
 int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* parent = nullptr,
-                     mr::objsrv::IElement* package = nullptr, int category = -1);
+                     mr::objsrv::IElement* package = nullptr, int category = -1, bool editable = true);
 // Runs the sheet of a new element of the kind (the "Create New" buttons of reference groups):
 // the modal result; after OK *created holds the element the sheet made (null when none).
 int RunNewPropertySheet(int modelTypeId, QWidget* parent, mr::objsrv::IElement* package, int category,

@@ -242,7 +242,9 @@ QString VStructuredConstantDlgData::GetElementTypeText() const {
 }
 
 bool VStructuredConstantDlgData::CreateModelConstant() {
-  const ElementPtr object = ::CreateModelConstant(GetPackageItem(), name_, kind_);
+  if (name_.isEmpty()) return false;
+  const VSmartPtr<VDataItem> package = GetPackageItem();
+  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, kind_);
   if (!object) return false;
   SetElement(object);
   ThrowIfFailed(object->GetKey(&key_));

@@ -6,6 +6,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/select_dialog.h"
@@ -65,6 +66,23 @@ bool IsBooleanText(const QString& text) {
 
 // --- shared rules --------------------------------------------------------------------------
 
+QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesIndexOnly) {
+  const QString& context = config.GetContextText();
+  if (config.IsCompositeMember()) return context;
+  if (prefixesIndexOnly && !context.startsWith(QLatin1Char('['))) return context;
+  return QStringLiteral("Element") + context;
+}
+
+ComPtr<IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind) {
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
+  if (!created || !created->GetObject()) return nullptr;
+  ComPtr<IElement> object(created->GetObject());
+  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
+  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
+  return object;
+}
+
 VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
                                                      int nameEdit, const QString& initialValue)
     : VDialogData(config), valueText_(initialValue), kind_(constantKind), nameEdit_(nameEdit) {
@@ -91,15 +109,11 @@ void VValueTextConstantDlgData::Assign(const VDialogData& other) {
   modified_ = o->modified_;
 }
 
-bool VValueTextConstantDlgData::IsNew() const {
-  const VConstantDlgConfig* config = ConstantConfig();
-  return config && !config->IsEmbedded() && !HasElement();
-}
+bool VValueTextConstantDlgData::IsNew() const { return IsNewConstant(ConstantConfig(), HasElement()); }
 
 bool VValueTextConstantDlgData::Load(bool complete) {
   const VConstantDlgConfig* config = ConstantConfig();
-  if (!config) return true;
-  if (config->IsEmbedded() && !config->GetLoadWhenEmbedded()) return true;
+  if (LoadIsOwners(config)) return true;
   VWspReadAccess access;
   // Only a constant of a package has a name, a description and a package of its own: a value
   // inside another element has nothing the base could read.
@@ -118,9 +132,7 @@ void VValueTextConstantDlgData::LoadValue(IElement* value) {
 }
 
 bool VValueTextConstantDlgData::Store(bool complete) {
-  const VConstantDlgConfig* config = ConstantConfig();
-  if (!config) return true;
-  if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
+  if (StoreIsOwners(ConstantConfig())) return true;
   VWspReadAccess access;
   if (!HasElement() && (!CreateModelConstant() || !HasElement())) return false;
   if (IsReadOnly()) return true;
@@ -139,19 +151,10 @@ int ValueKindOf(IElement* value) {
   return v.isValid() && !v.isNull() ? v.toInt() : -1;
 }
 
-VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind) {
-  if (name.isEmpty()) return nullptr;
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
-  if (!created || !created->GetObject()) return nullptr;
-  const VDialogData::ElementPtr object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
-  return object;
-}
-
 bool VValueTextConstantDlgData::CreateModelConstant() {
-  const ElementPtr object = ::CreateModelConstant(GetPackageItem(), name_, kind_);
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, kind_);
   if (!object) return false;
   SetElement(object);
   ThrowIfFailed(object->GetKey(&key_));
@@ -180,13 +183,7 @@ void VValueTextConstantDlgData::SetName(const QString& name) {
 const QString& VValueTextConstantDlgData::GetName() const {
   const VConstantDlgConfig* config = ConstantConfig();
   if (!config || !config->IsEmbedded()) return name_;
-  const QString& context = config->GetContextText();
-  if (config->IsCompositeMember())
-    derivedName_ = context;
-  else if (PrefixesIndexOnly() && !context.startsWith(QLatin1Char('[')))
-    derivedName_ = context;
-  else
-    derivedName_ = QStringLiteral("Element") + context;
+  derivedName_ = EmbeddedConstantName(*config, PrefixesIndexOnly());
   return derivedName_;
 }
 

@@ -11,6 +11,14 @@
 #include "core/bo/data_type_categories.h"
 #include "dialogs/dialog_data.h"
 
+// The name of an embedded constant, after its place: the context text itself for a member of a
+// composite element (an init value, an invalid value); else "Element" and the context text, or
+// (prefixesIndexOnly) that only when the text is an index ("[2]").
+QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesIndexOnly);
+// A new constant of the value kind in the package (none: the model's default place); null when
+// nothing with a value was made.
+mr::com::ComPtr<mr::objsrv::IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind);
+
 // What the three single-value kinds share: the embedded gates of Load and Store, the creation of
 // a new constant, the derived name of an embedded constant, the name checks and the value text.
 class VValueTextConstantDlgData : public VDialogData {
@@ -87,9 +95,6 @@ class VNumericConstantDlgData : public VValueTextConstantDlgData {
 
 // The value kind of a value in the model, -1 when it has none.
 int ValueKindOf(mr::objsrv::IElement* value);
-// A new constant of the package (none: the default package) with the name and a value of the
-// kind; null when nothing was made.
-VDialogData::ElementPtr CreateModelConstant(const VSmartPtr<VDataItem>& package, const QString& name, int kind);
 
 // A text is binary when it is colon hex: pairs of hex digits with ":" between them (empty too).
 bool IsBinaryText(const QString& text);

@@ -9,7 +9,9 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_strings.h"
+#include "dialogs/constants/hex_editor_dialog.h"
 #include "dialogs/constants/record_constant_sheet.h"
+#include "dialogs/constants/reference_constant_sheet.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/select_dialog.h"
@@ -39,6 +41,7 @@ constexpr VControlSpec kTextualControls[] = {
     {8632, VCtl::Group, "", 2, 0, 3, kAnchorStretchX},
     {VTextualConstantPropPage::kStringRadio, VCtl::Radio, "String", 3, 0},
     {VTextualConstantPropPage::kBinaryRadio, VCtl::Radio, "Binary", 3, 1},
+    {VTextualConstantPropPage::kHexButton, VCtl::Button, "Hex ...", 3, 2, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kApplicationControls[] = {
@@ -76,12 +79,6 @@ QString PadColonHex(QString hex, int bytes) {
   int groups = hex.isEmpty() ? 0 : static_cast<int>(hex.count(QLatin1Char(':'))) + 1;
   for (; groups < bytes; ++groups) hex += hex.isEmpty() ? QStringLiteral("00") : QStringLiteral(":00");
   return hex;
-}
-
-// The constant dialog data as the sheet of its kind needs it (the sheet's own kind, else null).
-template <class Data>
-VSmartPtr<VDialogData> Typed(VSmartPtr<VDialogData> data) {
-  return dynamic_cast<Data*>(data.Get()) ? data : nullptr;
 }
 
 }  // namespace
@@ -122,6 +119,22 @@ QString TextToColonHex(const QString& text, int fillBytes) {
   }
   if (fillBytes > 0) hex = PadColonHex(hex, fillBytes);
   return hex.toUpper();
+}
+
+QString StripTrailingHexZeros(const QString& text) {
+  if (!StartsWithHexPrefix(text)) return text;
+  qsizetype end = text.size();
+  while (end > 3 && text[end - 1] == QLatin1Char('0')) --end;
+  // Zero bytes only stay zero bytes (a lone "0" would be the character zero).
+  if (end == 2 || (end == 3 && text[2] == QLatin1Char('0'))) return QStringLiteral("0x00");
+  return text.left(end);
+}
+
+int ValueByteCount(const QString& text, bool binary) {
+  if (text.isEmpty()) return 0;
+  if (binary) return static_cast<int>(text.count(QLatin1Char(':'))) + 1;
+  if (StartsWithHexPrefix(text)) return static_cast<int>(text.size() - 1) / 2;
+  return static_cast<int>(text.toLatin1().size());
 }
 
 QString ColonHexToText(const QString& colonHex) {
@@ -209,7 +222,7 @@ bool VNumericConstantPropPage::ControlsToData(bool complete) {
 }
 
 VNumericConstantPropSheet::VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(Typed<N>(std::move(data)), true, parent) {
+    : VConstantPropSheet(TypedConstantData<N>(std::move(data)), true, parent) {
   AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
 }
 
@@ -228,10 +241,12 @@ VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
   if (value_)
     connect(value_, &QLineEdit::textEdited, this, [this] {
       size_ = static_cast<int>(value_->text().size());
+      if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0);
       OnChanged();
     });
   if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnBinaryClicked(); });
   if (QAbstractButton* b = ButtonOf(this, kStringRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnStringClicked(); });
+  if (QAbstractButton* b = ButtonOf(this, kHexButton)) connect(b, &QAbstractButton::clicked, this, [this] { OnHexClicked(); });
 }
 
 void VTextualConstantPropPage::SetNotation(Notation notation) {
@@ -293,6 +308,32 @@ void VTextualConstantPropPage::OnStringClicked() {
   OnControlChanged();
 }
 
+void VTextualConstantPropPage::OnHexClicked() {
+  if (!value_) return;
+  const QString text = value_->text();
+  const bool binary = notation_ == kBinary;
+  if (binary && !IsBinaryText(text)) {
+    ShowErrorMessage(const_text::kBinaryInvalid, {text});
+    value_->setText(text);
+    return;
+  }
+  if (!binary && StartsWithHexPrefix(text) && !IsHexNumberText(text)) {
+    ShowErrorMessage(const_text::kHexInvalid, {text});
+    value_->setText(text);
+    return;
+  }
+  // The editor holds the bytes the value has, so that a value confirmed unchanged stays as it was.
+  const int bytes = ValueByteCount(text, binary);
+  VHexEditorDialog editor(bytes, text, binary, GetSheet());
+  if (editor.DoModal() != kModalOk) return;
+  QString result = TextToColonHex(StripTrailingHexZeros(editor.GetResult()), bytes);
+  if (!binary) result = ColonHexToText(result);
+  SetNotation(binary ? kBinary : kString);
+  value_->setText(result);
+  size_ = static_cast<int>(result.size());
+  if (result != text) OnControlChanged();
+}
+
 bool VTextualConstantPropPage::DataToControls(bool complete) {
   VTextualConstantDlgData* data = Data();
   if (!data) return false;
@@ -303,6 +344,7 @@ bool VTextualConstantPropPage::DataToControls(bool complete) {
   SetNotation(!text.isEmpty() && IsBinaryText(text) ? kBinary : kString);
   // The stored text is shown as it is, whatever the notation lets the user type.
   if (value_) value_->setText(text);
+  if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0 && !data->IsReadOnly());
   return true;
 }
 
@@ -317,7 +359,7 @@ bool VTextualConstantPropPage::ControlsToData(bool complete) {
 }
 
 VTextualConstantPropSheet::VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(Typed<T>(std::move(data)), true, parent) {
+    : VConstantPropSheet(TypedConstantData<T>(std::move(data)), true, parent) {
   AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
 }
 
@@ -433,7 +475,7 @@ void VApplicationConstantPropPage::ShowUnitProperties() {
 }
 
 VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(Typed<A>(std::move(data)), true, parent) {
+    : VConstantPropSheet(TypedConstantData<A>(std::move(data)), true, parent) {
   AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
 }
 
@@ -448,6 +490,7 @@ int RunEmbeddedConstantSheet(VDialogData* constant, QWidget* parent) {
   const VSmartPtr<VDialogData> data(constant);
   if (dynamic_cast<VArrayConstant4DlgData*>(constant)) return VArrayConstant4PropSheet(data, parent).DoModal();
   if (dynamic_cast<VRecordConstant4DlgData*>(constant)) return VRecordConstant4PropSheet(data, parent).DoModal();
+  if (dynamic_cast<VReferenceConstantDlgData*>(constant)) return VReferenceConstantPropSheet(data, parent).DoModal();
   auto* value = dynamic_cast<VValueTextConstantDlgData*>(constant);
   if (!value) return -1;
   switch (value->GetConstantKind()) {

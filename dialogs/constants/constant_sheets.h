@@ -9,6 +9,12 @@
 
 class VMaskedControlImpl;
 
+// The constant dialog data as the sheet of its kind needs it (the sheet's own kind, else null).
+template <class Data>
+VSmartPtr<VDialogData> TypedConstantData(VSmartPtr<VDialogData> data) {
+  return dynamic_cast<Data*>(data.Get()) ? data : nullptr;
+}
+
 class VConstantPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
@@ -56,6 +62,7 @@ class VTextualConstantPropPage : public VMerovanDataPropPage {
   static constexpr int kTemplateId = 6333;
   static constexpr int kStringRadio = 8633;
   static constexpr int kBinaryRadio = 8634;
+  static constexpr int kHexButton = 8635;
   enum Notation { kString = 0, kBinary = 1 };
 
   explicit VTextualConstantPropPage(VSmartPtr<VDialogData> data);
@@ -71,6 +78,8 @@ class VTextualConstantPropPage : public VMerovanDataPropPage {
   void OnChanged();
   void OnBinaryClicked();
   void OnStringClicked();
+  // The value's bytes in the hex editor; its result in the notation shown.
+  void OnHexClicked();
 
   VMaskedControlImpl* value_ = nullptr;
   Notation notation_ = kString;
@@ -129,6 +138,11 @@ QString TextToColonHex(const QString& text, int fillBytes);
 // Colon hex without its trailing zero bytes as text when every byte is printable, else as a
 // "0x" number.
 QString ColonHexToText(const QString& colonHex);
+// A "0x" number without its trailing "0" digits ("0x1200": "0x12"); "0x00" when it has only
+// zeros or no digit. Any other text as it is.
+QString StripTrailingHexZeros(const QString& text);
+// The bytes a value holds: colon hex groups, a "0x" number's digit pairs, a text's characters.
+int ValueByteCount(const QString& text, bool binary);
 
 // Runs the sheet of the constant's kind on the constant held by its owner (embedded form): the
 // modal result, -1 for a kind without a sheet.

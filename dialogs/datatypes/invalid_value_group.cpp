@@ -35,28 +35,6 @@ int CompuMethodCategory(const VSmartPtr<VDataItemDlgData>& compuMethod) {
   return v.toInt();
 }
 
-// Without a sheet of its kind a reference value is chosen among the workspace's constants.
-bool ChooseReferencedConstant(VMerovanDataPropPage* page, VReferenceConstantDlgData* reference) {
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model || !page) return false;
-  VDataItemDlgDataList candidates;
-  {
-    VWspReadAccess access;
-    ComPtr<ICollection> constants;
-    ThrowIfFailed(model->GetElementsOfKind(mr::objsrv::kind::kConstant, &constants));
-    for (const ComPtr<IElement>& c : vmodel::Items(constants.Get())) {
-      VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(c.Get())));
-      if (candidate->Load()) candidates.push_back(candidate);
-    }
-  }
-  const VSmartPtr<VDataItemDlgData>& current = reference->GetReferencedConstant();
-  bool changed = false;
-  VSmartPtr<VDataItemDlgData> chosen =
-      page->SelectExistingReference(current ? current->GetDataItem() : nullptr, candidates, -1, &changed);
-  if (changed) reference->SetReferencedConstant(chosen);
-  return changed;
-}
-
 }  // namespace
 
 VConstantSheetRunner SetConstantSheetRunner(VConstantSheetRunner runner) {
@@ -188,8 +166,6 @@ void VInvalidValueCtrlGroup::OnEditValue(short editable) {
     if (result == kModalOk) {
       // What the sheet took with OK is a change of the data type.
       if (canEdit && page_) page_->OnControlChanged();
-    } else if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant_.Get()); reference && result == -1) {
-      if (canEdit && ChooseReferencedConstant(page_, reference) && page_) page_->OnControlChanged();
     }
     config->SetLoadWhenEmbedded(true);
     config->SetEditable(true);

@@ -27,7 +27,7 @@ VSmartPtr<VDialogData> MakeConstantDlgData(int kind, const VSmartPtr<VDialogConf
     case ConstantKind::kApplicationValue: return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(config));
     case ConstantKind::kArray: return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(config));
     case ConstantKind::kRecord: return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(config));
-    case ConstantKind::kReference: return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(nullptr));
+    case ConstantKind::kReference: return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(config));
     default: return nullptr;
   }
 }
@@ -41,16 +41,6 @@ VSmartPtr<VDialogData> LoadConstantValue(mr::objsrv::IElement* value, const VSma
   if (!constant) return nullptr;
   constant->SetElement(ComPtr<IElement>(value));
   constant->Load(false);
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant.Get())) {
-    ComPtr<IElement> target;
-    const HRESULT hr = value->GetReference(Prop::ReferencedConstant, &target);
-    if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
-    if (target) {
-      VSmartPtr<VDataItemDlgData> referenced(new VDataItemDlgData(VDataManager::WrapObject(target.Get())));
-      referenced->Load();
-      reference->SetReferencedConstant(referenced);
-    }
-  }
   return constant;
 }
 
@@ -61,14 +51,6 @@ void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant) {
   const bool stored = constant->Store(true);
   if (config) config->SetStoreWhenEmbedded(false);
   if (!stored) throw mr::com::ComError(E_FAIL);
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(constant)) {
-    const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant();
-    ComPtr<IElement> object = target && target->GetDataItem() ? target->GetDataItem()->GetObject() : nullptr;
-    ComPtr<IElement> current;
-    value->GetReference(Prop::ReferencedConstant, &current);
-    if (!ModelObjectEqual(current.Get(), object.Get()))
-      ThrowIfFailed(value->SetReference(Prop::ReferencedConstant, object.Get()));
-  }
 }
 
 QString ConstantDisplayText(const VDialogData* constant) {

@@ -1,0 +1,101 @@
+#include "dialogs/constants/hex_editor_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "dialogs/constants/constant_sheets.h"
+#include "dialogs/constants/fill_pattern_dialog.h"
+#include "ui/hex_edit.h"
+
+namespace {
+
+bool IsPrintable(char c) { return c >= 0x20 && c <= 0x7E; }
+
+}  // namespace
+
+QByteArray VHexEditorDialog::BytesOf(const QString& text, bool binary, int size) {
+  QByteArray bytes;
+  if (binary || StartsWithHexPrefix(text)) {
+    const QString hex = binary ? text : TextToColonHex(text, 0);
+    // The colons are no hex digits: they are passed over.
+    if (!text.isEmpty()) bytes = QByteArray::fromHex(hex.toLatin1());
+  } else {
+    bytes = text.toLatin1();
+  }
+  bytes.resize(std::max(size, 0), '\0');
+  return bytes;
+}
+
+QString VHexEditorDialog::TextOf(const QByteArray& bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), IsPrintable)) return QString::fromLatin1(bytes);
+  return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()).toUpper();
+}
+
+VHexEditorDialog::VHexEditorDialog(int size, const QString& text, bool binary, QWidget* parent)
+    : VResizingDialog(kTemplateId, parent, true), size_(std::max(size, 0)) {
+  setWindowTitle(tr("Hex-Editor"));
+  auto* layout = new QVBoxLayout(this);
+  edit_ = new VHexEdit(this);
+  edit_->setObjectName(QString::number(kHexEdit));
+  edit_->SetData(BytesOf(text, binary, size_));
+  layout->addWidget(edit_, 1);
+  auto* row = new QHBoxLayout;
+  auto* fill = new QPushButton(tr("Fill pattern ..."), this);
+  fill->setObjectName(QString::number(kFillPattern));
+  fill->setAutoDefault(false);
+  row->addWidget(fill);
+  row->addStretch(1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setObjectName(QString::number(kIdOk));
+  ok->setDefault(true);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kIdCancel));
+  row->addWidget(buttons);
+  layout->addLayout(row);
+  connect(buttons, &QDialogButtonBox::accepted, this, &VHexEditorDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &VHexEditorDialog::reject);
+  connect(fill, &QPushButton::clicked, this, [this] { OnFillPattern(); });
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  SetControlAnchor(kHexEdit, kAnchorStretchX | kAnchorStretchY);
+  SetControlAnchor(kFillPattern, kAnchorMoveY);
+  SetControlAnchor(kIdOk, kAnchorMoveX | kAnchorMoveY);
+  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
+  resize(620, 260);
+}
+
+bool VHexEditorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      accept();
+      return true;
+    }
+  }
+  return VResizingDialog::eventFilter(watched, event);
+}
+
+void VHexEditorDialog::accept() {
+  QByteArray bytes = edit_->GetData();
+  bytes.resize(size_, '\0');
+  result_ = TextOf(bytes);
+  VResizingDialog::accept();
+}
+
+void VHexEditorDialog::OnFillPattern() {
+  QByteArray buffer = edit_->GetData();
+  buffer.resize(size_, '\0');
+  const bool hasSelection = edit_->HasSelection();
+  // The control's selection ends after its last byte; the fill's ends on it.
+  const int start = hasSelection ? edit_->GetSelectionBegin() : -1;
+  const int end = hasSelection ? edit_->GetSelectionEnd() - 1 : -1;
+  const int cursor = edit_->GetCaret();
+  VHexFillPatternDialog fill(buffer, size_, hasSelection, start, end, cursor, this);
+  if (fill.DoModal() == kModalOk) edit_->SetData(buffer);
+  edit_->setFocus();
+  edit_->SetSelection(cursor, cursor);
+  edit_->SetCaret(cursor);
+}

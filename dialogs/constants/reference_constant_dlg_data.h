@@ -1,0 +1,92 @@
+#pragma once
+// The dialog data of a constant whose value is another constant of the workspace (its target),
+// of whatever kind; the reference may be empty. Stand-alone it is a constant of a package, named,
+// created on its first store; embedded it is the value of something else (an invalid value, an
+// init value, an element of a composite constant) and is named after its place.
+//
+// The layers below the dialogs recognise it (reference checks of composite values), so its
+// virtual operations are inline and hand over to the members defined in the source file, which
+// only the dialogs link.
+#include <QString>
+
+#include "dialogs/dialog_data.h"
+
+class VReferenceConstantDlgData : public VDialogData {
+ public:
+  static constexpr int kNameEdit = 7079;
+  static constexpr int kGroup = 7078;
+  static constexpr int kProperties = 7083;
+  static constexpr int kCreate = 7084;
+  static constexpr int kSelect = 7085;
+  static constexpr int kConstantEdit = 7086;
+  static constexpr int kValueEdit = 7029;
+  static constexpr int kValueTextLimit = 200;
+
+  explicit VReferenceConstantDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  // The target is shared with the source; the candidates are not copied.
+  VReferenceConstantDlgData(const VReferenceConstantDlgData& other)
+      : VDialogData(other), referenced_(other.referenced_) {}
+
+  const VSmartPtr<VDataItemDlgData>& GetReferencedConstant() const { return referenced_; }
+  void SetReferencedConstant(VSmartPtr<VDataItemDlgData> referenced) { referenced_ = std::move(referenced); }
+
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(*this));
+  }
+  // Takes the target, name and description of a copy (the element and the configuration stay),
+  // so that a sheet run that ends without OK gives its owner back what it had.
+  void Assign(const VDialogData& other) override { AssignReference(other); }
+  bool IsNew() const override { return IsNewReference(); }
+  bool Load(bool complete = true) override { return LoadReference(complete); }
+  bool Store(bool complete = true) override { return StoreReference(complete); }
+  // -1 when valid; else the control to focus after the message was shown.
+  int Validate() override { return ValidateReference(); }
+  void SetName(const QString& name) override {
+    if (!IsEmbedded()) name_ = name;
+  }
+  const QString& GetName() const override { return ReferenceName(); }
+  QString GetQualifiedName() const override { return IsEmbedded() ? GetName() : VDialogData::GetQualifiedName(); }
+  QString GetKindCaption() const override { return ReferenceKindCaption(); }
+  QString GetDisplayName() const override { return GetValueText(kValueTextLimit); }
+  QString GetToolTipText(int pageIndex, int controlId) const override { return ReferenceToolTip(controlId); }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override {
+    return IsReferenceControlReadOnly(pageIndex, controlId);
+  }
+
+  VConstantDlgConfig* ConstantConfig() const { return dynamic_cast<VConstantDlgConfig*>(GetConfig().Get()); }
+  bool IsEmbedded() const {
+    const VConstantDlgConfig* config = ConstantConfig();
+    return config && config->IsEmbedded();
+  }
+  // Makes the model constant of a new dialog data in its package; false when nothing was made.
+  bool CreateModelConstant();
+  // Every constant of the workspace that has a value, except the edited one itself.
+  const VDataItemDlgDataList& CollectCandidates();
+  // The target's value text, followed through further references; "???" without a target. A
+  // text longer than the limit is cut and ends in "...".
+  QString GetValueText(int limit) const;
+
+ private:
+  void AssignReference(const VDialogData& other);
+  bool IsNewReference() const;
+  bool LoadReference(bool complete);
+  bool StoreReference(bool complete);
+  int ValidateReference();
+  const QString& ReferenceName() const;
+  QString ReferenceKindCaption() const;
+  QString ReferenceToolTip(int controlId) const;
+  bool IsReferenceControlReadOnly(int pageIndex, int controlId) const;
+  // The constant whose definition must not lead back to itself through the target: the nearest
+  // enclosing dialog data with a model element (its constant), else this one's own; null when
+  // there is none yet.
+  ElementPtr EnclosingConstant() const;
+
+  VSmartPtr<VDataItemDlgData> referenced_;
+  VDataItemDlgDataList candidates_;
+  mutable QString derivedName_;
+};
+
+// The value text of a referenced constant: its value, a composite's braced values, a reference's
+// target's value; "<circular_constant_definition>" for a definition that leads back to itself,
+// "<unresolved>" for a chain that ends in an empty reference. Cut to the limit (> 0) with "...".
+QString ReferencedConstantValueText(mr::objsrv::IElement* constant, int limit);

@@ -1,0 +1,32 @@
+#pragma once
+// The sheet of a reference constant: its name and its target, a constant of any kind that the
+// user selects among the workspace's constants, creates from the menu of new constants, or opens
+// in its own sheet. Constants created or changed from here are stored by their own sheets at once.
+#include "dialogs/constants/constant_sheets.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
+
+// "Properties" (6335).
+class VReferenceConstantPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6335;
+  explicit VReferenceConstantPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+ private:
+  VReferenceConstantDlgData* Data() const { return dynamic_cast<VReferenceConstantDlgData*>(GetDlgData().Get()); }
+  // The target's name and the value text, after the target changed.
+  void ShowTarget();
+  void SelectTarget();
+  // A new constant of the value kind, made in its own sheet, becomes the target.
+  void CreateTarget(int kind);
+  void OpenTarget();
+};
+
+class VReferenceConstantPropSheet : public VConstantPropSheet {
+  Q_OBJECT
+ public:
+  VReferenceConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
+  VReferenceConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+};
