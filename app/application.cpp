@@ -97,18 +97,21 @@ class VAppOutputSink : public VIOutputWindowSink {
   }
 };
 
-VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>()), sink_(std::make_unique<VAppOutputSink>()) {
+VMerovanPNTApp::VMerovanPNTApp()
+    : doc_(std::make_unique<VWspDoc>()),
+      content_(std::make_unique<VLibraryContent>()),
+      sink_(std::make_unique<VAppOutputSink>()) {
   g_app = this;
   RegisterAppStrings();
   InstallObjectLayerServices();
   mr::objsrv::InitObjectServer();
   mr::imex::InitImex();
   SetOutputWindowSink(sink_.get());
-  workspace_.askSave = [this](const QString& path) { return AskSaveQuestion(path); };
-  workspace_.onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
-  workspace_.onChanged = [this] { WorkspaceChanged(); };
-  workspace_.closeEditors = [this] { return !editorHost_ || editorHost_->CloseAllEditors(); };
-  workspace_.onBusy = [this](bool busy) {
+  Workspace().askSave = [this](const QString& path) { return AskSaveQuestion(path); };
+  Workspace().onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
+  Workspace().onChanged = [this] { WorkspaceChanged(); };
+  Workspace().closeEditors = [this] { return !editorHost_ || editorHost_->CloseAllEditors(); };
+  Workspace().onBusy = [this](bool busy) {
     if (mainWindow_) mainWindow_->SetBusy(busy || IsUILocked());
   };
   // Command lines of the generator expand the global output path of its settings.
@@ -125,11 +128,7 @@ VMerovanPNTApp::VMerovanPNTApp() : content_(std::make_unique<VLibraryContent>())
 VMerovanPNTApp::~VMerovanPNTApp() {
   SetOpenObjectInEditorHandler({});
   CloseProductInfoWindow();
-  workspace_.quiet = true;
-  const int mode = VWorkspace::SaveOnCloseMode();
-  VWorkspace::SaveOnCloseMode() = 0;
-  workspace_.CloseWorkspace();
-  VWorkspace::SaveOnCloseMode() = mode;
+  doc_->OnCloseDocument();
   if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);
   sink_->window = nullptr;
   mainWindow_.reset();
@@ -144,7 +143,7 @@ bool VMerovanPNTApp::CreateMainWindow() {
   mainWindow_ = std::make_unique<VIntermediateMainWindow>(this, content_.get(), UserProfile()->fileName());
   mainWindow_->setWindowIcon(QIcon(u":/app/merovanpnt.svg"_qs));
   sink_->window = mainWindow_.get();
-  workspace_.runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
+  Workspace().runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
     return RunLong(caption, work);
   };
   return true;
@@ -216,7 +215,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   if (!silent_ || commandLine_.runEmbedded)
     WriteOutputMessageId(1, kIdsProgramStarted, {GetFileVersionText({})});
   jobMode_ = silent_;
-  workspace_.quiet = silent_;
+  Workspace().quiet = silent_;
 
   if (!commandLine_.passThrough.isEmpty()) {
     RunPassThroughJob();
@@ -266,7 +265,7 @@ void VMerovanPNTApp::RunJob(VJob job) {
 
 bool VMerovanPNTApp::OpenForJob(const QString& path) {
   OpenDocumentFile(path, false);
-  return workspace_.IsOpen();
+  return Workspace().IsOpen();
 }
 
 void VMerovanPNTApp::RunJobBody(VJob job) {
@@ -280,22 +279,22 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       result_.runCode = kRunUpdateNotSaved;
       if (job == VJob::SilentUpdate) {
         jobMode_ = true;
-        workspace_.quiet = true;
+        Workspace().quiet = true;
       }
       if (!OpenForJob(jobFile))
         throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {jobFile}));
-      result_.jobWorkspacePath = workspace_.Path();
-      project.UpdateProject(workspace_);
+      result_.jobWorkspacePath = Workspace().Path();
+      project.UpdateProject(Workspace());
       if (job == VJob::SilentUpdate ||
           AppMessageBox(LoadResourceString(kIdsUpdateSaveQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        SaveWorkspace(false);
-        CloseCurrentWorkspace();
+        doc_->DoSave(doc_->GetPathName());
+        doc_->SaveModified();
         if (mainWindow_) QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
       }
       return;
     }
     case VJob::NewWorkspace:
-      project.NewWorkspace(jobFile, workspace_);
+      project.NewWorkspace(jobFile, Workspace());
       return;
     case VJob::SaveAs: {
       const QString source = commandLine_.sourceWorkspace;
@@ -304,8 +303,8 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
                                                    {QFileInfo(source).absoluteFilePath()}));
       if (IsRefusedSchemaName(commandLine_.schemaName))
         throw ComError(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {commandLine_.schemaName}));
-      workspace_.SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
-      CloseCurrentWorkspace();
+      Workspace().SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
+      doc_->SaveModified();
       return;
     }
     default: {
@@ -327,7 +326,7 @@ void VMerovanPNTApp::HandleJobError(VJob job, const ComError& error) {
   GetProjectAssistant().OnOutputLine(shown);
   if (silent_) Print(shown);
   else AppMessageBox(shown, MB_OK | MB_ICONERROR);
-  if (job != VJob::Update && workspace_.IsOpen()) workspace_.CloseWorkspace(false);
+  if (job != VJob::Update && Workspace().IsOpen()) Workspace().CloseWorkspace(false);
   result_.SetError(error.Error(), error.ErrorMessage(), error.Description());
 }
 
@@ -337,7 +336,7 @@ void VMerovanPNTApp::RunPassThroughJob() {
     return;
   }
   jobMode_ = true;
-  workspace_.quiet = true;
+  Workspace().quiet = true;
   try {
     if (!OpenForJob(commandLine_.passThrough[0])) {
       result_.runCode = kRunPassThroughNoWorkspace;
@@ -349,7 +348,7 @@ void VMerovanPNTApp::RunPassThroughJob() {
   } catch (const ComError& e) {
     result_.SetError(e.Error(), e.ErrorMessage(), e.Description());
   }
-  if (workspace_.IsOpen()) workspace_.CloseWorkspace(false);
+  if (Workspace().IsOpen()) Workspace().CloseWorkspace(false);
 }
 
 bool VMerovanPNTApp::CheckInstallation(const QString& path, int mode) {
@@ -362,7 +361,7 @@ bool VMerovanPNTApp::CheckInstallation(const QString& path, int mode) {
   } catch (const ComError& e) {
     // A project-assistant file that does not read: said, and the file does not open.
     installation_.done = false;
-    workspace_.ReportComError(e);
+    Workspace().ReportComError(e);
     return false;
   }
   if (choice == VInstallationChoice::OpenHere) return true;
@@ -378,82 +377,8 @@ bool VMerovanPNTApp::OpenDocumentFile(const QString& requested, bool addToRecent
   if (requested.isEmpty()) return false;
   const QString path = QFileInfo(requested).absoluteFilePath();
   if (!jobMode_ && !installation_.done && !CheckInstallation(path, 1)) return false;
-  if (workspace_.IsOpen() && path == workspace_.Path()) return true;
-  QString workspacePath = path;
-  if (QFileInfo(path).suffix().compare(u"mpa"_qs, Qt::CaseInsensitive) == 0) {
-    try {
-      GetProjectAssistant().LoadProjectFile(path);
-    } catch (const ComError& e) {
-      workspace_.ReportComError(e);
-      return false;
-    }
-    workspacePath = GetProjectAssistant().Project().workspaceFile;
-    if (workspacePath.isEmpty()) {
-      WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {path});
-      return false;
-    }
-    if (workspace_.IsOpen() && workspacePath == workspace_.Path()) return true;
-  }
-  if (!workspace_.OpenWorkspaceFile(workspacePath)) {
-    if (!QFileInfo::exists(path)) RemoveFromRecentFileList(path);
-    return false;
-  }
-  const bool opened = workspace_.IsOpen() && workspace_.Path() == QFileInfo(workspacePath).absoluteFilePath();
-  if (opened && addToRecent) AddToRecentFileList(path);
-  return opened;
+  return doc_->OpenDocumentFile(path, addToRecent);
 }
-
-bool VMerovanPNTApp::NewWorkspace() {
-  if (workspace_.IsOpen() && !workspace_.CloseWorkspace()) return false;
-  if (shellDialogs_.newWorkspace) {
-    QString path;
-    int schemaCode = 0;
-    if (!shellDialogs_.newWorkspace(mainWindow_.get(), &path, &schemaCode) || path.isEmpty()) return false;
-    if (!VWorkspace::CreateWorkspaceFile(path, schemaCode)) return false;
-    return OpenDocumentFile(path, true);
-  }
-  VFileDialogRequest r;
-  r.mode = VFileDialogRequest::Mode::Save;
-  r.title = QStringLiteral("New Workspace");
-  r.filter = QStringLiteral("Merovan Configuration Files (*.mcf)");
-  r.defaultSuffix = QStringLiteral("mcf");
-  r.overwritePrompt = true;
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  const auto files = runner ? runner->FileDialog(r) : std::nullopt;
-  if (!files || files->isEmpty()) return false;
-  constexpr int kNewestSchema = 36;
-  if (!VWorkspace::CreateWorkspaceFile(files->first(), kNewestSchema)) return false;
-  return OpenDocumentFile(files->first(), true);
-}
-
-bool VMerovanPNTApp::SaveWorkspace(bool saveAs) {
-  if (!workspace_.IsOpen()) return false;
-  if (!saveAs) return workspace_.SaveWorkspace();
-  if (shellDialogs_.saveAs) {
-    QString path;
-    int schemaCode = 0;
-    if (!shellDialogs_.saveAs(mainWindow_.get(), workspace_, &path, &schemaCode) || path.isEmpty()) return false;
-    const bool saved = workspace_.SaveWorkspaceAs(path, schemaCode, false);
-    if (saved) AddToRecentFileList(workspace_.Path());
-    return saved;
-  }
-  VFileDialogRequest r;
-  r.mode = VFileDialogRequest::Mode::Save;
-  r.title = QStringLiteral("Save Workspace As");
-  r.filter = QStringLiteral("Merovan Configuration Files (*.mcf)");
-  r.defaultSuffix = QStringLiteral("mcf");
-  r.initialFolder = QFileInfo(workspace_.Path()).absolutePath();
-  r.initialName = QFileInfo(workspace_.Path()).fileName();
-  r.overwritePrompt = true;
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  const auto files = runner ? runner->FileDialog(r) : std::nullopt;
-  if (!files || files->isEmpty()) return false;
-  const bool ok = workspace_.SaveWorkspaceAs(files->first(), 0, false);
-  if (ok) AddToRecentFileList(workspace_.Path());
-  return ok;
-}
-
-bool VMerovanPNTApp::CloseCurrentWorkspace() { return workspace_.CloseWorkspace() != 0; }
 
 QStringList VMerovanPNTApp::RecentFiles() {
   auto s = UserProfile();
@@ -492,14 +417,14 @@ void VMerovanPNTApp::RemoveFromRecentFileList(const QString& path) {
 
 void VMerovanPNTApp::WorkspaceChanged() {
   // With the workspace closed, the next opening checks its installation again.
-  if (!workspace_.IsOpen()) installation_.done = false;
+  if (!Workspace().IsOpen()) installation_.done = false;
   if (!mainWindow_) return;
-  mainWindow_->SetWorkspace(workspace_.IsOpen() ? workspace_.Server() : nullptr, workspace_.Path());
+  mainWindow_->SetWorkspace(Workspace().IsOpen() ? Workspace().Server() : nullptr, Workspace().Path());
   // Shortly after the workspace shows, external files changed meanwhile are offered for reload,
   // once no dialog is open.
-  if (workspace_.IsOpen())
+  if (Workspace().IsOpen())
     QTimer::singleShot(100, mainWindow_.get(), [this] {
-      if (!QApplication::activeModalWidget()) workspace_.CheckExternalFiles();
+      if (!QApplication::activeModalWidget()) Workspace().CheckExternalFiles();
     });
 }
 
@@ -520,7 +445,7 @@ unsigned WorkspaceCommandOf(int command) {
 bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, const ElementList& elements,
                                       bool* checked, QString* text) {
   if (checked) *checked = false;
-  if (workspace_.IsBusy()) return false;
+  if (Workspace().IsBusy()) return false;
   // The general menus' element commands act on the active editor; its object usage command
   // asks the command item like the library's.
   if (context == kContextGeneral && IsActiveViewCommand(command) && command != kCmdShowUsage)
@@ -531,29 +456,29 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
     case kCmdAbout:
       return true;
     case kCmdWorkspaceSettings:
-      return shellDialogs_.workspaceSettings && workspace_.IsOpen();
+      return shellDialogs_.workspaceSettings && Workspace().IsOpen();
     case kCmdGlobalSettings:
       return bool(shellDialogs_.globalSettings);
     case kCmdReloadWorkspace:
     case kCmdRefresh:
-      return workspace_.IsOpen();
+      return Workspace().IsOpen();
     case kCmdSaveWorkspace:
-      if (mainWindow_) mainWindow_->SetModifiedMark(workspace_.IsModified());
-      return workspace_.IsModified();
+      if (mainWindow_) mainWindow_->SetModifiedMark(Workspace().IsModified());
+      return Workspace().IsModified();
     case kCmdSaveWorkspaceAs:
     case kCmdCloseWorkspace:
     case kCmdCheckWorkspace:
     case kCmdRunWorkspaceCheck:
     case kCmdRunWorkspaceCheck2:
-      return workspace_.IsOpen();
+      return Workspace().IsOpen();
     case kCmdOpenEditor:
       return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
     case kCmdEditProperties:
-      if (!editorHost_ || !workspace_.IsOpen() || elements.size() != 1) return false;
+      if (!editorHost_ || !Workspace().IsOpen() || elements.size() != 1) return false;
       return editorHost_->CanEditProperties(elements.front().Get(), nodeValue);
     case kCmdPackages:
     case kCmdExternalFiles:
-      return editorHost_ && workspace_.IsOpen() && elements.size() <= 1 &&
+      return editorHost_ && Workspace().IsOpen() && elements.size() <= 1 &&
              editorHost_->CanRunLibraryDialog(command, elements.isEmpty() ? nullptr : elements.front().Get());
     default:
       // Element and library commands are carried out by the command items of the tree nodes.
@@ -561,7 +486,7 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
         const QString creation = CreationCommandText(command);
         if (!creation.isEmpty()) *text = creation;
       }
-      return workspace_.IsOpen() && IsItemLayerCommandEnabled(command, nodeValue, context, elements);
+      return Workspace().IsOpen() && IsItemLayerCommandEnabled(command, nodeValue, context, elements);
   }
 }
 
@@ -578,7 +503,7 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
       return editorHost_ && editorHost_->RunFrameCommand(FrameCommandOfLayerCommand(command));
     switch (command) {
       case kCmdNewWorkspace:
-        return NewWorkspace();
+        return doc_->NewDocument();
       case kCmdOpenWorkspace: {
         VFileDialogRequest r;
         r.mode = VFileDialogRequest::Mode::Open;
@@ -597,16 +522,16 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
       case kCmdSaveWorkspaceAs:
         return SaveWorkspace(true);
       case kCmdCloseWorkspace: {
-        const bool ask = workspace_.askToSave;
-        const bool closed = CloseCurrentWorkspace();
-        workspace_.askToSave = ask;
+        const bool ask = Workspace().askToSave;
+        const bool closed = doc_->SaveModified();
+        Workspace().askToSave = ask;
         return closed;
       }
       case kCmdAbout:
         OnAppAbout();
         return true;
       case kCmdWorkspaceSettings:
-        if (!shellDialogs_.workspaceSettings || !workspace_.IsOpen()) return false;
+        if (!shellDialogs_.workspaceSettings || !Workspace().IsOpen()) return false;
         shellDialogs_.workspaceSettings(mainWindow_.get());
         return true;
       case kCmdGlobalSettings:
@@ -614,17 +539,16 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         shellDialogs_.globalSettings(mainWindow_.get());
         return true;
       case kCmdReloadWorkspace:
-        return workspace_.IsOpen() && workspace_.ReloadWorkspace() != 0;
+        return Workspace().IsOpen() && Workspace().ReloadWorkspace() != 0;
       case kCmdRefresh:
-        if (!workspace_.IsOpen()) return false;
+        if (!Workspace().IsOpen()) return false;
         GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VRefreshNotifyMessage));
         return true;
       case kCmdCheckWorkspace:
       case kCmdRunWorkspaceCheck:
       case kCmdRunWorkspaceCheck2: {
-        if (!workspace_.IsOpen()) return false;
-        VWaitCursor wait;
-        return RunWorkspaceCommand(workspace_.Server(), WorkspaceCommandOf(command));
+        if (!Workspace().IsOpen()) return false;
+        return doc_->RunWorkspaceCommand(WorkspaceCommandOf(command));
       }
       case kCmdOpenEditor: {
         if (elements.size() != 1 || !elements.front()) return false;
@@ -633,32 +557,32 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         return OpenObjectInEditor(elements.front().Get(), type == mr::objsrv::kind::kEcuProject ? 1 : 8);
       }
       case kCmdEditProperties:
-        if (!editorHost_ || !workspace_.IsOpen() || elements.size() != 1) return false;
+        if (!editorHost_ || !Workspace().IsOpen() || elements.size() != 1) return false;
         return editorHost_->EditProperties(elements.front(), nodeValue);
       case kCmdPackages:
       case kCmdExternalFiles:
-        if (!editorHost_ || !workspace_.IsOpen() || elements.size() > 1) return false;
+        if (!editorHost_ || !Workspace().IsOpen() || elements.size() > 1) return false;
         return editorHost_->RunLibraryDialog(command, elements.isEmpty() ? nullptr : elements.front());
       default:
-        if (!workspace_.IsOpen()) return false;
+        if (!Workspace().IsOpen()) return false;
         return ExecuteItemLayerCommand(command, nodeValue, context, elements);
     }
   } catch (const ComError& e) {
-    workspace_.ReportComError(e);
+    Workspace().ReportComError(e);
   } catch (const std::exception& e) {
-    workspace_.ReportText(QString::fromUtf8(e.what()));
+    Workspace().ReportText(QString::fromUtf8(e.what()));
   }
   return false;
 }
 
 bool VMerovanPNTApp::ExecuteWorkspaceFileCommand(int command, const QString& path) {
   if (command == kCmdOpenWorkspace) {
-    if (!workspace_.IsOpen() || QFileInfo(path).absoluteFilePath() != workspace_.Path()) OpenDocumentFile(path, true);
+    if (!Workspace().IsOpen() || QFileInfo(path).absoluteFilePath() != Workspace().Path()) OpenDocumentFile(path, true);
     return true;
   }
   if (command == kCmdOpenRecentFile) {
     if (!RecentFiles().contains(path)) return false;
-    if (!workspace_.IsOpen() || path != workspace_.Path()) OpenDocumentFile(path, true);
+    if (!Workspace().IsOpen() || path != Workspace().Path()) OpenDocumentFile(path, true);
     return true;
   }
   return false;
@@ -668,9 +592,9 @@ bool VMerovanPNTApp::Guarded(const std::function<bool()>& request) {
   try {
     return request();
   } catch (const ComError& e) {
-    workspace_.ReportComError(e);
+    Workspace().ReportComError(e);
   } catch (const std::exception& e) {
-    workspace_.ReportText(QString::fromUtf8(e.what()));
+    Workspace().ReportText(QString::fromUtf8(e.what()));
   }
   return false;
 }
@@ -680,7 +604,7 @@ bool VMerovanPNTApp::IsNavigationAvailable(int command) {
 }
 
 bool VMerovanPNTApp::ExecuteNavigation(int command, const ElementList& elements) {
-  if (!workspace_.IsOpen() || workspace_.IsBusy()) return false;
+  if (!Workspace().IsOpen() || Workspace().IsBusy()) return false;
   return Guarded([&] {
     return ::ExecuteNavigation(command, elements,
                                [this](mr::objsrv::IElement* e, int kind) { return OpenObjectInEditor(e, kind); });
@@ -689,23 +613,23 @@ bool VMerovanPNTApp::ExecuteNavigation(int command, const ElementList& elements)
 
 bool VMerovanPNTApp::QueryDrop(int sourceKind, int sourceContext, const ElementList* sources, int targetKind,
                                int targetContext, const ElementList* targets) {
-  if (!workspace_.IsOpen() || workspace_.IsBusy()) return false;
+  if (!Workspace().IsOpen() || Workspace().IsBusy()) return false;
   return Guarded([&] { return ::QueryDrop(sourceKind, sourceContext, sources, targetKind, targetContext, targets); });
 }
 
 bool VMerovanPNTApp::PerformDrop(int sourceKind, int sourceContext, const ElementList* sources, int targetKind,
                                  int targetContext, const ElementList* targets) {
-  if (!workspace_.IsOpen() || workspace_.IsBusy()) return false;
+  if (!Workspace().IsOpen() || Workspace().IsBusy()) return false;
   return Guarded(
       [&] { return ::PerformDrop(sourceKind, sourceContext, sources, targetKind, targetContext, targets); });
 }
 
 bool VMerovanPNTApp::HandleNotificationRequest(int type, const ElementList* elements) {
-  if (!workspace_.IsOpen()) return false;
+  if (!Workspace().IsOpen()) return false;
   return Guarded([&] { return ::HandleNotificationRequest(type, elements); });
 }
 
-bool VMerovanPNTApp::CloseMainFrame() { return !workspace_.IsOpen() || CloseCurrentWorkspace(); }
+bool VMerovanPNTApp::CloseMainFrame() { return doc_->SaveModified(); }
 
 int VMerovanPNTApp::AskSaveQuestion(const QString& path) {
   const int answer = AppMessageBox(FormatText(LoadResourceString(kIdsSaveQuestion), {path}),

@@ -1,7 +1,7 @@
 #pragma once
 // The design program's application object: start-up from the command line (plain start, the
-// jobs), the main window and its commands, the workspace document operations (open, new, save,
-// save as, close, recent files) and the exit processing with the result file.
+// jobs), the main window and its commands, opening files (the installation check, then the
+// workspace document), the recent files and the exit processing with the result file.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,7 @@
 #include "app/installation_check.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
+#include "app/workspace_doc.h"
 #include "platform/intermediate/layer_host.h"
 
 class QWidget;
@@ -93,14 +94,12 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   // Exit processing: writes the result file when due; the process exit code.
   int ExitInstance();
 
-  // Opens a workspace file (.mcf, or a .mpa that names one); the open workspace stays when the
-  // path is that of the open workspace or the user keeps it. True when a workspace is open at
-  // the path afterwards.
+  // Opens a workspace file (.mcf, or a .mpa that names one) after its installation check,
+  // through the workspace document; the open workspace stays when the path is that of the open
+  // workspace or the user keeps it. True when a workspace is open at the path afterwards.
   bool OpenDocumentFile(const QString& path, bool addToRecent = true);
-  bool NewWorkspace();
-  bool SaveWorkspace(bool saveAs);
-  bool CloseCurrentWorkspace();
-  void SaveCurrentWorkspace() { SaveWorkspace(false); }
+  // Save and Save As of the workspace document.
+  bool SaveWorkspace(bool saveAs) { return saveAs ? doc_->DoSave({}) : doc_->DoSave(doc_->GetPathName()); }
 
   // Shows the object in its editor of the kind (within the limit of open editors); nothing
   // happens for a kind the object's type has no editor of.
@@ -119,7 +118,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   void AddToRecentFileList(const QString& path);
   void RemoveFromRecentFileList(const QString& path);
 
-  VWorkspace& Workspace() { return workspace_; }
+  VWspDoc& WorkspaceDoc() { return *doc_; }
+  VWorkspace& Workspace() { return doc_->Workspace(); }
   VRunResult& Result() { return result_; }
   bool JobMode() const { return jobMode_; }
   const QString& ResultFilePath() const { return resultFile_; }
@@ -167,7 +167,7 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   QString resultFile_;
   bool jobMode_ = false;
   bool silent_ = false;
-  VWorkspace workspace_;
+  std::unique_ptr<VWspDoc> doc_;
   std::unique_ptr<VLibraryContent> content_;
   std::unique_ptr<VAppOutputSink> sink_;
   std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;

@@ -5,6 +5,7 @@
 
 #include "core/bo/component_kinds.h"
 #include "core/object/data_manager.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_message.h"
 #include "platform/gui/wnd_base.h"
 #include "platform/objsrv/roles.h"
@@ -74,6 +75,7 @@ bool VEditorDoc::OnSaveDocument() {
 
 void VEditorDoc::OnCloseDocument() {
   if (frame_) frame_->SaveViewState();
+  DeleteContents();
 }
 
 bool VEditorDoc::CanCloseFrame() {
@@ -108,6 +110,13 @@ void VEditorDoc::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessag
     }
     for (const auto& [key, payload] : save->GetItems())
       if (payload && payload->item && payload->item->GetKey() == key_ && !key_.isEmpty()) SaveModified();
+  } else if (type == 39) {
+    auto* activate = dynamic_cast<VActivateTabNotifyMessage*>(message.Get());
+    if (!activate) return;
+    const VTabInfo info = activate->GetTabInfo();
+    if ((info.item && !IsEditorForItem(info.item)) || info.kind != editorKind_ || info.view == 0) return;
+    const int index = GetTabIndex(info.view);
+    if (index != -1 && frame_ && frame_->GetAppTabWnd()) frame_->GetAppTabWnd()->ActivateTab(index);
   } else if (type >= 101 && type <= 149) {
     auto* n = dynamic_cast<VNotifyMessage*>(message.Get());
     if (!n) return;
@@ -119,6 +128,182 @@ void VEditorDoc::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessag
       }
   }
 }
+
+// ---- graphic parts ----
+
+namespace {
+VGraphicSheetModelRegistry& Registry() { return VGraphicSheetModelRegistry::Instance(); }
+const QString kGraphicModelClass = QStringLiteral("VGraphicModel");
+
+bool SameModelObject(VModelObject* a, VModelObject* b) {
+  return a && b && (a == b || GetObjectIdentityText(a) == GetObjectIdentityText(b));
+}
+}  // namespace
+
+template <class Kind>
+VGraphicDocImpl<Kind>::~VGraphicDocImpl() {
+  Registry().ReleaseUser(Kind::kDocType, key_);
+}
+
+template <class Kind>
+void VGraphicDocImpl<Kind>::SetModelClass(const QString& modelClass) {
+  if (shared_) return;
+  if (auto model = GetModel()) model->SetModelClass(modelClass);
+}
+
+template <class Kind>
+VSmartPtr<VIAppDataInterface> VGraphicDocImpl<Kind>::GetAppData() {
+  auto model = GetModel();
+  return model ? model->GetAppData() : nullptr;
+}
+
+template <class Kind>
+void VGraphicDocImpl<Kind>::SetAppData(const VSmartPtr<VIAppDataInterface>& appData) {
+  constexpr int type = Kind::kDocType;
+  const QString old = key_;
+  const bool real = appData && appData->GetKindCode() != VDummyAppDataInterface::kKindCode;
+  // Moves this part's registration from the old key to the current one.
+  const auto moveRegistration = [&] {
+    if (key_ == old) return;
+    Registry().AddUser(type, key_);
+    Registry().ReleaseUser(type, old);
+  };
+  if (real) {
+    const auto object = appData->GetSheetBusinessObject();
+    if (!object) return;
+    // A diagram without key keeps the part where it is (its registration stays with its key).
+    const QString key = GetObjectIdentityText(object.Get());
+    if (key.isEmpty()) return;
+    key_ = key;
+    if (key_ == old) shared_ = true;
+    if (Registry().GetUseCount(type, key_) != 0) {
+      shared_ = true;
+      if (Registry().HasModel(type, key_)) moveRegistration();
+      return;
+    }
+  } else {
+    key_ = GetGraphicDocTypeName(type);
+    if (Registry().GetUseCount(type, key_) != 0) {
+      moveRegistration();
+      shared_ = true;
+      return;
+    }
+  }
+  auto model = Registry().GetModel(type, key_);
+  Registry().AddUser(type, key_);
+  if (key_ != old) Registry().ReleaseUser(type, old);
+  const auto current = model ? model->GetAppData() : nullptr;
+  if (real && current && current->GetKindCode() != VDummyAppDataInterface::kKindCode &&
+      SameModelObject(current->GetSheetBusinessObject().Get(), appData->GetSheetBusinessObject().Get())) {
+    shared_ = true;
+    current->UpdateFrom(appData.Get());
+    return;
+  }
+  if (model) model->SetAppData(appData);
+  shared_ = false;
+}
+
+template <class Kind>
+VSmartPtr<VIGraphicSheetModel> VGraphicDocImpl<Kind>::GetModel() {
+  return Registry().GetModel(Kind::kDocType, key_);
+}
+
+template <class Kind>
+void VGraphicDocImpl<Kind>::ReleaseModel() {
+  if (Registry().GetUseCount(Kind::kDocType, key_) != 1) return;
+  if (auto model = GetModel()) model->ResetGraphicComponents();
+}
+
+template <class Kind>
+void VGraphicDocImpl<Kind>::Refresh(bool force) {
+  auto model = GetModel();
+  if (!model) return;
+  if (!shared_ || force) model->Refresh();
+  else if (active_ || !IsShared()) model->NotifyChange(0x8000, {}, {});
+}
+
+template <class Kind>
+int VGraphicDocImpl<Kind>::Save(bool closing) {
+  if (closing && Registry().GetUseCount(Kind::kDocType, key_) != 1) return 0;
+  auto model = GetModel();
+  return model ? model->Save() : 0;
+}
+
+template <class Kind>
+void VGraphicDocImpl<Kind>::NotifyViews() {
+  if (auto model = GetModel()) model->NotifyChange(0, {}, {});
+}
+
+template <class Kind>
+bool VGraphicDocImpl<Kind>::IsModified() {
+  auto model = GetModel();
+  return model && model->IsModified();
+}
+
+template <class Kind>
+bool VGraphicDocImpl<Kind>::IsSameGraphic(const VIGraphicDoc* other) const {
+  // The cast finds the part of that kind in the other part's document; it must be that part.
+  const auto* o = dynamic_cast<const VGraphicDocImpl<Kind>*>(other);
+  return o && static_cast<const VIGraphicDoc*>(o) == other && o->GetDocType() == GetDocType() && o->key_ == key_;
+}
+
+template <class Kind>
+bool VGraphicDocImpl<Kind>::IsShared() const {
+  return Registry().GetUseCount(Kind::kDocType, key_) > 1;
+}
+
+template class VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
+template class VGraphicDocImpl<VICTEStructureGraphicDoc>;
+template class VGraphicDocImpl<VIECUStructureGraphicDoc>;
+
+namespace {
+QList<VEditorDoc*> AllEditorDocuments() {
+  QList<VEditorDoc*> docs;
+  for (int i = 0; i <= static_cast<int>(VEditorTemplateId::kDataExchangeAnalysis); ++i)
+    if (VTabEditorDocTemplate* t = GetEditorTemplate(static_cast<VEditorTemplateId>(i))) docs += t->Documents();
+  return docs;
+}
+
+template <class Kind>
+void SetGraphicActiveOf(VEditorDoc* doc, bool activate, VIGraphicDoc* reference) {
+  using Part = VGraphicDocImpl<Kind>;
+  Part* own = dynamic_cast<Part*>(doc);
+  if (!own) return;
+  if (activate) {
+    for (VEditorDoc* d : AllEditorDocuments())
+      if (Part* p = dynamic_cast<Part*>(d); p && reference && p->IsSameGraphic(reference)) p->SetActive(false);
+    own->SetActive(true);
+    return;
+  }
+  if (reference && own->IsSameGraphic(reference) && static_cast<VIGraphicDoc*>(own) != reference) {
+    own->SetActive(false);
+    return;
+  }
+  if (!own->IsShared()) return;
+  for (VEditorDoc* d : AllEditorDocuments())
+    if (Part* p = dynamic_cast<Part*>(d); p && p != own && p->IsSameGraphic(own)) p->SetActive(true);
+  own->SetActive(false);
+}
+}  // namespace
+
+void SetInterfaceGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference) {
+  SetGraphicActiveOf<VICTEInterfaceGraphicDoc>(doc, activate, reference);
+}
+void SetStructureGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference) {
+  SetGraphicActiveOf<VICTEStructureGraphicDoc>(doc, activate, reference);
+}
+void SetECUStructureGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference) {
+  SetGraphicActiveOf<VIECUStructureGraphicDoc>(doc, activate, reference);
+}
+
+namespace {
+template <class Kind>
+void CopyAppData(VEditorDoc* from, VEditorDoc* to) {
+  auto* source = dynamic_cast<VGraphicDocImpl<Kind>*>(from);
+  auto* target = dynamic_cast<VGraphicDocImpl<Kind>*>(to);
+  if (source && target) target->SetAppData(source->GetAppData());
+}
+}  // namespace
 
 // ---- component type ----
 
@@ -154,13 +339,60 @@ int VComponentTypeEditorDoc::GetTabCaptionId(int) {
 
 void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
   VEditorDoc::SetBusinessObject(object);
+  VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(object);
+  VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(object);
+  // Every part has its doc type's entry before a view brings the real diagram.
+  for (VIGraphicDoc* part : {static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEInterfaceGraphicDoc>*>(this)),
+                             static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEStructureGraphicDoc>*>(this))}) {
+    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+    part->SetModelClass(kGraphicModelClass);
+  }
   VARIANT_BOOL composition = VARIANT_FALSE;
   if (IsComponentType(object.Get()) && SUCCEEDED(IsCompositionType(object.Get(), &composition)) &&
       composition == VARIANT_TRUE)
     titleSuffix_ = UiString(ui_string::kSoftwareDesignSuffix);
 }
 
-bool VComponentTypeEditorDoc::IsModified() { return IsComponentType(GetBusinessObject().Get()) && VEditorDoc::IsModified(); }
+VEditorDoc* VComponentTypeEditorDoc::CreateCopy() {
+  VTabEditorDocTemplate* tmpl = GetDocTemplate();
+  if (!tmpl) return nullptr;
+  auto* copy = new VComponentTypeEditorDoc;
+  tmpl->AddDocument(copy);
+  copy->SetTitle(GetTitle());
+  // Only the business object: the copy takes the rest from this document.
+  copy->VEditorDoc::SetBusinessObject(GetBusinessObject());
+  copy->VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(
+      VBOItemEditorDocImpl<VIImplementationEditorDoc>::GetPrimary());
+  copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
+  CopyAppData<VICTEInterfaceGraphicDoc>(this, copy);
+  CopyAppData<VICTEStructureGraphicDoc>(this, copy);
+  return copy;
+}
+
+bool VComponentTypeEditorDoc::IsModified() {
+  return IsComponentType(GetBusinessObject().Get()) &&
+         (VEditorDoc::IsModified() || VGraphicDocImpl<VICTEInterfaceGraphicDoc>::IsModified() ||
+          VGraphicDocImpl<VICTEStructureGraphicDoc>::IsModified());
+}
+
+void VComponentTypeEditorDoc::DeleteContents() {
+  VGraphicDocImpl<VICTEInterfaceGraphicDoc>::ReleaseModel();
+  VGraphicDocImpl<VICTEStructureGraphicDoc>::ReleaseModel();
+}
+
+bool VComponentTypeEditorDoc::OnSaveDocument() {
+  {
+    VWspReadAccess read;
+    VGraphicDocImpl<VICTEInterfaceGraphicDoc>::Save(IsClosing());
+    VGraphicDocImpl<VICTEStructureGraphicDoc>::Save(IsClosing());
+  }
+  return VEditorDoc::OnSaveDocument();
+}
+
+void VComponentTypeEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
+  SetInterfaceGraphicActive(this, activate, reference);
+  SetStructureGraphicActive(this, activate, reference);
+}
 
 // ---- ECU project ----
 
@@ -172,6 +404,62 @@ QString VECUProjectEditorDoc::GetTitleText() {
   if (IsObjectReadOnly()) t += UiString(ui_string::kReadOnlySuffix);
   if (!titleSuffix_.isEmpty()) t += QStringLiteral(" - ") + titleSuffix_;
   return t;
+}
+
+VEditorDoc* VECUProjectEditorDoc::CreateCopy() {
+  VTabEditorDocTemplate* tmpl = GetDocTemplate();
+  if (!tmpl) return nullptr;
+  auto* copy = new VECUProjectEditorDoc;
+  tmpl->AddDocument(copy);
+  copy->SetTitle(GetTitle());
+  copy->VEditorDoc::SetBusinessObject(GetBusinessObject());
+  copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
+  copy->VBOItemEditorDocImpl<VIStructureViewEditorDoc>::SetPrimary(
+      VBOItemEditorDocImpl<VIStructureViewEditorDoc>::GetPrimary());
+  copy->VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::SetPrimary(
+      VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::GetPrimary());
+  CopyAppData<VICTEInterfaceGraphicDoc>(this, copy);
+  CopyAppData<VICTEStructureGraphicDoc>(this, copy);
+  CopyAppData<VIECUStructureGraphicDoc>(this, copy);
+  return copy;
+}
+
+void VECUProjectEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
+  VEditorDoc::SetBusinessObject(object);
+  for (VIGraphicDoc* part : {static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEInterfaceGraphicDoc>*>(this)),
+                             static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEStructureGraphicDoc>*>(this)),
+                             static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VIECUStructureGraphicDoc>*>(this))}) {
+    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+    part->SetModelClass(kGraphicModelClass);
+  }
+}
+
+bool VECUProjectEditorDoc::IsModified() {
+  return VEditorDoc::IsModified() || VGraphicDocImpl<VICTEInterfaceGraphicDoc>::IsModified() ||
+         VGraphicDocImpl<VICTEStructureGraphicDoc>::IsModified() ||
+         VGraphicDocImpl<VIECUStructureGraphicDoc>::IsModified();
+}
+
+void VECUProjectEditorDoc::DeleteContents() {
+  VGraphicDocImpl<VICTEInterfaceGraphicDoc>::ReleaseModel();
+  VGraphicDocImpl<VICTEStructureGraphicDoc>::ReleaseModel();
+  VGraphicDocImpl<VIECUStructureGraphicDoc>::ReleaseModel();
+}
+
+bool VECUProjectEditorDoc::OnSaveDocument() {
+  {
+    VWspReadAccess read;
+    VGraphicDocImpl<VICTEInterfaceGraphicDoc>::Save(IsClosing());
+    VGraphicDocImpl<VICTEStructureGraphicDoc>::Save(IsClosing());
+    VGraphicDocImpl<VIECUStructureGraphicDoc>::Save(IsClosing());
+  }
+  return VEditorDoc::OnSaveDocument();
+}
+
+void VECUProjectEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
+  SetInterfaceGraphicActive(this, activate, reference);
+  SetStructureGraphicActive(this, activate, reference);
+  SetECUStructureGraphicActive(this, activate, reference);
 }
 
 void VECUProjectEditorDoc::SetCaptionId(int captionId) {

@@ -65,6 +65,12 @@ VEditorDoc* VTabEditorDocTemplate::OpenDocumentFile(const QString& path) {
   return OpenNew();
 }
 
+void VTabEditorDocTemplate::AddDocument(VEditorDoc* doc) {
+  if (!doc || documents_.contains(doc)) return;
+  doc->template_ = this;
+  documents_.append(doc);
+}
+
 bool VTabEditorDocTemplate::CloseDocument(VEditorDoc* doc) {
   if (!documents_.contains(doc) || !doc->CanCloseFrame()) return false;
   doc->OnCloseDocument();

@@ -42,6 +42,8 @@ class VTabEditorDocTemplate : public QObject {
   // or a new one without object opened.
   VEditorDoc* OpenDocumentFile(const QString& path);
   const QList<VEditorDoc*>& Documents() const { return documents_; }
+  // Takes a document made beside an open one (its copy) into the list; it has no frame.
+  void AddDocument(VEditorDoc* doc);
   // Closes the document's editor when its frame may close; true when it closed.
   bool CloseDocument(VEditorDoc* doc);
 

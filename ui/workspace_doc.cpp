@@ -3,14 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/object/data_manager.h"
-#include "core/object/library_items.h"
-#include "core/object/neighbours/application_shell.h"
 #include "ui/ui_strings.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
-
-using mr::com::ComPtr;
 
 namespace {
 constexpr VWorkspaceType kTypes[] = {
@@ -105,56 +100,4 @@ bool RunCreateWorkspaceDialog(QString* path, int* schemaCode, const VFileExists&
     r.initialName = picked.fileName();
     r.initialFilter = chosen;
   }
-}
-
-// ---- templates ----
-
-namespace {
-constexpr VWspDocTemplate kTemplates[] = {
-    {3034,
-     "\n\nMerovan Workspace\nMerovan Workspaces (*.mrw)\n.mrw\nMRW.Workspace\nMerovan Workspace"},
-    {3030,
-     "\n\nMerovan Configuration File\nMerovan Configuration Files (*.mcf)\n.mcf\nMCF.Workspace\nMerovan "
-     "Configuration File Workspace"},
-    {3029,
-     "\n\nMerovan Project Assistant File\nMerovan Project Assistant Files (*.mpa)\n.mpa\nMPA.Workspace\nMerovan "
-     "Project Assistant File"},
-    {3028,
-     "\n\nMerovan Pentaro Workspace\nMerovan Pentaro Workspaces (*.pnt)\n.pnt\nPNT.Workspace\nMerovan Pentaro "
-     "Workspace"},
-};
-}  // namespace
-
-QString VWspDocTemplate::GetDocString(DocPart part) const {
-  return QString::fromLatin1(docString_).split(QLatin1Char('\n')).value(part);
-}
-
-bool VWspDocTemplate::MatchDocType(const QString& path) const {
-  const QString ext = GetDocString(kFilterExt);
-  if (ext.size() < 2 || !path.contains(QLatin1Char('.'))) return false;
-  return QFileInfo(path).suffix().compare(ext.mid(1), Qt::CaseInsensitive) == 0;
-}
-
-bool VWspDocTemplate::IsWorkspaceFile() const {
-  return GetDocString(kFilterExt).compare(QLatin1String(".mcf"), Qt::CaseInsensitive) == 0;
-}
-
-bool VWspDocTemplate::IsViaProjectAssistant() const {
-  return !IsWorkspaceFile() && GetDocString(kFilterExt).compare(QLatin1String(".mpa"), Qt::CaseInsensitive) == 0;
-}
-
-std::span<const VWspDocTemplate> VWspDocTemplate::All() { return kTemplates; }
-
-const VWspDocTemplate* VWspDocTemplate::ForPath(const QString& path) {
-  for (const VWspDocTemplate& t : kTemplates)
-    if (t.MatchDocType(path)) return &t;
-  return nullptr;
-}
-
-bool RunWorkspaceCommand(unsigned commandId) {
-  if (!GetWorkspaceModelRoot()) return true;
-  VWspReadAccess read;
-  VSmartPtr<VCIWorkspace> item(new VCIWorkspace(CollectWorkspaceCommandSelection(GetWorkspaceModelRoot().Get())));
-  item->Execute(commandId, nullptr);
-  return true;
 }

@@ -1,13 +1,11 @@
 #pragma once
-// The parts of the workspace document that lie above the shell: the types a new workspace may
-// have, the check of the name chosen for a new workspace, and the commands that run over all
-// objects of the model.
+// The parts of the workspace document that need the windows: the types a new workspace may
+// have, the check of the name chosen for a new workspace and the "Create Workspace" dialog. The
+// document itself and its templates are the application's (app/workspace_doc.h).
 #include <QString>
 
 #include <functional>
 #include <span>
-
-#include "core/object/selection.h"
 
 // One entry of the workspace type list; the list follows the "<select type>" entry.
 struct VWorkspaceType {
@@ -37,36 +35,3 @@ VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, 
 // open (asked again with what the user chose) until the name is accepted. True with the path of
 // the file to create and the schema code of the chosen type; false when the user cancelled.
 bool RunCreateWorkspaceDialog(QString* path, int* schemaCode, const VFileExists& exists = {});
-
-// The templates of the workspace file types, by which the document manager decides which files
-// open as workspaces.
-class VWspDocTemplate {
- public:
-  // The parts of the document string.
-  enum DocPart { kWindowTitle, kDocName, kFileNewName, kFilterName, kFilterExt, kRegFileTypeId, kRegFileTypeName };
-
-  int ResourceId() const { return resourceId_; }
-  QString GetDocString(DocPart part) const;
-  // Takes only files with its own extension (compared without regard to case), never a file of
-  // another type on a try.
-  bool MatchDocType(const QString& path) const;
-  // How a file of the type opens: as a workspace configuration file (".mcf"), or through the
-  // project-assistant file that names one (".mpa").
-  bool IsWorkspaceFile() const;
-  bool IsViaProjectAssistant() const;
-
-  // The four templates, in the order the program registers them (".mrw", ".mcf", ".mpa", ".pnt").
-  static std::span<const VWspDocTemplate> All();
-  // The template that takes the file, or null (a file of no workspace type).
-  static const VWspDocTemplate* ForPath(const QString& path);
-
-  constexpr VWspDocTemplate(int resourceId, const char* docString) : resourceId_(resourceId), docString_(docString) {}
-
- private:
-  int resourceId_;
-  const char* docString_;
-};
-
-// Runs the workspace command item's command over the objects of the open workspace that
-// CollectWorkspaceCommandSelection lists; true.
-bool RunWorkspaceCommand(unsigned commandId);

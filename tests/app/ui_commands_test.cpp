@@ -113,7 +113,7 @@ TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   for (int command : {kCmdLock, kCmdDelete, kCmdCopy, kCmdOpenEditor})
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty());
   // Nothing runs without a workspace.
-  ASSERT_TRUE(app_.CloseCurrentWorkspace());
+  ASSERT_TRUE(app_.WorkspaceDoc().SaveModified());
   EXPECT_FALSE(Enabled(kCmdLock, kKindComponentType, {ct}));
   EXPECT_TRUE(runner_.boxes.empty());
 }
@@ -226,7 +226,7 @@ TEST_F(UiCommandsTest, WorkspaceChecksRunOverTheWholeWorkspace) {
     EXPECT_TRUE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
   }
   EXPECT_FALSE(app_.Workspace().IsModified());
-  ASSERT_TRUE(app_.CloseCurrentWorkspace());
+  ASSERT_TRUE(app_.WorkspaceDoc().SaveModified());
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
   EXPECT_FALSE(app_.ExecuteCommand(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}));
 }

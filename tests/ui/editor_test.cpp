@@ -117,6 +117,197 @@ TEST_F(EditorTest, DocumentKeysAndEcuModes) {
   EXPECT_EQ(ecu.GetCaptionId(), 3);
 }
 
+TEST_F(EditorTest, AspectObjectsAndCopiesOfADocument) {
+  using Atomic = VBOItemEditorDocImpl<VIAtomicEditorDoc>;
+  using Implementation = VBOItemEditorDocImpl<VIImplementationEditorDoc>;
+  using Structure = VBOItemEditorDocImpl<VIStructureViewEditorDoc>;
+  using EcuConfig = VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>;
+  const ComPtr<IElement> swc = Find("/Swcs/Swc2");
+  VEditorDoc* doc = Ct()->OpenEditorFor(swc);
+  ASSERT_NE(doc, nullptr);
+  auto* atomic = dynamic_cast<Atomic*>(doc);
+  auto* implementation = dynamic_cast<Implementation*>(doc);
+  auto* structure = dynamic_cast<Structure*>(doc);
+  ASSERT_TRUE(atomic && implementation && structure);
+  EXPECT_EQ(dynamic_cast<EcuConfig*>(doc), nullptr);
+  EXPECT_EQ(atomic->GetKind(), 6);
+  EXPECT_EQ(implementation->GetKind(), 4);
+  EXPECT_EQ(structure->GetKind(), 7);
+  // The component type is the object of its atomic and implementation aspects.
+  EXPECT_EQ(atomic->GetPrimary().Get(), swc.Get());
+  EXPECT_EQ(implementation->GetPrimary().Get(), swc.Get());
+  EXPECT_FALSE(structure->GetPrimary());
+  EXPECT_TRUE(structure->IsEnabled());
+  structure->SetPrimary(Find("/Swcs/Top"));
+  structure->SetEnabled(false);
+  EXPECT_FALSE(structure->IsEnabled());
+
+  // A copy edits the same object beside it, in the same template, with the aspects' objects.
+  VEditorDoc* copy = doc->CreateCopy();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, doc);
+  EXPECT_EQ(Ct()->Documents().size(), 2);
+  EXPECT_EQ(copy->GetDocTemplate(), Ct());
+  EXPECT_EQ(copy->GetTitle(), "Component Type Swc2");
+  EXPECT_EQ(copy->GetBusinessObject().Get(), swc.Get());
+  EXPECT_TRUE(copy->IsEditorForKey(KeyOf(swc.Get())));
+  EXPECT_EQ(dynamic_cast<Atomic*>(copy)->GetPrimary().Get(), swc.Get());
+  EXPECT_EQ(dynamic_cast<Implementation*>(copy)->GetPrimary().Get(), swc.Get());
+  EXPECT_FALSE(dynamic_cast<Structure*>(copy)->GetPrimary());
+  // Opening the object again finds the first document.
+  EXPECT_EQ(Ct()->OpenEditorFor(swc), doc);
+
+  // An ECU project document has its own three aspects; without a template it makes no copy.
+  VECUProjectEditorDoc ecu;
+  EXPECT_EQ(dynamic_cast<Implementation*>(static_cast<VEditorDoc*>(&ecu)), nullptr);
+  EXPECT_EQ(static_cast<EcuConfig&>(ecu).GetKind(), 5);
+  EXPECT_EQ(static_cast<Structure&>(ecu).GetKind(), 7);
+  EXPECT_EQ(ecu.CreateCopy(), nullptr);
+}
+
+// A sheet model as the diagram framework makes them, recording what the documents ask of it.
+class RecordingSheetModel : public VIGraphicSheetModel {
+ public:
+  void SetModelClass(const QString& c) override { modelClass = c; }
+  VSmartPtr<VIAppDataInterface> GetAppData() override { return appData; }
+  void SetAppData(const VSmartPtr<VIAppDataInterface>& a) override { appData = a; }
+  void ResetGraphicComponents() override { ++resets; }
+  void Refresh() override { ++refreshes; }
+  void NotifyChange(int kind, const QString&, const QString&) override { changes << kind; }
+  int Save() override { return ++saves; }
+  bool IsModified() override { return modified; }
+  QString modelClass;
+  VSmartPtr<VIAppDataInterface> appData;
+  int resets = 0, refreshes = 0, saves = 0;
+  QList<int> changes;
+  bool modified = false;
+};
+
+// The application data of a diagram whose sheet shows a model object.
+class SheetAppData : public VIAppDataInterface {
+ public:
+  explicit SheetAppData(ComPtr<IElement> o) : object(std::move(o)) {}
+  int GetKindCode() const override { return 1501; }
+  ComPtr<VModelObject> GetSheetBusinessObject() const override { return object; }
+  void UpdateFrom(VIAppDataInterface*) override { ++updates; }
+  ComPtr<IElement> object;
+  int updates = 0;
+};
+
+class GraphicDocTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    Registry().Clear();
+    Registry().SetModelMaker([this](int) {
+      models_.push_back(VSmartPtr<RecordingSheetModel>(new RecordingSheetModel));
+      return VSmartPtr<VIGraphicSheetModel>(models_.back());
+    });
+  }
+  void TearDown() override {
+    EditorTest::TearDown();
+    Registry().Clear();
+    Registry().SetModelMaker({});
+  }
+  static VGraphicSheetModelRegistry& Registry() { return VGraphicSheetModelRegistry::Instance(); }
+  static RecordingSheetModel* Model(VIGraphicDoc* part) { return static_cast<RecordingSheetModel*>(part->GetModel().Get()); }
+  std::vector<VSmartPtr<RecordingSheetModel>> models_;
+};
+
+using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
+using StructurePart = VGraphicDocImpl<VICTEStructureGraphicDoc>;
+
+TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
+  const ComPtr<IElement> swc = Find("/Swcs/Swc3");
+  VEditorDoc* doc = Ct()->OpenEditorFor(swc);
+  ASSERT_NE(doc, nullptr);
+  auto* part = dynamic_cast<InterfacePart*>(doc);
+  ASSERT_NE(part, nullptr);
+  // Before a view brings its diagram the part holds its doc type's own entry.
+  EXPECT_EQ(part->GetObjectKey(), "docType_CTEInterfaceGraphicDoc");
+  EXPECT_TRUE(part->IsOwner());
+  ASSERT_NE(Model(part), nullptr);
+  EXPECT_EQ(Model(part)->modelClass, "VGraphicModel");
+  EXPECT_EQ(dynamic_cast<StructurePart*>(doc)->GetObjectKey(), "docType_CTEStructureGraphicDoc");
+
+  // The view binds the component's diagram: the part owns it and leaves the placeholder entry.
+  VSmartPtr<SheetAppData> data(new SheetAppData(swc));
+  part->SetAppData(VSmartPtr<VIAppDataInterface>(data));
+  EXPECT_EQ(part->GetObjectKey(), KeyOf(swc.Get()));
+  EXPECT_TRUE(part->IsOwner());
+  EXPECT_EQ(part->GetAppData().Get(), data.Get());
+  EXPECT_FALSE(Registry().HasModel(1, "docType_CTEInterfaceGraphicDoc"));
+  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 0);
+
+  // A copy shows the same diagram through the same model and shares it.
+  VEditorDoc* copy = doc->CreateCopy();
+  auto* copyPart = dynamic_cast<InterfacePart*>(copy);
+  ASSERT_NE(copyPart, nullptr);
+  EXPECT_EQ(copyPart->GetObjectKey(), part->GetObjectKey());
+  EXPECT_FALSE(copyPart->IsOwner());
+  EXPECT_EQ(copyPart->GetModel().Get(), part->GetModel().Get());
+  EXPECT_EQ(data->updates, 1);
+  EXPECT_TRUE(copyPart->IsSameGraphic(part));
+  EXPECT_FALSE(copyPart->IsSameGraphic(dynamic_cast<StructurePart*>(doc)));
+  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 1);
+
+  // The document is modified when its diagram is.
+  EXPECT_FALSE(doc->IsModified());
+  Model(part)->modified = true;
+  EXPECT_TRUE(doc->IsModified());
+
+  // Refreshing: the owner refreshes the model, a sharing part only notifies it.
+  part->Refresh(false);
+  copyPart->Refresh(false);
+  EXPECT_EQ(Model(part)->refreshes, 1);
+  EXPECT_EQ(Model(part)->changes, QList<int>{0x8000});
+
+  // Activation moves between the parts that show the same diagram.
+  SetInterfaceGraphicActive(copy, true, part);
+  EXPECT_TRUE(copyPart->IsActive());
+  EXPECT_FALSE(part->IsActive());
+  SetInterfaceGraphicActive(doc, true, copyPart);
+  EXPECT_TRUE(part->IsActive());
+  EXPECT_FALSE(copyPart->IsActive());
+  SetInterfaceGraphicActive(doc, false, copyPart);
+  EXPECT_FALSE(part->IsActive());
+
+  // Closing saves the diagram only while exactly one other part uses the entry.
+  struct Case {
+    bool closing;
+    int saves;  // added by the call
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 1}}) {
+    const int before = Model(part)->saves;
+    part->Save(c.closing);
+    EXPECT_EQ(Model(part)->saves - before, c.saves) << c.closing;
+  }
+  RecordingSheetModel* model = Model(part);
+  EXPECT_EQ(model->resets, 0);
+  ASSERT_TRUE(Ct()->CloseDocument(copy));  // modified: saved without asking, then released
+  EXPECT_EQ(model->resets, 1);
+  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 0);
+  const int before = model->saves;
+  part->Save(true);
+  part->Save(false);
+  EXPECT_EQ(model->saves - before, 1);
+}
+
+TEST_F(GraphicDocTest, EcuProjectPartsAndADiagramWithoutKey) {
+  VECUProjectEditorDoc ecu;
+  ecu.SetBusinessObject(Find("/Swcs/Top"));
+  auto* ecuPart = static_cast<VGraphicDocImpl<VIECUStructureGraphicDoc>*>(&ecu);
+  EXPECT_EQ(ecuPart->GetDocType(), 3);
+  EXPECT_EQ(ecuPart->GetObjectKey(), "docType_ECUStructureGraphicDoc");
+  EXPECT_FALSE(ecu.IsModified());
+  Model(ecuPart)->modified = true;
+  EXPECT_TRUE(ecu.IsModified());
+  // A diagram whose sheet shows nothing leaves the part where it was.
+  ecuPart->SetAppData(VSmartPtr<VIAppDataInterface>(new SheetAppData(nullptr)));
+  EXPECT_EQ(ecuPart->GetObjectKey(), "docType_ECUStructureGraphicDoc");
+  EXPECT_TRUE(Registry().HasModel(3, "docType_ECUStructureGraphicDoc"));
+}
+
 TEST_F(EditorTest, AnalysisLayoutNestsItsSplitters) {
   VTabEditorDocTemplate* t = GetEditorTemplate(VEditorTemplateId::kDataExchangeAnalysis);
   VEditorDoc* doc = t->OpenDocumentFile(QString());

@@ -27,33 +27,6 @@ TEST(WorkspaceTypes, EntriesAndSchemaCodes) {
   EXPECT_EQ(WorkspaceTypeEntryOfFilter("Other (*.txt)"), 1);
 }
 
-TEST(WorkspaceTemplates, ExtensionsAndHowTheirFilesOpen) {
-  const struct {
-    const char* path;
-    int resourceId;  // 0: no template takes it
-    bool workspaceFile;
-    bool viaProjectAssistant;
-  } cases[] = {
-      {"/w/x.mcf", 3030, true, false},  {"/w/x.MCF", 3030, true, false}, {"/w/p.mpa", 3029, false, true},
-      {"/w/old.mrw", 3034, false, false}, {"/w/old.pnt", 3028, false, false}, {"/w/x.txt", 0, false, false},
-      {"/w/mcf", 0, false, false},      {"/w/x.mcf.bak", 0, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    const VWspDocTemplate* t = VWspDocTemplate::ForPath(QString::fromLatin1(c.path));
-    ASSERT_EQ(t ? t->ResourceId() : 0, c.resourceId);
-    if (!t) continue;
-    EXPECT_EQ(t->IsWorkspaceFile(), c.workspaceFile);
-    EXPECT_EQ(t->IsViaProjectAssistant(), c.viaProjectAssistant);
-  }
-  ASSERT_EQ(VWspDocTemplate::All().size(), 4u);
-  const VWspDocTemplate& mcf = VWspDocTemplate::All()[1];
-  EXPECT_EQ(mcf.GetDocString(VWspDocTemplate::kFilterName), "Merovan Configuration Files (*.mcf)");
-  EXPECT_EQ(mcf.GetDocString(VWspDocTemplate::kRegFileTypeId), "MCF.Workspace");
-  EXPECT_EQ(mcf.GetDocString(VWspDocTemplate::kRegFileTypeName), "Merovan Configuration File Workspace");
-  EXPECT_TRUE(mcf.GetDocString(VWspDocTemplate::kWindowTitle).isEmpty());
-}
-
 TEST(CreateWorkspaceDialog, StaysUntilTheNameIsAcceptedAndAnswersTheSchema) {
   QTemporaryDir dir;
   const QString taken = QDir(dir.path()).filePath("Taken.mcf");
@@ -134,7 +107,6 @@ TEST(NewWorkspaceName, TypeExtensionAndExistingFiles) {
 TEST(WorkspaceCommands, SelectionHoldsTheObjectsByTypeOrder) {
   using namespace mr::objsrv;
   EXPECT_TRUE(CollectWorkspaceCommandSelection(nullptr).empty());
-  EXPECT_TRUE(RunWorkspaceCommand(33060));  // no workspace: nothing to do
   TestingModel t;
   auto types = t.Package("/Shared/Types");
   auto u8 = t.DataType(types, "uint8");

@@ -21,3 +21,58 @@ void VConfigurator::Save() const {
   WriteRegistryDword(kSection, kPorts, ports_ ? 1 : 0);
   WriteRegistryDword(kSection, kConnectivity, connectivity_ ? 1 : 0);
 }
+
+QString GetGraphicDocTypeName(int docType) {
+  switch (docType) {
+    case 1: return QStringLiteral("docType_CTEInterfaceGraphicDoc");
+    case 2: return QStringLiteral("docType_CTEStructureGraphicDoc");
+    case 3: return QStringLiteral("docType_ECUStructureGraphicDoc");
+    default: return {};
+  }
+}
+
+VGraphicSheetModelRegistry& VGraphicSheetModelRegistry::Instance() {
+  static VGraphicSheetModelRegistry registry;
+  return registry;
+}
+
+QString VGraphicSheetModelRegistry::EntryKey(int docType, const QString& key) {
+  const QString name = GetGraphicDocTypeName(docType);
+  if (name.isEmpty()) return {};
+  return name + (key.isEmpty() ? QStringLiteral("docType_Undefined") : key);
+}
+
+int VGraphicSheetModelRegistry::AddUser(int docType, const QString& key) {
+  if (key.isEmpty() || GetGraphicDocTypeName(docType).isEmpty()) return -1;
+  Entry& e = entries_[EntryKey(docType, key)];
+  if (!e.model && maker_) e.model = maker_(docType);
+  return ++e.users;
+}
+
+int VGraphicSheetModelRegistry::ReleaseUser(int docType, const QString& key) {
+  const QString k = EntryKey(docType, key);
+  if (k.isEmpty()) return -1;
+  const auto it = entries_.find(k);
+  if (it == entries_.end()) return 0;
+  const int users = --it->second.users;
+  if (users <= 0) entries_.erase(it);
+  return users < 0 ? 0 : users;
+}
+
+int VGraphicSheetModelRegistry::GetUseCount(int docType, const QString& key) const {
+  const auto it = entries_.find(EntryKey(docType, key));
+  return it == entries_.end() || it->second.users < 1 ? 0 : it->second.users - 1;
+}
+
+bool VGraphicSheetModelRegistry::HasModel(int docType, const QString& key) const {
+  const auto it = entries_.find(EntryKey(docType, key));
+  return it != entries_.end() && it->second.model;
+}
+
+VSmartPtr<VIGraphicSheetModel> VGraphicSheetModelRegistry::GetModel(int docType, const QString& key) {
+  const QString k = EntryKey(docType, key);
+  if (k.isEmpty()) return nullptr;
+  Entry& e = entries_[k];
+  if (!e.model && maker_) e.model = maker_(docType);
+  return e.model;
+}
