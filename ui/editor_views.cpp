@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,10 +53,18 @@ VNoCtxEditorView::VNoCtxEditorView(QWidget* parent) : VEditorView(parent) {
 
 namespace {
 
+// A control of a sheet or dialog embedded in the form: its own dialog data rules it.
+bool IsInEmbeddedDialog(const QWidget* w, const QWidget* view) {
+  for (const QWidget* p = w->parentWidget(); p && p != view; p = p->parentWidget())
+    if (qobject_cast<const QDialog*>(p)) return true;
+  return false;
+}
+
 // The form's controls: the widgets below it whose object name is their control id.
 QList<std::pair<QWidget*, int>> ControlsOf(QWidget* view) {
   QList<std::pair<QWidget*, int>> out;
   for (QWidget* w : view->findChildren<QWidget*>()) {
+    if (IsInEmbeddedDialog(w, view)) continue;
     bool ok = false;
     const int id = w->objectName().toInt(&ok);
     if (ok) out.append({w, id});

@@ -12,6 +12,10 @@
 class VEditorDoc;
 class VDataItem;
 
+// The commands of the "Show in" popup's entries.
+inline constexpr int kShowInFirst = 57502;
+inline constexpr int kShowInLast = 57600;
+
 // Every editor view is also a notification listener (priority 15, no reaction of its own);
 // derived views register with the notification manager and react.
 class VEditorView : public QWidget, public VViewWndBaseImpl, public VIListenerImpl {
