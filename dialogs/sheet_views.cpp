@@ -2,18 +2,16 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "core/gui/object/qt_clipboard.h"
 #include "core/object/data_manager.h"
-#include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
-#include "platform/gui/popup_menu.h"
 #include "ui/editor_doc.h"
+
+using mr::com::ComError;
 
 namespace {
 
@@ -231,18 +229,8 @@ bool VMerovanDataNestedPropSheetView::RunShowIn(unsigned id, int code) {
 void VMerovanDataNestedPropSheetView::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
-  if (!item) return;
-  VMenu menu;
-  item->BuildContextMenu(&menu);
-  if (VSmartPtr<VDataItem> selected = GetSelectedItem())
-    item->ExpandShowInMenu(&menu, selected, item->GetShowInSource(), nullptr);
-  if (menu.Count() == 0) return;
-  QMenu popup(this);
-  FillQtMenu(menu, &popup);
-  for (QAction* a : popup.actions())
-    if (a->data().isValid()) a->setEnabled(a->isEnabled() && OnCmdMsg(a->data().toInt(), -1));
-  QAction* chosen = RunPopupMenu(&popup, event->globalPos());
-  if (chosen && chosen->data().isValid()) OnCmdMsg(chosen->data().toInt(), 0);
+  RunCommandItemMenu(this, item.Get(), item ? GetSelectedItem() : VSmartPtr<VDataItem>(), event->globalPos(),
+                     [this](int id, int code) { return OnCmdMsg(id, code); });
 }
 
 bool VMerovanDataNestedPropSheetView::CanLeave(int message) {

@@ -10,6 +10,7 @@
 #include "core/object/command_item.h"
 #include "core/object/selection.h"
 #include "dialogs/nested_sheet.h"
+#include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
 #include "ui/editor_views.h"
 #include "ui/model_follower.h"
@@ -59,7 +60,7 @@ class VShownElementFollower : public VModelEventFollower {
 class VMerovanDataNestedPropSheetView : public VMerovanDataView {
   Q_OBJECT
  public:
-  static constexpr int kSheetPlaceholder = 16192;
+  static constexpr int kSheetPlaceholder = nested_page::kSheetFrame;
   explicit VMerovanDataNestedPropSheetView(QWidget* parent = nullptr);
   ~VMerovanDataNestedPropSheetView() override;
 

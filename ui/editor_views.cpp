@@ -8,12 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/command_item.h"
 #include "core/object/data_item.h"
+#include "core/object/menu.h"
+#include "platform/gui/popup_menu.h"
 #include "ui/editor_doc.h"
 #include "ui/explorer_view.h"
 #include "ui/ui_strings.h"
@@ -153,6 +158,21 @@ void VMerovanDataView::UpdateControlsEditable() {
     titleTaken_ = true;
   }
   setWindowTitle(data_->IsReadOnly() ? baseTitle_ + UiString(ui_string::kReadOnlySuffix) : baseTitle_);
+}
+
+void RunCommandItemMenu(QWidget* parent, VCommandItem* item, const VSmartPtr<VDataItem>& showIn, const QPoint& at,
+                        const std::function<bool(int id, int code)>& route) {
+  if (!item) return;
+  VMenu menu;
+  item->BuildContextMenu(&menu);
+  if (showIn) item->ExpandShowInMenu(&menu, showIn, item->GetShowInSource(), nullptr);
+  if (menu.Count() == 0) return;
+  QMenu popup(parent);
+  FillQtMenu(menu, &popup);
+  for (QAction* a : popup.actions())
+    if (a->data().isValid()) a->setEnabled(a->isEnabled() && route(a->data().toInt(), -1));
+  QAction* chosen = RunPopupMenu(&popup, at);
+  if (chosen && chosen->data().isValid()) route(chosen->data().toInt(), 0);
 }
 
 namespace {
