@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_message.h"
 #include "model_nodes.h"
@@ -41,7 +42,12 @@ class GuardedNode : public ElementNode {
 
 class TreeListsTest : public ::testing::Test {
  protected:
-  void SetUp() override { model_ = LoadExplorerFixture(); }
+  // The loaded model is the open workspace: the read guard and the item keys need one.
+  void SetUp() override {
+    model_ = LoadExplorerFixture();
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(model_.Get()));
+  }
+  void TearDown() override { GetDataManager()->ClearModel(); }
   ComPtr<IElement> Find(const char* path) {
     ComPtr<IElement> e;
     model_->FindByPath(QString::fromLatin1(path), &e);
