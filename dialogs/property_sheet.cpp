@@ -453,13 +453,15 @@ int VMerovanDataPropSheet::DoModal() {
 }
 
 bool VMerovanDataPropSheet::OpenEmbedded(QWidget* host) {
-  if (!data_) return false;
-  try {
-    VWspReadAccess access;
-    if (!data_->Load(true) || !PrepareAfterLoad()) return false;
-  } catch (const ComError& e) {
-    ReportStoreFailure(data_.Get(), ComErrorText(e));
-    return false;
+  // A sheet without data (the placeholder) has nothing to load.
+  if (data_) {
+    try {
+      VWspReadAccess access;
+      if (!data_->Load(true) || !PrepareAfterLoad()) return false;
+    } catch (const ComError& e) {
+      ReportStoreFailure(data_.Get(), ComErrorText(e));
+      return false;
+    }
   }
   setWindowFlags(Qt::Widget);
   setSizeGripEnabled(false);
@@ -475,7 +477,8 @@ void VMerovanDataPropSheet::OnInitDialog() {
   for (int i = 0; i < GetPageCount(); ++i)
     if (VMerovanDataPropPage* p = DataPage(i)) p->InitPage();
   VResizePropSheet::OnInitDialog();
-  PlaceBesideParent();
+  // An embedded sheet stays where its host puts it.
+  if (!embedded_) PlaceBesideParent();
   QString caption = GetCaption();
   if (data_ && data_->IsReadOnly()) {
     caption += LoadResourceString(dlg_text::kReadOnlySuffix);

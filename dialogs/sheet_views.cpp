@@ -317,12 +317,6 @@ VSmartPtr<VDialogData> VDlgPropertyView::GetCurrentSheetData() const {
 
 bool VDlgPropertyView::OpenSheet(VMerovanDataPropSheet* sheet) {
   if (sheet->parentWidget() == this) return true;
-  // The placeholder sheet has no data to load.
-  if (!sheet->GetDlgData()) {
-    MakeChildSheet(sheet, this);
-    sheet->hide();
-    return true;
-  }
   if (!sheet->OpenEmbedded(this)) return false;
   MakeChildSheet(sheet, this);
   sheet->hide();
