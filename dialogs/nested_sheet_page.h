@@ -23,11 +23,12 @@
 #include "dialogs/nested_sheet.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/wnd_base.h"
+#include "ui/editor_views.h"
 
 namespace nested_page {
 inline constexpr int kSheetFrame = 16192;
-inline constexpr int kShowInFirst = 57502;
-inline constexpr int kShowInLast = 57600;
+inline constexpr int kShowInFirst = ::kShowInFirst;
+inline constexpr int kShowInLast = ::kShowInLast;
 // The commands the page hands to the command item of its selection.
 inline constexpr unsigned kRoutedCommands[] = {
     cmd::kCopy, cmd::kPaste, cmd::kDelete, cmd::kAdminData, cmd::kAssignToFunction, cmd::kSelectionProperties};
@@ -184,20 +185,10 @@ class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHos
 
   void contextMenuEvent(QContextMenuEvent *event) override {
     event->accept();
-    VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
     // Without a command item there is no menu.
-    if (!item) return;
-    VMenu menu;
-    item->BuildContextMenu(&menu);
-    if (VSmartPtr<VDataItem> target = GetShowInItem())
-      item->ExpandShowInMenu(&menu, target, item->GetShowInSource(), nullptr);
-    if (menu.Count() == 0) return;
-    QMenu popup(this);
-    FillQtMenu(menu, &popup);
-    for (QAction *a : popup.actions())
-      if (a->data().isValid()) a->setEnabled(a->isEnabled() && OnCmdMsg(a->data().toInt(), -1));
-    QAction *chosen = RunPopupMenu(&popup, event->globalPos());
-    if (chosen && chosen->data().isValid()) OnCmdMsg(chosen->data().toInt(), 0);
+    VSmartPtr<VCommandItem> item = CreateCommandItem(VSelection());
+    RunCommandItemMenu(this, item.Get(), item ? GetShowInItem() : VSmartPtr<VDataItem>(), event->globalPos(),
+                       [this](int id, int code) { return OnCmdMsg(id, code); });
   }
 
   // Copy, paste and delete that no control of the page took go to the

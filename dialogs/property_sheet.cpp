@@ -46,8 +46,8 @@ QString FailureText(HRESULT hr) {
 
 mr::com::ComPtr<mr::objsrv::IModel> CurrentModel() { return GetDataManager()->GetModel(); }
 
-// Stores the data in one change set. On failure the set is reverted, an element the store made
-// is forgotten (the data is new again) and the user is told why.
+}  // namespace
+
 bool StoreInChangeSet(VDialogData* data) {
   const bool wasNew = data->IsNew();
   mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
@@ -78,7 +78,6 @@ bool StoreInChangeSet(VDialogData* data) {
   return false;
 }
 
-}  // namespace
 
 // Shows the tool tip of the control under the help event's point (text by control id).
 bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf) {
@@ -453,12 +452,33 @@ int VMerovanDataPropSheet::DoModal() {
   return result;
 }
 
+bool VMerovanDataPropSheet::OpenEmbedded(QWidget* host) {
+  // A sheet without data (the placeholder) has nothing to load.
+  if (data_) {
+    try {
+      VWspReadAccess access;
+      if (!data_->Load(true) || !PrepareAfterLoad()) return false;
+    } catch (const ComError& e) {
+      ReportStoreFailure(data_.Get(), ComErrorText(e));
+      return false;
+    }
+  }
+  setWindowFlags(Qt::Widget);
+  setSizeGripEnabled(false);
+  SetAdjustButtons(false);
+  setParent(host);
+  embedded_ = true;
+  OnInitDialog();
+  return true;
+}
+
 void VMerovanDataPropSheet::OnInitDialog() {
   if (IsInitialised()) return;
   for (int i = 0; i < GetPageCount(); ++i)
     if (VMerovanDataPropPage* p = DataPage(i)) p->InitPage();
   VResizePropSheet::OnInitDialog();
-  PlaceBesideParent();
+  // An embedded sheet stays where its host puts it.
+  if (!embedded_) PlaceBesideParent();
   QString caption = GetCaption();
   if (data_ && data_->IsReadOnly()) {
     caption += LoadResourceString(dlg_text::kReadOnlySuffix);
@@ -649,6 +669,11 @@ void VMerovanDataPropSheet::ApplyChanges(bool apply) {
 
 void VMerovanDataPropSheet::keyPressEvent(QKeyEvent* event) {
   if (HandleWindowTreeKeys(*this, event)) return;
+  // Escape belongs to the window around an embedded sheet, which it would otherwise close.
+  if (embedded_ && event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
   VResizePropSheet::keyPressEvent(event);
 }
 

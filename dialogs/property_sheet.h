@@ -59,6 +59,10 @@ struct VControlSpec {
   int anchor = 0;
 };
 
+// Stores the data in one change set. On failure the set is reverted, an element the store made
+// is forgotten (the data is new again) and the user is told why; false then.
+bool StoreInChangeSet(VDialogData* data);
+
 // Cuts a tool-tip text of 1024 characters or more to its first 1020 and "...".
 QString CutToolTipText(const QString& text);
 
@@ -150,6 +154,9 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
 
   // Loads the dialog data and runs the sheet: its modal result, or -1 when it did not open.
   int DoModal() override;
+  // Loads the dialog data and makes the sheet a child window of the host, without buttons of its
+  // own: every change a page reports is stored at once. False when the data did not load.
+  bool OpenEmbedded(QWidget* host);
   // Brings the page with the control to the front and focuses the control.
   bool ActivateControl(int controlId);
   void Refresh(bool reload);
@@ -204,6 +211,7 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   bool validating_ = false;
   bool applying_ = false;
   bool open_ = false;
+  bool embedded_ = false;
 };
 
 // A modal dialog bound to one dialog data, without a sheet: it loads the data when it opens,

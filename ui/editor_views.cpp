@@ -3,16 +3,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/command_item.h"
 #include "core/object/data_item.h"
+#include "core/object/menu.h"
+#include "platform/gui/popup_menu.h"
 #include "ui/editor_doc.h"
 #include "ui/explorer_view.h"
 #include "ui/ui_strings.h"
@@ -52,10 +58,18 @@ VNoCtxEditorView::VNoCtxEditorView(QWidget* parent) : VEditorView(parent) {
 
 namespace {
 
+// A control of a sheet or dialog embedded in the form: its own dialog data rules it.
+bool IsInEmbeddedDialog(const QWidget* w, const QWidget* view) {
+  for (const QWidget* p = w->parentWidget(); p && p != view; p = p->parentWidget())
+    if (qobject_cast<const QDialog*>(p)) return true;
+  return false;
+}
+
 // The form's controls: the widgets below it whose object name is their control id.
 QList<std::pair<QWidget*, int>> ControlsOf(QWidget* view) {
   QList<std::pair<QWidget*, int>> out;
   for (QWidget* w : view->findChildren<QWidget*>()) {
+    if (IsInEmbeddedDialog(w, view)) continue;
     bool ok = false;
     const int id = w->objectName().toInt(&ok);
     if (ok) out.append({w, id});
@@ -144,6 +158,21 @@ void VMerovanDataView::UpdateControlsEditable() {
     titleTaken_ = true;
   }
   setWindowTitle(data_->IsReadOnly() ? baseTitle_ + UiString(ui_string::kReadOnlySuffix) : baseTitle_);
+}
+
+void RunCommandItemMenu(QWidget* parent, VCommandItem* item, const VSmartPtr<VDataItem>& showIn, const QPoint& at,
+                        const std::function<bool(int id, int code)>& route) {
+  if (!item) return;
+  VMenu menu;
+  item->BuildContextMenu(&menu);
+  if (showIn) item->ExpandShowInMenu(&menu, showIn, item->GetShowInSource(), nullptr);
+  if (menu.Count() == 0) return;
+  QMenu popup(parent);
+  FillQtMenu(menu, &popup);
+  for (QAction* a : popup.actions())
+    if (a->data().isValid()) a->setEnabled(a->isEnabled() && route(a->data().toInt(), -1));
+  QAction* chosen = RunPopupMenu(&popup, at);
+  if (chosen && chosen->data().isValid()) route(chosen->data().toInt(), 0);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Editor views: the base that finds its document and answers which item it shows, the empty
 // view, the view without context, and the registry of view classes that editor layouts name.
 #include <QWidget>
+#include <functional>
 
 #include "core/object/notify_manager.h"
 #include "core/object/ref_count.h"
@@ -9,8 +10,14 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
 
+class QPoint;
+class VCommandItem;
 class VEditorDoc;
 class VDataItem;
+
+// The commands of the "Show in" popup's entries.
+inline constexpr int kShowInFirst = 57502;
+inline constexpr int kShowInLast = 57600;
 
 // Every editor view is also a notification listener (priority 15, no reaction of its own);
 // derived views register with the notification manager and react.
@@ -91,6 +98,12 @@ class VMerovanDataView : public VEditorView, public VNotifyParent {
   QString baseTitle_;
   bool titleTaken_ = false;
 };
+
+// The context menu of a command item at the point: the item's entries and, for the item given,
+// its "Show in" entries; each entry is enabled as route answers its update query (code -1), and
+// the chosen one is routed (code 0).
+void RunCommandItemMenu(QWidget* parent, VCommandItem* item, const VSmartPtr<VDataItem>& showIn, const QPoint& at,
+                        const std::function<bool(int id, int code)>& route);
 
 // The view classes by name. Every class the editor layouts name exists from the start and
 // makes an empty view named after it until its editor registers the real view.

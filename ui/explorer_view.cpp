@@ -38,8 +38,6 @@ constexpr unsigned kExplorerCommands[] = {cmd::kProperties,
                                           cmd::kObjectUsage,
                                           cmd::kConnectorTracing,
                                           cmd::kAssignToFunction};
-constexpr int kShowInFirst = 57502;
-constexpr int kShowInLast = 57600;
 
 // The node's item as the data item class of its kind, so that command items see
 // typed items.

@@ -208,6 +208,196 @@ void VTreeListFollower::OnBatchDone() {
   tree_->setUpdatesEnabled(updates);
 }
 
+// ---- the tree grid ----
+
+VTreeGridFollower::VTreeGridFollower(CTreeGridCtrl* grid, InfoFactory factory)
+    : grid_(grid), factory_(std::move(factory)) {}
+
+VTreeGridFollower::~VTreeGridFollower() { Attach(nullptr); }
+
+CTreeGridCtrl::CTreeItem* VTreeGridFollower::AddItem(CTreeItem* parent, IElement* element, bool show) {
+  const QString key = KeyOfElement(element);
+  CItemInfo* info = key.isEmpty() || !factory_ ? nullptr : factory_(element);
+  if (!info) return nullptr;
+  CTreeItem* item = parent ? grid_->InsertChildItem(parent, info, show) : grid_->InsertRootItem(info);
+  if (!item) {
+    delete info;
+    return nullptr;
+  }
+  Track(item, key);
+  return item;
+}
+
+std::vector<CTreeGridCtrl::CTreeItem*> VTreeGridFollower::AddItems(CTreeItem* parent,
+                                                                   const std::vector<ComPtr<IElement>>& elements,
+                                                                   bool show) {
+  if (!parent) {
+    std::vector<CTreeItem*> roots;
+    for (const ComPtr<IElement>& e : elements)
+      if (CTreeItem* item = AddItem(nullptr, e.Get(), show)) roots.push_back(item);
+    return roots;
+  }
+  std::vector<CItemInfo*> infos;
+  QStringList keys;
+  infos.reserve(elements.size());
+  for (const ComPtr<IElement>& e : elements) {
+    const QString key = KeyOfElement(e.Get());
+    CItemInfo* info = key.isEmpty() || !factory_ ? nullptr : factory_(e.Get());
+    if (!info) continue;
+    infos.push_back(info);
+    keys.push_back(key);
+  }
+  std::vector<CTreeItem*> items = grid_->InsertChildItems(parent, infos, show);
+  for (size_t i = 0; i < items.size(); ++i) Track(items[i], keys[qsizetype(i)]);
+  return items;
+}
+
+void VTreeGridFollower::Track(CTreeItem* item, const QString& key) {
+  items_[key].append(item);
+  keys_.insert(item, key);
+}
+
+void VTreeGridFollower::Forget(CTreeItem* item) {
+  for (auto& child : item->children) Forget(child.get());
+  const QString key = keys_.take(item);
+  if (key.isEmpty()) return;
+  auto it = items_.find(key);
+  if (it == items_.end()) return;
+  it->removeAll(item);
+  if (it->isEmpty()) items_.erase(it);
+}
+
+void VTreeGridFollower::Remove(const QString& key) {
+  // Items inside a subtree that goes as well are gone with it, so each is looked up again.
+  while (true) {
+    const QList<CTreeItem*> items = items_.value(key);
+    if (items.isEmpty()) return;
+    CTreeItem* item = items.front();
+    Forget(item);
+    grid_->DeleteTreeItem(item, grid_->FindVisibleRow(item));
+  }
+}
+
+void VTreeGridFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
+  // The new items of each container item, in one insertion per container item.
+  std::vector<std::pair<CTreeItem*, std::vector<ComPtr<IElement>>>> batches;
+  QHash<CTreeItem*, size_t> batchOf;
+  for (const ComPtr<IElement>& element : elements) {
+    const QList<CTreeItem*> existing = items_.value(KeyOfElement(element.Get()));
+    for (CTreeItem* parent : items_.value(KeyOfElement(ContainerOfElement(element.Get()).Get()))) {
+      if (std::any_of(existing.begin(), existing.end(), [parent](CTreeItem* i) { return i->parent == parent; }))
+        continue;
+      auto it = batchOf.constFind(parent);
+      if (it == batchOf.cend()) {
+        it = batchOf.insert(parent, batches.size());
+        batches.push_back({parent, {}});
+      }
+      batches[*it].second.push_back(element);
+    }
+  }
+  QSet<CTreeItem*> parents;
+  for (auto& [parent, added] : batches) {
+    // Shown where the container's children are shown; a container shown without children
+    // gets its expand box.
+    const bool show = !parent->children.empty() && !parent->collapsed;
+    if (!AddItems(parent, added, show).empty()) parents.insert(parent);
+  }
+  Resort(parents);
+}
+
+void VTreeGridFollower::Resort(const QSet<CTreeItem*>& parents) {
+  if (!sorted_) return;
+  for (CTreeItem* p : parents) grid_->SortChildren(p, false);
+}
+
+void VTreeGridFollower::Refresh(IElement* element, QSet<CTreeItem*>* resort) {
+  for (CTreeItem* item : items_.value(KeyOfElement(element))) {
+    CItemInfo* fresh = factory_ ? factory_(element) : nullptr;
+    if (!fresh) continue;
+    // What the owner keeps in the row stays: its data and check state.
+    fresh->data = item->info->data;
+    fresh->checked = item->info->checked;
+    grid_->SetItemInfo(item, fresh, true);
+    if (resort && item->parent) resort->insert(item->parent);
+  }
+}
+
+void VTreeGridFollower::OnCreated(IElement* element) {
+  ComPtr<IElement> e(element);
+  if (!InBatch()) return Place({e});
+  const QString key = KeyOfElement(element);
+  deleted_.remove(key);
+  if (!createdKeys_.contains(key)) {
+    createdKeys_.insert(key);
+    created_.push_back(e);
+  }
+}
+
+void VTreeGridFollower::OnDeleted(const QString& key) {
+  if (InBatch()) {
+    changed_.remove(key);
+    renamed_.remove(key);
+    if (createdKeys_.remove(key)) {
+      std::erase_if(created_, [&key](const ComPtr<IElement>& e) { return KeyOfElement(e.Get()) == key; });
+      return;
+    }
+    deleted_.insert(key);
+    return;
+  }
+  Remove(key);
+}
+
+void VTreeGridFollower::OnAboutToDelete(IElement* element) {
+  // The items go with their subtrees; the deletes of what lay below find nothing left.
+  Remove(KeyOfElement(element));
+}
+
+void VTreeGridFollower::OnChanged(IElement* element, bool renamed) {
+  const QString key = KeyOfElement(element);
+  if (!items_.contains(key)) return;
+  if (!InBatch()) {
+    QSet<CTreeItem*> resort;
+    Refresh(element, renamed ? &resort : nullptr);
+    Resort(resort);
+    return;
+  }
+  if (createdKeys_.contains(key)) return;
+  changed_.insert(key, ComPtr<IElement>(element));
+  if (renamed) renamed_.insert(key);
+}
+
+void VTreeGridFollower::OnMoved(IElement* element) {
+  const QString key = KeyOfElement(element);
+  changed_.remove(key);
+  renamed_.remove(key);
+  // Its items go now (their old places are known only now); the new place gets it at once, or
+  // at the batch's end.
+  Remove(key);
+  if (!InBatch()) return Place({ComPtr<IElement>(element)});
+  if (!createdKeys_.contains(key)) {
+    createdKeys_.insert(key);
+    created_.push_back(ComPtr<IElement>(element));
+  }
+}
+
+void VTreeGridFollower::OnBatchDone() {
+  const bool updates = grid_->updatesEnabled();
+  grid_->setUpdatesEnabled(false);
+  for (const QString& key : std::as_const(deleted_)) Remove(key);
+  deleted_.clear();
+  QSet<CTreeItem*> resort;
+  for (auto it = changed_.cbegin(); it != changed_.cend(); ++it)
+    Refresh(it.value().Get(), renamed_.contains(it.key()) ? &resort : nullptr);
+  changed_.clear();
+  renamed_.clear();
+  Resort(resort);
+  std::vector<ComPtr<IElement>> created;
+  created.swap(created_);
+  createdKeys_.clear();
+  Place(created);
+  grid_->setUpdatesEnabled(updates);
+}
+
 // ---- the report list ----
 
 VReportListFollower::VReportListFollower(VAdvancedListCtrl* list, Filter filter, Text text)

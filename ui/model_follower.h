@@ -13,6 +13,7 @@
 #include "platform/com/comptr.h"
 #include "platform/com/sinks.h"
 #include "platform/objsrv/interfaces.h"
+#include "ui/tree_grid_ctrl.h"
 #include "ui/tree_list_ctrl.h"
 
 class VAdvancedListCtrl;
@@ -94,6 +95,59 @@ class VTreeListFollower : public VModelEventFollower {
   QSet<QString> createdKeys_;
   QSet<QString> deleted_;
   QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
+};
+
+// Keeps a tree grid in step. The owner puts the elements it shows in through AddItem; a new
+// element then appears below every item of its container (shown at once where the container's
+// children are shown), a deleted one goes with its subtree, a changed one gets a fresh info from
+// the factory (the grid's texts), a moved one leaves its old place for the new. Inside a batch
+// the work waits for the batch's end and each container's children are sorted once.
+class VTreeGridFollower : public VModelEventFollower {
+ public:
+  using CTreeItem = CTreeGridCtrl::CTreeItem;
+  // The info of an element's row (null: the grid does not show it).
+  using InfoFactory = std::function<CItemInfo*(mr::objsrv::IElement* element)>;
+  VTreeGridFollower(CTreeGridCtrl* grid, InfoFactory factory);
+  ~VTreeGridFollower() override;
+  // Children keep the grid's sort order (new and renamed items take their places); default on.
+  void SetKeepSorted(bool on) { sorted_ = on; }
+
+  // An item of the element: a root item without parent, else a child of the parent, shown when
+  // asked. Null when the factory makes no info for it.
+  CTreeItem* AddItem(CTreeItem* parent, mr::objsrv::IElement* element, bool show);
+  // Items of the elements below the parent, in one insertion; those without info are left out.
+  std::vector<CTreeItem*> AddItems(CTreeItem* parent, const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements,
+                                   bool show);
+  // The items that show the element.
+  QList<CTreeItem*> ItemsOf(const QString& key) const { return items_.value(key); }
+  QString KeyOf(const CTreeItem* item) const { return keys_.value(item); }
+
+ protected:
+  void OnCreated(mr::objsrv::IElement* element) override;
+  void OnDeleted(const QString& key) override;
+  void OnAboutToDelete(mr::objsrv::IElement* element) override;
+  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
+  void OnMoved(mr::objsrv::IElement* element) override;
+  void OnBatchDone() override;
+
+ private:
+  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
+  void Remove(const QString& key);
+  void Track(CTreeItem* item, const QString& key);
+  void Refresh(mr::objsrv::IElement* element, QSet<CTreeItem*>* resort);
+  void Forget(CTreeItem* item);
+  void Resort(const QSet<CTreeItem*>& parents);
+
+  CTreeGridCtrl* grid_;
+  InfoFactory factory_;
+  bool sorted_ = true;
+  QHash<QString, QList<CTreeItem*>> items_;
+  QHash<const CTreeItem*, QString> keys_;
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> created_;
+  QSet<QString> createdKeys_;
+  QSet<QString> deleted_;
+  QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
+  QSet<QString> renamed_;
 };
 
 // Keeps a report list (or grid list) of elements in step. Each row's parameter is its element's

@@ -413,6 +413,34 @@ CTreeItem* CTreeGridCtrl::InsertChildItem(CTreeItem* parent, CItemInfo* info, bo
   return raw;
 }
 
+std::vector<CTreeItem*> CTreeGridCtrl::InsertChildItems(CTreeItem* parent, const std::vector<CItemInfo*>& infos,
+                                                         bool show) {
+  std::vector<CTreeItem*> made;
+  if (!parent) {
+    for (CItemInfo* info : infos) delete info;
+    return made;
+  }
+  if (infos.empty()) return made;
+  made.reserve(infos.size());
+  const int first = parent->ChildCount();
+  shownCount_ = -1;
+  model_->BeginInsert(parent, first, first + int(infos.size()) - 1);
+  parent->children.reserve(parent->children.size() + infos.size());
+  for (CItemInfo* info : infos) {
+    auto item = std::make_unique<CTreeItem>();
+    item->info.reset(info ? info : new CItemInfo);
+    item->level = parent->level + 1;
+    item->parent = parent;
+    made.push_back(item.get());
+    parent->children.push_back(std::move(item));
+  }
+  model_->EndInsert();
+  parent->collapsed = show ? 0 : 1;
+  SyncExpansion(parent);
+  if (show) ReindexRows();
+  return made;
+}
+
 CTreeItem* CTreeGridCtrl::ShownAt(int row) const {
   CTreeItem* found = nullptr;
   int r = 0;
@@ -698,6 +726,34 @@ bool CTreeGridCtrl::EditCell(int row, int column) {
     default:
       return false;
   }
+}
+
+// ---- grid of partly editable rows
+
+CTreeGridCtrlEx2::CTreeGridCtrlEx2(QWidget* parent) : CTreeGridCtrl(parent) {
+  // Header clicks neither sort nor select.
+  header()->setSectionsClickable(false);
+}
+
+bool CTreeGridCtrlEx2::CanEditCell(int row, int column) {
+  CTreeItem* item = GetTreeItem(row);
+  return item && item->info->cellKinds.contains(column);
+}
+
+bool CTreeGridCtrlEx2::EditCell(int row, int column) {
+  if (!CTreeGridCtrl::EditCell(row, column)) return false;
+  lastEditedColumn_ = column;
+  return true;
+}
+
+bool CTreeGridCtrlEx2::ReopenEditor() {
+  const int row = GetSelectedRow();
+  if (row < 0 || lastEditedColumn_ < 0) return false;
+  return EditCell(row, lastEditedColumn_);
+}
+
+void CTreeGridCtrlEx2::PostReopenEditor() {
+  QMetaObject::invokeMethod(this, [this] { ReopenEditor(); }, Qt::QueuedConnection);
 }
 
 QRect CTreeGridCtrl::CellRect(int row, int column, bool scroll) {

@@ -156,6 +156,8 @@ class CTreeGridCtrl : public QTreeView {
   // The control takes the infos it is given (a null info becomes an empty one).
   CTreeItem* InsertRootItem(CItemInfo* info);
   CTreeItem* InsertChildItem(CTreeItem* parent, CItemInfo* info, bool show);
+  // Appends children in one insertion (as InsertChildItem does one by one).
+  std::vector<CTreeItem*> InsertChildItems(CTreeItem* parent, const std::vector<CItemInfo*>& infos, bool show);
   CTreeItem* GetTreeItem(int row) const;
   CItemInfo* GetItemInfo(CTreeItem* item) const { return item ? item->info.get() : nullptr; }
   void SetItemInfo(CTreeItem* item, CItemInfo* info, bool refresh);
@@ -270,6 +272,27 @@ class CTreeGridCtrl : public QTreeView {
   VSmartPtr<VDataItem> lastPicked_;
   QPointer<CListEditCtrl> textEdit_;
   QPointer<CComboInListView> listEdit_;
+};
+
+// The tree grid of pages whose rows edit only some of their cells: a cell is editable only where
+// its row's info names a cell kind for the column; a click on a column header does nothing; and
+// the editor can be opened again on the selected row in the column edited last (after its input
+// was refused).
+class CTreeGridCtrlEx2 : public CTreeGridCtrl {
+  Q_OBJECT
+ public:
+  explicit CTreeGridCtrlEx2(QWidget* parent = nullptr);
+  bool CanEditCell(int row, int column) override;
+  bool EditCell(int row, int column) override;
+  // The column whose editor opened last (-1: none yet).
+  int LastEditedColumn() const { return lastEditedColumn_; }
+  // Opens the editor of the last edited column on the selected row; false when none opens.
+  bool ReopenEditor();
+  // The same once the current event is handled (the edit that just ended has gone by then).
+  void PostReopenEditor();
+
+ private:
+  int lastEditedColumn_ = -1;
 };
 
 class CTreeGridModel : public QAbstractItemModel {

@@ -699,13 +699,17 @@ void VTreeListCtrlEx::MakeVisible(VTreeEntry* entry) {
   scrollTo(model_->IndexOf(entry));
 }
 
+bool VTreeListCtrlEx::ReadChildNodes(VTreeNode* node, VTreeNodeList& children) {
+  return node && node->GetChildren(children);
+}
+
 void VTreeListCtrlEx::ExpandLazyEntry(VTreeEntry* entry) {
   setUpdatesEnabled(false);
   for (auto& c : entry->children) {
     if (!c->IsPlaceholder()) continue;
     DeleteEntry(c.get());
     VTreeNodeList children;
-    if (entry->node && entry->node->GetChildren(children)) MergeChildNodes(entry, children);
+    if (ReadChildNodes(entry->node.Get(), children)) MergeChildNodes(entry, children);
     break;
   }
   setUpdatesEnabled(true);
@@ -734,14 +738,14 @@ void VTreeListCtrlEx::MergeChildNodes(VTreeEntry* parent, const VTreeNodeList& n
     WriteFromNode(child);
     VTreeNodeList kids;
     if (IsEntryExpanded(child)) {
-      if (f->GetChildren(kids))
+      if (ReadChildNodes(f.Get(), kids))
         MergeChildNodes(child, kids);
       else
         for (auto& k : child->children) removal.push_back(k.get());
     } else if (f->HasLazyChildren()) {
       if (child->children.empty())
         model_->Append(child, kPlaceholderText);
-      else if (f->GetChildren(kids))
+      else if (ReadChildNodes(f.Get(), kids))
         MergeChildNodes(child, kids);
       else if (!child->children.front()->IsPlaceholder())
         for (auto& k : child->children) removal.push_back(k.get());
@@ -972,7 +976,7 @@ void VTreeListCtrlEx::RebuildEntry(VTreeEntry* entry) {
   --quiet_;
   WriteFromNode(entry);
   VTreeNodeList kids;
-  if (!entry->node || !entry->node->GetChildren(kids)) return;
+  if (!ReadChildNodes(entry->node.Get(), kids)) return;
   for (const auto& n : kids) {
     if (!n) continue;
     VTreeEntry* e = model_->Append(entry, n->GetCaption());
@@ -1039,7 +1043,7 @@ void VTreeListCtrlEx::RefreshTree(bool notify) {
     if (!e->node) continue;
     WriteFromNode(e);
     VTreeNodeList kids;
-    if (e->node->GetChildren(kids)) MergeChildNodes(e, kids);
+    if (ReadChildNodes(e->node.Get(), kids)) MergeChildNodes(e, kids);
   }
   if (owner_ && notify) {
     const VTreeEntryList after = SelectedEntries();

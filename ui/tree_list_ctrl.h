@@ -244,6 +244,8 @@ class VTreeListCtrlEx : public VTreeListEx {
   void RemoveEntries(const VTreeEntryList& entries);
 
  protected:
+  // Asks the node for its children; every load and refresh of children goes through here.
+  virtual bool ReadChildNodes(VTreeNode* node, VTreeNodeList& children);
   virtual VTreeEntry* AddNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node, bool asRoot,
                                    bool ensureVisible);
   virtual VTreeEntry* InsertNodeEntry(VTreeEntry* parent, const VSmartPtr<VTreeNode>& node);

@@ -2,7 +2,8 @@
 // children of an expanded package), shows it, and sorts it both ways. Then the grid list over
 // the same elements, its texts asked from the elements as rows are shown or sorted. Then both
 // following the object server's events while elements are made, renamed and deleted, one by one
-// and in change sets. Prints the times.
+// and in change sets. The tree grid is opened and sorted over the same elements and follows the
+// events too. Prints the times.
 //   QT_QPA_PLATFORM=offscreen ui_bench [elements]   (default 20000)
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/objsrv/testing_model.h"
 #include "ui/grid_list_ctrl.h"
 #include "ui/model_follower.h"
+#include "ui/tree_grid_ctrl.h"
 #include "ui/tree_list_ctrl.h"
 
 using namespace mr::objsrv;
@@ -111,6 +113,36 @@ int main(int argc, char** argv) {
               Ms(g1, g2), Ms(g2, g3));
   std::printf("sort by a column of equal texts %.1f ms\n", Ms(g3, g4));
 
+  // The tree grid: the package's item with one row per element below it, opened, then sorted
+  // both ways; then following the model while elements are made in a change set.
+  CTreeGridCtrl treeGrid;
+  treeGrid.SetColumns({"Name", "Kind", "Package"});
+  treeGrid.resize(600, 800);
+  if (argc <= 2) treeGrid.show();
+  VTreeGridFollower treeGridFollower(&treeGrid, [](IElement* e) {
+    auto* info = new CItemInfo;
+    e->GetShortName(&info->text);
+    QString kind;
+    e->GetKindName(&kind);
+    info->subItemTexts = {kind, QStringLiteral("/Bench")};
+    return info;
+  });
+  const auto tg0 = Clock::now();
+  CTreeGridCtrl::CTreeItem* top = treeGridFollower.AddItem(nullptr, pkg.Get(), true);
+  treeGridFollower.AddItems(top, elements, true);
+  QCoreApplication::processEvents();
+  const auto tg1 = Clock::now();
+  treeGrid.sortAscending = true;
+  treeGrid.SortChildren(top, false);
+  QCoreApplication::processEvents();
+  const auto tg2 = Clock::now();
+  treeGrid.sortAscending = false;
+  treeGrid.SortChildren(top, false);
+  QCoreApplication::processEvents();
+  const auto tg3 = Clock::now();
+  std::printf("tree grid, %d elements: open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms (rows: %d)\n", n,
+              Ms(tg0, tg1), Ms(tg1, tg2), Ms(tg2, tg3), treeGrid.GetRowCount());
+
   // Following the model: the package's entry with its elements below it, and a sorted grid.
   VTreeListCtrlEx followed(nullptr);
   followed.SetColumns({"Name"});
@@ -139,6 +171,7 @@ int main(int argc, char** argv) {
   gridFollower.AddRows(elements);
   followedGrid.SortByColumn(0, true);
   gridFollower.Attach(t.Root());
+  treeGridFollower.Attach(t.Root());
   if (argc <= 2) {
     followed.show();
     followedGrid.show();

@@ -254,4 +254,127 @@ TEST_F(ReportFollowerTest, ADeletedPackageTakesTheRowsOfItsElementsInOneBatch) {
   EXPECT_EQ(removed.count(), 1);
 }
 
+// ---- the tree grid ----
+
+class GridFollowerTest : public GuiApplicationFirst, public ::testing::Test {
+ protected:
+  using CTreeItem = CTreeGridCtrl::CTreeItem;
+  void SetUp() override {
+    model_ = LoadExplorerFixture();
+    grid_.SetColumns({"Name", "Path"});
+    components_ = follower_.AddItem(nullptr, Find("/Components").Get(), true);
+    for (const char* p : {"/Components/Swc10", "/Components/Swc2", "/Components/swc1", "/Components/Sub"})
+      follower_.AddItem(components_, Find(p).Get(), true);
+    sub_ = follower_.ItemsOf(KeyOf(Find("/Components/Sub").Get())).front();
+    follower_.AddItem(sub_, Find("/Components/Sub/Swc2").Get(), false);
+    types_ = follower_.AddItem(nullptr, Find("/Types").Get(), true);
+    grid_.SortChildren(components_, true);
+    follower_.Attach(model_.Get());
+  }
+  ComPtr<IElement> Find(const char* path) {
+    ComPtr<IElement> e;
+    model_->FindByPath(QString::fromLatin1(path), &e);
+    return e;
+  }
+  static QStringList Texts(const CTreeItem* parent) {
+    QStringList out;
+    for (const auto& c : parent->children) out << c->info->text;
+    return out;
+  }
+  QStringList Rows() const {
+    QStringList rows;
+    for (int r = 0; CTreeItem* item = grid_.GetTreeItem(r); ++r) rows << item->info->text;
+    return rows;
+  }
+  ComPtr<IElement> NewComponent(const char* package, const QString& name) {
+    ComPtr<IElement> e;
+    EXPECT_EQ(model_->CreateElement(kind::kComponentType, Find(package).Get(), name,
+                                    kind::kApplicationComponentKind, &e),
+              S_OK);
+    return e;
+  }
+
+  ComPtr<mr::objsrv::Model> model_;
+  CTreeGridCtrl grid_;
+  VTreeGridFollower follower_{&grid_, [](IElement* e) {
+                                auto* info = new CItemInfo;
+                                e->GetShortName(&info->text);
+                                QString path;
+                                e->GetPath(&path);
+                                info->subItemTexts = {path};
+                                return info;
+                              }};
+  CTreeItem* components_ = nullptr;
+  CTreeItem* sub_ = nullptr;
+  CTreeItem* types_ = nullptr;
+};
+
+TEST_F(GridFollowerTest, MadeRenamedAndDeletedElementsKeepTheSortedPlacesAndTheOwnersData) {
+  // The grid sorts by text, capitals first.
+  ASSERT_EQ(Texts(components_), (QStringList{"Sub", "Swc10", "Swc2", "swc1"}));
+  const ComPtr<IElement> made = NewComponent("/Components", "Swc3");
+  EXPECT_EQ(Texts(components_), (QStringList{"Sub", "Swc10", "Swc2", "Swc3", "swc1"}));
+  EXPECT_EQ(Rows(), (QStringList{"Components", "Sub", "Swc10", "Swc2", "Swc3", "swc1", "Types"}));
+
+  CTreeItem* swc1 = follower_.ItemsOf(KeyOf(Find("/Components/swc1").Get())).front();
+  int ownerData = 7;
+  swc1->info->data = &ownerData;
+  ASSERT_EQ(Find("/Components/swc1")->SetShortName("Alpha"), S_OK);
+  EXPECT_EQ(Texts(components_), (QStringList{"Alpha", "Sub", "Swc10", "Swc2", "Swc3"}));
+  EXPECT_EQ(swc1->info->subItemTexts, QStringList{"/Components/Alpha"});
+  EXPECT_EQ(swc1->info->data, &ownerData);
+
+  const QString key = KeyOf(made.Get());
+  ASSERT_EQ(made->Delete(), S_OK);
+  EXPECT_EQ(Texts(components_), (QStringList{"Alpha", "Sub", "Swc10", "Swc2"}));
+  EXPECT_TRUE(follower_.ItemsOf(key).isEmpty());
+  // Made in a collapsed container: there, but not shown until it opens.
+  const int rows = grid_.GetRowCount();
+  NewComponent("/Components/Sub", "Late");
+  EXPECT_EQ(Texts(sub_), (QStringList{"Late", "Swc2"}));
+  EXPECT_EQ(grid_.GetRowCount(), rows);
+}
+
+TEST_F(GridFollowerTest, ABatchIsAppliedAtItsEndAndARevertedOneChangesNothing) {
+  QSignalSpy inserted(grid_.model(), &QAbstractItemModel::rowsInserted);
+  ASSERT_EQ(model_->BeginChangeSet(), S_OK);
+  for (int i = 40; i > 0; --i) NewComponent("/Components", QStringLiteral("New%1").arg(i));
+  ASSERT_EQ(Find("/Components/Swc2")->Delete(), S_OK);
+  ASSERT_EQ(Find("/Components/swc1")->SetShortName("Alpha"), S_OK);
+  ASSERT_EQ(NewComponent("/Components", "Brief")->Delete(), S_OK);
+  EXPECT_EQ(components_->ChildCount(), 4);
+  EXPECT_EQ(inserted.count(), 0);
+  ASSERT_EQ(model_->CommitChangeSet(), S_OK);
+  EXPECT_EQ(inserted.count(), 1);
+  const QStringList texts = Texts(components_);
+  ASSERT_EQ(texts.size(), 43);
+  EXPECT_EQ(texts.mid(0, 3), (QStringList{"Alpha", "New1", "New10"}));
+  EXPECT_FALSE(texts.contains("Swc2"));
+  EXPECT_FALSE(texts.contains("Brief"));
+
+  ASSERT_EQ(model_->BeginChangeSet(), S_OK);
+  NewComponent("/Components", "Gone");
+  ASSERT_EQ(Find("/Components/Swc10")->Delete(), S_OK);
+  ASSERT_EQ(model_->RevertChangeSet(), S_OK);
+  EXPECT_EQ(Texts(components_), texts);
+}
+
+TEST_F(GridFollowerTest, MovedElementsAndDeletedContainersLeaveNoItemsBehind) {
+  ASSERT_FALSE(types_->HasChildren());
+  ASSERT_EQ(model_->MoveInto(Find("/Components/Swc10").Get(), Find("/Types").Get()), S_OK);
+  EXPECT_EQ(Texts(components_), (QStringList{"Sub", "Swc2", "swc1"}));
+  // The container that had no children gets its expand box, collapsed.
+  EXPECT_EQ(Texts(types_), QStringList{"Swc10"});
+  EXPECT_EQ(types_->collapsed, 1);
+  EXPECT_EQ(types_->children.front()->info->subItemTexts, QStringList{"/Types/Swc10"});
+
+  const QString subKey = KeyOf(Find("/Components/Sub").Get());
+  const QString innerKey = KeyOf(Find("/Components/Sub/Swc2").Get());
+  ASSERT_EQ(Find("/Components")->Delete(), S_OK);
+  EXPECT_EQ(Rows(), QStringList{"Types"});
+  EXPECT_EQ(grid_.GetTreeItemCount(), 2);
+  EXPECT_TRUE(follower_.ItemsOf(subKey).isEmpty());
+  EXPECT_TRUE(follower_.ItemsOf(innerKey).isEmpty());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "platform/objsrv/testing_model.h"
@@ -463,3 +464,60 @@ TEST_F(TreeGridTest, CopyItemInfoLeavesChecksAndCandidatesBehind) {
 }
 
 }  // namespace
+
+// The argument grid: only the cells whose row names a kind for the column edit; header clicks do
+// nothing; the editor of a refused input opens again where it was.
+TEST(TreeGridEx2Test, OnlyCellsWithAKindEditAndTheLastEditorReopens) {
+  EnsureGuiTestApp();
+  CTreeGridCtrlEx2 grid;
+  grid.SetColumns({"Name", "Type", "Direction"});
+  CItemInfo* info = Info("arg", {"uint8", "In"});
+  info->cellKinds[0] = CItemInfo::kText;
+  info->cellKinds[2] = CItemInfo::kPlain;
+  CTreeItem* arg = grid.InsertRootItem(info);
+  grid.InsertRootItem(Info("other", {"sint8", "Out"}));
+  grid.resize(420, 200);
+  grid.show();
+  QApplication::setActiveWindow(&grid);
+  grid.setFocus();
+
+  struct Case {
+    int row, column;
+    bool editable;
+  } cases[] = {{0, 0, true}, {0, 1, false}, {0, 2, true}, {1, 0, false}, {1, 2, false}, {5, 0, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(grid.CanEditCell(c.row, c.column), c.editable) << c.row << "," << c.column;
+    EXPECT_EQ(grid.EditCell(c.row, c.column), c.editable) << c.row << "," << c.column;
+    if (CListEditCtrl* edit = grid.TextEditor()) {
+      QTest::keyClick(edit, Qt::Key_Escape);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  // The last editor that opened was on column 2 (a plain cell, no editor window): reopening on
+  // the selected row asks that column again.
+  EXPECT_EQ(grid.LastEditedColumn(), 2);
+  grid.selectionModel()->setCurrentIndex(grid.IndexOf(arg),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_TRUE(grid.EditCell(0, 0));
+  ASSERT_NE(grid.TextEditor(), nullptr);
+  QTest::keyClick(grid.TextEditor(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(grid.TextEditor(), nullptr);
+  grid.PostReopenEditor();
+  EXPECT_EQ(grid.TextEditor(), nullptr);  // not before the current event is done
+  QApplication::processEvents();
+  ASSERT_NE(grid.TextEditor(), nullptr);
+  EXPECT_EQ(grid.TextEditor()->text(), "arg");
+  QTest::keyClick(grid.TextEditor(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Without a selected row nothing reopens.
+  grid.selectionModel()->clearSelection();
+  grid.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+  EXPECT_FALSE(grid.ReopenEditor());
+
+  // A header click reaches nobody.
+  QSignalSpy clicks(grid.header(), &QHeaderView::sectionClicked);
+  QTest::mouseClick(grid.header()->viewport(), Qt::LeftButton, {},
+                    QPoint(grid.header()->sectionViewportPosition(1) + 5, grid.header()->height() / 2));
+  EXPECT_EQ(clicks.count(), 0);
+}
