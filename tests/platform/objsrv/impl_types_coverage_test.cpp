@@ -176,7 +176,7 @@ TEST_F(ImplTypesWorkspace, DetailsAndElementsAnswerWhatTheDialogsRead) {
       {"/Mappings/SpeedMappings", {{kind::kModeRequestTypeMap, 1}}, Prop::MappedImplementationType, "/ImplTypes/UInt8"},
       // a component type's included data type set and port-defined argument value
       {"/Components/Controller", {{kind::kIncludedDataTypeSet, 1}}, Prop::LiteralPrefix, "CTRL_"},
-      {"/Components/Controller", {{kind::kPortDefinedArgumentValue, 1}}, Prop::DataType, "/ImplTypes/UInt8"},
+      {"/Components/Controller", {{kind::kPortApiOption, 1}, {kind::kPortDefinedArgumentValue, 1}}, Prop::DataType, "/ImplTypes/UInt8"},
       // the typed block of an NV block descriptor
       {"/Components/Storage/Odometer", {{kind::kNvBlockDescriptorPart, 1}}, Prop::DataType, "/ImplTypes/Wheel"},
   });
