@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "constant_fixture.h"
 #include "datatype_fixture.h"
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/datatypes/boolean_app_type.h"
@@ -33,21 +34,11 @@ bool Enabled(QWidget* d, int id) {
   return w && w->isEnabled();
 }
 
-class ConstantTest : public DialogTest {
+class ConstantTest : public ConstantConfigs<DialogTest> {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("constants"); }
   QStringList FixtureFiles() const override { return {QStringLiteral("units.arxml"), QStringLiteral("values.arxml")}; }
 
-  VSmartPtr<VConstantDlgConfig> ConfigOf(const QString& path) {
-    VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
-    c->SetObject(Item(path));
-    return c;
-  }
-  VSmartPtr<VConstantDlgConfig> NewConfigIn(const QString& packagePath) {
-    VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
-    c->SetPackage(Item(packagePath));
-    return c;
-  }
   VSmartPtr<VConstantDlgConfig> EmbeddedConfig(const QString& context, bool compositeMember) {
     VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
     c->SetEmbedded(true);

@@ -3,6 +3,7 @@
 // values that stay as they were when the editor is confirmed unchanged.
 #include <deque>
 
+#include "constant_fixture.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/constants/fill_pattern_dialog.h"
@@ -40,18 +41,13 @@ bool Checked(QWidget* d, int id) {
 }
 QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()).toUpper(); }
 
-class HexEditorTest : public DialogTest {
+class HexEditorTest : public ConstantConfigs<DialogTest> {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("constants"); }
   QStringList FixtureFiles() const override { return {QStringLiteral("units.arxml"), QStringLiteral("values.arxml")}; }
   void SetUp() override {
     DialogTest::SetUp();
     SetMessageBoxRunner(&answering);
-  }
-  VSmartPtr<VConstantDlgConfig> ConfigOf(const QString& path) {
-    VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
-    c->SetObject(Item(path));
-    return c;
   }
   AnsweringBoxes answering;
 };

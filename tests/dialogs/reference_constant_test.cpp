@@ -2,6 +2,7 @@
 // tools write them (targets in another file and package, chains, a target never delivered, two
 // constants that refer to each other, same short names in two packages), its sheet stand-alone
 // and embedded as a data type's invalid value, validation, and the library's sheet table.
+#include "constant_fixture.h"
 #include "aggregate_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/constants/reference_constant_sheet.h"
@@ -18,21 +19,11 @@ using R = VReferenceConstantDlgData;
 
 namespace {
 
-class ReferenceConstantTest : public AggregateTest {
+class ReferenceConstantTest : public ConstantConfigs<AggregateTest> {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("references"); }
   QStringList FixtureFiles() const override { return {QStringLiteral("shared.arxml"), QStringLiteral("project.arxml")}; }
 
-  VSmartPtr<VConstantDlgConfig> ConfigOf(const QString& path) {
-    VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
-    c->SetObject(Item(path));
-    return c;
-  }
-  VSmartPtr<VConstantDlgConfig> NewConfigIn(const QString& packagePath) {
-    VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
-    c->SetPackage(Item(packagePath));
-    return c;
-  }
   VSmartPtr<VDataItemDlgData> Target(const QString& path) {
     VSmartPtr<VDataItemDlgData> d(new VDataItemDlgData(Item(path)));
     EXPECT_TRUE(d->Load()) << path.toStdString();
