@@ -103,6 +103,15 @@ TEST_F(TreeListsTest, DataExchangeColumnsShareTheWidthAndKeepTheElementColumnInS
   }
 }
 
+TEST_F(TreeListsTest, DataExchangeLabelsAndHeadersUseTheIconTitleFont) {
+  VAFDataExchangeTreeListCtrl tree(&owner_, "Exchanged Data", " ", " ");
+  const QFont& font = GetSharedFonts().iconTitle;
+  EXPECT_EQ(tree.font(), font);
+  EXPECT_EQ(tree.header()->font(), font);
+  const int size = VSharedImageLists::kImageSize;
+  EXPECT_EQ(tree.iconSize(), QSize(size, size));
+}
+
 TEST_F(TreeListsTest, DataExchangeChildrenAreReadUnderTheReadGuard) {
   VAFDataExchangeTreeListCtrl tree(&owner_, "Connected Ports", " ", " ");
   tree.InsertNodes(nullptr, {new GuardedNode(Find("/Components"))}, false);
