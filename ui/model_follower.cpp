@@ -383,8 +383,13 @@ void VTreeGridFollower::OnMoved(IElement* element) {
 void VTreeGridFollower::OnBatchDone() {
   const bool updates = grid_->updatesEnabled();
   grid_->setUpdatesEnabled(false);
-  for (const QString& key : std::as_const(deleted_)) Remove(key);
+  // All the items that go, in one removal per run of neighbouring rows.
+  std::vector<CTreeItem*> gone;
+  for (const QString& key : std::as_const(deleted_))
+    for (CTreeItem* item : items_.value(key)) gone.push_back(item);
   deleted_.clear();
+  for (CTreeItem* item : gone) Forget(item);
+  grid_->DeleteTreeItems(gone);
   QSet<CTreeItem*> resort;
   for (auto it = changed_.cbegin(); it != changed_.cend(); ++it)
     Refresh(it.value().Get(), renamed_.contains(it.key()) ? &resort : nullptr);

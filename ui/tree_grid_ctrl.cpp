@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/object/neighbours/application_shell.h"
 
@@ -526,6 +527,40 @@ void CTreeGridCtrl::DeleteTreeItem(CTreeItem* item, int row) {
     if (next)
       selectionModel()->setCurrentIndex(IndexOf(next), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
+  setUpdatesEnabled(true);
+  viewport()->update();
+}
+
+void CTreeGridCtrl::DeleteTreeItems(const std::vector<CTreeItem*>& items) {
+  std::unordered_set<const CTreeItem*> marked(items.begin(), items.end());
+  marked.erase(nullptr);
+  // The containers of the items that go without an ancestor going too; each one's children are
+  // scanned once, so that the cost does not grow with the items times their siblings.
+  std::vector<CTreeItem*> parents;
+  std::unordered_set<const CTreeItem*> seenParents;
+  for (CTreeItem* item : items) {
+    if (!item) continue;
+    bool below = false;
+    for (const CTreeItem* p = item->parent; p && !below; p = p->parent) below = marked.count(p) > 0;
+    if (!below && seenParents.insert(item->parent).second) parents.push_back(item->parent);
+  }
+  if (parents.empty()) return;
+  setUpdatesEnabled(false);
+  shownCount_ = -1;
+  for (CTreeItem* parent : parents) {
+    auto& siblings = parent ? parent->children : roots_;
+    // From the back, so that the positions of the runs still to go stay valid.
+    for (int last = int(siblings.size()) - 1; last >= 0; --last) {
+      if (!marked.count(siblings[size_t(last)].get())) continue;
+      int first = last;
+      while (first > 0 && marked.count(siblings[size_t(first - 1)].get())) --first;
+      model_->BeginRemove(parent, first, last);
+      siblings.erase(siblings.begin() + first, siblings.begin() + last + 1);
+      model_->EndRemove();
+      last = first;
+    }
+  }
+  ReindexRows();
   setUpdatesEnabled(true);
   viewport()->update();
 }

@@ -166,6 +166,10 @@ class CTreeGridCtrl : public QTreeView {
   void Collapse(CTreeItem* item);
   void ExpandSubtree(CTreeItem* item, int* lastRow);
   void DeleteTreeItem(CTreeItem* item, int row);
+  // Deletes the items with their subtrees: one removal per run of neighbouring siblings and one
+  // re-indexing for all. An item below another of them goes with that one; the rows that stay
+  // keep their selection.
+  void DeleteTreeItems(const std::vector<CTreeItem*>& items);
   void DeleteAllTreeItems();
   bool DetachItem(CTreeItem* item, bool destroy);
   void DeleteRootItem(CTreeItem* item);

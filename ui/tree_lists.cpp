@@ -29,6 +29,11 @@ VAFDataExchangeTreeListCtrl::VAFDataExchangeTreeListCtrl(VITreeNotifyTarget* own
   if (!second.isEmpty()) headers << second;
   if (!third.isEmpty()) headers << third;
   SetColumns(headers);
+  // Labels and headers in the system's icon-title font, the images from the shared lists.
+  const QFont& font = GetSharedFonts().iconTitle;
+  setFont(font);
+  header()->setFont(font);
+  setIconSize(QSize(VSharedImageLists::kImageSize, VSharedImageLists::kImageSize));
   setRootIsDecorated(true);
   header()->setStretchLastSection(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

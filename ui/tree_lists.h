@@ -7,8 +7,8 @@
 #include "ui/tree_list_ctrl.h"
 
 // A data exchange area: the element column with the given caption and, for each further caption
-// that is not empty, one more column. The columns share the width of the window; the nodes read
-// the model only under a read guard.
+// that is not empty, one more column, all in the shared icon-title font. The columns share the
+// width of the window; the nodes read the model only under a read guard.
 class VAFDataExchangeTreeListCtrl : public VTreeListCtrlEx {
   Q_OBJECT
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
 
 #include "model_nodes.h"
 #include "platform/gui/report_list.h"
@@ -261,30 +262,58 @@ class GridFollowerTest : public GuiApplicationFirst, public ::testing::Test {
   using CTreeItem = CTreeGridCtrl::CTreeItem;
   void SetUp() override {
     model_ = LoadExplorerFixture();
-    grid_.SetColumns({"Name", "Path"});
-    components_ = follower_.AddItem(nullptr, Find("/Components").Get(), true);
-    for (const char* p : {"/Components/Swc10", "/Components/Swc2", "/Components/swc1", "/Components/Sub"})
-      follower_.AddItem(components_, Find(p).Get(), true);
+    Fill(grid_, follower_, model_.Get());
+    components_ = follower_.ItemsOf(KeyOf(Find("/Components").Get())).front();
     sub_ = follower_.ItemsOf(KeyOf(Find("/Components/Sub").Get())).front();
-    follower_.AddItem(sub_, Find("/Components/Sub/Swc2").Get(), false);
-    types_ = follower_.AddItem(nullptr, Find("/Types").Get(), true);
-    grid_.SortChildren(components_, true);
-    follower_.Attach(model_.Get());
+    types_ = follower_.ItemsOf(KeyOf(Find("/Types").Get())).front();
   }
-  ComPtr<IElement> Find(const char* path) {
+  // The two packages at the top, the elements of the first shown and sorted, the inner
+  // package's element collapsed; then following the model.
+  static void Fill(CTreeGridCtrl& grid, VTreeGridFollower& follower, mr::objsrv::Model* model) {
+    grid.SetColumns({"Name", "Path"});
+    CTreeItem* components = follower.AddItem(nullptr, FindIn(model, "/Components").Get(), true);
+    for (const char* p : {"/Components/Swc10", "/Components/Swc2", "/Components/swc1", "/Components/Sub"})
+      follower.AddItem(components, FindIn(model, p).Get(), true);
+    CTreeItem* sub = follower.ItemsOf(KeyOf(FindIn(model, "/Components/Sub").Get())).front();
+    follower.AddItem(sub, FindIn(model, "/Components/Sub/Swc2").Get(), false);
+    follower.AddItem(nullptr, FindIn(model, "/Types").Get(), true);
+    grid.SortChildren(components, true);
+    follower.Attach(model);
+  }
+  static CItemInfo* Info(IElement* e) {
+    auto* info = new CItemInfo;
+    e->GetShortName(&info->text);
+    QString path;
+    e->GetPath(&path);
+    info->subItemTexts = {path};
+    return info;
+  }
+  static ComPtr<IElement> FindIn(mr::objsrv::Model* model, const char* path) {
     ComPtr<IElement> e;
-    model_->FindByPath(QString::fromLatin1(path), &e);
+    model->FindByPath(QString::fromLatin1(path), &e);
     return e;
   }
+  ComPtr<IElement> Find(const char* path) { return FindIn(model_.Get(), path); }
   static QStringList Texts(const CTreeItem* parent) {
     QStringList out;
     for (const auto& c : parent->children) out << c->info->text;
     return out;
   }
-  QStringList Rows() const {
+  static QStringList Rows(const CTreeGridCtrl& grid) {
     QStringList rows;
-    for (int r = 0; CTreeItem* item = grid_.GetTreeItem(r); ++r) rows << item->info->text;
+    for (int r = 0; CTreeItem* item = grid.GetTreeItem(r); ++r) rows << item->info->text;
     return rows;
+  }
+  QStringList Rows() const { return Rows(grid_); }
+  // Every item, shown or not, as "level:path".
+  static QStringList AllItems(const CTreeGridCtrl& grid) {
+    QStringList out;
+    std::function<void(const CTreeItem*)> walk = [&](const CTreeItem* item) {
+      out << QStringLiteral("%1:%2").arg(item->level).arg(item->info->subItemTexts.value(0));
+      for (const auto& c : item->children) walk(c.get());
+    };
+    for (int i = 0; const CTreeItem* root = grid.GetRootItem(i); ++i) walk(root);
+    return out;
   }
   ComPtr<IElement> NewComponent(const char* package, const QString& name) {
     ComPtr<IElement> e;
@@ -296,14 +325,7 @@ class GridFollowerTest : public GuiApplicationFirst, public ::testing::Test {
 
   ComPtr<mr::objsrv::Model> model_;
   CTreeGridCtrl grid_;
-  VTreeGridFollower follower_{&grid_, [](IElement* e) {
-                                auto* info = new CItemInfo;
-                                e->GetShortName(&info->text);
-                                QString path;
-                                e->GetPath(&path);
-                                info->subItemTexts = {path};
-                                return info;
-                              }};
+  VTreeGridFollower follower_{&grid_, &Info};
   CTreeItem* components_ = nullptr;
   CTreeItem* sub_ = nullptr;
   CTreeItem* types_ = nullptr;
@@ -357,6 +379,43 @@ TEST_F(GridFollowerTest, ABatchIsAppliedAtItsEndAndARevertedOneChangesNothing) {
   ASSERT_EQ(Find("/Components/Swc10")->Delete(), S_OK);
   ASSERT_EQ(model_->RevertChangeSet(), S_OK);
   EXPECT_EQ(Texts(components_), texts);
+}
+
+TEST_F(GridFollowerTest, ABatchDeletionLeavesTheRowsOfSingleDeletionsInOneRemovalPerRun) {
+  struct Case {
+    std::vector<const char*> paths;
+    int removals;  // in the batch
+  } cases[] = {
+      {{"/Components/Swc10", "/Components/Swc2"}, 1},           // neighbours
+      {{"/Components/Sub", "/Components/swc1"}, 2},             // apart, one with its subtree
+      {{"/Components/Sub/Swc2", "/Components/Swc2"}, 2},        // same names, one collapsed
+      {{"/Components/Sub/Swc2", "/Components/Sub"}, 1},         // an item below another that goes
+      {{"/Types", "/Components/Swc10", "/Components/Sub"}, 2},  // a top item too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paths.back());
+    ComPtr<mr::objsrv::Model> single = LoadExplorerFixture(), batch = LoadExplorerFixture();
+    CTreeGridCtrl singleGrid, batchGrid;
+    VTreeGridFollower singleFollower(&singleGrid, &Info), batchFollower(&batchGrid, &Info);
+    Fill(singleGrid, singleFollower, single.Get());
+    Fill(batchGrid, batchFollower, batch.Get());
+    QStringList keys;
+    for (const char* p : c.paths) {
+      keys << KeyOf(FindIn(batch.Get(), p).Get());
+      ASSERT_EQ(FindIn(single.Get(), p)->Delete(), S_OK);
+    }
+    QSignalSpy removed(batchGrid.model(), &QAbstractItemModel::rowsRemoved);
+    ASSERT_EQ(batch->BeginChangeSet(), S_OK);
+    for (const char* p : c.paths) ASSERT_EQ(FindIn(batch.Get(), p)->Delete(), S_OK);
+    EXPECT_EQ(removed.count(), 0);
+    ASSERT_EQ(batch->CommitChangeSet(), S_OK);
+    EXPECT_EQ(removed.count(), c.removals);
+    EXPECT_EQ(Rows(batchGrid), Rows(singleGrid));
+    EXPECT_EQ(AllItems(batchGrid), AllItems(singleGrid));
+    for (const QString& key : keys) EXPECT_TRUE(batchFollower.ItemsOf(key).isEmpty());
+    // The rows' indexes are those of their places.
+    for (int r = 0; CTreeItem* item = batchGrid.GetTreeItem(r); ++r) EXPECT_EQ(item->row, r);
+  }
 }
 
 TEST_F(GridFollowerTest, MovedElementsAndDeletedContainersLeaveNoItemsBehind) {

@@ -11,6 +11,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_message.h"
 #include "model_nodes.h"
+#include "platform/intermediate/intermediate.h"
 #include "tests/platform/gui/gui_test_app.h"
 #include "util/gui/shared_fonts_images.h"
 
@@ -42,12 +43,17 @@ class GuardedNode : public ElementNode {
 
 class TreeListsTest : public ::testing::Test {
  protected:
-  // The loaded model is the open workspace: the read guard and the item keys need one.
+  // The loaded model is the open workspace: the read guard and the item keys need one. Nothing is
+  // broadcast without a main-window layer, as in the program before its window exists.
   void SetUp() override {
     model_ = LoadExplorerFixture();
     GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(model_.Get()));
+    savedMain_ = mr::intermediate::SetIntermediateMain(&main_);
   }
-  void TearDown() override { GetDataManager()->ClearModel(); }
+  void TearDown() override {
+    mr::intermediate::SetIntermediateMain(savedMain_);
+    GetDataManager()->ClearModel();
+  }
   ComPtr<IElement> Find(const char* path) {
     ComPtr<IElement> e;
     model_->FindByPath(QString::fromLatin1(path), &e);
@@ -55,6 +61,8 @@ class TreeListsTest : public ::testing::Test {
   }
   const bool app_ = (EnsureGuiTestApp(), true);
   ComPtr<mr::objsrv::Model> model_;
+  mr::intermediate::NullIntermediateMain main_;
+  mr::intermediate::IIntermediateMain* savedMain_ = nullptr;
   Owner owner_;
 };
 
@@ -95,6 +103,15 @@ TEST_F(TreeListsTest, DataExchangeColumnsShareTheWidthAndKeepTheElementColumnInS
   }
 }
 
+TEST_F(TreeListsTest, DataExchangeLabelsAndHeadersUseTheIconTitleFont) {
+  VAFDataExchangeTreeListCtrl tree(&owner_, "Exchanged Data", " ", " ");
+  const QFont& font = GetSharedFonts().iconTitle;
+  EXPECT_EQ(tree.font(), font);
+  EXPECT_EQ(tree.header()->font(), font);
+  const int size = VSharedImageLists::kImageSize;
+  EXPECT_EQ(tree.iconSize(), QSize(size, size));
+}
+
 TEST_F(TreeListsTest, DataExchangeChildrenAreReadUnderTheReadGuard) {
   VAFDataExchangeTreeListCtrl tree(&owner_, "Connected Ports", " ", " ");
   tree.InsertNodes(nullptr, {new GuardedNode(Find("/Components"))}, false);
@@ -106,8 +123,7 @@ TEST_F(TreeListsTest, DataExchangeChildrenAreReadUnderTheReadGuard) {
   EXPECT_EQ(tree.Model()->Root()->children.front()->children.size(), 4u);
 }
 
-// Fails yet: the notification does not select the entry (to be looked into).
-TEST_F(TreeListsTest, DISABLED_ServiceNeedsSelectTheFirstItemOfASelectNodeNotification) {
+TEST_F(TreeListsTest, ServiceNeedsSelectTheFirstItemOfASelectNodeNotification) {
   VServiceNeedsTreeListControl tree(&owner_);
   tree.InsertNodes(nullptr, {new ElementNode(Find("/Components"))}, false);
   tree.ExpandLazyEntry(tree.Model()->Root()->children.front().get());
