@@ -76,7 +76,7 @@ void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDi
     const QString text = label(static_cast<int>(i));
     QVariant stored;
     ThrowIfFailed(entry->GetProperty(Prop::Label, &stored));
-    if (!text.isEmpty() && stored.toString() != text) ThrowIfFailed(entry->SetProperty(Prop::Label, text));
+    if (!text.isNull() && stored.toString() != text) ThrowIfFailed(entry->SetProperty(Prop::Label, text));
     StoreConstantValue(entry.Get(), v);
   }
 }
@@ -176,7 +176,12 @@ bool VArrayElementConstant4DlgData::Load(bool) {
     return true;
   }
   VWspReadAccess access;
-  return LoadValueFromEntry();
+  if (!LoadValueFromEntry()) return false;
+  QVariant label;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::Label, &label));
+  label_ = label.toString();
+  if (label_.isNull()) label_ = QLatin1String("");
+  return true;
 }
 
 bool VArrayElementConstant4DlgData::IsEqual(const VArrayElementConstant4DlgData* other) const {
@@ -397,6 +402,28 @@ std::vector<VArrayElementConstant4DlgData*> VArrayConstant4DlgData::Elements() c
   return list;
 }
 
+bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order) {
+  if (order.size() != elements_.size()) return false;
+  VDialogDataList reordered;
+  for (VArrayElementConstant4DlgData* element : order) {
+    auto held = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e.Get() == element; });
+    auto taken = std::find_if(reordered.begin(), reordered.end(), [&](const auto& e) { return e.Get() == element; });
+    if (!element || held == elements_.end() || taken != reordered.end()) return false;
+    reordered.push_back(*held);
+  }
+  elements_ = std::move(reordered);
+  int index = 0;
+  for (VArrayElementConstant4DlgData* element : Elements()) element->SetIndex(index++);
+  UpdateContextTexts();
+  BuildLeafList();
+  return true;
+}
+
+bool VArrayConstant4DlgData::CanDefineOrder() const {
+  return elementKind_ == ConstantKind::kTextual || elementKind_ == ConstantKind::kNumeric ||
+         elementKind_ == ConstantKind::kReference || elementKind_ == ConstantKind::kApplicationValue;
+}
+
 void VArrayConstant4DlgData::MakeDefault() {
   SetElementKind(ConstantKind::kNumeric);
   SetNumberOfValues(QStringLiteral("1"));
@@ -428,11 +455,14 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
 
 void VArrayConstant4DlgData::StoreElements(IElement* value) {
   std::vector<VDialogData*> values;
+  QStringList labels;
   for (VArrayElementConstant4DlgData* element : Elements()) {
     if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
     values.push_back(element->GetValue().Get());
+    labels << element->GetLoadedLabel();
   }
-  StoreCompositeEntries(value, kArrayElementValue, values, [](int) { return QString(); });
+  // A reordered value takes its label along; a new one leaves the entry's label alone.
+  StoreCompositeEntries(value, kArrayElementValue, values, [&](int i) { return labels[i]; });
 }
 
 int VArrayConstant4DlgData::Validate() {
@@ -452,11 +482,13 @@ bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) con
   if (controlId == kElementTypeButton &&
       elementKind_ != ConstantKind::kArray && elementKind_ != ConstantKind::kRecord)
     return true;
+  if (controlId == kDefineOrder && !CanDefineOrder()) return true;
   return IsReadOnly() || IsPageReadOnly(pageIndex);
 }
 
 bool VArrayConstant4DlgData::IsControlVisible(int, int controlId) const {
-  if (controlId != kValuesGroup && controlId != kEditValue && controlId != kValuesList) return true;
+  if (controlId != kValuesGroup && controlId != kEditValue && controlId != kValuesList && controlId != kDefineOrder)
+    return true;
   const VConstantDlgConfig* config = ConstantConfig();
   // The element template and nested arrays show their structure only.
   return config && (!config->IsEmbedded() || config->IsCompositeMember());

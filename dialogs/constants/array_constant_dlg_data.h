@@ -118,12 +118,16 @@ class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
   // The array stores its elements.
   bool Store(bool = true) override { return true; }
   bool IsEqual(const VArrayElementConstant4DlgData* other) const;
+  // The short label the value was loaded with (null for a new value): it goes with the value
+  // wherever the value is moved.
+  const QString& GetLoadedLabel() const { return label_; }
 
  private:
   VArrayElementConstant4DlgData(const VArrayElementConstant4DlgData& other) = default;
 
   VArrayConstant4DlgData* owner_ = nullptr;
   int index_ = 0;
+  QString label_;
 };
 
 class VArrayConstant4DlgData : public VStructuredConstantDlgData {
@@ -135,6 +139,7 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   static constexpr int kValuesGroup = 7006;
   static constexpr int kEditValue = 7007;
   static constexpr int kValuesList = 14664;
+  static constexpr int kDefineOrder = 16045;
   static constexpr int kMaxCount = 32768;
 
   explicit VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
@@ -163,6 +168,11 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   bool IsEqual(const VArrayConstant4DlgData* other) const;
   // The elements, typed, in index order.
   std::vector<VArrayElementConstant4DlgData*> Elements() const;
+  // The elements take the order given, each by its place in the list; false, and nothing
+  // changes, unless the list holds every element of the array exactly once.
+  bool ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order);
+  // Single values (no arrays or records) can be put into a new order.
+  bool CanDefineOrder() const;
 
  protected:
   QString TypeWord() const override { return QStringLiteral("Array"); }
@@ -190,6 +200,6 @@ QString ConstantValueText(const VDialogData* value, int limit);
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> CompositeEntries(mr::objsrv::IElement* value, int entryKind);
 // Makes the model's entries of a composite value match the values, in order: each entry takes
 // the kind of its value and the value; missing entries are created, surplus ones deleted.
-// label(i) is the label to write for entry i (an empty text writes none).
+// label(i) is the label to write for entry i (a null text writes none, an empty one clears it).
 void StoreCompositeEntries(mr::objsrv::IElement* value, int entryKind, const std::vector<VDialogData*>& values,
                            const std::function<QString(int)>& label);

@@ -9,11 +9,13 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "core/constants/dialog_texts.h"
 #include "core/constants/patterns.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/define_order_dialog.h"
 #include "ui/masked_edit.h"
 #include "util/message_box_runner.h"
 
@@ -31,6 +33,7 @@ constexpr VControlSpec kArrayControls[] = {
     {A::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
     {A::kValuesGroup, VCtl::Group, "Values:", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {A::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {A::kDefineOrder, VCtl::Button, "Define Order...", 5, 2, 1, kAnchorMoveX | kAnchorMoveY},
     {A::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
 };
 
@@ -203,6 +206,8 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
     });
+  if (QAbstractButton* order = ButtonOf(this, A::kDefineOrder))
+    connect(order, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnDefineOrder);
   for (int id : {A::kNameEdit, A::kCountEdit}) WatchControl(id);
 }
 
@@ -269,6 +274,35 @@ void VArrayConstant4PropPage::OnEditElementType() {
   VSmartPtr<VDialogData> copy = data->CloneElementTemplate();
   if (!RunCompositeValueSheet(copy, data->GetElementTypeText(), !data->IsReadOnly(), this)) return;
   data->SetElementTemplate(copy);
+  ShowStructure();
+  OnControlChanged();
+}
+
+void VArrayConstant4PropPage::OnDefineOrder() {
+  VArrayConstant4DlgData* data = Data();
+  QTableWidget* table = grid_->Table();
+  if (!data || !table || data->IsReadOnly() || !data->CanDefineOrder()) return;
+  VOrderModel order;
+  for (const DefineOrderColumn& column : ArrayConstantValueColumns().defineOrder) {
+    order.headings << *column.key;
+    order.widths.insert(*column.key, column.width);
+  }
+  // Each row remembers its element: equal values keep a place each.
+  std::vector<VArrayElementConstant4DlgData*> rows;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(grid_->RowElement(row));
+    if (!element) return;
+    order.AppendRow({table->item(row, VConstantValuesGrid::kValueColumn)->text(),
+                     table->item(row, VConstantValuesGrid::kTypeColumn)->text()},
+                    row);
+    rows.push_back(element);
+  }
+  VDefineOrderDialog dialog(&order, this);
+  if (dialog.DoModal() != kModalOk) return;
+  std::vector<VArrayElementConstant4DlgData*> moved;
+  for (int origin : order.Origins())
+    if (origin >= 0 && origin < static_cast<int>(rows.size())) moved.push_back(rows[static_cast<std::size_t>(origin)]);
+  if (!data->ReorderElements(moved)) return;
   ShowStructure();
   OnControlChanged();
 }

@@ -52,6 +52,8 @@ class VArrayConstant4PropPage : public VMerovanDataPropPage {
   void OnElementTypeChanged(int index);
   // The element type template in its own sheet; its result goes to every element.
   void OnEditElementType();
+  // "Define Order...": the values in the order the user gives them.
+  void OnDefineOrder();
 
  private:
   VArrayConstant4DlgData* Data() const { return dynamic_cast<VArrayConstant4DlgData*>(GetDlgData().Get()); }

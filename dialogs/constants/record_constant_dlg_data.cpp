@@ -162,7 +162,10 @@ void VRecordConstant4DlgData::StoreElements(IElement* value) {
     values.push_back(element->GetValue().Get());
   }
   StoreCompositeEntries(value, kRecordElementValue, values,
-                        [&](int i) { return elements[static_cast<std::size_t>(i)]->GetName(); });
+                        [&](int i) {
+                          const QString& name = elements[static_cast<std::size_t>(i)]->GetName();
+                          return name.isEmpty() ? QString() : name;
+                        });
 }
 
 int VRecordConstant4DlgData::Validate() {

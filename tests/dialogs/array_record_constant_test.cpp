@@ -11,6 +11,7 @@
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
 
 using mr::com::ComPtr;
@@ -214,6 +215,67 @@ TEST_F(CompositeConstantTest, TheCountOutsideItsRangeIsRefusedAndCancelLeavesThe
   EXPECT_TRUE(boxes.texts[0].startsWith("The array size is out of the permitted range.")) << boxes.texts[0].toStdString();
   EXPECT_EQ(events->batches, 0);
   EXPECT_EQ(Entries(Find("/Chassis/Constants/Limits").Get(), kArrayElementValue).join("|"), "1:Low=10|1:20|1:30");
+}
+
+TEST_F(CompositeConstantTest, DefineOrderMovesTheValuesThemselvesWithTheirLabels) {
+  QStringList seen;
+  Script([&](QDialog* d) {
+    QTableWidget* grid = GridOf(d);
+    // Two equal values: each keeps a place of its own.
+    grid->selectRow(1);
+    grid->item(1, VConstantValuesGrid::kValueColumn)->setText("10");
+    QApplication::processEvents();
+    seen << Column(GridOf(d), 1).join(",");
+    {
+      ScopedDialogScript order([&](QDialog* o) {
+        auto* dlg = dynamic_cast<VDefineOrderDialog*>(o);
+        ASSERT_TRUE(dlg);
+        QStringList rows;
+        for (int r = 0; r < dlg->List()->GetItemCount(); ++r)
+          rows << dlg->List()->GetItemText(r, 0) + "/" + dlg->List()->GetItemText(r, 1);
+        seen << rows.join(",");
+        SelectAndShowListItem(dlg->List(), 0);
+        Click(o, VDefineOrderDialog::kMoveDown);
+        Click(o, VDefineOrderDialog::kMoveDown);
+        Click(o, kIdOk);
+      });
+      Click(d, Arr::kDefineOrder);
+    }
+    seen << Column(GridOf(d), 0).join(",") + " " + Column(GridOf(d), 1).join(",");
+    SaveGrab(d, "array_constant_define_order");
+    Click(d, kIdOk);
+  });
+  VArrayConstant4PropSheet sheet(ConfigOf("/Chassis/Constants/Limits"));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(seen.join("|"), "10,10,30|10/Numeric,10/Numeric,30/Numeric|[0],[1],[2] 10,30,10");
+  // The first value, labelled Low, went last and took its label along.
+  EXPECT_EQ(Entries(Find("/Chassis/Constants/Limits").Get(), kArrayElementValue).join("|"), "1:10|1:30|1:Low=10");
+}
+
+TEST_F(CompositeConstantTest, DefineOrderIsOfferedForSingleValuesOnly) {
+  const struct {
+    const char* path;
+    bool offered;
+  } cases[] = {
+      {"/Chassis/Constants/Limits", true},  // numbers
+      {"/Chassis/Constants/Refs", true},    // references
+      {"/Chassis/Constants/Axle", false},   // records
+      {"/Chassis/Constants/Nothing", false},  // no element type yet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool offered = !c.offered;
+    Script([&](QDialog* d) {
+      auto* button = d->findChild<QAbstractButton*>(QString::number(Arr::kDefineOrder));
+      ASSERT_TRUE(button);
+      offered = button->isEnabled() && button->isVisible();
+      Click(d, kIdCancel);
+    });
+    VArrayConstant4PropSheet sheet(ConfigOf(c.path));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(offered, c.offered);
+  }
 }
 
 TEST_F(CompositeConstantTest, ValidationRefusesBrokenReferencesAndLabels) {
