@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QTableWidget>
 
+#include "constant_fixture.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_sheet.h"
@@ -57,16 +58,11 @@ void SaveGrab(QWidget* d, const char* name) {
   if (!folder.isEmpty()) d->grab().save(folder + "/" + name + ".png");
 }
 
-class CompositeConstantTest : public DialogTest {
+class CompositeConstantTest : public ConstantConfigs<DialogTest> {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("constants"); }
   QStringList FixtureFiles() const override {
     return {QStringLiteral("units.arxml"), QStringLiteral("array_record_values.arxml")};
-  }
-  VSmartPtr<VConstantDlgConfig> ConfigOf(const QString& path) {
-    VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
-    c->SetObject(Item(path));
-    return c;
   }
   VSmartPtr<VConstantDlgConfig> NewConfig() {
     VSmartPtr<VConstantDlgConfig> c(new VConstantDlgConfig);
