@@ -264,6 +264,9 @@ QString MessageOf(const xmlError* e) {
 }
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
+// Input is handed to the parser in pieces that stay in the cache; the parser's own buffer then
+// stays as small and is reused from file to file instead of being mapped afresh for each.
+constexpr std::size_t kChunk = 64u << 10;
 
 // Runs the push parser over the input given chunk by chunk by `next`.
 template <typename NextChunk>
@@ -324,7 +327,6 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
                            const ReadOptions& options) {
   std::size_t done = 0;
   return Run(name, out, options, [&](const char** chunk, std::size_t* n) {
-    constexpr std::size_t kChunk = 1u << 22;
     *chunk = data + done;
     *n = std::min(kChunk, size - done);
     done += *n;
@@ -342,7 +344,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   }
   const qint64 total = f.size();
   out.Reserve(static_cast<std::size_t>(total / 40), static_cast<std::size_t>(total / 8));
-  std::vector<char> buf(1u << 20);
+  std::vector<char> buf(kChunk);
   return Run(path, out, options, [&](const char** chunk, std::size_t* n) {
     // A file that grows past the limit while it is read is not read on.
     if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;

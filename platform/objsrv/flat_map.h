@@ -35,6 +35,13 @@ class Table {
     slots_.clear();
     size_ = 0;
   }
+  // Empties the map but keeps its slots, so that filling it again to about its size makes
+  // no new slot array.
+  void ClearKeepingRoom() {
+    if (size_ == 0) return;
+    for (SlotT& s : slots_) s = SlotT{};
+    size_ = 0;
+  }
   // Room for n entries without growing.
   void reserve(std::size_t n) {
     std::size_t want = 16;
@@ -60,10 +67,12 @@ class Table {
     // so the entries of one key keep their order.
     std::size_t start = 0;
     while (start < old.size() && old[start].used) ++start;
-    for (std::size_t k = 0; k < old.size(); ++k) {
-      SlotT& s = old[(start + k) % old.size()];
-      if (s.used) slots_[FreeSlot(s.first)] = std::move(s);
-    }
+    auto place = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to; ++k)
+        if (old[k].used) slots_[FreeSlot(old[k].first)] = std::move(old[k]);
+    };
+    place(start, old.size());
+    place(0, start);
   }
   std::size_t FreeSlot(const K& k) const {
     std::size_t i = Home(k);

@@ -45,26 +45,25 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   added.reserve(docs.size());
   for (DocumentInput& d : docs)
     if (!d.tree) d.tree = std::make_unique<xml::DocTree>();
-  // What each document needs of its own tree is planned on worker threads, a few documents
-  // ahead of the main thread, which makes the records in document order (so keys and orders
-  // are those of adding the documents one by one).
+  // What each document needs of its own tree is planned on worker threads; then the main
+  // thread, with room made at once for all the records and index entries the plans count,
+  // makes the records in document order (so keys and orders are those of adding the documents
+  // one by one).
   const std::size_t n = docs.size();
   std::vector<IndexPlan> plans(n);
   std::vector<char> ready(n, 0);
   std::vector<std::exception_ptr> failures(n);
   std::mutex lock;
   std::condition_variable changed;
-  std::size_t next = 0, done = 0;
+  std::size_t next = 0, planned = 0;
   bool stop = false;
   const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
   const std::size_t workers = n < 2 ? 0 : std::min<std::size_t>(n, cores - 1);
-  const std::size_t ahead = 2 * workers + 2;
   auto work = [&] {
     for (;;) {
       std::size_t j;
       {
-        std::unique_lock g(lock);
-        changed.wait(g, [&] { return stop || next >= n || next < done + ahead; });
+        std::lock_guard g(lock);
         if (stop || next >= n) return;
         j = next++;
       }
@@ -81,6 +80,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
         plans[j] = std::move(plan);
         failures[j] = failure;
         ready[j] = 1;
+        ++planned;
       }
       changed.notify_all();
     }
@@ -104,14 +104,21 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
 
   m.BeforeWrite();
-  // In AUTOSAR files the records of either kind come to well under a quarter of the nodes (an
-  // element has its own node, its short name with its text and its content): room for them at
-  // once, so the record arrays are not copied while they grow. Room not used is never touched.
-  std::size_t nodes = 0;
-  for (const DocumentInput& d : docs) nodes += d.tree->NodeCount();
-  if (n > 1) {
-    m.s.elems.reserve(m.s.elems.size() + nodes / 4);
-    m.s.refs.reserve(m.s.refs.size() + nodes / 4);
+  if (workers > 0) {
+    // Room for what the plans count, so that neither the record arrays nor the indexes are
+    // copied or rehashed while they grow.
+    std::unique_lock g(lock);
+    changed.wait(g, [&] { return planned == n; });
+    std::size_t elements = 0, refs = 0;
+    for (const IndexPlan& p : plans) {
+      elements += p.elements + p.facets;
+      refs += p.refs;
+    }
+    m.s.elems.reserve(m.s.elems.size() + elements);
+    m.s.refs.reserve(m.s.refs.size() + refs);
+    m.s.byKey.reserve(m.s.byKey.size() + elements);
+    m.s.byName.reserve(m.s.byName.size() + elements);
+    m.s.refByNode.reserve(m.s.refByNode.size() + refs);
   }
   for (std::size_t i = 0; i < n; ++i) {
     IndexPlan plan;
@@ -133,11 +140,6 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     // element by element.
     m.IndexLoadedDocument(doc, plan);
     added.push_back(static_cast<int>(doc));
-    {
-      std::lock_guard g(lock);
-      done = i + 1;
-    }
-    changed.notify_all();
   }
   return added;
 }

@@ -91,7 +91,7 @@ struct IndexItem {
 };
 struct IndexPlan {
   std::vector<IndexItem> items;
-  std::size_t elements = 0, refs = 0;
+  std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
 };
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe
 

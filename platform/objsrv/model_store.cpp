@@ -753,6 +753,10 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
 
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
   IndexPlan plan;
+  // A whole document makes at most one item of every two nodes (an element has its short name
+  // and its text besides, a reference its text): room for them at once, so the items are not
+  // copied while they grow. Room not used is never touched.
+  if (top == t.Root()) plan.items.reserve(t.NodeCount() / 2);
   struct Frame {
     xml::NodeId node;
     std::uint32_t owner;
@@ -796,6 +800,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
       owner = static_cast<std::uint32_t>(plan.items.size());
       plan.items.push_back(it);
       ++plan.elements;
+      if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
     }
     std::size_t mark = stack.size();
     for (xml::NodeId c = t.FirstChild(f.node); c != xml::kNoNode; c = t.NextSibling(c))
@@ -857,21 +862,23 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   ++contentStamp;
   const bool wasLoading = loading;
   loading = true;
-  loadOccurrences.clear();
+  // The scratch of the load keeps its room from document to document, so that indexing a
+  // workspace does not map and fault in fresh memory for each file.
+  loadOccurrences.ClearKeepingRoom();
   loadOccurrences.reserve(plan.elements);
   load.doc = doc;
   load.base = static_cast<std::uint32_t>(s.elems.size());
   load.file = FileState(doc);
   load.paths.clear();
-  load.paths.reserve(plan.elements * 2);  // with the detail objects
-  load.foreign.clear();
+  load.paths.reserve(plan.elements + plan.facets);
+  load.foreign.ClearKeepingRoom();
   // Room for the document's records (with the detail objects), growing geometrically.
   auto roomFor = [](auto& v, std::size_t more) {
     if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
   };
-  roomFor(s.elems, plan.elements * 2);
+  roomFor(s.elems, plan.elements + plan.facets);
   roomFor(s.refs, plan.refs);
-  s.byKey.reserve(s.byKey.size() + plan.elements * 2);
+  s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
   s.byName.reserve(s.byName.size() + plan.elements);
   s.byKindName.reserve(s.byKindName.size() + plan.elements);
   s.refByNode.reserve(s.refByNode.size() + plan.refs);
@@ -880,8 +887,8 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   refs.reserve(plan.refs);
   IndexPlanned(doc, plan, 0, &elems, &refs);
   ResolveNew(elems, refs);
-  load = LoadState();
-  loadOccurrences.clear();
+  load.doc = kNoElem;
+  load.base = 0;
   loading = wasLoading;
 }
 

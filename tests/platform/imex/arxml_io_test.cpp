@@ -136,6 +136,54 @@ TEST(ArxmlIo, BrokenFilesAreRefusedWithPosition) {
   }
 }
 
+// A file is read in pieces: text and multi-byte characters across the pieces read whole, and an
+// error far into the file names its line.
+TEST(ArxmlIo, LargeFilesReadAcrossPiecesAndErrorsKeepTheirLine) {
+  QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n<AR-PACKAGES>\n";
+  QByteArray body;
+  for (int i = 0; i < 4000; ++i)
+    body += "<AR-PACKAGE><SHORT-NAME>P" + QByteArray::number(i) + "</SHORT-NAME></AR-PACKAGE>\n";  // 4000 lines
+  const QByteArray longText = QByteArray("x") + QString(100000, QChar(0xE4)).toUtf8();  // 200 KB, odd start
+  const QByteArray good = head + body + "<AR-PACKAGE><SHORT-NAME>" + longText + "</SHORT-NAME></AR-PACKAGE>\n" +
+                          "</AR-PACKAGES>\n</AUTOSAR>\n";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("large.arxml"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(good);
+  }
+  DocTree t;
+  ReadResult r = ReadArxmlFile(path, t);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  NodeId packages = t.FirstChildElement(t.Root(), Names::Intern("AR-PACKAGES"));
+  NodeId last = kNoNode;
+  int count = 0;
+  for (NodeId c = t.FirstChildElement(packages); c != kNoNode; c = t.NextSibling(c))
+    if (t.Kind(c) == NodeKind::Element) {
+      last = c;
+      ++count;
+    }
+  EXPECT_EQ(count, 4001);
+  EXPECT_EQ(t.ElementText(t.FirstChildElement(last, Names::Intern("SHORT-NAME"))), longText.toStdString());
+
+  // An unclosed element on line 3 + 4000 + 1 (after the 4000 packages).
+  const QByteArray broken = head + body + "<AR-PACKAGE><SHORT-NAME>Q</AR-PACKAGE>\n</AR-PACKAGES>\n</AUTOSAR>\n";
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(broken);
+  }
+  r = ReadArxmlFile(path, t);
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.error.line, 4004) << r.error.Text().toStdString();
+  EXPECT_GT(r.error.column, 0);
+  EXPECT_TRUE(r.error.Text().startsWith(path + QLatin1Char(':'))) << r.error.Text().toStdString();
+}
+
 TEST(ArxmlIo, AtomicWriteReplacesOrLeavesTheFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.arxml"));
