@@ -86,6 +86,25 @@ void VModelEventFollower::BatchEnd() {
 
 // ---- the tree list ----
 
+void VPendingPlacements::Add(const QString& key, IElement* element) {
+  if (keys_.contains(key)) return;
+  keys_.insert(key);
+  elements_.push_back(ComPtr<IElement>(element));
+}
+
+bool VPendingPlacements::Drop(const QString& key) {
+  if (!keys_.remove(key)) return false;
+  std::erase_if(elements_, [&key](const ComPtr<IElement>& e) { return KeyOfElement(e.Get()) == key; });
+  return true;
+}
+
+std::vector<ComPtr<IElement>> VPendingPlacements::Take() {
+  std::vector<ComPtr<IElement>> out;
+  out.swap(elements_);
+  keys_.clear();
+  return out;
+}
+
 VTreeListFollower::VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory)
     : tree_(tree), factory_(std::move(factory)) {}
 
@@ -99,23 +118,16 @@ VTreeEntryList VTreeListFollower::EntriesOf(const QString& key) const {
 }
 
 void VTreeListFollower::OnCreated(IElement* element) {
-  ComPtr<IElement> e(element);
-  if (!InBatch()) return Place({e});
+  if (!InBatch()) return Place({ComPtr<IElement>(element)});
   const QString key = KeyOfElement(element);
   deleted_.remove(key);
-  if (!createdKeys_.contains(key)) {
-    createdKeys_.insert(key);
-    created_.push_back(e);
-  }
+  created_.Add(key, element);
 }
 
 void VTreeListFollower::OnDeleted(const QString& key) {
   if (InBatch()) {
     changed_.remove(key);
-    if (createdKeys_.remove(key)) {
-      std::erase_if(created_, [&key](const ComPtr<IElement>& e) { return KeyOfElement(e.Get()) == key; });
-      return;
-    }
+    if (created_.Drop(key)) return;
     deleted_.insert(key);
     return;
   }
@@ -131,7 +143,7 @@ void VTreeListFollower::OnChanged(IElement* element, bool) {
   if (!InBatch()) return Refresh(element);
   const QString key = KeyOfElement(element);
   // A new element's entry is made from its state at the end of the batch anyway.
-  if (!createdKeys_.contains(key)) changed_.insert(key, ComPtr<IElement>(element));
+  if (!created_.Contains(key)) changed_.insert(key, ComPtr<IElement>(element));
 }
 
 void VTreeListFollower::OnMoved(IElement* element) {
@@ -140,10 +152,7 @@ void VTreeListFollower::OnMoved(IElement* element) {
     changed_.remove(key);
     // Its entries go now (their old places are known only now); it is placed at the batch's end.
     tree_->RemoveEntries(EntriesOf(key));
-    if (!createdKeys_.contains(key)) {
-      createdKeys_.insert(key);
-      created_.push_back(ComPtr<IElement>(element));
-    }
+    created_.Add(key, element);
     return;
   }
   // Selected before, selected after: the user's place in the tree moves with the element.
@@ -201,10 +210,7 @@ void VTreeListFollower::OnBatchDone() {
   tree_->RemoveEntries(gone);
   for (const ComPtr<IElement>& e : std::as_const(changed_)) Refresh(e.Get());
   changed_.clear();
-  std::vector<ComPtr<IElement>> created;
-  created.swap(created_);
-  createdKeys_.clear();
-  Place(created);
+  Place(created_.Take());
   tree_->setUpdatesEnabled(updates);
 }
 
@@ -323,24 +329,17 @@ void VTreeGridFollower::Refresh(IElement* element, QSet<CTreeItem*>* resort) {
 }
 
 void VTreeGridFollower::OnCreated(IElement* element) {
-  ComPtr<IElement> e(element);
-  if (!InBatch()) return Place({e});
+  if (!InBatch()) return Place({ComPtr<IElement>(element)});
   const QString key = KeyOfElement(element);
   deleted_.remove(key);
-  if (!createdKeys_.contains(key)) {
-    createdKeys_.insert(key);
-    created_.push_back(e);
-  }
+  created_.Add(key, element);
 }
 
 void VTreeGridFollower::OnDeleted(const QString& key) {
   if (InBatch()) {
     changed_.remove(key);
     renamed_.remove(key);
-    if (createdKeys_.remove(key)) {
-      std::erase_if(created_, [&key](const ComPtr<IElement>& e) { return KeyOfElement(e.Get()) == key; });
-      return;
-    }
+    if (created_.Drop(key)) return;
     deleted_.insert(key);
     return;
   }
@@ -361,7 +360,7 @@ void VTreeGridFollower::OnChanged(IElement* element, bool renamed) {
     Resort(resort);
     return;
   }
-  if (createdKeys_.contains(key)) return;
+  if (created_.Contains(key)) return;
   changed_.insert(key, ComPtr<IElement>(element));
   if (renamed) renamed_.insert(key);
 }
@@ -374,10 +373,7 @@ void VTreeGridFollower::OnMoved(IElement* element) {
   // at the batch's end.
   Remove(key);
   if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  if (!createdKeys_.contains(key)) {
-    createdKeys_.insert(key);
-    created_.push_back(ComPtr<IElement>(element));
-  }
+  created_.Add(key, element);
 }
 
 void VTreeGridFollower::OnBatchDone() {
@@ -396,10 +392,7 @@ void VTreeGridFollower::OnBatchDone() {
   changed_.clear();
   renamed_.clear();
   Resort(resort);
-  std::vector<ComPtr<IElement>> created;
-  created.swap(created_);
-  createdKeys_.clear();
-  Place(created);
+  Place(created_.Take());
   grid_->setUpdatesEnabled(updates);
 }
 

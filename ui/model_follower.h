@@ -60,6 +60,22 @@ class VModelEventFollower {
   int batchDepth_ = 0;
 };
 
+// The elements a batch made or moved, each once and in event order: they are placed once, at the
+// batch's end, from their state then.
+class VPendingPlacements {
+ public:
+  void Add(const QString& key, mr::objsrv::IElement* element);
+  bool Contains(const QString& key) const { return keys_.contains(key); }
+  // Forgets an element made in the batch; false when it was not made in it.
+  bool Drop(const QString& key);
+  // The elements, leaving none.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> Take();
+
+ private:
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements_;
+  QSet<QString> keys_;
+};
+
 // Keeps a tree list in step: a new element appears below every entry of its container whose
 // children are loaded (or gives a leaf entry its expand button), a deleted one goes with its
 // subtree, a renamed or changed one gets a fresh node, a moved one leaves its old place and
@@ -91,8 +107,7 @@ class VTreeListFollower : public VModelEventFollower {
   NodeFactory factory_;
   bool sorted_ = true;
   // Gathered during a batch, in the order of the events.
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> created_;
-  QSet<QString> createdKeys_;
+  VPendingPlacements created_;
   QSet<QString> deleted_;
   QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
 };
@@ -143,8 +158,7 @@ class VTreeGridFollower : public VModelEventFollower {
   bool sorted_ = true;
   QHash<QString, QList<CTreeItem*>> items_;
   QHash<const CTreeItem*, QString> keys_;
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> created_;
-  QSet<QString> createdKeys_;
+  VPendingPlacements created_;
   QSet<QString> deleted_;
   QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
   QSet<QString> renamed_;
