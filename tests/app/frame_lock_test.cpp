@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "app/application.h"
-#include "app_fixture.h"
 #include "core/object/notify_manager.h"
+#include "demo_window_fixture.h"
 #include "platform/gui/command_filter.h"
 #include "platform/intermediate/main_window.h"
 #include "program/program_editors.h"
@@ -19,19 +19,15 @@
 
 namespace {
 
-using mr::intermediate::VIntermediateMainWindow;
-
 // A command of the frame's filtered set (window arrangement).
 constexpr int kFilteredCommand = 59392;
 constexpr int kComponentTypes = 100;
 
-class FrameLockTest : public ::testing::Test {
+class FrameLockTest : public DemoWindowTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    window_ = app_.MainWindow();
-    ASSERT_TRUE(window_);
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     window_->show();
     const auto element = LibraryElement(window_, kComponentTypes, u"LampDriver"_qs);
     ASSERT_TRUE(element);
@@ -54,11 +50,6 @@ class FrameLockTest : public ::testing::Test {
     EXPECT_EQ(frame_->IsLocked(), locked);
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  VIntermediateMainWindow* window_ = nullptr;
   VTabEditorFrame* frame_ = nullptr;
 };
 

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "app/application.h"
-#include "app_fixture.h"
+#include "demo_window_fixture.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
@@ -37,18 +37,15 @@ namespace {
 
 using mr::intermediate::kCmdOpenEditor;
 using mr::intermediate::VEditorArea;
-using mr::intermediate::VIntermediateMainWindow;
 using mr::intermediate::VLibraryTreeModel;
 
 constexpr int kComponentTypes = 100, kCompositions = 101, kBaseTypes = 106;
 
-class ProgramEditorsTest : public ::testing::Test {
+class ProgramEditorsTest : public DemoWindowTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    window_ = app_.MainWindow();
-    ASSERT_TRUE(window_);
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     window_->resize(1200, 800);
     window_->show();
     area_ = window_->Editors();
@@ -83,11 +80,6 @@ class ProgramEditorsTest : public ::testing::Test {
     return name;
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  VIntermediateMainWindow* window_ = nullptr;
   VEditorArea* area_ = nullptr;
 };
 
