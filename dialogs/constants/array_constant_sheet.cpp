@@ -62,10 +62,11 @@ VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int frameId
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   table_->verticalHeader()->hide();
-  table_->horizontalHeader()->setStretchLastSection(true);
-  // Index, value and type fit the sheet's width; the type takes what is left.
-  table_->setColumnWidth(kLabelColumn, 130);
-  table_->setColumnWidth(kValueColumn, 110);
+  // Index and type as wide as their texts, the value takes what is left of the sheet's width.
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(kLabelColumn, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
+  header->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
   table_->setMinimumHeight(160);
   layout->addWidget(table_, 0, 0);
   connect(table_, &QTableWidget::itemChanged, this, &VConstantValuesGrid::OnItemChanged);
