@@ -122,6 +122,13 @@ struct ModelState {
 // owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
 inline bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
+// The DEST of a reference to an element written under tag: the meta-class, which differs from
+// the tag for a mode-switch interface's mode group.
+inline std::string_view DestOfTag(std::string_view tag) {
+  if (tag == "MODE-GROUP") return "MODE-DECLARATION-GROUP-PROTOTYPE";
+  return tag;
+}
+
 // Property paths: "A/B[2]/C[@GID=x]" steps; "A|B" alternatives (the first present one).
 xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path);
 xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all);

@@ -142,7 +142,7 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   xml::NodeId cont = r.container.empty() ? m.E(e).node : m.EnsurePath(doc, m.E(e).node, r.container, e, &made);
   TreeEditor t = m.MutableTree(doc);
   xml::NodeId n = t.CreateElement(N(r.tag));
-  t.SetAttribute(n, N("DEST"), m.Tree(m.E(to).doc).TagName(m.E(to).node));
+  t.SetAttribute(n, N("DEST"), DestOfTag(m.Tree(m.E(to).doc).TagName(m.E(to).node)));
   t.SetElementText(n, m.PathUtf8(to));
   std::vector<xml::NodeId> items = t.ChildElements(cont, N(r.tag));
   if (items.empty()) m.InsertChildNode(doc, cont, n);

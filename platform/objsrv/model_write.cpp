@@ -1127,11 +1127,6 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
 
 // The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
 // the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
-static std::string_view DestOfTag(std::string_view tag) {
-  if (tag == "MODE-GROUP") return "MODE-DECLARATION-GROUP-PROTOTYPE";
-  return tag;
-}
-
 HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   Located loc = Locate(*this, e, p);

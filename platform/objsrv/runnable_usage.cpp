@@ -135,7 +135,7 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
 
   // Entries of new bits, in the content model's order (the order hook places them).
   const std::string path = m.PathUtf8(e);
-  const std::string_view dest = m.Tree(m.E(e).doc).TagName(m.E(e).node);
+  const std::string_view dest = DestOfTag(m.Tree(m.E(e).doc).TagName(m.E(e).node));
   for (int bit = 0; bit < kUsageBits; ++bit) {
     if (!(value & (1 << bit)) || (have & (1 << bit))) continue;
     std::vector<std::uint32_t> newElems, newRefs;
