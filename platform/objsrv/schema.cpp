@@ -746,6 +746,7 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kComponentType, kComponentMappingSetsRole},
     {kind::kNvBlockDescriptor, kNvBlockMappingSetsRole},
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
+    {kind::kOperation, kPossibleErrorsRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {

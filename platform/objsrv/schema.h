@@ -98,11 +98,14 @@ struct ReferenceListRole {
   const char* role;
 };
 // A component type's data type mapping sets (in its internal behaviour), an NV block
-// descriptor's mapping sets, and the data types of an included data type set.
+// descriptor's mapping sets, the data types of an included data type set and an operation's
+// possible errors.
 inline constexpr char kComponentMappingSetsRole[] =
     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF";
 inline constexpr char kNvBlockMappingSetsRole[] = "DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF";
 inline constexpr char kIncludedDataTypesRole[] = "DATA-TYPE-REFS/DATA-TYPE-REF";
+// The application errors an operation can return (of its own interface).
+inline constexpr char kPossibleErrorsRole[] = "POSSIBLE-ERROR-REFS/POSSIBLE-ERROR-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must

@@ -320,6 +320,45 @@ TEST_F(PortInterfacesCoverage, MappingsAnswerWhatTheMappingDialogsRead) {
 
 // The kinds the dialogs create, each under the parent they create it under, with a value
 // written and read back.
+// The possible errors of an operation are edited as a list: read, insert at a position, move
+// and remove, each written as AUTOSAR has it.
+TEST_F(PortInterfacesCoverage, PossibleErrorsOfAnOperationAreEditedAsAList) {
+  ComPtr<IElement> read, broken;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Company/Body/Interfaces/Diag/Read"), &read), S_OK);
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Company/Body/Interfaces/Diag/Broken"), &broken), S_OK);
+  const QString role = QString::fromLatin1(kPossibleErrorsRole);
+  auto paths = [&] {
+    QList<ReferenceEntry> list;
+    EXPECT_EQ(m->GetReferenceList(read.Get(), role, &list), S_OK);
+    QStringList out;
+    for (const ReferenceEntry& e : list) out << (e.target ? e.path : QStringLiteral("?") + e.path);
+    return out;
+  };
+  const QString busy = QStringLiteral("/Company/Body/Interfaces/Diag/Busy");
+  const QString brokenPath = QStringLiteral("/Company/Body/Interfaces/Diag/Broken");
+  EXPECT_EQ(paths(), QStringList{busy});
+  ASSERT_EQ(m->InsertReference(read.Get(), role, 0, broken.Get()), S_OK);
+  EXPECT_EQ(paths(), (QStringList{brokenPath, busy}));
+
+  // The new entry names the error's meta-class, beside the one the file had.
+  const mr::xml::DocTree& doc = m->Document(1);
+  std::vector<std::string> dests;
+  auto walk = [&](auto&& self, mr::xml::NodeId n) -> void {
+    for (mr::xml::NodeId c = doc.FirstChildElement(n); c != mr::xml::kNoNode; c = doc.NextSiblingElement(c)) {
+      if (doc.TagName(c) == "POSSIBLE-ERROR-REF")
+        dests.emplace_back(doc.Attribute(c, mr::xml::Names::Intern("DEST")));
+      self(self, c);
+    }
+  };
+  walk(walk, doc.Root());
+  EXPECT_EQ(dests, (std::vector<std::string>{"APPLICATION-ERROR", "APPLICATION-ERROR"}));
+
+  ASSERT_EQ(m->MoveReference(read.Get(), role, 0, 1), S_OK);
+  EXPECT_EQ(paths(), (QStringList{busy, brokenPath}));
+  ASSERT_EQ(m->RemoveReference(read.Get(), role, 0), S_OK);
+  EXPECT_EQ(paths(), QStringList{brokenPath});
+}
+
 TEST(PortInterfacesCreation, KindsAreCreatedWhereTheDialogsCreateThem) {
   TestingModel t;
   auto pkg = t.Package("Company/Interfaces");
