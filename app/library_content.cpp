@@ -18,12 +18,6 @@ using mr::objsrv::IElement;
 
 namespace {
 
-// Model types of the categories.
-constexpr int kComponentType = 72, kEcuComposition = 167, kDataType = 62, kBaseType = 247, kUnit = 248,
-              kCompuMethod = 249, kDataConstraint = 263, kConstant = 63, kModeGroup = 210, kPortInterface = 70,
-              kTypeMappingSet = 264, kInterfaceMappingSet = 308, kBlueprintMappingSet = 278,
-              kPortBlueprint = 277, kAddressingMethod = 344;
-
 // Category node values.
 constexpr int kNodeComponentTypes = 100, kNodeCompositions = 101, kNodeEcuCompositions = 102,
               kNodeApplicationTypes = 104, kNodeImplementationTypes = 105, kNodeMappingSets = 114,
@@ -102,22 +96,22 @@ QString ShortNameOf(IElement* e) {
 
 const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
   static const std::vector<VLibraryCategoryInfo> table = {
-      {kNodeComponentTypes, "Component Types", kComponentType},
-      {kNodeCompositions, "Compositions", kComponentType},
-      {kNodeEcuCompositions, "ECU Compositions", kEcuComposition},
-      {kNodeApplicationTypes, "Application Data Types", kDataType},
-      {kNodeImplementationTypes, "Implementation Data Types", kDataType},
-      {106, "Base Types", kBaseType},
-      {107, "Units", kUnit},
-      {108, "Compu Methods", kCompuMethod},
-      {109, "Data Constraints", kDataConstraint},
-      {110, "Constants", kConstant},
-      {111, "Mode Declaration Groups", kModeGroup},
-      {112, "Port Interfaces", kPortInterface},
-      {kNodeMappingSets, "Mapping Sets", kTypeMappingSet},
-      {116, "Blueprint Mapping Sets", kBlueprintMappingSet},
-      {117, "Port Prototype Blueprints", kPortBlueprint},
-      {118, "Addressing Methods", kAddressingMethod},
+      {kNodeComponentTypes, "Component Types", kind::kComponentType},
+      {kNodeCompositions, "Compositions", kind::kComponentType},
+      {kNodeEcuCompositions, "ECU Compositions", kind::kEcuSwComposition},
+      {kNodeApplicationTypes, "Application Data Types", kind::kDataType},
+      {kNodeImplementationTypes, "Implementation Data Types", kind::kDataType},
+      {106, "Base Types", kind::kBaseType},
+      {107, "Units", kind::kUnit},
+      {108, "Compu Methods", kind::kCompuMethod},
+      {109, "Data Constraints", kind::kDataConstraint},
+      {110, "Constants", kind::kConstant},
+      {111, "Mode Declaration Groups", kind::kModeDeclarationGroup},
+      {112, "Port Interfaces", kind::kPortInterface},
+      {kNodeMappingSets, "Mapping Sets", kind::kDataTypeMappingSet},
+      {116, "Blueprint Mapping Sets", kind::kBlueprintMappingSet},
+      {117, "Port Prototype Blueprints", kind::kPortPrototypeBlueprint},
+      {118, "Addressing Methods", kind::kAddressingMethod},
       {kNodeCheckInformation, "Check Information", -1},
   };
   return table;
@@ -142,11 +136,11 @@ bool IsApplicationTypesNode(int nodeValue) { return nodeValue == kNodeApplicatio
 int VLibraryContent::CategoryOf(IElement* e) {
   const int type = ModelTypeOf(e);
   switch (type) {
-    case kComponentType:
+    case kind::kComponentType:
       return Answer(IsCompositionType, e) ? kNodeCompositions : kNodeComponentTypes;
-    case kDataType:
+    case kind::kDataType:
       return Answer(IsApplicationDataType, e) ? kNodeApplicationTypes : kNodeImplementationTypes;
-    case kInterfaceMappingSet:
+    case kind::kPortInterfaceMappingSet:
       return kNodeMappingSets;
     default:
       for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
@@ -161,7 +155,7 @@ mr::intermediate::ElementList VLibraryContent::ElementsOf(mr::objsrv::IModel* mo
   QList<int> types;
   for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
     if (c.nodeValue == nodeValue && c.modelType > 0) types.append(c.modelType);
-  if (nodeValue == kNodeMappingSets) types.append(kInterfaceMappingSet);
+  if (nodeValue == kNodeMappingSets) types.append(kind::kPortInterfaceMappingSet);
   const bool filtered = nodeValue == kNodeComponentTypes || nodeValue == kNodeCompositions ||
                         nodeValue == kNodeApplicationTypes || nodeValue == kNodeImplementationTypes;
   for (int type : types) {
@@ -206,24 +200,24 @@ QIcon VLibraryContent::Icon(IElement* e) { return ElementIcon(GetElementImageInd
 
 int VLibraryContent::ElementKind(IElement* e) {
   switch (ModelTypeOf(e)) {
-    case kComponentType:
+    case kind::kComponentType:
       if (Answer(IsCompositionType, e)) return 120;
       return Answer(IsServiceComponentType, e) ? 121 : 119;
-    case kDataType:
+    case kind::kDataType:
       return Answer(IsApplicationDataType, e) ? 122 : 123;
-    case kBaseType: return 124;
-    case kUnit: return 125;
-    case kCompuMethod: return 126;
-    case kDataConstraint: return 127;
-    case kConstant: return 128;
-    case kModeGroup: return 129;
-    case kPortInterface: return 130;
-    case kTypeMappingSet: return 132;
-    case kInterfaceMappingSet: return 133;
-    case kBlueprintMappingSet: return 134;
-    case kPortBlueprint: return 135;
-    case kEcuComposition: return 136;
-    case kAddressingMethod: return 137;
+    case kind::kBaseType: return 124;
+    case kind::kUnit: return 125;
+    case kind::kCompuMethod: return 126;
+    case kind::kDataConstraint: return 127;
+    case kind::kConstant: return 128;
+    case kind::kModeDeclarationGroup: return 129;
+    case kind::kPortInterface: return 130;
+    case kind::kDataTypeMappingSet: return 132;
+    case kind::kPortInterfaceMappingSet: return 133;
+    case kind::kBlueprintMappingSet: return 134;
+    case kind::kPortPrototypeBlueprint: return 135;
+    case kind::kEcuSwComposition: return 136;
+    case kind::kAddressingMethod: return 137;
     default: {
       const EntryKind* k = EntryKindOf(e);
       return k ? k->node : -1;
@@ -233,7 +227,7 @@ int VLibraryContent::ElementKind(IElement* e) {
 
 bool VLibraryContent::MayHaveEntries(IElement* e) {
   const int type = ModelTypeOf(e);
-  return type == kComponentType || type == kPortInterface;
+  return type == kind::kComponentType || type == kind::kPortInterface;
 }
 
 mr::intermediate::ElementList VLibraryContent::EntriesOf(IElement* e) {

@@ -149,7 +149,7 @@ int VDialogData::CheckPackageAndSiblingNames(ElementPtr package, const QString& 
       // Without a workspace there is nothing to clash with.
       if (!model) return -1;
       ComPtr<ICollection> packages;
-      ThrowIfFailed(model->GetTopLevelElementsOfKind(243, &packages));
+      ThrowIfFailed(model->GetTopLevelElementsOfKind(mr::objsrv::kind::kPackage, &packages));
       append(packages.Get());
     }
   }

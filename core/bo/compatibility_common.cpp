@@ -28,27 +28,12 @@ QString Text(IElement* e, Prop p) {
   ThrowIfFailed(ReadText(e, p, &v));
   return v;
 }
-QString Text(IElement* e, P p) {
-  QString v;
-  ThrowIfFailed(ReadText(e, p, &v));
-  return v;
-}
 int Int(IElement* e, Prop p, int preset) {
   int v = preset;
   ThrowIfFailed(ReadInt(e, p, &v));
   return v;
 }
-int Int(IElement* e, P p, int preset) {
-  int v = preset;
-  ThrowIfFailed(ReadInt(e, p, &v));
-  return v;
-}
 bool Flag(IElement* e, Prop p) {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  ThrowIfFailed(ReadBool(e, p, &v));
-  return v == VARIANT_TRUE;
-}
-bool Flag(IElement* e, P p) {
   VARIANT_BOOL v = VARIANT_FALSE;
   ThrowIfFailed(ReadBool(e, p, &v));
   return v == VARIANT_TRUE;
@@ -61,11 +46,6 @@ double Double(IElement* e, Prop p, double preset) {
   return v;
 }
 ComPtr<IElement> Ref(IElement* e, Prop p) {
-  ComPtr<IElement> r;
-  ThrowIfFailed(ReadRef(e, p, &r));
-  return r;
-}
-ComPtr<IElement> Ref(IElement* e, P p) {
   ComPtr<IElement> r;
   ThrowIfFailed(ReadRef(e, p, &r));
   return r;
@@ -102,7 +82,7 @@ ComPtr<IElement> ItemOf(ICollection* c, int i) {
   return e;
 }
 
-void DiffFlagText(IElement* p, IElement* q, P flag, P text, int bit, DeviationSet& set) {
+void DiffFlagText(IElement* p, IElement* q, Prop flag, Prop text, int bit, DeviationSet& set) {
   const bool a = Flag(p, flag), b = Flag(q, flag);
   if (a != b || (a && b && !SameText(Text(p, text), Text(q, text)))) set.Set(bit);
 }

@@ -18,11 +18,8 @@ Start CommonStart(IElement* p, IElement* q, DeviationSet& set);
 bool Verdict(const DeviationSet& set, const DeviationSet& mask);
 
 QString Text(IElement* e, Prop p);
-QString Text(IElement* e, P p);
 int Int(IElement* e, Prop p, int preset = 0);
-int Int(IElement* e, P p, int preset = 0);
 bool Flag(IElement* e, Prop p);
-bool Flag(IElement* e, P p);
 // The same for a property only some of the kinds compared have (the calibration access and
 // position of an argument, the flag of a value that is no constant): the preset where the
 // element's kind has none, instead of the wrong-binding failure.
@@ -30,7 +27,6 @@ int IntWhereKindHas(IElement* e, Prop p, int preset);
 bool FlagWhereKindHas(IElement* e, Prop p);
 double Double(IElement* e, Prop p, double preset);
 ComPtr<IElement> Ref(IElement* e, Prop p);
-ComPtr<IElement> Ref(IElement* e, P p);
 ComPtr<IElement> DetailOf(IElement* dataType);
 ComPtr<IElement> ParentOf(IElement* e);
 ComPtr<ICollection> ChildrenOf(IElement* e, int kind);
@@ -53,11 +49,8 @@ void Diff(const T& a, const T& b, int bit, DeviationSet& set) {
 inline void DiffText(IElement* p, IElement* q, Prop prop, int bit, DeviationSet& set) {
   if (!SameText(Text(p, prop), Text(q, prop))) set.Set(bit);
 }
-inline void DiffText(IElement* p, IElement* q, P prop, int bit, DeviationSet& set) {
-  if (!SameText(Text(p, prop), Text(q, prop))) set.Set(bit);
-}
 // Adds the bit when the flags differ, or when both are set and the texts differ.
-void DiffFlagText(IElement* p, IElement* q, P flag, P text, int bit, DeviationSet& set);
+void DiffFlagText(IElement* p, IElement* q, Prop flag, Prop text, int bit, DeviationSet& set);
 
 // The finder loop of every counterpart finder: items that do not answer the role are handed
 // to the comparer as missing elements.

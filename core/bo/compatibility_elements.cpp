@@ -48,7 +48,7 @@ bool CheckConstantCompatibility(IElement* p, IElement* q, DeviationSet& set, con
   COMMON_START(p, q, set)
   ComPtr<IElement> vp = Query<os::IValueSpecification>(p), vq = Query<os::IValueSpecification>(q);
   if (vp && vq) {
-    const int k = Int(vp.Get(), P::ConstantKind, -1), l = Int(vq.Get(), P::ConstantKind, -1);
+    const int k = Int(vp.Get(), Prop::ConstantKind, -1), l = Int(vq.Get(), Prop::ConstantKind, -1);
     if (k != l && k != 4 && l != 4) {
       set.Set(D::kConstantKind);
     } else if (k != l) {
@@ -176,7 +176,7 @@ bool CheckDataElementCompatibility(IElement* p, IElement* q, DeviationSet& set, 
   if (Answers<os::IDataElementExtRole>(p) && Answers<os::IDataElementExtRole>(q)) {
     if (!CompareApart(CheckDataConstraintCompatibility, Ref(p, Prop::DataConstraint).Get(), Ref(q, Prop::DataConstraint).Get(), t))
       set.Set(D::kDataElementConstraint);
-    Diff(Int(p, P::ExtInteger), Int(q, P::ExtInteger), D::kDataElementExtendedInt, set);
+    Diff(Int(p, Prop::ExtInteger), Int(q, Prop::ExtInteger), D::kDataElementExtendedInt, set);
   }
   return Verdict(set, t[Slot::kDataElement]);
 }
@@ -201,7 +201,8 @@ bool CheckOperationCompatibility(IElement* p, IElement* q, DeviationSet& set, co
   if (n > m) set.Set(D::kFirstMoreArguments);
   Counterparts<os::IArgument>(a.Get(), b.Get(), t, FindMatchingArgument, Slot::kArgument, D::kArgumentNoCounterpart,
                               true, false, set);
-  ComPtr<ICollection> ea = ReferencedOf(p, 163), eb = ReferencedOf(q, 163);
+  ComPtr<ICollection> ea = ReferencedOf(p, os::kind::kApplicationError);
+  ComPtr<ICollection> eb = ReferencedOf(q, os::kind::kApplicationError);
   if (CountOf(ea.Get()) != CountOf(eb.Get())) {
     set.Set(D::kErrorCount);
   } else {
@@ -238,8 +239,8 @@ bool CheckModeDeclarationGroupCompatibility(IElement* p, IElement* q, DeviationS
   if (!CompareApart(CheckModeDeclarationCompatibility, Ref(p, Prop::InitialMode).Get(), Ref(q, Prop::InitialMode).Get(), t))
     set.Set(D::kInitialMode);
   if (Answers<os::IModeGroupExtRole>(p) && Answers<os::IModeGroupExtRole>(q)) {
-    Diff(Int(p, P::ExtInteger), Int(q, P::ExtInteger), D::kModeGroupExtendedInt, set);
-    DiffText(p, q, P::ExtText, D::kModeGroupExtendedText, set);
+    Diff(Int(p, Prop::ExtInteger), Int(q, Prop::ExtInteger), D::kModeGroupExtendedInt, set);
+    DiffText(p, q, Prop::ExtText, D::kModeGroupExtendedText, set);
   }
   ComPtr<ICollection> a = ChildrenOf(p, os::kind::kModeDeclaration), b = ChildrenOf(q, os::kind::kModeDeclaration);
   if (CountOf(a.Get()) != CountOf(b.Get())) {
@@ -254,7 +255,7 @@ bool CheckModeDeclarationGroupCompatibility(IElement* p, IElement* q, DeviationS
 bool CheckModeDeclarationCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
   if (Answers<os::IModeDeclarationExtRole>(p) && Answers<os::IModeDeclarationExtRole>(q))
-    DiffText(p, q, P::ExtText, D::kModeExtendedText, set);
+    DiffText(p, q, Prop::ExtText, D::kModeExtendedText, set);
   return Verdict(set, t[Slot::kModeDeclaration]);
 }
 

@@ -79,7 +79,7 @@ bool CompareBooleanLike(IElement* dp, IElement* dq, DeviationSet& set, const Tol
   if (!AreSameModelObjects(Ref(dp, Prop::DataConstraint).Get(), Ref(dq, Prop::DataConstraint).Get()))
     set.Set(D::kDataConstraint);
   DiffText(dp, dq, Prop::DisplayFormat, D::kDisplayFormat, set);
-  DiffFlagText(dp, dq, P::InvalidValueSet, P::InvalidValueText, D::kInvalidValue, set);
+  DiffFlagText(dp, dq, Prop::InvalidValueSet, Prop::InvalidValueText, D::kInvalidValue, set);
   return Verdict(set, t[Slot::kDataType]);
 }
 
@@ -94,14 +94,14 @@ bool CompareStringTypes(IElement* dp, IElement* dq, DeviationSet& set, const Tol
 }
 
 void CommonImplementationTexts(IElement* dp, IElement* dq, DeviationSet& set) {
-  DiffText(dp, dq, P::SymbolShortName, D::kSymbol, set);
-  DiffText(dp, dq, P::CodeSymbol, D::kCodeSymbol, set);
-  DiffText(dp, dq, P::TypeEmitter, D::kTypeEmitter, set);
+  DiffText(dp, dq, Prop::SymbolShortName, D::kSymbol, set);
+  DiffText(dp, dq, Prop::CodeSymbol, D::kCodeSymbol, set);
+  DiffText(dp, dq, Prop::TypeEmitter, D::kTypeEmitter, set);
 }
 
 bool CompareImplementationValueTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
-  DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
-  DiffFlagText(dp, dq, P::OptionalTextSet, P::OptionalText, D::kAdditionalText, set);
+  DiffText(dp, dq, Prop::NativeTypeQualifier, D::kNativeQualifier, set);
+  DiffFlagText(dp, dq, Prop::OptionalTextSet, Prop::OptionalText, D::kAdditionalText, set);
   Diff(Int(dp, Prop::CalibrationAccess), Int(dq, Prop::CalibrationAccess), D::kCalibrationAccess, set);
   ComparePart(dp, dq, Prop::BaseType, D::kBaseType, CheckBaseTypeCompatibility, CheckBaseTypeAgainstPlatformType, set,
               t);
@@ -110,7 +110,7 @@ bool CompareImplementationValueTypes(IElement* dp, IElement* dq, DeviationSet& s
   ComparePart(dp, dq, Prop::DataConstraint, D::kDataConstraint, CheckDataConstraintCompatibility,
               CheckDataConstraintAgainstPlatformType, set, t);
   DiffText(dp, dq, Prop::DisplayFormat, D::kDisplayFormat, set);
-  ComPtr<IElement> ia = Ref(dp, P::InvalidValue), ib = Ref(dq, P::InvalidValue);
+  ComPtr<IElement> ia = Ref(dp, Prop::InvalidValue), ib = Ref(dq, Prop::InvalidValue);
   if (static_cast<bool>(ia) != static_cast<bool>(ib)) {
     set.Set(D::kInvalidValue);
   } else if (ia && !AreSameModelObjects(ia.Get(), ib.Get())) {
@@ -121,8 +121,8 @@ bool CompareImplementationValueTypes(IElement* dp, IElement* dq, DeviationSet& s
 }
 
 void ArraySizes(IElement* dp, IElement* dq, DeviationSet& set) {
-  Diff(Int(dp, P::SizeSemantics), Int(dq, P::SizeSemantics), D::kArraySizeSemantics, set);
-  Diff(Int(dp, P::ArraySize), Int(dq, P::ArraySize), D::kArraySize, set);
+  Diff(Int(dp, Prop::SizeSemantics), Int(dq, Prop::SizeSemantics), D::kArraySizeSemantics, set);
+  Diff(Int(dp, Prop::ArraySize), Int(dq, Prop::ArraySize), D::kArraySize, set);
 }
 
 bool CompareApplicationArrayTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
@@ -133,11 +133,11 @@ bool CompareApplicationArrayTypes(IElement* dp, IElement* dq, DeviationSet& set,
 }
 
 bool CompareImplementationArrayTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
-  DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
-  DiffFlagText(dp, dq, P::OptionalTextSet, P::OptionalText, D::kAdditionalText, set);
+  DiffText(dp, dq, Prop::NativeTypeQualifier, D::kNativeQualifier, set);
+  DiffFlagText(dp, dq, Prop::OptionalTextSet, Prop::OptionalText, D::kAdditionalText, set);
   Diff(Int(dp, Prop::CalibrationAccess), Int(dq, Prop::CalibrationAccess), D::kCalibrationAccess, set);
   DiffText(dp, dq, Prop::DisplayFormat, D::kDisplayFormat, set);
-  DiffFlagText(dp, dq, P::InvalidValueSet, P::InvalidValueText, D::kInvalidValue, set);
+  DiffFlagText(dp, dq, Prop::InvalidValueSet, Prop::InvalidValueText, D::kInvalidValue, set);
   CommonImplementationTexts(dp, dq, set);
   ArraySizes(dp, dq, set);
   CompareElementTypes(dp, dq, set, t);
@@ -154,8 +154,8 @@ bool CompareApplicationRecordTypes(IElement* dp, IElement* dq, DeviationSet& set
 template <class MemberRole>
 bool CompareStructureLike(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t,
                           HRESULT (*finder)(IElement*, ICollection*, const ToleranceTable&, ComPtr<IElement>*, DeviationSet&)) {
-  DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
-  DiffFlagText(dp, dq, P::OptionalTextSet, P::OptionalText, D::kAdditionalText, set);
+  DiffText(dp, dq, Prop::NativeTypeQualifier, D::kNativeQualifier, set);
+  DiffFlagText(dp, dq, Prop::OptionalTextSet, Prop::OptionalText, D::kAdditionalText, set);
   Diff(Int(dp, Prop::CalibrationAccess), Int(dq, Prop::CalibrationAccess), D::kCalibrationAccess, set);
   DiffText(dp, dq, Prop::DisplayFormat, D::kDisplayFormat, set);
   CommonImplementationTexts(dp, dq, set);
@@ -164,7 +164,7 @@ bool CompareStructureLike(IElement* dp, IElement* dq, DeviationSet& set, const T
 }
 
 bool CompareTypeReferenceTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
-  DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
+  DiffText(dp, dq, Prop::NativeTypeQualifier, D::kNativeQualifier, set);
   if (!CompareApart(CheckCompuMethodCompatibility, Ref(dp, Prop::CompuMethod).Get(), Ref(dq, Prop::CompuMethod).Get(), t))
     set.Set(D::kCompuMethod);
   CommonImplementationTexts(dp, dq, set);
@@ -174,16 +174,16 @@ bool CompareTypeReferenceTypes(IElement* dp, IElement* dq, DeviationSet& set, co
 }
 
 bool CompareDataReferenceTypes(IElement* dp, IElement* dq, DeviationSet& set, const ToleranceTable& t) {
-  DiffText(dp, dq, P::NativeTypeQualifier, D::kNativeQualifier, set);
+  DiffText(dp, dq, Prop::NativeTypeQualifier, D::kNativeQualifier, set);
   if (!CompareApart(CheckBaseTypeCompatibility, Ref(dp, Prop::BaseType).Get(), Ref(dq, Prop::BaseType).Get(), t))
     set.Set(D::kBaseType);
   CommonImplementationTexts(dp, dq, set);
-  Diff(Int(dp, P::TargetPolicy), Int(dq, P::TargetPolicy), D::kTargetPolicy, set);
-  const bool voidP = Flag(dp, P::VoidReference);
-  Diff(voidP, Flag(dq, P::VoidReference), D::kVoidReference, set);
+  Diff(Int(dp, Prop::TargetPolicy), Int(dq, Prop::TargetPolicy), D::kTargetPolicy, set);
+  const bool voidP = Flag(dp, Prop::VoidReference);
+  Diff(voidP, Flag(dq, Prop::VoidReference), D::kVoidReference, set);
   if (!voidP && !AreSameModelObjects(Ref(dp, Prop::ReferencedType).Get(), Ref(dq, Prop::ReferencedType).Get()))
     set.Set(D::kElementType);
-  Diff(Int(dp, P::ImplPolicy), Int(dq, P::ImplPolicy), D::kImplPolicy, set);
+  Diff(Int(dp, Prop::ImplPolicy), Int(dq, Prop::ImplPolicy), D::kImplPolicy, set);
   return Verdict(set, t[Slot::kDataType]);
 }
 
@@ -222,8 +222,8 @@ bool CompareArrayWithArray(IElement* a, IElement* i, DeviationSet& set, const To
 
 bool CompareArrayWithStructure(IElement* a, IElement* s, DeviationSet& set, const ToleranceTable& t) {
   if (!a || !s) return false;
-  if (Int(a, P::SizeSemantics) != 1) set.Set(D::kNotVariableSize);
-  const int profile = Int(a, P::SizeProfile);
+  if (Int(a, Prop::SizeSemantics) != 1) set.Set(D::kNotVariableSize);
+  const int profile = Int(a, Prop::SizeProfile);
   if (profile == 0) set.Set(D::kNoDynamicProfile);
   ComPtr<ICollection> members;
   ThrowIfFailed(GetMembers(s, &members));
@@ -232,7 +232,7 @@ bool CompareArrayWithStructure(IElement* a, IElement* s, DeviationSet& set, cons
     set.Set(D::kTooFewMembers);
     return Verdict(set, t[Slot::kDataType]);
   }
-  const int maxSize = Int(a, P::ArraySize);
+  const int maxSize = Int(a, Prop::ArraySize);
   ComPtr<IElement> m0 = ItemOf(members.Get(), 1), m1 = ItemOf(members.Get(), 2);
   ComPtr<IElement> t0, t1;
   if (m0) ThrowIfFailed(GetMemberType(m0.Get(), &t0));
@@ -245,7 +245,7 @@ bool CompareArrayWithStructure(IElement* a, IElement* s, DeviationSet& set, cons
       ComPtr<IElement> d = DetailOf(t0.Get());
       if (!Answers<os::IImplementationArrayDetail>(d.Get())) {
         set.Set(D::kNotImplementationArray);
-      } else if (Int(d.Get(), P::ArraySize) != dims) {
+      } else if (Int(d.Get(), Prop::ArraySize) != dims) {
         set.Set(D::kImplArraySize);
       } else {
         ComPtr<IElement> et;
@@ -268,7 +268,7 @@ bool CompareArrayWithStructure(IElement* a, IElement* s, DeviationSet& set, cons
     ComPtr<IElement> d = DetailOf(t1.Get());
     if (!Answers<os::IImplementationArrayDetail>(d.Get())) {
       set.Set(D::kNotImplementationArray);
-    } else if (Int(d.Get(), P::SizeHandling) != 3 && Int(d.Get(), P::ArraySize) != maxSize) {
+    } else if (Int(d.Get(), Prop::SizeHandling) != 3 && Int(d.Get(), Prop::ArraySize) != maxSize) {
       set.Set(D::kImplArraySize);
     }
   }
@@ -281,7 +281,7 @@ bool CompareRecordWithStructure(IElement* r, IElement* s, DeviationSet& set, con
   ThrowIfFailed(GetMembers(r, &a));
   ThrowIfFailed(GetMembers(s, &b));
   const int n = CountOf(a.Get()), m = CountOf(b.Get());
-  const bool optional = Flag(s, P::WithOptionalElements);
+  const bool optional = Flag(s, Prop::WithOptionalElements);
   if ((optional && m != n + 1) || (!optional && m != n)) set.Set(D::kMemberCount);
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> member = Query<os::IRecordElement>(ItemOf(a.Get(), i).Get());
@@ -308,7 +308,7 @@ bool CompareCharacteristicTableWithArray(IElement* table, IElement* array) {
     ComPtr<IElement> axis;
     if (FAILED(axes->GetItem(i, &axis)) || !Answers<os::IAxis>(axis.Get())) continue;
     VARIANT_BOOL embedded = VARIANT_FALSE;
-    if (SUCCEEDED(ReadBool(axis.Get(), P::Embedded, &embedded)) && embedded == VARIANT_TRUE) return false;
+    if (SUCCEEDED(ReadBool(axis.Get(), Prop::Embedded, &embedded)) && embedded == VARIANT_TRUE) return false;
   }
   return true;
 }
@@ -429,7 +429,7 @@ bool MemberCompatibility(IElement* x, IElement* y, DeviationSet& set, const Tole
   ThrowIfFailed(GetMemberType(x, &tx));
   ThrowIfFailed(GetMemberType(y, &ty));
   if (!CompareApart(CheckDataTypeCompatibility, tx.Get(), ty.Get(), t)) set.Set(D::kElementType);
-  int kx = Int(x, P::ElementKey, -1), ky = Int(y, P::ElementKey, -1);
+  int kx = Int(x, Prop::ElementKey, -1), ky = Int(y, Prop::ElementKey, -1);
   if (record) {
     auto structureOf = [](IElement* member) {
       ComPtr<IElement> owner = ParentOf(member);
@@ -439,8 +439,8 @@ bool MemberCompatibility(IElement* x, IElement* y, DeviationSet& set, const Tole
     ComPtr<IElement> sx = structureOf(x);
     ComPtr<IElement> sy = structureOf(y);
     if (static_cast<bool>(sx) != static_cast<bool>(sy)) {
-      if (sx && Flag(sx.Get(), P::WithOptionalElements)) --kx;
-      if (sy && Flag(sy.Get(), P::WithOptionalElements)) --ky;
+      if (sx && Flag(sx.Get(), Prop::WithOptionalElements)) --kx;
+      if (sy && Flag(sy.Get(), Prop::WithOptionalElements)) --ky;
     }
   }
   Diff(kx, ky, D::kElementKey, set);
@@ -494,14 +494,14 @@ bool CheckBaseTypeCompatibility(IElement* p, IElement* q, DeviationSet& set, con
     case Start::Missing: return false;
     case Start::Continue: break;
   }
-  const bool fp = Flag(p, P::PlatformSpecific), fq = Flag(q, P::PlatformSpecific);
+  const bool fp = Flag(p, Prop::PlatformSpecific), fq = Flag(q, Prop::PlatformSpecific);
   if (fp != fq) set.Set(D::kBasePlatformFlag);
   if (fp && fq) {
-    Diff(Int(p, P::Alignment), Int(q, P::Alignment), D::kBaseAlignment, set);
-    Diff(Int(p, P::ByteOrder), Int(q, P::ByteOrder), D::kBaseByteOrder, set);
+    Diff(Int(p, Prop::Alignment), Int(q, Prop::Alignment), D::kBaseAlignment, set);
+    Diff(Int(p, Prop::ByteOrder), Int(q, Prop::ByteOrder), D::kBaseByteOrder, set);
   }
-  Diff(Int(p, P::SizeKind), Int(q, P::SizeKind), D::kBaseSizeKind, set);
-  Diff(Int(p, P::Encoding), Int(q, P::Encoding), D::kBaseEncoding, set);
+  Diff(Int(p, Prop::SizeKind), Int(q, Prop::SizeKind), D::kBaseSizeKind, set);
+  Diff(Int(p, Prop::Encoding), Int(q, Prop::Encoding), D::kBaseEncoding, set);
   DiffText(p, q, Prop::NativeDeclaration, D::kBaseNativeDeclaration, set);
   Diff(Int(p, Prop::BaseTypeSize), Int(q, Prop::BaseTypeSize), D::kBaseSize, set);
   return Verdict(set, t[Slot::kBaseType]);
@@ -566,20 +566,20 @@ bool CheckCompuScaleCompatibility(IElement* p, IElement* q, DeviationSet& set, c
     case Start::Missing: return false;
     case Start::Continue: break;
   }
-  Diff(Int(p, P::ScaleKey), Int(q, P::ScaleKey), D::kScaleKey, set);
-  DiffText(p, q, P::ConstantText, D::kScaleConstantText, set);
+  Diff(Int(p, Prop::ScaleKey), Int(q, Prop::ScaleKey), D::kScaleKey, set);
+  DiffText(p, q, Prop::ConstantText, D::kScaleConstantText, set);
   if (!SameDouble(Double(p, Prop::Factor, 1), Double(q, Prop::Factor, 1))) set.Set(D::kScaleFactor);
   if (!SameDouble(Double(p, Prop::Offset, 0), Double(q, Prop::Offset, 0))) set.Set(D::kScaleOffset);
-  DiffText(p, q, P::Label, D::kScaleLabel, set);
-  DiffText(p, q, P::Symbol, D::kScaleSymbol, set);
-  Diff(Flag(p, P::Excluded), Flag(q, P::Excluded), D::kScaleExclusion, set);
+  DiffText(p, q, Prop::Label, D::kScaleLabel, set);
+  DiffText(p, q, Prop::Symbol, D::kScaleSymbol, set);
+  Diff(Flag(p, Prop::Excluded), Flag(q, Prop::Excluded), D::kScaleExclusion, set);
   // The range of a scale always counts, whatever its exclusion flag.
-  Diff(Flag(p, P::LowerClosed), Flag(q, P::LowerClosed), D::kScaleLowerIncluded, set);
-  Diff(Flag(p, P::UpperClosed), Flag(q, P::UpperClosed), D::kScaleUpperIncluded, set);
-  DiffText(p, q, P::UpperLimit, D::kScaleUpperText, set);
-  DiffText(p, q, P::LowerLimit, D::kScaleLowerText, set);
-  Diff(Flag(p, P::UpperUnbounded), Flag(q, P::UpperUnbounded), D::kScaleUpperUnbounded, set);
-  Diff(Flag(p, P::LowerUnbounded), Flag(q, P::LowerUnbounded), D::kScaleLowerUnbounded, set);
+  Diff(Flag(p, Prop::LowerClosed), Flag(q, Prop::LowerClosed), D::kScaleLowerIncluded, set);
+  Diff(Flag(p, Prop::UpperClosed), Flag(q, Prop::UpperClosed), D::kScaleUpperIncluded, set);
+  DiffText(p, q, Prop::UpperLimit, D::kScaleUpperText, set);
+  DiffText(p, q, Prop::LowerLimit, D::kScaleLowerText, set);
+  Diff(Flag(p, Prop::UpperUnbounded), Flag(q, Prop::UpperUnbounded), D::kScaleUpperUnbounded, set);
+  Diff(Flag(p, Prop::LowerUnbounded), Flag(q, Prop::LowerUnbounded), D::kScaleLowerUnbounded, set);
   return set.IsEmpty();
 }
 
@@ -597,8 +597,8 @@ bool CheckUnitCompatibility(IElement* p, IElement* q, DeviationSet& set, const T
 
 namespace {
 
-void CompareLimits(IElement* p, IElement* q, P present, P loInf, P loText, P loIn, P hiInf, P hiText, P hiIn,
-                   int oneSided, int first, DeviationSet& set) {
+void CompareLimits(IElement* p, IElement* q, Prop present, Prop loInf, Prop loText, Prop loIn, Prop hiInf,
+                   Prop hiText, Prop hiIn, int oneSided, int first, DeviationSet& set) {
   const bool a = Flag(p, present), b = Flag(q, present);
   if (a != b) {
     set.Set(oneSided);
@@ -625,12 +625,12 @@ bool CheckDataConstraintCompatibility(IElement* x, IElement* y, DeviationSet& se
   if (static_cast<bool>(x) != static_cast<bool>(y)) {
     IElement* d = x ? x : y;
     bool lo = false, hi = false;
-    if (Flag(d, P::IntLimitsPresent)) {
-      lo = Flag(d, P::IntLowerInfinite);
-      hi = Flag(d, P::IntUpperInfinite);
-    } else if (Flag(d, P::PhysLimitsPresent)) {
-      lo = Flag(d, P::PhysLowerInfinite);
-      hi = Flag(d, P::PhysUpperInfinite);
+    if (Flag(d, Prop::IntLimitsPresent)) {
+      lo = Flag(d, Prop::IntLowerInfinite);
+      hi = Flag(d, Prop::IntUpperInfinite);
+    } else if (Flag(d, Prop::PhysLimitsPresent)) {
+      lo = Flag(d, Prop::PhysLowerInfinite);
+      hi = Flag(d, Prop::PhysUpperInfinite);
     } else {
       return true;
     }
@@ -643,12 +643,12 @@ bool CheckDataConstraintCompatibility(IElement* x, IElement* y, DeviationSet& se
     case Start::Missing: return false;
     case Start::Continue: break;
   }
-  CompareLimits(x, y, P::PhysLimitsPresent, P::PhysLowerInfinite, P::PhysLowerLimit, P::PhysLowerIncluded,
-                P::PhysUpperInfinite, P::PhysUpperLimit, P::PhysUpperIncluded, D::kPhysLimitsOneSided,
+  CompareLimits(x, y, Prop::PhysLimitsPresent, Prop::PhysLowerInfinite, Prop::PhysLowerLimit, Prop::PhysLowerIncluded,
+                Prop::PhysUpperInfinite, Prop::PhysUpperLimit, Prop::PhysUpperIncluded, D::kPhysLimitsOneSided,
                 D::kPhysLowerInfinite, set);
-  CompareLimits(x, y, P::IntLimitsPresent, P::IntLowerInfinite, P::IntLowerLimit, P::IntLowerIncluded,
-                P::IntUpperInfinite, P::IntUpperLimit, P::IntUpperIncluded, D::kIntLimitsOneSided, D::kIntLowerInfinite,
-                set);
+  CompareLimits(x, y, Prop::IntLimitsPresent, Prop::IntLowerInfinite, Prop::IntLowerLimit, Prop::IntLowerIncluded,
+                Prop::IntUpperInfinite, Prop::IntUpperLimit, Prop::IntUpperIncluded, D::kIntLimitsOneSided,
+                D::kIntLowerInfinite, set);
   return Verdict(set, t[Slot::kDataConstraint]);
 }
 
@@ -657,11 +657,11 @@ bool CheckBaseTypeAgainstPlatformType(int id, IElement* b, DeviationSet& set, co
     set.Set(D::kMissing);
     return false;
   }
-  if (Flag(b, P::PlatformSpecific)) set.Set(D::kBasePlatformSpecific);
-  if (Int(b, P::SizeKind) != 0) set.Set(D::kBaseSizeKind);
+  if (Flag(b, Prop::PlatformSpecific)) set.Set(D::kBasePlatformSpecific);
+  if (Int(b, Prop::SizeKind) != 0) set.Set(D::kBaseSizeKind);
   const QString native = Text(b, Prop::NativeDeclaration);
   const int size = Int(b, Prop::BaseTypeSize);
-  const int encoding = Int(b, P::Encoding, -1);
+  const int encoding = Int(b, Prop::Encoding, -1);
   int bits = 0;
   ThrowIfFailed(GetPlatformTypeBitSize(id, &bits));
   if (native.isEmpty()) {
@@ -691,9 +691,9 @@ bool DenotesNumber(const QString& text, double x) {
 }
 
 bool IsBoolScale(IElement* s, const char* text, double value) {
-  return Flag(s, P::LowerClosed) && Flag(s, P::UpperClosed) && !Flag(s, P::LowerUnbounded) &&
-         !Flag(s, P::UpperUnbounded) && SameText(Text(s, P::ConstantText), QLatin1String(text)) &&
-         DenotesNumber(Text(s, P::LowerLimit), value) && DenotesNumber(Text(s, P::UpperLimit), value);
+  return Flag(s, Prop::LowerClosed) && Flag(s, Prop::UpperClosed) && !Flag(s, Prop::LowerUnbounded) &&
+         !Flag(s, Prop::UpperUnbounded) && SameText(Text(s, Prop::ConstantText), QLatin1String(text)) &&
+         DenotesNumber(Text(s, Prop::LowerLimit), value) && DenotesNumber(Text(s, Prop::UpperLimit), value);
 }
 
 }  // namespace
@@ -732,12 +732,12 @@ bool CheckDataConstraintAgainstPlatformType(int id, IElement* d, DeviationSet& s
     set.Set(D::kMissing);
     return false;
   }
-  if (!DenotesNumber(Text(d, P::IntLowerLimit), 0)) set.Set(D::kIntLowerText);
-  if (!DenotesNumber(Text(d, P::IntUpperLimit), 1)) set.Set(D::kIntUpperText);
-  if (!Flag(d, P::IntLimitsPresent)) set.Set(D::kIntLimitsOneSided);
-  if (!Flag(d, P::IntLowerIncluded)) set.Set(D::kIntLowerIncluded);
-  if (Flag(d, P::IntLowerInfinite)) set.Set(D::kIntLowerInfinite);
-  if (!Flag(d, P::IntUpperIncluded)) set.Set(D::kIntUpperIncluded);
-  if (Flag(d, P::IntUpperInfinite)) set.Set(D::kIntUpperInfinite);
+  if (!DenotesNumber(Text(d, Prop::IntLowerLimit), 0)) set.Set(D::kIntLowerText);
+  if (!DenotesNumber(Text(d, Prop::IntUpperLimit), 1)) set.Set(D::kIntUpperText);
+  if (!Flag(d, Prop::IntLimitsPresent)) set.Set(D::kIntLimitsOneSided);
+  if (!Flag(d, Prop::IntLowerIncluded)) set.Set(D::kIntLowerIncluded);
+  if (Flag(d, Prop::IntLowerInfinite)) set.Set(D::kIntLowerInfinite);
+  if (!Flag(d, Prop::IntUpperIncluded)) set.Set(D::kIntUpperIncluded);
+  if (Flag(d, Prop::IntUpperInfinite)) set.Set(D::kIntUpperInfinite);
   return Verdict(set, t[Slot::kCompuMethod]);
 }

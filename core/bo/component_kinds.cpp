@@ -3,10 +3,15 @@
 #include "core/bo/model_access.h"
 
 using namespace bo;
+namespace os = mr::objsrv;
 
 namespace {
 
-bool Known(int k) { return k == 73 || k == 74 || k == 77 || k == 195 || k == 200 || k == 272; }
+bool Known(int k) {
+  return k == os::kind::kApplicationComponentKind || k == os::kind::kSensorActuatorComponentKind ||
+         k == os::kind::kCompositionKind || k == os::kind::kServiceComponentKind ||
+         k == os::kind::kParameterComponentKind || k == os::kind::kNvBlockComponentKind;
+}
 
 template <class Classify>
 HRESULT Predicate(IElement* t, VARIANT_BOOL* answer, bool failUnknown, Classify classify) {
@@ -34,12 +39,15 @@ HRESULT GetComponentTypeKind(IElement* t, int* kind) {
 }
 
 HRESULT IsAtomicComponentType(IElement* t, VARIANT_BOOL* answer) {
-  return Predicate(t, answer, true, [](int k) { return k == 73 || k == 74 || k == 195 || k == 272; });
+  return Predicate(t, answer, true, [](int k) {
+    return k == os::kind::kApplicationComponentKind || k == os::kind::kSensorActuatorComponentKind ||
+           k == os::kind::kServiceComponentKind || k == os::kind::kNvBlockComponentKind;
+  });
 }
 HRESULT HasAtomicKind(IElement* t, VARIANT_BOOL* answer) { return IsAtomicComponentType(t, answer); }
 HRESULT IsCompositionType(IElement* t, VARIANT_BOOL* answer) {
-  return Predicate(t, answer, false, [](int k) { return k == 77; });
+  return Predicate(t, answer, false, [](int k) { return k == os::kind::kCompositionKind; });
 }
 HRESULT IsServiceComponentType(IElement* t, VARIANT_BOOL* answer) {
-  return Predicate(t, answer, true, [](int k) { return k == 195; });
+  return Predicate(t, answer, true, [](int k) { return k == os::kind::kServiceComponentKind; });
 }

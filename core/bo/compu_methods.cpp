@@ -111,12 +111,12 @@ HRESULT EffectivePart(IElement* t, Prop part, ComPtr<IElement>* out) {
   }
 }
 
-void ReadLimit(IElement* d, P p, double* value) {
+void ReadLimit(IElement* d, Prop p, double* value) {
   QString text;
   if (SUCCEEDED(ReadText(d, p, &text)) && !text.isEmpty()) *value = bo_numbers::ReadLeadingDouble(text);
 }
 
-HRESULT ReadLimitText(IElement* e, P p, double* value, bool* empty) {
+HRESULT ReadLimitText(IElement* e, Prop p, double* value, bool* empty) {
   QString text;
   HRESULT hr = ReadText(e, p, &text);
   if (FAILED(hr)) return hr;
@@ -155,23 +155,23 @@ HRESULT ReadConstraintLimits(IElement* d, IElement* m, double* lo, VARIANT_BOOL*
                              VARIANT_BOOL* hiIn) {
   if (!d) return E_POINTER;
   VARIANT_BOOL present = VARIANT_FALSE;
-  HRESULT hr = ReadBool(d, P::IntLimitsPresent, &present);
+  HRESULT hr = ReadBool(d, Prop::IntLimitsPresent, &present);
   if (FAILED(hr)) return hr;
   if (present == VARIANT_TRUE) {
-    ReadLimit(d, P::IntLowerLimit, lo);
-    ReadLimit(d, P::IntUpperLimit, hi);
-    if (FAILED(hr = ReadBool(d, P::IntLowerIncluded, loIn))) return hr;
-    if (FAILED(hr = ReadBool(d, P::IntUpperIncluded, hiIn))) return hr;
+    ReadLimit(d, Prop::IntLowerLimit, lo);
+    ReadLimit(d, Prop::IntUpperLimit, hi);
+    if (FAILED(hr = ReadBool(d, Prop::IntLowerIncluded, loIn))) return hr;
+    if (FAILED(hr = ReadBool(d, Prop::IntUpperIncluded, hiIn))) return hr;
     return S_OK;
   }
   present = VARIANT_FALSE;
-  hr = ReadBool(d, P::PhysLimitsPresent, &present);
+  hr = ReadBool(d, Prop::PhysLimitsPresent, &present);
   if (FAILED(hr)) return hr;
   if (present == VARIANT_TRUE) {
-    ReadLimit(d, P::PhysLowerLimit, lo);
-    ReadLimit(d, P::PhysUpperLimit, hi);
-    if (FAILED(hr = ReadBool(d, P::PhysLowerIncluded, loIn))) return hr;
-    if (FAILED(hr = ReadBool(d, P::PhysUpperIncluded, hiIn))) return hr;
+    ReadLimit(d, Prop::PhysLowerLimit, lo);
+    ReadLimit(d, Prop::PhysUpperLimit, hi);
+    if (FAILED(hr = ReadBool(d, Prop::PhysLowerIncluded, loIn))) return hr;
+    if (FAILED(hr = ReadBool(d, Prop::PhysUpperIncluded, hiIn))) return hr;
     if (m) {
       double a = *lo;
       double b = *hi;
@@ -187,19 +187,19 @@ HRESULT ReadConstraintInfiniteFlags(IElement* d, VARIANT_BOOL* loInf, VARIANT_BO
   *loInf = VARIANT_FALSE;
   *hiInf = VARIANT_FALSE;
   VARIANT_BOOL present = VARIANT_FALSE;
-  HRESULT hr = ReadBool(d, P::IntLimitsPresent, &present);
+  HRESULT hr = ReadBool(d, Prop::IntLimitsPresent, &present);
   if (FAILED(hr)) return hr;
   if (present == VARIANT_TRUE) {
-    if (FAILED(hr = ReadBool(d, P::IntLowerInfinite, loInf))) return hr;
-    if (FAILED(hr = ReadBool(d, P::IntUpperInfinite, hiInf))) return hr;
+    if (FAILED(hr = ReadBool(d, Prop::IntLowerInfinite, loInf))) return hr;
+    if (FAILED(hr = ReadBool(d, Prop::IntUpperInfinite, hiInf))) return hr;
     return S_OK;
   }
   present = VARIANT_FALSE;
-  hr = ReadBool(d, P::PhysLimitsPresent, &present);
+  hr = ReadBool(d, Prop::PhysLimitsPresent, &present);
   if (FAILED(hr)) return hr;
   if (present == VARIANT_TRUE) {
-    if (FAILED(hr = ReadBool(d, P::PhysLowerInfinite, loInf))) return hr;
-    if (FAILED(hr = ReadBool(d, P::PhysUpperInfinite, hiInf))) return hr;
+    if (FAILED(hr = ReadBool(d, Prop::PhysLowerInfinite, loInf))) return hr;
+    if (FAILED(hr = ReadBool(d, Prop::PhysUpperInfinite, hiInf))) return hr;
   }
   return S_OK;
 }
@@ -251,14 +251,14 @@ HRESULT ConvertLimitsThroughScales(IElement* m, double lo, double hi, double* ou
     if (!Answers<os::ICompuScale>(scale.Get())) continue;
     if (textCategory) {
       QString symbol, constant, label;
-      if (FAILED(hr = ReadText(scale.Get(), P::Symbol, &symbol))) return hr;
-      if (FAILED(hr = ReadText(scale.Get(), P::ConstantText, &constant))) return hr;
-      if (FAILED(hr = ReadText(scale.Get(), P::Label, &label))) return hr;
+      if (FAILED(hr = ReadText(scale.Get(), Prop::Symbol, &symbol))) return hr;
+      if (FAILED(hr = ReadText(scale.Get(), Prop::ConstantText, &constant))) return hr;
+      if (FAILED(hr = ReadText(scale.Get(), Prop::Label, &label))) return hr;
       if (!symbol.isEmpty() || !constant.isEmpty() || !label.isEmpty()) {
         double l = kMax, u = -kMax;
         bool e = false;
-        if (FAILED(hr = ReadLimitText(scale.Get(), P::LowerLimit, &l, &e))) return hr;
-        if (FAILED(hr = ReadLimitText(scale.Get(), P::UpperLimit, &u, &e))) return hr;
+        if (FAILED(hr = ReadLimitText(scale.Get(), Prop::LowerLimit, &l, &e))) return hr;
+        if (FAILED(hr = ReadLimitText(scale.Get(), Prop::UpperLimit, &u, &e))) return hr;
         accLo = std::min(accLo, l);
         accHi = std::max(accHi, u);
         contributed = true;
@@ -268,8 +268,8 @@ HRESULT ConvertLimitsThroughScales(IElement* m, double lo, double hi, double* ou
     double factor = 1, offset = 0;
     double t = lo, u = hi;
     bool e = false;
-    if (FAILED(hr = ReadLimitText(scale.Get(), P::LowerLimit, &t, &e))) return hr;
-    if (FAILED(hr = ReadLimitText(scale.Get(), P::UpperLimit, &u, &e))) return hr;
+    if (FAILED(hr = ReadLimitText(scale.Get(), Prop::LowerLimit, &t, &e))) return hr;
+    if (FAILED(hr = ReadLimitText(scale.Get(), Prop::UpperLimit, &u, &e))) return hr;
     if (FAILED(hr = ReadDouble(scale.Get(), Prop::Factor, &factor))) return hr;
     if (FAILED(hr = ReadDouble(scale.Get(), Prop::Offset, &offset))) return hr;
     const double rawLo = t, rawHi = u;

@@ -71,21 +71,21 @@ HRESULT Convert(bool toInternal, const QString& text, IElement* m, int index, QS
 HRESULT GetCompuScaleIdentifier(IElement* scale, QString* identifier) {
   if (!scale || !identifier) return E_INVALIDARG;
   QString symbol;
-  HRESULT hr = ReadText(scale, P::Symbol, &symbol);
+  HRESULT hr = ReadText(scale, Prop::Symbol, &symbol);
   if (FAILED(hr)) return hr;
   if (!symbol.isEmpty()) {
     *identifier = symbol;
     return S_OK;
   }
   QString constant;
-  hr = ReadText(scale, P::ConstantText, &constant);
+  hr = ReadText(scale, Prop::ConstantText, &constant);
   if (FAILED(hr)) return hr;
   if (!constant.isEmpty() && IsCIdentifier(constant)) {
     *identifier = constant;
     return S_OK;
   }
   QString label;
-  hr = ReadText(scale, P::Label, &label);
+  hr = ReadText(scale, Prop::Label, &label);
   if (FAILED(hr)) return hr;
   *identifier = label;
   return S_OK;
@@ -95,17 +95,17 @@ HRESULT IsValueInCompuScale(double v, IElement* scale, VARIANT_BOOL* answer) {
   if (answer) *answer = VARIANT_FALSE;
   if (!scale || !answer) return S_FALSE;
   QString lowText, highText;
-  HRESULT hr = ReadText(scale, P::LowerLimit, &lowText);
+  HRESULT hr = ReadText(scale, Prop::LowerLimit, &lowText);
   if (FAILED(hr)) return hr;
-  hr = ReadText(scale, P::UpperLimit, &highText);
+  hr = ReadText(scale, Prop::UpperLimit, &highText);
   if (FAILED(hr)) return hr;
   double lo = 0, hi = 0;
   if (!bo_numbers::ParseDoubleText(lowText, &lo) || !bo_numbers::ParseDoubleText(highText, &hi)) return S_FALSE;
   VARIANT_BOOL loClosed = VARIANT_TRUE, hiClosed = VARIANT_TRUE, loUnb = VARIANT_FALSE, hiUnb = VARIANT_FALSE;
-  if (FAILED(hr = ReadBool(scale, P::LowerClosed, &loClosed))) return hr;
-  if (FAILED(hr = ReadBool(scale, P::UpperClosed, &hiClosed))) return hr;
-  if (FAILED(hr = ReadBool(scale, P::LowerUnbounded, &loUnb))) return hr;
-  if (FAILED(hr = ReadBool(scale, P::UpperUnbounded, &hiUnb))) return hr;
+  if (FAILED(hr = ReadBool(scale, Prop::LowerClosed, &loClosed))) return hr;
+  if (FAILED(hr = ReadBool(scale, Prop::UpperClosed, &hiClosed))) return hr;
+  if (FAILED(hr = ReadBool(scale, Prop::LowerUnbounded, &loUnb))) return hr;
+  if (FAILED(hr = ReadBool(scale, Prop::UpperUnbounded, &hiUnb))) return hr;
   using bo_numbers::AreDoublesEqual;
   bool in = false;
   if (loUnb == VARIANT_TRUE && hiUnb == VARIANT_TRUE) {
@@ -138,7 +138,7 @@ HRESULT ConvertValueByCompuScales(int category, ScaleDirection direction, const 
         if (FAILED(hr)) return hr;
       }
       QString lower;
-      hr = ReadText(scale.Get(), P::LowerLimit, &lower);
+      hr = ReadText(scale.Get(), Prop::LowerLimit, &lower);
       if (FAILED(hr)) return hr;
       if (Same(lower, *text)) {
         double v = 0;
@@ -162,8 +162,8 @@ HRESULT ConvertValueByCompuScales(int category, ScaleDirection direction, const 
     if (FAILED(hr = ReadDouble(scale.Get(), Prop::Factor, &factor))) return hr;
     if (FAILED(hr = ReadDouble(scale.Get(), Prop::Offset, &offset))) return hr;
     QString lowText, highText;
-    if (FAILED(hr = ReadText(scale.Get(), P::LowerLimit, &lowText))) return hr;
-    if (FAILED(hr = ReadText(scale.Get(), P::UpperLimit, &highText))) return hr;
+    if (FAILED(hr = ReadText(scale.Get(), Prop::LowerLimit, &lowText))) return hr;
+    if (FAILED(hr = ReadText(scale.Get(), Prop::UpperLimit, &highText))) return hr;
     double lo = 0, hi = 0;
     if (!bo_numbers::ParseDoubleText(lowText, &lo) || !bo_numbers::ParseDoubleText(highText, &hi)) return S_FALSE;
     VARIANT_BOOL in = VARIANT_FALSE;
@@ -225,7 +225,7 @@ HRESULT FindValueByScaleIdentifier(const QString& text, IElement* m, int index, 
     if (!Same(id, text)) continue;
     *found = VARIANT_TRUE;
     QString lower;
-    hr = ReadText(scale.Get(), P::LowerLimit, &lower);
+    hr = ReadText(scale.Get(), Prop::LowerLimit, &lower);
     if (FAILED(hr)) return hr;
     if (bo_numbers::ReadNumberStrict(lower, value)) return S_OK;
     *found = VARIANT_FALSE;
@@ -249,14 +249,14 @@ HRESULT FindScaleIdentifierByValue(IElement* content, std::int64_t value, QStrin
     VARIANT_BOOL loUnb = VARIANT_FALSE, hiUnb = VARIANT_FALSE;
     double factor = 1, offset = 0;
     QString lower;
-    if (FAILED(hr = ReadBool(scale.Get(), P::Excluded, &excluded))) return hr;
-    if (FAILED(hr = ReadText(scale.Get(), P::LowerLimit, &lower))) return hr;
+    if (FAILED(hr = ReadBool(scale.Get(), Prop::Excluded, &excluded))) return hr;
+    if (FAILED(hr = ReadText(scale.Get(), Prop::LowerLimit, &lower))) return hr;
     if (FAILED(hr = ReadDouble(scale.Get(), Prop::Factor, &factor))) return hr;
     if (FAILED(hr = ReadDouble(scale.Get(), Prop::Offset, &offset))) return hr;
-    if (FAILED(hr = ReadBool(scale.Get(), P::LowerClosed, &loClosed))) return hr;
-    if (FAILED(hr = ReadBool(scale.Get(), P::UpperClosed, &hiClosed))) return hr;
-    if (FAILED(hr = ReadBool(scale.Get(), P::LowerUnbounded, &loUnb))) return hr;
-    if (FAILED(hr = ReadBool(scale.Get(), P::UpperUnbounded, &hiUnb))) return hr;
+    if (FAILED(hr = ReadBool(scale.Get(), Prop::LowerClosed, &loClosed))) return hr;
+    if (FAILED(hr = ReadBool(scale.Get(), Prop::UpperClosed, &hiClosed))) return hr;
+    if (FAILED(hr = ReadBool(scale.Get(), Prop::LowerUnbounded, &loUnb))) return hr;
+    if (FAILED(hr = ReadBool(scale.Get(), Prop::UpperUnbounded, &hiUnb))) return hr;
     if (excluded == VARIANT_TRUE || lower.isEmpty()) continue;
     std::int64_t n64 = 0;
     if (!bo_numbers::ReadLeadingInt64(lower, &n64) || n64 != value) continue;

@@ -24,7 +24,7 @@ bool HasValueRole(IElement* c) { return Answers<os::IValueSpecification>(c); }
 
 HRESULT KindOf(IElement* c, int* kind) {
   *kind = -1;
-  return ReadInt(c, P::ConstantKind, kind);
+  return ReadInt(c, Prop::ConstantKind, kind);
 }
 
 HRESULT Elements(IElement* c, ComPtr<ICollection>* out, int* n) {
@@ -48,10 +48,10 @@ HRESULT KeyedElements(IElement* c, bool array, std::map<int, ComPtr<IElement>>* 
     int key = -1;
     if (array) {
       if (!Answers<os::IArrayElementValue>(item.Get())) continue;
-      hr = ReadInt(item.Get(), P::ArrayIndex, &key);
+      hr = ReadInt(item.Get(), Prop::ArrayIndex, &key);
     } else {
       if (!Answers<os::IElementPosition>(item.Get())) continue;
-      hr = ReadInt(item.Get(), P::ElementKey, &key);
+      hr = ReadInt(item.Get(), Prop::ElementKey, &key);
     }
     if (FAILED(hr)) return hr;
     out->emplace(key, item);
@@ -235,15 +235,15 @@ HRESULT WouldCreateConstantCycle(IElement* a, IElement* b, VARIANT_BOOL* answer)
 
 HRESULT CopyConstantAttributes(IElement* s, IElement* t) {
   if (!s || !t || !HasValueRole(s) || !HasValueRole(t)) return S_OK;
-  HRESULT hr = CopyProperty(s, t, P::ConstantKind);
+  HRESULT hr = CopyProperty(s, t, Prop::ConstantKind);
   if (FAILED(hr)) return hr;
   if (FAILED(hr = CopyProperty(s, t, Prop::ValueText))) return hr;
-  if (FAILED(hr = CopyProperty(s, t, P::Label))) return hr;
+  if (FAILED(hr = CopyProperty(s, t, Prop::Label))) return hr;
   ComPtr<IElement> ref;
   if (FAILED(hr = ReadRef(s, Prop::ReferencedConstant, &ref))) return hr;
   if (FAILED(hr = t->SetReference(Prop::ReferencedConstant, ref.Get()))) return hr;
-  if (FAILED(hr = CopyProperty(s, t, P::SizeIndicator))) return hr;
-  return CopyProperty(s, t, P::ValueFlag);
+  if (FAILED(hr = CopyProperty(s, t, Prop::SizeIndicator))) return hr;
+  return CopyProperty(s, t, Prop::ValueFlag);
 }
 
 HRESULT AdaptValueToDataType(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
@@ -347,8 +347,8 @@ HRESULT AdaptApplicationValue(IElement* s, IElement* st, IElement* t, IElement* 
   if (FAILED(hr)) return hr;
   if (!HasValueRole(s) || !HasValueRole(t)) return S_FALSE;
   int ss = -1, ts = -1;
-  if (FAILED(hr = ReadInt(s, P::SizeIndicator, &ss))) return hr;
-  if (FAILED(hr = ReadInt(t, P::SizeIndicator, &ts))) return hr;
+  if (FAILED(hr = ReadInt(s, Prop::SizeIndicator, &ss))) return hr;
+  if (FAILED(hr = ReadInt(t, Prop::SizeIndicator, &ts))) return hr;
   if (ss != 0 || ts != 0) return S_FALSE;
   QString text;
   if (FAILED(hr = ValueText(s, &text))) return hr;
@@ -398,7 +398,7 @@ HRESULT RecordElementsByKey(IElement* type, std::map<int, ComPtr<IElement>>* out
     if (FAILED(hr = members->GetItem(i, &m))) return hr;
     if (!Answers<os::IRecordElement>(m.Get())) continue;
     int key = -1;
-    if (FAILED(hr = ReadInt(m.Get(), P::ElementKey, &key))) return hr;
+    if (FAILED(hr = ReadInt(m.Get(), Prop::ElementKey, &key))) return hr;
     out->emplace(key, m);
   }
   return S_OK;
@@ -461,7 +461,7 @@ HRESULT ResizeChildren(IElement* t, int n, bool array, int* count) {
     if (FAILED(hr)) return hr;
     if (!created) return E_FAIL;
     // Servers that derive the index or key from the element's position already hold it.
-    const P keyProp = array ? P::ArrayIndex : P::ElementKey;
+    const Prop keyProp = array ? Prop::ArrayIndex : Prop::ElementKey;
     int key = -1;
     if (FAILED(hr = ReadInt(created.Get(), keyProp, &key))) return hr;
     if (key != m && FAILED(hr = WriteInt(created.Get(), keyProp, m))) return hr;
@@ -477,11 +477,11 @@ HRESULT CopyConstantValueTree(IElement* s, IElement* t, VARIANT_BOOL* changed) {
   int ks = -1, kt = -1, size = 0;
   HRESULT hr = KindOf(s, &ks);
   if (FAILED(hr)) return hr;
-  if (FAILED(hr = ReadInt(s, P::SizeIndicator, &size))) return hr;
+  if (FAILED(hr = ReadInt(s, Prop::SizeIndicator, &size))) return hr;
   if (FAILED(hr = KindOf(t, &kt))) return hr;
   if (ks != kt) {
-    if (FAILED(hr = WriteInt(t, P::ConstantKind, ks))) return hr;
-    if (FAILED(hr = WriteInt(t, P::SizeIndicator, size))) return hr;
+    if (FAILED(hr = WriteInt(t, Prop::ConstantKind, ks))) return hr;
+    if (FAILED(hr = WriteInt(t, Prop::SizeIndicator, size))) return hr;
     SetFlag(changed);
   }
   switch (ks) {
@@ -536,10 +536,10 @@ HRESULT CopyRecordFieldValues(IElement* s, IElement* t, int n, VARIANT_BOOL* cha
     auto x = a.find(i), y = b.find(i);
     if (x == a.end() || y == b.end()) continue;
     QString sl, tl;
-    if (FAILED(hr = ReadText(x->second.Get(), P::Label, &sl))) return hr;
-    if (FAILED(hr = ReadText(y->second.Get(), P::Label, &tl))) return hr;
+    if (FAILED(hr = ReadText(x->second.Get(), Prop::Label, &sl))) return hr;
+    if (FAILED(hr = ReadText(y->second.Get(), Prop::Label, &tl))) return hr;
     if (!sl.isEmpty() && tl.isEmpty()) {
-      if (FAILED(hr = WriteText(y->second.Get(), P::Label, sl))) return hr;
+      if (FAILED(hr = WriteText(y->second.Get(), Prop::Label, sl))) return hr;
       SetFlag(changed);
     }
     if (FAILED(hr = CopyConstantValueTree(x->second.Get(), y->second.Get(), changed))) return hr;
@@ -635,7 +635,7 @@ HRESULT ResizeArrayConstant(IElement* templ, IElement* arr, int n, VARIANT_BOOL*
   HRESULT hr = KindOf(arr, &kind);
   if (FAILED(hr)) return hr;
   if (kind != 2) {
-    if (FAILED(hr = WriteInt(arr, P::ConstantKind, 2))) return hr;
+    if (FAILED(hr = WriteInt(arr, Prop::ConstantKind, 2))) return hr;
     SetFlag(changed);
   }
   int m = 0;
@@ -693,9 +693,9 @@ HRESULT FormatConstantValueText(IElement* c, QString* text) {
     if (FAILED(hr = FormatConstantValueText(item.Get(), &part))) return hr;
     int key = -1;
     if (Answers<os::IArrayElementValue>(item.Get())) {
-      hr = ReadInt(item.Get(), P::ArrayIndex, &key);
+      hr = ReadInt(item.Get(), Prop::ArrayIndex, &key);
     } else if (Answers<os::IElementPosition>(item.Get())) {
-      hr = ReadInt(item.Get(), P::ElementKey, &key);
+      hr = ReadInt(item.Get(), Prop::ElementKey, &key);
     } else if (Answers<os::IRecordElementValue>(item.Get())) {
       return E_NOINTERFACE;
     } else {
@@ -711,13 +711,13 @@ HRESULT FormatConstantValueText(IElement* c, QString* text) {
   }
   // Only a constant itself says whether its values go on; the values inside it do not.
   VARIANT_BOOL more = VARIANT_FALSE;
-  if (HasProperty(current.Get(), P::ValueFlag) && FAILED(hr = ReadBool(current.Get(), P::ValueFlag, &more))) {
+  if (HasProperty(current.Get(), Prop::ValueFlag) && FAILED(hr = ReadBool(current.Get(), Prop::ValueFlag, &more))) {
     *text = out;
     return hr;
   }
   if (more == VARIANT_TRUE) {
     int mode = 0;
-    if (FAILED(hr = ReadInt(current.Get(), P::ContinuationMode, &mode))) {
+    if (FAILED(hr = ReadInt(current.Get(), Prop::ContinuationMode, &mode))) {
       *text = out;
       return hr;
     }

@@ -22,10 +22,10 @@ HRESULT ArrayTest(IElement* t, VARIANT_BOOL* answer, bool applicationOnly,
     return S_OK;
   // The sizes are the data type's own properties; the detail only tells that it is an array.
   int size = 0, profile = 0, handling = 0, semantics = 0;
-  if (FAILED(hr = ReadInt(t, P::ArraySize, &size))) return hr;
-  if (FAILED(hr = ReadInt(t, P::SizeProfile, &profile))) return hr;
-  if (FAILED(hr = ReadInt(t, P::SizeHandling, &handling))) return hr;
-  if (FAILED(hr = ReadInt(t, P::SizeSemantics, &semantics))) return hr;
+  if (FAILED(hr = ReadInt(t, Prop::ArraySize, &size))) return hr;
+  if (FAILED(hr = ReadInt(t, Prop::SizeProfile, &profile))) return hr;
+  if (FAILED(hr = ReadInt(t, Prop::SizeHandling, &handling))) return hr;
+  if (FAILED(hr = ReadInt(t, Prop::SizeSemantics, &semantics))) return hr;
   if (test(size, profile, handling, semantics)) *answer = VARIANT_TRUE;
   return S_OK;
 }
@@ -65,7 +65,7 @@ HRESULT HasBooleanBaseType(IElement* t, VARIANT_BOOL* answer) {
   if (FAILED(hr = ReadRef(detail.Get(), Prop::BaseType, &base))) return hr;
   if (!base) return S_FALSE;
   int encoding = -1;
-  if (FAILED(hr = ReadInt(base.Get(), P::Encoding, &encoding))) return hr;
+  if (FAILED(hr = ReadInt(base.Get(), Prop::Encoding, &encoding))) return hr;
   *answer = encoding == 14 ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
@@ -104,7 +104,7 @@ HRESULT IsByteType(IElement* t, VARIANT_BOOL* answer) {
       *answer = VARIANT_TRUE;
       return S_OK;
     }
-    if (FAILED(hr = ReadInt(base.Get(), P::Encoding, &encoding))) return hr;
+    if (FAILED(hr = ReadInt(base.Get(), Prop::Encoding, &encoding))) return hr;
     if (FAILED(hr = ReadInt(base.Get(), Prop::BaseTypeSize, &size))) return hr;
     if (encoding == 12 && size == 8) {
       *answer = VARIANT_TRUE;
@@ -117,10 +117,10 @@ HRESULT IsByteType(IElement* t, VARIANT_BOOL* answer) {
   if (!constraint) return S_OK;
   QString lo, hi;
   VARIANT_BOOL loIn = VARIANT_FALSE, hiIn = VARIANT_FALSE;
-  if (FAILED(hr = ReadText(constraint.Get(), P::IntLowerLimit, &lo))) return hr;
-  if (FAILED(hr = ReadText(constraint.Get(), P::IntUpperLimit, &hi))) return hr;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntLowerIncluded, &loIn))) return hr;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntUpperIncluded, &hiIn))) return hr;
+  if (FAILED(hr = ReadText(constraint.Get(), Prop::IntLowerLimit, &lo))) return hr;
+  if (FAILED(hr = ReadText(constraint.Get(), Prop::IntUpperLimit, &hi))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntLowerIncluded, &loIn))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntUpperIncluded, &hiIn))) return hr;
   if (ReadsAsInteger(lo, 0) && ReadsAsInteger(hi, 255) && loIn == VARIANT_TRUE && hiIn == VARIANT_TRUE)
     *answer = VARIANT_TRUE;
   return S_OK;
@@ -186,9 +186,9 @@ HRESULT IsLengthPrefixedStructure(IElement* t, VARIANT_BOOL* answer) {
   if (FAILED(hr = GetDetail(t1.Get(), &arrayDetail))) return hr;
   if (!Answers<os::IImplementationArrayDetail>(arrayDetail.Get())) return S_OK;
   int size = 0, handling = 0, semantics = 0;
-  if (FAILED(hr = ReadInt(t1.Get(), P::ArraySize, &size))) return hr;
-  if (FAILED(hr = ReadInt(t1.Get(), P::SizeHandling, &handling))) return hr;
-  if (FAILED(hr = ReadInt(t1.Get(), P::SizeSemantics, &semantics))) return hr;
+  if (FAILED(hr = ReadInt(t1.Get(), Prop::ArraySize, &size))) return hr;
+  if (FAILED(hr = ReadInt(t1.Get(), Prop::SizeHandling, &handling))) return hr;
+  if (FAILED(hr = ReadInt(t1.Get(), Prop::SizeSemantics, &semantics))) return hr;
   if (semantics == 1 && handling == 1 && size >= 1) *answer = VARIANT_TRUE;
   return S_OK;
 }
@@ -207,7 +207,7 @@ HRESULT GetImplementationDataType(ComPtr<IElement> t, IElement* holder, ComPtr<I
   if (!holder) return S_OK;
   if (!Answers<os::IMappingHolder>(holder)) return S_FALSE;
   ComPtr<ICollection> sets;
-  if (FAILED(hr = holder->GetReferencedElements(264, &sets))) return hr;
+  if (FAILED(hr = holder->GetReferencedElements(os::kind::kDataTypeMappingSet, &sets))) return hr;
   if (!sets) return S_FALSE;
   int n = 0;
   if (FAILED(hr = sets->GetCount(&n))) return hr;
@@ -223,9 +223,9 @@ HRESULT GetImplementationDataType(ComPtr<IElement> t, IElement* holder, ComPtr<I
     for (int j = 1; j <= m; ++j) {
       ComPtr<IElement> map, app;
       if (FAILED(hr = maps->GetItem(j, &map))) return hr;
-      if (FAILED(hr = ReadRef(map.Get(), P::MappedApplicationType, &app))) return hr;
+      if (FAILED(hr = ReadRef(map.Get(), Prop::MappedApplicationType, &app))) return hr;
       if (!app || !AreSameModelObjects(app.Get(), t.Get())) continue;
-      return ReadRef(map.Get(), P::MappedImplementationType, out);
+      return ReadRef(map.Get(), Prop::MappedImplementationType, out);
     }
   }
   return S_OK;
@@ -235,7 +235,7 @@ HRESULT GetValueDataTypes(mr::objsrv::IModel* model, int selector, ComPtr<IColle
   if (!model || !out) return E_INVALIDARG;
   *out = nullptr;
   ComPtr<ICollection> types, all, app, impl;
-  HRESULT hr = model->GetElementsOfKind(62, &types);
+  HRESULT hr = model->GetElementsOfKind(os::kind::kDataType, &types);
   if (FAILED(hr)) return hr;
   if (FAILED(hr = model->CreateCollection(&all))) return hr;
   if (FAILED(hr = model->CreateCollection(&app))) return hr;
@@ -266,7 +266,7 @@ HRESULT GetAxisDataTypes(mr::objsrv::IModel* model, ComPtr<ICollection>* out) {
   if (!model || !out) return E_INVALIDARG;
   *out = nullptr;
   ComPtr<ICollection> types, axes;
-  HRESULT hr = model->GetElementsOfKind(62, &types);
+  HRESULT hr = model->GetElementsOfKind(os::kind::kDataType, &types);
   if (FAILED(hr)) return hr;
   if (FAILED(hr = model->CreateCollection(&axes))) return hr;
   int n = 0;
@@ -297,7 +297,7 @@ HRESULT FindAxisByIndex(int index, IElement* table, ComPtr<IElement>* axis) {
     if (FAILED(hr = axes->GetItem(i, &a))) return hr;
     if (!Answers<os::IAxis>(a.Get())) continue;
     int k = -1;
-    if (FAILED(hr = ReadInt(a.Get(), P::AxisIndex, &k))) return hr;
+    if (FAILED(hr = ReadInt(a.Get(), Prop::AxisIndex, &k))) return hr;
     if (k == index) {
       *axis = a;
       return S_OK;

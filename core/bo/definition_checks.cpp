@@ -118,7 +118,7 @@ HRESULT ConstantWalk(IElement* k, ModelObjectSet set, VARIANT_BOOL* answer) {
   }
   if (!Answers<os::IValueSpecification>(k)) return E_INVALIDARG;
   int kind = -1;
-  HRESULT hr = ReadInt(k, P::ConstantKind, &kind);
+  HRESULT hr = ReadInt(k, Prop::ConstantKind, &kind);
   if (FAILED(hr)) return hr;
   if (kind == 2 || kind == 3) {
     ComPtr<ICollection> items;

@@ -37,6 +37,14 @@ HRESULT NthReference(IElement* e, int n, ComPtr<IElement>* out) {
   return refs->GetItem(n, out);
 }
 
+// The index of an NV data mapping into its descriptor's first block, and that first block: the
+// schema offers neither, so they read as no value (no mapping is named by an index).
+HRESULT ReadNvMappingIndex(IElement* mapping, int* /*index*/) { return mapping ? S_FALSE : E_POINTER; }
+HRESULT ReadNvFirstBlock(IElement* descriptor, ComPtr<IElement>* block) {
+  *block = nullptr;
+  return descriptor ? S_FALSE : E_POINTER;
+}
+
 HRESULT KindName(IElement* e, QString* name) {
   name->clear();
   if (!e) return E_POINTER;
@@ -206,10 +214,10 @@ HRESULT NestedValueText(IElement* v, std::uint8_t flags, bool indexed, QString* 
       if (FAILED(hr = level->GetModelTypeId(&kind))) return hr;
       if (kind == os::kind::kArrayElementValue) {
         int index = -1;
-        if (FAILED(hr = ReadInt(level.Get(), P::ArrayIndex, &index))) return hr;
+        if (FAILED(hr = ReadInt(level.Get(), Prop::ArrayIndex, &index))) return hr;
         name = QStringLiteral("[%1]").arg(index);
       } else {
-        if (FAILED(hr = ReadText(level.Get(), P::Label, &name))) return hr;
+        if (FAILED(hr = ReadText(level.Get(), Prop::Label, &name))) return hr;
       }
       if (name.isEmpty()) name = QStringLiteral("<internal>");
     }
@@ -222,11 +230,11 @@ HRESULT NestedValueText(IElement* v, std::uint8_t flags, bool indexed, QString* 
   *text += QStringLiteral("::");
   if (indexed) {
     int index = -1;
-    if (FAILED(hr = ReadInt(v, P::ArrayIndex, &index))) return hr;
+    if (FAILED(hr = ReadInt(v, Prop::ArrayIndex, &index))) return hr;
     *text += QStringLiteral("[%1]").arg(index);
   } else {
     QString label;
-    if (FAILED(hr = ReadText(v, P::Label, &label))) return hr;
+    if (FAILED(hr = ReadText(v, Prop::Label, &label))) return hr;
     *text += QLatin1Char('[') + label + QLatin1Char(']');
   }
   return S_OK;
@@ -326,7 +334,7 @@ HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, 
         *text = kUnknown;
       }
       int index = -1;
-      if (FAILED(hr = ReadInt(e, P::AxisIndex, &index))) return hr;
+      if (FAILED(hr = ReadInt(e, Prop::AxisIndex, &index))) return hr;
       *text += QStringLiteral(".Axis[%1]").arg(index);
       return S_OK;
     }
@@ -385,7 +393,7 @@ HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, 
       if (FAILED(hr = OwnerQualified(owner.Get(), port.Get(), flags, text))) return hr;
       if (FAILED(hr = FormatKindText(e, text))) return hr;
       int index = -1;
-      if (FAILED(hr = ReadInt(e, P::ArrayIndex, &index))) return hr;
+      if (FAILED(hr = ReadInt(e, Prop::ArrayIndex, &index))) return hr;
       *text += QStringLiteral("[%1]").arg(index);
       return S_OK;
     }
@@ -532,10 +540,10 @@ HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, 
       if (ref || info->rule == R::DescriptorAndElementReference) return FormatSingleMappingText(e, ref.Get(), text);
       // A mapping of one element of the descriptor's first block names it by its index.
       int index = -1;
-      if (FAILED(hr = ReadInt(e, P::NvMappingIndex, &index))) return hr;
+      if (FAILED(hr = ReadNvMappingIndex(e, &index))) return hr;
       if (index < 0) return S_OK;
       ComPtr<IElement> block, named;
-      if (FAILED(hr = ReadRef(parent.Get(), P::NvFirstBlock, &block))) return hr;
+      if (FAILED(hr = ReadNvFirstBlock(parent.Get(), &block))) return hr;
       if (block && FAILED(hr = NthReference(block.Get(), 1, &named))) return hr;
       if (FAILED(hr = FormatSingleMappingText(e, named.Get(), text))) return hr;
       *text += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
@@ -721,7 +729,7 @@ HRESULT FormatReferencePathText(IElement* path, QString* text) {
       if (FAILED(hr = e->GetShortName(&name))) RaiseComError(hr);
       out += name;
       int index = -1;
-      ReadInt(e.Get(), P::ArrayIndex, &index);
+      ReadInt(e.Get(), Prop::ArrayIndex, &index);
       if (index != -1) out += QStringLiteral("[%1]").arg(index);
     }
     if (i > 1) out += QLatin1Char('.');

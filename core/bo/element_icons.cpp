@@ -11,10 +11,6 @@ bool FlagOf(IElement* e, Prop p) {
   VARIANT_BOOL v = VARIANT_FALSE;
   return SUCCEEDED(ReadBool(e, p, &v)) && v == VARIANT_TRUE;
 }
-bool FlagOf(IElement* e, P p) {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  return SUCCEEDED(ReadBool(e, p, &v)) && v == VARIANT_TRUE;
-}
 int IntOf(IElement* e, Prop p, int preset) {
   int v = preset;
   if (FAILED(ReadInt(e, p, &v))) return preset;
@@ -28,9 +24,9 @@ ComPtr<IElement> RefOf(IElement* e, Prop p) {
 
 int ComponentTypeIndex(IElement* ct) {
   if (!Answers<os::IComponentType>(ct)) return 6;
-  if (FlagOf(ct, P::ComponentCategoryFlag1)) return 70;
-  if (FlagOf(ct, P::ComponentCategoryFlag2)) return 75;
-  if (FlagOf(ct, P::ComponentCategoryFlag3)) return 150;
+  if (FlagOf(ct, Prop::ComponentCategoryFlag1)) return 70;
+  if (FlagOf(ct, Prop::ComponentCategoryFlag2)) return 75;
+  if (FlagOf(ct, Prop::ComponentCategoryFlag3)) return 150;
   ComPtr<IElement> kind;
   if (FAILED(GetComponentKindObject(ct, &kind)) || !kind) return 6;
   int id = -1;
@@ -58,8 +54,8 @@ int PortIndex(IElement* port) {
   if (!pi) return 22;
   const int d = IntOf(port, Prop::Direction, 0);
   if (Answers<os::ISenderReceiverInterfaceRole>(pi.Get())) {
-    if (FlagOf(pi.Get(), P::DataInterfaceFlag1)) return d == 2 ? 128 : d == 0 ? 99 : 100;
-    if (FlagOf(pi.Get(), P::DataInterfaceFlag2)) return d == 2 ? 129 : d == 0 ? 62 : 63;
+    if (FlagOf(pi.Get(), Prop::DataInterfaceFlag1)) return d == 2 ? 128 : d == 0 ? 99 : 100;
+    if (FlagOf(pi.Get(), Prop::DataInterfaceFlag2)) return d == 2 ? 129 : d == 0 ? 62 : 63;
     if (IntOf(pi.Get(), Prop::InterfaceKind, -1) == 4) return d == 2 ? 127 : d == 0 ? 58 : 59;
     return d == 2 ? 126 : d == 0 ? 22 : 23;
   }

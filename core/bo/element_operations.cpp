@@ -84,14 +84,9 @@ HRESULT CompositionOf(IElement* componentType, ComPtr<IElement>* composition) {
   return S_OK;
 }
 
-// Clears a text of the object server's that a duplicate must not keep, removing it from the
-// element so that nothing of it stays behind in the files; a text the schema does not offer has
-// nothing to clear.
-HRESULT ClearText(IElement* e, P p) {
-  auto sp = ServerProp(p);
-  if (!sp) return S_OK;
-  return e ? e->SetProperty(*sp, QVariant()) : E_POINTER;
-}
+// Clears a text that a duplicate must not keep, removing it from the element so that nothing of
+// it stays behind in the files.
+HRESULT ClearText(IElement* e, Prop p) { return e ? e->SetProperty(p, QVariant()) : E_POINTER; }
 
 }  // namespace
 
@@ -198,7 +193,7 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
   if (componentType) {
     if (FAILED(hr = GetComponentTypeKind(componentType.Get(), &componentKind))) return hr;
     VARIANT_BOOL p = VARIANT_FALSE;
-    if (FAILED(hr = ReadBool(componentType.Get(), P::ServiceProxy, &p))) return hr;
+    if (FAILED(hr = ReadBool(componentType.Get(), Prop::ServiceProxy, &p))) return hr;
     proxy = p == VARIANT_TRUE;
   }
   bool ok = true;
@@ -451,9 +446,9 @@ HRESULT ResetDuplicatedComponentType(IElement* copy) {
   if (!atomic) return S_OK;
   VARIANT_BOOL yes = VARIANT_FALSE;
   if (FAILED(hr = HasAtomicKind(copy, &yes))) return hr;
-  if (yes == VARIANT_TRUE && FAILED(hr = ClearText(atomic.Get(), P::AtomicImplementationText))) return hr;
+  if (yes == VARIANT_TRUE && FAILED(hr = ClearText(atomic.Get(), Prop::CodeSymbol))) return hr;
   if (FAILED(hr = IsAtomicComponentType(copy, &yes))) return hr;
-  if (yes == VARIANT_TRUE && FAILED(hr = ClearText(atomic.Get(), P::AtomicSupplierText))) return hr;
+  if (yes == VARIANT_TRUE && FAILED(hr = ClearText(atomic.Get(), Prop::SymbolShortName))) return hr;
   ComPtr<ICollection> dependencies;
   if (FAILED(hr = Children(copy, -1, &dependencies))) return hr;
   int n = 0;
@@ -463,11 +458,11 @@ HRESULT ResetDuplicatedComponentType(IElement* copy) {
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> d;
     if (FAILED(hr = dependencies->GetItem(i, &d))) return hr;
-    if (Answers<os::IServiceDependency>(d.Get()) && FAILED(hr = ClearText(d.Get(), P::ServiceDependencyText))) return hr;
+    if (Answers<os::IServiceDependency>(d.Get()) && FAILED(hr = ClearText(d.Get(), Prop::CodeSymbol))) return hr;
     if (kind == kind::kNvBlockComponentKind) {
       int k = -1;
       if (FAILED(hr = d->GetModelTypeId(&k))) return hr;
-      if (k == kind::kNvBlockDescriptor && FAILED(hr = ClearText(d.Get(), P::NvBlockText))) return hr;
+      if (k == kind::kNvBlockDescriptor && FAILED(hr = ClearText(d.Get(), Prop::NvBlockSymbol))) return hr;
     }
   }
   return S_OK;
@@ -541,12 +536,12 @@ HRESULT ComSpecsOf(IElement* port, int kind, std::vector<std::pair<ComPtr<IEleme
 // blueprint's constant, since the port has no value to keep.
 HRESULT CopyInitValue(IElement* from, IElement* to, bool always, VARIANT_BOOL* anyChange = nullptr) {
   ComPtr<IElement> a, b;
-  HRESULT hr = ReadRef(from, P::InitValue, &a);
+  HRESULT hr = ReadRef(from, Prop::InitValue, &a);
   if (FAILED(hr)) return hr;
-  if (FAILED(hr = ReadRef(to, P::InitValue, &b))) return hr;
+  if (FAILED(hr = ReadRef(to, Prop::InitValue, &b))) return hr;
   if (!a) return S_OK;
   if (!b) {
-    if (FAILED(hr = WriteRef(to, P::InitValue, a.Get()))) return hr;
+    if (FAILED(hr = WriteRef(to, Prop::InitValue, a.Get()))) return hr;
     if (anyChange) *anyChange = VARIANT_TRUE;
     return S_OK;
   }

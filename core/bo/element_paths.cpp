@@ -153,7 +153,7 @@ HRESULT FindElementByPath(IModel* root, const QString& path, ComPtr<IElement>* e
   *element = nullptr;
   if (!root) return E_POINTER;
   ComPtr<ICollection> tops;
-  HRESULT hr = root->GetTopLevelElementsOfKind(243, &tops);
+  HRESULT hr = root->GetTopLevelElementsOfKind(mr::objsrv::kind::kPackage, &tops);
   if (FAILED(hr)) return hr;
   if (!tops) return E_POINTER;
   return FindElementInPackages(tops.Get(), path, element);

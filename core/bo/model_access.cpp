@@ -80,55 +80,11 @@ HRESULT WriteInt(IElement* e, Prop p, int v) { return e ? e->SetProperty(p, v) :
 HRESULT WriteBool(IElement* e, Prop p, VARIANT_BOOL v) { return e ? e->SetProperty(p, v == VARIANT_TRUE) : E_POINTER; }
 HRESULT WriteRef(IElement* e, Prop p, IElement* target) { return e ? e->SetReference(p, target) : E_POINTER; }
 
-HRESULT ReadText(IElement* e, P p, QString* out) {
-  auto sp = ServerProp(p);
-  return sp ? ReadText(e, *sp, out) : (e ? S_FALSE : E_POINTER);
-}
-HRESULT ReadInt(IElement* e, P p, int* out) {
-  auto sp = ServerProp(p);
-  return sp ? ReadInt(e, *sp, out) : (e ? S_FALSE : E_POINTER);
-}
-HRESULT ReadBool(IElement* e, P p, VARIANT_BOOL* out) {
-  auto sp = ServerProp(p);
-  return sp ? ReadBool(e, *sp, out) : (e ? S_FALSE : E_POINTER);
-}
-HRESULT ReadDouble(IElement* e, P p, double* out) {
-  auto sp = ServerProp(p);
-  return sp ? ReadDouble(e, *sp, out) : (e ? S_FALSE : E_POINTER);
-}
-HRESULT ReadRef(IElement* e, P p, ComPtr<IElement>* out) {
-  *out = nullptr;
-  auto sp = ServerProp(p);
-  return sp ? ReadRef(e, *sp, out) : (e ? S_FALSE : E_POINTER);
-}
-HRESULT WriteText(IElement* e, P p, const QString& v) {
-  auto sp = ServerProp(p);
-  return sp ? WriteText(e, *sp, v) : E_NOTIMPL;
-}
-HRESULT WriteInt(IElement* e, P p, int v) {
-  auto sp = ServerProp(p);
-  return sp ? WriteInt(e, *sp, v) : E_NOTIMPL;
-}
-HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v) {
-  auto sp = ServerProp(p);
-  return sp ? WriteBool(e, *sp, v) : E_NOTIMPL;
-}
-
-HRESULT WriteRef(IElement* e, P p, IElement* target) {
-  auto sp = ServerProp(p);
-  return sp ? WriteRef(e, *sp, target) : E_NOTIMPL;
-}
-
 // By the element's own kind: a detail object that answers its data type's properties through
 // the type is not asked for here.
 bool HasProperty(IElement* e, Prop p) {
   int kind = -1;
   return e && SUCCEEDED(e->GetModelTypeId(&kind)) && mr::objsrv::FindProperty(kind, {}, p) != nullptr;
-}
-
-bool HasProperty(IElement* e, P p) {
-  const auto prop = ServerProp(p);
-  return prop && HasProperty(e, *prop);
 }
 
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p) {
@@ -137,11 +93,6 @@ HRESULT CopyProperty(IElement* s, IElement* t, Prop p) {
   HRESULT hr = s->GetProperty(p, &v);
   if (FAILED(hr)) return hr;
   return t->SetProperty(p, v);
-}
-
-HRESULT CopyProperty(IElement* s, IElement* t, P p) {
-  auto sp = ServerProp(p);
-  return sp ? CopyProperty(s, t, *sp) : S_OK;
 }
 
 HRESULT ModelTypeId(IElement* e, int* out) {
@@ -198,11 +149,6 @@ QString ShortNameOrThrow(IElement* e) {
 
 namespace bo {
 
-namespace {
-constexpr int kCompuContentKind = 250;
-constexpr int kArrayElementKind = 173;
-}  // namespace
-
 HRESULT GetCategory(IElement* dataType, int* out) {
   *out = -1;
   if (!dataType) return E_POINTER;
@@ -243,7 +189,7 @@ HRESULT GetComponentKindObject(IElement* componentType, ComPtr<IElement>* out) {
 }
 
 HRESULT GetArrayElement(IElement* arrayRole, ComPtr<IElement>* out) {
-  return FirstChildOfKind(arrayRole, kArrayElementKind, out);
+  return FirstChildOfKind(arrayRole, mr::objsrv::kind::kArrayDetail, out);
 }
 
 HRESULT GetMemberType(IElement* member, ComPtr<IElement>* out) {
@@ -278,7 +224,7 @@ HRESULT GetMembers(IElement* role, ComPtr<ICollection>* out) {
 HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* out) {
   *out = nullptr;
   ComPtr<ICollection> c;
-  HRESULT hr = Children(compuMethod, kCompuContentKind, &c);
+  HRESULT hr = Children(compuMethod, mr::objsrv::kind::kCompuContent, &c);
   if (FAILED(hr) || !c) return hr;
   int n = 0;
   hr = c->GetCount(&n);
@@ -288,7 +234,7 @@ HRESULT GetCompuContent(IElement* compuMethod, int direction, ComPtr<IElement>* 
     hr = c->GetItem(i, &item);
     if (FAILED(hr)) return hr;
     int d = -1;
-    hr = ReadInt(item.Get(), P::ContentDirection, &d);
+    hr = ReadInt(item.Get(), Prop::ContentDirection, &d);
     if (FAILED(hr)) return hr;
     if (d == direction) {
       *out = item;

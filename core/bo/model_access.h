@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "core/bo/pending_props.h"
 #include "core/object/model_fwd.h"
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
@@ -45,23 +44,11 @@ HRESULT WriteText(IElement* e, Prop p, const QString& v);
 HRESULT WriteInt(IElement* e, Prop p, int v);
 HRESULT WriteBool(IElement* e, Prop p, VARIANT_BOOL v);
 HRESULT WriteRef(IElement* e, Prop p, IElement* target);
-// The same for properties the schema may not offer yet.
-HRESULT ReadText(IElement* e, P p, QString* out);
-HRESULT ReadInt(IElement* e, P p, int* out);
-HRESULT ReadBool(IElement* e, P p, VARIANT_BOOL* out);
-HRESULT ReadDouble(IElement* e, P p, double* out);
-HRESULT ReadRef(IElement* e, P p, ComPtr<IElement>* out);
-HRESULT WriteText(IElement* e, P p, const QString& v);
-HRESULT WriteInt(IElement* e, P p, int v);
-HRESULT WriteBool(IElement* e, P p, VARIANT_BOOL v);
-HRESULT WriteRef(IElement* e, P p, IElement* target);
 // Whether the element's kind has the property at all (reading one it lacks is a wrong binding
 // the server refuses): for properties only some of the kinds a function meets have.
 bool HasProperty(IElement* e, Prop p);
-bool HasProperty(IElement* e, P p);
 // Copies the value of a property from s to t (a missing value removes t's).
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p);
-HRESULT CopyProperty(IElement* s, IElement* t, P p);
 
 HRESULT ModelTypeId(IElement* e, int* out);
 HRESULT ShortName(IElement* e, QString* out);

@@ -29,7 +29,7 @@ int GetBaseTypePlatformId(IElement* b) {
   int encoding = -1;
   if (FAILED(ReadText(b, Prop::NativeDeclaration, &native))) native.clear();
   if (FAILED(ReadInt(b, Prop::BaseTypeSize, &size))) size = 0;
-  if (FAILED(ReadInt(b, P::Encoding, &encoding))) encoding = 0;
+  if (FAILED(ReadInt(b, Prop::Encoding, &encoding))) encoding = 0;
   if (!native.isEmpty())
     if (const PlatformTypeEntry* e = FindPlatformTypeByName(native)) return e->id;
   return GetPlatformTypeIdForEncoding(encoding, size);
@@ -71,7 +71,7 @@ HRESULT IsIntegerLikeType(IElement* t, VARIANT_BOOL* answer) {
   if (FAILED(hr = ReadRef(detail.Get(), Prop::BaseType, &base))) return hr;
   if (base) {
     int encoding = -1;
-    if (FAILED(hr = ReadInt(base.Get(), P::Encoding, &encoding))) return hr;
+    if (FAILED(hr = ReadInt(base.Get(), Prop::Encoding, &encoding))) return hr;
     if (encoding == 12) *answer = VARIANT_TRUE;
   }
   return S_OK;
@@ -185,7 +185,7 @@ HRESULT GetIntegerValueRange(IElement* t, int* encoding, double* minimum, double
     if (FAILED(hr = GetPlatformTypeEncoding(id, &e))) return hr;
   } else {
     if (FAILED(hr = ReadInt(base.Get(), Prop::BaseTypeSize, &n))) return hr;
-    if (FAILED(hr = ReadInt(base.Get(), P::Encoding, &e))) return hr;
+    if (FAILED(hr = ReadInt(base.Get(), Prop::Encoding, &e))) return hr;
   }
   *encoding = e;
   ComPtr<IElement> constraint;
@@ -203,16 +203,16 @@ HRESULT GetIntegerValueRange(IElement* t, int* encoding, double* minimum, double
     return S_OK;
   }
   VARIANT_BOOL present = VARIANT_FALSE, loInf = VARIANT_FALSE, hiInf = VARIANT_FALSE;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntLimitsPresent, &present))) return hr;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntLowerInfinite, &loInf))) return hr;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntUpperInfinite, &hiInf))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntLimitsPresent, &present))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntLowerInfinite, &loInf))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntUpperInfinite, &hiInf))) return hr;
   if (present != VARIANT_TRUE || loInf == VARIANT_TRUE || hiInf == VARIANT_TRUE) return S_OK;
   QString loText, hiText;
   VARIANT_BOOL loIn = VARIANT_TRUE, hiIn = VARIANT_TRUE;
-  if (FAILED(hr = ReadText(constraint.Get(), P::IntLowerLimit, &loText))) return hr;
-  if (FAILED(hr = ReadText(constraint.Get(), P::IntUpperLimit, &hiText))) return hr;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntLowerIncluded, &loIn))) return hr;
-  if (FAILED(hr = ReadBool(constraint.Get(), P::IntUpperIncluded, &hiIn))) return hr;
+  if (FAILED(hr = ReadText(constraint.Get(), Prop::IntLowerLimit, &loText))) return hr;
+  if (FAILED(hr = ReadText(constraint.Get(), Prop::IntUpperLimit, &hiText))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntLowerIncluded, &loIn))) return hr;
+  if (FAILED(hr = ReadBool(constraint.Get(), Prop::IntUpperIncluded, &hiIn))) return hr;
   const double lo = loText.toDouble(), hi = hiText.toDouble();
   // The range is the ordered pair of the limits.
   *minimum = std::min(lo, hi);

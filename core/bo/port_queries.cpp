@@ -137,7 +137,7 @@ HRESULT CanInvertPortDirection(IElement* port, int target, VARIANT_BOOL* answer)
     return S_OK;
   }
   VARIANT_BOOL third = VARIANT_FALSE;
-  if (FAILED(hr = ReadBool(type.Get(), P::ComponentCategoryFlag3, &third))) return hr;
+  if (FAILED(hr = ReadBool(type.Get(), Prop::ComponentCategoryFlag3, &third))) return hr;
   int d = -1;
   if (FAILED(hr = ReadInt(port, Prop::Direction, &d))) return hr;
   if (third == VARIANT_TRUE && interfaceKind == 1 && d == 1) *answer = VARIANT_FALSE;
@@ -151,7 +151,7 @@ HRESULT GetPortInterfaceFlagOfPort(IElement* e, VARIANT_BOOL* flag) {
   HRESULT hr = ReadRef(e, Prop::PortInterface, &pi);
   if (FAILED(hr)) return hr;
   if (!pi) return S_FALSE;
-  return ReadBool(pi.Get(), P::InterfaceFlag, flag) < 0 ? E_FAIL : S_OK;
+  return ReadBool(pi.Get(), Prop::IsService, flag) < 0 ? E_FAIL : S_OK;
 }
 
 HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* value, int* size) {
@@ -180,14 +180,14 @@ HRESULT GetSignalMappingData(IElement* signal, ComPtr<IElement>* element, int* v
       if (!Answers<os::IMappedSignalEntry>(entry.Get())) continue;
       // The entry's mapping object is the signal it places in its PDU, with the length, the
       // signal type and the network representation.
-      if (FAILED(hr = ReadRef(entry.Get(), P::PlacedSignal, &object))) return hr;
+      if (FAILED(hr = ReadRef(entry.Get(), Prop::PlacedSignal, &object))) return hr;
       if (!object) continue;
       if (first) {
-        if (FAILED(hr = ReadRef(object.Get(), P::MappedElement, element))) return hr;
-        if (FAILED(hr = ReadInt(object.Get(), P::MappingValue, value))) return hr;
+        if (FAILED(hr = ReadRef(object.Get(), Prop::BaseType, element))) return hr;
+        if (FAILED(hr = ReadInt(object.Get(), Prop::SignalType, value))) return hr;
         first = false;
       }
-      if (FAILED(hr = ReadInt(object.Get(), P::MappingSize, size))) return hr;
+      if (FAILED(hr = ReadInt(object.Get(), Prop::SignalLength, size))) return hr;
     }
   }
   return S_OK;
@@ -202,14 +202,14 @@ HRESULT IsSignalMappingAccepted(IElement* signal, VARIANT_BOOL* answer) {
   if (FAILED(hr)) return hr;
   if (size > 64) return S_OK;
   VARIANT_BOOL flag = VARIANT_FALSE;
-  if (FAILED(hr = ReadBool(signal, P::EcuSignalFlag, &flag))) return hr;
+  if (FAILED(hr = ReadBool(signal, Prop::EcuSignalFlag, &flag))) return hr;
   if (flag == VARIANT_TRUE || value == 2) return S_OK;
   if (!element) {
     *answer = VARIANT_FALSE;
     return S_OK;
   }
   int category = -1;
-  if (FAILED(hr = ReadInt(element.Get(), P::MappedElementCategory, &category))) return hr;
+  if (FAILED(hr = ReadInt(element.Get(), Prop::Encoding, &category))) return hr;
   const bool ok = (category >= 7 && category <= 12) || category == 15;
   *answer = ok ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
@@ -424,7 +424,7 @@ HRESULT IsQueuedSource(IElement* e, VARIANT_BOOL* answer) {
     if (FAILED(hr = entries->GetItem(i, &entry))) return hr;
     if (!Answers<os::IEcuSignal>(entry.Get())) continue;
     VARIANT_BOOL flag = VARIANT_FALSE;
-    if (FAILED(hr = ReadBool(entry.Get(), P::EntryFlag, &flag))) return hr;
+    if (FAILED(hr = ReadBool(entry.Get(), Prop::EcuSignalEntryFlag, &flag))) return hr;
     if (flag == VARIANT_TRUE) *answer = VARIANT_TRUE;
   }
   return S_OK;

@@ -122,7 +122,7 @@ QString MakeDefaultDataAccessName(IElement* point) {
   if (FAILED(ReadRef(point, Prop::AccessedPort, &port)) || FAILED(ReadRef(point, Prop::AccessedElement, &element)))
     return QString();
   int kind = 0, direction = -1;
-  if (FAILED(ReadInt(point, P::AccessKind, &kind))) return QString();
+  if (FAILED(ReadInt(point, Prop::AccessKind, &kind))) return QString();
   if (port && FAILED(ReadInt(port.Get(), Prop::Direction, &direction))) return QString();
   return MakeDefaultAccessName(port.Get(), element.Get(), kind, direction == 1);
 }
@@ -202,7 +202,7 @@ QString GetDataAccessPointKeyName(IElement* point) {
   if (FAILED(ReadRef(point, Prop::AccessedPort, &port)) || !port) return QString();
   int direction = -1, kind = 0;
   if (FAILED(ReadInt(port.Get(), Prop::Direction, &direction))) RaiseComError(E_POINTER);
-  ReadInt(point, P::AccessKind, &kind);
+  ReadInt(point, Prop::AccessKind, &kind);
   const bool rPort = direction == 1;
   if (kind == 0 || kind == 2 || (kind == 3 && rPort) || (kind == 4 && !rPort)) return QString();
   return KeyName(point);
@@ -211,13 +211,13 @@ QString GetDataAccessPointKeyName(IElement* point) {
 QString GetModeSwitchPointKeyName(IElement* point) {
   if (!point) return QString();
   VARIANT_BOOL flag = VARIANT_FALSE;
-  ReadBool(point, P::ModeSwitchPointFlag, &flag);
+  ReadBool(point, Prop::ModeSwitchPointFlag, &flag);
   return flag == VARIANT_TRUE ? QString() : KeyName(point);
 }
 
 QString GetServerCallPointKeyName(IElement* point) {
   if (!point) return QString();
   int kind = -1;
-  ReadInt(point, P::CallKind, &kind);
+  ReadInt(point, Prop::CallKind, &kind);
   return kind == 2 ? KeyName(point) : QString();
 }

@@ -79,7 +79,7 @@ bool GetVariantNameSuffix(IElement* e, QString* suffix) {
   ThrowIfFailed(pe->GetVariationPoint(&vp));
   if (!vp) return true;
   ComPtr<ICollection> variants;
-  ThrowIfFailed(vp->GetReferencedElements(314, &variants));
+  ThrowIfFailed(vp->GetReferencedElements(os::kind::kPredefinedVariant, &variants));
   int n = 0;
   if (variants) ThrowIfFailed(variants->GetCount(&n));
   for (int i = 1; i <= n; ++i) {
@@ -119,7 +119,7 @@ bool MakeUniqueChildName(const QString& base, int kind, IElement* container, QSt
 bool CreateTriggerInterfaceForSignal(const TriggerPortSettings& s, IElement* signal, ComPtr<IElement>* iface) {
   *iface = nullptr;
   QString name;
-  MakeCreatedElementName(70, signal, s.interfacePackage.Get(), s.interfacePrefix, s.interfaceSuffix, &name);
+  MakeCreatedElementName(os::kind::kPortInterface, signal, s.interfacePackage.Get(), s.interfacePrefix, s.interfaceSuffix, &name);
   ComPtr<os::IModelService> service = ServiceOf(s.interfacePackage.Get());
   if (!service) service = ServiceOf(signal);
   if (!service) return false;
@@ -130,7 +130,7 @@ bool CreateTriggerInterfaceForSignal(const TriggerPortSettings& s, IElement* sig
 bool AddTriggerForSignal(const TriggerPortSettings& s, IElement* signal, IElement* iface) {
   if (!Answers<os::ITriggerInterfaceRole>(iface)) RaiseComError(E_POINTER);
   QString name;
-  MakeCreatedElementName(345, signal, iface, s.triggerPrefix, s.triggerSuffix, &name);
+  MakeCreatedElementName(os::kind::kTrigger, signal, iface, s.triggerPrefix, s.triggerSuffix, &name);
   ComPtr<IElement> trigger;
   ThrowIfFailed(iface->CreateChild(os::kind::kTrigger, name, -1, &trigger));
   return static_cast<bool>(trigger);
@@ -140,7 +140,7 @@ bool CreateEcuPortForSignal(const TriggerPortSettings& s, IElement* ecu, IElemen
                             int direction, ComPtr<IElement>* port) {
   *port = nullptr;
   QString name;
-  MakeCreatedElementName(78, signal, ecu, s.portPrefix, s.portSuffix, &name);
+  MakeCreatedElementName(os::kind::kPortPrototype, signal, ecu, s.portPrefix, s.portSuffix, &name);
   int portDirection = -1;
   if (direction == 2 || direction == 3) portDirection = 0;
   else if (direction == 1) portDirection = 1;
@@ -157,7 +157,8 @@ bool CreateInnerPortAndConnector(const TriggerPortSettings& s, IElement* p) {
   ThrowIfFailed(ReadRef(s.innerPrototype.Get(), Prop::ComponentType, &type));
   if (!type) RaiseComError(E_POINTER);
   QString name = Name(p);
-  if (HasChildNamed(type.Get(), 78, name)) MakeUniqueChildName(Name(p), 78, type.Get(), &name);
+  if (HasChildNamed(type.Get(), os::kind::kPortPrototype, name))
+    MakeUniqueChildName(Name(p), os::kind::kPortPrototype, type.Get(), &name);
   int direction = -1;
   ThrowIfFailed(ReadInt(p, Prop::Direction, &direction));
   ComPtr<IElement> q;
@@ -188,7 +189,7 @@ bool CreateTriggerPortsFromSignals(const TriggerPortSettings& s, ICollection* si
     for (auto& [name, signal] : ordered) {
       int kind = -1;
       ThrowIfFailed(signal->GetModelTypeId(&kind));
-      if (kind != 9) continue;
+      if (kind != os::kind::kSignal) continue;
       ComPtr<IElement> iface, port;
       if (!CreateSignalTriggerInterface(s, signal.Get(), &iface)) return false;
       if (!CreateEcuPortForSignal(s, ecu, signal.Get(), iface.Get(), direction, &port)) return false;
@@ -219,7 +220,7 @@ bool CreateTriggerToSignalMapping(IElement* port, IElement* trigger, IElement* s
   if (!mapping) return false;
   ThrowIfFailed(mapping->SetReference(Prop::AccessedPort, port));
   ThrowIfFailed(mapping->SetReference(Prop::AccessedElement, trigger));
-  if (auto prop = ServerProp(P::MappedSignal)) ThrowIfFailed(mapping->SetReference(*prop, signal));
+  ThrowIfFailed(mapping->SetReference(Prop::MappedSignal, signal));
   return true;
 }
 
@@ -240,7 +241,7 @@ bool MapTriggersToSignals(IElement* port, ICollection* signalList, IElement* own
     ComPtr<IElement> signal;
     ThrowIfFailed(signalList->GetItem(i, &signal));
     int kind = -1;
-    if (!signal || FAILED(signal->GetModelTypeId(&kind)) || kind != 9) continue;
+    if (!signal || FAILED(signal->GetModelTypeId(&kind)) || kind != os::kind::kSignal) continue;
     const QString signalName = Name(signal.Get());
     for (auto it = triggers.begin(); it != triggers.end(); ++it) {
       if (!Name(it->Get()).contains(signalName, Qt::CaseSensitive)) continue;

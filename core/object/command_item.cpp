@@ -40,13 +40,30 @@ class BusyGuard {
 
 const VUnusedObjectsScope* FindUnusedObjectsScope(unsigned command) {
   static const std::vector<VUnusedObjectsScope> table = {
-      {33830, {72}, {255, false, false}},  {33831, {72}, {255, true, false}},   {33832, {63}, {255, false, false}},
-      {33833, {62}, {255, false, true}},   {33834, {106}, {255, false, false}}, {33835, {210}, {255, false, false}},
-      {33836, {70}, {255, false, false}},  {33837, {70}, {255, true, false}},   {33840, {62}, {255, false, false}},
-      {33841, {62}, {255, false, true}},   {33957, {277}, {255, true, false}},  {33056, {278}, {255, false, false}},
-      {36553, {344}, {255, false, false}}, {38818, {247}, {255, false, false}}, {38819, {249}, {255, false, false}},
-      {38820, {263}, {255, false, false}}, {38821, {248}, {255, false, false}}, {38822, {264, 308}, {255, false, false}},
-      {kFindAllUnusedObjects, {72, 62, 63, 210, 70, 277, 247, 249, 263, 264, 308, 278, 248, 344}, {0, false, false}},
+      {33830, {os::kind::kComponentType}, {255, false, false}},
+      {33831, {os::kind::kComponentType}, {255, true, false}},
+      {33832, {os::kind::kConstant}, {255, false, false}},
+      {33833, {os::kind::kDataType}, {255, false, true}},
+      {33834, {os::kind::kEcuProject}, {255, false, false}},
+      {33835, {os::kind::kModeDeclarationGroup}, {255, false, false}},
+      {33836, {os::kind::kPortInterface}, {255, false, false}},
+      {33837, {os::kind::kPortInterface}, {255, true, false}},
+      {33840, {os::kind::kDataType}, {255, false, false}},
+      {33841, {os::kind::kDataType}, {255, false, true}},
+      {33957, {os::kind::kPortPrototypeBlueprint}, {255, true, false}},
+      {33056, {os::kind::kBlueprintMappingSet}, {255, false, false}},
+      {36553, {os::kind::kAddressingMethod}, {255, false, false}},
+      {38818, {os::kind::kBaseType}, {255, false, false}},
+      {38819, {os::kind::kCompuMethod}, {255, false, false}},
+      {38820, {os::kind::kDataConstraint}, {255, false, false}},
+      {38821, {os::kind::kUnit}, {255, false, false}},
+      {38822, {os::kind::kDataTypeMappingSet, os::kind::kPortInterfaceMappingSet}, {255, false, false}},
+      {kFindAllUnusedObjects,
+       {os::kind::kComponentType, os::kind::kDataType, os::kind::kConstant, os::kind::kModeDeclarationGroup,
+        os::kind::kPortInterface, os::kind::kPortPrototypeBlueprint, os::kind::kBaseType, os::kind::kCompuMethod,
+        os::kind::kDataConstraint, os::kind::kDataTypeMappingSet, os::kind::kPortInterfaceMappingSet,
+        os::kind::kBlueprintMappingSet, os::kind::kUnit, os::kind::kAddressingMethod},
+       {0, false, false}},
   };
   for (const auto& e : table)
     if (e.command == command) return &e;
@@ -517,6 +534,6 @@ bool VCommandItem::CanAssignToFunction() {
   ComPtr<os::IModel> model;
   if (FAILED(service->GetModel(&model)) || !model) return false;
   ComPtr<os::ICollection> functions;
-  if (FAILED(model->GetElementsOfKind(349, &functions)) || !functions) return false;
+  if (FAILED(model->GetElementsOfKind(os::kind::kKind349, &functions)) || !functions) return false;
   return CountOf(functions.Get()) > 0;
 }

@@ -175,8 +175,13 @@ bool VDataItem::CheckPackageDrop(VSmartPtr<VDataItem> target) {
 
 bool VDataItem::OnCreated() {
   switch (GetTypeId()) {
-    case 9: case 55: case 62: case 63: case 70: case 71: case 72: case 78: case 103: case 106: case 150:
-    case 161: case 167: case 192: case 201: case 202: case 308: case 309: case 345:
+    case os::kind::kSignal: case os::kind::kSignalGroup: case os::kind::kDataType: case os::kind::kConstant:
+    case os::kind::kPortInterface: case os::kind::kDataElement: case os::kind::kComponentType:
+    case os::kind::kPortPrototype: case os::kind::kComponentPrototype: case os::kind::kEcuProject:
+    case os::kind::kRecordElementValue: case os::kind::kOperation: case os::kind::kEcuSwComposition:
+    case os::kind::kArrayElementValue: case os::kind::kParameterDataPrototype: case os::kind::kPortInterfaceMappingSet:
+    case os::kind::kPortInterfaceMapping: case os::kind::kTrigger:
+    case 202:  // a kind the object server does not have
       return true;
     default:
       return false;
@@ -429,7 +434,7 @@ VSmartPtr<VDataItem> DefaultDataItem(VSmartPtr<VDataItem>& cache) {
   ComPtr<VModel> model = GetDataManager()->GetModel();
   if (!model) return nullptr;
   ComPtr<VModelObject> found;
-  if (FAILED(model->FindByTypeAndName(62, QStringLiteral("uint16"), &found)) || !found) return nullptr;
+  if (FAILED(model->FindByTypeAndName(os::kind::kDataType, QStringLiteral("uint16"), &found)) || !found) return nullptr;
   auto dataType = found.As<os::IDataType>();
   if (!dataType) return nullptr;
   cache = new VDataTypeDataItem(static_cast<VModelObject*>(dataType.Get()));

@@ -31,7 +31,7 @@ void VDialogConfig::AddObject(const VSmartPtr<VDataItem>& item) {
 void VCompletePortPrototypeDlgConfig::SetComponent(const VSmartPtr<VDataItem>& item) {
   if (!item) return;
   const int type = item->GetTypeId();
-  if (type == 72 || type == 167) component_ = item;
+  if (type == mr::objsrv::kind::kComponentType || type == mr::objsrv::kind::kEcuSwComposition) component_ = item;
 }
 
 bool VPortGroupDlgConfig::IsSecondItemOfInterface() const {

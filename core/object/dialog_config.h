@@ -10,6 +10,7 @@
 
 #include "core/object/data_item.h"
 #include "core/object/ref_count.h"
+#include "platform/objsrv/roles.h"
 
 class VDialogConfig : public VIRefCount {
  public:
@@ -86,15 +87,15 @@ class VDialogConfigOf : public Base {
    public:                                                          \
     MR_DIALOG_CONFIG_NAME(Name)                                     \
   };
-MR_PLAIN_DIALOG_CONFIG(VBlueprintMappingSetDlgConfig, 278)
-MR_PLAIN_DIALOG_CONFIG(VCompuMethodDlgConfig, 249)
-MR_PLAIN_DIALOG_CONFIG(VDataConstrDlgConfig, 263)
-MR_PLAIN_DIALOG_CONFIG(VECUProjectDlgConfig, 106)
-MR_PLAIN_DIALOG_CONFIG(VModeDeclarationGroupDlgConfig, 210)
-MR_PLAIN_DIALOG_CONFIG(VPortInterfaceMappingSetDlgConfig, 308)
-MR_PLAIN_DIALOG_CONFIG(VSignalGroupDlgConfig, 55)
-MR_PLAIN_DIALOG_CONFIG(VUnitDlgConfig, 248)
-MR_PLAIN_DIALOG_CONFIG(VPackageDlgConfig, 243)
+MR_PLAIN_DIALOG_CONFIG(VBlueprintMappingSetDlgConfig, mr::objsrv::kind::kBlueprintMappingSet)
+MR_PLAIN_DIALOG_CONFIG(VCompuMethodDlgConfig, mr::objsrv::kind::kCompuMethod)
+MR_PLAIN_DIALOG_CONFIG(VDataConstrDlgConfig, mr::objsrv::kind::kDataConstraint)
+MR_PLAIN_DIALOG_CONFIG(VECUProjectDlgConfig, mr::objsrv::kind::kEcuProject)
+MR_PLAIN_DIALOG_CONFIG(VModeDeclarationGroupDlgConfig, mr::objsrv::kind::kModeDeclarationGroup)
+MR_PLAIN_DIALOG_CONFIG(VPortInterfaceMappingSetDlgConfig, mr::objsrv::kind::kPortInterfaceMappingSet)
+MR_PLAIN_DIALOG_CONFIG(VSignalGroupDlgConfig, mr::objsrv::kind::kSignalGroup)
+MR_PLAIN_DIALOG_CONFIG(VUnitDlgConfig, mr::objsrv::kind::kUnit)
+MR_PLAIN_DIALOG_CONFIG(VPackageDlgConfig, mr::objsrv::kind::kPackage)
 #undef MR_PLAIN_DIALOG_CONFIG
 
 // Kinds whose multiple-objects flag is on.
@@ -104,11 +105,12 @@ MR_PLAIN_DIALOG_CONFIG(VPackageDlgConfig, 243)
     Name() { SetMultipleObjects(true); }                            \
     MR_DIALOG_CONFIG_NAME(Name)                                     \
   };
-MR_MULTI_DIALOG_CONFIG(VOperationElementDlgConfig, 312)
-MR_MULTI_DIALOG_CONFIG(VTriggerToSignalMappingDlgConfig, 348)
+MR_MULTI_DIALOG_CONFIG(VOperationElementDlgConfig, mr::objsrv::kind::kOperationElement)
+MR_MULTI_DIALOG_CONFIG(VTriggerToSignalMappingDlgConfig, mr::objsrv::kind::kTriggerToSignalMapping)
 #undef MR_MULTI_DIALOG_CONFIG
 
-class VActivationReasonDlgConfig : public VDialogConfigOf<VActivationReasonDlgConfig, 324> {
+class VActivationReasonDlgConfig
+    : public VDialogConfigOf<VActivationReasonDlgConfig, mr::objsrv::kind::kActivationReason> {
  public:
   MR_DIALOG_CONFIG_NAME(VActivationReasonDlgConfig)
   int GetBitPosition() const { return bitPosition_; }
@@ -118,7 +120,7 @@ class VActivationReasonDlgConfig : public VDialogConfigOf<VActivationReasonDlgCo
   int bitPosition_ = 0;
 };
 
-class VAxisAppDlgConfig : public VDialogConfigOf<VAxisAppDlgConfig, 326> {
+class VAxisAppDlgConfig : public VDialogConfigOf<VAxisAppDlgConfig, mr::objsrv::kind::kAxis> {
  public:
   VAxisAppDlgConfig() = default;
   // Takes the base fields of a configuration of any kind; the axis fields start empty.
@@ -138,7 +140,7 @@ class VAxisAppDlgConfig : public VDialogConfigOf<VAxisAppDlgConfig, 326> {
   mr::com::ComPtr<VModelObject> modelObject_;
 };
 
-class VBaseTypeDlgConfig : public VDialogConfigOf<VBaseTypeDlgConfig, 247> {
+class VBaseTypeDlgConfig : public VDialogConfigOf<VBaseTypeDlgConfig, mr::objsrv::kind::kBaseType> {
  public:
   VBaseTypeDlgConfig() = default;
   VBaseTypeDlgConfig(const VBaseTypeDlgConfig& other) : VDialogConfigOf(other), initialNumber_(other.initialNumber_) {}
@@ -153,7 +155,7 @@ class VBaseTypeDlgConfig : public VDialogConfigOf<VBaseTypeDlgConfig, 247> {
   QString initialText_;
 };
 
-class VBlueprintDlgConfig : public VDialogConfigOf<VBlueprintDlgConfig, 277> {
+class VBlueprintDlgConfig : public VDialogConfigOf<VBlueprintDlgConfig, mr::objsrv::kind::kPortPrototypeBlueprint> {
  public:
   MR_DIALOG_CONFIG_NAME(VBlueprintDlgConfig)
   int GetMode() const { return mode_; }
@@ -178,7 +180,7 @@ class VCompletePortPrototypeDlgConfig : public VDialogConfigOf<VCompletePortProt
   QSet<QString> ports_;  // identity keys
 };
 
-class VComponentTypeDlgConfig : public VDialogConfigOf<VComponentTypeDlgConfig, 72> {
+class VComponentTypeDlgConfig : public VDialogConfigOf<VComponentTypeDlgConfig, mr::objsrv::kind::kComponentType> {
  public:
   MR_DIALOG_CONFIG_NAME(VComponentTypeDlgConfig)
   int GetComponentKind() const { return componentKind_; }
@@ -211,7 +213,7 @@ class VEmbeddableDlgConfig : public VDialogConfigOf<Self, kType> {
   QString contextText_;
 };
 
-class VConstantDlgConfig : public VEmbeddableDlgConfig<VConstantDlgConfig, 63> {
+class VConstantDlgConfig : public VEmbeddableDlgConfig<VConstantDlgConfig, mr::objsrv::kind::kConstant> {
  public:
   MR_DIALOG_CONFIG_NAME(VConstantDlgConfig)
   bool IsCompositeMember() const { return compositeMember_; }
@@ -227,12 +229,12 @@ class VConstantDlgConfig : public VEmbeddableDlgConfig<VConstantDlgConfig, 63> {
   bool furtherFlag_ = false;
 };
 
-class VDataTypeDlgConfig : public VEmbeddableDlgConfig<VDataTypeDlgConfig, 62> {
+class VDataTypeDlgConfig : public VEmbeddableDlgConfig<VDataTypeDlgConfig, mr::objsrv::kind::kDataType> {
  public:
   MR_DIALOG_CONFIG_NAME(VDataTypeDlgConfig)
 };
 
-class VDataElementDlgConfig : public VDialogConfigOf<VDataElementDlgConfig, 118> {
+class VDataElementDlgConfig : public VDialogConfigOf<VDataElementDlgConfig, mr::objsrv::kind::kDataElementInstance> {
  public:
   VDataElementDlgConfig() { SetMultipleObjects(true); }
   MR_DIALOG_CONFIG_NAME(VDataElementDlgConfig)
@@ -277,7 +279,8 @@ class VSelectRBPortAndDataAssignmentDlgConfig : public VDataSelectDlgConfig {
   }
 };
 
-class VDataTypeMappingSetDlgConfig : public VDialogConfigOf<VDataTypeMappingSetDlgConfig, 264> {
+class VDataTypeMappingSetDlgConfig
+    : public VDialogConfigOf<VDataTypeMappingSetDlgConfig, mr::objsrv::kind::kDataTypeMappingSet> {
  public:
   VDataTypeMappingSetDlgConfig() = default;
   VDataTypeMappingSetDlgConfig(const VDataTypeMappingSetDlgConfig& other) : VDialogConfigOf(other) {}
@@ -288,7 +291,8 @@ class VDataTypeMappingSetDlgConfig : public VDialogConfigOf<VDataTypeMappingSetD
   VDataItemSet items_;
 };
 
-class VE2EProtectionDlgConfig : public VDialogConfigOf<VE2EProtectionDlgConfig, 239, false> {
+class VE2EProtectionDlgConfig
+    : public VDialogConfigOf<VE2EProtectionDlgConfig, mr::objsrv::kind::kEndToEndConnection, false> {
  public:
   MR_DIALOG_CONFIG_NAME(VE2EProtectionDlgConfig)
   VSmartPtr<VDataItem> GetItem(int i) const { return items_[i & 3]; }
@@ -302,7 +306,7 @@ class VE2EProtectionDlgConfig : public VDialogConfigOf<VE2EProtectionDlgConfig, 
   int direction_ = 0;
 };
 
-class VECUCompositionDlgConfig : public VDialogConfigOf<VECUCompositionDlgConfig, 167> {
+class VECUCompositionDlgConfig : public VDialogConfigOf<VECUCompositionDlgConfig, mr::objsrv::kind::kEcuSwComposition> {
  public:
   MR_DIALOG_CONFIG_NAME(VECUCompositionDlgConfig)
   bool GetFlag() const { return flag_; }
@@ -312,7 +316,8 @@ class VECUCompositionDlgConfig : public VDialogConfigOf<VECUCompositionDlgConfig
   bool flag_ = false;
 };
 
-class VInternalTriggeringPointDlgConfig : public VDialogConfigOf<VInternalTriggeringPointDlgConfig, 350> {
+class VInternalTriggeringPointDlgConfig
+    : public VDialogConfigOf<VInternalTriggeringPointDlgConfig, mr::objsrv::kind::kInternalTriggeringPoint> {
  public:
   MR_DIALOG_CONFIG_NAME(VInternalTriggeringPointDlgConfig)
   int GetNumber() const { return number_; }
@@ -322,14 +327,14 @@ class VInternalTriggeringPointDlgConfig : public VDialogConfigOf<VInternalTrigge
   int number_ = 0;
 };
 
-class VPortGroupDlgConfig : public VDialogConfigOf<VPortGroupDlgConfig, 284> {
+class VPortGroupDlgConfig : public VDialogConfigOf<VPortGroupDlgConfig, mr::objsrv::kind::kPortGroup> {
  public:
   MR_DIALOG_CONFIG_NAME(VPortGroupDlgConfig)
   // The second item's model object answers the port group's second-item interface.
   bool IsSecondItemOfInterface() const;
 };
 
-class VPortInterfaceDlgConfig : public VDialogConfigOf<VPortInterfaceDlgConfig, 70> {
+class VPortInterfaceDlgConfig : public VDialogConfigOf<VPortInterfaceDlgConfig, mr::objsrv::kind::kPortInterface> {
  public:
   MR_DIALOG_CONFIG_NAME(VPortInterfaceDlgConfig)
   bool GetFlag(int i) const { return flags_[i % 3]; }
@@ -339,7 +344,7 @@ class VPortInterfaceDlgConfig : public VDialogConfigOf<VPortInterfaceDlgConfig, 
   bool flags_[3] = {false, false, false};
 };
 
-class VPortPrototypeDlgConfig : public VDialogConfigOf<VPortPrototypeDlgConfig, 78> {
+class VPortPrototypeDlgConfig : public VDialogConfigOf<VPortPrototypeDlgConfig, mr::objsrv::kind::kPortPrototype> {
  public:
   MR_DIALOG_CONFIG_NAME(VPortPrototypeDlgConfig)
   int GetNumber(int i) const { return numbers_[i & 1]; }
@@ -352,7 +357,7 @@ class VPortPrototypeDlgConfig : public VDialogConfigOf<VPortPrototypeDlgConfig, 
   VSmartPtr<VDataItem> item_;
 };
 
-class VSignalDlgConfig : public VDialogConfigOf<VSignalDlgConfig, 9> {
+class VSignalDlgConfig : public VDialogConfigOf<VSignalDlgConfig, mr::objsrv::kind::kSignal> {
  public:
   VSignalDlgConfig() = default;
   VSignalDlgConfig(const VSignalDlgConfig& other) : VDialogConfigOf(other) {}
@@ -364,12 +369,14 @@ class VSignalDlgConfig : public VDialogConfigOf<VSignalDlgConfig, 9> {
   mr::com::ComPtr<VModelObject> modelObject_;
 };
 
-class VSwAddrMethodDlgConfig : public VDialogConfigOf<VSwAddrMethodDlgConfig, 344, false> {
+class VSwAddrMethodDlgConfig
+    : public VDialogConfigOf<VSwAddrMethodDlgConfig, mr::objsrv::kind::kAddressingMethod, false> {
  public:
   MR_DIALOG_CONFIG_NAME(VSwAddrMethodDlgConfig)
 };
 
-class VVariableParameterMappingDlgConfig : public VDialogConfigOf<VVariableParameterMappingDlgConfig, 309> {
+class VVariableParameterMappingDlgConfig
+    : public VDialogConfigOf<VVariableParameterMappingDlgConfig, mr::objsrv::kind::kPortInterfaceMapping> {
  public:
   MR_DIALOG_CONFIG_NAME(VVariableParameterMappingDlgConfig)
   VSmartPtr<VDataItem> GetItem(int i) const { return items_[i & 1]; }

@@ -64,7 +64,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
   const VSmartPtr<VDataItem> parent = parentItem_;
   ComPtr<VModelObject> o = parent->GetObject();
   switch (parent->GetTypeId()) {
-    case 62: {
+    case os::kind::kDataType: {
       if (!o) return true;
       switch (IntProperty(o.Get(), os::Prop::Category)) {
         case 9: RunSheet<VDataTypeDlgConfig>("VBooleanAppPropSheet", parent, window); break;
@@ -81,7 +81,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       }
       return true;
     }
-    case 70: {
+    case os::kind::kPortInterface: {
       if (!dynamic_cast<VPortInterfaceDataItem*>(parent.Get()) || !o) return true;
       switch (IntProperty(o.Get(), os::Prop::InterfaceKind)) {
         case 2: RunSheet<VPortInterfaceDlgConfig>("VCSPortInterfacePropSheet", parent); break;
@@ -92,10 +92,10 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       }
       return true;
     }
-    case 72:
+    case os::kind::kComponentType:
       RunSheet<VComponentTypeDlgConfig>("VComponentTypePropSheet", parent);
       return true;
-    case 79: {
+    case os::kind::kSenderReceiverComSpec: {
       if (!o || !o.As<os::ISenderReceiverComSpec>()) return true;
       // The communication specification sits below its port.
       ComPtr<VModelObject> port = vmodel::Parent(o.Get());
@@ -103,17 +103,17 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       if (portItem) RunSheet<VPortPrototypeDlgConfig>("VPortPrototypePropSheet", portItem, nullptr, 2);
       return true;
     }
-    case 106:
+    case os::kind::kEcuProject:
       RunSheet<VECUProjectDlgConfig>("VECUProjectPropSheet", parent);
       return true;
-    case 167: {
+    case os::kind::kEcuSwComposition: {
       if (!o || !o.As<os::IEcuSwComposition>()) return true;
       ComPtr<VModelObject> owner = vmodel::Owner(o.Get());
       if (owner) OpenObjectInEditor(owner.Get(), nullptr, 1);
       return true;
     }
-    case 185:
-    case 198: {
+    case os::kind::kInterRunnableVariable:
+    case os::kind::kCalibrationParameter: {
       if (!o) return true;
       ComPtr<VModelObject> owner = vmodel::Owner(o.Get());
       VSmartPtr<VDataItem> ownerItem = owner ? GetDataManager()->CreateTypedDataItem(owner.Get()) : nullptr;
@@ -124,7 +124,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
     case 191:
       WriteOutputMessage(1, QStringLiteral("no view for ecu communication\n"));
       return false;
-    case 210: {
+    case os::kind::kModeDeclarationGroup: {
       VSmartPtr<VDialogConfig> config(new VModeDeclarationGroupDlgConfig);
       config->SetObject(parent);
       config->SetEditable(editable_);
@@ -132,17 +132,17 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       sheet.DoModal();
       return true;
     }
-    case 273:
+    case os::kind::kNvBlockDescriptor:
       ShowInOwnerList(parent, parent->GetParentItem(), 37924, 16);
       return true;
-    case 279: {
+    case os::kind::kBlueprintInitValue: {
       if (!o) return true;
       // The element refers to a port prototype blueprint and to the entry to select on its page.
       ComPtr<VModelObject> blueprint, entry;
       ComPtr<os::ICollection> refs;
       ThrowIfFailed(o->GetReferencedElements(-1, &refs));
       for (const auto& e : vmodel::Items(refs.Get())) {
-        if (!blueprint && vmodel::TypeId(e.Get()) == 277)
+        if (!blueprint && vmodel::TypeId(e.Get()) == os::kind::kPortPrototypeBlueprint)
           blueprint = e;
         else if (!entry)
           entry = e;

@@ -1,11 +1,11 @@
 #pragma once
 // The creation arguments of the connector property dialog: a dialog configuration whose
-// element-type code is that of a connector (104).
+// element type is that of a connector.
 #include "core/object/dialog_config.h"
 
 class VPortConnectorDlgConfig : public VDialogConfig {
  public:
-  VPortConnectorDlgConfig() { SetElementType(104); }
+  VPortConnectorDlgConfig() { SetElementType(mr::objsrv::kind::kConnector); }
   VPortConnectorDlgConfig(const VPortConnectorDlgConfig&) = default;
   ~VPortConnectorDlgConfig() override = default;
   VSmartPtr<VDialogConfig> Clone() const override { return new VPortConnectorDlgConfig(*this); }

@@ -65,12 +65,12 @@ bool VPropertyMessageInfo::IsOwnerChanged() {
 int VPropertyComponentTypeMessageInfo::KindCode(const VSmartPtr<VDataItem>& it) {
   if (!it) return 0;
   switch (it->GetRelatedTypeId()) {
-    case 73: return 1;
-    case 74: return 2;
-    case 77: return 3;
-    case 195: return 4;
-    case 200: return 5;
-    case 272: return 6;
+    case os::kind::kApplicationComponentKind: return 1;
+    case os::kind::kSensorActuatorComponentKind: return 2;
+    case os::kind::kCompositionKind: return 3;
+    case os::kind::kServiceComponentKind: return 4;
+    case os::kind::kParameterComponentKind: return 5;
+    case os::kind::kNvBlockComponentKind: return 6;
     default: return 0;
   }
 }

@@ -29,7 +29,7 @@ struct Compat : ::testing::Test {
   El Type(const QString& name, int category, int side = 0) { return t.DataType(Pkg(side), name, category); }
   El Base(const QString& name, int encoding, int size, const QString& native = {}, int side = 0) {
     El base = t.Create(kind::kBaseType, Pkg(side), name);
-    Set(base, P::Encoding, encoding);
+    Set(base, Prop::Encoding, encoding);
     Set(base, Prop::BaseTypeSize, size);
     if (!native.isEmpty()) Set(base, Prop::NativeDeclaration, native);
     return base;
@@ -144,16 +144,16 @@ TEST_F(Compat, ArrayAgainstStructure) {
     El st = Type("S" + suffix, 16);
     Member(st, "len", sizeType);
     El arr = Type("Data" + suffix, 14);
-    Set(arr, P::ArraySize, 300);
-    Set(arr, P::SizeHandling, 1);
-    Set(arr, P::SizeSemantics, 1);
+    Set(arr, Prop::ArraySize, 300);
+    Set(arr, Prop::SizeHandling, 1);
+    Set(arr, Prop::SizeSemantics, 1);
     Member(st, "data", arr);
     return st;
   };
   El app = Type("A", 13);
-  Set(app, P::SizeSemantics, 1);
-  Set(app, P::SizeProfile, 1);
-  Set(app, P::ArraySize, 300);
+  Set(app, Prop::SizeSemantics, 1);
+  Set(app, Prop::SizeProfile, 1);
+  Set(app, Prop::ArraySize, 300);
   DeviationSet s;
   CheckDataTypeCompatibility(app.Get(), structure(uint8).Get(), s, T());
   EXPECT_TRUE(s.Test(34));
@@ -172,7 +172,7 @@ TEST_F(Compat, CharacteristicTableAndRecords) {
   El arr = Type("Arr", 14);
   DeviationSet s;
   EXPECT_TRUE(CheckDataTypeCompatibility(table.Get(), arr.Get(), s, T()));
-  Set(Child(table, kind::kAxis), P::Embedded, true);
+  Set(Child(table, kind::kAxis), Prop::Embedded, true);
   s.Clear();
   EXPECT_FALSE(CheckDataTypeCompatibility(table.Get(), arr.Get(), s, T()));
   EXPECT_FALSE(s.Test(1) || s.Test(5));
@@ -182,14 +182,14 @@ TEST_F(Compat, CharacteristicTableAndRecords) {
   El rec = Type("Rec", 15);
   Member(rec, "a", v);
   El st = Type("St", 16);
-  Set(st, P::WithOptionalElements, true);
+  Set(st, Prop::WithOptionalElements, true);
   Member(st, "flags", impl);
   Member(st, "a", impl);
   s.Clear();
   CheckDataTypeCompatibility(rec.Get(), st.Get(), s, T());
   EXPECT_FALSE(s.Test(25));
   El st2 = Type("St2", 16);
-  Set(st2, P::WithOptionalElements, true);
+  Set(st2, Prop::WithOptionalElements, true);
   Member(st2, "a", impl);
   s.Clear();
   CheckDataTypeCompatibility(rec.Get(), st2.Get(), s, T());
@@ -232,8 +232,8 @@ TEST_F(Compat, PartsAndPlatformTypes) {
 
   El boolCm = Cm("Bool", 3);
   El content = Content(boolCm, 1);
-  Set(Scale(content, "1.00", "1.00"), P::ConstantText, "TRUE");
-  Set(Scale(content, "0.0", "0.0"), P::ConstantText, "FALSE");
+  Set(Scale(content, "1.00", "1.00"), Prop::ConstantText, "TRUE");
+  Set(Scale(content, "0.0", "0.0"), Prop::ConstantText, "FALSE");
   s.Clear();
   EXPECT_TRUE(CheckCompuMethodAgainstPlatformType(1, boolCm.Get(), s, T()));
   s.Clear();
@@ -258,12 +258,12 @@ TEST_F(Compat, PartsAndPlatformTypes) {
 
   // A one-sided constraint passes only when it does not limit.
   El open = t.Create(kind::kDataConstraint, a, "Open");
-  Set(open, P::IntLimitsPresent, true);
-  Set(open, P::IntLowerInfinite, true);
-  Set(open, P::IntUpperInfinite, true);
+  Set(open, Prop::IntLimitsPresent, true);
+  Set(open, Prop::IntLowerInfinite, true);
+  Set(open, Prop::IntUpperInfinite, true);
   s.Clear();
   EXPECT_TRUE(CheckDataConstraintCompatibility(open.Get(), nullptr, s, T()));
-  Set(open, P::IntUpperInfinite, false);
+  Set(open, Prop::IntUpperInfinite, false);
   EXPECT_FALSE(CheckDataConstraintCompatibility(nullptr, open.Get(), s, T()));
   EXPECT_EQ(s, Bits({4}));
 }

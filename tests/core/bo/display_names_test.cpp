@@ -103,7 +103,7 @@ TEST_F(Names, DataTypesAndMembers) {
   EXPECT_EQ(Show(value, 0), "C::[2]");
   El axisType = t.DataType(pkg, "MyCurve", 21);
   El axis = Child(axisType, kind::kAxis);
-  Set(axis, P::AxisIndex, 0);
+  Set(axis, Prop::AxisIndex, 0);
   EXPECT_EQ(Show(axis), "MyCurve.Axis[0]");
 }
 

@@ -23,7 +23,6 @@ using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 using mr::objsrv::TestingModel;
-using bo::P;
 namespace os = mr::objsrv;
 namespace kind = mr::objsrv::kind;
 using El = ComPtr<IElement>;
@@ -38,11 +37,6 @@ inline const El& Set(const El& e, Prop p, const QVariant& v) {
   ThrowIfFailed(e->SetProperty(p, v));
   return e;
 }
-inline const El& Set(const El& e, P p, const QVariant& v) {
-  const auto prop = bo::ServerProp(p);
-  if (!prop) ThrowIfFailed(E_NOTIMPL);
-  return Set(e, *prop, v);
-}
 inline const El& Ref(const El& e, Prop p, const El& target) {
   ThrowIfFailed(e->SetReference(p, target.Get()));
   return e;
@@ -52,7 +46,6 @@ inline QVariant Get(const El& e, Prop p) {
   ThrowIfFailed(e->GetProperty(p, &v));
   return v;
 }
-inline QVariant Get(const El& e, P p) { return Get(e, *bo::ServerProp(p)); }
 inline QString Text(const El& e, Prop p) { return Get(e, p).toString(); }
 
 // The category detail object of a data type (properties set on it land on the type).
@@ -145,23 +138,23 @@ inline El Compu(TestingModel& t, const El& pkg, const QString& name, int categor
 inline El Content(const El& compu, int direction) { return Child(compu, kind::kCompuContent, {}, direction); }
 inline El Scale(const El& content, const QString& lo, const QString& hi, double factor = 1, double offset = 0) {
   El s = Child(content, kind::kCompuScale);
-  Set(s, P::LowerLimit, lo);
-  Set(s, P::UpperLimit, hi);
+  Set(s, Prop::LowerLimit, lo);
+  Set(s, Prop::UpperLimit, hi);
   Set(s, Prop::Factor, factor);
   Set(s, Prop::Offset, offset);
-  Set(s, P::LowerClosed, true);
-  Set(s, P::UpperClosed, true);
+  Set(s, Prop::LowerClosed, true);
+  Set(s, Prop::UpperClosed, true);
   return s;
 }
 // A data constraint with internal limits, both closed unless told otherwise.
 inline El IntConstraint(TestingModel& t, const El& pkg, const QString& name, const QString& lo, const QString& hi,
                         bool upperIncluded = true) {
   El dc = t.Create(kind::kDataConstraint, pkg, name);
-  Set(dc, P::IntLimitsPresent, true);
-  Set(dc, P::IntLowerLimit, lo);
-  Set(dc, P::IntUpperLimit, hi);
-  Set(dc, P::IntLowerIncluded, true);
-  Set(dc, P::IntUpperIncluded, upperIncluded);
+  Set(dc, Prop::IntLimitsPresent, true);
+  Set(dc, Prop::IntLowerLimit, lo);
+  Set(dc, Prop::IntUpperLimit, hi);
+  Set(dc, Prop::IntLowerIncluded, true);
+  Set(dc, Prop::IntUpperIncluded, upperIncluded);
   return dc;
 }
 inline El TypeRef(TestingModel& t, const El& pkg, const QString& name, const El& target) {
@@ -172,19 +165,19 @@ inline El TypeRef(TestingModel& t, const El& pkg, const QString& name, const El&
 // A constant of a value kind (0 text, 1 number, 2 array, 3 record, 4 reference).
 inline El Constant(TestingModel& t, const El& pkg, const QString& name, int valueKind, const QString& text = {}) {
   El c = t.Create(kind::kConstant, pkg, name);
-  Set(c, P::ConstantKind, valueKind);
+  Set(c, Prop::ConstantKind, valueKind);
   if (!text.isNull()) Set(c, Prop::ValueText, text);
   return c;
 }
 inline El ArrayValue(const El& array, int valueKind, const QString& text = {}) {
   El v = Child(array, kind::kArrayElementValue);
-  Set(v, P::ConstantKind, valueKind);
+  Set(v, Prop::ConstantKind, valueKind);
   if (!text.isNull()) Set(v, Prop::ValueText, text);
   return v;
 }
 inline El FieldValue(const El& record, int valueKind, const QString& text = {}) {
   El v = Child(record, kind::kRecordElementValue);
-  Set(v, P::ConstantKind, valueKind);
+  Set(v, Prop::ConstantKind, valueKind);
   if (!text.isNull()) Set(v, Prop::ValueText, text);
   return v;
 }

@@ -6,7 +6,9 @@
 #include "core/bo/element_paths.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
+#include "platform/objsrv/model.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/platform/objsrv/xml_fixture.h"
 
 namespace {
 
@@ -209,6 +211,82 @@ TEST(ServerIntegration, PropertyTheKindLacksFailsWhereNoValueDoesNot) {
   ASSERT_EQ(sr->Delete(), S_OK);
   EXPECT_EQ(bo::ReadRef(port.Get(), os::Prop::PortInterface, &r), S_FALSE);
   EXPECT_FALSE(r);
+}
+
+// The element functions on a loaded file: a property the element's kind lacks keeps the caller's
+// preset and fails as the server's wrong binding, on reads, writes and copies alike; a property the
+// kind has but the file leaves out reads as no value.
+const char kKindsAndProperties[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <!-- written by another tool -->
+  <SENDER-RECEIVER-INTERFACE UUID="3b6f0c1e-0000-4000-8000-000000000001"><SHORT-NAME>Svc</SHORT-NAME>
+    <IS-SERVICE>true</IS-SERVICE><DATA-ELEMENTS/>
+  </SENDER-RECEIVER-INTERFACE>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>Plain</SHORT-NAME><DATA-ELEMENTS/></SENDER-RECEIVER-INTERFACE>
+  <CONSTANT-SPECIFICATION><SHORT-NAME>C</SHORT-NAME></CONSTANT-SPECIFICATION>
+  <COMPU-METHOD><SHORT-NAME>Cm</SHORT-NAME><CATEGORY>TEXTTABLE</CATEGORY>
+    <COMPU-INTERNAL-TO-PHYS><COMPU-SCALES>
+      <COMPU-SCALE><SHORT-LABEL>Low</SHORT-LABEL><LOWER-LIMIT>0</LOWER-LIMIT><UPPER-LIMIT>0</UPPER-LIMIT>
+        <COMPU-CONST><VT>LOW</VT></COMPU-CONST></COMPU-SCALE>
+    </COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>
+  </COMPU-METHOD>
+</ELEMENTS></AR-PACKAGE>)";
+
+TEST(ServerIntegration, ElementFunctionsOnPropertiesTheKindLacksInALoadedFile) {
+  ComPtr<os::Model> m = os::Model::Create();
+  m->AddDocument("kinds.arxml", TreeFromPackages(kKindsAndProperties));
+  auto find = [&](const char* path) {
+    ComPtr<IElement> e;
+    m->FindByPath(QString::fromLatin1(path), &e);
+    return e;
+  };
+  const auto svc = find("/P/Svc"), plain = find("/P/Plain"), constant = find("/P/C"), method = find("/P/Cm");
+  ASSERT_TRUE(svc && plain && constant && method);
+  ComPtr<IElement> content, scale;
+  ASSERT_EQ(bo::GetCompuContent(method.Get(), 1, &content), S_OK);
+  ASSERT_EQ(bo::FirstChildOfKind(content.Get(), os::kind::kCompuScale, &scale), S_OK);
+
+  // element, property, whether its kind has it, the read's answer, the value read over the preset "-"
+  const struct {
+    IElement* e;
+    os::Prop p;
+    bool has;
+    HRESULT read;
+    const char* value;
+  } cases[] = {
+      {svc.Get(), os::Prop::IsService, true, S_OK, "true"},
+      {plain.Get(), os::Prop::IsService, true, S_FALSE, "-"},
+      {constant.Get(), os::Prop::IsService, false, E_INVALIDARG, "-"},
+      {scale.Get(), os::Prop::Label, true, S_OK, "Low"},
+      {method.Get(), os::Prop::Label, false, E_INVALIDARG, "-"},
+      {constant.Get(), os::Prop::ConstantKind, true, S_OK, nullptr},
+      {svc.Get(), os::Prop::ConstantKind, false, E_INVALIDARG, "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.p) << " on " << os::KeyOf(c.e).toStdString());
+    EXPECT_EQ(bo::HasProperty(c.e, c.p), c.has);
+    QString text = QStringLiteral("-");
+    EXPECT_EQ(bo::ReadText(c.e, c.p, &text), c.read);
+    if (c.value) EXPECT_EQ(text, QLatin1String(c.value));
+    int number = -7;
+    const HRESULT hr = bo::ReadInt(c.e, c.p, &number);
+    EXPECT_EQ(hr, c.read);
+    if (FAILED(hr)) EXPECT_EQ(number, -7);
+    mr::com::ClearErrorInfo();
+    if (c.has) continue;
+    // Writes and copies into a kind without the property fail and leave the element as it was.
+    EXPECT_EQ(bo::WriteText(c.e, c.p, QStringLiteral("1")), E_INVALIDARG);
+    EXPECT_EQ(bo::WriteInt(c.e, c.p, 1), E_INVALIDARG);
+    EXPECT_EQ(bo::WriteBool(c.e, c.p, VARIANT_TRUE), E_INVALIDARG);
+    EXPECT_FALSE(mr::com::TakeErrorInfo().description.isEmpty());
+    EXPECT_EQ(bo::ReadText(c.e, c.p, &text), E_INVALIDARG);
+    mr::com::ClearErrorInfo();
+  }
+  EXPECT_EQ(bo::CopyProperty(svc.Get(), constant.Get(), os::Prop::IsService), E_INVALIDARG);
+  mr::com::ClearErrorInfo();
+  EXPECT_EQ(bo::CopyProperty(svc.Get(), plain.Get(), os::Prop::IsService), S_OK);
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  EXPECT_EQ(bo::ReadBool(plain.Get(), os::Prop::IsService, &flag), S_OK);
+  EXPECT_EQ(flag, VARIANT_TRUE);
 }
 
 }  // namespace

@@ -182,13 +182,13 @@ TEST_F(Values, LimitsThroughScales) {
 
   El table = Cm("TT", 3);
   El c = Content(table, 1);
-  Set(Scale(c, "0", "0"), P::ConstantText, "OFF");
-  Set(Scale(c, "1", "1"), P::ConstantText, "ON");
+  Set(Scale(c, "0", "0"), Prop::ConstantText, "OFF");
+  Set(Scale(c, "1", "1"), Prop::ConstantText, "ON");
   EXPECT_EQ(ConvertPhysicalLimits(0, 0, table.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 0);
   EXPECT_DOUBLE_EQ(hi, 1);
   // An empty lower limit text of a text scale does not pull the result down.
-  Set(Scale(c, "", "3"), P::ConstantText, "X");
+  Set(Scale(c, "", "3"), Prop::ConstantText, "X");
   EXPECT_EQ(ConvertPhysicalLimits(0, 0, table.Get(), &lo, &hi), S_OK);
   EXPECT_DOUBLE_EQ(lo, 0);
   EXPECT_DOUBLE_EQ(hi, 3);
@@ -212,9 +212,9 @@ TEST_F(Values, LimitsThroughScales) {
   EXPECT_EQ(loIn, VARIANT_TRUE);
   EXPECT_EQ(hiIn, VARIANT_FALSE);
   El phys = t.Create(kind::kDataConstraint, pkg, "P");
-  Set(phys, P::PhysLimitsPresent, true);
-  Set(phys, P::PhysLowerLimit, "0");
-  Set(phys, P::PhysUpperLimit, "50");
+  Set(phys, Prop::PhysLimitsPresent, true);
+  Set(phys, Prop::PhysLowerLimit, "0");
+  Set(phys, Prop::PhysUpperLimit, "50");
   EXPECT_EQ(ReadConstraintLimits(phys.Get(), linear.Get(), &lo, &loIn, &hi, &hiIn), S_OK);
   EXPECT_DOUBLE_EQ(hi, 100);
   EXPECT_EQ(ReadConstraintLimits(nullptr, linear.Get(), &lo, &loIn, &hi, &hiIn), E_POINTER);
@@ -246,7 +246,7 @@ TEST_F(Values, CompuConversions) {
   EXPECT_EQ(out, "0.000000");
 
   El table = Cm("TT", 3);
-  Set(Scale(Content(table, 0), "3", "3"), P::ConstantText, "THREE");
+  Set(Scale(Content(table, 0), "3", "3"), Prop::ConstantText, "THREE");
   EXPECT_EQ(ConvertValueTextToInternal("3", table.Get(), 0, &out), S_OK);
   EXPECT_EQ(out, "3.000000");
   EXPECT_EQ(ConvertValueTextToInternal("3.0", table.Get(), 0, &out), S_OK);
@@ -263,7 +263,7 @@ TEST_F(Values, CompuConversions) {
   EXPECT_EQ(IsValueInCompuScale(12345, Scale(Content(Cm("Z", 1), 0), "0", "0").Get(), &in), S_OK);
   EXPECT_EQ(in, VARIANT_TRUE);
   El open = Scale(Content(Cm("O", 1), 0), "0", "10");
-  Set(open, P::LowerClosed, false);
+  Set(open, Prop::LowerClosed, false);
   EXPECT_EQ(IsValueInCompuScale(0, open.Get(), &in), S_OK);
   EXPECT_EQ(in, VARIANT_FALSE);
   EXPECT_EQ(IsValueInCompuScale(10, open.Get(), &in), S_OK);
@@ -273,11 +273,11 @@ TEST_F(Values, CompuConversions) {
 TEST_F(Values, ScaleIdentifiersAndBooleans) {
   El table = Cm("TT", 3);
   El content = Content(table, 1);
-  Set(Scale(content, "2", "2", 2), P::ConstantText, "TWO_BY_FACTOR");
-  Set(Scale(content, "7abc", "7"), P::ConstantText, "SEVEN");
+  Set(Scale(content, "2", "2", 2), Prop::ConstantText, "TWO_BY_FACTOR");
+  Set(Scale(content, "7abc", "7"), Prop::ConstantText, "SEVEN");
   El one = Scale(content, "1", "1");
-  Set(one, P::ConstantText, "not an id");
-  Set(one, P::Label, "OneLabel");
+  Set(one, Prop::ConstantText, "not an id");
+  Set(one, Prop::Label, "OneLabel");
   QString id;
   EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 2, &id), S_FALSE);
   EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 7, &id), S_OK);
@@ -349,7 +349,7 @@ TEST_F(Values, ConstantReferencesAndCycles) {
   El toGone = Const("ToGone", 2);
   El item = ArrayValue(toGone, 4);
   Ref(item, Prop::ReferencedConstant, target);
-  EXPECT_EQ(Get(item, P::ConstantKind).toInt(), 4);
+  EXPECT_EQ(Get(item, Prop::ConstantKind).toInt(), 4);
   EXPECT_EQ(ResolveConstantReferences(item.Get(), &out), S_OK);
   EXPECT_TRUE(AreSameModelObjects(out.Get(), target.Get()));
   resolved = VARIANT_TRUE;  // the caller's answer stands unless a reference is found unresolved
@@ -366,11 +366,11 @@ TEST_F(Values, ConstantValueTexts) {
   QString text;
   EXPECT_EQ(FormatConstantValueText(arr.Get(), &text), S_OK);
   EXPECT_EQ(text, "{1,2,3}");
-  Set(arr, P::ValueFlag, true);
-  Set(arr, P::ContinuationMode, 1);
+  Set(arr, Prop::ValueFlag, true);
+  Set(arr, Prop::ContinuationMode, 1);
   FormatConstantValueText(arr.Get(), &text);
   EXPECT_EQ(text, "{1,2,3..Max}");
-  Set(arr, P::ContinuationMode, 0);
+  Set(arr, Prop::ContinuationMode, 0);
   FormatConstantValueText(arr.Get(), &text);
   EXPECT_EQ(text, "{1,2,3..End}");
   El gap = Const("Gap", 2);
@@ -412,7 +412,7 @@ TEST_F(Values, TextValuesFollowTheTextTables) {
     int value = 0;
     for (const char* text : texts) {
       const QString v = QString::number(value++);
-      Set(Scale(scales, v, v), P::ConstantText, QString::fromLatin1(text));
+      Set(Scale(scales, v, v), Prop::ConstantText, QString::fromLatin1(text));
     }
     return cm;
   };
@@ -521,10 +521,10 @@ TEST_F(Values, EnumerationTexts) {
   El tt = Type("TT", 12);
   El sc = Cm("SC", 3);
   El tc = Cm("TC", 3);
-  Set(Scale(Content(sc, 1), "1", "1"), P::ConstantText, "ON");
+  Set(Scale(Content(sc, 1), "1", "1"), Prop::ConstantText, "ON");
   El tcontent = Content(tc, 1);
-  Set(Scale(tcontent, "1", "1"), P::ConstantText, "AN");
-  Set(Scale(tcontent, "2", "2"), P::ConstantText, "ONLY_TARGET");
+  Set(Scale(tcontent, "1", "1"), Prop::ConstantText, "AN");
+  Set(Scale(tcontent, "2", "2"), Prop::ConstantText, "ONLY_TARGET");
   Ref(st, Prop::CompuMethod, sc);
   Ref(tt, Prop::CompuMethod, tc);
   El s = Const("S", 0, "ON");
@@ -543,7 +543,7 @@ TEST_F(Values, ConstantCopies) {
   FieldValue(rec, 1, "1");
   VARIANT_BOOL changed = VARIANT_FALSE;
   EXPECT_EQ(CopyConstantValue(num.Get(), rec.Get(), &changed), S_OK);
-  EXPECT_EQ(Get(rec, P::ConstantKind).toInt(), 1);
+  EXPECT_EQ(Get(rec, Prop::ConstantKind).toInt(), 1);
   EXPECT_EQ(Text(rec, Prop::ValueText), "9");
   EXPECT_EQ(changed, VARIANT_TRUE);
 
@@ -558,11 +558,11 @@ TEST_F(Values, ConstantCopies) {
 
   // Labels of record fields are taken over only where the target has none.
   El sr = Const("SR", 3);
-  Set(FieldValue(sr, 1, "1"), P::Label, "a");
-  Set(FieldValue(sr, 1, "2"), P::Label, "b");
+  Set(FieldValue(sr, 1, "1"), Prop::Label, "a");
+  Set(FieldValue(sr, 1, "2"), Prop::Label, "b");
   El tr = Const("TR", 3);
   FieldValue(tr, 1, "0");
-  Set(FieldValue(tr, 1, "0"), P::Label, "keep");
+  Set(FieldValue(tr, 1, "0"), Prop::Label, "keep");
   EXPECT_EQ(CopyConstantValue(sr.Get(), tr.Get(), &changed), S_OK);
   auto fields = Children(tr, kind::kRecordElementValue);
   ASSERT_EQ(fields.size(), 2u);
@@ -574,7 +574,7 @@ TEST_F(Values, ConstantCopies) {
   El viaRef = Ref4("ViaRef", named);
   EXPECT_EQ(CopyMatchingConstantValue(num.Get(), viaRef.Get(), &changed), S_OK);
   EXPECT_EQ(Text(named, Prop::ValueText), "9");
-  EXPECT_EQ(Get(viaRef, P::ConstantKind).toInt(), 4);
+  EXPECT_EQ(Get(viaRef, Prop::ConstantKind).toInt(), 4);
   // Arrays of different lengths: S_FALSE and nothing written.
   El two = Const("Two", 2);
   ArrayValue(two, 1, "0");
@@ -588,7 +588,7 @@ TEST_F(Values, ConstantCopies) {
   values = Children(resized, kind::kArrayElementValue);
   ASSERT_EQ(values.size(), 4u);
   EXPECT_EQ(Text(values[3], Prop::ValueText), "9");
-  EXPECT_EQ(Get(values[3], P::ArrayIndex).toInt(), 3);
+  EXPECT_EQ(Get(values[3], Prop::ArrayIndex).toInt(), 3);
   EXPECT_EQ(ResizeArrayConstant(num.Get(), resized.Get(), 0, &changed), S_OK);
   EXPECT_TRUE(Children(resized, kind::kArrayElementValue).empty());
 
