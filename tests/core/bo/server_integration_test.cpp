@@ -251,26 +251,29 @@ TEST(ServerIntegration, ElementFunctionsOnPropertiesTheKindLacksInALoadedFile) {
     os::Prop p;
     bool has;
     HRESULT read;
-    const char* value;
+    QString value;
   } cases[] = {
       {svc.Get(), os::Prop::IsService, true, S_OK, "true"},
       {plain.Get(), os::Prop::IsService, true, S_FALSE, "-"},
       {constant.Get(), os::Prop::IsService, false, E_INVALIDARG, "-"},
       {scale.Get(), os::Prop::Label, true, S_OK, "Low"},
       {method.Get(), os::Prop::Label, false, E_INVALIDARG, "-"},
-      {constant.Get(), os::Prop::ConstantKind, true, S_OK, nullptr},
+      {constant.Get(), os::Prop::ConstantKind, true, S_FALSE, "-"},
       {svc.Get(), os::Prop::ConstantKind, false, E_INVALIDARG, "-"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.p) << " on " << os::KeyOf(c.e).toStdString());
+    SCOPED_TRACE(testing::Message() << "property " << static_cast<int>(c.p) << " on "
+                                    << bo::ShortNameOrThrow(c.e).toStdString());
     EXPECT_EQ(bo::HasProperty(c.e, c.p), c.has);
     QString text = QStringLiteral("-");
     EXPECT_EQ(bo::ReadText(c.e, c.p, &text), c.read);
-    if (c.value) EXPECT_EQ(text, QLatin1String(c.value));
+    EXPECT_EQ(text, c.value);
     int number = -7;
     const HRESULT hr = bo::ReadInt(c.e, c.p, &number);
     EXPECT_EQ(hr, c.read);
-    if (FAILED(hr)) EXPECT_EQ(number, -7);
+    if (FAILED(hr)) {
+      EXPECT_EQ(number, -7);
+    }
     mr::com::ClearErrorInfo();
     if (c.has) continue;
     // Writes and copies into a kind without the property fail and leave the element as it was.
