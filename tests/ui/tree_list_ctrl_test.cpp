@@ -10,6 +10,7 @@
 
 #include "model_nodes.h"
 #include "tests/platform/gui/gui_test_app.h"
+#include "tests/util/screenshot.h"
 #include "util/gui/shared_fonts_images.h"
 
 namespace {
@@ -230,6 +231,7 @@ TEST_F(TreeListTest, DragImageOfSeveralEntriesIsOnePictureOfTheirCells) {
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), joint.size());
   EXPECT_EQ(topLeft, joint.topLeft());
+  KeepScreenshot(picture, "tree_list_drag_image");
   // Only what the cells draw shows: the background beyond the texts is masked out.
   const QImage image = picture.toImage();
   EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, 0)), 0);
