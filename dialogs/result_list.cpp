@@ -2,8 +2,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPainter>
-#include <QPixmap>
 #include <QSet>
 #include <QTreeView>
 #include <algorithm>
@@ -28,18 +26,7 @@ QList<int> ColumnWidths(const QString& spec) {
   return widths;
 }
 
-QIcon ElementRowIcon(int image, int stateImage) {
-  const VSharedImageLists& lists = GetSharedImageLists();
-  QIcon element = image >= 0 && image < lists.main.size() ? lists.main[image] : QIcon();
-  if (stateImage < 0 || stateImage >= lists.state.size()) return element;
-  const int size = VSharedImageLists::kImageSize;
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  if (!element.isNull()) element.paint(&painter, 0, 0, size, size);
-  lists.state[stateImage].paint(&painter, 0, 0, size, size);
-  return QIcon(pixmap);
-}
+QIcon ElementRowIcon(int image, int stateImage) { return ComposedImage(image, 0, stateImage); }
 
 void SetUpReportList(QTreeView* list, const QString& columnSpec) {
   list->setRootIsDecorated(false);

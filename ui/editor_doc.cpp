@@ -1,6 +1,7 @@
 #include "ui/editor_doc.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QWidget>
 
 #include "core/bo/component_kinds.h"
@@ -206,6 +207,29 @@ void VGraphicDocImpl<Kind>::SetAppData(const VSmartPtr<VIAppDataInterface>& appD
 template <class Kind>
 VSmartPtr<VIGraphicSheetModel> VGraphicDocImpl<Kind>::GetModel() {
   return Registry().GetModel(Kind::kDocType, key_);
+}
+
+template <class Kind>
+VSmartPtr<VIGraphicComponent> VGraphicDocImpl<Kind>::FindComponent(const QString& name) {
+  auto model = GetModel();
+  if (!model) return nullptr;
+  if (auto component = model->FindComponent(name)) return component;
+  return FindComponentOnSheet(name);
+}
+
+template <class Kind>
+VSmartPtr<VIGraphicComponent> VGraphicDocImpl<Kind>::FindComponentOnSheet(const QString& name) {
+  auto model = GetModel();
+  if (!model) return nullptr;
+  QSet<QString> seen;
+  for (QString current = name; !current.isEmpty() && !seen.contains(current);) {
+    seen.insert(current);
+    const auto object = model->FindSheetObject(current);
+    if (!object || !object->IsSheet()) return nullptr;
+    current = object->GetKey();
+    if (auto component = model->FindComponent(current)) return component;
+  }
+  return nullptr;
 }
 
 template <class Kind>

@@ -106,6 +106,8 @@ class VIGraphicDoc {
   virtual void SetActive(bool active) = 0;
   virtual bool IsActive() const = 0;
   virtual VSmartPtr<VIGraphicSheetModel> GetModel() = 0;
+  virtual VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) = 0;
+  virtual VSmartPtr<VIGraphicComponent> FindComponentOnSheet(const QString& name) = 0;
   virtual void ReleaseModel() = 0;
   virtual void Refresh(bool force) = 0;
   virtual int Save(bool closing) = 0;
@@ -141,6 +143,13 @@ class VGraphicDocImpl : public Kind {
   void SetActive(bool active) override { active_ = active; }
   bool IsActive() const override { return active_; }
   VSmartPtr<VIGraphicSheetModel> GetModel() override;
+  // The component of that name on the diagram, else the one that stands for the sheet of that
+  // name; null without model.
+  VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) override;
+  // The component of the sheet object of that name, when that object is a sheet; when the
+  // sheet's key has no component either, its own sheet object is followed, each name once (a
+  // circle of sheets ends with null).
+  VSmartPtr<VIGraphicComponent> FindComponentOnSheet(const QString& name) override;
   // Resets the model's graphic components when this is the entry's one other user.
   void ReleaseModel() override;
   void Refresh(bool force) override;

@@ -269,6 +269,14 @@ bool VExplorerView::BeginDrag(const VTreeEntryList &entries) {
   if (!data) return false;
   auto *drag = new QDrag(tree_ ? static_cast<QObject *>(tree_) : this);
   drag->setMimeData(data);
+  // The picture of the dragged entries hangs from the pointer by its top-left corner.
+  if (tree_) {
+    const QPixmap picture = tree_->CreateItemsDragImage(entries, nullptr);
+    if (!picture.isNull()) {
+      drag->setPixmap(picture);
+      drag->setHotSpot(QPoint(0, 0));
+    }
+  }
   return drag->exec(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction) != Qt::IgnoreAction;
 }
 

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -21,6 +23,13 @@ int StateBitsOf(VTreeNode& node) { return ((node.GetStateImage() << 4) | node.Ge
 QIcon IconOf(int image) {
   const QList<QIcon>& icons = GetSharedImageLists().main;
   return image >= 0 && image < icons.size() ? icons[image] : QIcon();
+}
+
+// The entry's image with its overlay (bits 8-11) and its state image (bits 12-15, counted from 1)
+// from the shared lists drawn over it.
+QIcon EntryIconOf(const VTreeEntry& e) {
+  if (!e.stateBits) return IconOf(e.image);
+  return ComposedImage(e.image, (e.stateBits >> 8) & 0xF, ((e.stateBits >> 12) & 0xF) - 1);
 }
 
 // Display order: compares the row paths from the root.
@@ -73,7 +82,7 @@ QVariant VTreeListModel::data(const QModelIndex& index, int role) const {
       if (column == 0) return e->text;
       return e->node ? e->node->GetSubItemText(column) : QString();
     case Qt::DecorationRole:
-      if (column == 0) return e->image == kNoImage ? QVariant() : QVariant(IconOf(e->image));
+      if (column == 0) return e->image == kNoImage ? QVariant() : QVariant(EntryIconOf(*e));
       if (const int stored = tree_->GetSubItemImage(e, column); stored >= 0) return QVariant(IconOf(stored));
       return e->node ? QVariant(IconOf(e->node->GetSubItemImage(column))) : QVariant();
     case Qt::BackgroundRole:
@@ -414,6 +423,36 @@ bool VTreeListCtrl::SortChildren(VTreeEntry* parent, bool recursive, bool ascend
                     [compare](const VTreeEntry& a, const VTreeEntry& b) { return compare(a, b) < 0; });
   QGuiApplication::restoreOverrideCursor();
   return true;
+}
+
+QPixmap VTreeListCtrl::CreateItemsDragImage(const VTreeEntryList& items, QPoint* topLeft) {
+  std::vector<std::pair<QModelIndex, QRect>> shown;
+  QRect bounds;
+  for (const VTreeEntry* e : items) {
+    const QModelIndex index = model_->IndexOf(e);
+    const QRect rect = index.isValid() ? visualRect(index) : QRect();
+    if (rect.isEmpty()) continue;  // below a collapsed entry
+    shown.emplace_back(index, rect);
+    bounds |= rect;
+  }
+  if (bounds.isEmpty()) return {};
+  const QColor background = palette().color(QPalette::Base);
+  QPixmap picture(bounds.size());
+  picture.fill(background);
+  {
+    QPainter painter(&picture);
+    for (const auto& [index, rect] : shown) {
+      // Each item as it looks unselected, at its place in the joint rectangle.
+      QStyleOptionViewItem option;
+      initViewItemOption(&option);
+      option.rect = rect.translated(-bounds.topLeft());
+      option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+      itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+  }
+  picture.setMask(picture.createMaskFromColor(background, Qt::MaskInColor));
+  if (topLeft) *topLeft = bounds.topLeft();
+  return picture;
 }
 
 VTreeEntry* VTreeListCtrl::EntryAt(const QPoint& p) const {

@@ -5,6 +5,7 @@
 // expansion is saved and restored as a key text, and drag and drop is decided by the owner.
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QPixmap>
 #include <QTreeView>
 #include <QVarLengthArray>
 #include <functional>
@@ -142,6 +143,10 @@ class VTreeListCtrl : public QTreeView {
   // Sorts the children of the entry (null: the roots) with the callbacks; keeps the selection.
   bool SortChildren(VTreeEntry* parent, bool recursive, bool ascending);
   virtual void DeleteAllItems();
+  // One picture of the items' first cells as they look unselected, masked where the background
+  // shows; top-left receives the corner of their joint rectangle (viewport coordinates). Null
+  // when no item is shown.
+  QPixmap CreateItemsDragImage(const VTreeEntryList& items, QPoint* topLeft);
 
   // Entries in display order.
   VTreeEntryList SelectedEntries() const;

@@ -21,6 +21,7 @@
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
+#include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
@@ -246,12 +247,11 @@ TEST_F(LibraryTreeTest, ElementsShowTheirEntriesLazilyAndFollowTheServer) {
   EXPECT_EQ(lib_->TreeNodeValue(lib_->index(0, 0, lamp)), 302);
   // A base type shows nothing below it.
   EXPECT_FALSE(lib_->hasChildren(Row(kBaseTypes, "uint8")));
-  // MR_SCREENSHOT_DIR keeps a picture of the tree.
-  if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR")) {
+  if (ScreenshotsWanted()) {
     window_->LibraryView()->expand(driver);
     window_->LibraryView()->expand(lamp);
     QApplication::processEvents();
-    window_->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("library_tree.png"));
+    KeepScreenshot(window_, "library_tree");
   }
 
   // A port created in the component type shows among its ports; renamed and deleted it follows.

@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
+#include <vector>
 
 #include "model_nodes.h"
 #include "platform/gui/splitter_wnd.h"
@@ -176,11 +178,40 @@ class RecordingSheetModel : public VIGraphicSheetModel {
   void NotifyChange(int kind, const QString&, const QString&) override { changes << kind; }
   int Save() override { return ++saves; }
   bool IsModified() override { return modified; }
+  VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) override {
+    for (const auto& c : components)
+      if (!name.isEmpty() && c->GetKey() == name) return c;
+    return nullptr;
+  }
+  VSmartPtr<VISheetObject> FindSheetObject(const QString& name) override {
+    const auto it = sheetObjects.find(name);
+    return it == sheetObjects.end() ? nullptr : it->second;
+  }
   QString modelClass;
+  std::vector<VSmartPtr<VIGraphicComponent>> components;
+  std::map<QString, VSmartPtr<VISheetObject>> sheetObjects;
   VSmartPtr<VIAppDataInterface> appData;
   int resets = 0, refreshes = 0, saves = 0;
   QList<int> changes;
   bool modified = false;
+};
+
+// A component of a diagram showing the model object of the key.
+class Component : public VIGraphicComponent {
+ public:
+  explicit Component(QString k) : key(std::move(k)) {}
+  QString GetKey() const override { return key; }
+  QString key;
+};
+
+// An object of a diagram's application data: a sheet of the key, or another object.
+class SheetObject : public VISheetObject {
+ public:
+  SheetObject(bool s, QString k) : sheet(s), key(std::move(k)) {}
+  bool IsSheet() const override { return sheet; }
+  QString GetKey() const override { return key; }
+  bool sheet;
+  QString key;
 };
 
 // The application data of a diagram whose sheet shows a model object.
@@ -306,6 +337,46 @@ TEST_F(GraphicDocTest, EcuProjectPartsAndADiagramWithoutKey) {
   ecuPart->SetAppData(VSmartPtr<VIAppDataInterface>(new SheetAppData(nullptr)));
   EXPECT_EQ(ecuPart->GetObjectKey(), "docType_ECUStructureGraphicDoc");
   EXPECT_TRUE(Registry().HasModel(3, "docType_ECUStructureGraphicDoc"));
+}
+
+TEST_F(GraphicDocTest, ComponentsAreFoundByKeyOrThroughTheirSheet) {
+  VECUProjectEditorDoc ecu;
+  ecu.SetBusinessObject(Find("/Swcs/Top"));
+  auto* part = static_cast<VGraphicDocImpl<VIECUStructureGraphicDoc>*>(&ecu);
+  RecordingSheetModel* model = Model(part);
+  ASSERT_NE(model, nullptr);
+  const auto add = [&](const QString& key) {
+    model->components.push_back(VSmartPtr<VIGraphicComponent>(new Component(key)));
+    return model->components.back().Get();
+  };
+  const auto sheet = [&](const QString& name, bool isSheet, const QString& key) {
+    model->sheetObjects[name] = VSmartPtr<VISheetObject>(new SheetObject(isSheet, key));
+  };
+  VIGraphicComponent* swc = add("swc-key");
+  VIGraphicComponent* composition = add("composition-key");
+  sheet("Inner", true, "composition-key");     // a sheet drawn as a component
+  sheet("Port", false, "swc-key");             // not a sheet: nothing to look up
+  sheet("Nested", true, "Inner");              // a sheet inside another sheet
+  sheet("Loop", true, "Loop");                 // a sheet naming itself
+  sheet("A", true, "B");                       // two sheets naming each other
+  sheet("B", true, "A");
+  struct Case {
+    QString name;
+    VIGraphicComponent* found;
+  };
+  for (const Case& c : {Case{"swc-key", swc}, Case{"Inner", composition}, Case{"Nested", composition},
+                        Case{"Port", nullptr}, Case{"missing", nullptr}, Case{"", nullptr}, Case{"Loop", nullptr},
+                        Case{"A", nullptr}}) {
+    EXPECT_EQ(part->FindComponent(c.name).Get(), c.found) << c.name.toStdString();
+  }
+  // Looking on the sheet skips the components of the name itself.
+  EXPECT_EQ(part->FindComponentOnSheet("swc-key").Get(), nullptr);
+  EXPECT_EQ(part->FindComponentOnSheet("Inner").Get(), composition);
+  // Without a sheet model nothing is found.
+  Registry().SetModelMaker({});
+  Registry().Clear();
+  EXPECT_EQ(part->GetModel().Get(), nullptr);
+  EXPECT_EQ(part->FindComponent("swc-key").Get(), nullptr);
 }
 
 TEST_F(EditorTest, AnalysisLayoutNestsItsSplitters) {

@@ -10,6 +10,7 @@
 
 #include "model_nodes.h"
 #include "tests/platform/gui/gui_test_app.h"
+#include "tests/util/screenshot.h"
 #include "util/gui/shared_fonts_images.h"
 
 namespace {
@@ -217,6 +218,69 @@ TEST_F(TreeListTest, DragAndDropAreDecidedByTheOwner) {
   ASSERT_EQ(owner_.dropTargets.size(), 1u);
   EXPECT_EQ(owner_.dropTargets[0], nullptr);
   EXPECT_EQ(tree_.DropTargetEntry(), nullptr);
+}
+
+TEST_F(TreeListTest, DragImageOfSeveralEntriesIsOnePictureOfTheirCells) {
+  tree_.show();
+  VTreeEntry* comps = EntryOf("/Components");
+  VTreeEntry* types = EntryOf("/Types");
+  const QRect first = tree_.visualRect(tree_.Model()->IndexOf(comps));
+  const QRect joint = first | tree_.visualRect(tree_.Model()->IndexOf(types));
+  QPoint topLeft(-1, -1);
+  const QPixmap picture = tree_.CreateItemsDragImage({comps, types}, &topLeft);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), joint.size());
+  EXPECT_EQ(topLeft, joint.topLeft());
+  KeepScreenshot(picture, "tree_list_drag_image");
+  // Only what the cells draw shows: the background beyond the texts is masked out.
+  const QImage image = picture.toImage();
+  EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, 0)), 0);
+  bool drawn = false;
+  for (int x = 0; x < first.width() && !drawn; ++x)
+    for (int y = 0; y < first.height() && !drawn; ++y) drawn = qAlpha(image.pixel(x, y)) != 0;
+  EXPECT_TRUE(drawn);
+  // Nothing shown, nothing to draw: no entries, or only entries below a collapsed one.
+  tree_.ExpandLazyEntry(comps);
+  ASSERT_FALSE(comps->children.empty());
+  tree_.collapse(tree_.Model()->IndexOf(comps));
+  EXPECT_TRUE(tree_.CreateItemsDragImage({}, &topLeft).isNull());
+  EXPECT_TRUE(tree_.CreateItemsDragImage({comps->children.front().get()}, nullptr).isNull());
+}
+
+// A node that shows an image with an overlay and a state image.
+class MarkedNode : public ElementNode {
+ public:
+  MarkedNode(const ComPtr<IElement>& e, int overlay, int state) : ElementNode(e), overlay_(overlay), state_(state) {}
+  int GetImage() override { return 3; }
+  int GetStateImage() override { return state_; }
+  int GetOverlayImage() override { return overlay_; }
+
+ private:
+  int overlay_;
+  int state_;
+};
+
+TEST_F(TreeListTest, OverlayAndStateImagesComeFromTheSharedLists) {
+  tree_.DeleteAllItems();
+  struct Case {
+    int overlay;
+    int state;  // counted from 1; 0: none
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 2}, {1, 3}};
+  VTreeNodeList nodes;
+  for (const Case& c : cases) nodes.push_back(new MarkedNode(Find("/Types"), c.overlay, c.state));
+  tree_.InsertNodes(nullptr, nodes, false);
+  const auto pixels = [](const QIcon& icon) { return icon.pixmap(VSharedImageLists::kImageSize).toImage(); };
+  const QImage plain = pixels(GetSharedImageLists().main[3]);
+  for (int row = 0; row < 4; ++row) {
+    const Case& c = cases[row];
+    SCOPED_TRACE(row);
+    const VTreeEntry* e = tree_.Model()->Root()->children[row].get();
+    EXPECT_EQ(e->stateBits, (c.state << 12) | (c.overlay << 8));
+    const QImage shown = pixels(tree_.Model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>());
+    EXPECT_EQ(shown, pixels(ComposedImage(3, c.overlay, c.state - 1)));
+    EXPECT_EQ(shown == plain, c.overlay == 0 && c.state == 0);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -90,6 +93,28 @@ const VSharedImageLists& GetSharedImageLists() {
     return l;
   }();
   return lists;
+}
+
+QIcon ComposedImage(int image, int overlay, int stateImage) {
+  const VSharedImageLists& lists = GetSharedImageLists();
+  const auto at = [](const QList<QIcon>& list, int i) { return i >= 0 && i < list.size() ? list[i] : QIcon(); };
+  const QIcon element = at(lists.main, image);
+  const QIcon over = overlay == 1 ? at(lists.main, VSharedImageLists::kOverlayImage) : QIcon();
+  const QIcon state = at(lists.state, stateImage);
+  if (over.isNull() && state.isNull()) return element;
+  // Lists show many rows with the same few images: each combination is painted once.
+  static QHash<quint64, QIcon> made;
+  const quint64 key = (quint64(quint32(image)) << 32) | (quint64(overlay & 0xFF) << 16) | quint64(stateImage & 0xFFFF);
+  if (const auto it = made.constFind(key); it != made.cend()) return *it;
+  const int size = VSharedImageLists::kImageSize;
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    for (const QIcon* icon : {&element, &over, &state})
+      if (!icon->isNull()) icon->paint(&painter, 0, 0, size, size);
+  }
+  return *made.insert(key, QIcon(pixmap));
 }
 
 const QList<QIcon>& SetImageListTransparent(const VSharedImageLists& lists) { return lists.main; }

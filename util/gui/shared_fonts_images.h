@@ -36,6 +36,9 @@ struct VSharedImageLists {
   static constexpr int kImageSize = 16;
 };
 const VSharedImageLists& GetSharedImageLists();
+// The image of the main list with, drawn over it, the overlay (1: the overlay image, 0: none) and
+// the image of the state list (index into it; -1: none). Images outside their lists are left out.
+QIcon ComposedImage(int image, int overlay, int stateImage);
 // The main and the state list, ready to be attached to a control.
 const QList<QIcon>& SetImageListTransparent(const VSharedImageLists& lists);
 const QList<QIcon>& SetImageListTransparentEx(const VSharedImageLists& lists);

@@ -52,10 +52,28 @@ class VDummyAppDataInterface : public VIAppDataInterface {
 // "docType_ECUStructureGraphicDoc"; empty for any other doc type.
 QString GetGraphicDocTypeName(int docType);
 
+// A component drawn on a diagram sheet; its key is the identity key of the model object it shows.
+class VIGraphicComponent : public VIRefCount {
+ public:
+  virtual QString GetKey() const = 0;
+};
+
+// An object of a diagram's application data. A sheet object stands for a sheet of its own (a
+// nested diagram), drawn on the outer sheet as the component of its key.
+class VISheetObject : public VIRefCount {
+ public:
+  virtual bool IsSheet() const = 0;
+  virtual QString GetKey() const = 0;
+};
+
 // The model behind one diagram sheet, shared by the graphic parts of every document that shows
 // that diagram.
 class VIGraphicSheetModel : public VIRefCount {
  public:
+  // The component whose key is the name; null for an empty name or none.
+  virtual VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) = 0;
+  // The application data's object of that name; null when none.
+  virtual VSmartPtr<VISheetObject> FindSheetObject(const QString& name) = 0;
   // The diagram model class its diagram models are made of.
   virtual void SetModelClass(const QString& modelClass) = 0;
   virtual VSmartPtr<VIAppDataInterface> GetAppData() = 0;
