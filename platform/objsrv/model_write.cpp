@@ -847,6 +847,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = E2EProfileOfCategory(cat == xml::kNoNode ? QString() : t.ElementQText(cat).trimmed());
         return S_OK;
       }
+      case Prop::ParameterScope: *out = h.subKind == 1 ? 0 : 1; return S_OK;  // sub-kind 1: shared
       case Prop::AccessKind: {
         // By container: implicit read and write 2, explicit send 3, receive by argument 4,
         // receive by value 1 (0 stays "no access").
