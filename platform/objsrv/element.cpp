@@ -381,7 +381,8 @@ class HandleCore {
     const auto& s = m().s;
     for (std::uint32_t r = m().E(elem_).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
       std::uint32_t o = s.refs[r].owner;
-      while (o != 0 && (m().E(o).flags & kTransparent)) o = m().E(o).nsParent;
+      // A reference in an init value counts for what holds the value (a com spec, a prototype).
+      while (o != 0 && ((m().E(o).flags & kTransparent) || m().E(o).kind == kind::kInitValueSpec)) o = m().E(o).nsParent;
       if (kind >= 0 && m().E(o).kind != kind) continue;
       if (std::find(v->begin(), v->end(), o) == v->end()) v->push_back(o);
     }

@@ -258,6 +258,13 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         nsParent = e;
       } else if (IsSymbolRecordTag(seg) && nsParent != 0) {
         newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
+      } else if (IsUnnamedKindTag(seg) && ClassifyUnnamed(t, next).kind == kind::kInitValueSpec) {
+        // An init value made on the way (the constant reference of a com spec's init value) is an
+        // element, as it is when the file is read again.
+        std::vector<std::uint32_t> refs;
+        const std::size_t at = newElems->size();
+        IndexSubtree(doc, next, nsParent, newElems, &refs);
+        if (newElems->size() > at) nsParent = (*newElems)[at];
       }
     } else if (IsTransparentTag(seg)) {
       if (std::uint32_t c = ChildAt(nsParent, doc, next); c != kNoElem) nsParent = c;
@@ -1174,6 +1181,11 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   std::vector<std::uint32_t> dummy;
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  for (std::uint32_t made : dummy) {
+    if (E(made).kind != kind::kInitValueSpec) continue;
+    owner = made;  // the init value made for the reference holds it
+    Queue({PendingEvent::Created, made});
+  }
   TreeEditor t = MutableTree(doc);
   t.SetElementText(n, PathUtf8(target));
   t.SetAttribute(n, N("DEST"), DestOfTag(Tree(E(target).doc).TagName(E(target).node)));

@@ -335,6 +335,42 @@ TEST_F(PortCreationCoverage, AComSpecInitValueTakesTheShapeOfTheSignalsValue) {
   ASSERT_EQ(spec->GetReference(Prop::AccessedElement, &element), S_OK);
 }
 
+// A constant named by an init value is used by what holds the value: the delete checks and the
+// unused-object search ask a constant for its com spec and data prototype referrers.
+TEST(PortCreationInitValues, AConstantInAnInitValueIsUsedByItsHolder) {
+  TestingModel t;
+  auto pkg = t.Package(QStringLiteral("Company"));
+  auto u8 = t.DataType(pkg, QStringLiteral("UInt8"), 12);
+  auto zero = t.Create(kind::kConstant, pkg, QStringLiteral("Zero"));
+  auto iface = t.Interface(pkg, QStringLiteral("If"), 1);
+  auto element = t.DataElement(iface, QStringLiteral("Value"), u8);
+  auto swc = t.ComponentType(pkg, QStringLiteral("Swc"), 73);
+  auto port = t.Port(swc, QStringLiteral("Out"), 0, iface);
+  auto spec = t.Create(kind::kSenderReceiverComSpec, port, QString(), 0);
+  t.SetRef(spec, Prop::AccessedElement, element);
+  t.SetRef(spec, Prop::InitValue, zero);
+  // The reference is the com spec's init value, a constant reference.
+  ComPtr<IElement> value = RowElement(t.model(), "/Company/Swc/Out", {{kind::kSenderReceiverComSpec, 1}, {kind::kInitValueSpec, 1}});
+  ASSERT_TRUE(value);
+  QVariant k;
+  ASSERT_EQ(value->GetProperty(Prop::ConstantKind, &k), S_OK);
+  EXPECT_EQ(k.toInt(), 4);
+  ComPtr<IElement> target;
+  ASSERT_EQ(value->GetReference(Prop::ReferencedConstant, &target), S_OK);
+  EXPECT_EQ(PathOf(target.Get()), QStringLiteral("/Company/Zero"));
+  struct Case {
+    int kind;
+    int count;
+  } cases[] = {{kind::kSenderReceiverComSpec, 1}, {kind::kInitValueSpec, 0}, {-1, 1}};
+  for (const Case& c : cases) {
+    ComPtr<ICollection> referrers;
+    ASSERT_EQ(c.kind < 0 ? zero->GetAllReferrers(&referrers) : zero->GetReferrersOfKind(c.kind, &referrers), S_OK);
+    int n = 0;
+    referrers->GetCount(&n);
+    EXPECT_EQ(n, c.count) << "kind " << c.kind;
+  }
+}
+
 // The port creation's model, made as the run makes it and saved through persistence: the
 // written file is what the content model of the workspace's release accepts, and reads back.
 class PortCreationSaved : public ::testing::Test {
