@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
 #include "platform/objsrv/testing_model.h"
 
 using namespace mr::objsrv;
@@ -43,4 +47,18 @@ void CheckRows(Model& model, const std::vector<CoverageRow>& rows) {
     }
     EXPECT_EQ(text, QString::fromLatin1(r.expected)) << r.path << " " << PropertyName(r.prop);
   }
+}
+
+QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode) {
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  if (!mr::imex::ReadMcfFile(mcfPath, &mcf, &error)) return {error.Text()};
+  if (mcf.fileRefs.size() != 1) return {QStringLiteral("%1 files in the workspace").arg(mcf.fileRefs.size())};
+  mr::xml::DocTree tree;
+  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(mr::imex::ResolveMcfPath(mcfPath, mcf.fileRefs[0].arxml), tree);
+  if (!r.ok) return {r.error.Text()};
+  QStringList issues;
+  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
+    issues << i.text;
+  return issues;
 }

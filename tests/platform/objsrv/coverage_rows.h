@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/objsrv/model.h"
 
@@ -20,3 +21,6 @@ mr::com::ComPtr<mr::objsrv::IElement> RowElement(mr::objsrv::Model& model, const
                                                  const std::vector<std::pair<int, int>>& down);
 // Checks every row of a table on the model.
 void CheckRows(mr::objsrv::Model& model, const std::vector<CoverageRow>& rows);
+// What the content model of a schema release finds wrong in the one AUTOSAR file that the saved
+// workspace at mcfPath names (a failure when the workspace or its file cannot be read).
+QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode);

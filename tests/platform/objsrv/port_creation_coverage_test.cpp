@@ -9,9 +9,6 @@
 #include <QTemporaryDir>
 
 #include "platform/com/comerror.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
-#include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/objsrv/init.h"
@@ -479,15 +476,7 @@ TEST_F(PortCreationSaved, WhatThePortCreationMakesIsValidAutosar) {
   ASSERT_FALSE(HasFailure());
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  mr::imex::McfFile mcf;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::ReadMcfFile(path, &mcf, &error)) << error.Text().toStdString();
-  ASSERT_EQ(mcf.fileRefs.size(), 1u);
-  mr::xml::DocTree tree;
-  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(mr::imex::ResolveMcfPath(path, mcf.fileRefs[0].arxml), tree);
-  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(kSchemaCode)->Mask()))
-    ADD_FAILURE() << i.text.toStdString();
+  EXPECT_EQ(SavedWorkspaceIssues(path, kSchemaCode), QStringList());
 
   ComPtr<Model> again = Model::Create();
   ASSERT_EQ(again->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
