@@ -7,15 +7,8 @@
 // what the content model of the workspace's release accepts, and reads back with the same kinds.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "platform/com/comerror.h"
-#include "platform/imex/persistence.h"
-#include "platform/imex/schemas.h"
-#include "platform/objsrv/init.h"
-#include "platform/objsrv/persistence.h"
 #include "platform/objsrv/schema.h"
-#include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
 
 using namespace mr::objsrv;
@@ -23,21 +16,7 @@ using mr::com::ComPtr;
 
 namespace {
 
-class CommandsSaved : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitObjectServer();
-    mr::imex::InitImex();
-    path = dir.filePath(QStringLiteral("Library.mcf"));
-    ASSERT_EQ(t.model().CreateWorkspace(path, QString(), mr::imex::SchemaByCode(kSchemaCode)->ServerIndex(), 0), S_OK)
-        << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  void TearDown() override { RegisterPersistence(nullptr); }
-  static constexpr int kSchemaCode = 36;  // 4.6.0
-  QTemporaryDir dir;
-  QString path;
-  TestingModel t;
-};
+class CommandsSaved : public SavedWorkspaceTest {};
 
 struct Made {
   const char* name;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/comerror.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
-#include "platform/objsrv/testing_model.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/persistence.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -62,3 +65,14 @@ QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode) {
     issues << i.text;
   return issues;
 }
+
+void SavedWorkspaceTest::SetUp() {
+  InitObjectServer();
+  mr::imex::InitImex();
+  path = dir.filePath(QStringLiteral("Workspace.mcf"));
+  ASSERT_EQ(t.model().CreateWorkspace(path, QString(), mr::imex::SchemaByCode(kSchemaCode)->ServerIndex(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+}
+
+// The server's other tests run without persistence.
+void SavedWorkspaceTest::TearDown() { RegisterPersistence(nullptr); }

@@ -6,13 +6,7 @@
 // packages); what it creates is saved through persistence and checked against the content model.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "platform/com/comerror.h"
-#include "platform/imex/persistence.h"
-#include "platform/imex/schemas.h"
-#include "platform/objsrv/init.h"
-#include "platform/objsrv/persistence.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
@@ -370,24 +364,12 @@ TEST(PortCreationInitValues, AConstantInAnInitValueIsUsedByItsHolder) {
 
 // The port creation's model, made as the run makes it and saved through persistence: the
 // written file is what the content model of the workspace's release accepts, and reads back.
-class PortCreationSaved : public ::testing::Test {
+class PortCreationSaved : public SavedWorkspaceTest {
  protected:
-  void SetUp() override {
-    InitObjectServer();
-    mr::imex::InitImex();
-    path = dir.filePath(QStringLiteral("Ports.mcf"));
-    ASSERT_EQ(t.model().CreateWorkspace(path, QString(), mr::imex::SchemaByCode(kSchemaCode)->ServerIndex(), 0), S_OK)
-        << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  void TearDown() override { RegisterPersistence(nullptr); }
   void Set(const ComPtr<IElement>& e, Prop p, const QVariant& v) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->SetProperty(p, v), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
   }
-  static constexpr int kSchemaCode = 36;  // 4.6.0
-  QTemporaryDir dir;
-  QString path;
-  TestingModel t;
 };
 
 TEST_F(PortCreationSaved, WhatThePortCreationMakesIsValidAutosar) {
