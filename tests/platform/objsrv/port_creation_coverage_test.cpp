@@ -360,6 +360,14 @@ TEST(PortCreationInitValues, AConstantInAnInitValueIsUsedByItsHolder) {
     referrers->GetCount(&n);
     EXPECT_EQ(n, c.count) << "kind " << c.kind;
   }
+  // And the com spec names the constant, as its init value does.
+  for (const ComPtr<IElement>* holder : {&spec, &value}) {
+    ComPtr<ICollection> named;
+    ASSERT_EQ((*holder)->GetReferencedElements(kind::kConstant, &named), S_OK);
+    int n = 0;
+    named->GetCount(&n);
+    EXPECT_EQ(n, 1);
+  }
 }
 
 // The port creation's model, made as the run makes it and saved through persistence: the
