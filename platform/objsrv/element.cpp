@@ -178,12 +178,19 @@ class HandleCore {
     MR_ALIVE();
     std::vector<std::uint32_t> v;
     const auto& s = m().s;
-    for (std::uint32_t r = m().E(elem_).firstOutRef; r != kNoElem; r = s.refs[r].nextOut) {
-      std::uint32_t t = s.refs[r].target;
-      if (t == kNoElem || (kind >= 0 && m().E(t).kind != kind)) continue;
-      if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
-    }
-    std::reverse(v.begin(), v.end());  // document order
+    auto add = [&](std::uint32_t from) {
+      const std::size_t at = v.size();
+      for (std::uint32_t r = m().E(from).firstOutRef; r != kNoElem; r = s.refs[r].nextOut) {
+        std::uint32_t t = s.refs[r].target;
+        if (t == kNoElem || (kind >= 0 && m().E(t).kind != kind)) continue;
+        if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
+      }
+      std::reverse(v.begin() + static_cast<std::ptrdiff_t>(at), v.end());  // document order
+    };
+    add(elem_);
+    // What an init value names, its holder names (as the referrers have it).
+    for (std::uint32_t c = m().E(elem_).firstChild; c != kNoElem; c = m().E(c).next)
+      if (m().Alive(c) && m().E(c).kind == kind::kInitValueSpec) add(c);
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
@@ -381,7 +388,8 @@ class HandleCore {
     const auto& s = m().s;
     for (std::uint32_t r = m().E(elem_).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
       std::uint32_t o = s.refs[r].owner;
-      while (o != 0 && (m().E(o).flags & kTransparent)) o = m().E(o).nsParent;
+      // A reference in an init value counts for what holds the value (a com spec, a prototype).
+      while (o != 0 && ((m().E(o).flags & kTransparent) || m().E(o).kind == kind::kInitValueSpec)) o = m().E(o).nsParent;
       if (kind >= 0 && m().E(o).kind != kind) continue;
       if (std::find(v->begin(), v->end(), o) == v->end()) v->push_back(o);
     }

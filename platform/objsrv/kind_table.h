@@ -148,4 +148,7 @@ MR_KIND(391, TextTableValuePair, "TextTableValuePair", IElement, KF_NONE)
 // The API options of one port of an atomic component type (in its internal behaviour, PORT-REF
 // names the port; no name of its own).
 MR_KIND(392, PortApiOption, "PortApiOption", IElement, KF_NONE)
+// The init value of a communication specification, a data prototype or an I-signal (INIT-VALUE;
+// its value kind 0 to 5 is the sub-kind, as for the invalid value 366).
+MR_KIND(398, InitValueSpec, "ValueSpecification", IElement, KF_NONE)
 #undef MR_KIND

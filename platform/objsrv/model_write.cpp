@@ -258,6 +258,13 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         nsParent = e;
       } else if (IsSymbolRecordTag(seg) && nsParent != 0) {
         newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
+      } else if (IsUnnamedKindTag(seg) && ClassifyUnnamed(t, next).kind == kind::kInitValueSpec) {
+        // An init value made on the way (the constant reference of a com spec's init value) is an
+        // element, as it is when the file is read again.
+        std::vector<std::uint32_t> refs;
+        const std::size_t at = newElems->size();
+        IndexSubtree(doc, next, nsParent, newElems, &refs);
+        if (newElems->size() > at) nsParent = (*newElems)[at];
       }
     } else if (IsTransparentTag(seg)) {
       if (std::uint32_t c = ChildAt(nsParent, doc, next); c != kNoElem) nsParent = c;
@@ -847,6 +854,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = E2EProfileOfCategory(cat == xml::kNoNode ? QString() : t.ElementQText(cat).trimmed());
         return S_OK;
       }
+      case Prop::ParameterScope: *out = h.subKind == 1 ? 0 : 1; return S_OK;  // sub-kind 1: shared
       case Prop::AccessKind: {
         // By container: implicit read and write 2, explicit send 3, receive by argument 4,
         // receive by value 1 (0 stays "no access").
@@ -1168,6 +1176,11 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   std::vector<std::uint32_t> dummy;
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
+  for (std::uint32_t made : dummy) {
+    if (E(made).kind != kind::kInitValueSpec) continue;
+    owner = made;  // the init value made for the reference holds it
+    Queue({PendingEvent::Created, made});
+  }
   TreeEditor t = MutableTree(doc);
   t.SetElementText(n, PathUtf8(target));
   t.SetAttribute(n, N("DEST"), DestOfTag(Tree(E(target).doc).TagName(E(target).node)));

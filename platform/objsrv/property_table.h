@@ -23,6 +23,8 @@ MR_PROP(BaseType, PT_REF)            // base type of an implementation data type
 MR_PROP(ReferencedType, PT_REF)      // type reference target (262) / data reference target (276)
 MR_PROP(ReferencedConstant, PT_REF)  // constant reference of a value (63)
 MR_PROP(Runnable, PT_REF)            // START-ON-EVENT-REF of events
+MR_PROP(EventSource, PT_REF)         // EVENT-SOURCE-REF of events 164, 197, 214, 352: the access or switch point
+MR_PROP(ModeActivation, PT_INT)      // mode switch event 213: ACTIVATION 0 ON-ENTRY, 1 ON-EXIT, 2 ON-TRANSITION
 MR_PROP(FirstPort, PT_REF)           // connector: provider (assembly) or inner (delegation) port
 MR_PROP(FirstComponent, PT_REF)      // connector: the first port's component prototype
 MR_PROP(SecondPort, PT_REF)          // connector: requester or outer port
@@ -31,6 +33,8 @@ MR_PROP(AccessedPort, PT_REF)        // access points and events: the port of th
 MR_PROP(AccessedElement, PT_REF)     // access points and events: the data element / operation
 MR_PROP(Queued, PT_BOOL)             // sender/receiver data element: SW-IMPL-POLICY QUEUED
 MR_PROP(CalibrationAccess, PT_INT)   // 0 read-only, 1 not accessible, 2 read-write, 3 not specified
+MR_PROP(ParameterScope, PT_INT)      // calibration parameter 198: 0 shared, 1 per instance (by its container)
+MR_PROP(VariableCommunication, PT_INT)  // inter-runnable variable 185: 0 explicit, 1 implicit (by its container)
 MR_PROP(DisplayFormat, PT_TEXT)      // DISPLAY-FORMAT
 MR_PROP(Direction2, PT_INT)          // argument direction 0 In, 1 InOut, 2 Out (162)
 MR_PROP(ErrorCode, PT_INT)           // application error code (163)
@@ -134,6 +138,8 @@ MR_PROP(EcuSignalEntryFlag, PT_BOOL)  // signal 9 and signal group 55 as an entr
 MR_PROP(PlacedSignal, PT_REF)        // placement 61: the mapped signal (I-signal or I-signal group) it places in a PDU
 MR_PROP(SignalLength, PT_INT)        // mapped signal 90: length in bits
 MR_PROP(SignalType, PT_INT)          // mapped signal 90: 0 not given, 1 primitive, 2 array
+MR_PROP(Transformed, PT_BOOL)        // mapped signal 90: the I-signal has DATA-TRANSFORMATIONS
+MR_PROP(TpTransmitted, PT_BOOL)      // signal 9 and the data element 71 made for it: sent by a transport protocol (tool data)
 MR_PROP(NvBlockSymbol, PT_TEXT)      // NV block descriptor 273: the symbol of its NvM block (tool data)
 MR_PROP(Blueprint, PT_REF)           // blueprint mapping 280: the blueprint
 MR_PROP(DerivedElement, PT_REF)      // blueprint mapping 280: the element derived from the blueprint

@@ -189,6 +189,8 @@ const UnnamedRule kUnnamedRules[] = {
     {"PORT-API-OPTION", nullptr, nullptr, kind::kPortApiOption, -1},
     {"PORT-DEFINED-ARGUMENT-VALUE", nullptr, nullptr, kind::kPortDefinedArgumentValue, -1},
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
+    {"MODE-ACCESS-POINT", "MODE-ACCESS-POINTS", nullptr, kind::kModeAccessPoint, -1},
+    {"EXTERNAL-TRIGGERING-POINT", "EXTERNAL-TRIGGERING-POINTS", nullptr, kind::kExternalTriggeringPoint, -1},
     {"DATA-ID", "DATA-IDS", "END-TO-END-PROFILE", kind::kEndToEndDataId, -1},
 };
 
@@ -204,6 +206,7 @@ const char* const kQueuedPolicy[] = {"STANDARD", "QUEUED", nullptr};
 // Mode declaration group ordering: 0 alphabetic, 1 explicit.
 const char* const kModeGroupCategory[] = {"ALPHABETIC_ORDER", "EXPLICIT_ORDER", nullptr};
 const char* const kArgumentDirection[] = {"IN", "INOUT", "OUT", nullptr};
+const char* const kModeActivation[] = {"ON-ENTRY", "ON-EXIT", "ON-TRANSITION", nullptr};
 const char* const kServerArgumentImplPolicy[] = {"USE-ARGUMENT-TYPE", "USE-ARRAY-BASE-TYPE", "USE-VOID", nullptr};
 // A trigger's implementation policy: 0 is no SW-IMPL-POLICY at all.
 const char* const kTriggerImplPolicy[] = {"", "CONST", "FIXED", "MEASUREMENT-POINT", "QUEUED", "STANDARD", nullptr};
@@ -270,6 +273,9 @@ const PropertySpec kProps[] = {
     {kind::kDataElement, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
     {kind::kParameterDataPrototype, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
     {kind::kCalibrationParameter, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kInterRunnableVariable, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kCalibrationParameter, Prop::ParameterScope, "#computed"},
+    {kind::kInterRunnableVariable, Prop::VariableCommunication, "#computed"},
     {kind::kDataType, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
     {kind::kDataType, Prop::DisplayFormat, SWDDP "DISPLAY-FORMAT"},
     {kind::kDataType, Prop::Unit, SWDDP "UNIT-REF"},
@@ -314,6 +320,19 @@ const PropertySpec kProps[] = {
     {kind::kDataReceivedEvent, Prop::AccessedElement, "DATA-IREF/TARGET-DATA-ELEMENT-REF"},
     {kind::kOperationInvokedEvent, Prop::AccessedPort, "OPERATION-IREF/CONTEXT-P-PORT-REF"},
     {kind::kOperationInvokedEvent, Prop::AccessedElement, "OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF"},
+    {kind::kDataReceiveErrorEvent, Prop::AccessedPort, "DATA-IREF/CONTEXT-R-PORT-REF"},
+    {kind::kDataReceiveErrorEvent, Prop::AccessedElement, "DATA-IREF/TARGET-DATA-ELEMENT-REF"},
+    {kind::kExternalTriggerOccurredEvent, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-R-PORT-REF"},
+    {kind::kExternalTriggerOccurredEvent, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
+    {kind::kModeSwitchEvent, Prop::AccessedPort, "MODE-IREFS/MODE-IREF/CONTEXT-PORT-REF"},
+    {kind::kModeSwitchEvent, Prop::ModeGroup, "MODE-IREFS/MODE-IREF/CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF"},
+    {kind::kModeSwitchEvent, Prop::AccessedElement, "MODE-IREFS/MODE-IREF/TARGET-MODE-DECLARATION-REF"},
+    {kind::kModeSwitchEvent, Prop::ModeActivation, "ACTIVATION", nullptr, nullptr, kModeActivation},
+    // events on the completion of an access or a switch: the point they name
+    {kind::kDataSendCompletedEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
+    {kind::kDataWriteCompletedEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
+    {kind::kAsyncServerCallReturnsEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
+    {kind::kModeSwitchAckEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
     {-1, Prop::Runnable, "START-ON-EVENT-REF"},
     // data types and their detail objects
     {kind::kDataType, Prop::InvalidValueSet, "#tool:InvalidValueSet"},
@@ -496,6 +515,8 @@ const PropertySpec kProps[] = {
     {kind::kArgument, Prop::ElementKey, "#position"},
     {kind::kOperation, Prop::DiagArgIntegrity, "DIAG-ARG-INTEGRITY"},
     {kind::kParameterDataPrototype, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kCalibrationParameter, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kCalibrationParameter, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
     {kind::kParameterDataPrototype, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
     // interface mappings
 #define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID="
@@ -520,8 +541,34 @@ const PropertySpec kProps[] = {
     {kind::kDataAccessPoint, Prop::AccessKind, "#computed"},
     {kind::kServerCallPoint, Prop::CallKind, "#computed"},
     {kind::kModeSwitchPoint, Prop::ModeSwitchPointFlag, "#tool:ModeSwitchPointFlag"},
+    // the port and the mode group or trigger of a runnable's mode switch, mode access and
+    // external triggering points (the mode access and the triggering point by either port side)
+    {kind::kModeSwitchPoint, Prop::AccessedPort, "MODE-GROUP-IREF/CONTEXT-P-PORT-REF"},
+    {kind::kModeSwitchPoint, Prop::AccessedElement, "MODE-GROUP-IREF/TARGET-MODE-GROUP-REF"},
+#define MR_MODE_IREF "MODE-GROUP-IREF/R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF/"
+#define MR_PMODE_IREF "MODE-GROUP-IREF/P-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF/"
+    {kind::kModeAccessPoint, Prop::AccessedPort, MR_MODE_IREF "CONTEXT-R-PORT-REF|" MR_PMODE_IREF "CONTEXT-P-PORT-REF"},
+    {kind::kModeAccessPoint, Prop::AccessedElement, MR_MODE_IREF "TARGET-MODE-GROUP-REF|" MR_PMODE_IREF "TARGET-MODE-GROUP-REF"},
+#undef MR_PMODE_IREF
+#undef MR_MODE_IREF
+#define MR_TRIGGER_IREF "TRIGGER-IREF/P-TRIGGER-IN-ATOMIC-SWC-TYPE-INSTANCE-REF/"
+#define MR_RTRIGGER_IREF "TRIGGER-IREF/R-TRIGGER-IN-ATOMIC-SWC-INSTANCE-REF/"
+    {kind::kExternalTriggeringPoint, Prop::AccessedPort, MR_TRIGGER_IREF "CONTEXT-P-PORT-REF|" MR_RTRIGGER_IREF "CONTEXT-R-PORT-REF"},
+    {kind::kExternalTriggeringPoint, Prop::AccessedElement, MR_TRIGGER_IREF "TARGET-TRIGGER-REF|" MR_RTRIGGER_IREF "TARGET-TRIGGER-REF"},
+#undef MR_RTRIGGER_IREF
+#undef MR_TRIGGER_IREF
     {kind::kTriggerToSignalMapping, Prop::MappedSignal, "SYSTEM-SIGNAL-REF"},
     {kind::kSignal, Prop::EcuSignalFlag, "DYNAMIC-LENGTH"},
+    // the physical side of a signal that the port creation types its data element with
+#define MR_SIGNAL_PHYS "PHYSICAL-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
+    {kind::kSignal, Prop::CompuMethod, MR_SIGNAL_PHYS "COMPU-METHOD-REF"},
+    {kind::kSignal, Prop::DataConstraint, MR_SIGNAL_PHYS "DATA-CONSTR-REF"},
+    {kind::kSignal, Prop::Unit, MR_SIGNAL_PHYS "UNIT-REF"},
+#undef MR_SIGNAL_PHYS
+    // AUTOSAR has no mark for a signal that a transport protocol carries; the data element made
+    // for it keeps the mark too.
+    {kind::kSignal, Prop::TpTransmitted, "#tool:TpTransmitted"},
+    {kind::kDataElement, Prop::TpTransmitted, "#tool:TpTransmitted"},
     {kind::kSignalGroup, Prop::EcuSignalFlag, "#tool:EcuSignalFlag"},
     {kind::kSignal, Prop::EcuSignalEntryFlag, "#tool:EcuSignalEntryFlag"},
     {kind::kSignalGroup, Prop::EcuSignalEntryFlag, "#tool:EcuSignalEntryFlag"},
@@ -546,6 +593,8 @@ const PropertySpec kProps[] = {
     {kind::kMappedSignal, Prop::SignalType, "I-SIGNAL-TYPE", nullptr, "I-SIGNAL", kSignalType},
     {kind::kMappedSignal, Prop::BaseType, "NETWORK-REPRESENTATION-PROPS/SW-DATA-DEF-PROPS-VARIANTS/"
      "SW-DATA-DEF-PROPS-CONDITIONAL/BASE-TYPE-REF", nullptr, "I-SIGNAL"},
+    {kind::kMappedSignal, Prop::Transformed, "#present:DATA-TRANSFORMATIONS/DATA-TRANSFORMATION-REF-CONDITIONAL",
+     nullptr, "I-SIGNAL"},
     {kind::kSignalPlacement, Prop::PlacedSignal, "I-SIGNAL-REF|I-SIGNAL-GROUP-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-PORT-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
@@ -626,6 +675,8 @@ const PropertySpec kProps[] = {
     {kind::kInvalidValueSpec, Prop::Unit, "SW-VALUE-CONT/UNIT-REF", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
     {kind::kInvalidValueSpec, Prop::ConstantText, "SW-VALUE-CONT/SW-VALUES-PHYS/VT", nullptr,
      "APPLICATION-VALUE-SPECIFICATION"},
+    // init values: what they have besides the properties of invalid values (FindProperty)
+    {kind::kInitValueSpec, Prop::Label, "SHORT-LABEL"},
 };
 
 const ChildRule kChildRules[] = {
@@ -740,6 +791,15 @@ const ChildRule kChildRules[] = {
     // the elements of an array or record invalid value
     {kind::kInvalidValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInvalidValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    // the init value of a sender/receiver com spec, one tag per value kind, and its elements
+    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION"},
+    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION"},
+    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION"},
+    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE"},
+    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
+    {kind::kInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
 };
 
 const ReferenceListRole kReferenceListRoles[] = {
@@ -747,6 +807,7 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kNvBlockDescriptor, kNvBlockMappingSetsRole},
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
     {kind::kOperation, kPossibleErrorsRole},
+    {kind::kSignalGroup, kSignalGroupSignalsRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
@@ -784,6 +845,7 @@ std::vector<RoleRule> MakeRoleRules() {
   for (int k : {kind::kConstant, kind::kRecordElementValue, kind::kArrayElementValue})
     r.push_back({k, -1, IValueSpecification::kIid});
   r.push_back({kind::kInvalidValueSpec, -1, IValueSpecification::kIid});  // data type dialogs
+  r.push_back({kind::kInitValueSpec, -1, IValueSpecification::kIid});
   return r;
 }
 
@@ -907,6 +969,7 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
     else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
+    else if (parent == "INIT-VALUE") c.kind = kind::kInitValueSpec;
     else return c;
     c.subKind = i;
     return c;
@@ -961,11 +1024,14 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   const PropertySpec* generic = nullptr;
   const PropertySpec* asType = nullptr;
   bool typeLike = IsDataTypeLike(kind);
+  // An init value is described as an invalid value is: both are value specifications.
+  const bool valueLike = kind == kind::kInitValueSpec;
   for (const auto& p : kProps) {
     if (p.prop != prop) continue;
     if (p.tag && tag != p.tag) continue;
     if (p.kind == kind) return &p;
     if (typeLike && p.kind == kind::kDataType && !asType) asType = &p;
+    if (valueLike && p.kind == kind::kInvalidValueSpec && !asType) asType = &p;
     if (p.kind == -1 && !generic) generic = &p;
   }
   return asType ? asType : generic;

@@ -106,6 +106,8 @@ inline constexpr char kNvBlockMappingSetsRole[] = "DATA-TYPE-MAPPING-REFS/DATA-T
 inline constexpr char kIncludedDataTypesRole[] = "DATA-TYPE-REFS/DATA-TYPE-REF";
 // The application errors an operation can return (of its own interface).
 inline constexpr char kPossibleErrorsRole[] = "POSSIBLE-ERROR-REFS/POSSIBLE-ERROR-REF";
+// The signals of a signal group.
+inline constexpr char kSignalGroupSignalsRole[] = "SYSTEM-SIGNAL-REFS/SYSTEM-SIGNAL-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must

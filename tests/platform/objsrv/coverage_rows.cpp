@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/objsrv/testing_model.h"
+#include "platform/com/comerror.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/persistence.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -44,3 +51,28 @@ void CheckRows(Model& model, const std::vector<CoverageRow>& rows) {
     EXPECT_EQ(text, QString::fromLatin1(r.expected)) << r.path << " " << PropertyName(r.prop);
   }
 }
+
+QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode) {
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  if (!mr::imex::ReadMcfFile(mcfPath, &mcf, &error)) return {error.Text()};
+  if (mcf.fileRefs.size() != 1) return {QStringLiteral("%1 files in the workspace").arg(mcf.fileRefs.size())};
+  mr::xml::DocTree tree;
+  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(mr::imex::ResolveMcfPath(mcfPath, mcf.fileRefs[0].arxml), tree);
+  if (!r.ok) return {r.error.Text()};
+  QStringList issues;
+  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
+    issues << i.text;
+  return issues;
+}
+
+void SavedWorkspaceTest::SetUp() {
+  InitObjectServer();
+  mr::imex::InitImex();
+  path = dir.filePath(QStringLiteral("Workspace.mcf"));
+  ASSERT_EQ(t.model().CreateWorkspace(path, QString(), mr::imex::SchemaByCode(kSchemaCode)->ServerIndex(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+}
+
+// The server's other tests run without persistence.
+void SavedWorkspaceTest::TearDown() { RegisterPersistence(nullptr); }

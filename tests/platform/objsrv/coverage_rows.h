@@ -1,12 +1,17 @@
 #pragma once
 // Coverage tables: rows naming an element (a path, then the n-th child of a kind, in turn), one of
 // its properties and the value the server must answer for it.
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/testing_model.h"
 
 struct CoverageRow {
   const char* path;
@@ -20,3 +25,18 @@ mr::com::ComPtr<mr::objsrv::IElement> RowElement(mr::objsrv::Model& model, const
                                                  const std::vector<std::pair<int, int>>& down);
 // Checks every row of a table on the model.
 void CheckRows(mr::objsrv::Model& model, const std::vector<CoverageRow>& rows);
+// What the content model of a schema release finds wrong in the one AUTOSAR file that the saved
+// workspace at mcfPath names (a failure when the workspace or its file cannot be read).
+QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode);
+
+// A new workspace with persistence, for tests that save what they create: release 4.6.0, which
+// has every element they write.
+class SavedWorkspaceTest : public ::testing::Test {
+ protected:
+  static constexpr int kSchemaCode = 36;
+  void SetUp() override;
+  void TearDown() override;
+  QTemporaryDir dir;
+  QString path;  // the workspace file
+  mr::objsrv::TestingModel t;
+};
