@@ -495,7 +495,7 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
     ruleBased_ = flag.toBool();
     if (ruleBased_) {
       ThrowIfFailed(value->GetProperty(Prop::ContinuationMode, &rule));
-      ThrowIfFailed(value->GetProperty(Prop::MaxSizeToFill, &size));
+      ThrowIfFailed(value->GetProperty(Prop::ArraySize, &size));
       SetRule(rule.toInt());
       if (size.isValid()) maxSize_ = size.toInt();
     }
@@ -545,9 +545,9 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
       QVariant rule, size;
       ThrowIfFailed(value->GetProperty(Prop::ContinuationMode, &rule));
       if (rule.toInt() != rule_) ThrowIfFailed(value->SetProperty(Prop::ContinuationMode, rule_));
-      ThrowIfFailed(value->GetProperty(Prop::MaxSizeToFill, &size));
+      ThrowIfFailed(value->GetProperty(Prop::ArraySize, &size));
       if (rule_ == kFillUntilMaxSize && (!size.isValid() || size.toInt() != maxSize_))
-        ThrowIfFailed(value->SetProperty(Prop::MaxSizeToFill, maxSize_));
+        ThrowIfFailed(value->SetProperty(Prop::ArraySize, maxSize_));
     }
   }
   // A reordered value takes its label along; a new one leaves the entry's label alone.

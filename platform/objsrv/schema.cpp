@@ -440,7 +440,7 @@ const PropertySpec kProps[] = {
     {kind::kConstant, Prop::ValueFlag, "#computed"},
 #define MR_RULE_VALUES "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/"
     {kind::kConstant, Prop::ContinuationMode, MR_RULE_VALUES "RULE", nullptr, nullptr, kFillRules, "FILL_UNTIL_END"},
-    {kind::kConstant, Prop::MaxSizeToFill, MR_RULE_VALUES "MAX-SIZE-TO-FILL"},
+    {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL"},  // the size a rule fills up to
 #undef MR_RULE_VALUES
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},

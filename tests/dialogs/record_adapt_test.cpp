@@ -119,7 +119,7 @@ TEST_F(RecordAdaptTest, TheAdaptButtonAsksAndRebuildsTheGrid) {
   EXPECT_EQ(seen.join("|"),
             "Supply,History.[0],History.[1],Position|"
             "Supply,History.[0],History.[1],Position Adapted Type: Wheel|"
-            "Chain,EngineState,Position,Wheel|"
+            "<None>,Chain,EngineState,Position,Wheel|"
             "Speed,Samples.[0],Samples.[1],Samples.[2],Name,Place.Axle,Place.Side Adapted Type: Wheel|"
             "Wheel|0");
   // Cancel: the model keeps the record it had.

@@ -44,7 +44,7 @@ QString ModelValues(IElement* constant) {
   constant->GetProperty(Prop::ValueFlag, &flag);
   if (flag.toBool()) {
     text += " rule " + TextOf(constant, Prop::ContinuationMode);
-    if (TextOf(constant, Prop::ContinuationMode) == "1") text += " max " + TextOf(constant, Prop::MaxSizeToFill);
+    if (TextOf(constant, Prop::ContinuationMode) == "1") text += " max " + TextOf(constant, Prop::ArraySize);
   }
   return text;
 }
@@ -151,7 +151,8 @@ TEST_F(RuleBasedConstantTest, TheSheetTurnsAnArrayIntoARuleAndTheSavedFileFitsTh
   again.SetRuleBased(false);
   again.SetNumberOfValues("4");
   ASSERT_TRUE(StoreInChangeSet(&again));
-  EXPECT_EQ(ModelValues(Constant("Knock").Get()), "1:1,1:2,1:3,1:3");
+  // A new value copies the first one, as in every array.
+  EXPECT_EQ(ModelValues(Constant("Knock").Get()), "1:1,1:2,1:3,1:1");
   // The rule of the idle map changes; the nested rule of Limits stays where it was.
   Arr idle(Config("IdleSpeed"));
   ASSERT_TRUE(idle.Load());
