@@ -4,9 +4,8 @@
 // itself is refused, and the adapted record is stored.
 #include <QTableWidget>
 
-#include <deque>
-
 #include "aggregate_fixture.h"
+#include "compu_fixture.h"
 #include "constant_fixture.h"
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/select_dialog.h"
@@ -24,21 +23,6 @@ QStringList Column(QTableWidget* grid, int column) {
   for (int row = 0; grid && row < grid->rowCount(); ++row) texts << grid->item(row, column)->text();
   return texts;
 }
-
-// Records every box; questions take the next queued answer (No when none is left).
-class Yes : public VIMessageBoxRunner {
- public:
-  QStringList texts;
-  std::deque<int> answers;
-  int MessageBox(const QString& text, const QString&, int flags) override {
-    texts << text;
-    if ((flags & 0xF) != MB_YESNO) return IDOK;
-    const int a = answers.empty() ? IDNO : answers.front();
-    if (!answers.empty()) answers.pop_front();
-    return a;
-  }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
-};
 
 class RecordAdaptTest : public ConstantConfigs<AggregateTest> {
  protected:
@@ -91,7 +75,7 @@ TEST_F(RecordAdaptTest, TheElementsFollowTheMembersOfTheType) {
 
 TEST_F(RecordAdaptTest, TheAdaptButtonAsksAndRebuildsTheGrid) {
   QStringList seen;
-  Yes answering;
+  AnsweringBoxes answering;
   answering.answers = {IDNO, IDYES, IDYES};
   SetMessageBoxRunner(&answering);
   picks = {"Wheel", "Wheel", "Chain"};
