@@ -166,7 +166,12 @@ void VArrayElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogDat
 QString VArrayElementConstant4DlgData::BuildContextText() const {
   const VConstantDlgConfig* config = owner_ ? owner_->ConstantConfig() : nullptr;
   if (!config) return {};
-  const QString label = QStringLiteral("[%1]").arg(index_);
+  // The last element of an array specified by rule is the fill value: "[2..End]", "[2..Max]".
+  const std::vector<VArrayElementConstant4DlgData*> elements = owner_->Elements();
+  const int last = elements.empty() ? 0 : elements.back()->GetIndex();
+  const QString label = owner_->IsRuleBased() && index_ == last
+                            ? QStringLiteral("[%1%2]").arg(index_).arg(owner_->ValueTextTail())
+                            : QStringLiteral("[%1]").arg(index_);
   return config->GetContextText().isEmpty() ? label : config->GetContextText() + QLatin1Char('.') + label;
 }
 
@@ -356,6 +361,7 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
       break;
     }
   }
+  if (text.size() < limit) text += ValueTextTail();
   return text + QLatin1Char('}');
 }
 
@@ -368,7 +374,11 @@ VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& oth
     : VStructuredConstantDlgData(other),
       count_(other.count_),
       elementKind_(other.elementKind_),
-      template_(other.template_ ? other.template_->Clone() : nullptr) {
+      template_(other.template_ ? other.template_->Clone() : nullptr),
+      ruleBased_(other.ruleBased_),
+      rule_(other.rule_),
+      maxSize_(other.maxSize_),
+      lastExplicit_(other.lastExplicit_) {
   AdoptElements(other.elements_);
 }
 
@@ -392,6 +402,10 @@ void VArrayConstant4DlgData::Assign(const VDialogData& other) {
   count_ = o->count_;
   elementKind_ = o->elementKind_;
   template_ = o->template_ ? o->template_->Clone() : nullptr;
+  ruleBased_ = o->ruleBased_;
+  rule_ = o->rule_;
+  maxSize_ = o->maxSize_;
+  lastExplicit_ = o->lastExplicit_;
   AdoptElements(o->elements_);
 }
 
@@ -425,14 +439,67 @@ bool VArrayConstant4DlgData::CanDefineOrder() const {
 }
 
 void VArrayConstant4DlgData::MakeDefault() {
+  ruleBased_ = false;
+  rule_ = kFillUntilEnd;
+  maxSize_ = 1;
   SetElementKind(ConstantKind::kNumeric);
   SetNumberOfValues(QStringLiteral("1"));
+}
+
+bool VArrayConstant4DlgData::CanBeRuleBased() const {
+  return !IsEmbedded() && elementKind_ == ConstantKind::kNumeric;
+}
+
+QString VArrayConstant4DlgData::ValueTextTail() const {
+  if (!ruleBased_) return {};
+  return rule_ == kFillUntilMaxSize ? QStringLiteral("..Max") : QStringLiteral("..End");
+}
+
+QString VArrayConstant4DlgData::ComputeRuleCount() {
+  const std::vector<VArrayElementConstant4DlgData*> elements = Elements();
+  const int count = static_cast<int>(elements.size());
+  // From the end: the values equal to the last one are the rule's; the first other one is the
+  // last the array keeps before the fill value.
+  int last = count - 1;
+  QString fill;
+  bool haveFill = false;
+  for (int i = count - 1; i >= 0; --i) {
+    auto* value = dynamic_cast<const VValueTextConstantDlgData*>(elements[static_cast<std::size_t>(i)]->GetValue().Get());
+    if (!value) break;
+    const QString text = value->GetValueText();
+    if (!haveFill) {
+      if (text.isEmpty()) continue;
+      fill = text;
+      haveFill = true;
+      continue;
+    }
+    if (text != fill) {
+      last = i + 1;
+      break;
+    }
+  }
+  lastExplicit_ = std::max(last, 0);
+  return QString::number(count == 0 ? 0 : lastExplicit_ + 1);
 }
 
 bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   elements_.clear();
   elementKind_ = -1;
   template_ = nullptr;
+  ruleBased_ = false;
+  rule_ = kFillUntilEnd;
+  maxSize_ = 1;
+  if (ElementType() == kConstant) {
+    QVariant flag, rule, size;
+    ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
+    ruleBased_ = flag.toBool();
+    if (ruleBased_) {
+      ThrowIfFailed(value->GetProperty(Prop::ContinuationMode, &rule));
+      ThrowIfFailed(value->GetProperty(Prop::ArraySize, &size));
+      SetRule(rule.toInt());
+      if (size.isValid()) maxSize_ = size.toInt();
+    }
+  }
   const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, static_cast<int>(i)));
@@ -449,17 +516,39 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
     elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
   }
   count_ = QString::number(elements_.size());
+  if (ruleBased_) ComputeRuleCount();
   UpdateContextTexts();
   return true;
 }
 
 void VArrayConstant4DlgData::StoreElements(IElement* value) {
+  const bool ruleBased = ruleBased_ && ElementType() == kConstant;
   std::vector<VDialogData*> values;
   QStringList labels;
   for (VArrayElementConstant4DlgData* element : Elements()) {
     if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
+    // The values after the fill value are the rule's.
+    if (ruleBased && element->GetIndex() > lastExplicit_) break;
     values.push_back(element->GetValue().Get());
-    labels << element->GetLoadedLabel();
+    // The numbers of a rule have no labels.
+    labels << (ruleBased ? QString() : element->GetLoadedLabel());
+  }
+  if (ElementType() == kConstant) {
+    QVariant flag;
+    ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
+    if (flag.toBool() != ruleBased) {
+      // The entries of the other form go first: they are written again in the new one.
+      StoreCompositeEntries(value, kArrayElementValue, {}, [](int) { return QString(); });
+      ThrowIfFailed(value->SetProperty(Prop::ValueFlag, ruleBased));
+    }
+    if (ruleBased) {
+      QVariant rule, size;
+      ThrowIfFailed(value->GetProperty(Prop::ContinuationMode, &rule));
+      if (rule.toInt() != rule_) ThrowIfFailed(value->SetProperty(Prop::ContinuationMode, rule_));
+      ThrowIfFailed(value->GetProperty(Prop::ArraySize, &size));
+      if (rule_ == kFillUntilMaxSize && (!size.isValid() || size.toInt() != maxSize_))
+        ThrowIfFailed(value->SetProperty(Prop::ArraySize, maxSize_));
+    }
   }
   // A reordered value takes its label along; a new one leaves the entry's label alone.
   StoreCompositeEntries(value, kArrayElementValue, values, [&](int i) { return labels[i]; });
@@ -483,6 +572,9 @@ bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) con
       elementKind_ != ConstantKind::kArray && elementKind_ != ConstantKind::kRecord)
     return true;
   if (controlId == kDefineOrder && !CanDefineOrder()) return true;
+  if (controlId == kRuleCheck && !CanBeRuleBased()) return true;
+  if (controlId == kRuleCombo && !ruleBased_) return true;
+  if (controlId == kMaxSizeEdit && (!ruleBased_ || rule_ != kFillUntilMaxSize)) return true;
   return IsReadOnly() || IsPageReadOnly(pageIndex);
 }
 
@@ -515,6 +607,8 @@ void VArrayConstant4DlgData::SetElementKind(int kind) {
   if (kind < 0 || kind > 5 || kind == elementKind_) return;
   template_ = MakeEmbeddedConstantValue(kind, QString());
   elementKind_ = kind;
+  // A rule takes numbers only.
+  if (!CanBeRuleBased()) ruleBased_ = false;
   for (VArrayElementConstant4DlgData* element : Elements()) {
     element->SetArray(this);
     element->SetValueKind(kind);

@@ -56,7 +56,8 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
   void BuildLeafList();
   // The labels of the values below, after their elements changed.
   void UpdateContextTexts();
-  // The values in braces ("{1,{2,3}}"), cut with "..." after the limit.
+  // The values in braces ("{1,{2,3}}", "{1,2..End}" for an array specified by rule), cut with
+  // "..." after the limit.
   QString GetValueText(int limit) const;
   // The elements, in order.
   std::vector<VCompositeElementDlgData*> Members() const;
@@ -70,6 +71,8 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
   VStructuredConstantDlgData(const VStructuredConstantDlgData& other);
   // The word of the element type text ("Array", "Record").
   virtual QString TypeWord() const = 0;
+  // What follows the last value in the value text ("..End" after the fill value of a rule).
+  virtual QString ValueTextTail() const { return {}; }
   // A new constant's elements (one numeric element).
   virtual void MakeDefault() = 0;
   // The model's elements into the dialog (the element is bound and holds a value).
@@ -140,7 +143,12 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   static constexpr int kEditValue = 7007;
   static constexpr int kValuesList = 14664;
   static constexpr int kDefineOrder = 16045;
+  static constexpr int kRuleCheck = 7009;
+  static constexpr int kRuleCombo = 7011;
+  static constexpr int kMaxSizeEdit = 7013;
   static constexpr int kMaxCount = 32768;
+  // The rules of "Rule:": the last value fills the array up to its end, or up to "Max. Size:".
+  enum FillRule { kFillUntilEnd = 0, kFillUntilMaxSize = 1 };
 
   explicit VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VArrayConstant4DlgData(const VArrayConstant4DlgData& other);
@@ -174,6 +182,24 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   // Single values (no arrays or records) can be put into a new order.
   bool CanDefineOrder() const;
 
+  // "Specify by Rule": the elements up to the last explicit index are stored, the last of them
+  // fills the rest of the array by the rule. Only a constant of a package holding numbers can
+  // be specified by rule: the AUTOSAR form of such a value takes numbers.
+  bool IsRuleBased() const { return ruleBased_; }
+  void SetRuleBased(bool ruleBased) { ruleBased_ = ruleBased; }
+  bool CanBeRuleBased() const;
+  int GetRule() const { return rule_; }
+  void SetRule(int rule) { rule_ = rule == kFillUntilMaxSize ? kFillUntilMaxSize : kFillUntilEnd; }
+  int GetMaxSize() const { return maxSize_; }
+  void SetMaxSize(int size) { maxSize_ = size; }
+  int GetLastExplicitIndex() const { return lastExplicit_; }
+  void SetLastExplicitIndex(int index) { lastExplicit_ = index; }
+  // The number of elements the rule needs: the trailing values equal to the last one are left
+  // to the rule (1, 2, 3, 3, 3 gives "3"); sets the last explicit index.
+  QString ComputeRuleCount();
+  // "..End" or "..Max" for an array specified by rule, else empty.
+  QString ValueTextTail() const override;
+
  protected:
   QString TypeWord() const override { return QStringLiteral("Array"); }
   void MakeDefault() override;
@@ -186,6 +212,10 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   QString count_ = QStringLiteral("0");
   int elementKind_ = -1;
   VSmartPtr<VDialogData> template_;
+  bool ruleBased_ = false;
+  int rule_ = kFillUntilEnd;
+  int maxSize_ = 1;
+  int lastExplicit_ = 0;
 };
 
 // --- shared by the composite constants --------------------------------------------------------

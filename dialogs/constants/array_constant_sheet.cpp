@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "core/constants/dialog_texts.h"
 #include "core/constants/patterns.h"
@@ -35,6 +36,11 @@ constexpr VControlSpec kArrayControls[] = {
     {A::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {A::kDefineOrder, VCtl::Button, "Define Order...", 5, 2, 1, kAnchorMoveX | kAnchorMoveY},
     {A::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
+    {A::kRuleCheck, VCtl::Check, "Specify by Rule", 6, 0, 4, kAnchorMoveY},
+    {7010, VCtl::Label, "Rule:", 7, 0, 1, kAnchorMoveY},
+    {A::kRuleCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX | kAnchorMoveY},
+    {7012, VCtl::Label, "Max. Size:", 8, 0, 1, kAnchorMoveY},
+    {A::kMaxSizeEdit, VCtl::Edit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY},
 };
 
 const QString kTextCellChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
@@ -209,7 +215,14 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     });
   if (QAbstractButton* order = ButtonOf(this, A::kDefineOrder))
     connect(order, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnDefineOrder);
-  for (int id : {A::kNameEdit, A::kCountEdit}) WatchControl(id);
+  if (QAbstractButton* rule = ButtonOf(this, A::kRuleCheck))
+    connect(rule, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnRuleBasedChanged);
+  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kRuleCombo))) {
+    combo->addItems({tr("Fill Until End"), tr("Fill Until Max. Size")});
+    connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
+  }
+  if (VMaskedControlImpl* size = PutMaskedEdit(this, A::kMaxSizeEdit, 5)) size->SetAllowedChars(QStringLiteral("1234567890"));
+  for (int id : {A::kNameEdit, A::kCountEdit, A::kMaxSizeEdit}) WatchControl(id);
 }
 
 void VArrayConstant4PropPage::ShowStructure() {
@@ -220,6 +233,11 @@ void VArrayConstant4PropPage::ShowStructure() {
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(data->GetElementKind());
   }
+  if (QAbstractButton* rule = ButtonOf(this, A::kRuleCheck)) rule->setChecked(data->IsRuleBased());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kRuleCombo))) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(data->GetRule());
+  }
   grid_->Fill(data);
   UpdateControlStates();
 }
@@ -228,6 +246,7 @@ bool VArrayConstant4PropPage::DataToControls(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data) return false;
   if (complete) Edit(A::kNameEdit)->setText(data->GetName());
+  Edit(A::kMaxSizeEdit)->setText(QString::number(data->GetMaxSize()));
   ShowStructure();
   return true;
 }
@@ -236,7 +255,45 @@ bool VArrayConstant4PropPage::ControlsToData(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(A::kNameEdit)->text());
-  return ApplyCount();
+  return ApplyCount() && ApplyMaxSize();
+}
+
+bool VArrayConstant4PropPage::ApplyMaxSize() {
+  VArrayConstant4DlgData* data = Data();
+  QLineEdit* edit = Edit(A::kMaxSizeEdit);
+  if (!data || !edit || data->IsReadOnly() || data->IsControlReadOnly(0, A::kMaxSizeEdit)) return true;
+  bool ok = false;
+  const long size = edit->text().trimmed().toLong(&ok);
+  if (!ok || size < 0 || size > A::kMaxCount) {
+    ::ShowErrorMessage(const_text::kArraySizeRange);
+    edit->setText(QString::number(data->GetMaxSize()));
+    return false;
+  }
+  data->SetMaxSize(static_cast<int>(size));
+  return true;
+}
+
+void VArrayConstant4PropPage::OnRuleBasedChanged() {
+  VArrayConstant4DlgData* data = Data();
+  QAbstractButton* rule = ButtonOf(this, A::kRuleCheck);
+  if (!data || !rule) return;
+  if (rule->isChecked() && !data->CanBeRuleBased()) {
+    rule->setChecked(false);
+    return;
+  }
+  data->SetRuleBased(rule->isChecked());
+  // The values equal to the fill value at the end are left to the rule.
+  if (data->IsRuleBased()) data->SetNumberOfValues(data->ComputeRuleCount());
+  ShowStructure();
+  OnControlChanged();
+}
+
+void VArrayConstant4PropPage::OnRuleChanged(int index) {
+  VArrayConstant4DlgData* data = Data();
+  if (!data || index == data->GetRule()) return;
+  data->SetRule(index);
+  ShowStructure();
+  OnControlChanged();
 }
 
 bool VArrayConstant4PropPage::ApplyCount() {
@@ -254,6 +311,8 @@ bool VArrayConstant4PropPage::ApplyCount() {
   }
   if (data->GetNumberOfValues() == QLatin1String("0")) data->SetElementKind(ConstantKind::kNumeric);
   data->SetNumberOfValues(QString::number(count));
+  // The last value is the fill value of a rule.
+  data->SetLastExplicitIndex(std::max<int>(static_cast<int>(count) - 1, 0));
   ShowStructure();
   return true;
 }

@@ -25,6 +25,8 @@ inline constexpr int kRemainingLongerCut = 8143;
 inline constexpr int kRemainingLongerRepeat = 8144;
 inline constexpr int kRemainingShorter = 8145;
 inline constexpr int kRecurrentConstant = 8915;   // with the target's name
+inline constexpr int kCyclicRecordType = 33910;   // adapting a record: with the type's name
+inline constexpr int kAdaptToRecordType = 36373;  // the question before adapting, with the type's name
 inline constexpr int kReferenceMissing = 36397;
 inline constexpr int kRecordReferenceIncomplete = 36398;
 inline constexpr int kArrayReferenceIncomplete = 36399;
@@ -86,6 +88,12 @@ inline void RegisterConstantStrings() {
        "filled-up with that part of the\npattern that fit into the space. The rest of the pattern\nwill be "
        "cut-off. Do you wish to proceed with the replacement?"},
       {kRecurrentConstant, "Cannot reference the constant <%s>. A recurrent constant definition is not allowed."},
+      {kCyclicRecordType,
+       "Cannot adapt record <%s> because it contains cyclic data type references.\r\n\r\nPlease perform a check to "
+       "get more information."},
+      {kAdaptToRecordType,
+       "The constant will be adapted to the structure of the data type <%s>. This will overwrite the current "
+       "structure and value(s) for the constant.\nDo you want to proceed with the adaption?"},
       {kReferenceMissing, "Cancel save %s.\n\nThe reference to a constant is missing."},
       {kNotNumerical, "Cannot save %s.\n\nThe value is not numerical."},
       {kRecordReferenceIncomplete, "Cancel save %s.\n\nNot all record element constants have a valid reference."},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/value_constants.h"
@@ -13,6 +15,125 @@ using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 using mr::objsrv::kind::kRecordElementValue;
+
+namespace {
+
+using ElementPtr = ComPtr<IElement>;
+
+// The type a member of a record or array type stands for, type references followed: the type it
+// refers to, or the member itself when it is a type of its own (an element of an implementation
+// type). Null when there is none.
+ElementPtr MemberType(IElement* member) {
+  ElementPtr type;
+  const HRESULT hr = member->GetReference(Prop::DataType, &type);
+  if (FAILED(hr) && hr != E_INVALIDARG) ThrowIfFailed(hr);
+  if (!type) type = member;
+  ElementPtr resolved;
+  if (ResolveTypeReference(type.Get(), &resolved) != S_OK) return nullptr;
+  return resolved;
+}
+
+int CategoryOf(IElement* type) {
+  QVariant v;
+  return SUCCEEDED(type->GetProperty(Prop::Category, &v)) && v.isValid() ? v.toInt() : -1;
+}
+
+std::vector<ElementPtr> RecordMembers(IElement* type) {
+  std::vector<ElementPtr> members;
+  for (int kind : {mr::objsrv::kind::kApplicationRecordElement, mr::objsrv::kind::kImplementationRecordElement,
+                   mr::objsrv::kind::kSubRecordElement}) {
+    ComPtr<mr::objsrv::ICollection> children;
+    if (FAILED(type->GetChildrenOfKind(kind, &children)) || !children) continue;
+    for (const ElementPtr& c : vmodel::Items(children.Get())) members.push_back(c);
+  }
+  return members;
+}
+
+// Builds values from types; a type met again inside itself is a cycle.
+class ValueBuilder {
+ public:
+  bool cyclic = false;
+
+  bool FillRecord(VRecordConstant4DlgData* record, IElement* type) {
+    if (!Enter(type)) return false;
+    for (VRecordElementConstant4DlgData* e : record->Elements()) record->RemoveElement(e);
+    int order = 0;
+    for (const ElementPtr& member : RecordMembers(type)) {
+      ElementPtr memberType = MemberType(member.Get());
+      if (!memberType) continue;
+      int kind = -1;
+      ThrowIfFailed(GetConstantKindForDataType(memberType.Get(), &kind));
+      VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(record, order));
+      QString name;
+      ThrowIfFailed(member->GetShortName(&name));
+      element->SetName(name);
+      // A type of no value kind gets the number a new element has.
+      element->SetValueKind(kind >= 0 ? kind : ConstantKind::kNumeric, false);
+      if (kind == ConstantKind::kArray || kind == ConstantKind::kRecord) {
+        VSmartPtr<VDialogData> value = Build(kind, memberType.Get(), element->BuildContextText());
+        if (cyclic) return false;
+        if (value) element->SetCompositeValue(value, false);
+      }
+      if (record->AddElement(element)) ++order;
+    }
+    Leave();
+    record->UpdateContextTexts();
+    record->BuildLeafList();
+    return true;
+  }
+
+ private:
+  // A value of the kind for the type (null for a union, whose value stays the default one).
+  VSmartPtr<VDialogData> Build(int kind, IElement* type, const QString& context) {
+    const int category = CategoryOf(type);
+    if (kind == ConstantKind::kRecord && IsRecordCategory(category)) {
+      VSmartPtr<VDialogData> value = MakeEmbeddedConstantValue(kind, context);
+      auto* record = dynamic_cast<VRecordConstant4DlgData*>(value.Get());
+      return record && FillRecord(record, type) ? value : nullptr;
+    }
+    if (kind == ConstantKind::kArray && IsArrayCategory(category)) {
+      VSmartPtr<VDialogData> value = MakeEmbeddedConstantValue(kind, context);
+      auto* array = dynamic_cast<VArrayConstant4DlgData*>(value.Get());
+      return array && FillArray(array, type) ? value : nullptr;
+    }
+    return nullptr;
+  }
+
+  bool FillArray(VArrayConstant4DlgData* array, IElement* type) {
+    if (!Enter(type)) return false;
+    ElementPtr element;
+    ThrowIfFailed(bo::FirstChildOfKind(type, mr::objsrv::kind::kArrayDetail, &element));
+    ElementPtr elementType = element ? MemberType(element.Get()) : nullptr;
+    int kind = -1;
+    if (elementType) ThrowIfFailed(GetConstantKindForDataType(elementType.Get(), &kind));
+    array->SetElementKind(kind >= 0 ? kind : ConstantKind::kNumeric);
+    if (kind == ConstantKind::kArray || kind == ConstantKind::kRecord) {
+      VSmartPtr<VDialogData> value = Build(kind, elementType.Get(), QString());
+      if (cyclic) return false;
+      if (value) array->SetElementTemplate(value);
+    }
+    QVariant size;
+    ThrowIfFailed(type->GetProperty(Prop::ArraySize, &size));
+    array->SetNumberOfValues(QString::number(std::clamp(size.toInt(), 0, VArrayConstant4DlgData::kMaxCount)));
+    Leave();
+    return true;
+  }
+
+  bool Enter(IElement* type) {
+    for (const ElementPtr& t : path_)
+      if (ModelObjectEqual(t.Get(), type)) {
+        cyclic = true;
+        return false;
+      }
+    path_.push_back(ElementPtr(type));
+    return true;
+  }
+  void Leave() { path_.pop_back(); }
+
+  std::vector<ElementPtr> path_;
+};
+
+}  // namespace
 
 // --- element ----------------------------------------------------------------------------------
 
@@ -186,7 +307,9 @@ bool VRecordConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) co
 }
 
 bool VRecordConstant4DlgData::IsControlVisible(int, int controlId) const {
-  if (controlId != kValuesGroup && controlId != kEditValue && controlId != kValuesList) return true;
+  if (controlId != kValuesGroup && controlId != kEditValue && controlId != kValuesList && controlId != kAdaptButton &&
+      controlId != kAdaptedTypeEdit)
+    return true;
   const VConstantDlgConfig* config = ConstantConfig();
   return config && (!config->IsEmbedded() || config->IsCompositeMember());
 }
@@ -244,4 +367,16 @@ bool VRecordConstant4DlgData::IsEqual(const VRecordConstant4DlgData* other) cons
   for (std::size_t i = 0; i < mine.size(); ++i)
     if (!mine[i]->IsEqual(theirs[i])) return false;
   return true;
+}
+
+bool VRecordConstant4DlgData::AdaptToRecordType(IElement* type) {
+  VWspReadAccess access;
+  for (VRecordElementConstant4DlgData* e : Elements()) RemoveElement(e);
+  BuildLeafList();
+  if (!type || !IsRecordCategory(CategoryOf(type))) return false;
+  ValueBuilder builder;
+  if (builder.FillRecord(this, type)) return true;
+  for (VRecordElementConstant4DlgData* e : Elements()) RemoveElement(e);
+  BuildLeafList();
+  return false;
 }

@@ -56,6 +56,8 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
   static constexpr int kValuesGroup = 7010;
   static constexpr int kValuesList = 7011;
   static constexpr int kEditValue = 7012;
+  static constexpr int kAdaptButton = 6627;
+  static constexpr int kAdaptedTypeEdit = 7137;
 
   explicit VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VRecordConstant4DlgData(const VRecordConstant4DlgData& other);
@@ -79,6 +81,12 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
   bool IsEqual(const VRecordConstant4DlgData* other) const;
   // The elements, typed, in order.
   std::vector<VRecordElementConstant4DlgData*> Elements() const;
+  // The elements become those of a record data type (an application record or a structure):
+  // one per member of the type, in its order, named after it, with a value of the member
+  // type's kind; records and arrays inside are built the same way, an array with as many values
+  // as its type has elements. False, and no elements, when the type is no record type or refers
+  // to itself (the caller tells the user).
+  bool AdaptToRecordType(mr::objsrv::IElement* type);
 
  protected:
   QString TypeWord() const override { return QStringLiteral("Record"); }

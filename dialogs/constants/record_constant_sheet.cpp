@@ -11,7 +11,13 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/select_dialog.h"
+#include "util/message_box_runner.h"
 
 namespace {
 
@@ -24,6 +30,8 @@ constexpr VControlSpec kRecordControls[] = {
     {R::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {R::kValuesGroup, VCtl::Group, "Values:", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
     {R::kValuesList, VCtl::Frame, "", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {R::kAdaptButton, VCtl::Button, "", 3, 0, 1, kAnchorMoveY},
+    {R::kAdaptedTypeEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX | kAnchorMoveY},
     {R::kEditValue, VCtl::Button, "Edit...", 3, 2, 1, kAnchorMoveX | kAnchorMoveY},
 };
 
@@ -59,7 +67,57 @@ VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
     });
+  if (QAbstractButton* adapt = ButtonOf(this, R::kAdaptButton)) {
+    adapt->setIcon(adapt->style()->standardIcon(QStyle::SP_BrowserReload));
+    adapt->setToolTip(tr("Adapt structure of record type..."));
+    connect(adapt, &QAbstractButton::clicked, this, &VRecordConstant4PropPage::OnAdaptToRecordType);
+  }
   WatchControl(R::kNameEdit);
+}
+
+void VRecordConstant4PropPage::SetRecordType(mr::objsrv::IElement* type) {
+  recordType_ = type;
+  QString name;
+  if (type) type->GetShortName(&name);
+  if (QLineEdit* edit = Edit(R::kAdaptedTypeEdit)) edit->setText(type ? tr("Adapted Type: ") + name : QString());
+}
+
+void VRecordConstant4PropPage::OnAdaptToRecordType() {
+  VRecordConstant4DlgData* data = Data();
+  if (!data || data->IsReadOnly()) return;
+  // Every record data type of the workspace: application records and structures.
+  VDataItemSet items;
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  {
+    VWspReadAccess access;
+    mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+    mr::com::ComPtr<mr::objsrv::ICollection> types;
+    if (!model || FAILED(model->GetElementsOfKind(mr::objsrv::kind::kDataType, &types)) || !types) return;
+    for (const mr::com::ComPtr<mr::objsrv::IElement>& t : vmodel::Items(types.Get())) {
+      if (!IsDataTypeCategory15Or16(t.Get())) continue;
+      VSmartPtr<VDataItem> item = VDataManager::WrapObject(t.Get());
+      if (!item) continue;
+      items.insert(item);
+      if (recordType_ && ModelObjectEqual(t.Get(), recordType_.Get())) config->Preselection().insert(item->GetKey());
+    }
+  }
+  VDataItemSelectDlg dialog(this, &items, config);
+  if (dialog.DoModal() != IDOK || dialog.GetResult().size() > 1) return;
+  mr::com::ComPtr<mr::objsrv::IElement> chosen;
+  if (!dialog.GetResult().empty()) chosen = (*dialog.GetResult().begin())->GetObject();
+  SetRecordType(chosen.Get());
+  if (!chosen) return;
+  QString name;
+  chosen->GetShortName(&name);
+  if (AskYesNo(const_text::kAdaptToRecordType, {name}) != IDYES) return;
+  if (!data->AdaptToRecordType(chosen.Get())) {
+    ::ShowErrorMessage(const_text::kCyclicRecordType, {name});
+  }
+  grid_->Fill(data);
+  UpdateControlStates();
+  OnControlChanged();
 }
 
 bool VRecordConstant4PropPage::DataToControls(bool complete) {

@@ -16,11 +16,16 @@ class VRecordConstant4PropPage : public VMerovanDataPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   VConstantValuesGrid* Grid() const { return grid_; }
+  // The record data type the constant is adapted to ("Adapted Type: ..."; null for none).
+  void SetRecordType(mr::objsrv::IElement* type);
+  // Chooses a record data type and, after asking, rebuilds the elements from its structure.
+  void OnAdaptToRecordType();
 
  private:
   VRecordConstant4DlgData* Data() const { return dynamic_cast<VRecordConstant4DlgData*>(GetDlgData().Get()); }
 
   VConstantValuesGrid* grid_ = nullptr;
+  mr::com::ComPtr<mr::objsrv::IElement> recordType_;
 };
 
 // "Record Elements" (6341).

@@ -215,8 +215,10 @@ bool VReferenceConstantDlgData::IsReferenceControlReadOnly(int pageIndex, int co
       if (!ConstantConfig()) return false;
       if (IsEmbedded()) return true;
       break;
-    // The target's own sheet opens also from a read-only reference (read-only then).
+    // The target's own sheet opens also from a read-only reference (read-only then); the group
+    // around it stays enabled, its controls follow their own states.
     case kProperties: return !referenced_;
+    case kGroup: return false;
     default: break;
   }
   return IsReadOnly() || IsPageReadOnly(pageIndex);

@@ -356,6 +356,7 @@ struct Model::Impl {
   xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
   HRESULT SetPortDirection(std::uint32_t e, int direction);
   HRESULT SetConstantKind(std::uint32_t e, int constantKind);
+  HRESULT SetRuleBased(std::uint32_t e, bool ruleBased);
   void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
 
   // ---- events

@@ -532,6 +532,15 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
       return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be a member of %2.").arg(KindName(kind), Path(parent)));
     tag = "IMPLEMENTATION-DATA-TYPE-ELEMENT";
     container = "SUB-ELEMENTS";
+  } else if (kind == kind::kArrayElementValue && parentKind == kind::kConstant) {
+    // The values of an array specified by rule are the numbers the rule takes.
+    QVariant ruleBased;
+    GetProp(parent, Prop::ValueFlag, &ruleBased);
+    if (const ChildRule* rule =
+            FindChildRule(parentKind, kind, subKind, ruleBased.toBool() ? kRuleBasedValueParent : E(parent).subKind)) {
+      tag = rule->tag;
+      container = rule->container;
+    }
   } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind, E(parent).subKind)) {
     tag = rule->tag;
     container = rule->container;
@@ -844,10 +853,18 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
           if (v == xml::kNoNode) return S_FALSE;
           for (int i = 0; i < 6; ++i)
             if (t.TagName(v) == vs[i]) *out = i;
+          if (t.TagName(v) == kRuleBasedValueTag) *out = 2;
           return out->isValid() ? S_OK : S_FALSE;
         }
         *out = static_cast<int>(h.subKind);
         return S_OK;
+      case Prop::ValueFlag: {
+        const xml::DocTree& t = Tree(h.doc);
+        xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
+        xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
+        *out = v != xml::kNoNode && t.TagName(v) == kRuleBasedValueTag;
+        return S_OK;
+      }
       case Prop::E2EProfile: {
         const xml::DocTree& t = Tree(h.doc);
         xml::NodeId cat = WalkPath(t, h.node, "END-TO-END-PROFILE/CATEGORY");
@@ -865,6 +882,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
       default: *out = static_cast<int>(h.subKind); return S_OK;
     }
   }
+  if (path == "#none") return S_FALSE;  // the element's form has no place for it
   if (path == "#position") {
     // Document order among the elements of its container.
     const xml::DocTree& t = Tree(h.doc);
@@ -954,6 +972,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   QVariant old;
   GetProp(e, p, &old);
   if (SameValue(old, v)) return S_OK;
+  if (path == "#none")
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of this form has no place for property %2.")
+                                     .arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
   if (path.substr(0, 9) == "#present:") {
     std::string_view sub = path.substr(9);
     std::uint32_t doc = E(loc.elem).doc;
@@ -1028,6 +1049,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
     }
     if (p == Prop::Direction && E(e).kind == kind::kPortPrototype) return SetPortDirection(e, v.toInt());
     if (p == Prop::ConstantKind) return SetConstantKind(e, v.toInt());
+    if (p == Prop::ValueFlag) return SetRuleBased(e, v.toBool());
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   }
   QString text;
@@ -1258,6 +1280,12 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, "VALUE-SPEC") : E(e).node;
   xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
   if (current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
+  if (current != xml::kNoNode && Tree(doc).TagName(current) == kRuleBasedValueTag && k == 2) return S_OK;
+  if (!isConstant && Tree(doc).TagName(current) == "V") {
+    // A number of a rule stays a number.
+    if (k == 1) return S_OK;
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A value of an array specified by rule is a number."));
+  }
   BeforeWrite();
   // The old value's elements go first (their own events), then its content.
   std::vector<std::uint32_t> kids;
@@ -1284,6 +1312,57 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
     E(e).subKind = static_cast<std::int16_t>(k);
   }
   Queue({PendingEvent::Changed, e, Prop::ConstantKind});
+  return S_OK;
+}
+
+HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
+  if (E(e).kind != kind::kConstant)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Only a constant's array value can be specified by rule."));
+  const std::uint32_t doc = E(e).doc;
+  xml::NodeId spec = WalkPath(Tree(doc), E(e).node, "VALUE-SPEC");
+  xml::NodeId current = spec == xml::kNoNode ? xml::kNoNode : Tree(doc).FirstChildElement(spec);
+  const std::string_view tag = current == xml::kNoNode ? std::string_view() : Tree(doc).TagName(current);
+  if ((tag == kRuleBasedValueTag) == ruleBased) return S_OK;
+  if (tag != "ARRAY-VALUE-SPECIFICATION" && tag != kRuleBasedValueTag)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds no array value to specify by rule.").arg(Path(e)));
+  // The numbers go along: the values of the array become the numbers the rule takes and back.
+  std::vector<std::uint32_t> kids;
+  std::vector<QString> numbers;
+  for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next) {
+    if (!Alive(c) || E(c).kind != kind::kArrayElementValue) continue;
+    QVariant k, text;
+    GetProp(c, Prop::ConstantKind, &k);
+    if (k.toInt() != 1)
+      return Fail(MR_E_WRONG_KIND,
+                  QStringLiteral("Constant %1 holds values that are no numbers: a rule takes numbers only.").arg(Path(e)));
+    GetProp(c, Prop::ValueText, &text);
+    kids.push_back(c);
+    numbers.push_back(text.toString());
+  }
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  BeforeWrite();
+  for (std::uint32_t c : kids)
+    if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+  RemoveRefsUnder(e, doc, current);
+  xml::NodeId n = Retag(doc, current, ruleBased ? kRuleBasedValueTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
+  {
+    TreeEditor t = MutableTree(doc);
+    std::vector<xml::NodeId> drop;
+    for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
+      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
+    for (xml::NodeId c : drop) t.Unlink(c);
+  }
+  if (ruleBased) {
+    std::vector<std::uint32_t> dummy;
+    xml::NodeId rule = EnsurePath(doc, n, "RULE-BASED-VALUES/RULE", e, &dummy);
+    MutableTree(doc).SetElementText(rule, std::string_view("FILL_UNTIL_END"));
+  }
+  Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
+  for (const QString& number : numbers) {
+    std::uint32_t c = kNoElem;
+    if (HRESULT hr = CreateChild(e, kind::kArrayElementValue, QString(), -1, &c); FAILED(hr)) return hr;
+    if (HRESULT hr = SetProp(c, Prop::ValueText, number); FAILED(hr)) return hr;
+  }
   return S_OK;
 }
 

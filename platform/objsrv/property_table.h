@@ -57,8 +57,8 @@ MR_PROP(Label, PT_TEXT)              // SHORT-LABEL of values and compu scales
 MR_PROP(ElementKey, PT_INT)          // 0-based position among the parent's children of the kind (150, 149, 256, 257, 323)
 MR_PROP(ArrayIndex, PT_INT)          // 0-based position of an array value element (192)
 MR_PROP(SizeIndicator, PT_INT)       // constant size indicator (tool data)
-MR_PROP(ValueFlag, PT_BOOL)          // value specification / continuation flag (tool data)
-MR_PROP(ContinuationMode, PT_INT)    // continuation mode, 1 = "..Max" (tool data)
+MR_PROP(ValueFlag, PT_BOOL)          // a constant's array value is specified by rule (NUMERICAL-RULE-BASED-VALUE-SPECIFICATION)
+MR_PROP(ContinuationMode, PT_INT)    // the rule: 0 FILL_UNTIL_END, 1 FILL_UNTIL_MAX_SIZE (up to ArraySize)
 MR_PROP(InvalidValueSet, PT_BOOL)    // detail objects: an invalid value is given (tool data)
 MR_PROP(InvalidValueText, PT_TEXT)   // detail objects: invalid value text
 MR_PROP(InvalidValue, PT_REF)        // implementation value detail: invalid value constant

@@ -213,6 +213,7 @@ const char* const kTriggerImplPolicy[] = {"", "CONST", "FIXED", "MEASUREMENT-POI
 const char* const kMappingDirection[] = {"FIRST-TO-SECOND", "SECOND-TO-FIRST", "BIDIRECTIONAL", nullptr};
 const char* const kErrorHandling[] = {"NO-TRANSFORMER-ERROR-HANDLING", "TRANSFORMER-ERROR-HANDLING", nullptr};
 const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
+const char* const kFillRules[] = {"FILL_UNTIL_END", "FILL_UNTIL_MAX_SIZE", nullptr};
 const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
                                  "ISO-8859-2", "WINDOWS-1252", "UTF-8", "UCS-2", "NONE", "VOID", "BOOLEAN", "UTF-16",
                                  nullptr};
@@ -443,6 +444,9 @@ const PropertySpec kProps[] = {
 #undef MR_APP_PHYS
     {kind::kRecordElementValue, Prop::Unit, "SW-VALUE-CONT/UNIT-REF", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
     {kind::kArrayElementValue, Prop::Unit, "SW-VALUE-CONT/UNIT-REF", nullptr, "APPLICATION-VALUE-SPECIFICATION"},
+    // a number a rule takes: the V itself
+    {kind::kArrayElementValue, Prop::ValueText, "", nullptr, "V"},
+    {kind::kArrayElementValue, Prop::Label, "#none", nullptr, "V"},
     {kind::kRecordElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kArrayElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kRecordElementValue, Prop::ReferencedConstant, "CONSTANT-REF"},
@@ -452,8 +456,11 @@ const PropertySpec kProps[] = {
     {kind::kRecordElementValue, Prop::ElementKey, "#position"},
     {kind::kArrayElementValue, Prop::ArrayIndex, "#position"},
     {kind::kConstant, Prop::SizeIndicator, "#tool:SizeIndicator"},
-    {kind::kConstant, Prop::ValueFlag, "#tool:ValueFlag"},
-    {kind::kConstant, Prop::ContinuationMode, "#tool:ContinuationMode"},
+    {kind::kConstant, Prop::ValueFlag, "#computed"},
+#define MR_RULE_VALUES "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/"
+    {kind::kConstant, Prop::ContinuationMode, MR_RULE_VALUES "RULE", nullptr, nullptr, kFillRules, "FILL_UNTIL_END"},
+    {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL"},  // the size a rule fills up to
+#undef MR_RULE_VALUES
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kComponentType, Prop::ServiceProxy, "#tool:ServiceProxy"},
@@ -744,6 +751,9 @@ const ChildRule kChildRules[] = {
     {kind::kDataType, kind::kAxis, -1, SWDDP "SW-CALPRM-AXIS-SET", "SW-CALPRM-AXIS"},
     {kind::kConstant, kind::kArrayElementValue, -1, "VALUE-SPEC/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kConstant, kind::kRecordElementValue, -1, "VALUE-SPEC/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kConstant, kind::kArrayElementValue, -1,
+     "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS", "V",
+     kRuleBasedValueParent},
     {kind::kArrayElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kArrayElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kRecordElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
@@ -947,7 +957,7 @@ bool IsUnnamedKindTag(std::string_view tag) {
     if (tag == r.tag) return true;
   for (const char* t : kValueSpecTags)
     if (tag == t) return true;
-  return tag == "SDG";
+  return tag == "SDG" || tag == "V";
 }
 
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
@@ -958,6 +968,20 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   std::string_view parent = (p != xml::kNoNode && p != doc.DocumentNode()) ? doc.TagName(p) : std::string_view();
   xml::NodeId g = p != xml::kNoNode && p != doc.DocumentNode() ? doc.Parent(p) : xml::kNoNode;
   std::string_view grand = (g != xml::kNoNode && g != doc.DocumentNode()) ? doc.TagName(g) : std::string_view();
+  if (tag == "V") {
+    // The numbers of a constant's array value specified by rule, below
+    // VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS.
+    static const char* const kAbove[] = {"RULE-ARGUMENTS", "ARGUMENTSS", "RULE-BASED-VALUES",
+                                         kRuleBasedValueTag.data(), "VALUE-SPEC", "CONSTANT-SPECIFICATION"};
+    xml::NodeId up = node;
+    for (const char* above : kAbove) {
+      up = doc.Parent(up);
+      if (up == xml::kNoNode || up == doc.DocumentNode() || doc.TagName(up) != above) return c;
+    }
+    c.kind = kind::kArrayElementValue;
+    c.subKind = 1;
+    return c;
+  }
   for (const auto& r : kUnnamedRules) {
     if (tag != r.tag || (r.parent && parent != r.parent) || (r.grandParent && grand != r.grandParent)) continue;
     c.kind = r.kind;

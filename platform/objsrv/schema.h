@@ -85,6 +85,10 @@ struct ChildRule {
   const char* tag;
   int parentSubKind = -1;  // the parent's sub-kind the rule is for (-1: any)
 };
+// A constant's array value specified by rule: its tag, and the parent sub-kind of the child rule
+// that makes its values (the numbers the rule takes).
+inline constexpr std::string_view kRuleBasedValueTag = "NUMERICAL-RULE-BASED-VALUE-SPECIFICATION";
+inline constexpr int kRuleBasedValueParent = 1;
 // The rule for a child of a kind and sub-kind under a parent of a kind and sub-kind: the one
 // that names the child's sub-kind before one for any, one for the parent's sub-kind before one
 // for any parent.

@@ -250,9 +250,11 @@ TEST_F(ReferenceConstantTest, ConstantsCreatedFromTheMenuBecomeTheTarget) {
 
 TEST_F(ReferenceConstantTest, TheTargetOpensInItsOwnSheet) {
   InitPropertySheets();
-  for (const bool editable : {true}) {
+  for (const bool editable : {true, false}) {
     QStringList seen;
     Play({[&](QDialog* d) {
+            // A read-only reference still shows its target, read-only, but changes nothing else.
+            if (!editable) EXPECT_FALSE(d->findChild<QAbstractButton*>(QString::number(R::kSelect))->isEnabled());
             Click(d, R::kProperties);
             Click(d, kIdCancel);
           },
@@ -265,7 +267,7 @@ TEST_F(ReferenceConstantTest, TheTargetOpensInItsOwnSheet) {
     config->SetEditable(editable);
     VReferenceConstantPropSheet sheet(config);
     sheet.DoModal();
-    EXPECT_EQ(seen.join("|"), QString("Numeric Constant Limit|") + (editable ? "editable" : "read-only"));
+    EXPECT_EQ(seen.join("|"), QString(editable ? "Numeric Constant Limit|editable" : "Numeric Constant Limit (read-only)|read-only"));
   }
 }
 

@@ -1,0 +1,226 @@
+// Array constants specified by rule on the real object server: loaded from a file as the
+// supplier's tool writes them (fill until the end, fill until a maximum size, a nested rule the
+// dialog does not edit), turned into and out of rule form in the sheet, stored, saved and checked
+// against the AUTOSAR content model, and Cancel.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTableWidget>
+
+#include "constant_fixture.h"
+#include "dialog_fixture.h"
+#include "dialogs/constants/array_constant_sheet.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/objsrv/model.h"
+#include "platform/xml/arschema.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+using mr::objsrv::kind::kArrayElementValue;
+using Arr = VArrayConstant4DlgData;
+
+namespace {
+
+QTableWidget* GridOf(QWidget* d) { return d->findChild<QTableWidget*>("values"); }
+
+QStringList Column(QTableWidget* grid, int column) {
+  QStringList texts;
+  for (int row = 0; grid && row < grid->rowCount(); ++row) texts << grid->item(row, column)->text();
+  return texts;
+}
+
+QAbstractButton* ButtonOf(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
+QComboBox* ComboOf(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+
+// The values of a constant in the model, and its rule: "1,2,3" or "1,2,3 rule 0" or "... rule 1 max 6".
+QString ModelValues(IElement* constant) {
+  QStringList values;
+  for (const ComPtr<IElement>& e : CompositeEntries(constant, kArrayElementValue))
+    values << TextOf(e.Get(), Prop::ConstantKind) + ":" + TextOf(e.Get(), Prop::ValueText);
+  QString text = values.join(",");
+  QVariant flag;
+  constant->GetProperty(Prop::ValueFlag, &flag);
+  if (flag.toBool()) {
+    text += " rule " + TextOf(constant, Prop::ContinuationMode);
+    if (TextOf(constant, Prop::ContinuationMode) == "1") text += " max " + TextOf(constant, Prop::ArraySize);
+  }
+  return text;
+}
+
+class RuleBasedConstantTest : public ConstantConfigs<DialogTest> {
+ protected:
+  QString FixtureFolder() const override { return QStringLiteral("constants"); }
+  QStringList FixtureFiles() const override { return {QStringLiteral("rule_based_values.arxml")}; }
+  static constexpr const char* kPackage = "/Engine/Calibration/Constants/";
+  ComPtr<IElement> Constant(const char* name) { return Find(QString(kPackage) + name); }
+  VSmartPtr<VConstantDlgConfig> Config(const char* name) { return ConfigOf(QString(kPackage) + name); }
+
+  // Saves the workspace; every file, read again, fits the content model of its release.
+  void ExpectSavedFilesFitSchema() {
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    const auto* release = mr::xml::arschema::VersionByRelease("4.3.0");
+    ASSERT_TRUE(release);
+    ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
+    ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+    for (int d = 0; d < reread->DocumentCount(); ++d)
+      for (const auto& issue : mr::imex::CheckAgainstSchema(reread->Document(d), release->bit))
+        ADD_FAILURE() << reread->DocumentPath(d).toStdString() << ": " << issue.text.toStdString();
+  }
+};
+
+TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
+  const struct {
+    const char* name;
+    bool ruleBased;
+    int rule;
+    int maxSize;
+    const char* text;
+    const char* labels;
+  } cases[] = {
+      {"IdleSpeed", true, Arr::kFillUntilEnd, 1, "{650,700,800..End}", "[0],[1],[2..End]"},
+      {"InjectorTrim", true, Arr::kFillUntilMaxSize, 6, "{0.5..Max}", "[0..Max]"},
+      {"Knock", false, Arr::kFillUntilEnd, 1, "{1,2,3,3,3}", "[0],[1],[2],[3],[4]"},
+      // A rule inside an array is no value of the array: it stays in the file as it is.
+      {"Limits", false, Arr::kFillUntilEnd, 1, "{10}", "[0]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arr array(Config(c.name));
+    ASSERT_TRUE(array.Load());
+    EXPECT_EQ(array.IsRuleBased(), c.ruleBased);
+    EXPECT_EQ(array.GetRule(), c.rule);
+    EXPECT_EQ(array.GetMaxSize(), c.maxSize);
+    EXPECT_EQ(array.GetValueText(200), c.text);
+    QStringList labels;
+    for (VArrayElementConstant4DlgData* element : array.Elements()) labels << element->BuildContextText();
+    EXPECT_EQ(labels.join(","), c.labels);
+  }
+  Arr names(Config("Names"));
+  ASSERT_TRUE(names.Load());
+  EXPECT_FALSE(names.CanBeRuleBased());
+  EXPECT_TRUE(names.IsControlReadOnly(0, Arr::kRuleCheck));
+}
+
+TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
+  Arr knock(Config("Knock"));
+  ASSERT_TRUE(knock.Load());
+  knock.SetRuleBased(true);
+  EXPECT_EQ(knock.ComputeRuleCount(), "3");
+  EXPECT_EQ(knock.GetLastExplicitIndex(), 2);
+  // Equal values all the way: nothing is left to the rule.
+  Arr trim(Config("InjectorTrim"));
+  ASSERT_TRUE(trim.Load());
+  trim.SetNumberOfValues("3");
+  EXPECT_EQ(trim.ComputeRuleCount(), "3");
+  EXPECT_EQ(trim.GetLastExplicitIndex(), 2);
+  Arr empty(Config("Knock"));
+  ASSERT_TRUE(empty.Load());
+  empty.SetNumberOfValues("0");
+  empty.SetRuleBased(true);
+  EXPECT_EQ(empty.ComputeRuleCount(), "0");
+  EXPECT_EQ(empty.GetValueText(200), "{..End}");
+}
+
+TEST_F(RuleBasedConstantTest, TheSheetTurnsAnArrayIntoARuleAndTheSavedFileFitsTheSchema) {
+  QStringList seen;
+  Script([&](QDialog* d) {
+    EXPECT_FALSE(ButtonOf(d, Arr::kRuleCheck)->isChecked());
+    EXPECT_FALSE(ComboOf(d, Arr::kRuleCombo)->isEnabled());
+    ButtonOf(d, Arr::kRuleCheck)->click();
+    seen << EditOf(d, Arr::kCountEdit)->text() + " " + Column(GridOf(d), 0).join(",");
+    ComboOf(d, Arr::kRuleCombo)->setCurrentIndex(Arr::kFillUntilMaxSize);
+    emit ComboOf(d, Arr::kRuleCombo)->activated(Arr::kFillUntilMaxSize);
+    EXPECT_TRUE(EditOf(d, Arr::kMaxSizeEdit)->isEnabled());
+    Retype(d, Arr::kMaxSizeEdit, "8");
+    seen << Column(GridOf(d), 0).join(",");
+    if (!qgetenv("MR_SCREENSHOT_DIR").isEmpty())
+      d->grab().save(QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR")) + "/array_rule_sheet.png");
+    Click(d, kIdOk);
+  });
+  VArrayConstant4PropSheet sheet(Config("Knock"));
+  ASSERT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(seen.join("|"), "3 [0],[1],[2..End]|[0],[1],[2..Max]");
+  EXPECT_EQ(ModelValues(Constant("Knock").Get()), "1:1,1:2,1:3 rule 1 max 8");
+  // Loaded again, the array is what was stored; and back to all of its values written out.
+  Arr again(Config("Knock"));
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetValueText(200), "{1,2,3..Max}");
+  again.SetRuleBased(false);
+  again.SetNumberOfValues("4");
+  ASSERT_TRUE(StoreInChangeSet(&again));
+  // A new value copies the first one, as in every array.
+  EXPECT_EQ(ModelValues(Constant("Knock").Get()), "1:1,1:2,1:3,1:1");
+  // The rule of the idle map changes; the nested rule of Limits stays where it was.
+  Arr idle(Config("IdleSpeed"));
+  ASSERT_TRUE(idle.Load());
+  idle.SetRule(Arr::kFillUntilMaxSize);
+  idle.SetMaxSize(12);
+  ASSERT_TRUE(StoreInChangeSet(&idle));
+  EXPECT_EQ(ModelValues(Constant("IdleSpeed").Get()), "1:650,1:700,1:800 rule 1 max 12");
+  Arr limits(Config("Limits"));
+  ASSERT_TRUE(limits.Load());
+  limits.SetNumberOfValues("2");
+  ASSERT_TRUE(StoreInChangeSet(&limits));
+  ExpectSavedFilesFitSchema();
+  QFile file(t.model().DocumentPath(0));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  EXPECT_TRUE(saved.contains("<V>99</V>"));
+  EXPECT_TRUE(saved.contains("<SHORT-LABEL>Idle</SHORT-LABEL>"));
+}
+
+TEST_F(RuleBasedConstantTest, ANewRuleIsCreatedAndCancelLeavesTheModel) {
+  Script([&](QDialog* d) {
+    Type(d, Arr::kNameEdit, "Boost");
+    Retype(d, Arr::kCountEdit, "2");
+    emit EditOf(d, Arr::kCountEdit)->editingFinished();
+    GridOf(d)->selectRow(1);
+    GridOf(d)->item(1, VConstantValuesGrid::kValueColumn)->setText("1.25");
+    QApplication::processEvents();
+    ButtonOf(d, Arr::kRuleCheck)->click();
+    Click(d, kIdOk);
+  });
+  VArrayConstant4PropSheet created(NewConfigIn("/Engine/Calibration/New"));
+  ASSERT_EQ(created.DoModal(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ComPtr<IElement> boost = Find("/Engine/Calibration/New/Boost");
+  ASSERT_TRUE(boost);
+  EXPECT_EQ(TextOf(boost.Get(), Prop::ConstantKind), "2");
+  EXPECT_EQ(ModelValues(boost.Get()), "1:0,1:1.25 rule 0");
+
+  ResetEvents();
+  Script([&](QDialog* d) {
+    ButtonOf(d, Arr::kRuleCheck)->click();
+    Retype(d, Arr::kCountEdit, "5");
+    emit EditOf(d, Arr::kCountEdit)->editingFinished();
+    Click(d, kIdCancel);
+  });
+  VArrayConstant4PropSheet cancelled(Config("IdleSpeed"));
+  EXPECT_EQ(cancelled.DoModal(), kModalCancel);
+  EXPECT_EQ(events->batches, 0);
+  EXPECT_EQ(ModelValues(Constant("IdleSpeed").Get()), "1:650,1:700,1:800 rule 0");
+  ExpectSavedFilesFitSchema();
+}
+
+// The model turns the values of an array into the numbers of a rule and back; other values
+// cannot be specified by rule and stay as they are.
+TEST_F(RuleBasedConstantTest, TheModelMovesTheNumbersBetweenBothForms) {
+  ComPtr<IElement> knock = Constant("Knock");
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(knock->SetProperty(Prop::ValueFlag, true), S_OK);
+  EXPECT_EQ(ModelValues(knock.Get()), "1:1,1:2,1:3,1:3,1:3 rule 0");
+  const auto entries = CompositeEntries(knock.Get(), kArrayElementValue);
+  EXPECT_EQ(entries[0]->SetProperty(Prop::Label, QStringLiteral("Low")), MR_E_WRONG_KIND);
+  EXPECT_EQ(entries[0]->SetProperty(Prop::ConstantKind, 0), MR_E_WRONG_KIND);
+  ASSERT_EQ(knock->SetProperty(Prop::ValueFlag, false), S_OK);
+  EXPECT_EQ(ModelValues(knock.Get()), "1:1,1:2,1:3,1:3,1:3");
+  ComPtr<IElement> names = Constant("Names");
+  EXPECT_EQ(names->SetProperty(Prop::ValueFlag, true), MR_E_WRONG_KIND);
+  EXPECT_EQ(ModelValues(names.Get()), "0:Off");
+  ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+}
+
+}  // namespace
