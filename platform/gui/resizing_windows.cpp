@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +18,8 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -485,3 +490,102 @@ void VResizePropSheet::CascadeOverParent() {
 
 VResizeFormView::VResizeFormView(int templateId, bool rememberSize, QWidget* parent)
     : QWidget(parent), VResizeWindow(this, templateId, rememberSize) {}
+
+bool VResizeFormView::OnEditCommand(int id) {
+  if (!IsEditCommand(id)) return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && isAncestorOf(focus)) RunEditCommand(focus, id);
+  return true;
+}
+
+bool VResizeFormView::UpdateEditCommand(int id, bool* enabled) const {
+  if (!IsEditCommand(id)) return false;
+  QWidget* focus = QApplication::focusWidget();
+  *enabled = focus && isAncestorOf(focus) && EditCommandEnabled(focus, id);
+  return true;
+}
+
+// --- edit commands ---------------------------------------------------------------------------
+
+bool IsEditCommand(int id) {
+  switch (id) {
+    case kEditCmdClear: case kEditCmdCopy: case kEditCmdCut: case kEditCmdPaste: case kEditCmdUndo:
+    case kEditCmdDelete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+struct TextEditState {
+  bool isEdit = false;
+  bool hasSelection = false;
+  bool readOnly = false;
+  bool canUndo = false;
+};
+
+TextEditState StateOf(const QWidget* w) {
+  TextEditState s;
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+    s = {true, e->hasSelectedText(), e->isReadOnly(), e->isUndoAvailable()};
+  } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
+    s = {true, t->textCursor().hasSelection(), t->isReadOnly(), t->document()->isUndoAvailable()};
+  } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+    s = {true, p->textCursor().hasSelection(), p->isReadOnly(), p->document()->isUndoAvailable()};
+  }
+  return s;
+}
+
+bool ClipboardHasText() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+}  // namespace
+
+bool EditCommandEnabled(const QWidget* focus, int id) {
+  const TextEditState s = StateOf(focus);
+  if (!s.isEdit) return false;
+  switch (id) {
+    case kEditCmdClear: case kEditCmdDelete: case kEditCmdCut:
+      // A read-only edit keeps its text: removing the selection there would do nothing.
+      return s.hasSelection && !s.readOnly;
+    case kEditCmdCopy: return s.hasSelection;
+    case kEditCmdPaste: return !s.readOnly && ClipboardHasText();
+    case kEditCmdUndo: return s.canUndo;
+    default: return false;
+  }
+}
+
+bool RunEditCommand(QWidget* focus, int id) {
+  if (!EditCommandEnabled(focus, id)) return false;
+  if (auto* e = qobject_cast<QLineEdit*>(focus)) {
+    switch (id) {
+      case kEditCmdClear: case kEditCmdDelete: e->del(); break;
+      case kEditCmdCopy: e->copy(); break;
+      case kEditCmdCut: e->cut(); break;
+      case kEditCmdPaste: e->paste(); break;
+      case kEditCmdUndo: e->undo(); break;
+    }
+    return true;
+  }
+  auto run = [id](auto* t) {
+    switch (id) {
+      case kEditCmdClear: case kEditCmdDelete: {
+        QTextCursor c = t->textCursor();
+        c.removeSelectedText();
+        t->setTextCursor(c);
+        break;
+      }
+      case kEditCmdCopy: t->copy(); break;
+      case kEditCmdCut: t->cut(); break;
+      case kEditCmdPaste: t->paste(); break;
+      case kEditCmdUndo: t->undo(); break;
+    }
+  };
+  if (auto* t = qobject_cast<QTextEdit*>(focus)) run(t);
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(focus)) run(p);
+  return true;
+}

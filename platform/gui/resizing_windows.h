@@ -259,14 +259,35 @@ class VResizePropSheet : public QDialog, public VResizeWindow {
   bool switching_ = false;
 };
 
+// The edit commands a form view runs on the text edit that has the focus: Clear and the
+// program's Delete remove the selection, Copy, Cut, Paste and Undo do what the edit's own
+// shortcuts do.
+inline constexpr int kEditCmdClear = 57632;
+inline constexpr int kEditCmdCopy = 57634;
+inline constexpr int kEditCmdCut = 57635;
+inline constexpr int kEditCmdPaste = 57637;
+inline constexpr int kEditCmdUndo = 57643;
+inline constexpr int kEditCmdDelete = 42004;
+bool IsEditCommand(int id);
+// Whether the command can run on the edit: with a selection for Clear, Delete, Copy and Cut, on a
+// writable edit with text on the clipboard for Paste, with something to undo for Undo. Always
+// false when the widget is no text edit.
+bool EditCommandEnabled(const QWidget* focus, int id);
+// Runs the command on the edit when it is enabled there; false when it did not run.
+bool RunEditCommand(QWidget* focus, int id);
+
 // Base of the form views: remembered placement on request and the fit-to-view switch (the view
-// never shows scroll bars; its controls follow its size).
+// never shows scroll bars; its controls follow its size). The edit commands act on the focused
+// text edit below the view.
 class VResizeFormView : public QWidget, public VResizeWindow {
   Q_OBJECT
  public:
   VResizeFormView(int templateId, bool rememberSize = false, QWidget* parent = nullptr);
   void SetFitToView(bool on) { fitToView_ = on; }
   bool FitsToView() const { return fitToView_; }
+  // Command routing: true when id is an edit command (whether or not it could run).
+  bool OnEditCommand(int id);
+  bool UpdateEditCommand(int id, bool* enabled) const;
 
  private:
   bool fitToView_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +12,12 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTemporaryDir>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "gui_test_app.h"
 
@@ -167,3 +173,105 @@ TEST_F(ResizingWindows, APageThatRefusesToBeLeftKeepsItsTab) {
 }
 
 }  // namespace
+
+// The form view's edit commands on each kind of text edit: what is enabled, and what running
+// the command leaves in the edit and on the clipboard.
+TEST(FormViewEditCommands, ActOnTheSelectionOfTheFocusedTextEdit) {
+  EnsureGuiTestApp();
+  QLineEdit line;
+  QPlainTextEdit plain;
+  QTextEdit rich;
+  QLabel label(QStringLiteral("Label"));
+  struct Edit {
+    QWidget* w;
+    std::function<void(const QString&, int, int)> set;  // text, selection start and length
+    std::function<QString()> text;
+    std::function<void(bool)> readOnly;
+  };
+  auto selectIn = [](auto* t, int from, int length) {
+    QTextCursor c = t->textCursor();
+    c.setPosition(from);
+    c.setPosition(from + length, QTextCursor::KeepAnchor);
+    t->setTextCursor(c);
+  };
+  const std::vector<Edit> edits = {
+      {&line, [&](const QString& s, int f, int n) { line.setText(s); line.setSelection(f, n); }, [&] { return line.text(); },
+       [&](bool r) { line.setReadOnly(r); }},
+      {&plain, [&](const QString& s, int f, int n) { plain.setPlainText(s); selectIn(&plain, f, n); },
+       [&] { return plain.toPlainText(); }, [&](bool r) { plain.setReadOnly(r); }},
+      {&rich, [&](const QString& s, int f, int n) { rich.setPlainText(s); selectIn(&rich, f, n); },
+       [&] { return rich.toPlainText(); }, [&](bool r) { rich.setReadOnly(r); }},
+  };
+  QClipboard* clipboard = QApplication::clipboard();
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.w->metaObject()->className());
+    e.readOnly(false);
+    e.set(QStringLiteral("Speed"), 0, 0);
+    for (int id : {kEditCmdClear, kEditCmdDelete, kEditCmdCopy, kEditCmdCut}) EXPECT_FALSE(EditCommandEnabled(e.w, id)) << id;
+    EXPECT_FALSE(RunEditCommand(e.w, kEditCmdCut));
+
+    e.set(QStringLiteral("Speed"), 1, 3);  // "pee"
+    for (int id : {kEditCmdClear, kEditCmdDelete, kEditCmdCopy, kEditCmdCut}) EXPECT_TRUE(EditCommandEnabled(e.w, id)) << id;
+    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdCopy));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("pee"));
+    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdDelete));
+    EXPECT_EQ(e.text(), QStringLiteral("Sd"));
+    EXPECT_TRUE(EditCommandEnabled(e.w, kEditCmdUndo));
+    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdUndo));
+    EXPECT_EQ(e.text(), QStringLiteral("Speed"));
+
+    e.set(QStringLiteral("Speed"), 0, 2);
+    clipboard->setText(QStringLiteral("Wh"));
+    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdPaste));
+    EXPECT_EQ(e.text(), QStringLiteral("Wheed"));
+    clipboard->clear();
+    EXPECT_FALSE(EditCommandEnabled(e.w, kEditCmdPaste));
+
+    // A read-only edit still copies, but nothing removes or replaces its text.
+    e.set(QStringLiteral("Speed"), 1, 3);
+    e.readOnly(true);
+    clipboard->setText(QStringLiteral("Wh"));
+    EXPECT_TRUE(EditCommandEnabled(e.w, kEditCmdCopy));
+    for (int id : {kEditCmdClear, kEditCmdDelete, kEditCmdCut, kEditCmdPaste}) {
+      EXPECT_FALSE(EditCommandEnabled(e.w, id)) << id;
+      EXPECT_FALSE(RunEditCommand(e.w, id)) << id;
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("Speed"));
+  }
+  for (int id : {kEditCmdClear, kEditCmdCopy, kEditCmdCut, kEditCmdPaste, kEditCmdUndo, kEditCmdDelete})
+    EXPECT_FALSE(EditCommandEnabled(&label, id)) << id;
+  EXPECT_FALSE(IsEditCommand(57642));
+}
+
+// The view answers the edit commands for its own focused edit only.
+TEST(FormViewEditCommands, TheViewRoutesToItsFocusedEdit) {
+  EnsureGuiTestApp();
+  VResizeFormView view(200);
+  auto* edit = new QLineEdit(QStringLiteral("Gain"), &view);
+  QLineEdit outside(QStringLiteral("Other"));
+  view.show();
+  outside.show();
+  bool enabled = true;
+  EXPECT_FALSE(view.UpdateEditCommand(42002, &enabled));  // not an edit command
+
+  QApplication::setActiveWindow(&view);
+  edit->setFocus();
+  edit->selectAll();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  {
+    ASSERT_TRUE(view.UpdateEditCommand(kEditCmdCut, &enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(view.OnEditCommand(kEditCmdCut));
+    EXPECT_EQ(edit->text(), QString());
+  }
+  QApplication::setActiveWindow(&outside);
+  outside.setFocus();
+  outside.selectAll();
+  ASSERT_EQ(QApplication::focusWidget(), &outside);
+  {
+    ASSERT_TRUE(view.UpdateEditCommand(kEditCmdCut, &enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(view.OnEditCommand(kEditCmdCut));
+    EXPECT_EQ(outside.text(), QStringLiteral("Other"));
+  }
+}
