@@ -238,6 +238,10 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   SetBusy(true);
   server_ = std::move(server);
   sinks_ = std::make_unique<VWorkspaceSinks>(server_.Get());
+  {
+    VWspReadAccess read;
+    exceptionHandler_ = std::make_unique<VExceptionHandler>(this);
+  }
   QString actual;
   path_ = SUCCEEDED(server_->GetWorkspacePath(&actual)) && !actual.isEmpty() ? actual : path;
   SetBusy(false);

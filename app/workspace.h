@@ -22,11 +22,24 @@
 
 class VAppOutputLog;
 class VModelExternalFileSource;
+class VWorkspace;
 class VWorkspaceSinks;
 
 // Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
 bool IsRefusedSchemaName(const QString& schemaName);
+
+// The small object an open workspace owns, made anew at every successful open and bound to the
+// workspace that made it. Nothing reads it yet; it marks the open that installed the server.
+class VExceptionHandler {
+ public:
+  explicit VExceptionHandler(VWorkspace* workspace) : workspace_(workspace) {}
+  virtual ~VExceptionHandler() = default;
+  VWorkspace* Workspace() const { return workspace_; }
+
+ private:
+  VWorkspace* workspace_;  // not owned
+};
 
 class VWorkspace {
  public:
@@ -90,6 +103,8 @@ class VWorkspace {
   const QString& Path() const { return path_; }
   const QString& OpenTime() const { return openTime_; }
   mr::objsrv::IModel* Server() const { return server_.Get(); }
+  // The handler of the last successful open (kept after a close until the next open).
+  const VExceptionHandler* ExceptionHandler() const { return exceptionHandler_.get(); }
   VWorkspaceOptions& Options() { return options_; }
   void SetBusy(bool on);
 
@@ -142,6 +157,7 @@ class VWorkspace {
   mr::com::ComPtr<VAppOutputLog> log_;
   mr::com::Cookie logCookie_ = 0;
   std::unique_ptr<VWorkspaceSinks> sinks_;
+  std::unique_ptr<VExceptionHandler> exceptionHandler_;
   bool open_ = false;
   bool busy_ = false;
   bool checking_ = false;

@@ -54,8 +54,11 @@ class WorkspaceTest : public ::testing::Test {
 };
 
 TEST_F(WorkspaceTest, OpensSavesAndClosesTheDemo) {
+  EXPECT_EQ(ws_.ExceptionHandler(), nullptr);
   ASSERT_EQ(ws_.OpenWorkspaceFile(demo_.Mcf()), 1);
   EXPECT_TRUE(ws_.IsOpen());
+  ASSERT_NE(ws_.ExceptionHandler(), nullptr);  // made by the open, bound to this workspace
+  EXPECT_EQ(ws_.ExceptionHandler()->Workspace(), &ws_);
   EXPECT_EQ(ws_.Path(), QFileInfo(demo_.Mcf()).absoluteFilePath());
   EXPECT_TRUE(IsWorkspaceOpen());
   const QByteArray before = demo_.Read("DataTypes.arxml");
