@@ -45,6 +45,11 @@ class Table {
     for (SlotT& s : slots_) s = SlotT{};
     size_ = 0;
   }
+  // Starts loading the slot where a look-up of k begins, so that a find or insertion of k soon
+  // after does not wait for memory. Changes nothing.
+  void Prefetch(const K& k) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(k)]);
+  }
   // Room for n entries without growing.
   void reserve(std::size_t n) {
     std::size_t want = 16;
