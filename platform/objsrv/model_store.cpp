@@ -911,8 +911,24 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   loading = wasLoading;
 }
 
+namespace {
+// While e's document is indexed by a load: the running hash of e's path (PathHash without its
+// mix); else nullptr.
+const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
+  const std::uint32_t named = m.E(e).flags & kFacet ? m.E(e).nsParent : e;
+  const auto& load = m.load;
+  const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
+  return known ? &load.paths[named - load.base].path : nullptr;
+}
+}  // namespace
+
 void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
-  for (std::uint32_t e : newElems) ResolvePending(e);
+  for (std::size_t i = 0; i < newElems.size(); ++i) {
+    // The bucket a later element's path falls in, when a load already knows its hash.
+    if (i + kPrefetchAhead < newElems.size() && !s.unresolved.empty())
+      if (const std::uint64_t* h = LoadedPathHash(*this, newElems[i + kPrefetchAhead])) s.unresolved.Prefetch(Mix(*h));
+    ResolvePending(newElems[i]);
+  }
   // References that name elements already there, found as FindPath finds them. Their paths
   // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
   // it shares with the one before (no element changes meanwhile).
@@ -958,9 +974,8 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
 void Model::Impl::ResolvePending(std::uint32_t e) {
   if (s.unresolved.empty()) return;
   // While a load indexes e's document, the hash of e's path is known.
-  const std::uint32_t named = E(e).flags & kFacet ? E(e).nsParent : e;
-  const bool known = load.doc == E(named).doc && named >= load.base && named - load.base < load.paths.size();
-  auto it = s.unresolved.find(known ? Mix(load.paths[named - load.base].path) : PathHash(PathUtf8(e)));
+  const std::uint64_t* known = LoadedPathHash(*this, e);
+  auto it = s.unresolved.find(known ? Mix(*known) : PathHash(PathUtf8(e)));
   if (it == s.unresolved.end()) return;
   const std::string path = PathUtf8(e);
   std::vector<std::uint32_t> hits;
