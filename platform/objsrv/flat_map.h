@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/objsrv/big_array.h"
+
 namespace mr::objsrv {
 
 namespace flat_detail {
@@ -26,6 +28,7 @@ template <class K, class V, class H>
 class Table {
  public:
   using SlotT = Slot<K, V>;
+  using Slots = std::vector<SlotT, BigArrayAllocator<SlotT>>;
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -41,6 +44,11 @@ class Table {
     if (size_ == 0) return;
     for (SlotT& s : slots_) s = SlotT{};
     size_ = 0;
+  }
+  // Starts loading the slot where a look-up of k begins, so that a find or insertion of k soon
+  // after does not wait for memory. Changes nothing.
+  void Prefetch(const K& k) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(k)]);
   }
   // Room for n entries without growing.
   void reserve(std::size_t n) {
@@ -61,7 +69,7 @@ class Table {
     if ((size_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
   }
   void Rehash(std::size_t n) {
-    std::vector<SlotT> old = std::move(slots_);
+    Slots old = std::move(slots_);
     slots_.assign(n, SlotT{});
     // From a free slot on, each probe run is met in its order (a run may wrap around the end),
     // so the entries of one key keep their order.
@@ -96,7 +104,7 @@ class Table {
     --size_;
   }
 
-  std::vector<SlotT> slots_;
+  Slots slots_;
   std::size_t size_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "platform/com/sinks.h"
+#include "platform/objsrv/big_array.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
@@ -96,8 +97,9 @@ struct IndexPlan {
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe
 
 struct ModelState {
-  std::vector<Elem> elems;  // elems[0] is the model root (never a model element)
-  std::vector<RefRec> refs;
+  // Huge-page backed when large: a load fills them and look-ups visit them at random.
+  std::vector<Elem, BigArrayAllocator<Elem>> elems;  // elems[0] is the model root (never a model element)
+  std::vector<RefRec, BigArrayAllocator<RefRec>> refs;
   std::vector<DocRec> docs;
   FlatMap<Uuid128, std::uint32_t, Uuid128Hash> byKey;
   std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones

@@ -206,6 +206,14 @@ void Model::Impl::RevertLog() {
 
 namespace {
 std::uint64_t NodeKey(std::uint32_t doc, xml::NodeId node) { return (static_cast<std::uint64_t>(doc) << 32) | node; }
+// NameHash of a parent (or a kind) and a name, from the Fnv of the name.
+std::uint64_t NamedHash(std::uint32_t parent, std::uint64_t nameFnv) {
+  return Mix(nameFnv ^ (static_cast<std::uint64_t>(parent) * 0x9E3779B97F4A7C15ull));
+}
+std::uint32_t KindNameKey(int kind) { return 0x80000000u | static_cast<std::uint32_t>(kind); }
+// How many items ahead a load asks for the index slots an item will visit: enough to cover
+// the time memory takes to answer, few enough that the slots are still cached when used.
+constexpr std::size_t kPrefetchAhead = 8;
 template <class Map, class K>
 auto SavedValue(const Map& m, const K& k) -> std::optional<typename Map::mapped_type> {
   auto it = m.find(k);
@@ -493,7 +501,7 @@ QString Model::Impl::Name(std::uint32_t e) const {
 }
 
 std::uint64_t Model::Impl::NameHash(std::uint32_t parent, std::string_view name) {
-  return Mix(Fnv(name) ^ (static_cast<std::uint64_t>(parent) * 0x9E3779B97F4A7C15ull));
+  return NamedHash(parent, Fnv(name));
 }
 
 std::uint64_t Model::Impl::PathHash(std::string_view path) { return Mix(Fnv(path)); }
@@ -624,10 +632,8 @@ void Model::Impl::NameIndexAdd(std::uint32_t e) {
 
 void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
   if (E(e).nameNode == xml::kNoNode) return;
-  // NameHash of the parent and the name, from the hash of the name
-  auto hashOf = [&](std::uint32_t parent) { return Mix(nameFnv ^ (static_cast<std::uint64_t>(parent) * 0x9E3779B97F4A7C15ull)); };
-  const std::uint64_t nameHash = hashOf(E(e).nsParent);
-  const std::uint64_t kindHash = hashOf(0x80000000u | static_cast<std::uint32_t>(E(e).kind));
+  const std::uint64_t nameHash = NamedHash(E(e).nsParent, nameFnv);
+  const std::uint64_t kindHash = NamedHash(KindNameKey(E(e).kind), nameFnv);
   SaveNameBucket(nameHash);
   SaveKindName(kindHash);
   s.byName.emplace(nameHash, e);
@@ -821,7 +827,20 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
   std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
   std::string scratch;
   const bool tracking = load.doc == doc;
+  // The index slots an item will visit whose place is known before its turn (the table probes
+  // of a large load mostly wait for memory).
+  auto prefetch = [&](const IndexItem& it) {
+    if (it.flags & IndexItem::kRef) {
+      s.refByNode.Prefetch(NodeKey(doc, it.node));
+      s.unresolved.Prefetch(it.hash);
+    } else if (it.nameNode != xml::kNoNode) {
+      s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
+      const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+      if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
+    }
+  };
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    if (i + kPrefetchAhead < plan.items.size()) prefetch(plan.items[i + kPrefetchAhead]);
     const IndexItem& it = plan.items[i];
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
     if (it.flags & IndexItem::kRef) {
@@ -892,8 +911,24 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   loading = wasLoading;
 }
 
+namespace {
+// While e's document is indexed by a load: the running hash of e's path (PathHash without its
+// mix); else nullptr.
+const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
+  const std::uint32_t named = m.E(e).flags & kFacet ? m.E(e).nsParent : e;
+  const auto& load = m.load;
+  const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
+  return known ? &load.paths[named - load.base].path : nullptr;
+}
+}  // namespace
+
 void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
-  for (std::uint32_t e : newElems) ResolvePending(e);
+  for (std::size_t i = 0; i < newElems.size(); ++i) {
+    // The bucket a later element's path falls in, when a load already knows its hash.
+    if (i + kPrefetchAhead < newElems.size() && !s.unresolved.empty())
+      if (const std::uint64_t* h = LoadedPathHash(*this, newElems[i + kPrefetchAhead])) s.unresolved.Prefetch(Mix(*h));
+    ResolvePending(newElems[i]);
+  }
   // References that name elements already there, found as FindPath finds them. Their paths
   // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
   // it shares with the one before (no element changes meanwhile).
@@ -939,9 +974,8 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
 void Model::Impl::ResolvePending(std::uint32_t e) {
   if (s.unresolved.empty()) return;
   // While a load indexes e's document, the hash of e's path is known.
-  const std::uint32_t named = E(e).flags & kFacet ? E(e).nsParent : e;
-  const bool known = load.doc == E(named).doc && named >= load.base && named - load.base < load.paths.size();
-  auto it = s.unresolved.find(known ? Mix(load.paths[named - load.base].path) : PathHash(PathUtf8(e)));
+  const std::uint64_t* known = LoadedPathHash(*this, e);
+  auto it = s.unresolved.find(known ? Mix(*known) : PathHash(PathUtf8(e)));
   if (it == s.unresolved.end()) return;
   const std::string path = PathUtf8(e);
   std::vector<std::uint32_t> hits;
