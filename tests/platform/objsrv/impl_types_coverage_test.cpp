@@ -399,6 +399,8 @@ TEST(ImplTypesContentModel, ReferenceListRolesExist) {
     std::vector<std::string> holders;
     for (const TagRule& tr : TagRules())
       if (tr.kind == r.kind) holders.push_back(tr.tag);
+    for (const ChildRule& cr : ChildRules())
+      if (cr.childKind == r.kind) holders.push_back(cr.tag);  // kinds known by where they are made
     if (r.kind == kind::kIncludedDataTypeSet) holders.push_back("INCLUDED-DATA-TYPE-SET");
     bool found = false;
     for (const std::string& holder : holders) {
