@@ -6,21 +6,13 @@
 // against the AUTOSAR content model.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <vector>
 
 #include "platform/com/comerror.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
-#include "platform/imex/persistence.h"
-#include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
-#include "platform/objsrv/init.h"
-#include "platform/objsrv/persistence.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
+#include "arxml_workspace.h"
 #include "coverage_rows.h"
 
 using namespace mr::objsrv;
@@ -28,69 +20,18 @@ using mr::com::ComPtr;
 
 namespace {
 
-constexpr int kSchemaCode = 32;  // the release the fixtures name (4.3.0)
-
 #define BODY "/Swcs/Body/Lamp/LampBehavior/"
 
-class ServiceNeedsWorkspace : public ::testing::Test {
+class ServiceNeedsWorkspace : public ArxmlWorkspace {
  protected:
-  void SetUp() override {
-    InitObjectServer();
-    mr::imex::InitImex();
-    ASSERT_TRUE(dir.isValid());
-    const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
-    mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(kSchemaCode), QString());
-    for (const QString f : {QStringLiteral("services.arxml"), QStringLiteral("components.arxml")}) {
-      const QString target = dir.filePath(f);
-      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/service_needs/") + f, target));
-      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-      mr::imex::McfFileRef r;
-      r.arxml = f;
-      r.rootItem = QStringLiteral("PACKAGE");
-      m.fileRefs.push_back(r);
-    }
-    QString err;
-    ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
-    ASSERT_EQ(t.Root()->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  // The server's other tests run without persistence.
-  void TearDown() override { RegisterPersistence(nullptr); }
+  ServiceNeedsWorkspace() : ArxmlWorkspace("service_needs", {"services.arxml", "components.arxml"}) {}
 
-  ComPtr<IElement> Find(const char* path) {
-    ComPtr<IElement> e = t.Find(QString::fromLatin1(path));
-    EXPECT_TRUE(e) << path;
-    return e;
-  }
   int KindOf(const char* path) {
     ComPtr<IElement> e = Find(path);
     int kind = -1;
     if (e) e->GetModelTypeId(&kind);
     return kind;
   }
-  QStringList ListPaths(IElement* e, const char* role) {
-    QList<ReferenceEntry> list;
-    EXPECT_TRUE(SUCCEEDED(t.Service()->GetReferenceList(e, QString::fromLatin1(role), &list))) << role;
-    QStringList paths;
-    for (const ReferenceEntry& entry : list) paths << (entry.target ? PathOf(entry.target.Get()) : QStringLiteral("?"));
-    return paths;
-  }
-  // What the content model of the workspace's release finds wrong in a saved file.
-  QStringList SchemaIssues(const QString& file) {
-    mr::xml::DocTree tree;
-    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
-    EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
-    QStringList issues;
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(kSchemaCode)->Mask()))
-      issues << i.text;
-    return issues;
-  }
-  QByteArray FileBytes(const QString& file) {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
-  QTemporaryDir dir;
-  TestingModel t;
 };
 
 TEST_F(ServiceNeedsWorkspace, TheFixturesFitTheContentModel) {
@@ -222,6 +163,13 @@ TEST_F(ServiceNeedsWorkspace, NeedsAnswerWhatTheNeedDialogsRead) {
       {BODY "Authentication", {}, Prop::RoutingActivationType, "CENTRAL"},
       {BODY "Crypto", {}, Prop::MaxKeyLength, "128"},
   });
+  // A per-instance memory finds the NvM block needs whose RAM block it is.
+  ComPtr<ICollection> users;
+  ASSERT_EQ(Find(BODY "RamMirror")->GetReferrersOfKind(kind::kRoleBasedDataAssignment, &users), S_OK);
+  ComPtr<IElement> user, need;
+  ASSERT_EQ(users->GetItem(1, &user), S_OK);
+  ASSERT_EQ(user->GetParent(&need), S_OK);
+  EXPECT_EQ(PathOf(need.Get()), QStringLiteral(BODY "Block"));
   // The secondary FID lists name the needs.
   EXPECT_EQ(ListPaths(Find(BODY "Event").Get(), kInhibitingSecondaryFidsRole), QStringList{BODY "Fid2"});
   EXPECT_EQ(ListPaths(Find(BODY "Event").Get(), kDeferringFidsRole), QStringList{BODY "Fid2"});
