@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 #include "platform/com/comerror.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
@@ -68,4 +70,17 @@ QStringList ArxmlWorkspace::SchemaIssues(const QString& file) {
 QByteArray ArxmlWorkspace::FileBytes(const QString& file) {
   QFile f(dir.filePath(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ArxmlWorkspace::LoadSaved(TestingModel* into) {
+  QStringList paths;
+  for (const QString& f : files_) paths << dir.filePath(f);
+  std::vector<mr::imex::LoadedDocument> documents;
+  mr::imex::ReadError error;
+  if (!mr::imex::LoadArxmlFiles(paths, &documents, &error)) {
+    ADD_FAILURE() << error.Text().toStdString();
+    return false;
+  }
+  for (mr::imex::LoadedDocument& d : documents) into->model().AddDocument(d.path, std::move(d.tree));
+  return true;
 }

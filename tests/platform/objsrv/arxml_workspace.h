@@ -27,6 +27,9 @@ class ArxmlWorkspace : public ::testing::Test {
   // What the content model of the workspace's release finds wrong in a saved file.
   QStringList SchemaIssues(const QString& file);
   QByteArray FileBytes(const QString& file);
+  // Reads the workspace's files as they were saved into another model (false, with a test
+  // failure, when they cannot be read).
+  bool LoadSaved(mr::objsrv::TestingModel* into);
 
   QTemporaryDir dir;
   mr::objsrv::TestingModel t;

@@ -275,11 +275,7 @@ TEST_F(ImplTypesWorkspace, CreationsSaveInTheirAutosarForm) {
 
   // What was saved reads back the same.
   TestingModel again;
-  std::vector<mr::imex::LoadedDocument> documents;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::LoadArxmlFiles({dir.filePath(QStringLiteral("platform.arxml")), dir.filePath(QStringLiteral("types.arxml"))},
-                                       &documents, &error));
-  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  ASSERT_TRUE(LoadSaved(&again));
   constexpr int kMember = kind::kImplementationRecordElement;
   CheckRows(again.model(), {
       {"/ImplTypes/Empty/T12", {{kind::kImplementationValueDetail, 1}}, Prop::BaseType, "/Shared/BaseTypes/uint8"},

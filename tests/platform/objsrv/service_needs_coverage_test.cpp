@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
-#include "platform/imex/workspace_io.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "arxml_workspace.h"
@@ -327,11 +326,7 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
 
   // What was saved reads back the same.
   TestingModel again;
-  std::vector<mr::imex::LoadedDocument> documents;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::LoadArxmlFiles({dir.filePath(QStringLiteral("services.arxml")), dir.filePath(QStringLiteral("components.arxml"))},
-                                       &documents, &error));
-  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  ASSERT_TRUE(LoadSaved(&again));
   constexpr int kPorts = kind::kRoleBasedPortAssignment, kData = kind::kRoleBasedDataAssignment;
   std::vector<CoverageRow> rows = {
       {BODY "New230", {}, Prop::NeedName, "Mirror2"},
