@@ -335,6 +335,10 @@ struct Model::Impl {
   void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
   void ResolvePending(std::uint32_t e);       // unresolved refs that now name e's subtree
   std::uint32_t ProjectOfComposition(std::uint32_t composition) const;
+  // References between service needs name a need's SERVICE-NEEDS element: the element a
+  // reference to target names, and the element a reference naming n stands for.
+  std::uint32_t ReferencedElement(std::uint32_t target) const;
+  std::uint32_t ReferenceTarget(std::uint32_t n) const;
   xml::NodeId EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                          std::vector<std::uint32_t>* newElems);
   void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);

@@ -88,7 +88,7 @@ HRESULT Model::GetReferenceList(IElement* element, const QString& role, QList<Re
   for (xml::NodeId n = t.FirstChildElement(cont, N(r.tag)); n != xml::kNoNode; n = t.NextSiblingElement(n, N(r.tag))) {
     ReferenceEntry entry{t.ElementQText(n).trimmed(), nullptr};
     std::uint32_t ref = m.RefAt(m.E(e).doc, n);
-    if (ref != kNoElem && m.R(ref).target != kNoElem) entry.target = ElementAt(m.R(ref).target);
+    if (ref != kNoElem && m.R(ref).target != kNoElem) entry.target = ElementAt(m.ReferenceTarget(m.R(ref).target));
     out->append(std::move(entry));
   }
   return out->isEmpty() ? S_FALSE : S_OK;
@@ -129,6 +129,7 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   std::uint32_t to = target ? ElemOf(target) : kNoElem;
   if (to == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No target of this model given."));
   if (m.E(to).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
+  to = m.ReferencedElement(to);
   ListEdit l;
   if (HRESULT hr = StartListEdit(*this, element, role, &l); FAILED(hr)) return hr;
   const std::uint32_t e = l.e;

@@ -244,7 +244,8 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         mt.SetElementText(sn, base + TransparentNameSuffix(seg));
         mt.Append(next, sn);
       }
-      if (IsSymbolRecordTag(seg)) {
+      const bool namedRecord = IsSymbolRecordTag(seg) || IsNamedPartTag(seg);
+      if (namedRecord) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
         mt.SetElementText(sn, nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Symbol"));
         mt.Append(next, sn);
@@ -256,7 +257,7 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         std::uint32_t e = NewElem(doc, next, c, nsParent);
         newElems->push_back(e);
         nsParent = e;
-      } else if (IsSymbolRecordTag(seg) && nsParent != 0) {
+      } else if (namedRecord && nsParent != 0) {
         newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
       } else if (IsUnnamedKindTag(seg) && ClassifyUnnamed(t, next).kind == kind::kInitValueSpec) {
         // An init value made on the way (the constant reference of a com spec's init value) is an
@@ -266,7 +267,8 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         IndexSubtree(doc, next, nsParent, newElems, &refs);
         if (newElems->size() > at) nsParent = (*newElems)[at];
       }
-    } else if (IsTransparentTag(seg)) {
+    } else if (IsTransparentTag(seg) || (nsParent != 0 && IsServiceNeedKind(E(nsParent).kind) && st.tag != "SERVICE-NEEDS")) {
+      // Parts below a need's SERVICE-NEEDS element are in that element's namespace.
       if (std::uint32_t c = ChildAt(nsParent, doc, next); c != kNoElem) nsParent = c;
     }
     cur = next;
@@ -485,6 +487,19 @@ std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const
   return kNoElem;
 }
 
+std::uint32_t Model::Impl::ReferencedElement(std::uint32_t target) const {
+  if (target == kNoElem || !IsServiceNeedKind(E(target).kind)) return target;
+  for (std::uint32_t c = E(target).firstChild; c != kNoElem; c = E(c).next)
+    if (Alive(c) && E(c).kind == kind::kServiceNeeds) return c;
+  return target;
+}
+
+std::uint32_t Model::Impl::ReferenceTarget(std::uint32_t n) const {
+  if (n == kNoElem || E(n).kind != kind::kServiceNeeds) return n;
+  const std::uint32_t need = E(n).nsParent;
+  return need != kNoElem && need != 0 && IsServiceNeedKind(E(need).kind) ? need : n;
+}
+
 HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out) {
   *out = kNoElem;
   if (parent != 0 && !Alive(parent)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The parent element was deleted."));
@@ -575,6 +590,17 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     xml::NodeId sn = t.CreateElement(N("SHORT-NAME"));
     t.SetElementText(sn, name);
     t.Append(node, sn);
+  }
+  if (const char* needTag = ServiceNeedTag(kind)) {
+    // A need is a service dependency holding the SERVICE-NEEDS element of its kind, which
+    // takes the need's name as its need name.
+    xml::NodeId needs = t.CreateElement(N("SERVICE-NEEDS"));
+    xml::NodeId need = t.CreateElement(N(needTag));
+    xml::NodeId sn = t.CreateElement(N("SHORT-NAME"));
+    t.SetElementText(sn, name);
+    t.Append(need, sn);
+    t.Append(needs, need);
+    t.Append(node, needs);
   }
   if (kind == kind::kDataType || (implElement && subKind >= 0)) {
     xml::NodeId cat = t.CreateElement(N("CATEGORY"));
@@ -872,6 +898,14 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         return S_OK;
       }
       case Prop::ParameterScope: *out = h.subKind == 1 ? 0 : 1; return S_OK;  // sub-kind 1: shared
+      case Prop::DebounceAlgorithm: {
+        const xml::DocTree& t = Tree(h.doc);
+        const xml::NodeId holder = WalkPath(t, h.node, kDebounceAlgorithmPath);
+        const xml::NodeId algorithm = holder == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(holder);
+        for (int i = 0; algorithm != xml::kNoNode && DebounceAlgorithmTag(i); ++i)
+          if (t.TagName(algorithm) == DebounceAlgorithmTag(i)) *out = i;
+        return out->isValid() ? S_OK : S_FALSE;
+      }
       case Prop::AccessKind: {
         // By container: implicit read and write 2, explicit send 3, receive by argument 4,
         // receive by value 1 (0 stays "no access").
@@ -1048,6 +1082,29 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       return S_OK;
     }
     if (p == Prop::Direction && E(e).kind == kind::kPortPrototype) return SetPortDirection(e, v.toInt());
+    if (p == Prop::DebounceAlgorithm) {
+      // Each algorithm is an element of its own: a change replaces the one the need holds.
+      const char* tag = v.isValid() ? DebounceAlgorithmTag(v.toInt()) : nullptr;
+      if (v.isValid() && !tag) return Fail(E_INVALIDARG, QStringLiteral("Debounce algorithm %1 is not 0, 1 or 2.").arg(v.toInt()));
+      const std::uint32_t doc = E(loc.elem).doc;
+      BeforeWrite();
+      if (xml::NodeId holder = WalkPath(Tree(doc), E(loc.elem).node, kDebounceAlgorithmPath); holder != xml::kNoNode) {
+        const std::uint32_t inner = ChildAt(loc.elem, doc, Tree(doc).Parent(holder));
+        for (xml::NodeId c = Tree(doc).FirstChildElement(holder); c != xml::kNoNode; c = Tree(doc).FirstChildElement(holder)) {
+          const std::uint32_t part = inner != kNoElem ? ChildAt(inner, doc, c) : kNoElem;
+          if (part == kNoElem) MutableTree(doc).Unlink(c);
+          else if (HRESULT hr = Delete(part); FAILED(hr)) return hr;
+        }
+        if (!tag) MutableTree(doc).Unlink(holder);
+      }
+      if (tag) {
+        std::vector<std::uint32_t> made;
+        EnsurePath(doc, E(loc.elem).node, std::string(kDebounceAlgorithmPath) + "/" + tag, loc.elem, &made);
+        for (std::uint32_t m : made) Queue({PendingEvent::Created, m});
+      }
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
     if (p == Prop::ConstantKind) return SetConstantKind(e, v.toInt());
     if (p == Prop::ValueFlag) return SetRuleBased(e, v.toBool());
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
@@ -1084,6 +1141,13 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (loc.spec->flagOfText && !v.toBool()) {
     QVariant now;
     if (GetProp(e, p, &now) != S_OK || !now.toBool()) return S_OK;
+  }
+  if (const int algorithm = DebounceAlgorithmOfPath(path); algorithm >= 0 && v.isValid()) {
+    // A parameter of one debounce algorithm is written while the need has that one or none.
+    QVariant now;
+    if (GetProp(e, Prop::DebounceAlgorithm, &now) == S_OK && now.toInt() != algorithm)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("The debounce algorithm of %1 is not the one %2 belongs to.")
+                                       .arg(Path(e), QString::fromLatin1(PropertyName(p))));
   }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, path);
@@ -1151,7 +1215,7 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   if (n == xml::kNoNode) return S_FALSE;
   std::uint32_t r = RefAt(E(loc.elem).doc, n);
   *path = t.ElementQText(n).trimmed();
-  if (r != kNoElem) *target = R(r).target;
+  if (r != kNoElem) *target = ReferenceTarget(R(r).target);
   return S_OK;
 }
 
@@ -1172,8 +1236,10 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     QString currentPath;
     if (GetRefTarget(e, p, &current, &currentPath) == S_OK) old = currentPath;
     // Setting the target it names already (or clearing an absent one) changes nothing.
-    if (target == kNoElem ? !old.isValid() : (current == target && currentPath == Path(target))) return S_OK;
+    if (target == kNoElem ? !old.isValid() : (current == target && currentPath == Path(ReferencedElement(target))))
+      return S_OK;
   }
+  target = ReferencedElement(target);
   if (p == Prop::ReferencedConstant && target != kNoElem) {
     // A reference to a constant makes the value a constant reference.
     QVariant k;

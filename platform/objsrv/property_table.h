@@ -203,6 +203,88 @@ MR_PROP(MaxTextSize, PT_INT)         // string content: SW-TEXT-PROPS/SW-MAX-TEX
 MR_PROP(FillCharacter, PT_INT)       // string content: SW-TEXT-PROPS/SW-FILL-CHARACTER, a character code
 // data type dialogs: the invalid value
 MR_PROP(InvalidValuePresent, PT_BOOL)   // data types: an INVALID-VALUE is given (cleared once its value is deleted)
+// service needs (230-236, 288-307, 328-334; absent elements are attributes not set) and their
+// port and data assignments (396, 397)
+MR_PROP(NeedName, PT_TEXT)           // the short name of the need's SERVICE-NEEDS element
+MR_PROP(AutoNeedName, PT_BOOL)       // the need name is made from the need's name (tool data)
+MR_PROP(RepresentedPortGroup, PT_REF)  // REPRESENTED-PORT-GROUP-REF
+MR_PROP(Role, PT_TEXT)               // 396, 397: ROLE
+MR_PROP(UsedVariable, PT_REF)        // 397: USED-DATA-ELEMENT/LOCAL-VARIABLE-REF (an NvM block need's RAM block)
+MR_PROP(UsedPim, PT_REF)             // 397: USED-PIM-REF (a RAM block that is a C-typed per-instance memory)
+MR_PROP(UsedParameter, PT_REF)       // 397: USED-PARAMETER-ELEMENT/LOCAL-PARAMETER-REF (an NvM block need's default value)
+MR_PROP(SecurityAccessLevel, PT_INT)  // SECURITY-ACCESS-LEVEL of the diagnostic needs
+MR_PROP(NDataSets, PT_INT)           // 230: N-DATA-SETS
+MR_PROP(NRomBlocks, PT_INT)          // 230: N-ROM-BLOCKS
+MR_PROP(Reliability, PT_INT)         // 230: 0 no protection, 1 error detection, 2 error correction
+MR_PROP(WritingPriority, PT_INT)     // 230: 0 low, 1 medium, 2 high
+MR_PROP(WritingFrequency, PT_INT)    // 230: write accesses per year
+MR_PROP(RamBlockStatusControl, PT_INT)  // 230: 0 API, 1 NV RAM manager
+MR_PROP(NvReadOnly, PT_BOOL)         // 230: READONLY
+MR_PROP(ResistantToChangedSw, PT_BOOL)
+MR_PROP(RestoreAtStart, PT_BOOL)
+MR_PROP(WriteOnlyOnce, PT_BOOL)
+MR_PROP(CalcRamBlockCrc, PT_BOOL)
+MR_PROP(CheckStaticBlockId, PT_BOOL)
+MR_PROP(StoreAtShutdown, PT_BOOL)
+MR_PROP(WriteVerification, PT_BOOL)
+MR_PROP(StoreCyclic, PT_BOOL)
+MR_PROP(StoreEmergency, PT_BOOL)
+MR_PROP(StoreImmediate, PT_BOOL)
+MR_PROP(AutoValidationAtShutdown, PT_BOOL)  // 230: USE-AUTO-VALIDATION-AT-SHUT-DOWN
+MR_PROP(CrcCompMechanism, PT_BOOL)   // 230: USE-CRC-COMP-MECHANISM
+MR_PROP(PeriodUnit, PT_INT)          // 230: the unit the cyclic writing period is shown in, 0 us, 1 ms, 2 s (tool data)
+MR_PROP(MaxCommMode, PT_INT)         // 231: 0 none, 1 silent, 2 full
+MR_PROP(DtcKind, PT_INT)             // 233, 294: 0 emission related, 1 non emission related
+MR_PROP(DtcNumber, PT_INT)           // 233, 294: DTC-NUMBER
+MR_PROP(ObdDtcNumber, PT_INT)
+MR_PROP(UdsDtcNumber, PT_INT)
+MR_PROP(ConsiderPtoStatus, PT_BOOL)  // 233
+MR_PROP(ReportBehavior, PT_INT)      // 233: 0 report after init, 1 report before init
+MR_PROP(InhibitingFid, PT_REF)       // 233: the function inhibition need
+MR_PROP(DebounceAlgorithm, PT_INT)   // 233: 0 monitor internal, 1 time based, 2 counter based
+MR_PROP(TimeFailedThreshold, PT_DOUBLE)  // 233: time based, in seconds
+MR_PROP(TimePassedThreshold, PT_DOUBLE)
+MR_PROP(CounterIncrementStepSize, PT_INT)  // 233: counter based
+MR_PROP(CounterDecrementStepSize, PT_INT)
+MR_PROP(CounterFailedThreshold, PT_INT)
+MR_PROP(CounterPassedThreshold, PT_INT)
+MR_PROP(CounterJumpDown, PT_BOOL)
+MR_PROP(CounterJumpDownValue, PT_INT)
+MR_PROP(CounterJumpUp, PT_BOOL)
+MR_PROP(CounterJumpUpValue, PT_INT)
+MR_PROP(ServiceRequestCallbackType, PT_INT)  // 235: 0 manufacturer, 1 supplier
+MR_PROP(ExpectedAliveCycle, PT_DOUBLE)  // 236
+MR_PROP(MaxAliveCycle, PT_DOUBLE)
+MR_PROP(MinAliveCycle, PT_DOUBLE)
+MR_PROP(ToleratedFailedCycles, PT_INT)
+MR_PROP(ActivateAtStart, PT_BOOL)
+MR_PROP(EnableDeactivation, PT_BOOL)
+MR_PROP(MaxKeyLength, PT_INT)        // 289: MAXIMUM-KEY-LENGTH
+MR_PROP(InfoType, PT_INT)            // 291
+MR_PROP(ParameterId, PT_INT)         // 292
+MR_PROP(StandardText, PT_TEXT)       // 292: STANDARD
+MR_PROP(InitialStatus, PT_INT)       // 293, 296: 0 enabled, 1 disabled
+MR_PROP(OperationCycle, PT_INT)      // 295: 0 ignition, 1 OBD driving cycle, 2 warm-up, 3 power, 4 time, 5 other
+MR_PROP(OperationCycleAutomaticEnd, PT_BOOL)
+MR_PROP(OperationCycleAutostart, PT_BOOL)
+MR_PROP(DtcFormatType, PT_INT)       // 297: 0 OBD, 1 UDS, 2 J1939
+MR_PROP(ConnectionType, PT_INT)      // 298: 0 API use, 1 observer
+MR_PROP(IumprGroup, PT_TEXT)         // 298: IUMPR-GROUP
+MR_PROP(UsedFid, PT_REF)             // 298: the function inhibition need
+MR_PROP(MonitoredEvent, PT_REF)      // 298: the rate-based monitored diagnostic event need
+MR_PROP(DataLengthRequest, PT_INT)   // 305, 306
+MR_PROP(DataLengthResponse, PT_INT)
+MR_PROP(RoutingActivationType, PT_TEXT)
+MR_PROP(DidNumber, PT_INT)           // 328, 330
+MR_PROP(ProcessingStyle, PT_INT)     // 328: 0 asynchronous, 1 synchronous, 2 asynchronous with error
+MR_PROP(FixedLength, PT_BOOL)        // 328
+MR_PROP(CurrentValue, PT_REF)        // 330: the diagnostic value need of the current value
+MR_PROP(ResetToDefault, PT_BOOL)     // 330: RESET-TO-DEFAULT-SUPPORTED
+MR_PROP(TestId, PT_INT)              // 332, 334
+MR_PROP(RidNumber, PT_INT)           // 333
+MR_PROP(RoutineType, PT_INT)         // 333: 0 asynchronous, 1 synchronous
+MR_PROP(OnBoardMonitorId, PT_INT)    // 334
+MR_PROP(UnitAndScalingId, PT_INT)
 // end-to-end protections (239) and their data IDs (367)
 MR_PROP(DataLength, PT_INT)          // END-TO-END-PROFILE/DATA-LENGTH in bits
 // profile by END-TO-END-PROFILE/CATEGORY: 0 none; 1, 2, 10-12 PROFILE_01, _02, _04-_06; 6 any other

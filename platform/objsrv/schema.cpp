@@ -39,6 +39,52 @@ const CategoryForm kCategoryForms[] = {
     {21, "APPLICATION-PRIMITIVE-DATA-TYPE", "CURVE"},
 };
 
+// Service needs: the kind of a service dependency by the tag of its SERVICE-NEEDS element.
+#define MR_SERVICE_NEEDS(X)                                                             \
+  X(kind::kNvBlockNeed, "NV-BLOCK-NEEDS")                                               \
+  X(kind::kComMUserNeed, "COM-MGR-USER-NEEDS")                                          \
+  X(kind::kFunctionInhibitionNeed, "FUNCTION-INHIBITION-NEEDS")                         \
+  X(kind::kDiagEventNeed, "DIAGNOSTIC-EVENT-NEEDS")                                     \
+  X(kind::kEcuMUserNeed, "ECU-STATE-MGR-USER-NEEDS")                                    \
+  X(kind::kDiagCommunicationNeed, "DIAGNOSTIC-COMMUNICATION-MANAGER-NEEDS")             \
+  X(kind::kSupervisedEntityNeed, "SUPERVISED-ENTITY-NEEDS")                             \
+  X(kind::kBswMNeed, "BSW-MGR-NEEDS")                                                   \
+  X(kind::kCsMNeed, "CRYPTO-SERVICE-NEEDS")                                             \
+  X(kind::kDemNeed, "DIAGNOSTIC-EVENT-MANAGER-NEEDS")                                   \
+  X(kind::kObdInfoNeed, "OBD-INFO-SERVICE-NEEDS")                                       \
+  X(kind::kObdPidNeed, "OBD-PID-SERVICE-NEEDS")                                         \
+  X(kind::kEnableConditionNeed, "DIAGNOSTIC-ENABLE-CONDITION-NEEDS")                    \
+  X(kind::kDiagEventInfoNeed, "DIAGNOSTIC-EVENT-INFO-NEEDS")                            \
+  X(kind::kOperationCycleNeed, "DIAGNOSTIC-OPERATION-CYCLE-NEEDS")                      \
+  X(kind::kStorageConditionNeed, "DIAGNOSTIC-STORAGE-CONDITION-NEEDS")                  \
+  X(kind::kDtcStatusChangeNeed, "DTC-STATUS-CHANGE-NOTIFICATION-NEEDS")                 \
+  X(kind::kObdRatioNeed, "OBD-RATIO-SERVICE-NEEDS")                                     \
+  X(kind::kWarningIndicatorNeed, "WARNING-INDICATOR-REQUESTED-BIT-NEEDS")               \
+  X(kind::kDltUserNeed, "DLT-USER-NEEDS")                                               \
+  X(kind::kDoIpActivationLineNeed, "DO-IP-ACTIVATION-LINE-NEEDS")                       \
+  X(kind::kDoIpGidNeed, "DO-IP-GID-NEEDS")                                              \
+  X(kind::kDoIpGidSynchronizationNeed, "DO-IP-GID-SYNCHRONIZATION-NEEDS")               \
+  X(kind::kDoIpPowerModeStatusNeed, "DO-IP-POWER-MODE-STATUS-NEEDS")                    \
+  X(kind::kDoIpRoutingAuthenticationNeed, "DO-IP-ROUTING-ACTIVATION-AUTHENTICATION-NEEDS") \
+  X(kind::kDoIpRoutingConfirmationNeed, "DO-IP-ROUTING-ACTIVATION-CONFIRMATION-NEEDS")  \
+  X(kind::kStbMUserNeed, "SYNC-TIME-BASE-MGR-USER-NEEDS")                               \
+  X(kind::kDiagValueNeed, "DIAGNOSTIC-VALUE-NEEDS")                                     \
+  X(kind::kDiagIoControlNeed, "DIAGNOSTIC-IO-CONTROL-NEEDS")                            \
+  X(kind::kDiagSecurityNeed, "DIAGNOSTICS-COMMUNICATION-SECURITY-NEEDS")                \
+  X(kind::kObdControlNeed, "OBD-CONTROL-SERVICE-NEEDS")                                 \
+  X(kind::kDiagRoutineNeed, "DIAGNOSTIC-ROUTINE-NEEDS")                                 \
+  X(kind::kObdMonitorNeed, "OBD-MONITOR-SERVICE-NEEDS")
+
+struct ServiceNeedForm {
+  int kind;
+  const char* tag;
+};
+const ServiceNeedForm kServiceNeedForms[] = {
+#define MR_NEED_FORM(k, tag) {k, tag},
+    MR_SERVICE_NEEDS(MR_NEED_FORM)
+#undef MR_NEED_FORM
+};
+
 const TagRule kTagRules[] = {
     {"AR-PACKAGE", nullptr, kind::kPackage, -1},
     {"APPLICATION-PRIMITIVE-DATA-TYPE", nullptr, kind::kDataType, 11},
@@ -131,6 +177,10 @@ const TagRule kTagRules[] = {
     {"SYSTEM-SIGNAL", nullptr, kind::kSignal, -1},
     {"SYSTEM-SIGNAL-GROUP", nullptr, kind::kSignalGroup, -1},
     {"SWC-SERVICE-DEPENDENCY", nullptr, kind::kServiceDependency, -1},
+    // the SERVICE-NEEDS element of a need; its sub-kind is the need's kind
+#define MR_NEED_TAG(k, tag) {tag, "SERVICE-NEEDS", kind::kServiceNeeds, k},
+    MR_SERVICE_NEEDS(MR_NEED_TAG)
+#undef MR_NEED_TAG
     {"NV-BLOCK-DESCRIPTOR", nullptr, kind::kNvBlockDescriptor, -1},
     {"RAM-BLOCK", "NV-BLOCK-DESCRIPTOR", kind::kNvBlockDescriptorPart, 0},
     {"ROM-BLOCK", "NV-BLOCK-DESCRIPTOR", kind::kNvBlockDescriptorPart, 1},
@@ -192,6 +242,8 @@ const UnnamedRule kUnnamedRules[] = {
     {"MODE-ACCESS-POINT", "MODE-ACCESS-POINTS", nullptr, kind::kModeAccessPoint, -1},
     {"EXTERNAL-TRIGGERING-POINT", "EXTERNAL-TRIGGERING-POINTS", nullptr, kind::kExternalTriggeringPoint, -1},
     {"DATA-ID", "DATA-IDS", "END-TO-END-PROFILE", kind::kEndToEndDataId, -1},
+    {"ROLE-BASED-PORT-ASSIGNMENT", nullptr, nullptr, kind::kRoleBasedPortAssignment, -1},
+    {"ROLE-BASED-DATA-ASSIGNMENT", nullptr, nullptr, kind::kRoleBasedDataAssignment, -1},
 };
 
 // Identifiables that hold a kind's parts without being a parent in the model.
@@ -240,6 +292,24 @@ const char* const kAxisCategory[] = {"STD_AXIS", "COM_AXIS", "FIX_AXIS", "RES_AX
 const char* const kTableCategory[] = {"CURVE", "MAP", "CUBOID", "CUBE_4", "CUBE_5", "VAL_BLK", nullptr};
 const char* const kCompuCategory[] = {"IDENTICAL", "LINEAR", "SCALE_LINEAR", "TEXTTABLE",
                                       "SCALE_LINEAR_AND_TEXTTABLE", "BITFIELD_TEXTTABLE", nullptr};
+
+// Service needs: enumerations in the order of the model's values.
+const char* const kNvReliability[] = {"NO-PROTECTION", "ERROR-DETECTION", "ERROR-CORRECTION", nullptr};
+const char* const kNvWritingPriority[] = {"LOW", "MEDIUM", "HIGH", nullptr};
+const char* const kRamBlockStatusControl[] = {"API", "NV-RAM-MANAGER", nullptr};
+const char* const kMaxCommMode[] = {"NONE", "SILENT", "FULL", nullptr};
+const char* const kDtcKind[] = {"EMISSION-RELATED-DTC", "NON-EMMISSION-RELATED-DTC", nullptr};
+const char* const kReportBehavior[] = {"REPORT-AFTER-INIT", "REPORT-BEFORE-INIT", nullptr};
+const char* const kServiceRequestCallbackType[] = {"REQUEST-CALLBACK-TYPE-MANUFACTURER",
+                                                   "REQUEST-CALLBACK-TYPE-SUPPLIER", nullptr};
+const char* const kEnableConditionStatus[] = {"EVENT-ACCEPTANCE-ENABLED", "EVENT-ACCEPTANCE-DISABLED", nullptr};
+const char* const kStorageConditionStatus[] = {"EVENT-STORAGE-ENABLED", "EVENT-STORAGE-DISABLED", nullptr};
+const char* const kOperationCycle[] = {"IGNITION", "OBD-DCY", "WARMUP", "POWER", "TIME", "OTHER", nullptr};
+const char* const kDtcFormatType[] = {"OBD", "UDS", "J-1939", nullptr};
+const char* const kObdConnectionType[] = {"API-USE", "OBSERVER", nullptr};
+const char* const kProcessingStyle[] = {"PROCESSING-STYLE-ASYNCHRONOUS", "PROCESSING-STYLE-SYNCHRONOUS",
+                                        "PROCESSING-STYLE-ASYNCHRONOUS-WITH-ERROR", nullptr};
+const char* const kDiagRoutineType[] = {"ASYNCHRONOUS", "SYNCHRONOUS", nullptr};
 
 #define SWDDP "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
 
@@ -591,6 +661,157 @@ const PropertySpec kProps[] = {
     {kind::kServiceComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
     {kind::kNvBlockComponentKind, Prop::SymbolShortName, "SYMBOL-PROPS/SHORT-NAME"},
     {kind::kServiceDependency, Prop::CodeSymbol, "SYMBOLIC-NAME-PROPS/SYMBOL"},
+    // Service needs. What every need has is told once on the service dependency (the need kinds
+    // fall back to its rows); the need name is its SERVICE-NEEDS element's short name.
+    {kind::kServiceDependency, Prop::AutoNeedName, "#tool:AutoNeedName"},
+    {kind::kServiceDependency, Prop::RepresentedPortGroup, "REPRESENTED-PORT-GROUP-REF"},
+#define MR_NEED_NAME(k, tag) {k, Prop::NeedName, "SERVICE-NEEDS/" tag "/SHORT-NAME"},
+    MR_SERVICE_NEEDS(MR_NEED_NAME)
+#undef MR_NEED_NAME
+    {kind::kRoleBasedPortAssignment, Prop::AccessedPort, "PORT-PROTOTYPE-REF"},
+    {kind::kRoleBasedPortAssignment, Prop::Role, "ROLE"},
+    {kind::kRoleBasedDataAssignment, Prop::Role, "ROLE"},
+    {kind::kRoleBasedDataAssignment, Prop::AccessedPort, "USED-DATA-ELEMENT/AUTOSAR-VARIABLE-IREF/PORT-PROTOTYPE-REF"},
+    {kind::kRoleBasedDataAssignment, Prop::AccessedElement, "USED-DATA-ELEMENT/AUTOSAR-VARIABLE-IREF/TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kRoleBasedDataAssignment, Prop::UsedVariable, "USED-DATA-ELEMENT/LOCAL-VARIABLE-REF"},
+    {kind::kRoleBasedDataAssignment, Prop::UsedPim, "USED-PIM-REF"},
+    {kind::kRoleBasedDataAssignment, Prop::UsedParameter, "USED-PARAMETER-ELEMENT/LOCAL-PARAMETER-REF"},
+#define MR_NEED_LEVEL(k, tag) {k, Prop::SecurityAccessLevel, "SERVICE-NEEDS/" tag "/SECURITY-ACCESS-LEVEL"},
+    MR_NEED_LEVEL(kind::kDiagEventNeed, "DIAGNOSTIC-EVENT-NEEDS")
+    MR_NEED_LEVEL(kind::kDiagCommunicationNeed, "DIAGNOSTIC-COMMUNICATION-MANAGER-NEEDS")
+    MR_NEED_LEVEL(kind::kDemNeed, "DIAGNOSTIC-EVENT-MANAGER-NEEDS")
+    MR_NEED_LEVEL(kind::kObdInfoNeed, "OBD-INFO-SERVICE-NEEDS")
+    MR_NEED_LEVEL(kind::kObdPidNeed, "OBD-PID-SERVICE-NEEDS")
+    MR_NEED_LEVEL(kind::kEnableConditionNeed, "DIAGNOSTIC-ENABLE-CONDITION-NEEDS")
+    MR_NEED_LEVEL(kind::kDiagEventInfoNeed, "DIAGNOSTIC-EVENT-INFO-NEEDS")
+    MR_NEED_LEVEL(kind::kOperationCycleNeed, "DIAGNOSTIC-OPERATION-CYCLE-NEEDS")
+    MR_NEED_LEVEL(kind::kStorageConditionNeed, "DIAGNOSTIC-STORAGE-CONDITION-NEEDS")
+    MR_NEED_LEVEL(kind::kDtcStatusChangeNeed, "DTC-STATUS-CHANGE-NOTIFICATION-NEEDS")
+    MR_NEED_LEVEL(kind::kObdRatioNeed, "OBD-RATIO-SERVICE-NEEDS")
+    MR_NEED_LEVEL(kind::kWarningIndicatorNeed, "WARNING-INDICATOR-REQUESTED-BIT-NEEDS")
+    MR_NEED_LEVEL(kind::kDiagValueNeed, "DIAGNOSTIC-VALUE-NEEDS")
+    MR_NEED_LEVEL(kind::kDiagIoControlNeed, "DIAGNOSTIC-IO-CONTROL-NEEDS")
+    MR_NEED_LEVEL(kind::kDiagSecurityNeed, "DIAGNOSTICS-COMMUNICATION-SECURITY-NEEDS")
+    MR_NEED_LEVEL(kind::kObdControlNeed, "OBD-CONTROL-SERVICE-NEEDS")
+    MR_NEED_LEVEL(kind::kDiagRoutineNeed, "DIAGNOSTIC-ROUTINE-NEEDS")
+    MR_NEED_LEVEL(kind::kObdMonitorNeed, "OBD-MONITOR-SERVICE-NEEDS")
+#undef MR_NEED_LEVEL
+#define MR_NVM "SERVICE-NEEDS/NV-BLOCK-NEEDS/"
+    {kind::kNvBlockNeed, Prop::NDataSets, MR_NVM "N-DATA-SETS"},
+    {kind::kNvBlockNeed, Prop::NRomBlocks, MR_NVM "N-ROM-BLOCKS"},
+    {kind::kNvBlockNeed, Prop::Reliability, MR_NVM "RELIABILITY", nullptr, nullptr, kNvReliability},
+    {kind::kNvBlockNeed, Prop::WritingPriority, MR_NVM "WRITING-PRIORITY", nullptr, nullptr, kNvWritingPriority},
+    {kind::kNvBlockNeed, Prop::WritingFrequency, MR_NVM "WRITING-FREQUENCY"},
+    {kind::kNvBlockNeed, Prop::RamBlockStatusControl, MR_NVM "RAM-BLOCK-STATUS-CONTROL", nullptr, nullptr,
+     kRamBlockStatusControl},
+    {kind::kNvBlockNeed, Prop::NvReadOnly, MR_NVM "READONLY"},
+    {kind::kNvBlockNeed, Prop::ResistantToChangedSw, MR_NVM "RESISTANT-TO-CHANGED-SW"},
+    {kind::kNvBlockNeed, Prop::RestoreAtStart, MR_NVM "RESTORE-AT-START"},
+    {kind::kNvBlockNeed, Prop::WriteOnlyOnce, MR_NVM "WRITE-ONLY-ONCE"},
+    {kind::kNvBlockNeed, Prop::CalcRamBlockCrc, MR_NVM "CALC-RAM-BLOCK-CRC"},
+    {kind::kNvBlockNeed, Prop::CheckStaticBlockId, MR_NVM "CHECK-STATIC-BLOCK-ID"},
+    {kind::kNvBlockNeed, Prop::StoreAtShutdown, MR_NVM "STORE-AT-SHUTDOWN"},
+    {kind::kNvBlockNeed, Prop::WriteVerification, MR_NVM "WRITE-VERIFICATION"},
+    {kind::kNvBlockNeed, Prop::StoreCyclic, MR_NVM "STORE-CYCLIC"},
+    {kind::kNvBlockNeed, Prop::StoreEmergency, MR_NVM "STORE-EMERGENCY"},
+    {kind::kNvBlockNeed, Prop::StoreImmediate, MR_NVM "STORE-IMMEDIATE"},
+    {kind::kNvBlockNeed, Prop::AutoValidationAtShutdown, MR_NVM "USE-AUTO-VALIDATION-AT-SHUT-DOWN"},
+    {kind::kNvBlockNeed, Prop::CrcCompMechanism, MR_NVM "USE-CRC-COMP-MECHANISM"},
+    {kind::kNvBlockNeed, Prop::Period, MR_NVM "CYCLIC-WRITING-PERIOD"},  // seconds
+    {kind::kNvBlockNeed, Prop::PeriodUnit, "#tool:PeriodUnit"},
+#undef MR_NVM
+    {kind::kComMUserNeed, Prop::MaxCommMode, "SERVICE-NEEDS/COM-MGR-USER-NEEDS/MAX-COMM-MODE", nullptr, nullptr,
+     kMaxCommMode},
+#define MR_DEM_EVENT "SERVICE-NEEDS/DIAGNOSTIC-EVENT-NEEDS/"
+#define MR_DEM_INFO "SERVICE-NEEDS/DIAGNOSTIC-EVENT-INFO-NEEDS/"
+    {kind::kDiagEventNeed, Prop::DtcKind, MR_DEM_EVENT "DTC-KIND", nullptr, nullptr, kDtcKind},
+    {kind::kDiagEventNeed, Prop::DtcNumber, MR_DEM_EVENT "DTC-NUMBER"},
+    {kind::kDiagEventNeed, Prop::ObdDtcNumber, MR_DEM_EVENT "OBD-DTC-NUMBER"},
+    {kind::kDiagEventNeed, Prop::UdsDtcNumber, MR_DEM_EVENT "UDS-DTC-NUMBER"},
+    {kind::kDiagEventNeed, Prop::ConsiderPtoStatus, MR_DEM_EVENT "CONSIDER-PTO-STATUS"},
+    {kind::kDiagEventNeed, Prop::ReportBehavior, MR_DEM_EVENT "REPORT-BEHAVIOR", nullptr, nullptr, kReportBehavior},
+    {kind::kDiagEventNeed, Prop::InhibitingFid, MR_DEM_EVENT "INHIBITING-FID-REF"},
+    {kind::kDiagEventNeed, Prop::DebounceAlgorithm, "#computed"},
+#define MR_TIME MR_DEM_EVENT "DIAG-EVENT-DEBOUNCE-ALGORITHM/DIAG-EVENT-DEBOUNCE-TIME-BASED/"
+#define MR_COUNTER MR_DEM_EVENT "DIAG-EVENT-DEBOUNCE-ALGORITHM/DIAG-EVENT-DEBOUNCE-COUNTER-BASED/"
+    {kind::kDiagEventNeed, Prop::TimeFailedThreshold, MR_TIME "TIME-FAILED-THRESHOLD"},
+    {kind::kDiagEventNeed, Prop::TimePassedThreshold, MR_TIME "TIME-PASSED-THRESHOLD"},
+    {kind::kDiagEventNeed, Prop::CounterIncrementStepSize, MR_COUNTER "COUNTER-INCREMENT-STEP-SIZE"},
+    {kind::kDiagEventNeed, Prop::CounterDecrementStepSize, MR_COUNTER "COUNTER-DECREMENT-STEP-SIZE"},
+    {kind::kDiagEventNeed, Prop::CounterFailedThreshold, MR_COUNTER "COUNTER-FAILED-THRESHOLD"},
+    {kind::kDiagEventNeed, Prop::CounterPassedThreshold, MR_COUNTER "COUNTER-PASSED-THRESHOLD"},
+    {kind::kDiagEventNeed, Prop::CounterJumpDown, MR_COUNTER "COUNTER-JUMP-DOWN"},
+    {kind::kDiagEventNeed, Prop::CounterJumpDownValue, MR_COUNTER "COUNTER-JUMP-DOWN-VALUE"},
+    {kind::kDiagEventNeed, Prop::CounterJumpUp, MR_COUNTER "COUNTER-JUMP-UP"},
+    {kind::kDiagEventNeed, Prop::CounterJumpUpValue, MR_COUNTER "COUNTER-JUMP-UP-VALUE"},
+#undef MR_COUNTER
+#undef MR_TIME
+    {kind::kDiagEventInfoNeed, Prop::DtcKind, MR_DEM_INFO "DTC-KIND", nullptr, nullptr, kDtcKind},
+    {kind::kDiagEventInfoNeed, Prop::DtcNumber, MR_DEM_INFO "DTC-NUMBER"},
+    {kind::kDiagEventInfoNeed, Prop::ObdDtcNumber, MR_DEM_INFO "OBD-DTC-NUMBER"},
+    {kind::kDiagEventInfoNeed, Prop::UdsDtcNumber, MR_DEM_INFO "UDS-DTC-NUMBER"},
+#undef MR_DEM_INFO
+#undef MR_DEM_EVENT
+    {kind::kDiagCommunicationNeed, Prop::ServiceRequestCallbackType,
+     "SERVICE-NEEDS/DIAGNOSTIC-COMMUNICATION-MANAGER-NEEDS/SERVICE-REQUEST-CALLBACK-TYPE", nullptr, nullptr,
+     kServiceRequestCallbackType},
+#define MR_WDGM "SERVICE-NEEDS/SUPERVISED-ENTITY-NEEDS/"
+    {kind::kSupervisedEntityNeed, Prop::ExpectedAliveCycle, MR_WDGM "EXPECTED-ALIVE-CYCLE"},
+    {kind::kSupervisedEntityNeed, Prop::MaxAliveCycle, MR_WDGM "MAX-ALIVE-CYCLE"},
+    {kind::kSupervisedEntityNeed, Prop::MinAliveCycle, MR_WDGM "MIN-ALIVE-CYCLE"},
+    {kind::kSupervisedEntityNeed, Prop::ToleratedFailedCycles, MR_WDGM "TOLERATED-FAILED-CYCLES"},
+    {kind::kSupervisedEntityNeed, Prop::ActivateAtStart, MR_WDGM "ACTIVATE-AT-START"},
+    {kind::kSupervisedEntityNeed, Prop::EnableDeactivation, MR_WDGM "ENABLE-DEACTIVATION"},
+#undef MR_WDGM
+    {kind::kCsMNeed, Prop::MaxKeyLength, "SERVICE-NEEDS/CRYPTO-SERVICE-NEEDS/MAXIMUM-KEY-LENGTH"},
+    {kind::kObdInfoNeed, Prop::DataLength, "SERVICE-NEEDS/OBD-INFO-SERVICE-NEEDS/DATA-LENGTH"},
+    {kind::kObdInfoNeed, Prop::InfoType, "SERVICE-NEEDS/OBD-INFO-SERVICE-NEEDS/INFO-TYPE"},
+    {kind::kObdPidNeed, Prop::DataLength, "SERVICE-NEEDS/OBD-PID-SERVICE-NEEDS/DATA-LENGTH"},
+    {kind::kObdPidNeed, Prop::ParameterId, "SERVICE-NEEDS/OBD-PID-SERVICE-NEEDS/PARAMETER-ID"},
+    {kind::kObdPidNeed, Prop::StandardText, "SERVICE-NEEDS/OBD-PID-SERVICE-NEEDS/STANDARD"},
+    {kind::kEnableConditionNeed, Prop::InitialStatus, "SERVICE-NEEDS/DIAGNOSTIC-ENABLE-CONDITION-NEEDS/INITIAL-STATUS",
+     nullptr, nullptr, kEnableConditionStatus},
+    {kind::kStorageConditionNeed, Prop::InitialStatus, "SERVICE-NEEDS/DIAGNOSTIC-STORAGE-CONDITION-NEEDS/INITIAL-STATUS",
+     nullptr, nullptr, kStorageConditionStatus},
+#define MR_CYCLE "SERVICE-NEEDS/DIAGNOSTIC-OPERATION-CYCLE-NEEDS/"
+    {kind::kOperationCycleNeed, Prop::OperationCycle, MR_CYCLE "OPERATION-CYCLE", nullptr, nullptr, kOperationCycle},
+    {kind::kOperationCycleNeed, Prop::OperationCycleAutomaticEnd, MR_CYCLE "OPERATION-CYCLE-AUTOMATIC-END"},
+    {kind::kOperationCycleNeed, Prop::OperationCycleAutostart, MR_CYCLE "OPERATION-CYCLE-AUTOSTART"},
+#undef MR_CYCLE
+    {kind::kDtcStatusChangeNeed, Prop::DtcFormatType, "SERVICE-NEEDS/DTC-STATUS-CHANGE-NOTIFICATION-NEEDS/DTC-FORMAT-TYPE",
+     nullptr, nullptr, kDtcFormatType},
+#define MR_RATIO "SERVICE-NEEDS/OBD-RATIO-SERVICE-NEEDS/"
+    {kind::kObdRatioNeed, Prop::ConnectionType, MR_RATIO "CONNECTION-TYPE", nullptr, nullptr, kObdConnectionType},
+    {kind::kObdRatioNeed, Prop::IumprGroup, MR_RATIO "IUMPR-GROUP"},
+    {kind::kObdRatioNeed, Prop::UsedFid, MR_RATIO "USED-FID-REF"},
+    {kind::kObdRatioNeed, Prop::MonitoredEvent, MR_RATIO "RATE-BASED-MONITORED-EVENT-REF"},
+#undef MR_RATIO
+#define MR_ROUTING(k, tag)                                                          \
+  {k, Prop::DataLengthRequest, "SERVICE-NEEDS/" tag "/DATA-LENGTH-REQUEST"},         \
+  {k, Prop::DataLengthResponse, "SERVICE-NEEDS/" tag "/DATA-LENGTH-RESPONSE"},       \
+  {k, Prop::RoutingActivationType, "SERVICE-NEEDS/" tag "/ROUTING-ACTIVATION-TYPE"},
+    MR_ROUTING(kind::kDoIpRoutingAuthenticationNeed, "DO-IP-ROUTING-ACTIVATION-AUTHENTICATION-NEEDS")
+    MR_ROUTING(kind::kDoIpRoutingConfirmationNeed, "DO-IP-ROUTING-ACTIVATION-CONFIRMATION-NEEDS")
+#undef MR_ROUTING
+#define MR_VALUE "SERVICE-NEEDS/DIAGNOSTIC-VALUE-NEEDS/"
+#define MR_IO "SERVICE-NEEDS/DIAGNOSTIC-IO-CONTROL-NEEDS/"
+    {kind::kDiagValueNeed, Prop::DidNumber, MR_VALUE "DID-NUMBER"},
+    {kind::kDiagValueNeed, Prop::ProcessingStyle, MR_VALUE "PROCESSING-STYLE", nullptr, nullptr, kProcessingStyle},
+    {kind::kDiagValueNeed, Prop::FixedLength, MR_VALUE "FIXED-LENGTH"},
+    {kind::kDiagIoControlNeed, Prop::DidNumber, MR_IO "DID-NUMBER"},
+    {kind::kDiagIoControlNeed, Prop::CurrentValue, MR_IO "CURRENT-VALUE-REF"},
+    {kind::kDiagIoControlNeed, Prop::ResetToDefault, MR_IO "RESET-TO-DEFAULT-SUPPORTED"},
+#undef MR_IO
+#undef MR_VALUE
+    {kind::kObdControlNeed, Prop::TestId, "SERVICE-NEEDS/OBD-CONTROL-SERVICE-NEEDS/TEST-ID"},
+    {kind::kDiagRoutineNeed, Prop::RidNumber, "SERVICE-NEEDS/DIAGNOSTIC-ROUTINE-NEEDS/RID-NUMBER"},
+    {kind::kDiagRoutineNeed, Prop::RoutineType, "SERVICE-NEEDS/DIAGNOSTIC-ROUTINE-NEEDS/DIAG-ROUTINE-TYPE", nullptr,
+     nullptr, kDiagRoutineType},
+#define MR_MONITOR "SERVICE-NEEDS/OBD-MONITOR-SERVICE-NEEDS/"
+    {kind::kObdMonitorNeed, Prop::OnBoardMonitorId, MR_MONITOR "ON-BOARD-MONITOR-ID"},
+    {kind::kObdMonitorNeed, Prop::TestId, MR_MONITOR "TEST-ID"},
+    {kind::kObdMonitorNeed, Prop::UnitAndScalingId, MR_MONITOR "UNIT-AND-SCALING-ID"},
+#undef MR_MONITOR
     {kind::kNvBlockDescriptor, Prop::NvBlockSymbol, "#tool:NvBlockSymbol"},
     // The communication view of a signal: the I-signals that transport it and their placements
     // in PDUs. The verdicts on mapping read length, type and network representation from here.
@@ -781,6 +1002,14 @@ const ChildRule kChildRules[] = {
     {kind::kPortPrototype, kind::kModeSwitchComSpec, -1, "REQUIRED-COM-SPECS", "MODE-SWITCH-RECEIVER-COM-SPEC"},
     {kind::kComponentType, kind::kPortApiOption, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/PORT-API-OPTIONS",
      "PORT-API-OPTION"},
+    // service needs in the internal behaviour, and the assignments of a need (the need kinds
+    // fall back to the service dependency's rules)
+#define MR_NEED_RULE(k, tag) \
+  {kind::kComponentType, k, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SERVICE-DEPENDENCYS", "SWC-SERVICE-DEPENDENCY"},
+    MR_SERVICE_NEEDS(MR_NEED_RULE)
+#undef MR_NEED_RULE
+    {kind::kServiceDependency, kind::kRoleBasedPortAssignment, -1, "ASSIGNED-PORTS", "ROLE-BASED-PORT-ASSIGNMENT"},
+    {kind::kServiceDependency, kind::kRoleBasedDataAssignment, -1, "ASSIGNED-DATAS", "ROLE-BASED-DATA-ASSIGNMENT"},
     {kind::kPortApiOption, kind::kPortDefinedArgumentValue, -1, "PORT-ARG-VALUES", "PORT-DEFINED-ARGUMENT-VALUE"},
     {kind::kPortPrototypeBlueprint, kind::kBlueprintInitValue, -1, "INIT-VALUES", "PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE"},
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
@@ -818,6 +1047,9 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
     {kind::kOperation, kPossibleErrorsRole},
     {kind::kSignalGroup, kSignalGroupSignalsRole},
+    {kind::kDiagEventNeed, kInhibitingSecondaryFidsRole},
+    {kind::kDiagEventNeed, kDeferringFidsRole},
+    {kind::kObdRatioNeed, kUsedSecondaryFidsRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
@@ -944,6 +1176,16 @@ Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
       for (const auto& f : kCategoryForms)
         if (text == f.text && std::string_view(f.tag) == "IMPLEMENTATION-DATA-TYPE") c.subKind = f.category;
     }
+  } else if (c.kind == kind::kServiceDependency) {
+    // A service dependency is a need of the kind of its SERVICE-NEEDS element.
+    static const xml::NameId needsName = xml::Names::Intern("SERVICE-NEEDS");
+    xml::NodeId needs = doc.FirstChildElement(node, needsName);
+    xml::NodeId need = needs == xml::kNoNode ? xml::kNoNode : doc.FirstChildElement(needs);
+    if (need != xml::kNoNode) {
+      std::string_view needTag = doc.TagName(need);
+      for (const auto& f : kServiceNeedForms)
+        if (needTag == f.tag) c.kind = f.kind;
+    }
   } else if (c.kind == kind::kComponentType && c.subKind == 77) {
     static const xml::NameId catName = xml::Names::Intern("CATEGORY");
     xml::NodeId cat = doc.FirstChildElement(node, catName);
@@ -1005,6 +1247,37 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   return c;
 }
 
+bool IsServiceNeedKind(int k) { return ServiceNeedTag(k) != nullptr; }
+
+const char* ServiceNeedTag(int k) {
+  for (const auto& f : kServiceNeedForms)
+    if (f.kind == k) return f.tag;
+  return nullptr;
+}
+
+namespace {
+const char* const kDebounceAlgorithmTags[] = {"DIAG-EVENT-DEBOUNCE-MONITOR-INTERNAL", "DIAG-EVENT-DEBOUNCE-TIME-BASED",
+                                              "DIAG-EVENT-DEBOUNCE-COUNTER-BASED"};
+}  // namespace
+
+const char* DebounceAlgorithmTag(int algorithm) {
+  return algorithm >= 0 && algorithm < static_cast<int>(std::size(kDebounceAlgorithmTags)) ? kDebounceAlgorithmTags[algorithm]
+                                                                                          : nullptr;
+}
+
+int DebounceAlgorithmOfPath(std::string_view path) {
+  if (!path.starts_with(kDebounceAlgorithmPath)) return -1;
+  for (int i = 0; i < static_cast<int>(std::size(kDebounceAlgorithmTags)); ++i)
+    if (path.find(kDebounceAlgorithmTags[i]) != std::string_view::npos) return i;
+  return -1;
+}
+
+bool IsNamedPartTag(std::string_view tag) {
+  for (const char* t : kDebounceAlgorithmTags)
+    if (tag == t) return true;
+  return false;
+}
+
 bool IsDataTypeLike(int k) {
   return k == kind::kArrayDetail || k == kind::kImplementationRecordElement || k == kind::kSubRecordElement ||
          k == kind::kUnionElement;
@@ -1049,13 +1322,15 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   const PropertySpec* asType = nullptr;
   bool typeLike = IsDataTypeLike(kind);
   // An init value is described as an invalid value is: both are value specifications.
-  const bool valueLike = kind == kind::kInitValueSpec;
+  const int like = typeLike ? kind::kDataType
+                   : IsServiceNeedKind(kind) ? kind::kServiceDependency
+                   : kind == kind::kInitValueSpec ? kind::kInvalidValueSpec
+                   : kind::kNone;
   for (const auto& p : kProps) {
     if (p.prop != prop) continue;
     if (p.tag && tag != p.tag) continue;
     if (p.kind == kind) return &p;
-    if (typeLike && p.kind == kind::kDataType && !asType) asType = &p;
-    if (valueLike && p.kind == kind::kInvalidValueSpec && !asType) asType = &p;
+    if (like != kind::kNone && p.kind == like && !asType) asType = &p;
     if (p.kind == -1 && !generic) generic = &p;
   }
   return asType ? asType : generic;
@@ -1066,6 +1341,8 @@ std::span<const PropertySpec> PropertySpecs() { return kProps; }
 std::span<const ChildRule> ChildRules() { return kChildRules; }
 
 const ChildRule* FindChildRule(int parentKind, int childKind, int subKind, int parentSubKind) {
+  // A need holds its assignments as every service dependency does.
+  if (IsServiceNeedKind(parentKind)) parentKind = kind::kServiceDependency;
   const ChildRule* best = nullptr;
   int bestScore = -1;
   for (const auto& r : kChildRules) {

@@ -112,6 +112,13 @@ inline constexpr char kIncludedDataTypesRole[] = "DATA-TYPE-REFS/DATA-TYPE-REF";
 inline constexpr char kPossibleErrorsRole[] = "POSSIBLE-ERROR-REFS/POSSIBLE-ERROR-REF";
 // The signals of a signal group.
 inline constexpr char kSignalGroupSignalsRole[] = "SYSTEM-SIGNAL-REFS/SYSTEM-SIGNAL-REF";
+// The secondary FIDs of a diagnostic event need (inhibiting and deferring) and of an OBD ratio
+// need: references to the SERVICE-NEEDS elements of function inhibition needs.
+inline constexpr char kInhibitingSecondaryFidsRole[] =
+    "SERVICE-NEEDS/DIAGNOSTIC-EVENT-NEEDS/INHIBITING-SECONDARY-FID-REFS/INHIBITING-SECONDARY-FID-REF";
+inline constexpr char kDeferringFidsRole[] = "SERVICE-NEEDS/DIAGNOSTIC-EVENT-NEEDS/DEFERRING-FID-REFS/DEFERRING-FID-REF";
+inline constexpr char kUsedSecondaryFidsRole[] =
+    "SERVICE-NEEDS/OBD-RATIO-SERVICE-NEEDS/USED-SECONDARY-FID-REFS/USED-SECONDARY-FID-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must
@@ -128,6 +135,20 @@ int DetailKind(int kind, int subKind);
 
 // Kinds that are described like data types (their properties fall back to the data type's).
 bool IsDataTypeLike(int kind);
+// Service needs: whether a kind is one of the need kinds (described like the service dependency,
+// whose properties and child rules they fall back to), and the tag of a need kind's element
+// below SERVICE-NEEDS (nullptr for other kinds).
+bool IsServiceNeedKind(int kind);
+const char* ServiceNeedTag(int kind);
+// A diagnostic event need's debounce algorithm: the element below kDebounceAlgorithmPath of
+// algorithm 0 monitor internal, 1 time based, 2 counter based (nullptr for other numbers), and
+// the algorithm a property path leads into (-1: none).
+inline constexpr char kDebounceAlgorithmPath[] = "SERVICE-NEEDS/DIAGNOSTIC-EVENT-NEEDS/DIAG-EVENT-DEBOUNCE-ALGORITHM";
+const char* DebounceAlgorithmTag(int algorithm);
+int DebounceAlgorithmOfPath(std::string_view path);
+// Identifiable parts that a write creates on demand, named after their owner (a debounce
+// algorithm).
+bool IsNamedPartTag(std::string_view tag);
 // A model element without a SHORT-NAME (compu contents and scales, axes, value elements, tool
 // records): its kind and sub-kind, or kind -1 when the element is no model element.
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node);

@@ -22,6 +22,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "platform/xml/arschema.h"
+#include "arxml_workspace.h"
 #include "coverage_rows.h"
 
 using namespace mr::objsrv;
@@ -30,62 +31,10 @@ namespace ars = mr::xml::arschema;
 
 namespace {
 
-constexpr int kSchemaCode = 32;  // the release the fixtures name (4.3.0)
-
 // A workspace of the fixtures in tests/data/arxml/impl_types, opened through persistence.
-class ImplTypesWorkspace : public ::testing::Test {
+class ImplTypesWorkspace : public ArxmlWorkspace {
  protected:
-  void SetUp() override {
-    InitObjectServer();
-    mr::imex::InitImex();
-    ASSERT_TRUE(dir.isValid());
-    const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
-    mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(kSchemaCode), QString());
-    for (const QString f : {QStringLiteral("platform.arxml"), QStringLiteral("types.arxml")}) {
-      const QString target = dir.filePath(f);
-      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/impl_types/") + f, target));
-      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-      mr::imex::McfFileRef r;
-      r.arxml = f;
-      r.rootItem = QStringLiteral("PACKAGE");
-      m.fileRefs.push_back(r);
-    }
-    QString err;
-    ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
-    ASSERT_EQ(t.Root()->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  // The server's other tests run without persistence.
-  void TearDown() override { RegisterPersistence(nullptr); }
-
-  ComPtr<IElement> Find(const char* path) {
-    ComPtr<IElement> e = t.Find(QString::fromLatin1(path));
-    EXPECT_TRUE(e) << path;
-    return e;
-  }
-  QStringList ListPaths(IElement* e, const char* role) {
-    QList<ReferenceEntry> list;
-    EXPECT_TRUE(SUCCEEDED(t.Service()->GetReferenceList(e, QString::fromLatin1(role), &list))) << role;
-    QStringList paths;
-    for (const ReferenceEntry& entry : list) paths << (entry.target ? PathOf(entry.target.Get()) : QStringLiteral("?"));
-    return paths;
-  }
-  // What the content model of the workspace's release finds wrong in a saved file.
-  QStringList SchemaIssues(const QString& file) {
-    mr::xml::DocTree tree;
-    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
-    EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
-    QStringList issues;
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(kSchemaCode)->Mask()))
-      issues << i.text;
-    return issues;
-  }
-  QByteArray FileBytes(const QString& file) {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
-  QTemporaryDir dir;
-  TestingModel t;
+  ImplTypesWorkspace() : ArxmlWorkspace("impl_types", {"platform.arxml", "types.arxml"}) {}
 };
 
 TEST_F(ImplTypesWorkspace, TheFixturesFitTheContentModel) {
@@ -326,11 +275,7 @@ TEST_F(ImplTypesWorkspace, CreationsSaveInTheirAutosarForm) {
 
   // What was saved reads back the same.
   TestingModel again;
-  std::vector<mr::imex::LoadedDocument> documents;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::LoadArxmlFiles({dir.filePath(QStringLiteral("platform.arxml")), dir.filePath(QStringLiteral("types.arxml"))},
-                                       &documents, &error));
-  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  ASSERT_TRUE(LoadSaved(&again));
   constexpr int kMember = kind::kImplementationRecordElement;
   CheckRows(again.model(), {
       {"/ImplTypes/Empty/T12", {{kind::kImplementationValueDetail, 1}}, Prop::BaseType, "/Shared/BaseTypes/uint8"},
@@ -399,6 +344,8 @@ TEST(ImplTypesContentModel, ReferenceListRolesExist) {
     std::vector<std::string> holders;
     for (const TagRule& tr : TagRules())
       if (tr.kind == r.kind) holders.push_back(tr.tag);
+    for (const ChildRule& cr : ChildRules())
+      if (cr.childKind == r.kind) holders.push_back(cr.tag);  // kinds known by where they are made
     if (r.kind == kind::kIncludedDataTypeSet) holders.push_back("INCLUDED-DATA-TYPE-SET");
     bool found = false;
     for (const std::string& holder : holders) {
