@@ -136,8 +136,8 @@ MR_KIND(351, InternalTriggerOccurredEvent, "InternalTriggerOccurredEvent", IElem
 MR_KIND(352, DataWriteCompletedEvent, "DataWriteCompletedEvent", IDataWriteCompletedEvent, KF_NONE)
 MR_KIND(360, ObservedFile, "ObservedServiceComponentFile", IElement, KF_NONE)
 MR_KIND(363, ServiceDependency, "SwcServiceDependency", IServiceDependency, KF_NONE)
-// data type dialogs: the value specification of a data type's invalid value (its value kind
-// 0 to 5 is the sub-kind).
+// data type dialogs: the value specification of a data type's invalid value, and NV block
+// descriptors: the init value of a RAM or ROM block (its value kind 0 to 5 is the sub-kind).
 MR_KIND(366, InvalidValueSpec, "ValueSpecification", IElement, KF_NONE)
 // A data ID of an end-to-end protection's profile (DATA-IDS/DATA-ID, no name of its own).
 MR_KIND(367, EndToEndDataId, "EndToEndDataId", IIdentifierRole, KF_NONE)
@@ -148,4 +148,7 @@ MR_KIND(391, TextTableValuePair, "TextTableValuePair", IElement, KF_NONE)
 // The API options of one port of an atomic component type (in its internal behaviour, PORT-REF
 // names the port; no name of its own).
 MR_KIND(392, PortApiOption, "PortApiOption", IElement, KF_NONE)
+// A transformation technology of a data transformation set (the data transformations' chains
+// name them; no Part gives an id).
+MR_KIND(399, TransformationTechnology, "TransformationTechnology", IElement, KF_NONE)
 #undef MR_KIND

@@ -343,9 +343,11 @@ HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QSt
     return S_OK;
   }
   if (sd == xml::kNoNode) {
+    // Values go before the group's reference records, so that the group keeps one order.
+    const xml::NodeId before = t.FirstChildElement(group, N("SDG"));
     sd = t.CreateElement(N("SD"));
     t.SetAttribute(sd, gid, k);
-    t.Append(group, sd);
+    t.InsertBefore(group, sd, before);
   }
   t.SetElementText(sd, value);
   return S_OK;
@@ -1126,9 +1128,12 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
 }
 
 // The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
-// the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
+// the element is held under a role name of its own (a mode-switch interface's MODE-GROUP, an NV
+// block descriptor's RAM and ROM blocks).
 static std::string_view DestOfTag(std::string_view tag) {
   if (tag == "MODE-GROUP") return "MODE-DECLARATION-GROUP-PROTOTYPE";
+  if (tag == "RAM-BLOCK") return "VARIABLE-DATA-PROTOTYPE";
+  if (tag == "ROM-BLOCK") return "PARAMETER-DATA-PROTOTYPE";
   return tag;
 }
 

@@ -103,6 +103,10 @@ inline constexpr char kComponentMappingSetsRole[] =
     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF";
 inline constexpr char kNvBlockMappingSetsRole[] = "DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF";
 inline constexpr char kIncludedDataTypesRole[] = "DATA-TYPE-REFS/DATA-TYPE-REF";
+// The system signals of a signal group, and the transformation technologies of a data
+// transformation's chain, in the chain's order.
+inline constexpr char kSignalGroupSignalsRole[] = "SYSTEM-SIGNAL-REFS/SYSTEM-SIGNAL-REF";
+inline constexpr char kTransformerChainRole[] = "TRANSFORMER-CHAIN-REFS/TRANSFORMER-CHAIN-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must
