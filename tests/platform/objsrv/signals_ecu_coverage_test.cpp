@@ -7,18 +7,12 @@
 // them, saved and checked against the content model.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "platform/com/comerror.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
-#include "platform/imex/mcf_file.h"
-#include "platform/imex/persistence.h"
-#include "platform/imex/schemas.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "saved_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -246,7 +240,9 @@ class SignalsEcuCoverage : public ::testing::Test {
   QStringList ListPaths(const char* path, const char* role) {
     QList<ReferenceEntry> list;
     auto e = Find(path);
-    if (e) EXPECT_TRUE(SUCCEEDED(m->GetReferenceList(e.Get(), QString::fromLatin1(role), &list))) << role;
+    if (e) {
+      EXPECT_TRUE(SUCCEEDED(m->GetReferenceList(e.Get(), QString::fromLatin1(role), &list))) << role;
+    }
     QStringList paths;
     for (const ReferenceEntry& entry : list) paths << (entry.target ? PathOf(entry.target.Get()) : QStringLiteral("?"));
     return paths;
@@ -341,42 +337,11 @@ TEST_F(SignalsEcuCoverage, EcuProjectConnectorsAndProtectionsAnswerWhatTheEcuDia
 // Signals, groups, an ECU project with its composition, a connector with its mapping and an
 // end-to-end protection with the values the dialogs write, saved through the workspace
 // persistence.
-class SignalsEcuSaved : public ::testing::Test {
- protected:
-  void SetUp() override {
-    mr::imex::InitImex();
-    path = dir.filePath(QStringLiteral("Ecu.mcf"));
-    ASSERT_EQ(model->CreateWorkspace(path, QString(), mr::imex::SchemaByCode(kSchemaCode)->ServerIndex(), 0), S_OK)
-        << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  void TearDown() override { RegisterPersistence(nullptr); }
-  ComPtr<IElement> Make(int kind, const ComPtr<IElement>& parent, const char* name, int subKind = -1) {
-    ComPtr<IElement> e;
-    EXPECT_EQ(model->CreateElement(kind, parent.Get(), QString::fromLatin1(name), subKind, &e), S_OK)
-        << KindName(kind).toStdString() << " " << name << ": " << mr::com::TakeErrorInfo().description.toStdString();
-    return e;
-  }
-  void Set(const ComPtr<IElement>& e, Prop p, const QVariant& v) {
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->SetProperty(p, v), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  void Ref(const ComPtr<IElement>& e, Prop p, const ComPtr<IElement>& target) {
-    ASSERT_TRUE(e && target);
-    EXPECT_EQ(e->SetReference(p, target.Get()), S_OK) << PropertyName(p) << ": "
-                                                      << mr::com::TakeErrorInfo().description.toStdString();
-  }
-  static constexpr int kSchemaCode = 36;  // 4.6.0
-  QTemporaryDir dir;
-  QString path;
-  ComPtr<Model> model = Model::Create();
-};
+class SignalsEcuSaved : public SavedWorkspace {};
 
 TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
-  ComPtr<IPackage> top;
-  ASSERT_EQ(model->CreateTopLevelPackage(QStringLiteral("Company"), &top), S_OK);
-  ComPtr<IElement> company;
-  ASSERT_EQ(model->FindByPath(QStringLiteral("/Company"), &company), S_OK);
-  auto pkg = Make(kind::kPackage, company, "Body");
+  auto pkg = CompanyPackage("Body");
+  ASSERT_TRUE(pkg);
   auto unit = Make(kind::kUnit, pkg, "Kmh");
   auto scale = Make(kind::kCompuMethod, pkg, "Scale");
   // Signals and a group of them.
@@ -443,20 +408,8 @@ TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
   Set(Make(kind::kEndToEndDataId, protection, ""), Prop::Value, 12);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  mr::imex::McfFile mcf;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::ReadMcfFile(path, &mcf, &error)) << error.Text().toStdString();
-  ASSERT_EQ(mcf.fileRefs.size(), 1u);
-  mr::xml::DocTree tree;
-  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(mr::imex::ResolveMcfPath(path, mcf.fileRefs[0].arxml), tree);
-  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(kSchemaCode)->Mask()))
-    ADD_FAILURE() << i.text.toStdString();
-
-  // What was written reads back the same.
-  ComPtr<Model> again = Model::Create();
-  ASSERT_EQ(again->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
 #define BODY "/Company/Body/"
   CheckRows(*again.Get(), {
       {BODY "Speed", {}, Prop::Unit, BODY "Kmh"},
