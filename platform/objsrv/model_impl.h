@@ -125,9 +125,11 @@ struct ModelState {
 inline bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
 
 // The DEST of a reference to an element written under tag: the meta-class, which differs from
-// the tag for a mode-switch interface's mode group.
+// the tag for a mode-switch interface's mode group and an NV block descriptor's RAM and ROM blocks.
 inline std::string_view DestOfTag(std::string_view tag) {
   if (tag == "MODE-GROUP") return "MODE-DECLARATION-GROUP-PROTOTYPE";
+  if (tag == "RAM-BLOCK") return "VARIABLE-DATA-PROTOTYPE";
+  if (tag == "ROM-BLOCK") return "PARAMETER-DATA-PROTOTYPE";
   return tag;
 }
 

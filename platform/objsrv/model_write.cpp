@@ -352,9 +352,11 @@ HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QSt
     return S_OK;
   }
   if (sd == xml::kNoNode) {
+    // Values go before the group's reference records, so that the group keeps one order.
+    const xml::NodeId before = t.FirstChildElement(group, N("SDG"));
     sd = t.CreateElement(N("SD"));
     t.SetAttribute(sd, gid, k);
-    t.Append(group, sd);
+    t.InsertBefore(group, sd, before);
   }
   t.SetElementText(sd, value);
   return S_OK;

@@ -140,7 +140,20 @@ MR_PROP(SignalLength, PT_INT)        // mapped signal 90: length in bits
 MR_PROP(SignalType, PT_INT)          // mapped signal 90: 0 not given, 1 primitive, 2 array
 MR_PROP(Transformed, PT_BOOL)        // mapped signal 90: the I-signal has DATA-TRANSFORMATIONS
 MR_PROP(TpTransmitted, PT_BOOL)      // signal 9 and the data element 71 made for it: sent by a transport protocol (tool data)
+MR_PROP(TransformationFlag, PT_BOOL)  // signal 9: data transformation switched on (tool data)
 MR_PROP(NvBlockSymbol, PT_TEXT)      // NV block descriptor 273: the symbol of its NvM block (tool data)
+// NV block descriptors 273, their RAM and ROM blocks 274 and data mappings 275
+MR_PROP(SupportDirtyFlag, PT_BOOL)   // 273: SUPPORT-DIRTY-FLAG
+MR_PROP(SupportDirtyFlagDefined, PT_BOOL)  // 273: a SUPPORT-DIRTY-FLAG is given (clearing it removes the flag)
+MR_PROP(TimingEvent, PT_REF)         // 273: TIMING-EVENT-REF, the periodic trigger of cyclic writing
+MR_PROP(NvMappingIndex, PT_INT)      // 275: the array index of the RAM block element it maps: the INDEX of the target reference
+MR_PROP(NvBlockElement, PT_REF)      // 275: the record element of the RAM block it maps (or that holds the mapped array)
+MR_PROP(NvRootElement, PT_REF)       // 275: the RAM block itself, when the whole block is mapped (LOCAL-VARIABLE-REF)
+MR_PROP(ReadPort, PT_REF)            // 275: READ-NV-DATA, its port
+MR_PROP(ReadElement, PT_REF)         // 275: READ-NV-DATA, its data element
+MR_PROP(WrittenPort, PT_REF)         // 275: WRITTEN-NV-DATA, its port
+MR_PROP(WrittenElement, PT_REF)      // 275: WRITTEN-NV-DATA, its data element
+MR_PROP(RamBlockInitValue, PT_REF)   // NV provide com spec 79: RAM-BLOCK-INIT-VALUE's constant (InitValue is the ROM block's)
 MR_PROP(Blueprint, PT_REF)           // blueprint mapping 280: the blueprint
 MR_PROP(DerivedElement, PT_REF)      // blueprint mapping 280: the element derived from the blueprint
 MR_PROP(ApplicationConstant, PT_REF)     // constant mapping 271: the application constant
@@ -289,4 +302,59 @@ MR_PROP(UnitAndScalingId, PT_INT)
 MR_PROP(DataLength, PT_INT)          // END-TO-END-PROFILE/DATA-LENGTH in bits
 // profile by END-TO-END-PROFILE/CATEGORY: 0 none; 1, 2, 10-12 PROFILE_01, _02, _04-_06; 6 any other
 MR_PROP(E2EProfile, PT_INT)
+MR_PROP(CounterOffset, PT_INT)       // 239: END-TO-END-PROFILE/COUNTER-OFFSET in bits
+MR_PROP(CrcOffset, PT_INT)           // 239: END-TO-END-PROFILE/CRC-OFFSET in bits
+MR_PROP(DataIdMode, PT_INT)          // 239: END-TO-END-PROFILE/DATA-ID-MODE 0 ALL-16-BIT, 1 ALTERNATING-8-BIT, 2 LOWER-12-BIT, 3 LOWER-8-BIT
+MR_PROP(DataIdNibbleOffset, PT_INT)  // 239: END-TO-END-PROFILE/DATA-ID-NIBBLE-OFFSET
+MR_PROP(MaxDeltaCounterInit, PT_INT)  // 239: END-TO-END-PROFILE/MAX-DELTA-COUNTER-INIT
+MR_PROP(MaxNoNewOrRepeatedData, PT_INT)  // 239: END-TO-END-PROFILE/MAX-NO-NEW-OR-REPEATED-DATA
+MR_PROP(SyncCounterInit, PT_INT)     // 239: END-TO-END-PROFILE/SYNC-COUNTER-INIT
+// 336: EXECUTE-DESPITE-DATA-UNAVAILABILITY
+MR_PROP(ExecuteDespiteDataUnavailability, PT_BOOL)
+MR_PROP(InterfaceMapping, PT_REF)    // connector 104: MAPPING-REF, its port interface mapping
+MR_PROP(SystemVersion, PT_TEXT)      // ECU project 106: SYSTEM-VERSION
+MR_PROP(ExtractVersion, PT_TEXT)     // ECU project 106: ECU-EXTRACT-VERSION
+MR_PROP(SystemName, PT_TEXT)         // ECU project 106: the name of its system (tool data)
+MR_PROP(SubElementCompositionName, PT_TEXT)  // ECU software composition 167: its sub-element composition's name (tool data)
+MR_PROP(SubElementPackage, PT_REF)   // ECU software composition 167: the package of its sub-element composition type (tool data)
+MR_PROP(EndToEndProtectionSet, PT_REF)  // ECU software composition 167: its end-to-end protection set 238 (tool data)
+MR_PROP(ContextComponent, PT_REF)    // end-to-end protection 239: the component prototype of the protected port
+MR_PROP(ProtectedSignalGroup, PT_REF)  // end-to-end protection 239: the system signal group it protects (tool data)
+// end-to-end protection 239: what AUTOSAR keeps in the transformer's and the signals' properties,
+// not in the protection (tool data)
+MR_PROP(E2EDirection, PT_INT)        // 0 call (and data elements), 1 return
+MR_PROP(E2EHasDirection, PT_BOOL)
+MR_PROP(E2EProfileBehavior, PT_INT)  // 0 PRE_R4_2, 1 R4_2
+MR_PROP(E2EProfileName, PT_TEXT)     // name of a generic profile; the data ID of profiles 04 to 06
+MR_PROP(E2EResynchronization, PT_BOOL)
+MR_PROP(E2EInPlace, PT_BOOL)
+MR_PROP(E2EDisableCheck, PT_BOOL)
+MR_PROP(E2EWindowSize, PT_INT)
+MR_PROP(E2EMinOkStateInit, PT_INT)
+MR_PROP(E2EMaxErrorStateInit, PT_INT)
+MR_PROP(E2EMinOkStateValid, PT_INT)
+MR_PROP(E2EMaxErrorStateValid, PT_INT)
+MR_PROP(E2EMinOkStateInvalid, PT_INT)
+MR_PROP(E2EMaxErrorStateInvalid, PT_INT)
+MR_PROP(E2EHeaderLength, PT_INT)
+MR_PROP(E2EUpperHeaderBitsToShift, PT_INT)
+MR_PROP(E2EOffset, PT_TEXT)
+MR_PROP(E2EOffsetFromStart, PT_TEXT)  // "true" or "false"
+MR_PROP(E2EMinDataLength, PT_TEXT)
+MR_PROP(E2EMaxDataLength, PT_TEXT)
+MR_PROP(E2EExtensionFlag1, PT_TEXT)  // the extension's two flags ("true" or "false") and six texts
+MR_PROP(E2EExtensionFlag2, PT_TEXT)
+MR_PROP(E2EExtensionText1, PT_TEXT)
+MR_PROP(E2EExtensionText2, PT_TEXT)
+MR_PROP(E2EExtensionText3, PT_TEXT)
+MR_PROP(E2EExtensionText4, PT_TEXT)
+MR_PROP(E2EExtensionText5, PT_TEXT)
+MR_PROP(E2EExtensionText6, PT_TEXT)
+// transformation technologies 399
+MR_PROP(Protocol, PT_TEXT)           // PROTOCOL
+MR_PROP(TransformerClass, PT_INT)    // TRANSFORMER-CLASS 0 CUSTOM, 1 SAFETY, 2 SECURITY, 3 SERIALIZER
+MR_PROP(TechnologyVersion, PT_TEXT)  // VERSION
+MR_PROP(NeedsOriginalData, PT_BOOL)  // NEEDS-ORIGINAL-DATA
+MR_PROP(HeaderLength, PT_INT)        // BUFFER-PROPERTIES/HEADER-LENGTH in bits
+MR_PROP(InPlace, PT_BOOL)            // BUFFER-PROPERTIES/IN-PLACE
 #undef MR_PROP

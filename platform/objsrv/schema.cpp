@@ -167,6 +167,7 @@ const TagRule kTagRules[] = {
     {"MODE-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 4},
     {"TRIGGER-INTERFACE-MAPPING", nullptr, kind::kPortInterfaceMapping, 6},
     {"DATA-TRANSFORMATION", nullptr, kind::kDataTransformation, -1},
+    {"TRANSFORMATION-TECHNOLOGY", nullptr, kind::kTransformationTechnology, -1},
     {"PORT-PROTOTYPE-BLUEPRINT", nullptr, kind::kPortPrototypeBlueprint, -1},
     {"BLUEPRINT-MAPPING-SET", nullptr, kind::kBlueprintMappingSet, -1},
     {"SW-ADDR-METHOD", nullptr, kind::kAddressingMethod, -1},
@@ -235,12 +236,15 @@ const UnnamedRule kUnnamedRules[] = {
     {"CLIENT-COM-SPEC", nullptr, nullptr, kind::kClientServerComSpec, 1},
     {"MODE-SWITCH-SENDER-COM-SPEC", nullptr, nullptr, kind::kModeSwitchComSpec, 0},
     {"MODE-SWITCH-RECEIVER-COM-SPEC", nullptr, nullptr, kind::kModeSwitchComSpec, 1},
+    {"NV-PROVIDE-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 0},
+    {"NV-REQUIRE-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 1},
     {"PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE", nullptr, nullptr, kind::kBlueprintInitValue, -1},
     {"PORT-API-OPTION", nullptr, nullptr, kind::kPortApiOption, -1},
     {"PORT-DEFINED-ARGUMENT-VALUE", nullptr, nullptr, kind::kPortDefinedArgumentValue, -1},
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
     {"MODE-ACCESS-POINT", "MODE-ACCESS-POINTS", nullptr, kind::kModeAccessPoint, -1},
     {"EXTERNAL-TRIGGERING-POINT", "EXTERNAL-TRIGGERING-POINTS", nullptr, kind::kExternalTriggeringPoint, -1},
+    {"NV-BLOCK-DATA-MAPPING", nullptr, nullptr, kind::kNvDataMapping, -1},
     {"DATA-ID", "DATA-IDS", "END-TO-END-PROFILE", kind::kEndToEndDataId, -1},
     {"ROLE-BASED-PORT-ASSIGNMENT", nullptr, nullptr, kind::kRoleBasedPortAssignment, -1},
     {"ROLE-BASED-DATA-ASSIGNMENT", nullptr, nullptr, kind::kRoleBasedDataAssignment, -1},
@@ -278,6 +282,8 @@ const char* const kSizeSemantics[] = {"FIXED-SIZE", "VARIABLE-SIZE", nullptr};
 // The policy of a data reference and of its target: 0 none (STANDARD, also when absent), 1 const.
 const char* const kPointerPolicy[] = {"STANDARD", "CONST", nullptr};
 const char* const kSignalType[] = {"", "PRIMITIVE", "ARRAY", nullptr};
+const char* const kDataIdMode[] = {"ALL-16-BIT", "ALTERNATING-8-BIT", "LOWER-12-BIT", "LOWER-8-BIT", nullptr};
+const char* const kTransformerClass[] = {"CUSTOM", "SAFETY", "SECURITY", "SERIALIZER", nullptr};
 // DATA-FILTER-TYPE in the order of the schema's texts (early releases' spellings included, so
 // that a copied filter keeps whatever text the file holds).
 const char* const kDataFilterType[] = {"ALWAYS", "MASKED-NEW-DIFFERS-MASKED-OLD", "MASKED-NEW-DIFFERS-X",
@@ -383,6 +389,7 @@ const PropertySpec kProps[] = {
      "INNER-PORT-IREF/R-PORT-IN-COMPOSITION-INSTANCE-REF/CONTEXT-COMPONENT-REF",
      nullptr, "DELEGATION-SW-CONNECTOR"},
     {kind::kConnector, Prop::SecondPort, "OUTER-PORT-REF", nullptr, "DELEGATION-SW-CONNECTOR"},
+    {kind::kConnector, Prop::InterfaceMapping, "MAPPING-REF"},
     {kind::kDataAccessPoint, Prop::AccessedPort, "ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF/PORT-PROTOTYPE-REF"},
     {kind::kDataAccessPoint, Prop::AccessedElement, "ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF/TARGET-DATA-PROTOTYPE-REF"},
     {kind::kServerCallPoint, Prop::AccessedPort, "OPERATION-IREF/CONTEXT-R-PORT-REF"},
@@ -543,9 +550,16 @@ const PropertySpec kProps[] = {
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "SENDER-RECEIVER-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "MODE-SWITCH-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "NV-DATA-INTERFACE"},
+    // NV provide com specs: the ROM block's init value first, the RAM block's second.
+    {kind::kSenderReceiverComSpec, Prop::InitValue, "ROM-BLOCK-INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF", nullptr,
+     "NV-PROVIDE-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::RamBlockInitValue, "RAM-BLOCK-INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF",
+     nullptr, "NV-PROVIDE-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kCalibrationComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kBlueprintInitValue, Prop::InitValue, "VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
+    {kind::kSenderReceiverComSpec, Prop::AccessedElement, "VARIABLE-REF", nullptr, "NV-PROVIDE-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::AccessedElement, "VARIABLE-REF", nullptr, "NV-REQUIRE-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::AccessedElement, "DATA-ELEMENT-REF"},
     {kind::kCalibrationComSpec, Prop::AccessedElement, "PARAMETER-REF"},
     {kind::kClientServerComSpec, Prop::AccessedElement, "OPERATION-REF"},
@@ -813,6 +827,34 @@ const PropertySpec kProps[] = {
     {kind::kObdMonitorNeed, Prop::UnitAndScalingId, MR_MONITOR "UNIT-AND-SCALING-ID"},
 #undef MR_MONITOR
     {kind::kNvBlockDescriptor, Prop::NvBlockSymbol, "#tool:NvBlockSymbol"},
+    // NV block descriptors: the dirty flag and periodic trigger, the RAM and ROM blocks'
+    // addressing methods and the ROM block's calibration access. A block's init value is its
+    // INIT-VALUE child (an init value constant is one of kind 4, a CONSTANT-REFERENCE).
+    {kind::kNvBlockDescriptor, Prop::SupportDirtyFlag, "SUPPORT-DIRTY-FLAG"},
+    {kind::kNvBlockDescriptor, Prop::SupportDirtyFlagDefined, "#present:SUPPORT-DIRTY-FLAG"},
+    {kind::kNvBlockDescriptor, Prop::TimingEvent, "TIMING-EVENT-REF"},
+    {kind::kNvBlockDescriptorPart, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kNvBlockDescriptorPart, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, "ROM-BLOCK",
+     kCalibrationAccess, ""},
+    // NV block data mappings. The mapped element of the RAM block is the target of the block's
+    // instance reference (of an implementation type's element; an application type's is read
+    // too), an array index the INDEX of that reference. A side written and read through one
+    // port (WRITTEN-READ-NV-DATA, as other tools write it) reads as both sides.
+#define MR_NV_RAM "NV-RAM-BLOCK-ELEMENT/"
+#define MR_NV_IREF "/AUTOSAR-VARIABLE-IREF/"
+    {kind::kNvDataMapping, Prop::NvMappingIndex, MR_NV_RAM "AUTOSAR-VARIABLE-IN-IMPL-DATATYPE/TARGET-DATA-PROTOTYPE-REF", "INDEX"},
+    {kind::kNvDataMapping, Prop::NvRootElement, MR_NV_RAM "LOCAL-VARIABLE-REF"},
+    {kind::kNvDataMapping, Prop::NvBlockElement,
+     MR_NV_RAM "AUTOSAR-VARIABLE-IN-IMPL-DATATYPE/TARGET-DATA-PROTOTYPE-REF|" MR_NV_RAM "AUTOSAR-VARIABLE-IREF/TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kNvDataMapping, Prop::ReadPort, "READ-NV-DATA" MR_NV_IREF "PORT-PROTOTYPE-REF|WRITTEN-READ-NV-DATA" MR_NV_IREF "PORT-PROTOTYPE-REF"},
+    {kind::kNvDataMapping, Prop::ReadElement,
+     "READ-NV-DATA" MR_NV_IREF "TARGET-DATA-PROTOTYPE-REF|WRITTEN-READ-NV-DATA" MR_NV_IREF "TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kNvDataMapping, Prop::WrittenPort,
+     "WRITTEN-NV-DATA" MR_NV_IREF "PORT-PROTOTYPE-REF|WRITTEN-READ-NV-DATA" MR_NV_IREF "PORT-PROTOTYPE-REF"},
+    {kind::kNvDataMapping, Prop::WrittenElement,
+     "WRITTEN-NV-DATA" MR_NV_IREF "TARGET-DATA-PROTOTYPE-REF|WRITTEN-READ-NV-DATA" MR_NV_IREF "TARGET-DATA-PROTOTYPE-REF"},
+#undef MR_NV_IREF
+#undef MR_NV_RAM
     // The communication view of a signal: the I-signals that transport it and their placements
     // in PDUs. The verdicts on mapping read length, type and network representation from here.
     {kind::kMappedSignal, Prop::MappedSignal, "SYSTEM-SIGNAL-REF", nullptr, "I-SIGNAL"},
@@ -824,9 +866,38 @@ const PropertySpec kProps[] = {
     {kind::kMappedSignal, Prop::Transformed, "#present:DATA-TRANSFORMATIONS/DATA-TRANSFORMATION-REF-CONDITIONAL",
      nullptr, "I-SIGNAL"},
     {kind::kSignalPlacement, Prop::PlacedSignal, "I-SIGNAL-REF|I-SIGNAL-GROUP-REF"},
+    {kind::kMappedSignal, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF", nullptr, "I-SIGNAL"},
+#define MR_NET_INVALID "NETWORK-REPRESENTATION-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/INVALID-VALUE/"
+    {kind::kMappedSignal, Prop::InvalidValue, MR_NET_INVALID "CONSTANT-REFERENCE/CONSTANT-REF", nullptr, "I-SIGNAL"},
+    {kind::kMappedSignal, Prop::InvalidValueText,
+     MR_NET_INVALID "NUMERICAL-VALUE-SPECIFICATION/VALUE|" MR_NET_INVALID "TEXT-VALUE-SPECIFICATION/VALUE", nullptr, "I-SIGNAL"},
+#undef MR_NET_INVALID
+    {kind::kMappedSignal, Prop::DataTransformation, "DATA-TRANSFORMATIONS/DATA-TRANSFORMATION-REF-CONDITIONAL/DATA-TRANSFORMATION-REF",
+     nullptr, "I-SIGNAL"},
+    // A system signal's transformation flag has no AUTOSAR form on the signal.
+    {kind::kSignal, Prop::TransformationFlag, "#tool:TransformationFlag"},
+    {kind::kDataTransformation, Prop::ExecuteDespiteDataUnavailability, "EXECUTE-DESPITE-DATA-UNAVAILABILITY"},
+    {kind::kMappedSignal, Prop::DataTransformation,
+     "COM-BASED-SIGNAL-GROUP-TRANSFORMATIONS/DATA-TRANSFORMATION-REF-CONDITIONAL/DATA-TRANSFORMATION-REF", nullptr,
+     "I-SIGNAL-GROUP"},
+    {kind::kTransformationTechnology, Prop::Protocol, "PROTOCOL"},
+    {kind::kTransformationTechnology, Prop::TransformerClass, "TRANSFORMER-CLASS", nullptr, nullptr, kTransformerClass},
+    {kind::kTransformationTechnology, Prop::TechnologyVersion, "VERSION"},
+    {kind::kTransformationTechnology, Prop::NeedsOriginalData, "NEEDS-ORIGINAL-DATA"},
+    {kind::kTransformationTechnology, Prop::HeaderLength, "BUFFER-PROPERTIES/HEADER-LENGTH"},
+    {kind::kTransformationTechnology, Prop::InPlace, "BUFFER-PROPERTIES/IN-PLACE"},
     {kind::kTriggerToSignalMapping, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-PORT-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
+    {kind::kEcuProject, Prop::SystemVersion, "SYSTEM-VERSION"},
+    {kind::kEcuProject, Prop::ExtractVersion, "ECU-EXTRACT-VERSION"},
+    {kind::kEcuProject, Prop::SystemName, "#tool:SystemName"},
+#define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID="
+    {kind::kEcuSwComposition, Prop::SubElementCompositionName, "#tool:SubElementCompositionName"},
+    {kind::kEcuSwComposition, Prop::SubElementPackage, MR_TOOL_REF "SubElementPackage]/SDX-REF"},
+    {kind::kEcuSwComposition, Prop::EndToEndProtectionSet, MR_TOOL_REF "EndToEndProtectionSet]/SDX-REF"},
+    {kind::kEndToEndConnection, Prop::ProtectedSignalGroup, MR_TOOL_REF "ProtectedSignalGroup]/SDX-REF"},
+#undef MR_TOOL_REF
     {kind::kDataTypeMap, Prop::MappedApplicationType, "APPLICATION-DATA-TYPE-REF"},
     {kind::kDataTypeMap, Prop::MappedImplementationType, "IMPLEMENTATION-DATA-TYPE-REF"},
     {kind::kIncludedDataTypeSet, Prop::LiteralPrefix, "LITERAL-PREFIX"},
@@ -892,6 +963,51 @@ const PropertySpec kProps[] = {
     // end-to-end protections: the profile's data length, its category as a profile number, the data IDs
     {kind::kEndToEndConnection, Prop::DataLength, "END-TO-END-PROFILE/DATA-LENGTH"},
     {kind::kEndToEndConnection, Prop::E2EProfile, "#computed"},
+    {kind::kEndToEndConnection, Prop::CounterOffset, "END-TO-END-PROFILE/COUNTER-OFFSET"},
+    {kind::kEndToEndConnection, Prop::CrcOffset, "END-TO-END-PROFILE/CRC-OFFSET"},
+    {kind::kEndToEndConnection, Prop::DataIdMode, "END-TO-END-PROFILE/DATA-ID-MODE", nullptr, nullptr, kDataIdMode},
+    {kind::kEndToEndConnection, Prop::DataIdNibbleOffset, "END-TO-END-PROFILE/DATA-ID-NIBBLE-OFFSET"},
+    {kind::kEndToEndConnection, Prop::MaxDeltaCounterInit, "END-TO-END-PROFILE/MAX-DELTA-COUNTER-INIT"},
+    {kind::kEndToEndConnection, Prop::MaxNoNewOrRepeatedData, "END-TO-END-PROFILE/MAX-NO-NEW-OR-REPEATED-DATA"},
+    {kind::kEndToEndConnection, Prop::SyncCounterInit, "END-TO-END-PROFILE/SYNC-COUNTER-INIT"},
+    // The protected data element, its port and component prototype, on the sender's side or
+    // the first receiver's (as other tools write a receiver-only protection).
+#define MR_E2E_VAR "END-TO-END-PROTECTION-VARIABLE-PROTOTYPES/END-TO-END-PROTECTION-VARIABLE-PROTOTYPE/"
+#define MR_E2E_REF(ref) MR_E2E_VAR "SENDER-IREF/" ref "|" MR_E2E_VAR "RECEIVER-IREFS/RECEIVER-IREF/" ref
+    {kind::kEndToEndConnection, Prop::AccessedElement, MR_E2E_REF("TARGET-DATA-PROTOTYPE-REF")},
+    {kind::kEndToEndConnection, Prop::AccessedPort, MR_E2E_REF("CONTEXT-PORT-REF")},
+    {kind::kEndToEndConnection, Prop::ContextComponent, MR_E2E_REF("CONTEXT-COMPONENT-REF")},
+#undef MR_E2E_REF
+#undef MR_E2E_VAR
+    {kind::kEndToEndConnection, Prop::ExecuteDespiteDataUnavailability, "#tool:ExecuteDespiteDataUnavailability"},
+    {kind::kEndToEndConnection, Prop::E2EDirection, "#tool:E2EDirection"},
+    {kind::kEndToEndConnection, Prop::E2EHasDirection, "#tool:E2EHasDirection"},
+    {kind::kEndToEndConnection, Prop::E2EProfileBehavior, "#tool:E2EProfileBehavior"},
+    {kind::kEndToEndConnection, Prop::E2EProfileName, "#tool:E2EProfileName"},
+    {kind::kEndToEndConnection, Prop::E2EResynchronization, "#tool:E2EResynchronization"},
+    {kind::kEndToEndConnection, Prop::E2EInPlace, "#tool:E2EInPlace"},
+    {kind::kEndToEndConnection, Prop::E2EDisableCheck, "#tool:E2EDisableCheck"},
+    {kind::kEndToEndConnection, Prop::E2EWindowSize, "#tool:E2EWindowSize"},
+    {kind::kEndToEndConnection, Prop::E2EMinOkStateInit, "#tool:E2EMinOkStateInit"},
+    {kind::kEndToEndConnection, Prop::E2EMaxErrorStateInit, "#tool:E2EMaxErrorStateInit"},
+    {kind::kEndToEndConnection, Prop::E2EMinOkStateValid, "#tool:E2EMinOkStateValid"},
+    {kind::kEndToEndConnection, Prop::E2EMaxErrorStateValid, "#tool:E2EMaxErrorStateValid"},
+    {kind::kEndToEndConnection, Prop::E2EMinOkStateInvalid, "#tool:E2EMinOkStateInvalid"},
+    {kind::kEndToEndConnection, Prop::E2EMaxErrorStateInvalid, "#tool:E2EMaxErrorStateInvalid"},
+    {kind::kEndToEndConnection, Prop::E2EHeaderLength, "#tool:E2EHeaderLength"},
+    {kind::kEndToEndConnection, Prop::E2EUpperHeaderBitsToShift, "#tool:E2EUpperHeaderBitsToShift"},
+    {kind::kEndToEndConnection, Prop::E2EOffset, "#tool:E2EOffset"},
+    {kind::kEndToEndConnection, Prop::E2EOffsetFromStart, "#tool:E2EOffsetFromStart"},
+    {kind::kEndToEndConnection, Prop::E2EMinDataLength, "#tool:E2EMinDataLength"},
+    {kind::kEndToEndConnection, Prop::E2EMaxDataLength, "#tool:E2EMaxDataLength"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionFlag1, "#tool:E2EExtensionFlag1"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionFlag2, "#tool:E2EExtensionFlag2"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionText1, "#tool:E2EExtensionText1"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionText2, "#tool:E2EExtensionText2"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionText3, "#tool:E2EExtensionText3"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionText4, "#tool:E2EExtensionText4"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionText5, "#tool:E2EExtensionText5"},
+    {kind::kEndToEndConnection, Prop::E2EExtensionText6, "#tool:E2EExtensionText6"},
     {kind::kEndToEndDataId, Prop::Value, ""},
     {kind::kEndToEndDataId, Prop::ElementKey, "#position"},
     // application values: the unit, and the VT of a text (ValueText reads V or VT, V first)
@@ -982,6 +1098,18 @@ const ChildRule kChildRules[] = {
     {kind::kImplementationRecordElement, kind::kSubRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEcuProject, kind::kObservedFile, -1, "ADMIN-DATA/SDGS", "SDG"},
     {kind::kEcuProject, kind::kTriggerToSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS", "TRIGGER-TO-SIGNAL-MAPPING"},
+    // NV block components: their descriptors, each with its RAM and ROM block, the blocks' init
+    // values (one tag per value kind) and the descriptor's data mappings
+    {kind::kComponentType, kind::kNvBlockDescriptor, -1, "NV-BLOCK-DESCRIPTORS", "NV-BLOCK-DESCRIPTOR", 272},
+    {kind::kNvBlockDescriptor, kind::kNvBlockDescriptorPart, 1, "", "ROM-BLOCK"},
+    {kind::kNvBlockDescriptor, kind::kNvBlockDescriptorPart, -1, "", "RAM-BLOCK"},
+    {kind::kNvBlockDescriptor, kind::kNvDataMapping, -1, "NV-BLOCK-DATA-MAPPINGS", "NV-BLOCK-DATA-MAPPING"},
+    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION"},
+    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION"},
+    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION"},
+    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE"},
+    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
     {kind::kDataTypeMappingSet, kind::kDataTypeMap, -1, "DATA-TYPE-MAPS", "DATA-TYPE-MAP"},
     {kind::kDataTypeMappingSet, kind::kModeRequestTypeMap, -1, "MODE-REQUEST-TYPE-MAPS", "MODE-REQUEST-TYPE-MAP"},
     {kind::kPackageableKind270, kind::kConstantMapping, -1, "MAPPINGS", "CONSTANT-SPECIFICATION-MAPPING"},
@@ -994,6 +1122,9 @@ const ChildRule kChildRules[] = {
     {kind::kSenderReceiverComSpec, kind::kNetworkRepresentation, -1, "", "NETWORK-REPRESENTATION"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, 0, "PROVIDED-COM-SPECS", "NONQUEUED-SENDER-COM-SPEC"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, -1, "REQUIRED-COM-SPECS", "NONQUEUED-RECEIVER-COM-SPEC"},
+    // com specs of ports typed by NV data interfaces: sub-kind 2 provided, 3 required
+    {kind::kPortPrototype, kind::kSenderReceiverComSpec, 2, "PROVIDED-COM-SPECS", "NV-PROVIDE-COM-SPEC"},
+    {kind::kPortPrototype, kind::kSenderReceiverComSpec, 3, "REQUIRED-COM-SPECS", "NV-REQUIRE-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, 0, "PROVIDED-COM-SPECS", "PARAMETER-PROVIDE-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, -1, "REQUIRED-COM-SPECS", "PARAMETER-REQUIRE-COM-SPEC"},
     {kind::kPortPrototype, kind::kClientServerComSpec, 0, "PROVIDED-COM-SPECS", "SERVER-COM-SPEC"},
@@ -1044,6 +1175,7 @@ const ChildRule kChildRules[] = {
 const ReferenceListRole kReferenceListRoles[] = {
     {kind::kComponentType, kComponentMappingSetsRole},
     {kind::kNvBlockDescriptor, kNvBlockMappingSetsRole},
+    {kind::kDataTransformation, kTransformerChainRole},
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
     {kind::kOperation, kPossibleErrorsRole},
     {kind::kSignalGroup, kSignalGroupSignalsRole},

@@ -119,6 +119,8 @@ inline constexpr char kInhibitingSecondaryFidsRole[] =
 inline constexpr char kDeferringFidsRole[] = "SERVICE-NEEDS/DIAGNOSTIC-EVENT-NEEDS/DEFERRING-FID-REFS/DEFERRING-FID-REF";
 inline constexpr char kUsedSecondaryFidsRole[] =
     "SERVICE-NEEDS/OBD-RATIO-SERVICE-NEEDS/USED-SECONDARY-FID-REFS/USED-SECONDARY-FID-REF";
+// The transformation technologies of a data transformation's chain, in the chain's order.
+inline constexpr char kTransformerChainRole[] = "TRANSFORMER-CHAIN-REFS/TRANSFORMER-CHAIN-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must
