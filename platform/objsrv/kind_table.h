@@ -148,4 +148,13 @@ MR_KIND(391, TextTableValuePair, "TextTableValuePair", IElement, KF_NONE)
 // The API options of one port of an atomic component type (in its internal behaviour, PORT-REF
 // names the port; no name of its own).
 MR_KIND(392, PortApiOption, "PortApiOption", IElement, KF_NONE)
+// Com specs, port groups and PNC mappings (no names of their own): the transformation props of a
+// receiver or client/server com spec (sub-kind 0 user-defined, 1 end-to-end), an outer port
+// entry and an inner group reference of a port group, a PNC mapping of an ECU project and one
+// of its port group references.
+MR_KIND(395, TransformationComSpecProps, "TransformationComSpecProps", IElement, KF_NONE)
+MR_KIND(396, PortGroupOuterPort, "PortPrototypeRefConditional", IElement, KF_NONE)
+MR_KIND(397, PortGroupInnerGroup, "InnerPortGroupInCompositionInstanceRef", IElement, KF_NONE)
+MR_KIND(398, PncMapping, "PncMapping", IElement, KF_NONE)
+MR_KIND(399, PncPortGroupRef, "PortGroupInSystemInstanceRef", IElement, KF_NONE)
 #undef MR_KIND

@@ -854,7 +854,11 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = h.subKind >= 0 && h.subKind < 5 ? kinds[h.subKind] : 0;
         return S_OK;
       }
-      default: *out = static_cast<int>(h.subKind); return S_OK;
+      default:
+        // A flag that is the sub-kind (1 set, 0 clear), or the sub-kind itself.
+        if (PropertyType(p) == PropType::Bool) *out = h.subKind == 1;
+        else *out = static_cast<int>(h.subKind);
+        return S_OK;
     }
   }
   if (path == "#position") {

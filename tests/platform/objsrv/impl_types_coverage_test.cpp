@@ -400,6 +400,7 @@ TEST(ImplTypesContentModel, ReferenceListRolesExist) {
     for (const TagRule& tr : TagRules())
       if (tr.kind == r.kind) holders.push_back(tr.tag);
     if (r.kind == kind::kIncludedDataTypeSet) holders.push_back("INCLUDED-DATA-TYPE-SET");
+    if (r.kind == kind::kPncMapping) holders.push_back("PNC-MAPPING");
     bool found = false;
     for (const std::string& holder : holders) {
       for (std::size_t i = 0; i < ars::ElementCount() && !found; ++i) {
