@@ -827,12 +827,12 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
     switch (p) {
       case Prop::ReadOnly: *out = bool((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly); return S_OK;
       case Prop::ConstantKind:
-        if (h.kind == kind::kConstant) {
+        if (const char* holder = ValueHolderPath(h.kind, Tree(h.doc).TagName(h.node))) {
           static const char* const vs[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
                                            "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
                                            "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
           const xml::DocTree& t = Tree(h.doc);
-          xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
+          xml::NodeId spec = t.FirstChildElement(h.node, N(holder));
           xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
           if (v == xml::kNoNode) return S_FALSE;
           for (int i = 0; i < 6; ++i)
@@ -1023,7 +1023,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       return S_OK;
     }
     if (p == Prop::Direction && E(e).kind == kind::kPortPrototype) return SetPortDirection(e, v.toInt());
-    if (p == Prop::ConstantKind) return SetConstantKind(e, v.toInt());
+    if (p == Prop::ConstantKind) return SetConstantKind(e, v.isValid() ? v.toInt() : -1);
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   }
   QString text;
@@ -1153,8 +1153,9 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     // Setting the target it names already (or clearing an absent one) changes nothing.
     if (target == kNoElem ? !old.isValid() : (current == target && currentPath == Path(target))) return S_OK;
   }
-  if (p == Prop::ReferencedConstant && target != kNoElem) {
-    // A reference to a constant makes the value a constant reference.
+  const bool initValue = p == Prop::InitValue && ValueHolderPath(E(e).kind, Tree(E(e).doc).TagName(E(e).node));
+  if ((p == Prop::ReferencedConstant || initValue) && target != kNoElem) {
+    // A reference to a constant makes the value a constant reference (the value it replaces goes).
     QVariant k;
     GetProp(e, Prop::ConstantKind, &k);
     if (!k.isValid() || k.toInt() != 4)
@@ -1248,12 +1249,17 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   static const char* const tags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
                                      "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
                                      "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
-  if (k < 0 || k > 5) return Fail(E_INVALIDARG, QStringLiteral("Constant kind %1 is not 0 to 5.").arg(k));
   std::uint32_t doc = E(e).doc;
-  bool isConstant = E(e).kind == kind::kConstant;
-  xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, "VALUE-SPEC") : E(e).node;
+  // Elements that hold their value below a path (constants, init values) or are a value themselves.
+  const char* holder = ValueHolderPath(E(e).kind, Tree(doc).TagName(E(e).node));
+  bool isConstant = holder != nullptr;
+  // Kind -1 removes the value of a holder.
+  if ((k < 0 || k > 5) && !(k == -1 && isConstant))
+    return Fail(E_INVALIDARG, QStringLiteral("Constant kind %1 is not 0 to 5.").arg(k));
+  xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, holder) : E(e).node;
+  if (k == -1 && value == xml::kNoNode) return S_OK;
   xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
-  if (current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
+  if (k >= 0 && current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
   BeforeWrite();
   // The old value's elements go first (their own events), then its content.
   std::vector<std::uint32_t> kids;
@@ -1262,9 +1268,12 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   for (std::uint32_t c : kids)
     if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
   TreeEditor t = MutableTree(doc);
-  if (isConstant) {
+  if (k == -1) {
+    RemoveRefsUnder(e, doc, value);
+    t.Unlink(value);
+  } else if (isConstant) {
     std::vector<std::uint32_t> dummy;
-    if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, "VALUE-SPEC", e, &dummy);
+    if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, holder, e, &dummy);
     if (current != xml::kNoNode) {
       RemoveRefsUnder(e, doc, current);
       t.Unlink(current);

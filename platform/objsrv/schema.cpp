@@ -457,6 +457,25 @@ const PropertySpec kProps[] = {
     {kind::kSenderReceiverComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kCalibrationComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kBlueprintInitValue, Prop::InitValue, "VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
+    // The init values of com specs, calibration parameters, typed per-instance memories and
+    // blueprint init values, answered like a constant's value (ValueHolderPath).
+#define MR_VALUE_HOLDER(kind, tag, holder)                                                                   \
+  {kind, Prop::ConstantKind, "#computed", nullptr, tag},                                                     \
+  {kind, Prop::ValueText,                                                                                    \
+   holder "/NUMERICAL-VALUE-SPECIFICATION/VALUE|" holder "/TEXT-VALUE-SPECIFICATION/VALUE|" holder           \
+   "/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/V|" holder                                 \
+   "/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/VT", nullptr, tag},                        \
+  {kind, Prop::ReferencedConstant, holder "/CONSTANT-REFERENCE/CONSTANT-REF", nullptr, tag},                 \
+  {kind, Prop::Unit, holder "/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/UNIT-REF", nullptr, tag},        \
+  {kind, Prop::ConstantText, holder "/APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/VT", nullptr, tag}
+    MR_VALUE_HOLDER(kind::kSenderReceiverComSpec, "NONQUEUED-SENDER-COM-SPEC", "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kSenderReceiverComSpec, "NONQUEUED-RECEIVER-COM-SPEC", "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kCalibrationComSpec, nullptr, "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kCalibrationParameter, nullptr, "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kPerInstanceMemory, "VARIABLE-DATA-PROTOTYPE", "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kBlueprintInitValue, nullptr, "VALUE"),
+#undef MR_VALUE_HOLDER
+    {kind::kPerInstanceMemory, Prop::ValueText, "INIT-VALUE", nullptr, "PER-INSTANCE-MEMORY"},  // a C initializer text
     {kind::kSenderReceiverComSpec, Prop::AccessedElement, "DATA-ELEMENT-REF"},
     {kind::kCalibrationComSpec, Prop::AccessedElement, "PARAMETER-REF"},
     {kind::kClientServerComSpec, Prop::AccessedElement, "OPERATION-REF"},
@@ -738,6 +757,16 @@ const ChildRule kChildRules[] = {
     {kind::kDataType, kind::kAxis, -1, SWDDP "SW-CALPRM-AXIS-SET", "SW-CALPRM-AXIS"},
     {kind::kConstant, kind::kArrayElementValue, -1, "VALUE-SPEC/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kConstant, kind::kRecordElementValue, -1, "VALUE-SPEC/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    // the elements of an array or record init value
+#define MR_VALUE_HOLDER(holderKind, holder)                                                                  \
+  {holderKind, kind::kArrayElementValue, -1, holder "/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"}, \
+  {holderKind, kind::kRecordElementValue, -1, holder "/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"}
+    MR_VALUE_HOLDER(kind::kSenderReceiverComSpec, "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kCalibrationComSpec, "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kCalibrationParameter, "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kPerInstanceMemory, "INIT-VALUE"),
+    MR_VALUE_HOLDER(kind::kBlueprintInitValue, "VALUE"),
+#undef MR_VALUE_HOLDER
     {kind::kArrayElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kArrayElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kRecordElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
@@ -845,6 +874,10 @@ std::vector<RoleRule> MakeRoleRules() {
   for (int k : {kind::kConstant, kind::kRecordElementValue, kind::kArrayElementValue})
     r.push_back({k, -1, IValueSpecification::kIid});
   r.push_back({kind::kInvalidValueSpec, -1, IValueSpecification::kIid});  // data type dialogs
+  // the init values of com specs, calibration parameters, typed memories and blueprints
+  for (int k : {kind::kSenderReceiverComSpec, kind::kCalibrationComSpec, kind::kCalibrationParameter, kind::kBlueprintInitValue})
+    r.push_back({k, -1, IValueSpecification::kIid});
+  r.push_back({kind::kPerInstanceMemory, 1, IValueSpecification::kIid});
   return r;
 }
 
@@ -1033,6 +1066,29 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
 }
 
 std::span<const PropertySpec> PropertySpecs() { return kProps; }
+
+namespace {
+struct ValueHolder {
+  int kind;
+  const char* tag;  // nullptr: every tag of the kind
+  const char* path;
+};
+const ValueHolder kValueHolders[] = {
+    {kind::kConstant, nullptr, "VALUE-SPEC"},
+    {kind::kSenderReceiverComSpec, "NONQUEUED-SENDER-COM-SPEC", "INIT-VALUE"},
+    {kind::kSenderReceiverComSpec, "NONQUEUED-RECEIVER-COM-SPEC", "INIT-VALUE"},
+    {kind::kCalibrationComSpec, nullptr, "INIT-VALUE"},
+    {kind::kCalibrationParameter, nullptr, "INIT-VALUE"},
+    {kind::kPerInstanceMemory, "VARIABLE-DATA-PROTOTYPE", "INIT-VALUE"},
+    {kind::kBlueprintInitValue, nullptr, "VALUE"},
+};
+}  // namespace
+
+const char* ValueHolderPath(int kind, std::string_view tag) {
+  for (const ValueHolder& h : kValueHolders)
+    if (h.kind == kind && (!h.tag || tag == h.tag)) return h.path;
+  return nullptr;
+}
 
 std::span<const ChildRule> ChildRules() { return kChildRules; }
 

@@ -68,6 +68,12 @@ struct PropertySpec {
   // INFINITE): clearing it changes the text only while it holds the flag's value.
   bool flagOfText = false;
 };
+// The path below an element of kind and tag to the one value specification it holds: a
+// constant's VALUE-SPEC; the INIT-VALUE of a non-queued sender or receiver com spec, a
+// calibration com spec, a calibration parameter or a per-instance memory typed by a data type;
+// a blueprint init value's VALUE. nullptr for elements that hold none. Such an element answers
+// ConstantKind, ValueText, ReferencedConstant and the elements of its value as a constant does.
+const char* ValueHolderPath(int kind, std::string_view tag);
 // The divisor of spec's number on the element at node (1 without a divisor path or value).
 double PropertyDivisor(const xml::DocTree& doc, xml::NodeId node, const PropertySpec& spec);
 // The spec of prop for an element of kind with tag (nullptr when the kind lacks it).

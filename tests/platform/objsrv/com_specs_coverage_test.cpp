@@ -36,8 +36,8 @@ class ComSpecsWorkspace : public CoverageWorkspace {
 };
 
 TEST_F(ComSpecsWorkspace, TheFixturesFitTheContentModel) {
-  EXPECT_EQ(SchemaIssues("interfaces.arxml"), QStringList());
-  EXPECT_EQ(SchemaIssues("components.arxml"), QStringList());
+  EXPECT_EQ(SchemaIssues("interfaces.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
 }
 
 TEST_F(ComSpecsWorkspace, ComSpecsAnswerWhatTheComSpecPagesRead) {
@@ -52,6 +52,8 @@ TEST_F(ComSpecsWorkspace, ComSpecsAnswerWhatTheComSpecPagesRead) {
       {LAMP "LevelIn", {{kSr, 1}}, Prop::HandleNeverReceived, "true"},
       {LAMP "LevelIn", {{kSr, 1}}, Prop::EnableUpdate, "true"},
       {LAMP "LevelIn", {{kSr, 1}}, Prop::InitValue, "/Shared/Zero"},
+      {LAMP "LevelIn", {{kSr, 1}}, Prop::ConstantKind, "4"},
+      {LAMP "LevelIn", {{kSr, 1}}, Prop::ReferencedConstant, "/Shared/Zero"},
       {LAMP "LevelIn", {{kSr, 1}, {kProps, 1}}, Prop::TransformationKind, "1"},
       {LAMP "LevelIn", {{kSr, 1}, {kProps, 1}}, Prop::EndToEndCheckDisabled, "false"},
       {LAMP "LevelIn", {{kSr, 1}, {kProps, 1}}, Prop::MaxDeltaCounter, "3"},
@@ -71,6 +73,8 @@ TEST_F(ComSpecsWorkspace, ComSpecsAnswerWhatTheComSpecPagesRead) {
       {LAMP "LevelOut", {{kSr, 1}}, Prop::TransmissionAcknowledge, "true"},
       {LAMP "LevelOut", {{kSr, 1}}, Prop::TransmissionAcknowledgeTimeout, "0.25"},
       {LAMP "LevelOut", {{kSr, 1}}, Prop::UsesEndToEndProtection, "false"},
+      {LAMP "LevelOut", {{kSr, 1}}, Prop::ConstantKind, "1"},
+      {LAMP "LevelOut", {{kSr, 1}}, Prop::ValueText, "5"},
       // server and client
       {LAMP "DiagServer", {{kCs, 1}}, Prop::QueueLength, "3"},
       {LAMP "DiagServer", {{kCs, 1}, {kProps, 1}}, Prop::TransformationKind, "1"},
@@ -85,6 +89,7 @@ TEST_F(ComSpecsWorkspace, ComSpecsAnswerWhatTheComSpecPagesRead) {
       {"/Blueprints/LightBp", {}, Prop::PortInterface, "/Interfaces/Body/Light"},
       {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}}, Prop::AccessedElement, "/Interfaces/Body/Light/Level"},
       {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}}, Prop::InitValue, "/Shared/Zero"},
+      {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}}, Prop::ConstantKind, "4"},
   });
 }
 
@@ -176,6 +181,21 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
   mr::com::TakeErrorInfo();
   EXPECT_FALSE(refused);
 
+  // Init values: a numeric one made, a constant reference replacing a numeric value (it used
+  // to be written beside it, two values in one INIT-VALUE), one removed; a queued receiver
+  // holds none.
+  auto chassisSpec = RowElement(t.model(), "/Swcs/Chassis/Lamp/LevelIn", {{kind::kSenderReceiverComSpec, 1}});
+  Set(chassisSpec, Prop::ConstantKind, 1);
+  Set(chassisSpec, Prop::ValueText, QStringLiteral("3"));
+  t.SetRef(sender, Prop::InitValue, Find("/Shared/Zero"));
+  Set(RowElement(t.model(), LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 1}}), Prop::ConstantKind, QVariant());
+  EXPECT_EQ(queued->SetProperty(Prop::ConstantKind, 1), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+  // An array init value of a blueprint.
+  auto blueprintValue = RowElement(t.model(), "/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}});
+  Set(blueprintValue, Prop::ConstantKind, 2);
+  Set(Make(kind::kArrayElementValue, blueprintValue), Prop::ValueText, QStringLiteral("7"));
+
   // Port groups under a component type and under an ECU composition, with members.
   auto lamp = Find("/Swcs/Chassis/Lamp");
   auto chassisPort = Find("/Swcs/Chassis/Lamp/LevelIn");
@@ -204,13 +224,14 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
   Set(Make(kind::kPncMapping, system), Prop::PncIdentifier, 1);
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(SchemaIssues("components.arxml"), QStringList());
+  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
   const QByteArray text = FileBytes("components.arxml");
   EXPECT_TRUE(text.contains("<DISABLE-END-TO-END-CHECK>true</DISABLE-END-TO-END-CHECK>"));
   EXPECT_TRUE(text.contains("<USER-DEFINED-TRANSFORMATION-COM-SPEC-PROPS"));
 
   TestingModel again;
   Reload(&again);
+  QVariant v;
   constexpr int kProps = kind::kTransformationComSpecProps;
   CheckRows(again.model(), {
       {"/Swcs/Chassis/Lamp/LevelIn", {{kind::kSenderReceiverComSpec, 1}, {kProps, 1}}, Prop::EndToEndCheckDisabled, "true"},
@@ -225,9 +246,16 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
       {"/System/Vehicle", {{kind::kPncMapping, 3}}, Prop::PncIdentifier, "20"},
       {"/System/Vehicle", {{kind::kPncMapping, 3}, {kind::kPncPortGroupRef, 1}}, Prop::TargetPortGroup, LAMP "Lights"},
       {"/System/Trailer", {{kind::kPncMapping, 1}}, Prop::PncIdentifier, "1"},
+      {"/Swcs/Chassis/Lamp/LevelIn", {{kind::kSenderReceiverComSpec, 1}}, Prop::ConstantKind, "1"},
+      {"/Swcs/Chassis/Lamp/LevelIn", {{kind::kSenderReceiverComSpec, 1}}, Prop::ValueText, "3"},
+      {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}}, Prop::ConstantKind, "4"},
+      {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}}, Prop::InitValue, "/Shared/Zero"},
+      {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}}, Prop::ConstantKind, "2"},
+      {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}, {kind::kArrayElementValue, 1}}, Prop::ValueText, "7"},
   });
+  EXPECT_EQ(RowElement(again.model(), LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 1}})->GetProperty(Prop::ConstantKind, &v),
+            S_FALSE);
   auto reread = RowElement(again.model(), "/Swcs/Chassis/Lamp/LevelIn", {{kind::kSenderReceiverComSpec, 1}, {kProps, 1}});
-  QVariant v;
   EXPECT_EQ(reread->GetProperty(Prop::MaxDeltaCounter, &v), S_FALSE);
   EXPECT_EQ(Count(RowElement(again.model(), LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 2}}), kProps), 0);
   EXPECT_EQ(Count(RowElement(again.model(), "/System/Vehicle", {{kind::kPncMapping, 1}}), kind::kPncPortGroupRef), 0);

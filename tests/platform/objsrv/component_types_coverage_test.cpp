@@ -31,8 +31,8 @@ class ComponentTypesWorkspace : public CoverageWorkspace {
 };
 
 TEST_F(ComponentTypesWorkspace, TheFixturesFitTheContentModel) {
-  EXPECT_EQ(SchemaIssues("types.arxml"), QStringList());
-  EXPECT_EQ(SchemaIssues("components.arxml"), QStringList());
+  EXPECT_EQ(SchemaIssues("types.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
 }
 
 TEST_F(ComponentTypesWorkspace, ComponentTypesAnswerWhatTheirDialogsRead) {
@@ -51,6 +51,9 @@ TEST_F(ComponentTypesWorkspace, ComponentTypesAnswerWhatTheirDialogsRead) {
       {BODY, {{kPim, 1}}, Prop::DataType, "/Shared/UInt8"},
       {BODY, {{kPim, 1}}, Prop::CalibrationAccess, "0"},
       {BODY, {{kPim, 1}}, Prop::AddressingMethod, "/Shared/NoInit"},
+      {BODY, {{kPim, 1}}, Prop::ConstantKind, "2"},
+      {BODY, {{kPim, 1}, {kind::kArrayElementValue, 2}}, Prop::ValueText, "2"},
+      {BODY "/LampBehavior/Buffer", {}, Prop::ValueText, "{0}"},
       {BODY "/LampBehavior/Buffer", {}, Prop::TypedByDataType, "false"},
       {BODY "/LampBehavior/Buffer", {}, Prop::TypeText, "Buffer_T"},
       {BODY "/LampBehavior/Buffer", {}, Prop::TypeDefinition, "uint8 Buffer_T[16]"},
@@ -61,6 +64,8 @@ TEST_F(ComponentTypesWorkspace, ComponentTypesAnswerWhatTheirDialogsRead) {
       {BODY "/LampBehavior/Gain", {}, Prop::DataType, "/Shared/UInt16"},
       {BODY "/LampBehavior/Gain", {}, Prop::CalibrationAccess, "2"},
       {BODY "/LampBehavior/Gain", {}, Prop::AddressingMethod, "/Shared/CalibRam"},
+      {BODY "/LampBehavior/Gain", {}, Prop::ConstantKind, "5"},
+      {BODY "/LampBehavior/Gain", {}, Prop::ValueText, "1.5"},
       {BODY "/LampBehavior/Offset", {}, Prop::SharedParameter, "true"},
       {BODY "/LampBehavior/Offset", {}, Prop::CalibrationAccess, "1"},
       {BODY "/LampBehavior/Offset", {}, Prop::DataType, "/Shared/UInt8"},
@@ -92,6 +97,8 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   auto scale = Make(kind::kCalibrationParameter, lamp, "Scale", 1);
   t.SetRef(scale, Prop::DataType, u8);
   Set(scale, Prop::CalibrationAccess, 0);
+  Set(scale, Prop::ConstantKind, 1);
+  Set(scale, Prop::ValueText, QStringLiteral("0.5"));
   // Per-instance memories: C-typed (sub-kind 0) and typed by a data type (1).
   auto buffer = Make(kind::kPerInstanceMemory, lamp, "Buffer", 0);
   Set(buffer, Prop::TypeText, QStringLiteral("uint16"));
@@ -100,6 +107,12 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   auto counter = Make(kind::kPerInstanceMemory, lamp, "Counter", 1);
   t.SetRef(counter, Prop::DataType, u8);
   Set(counter, Prop::CalibrationAccess, 1);
+  Set(counter, Prop::ConstantKind, 3);
+  Set(Make(kind::kRecordElementValue, counter), Prop::ValueText, QStringLiteral("4"));
+  Set(buffer, Prop::ValueText, QStringLiteral("{1}"));
+  // A C-typed memory has a text, no value specification.
+  EXPECT_EQ(buffer->SetProperty(Prop::ConstantKind, 1), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
   // The behaviour's flag and an included data type set.
   Set(RowElement(t.model(), CHASSIS, {{kind::kSensorActuatorComponentKind, 1}}), Prop::MultipleInstantiation, true);
   auto included = Make(kind::kIncludedDataTypeSet, lamp);
@@ -125,8 +138,8 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   Make(kind::kCalibrationParameter, application, "Shared", 1);
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(SchemaIssues("components.arxml"), QStringList());
-  EXPECT_EQ(SchemaIssues("types.arxml"), QStringList());
+  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("types.arxml").join(u'\n').toStdString(), "");
 
   TestingModel again;
   Reload(&again);
@@ -142,6 +155,10 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
       {CHASSIS "/LampBehavior/Buffer", {}, Prop::AddressingMethod, "/Shared/NoInit"},
       {CHASSIS "/LampBehavior/Counter", {}, Prop::TypedByDataType, "true"},
       {CHASSIS "/LampBehavior/Counter", {}, Prop::CalibrationAccess, "1"},
+      {CHASSIS "/LampBehavior/Counter", {}, Prop::ConstantKind, "3"},
+      {CHASSIS "/LampBehavior/Counter", {{kind::kRecordElementValue, 1}}, Prop::ValueText, "4"},
+      {CHASSIS "/LampBehavior/Scale", {}, Prop::ValueText, "0.5"},
+      {CHASSIS "/LampBehavior/Buffer", {}, Prop::ValueText, "{1}"},
       {CHASSIS, {{kind::kSensorActuatorComponentKind, 1}}, Prop::MultipleInstantiation, "true"},
       {CHASSIS, {{kind::kIncludedDataTypeSet, 1}}, Prop::LiteralPrefix, "CH_"},
       {"/Swcs/Chassis/Type73", {{kind::kApplicationComponentKind, 1}}, Prop::MultipleInstantiation, "false"},
