@@ -20,24 +20,11 @@ namespace {
 class ComSpecsWorkspace : public CoverageWorkspace {
  protected:
   void SetUp() override { Open("com_specs", {"interfaces.arxml", "components.arxml"}); }
-  QStringList ListPaths(const ComPtr<IElement>& e, const char* role) {
-    QList<ReferenceEntry> list;
-    EXPECT_TRUE(SUCCEEDED(t.Service()->GetReferenceList(e.Get(), QString::fromLatin1(role), &list))) << role;
-    QStringList paths;
-    for (const ReferenceEntry& entry : list) paths << entry.path;
-    return paths;
-  }
-  int Count(const ComPtr<IElement>& e, int kind) {
-    ComPtr<ICollection> c;
-    int n = -1;
-    if (e && SUCCEEDED(e->GetChildrenOfKind(kind, &c)) && c) c->GetCount(&n);
-    return n;
-  }
 };
 
 TEST_F(ComSpecsWorkspace, TheFixturesFitTheContentModel) {
-  EXPECT_EQ(SchemaIssues("interfaces.arxml").join(u'\n').toStdString(), "");
-  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("interfaces.arxml"), "");
+  EXPECT_EQ(SchemaIssues("components.arxml"), "");
 }
 
 TEST_F(ComSpecsWorkspace, ComSpecsAnswerWhatTheComSpecPagesRead) {
@@ -224,7 +211,7 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
   Set(Make(kind::kPncMapping, system), Prop::PncIdentifier, 1);
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("components.arxml"), "");
   const QByteArray text = FileBytes("components.arxml");
   EXPECT_TRUE(text.contains("<DISABLE-END-TO-END-CHECK>true</DISABLE-END-TO-END-CHECK>"));
   EXPECT_TRUE(text.contains("<USER-DEFINED-TRANSFORMATION-COM-SPEC-PROPS"));

@@ -21,18 +21,11 @@ namespace {
 class ComponentTypesWorkspace : public CoverageWorkspace {
  protected:
   void SetUp() override { Open("component_types", {"types.arxml", "components.arxml"}); }
-  QStringList ListPaths(const ComPtr<IElement>& e, const char* role) {
-    QList<ReferenceEntry> list;
-    EXPECT_TRUE(SUCCEEDED(t.Service()->GetReferenceList(e.Get(), QString::fromLatin1(role), &list))) << role;
-    QStringList paths;
-    for (const ReferenceEntry& entry : list) paths << (entry.target ? PathOf(entry.target.Get()) : QStringLiteral("?"));
-    return paths;
-  }
 };
 
 TEST_F(ComponentTypesWorkspace, TheFixturesFitTheContentModel) {
-  EXPECT_EQ(SchemaIssues("types.arxml").join(u'\n').toStdString(), "");
-  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("types.arxml"), "");
+  EXPECT_EQ(SchemaIssues("components.arxml"), "");
 }
 
 TEST_F(ComponentTypesWorkspace, ComponentTypesAnswerWhatTheirDialogsRead) {
@@ -138,8 +131,8 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   Make(kind::kCalibrationParameter, application, "Shared", 1);
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(SchemaIssues("components.arxml").join(u'\n').toStdString(), "");
-  EXPECT_EQ(SchemaIssues("types.arxml").join(u'\n').toStdString(), "");
+  EXPECT_EQ(SchemaIssues("components.arxml"), "");
+  EXPECT_EQ(SchemaIssues("types.arxml"), "");
 
   TestingModel again;
   Reload(&again);

@@ -65,14 +65,14 @@ void CoverageWorkspace::Set(const ComPtr<IElement>& e, Prop p, const QVariant& v
   EXPECT_EQ(e->SetProperty(p, v), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
 }
 
-QStringList CoverageWorkspace::SchemaIssues(const char* file) {
+std::string CoverageWorkspace::SchemaIssues(const char* file) {
   mr::xml::DocTree tree;
   const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(QString::fromLatin1(file)), tree);
   EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
   QStringList issues;
   for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schema)->Mask()))
     issues << i.text;
-  return issues;
+  return issues.join(u'\n').toStdString();
 }
 
 QByteArray CoverageWorkspace::FileBytes(const char* file) {
@@ -87,4 +87,19 @@ void CoverageWorkspace::Reload(TestingModel* into) {
   mr::imex::ReadError error;
   ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &documents, &error));
   for (mr::imex::LoadedDocument& d : documents) into->model().AddDocument(d.path, std::move(d.tree));
+}
+
+QStringList CoverageWorkspace::ListPaths(const ComPtr<IElement>& e, const char* role) {
+  QList<ReferenceEntry> list;
+  EXPECT_TRUE(SUCCEEDED(t.Service()->GetReferenceList(e.Get(), QString::fromLatin1(role), &list))) << role;
+  QStringList paths;
+  for (const ReferenceEntry& entry : list) paths << entry.path;
+  return paths;
+}
+
+int CoverageWorkspace::Count(const ComPtr<IElement>& e, int kind) {
+  ComPtr<ICollection> c;
+  int n = -1;
+  if (e && SUCCEEDED(e->GetChildrenOfKind(kind, &c)) && c) c->GetCount(&n);
+  return n;
 }

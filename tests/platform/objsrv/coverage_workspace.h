@@ -3,6 +3,7 @@
 // are copied from tests/data/arxml/<folder> into a temporary folder, so that saving writes there
 // and the written files can be checked against the content model of the workspace's release.
 #include <initializer_list>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -25,9 +26,14 @@ class CoverageWorkspace : public ::testing::Test {
   mr::com::ComPtr<mr::objsrv::IElement> Make(int kind, const mr::com::ComPtr<mr::objsrv::IElement>& parent,
                                             const char* name = "", int subKind = -1);
   void Set(const mr::com::ComPtr<mr::objsrv::IElement>& e, mr::objsrv::Prop p, const QVariant& v);
-  // What the content model of the workspace's release finds wrong in a file of the workspace.
-  QStringList SchemaIssues(const char* file);
+  // What the content model of the workspace's release finds wrong in a file of the workspace,
+  // one issue a line (empty: nothing).
+  std::string SchemaIssues(const char* file);
   QByteArray FileBytes(const char* file);
+  // The reference texts of a list of references (IModelService::GetReferenceList).
+  QStringList ListPaths(const mr::com::ComPtr<mr::objsrv::IElement>& e, const char* role);
+  // How many children of kind e has (-1 when e is null).
+  int Count(const mr::com::ComPtr<mr::objsrv::IElement>& e, int kind);
   // The workspace's files read again into a fresh model.
   void Reload(mr::objsrv::TestingModel* into);
 
