@@ -195,4 +195,13 @@ MR_KIND(398, InitValueSpec, "ValueSpecification", IElement, KF_NONE)
 // A transformation technology of a data transformation set (the data transformations' chains
 // name them).
 MR_KIND(399, TransformationTechnology, "TransformationTechnology", IElement, KF_NONE)
+// Com specs, port groups and PNC mappings (no names of their own): the transformation props of a
+// receiver or client/server com spec (sub-kind 0 user-defined, 1 end-to-end), an outer port
+// entry and an inner group reference of a port group, a PNC mapping of an ECU project and one
+// of its port group references.
+MR_KIND(400, TransformationComSpecProps, "TransformationComSpecProps", IElement, KF_NONE)
+MR_KIND(401, PortGroupOuterPort, "PortPrototypeRefConditional", IElement, KF_NONE)
+MR_KIND(402, PortGroupInnerGroup, "InnerPortGroupInCompositionInstanceRef", IElement, KF_NONE)
+MR_KIND(403, PncMapping, "PncMapping", IElement, KF_NONE)
+MR_KIND(404, PncPortGroupRef, "PortGroupInSystemInstanceRef", IElement, KF_NONE)
 #undef MR_KIND

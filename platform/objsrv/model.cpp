@@ -184,7 +184,7 @@ void Model::Reset() {
   ++m.contentStamp;
   m.s.epoch = ++m.lastEpoch;
   m.s.elems.resize(1);
-  m.s.byKind.resize(400);
+  m.s.byKind.resize(kind::kIdLimit);
   m.s.settings = std::make_shared<xml::DocTree>();
   m.logs.clear();
   m.changeSetDepth = 0;

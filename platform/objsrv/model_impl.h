@@ -364,6 +364,9 @@ struct Model::Impl {
   xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
   HRESULT SetPortDirection(std::uint32_t e, int direction);
   HRESULT SetConstantKind(std::uint32_t e, int constantKind);
+  // Before a constant reference is written at path (a reference into an INIT-VALUE) of owner:
+  // the init value element there of another value kind goes, so that the INIT-VALUE holds one.
+  HRESULT DropOtherInitValue(std::uint32_t owner, std::string_view path);
   HRESULT SetRuleBased(std::uint32_t e, bool ruleBased);
   void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
 

@@ -66,7 +66,7 @@ Model::Impl::Impl(Model* owner) : self(owner) {
            QRandomGenerator::system()->generate());
   s.elems.resize(1);  // the root
   s.elems[0].flags = 0;
-  s.byKind.resize(400);
+  s.byKind.resize(kind::kIdLimit);
   s.settings = std::make_shared<xml::DocTree>();
 }
 

@@ -871,12 +871,12 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
     switch (p) {
       case Prop::ReadOnly: *out = bool((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly); return S_OK;
       case Prop::ConstantKind:
-        if (h.kind == kind::kConstant) {
+        if (const char* holder = ValueHolderPath(h.kind, Tree(h.doc).TagName(h.node))) {
           static const char* const vs[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
                                            "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
                                            "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
           const xml::DocTree& t = Tree(h.doc);
-          xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
+          xml::NodeId spec = t.FirstChildElement(h.node, N(holder));
           xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
           if (v == xml::kNoNode) return S_FALSE;
           for (int i = 0; i < 6; ++i)
@@ -915,7 +915,11 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = h.subKind >= 0 && h.subKind < 5 ? kinds[h.subKind] : 0;
         return S_OK;
       }
-      default: *out = static_cast<int>(h.subKind); return S_OK;
+      default:
+        // A flag that is the sub-kind (1 set, 0 clear), or the sub-kind itself.
+        if (PropertyType(p) == PropType::Bool) *out = h.subKind == 1;
+        else *out = static_cast<int>(h.subKind);
+        return S_OK;
     }
   }
   if (path == "#none") return S_FALSE;  // the element's form has no place for it
@@ -1107,7 +1111,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
-    if (p == Prop::ConstantKind) return SetConstantKind(e, v.toInt());
+    if (p == Prop::ConstantKind) return SetConstantKind(e, v.isValid() ? v.toInt() : -1);
     if (p == Prop::ValueFlag) return SetRuleBased(e, v.toBool());
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   }
@@ -1242,8 +1246,11 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       return S_OK;
   }
   target = ReferencedElement(target);
-  if (p == Prop::ReferencedConstant && target != kNoElem) {
-    // A reference to a constant makes the value a constant reference.
+  if (p == Prop::InitValue && target != kNoElem)
+    if (HRESULT hr = DropOtherInitValue(loc.elem, loc.spec->path); FAILED(hr)) return hr;
+  const bool initValue = p == Prop::InitValue && ValueHolderPath(E(e).kind, Tree(E(e).doc).TagName(E(e).node));
+  if ((p == Prop::ReferencedConstant || initValue) && target != kNoElem) {
+    // A reference to a constant makes the value a constant reference (the value it replaces goes).
     QVariant k;
     GetProp(e, Prop::ConstantKind, &k);
     if (!k.isValid() || k.toInt() != 4)
@@ -1338,16 +1345,39 @@ void Model::Impl::RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeI
   }
 }
 
+HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view path) {
+  static constexpr std::string_view kReference = "/CONSTANT-REFERENCE/";
+  path = path.substr(0, path.find('|'));
+  const std::size_t at = path.find(kReference);
+  if (at == std::string_view::npos) return S_OK;
+  const std::uint32_t doc = E(owner).doc;
+  const xml::NodeId holder = WalkPath(Tree(doc), E(owner).node, path.substr(0, at));
+  if (holder == xml::kNoNode) return S_OK;
+  std::vector<std::uint32_t> drop;
+  for (xml::NodeId c = Tree(doc).FirstChildElement(holder); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c)) {
+    const std::uint32_t value = ChildAt(owner, doc, c);
+    if (value != kNoElem && E(value).kind == kind::kInitValueSpec && E(value).subKind != 4) drop.push_back(value);
+  }
+  for (std::uint32_t value : drop)
+    if (HRESULT hr = Delete(value); FAILED(hr)) return hr;
+  return S_OK;
+}
+
 HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   static const char* const tags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
                                      "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
                                      "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
-  if (k < 0 || k > 5) return Fail(E_INVALIDARG, QStringLiteral("Constant kind %1 is not 0 to 5.").arg(k));
   std::uint32_t doc = E(e).doc;
-  bool isConstant = E(e).kind == kind::kConstant;
-  xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, "VALUE-SPEC") : E(e).node;
+  // Elements that hold their value below a path (constants, init values) or are a value themselves.
+  const char* holder = ValueHolderPath(E(e).kind, Tree(doc).TagName(E(e).node));
+  bool isConstant = holder != nullptr;
+  // Kind -1 removes the value of a holder.
+  if ((k < 0 || k > 5) && !(k == -1 && isConstant))
+    return Fail(E_INVALIDARG, QStringLiteral("Constant kind %1 is not 0 to 5.").arg(k));
+  xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, holder) : E(e).node;
+  if (k == -1 && value == xml::kNoNode) return S_OK;
   xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
-  if (current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
+  if (k >= 0 && current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
   if (current != xml::kNoNode && Tree(doc).TagName(current) == kRuleBasedValueTag && k == 2) return S_OK;
   if (!isConstant && Tree(doc).TagName(current) == "V") {
     // A number of a rule stays a number.
@@ -1362,9 +1392,12 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   for (std::uint32_t c : kids)
     if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
   TreeEditor t = MutableTree(doc);
-  if (isConstant) {
+  if (k == -1) {
+    RemoveRefsUnder(e, doc, value);
+    t.Unlink(value);
+  } else if (isConstant) {
     std::vector<std::uint32_t> dummy;
-    if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, "VALUE-SPEC", e, &dummy);
+    if (value == xml::kNoNode) value = EnsurePath(doc, E(e).node, holder, e, &dummy);
     if (current != xml::kNoNode) {
       RemoveRefsUnder(e, doc, current);
       t.Unlink(current);

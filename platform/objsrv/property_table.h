@@ -170,6 +170,25 @@ MR_PROP(EnableUpdate, PT_BOOL)       // receiver com spec 79: ENABLE-UPDATE
 MR_PROP(EnhancedModeApi, PT_BOOL)    // mode-switch com spec 212: ENHANCED-MODE-API
 MR_PROP(ModeSwitchAcknowledge, PT_BOOL)  // mode-switch sender com spec 212: a MODE-SWITCHED-ACK is given
 MR_PROP(ModeSwitchAcknowledgeTimeout, PT_DOUBLE)  // mode-switch sender com spec 212: its TIMEOUT in seconds
+// transformation com spec props 400 of receiver and client/server com specs; the ten counters
+// of the end-to-end form are absent (null) when not given (MaxNoNewOrRepeatedData and
+// SyncCounterInit are told with the end-to-end protections)
+MR_PROP(TransformationKind, PT_INT)  // 0 user-defined, 1 end-to-end (from the element's tag)
+MR_PROP(EndToEndCheckDisabled, PT_BOOL)  // DISABLE-END-TO-END-CHECK
+MR_PROP(MaxDeltaCounter, PT_INT)     // MAX-DELTA-COUNTER
+MR_PROP(MaxErrorStateInit, PT_INT)   // MAX-ERROR-STATE-INIT
+MR_PROP(MaxErrorStateInvalid, PT_INT)  // MAX-ERROR-STATE-INVALID
+MR_PROP(MaxErrorStateValid, PT_INT)  // MAX-ERROR-STATE-VALID
+MR_PROP(MinOkStateInit, PT_INT)      // MIN-OK-STATE-INIT
+MR_PROP(MinOkStateInvalid, PT_INT)   // MIN-OK-STATE-INVALID
+MR_PROP(MinOkStateValid, PT_INT)     // MIN-OK-STATE-VALID
+MR_PROP(WindowSize, PT_INT)          // WINDOW-SIZE
+// port groups 284: outer port entries 401, inner group references 402; PNC mappings 403 and
+// their port group references 404
+MR_PROP(MemberPort, PT_REF)          // 401: PORT-PROTOTYPE-REF
+MR_PROP(TargetPortGroup, PT_REF)     // 402, 404: TARGET-REF
+// ContextComponent (with the end-to-end protections): 402 CONTEXT-REF, 404 CONTEXT-COMPONENT-REF
+MR_PROP(PncIdentifier, PT_INT)       // 403: PNC-IDENTIFIER
 // port API options (392) and port-defined argument values (194)
 MR_PROP(IndirectApi, PT_BOOL)        // INDIRECT-API
 MR_PROP(EnableTakeAddress, PT_BOOL)  // ENABLE-TAKE-ADDRESS (API usage by address)
@@ -177,8 +196,14 @@ MR_PROP(TransformerErrorHandling, PT_BOOL)  // ERROR-HANDLING is TRANSFORMER-ERR
 // port interface elements
 MR_PROP(SwImplPolicy, PT_INT)        // trigger 345: SW-IMPL-POLICY 0 none, 1 CONST, 2 FIXED, 3 MEASUREMENT-POINT, 4 QUEUED, 5 STANDARD
 MR_PROP(ServerArgumentImplPolicy, PT_INT)  // argument 162: 0 USE-ARGUMENT-TYPE, 1 USE-ARRAY-BASE-TYPE, 2 USE-VOID
-MR_PROP(AddressingMethod, PT_REF)    // parameter data prototype 201: SW-ADDR-METHOD-REF
+MR_PROP(AddressingMethod, PT_REF)    // parameter data prototype 201, calibration parameter 198, per-instance memory 199: SW-ADDR-METHOD-REF
 MR_PROP(DiagArgIntegrity, PT_BOOL)   // operation 161: DIAG-ARG-INTEGRITY
+// component types: atomic kinds' internal behaviour, calibration parameters 198, per-instance memories 199
+MR_PROP(MultipleInstantiation, PT_BOOL)  // atomic kinds: SUPPORTS-MULTIPLE-INSTANTIATION of the internal behaviour
+MR_PROP(SharedParameter, PT_BOOL)    // calibration parameter 198: one of SHARED-PARAMETERS, not PER-INSTANCE-PARAMETERS (read only)
+MR_PROP(TypedByDataType, PT_BOOL)    // per-instance memory 199: typed by a data type (AR-TYPED-PER-INSTANCE-MEMORYS; read only)
+MR_PROP(TypeText, PT_TEXT)           // untyped per-instance memory 199: TYPE (the C type)
+MR_PROP(TypeDefinition, PT_TEXT)     // untyped per-instance memory 199: TYPE-DEFINITION
 // interface mappings: data prototype mappings 310, sub-element mappings 311, text-table mappings 390 and their pairs 391
 // 309: the two interfaces a variable and parameter mapping maps; AUTOSAR gives a mapping none of
 // its own, so they are references in the mapping's tool data

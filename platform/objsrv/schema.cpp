@@ -111,6 +111,7 @@ const TagRule kTagRules[] = {
     {"R-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 1},
     {"PR-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 2},
     {"SW-COMPONENT-PROTOTYPE", nullptr, kind::kComponentPrototype, -1},
+    {"PORT-GROUP", nullptr, kind::kPortGroup, -1},
     {"ASSEMBLY-SW-CONNECTOR", nullptr, kind::kConnector, 0},
     {"DELEGATION-SW-CONNECTOR", nullptr, kind::kConnector, 1},
     {"PASS-THROUGH-SW-CONNECTOR", nullptr, kind::kConnector, 2},
@@ -240,6 +241,12 @@ const UnnamedRule kUnnamedRules[] = {
     {"NV-REQUIRE-COM-SPEC", nullptr, nullptr, kind::kSenderReceiverComSpec, 1},
     {"PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE", nullptr, nullptr, kind::kBlueprintInitValue, -1},
     {"PORT-API-OPTION", nullptr, nullptr, kind::kPortApiOption, -1},
+    {"USER-DEFINED-TRANSFORMATION-COM-SPEC-PROPS", "TRANSFORMATION-COM-SPEC-PROPSS", nullptr, kind::kTransformationComSpecProps, 0},
+    {"END-TO-END-TRANSFORMATION-COM-SPEC-PROPS", "TRANSFORMATION-COM-SPEC-PROPSS", nullptr, kind::kTransformationComSpecProps, 1},
+    {"PORT-PROTOTYPE-REF-CONDITIONAL", "OUTER-PORTS", nullptr, kind::kPortGroupOuterPort, -1},
+    {"INNER-GROUP-IREF", "INNER-GROUP-IREFS", nullptr, kind::kPortGroupInnerGroup, -1},
+    {"PNC-MAPPING", "PNC-MAPPINGS", nullptr, kind::kPncMapping, -1},
+    {"VFC-IREF", "VFC-IREFS", nullptr, kind::kPncPortGroupRef, -1},
     {"PORT-DEFINED-ARGUMENT-VALUE", nullptr, nullptr, kind::kPortDefinedArgumentValue, -1},
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
     {"MODE-ACCESS-POINT", "MODE-ACCESS-POINTS", nullptr, kind::kModeAccessPoint, -1},
@@ -560,6 +567,19 @@ const PropertySpec kProps[] = {
     {kind::kBlueprintInitValue, Prop::InitValue, "VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kSenderReceiverComSpec, Prop::AccessedElement, "VARIABLE-REF", nullptr, "NV-PROVIDE-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::AccessedElement, "VARIABLE-REF", nullptr, "NV-REQUIRE-COM-SPEC"},
+    // A blueprint init value answers its VALUE like a constant's value (ValueHolderPath); the
+    // INIT-VALUE of com specs, calibration parameters and typed memories is an element of its own.
+#define MR_VALUE "VALUE/"
+    {kind::kBlueprintInitValue, Prop::ConstantKind, "#computed"},
+    {kind::kBlueprintInitValue, Prop::ValueText,
+     MR_VALUE "NUMERICAL-VALUE-SPECIFICATION/VALUE|" MR_VALUE "TEXT-VALUE-SPECIFICATION/VALUE|" MR_VALUE
+     "APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/V|" MR_VALUE
+     "APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/VT"},
+    {kind::kBlueprintInitValue, Prop::ReferencedConstant, MR_VALUE "CONSTANT-REFERENCE/CONSTANT-REF"},
+    {kind::kBlueprintInitValue, Prop::Unit, MR_VALUE "APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/UNIT-REF"},
+    {kind::kBlueprintInitValue, Prop::ConstantText, MR_VALUE "APPLICATION-VALUE-SPECIFICATION/SW-VALUE-CONT/SW-VALUES-PHYS/VT"},
+#undef MR_VALUE
+    {kind::kPerInstanceMemory, Prop::ValueText, "INIT-VALUE", nullptr, "PER-INSTANCE-MEMORY"},  // a C initializer text
     {kind::kSenderReceiverComSpec, Prop::AccessedElement, "DATA-ELEMENT-REF"},
     {kind::kCalibrationComSpec, Prop::AccessedElement, "PARAMETER-REF"},
     {kind::kClientServerComSpec, Prop::AccessedElement, "OPERATION-REF"},
@@ -589,6 +609,28 @@ const PropertySpec kProps[] = {
     {kind::kModeSwitchComSpec, Prop::ModeSwitchAcknowledgeTimeout, "MODE-SWITCHED-ACK/TIMEOUT", nullptr,
      "MODE-SWITCH-SENDER-COM-SPEC"},
     {kind::kModeSwitchComSpec, Prop::EnhancedModeApi, "ENHANCED-MODE-API"},
+    // transformation com spec props: the kind is the tag, the rest only the end-to-end form has
+    {kind::kTransformationComSpecProps, Prop::TransformationKind, "#computed"},
+#define MR_E2E_PROPS "END-TO-END-TRANSFORMATION-COM-SPEC-PROPS"
+    {kind::kTransformationComSpecProps, Prop::EndToEndCheckDisabled, "DISABLE-END-TO-END-CHECK", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MaxDeltaCounter, "MAX-DELTA-COUNTER", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MaxErrorStateInit, "MAX-ERROR-STATE-INIT", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MaxErrorStateInvalid, "MAX-ERROR-STATE-INVALID", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MaxErrorStateValid, "MAX-ERROR-STATE-VALID", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MaxNoNewOrRepeatedData, "MAX-NO-NEW-OR-REPEATED-DATA", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MinOkStateInit, "MIN-OK-STATE-INIT", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MinOkStateInvalid, "MIN-OK-STATE-INVALID", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::MinOkStateValid, "MIN-OK-STATE-VALID", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::WindowSize, "WINDOW-SIZE", nullptr, MR_E2E_PROPS},
+    {kind::kTransformationComSpecProps, Prop::SyncCounterInit, "SYNC-COUNTER-INIT", nullptr, MR_E2E_PROPS},
+#undef MR_E2E_PROPS
+    // port groups and the PNC mappings that refer to them
+    {kind::kPortGroupOuterPort, Prop::MemberPort, "PORT-PROTOTYPE-REF"},
+    {kind::kPortGroupInnerGroup, Prop::TargetPortGroup, "TARGET-REF"},
+    {kind::kPortGroupInnerGroup, Prop::ContextComponent, "CONTEXT-REF"},
+    {kind::kPncMapping, Prop::PncIdentifier, "PNC-IDENTIFIER"},
+    {kind::kPncPortGroupRef, Prop::TargetPortGroup, "TARGET-REF"},
+    {kind::kPncPortGroupRef, Prop::ContextComponent, "CONTEXT-COMPONENT-REF"},
     // port API options and their port-defined argument values (the index is the position)
     {kind::kPortApiOption, Prop::AccessedPort, "PORT-REF"},
     {kind::kPortApiOption, Prop::IndirectApi, "INDIRECT-API"},
@@ -609,6 +651,18 @@ const PropertySpec kProps[] = {
     {kind::kCalibrationParameter, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
     {kind::kCalibrationParameter, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
     {kind::kParameterDataPrototype, Prop::DataConstraint, SWDDP "DATA-CONSTR-REF"},
+    // component types: the internal behaviour of atomic kinds, calibration parameters, per-instance memories
+    {kind::kApplicationComponentKind, Prop::MultipleInstantiation, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SUPPORTS-MULTIPLE-INSTANTIATION"},
+    {kind::kSensorActuatorComponentKind, Prop::MultipleInstantiation, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SUPPORTS-MULTIPLE-INSTANTIATION"},
+    {kind::kServiceComponentKind, Prop::MultipleInstantiation, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SUPPORTS-MULTIPLE-INSTANTIATION"},
+    {kind::kNvBlockComponentKind, Prop::MultipleInstantiation, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SUPPORTS-MULTIPLE-INSTANTIATION"},
+    {kind::kCalibrationParameter, Prop::SharedParameter, "#computed"},
+    {kind::kPerInstanceMemory, Prop::TypedByDataType, "#computed"},
+    {kind::kCalibrationParameter, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kPerInstanceMemory, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kPerInstanceMemory, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
+    {kind::kPerInstanceMemory, Prop::TypeText, "TYPE", nullptr, "PER-INSTANCE-MEMORY"},
+    {kind::kPerInstanceMemory, Prop::TypeDefinition, "TYPE-DEFINITION", nullptr, "PER-INSTANCE-MEMORY"},
     // interface mappings
 #define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID="
     {kind::kPortInterfaceMapping, Prop::FirstPortInterface, MR_TOOL_REF "FirstPortInterface]/SDX-REF"},
@@ -1047,6 +1101,10 @@ const ChildRule kChildRules[] = {
      "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/AR-TYPED-PER-INSTANCE-MEMORYS", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kComponentType, kind::kCalibrationParameter, -1,
      "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/PER-INSTANCE-PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
+    {kind::kComponentType, kind::kCalibrationParameter, 1,
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SHARED-PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
+    {kind::kComponentType, kind::kPerInstanceMemory, 0,
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/PER-INSTANCE-MEMORYS", "PER-INSTANCE-MEMORY"},
     {kind::kComponentType, kind::kTimingEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "TIMING-EVENT"},
     {kind::kComponentType, kind::kInitEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "INIT-EVENT"},
     {kind::kComponentType, kind::kDataReceivedEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "DATA-RECEIVED-EVENT"},
@@ -1091,6 +1149,9 @@ const ChildRule kChildRules[] = {
     {kind::kConstant, kind::kArrayElementValue, -1,
      "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS", "V",
      kRuleBasedValueParent},
+    // the elements of an array or record value of a blueprint init value
+    {kind::kBlueprintInitValue, kind::kArrayElementValue, -1, "VALUE/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kBlueprintInitValue, kind::kRecordElementValue, -1, "VALUE/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kArrayElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kArrayElementValue, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kRecordElementValue, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
@@ -1142,6 +1203,22 @@ const ChildRule kChildRules[] = {
     {kind::kServiceDependency, kind::kRoleBasedPortAssignment, -1, "ASSIGNED-PORTS", "ROLE-BASED-PORT-ASSIGNMENT"},
     {kind::kServiceDependency, kind::kRoleBasedDataAssignment, -1, "ASSIGNED-DATAS", "ROLE-BASED-DATA-ASSIGNMENT"},
     {kind::kPortApiOption, kind::kPortDefinedArgumentValue, -1, "PORT-ARG-VALUES", "PORT-DEFINED-ARGUMENT-VALUE"},
+    // transformation com spec props: receivers (parent sub-kind 1) and both client/server forms
+    {kind::kSenderReceiverComSpec, kind::kTransformationComSpecProps, 1, "TRANSFORMATION-COM-SPEC-PROPSS",
+     "END-TO-END-TRANSFORMATION-COM-SPEC-PROPS", 1},
+    {kind::kSenderReceiverComSpec, kind::kTransformationComSpecProps, -1, "TRANSFORMATION-COM-SPEC-PROPSS",
+     "USER-DEFINED-TRANSFORMATION-COM-SPEC-PROPS", 1},
+    {kind::kClientServerComSpec, kind::kTransformationComSpecProps, 1, "TRANSFORMATION-COM-SPEC-PROPSS",
+     "END-TO-END-TRANSFORMATION-COM-SPEC-PROPS"},
+    {kind::kClientServerComSpec, kind::kTransformationComSpecProps, -1, "TRANSFORMATION-COM-SPEC-PROPSS",
+     "USER-DEFINED-TRANSFORMATION-COM-SPEC-PROPS"},
+    // port groups of component types and ECU compositions, their members, and PNC mappings
+    {kind::kComponentType, kind::kPortGroup, -1, "PORT-GROUPS", "PORT-GROUP"},
+    {kind::kEcuSwComposition, kind::kPortGroup, -1, "PORT-GROUPS", "PORT-GROUP"},
+    {kind::kPortGroup, kind::kPortGroupOuterPort, -1, "OUTER-PORTS", "PORT-PROTOTYPE-REF-CONDITIONAL"},
+    {kind::kPortGroup, kind::kPortGroupInnerGroup, -1, "INNER-GROUP-IREFS", "INNER-GROUP-IREF"},
+    {kind::kEcuProject, kind::kPncMapping, -1, "MAPPINGS/SYSTEM-MAPPING/PNC-MAPPINGS", "PNC-MAPPING"},
+    {kind::kPncMapping, kind::kPncPortGroupRef, -1, "VFC-IREFS", "VFC-IREF"},
     {kind::kPortPrototypeBlueprint, kind::kBlueprintInitValue, -1, "INIT-VALUES", "PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE"},
     {kind::kDataType, kind::kApplicationRecordElement, -1, "ELEMENTS", "APPLICATION-RECORD-ELEMENT"},
     {kind::kDataType, kind::kImplementationRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
@@ -1162,12 +1239,19 @@ const ChildRule kChildRules[] = {
     {kind::kInvalidValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInvalidValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     // the init value of a sender/receiver com spec, one tag per value kind, and its elements
-    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION"},
-    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION"},
-    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION"},
-    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION"},
-    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE"},
-    {kind::kSenderReceiverComSpec, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
+#define MR_INIT_VALUE(parentKind, parentSub)                                                                   \
+  {parentKind, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION", parentSub},                  \
+  {parentKind, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION", parentSub},             \
+  {parentKind, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION", parentSub},                 \
+  {parentKind, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION", parentSub},                \
+  {parentKind, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE", parentSub},                        \
+  {parentKind, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION", parentSub},
+    MR_INIT_VALUE(kind::kSenderReceiverComSpec, -1)
+    // calibration com specs and parameters, and per-instance memories typed by a data type (1)
+    MR_INIT_VALUE(kind::kCalibrationComSpec, -1)
+    MR_INIT_VALUE(kind::kCalibrationParameter, -1)
+    MR_INIT_VALUE(kind::kPerInstanceMemory, 1)
+#undef MR_INIT_VALUE
     {kind::kInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
 };
@@ -1182,6 +1266,7 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kDiagEventNeed, kInhibitingSecondaryFidsRole},
     {kind::kDiagEventNeed, kDeferringFidsRole},
     {kind::kObdRatioNeed, kUsedSecondaryFidsRole},
+    {kind::kPncMapping, kPncPduGroupsRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
@@ -1220,6 +1305,7 @@ std::vector<RoleRule> MakeRoleRules() {
     r.push_back({k, -1, IValueSpecification::kIid});
   r.push_back({kind::kInvalidValueSpec, -1, IValueSpecification::kIid});  // data type dialogs
   r.push_back({kind::kInitValueSpec, -1, IValueSpecification::kIid});
+  r.push_back({kind::kBlueprintInitValue, -1, IValueSpecification::kIid});  // its VALUE
   return r;
 }
 
@@ -1229,7 +1315,7 @@ std::span<const KindInfo> AllKinds() { return kKinds; }
 
 const KindInfo* FindKind(int id) {
   static const std::vector<const KindInfo*> table = [] {
-    std::vector<const KindInfo*> t(400, nullptr);
+    std::vector<const KindInfo*> t(kind::kIdLimit, nullptr);
     for (const auto& k : kKinds) t[k.id] = &k;
     return t;
   }();
@@ -1469,6 +1555,24 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
 }
 
 std::span<const PropertySpec> PropertySpecs() { return kProps; }
+
+namespace {
+struct ValueHolder {
+  int kind;
+  const char* tag;  // nullptr: every tag of the kind
+  const char* path;
+};
+const ValueHolder kValueHolders[] = {
+    {kind::kConstant, nullptr, "VALUE-SPEC"},
+    {kind::kBlueprintInitValue, nullptr, "VALUE"},
+};
+}  // namespace
+
+const char* ValueHolderPath(int kind, std::string_view tag) {
+  for (const ValueHolder& h : kValueHolders)
+    if (h.kind == kind && (!h.tag || tag == h.tag)) return h.path;
+  return nullptr;
+}
 
 std::span<const ChildRule> ChildRules() { return kChildRules; }
 

@@ -68,6 +68,11 @@ struct PropertySpec {
   // INFINITE): clearing it changes the text only while it holds the flag's value.
   bool flagOfText = false;
 };
+// The path below an element of kind and tag to the one value specification it holds: a
+// constant's VALUE-SPEC, a blueprint init value's VALUE. nullptr for elements that hold none
+// (an INIT-VALUE's value is an init value element of its own). Such an element answers
+// ConstantKind, ValueText, ReferencedConstant and the elements of its value as a constant does.
+const char* ValueHolderPath(int kind, std::string_view tag);
 // The divisor of spec's number on the element at node (1 without a divisor path or value).
 double PropertyDivisor(const xml::DocTree& doc, xml::NodeId node, const PropertySpec& spec);
 // The spec of prop for an element of kind with tag (nullptr when the kind lacks it).
@@ -121,6 +126,8 @@ inline constexpr char kUsedSecondaryFidsRole[] =
     "SERVICE-NEEDS/OBD-RATIO-SERVICE-NEEDS/USED-SECONDARY-FID-REFS/USED-SECONDARY-FID-REF";
 // The transformation technologies of a data transformation's chain, in the chain's order.
 inline constexpr char kTransformerChainRole[] = "TRANSFORMER-CHAIN-REFS/TRANSFORMER-CHAIN-REF";
+// The I-PDU groups of a PNC mapping (their names are what the port group dialogs show).
+inline constexpr char kPncPduGroupsRole[] = "PNC-GROUP-REFS/PNC-GROUP-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must

@@ -347,6 +347,7 @@ TEST(ImplTypesContentModel, ReferenceListRolesExist) {
     for (const ChildRule& cr : ChildRules())
       if (cr.childKind == r.kind) holders.push_back(cr.tag);  // kinds known by where they are made
     if (r.kind == kind::kIncludedDataTypeSet) holders.push_back("INCLUDED-DATA-TYPE-SET");
+    if (r.kind == kind::kPncMapping) holders.push_back("PNC-MAPPING");
     bool found = false;
     for (const std::string& holder : holders) {
       for (std::size_t i = 0; i < ars::ElementCount() && !found; ++i) {
