@@ -1078,6 +1078,14 @@ const PropertySpec kProps[] = {
 };
 
 const ChildRule kChildRules[] = {
+// The init value elements of a holder, one tag per value kind, for parents of parentSub (-1: any).
+#define MR_INIT_VALUE(parentKind, parentSub)                                                                   \
+  {parentKind, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION", parentSub},                  \
+  {parentKind, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION", parentSub},             \
+  {parentKind, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION", parentSub},                 \
+  {parentKind, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION", parentSub},                \
+  {parentKind, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE", parentSub},                        \
+  {parentKind, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION", parentSub},
     {kind::kPackage, kind::kPackage, -1, "AR-PACKAGES", "AR-PACKAGE"},
     {kind::kComponentType, kind::kPortPrototype, 0, "PORTS", "P-PORT-PROTOTYPE"},
     {kind::kComponentType, kind::kPortPrototype, 1, "PORTS", "R-PORT-PROTOTYPE"},
@@ -1165,12 +1173,7 @@ const ChildRule kChildRules[] = {
     {kind::kNvBlockDescriptor, kind::kNvBlockDescriptorPart, 1, "", "ROM-BLOCK"},
     {kind::kNvBlockDescriptor, kind::kNvBlockDescriptorPart, -1, "", "RAM-BLOCK"},
     {kind::kNvBlockDescriptor, kind::kNvDataMapping, -1, "NV-BLOCK-DATA-MAPPINGS", "NV-BLOCK-DATA-MAPPING"},
-    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION"},
-    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION"},
-    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION"},
-    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION"},
-    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE"},
-    {kind::kNvBlockDescriptorPart, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION"},
+    MR_INIT_VALUE(kind::kNvBlockDescriptorPart, -1)
     {kind::kDataTypeMappingSet, kind::kDataTypeMap, -1, "DATA-TYPE-MAPS", "DATA-TYPE-MAP"},
     {kind::kDataTypeMappingSet, kind::kModeRequestTypeMap, -1, "MODE-REQUEST-TYPE-MAPS", "MODE-REQUEST-TYPE-MAP"},
     {kind::kPackageableKind270, kind::kConstantMapping, -1, "MAPPINGS", "CONSTANT-SPECIFICATION-MAPPING"},
@@ -1239,22 +1242,15 @@ const ChildRule kChildRules[] = {
     {kind::kInvalidValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInvalidValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     // the init value of a sender/receiver com spec, one tag per value kind, and its elements
-#define MR_INIT_VALUE(parentKind, parentSub)                                                                   \
-  {parentKind, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION", parentSub},                  \
-  {parentKind, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION", parentSub},             \
-  {parentKind, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION", parentSub},                 \
-  {parentKind, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION", parentSub},                \
-  {parentKind, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE", parentSub},                        \
-  {parentKind, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION", parentSub},
     MR_INIT_VALUE(kind::kSenderReceiverComSpec, -1)
     // calibration com specs and parameters, and per-instance memories typed by a data type (1)
     MR_INIT_VALUE(kind::kCalibrationComSpec, -1)
     MR_INIT_VALUE(kind::kCalibrationParameter, -1)
     MR_INIT_VALUE(kind::kPerInstanceMemory, 1)
-#undef MR_INIT_VALUE
     {kind::kInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
 };
+#undef MR_INIT_VALUE
 
 const ReferenceListRole kReferenceListRoles[] = {
     {kind::kComponentType, kComponentMappingSetsRole},
