@@ -872,15 +872,12 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
       case Prop::ReadOnly: *out = bool((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly); return S_OK;
       case Prop::ConstantKind:
         if (const char* holder = ValueHolderPath(h.kind, Tree(h.doc).TagName(h.node))) {
-          static const char* const vs[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
-                                           "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
-                                           "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
           const xml::DocTree& t = Tree(h.doc);
           xml::NodeId spec = t.FirstChildElement(h.node, N(holder));
           xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
           if (v == xml::kNoNode) return S_FALSE;
-          for (int i = 0; i < 6; ++i)
-            if (t.TagName(v) == vs[i]) *out = i;
+          for (int i = 0; i < static_cast<int>(std::size(kValueSpecTags)); ++i)
+            if (t.TagName(v) == kValueSpecTags[i]) *out = i;
           if (t.TagName(v) == kRuleBasedValueTag) *out = 2;
           return out->isValid() ? S_OK : S_FALSE;
         }
@@ -1364,9 +1361,6 @@ HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view pa
 }
 
 HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
-  static const char* const tags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
-                                     "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
-                                     "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
   std::uint32_t doc = E(e).doc;
   // Elements that hold their value below a path (constants, init values) or are a value themselves.
   const char* holder = ValueHolderPath(E(e).kind, Tree(doc).TagName(E(e).node));
@@ -1377,7 +1371,7 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   xml::NodeId value = isConstant ? WalkPath(Tree(doc), E(e).node, holder) : E(e).node;
   if (k == -1 && value == xml::kNoNode) return S_OK;
   xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
-  if (k >= 0 && current != xml::kNoNode && Tree(doc).TagName(current) == tags[k]) return S_OK;
+  if (k >= 0 && current != xml::kNoNode && Tree(doc).TagName(current) == kValueSpecTags[k]) return S_OK;
   if (current != xml::kNoNode && Tree(doc).TagName(current) == kRuleBasedValueTag && k == 2) return S_OK;
   if (!isConstant && Tree(doc).TagName(current) == "V") {
     // A number of a rule stays a number.
@@ -1402,14 +1396,14 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
       RemoveRefsUnder(e, doc, current);
       t.Unlink(current);
     }
-    t.Append(value, t.CreateElement(N(tags[k])));
+    t.Append(value, t.CreateElement(N(kValueSpecTags[k])));
   } else {
     RemoveRefsUnder(e, doc, E(e).node);
     std::vector<xml::NodeId> drop;
     for (xml::NodeId c = t.FirstChild(E(e).node); c != xml::kNoNode; c = t.NextSibling(c))
       if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
     for (xml::NodeId c : drop) t.Unlink(c);
-    E(e).node = Retag(doc, E(e).node, tags[k]);
+    E(e).node = Retag(doc, E(e).node, kValueSpecTags[k]);
     E(e).subKind = static_cast<std::int16_t>(k);
   }
   Queue({PendingEvent::Changed, e, Prop::ConstantKind});

@@ -204,9 +204,6 @@ struct UnnamedRule {
   int kind;
   int subKind;
 };
-const char* const kValueSpecTags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
-                                      "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
-                                      "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
 // Model elements whose AUTOSAR form has no SHORT-NAME.
 const UnnamedRule kUnnamedRules[] = {
     {"COMPU-SCALE", nullptr, nullptr, kind::kCompuScale, -1},

@@ -90,6 +90,11 @@ struct ChildRule {
   const char* tag;
   int parentSubKind = -1;  // the parent's sub-kind the rule is for (-1: any)
 };
+// The tags of the value kinds (ConstantKind): 0 text, 1 numeric, 2 array, 3 record,
+// 4 constant reference, 5 application value.
+inline constexpr const char* kValueSpecTags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
+                                                 "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
+                                                 "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
 // A constant's array value specified by rule: its tag, and the parent sub-kind of the child rule
 // that makes its values (the numbers the rule takes).
 inline constexpr std::string_view kRuleBasedValueTag = "NUMERICAL-RULE-BASED-VALUE-SPECIFICATION";
