@@ -5,14 +5,12 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 
+#include "platform/gui/edit_commands.h"
+
 class QMenu;
 
 inline const QString kBinaryDataMime = QStringLiteral("application/x-qt-windows-mime;value=\"BinaryData\"");
 
-// The edit commands of the control's menu.
-inline constexpr int kCmdEditCopy = 57634;
-inline constexpr int kCmdEditPaste = 57637;
-inline constexpr int kCmdEditSelectAll = 57642;
 
 class CHexEditBase : public QAbstractScrollArea {
   Q_OBJECT

@@ -509,8 +509,8 @@ bool VResizeFormView::UpdateEditCommand(int id, bool* enabled) const {
 
 bool IsEditCommand(int id) {
   switch (id) {
-    case kEditCmdClear: case kEditCmdCopy: case kEditCmdCut: case kEditCmdPaste: case kEditCmdUndo:
-    case kEditCmdDelete:
+    case kCmdEditClear: case kCmdEditCopy: case kCmdEditCut: case kCmdEditPaste: case kCmdEditUndo:
+    case kCmdEditDelete:
       return true;
     default:
       return false;
@@ -549,12 +549,12 @@ bool EditCommandEnabled(const QWidget* focus, int id) {
   const TextEditState s = StateOf(focus);
   if (!s.isEdit) return false;
   switch (id) {
-    case kEditCmdClear: case kEditCmdDelete: case kEditCmdCut:
+    case kCmdEditClear: case kCmdEditDelete: case kCmdEditCut:
       // A read-only edit keeps its text: removing the selection there would do nothing.
       return s.hasSelection && !s.readOnly;
-    case kEditCmdCopy: return s.hasSelection;
-    case kEditCmdPaste: return !s.readOnly && ClipboardHasText();
-    case kEditCmdUndo: return s.canUndo;
+    case kCmdEditCopy: return s.hasSelection;
+    case kCmdEditPaste: return !s.readOnly && ClipboardHasText();
+    case kCmdEditUndo: return s.canUndo;
     default: return false;
   }
 }
@@ -563,26 +563,26 @@ bool RunEditCommand(QWidget* focus, int id) {
   if (!EditCommandEnabled(focus, id)) return false;
   if (auto* e = qobject_cast<QLineEdit*>(focus)) {
     switch (id) {
-      case kEditCmdClear: case kEditCmdDelete: e->del(); break;
-      case kEditCmdCopy: e->copy(); break;
-      case kEditCmdCut: e->cut(); break;
-      case kEditCmdPaste: e->paste(); break;
-      case kEditCmdUndo: e->undo(); break;
+      case kCmdEditClear: case kCmdEditDelete: e->del(); break;
+      case kCmdEditCopy: e->copy(); break;
+      case kCmdEditCut: e->cut(); break;
+      case kCmdEditPaste: e->paste(); break;
+      case kCmdEditUndo: e->undo(); break;
     }
     return true;
   }
   auto run = [id](auto* t) {
     switch (id) {
-      case kEditCmdClear: case kEditCmdDelete: {
+      case kCmdEditClear: case kCmdEditDelete: {
         QTextCursor c = t->textCursor();
         c.removeSelectedText();
         t->setTextCursor(c);
         break;
       }
-      case kEditCmdCopy: t->copy(); break;
-      case kEditCmdCut: t->cut(); break;
-      case kEditCmdPaste: t->paste(); break;
-      case kEditCmdUndo: t->undo(); break;
+      case kCmdEditCopy: t->copy(); break;
+      case kCmdEditCut: t->cut(); break;
+      case kCmdEditPaste: t->paste(); break;
+      case kCmdEditUndo: t->undo(); break;
     }
   };
   if (auto* t = qobject_cast<QTextEdit*>(focus)) run(t);

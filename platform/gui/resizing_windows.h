@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/gui/edit_commands.h"
+
 class QAbstractButton;
 class QPushButton;
 class QSettings;
@@ -262,16 +264,10 @@ class VResizePropSheet : public QDialog, public VResizeWindow {
 // The edit commands a form view runs on the text edit that has the focus: Clear and the
 // program's Delete remove the selection, Copy, Cut, Paste and Undo do what the edit's own
 // shortcuts do.
-inline constexpr int kEditCmdClear = 57632;
-inline constexpr int kEditCmdCopy = 57634;
-inline constexpr int kEditCmdCut = 57635;
-inline constexpr int kEditCmdPaste = 57637;
-inline constexpr int kEditCmdUndo = 57643;
-inline constexpr int kEditCmdDelete = 42004;
 bool IsEditCommand(int id);
-// Whether the command can run on the edit: with a selection for Clear, Delete, Copy and Cut, on a
-// writable edit with text on the clipboard for Paste, with something to undo for Undo. Always
-// false when the widget is no text edit.
+// Whether the command can run on the edit: with a selection for Copy; with a selection on a
+// writable edit for Clear, Delete and Cut; on a writable edit with text on the clipboard for
+// Paste; with something to undo for Undo. Always false when the widget is no text edit.
 bool EditCommandEnabled(const QWidget* focus, int id);
 // Runs the command on the edit when it is enabled there; false when it did not run.
 bool RunEditCommand(QWidget* focus, int id);

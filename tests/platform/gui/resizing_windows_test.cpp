@@ -207,38 +207,38 @@ TEST(FormViewEditCommands, ActOnTheSelectionOfTheFocusedTextEdit) {
     SCOPED_TRACE(e.w->metaObject()->className());
     e.readOnly(false);
     e.set(QStringLiteral("Speed"), 0, 0);
-    for (int id : {kEditCmdClear, kEditCmdDelete, kEditCmdCopy, kEditCmdCut}) EXPECT_FALSE(EditCommandEnabled(e.w, id)) << id;
-    EXPECT_FALSE(RunEditCommand(e.w, kEditCmdCut));
+    for (int id : {kCmdEditClear, kCmdEditDelete, kCmdEditCopy, kCmdEditCut}) EXPECT_FALSE(EditCommandEnabled(e.w, id)) << id;
+    EXPECT_FALSE(RunEditCommand(e.w, kCmdEditCut));
 
     e.set(QStringLiteral("Speed"), 1, 3);  // "pee"
-    for (int id : {kEditCmdClear, kEditCmdDelete, kEditCmdCopy, kEditCmdCut}) EXPECT_TRUE(EditCommandEnabled(e.w, id)) << id;
-    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdCopy));
+    for (int id : {kCmdEditClear, kCmdEditDelete, kCmdEditCopy, kCmdEditCut}) EXPECT_TRUE(EditCommandEnabled(e.w, id)) << id;
+    ASSERT_TRUE(RunEditCommand(e.w, kCmdEditCopy));
     EXPECT_EQ(clipboard->text(), QStringLiteral("pee"));
-    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdDelete));
+    ASSERT_TRUE(RunEditCommand(e.w, kCmdEditDelete));
     EXPECT_EQ(e.text(), QStringLiteral("Sd"));
-    EXPECT_TRUE(EditCommandEnabled(e.w, kEditCmdUndo));
-    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdUndo));
+    EXPECT_TRUE(EditCommandEnabled(e.w, kCmdEditUndo));
+    ASSERT_TRUE(RunEditCommand(e.w, kCmdEditUndo));
     EXPECT_EQ(e.text(), QStringLiteral("Speed"));
 
     e.set(QStringLiteral("Speed"), 0, 2);
     clipboard->setText(QStringLiteral("Wh"));
-    ASSERT_TRUE(RunEditCommand(e.w, kEditCmdPaste));
+    ASSERT_TRUE(RunEditCommand(e.w, kCmdEditPaste));
     EXPECT_EQ(e.text(), QStringLiteral("Wheed"));
     clipboard->clear();
-    EXPECT_FALSE(EditCommandEnabled(e.w, kEditCmdPaste));
+    EXPECT_FALSE(EditCommandEnabled(e.w, kCmdEditPaste));
 
     // A read-only edit still copies, but nothing removes or replaces its text.
     e.set(QStringLiteral("Speed"), 1, 3);
     e.readOnly(true);
     clipboard->setText(QStringLiteral("Wh"));
-    EXPECT_TRUE(EditCommandEnabled(e.w, kEditCmdCopy));
-    for (int id : {kEditCmdClear, kEditCmdDelete, kEditCmdCut, kEditCmdPaste}) {
+    EXPECT_TRUE(EditCommandEnabled(e.w, kCmdEditCopy));
+    for (int id : {kCmdEditClear, kCmdEditDelete, kCmdEditCut, kCmdEditPaste}) {
       EXPECT_FALSE(EditCommandEnabled(e.w, id)) << id;
       EXPECT_FALSE(RunEditCommand(e.w, id)) << id;
     }
     EXPECT_EQ(e.text(), QStringLiteral("Speed"));
   }
-  for (int id : {kEditCmdClear, kEditCmdCopy, kEditCmdCut, kEditCmdPaste, kEditCmdUndo, kEditCmdDelete})
+  for (int id : {kCmdEditClear, kCmdEditCopy, kCmdEditCut, kCmdEditPaste, kCmdEditUndo, kCmdEditDelete})
     EXPECT_FALSE(EditCommandEnabled(&label, id)) << id;
   EXPECT_FALSE(IsEditCommand(57642));
 }
@@ -259,9 +259,9 @@ TEST(FormViewEditCommands, TheViewRoutesToItsFocusedEdit) {
   edit->selectAll();
   ASSERT_EQ(QApplication::focusWidget(), edit);
   {
-    ASSERT_TRUE(view.UpdateEditCommand(kEditCmdCut, &enabled));
+    ASSERT_TRUE(view.UpdateEditCommand(kCmdEditCut, &enabled));
     EXPECT_TRUE(enabled);
-    EXPECT_TRUE(view.OnEditCommand(kEditCmdCut));
+    EXPECT_TRUE(view.OnEditCommand(kCmdEditCut));
     EXPECT_EQ(edit->text(), QString());
   }
   QApplication::setActiveWindow(&outside);
@@ -269,9 +269,9 @@ TEST(FormViewEditCommands, TheViewRoutesToItsFocusedEdit) {
   outside.selectAll();
   ASSERT_EQ(QApplication::focusWidget(), &outside);
   {
-    ASSERT_TRUE(view.UpdateEditCommand(kEditCmdCut, &enabled));
+    ASSERT_TRUE(view.UpdateEditCommand(kCmdEditCut, &enabled));
     EXPECT_FALSE(enabled);
-    EXPECT_TRUE(view.OnEditCommand(kEditCmdCut));
+    EXPECT_TRUE(view.OnEditCommand(kCmdEditCut));
     EXPECT_EQ(outside.text(), QStringLiteral("Other"));
   }
 }

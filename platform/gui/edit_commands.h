@@ -1,0 +1,10 @@
+#pragma once
+// The identifiers of the edit commands that controls and form views run on text and bytes.
+inline constexpr int kCmdEditClear = 57632;
+inline constexpr int kCmdEditCopy = 57634;
+inline constexpr int kCmdEditCut = 57635;
+inline constexpr int kCmdEditPaste = 57637;
+inline constexpr int kCmdEditSelectAll = 57642;
+inline constexpr int kCmdEditUndo = 57643;
+// The program's Delete command, which a form view runs as Clear on its focused edit.
+inline constexpr int kCmdEditDelete = 42004;
