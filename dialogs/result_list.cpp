@@ -26,7 +26,10 @@ QList<int> ColumnWidths(const QString& spec) {
   return widths;
 }
 
-QIcon ElementRowIcon(int image, int stateImage) { return ComposedImage(image, 0, stateImage); }
+// State images are numbered from 1 as in the tree lists (0: none); the state list counts from 0.
+QIcon ElementRowIcon(int image, int stateImage) {
+  return ComposedImage(image, 0, stateImage > 0 ? stateImage - 1 : -1);
+}
 
 void SetUpReportList(QTreeView* list, const QString& columnSpec) {
   list->setRootIsDecorated(false);

@@ -21,8 +21,8 @@ class IElement;
 
 QStringList ColumnTitles(const QString& spec);
 QList<int> ColumnWidths(const QString& spec);
-// The element image of the shared list with the state image (an index of its state list, -1
-// for none) drawn over it.
+// The element image of the shared list with the state image drawn over it (numbered from 1 as
+// the tree lists number it: 1 is the state list's first image; 0 for none).
 QIcon ElementRowIcon(int image, int stateImage);
 // Sets up a report list: titles and widths from the specification, full-row and extended
 // selection, sorting by a click on a heading.

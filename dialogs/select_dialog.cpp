@@ -71,7 +71,7 @@ QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const VSelectRow& r = rows_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return index.column() == 0 ? r.name : r.package;
-  if (role == Qt::DecorationRole && index.column() == 0) return ElementRowIcon(r.image, r.readOnly ? 2 : -1);
+  if (role == Qt::DecorationRole && index.column() == 0) return ElementRowIcon(r.image, r.readOnly ? 2 : 0);
   return {};
 }
 

@@ -145,7 +145,7 @@ void VDuplicateUUIDsDlg::FillList() {
       ThrowIfFailed(model->GetModelTypeName(k, &kindName));
       it = kindNames.emplace(k, kindName).first;
     }
-    rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), ReadOnly(e.Get()) ? 2 : -1), e});
+    rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), ReadOnly(e.Get()) ? 2 : 0), e});
   }
   if (rows.empty()) rows.push_back({{none, none, none, none}, {}, {}});
   model_.SetRows(std::move(rows));

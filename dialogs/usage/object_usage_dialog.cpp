@@ -187,7 +187,7 @@ QTreeWidgetItem* Page::InsertObjectItem(IElement* element, QTreeWidgetItem* pare
   const bool contained = root || IsContainedRelation(ObjectOf(parent).Get(), element);
   const int image = GetElementImageIndex(element);
   // The state list's read-only mark; the overlay marks an object reached from outside.
-  const int state = (!contained || root) && vmodel::IsReadOnly(element) ? 2 : -1;
+  const int state = (!contained || root) && vmodel::IsReadOnly(element) ? 1 : 0;
   QTreeWidgetItem* item = root ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parent);
   item->setText(0, GetItemLabel(element, contained));
   item->setIcon(0, ElementRowIcon(image, state));

@@ -340,7 +340,7 @@ void VUnusedObjectDlg::FillList() {
       if (model) ThrowIfFailed(model->GetModelTypeName(k, &kindName));
       it = kindNames.emplace(k, kindName).first;
     }
-    const int state = ReadOnly(e.Get()) ? (VUnusedObjectDlgData::IsWriteProtected(e.Get()) ? 1 : 2) : -1;
+    const int state = ReadOnly(e.Get()) ? (VUnusedObjectDlgData::IsWriteProtected(e.Get()) ? 3 : 2) : 0;
     const QString keep = data_->IsKept(e.Get()) ? QString::fromLatin1(usage_text::kKeep) : QString();
     rows.push_back({{name, keep, package, it->second}, ElementRowIcon(GetElementImageIndex(e.Get()), state), e});
   }

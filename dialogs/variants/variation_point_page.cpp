@@ -207,7 +207,7 @@ void VVariantConditionDlg::IdentifierChanged() {
 void VVariantConditionDlg::FillVariants() {
   VVariantConditionDlgData* data = GetDlgData();
   std::vector<VResultRow> rows;
-  const QIcon icon = ElementRowIcon(GetKindImageIndex(mr::objsrv::kind::kPredefinedVariant), -1);
+  const QIcon icon = ElementRowIcon(GetKindImageIndex(mr::objsrv::kind::kPredefinedVariant), 0);
   for (const auto& [name, item] : data->GetActiveVariants())
     rows.push_back({{name, VVariantConditionDlgData::GetCriterionValuesText(item)}, icon, {}});
   variants_.SetRows(std::move(rows));

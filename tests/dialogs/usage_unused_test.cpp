@@ -2,12 +2,14 @@
 // actions, keep marks, read-only and locked elements, and the remembered check boxes.
 #include <QCheckBox>
 
+#include "core/bo/element_icons.h"
 #include "core/object/command_item.h"
 #include "core/object/library_items.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/usage/usage_strings.h"
 #include "usage_fixture.h"
+#include "util/gui/shared_fonts_images.h"
 
 namespace {
 
@@ -96,6 +98,14 @@ TEST_F(UnusedTest, RowsShowNameStatePackageAndKind) {
     const int volt = RowOf(d->Rows(), "Volt");
     ASSERT_GE(volt, 0);
     EXPECT_EQ(d->Rows().Row(volt).texts, (QStringList{"Volt", "", "Types", "Unit"}));
+    // The read-only unit carries the state list's read-only mark (its second image); the
+    // writable one its plain icon.
+    const auto pixels = [](const QIcon& icon) { return icon.pixmap(VSharedImageLists::kImageSize).toImage(); };
+    const int image = GetElementImageIndex(Find("/Types/Volt").Get());
+    EXPECT_EQ(pixels(d->Rows().Row(volt).icon), pixels(ComposedImage(image, 0, 1)));
+    const int kmh = RowOf(d->Rows(), "KmPerHour");
+    ASSERT_GE(kmh, 0);
+    EXPECT_EQ(pixels(d->Rows().Row(kmh).icon), pixels(GetSharedImageLists().main[image]));
   });
 }
 
