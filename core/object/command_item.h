@@ -10,6 +10,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/ref_count.h"
 #include "core/object/selection.h"
+#include "platform/gui/edit_commands.h"
 
 class VMenu;
 namespace mr::objsrv {
@@ -44,15 +45,15 @@ inline constexpr unsigned kLock = 37919;
 inline constexpr unsigned kUnlock = 37920;
 inline constexpr unsigned kSelectAll = 38828;
 inline constexpr unsigned kProperties = 42002;
-inline constexpr unsigned kDelete = 42004;
+inline constexpr unsigned kDelete = kCmdEditDelete;
 inline constexpr unsigned kAdminData = 42014;
 inline constexpr unsigned kAssignToFunction = 42059;
 inline constexpr unsigned kSelectionProperties = 42061;
 inline constexpr unsigned kShowInPlaceholder = 57500;
 inline constexpr unsigned kShowInNone = 57501;
-inline constexpr unsigned kCopy = 57634;
-inline constexpr unsigned kCut = 57635;
-inline constexpr unsigned kPaste = 57637;
+inline constexpr unsigned kCopy = kCmdEditCopy;
+inline constexpr unsigned kCut = kCmdEditCut;
+inline constexpr unsigned kPaste = kCmdEditPaste;
 }  // namespace cmd
 
 class VCommandItem : public VIRefCount {
