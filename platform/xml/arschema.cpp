@@ -197,12 +197,12 @@ ElementDef FindSubElement(TypeDef t, NameId tag, VersionMask versions, std::size
   for (std::size_t i = 0; i < subs.size(); ++i) {
     if (names[subs[i].element] != tag) continue;
     if (subs[i].versions & versions) {
-      if (position) *position = i;
+      if (position) *position = subs[i].order;
       return subs[i].element;
     }
     if (any == kNoElement) {
       any = subs[i].element;
-      anyPos = i;
+      anyPos = subs[i].order;
     }
   }
   if (versions == 0xFFFFFFFFu && any != kNoElement) {

@@ -58,6 +58,8 @@ Restriction ElementRestriction(ElementDef e);
 struct SubElement {
   ElementDef element;
   VersionMask versions;
+  // Its place in the schema order; the members of a choice or any-order group share one.
+  std::uint32_t order;
 };
 struct AttributeDef {
   std::string_view name;
@@ -91,7 +93,8 @@ std::uint32_t CharDataMaxLength(std::uint32_t cd);  // 0: none
 bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask version);
 
 // The sub-element of type t named `tag` that exists in one of `versions` (kNoElement when none);
-// `position` receives its index in TypeSubElements(t).
+// `position` receives its place in the schema order (SubElement::order): a child whose place is
+// lower than an earlier sibling's is out of order.
 ElementDef FindSubElement(TypeDef t, NameId tag, VersionMask versions = 0xFFFFFFFFu, std::size_t* position = nullptr);
 ElementDef FindSubElement(TypeDef t, std::string_view tag, VersionMask versions = 0xFFFFFFFFu, std::size_t* position = nullptr);
 

@@ -36,6 +36,7 @@ struct TypeRec {
 struct SubRec {
   std::uint32_t element;
   std::uint32_t versions;
+  std::uint32_t order;
 };
 struct AttrRec {
   std::uint32_t name;

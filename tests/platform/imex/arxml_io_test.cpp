@@ -81,6 +81,39 @@ TEST(ArxmlIo, ForeignFileKeepsEverythingInPlace) {
   EXPECT_EQ(Canonical(out.data(), out.size()), out);
 }
 
+// Special data groups hold their values and inner groups in any order, as tools write them; a
+// plain sequence still has its order.
+TEST(ArxmlIo, SchemaOrderAllowsAnyOrderInsideChoiceGroups) {
+  const auto issues = [](const char* body) {
+    const std::string text = std::string(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\"><AR-PACKAGES><AR-PACKAGE>") + body +
+        "</AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+    DocTree t;
+    ReadResult r = ReadArxmlMemory(text.data(), text.size(), QStringLiteral("mem"), t);
+    EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
+    QStringList out;
+    for (const SchemaIssue& i : CheckAgainstSchema(t, r.ok ? r.version->bit : 0)) out << i.text;
+    return out;
+  };
+  const struct {
+    const char* body;
+    bool outOfOrder;
+  } cases[] = {
+      {"<SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"Tool\"><SDG GID=\"Inner\"><SD>1</SD></SDG>"
+       "<SD GID=\"After\">2</SD><SDG GID=\"Second\"/></SDG></SDGS></ADMIN-DATA>", false},
+      {"<SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"Tool\"><SD>1</SD><SDG GID=\"Inner\"/>"
+       "</SDG></SDGS></ADMIN-DATA>", false},
+      {"<ADMIN-DATA/><SHORT-NAME>P</SHORT-NAME>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const QStringList found = issues(c.body);
+    EXPECT_EQ(found.filter(QStringLiteral("out of schema order")).size(), c.outOfOrder ? 1 : 0) << found.join(u'\n').toStdString();
+  }
+}
+
 TEST(ArxmlIo, TextEscapingRoundTrips) {
   DocTree t;
   const NodeId root = t.AppendElementFast(t.DocumentNode(), Names::Intern("AUTOSAR"));

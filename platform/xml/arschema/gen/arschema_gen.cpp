@@ -57,19 +57,25 @@ int RestrictCode(const QString& m) {
 }
 
 struct Sub {
-  std::uint32_t element, versions;
+  std::uint32_t element, versions, order;
 };
 
-// Groups stand for their sub-elements in place; nested groups are flattened recursively.
-void Flatten(const QJsonArray& types, int t, std::vector<Sub>& out, int depth) {
+// Groups stand for their sub-elements in place; nested groups are flattened recursively. Each
+// element gets its place in the schema order; the members of a choice or any-order group share
+// the place of the group, since they may come in any order among themselves.
+void Flatten(const QJsonArray& types, int t, std::vector<Sub>& out, int depth, int shared) {
   if (depth > 64) return;
   for (const auto& v : types[t].toObject()[QLatin1String("sub")].toArray()) {
     const QJsonObject s = v.toObject();
     if (s.contains(QLatin1String("group"))) {
-      Flatten(types, s[QLatin1String("group")].toInt(), out, depth + 1);
+      const int g = s[QLatin1String("group")].toInt();
+      const QString mode = types[g].toObject()[QLatin1String("mode")].toString();
+      const bool anyOrder = mode == QLatin1String("Bag") || mode == QLatin1String("Choice");
+      Flatten(types, g, out, depth + 1, shared < 0 && anyOrder ? static_cast<int>(out.size()) : shared);
     } else {
       out.push_back(Sub{static_cast<std::uint32_t>(s[QLatin1String("element")].toInt()),
-                        static_cast<std::uint32_t>(s[QLatin1String("versions")].toDouble())});
+                        static_cast<std::uint32_t>(s[QLatin1String("versions")].toDouble()),
+                        static_cast<std::uint32_t>(shared < 0 ? out.size() : shared)});
     }
   }
 }
@@ -201,10 +207,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<Sub> flat;
-    Flatten(types, t, flat, 0);
+    Flatten(types, t, flat, 0, -1);
     const std::uint32_t subBegin = subCount;
     for (const Sub& s : flat) {
-      subs += "  {" + std::to_string(s.element) + "u, " + std::to_string(s.versions) + "u},\n";
+      subs += "  {" + std::to_string(s.element) + "u, " + std::to_string(s.versions) + "u, " + std::to_string(s.order) + "u},\n";
       ++subCount;
     }
     const std::uint32_t attrBegin = attrCount;
@@ -228,7 +234,7 @@ int main(int argc, char** argv) {
             std::to_string(destCount - destBegin) + "u},\n";
   }
   body += "};\nconst std::uint32_t kTypeCount = " + std::to_string(types.size()) + ";\n\n";
-  if (subCount == 0) subs += "  {0u, 0u},\n";
+  if (subCount == 0) subs += "  {0u, 0u, 0u},\n";
   if (attrCount == 0) attrs += "  {0u, 0u, 0, 0u},\n";
   if (destCount == 0) dests += "  0u,\n";
   subs += "};\nconst std::uint32_t kSubCount = " + std::to_string(subCount) + ";\n\n";
