@@ -51,6 +51,7 @@ constexpr LegacyReferrer kTypeReferrers[] = {
     {kind::kSubRecordElement, Prop::DataType},
     {kind::kArgument, Prop::DataType},
     {kind::kInterRunnableVariable, Prop::DataType},
+    {kind::kPortDefinedArgumentValue, Prop::DataType},
     {kind::kCalibrationParameter, Prop::DataType},
     {kind::kPerInstanceMemory, Prop::DataType},
     {kind::kParameterDataPrototype, Prop::DataType},
@@ -58,6 +59,7 @@ constexpr LegacyReferrer kTypeReferrers[] = {
     {kind::kTypeReferenceDetail, Prop::ReferencedType},
     {kind::kModeRequestTypeMap, Prop::MappedImplementationType},
     {kind::kDataTypeMap, Prop::MappedImplementationType},
+    {kind::kNvBlockDescriptorPart, Prop::DataType},
     {kind::kDataReferenceDetail, Prop::ReferencedType},
 };
 

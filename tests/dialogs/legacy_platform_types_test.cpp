@@ -85,10 +85,24 @@ TEST_F(LegacyPlatformTypesTest, EveryUserMovesToTheAutosarTypeOfItsNameAndTheLeg
       {"/Types/Brightness_T", Prop::ReferencedType, kU8},
       {"/Interfaces/LampState_If/Brightness", Prop::DataConstraint, kConstr},
       {"/Types/Brightness_T", Prop::DataConstraint, kConstr},
+      {"/Components/LampStore/Level/LevelRam", Prop::DataType, kU16},
       // No AUTOSAR type of its name: it keeps its legacy type, and nothing is written about it.
       {"/Interfaces/LampState_If/Ticks", Prop::DataType, "/DataTypes/PlatformTypes/OldCounter"},
   };
   for (const Case& c : cases) EXPECT_EQ(Target(c.user, c.prop), QString::fromLatin1(c.target)) << c.user;
+  // The port-defined argument value of a port API option has no name of its own.
+  const auto firstChild = [](IElement* parent, int kind) {
+    ComPtr<mr::objsrv::ICollection> children;
+    ComPtr<IElement> child;
+    if (parent && parent->GetChildrenOfKind(kind, &children) == S_OK) children->GetItem(1, &child);
+    return child;
+  };
+  const ComPtr<IElement> option = firstChild(Find(u"/Components/Lamp/LampBehavior"_qs).Get(), mr::objsrv::kind::kPortApiOption);
+  const ComPtr<IElement> argValue = firstChild(option.Get(), mr::objsrv::kind::kPortDefinedArgumentValue);
+  ASSERT_TRUE(argValue);
+  QString argType;
+  argValue->GetReferencePath(Prop::DataType, &argType);
+  EXPECT_EQ(argType, QString::fromLatin1(kU8));
   // The map's implementation side moves; a map from a legacy type keeps its application side.
   EXPECT_EQ(Maps(), QStringList({u"/Types/Level_A -> "_qs + kU16, kLegacyU8 + u" -> /Types/Brightness_T"_qs}));
   for (const char* legacy : {kLegacyU8, kLegacyU16, kLegacyConstr}) EXPECT_TRUE(Find(QString::fromLatin1(legacy)));
