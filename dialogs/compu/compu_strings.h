@@ -15,7 +15,6 @@ inline constexpr int kIdentifierMissing = 6846;
 inline constexpr int kIdentifierTwice = 6847;
 inline constexpr int kLimitsMissing = 6848;
 inline constexpr int kCodeSymbolRule = 7103;
-inline constexpr int kDisplayFormatInvalid = 36611;
 inline constexpr int kRemovePointScales = 36550;
 inline constexpr int kMaskMissing = 42035;
 inline constexpr int kBitRange = 33915;
@@ -62,8 +61,6 @@ inline void RegisterCompuStrings() {
       {kCodeSymbolRule,
        "Cannot save the %s.\n\nPlease check following rules :\n- do not use a number as leading character for the "
        "code symbol"},
-      {kDisplayFormatInvalid,
-       "Invalid display format. Please insert a valid display format string, e.g. %%d\n\nPattern:\n%s"},
       {kRemovePointScales, "There are Enumerators (LimitMin == LimitMax) defined, do you want to remove them?"},
       {kMaskMissing, "Cannot save the %s.\n\nMissing bitfield mask definition detected."},
       {kBitRange,

@@ -209,11 +209,38 @@ TEST_F(CompuMethodTest, ValidationNamesTheFirstBrokenRuleAndItsControl) {
          static_cast<VCompuScaleDlgData*>(m->GetScaleList(1).front().Get())->lowerText = "";
        },
        "Cannot save the compu method.", 16190},
+      // A limit must be a number the file can hold, in either direction; an infinite limit's
+      // text is not used.
+      {"/Types/Compu/Temp_Rational",
+       [](VCompuMethodDlgData* m) {
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(1).front().Get())->lowerText = "-";
+       },
+       "Cannot save the compu method.", 16190},
+      {"/Types/Compu/Level_Mixed",
+       [](VCompuMethodDlgData* m) {
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(0).front().Get())->upperText = ".";
+       },
+       "Cannot save the compu method.", 16190},
+      {"/Types/Compu/Level_Mixed",
+       [](VCompuMethodDlgData* m) {
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(0).front().Get())->upperText = "";
+       },
+       "", -1},
+      {"/Types/Compu/Level_Mixed",
+       [](VCompuMethodDlgData* m) {
+         auto* first = static_cast<VCompuScaleDlgData*>(Sorted(m->GetScaleList(1)).front());
+         first->lowerText = "abc";
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(0).front().Get())->upperText = "0x1F";
+       },
+       "", -1},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%5.22f"; },
        "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "5.2f"; },
        "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
-      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%D"; }, "", -1},
+      // Letter case counts, as for the data types' display formats: "%D" is no conversion.
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%D"; },
+       "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%d"; }, "", -1},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = ""; }, "", -1},
   };
   int i = 0;
