@@ -570,6 +570,12 @@ void VCompuScaleListPage::FillList(bool sort) {
     list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(s.Get())));
     RewriteRow(row);
   }
+  // Columns of a given width widen to show their longest text whole ("-INF..-10", "1e5..+INF").
+  for (int c = 1; c + 1 < int(columns_.size()) && c < list_->GetColumnCount(); ++c) {
+    const int given = list_->columnWidth(c);
+    list_->resizeColumnToContents(c);
+    if (list_->columnWidth(c) < given) list_->setColumnWidth(c, given);
+  }
   if (sort) list_->SortByColumn(0, true);
 }
 

@@ -399,6 +399,9 @@ TEST_F(CompuSheetTest, PagesLayOutTheirControls) {
         QWidget* frame = sheet.intToPhysPage->Control(nested_page::kSheetFrame);
         EXPECT_LT(list->mapTo(&sheet, QPoint(0, 0)).x(), frame->mapTo(&sheet, QPoint(0, 0)).x());
         EXPECT_TRUE(sheet.intToPhysPage->ScaleSheet()->isVisible());
+        // The Value column shows its longest text whole.
+        VSelectionNotifyListCtrl* scales = sheet.intToPhysPage->List();
+        EXPECT_GE(scales->columnWidth(1), scales->fontMetrics().horizontalAdvance("-INF..-10"));
       },
       false);
   VCompuMethodPropSheet bits(Config("/Types/Compu/Status_Bits"));
