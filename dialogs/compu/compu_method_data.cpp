@@ -40,6 +40,8 @@ constexpr int kNewScale = 16087;
 constexpr int kDeleteScale = 16089;
 constexpr int kMoveUp = 16268;
 constexpr int kMoveDown = 16282;
+constexpr int kDefaultIntToPhysEdit = 7098;
+constexpr int kDefaultPhysToIntEdit = 7099;
 // The scale list of the scales pages: where limit and identifier failures are shown.
 constexpr int kScaleList = 16190;
 // Controls of the compu scale page.
@@ -589,6 +591,8 @@ bool VCompuMethodDlgData::Load(bool complete) {
   bitfield_.clear();
   unloadedScales_.clear();
   unit = nullptr;
+  loadedDefaultIntToPhys_.clear();
+  loadedDefaultPhysToInt_.clear();
   displayFormat = TextProp(method.Get(), Prop::DisplayFormat);
   loadedCategory_ = IntProp(method.Get(), Prop::Category);
   // A category the combo does not know is shown as Scale-Linear and kept in the model unless
@@ -611,13 +615,13 @@ bool VCompuMethodDlgData::Load(bool complete) {
   useIntToPhys = usePhysToInt = false;
   if (ElementPtr content = Content(compu::kIntToPhys, false)) {
     useIntToPhys = true;
-    defaultIntToPhys = TextProp(content.Get(), Prop::DefaultValue);
+    defaultIntToPhys = loadedDefaultIntToPhys_ = TextProp(content.Get(), Prop::DefaultValue);
     if (!LoadScales(content, compu::kIntToPhys)) return false;
   }
   if (category_ == compu::kBitfieldTextTable) return true;
   if (ElementPtr content = Content(compu::kPhysToInt, false)) {
     usePhysToInt = true;
-    defaultPhysToInt = TextProp(content.Get(), Prop::DefaultValue);
+    defaultPhysToInt = loadedDefaultPhysToInt_ = TextProp(content.Get(), Prop::DefaultValue);
     if (!LoadScales(content, compu::kPhysToInt)) return false;
   }
   return true;
@@ -708,6 +712,21 @@ int VCompuMethodDlgData::Validate() {
     InitUiStrings();
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
+  }
+  // A default value typed into the dialog goes into the file as a number.
+  if (c != compu::kBitfieldTextTable) {
+    const struct {
+      bool used;
+      const QString& text;
+      const QString& loaded;
+      int control;
+    } defaults[] = {{useIntToPhys, defaultIntToPhys, loadedDefaultIntToPhys_, kDefaultIntToPhysEdit},
+                    {usePhysToInt, defaultPhysToInt, loadedDefaultPhysToInt_, kDefaultPhysToIntEdit}};
+    for (const auto& d : defaults)
+      if (d.used && !d.text.isEmpty() && d.text != d.loaded && !IsScaleLimitText(d.text)) {
+        ShowErrorMessage(compu_text::kDefaultNoNumber, {caption, d.text});
+        return d.control;
+      }
   }
   return -1;
 }

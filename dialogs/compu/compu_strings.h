@@ -26,6 +26,7 @@ inline constexpr int kCategoryDropsScales = 42036;
 inline constexpr int kNoBinaryText = 42037;
 inline constexpr int kNoDecimalText = 42038;
 inline constexpr int kNoBitInMask = 42039;
+inline constexpr int kDefaultNoNumber = 42040;
 }  // namespace compu_text
 
 inline void RegisterCompuStrings() {
@@ -84,5 +85,8 @@ inline void RegisterCompuStrings() {
       {kNoBinaryText, "Cannot save the %s.\n\nThe '%s' must hold binary digits (0 and 1) only, at most 64 of them."},
       {kNoDecimalText, "Cannot save the %s.\n\nThe '%s' must hold decimal digits only."},
       {kNoBitInMask, "Cannot place the value in the bit range of the %s.\n\nThe bitfield mask has no bit set."},
+      {kDefaultNoNumber,
+       "Cannot save the %s.\n\nThe default value '%s' is no number.\n\nPlease provide :\n- a numerical default "
+       "value, or none"},
   });
 }
