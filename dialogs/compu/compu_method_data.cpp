@@ -2,16 +2,18 @@
 
 #include <QLocale>
 #include <QMap>
-#include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "core/bo/identity.h"
+#include "core/constants/patterns.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/compu/bitfield_texts.h"
+#include "dialogs/units/number_edits.h"
 #include "platform/objsrv/roles.h"
+#include "ui/ui_strings.h"
 #include "util/dialog_element_lists.h"
 
 using mr::com::ComPtr;
@@ -38,6 +40,8 @@ constexpr int kNewScale = 16087;
 constexpr int kDeleteScale = 16089;
 constexpr int kMoveUp = 16268;
 constexpr int kMoveDown = 16282;
+constexpr int kDefaultIntToPhysEdit = 7098;
+constexpr int kDefaultPhysToIntEdit = 7099;
 // The scale list of the scales pages: where limit and identifier failures are shown.
 constexpr int kScaleList = 16190;
 // Controls of the compu scale page.
@@ -49,8 +53,6 @@ constexpr int kBitfieldLabel = 7107;
 constexpr int kMaskEdit = 6793;
 constexpr int kDecimalEdit = 6795;
 constexpr int kValueBinaryEdit = 6798;
-
-const QString kDisplayFormatPattern = QStringLiteral("%[\\-+#]?[0-9]*(\\.[0-9])?[diouxXfeEgGcs]");
 
 QVariant PropValue(IElement* e, Prop p) {
   QVariant v;
@@ -97,14 +99,28 @@ bool ReadModelInteger(const QString& text, quint64* value) {
   return ok;
 }
 
-// Whole decimal number texts (the locale plays no part).
-bool ReadDecimalNumber(const QString& text, double* value) {
-  bool ok = false;
-  *value = text.toDouble(&ok);
-  return ok && std::isfinite(*value);
+// A finite number that the C conversion reads whole (the locale plays no part).
+bool ReadDecimalNumber(const QString& text, double* value) { return IsLimitNumber(text, value) && std::isfinite(*value); }
+
+// A limit text the model can hold: a decimal number, or a number as AUTOSAR writes it
+// ("0x1F", "0b101", "INF").
+bool IsScaleLimitText(const QString& text) {
+  double value = 0;
+  return IsLimitNumber(text, &value) ||
+         (QString::compare(text, QLatin1String("NaN"), Qt::CaseInsensitive) != 0 &&
+          MatchesWholeText(kAnchoredNumberPattern, true, text));
 }
 
 ComPtr<IElement> ElementOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
+
+// The scales of a list in the order of their positions.
+std::vector<VCompuScaleCommon*> SortedByPosition(const VCompuScaleList& list) {
+  std::vector<VCompuScaleCommon*> sorted;
+  for (const auto& s : list) sorted.push_back(s.Get());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto* a, const auto* b) { return a->GetPosition() < b->GetPosition(); });
+  return sorted;
+}
 
 }  // namespace
 
@@ -118,18 +134,17 @@ const QStringList& CategoryTexts() {
 
 bool GetIdentifierPattern(int index, QString* pattern) {
   if (index == 0)
-    *pattern = QStringLiteral("[a-zA-Z][a-zA-Z0-9_]{0,127}");
+    *pattern = QString::fromStdString(kShortNamePattern);
   else if (index == 1)
-    *pattern = QStringLiteral("[a-zA-Z_][a-zA-Z0-9_]*");
+    *pattern = QString::fromStdString(kCIdentifierPattern);
   else
     return false;
   return true;
 }
 
 bool IsValidIdentifier(const QString& text, int patternIndex) {
-  QString pattern;
-  if (!GetIdentifierPattern(patternIndex, &pattern)) return false;
-  return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+  if (patternIndex != 0 && patternIndex != 1) return false;
+  return CheckNamePattern(text, patternIndex == 0 ? kNamePatternShortName : kNamePatternCodeSymbol);
 }
 
 // ---- what both scales share
@@ -576,6 +591,8 @@ bool VCompuMethodDlgData::Load(bool complete) {
   bitfield_.clear();
   unloadedScales_.clear();
   unit = nullptr;
+  loadedDefaultIntToPhys_.clear();
+  loadedDefaultPhysToInt_.clear();
   displayFormat = TextProp(method.Get(), Prop::DisplayFormat);
   loadedCategory_ = IntProp(method.Get(), Prop::Category);
   // A category the combo does not know is shown as Scale-Linear and kept in the model unless
@@ -598,13 +615,13 @@ bool VCompuMethodDlgData::Load(bool complete) {
   useIntToPhys = usePhysToInt = false;
   if (ElementPtr content = Content(compu::kIntToPhys, false)) {
     useIntToPhys = true;
-    defaultIntToPhys = TextProp(content.Get(), Prop::DefaultValue);
+    defaultIntToPhys = loadedDefaultIntToPhys_ = TextProp(content.Get(), Prop::DefaultValue);
     if (!LoadScales(content, compu::kIntToPhys)) return false;
   }
   if (category_ == compu::kBitfieldTextTable) return true;
   if (ElementPtr content = Content(compu::kPhysToInt, false)) {
     usePhysToInt = true;
-    defaultPhysToInt = TextProp(content.Get(), Prop::DefaultValue);
+    defaultPhysToInt = loadedDefaultPhysToInt_ = TextProp(content.Get(), Prop::DefaultValue);
     if (!LoadScales(content, compu::kPhysToInt)) return false;
   }
   return true;
@@ -665,12 +682,22 @@ int VCompuMethodDlgData::Validate() {
     return kCategoryCombo;
   }
   if (c >= compu::kLinear && c <= compu::kScaleLinearAndTextTable) {
-    for (const auto& s : intToPhys_) {
-      auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get());
-      if (scale && (scale->lowerText.isEmpty() || scale->upperText.isEmpty())) {
-        ShowErrorMessage(compu_text::kLimitsMissing,
-                         {caption, scale->GetKindCaption().toLower(), scale->GetPosition()});
-        return kScaleList;
+    // The internal-to-physical scales need both limits; a limit given in either direction must
+    // be a number, else the file would hold a limit no tool can read.
+    auto wrongLimit = [](const QString& text, bool infinite, bool needed) {
+      if (infinite) return false;
+      return text.isEmpty() ? needed : !IsScaleLimitText(text);
+    };
+    for (const VCompuScaleList* list : {&intToPhys_, &physToInt_}) {
+      const bool needed = list == &intToPhys_;
+      for (VCompuScaleCommon* s : SortedByPosition(*list)) {
+        auto* scale = dynamic_cast<VCompuScaleDlgData*>(s);
+        if (scale && (wrongLimit(scale->lowerText, scale->lowerInfinite, needed) ||
+                      wrongLimit(scale->upperText, scale->upperInfinite, needed))) {
+          ShowErrorMessage(compu_text::kLimitsMissing,
+                           {caption, scale->GetKindCaption().toLower(), scale->GetPosition()});
+          return kScaleList;
+        }
       }
     }
   }
@@ -680,12 +707,26 @@ int VCompuMethodDlgData::Validate() {
     if (const int r = CheckIdentifiers(intToPhys_); r != -1) return r;
     if (const int r = CheckIdentifiers(physToInt_); r != -1) return r;
   }
-  if (!displayFormat.isEmpty() && !QRegularExpression(QRegularExpression::anchoredPattern(kDisplayFormatPattern),
-                                                      QRegularExpression::CaseInsensitiveOption)
-                                       .match(displayFormat)
-                                       .hasMatch()) {
-    ShowErrorMessage(compu_text::kDisplayFormatInvalid, {kDisplayFormatPattern});
+  // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
+  if (!IsValidDisplayFormat(displayFormat)) {
+    InitUiStrings();
+    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
+  }
+  // A default value typed into the dialog goes into the file as a number.
+  if (c != compu::kBitfieldTextTable) {
+    const struct {
+      bool used;
+      const QString& text;
+      const QString& loaded;
+      int control;
+    } defaults[] = {{useIntToPhys, defaultIntToPhys, loadedDefaultIntToPhys_, kDefaultIntToPhysEdit},
+                    {usePhysToInt, defaultPhysToInt, loadedDefaultPhysToInt_, kDefaultPhysToIntEdit}};
+    for (const auto& d : defaults)
+      if (d.used && !d.text.isEmpty() && d.text != d.loaded && !IsScaleLimitText(d.text)) {
+        ShowErrorMessage(compu_text::kDefaultNoNumber, {caption, d.text});
+        return d.control;
+      }
   }
   return -1;
 }

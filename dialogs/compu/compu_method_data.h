@@ -250,6 +250,10 @@ class VCompuMethodDlgData : public VDialogData {
   VCompuScaleList physToInt_;
   VCompuScaleList bitfield_;
   VDataItemDlgDataList unitCandidates_;
+  // The default values as the model gave them (a file may hold a text there): they are kept
+  // unchecked, while a typed default value must be a number.
+  QString loadedDefaultIntToPhys_;
+  QString loadedDefaultPhysToInt_;
   // Keys of model scales that could not be loaded: a store leaves them in place.
   QSet<QString> unloadedScales_;
 };

@@ -10,6 +10,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/units/unit_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "util/dialog_element_lists.h"
@@ -49,15 +50,12 @@ constexpr int kNotForBitfields[] = {VCompuMethodPropPage::kDefaultIntToPhys, VCo
 VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls) {
   RegisterCompuStrings();
-  Edit(kDisplayFormatEdit)->setMaxLength(256);
+  // Display formats are typed through the data types' display format mask.
+  if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 256)) SetDisplayFormatMask(*format);
   // The mnemonics of the labels lead to their edits.
   for (auto [label, edit] : {std::pair{6782, kNameEdit}, std::pair{6785, kDisplayFormatEdit}})
     if (auto* l = qobject_cast<QLabel*>(Control(label))) l->setBuddy(Control(edit));
-  for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) {
-    QLineEdit* e = Edit(id);
-    e->setMaxLength(256);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*\\.?[-0-9]*")), e));
-  }
+  for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) InitLimitEdit(Edit(id));
   auto* combo = qobject_cast<QComboBox*>(Control(kCategoryCombo));
   combo->addItems(compu::CategoryTexts());
   qobject_cast<QPushButton*>(Control(kCreateUnit))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));

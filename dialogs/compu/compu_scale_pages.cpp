@@ -17,6 +17,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/compu/bitfield_texts.h"
 #include "dialogs/define_order_dialog.h"
+#include "dialogs/units/number_edits.h"
 #include "platform/gui/natural_compare.h"
 #include "util/app_message_box.h"
 #include "util/gui/double_exchange.h"
@@ -109,6 +110,8 @@ double LimitValue(bool infinite, const QString& text, double infinity) {
 
 }  // namespace
 
+void InitLimitEdit(QLineEdit* edit) { SetPattern(edit, kLimitPattern, 256); }
+
 void InitIdentifierEdit(int mode, QLineEdit* edit) {
   if (!edit || (mode != 0 && mode != 1)) return;
   if (mode == 0) {
@@ -126,8 +129,9 @@ VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
   InitIdentifierEdit(0, Edit(kLabelEdit));
   Edit(kSymbolEdit)->setMaxLength(256);
   InitIdentifierEdit(1, Edit(kSymbolEdit));
-  for (int id : {kMinimumEdit, kMaximumEdit}) SetPattern(Edit(id), kLimitPattern, 256);
-  for (int id : {kFactorEdit, kOffsetEdit}) Edit(id)->setMaxLength(256);
+  for (int id : {kMinimumEdit, kMaximumEdit}) InitLimitEdit(Edit(id));
+  // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
+  for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
   auto* range = qobject_cast<QComboBox*>(Control(kRangeCombo));
   range->addItems(kIntervalTexts);
   for (int id :
@@ -177,7 +181,8 @@ bool VCompuScalePropPage::ControlsToData(bool) {
   double factor = scale->factor, offset = scale->offset;
   if (scaling) {
     for (auto [id, value] : {std::pair{kFactorEdit, &factor}, std::pair{kOffsetEdit, &offset}}) {
-      if (!ExchangeDoubleText(Edit(id), *value, false, true)) {
+      // NaN is no coefficient: the scale would convert every value to nothing.
+      if (!ReadFiniteDouble(Edit(id), *value)) {
         FocusControl(id);
         ShowErrorText(kEnterNumberMessage);
         return false;
@@ -564,6 +569,12 @@ void VCompuScaleListPage::FillList(bool sort) {
     const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, QString::number(s->GetPosition()));
     list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(s.Get())));
     RewriteRow(row);
+  }
+  // Columns of a given width widen to show their longest text whole ("-INF..-10", "1e5..+INF").
+  for (int c = 1; c + 1 < int(columns_.size()) && c < list_->GetColumnCount(); ++c) {
+    const int given = list_->columnWidth(c);
+    list_->resizeColumnToContents(c);
+    if (list_->columnWidth(c) < given) list_->setColumnWidth(c, given);
   }
   if (sort) list_->SortByColumn(0, true);
 }

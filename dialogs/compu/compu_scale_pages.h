@@ -17,6 +17,9 @@ class QLineEdit;
 // Identifier edits: letters, digits and "_"; mode 0 begins with a letter and takes at most 128
 // characters, mode 1 begins with a letter or "_" (its length limit stays). Other modes do nothing.
 void InitIdentifierEdit(int mode, QLineEdit* edit);
+// Limit and default value edits: decimal numbers, also in the exponent form other tools write;
+// at most 256 characters.
+void InitLimitEdit(QLineEdit* edit);
 
 // "Properties" (6310) of a scale of the categories 0 to 4.
 class VCompuScalePropPage : public VMerovanDataNestedPropPage {

@@ -15,7 +15,6 @@ inline constexpr int kIdentifierMissing = 6846;
 inline constexpr int kIdentifierTwice = 6847;
 inline constexpr int kLimitsMissing = 6848;
 inline constexpr int kCodeSymbolRule = 7103;
-inline constexpr int kDisplayFormatInvalid = 36611;
 inline constexpr int kRemovePointScales = 36550;
 inline constexpr int kMaskMissing = 42035;
 inline constexpr int kBitRange = 33915;
@@ -27,6 +26,7 @@ inline constexpr int kCategoryDropsScales = 42036;
 inline constexpr int kNoBinaryText = 42037;
 inline constexpr int kNoDecimalText = 42038;
 inline constexpr int kNoBitInMask = 42039;
+inline constexpr int kDefaultNoNumber = 42040;
 }  // namespace compu_text
 
 inline void RegisterCompuStrings() {
@@ -62,8 +62,6 @@ inline void RegisterCompuStrings() {
       {kCodeSymbolRule,
        "Cannot save the %s.\n\nPlease check following rules :\n- do not use a number as leading character for the "
        "code symbol"},
-      {kDisplayFormatInvalid,
-       "Invalid display format. Please insert a valid display format string, e.g. %%d\n\nPattern:\n%s"},
       {kRemovePointScales, "There are Enumerators (LimitMin == LimitMax) defined, do you want to remove them?"},
       {kMaskMissing, "Cannot save the %s.\n\nMissing bitfield mask definition detected."},
       {kBitRange,
@@ -87,5 +85,8 @@ inline void RegisterCompuStrings() {
       {kNoBinaryText, "Cannot save the %s.\n\nThe '%s' must hold binary digits (0 and 1) only, at most 64 of them."},
       {kNoDecimalText, "Cannot save the %s.\n\nThe '%s' must hold decimal digits only."},
       {kNoBitInMask, "Cannot place the value in the bit range of the %s.\n\nThe bitfield mask has no bit set."},
+      {kDefaultNoNumber,
+       "Cannot save the %s.\n\nThe default value '%s' is no number.\n\nPlease provide :\n- a numerical default "
+       "value, or none"},
   });
 }

@@ -9,7 +9,6 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/units/number_edits.h"
 #include "platform/objsrv/roles.h"
-#include "util/number_text.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IDataConstraint;
@@ -152,15 +151,6 @@ bool VDataConstrDlgData::Load(bool complete) {
   }
   internal.specified = ReadFlag(c.Get(), kInternalProps.specified, false);
   physical.specified = ReadFlag(c.Get(), kPhysicalProps.specified, false);
-  return true;
-}
-
-bool VDataConstrDlgData::IsLimitNumber(const QString& text, double* value) {
-  if (text.isEmpty()) return false;
-  const QByteArray bytes = text.toUtf8();
-  const ScannedDouble r = ScanCDouble(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  if (r.consumed != std::size_t(bytes.size()) || r.rangeError || std::isnan(r.value)) return false;
-  if (value) *value = r.value;
   return true;
 }
 

@@ -38,9 +38,6 @@ class VDataConstrDlgData : public VDialogData {
   // Creates the model constraint of a new dialog data; false when nothing was created.
   bool CreateElement();
 
-  // A limit text is a number when the C conversion reads all of it, in range and not NaN.
-  static bool IsLimitNumber(const QString& text, double* value = nullptr);
-
   VConstraintRange physical;
   VConstraintRange internal;
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <cmath>
+#include <string_view>
 
 #include "util/gui/double_exchange.h"
 #include "util/number_text.h"
@@ -24,5 +25,14 @@ bool ReadFiniteDouble(QLineEdit* edit, double& value) {
   if (!ExchangeDoubleText(edit, read, false, true)) return false;
   if (std::isinf(read)) read = std::copysign(kLargestDouble, read);
   value = read;
+  return true;
+}
+
+bool IsLimitNumber(const QString& text, double* value) {
+  if (text.isEmpty()) return false;
+  const QByteArray bytes = text.toUtf8();
+  const ScannedDouble r = ScanCDouble(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  if (r.consumed != std::size_t(bytes.size()) || r.rangeError || std::isnan(r.value)) return false;
+  if (value) *value = r.value;
   return true;
 }

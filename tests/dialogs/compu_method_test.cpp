@@ -60,6 +60,7 @@ TEST_F(CompuMethodTest, LoadReadsWhatTheFilesSay) {
   EXPECT_FALSE(first->upperClosed);
   // A limit without an interval kind is closed.
   VSmartPtr<VCompuMethodDlgData> gear = Method("/Types/Compu/Gear_TextTable");
+  EXPECT_EQ(gear->defaultIntToPhys, "UNKNOWN");
   for (VCompuScaleCommon* s : Sorted(gear->GetScaleList(1)))
     EXPECT_TRUE(static_cast<VCompuScaleDlgData*>(s)->lowerClosed && static_cast<VCompuScaleDlgData*>(s)->upperClosed);
 }
@@ -209,12 +210,48 @@ TEST_F(CompuMethodTest, ValidationNamesTheFirstBrokenRuleAndItsControl) {
          static_cast<VCompuScaleDlgData*>(m->GetScaleList(1).front().Get())->lowerText = "";
        },
        "Cannot save the compu method.", 16190},
+      // A limit must be a number the file can hold, in either direction; an infinite limit's
+      // text is not used.
+      {"/Types/Compu/Temp_Rational",
+       [](VCompuMethodDlgData* m) {
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(1).front().Get())->lowerText = "-";
+       },
+       "Cannot save the compu method.", 16190},
+      {"/Types/Compu/Level_Mixed",
+       [](VCompuMethodDlgData* m) {
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(0).front().Get())->upperText = ".";
+       },
+       "Cannot save the compu method.", 16190},
+      {"/Types/Compu/Level_Mixed",
+       [](VCompuMethodDlgData* m) {
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(0).front().Get())->upperText = "";
+       },
+       "", -1},
+      {"/Types/Compu/Level_Mixed",
+       [](VCompuMethodDlgData* m) {
+         auto* first = static_cast<VCompuScaleDlgData*>(Sorted(m->GetScaleList(1)).front());
+         first->lowerText = "abc";
+         static_cast<VCompuScaleDlgData*>(m->GetScaleList(0).front().Get())->upperText = "0x1F";
+       },
+       "", -1},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%5.22f"; },
        "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "5.2f"; },
        "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
-      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%D"; }, "", -1},
+      // Letter case counts, as for the data types' display formats: "%D" is no conversion.
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%D"; },
+       "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%d"; }, "", -1},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = ""; }, "", -1},
+      // A typed default value must be a number; a text the file holds there stays as it is.
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->defaultIntToPhys = "-"; },
+       "Cannot save the compu method.", 7098},
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->defaultIntToPhys = "-1.5e3"; }, "", -1},
+      {"/Types/Compu/Gear_TextTable", [](VCompuMethodDlgData* m) { m->defaultIntToPhys = "UNKNOWN"; }, "", -1},
+      {"/Types/Compu/Gear_TextTable", [](VCompuMethodDlgData* m) { m->defaultIntToPhys = "UNKNOWN_2"; },
+       "Cannot save the compu method.", 7098},
+      {"/Types/Compu/Level_Mixed", [](VCompuMethodDlgData* m) { m->defaultPhysToInt = "1e"; },
+       "Cannot save the compu method.", 7099},
   };
   int i = 0;
   for (const auto& c : cases) {

@@ -7,8 +7,11 @@
 #include <QTest>
 
 #include "compu_fixture.h"
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
+#include "ui/masked_edit.h"
 
 namespace {
 
@@ -158,6 +161,42 @@ TEST_F(CompuSheetTest, AddDeleteMoveAndSortReachTheModelOnlyByOk) {
   EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
 }
 
+// The number edits take the forms the files and the number exchange hold (exponents, fractions
+// for the coefficients) and nothing else; the display format is typed through its mask.
+TEST_F(CompuSheetTest, NumberEditsTakeExponentsAndFractionsAndTheDisplayFormatItsMask) {
+  using S = VCompuScalePropPage;
+  QStringList typed;
+  EXPECT_EQ(Run(
+                "/Types/Compu/Temp_Rational",
+                [&](VCompuMethodPropSheet& sheet) {
+                  VCompuMethodPropPage* method = sheet.methodPage;
+                  EXPECT_TRUE(qobject_cast<VMaskedControlImpl*>(
+                      EditOf(method, VCompuMethodPropPage::kDisplayFormatEdit)));
+                  Retype(method, VCompuMethodPropPage::kDisplayFormatEdit, "%8.3fz");
+                  Retype(method, VCompuMethodPropPage::kDefaultIntToPhys, "-1e3x");
+                  typed << EditOf(method, VCompuMethodPropPage::kDisplayFormatEdit)->text()
+                        << EditOf(method, VCompuMethodPropPage::kDefaultIntToPhys)->text();
+                  sheet.SetActivePage(1);
+                  QWidget* scale = sheet.intToPhysPage->ScaleSheet()->scalePage;
+                  Retype(scale, S::kFactorEdit, "1/4");
+                  Retype(scale, S::kOffsetEdit, "-2.5E+1x");
+                  Retype(scale, S::kMaximumEdit, "2.5e2a");
+                  for (int id : {S::kFactorEdit, S::kOffsetEdit, S::kMaximumEdit}) typed << EditOf(scale, id)->text();
+                },
+                true),
+            kModalOk)
+      << answering.Firsts().toStdString();
+  EXPECT_EQ(typed, QStringList({"%8.3f", "-1e3", "1/4", "-2.5E+1", "2.5e2"}));
+  VSmartPtr<VCompuMethodDlgData> again = Method("/Types/Compu/Temp_Rational");
+  EXPECT_EQ(again->displayFormat, "%8.3f");
+  EXPECT_EQ(again->defaultIntToPhys, "-1e3");
+  auto* scale = dynamic_cast<VCompuScaleDlgData*>(again->GetScaleList(1).front().Get());
+  ASSERT_TRUE(scale);
+  EXPECT_DOUBLE_EQ(scale->GetFactor(), 0.25);
+  EXPECT_DOUBLE_EQ(scale->GetOffset(), -25);
+  EXPECT_EQ(scale->upperText, "2.5e2");
+}
+
 TEST_F(CompuSheetTest, SortByValueComparesNumbersAndPutsInfiniteLimitsAtTheEnds) {
   Run(
       "",
@@ -302,6 +341,48 @@ TEST_F(CompuSheetTest, TheProgramOpensTheSheetForCompuMethods) {
   EXPECT_EQ(captions, QStringList({"Compu Method Gear_TextTable", "New Compu Method"}));
 }
 
+// The compu method row of a data type's page opens the sheet: "Properties" on the type's compu
+// method, "Create New" on a new one in the default package for compu methods, which then becomes
+// the type's compu method.
+class CompuUsersTest : public CompuSheetTest {
+ protected:
+  QStringList FixtureFiles() const override {
+    return CompuSheetTest::FixtureFiles() << QStringLiteral("compu_users.arxml");
+  }
+};
+
+TEST_F(CompuUsersTest, TheDataTypesButtonsOpenTheSheet) {
+  InitPropertySheets();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageCompuMethods, "/Types/NewCompu", &refused),
+            S_OK);
+  QStringList titles;
+  QString shown;
+  Script([&](QDialog* d) {
+    if (auto* compu = dynamic_cast<VCompuMethodPropSheet*>(d)) {
+      titles << d->windowTitle();
+      if (titles.size() == 1) return Click(d, kIdCancel);
+      Type(compu->methodPage, VCompuMethodPropPage::kNameEdit, "Gear_New");
+      ChooseCategory(*compu, compu::kTextTable);
+      return Click(d, kIdOk);
+    }
+    Click(d, 6950);
+    Click(d, 6949);
+    shown = EditOf(d, 6947)->text();
+    Click(d, kIdOk);
+  });
+  VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
+  config->SetObject(Item("/Users/Gear"));
+  VNumericAppPropSheet sheet(config);
+  EXPECT_EQ(sheet.DoModal(), kModalOk) << answering.Firsts().toStdString();
+  EXPECT_EQ(titles, QStringList({"Compu Method Gear_TextTable", "New Compu Method"}));
+  EXPECT_EQ(shown, "Gear_New");
+  QString path;
+  Find("/Users/Gear")->GetReferencePath(mr::objsrv::Prop::CompuMethod, &path);
+  EXPECT_EQ(path, "/Types/NewCompu/Gear_New");
+  EXPECT_EQ(Method("/Types/NewCompu/Gear_New")->GetCategory(), compu::kTextTable);
+}
+
 // Set MR_SCREENSHOT_DIR to keep pictures of the pages.
 TEST_F(CompuSheetTest, PagesLayOutTheirControls) {
   QList<QImage> pictures;
@@ -318,6 +399,9 @@ TEST_F(CompuSheetTest, PagesLayOutTheirControls) {
         QWidget* frame = sheet.intToPhysPage->Control(nested_page::kSheetFrame);
         EXPECT_LT(list->mapTo(&sheet, QPoint(0, 0)).x(), frame->mapTo(&sheet, QPoint(0, 0)).x());
         EXPECT_TRUE(sheet.intToPhysPage->ScaleSheet()->isVisible());
+        // The Value column shows its longest text whole.
+        VSelectionNotifyListCtrl* scales = sheet.intToPhysPage->List();
+        EXPECT_GE(scales->columnWidth(1), scales->fontMetrics().horizontalAdvance("-INF..-10"));
       },
       false);
   VCompuMethodPropSheet bits(Config("/Types/Compu/Status_Bits"));

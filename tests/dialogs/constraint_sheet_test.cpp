@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QTest>
 
+#include "core/constants/workspace_option_keys.h"
 #include "dialog_fixture.h"
+#include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "platform/objsrv/roles.h"
@@ -310,6 +312,38 @@ TEST_F(ConstraintTest, OpensByKindFromTheLibrary) {
   EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kDataConstraint, nullptr, Find("/Shared").Get()),
             kModalCancel);
   EXPECT_EQ(caption, "New Data Constraint");
+}
+
+// The data constraint row of a data type's page opens the sheet: "Properties" on the type's
+// constraint, "Create New" on a new one in the default package for constraints, which then
+// becomes the type's constraint.
+TEST_F(ConstraintTest, TheDataTypesButtonsOpenTheSheet) {
+  InitPropertySheets();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataConstrs, "/Shared", &refused), S_OK);
+  QStringList titles;
+  QString shown;
+  Script([&](QDialog* d) {
+    if (dynamic_cast<VDataConstrPropSheet*>(d)) {
+      titles << d->windowTitle();
+      if (titles.size() == 1) return Click(d, kIdCancel);
+      Type(d, P::kNameEdit, "Speed_New");
+      return Click(d, kIdOk);
+    }
+    Click(d, 6955);
+    Click(d, 6954);
+    shown = EditOf(d, 6952)->text();
+    Click(d, kIdOk);
+  });
+  VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
+  config->SetObject(Item("/Types/Speeds/VehicleSpeed"));
+  VNumericAppPropSheet sheet(config);
+  EXPECT_EQ(sheet.DoModal(), kModalOk) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(titles, QStringList({"Data Constraint Speed_Limits", "New Data Constraint"}));
+  EXPECT_EQ(shown, "Speed_New");
+  QString path;
+  Find("/Types/Speeds/VehicleSpeed")->GetReferencePath(Prop::DataConstraint, &path);
+  EXPECT_EQ(path, "/Shared/Speed_New");
 }
 
 // The two ranges lie one below the other, each with its limits on one line. Set
