@@ -147,7 +147,21 @@ bool VCompuMethodPropPage::ControlsToData(bool) {
   return true;
 }
 
+// Switching a direction off drops its scales at the next store: the user decides first, and a
+// No leaves the box checked.
+bool VCompuMethodPropPage::MayDropDirection(int checkId, int direction, const QString& caption) {
+  VCompuMethodDlgData* method = Method();
+  if (!method || IsChecked(checkId)) return true;
+  const int scales = int(method->GetScaleList(direction).size());
+  if (scales == 0) return true;
+  if (AskYesNo(compu_text::kDirectionDropsScales, std::initializer_list<FormatArg>{caption, scales}) == IDYES)
+    return true;
+  qobject_cast<QAbstractButton*>(Control(checkId))->setChecked(true);
+  return false;
+}
+
 void VCompuMethodPropPage::OnUseIntToPhys() {
+  if (!MayDropDirection(kUseIntToPhys, compu::kIntToPhys, QStringLiteral("Int To Phys"))) return;
   SetControlEditable(kDefaultIntToPhys, IsChecked(kUseIntToPhys));
   if (Method()) Method()->useIntToPhys = IsChecked(kUseIntToPhys);
   if (VCompuMethodPropSheet* sheet = CompuSheet())
@@ -156,6 +170,7 @@ void VCompuMethodPropPage::OnUseIntToPhys() {
 }
 
 void VCompuMethodPropPage::OnUsePhysToInt() {
+  if (!MayDropDirection(kUsePhysToInt, compu::kPhysToInt, QStringLiteral("Phys To Int"))) return;
   SetControlEditable(kDefaultPhysToInt, IsChecked(kUsePhysToInt));
   if (Method()) Method()->usePhysToInt = IsChecked(kUsePhysToInt);
   if (VCompuMethodPropSheet* sheet = CompuSheet())

@@ -32,6 +32,7 @@ class VCompuMethodPropPage : public VMerovanDataPropPage {
 
   void OnUseIntToPhys();
   void OnUsePhysToInt();
+  bool MayDropDirection(int checkId, int direction, const QString& caption);
   void OnCategoryChanged(int index);
   void OnSelectUnit();
   void OnCreateUnit();

@@ -27,6 +27,7 @@ inline constexpr int kNoBinaryText = 42037;
 inline constexpr int kNoDecimalText = 42038;
 inline constexpr int kNoBitInMask = 42039;
 inline constexpr int kDefaultNoNumber = 42040;
+inline constexpr int kDirectionDropsScales = 42041;
 }  // namespace compu_text
 
 inline void RegisterCompuStrings() {
@@ -88,5 +89,8 @@ inline void RegisterCompuStrings() {
       {kDefaultNoNumber,
        "Cannot save the %s.\n\nThe default value '%s' is no number.\n\nPlease provide :\n- a numerical default "
        "value, or none"},
+      {kDirectionDropsScales,
+       "Switching off %s drops its %d compu scale(s) when the compu method is saved.\n\nDo you want to switch it "
+       "off?"},
   });
 }

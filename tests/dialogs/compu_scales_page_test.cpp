@@ -326,6 +326,42 @@ TEST_F(CompuSheetTest, ACategoryChangeAsksBeforeItDropsScales) {
   }
 }
 
+// Switching off a direction that holds scales asks first; No keeps the direction and its scales.
+TEST_F(CompuSheetTest, SwitchingOffADirectionWithScalesAsksFirst) {
+  const struct {
+    int answer;
+    bool physToIntAfter;
+  } cases[] = {{IDNO, true}, {IDYES, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    answering.texts.clear();
+    answering.answers = {c.answer};
+    Run(
+        "/Types/Compu/Level_Mixed",
+        [&](VCompuMethodPropSheet& sheet) {
+          Click(sheet.methodPage, VCompuMethodPropPage::kUsePhysToInt);
+          EXPECT_EQ(qobject_cast<QAbstractButton*>(sheet.methodPage->Control(VCompuMethodPropPage::kUsePhysToInt))
+                        ->isChecked(),
+                    c.physToIntAfter);
+          EXPECT_EQ(Captions(sheet).contains(u"Phys To Int"_qs), c.physToIntAfter);
+        },
+        true);
+    EXPECT_EQ(answering.Firsts(),
+              "Switching off Phys To Int drops its 1 compu scale(s) when the compu method is saved.");
+    EXPECT_EQ(Method("/Types/Compu/Level_Mixed")->usePhysToInt, c.physToIntAfter);
+  }
+  // A direction without scales goes without a question.
+  answering.texts.clear();
+  Run(
+      "",
+      [&](VCompuMethodPropSheet& sheet) {
+        Click(sheet.methodPage, VCompuMethodPropPage::kUsePhysToInt);
+        Click(sheet.methodPage, VCompuMethodPropPage::kUsePhysToInt);
+      },
+      false);
+  EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
+}
+
 // "Edit properties" and "New..." of the library tree's Compu Methods category open this sheet.
 TEST_F(CompuSheetTest, TheProgramOpensTheSheetForCompuMethods) {
   EXPECT_TRUE(HasPropertySheet(mr::objsrv::kind::kCompuMethod));
