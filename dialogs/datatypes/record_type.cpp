@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
 #include "core/bo/model_access.h"
@@ -12,6 +11,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/description_page.h"
 #include "dialogs/select_dialog.h"
@@ -386,24 +386,22 @@ constexpr VControlSpec kElementControls[] = {
     {6968, VCtl::Group, "Data Type", 3, 0, 5, kAnchorStretchX},
     {ElementPage::kTypeEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
     {ElementPage::kSelectType, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
-    {ElementPage::kNewType, VCtl::Button, "+", 4, 3, 1, kAnchorMoveX},
-    {ElementPage::kTypeProperties, VCtl::Button, "\u2026", 4, 4, 1, kAnchorMoveX},
+    {ElementPage::kNewType, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {ElementPage::kTypeProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
 };
 
 }  // namespace
 
 VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementControls, owner) {
-  Edit(kDisplayFormatEdit)->setMaxLength(128);
-  Edit(kResolutionEdit)->setMaxLength(128);
-  Edit(kResolutionEdit)
-      ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[x0-9A-Fa-f+\\-INF.]*")),
-                                                     Edit(kResolutionEdit)));
+  PutFormatAndResolutionEdits(this, kDisplayFormatEdit, kResolutionEdit);
   for (int id : {kNameEdit, kResolutionEdit, kDisplayFormatEdit}) WatchControl(id);
   connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
           &VRecordElementAppPropPage::OnSelectExistingType);
   connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
           &VRecordElementAppPropPage::OnTypeProperties);
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(kNewType)),
+                                      qobject_cast<QPushButton*>(Control(kTypeProperties)));
   agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
                          [this](int category) { OnCreateNewType(category); });
 }
@@ -626,7 +624,11 @@ void VRecordElementsAppPropPage::SelectionChanged() {
     if (shown == elementSheet_ && shown->GetDlgData().Get() == element) {
       CommitShown();
     } else {
+      // The sheet is rebuilt for the element in one paint.
+      elementSheet_->setUpdatesEnabled(false);
       SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(element));
+      elementSheet_->setUpdatesEnabled(true);
+      elementSheet_->update();
     }
   } else {
     SelectSheet(0, nullptr);
@@ -731,7 +733,12 @@ void VRecordElementsAppPropPage::OnDefineOrder() {
 
 bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
   if (!complete) return true;
-  if (!CommitShown()) return false;
+  if (!CommitShown()) {
+    // OK or Apply may have pulled this page from behind another one: it comes to the front with
+    // the control that refused (the nested sheet focused it).
+    if (GetSheet()) GetSheet()->ActivateControl(ControlId(elementSheet_->focusWidget()));
+    return false;
+  }
   return true;
 }
 
