@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -395,6 +397,10 @@ constexpr VControlSpec kElementControls[] = {
 VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementControls, owner) {
   PutFormatAndResolutionEdits(this, kDisplayFormatEdit, kResolutionEdit);
+  // The type's edit takes the group's width; its buttons keep to the right, small.
+  if (auto* group = findChild<QGroupBox*>(QString::number(6968)))
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) grid->setColumnStretch(0, 1);
+  for (int id : {kSelectType, kNewType, kTypeProperties}) Control(id)->setMaximumWidth(32);
   for (int id : {kNameEdit, kResolutionEdit, kDisplayFormatEdit}) WatchControl(id);
   connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
           &VRecordElementAppPropPage::OnSelectExistingType);
@@ -532,6 +538,8 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
   list_->sortingSwitch = 1;
   list_->InsertColumn(0, tr("Index"), 50);
   list_->InsertColumn(1, tr("Name"), 150);
+  // "Name" takes the list's width beside "Index".
+  list_->header()->setStretchLastSection(true);
   layout->addWidget(list_, 0, 0, 1, 5);
   // The buttons stand in one row under the list; the nested sheet takes the rest of the width.
   int column = 0;

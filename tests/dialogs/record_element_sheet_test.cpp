@@ -83,7 +83,8 @@ TEST_F(RecordElementSheetTest, ShowsEveryFieldOfTheElementAsTheFileHasIt) {
     ASSERT_TRUE(SelectRow(d, 2));
     shown << Shown(d, ElementPage::kNameEdit) << Shown(d, ElementPage::kTypeEdit)
           << Shown(d, ElementPage::kDisplayFormatEdit) << ElementDescription(d)->toPlainText();
-    if (ScreenshotsWanted()) KeepScreenshot(d, QStringLiteral("record_element_sheet"));
+    ListPage(d)->ElementSheet()->SetActivePage(0);
+    KeepScreenshot(d, QStringLiteral("record_element_sheet"));
     Click(d, kIdCancel);
   }});
   VRecordAppPropSheet sheet(TypeConfig(kWheel));
@@ -209,7 +210,9 @@ TEST_F(RecordElementSheetTest, NewRecordFromTheElementMenuBecomesItsTypeOnlyAfte
     EXPECT_EQ(RefOf(Element(3).Get(), Prop::DataType), ok ? "/Supplier/Records/ContactPatch" : "/Types/Records/Point");
     auto created = Find("/Supplier/Records/ContactPatch");
     ASSERT_EQ(bool(created), ok);
-    if (created) EXPECT_EQ(IntOf(created.Get(), Prop::Category), 15);
+    if (created) {
+      EXPECT_EQ(IntOf(created.Get(), Prop::Category), 15);
+    }
   }
 }
 
