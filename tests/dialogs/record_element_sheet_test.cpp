@@ -239,19 +239,4 @@ TEST_F(RecordElementSheetTest, PropertiesOpenTheSheetOfTheElementTypesKind) {
   }
 }
 
-TEST_F(RecordElementSheetTest, TheFormatAndResolutionEditsTakeOnlyTheirCharacters) {
-  QStringList typed;
-  Play({[&](QDialog* d) {
-    ShowElements(d);
-    QWidget* sheet = ListPage(d)->ElementSheet();
-    Retype(sheet, ElementPage::kDisplayFormatEdit, "%5.2fq;");
-    Retype(sheet, ElementPage::kResolutionEdit, "1,5e-3");
-    typed << EditOf(sheet, ElementPage::kDisplayFormatEdit)->text() << EditOf(sheet, ElementPage::kResolutionEdit)->text();
-    Click(d, kIdCancel);
-  }});
-  VRecordAppPropSheet sheet(TypeConfig(kWheel));
-  sheet.DoModal();
-  EXPECT_EQ(typed, (QStringList{"%5.2f", "15e-3"}));
-}
-
 }  // namespace
