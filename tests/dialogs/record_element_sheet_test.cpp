@@ -117,6 +117,51 @@ TEST_F(RecordElementSheetTest, EditsReachTheModelOnOkAndCancelLeavesIt) {
   EXPECT_TRUE(FileText("records.arxml").contains("<SD GID=\"Origin\">WheelModule</SD>"));
 }
 
+TEST_F(RecordElementSheetTest, ANewElementIsStoredWithEveryField) {
+  Play({[&](QDialog* d) {
+    ShowElements(d);
+    Click(d, RecordList::kNew);
+    Enter(d, ElementPage::kNameEdit, "Grip");
+    Enter(d, ElementPage::kDisplayFormatEdit, "%3d");
+    Enter(d, ElementPage::kResolutionEdit, "1");
+    picks = {"Flag"};
+    Click(ListPage(d)->ElementSheet(), ElementPage::kSelectType);
+    ElementDescription(d)->setPlainText("Grip level");
+    Click(d, kIdOk);
+  }});
+  VRecordAppPropSheet sheet(TypeConfig(kWheel));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(boxes.texts, QStringList());
+  Reopen();
+  EXPECT_EQ(ChildNames(Find(kWheel).Get(), kind::kApplicationRecordElement),
+            (QStringList{"Speed", "History", "Contact", "Grip"}));
+  EXPECT_EQ(ModelElement(4), "Grip|/Types/Base/Flag|%3d|1|Grip level");
+  EXPECT_EQ(ModelElement(1), kSpeedAsRead);
+}
+
+TEST_F(RecordElementSheetTest, AReadOnlyRecordShowsItsElementsWithoutEditing) {
+  QStringList editable;
+  Play({[&](QDialog* d) {
+    ShowElements(d);
+    QWidget* sheet = ListPage(d)->ElementSheet();
+    for (int id : {int(ElementPage::kNameEdit), int(ElementPage::kDisplayFormatEdit), int(ElementPage::kResolutionEdit),
+                   int(ElementPage::kSelectType), int(ElementPage::kNewType)})
+      if (Enabled(sheet, id)) editable << QString::number(id);
+    for (int id : {RecordList::kNew, RecordList::kDelete, RecordList::kMoveDown})
+      if (Enabled(d, id)) editable << QString::number(id);
+    editable << Shown(d, ElementPage::kNameEdit);
+    // Another element can still be looked at.
+    ASSERT_TRUE(SelectRow(d, 1));
+    editable << Shown(d, ElementPage::kNameEdit);
+    Click(d, kIdCancel);
+  }});
+  VSmartPtr<VDialogConfig> config = TypeConfig(kWheel);
+  config->SetEditable(false);
+  VRecordAppPropSheet sheet(config);
+  sheet.DoModal();
+  EXPECT_EQ(editable, (QStringList{"Speed", "History"}));
+}
+
 TEST_F(RecordElementSheetTest, TheSelectionChangeCommitsTheShownElement) {
   QStringList seen;
   Play({[&](QDialog* d) {
