@@ -199,33 +199,36 @@ TEST_F(RecordElementSheetTest, ARefusedValueKeepsTheSheetOpenOnTheFailingControl
                                                   "already contains an object with name 'speed'.",
        "Speeds|/Types/Arrays/SpeedHistory|||"},
   };
-  for (const Case& c : cases) {
-    boxes.texts.clear();
-    int tab = -1;
-    QString focused;
-    Play({[&](QDialog* d) {
-      ShowElements(d);
-      ASSERT_TRUE(SelectRow(d, 1));
-      Enter(d, c.id, c.bad);
-      TabsOf(d)->setCurrentIndex(0);
-      Click(d, kIdOk);
-      // Still open: back on the element page, the element shown, its failing control focused.
-      tab = TabsOf(d)->currentIndex();
-      if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
-      Enter(d, c.id, c.good);
-      Click(d, kIdOk);
-    }});
-    VRecordAppPropSheet sheet(TypeConfig(kWheel));
-    EXPECT_EQ(sheet.DoModal(), kModalOk) << c.bad;
-    ASSERT_EQ(boxes.texts.size(), 1) << c.bad;
-    EXPECT_TRUE(boxes.texts[0].startsWith(QString::fromUtf8(c.message))) << boxes.texts[0].toStdString();
-    EXPECT_EQ(tab, 1) << c.bad;
-    EXPECT_EQ(focused, QString::number(c.id)) << c.bad;
-    EXPECT_EQ(ModelElement(2), c.stored) << c.bad;
-    // Back to the file's state for the next case.
-    ASSERT_EQ(t.Root()->Close(0), S_OK);
-    ASSERT_EQ(t.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
-    GetDataManager()->SetModel(mr::com::ComPtr<mr::objsrv::IModel>(t.Root()));
+  // OK and Apply pull the element page from behind the record's own page.
+  for (const int button : {kIdOk, kIdApplyNow}) {
+    for (const Case& c : cases) {
+      boxes.texts.clear();
+      int tab = -1;
+      QString focused;
+      Play({[&](QDialog* d) {
+        ShowElements(d);
+        ASSERT_TRUE(SelectRow(d, 1));
+        Enter(d, c.id, c.bad);
+        TabsOf(d)->setCurrentIndex(0);
+        Click(d, button);
+        // Still open: back on the element page, the element shown, its failing control focused.
+        tab = TabsOf(d)->currentIndex();
+        if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+        Enter(d, c.id, c.good);
+        Click(d, kIdOk);
+      }});
+      VRecordAppPropSheet sheet(TypeConfig(kWheel));
+      EXPECT_EQ(sheet.DoModal(), kModalOk) << c.bad;
+      ASSERT_EQ(boxes.texts.size(), 1) << c.bad;
+      EXPECT_TRUE(boxes.texts[0].startsWith(QString::fromUtf8(c.message))) << boxes.texts[0].toStdString();
+      EXPECT_EQ(tab, 1) << c.bad << " " << button;
+      EXPECT_EQ(focused, QString::number(c.id)) << c.bad << " " << button;
+      EXPECT_EQ(ModelElement(2), c.stored) << c.bad;
+      // Back to the file's state for the next case.
+      ASSERT_EQ(t.Root()->Close(0), S_OK);
+      ASSERT_EQ(t.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
+      GetDataManager()->SetModel(mr::com::ComPtr<mr::objsrv::IModel>(t.Root()));
+    }
   }
 }
 
