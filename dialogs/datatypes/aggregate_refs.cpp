@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <set>
 
 #include "core/bo/model_access.h"
@@ -296,25 +297,21 @@ void OpenDataTypeSheet(IElement* dataType, bool editable, QWidget* parent) {
 namespace agg {
 
 namespace {
-struct NewTypeEntry {
-  int command;
-  const char* text;
-  int category;
-};
-constexpr NewTypeEntry kNewTypeEntries[] = {
-    {37934, "New Boolean...", 9}, {37935, "New Value...", 11}, {37936, "New String...", 10},
-    {37937, "New Array...", 13},  {37938, "New Record...", 15},
-};
+// The application kinds an element type can be made of; their texts and categories are the
+// library's creation commands.
+constexpr unsigned kNewTypeCommands[] = {37934, 37935, 37936, 37937, 37938};
 }  // namespace
 
 void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen) {
   if (!button) return;
   auto* menu = new QMenu(button);
-  for (const NewTypeEntry& e : kNewTypeEntries) {
-    QAction* a = menu->addAction(QString::fromLatin1(e.text));
-    a->setObjectName(QString::number(e.command));
-    a->setData(e.command);
-    const int category = e.category;
+  for (unsigned command : kNewTypeCommands) {
+    const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
+    if (!entry) continue;
+    QAction* a = menu->addAction(QString::fromLatin1(entry->text));
+    a->setObjectName(QString::number(command));
+    a->setData(command);
+    const int category = entry->category;
     QObject::connect(a, &QAction::triggered, context, [chosen, category] { chosen(category); });
   }
   button->setMenu(menu);
@@ -325,14 +322,20 @@ void SelectOnly(QAbstractItemView* list, int row) {
   if (row >= 0) SelectAndShowListItem(list, row);
 }
 
+void SetCreateAndPropertiesPictures(QAbstractButton* create, QAbstractButton* properties) {
+  if (create) create->setIcon(create->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+}
+
 void FillCalibrationCombo(QComboBox* combo) {
   if (!combo) return;
   for (const char* item : {"ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"}) combo->addItem(QString::fromLatin1(item));
 }
 
 int CategoryOfNewTypeCommand(int command) {
-  for (const NewTypeEntry& e : kNewTypeEntries)
-    if (e.command == command) return e.category;
+  for (unsigned c : kNewTypeCommands)
+    if (int(c) == command)
+      if (const VLibraryCreationCommand* entry = FindLibraryCreationCommand(c)) return entry->category;
   return -1;
 }
 

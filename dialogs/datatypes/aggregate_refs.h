@@ -92,6 +92,7 @@ ElementPtr DetailOf(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
 
 }  // namespace agg
 
+class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QMenu;
@@ -103,6 +104,8 @@ namespace agg {
 void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen);
 // The command ids of the menu's entries (37934 to 37938) and their categories.
 int CategoryOfNewTypeCommand(int command);
+// The pictures of a reference row's "Create New" and "Properties" buttons (either may be null).
+void SetCreateAndPropertiesPictures(QAbstractButton* create, QAbstractButton* properties);
 // The calibration access choices "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified" (the
 // entry's index is the model's value).
 void FillCalibrationCombo(QComboBox* combo);

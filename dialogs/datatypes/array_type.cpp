@@ -10,6 +10,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/datatypes/display_format.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ThrowIfFailed;
@@ -35,8 +36,8 @@ constexpr VControlSpec kArrayControls[] = {
     {7206, VCtl::Label, "Type:", 5, 0},
     {ArrayPage::kElementTypeEdit, VCtl::ReadOnlyEdit, "", 5, 1, 1, kAnchorStretchX},
     {ArrayPage::kSelectType, VCtl::Button, "...", 5, 2, 1, kAnchorMoveX},
-    {ArrayPage::kNewType, VCtl::Button, "+", 5, 3, 1, kAnchorMoveX},
-    {ArrayPage::kTypeProperties, VCtl::Button, "\u2026", 5, 4, 1, kAnchorMoveX},
+    {ArrayPage::kNewType, VCtl::Button, "", 5, 3, 1, kAnchorMoveX},
+    {ArrayPage::kTypeProperties, VCtl::Button, "", 5, 4, 1, kAnchorMoveX},
     {7083, VCtl::Group, "Dynamic Array", 6, 0, 5, kAnchorStretchX},
     {7084, VCtl::Label, "Dynamic Array Size Profile:", 7, 0},
     {ArrayPage::kSizeProfileCombo, VCtl::Combo, "", 7, 1, 1, kAnchorStretchX},
@@ -223,12 +224,7 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
   Edit(kSizeEdit)->setMaxLength(256);
   Edit(kSizeEdit)->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(kSizeEdit)));
-  Edit(kDisplayFormatEdit)->setMaxLength(128);
-  Edit(kResolutionEdit)->setMaxLength(128);
-  // The characters of the numbers the check accepts, the decimal point among them.
-  Edit(kResolutionEdit)
-      ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[x0-9A-Fa-f+\\-INF.]*")),
-                                                     Edit(kResolutionEdit)));
+  PutFormatAndResolutionEdits(this, kDisplayFormatEdit, kResolutionEdit);
   for (int id : {kNameEdit, kSizeEdit, kResolutionEdit, kDisplayFormatEdit, kCalibrationCombo, kSizeProfileCombo})
     WatchControl(id);
   connect(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), &QComboBox::currentIndexChanged, this, [this] {
@@ -241,6 +237,8 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
           &VArrayAppPropPage::OnSelectElementType);
   connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
           &VArrayAppPropPage::OnElementTypeProperties);
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(kNewType)),
+                                      qobject_cast<QPushButton*>(Control(kTypeProperties)));
   agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
                          [this](int category) { OnNewElementType(category); });
 }

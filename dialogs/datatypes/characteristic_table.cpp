@@ -14,6 +14,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/description_page.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
@@ -420,7 +421,7 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
   qobject_cast<QComboBox*>(Control(kCategoryCombo))
       ->addItems({QStringLiteral("Curve"), QStringLiteral("Map"), QStringLiteral("Cuboid")});
   agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
-  Edit(kDisplayFormatEdit)->setMaxLength(128);
+  if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
   QWidget* holder = Control(36480);
   auto* layout = new QGridLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,18 @@ void SetDisplayFormatMask(VMaskedControlImpl& edit) {
   edit.mode = VMaskedControlImpl::kDisplayFormat;
 }
 
+const char kResolutionTypedChars[] = "x1234567890ABCDEFabcdef+-INF.";
+
+void SetResolutionMask(VMaskedControlImpl& edit) {
+  edit.SetAllowedChars(QString::fromLatin1(kResolutionTypedChars));
+  edit.SetMask(QString(), QString());
+}
+
+void PutFormatAndResolutionEdits(QWidget* page, int displayFormatId, int resolutionId) {
+  if (VMaskedControlImpl* format = PutMaskedEdit(page, displayFormatId, 128)) SetDisplayFormatMask(*format);
+  if (VMaskedControlImpl* resolution = PutMaskedEdit(page, resolutionId, 128)) SetResolutionMask(*resolution);
+}
+
 VMaskedControlImpl* PutMaskedEdit(QWidget* page, int id, int maxLength) {
   const QString name = QString::number(id);
   QLineEdit* plain = page->findChild<QLineEdit*>(name);

@@ -108,10 +108,7 @@ int VNumericAppDlgData::ValidateOwn() {
 VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericControls, VNumericAppDlgData::kNameEdit,
                             kCalibrationCombo) {
-  if (VMaskedControlImpl* e = PutMaskedEdit(this, VNumericAppDlgData::kResolutionEdit, 128)) {
-    e->SetAllowedChars(QString::fromLatin1(kResolutionChars));
-    e->SetMask(QString(), QString());
-  }
+  if (VMaskedControlImpl* e = PutMaskedEdit(this, VNumericAppDlgData::kResolutionEdit, 128)) SetResolutionMask(*e);
   WatchControl(VNumericAppDlgData::kResolutionEdit);
 }
 

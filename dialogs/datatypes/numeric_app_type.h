@@ -47,8 +47,6 @@ class VNumericAppPropPage : public VPrimitiveAppPropPage {
  public:
   static constexpr int kTemplateId = 6326;
   static constexpr int kCalibrationCombo = 6958;
-  // What the resolution edit lets the user type: every character of the numeric literals.
-  static constexpr const char* kResolutionChars = "x1234567890ABCDEFabcdef+-INF.";
   explicit VNumericAppPropPage(VSmartPtr<VDialogData> data);
 
  protected:

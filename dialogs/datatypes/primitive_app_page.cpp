@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStyle>
 
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/neighbours/application_shell.h"
@@ -71,11 +71,11 @@ VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int te
     auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
     if (QAbstractButton* b = button(row.select)) connect(b, &QAbstractButton::clicked, this, [this, row] { SelectReference(row); });
     if (QAbstractButton* b = button(row.create)) {
-      b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+      agg::SetCreateAndPropertiesPictures(b, nullptr);
       connect(b, &QAbstractButton::clicked, this, [this, row] { CreateReference(row); });
     }
     if (QAbstractButton* b = button(row.properties)) {
-      b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+      agg::SetCreateAndPropertiesPictures(nullptr, b);
       connect(b, &QAbstractButton::clicked, this, [this, row] { ShowReferenceProperties(row); });
     }
   }

@@ -2,9 +2,10 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
 #include "core/bo/model_access.h"
@@ -12,6 +13,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/description_page.h"
 #include "dialogs/select_dialog.h"
@@ -386,24 +388,26 @@ constexpr VControlSpec kElementControls[] = {
     {6968, VCtl::Group, "Data Type", 3, 0, 5, kAnchorStretchX},
     {ElementPage::kTypeEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
     {ElementPage::kSelectType, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
-    {ElementPage::kNewType, VCtl::Button, "+", 4, 3, 1, kAnchorMoveX},
-    {ElementPage::kTypeProperties, VCtl::Button, "\u2026", 4, 4, 1, kAnchorMoveX},
+    {ElementPage::kNewType, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {ElementPage::kTypeProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
 };
 
 }  // namespace
 
 VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementControls, owner) {
-  Edit(kDisplayFormatEdit)->setMaxLength(128);
-  Edit(kResolutionEdit)->setMaxLength(128);
-  Edit(kResolutionEdit)
-      ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[x0-9A-Fa-f+\\-INF.]*")),
-                                                     Edit(kResolutionEdit)));
+  PutFormatAndResolutionEdits(this, kDisplayFormatEdit, kResolutionEdit);
+  // The type's edit takes the group's width; its buttons keep to the right, small.
+  if (auto* group = findChild<QGroupBox*>(QString::number(6968)))
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) grid->setColumnStretch(0, 1);
+  for (int id : {kSelectType, kNewType, kTypeProperties}) Control(id)->setMaximumWidth(32);
   for (int id : {kNameEdit, kResolutionEdit, kDisplayFormatEdit}) WatchControl(id);
   connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
           &VRecordElementAppPropPage::OnSelectExistingType);
   connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
           &VRecordElementAppPropPage::OnTypeProperties);
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(kNewType)),
+                                      qobject_cast<QPushButton*>(Control(kTypeProperties)));
   agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
                          [this](int category) { OnCreateNewType(category); });
 }
@@ -534,6 +538,8 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
   list_->sortingSwitch = 1;
   list_->InsertColumn(0, tr("Index"), 50);
   list_->InsertColumn(1, tr("Name"), 150);
+  // "Name" takes the list's width beside "Index".
+  list_->header()->setStretchLastSection(true);
   layout->addWidget(list_, 0, 0, 1, 5);
   // The buttons stand in one row under the list; the nested sheet takes the rest of the width.
   int column = 0;
@@ -626,7 +632,11 @@ void VRecordElementsAppPropPage::SelectionChanged() {
     if (shown == elementSheet_ && shown->GetDlgData().Get() == element) {
       CommitShown();
     } else {
+      // The sheet is rebuilt for the element in one paint.
+      elementSheet_->setUpdatesEnabled(false);
       SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(element));
+      elementSheet_->setUpdatesEnabled(true);
+      elementSheet_->update();
     }
   } else {
     SelectSheet(0, nullptr);
@@ -731,7 +741,12 @@ void VRecordElementsAppPropPage::OnDefineOrder() {
 
 bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
   if (!complete) return true;
-  if (!CommitShown()) return false;
+  if (!CommitShown()) {
+    // OK or Apply may have pulled this page from behind another one: it comes to the front with
+    // the control that refused (the nested sheet focused it).
+    if (GetSheet()) GetSheet()->ActivateControl(ControlId(elementSheet_->focusWidget()));
+    return false;
+  }
   return true;
 }
 

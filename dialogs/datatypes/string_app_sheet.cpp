@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
@@ -88,10 +87,10 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
                  D::kBaseTypeCreate, D::kBaseTypeProperties})
     Control(id)->setMaximumWidth(32);
   // Create New and Properties carry pictures of their own.
-  for (int id : {D::kCompuMethodCreate, D::kBaseTypeCreate})
-    qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-  for (int id : {D::kCompuMethodProperties, D::kBaseTypeProperties})
-    qobject_cast<QPushButton*>(Control(id))->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(D::kCompuMethodCreate)),
+                                      qobject_cast<QPushButton*>(Control(D::kCompuMethodProperties)));
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(D::kBaseTypeCreate)),
+                                      qobject_cast<QPushButton*>(Control(D::kBaseTypeProperties)));
   for (int id : {int(D::kNameEdit), int(D::kSizeEdit), int(D::kFillCharEdit), int(kSizeSemanticCombo),
                  int(kCalibrationAccessCombo), int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);

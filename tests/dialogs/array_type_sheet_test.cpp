@@ -2,12 +2,14 @@
 // tools write them, what OK writes (and Cancel does not), its checks and the element types it
 // offers.
 #include "aggregate_fixture.h"
+#include <QClipboard>
 #include <QDir>
 
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
 #include "dialogs/datatypes/record_type.h"
+#include "ui/masked_edit.h"
 
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -219,6 +221,57 @@ TEST_F(ArrayTypeSheetTest, NewRecordBecomesTheElementTypeOnlyWhenItsSheetIsConfi
     auto element = Child(Find("/Types/Arrays/SpeedHistory").Get(), kind::kArrayDetail, 1);
     EXPECT_EQ(RefOf(element.Get(), Prop::DataType), confirm ? "/Types/Records/Sample" : "/Types/Base/Speed");
     EXPECT_FALSE(Find("/Types/Records/Dropped"));
+  }
+}
+
+// The display format and resolution edits of the array page, the record element's nested page
+// and the characteristic table page take only the characters of their texts, key by key; a
+// paste that is no display format is refused and the edit keeps its text.
+TEST_F(ArrayTypeSheetTest, FormatAndResolutionEditsTakeOnlyTheirCharacters) {
+  using ElementPage = VRecordElementAppPropPage;
+  struct Case {
+    const char* path;
+    std::function<QDialog*(const VSmartPtr<VDialogConfig>&)> sheet;
+    // The widget that holds the edits, once the sheet shows them.
+    std::function<QWidget*(QDialog*)> holder;
+    int format, resolution;
+  };
+  auto self = [](QDialog* d) -> QWidget* { return d; };
+  const Case cases[] = {
+      {"/Types/Arrays/SpeedHistory", [](const auto& c) { return new VArrayAppPropSheet(c); }, self,
+       ArrayPage::kDisplayFormatEdit, ArrayPage::kResolutionEdit},
+      {"/Types/Records/Point", [](const auto& c) { return new VRecordAppPropSheet(c); },
+       [](QDialog* d) -> QWidget* {
+         TabsOf(d)->setCurrentIndex(1);
+         return static_cast<VRecordAppPropSheet*>(d)->ElementsPage()->ElementSheet();
+       },
+       ElementPage::kDisplayFormatEdit, ElementPage::kResolutionEdit},
+      {"/Types/Tables/TorqueCurve", [](const auto& c) { return new VCharacteristicTableAppPropSheet(c); }, self,
+       VCharacteristicTableAppPropPage::kDisplayFormatEdit, 0},
+  };
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    QStringList typed;
+    Play({[&](QDialog* d) {
+      QWidget* w = c.holder(d);
+      Retype(w, c.format, "%8.3fz;");
+      typed << EditOf(w, c.format)->text();
+      if (c.resolution) {
+        Retype(w, c.resolution, "1,5e-3q");
+        typed << EditOf(w, c.resolution)->text();
+      }
+      QApplication::clipboard()->setText("value %d");
+      auto* format = qobject_cast<VMaskedControlImpl*>(EditOf(w, c.format));
+      ASSERT_TRUE(format) << c.path;
+      format->OnPaste();
+      typed << format->text();
+      Click(d, kIdCancel);
+    }});
+    std::unique_ptr<QDialog> sheet(c.sheet(TypeConfig(c.path)));
+    static_cast<VResizePropSheet*>(sheet.get())->DoModal();
+    EXPECT_EQ(typed, c.resolution ? QStringList({"%8.3f", "15e-3", "%8.3f"}) : QStringList({"%8.3f", "%8.3f"})) << c.path;
+    ASSERT_EQ(boxes.texts.size(), 1) << c.path;
+    EXPECT_TRUE(boxes.texts[0].startsWith("Invalid display format.")) << boxes.texts[0].toStdString();
   }
 }
 
