@@ -613,7 +613,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
     t.Append(node, cat);
   }
-  if (kind == kind::kObservedFile) t.SetAttribute(node, N("GID"), "MR-OBSERVED-FILE");
+  if (const char* gid = ToolRecordGid(kind)) t.SetAttribute(node, N("GID"), gid);
   xml::NodeId before = xml::kNoNode;
   if (kind == kind::kArrayElementValue && subKind >= 0) {
     std::vector<xml::NodeId> existing = t.ChildElements(cont);
@@ -1207,6 +1207,21 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   return S_OK;
 }
 
+// Puts an existing inner port reference of a delegation connector into the form of the port's
+// direction (the wrapper and its target reference change tag; their content stays).
+static void MatchInnerPortForm(Model::Impl& m, std::uint32_t doc, xml::NodeId connector, bool required) {
+  static const char* const wrappers[] = {"P-PORT-IN-COMPOSITION-INSTANCE-REF", "R-PORT-IN-COMPOSITION-INSTANCE-REF"};
+  static const char* const targets[] = {"TARGET-P-PORT-REF", "TARGET-R-PORT-REF"};
+  const int want = required ? 1 : 0;
+  const xml::DocTree& t = m.Tree(doc);
+  xml::NodeId inner = t.FirstChildElement(connector, N("INNER-PORT-IREF"));
+  xml::NodeId wrapper = inner == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(inner, N(wrappers[1 - want]));
+  if (wrapper == xml::kNoNode) return;
+  if (xml::NodeId ref = t.FirstChildElement(wrapper, N(targets[1 - want])); ref != xml::kNoNode)
+    m.Retag(doc, ref, targets[want]);
+  m.Retag(doc, wrapper, wrappers[want]);
+}
+
 HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const {
   *target = kNoElem;
   path->clear();
@@ -1255,7 +1270,16 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
-  std::string_view first = all.substr(0, all.find('|'));
+  // A reference goes into the form the element holds already (a context beside its port).
+  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all);
+  if (p == Prop::FirstPort && target != kNoElem && Tree(doc).TagName(E(loc.elem).node) == "DELEGATION-SW-CONNECTOR") {
+    // The inner port of a delegation is held in the form of its direction: a required port in
+    // the R form, the others in the P form; a context set before the port moves with it.
+    const bool required = Tree(E(target).doc).TagName(E(target).node) == "R-PORT-PROTOTYPE";
+    BeforeWrite();
+    MatchInnerPortForm(*this, doc, E(loc.elem).node, required);
+    first = required ? all.substr(all.find('|') + 1) : all.substr(0, all.find('|'));
+  }
   xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
