@@ -1348,6 +1348,14 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   xml::NodeId n = Retag(doc, E(e).node, tags[direction]);
   E(e).node = n;
   E(e).subKind = static_cast<std::int16_t>(direction);
+  // References that name the port by its former meta-class name it by the new one (those that
+  // name an abstract class stay as they are).
+  if (old >= 0 && old <= 2) {
+    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const xml::DocTree& t = Tree(R(r).doc);
+      if (t.Attribute(R(r).node, N("DEST")) == tags[old]) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), tags[direction]);
+    }
+  }
   Queue({PendingEvent::Changed, e, Prop::Direction});
   return S_OK;
 }

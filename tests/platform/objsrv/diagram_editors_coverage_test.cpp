@@ -259,4 +259,29 @@ TEST_F(DiagramEditorsWorkspace, TerminatorsGoAndStayWithTheirHolder) {
   EXPECT_TRUE(FileBytes("structure.arxml").contains("<SD GID=\"Layout\">kept</SD>"));
 }
 
+// Flipping a port's direction (the structure diagram's "Flip Direction") renames the meta-class
+// that references to it name, in every file: the delegation, the terminator and the connector
+// still name the port, and the files stay valid.
+TEST_F(DiagramEditorsWorkspace, AFlippedPortIsNamedByItsNewMetaClass) {
+  auto diag = Find("/Swcs/Body/Sensor/Diag");
+  ASSERT_EQ(diag->SetProperty(Prop::Direction, 2), S_OK);
+  auto speed = Find("/Swcs/Chassis/Sensor/Speed");
+  ASSERT_EQ(speed->SetProperty(Prop::Direction, 2), S_OK);
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("structure.arxml"), "");
+  EXPECT_EQ(SchemaIssues("types.arxml"), "");
+  const QByteArray file = FileBytes("structure.arxml");
+  EXPECT_TRUE(file.contains("<TARGET-R-PORT-REF DEST=\"PR-PORT-PROTOTYPE\">/Swcs/Body/Sensor/Diag</TARGET-R-PORT-REF>"));
+  EXPECT_TRUE(file.contains("<TARGET-R-PORT-REF DEST=\"PR-PORT-PROTOTYPE\">/Swcs/Chassis/Sensor/Speed</TARGET-R-PORT-REF>"));
+  EXPECT_FALSE(file.contains("DEST=\"R-PORT-PROTOTYPE\">/Swcs/Body/Sensor/Diag<"));
+  EXPECT_TRUE(file.contains("DEST=\"R-PORT-PROTOTYPE\">" BODY "/DiagIn<"));  // not flipped
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {BODY "/DiagDelegation", {}, Prop::FirstPort, "/Swcs/Body/Sensor/Diag"},
+      {BODY "/SpeedLink", {}, Prop::SecondPort, "/Swcs/Chassis/Sensor/Speed"},
+      {"/Swcs/Body/Sensor/Diag", {}, Prop::Direction, "2"},
+  });
+}
+
 }  // namespace
