@@ -32,8 +32,7 @@ class DiagramEditorsWorkspace : public CoverageWorkspace {
   }
   template <class Role>
   static bool Answers(const ComPtr<IElement>& e) {
-    ComPtr<Role> role;
-    return e && SUCCEEDED(e->QueryInterface(Role::kIid, reinterpret_cast<void**>(&role))) && role;
+    return e && e.As<Role>();
   }
   void Ref(const ComPtr<IElement>& e, Prop p, const ComPtr<IElement>& target) {
     ASSERT_TRUE(e);
@@ -153,7 +152,7 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
   Ref(diag, Prop::FirstComponent, a);
   Ref(diag, Prop::FirstPort, Find("/Swcs/Body/Sensor/Diag"));
   Ref(diag, Prop::SecondPort, Find(CHASSIS "/SpeedIn"));
-  auto speed = Make(kind::kConnector, chassis, "SpeedOut", 1);
+  auto speed = Make(kind::kConnector, chassis, "SpeedDelegation", 1);
   Ref(speed, Prop::FirstPort, Find("/Swcs/Body/Sensor/Diag"));
   Ref(speed, Prop::FirstComponent, a);
   Ref(speed, Prop::FirstPort, Find("/Swcs/Body/Sensor/Speed"));
@@ -202,7 +201,7 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
   // The delegations hold their inner ports in the forms of the ports' directions, once each.
   const QByteArray file = FileBytes("structure.arxml");
   EXPECT_EQ(file.count("<R-PORT-IN-COMPOSITION-INSTANCE-REF>"), 2);  // the fixture's and DiagOut's
-  EXPECT_EQ(file.count("<P-PORT-IN-COMPOSITION-INSTANCE-REF>"), 4);  // the fixture's two, SpeedOut's, RearOut's
+  EXPECT_EQ(file.count("<P-PORT-IN-COMPOSITION-INSTANCE-REF>"), 4);  // the fixture's two, SpeedDelegation's, RearOut's
 
   TestingModel again;
   Reload(&again);
@@ -216,8 +215,8 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
       {CHASSIS "/DiagOut", {}, Prop::FirstPort, "/Swcs/Body/Sensor/Diag"},
       {CHASSIS "/DiagOut", {}, Prop::FirstComponent, CHASSIS "/Left"},
       {CHASSIS "/DiagOut", {}, Prop::SecondPort, CHASSIS "/SpeedIn"},
-      {CHASSIS "/SpeedOut", {}, Prop::FirstPort, "/Swcs/Body/Sensor/Speed"},
-      {CHASSIS "/SpeedOut", {}, Prop::FirstComponent, CHASSIS "/Left"},
+      {CHASSIS "/SpeedDelegation", {}, Prop::FirstPort, "/Swcs/Body/Sensor/Speed"},
+      {CHASSIS "/SpeedDelegation", {}, Prop::FirstComponent, CHASSIS "/Left"},
       {CHASSIS, {{kind::kPortTerminator, 1}}, Prop::TerminatedPort, "/Swcs/Chassis/Sensor/Diag"},
       {CHASSIS, {{kind::kPortTerminator, 1}}, Prop::ContextComponent, CHASSIS "/Right"},
       {ECU, {{kind::kPortTerminator, 2}}, Prop::TerminatedPort, ECU "/SpeedBus"},
