@@ -647,6 +647,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
   if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be moved."));
+  if (target != 0 && (E(target).flags & kFacet)) target = E(target).nsParent;  // kind objects hold on their type
   if (s.fragments.count(e)) return Fail(E_NOTIMPL, QStringLiteral("Package %1 spans several files and cannot be moved.").arg(Path(e)));
   for (std::uint32_t p = target; p != 0; p = E(p).nsParent)
     if (p == e) return Fail(E_INVALIDARG, QStringLiteral("An element cannot be moved into itself."));

@@ -34,10 +34,6 @@ class DiagramEditorsWorkspace : public CoverageWorkspace {
   static bool Answers(const ComPtr<IElement>& e) {
     return e && e.As<Role>();
   }
-  void Ref(const ComPtr<IElement>& e, Prop p, const ComPtr<IElement>& target) {
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->SetReference(p, target.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  }
 };
 
 TEST_F(DiagramEditorsWorkspace, TheFixturesFitTheContentModel) {
@@ -137,41 +133,41 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
   auto chassisSensor = Find("/Swcs/Chassis/Sensor");
   // Prototypes dropped on the composition (through its kind object).
   auto a = Make(kind::kComponentPrototype, chassis, "Left");
-  Ref(a, Prop::ComponentType, bodySensor);
+  t.SetRef(a, Prop::ComponentType, bodySensor);
   auto b = Make(kind::kComponentPrototype, chassis, "Right");
-  Ref(b, Prop::ComponentType, chassisSensor);
+  t.SetRef(b, Prop::ComponentType, chassisSensor);
   // An assembly connector between them.
   auto link = Make(kind::kConnector, chassis, "LeftToRight", 0);
-  Ref(link, Prop::FirstPort, Find("/Swcs/Body/Sensor/Speed"));
-  Ref(link, Prop::FirstComponent, a);
-  Ref(link, Prop::SecondPort, Find("/Swcs/Chassis/Sensor/Speed"));
-  Ref(link, Prop::SecondComponent, b);
+  t.SetRef(link, Prop::FirstPort, Find("/Swcs/Body/Sensor/Speed"));
+  t.SetRef(link, Prop::FirstComponent, a);
+  t.SetRef(link, Prop::SecondPort, Find("/Swcs/Chassis/Sensor/Speed"));
+  t.SetRef(link, Prop::SecondComponent, b);
   // Delegations: a required inner port whose context is set first, and a provided one that
   // first named a required port.
   auto diag = Make(kind::kConnector, chassis, "DiagOut", 1);
-  Ref(diag, Prop::FirstComponent, a);
-  Ref(diag, Prop::FirstPort, Find("/Swcs/Body/Sensor/Diag"));
-  Ref(diag, Prop::SecondPort, Find(CHASSIS "/SpeedIn"));
+  t.SetRef(diag, Prop::FirstComponent, a);
+  t.SetRef(diag, Prop::FirstPort, Find("/Swcs/Body/Sensor/Diag"));
+  t.SetRef(diag, Prop::SecondPort, Find(CHASSIS "/SpeedIn"));
   auto speed = Make(kind::kConnector, chassis, "SpeedDelegation", 1);
-  Ref(speed, Prop::FirstPort, Find("/Swcs/Body/Sensor/Diag"));
-  Ref(speed, Prop::FirstComponent, a);
-  Ref(speed, Prop::FirstPort, Find("/Swcs/Body/Sensor/Speed"));
-  Ref(speed, Prop::SecondPort, Find(CHASSIS "/SpeedOut"));
+  t.SetRef(speed, Prop::FirstPort, Find("/Swcs/Body/Sensor/Diag"));
+  t.SetRef(speed, Prop::FirstComponent, a);
+  t.SetRef(speed, Prop::FirstPort, Find("/Swcs/Body/Sensor/Speed"));
+  t.SetRef(speed, Prop::SecondPort, Find(CHASSIS "/SpeedOut"));
   // Port terminators: a prototype's port in the composition, an ECU composition's own port.
   auto open = Make(kind::kPortTerminator, chassis);
-  Ref(open, Prop::TerminatedPort, Find("/Swcs/Chassis/Sensor/Diag"));
-  Ref(open, Prop::ContextComponent, b);
+  t.SetRef(open, Prop::TerminatedPort, Find("/Swcs/Chassis/Sensor/Diag"));
+  t.SetRef(open, Prop::ContextComponent, b);
   auto ecu = Find(ECU);
   auto bus = Make(kind::kPortTerminator, ecu);
-  Ref(bus, Prop::TerminatedPort, Find(ECU "/SpeedBus"));
-  Ref(bus, Prop::ContextComponent, ecu);
+  t.SetRef(bus, Prop::TerminatedPort, Find(ECU "/SpeedBus"));
+  t.SetRef(bus, Prop::ContextComponent, ecu);
   // A prototype and a connector in the ECU composition.
   auto second = Make(kind::kComponentPrototype, ecu, "Rear");
-  Ref(second, Prop::ComponentType, Find(CHASSIS));
+  t.SetRef(second, Prop::ComponentType, Find(CHASSIS));
   auto through = Make(kind::kConnector, ecu, "RearOut", 1);
-  Ref(through, Prop::FirstComponent, second);
-  Ref(through, Prop::FirstPort, Find(CHASSIS "/SpeedOut"));
-  Ref(through, Prop::SecondPort, Find(ECU "/SpeedBus"));
+  t.SetRef(through, Prop::FirstComponent, second);
+  t.SetRef(through, Prop::FirstPort, Find(CHASSIS "/SpeedOut"));
+  t.SetRef(through, Prop::SecondPort, Find(ECU "/SpeedBus"));
   // A new sheet's diagram, the interface diagram of a type, view settings, the port filter.
   QString key;
   ASSERT_EQ(streams::NewKey(chassis.Get(), QString::fromLatin1(streams::kStructureGraphic), &key), S_OK);
@@ -187,6 +183,10 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
             S_OK);
   Set(Find("/Shared/Interfaces/Speed"), Prop::InterfaceHidden, true);
 
+  // A composition takes over a prototype of another (through its kind object); it keeps its type.
+  auto taken = Make(kind::kComponentPrototype, Container(BODY), "Spare");
+  t.SetRef(taken, Prop::ComponentType, chassisSensor);
+  ASSERT_EQ(t.Service()->MoveInto(taken.Get(), chassis.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   // Only compositions hold a structure: an atomic type takes no prototype, connector or terminator.
   for (int k : {kind::kComponentPrototype, kind::kConnector, kind::kPortTerminator}) {
     ComPtr<IElement> refused;
@@ -208,6 +208,7 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
   CheckRows(again.model(), {
       {CHASSIS "/Left", {}, Prop::ComponentType, "/Swcs/Body/Sensor"},
       {CHASSIS "/Right", {}, Prop::ComponentType, "/Swcs/Chassis/Sensor"},
+      {CHASSIS "/Spare", {}, Prop::ComponentType, "/Swcs/Chassis/Sensor"},
       {CHASSIS "/LeftToRight", {}, Prop::FirstPort, "/Swcs/Body/Sensor/Speed"},
       {CHASSIS "/LeftToRight", {}, Prop::FirstComponent, CHASSIS "/Left"},
       {CHASSIS "/LeftToRight", {}, Prop::SecondPort, "/Swcs/Chassis/Sensor/Speed"},
