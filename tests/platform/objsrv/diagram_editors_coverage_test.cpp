@@ -88,6 +88,14 @@ TEST_F(DiagramEditorsWorkspace, StructureContainersAnswerWhatTheDiagramsRead) {
   EXPECT_EQ(Count(Container(CHASSIS), kProto), 0);  // an empty container
   EXPECT_EQ(Count(Find(ECU), kTerm), 1);
 
+  // A type's uses as the editors ask for them: its prototypes (103) and its ports (78).
+  ComPtr<ICollection> uses;
+  ASSERT_EQ(Find("/Swcs/Chassis/Sensor")->GetReferrersOfKind(kProto, &uses), S_OK);
+  int n = 0;
+  uses->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(Count(Find("/Swcs/Chassis/Sensor"), kind::kPortPrototype), 2);
+
   // The roles the design layer queries.
   EXPECT_TRUE(Answers<IConnectorComposition>(Container(BODY)));
   EXPECT_TRUE(Answers<ICompositionKind>(Container(BODY)));
