@@ -96,6 +96,18 @@ TEST_F(DiagramEditorsWorkspace, StructureContainersAnswerWhatTheDiagramsRead) {
   EXPECT_EQ(n, 1);
   EXPECT_EQ(Count(Find("/Swcs/Chassis/Sensor"), kind::kPortPrototype), 2);
 
+  // The composition's component type (the kind object's parent), a prototype's composition.
+  ComPtr<IElement> up;
+  QString path;
+  ASSERT_EQ(Container(BODY)->GetParent(&up), S_OK);
+  ASSERT_TRUE(up);
+  up->GetPath(&path);
+  EXPECT_EQ(path, QStringLiteral(BODY));
+  ASSERT_EQ(Find(BODY "/BodySensor")->GetParent(&up), S_OK);
+  ASSERT_TRUE(up);
+  up->GetPath(&path);
+  EXPECT_EQ(path, QStringLiteral(BODY));
+
   // The roles the design layer queries.
   EXPECT_TRUE(Answers<IConnectorComposition>(Container(BODY)));
   EXPECT_TRUE(Answers<ICompositionKind>(Container(BODY)));
