@@ -108,6 +108,14 @@ TEST_F(DiagramEditorsWorkspace, StructureContainersAnswerWhatTheDiagramsRead) {
   up->GetPath(&path);
   EXPECT_EQ(path, QStringLiteral(BODY));
 
+  // The consistency check finds nothing wrong with the structures (a pass-through connector
+  // leads from the composition's provided port to its required one).
+  ComPtr<ICheckMessageList> findings;
+  ASSERT_EQ(t.Service()->RunCheck(nullptr, &findings), S_OK);
+  n = -1;
+  findings->GetCount(&n);
+  EXPECT_EQ(n, 0);
+
   // The roles the design layer queries.
   EXPECT_TRUE(Answers<IConnectorComposition>(Container(BODY)));
   EXPECT_TRUE(Answers<ICompositionKind>(Container(BODY)));
