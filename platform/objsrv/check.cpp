@@ -301,7 +301,9 @@ struct Checker {
       return;
     }
     int d1 = m.E(p1).subKind, d2 = m.E(p2).subKind;
-    bool assembly = m.E(e).subKind == 0;
+    // Assembly and pass-through connectors lead from a providing to a requiring port (a
+    // pass-through joins the composition's own ones); a delegation joins ports of one direction.
+    bool assembly = m.E(e).subKind == 0 || m.E(e).subKind == 2;
     if (assembly && (d1 == 1 || d2 == 0)) {
       Report(kCheckIncompatibleConnector, e, QStringLiteral("directions %1 and %2").arg(d1).arg(d2));
       return;

@@ -204,4 +204,8 @@ MR_KIND(401, PortGroupOuterPort, "PortPrototypeRefConditional", IElement, KF_NON
 MR_KIND(402, PortGroupInnerGroup, "InnerPortGroupInCompositionInstanceRef", IElement, KF_NONE)
 MR_KIND(403, PncMapping, "PncMapping", IElement, KF_NONE)
 MR_KIND(404, PncPortGroupRef, "PortGroupInSystemInstanceRef", IElement, KF_NONE)
+// Structure diagrams: a port terminator of a composition or an ECU composition, the mark that
+// one port in one context (a component prototype, or the holder for its own ports) is left open
+// on purpose. AUTOSAR has no such element: it is a record in the holder's tool data.
+MR_KIND(420, PortTerminator, "PortTerminator", IElement, KF_NONE)
 #undef MR_KIND

@@ -613,7 +613,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
     t.Append(node, cat);
   }
-  if (kind == kind::kObservedFile) t.SetAttribute(node, N("GID"), "MR-OBSERVED-FILE");
+  if (const char* gid = ToolRecordGid(kind)) t.SetAttribute(node, N("GID"), gid);
   xml::NodeId before = xml::kNoNode;
   if (kind == kind::kArrayElementValue && subKind >= 0) {
     std::vector<xml::NodeId> existing = t.ChildElements(cont);
@@ -647,6 +647,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
   if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be moved."));
+  if (target != 0 && (E(target).flags & kFacet)) target = E(target).nsParent;  // kind objects hold on their type
   if (s.fragments.count(e)) return Fail(E_NOTIMPL, QStringLiteral("Package %1 spans several files and cannot be moved.").arg(Path(e)));
   for (std::uint32_t p = target; p != 0; p = E(p).nsParent)
     if (p == e) return Fail(E_INVALIDARG, QStringLiteral("An element cannot be moved into itself."));
@@ -1207,6 +1208,21 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   return S_OK;
 }
 
+// Puts an existing inner port reference of a delegation connector into the form of the port's
+// direction (the wrapper and its target reference change tag; their content stays).
+static void MatchInnerPortForm(Model::Impl& m, std::uint32_t doc, xml::NodeId connector, bool required) {
+  static const char* const wrappers[] = {"P-PORT-IN-COMPOSITION-INSTANCE-REF", "R-PORT-IN-COMPOSITION-INSTANCE-REF"};
+  static const char* const targets[] = {"TARGET-P-PORT-REF", "TARGET-R-PORT-REF"};
+  const int want = required ? 1 : 0;
+  const xml::DocTree& t = m.Tree(doc);
+  xml::NodeId inner = t.FirstChildElement(connector, N("INNER-PORT-IREF"));
+  xml::NodeId wrapper = inner == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(inner, N(wrappers[1 - want]));
+  if (wrapper == xml::kNoNode) return;
+  if (xml::NodeId ref = t.FirstChildElement(wrapper, N(targets[1 - want])); ref != xml::kNoNode)
+    m.Retag(doc, ref, targets[want]);
+  m.Retag(doc, wrapper, wrappers[want]);
+}
+
 HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const {
   *target = kNoElem;
   path->clear();
@@ -1255,7 +1271,16 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
-  std::string_view first = all.substr(0, all.find('|'));
+  // A reference goes into the form the element holds already (a context beside its port).
+  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all);
+  if (p == Prop::FirstPort && target != kNoElem && Tree(doc).TagName(E(loc.elem).node) == "DELEGATION-SW-CONNECTOR") {
+    // The inner port of a delegation is held in the form of its direction: a required port in
+    // the R form, the others in the P form; a context set before the port moves with it.
+    const bool required = Tree(E(target).doc).TagName(E(target).node) == "R-PORT-PROTOTYPE";
+    BeforeWrite();
+    MatchInnerPortForm(*this, doc, E(loc.elem).node, required);
+    first = required ? all.substr(all.find('|') + 1) : all.substr(0, all.find('|'));
+  }
   xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
@@ -1324,6 +1349,14 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   xml::NodeId n = Retag(doc, E(e).node, tags[direction]);
   E(e).node = n;
   E(e).subKind = static_cast<std::int16_t>(direction);
+  // References that name the port by its former meta-class name it by the new one (those that
+  // name an abstract class stay as they are).
+  if (old >= 0 && old <= 2) {
+    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const xml::DocTree& t = Tree(R(r).doc);
+      if (t.Attribute(R(r).node, N("DEST")) == tags[old]) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), tags[direction]);
+    }
+  }
   Queue({PendingEvent::Changed, e, Prop::Direction});
   return S_OK;
 }

@@ -29,6 +29,7 @@ MR_PROP(FirstPort, PT_REF)           // connector: provider (assembly) or inner 
 MR_PROP(FirstComponent, PT_REF)      // connector: the first port's component prototype
 MR_PROP(SecondPort, PT_REF)          // connector: requester or outer port
 MR_PROP(SecondComponent, PT_REF)     // connector: the second port's component prototype
+MR_PROP(TerminatedPort, PT_REF)      // port terminator 420: the port it terminates (its context: ContextComponent)
 MR_PROP(AccessedPort, PT_REF)        // access points and events: the port of the pair
 MR_PROP(AccessedElement, PT_REF)     // access points and events: the data element / operation
 MR_PROP(Queued, PT_BOOL)             // sender/receiver data element: SW-IMPL-POLICY QUEUED
@@ -132,6 +133,7 @@ MR_PROP(ComponentCategoryFlag2, PT_BOOL)
 MR_PROP(ComponentCategoryFlag3, PT_BOOL)
 MR_PROP(DataInterfaceFlag1, PT_BOOL)  // sender/receiver, mode and non-volatile data interfaces 70: two flags (tool data)
 MR_PROP(DataInterfaceFlag2, PT_BOOL)
+MR_PROP(InterfaceHidden, PT_BOOL)     // port interface 70: its ports are left out of the diagrams (tool data)
 MR_PROP(RootComposition, PT_REF)     // ECU project 106: its ECU software composition (the root composition)
 MR_PROP(EcuSignalFlag, PT_BOOL)       // signal 9: dynamic length; signal group 55: its own flag (tool data)
 MR_PROP(EcuSignalEntryFlag, PT_BOOL)  // signal 9 and signal group 55 as an entry of its container: queued source (tool data)

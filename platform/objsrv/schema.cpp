@@ -254,6 +254,17 @@ const UnnamedRule kUnnamedRules[] = {
     {"ROLE-BASED-DATA-ASSIGNMENT", nullptr, nullptr, kind::kRoleBasedDataAssignment, -1},
 };
 
+// Model elements of the tool's own, kept as special data groups (SDG) of their holder's
+// ADMIN-DATA and told apart by their GID.
+struct ToolRecordForm {
+  int kind;
+  const char* gid;
+};
+const ToolRecordForm kToolRecords[] = {
+    {kind::kObservedFile, "MR-OBSERVED-FILE"},
+    {kind::kPortTerminator, "MR-PORT-TERMINATOR"},
+};
+
 // Identifiables that hold a kind's parts without being a parent in the model.
 const char* const kTransparentTags[] = {"SWC-INTERNAL-BEHAVIOR", "SYSTEM-MAPPING", "ROOT-SW-COMPOSITION-PROTOTYPE"};
 
@@ -393,6 +404,11 @@ const PropertySpec kProps[] = {
      "INNER-PORT-IREF/R-PORT-IN-COMPOSITION-INSTANCE-REF/CONTEXT-COMPONENT-REF",
      nullptr, "DELEGATION-SW-CONNECTOR"},
     {kind::kConnector, Prop::SecondPort, "OUTER-PORT-REF", nullptr, "DELEGATION-SW-CONNECTOR"},
+    {kind::kConnector, Prop::FirstPort, "PROVIDED-OUTER-PORT-REF", nullptr, "PASS-THROUGH-SW-CONNECTOR"},
+    {kind::kConnector, Prop::SecondPort, "REQUIRED-OUTER-PORT-REF", nullptr, "PASS-THROUGH-SW-CONNECTOR"},
+    // port terminators: a record of the holder's tool data naming the port and its context
+    {kind::kPortTerminator, Prop::TerminatedPort, "SDG[@GID=Port]/SDX-REF"},
+    {kind::kPortTerminator, Prop::ContextComponent, "SDG[@GID=Context]/SDX-REF"},
     {kind::kConnector, Prop::InterfaceMapping, "MAPPING-REF"},
     {kind::kDataAccessPoint, Prop::AccessedPort, "ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF/PORT-PROTOTYPE-REF"},
     {kind::kDataAccessPoint, Prop::AccessedElement, "ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF/TARGET-DATA-PROTOTYPE-REF"},
@@ -554,6 +570,7 @@ const PropertySpec kProps[] = {
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "SENDER-RECEIVER-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "MODE-SWITCH-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "NV-DATA-INTERFACE"},
+    {kind::kPortInterface, Prop::InterfaceHidden, "#tool:InterfaceHidden"},
     // NV provide com specs: the ROM block's init value first, the RAM block's second.
     {kind::kSenderReceiverComSpec, Prop::InitValue, "ROM-BLOCK-INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF", nullptr,
      "NV-PROVIDE-COM-SPEC"},
@@ -1088,9 +1105,9 @@ const ChildRule kChildRules[] = {
     {kind::kComponentType, kind::kPortPrototype, 1, "PORTS", "R-PORT-PROTOTYPE"},
     {kind::kComponentType, kind::kPortPrototype, 2, "PORTS", "PR-PORT-PROTOTYPE"},
     {kind::kComponentType, kind::kPortPrototype, -1, "PORTS", "P-PORT-PROTOTYPE"},
-    {kind::kComponentType, kind::kComponentPrototype, -1, "COMPONENTS", "SW-COMPONENT-PROTOTYPE"},
-    {kind::kComponentType, kind::kConnector, 1, "CONNECTORS", "DELEGATION-SW-CONNECTOR"},
-    {kind::kComponentType, kind::kConnector, -1, "CONNECTORS", "ASSEMBLY-SW-CONNECTOR"},
+    {kind::kComponentType, kind::kComponentPrototype, -1, "COMPONENTS", "SW-COMPONENT-PROTOTYPE", 77},
+    {kind::kComponentType, kind::kConnector, 1, "CONNECTORS", "DELEGATION-SW-CONNECTOR", 77},
+    {kind::kComponentType, kind::kConnector, -1, "CONNECTORS", "ASSEMBLY-SW-CONNECTOR", 77},
     {kind::kEcuSwComposition, kind::kPortPrototype, 0, "PORTS", "P-PORT-PROTOTYPE"},
     {kind::kEcuSwComposition, kind::kPortPrototype, 1, "PORTS", "R-PORT-PROTOTYPE"},
     {kind::kEcuSwComposition, kind::kPortPrototype, 2, "PORTS", "PR-PORT-PROTOTYPE"},
@@ -1098,6 +1115,9 @@ const ChildRule kChildRules[] = {
     {kind::kEcuSwComposition, kind::kComponentPrototype, -1, "COMPONENTS", "SW-COMPONENT-PROTOTYPE"},
     {kind::kEcuSwComposition, kind::kConnector, 1, "CONNECTORS", "DELEGATION-SW-CONNECTOR"},
     {kind::kEcuSwComposition, kind::kConnector, -1, "CONNECTORS", "ASSEMBLY-SW-CONNECTOR"},
+    // port terminators of compositions and ECU compositions, among the holder's special data
+    {kind::kComponentType, kind::kPortTerminator, -1, "ADMIN-DATA/SDGS", "SDG", 77},
+    {kind::kEcuSwComposition, kind::kPortTerminator, -1, "ADMIN-DATA/SDGS", "SDG"},
     {kind::kComponentType, kind::kRunnable, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/RUNNABLES", "RUNNABLE-ENTITY"},
     {kind::kComponentType, kind::kExclusiveArea, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXCLUSIVE-AREAS", "EXCLUSIVE-AREA"},
     {kind::kComponentType, kind::kInterRunnableVariable, -1,
@@ -1281,7 +1301,11 @@ std::vector<RoleRule> MakeRoleRules() {
   r.push_back({kind::kPortPrototype, -1, IPortOption::kIid});
   r.push_back({kind::kPortPrototypeBlueprint, -1, IBlueprintPortMaker::kIid});
   r.push_back({kind::kConnector, -1, ICompositionConnector::kIid});
+  // A port terminator names a connector end (port and context) as a connector does.
+  r.push_back({kind::kPortTerminator, -1, ICompositionConnector::kIid});
   r.push_back({kind::kEcuSwComposition, -1, IConnectorComposition::kIid});
+  // A composition's kind object holds its structure: connectors, terminators, diagram streams.
+  r.push_back({kind::kCompositionKind, -1, IConnectorComposition::kIid});
   r.push_back({kind::kEcuSwComposition, -1, IMappingOwner::kIid});
   r.push_back({kind::kSignal, -1, IEcuSignal::kIid});
   r.push_back({kind::kSignalGroup, -1, IEcuSignal::kIid});
@@ -1453,9 +1477,17 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   }
   if (tag == "SDG") {
     static const xml::NameId gid = xml::Names::Intern("GID");
-    if (doc.Attribute(node, gid) == "MR-OBSERVED-FILE") c.kind = kind::kObservedFile;
+    const std::string_view group = doc.Attribute(node, gid);
+    for (const auto& r : kToolRecords)
+      if (group == r.gid) c.kind = r.kind;
   }
   return c;
+}
+
+const char* ToolRecordGid(int k) {
+  for (const auto& r : kToolRecords)
+    if (r.kind == k) return r.gid;
+  return nullptr;
 }
 
 bool IsServiceNeedKind(int k) { return ServiceNeedTag(k) != nullptr; }

@@ -166,6 +166,9 @@ bool IsNamedPartTag(std::string_view tag);
 // A model element without a SHORT-NAME (compu contents and scales, axes, value elements, tool
 // records): its kind and sub-kind, or kind -1 when the element is no model element.
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node);
+// The GID of the special data group that holds an element of a kind of the tool's own (observed
+// files, port terminators); nullptr for other kinds.
+const char* ToolRecordGid(int kind);
 
 // Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
 bool IsValidShortName(const QString& name, int maxLength = 128);

@@ -16,6 +16,17 @@
 
 namespace mr::objsrv::streams {
 
+// The diagrams of the structure editors: one stream per sheet under this name on the structure
+// container (a composition's kind object, which stores on its component type, or an ECU
+// composition), keyed by the sheet key.
+inline constexpr char kStructureGraphic[] = "StructureGraphic";
+// The interface diagram of a component type (its port symbols): the one stream under this name
+// and key on the component type.
+inline constexpr char kInterfaceGraphic[] = "InterfaceGraphic";
+inline constexpr char kInterfaceGraphicKey[] = "0";
+// The namespace of the text values the diagram editors keep (view settings, sheet tab layouts).
+inline constexpr char kTextNamespace[] = "MerovanSAR";
+
 // The keys of the streams stored under name, in the order they were first written.
 HRESULT Keys(IElement* element, const QString& name, QStringList* out);
 // A key no stream under name has yet: "0", "1", ... the smallest free number.
