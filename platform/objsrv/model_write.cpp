@@ -5,6 +5,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/arschema.h"
 
 namespace mr::objsrv {
 
@@ -1308,6 +1309,19 @@ xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_
   return n;
 }
 
+namespace {
+// The com specs of the two sides of a port: a provided one and its required counterpart.
+constexpr std::pair<std::string_view, std::string_view> kComSpecSides[] = {
+    {"NONQUEUED-SENDER-COM-SPEC", "NONQUEUED-RECEIVER-COM-SPEC"},
+    {"QUEUED-SENDER-COM-SPEC", "QUEUED-RECEIVER-COM-SPEC"},
+    {"SERVER-COM-SPEC", "CLIENT-COM-SPEC"},
+    {"PARAMETER-PROVIDE-COM-SPEC", "PARAMETER-REQUIRE-COM-SPEC"},
+    {"MODE-SWITCH-SENDER-COM-SPEC", "MODE-SWITCH-RECEIVER-COM-SPEC"},
+    {"NV-PROVIDE-COM-SPEC", "NV-REQUIRE-COM-SPEC"},
+};
+constexpr const char* kComSpecContainers[] = {"PROVIDED-COM-SPECS", "REQUIRED-COM-SPECS"};
+}  // namespace
+
 HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   static const char* const tags[] = {"P-PORT-PROTOTYPE", "R-PORT-PROTOTYPE", "PR-PORT-PROTOTYPE"};
   static const char* const refs[] = {"PROVIDED-INTERFACE-TREF", "REQUIRED-INTERFACE-TREF",
@@ -1315,15 +1329,74 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   if (direction < 0 || direction > 2) return Fail(E_INVALIDARG, QStringLiteral("Port direction %1 is not 0, 1 or 2.").arg(direction));
   int old = E(e).subKind;
   if (old == direction) return S_OK;
-  BeforeWrite();
   std::uint32_t doc = E(e).doc;
+  // A provided-required port's com specs of the side it gives up have no place in the port it
+  // becomes (nor a counterpart to become beside the other side's own).
+  if (old == 2) {
+    const xml::NodeId left = Tree(doc).FirstChildElement(E(e).node, N(kComSpecContainers[1 - direction]));
+    if (left != xml::kNoNode && Tree(doc).FirstChildElement(left) != xml::kNoNode)
+      return Fail(E_FAIL, QStringLiteral("Port %1 holds communication specifications of its %2 side; remove them "
+                                         "before it becomes a %3 port.")
+                              .arg(Path(e), direction == 0 ? QStringLiteral("required") : QStringLiteral("provided"),
+                                   direction == 0 ? QStringLiteral("provided") : QStringLiteral("required")));
+  }
+  BeforeWrite();
   if (old >= 0 && old <= 2) {
     xml::NodeId ref = Tree(doc).FirstChildElement(E(e).node, N(refs[old]));
     if (ref != xml::kNoNode) Retag(doc, ref, refs[direction]);
   }
+  // A provided port that becomes a required one (and back) takes its com specs along as their
+  // counterparts of the other side.
+  std::vector<std::uint32_t> turned;
+  if ((old == 0 || old == 1) && (direction == 0 || direction == 1)) {
+    const xml::NodeId specs = Tree(doc).FirstChildElement(E(e).node, N(kComSpecContainers[old]));
+    if (specs != xml::kNoNode) {
+      for (xml::NodeId c = Tree(doc).FirstChildElement(specs); c != xml::kNoNode;) {
+        const xml::NodeId next = Tree(doc).NextSiblingElement(c);
+        const std::string_view tag = Tree(doc).TagName(c);
+        for (const auto& [provided, required] : kComSpecSides) {
+          if (tag != (old == 0 ? provided : required)) continue;
+          const std::uint32_t spec = ChildAt(e, doc, c);
+          const xml::NodeId n = Retag(doc, c, old == 0 ? required : provided);
+          if (spec != kNoElem) {
+            E(spec).node = n;
+            E(spec).subKind = static_cast<std::int16_t>(direction);
+            turned.push_back(spec);
+          }
+          break;
+        }
+        c = next;
+      }
+      Retag(doc, specs, kComSpecContainers[direction]);
+    }
+  }
   xml::NodeId n = Retag(doc, E(e).node, tags[direction]);
   E(e).node = n;
   E(e).subKind = static_cast<std::int16_t>(direction);
+  // What only the side left behind has (a sender's acknowledgement, a receiver's alive timeout)
+  // goes with that side.
+  for (std::uint32_t spec : turned) {
+    const xml::arschema::ElementDef def = xml::arschema::ResolveNode(Tree(doc), E(spec).node);
+    if (def == xml::arschema::kNoElement) continue;
+    const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
+    for (xml::NodeId c = Tree(doc).FirstChildElement(E(spec).node); c != xml::kNoNode;) {
+      const xml::NodeId next = Tree(doc).NextSiblingElement(c);
+      if (xml::arschema::FindSubElement(type, Tree(doc).TagName(c)) == xml::arschema::kNoElement) {
+        std::vector<std::uint32_t> inside;
+        for (std::uint32_t k = E(spec).firstChild; k != kNoElem; k = E(k).next)
+          for (xml::NodeId p = E(k).node; p != xml::kNoNode; p = Tree(doc).Parent(p))
+            if (p == c) {
+              inside.push_back(k);
+              break;
+            }
+        for (std::uint32_t k : inside)
+          if (HRESULT hr = Delete(k); FAILED(hr)) return hr;
+        RemoveRefsUnder(spec, doc, c);
+        MutableTree(doc).Unlink(c);
+      }
+      c = next;
+    }
+  }
   Queue({PendingEvent::Changed, e, Prop::Direction});
   return S_OK;
 }
