@@ -997,8 +997,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (p == Prop::Locked || p == Prop::LockProtected) {
     if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
       return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(e)));
-    if (!IsTopLevel(e) || E(e).kind == kind::kPackage)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements can be locked."));
+    // The library locks packageable elements and root packages (sub-packages follow their root).
+    if (!IsTopLevel(e) || (E(e).kind == kind::kPackage && E(e).nsParent != 0))
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements and root packages can be locked."));
     if (p == Prop::Locked && ToolValue(e, QStringLiteral("LockProtected")) == u"true" && !v.toBool())
       return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is lock-protected.").arg(Path(e)));
   } else if (HRESULT hr = CheckWritable(e); FAILED(hr)) {
@@ -1225,6 +1226,41 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
 
 // The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
 // the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
+// The alternative of a reference path "A|B|C" whose reference element the content model lets
+// point at an element of DEST (a delegation's inner port names its side in its tags: a required
+// port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF); empty when none does or the element is
+// not one the content model knows. Of several that do, the one the element has the most of.
+static std::string_view AlternativeForDest(const xml::DocTree& t, xml::NodeId from, std::string_view all,
+                                           std::string_view dest) {
+  const xml::arschema::ElementDef top = xml::arschema::ResolveNode(t, from);
+  if (top == xml::arschema::kNoElement) return {};
+  std::string_view best;
+  int bestDepth = -1;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = all.find('|', start);
+    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    xml::arschema::ElementDef def = top;
+    int depth = 0;
+    xml::NodeId cur = from;
+    for (std::string_view seg : SplitPath(one)) {
+      if (seg.empty() || def == xml::arschema::kNoElement) continue;
+      def = xml::arschema::FindSubElement(xml::arschema::ElementType(def), seg);
+      if (cur != xml::kNoNode) cur = FindStep(t, cur, ParseStep(seg));
+      if (cur != xml::kNoNode) ++depth;
+    }
+    xml::arschema::AttributeDef attr;
+    if (def != xml::arschema::kNoElement && def != top &&
+        xml::arschema::FindAttribute(xml::arschema::ElementType(def), "DEST", &attr) &&
+        xml::arschema::CharDataAccepts(attr.chardata, dest, xml::arschema::AllVersions()) && depth > bestDepth) {
+      best = one;
+      bestDepth = depth;
+    }
+    if (bar == std::string_view::npos) return best;
+    start = bar + 1;
+  }
+}
+
 HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   Located loc = Locate(*this, e, p);
@@ -1257,10 +1293,35 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
   std::string_view first = all.substr(0, all.find('|'));
-  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
+  BeforeWrite();
+  if (target != kNoElem && first.size() != all.size()) {
+    const std::string_view dest = DestOfTag(Tree(E(target).doc).TagName(E(target).node));
+    if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) {
+      first = chosen;
+      // What another alternative holds already (the context of the inner port, the reference
+      // itself) takes the chosen one's tags, so that both ends stay in one instance reference.
+      const std::vector<std::string_view> want = SplitPath(chosen);
+      std::size_t start = 0;
+      for (bool more = true; more;) {
+        const std::size_t bar = all.find('|', start);
+        more = bar != std::string_view::npos;
+        const std::string_view one = all.substr(start, more ? bar - start : std::string_view::npos);
+        start = bar + 1;
+        const std::vector<std::string_view> have = SplitPath(one);
+        if (one == chosen || have.size() != want.size()) continue;
+        xml::NodeId cur = E(loc.elem).node;
+        for (std::size_t i = 0; i < have.size() && cur != xml::kNoNode; ++i) {
+          const xml::NodeId next = Tree(doc).FirstChildElement(cur, N(have[i]));
+          if (next == xml::kNoNode) break;
+          const bool plain = have[i].find('[') == std::string_view::npos && want[i].find('[') == std::string_view::npos;
+          cur = have[i] == want[i] || !plain ? next : Retag(doc, next, want[i]);
+        }
+      }
+    }
+  }
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, first);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
-  BeforeWrite();
   if (target == kNoElem) {
     if (n == xml::kNoNode) return S_OK;
     if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);

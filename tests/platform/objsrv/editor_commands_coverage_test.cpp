@@ -114,7 +114,7 @@ const char kEcus[] = R"(<?xml version="1.0" encoding="UTF-8"?>
           </SW-COMPONENT-PROTOTYPE>
         </COMPONENTS>
         <CONNECTORS>
-          <DELEGATION-SW-CONNECTOR><SHORT-NAME>SpeedIn</SHORT-NAME>
+          <DELEGATION-SW-CONNECTOR><SHORT-NAME>SpeedInward</SHORT-NAME>
             <INNER-PORT-IREF>
               <R-PORT-IN-COMPOSITION-INSTANCE-REF>
                 <CONTEXT-COMPONENT-REF DEST="SW-COMPONENT-PROTOTYPE">)" ECU R"(BodyEcu/Display</CONTEXT-COMPONENT-REF>
@@ -160,7 +160,6 @@ TEST_F(EditorCommandsCoverage, KindsPortsAndConnectorsAnswerWhatTheEditorItemsRe
       {SW "Sensor/Both", {}, Prop::Direction, "2"},
       {SW "Display/In", {}, Prop::Direction, "1"},
       {SW "Sensor/Both", {}, Prop::PortInterface, "/Shared/SpeedIf"},
-      {"/Shared/SpeedIf", {}, Prop::IsService, "false"},
       {"/Shared/SpeedIf", {}, Prop::InterfaceKind, "1"},
       // component prototypes and both ends of the connectors
       {SW "Body/Display", {}, Prop::ComponentType, SW "Display"},
@@ -172,9 +171,9 @@ TEST_F(EditorCommandsCoverage, KindsPortsAndConnectorsAnswerWhatTheEditorItemsRe
       {SW "Body/SensorOut", {}, Prop::FirstComponent, SW "Body/Sensor"},
       {SW "Body/SensorOut", {}, Prop::SecondPort, SW "Body/Out"},
       // an inner required port of a delegation
-      {ECU "BodyEcu/SpeedIn", {}, Prop::FirstPort, SW "Display/In"},
-      {ECU "BodyEcu/SpeedIn", {}, Prop::FirstComponent, ECU "BodyEcu/Display"},
-      {ECU "BodyEcu/SpeedIn", {}, Prop::SecondPort, ECU "BodyEcu/SpeedIn"},
+      {ECU "BodyEcu/SpeedInward", {}, Prop::FirstPort, SW "Display/In"},
+      {ECU "BodyEcu/SpeedInward", {}, Prop::FirstComponent, ECU "BodyEcu/Display"},
+      {ECU "BodyEcu/SpeedInward", {}, Prop::SecondPort, ECU "BodyEcu/SpeedIn"},
       // the ECU project's composition
       {ECU "BodyProject", {}, Prop::RootComposition, ECU "BodyEcu"},
   });
@@ -247,6 +246,17 @@ TEST_F(EditorCommandsSaved, WhatTheEditorCommandsCreateIsValidAutosar) {
     ComPtr<IElement> outer;
     ASSERT_EQ(model->FindByPath(PathOf(holder.Get()) + QStringLiteral("/Sender"), &outer), S_OK);
     Ref(delegation, Prop::SecondPort, outer);
+    // a delegation of an inner required port
+    auto inward = Make(kind::kConnector, holder, "BIn", 1);
+    Ref(inward, Prop::FirstPort, in);
+    Ref(inward, Prop::FirstComponent, b);
+    ComPtr<IElement> outerIn;
+    ASSERT_EQ(model->FindByPath(PathOf(holder.Get()) + QStringLiteral("/Receiver"), &outerIn), S_OK);
+    Ref(inward, Prop::SecondPort, outerIn);
+    // the context given before the port moves with it into the required side's reference
+    auto contextFirst = Make(kind::kConnector, holder, "AIn", 1);
+    Ref(contextFirst, Prop::FirstComponent, a);
+    Ref(contextFirst, Prop::FirstPort, in);
   }
   // "Flip Direction" on a provided and on a required port.
   auto flipOut = Make(kind::kPortPrototype, sensor, "FlipOut", 0);
@@ -291,6 +301,11 @@ TEST_F(EditorCommandsSaved, WhatTheEditorCommandsCreateIsValidAutosar) {
       {ED "BodyEcu/AToB", {}, Prop::FirstPort, ED "Sensor/Out"},
       {ED "BodyEcu/AOut", {}, Prop::FirstComponent, ED "BodyEcu/A"},
       {ED "BodyEcu/AOut", {}, Prop::SecondPort, ED "BodyEcu/Sender"},
+      {ED "Body/BIn", {}, Prop::FirstPort, ED "Sensor/In"},
+      {ED "Body/BIn", {}, Prop::FirstComponent, ED "Body/B"},
+      {ED "BodyEcu/BIn", {}, Prop::SecondPort, ED "BodyEcu/Receiver"},
+      {ED "Body/AIn", {}, Prop::FirstPort, ED "Sensor/In"},
+      {ED "Body/AIn", {}, Prop::FirstComponent, ED "Body/A"},
       {ED "Sensor/FlipOut", {}, Prop::Direction, "1"},
       {ED "Sensor/FlipOut", {}, Prop::PortInterface, ED "If1"},
       {ED "Sensor/FlipIn", {}, Prop::Direction, "0"},

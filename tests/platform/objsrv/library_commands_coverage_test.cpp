@@ -331,13 +331,23 @@ TEST_F(LibraryCommandsCoverage, KindCodesAndFlagsPickTheSheetsAndCommands) {
   });
 }
 
-TEST_F(LibraryCommandsCoverage, LockingAPackageIsWhatTheLockEntriesRead) {
+TEST_F(LibraryCommandsCoverage, RootPackagesAreLockedAndUnlocked) {
   auto library = Find("/Library");
   ASSERT_TRUE(library);
-  ASSERT_EQ(library->SetProperty(Prop::Locked, true), S_OK);
-  CheckRows(*m.Get(), {{"/Library", {}, Prop::Locked, "true"}});
+  ASSERT_EQ(library->SetProperty(Prop::Locked, true), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  CheckRows(*m.Get(), {{"/Library", {}, Prop::Locked, "true"}, {"/Library/Types", {}, Prop::Locked, "false"}});
+  // Nothing new goes into a locked package.
+  ComPtr<IPackage> sub;
+  ComPtr<IPackage> asPackage = library.As<IPackage>();
+  ASSERT_TRUE(asPackage);
+  EXPECT_EQ(asPackage->CreateSubPackage(QStringLiteral("More"), &sub), MR_E_LOCKED);
   ASSERT_EQ(library->SetProperty(Prop::Locked, false), S_OK);
   CheckRows(*m.Get(), {{"/Library", {}, Prop::Locked, "false"}});
+  EXPECT_EQ(asPackage->CreateSubPackage(QStringLiteral("More"), &sub), S_OK);
+  // The lock entries are offered on root packages only.
+  auto types = Find("/Library/Types");
+  ASSERT_TRUE(types);
+  EXPECT_EQ(types->SetProperty(Prop::Locked, true), MR_E_WRONG_KIND);
 }
 
 // Each row: the element to delete, the kind whose referrers refuse it, and the referrers.
@@ -353,35 +363,35 @@ TEST_F(LibraryCommandsCoverage, TheReferrersTheDeletionRefusalsNameAreFound) {
       {TY "Speed", kind::kDataElement, {IF "SpeedIf/Speed"}},
       {TY "Speed", kind::kApplicationRecordElement, {TY "Pair/First"}},
       {TY "Speed", kind::kArrayDetail, {TY "Speeds/Item"}},
-      {TY "Speed", kind::kInterRunnableVariable, {CT "Sensor/Last"}},
-      {TY "Speed", kind::kCalibrationParameter, {CT "Sensor/Offset"}},
+      {TY "Speed", kind::kInterRunnableVariable, {CT "Sensor/Behavior/Last"}},
+      {TY "Speed", kind::kCalibrationParameter, {CT "Sensor/Behavior/Offset"}},
       {TY "Speed", kind::kParameterDataPrototype, {IF "TuneIf/Gain"}},
       {TY "Speed", kind::kNvBlockDescriptorPart, {CT "Store/Block/Ram"}},
-      {TY "Speed", kind::kDataTypeMap, {TY "TypeMaps"}},
+      {TY "Speed", kind::kDataTypeMap, {TY "TypeMaps/"}},
       {TY "UInt16", kind::kArgument, {IF "CalcIf/Calc/In"}},
-      {TY "UInt16", kind::kPerInstanceMemory, {CT "Sensor/Buffer"}},
+      {TY "UInt16", kind::kPerInstanceMemory, {CT "Sensor/Behavior/Buffer"}},
       {TY "UInt16", kind::kImplementationRecordElement, {TY "Record/Low"}},
-      {TY "UInt16", kind::kModeRequestTypeMap, {TY "TypeMaps"}},
+      {TY "UInt16", kind::kModeRequestTypeMap, {TY "TypeMaps/"}},
       // the types of one name in another package are used by nothing
       {"/Library/Types/Legacy/Speed", kind::kDataElement, {}},
       // constants
       {TY "Zero", kind::kConstant, {TY "Alias"}},
-      {TY "Zero", kind::kSenderReceiverComSpec, {CT "Sensor/SpeedIn"}},
-      {TY "Zero", kind::kInterRunnableVariable, {CT "Sensor/Last"}},
-      {TY "Zero", kind::kCalibrationParameter, {CT "Sensor/Offset"}},
-      {TY "Zero", kind::kPerInstanceMemory, {CT "Sensor/Buffer"}},
+      {TY "Zero", kind::kSenderReceiverComSpec, {CT "Sensor/SpeedIn/"}},
+      {TY "Zero", kind::kInterRunnableVariable, {CT "Sensor/Behavior/Last"}},
+      {TY "Zero", kind::kCalibrationParameter, {CT "Sensor/Behavior/Offset"}},
+      {TY "Zero", kind::kPerInstanceMemory, {CT "Sensor/Behavior/Buffer"}},
       {"/Library/Types/Legacy/Zero", kind::kConstant, {}},
       // addressing methods, mode groups, interfaces, blueprints and component types
-      {TY "Calib", kind::kCalibrationParameter, {CT "Sensor/Offset"}},
-      {TY "Calib", kind::kPerInstanceMemory, {CT "Sensor/Buffer"}},
+      {TY "Calib", kind::kCalibrationParameter, {CT "Sensor/Behavior/Offset"}},
+      {TY "Calib", kind::kPerInstanceMemory, {CT "Sensor/Behavior/Buffer"}},
       {TY "Calib", kind::kParameterDataPrototype, {IF "TuneIf/Gain"}},
       {TY "Calib", kind::kNvBlockDescriptorPart, {CT "Store/Block/Ram"}},
       {TY "Modes", kind::kModeDeclarationGroupPrototype, {IF "ModeIf/Mode"}},
-      {TY "Modes", kind::kModeRequestTypeMap, {TY "TypeMaps"}},
+      {TY "Modes", kind::kModeRequestTypeMap, {TY "TypeMaps/"}},
       {"/Library/Types/Legacy/Modes", kind::kModeDeclarationGroupPrototype, {}},
       {IF "SpeedIf", kind::kPortPrototype, {CT "Sensor/SpeedOut", CT "Sensor/SpeedIn"}},
       {IF "SpeedIf", kind::kPortPrototypeBlueprint, {IF "SpeedBlueprint"}},
-      {IF "SpeedBlueprint", kind::kBlueprintMapping, {IF "Blueprints"}},
+      {IF "SpeedBlueprint", kind::kBlueprintMapping, {IF "Blueprints/"}},
       {CT "Sensor", kind::kComponentPrototype, {CT "Top/Sensor"}},
       // mapping sets: a type mapping set used by a component type, an interface mapping by a connector
       {TY "TypeMaps", kind::kComponentType, {CT "Sensor"}},
@@ -396,12 +406,9 @@ TEST_F(LibraryCommandsCoverage, TheReferrersTheDeletionRefusalsNameAreFound) {
   for (const Refusal& r : rows) {
     QStringList found = Referrers(r.target, r.referrerKind);
     QStringList expected = r.referrers;
-    // An unnamed referrer (a map) is told by its path's owner.
-    for (QString& p : found)
-      if (p.isEmpty()) p = QStringLiteral("(unnamed)");
     found.sort();
     expected.sort();
-    EXPECT_EQ(found, expected) << r.target << " by kind " << r.referrerKind;
+    EXPECT_EQ(found.join(u' ').toStdString(), expected.join(u' ').toStdString()) << r.target << " by kind " << r.referrerKind;
   }
 }
 
