@@ -264,11 +264,7 @@ class LibraryCommandsCoverage : public ::testing::Test {
     m->AddDocument("Types.arxml", TreeFromXml(kTypes));
     m->AddDocument("Components.arxml", TreeFromXml(kComponents));
   }
-  ComPtr<IElement> Find(const char* path) {
-    ComPtr<IElement> e;
-    EXPECT_EQ(m->FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
-    return e;
-  }
+  ComPtr<IElement> Find(const char* path) { return RowElement(*m.Get(), path, {}); }
   // The paths of the elements of kind that refer to the element at path.
   QStringList Referrers(const char* path, int kind) {
     QStringList paths;
