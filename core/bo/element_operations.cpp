@@ -331,6 +331,9 @@ HRESULT CopyElementInto(IElement* a, IElement* b, ElementOut* out) {
   if (ka == kind::kPackage && kb == kind::kPackage) hr = CopyPackageIntoPackage(a, b, out);
   else if (ka == kind::kPortPrototype && kb == kind::kPortPrototype) hr = CopyPortPrototypeToPort(a, b, out);
   else if (ka == kind::kComponentPrototype && kb == kind::kComponentType) hr = CopyComponentPrototypeIntoComponentType(a, b, out);
+  // A blueprint copied into a component type or an ECU composition is a port made from it.
+  else if (ka == kind::kPortPrototypeBlueprint && (kb == kind::kComponentType || kb == kind::kEcuSwComposition))
+    hr = MakePortFromBlueprint(a, b, out);
   else {
     ComPtr<os::IModelService> service;
     if (FAILED(hr = ServiceOf(a, &service))) return hr;

@@ -5,6 +5,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/arschema.h"
 
 namespace mr::objsrv {
 
@@ -997,8 +998,9 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   if (p == Prop::Locked || p == Prop::LockProtected) {
     if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
       return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(e)));
-    if (!IsTopLevel(e) || E(e).kind == kind::kPackage)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements can be locked."));
+    // The library locks packageable elements and root packages (sub-packages follow their root).
+    if (!IsTopLevel(e) || (E(e).kind == kind::kPackage && E(e).nsParent != 0))
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements and root packages can be locked."));
     if (p == Prop::Locked && ToolValue(e, QStringLiteral("LockProtected")) == u"true" && !v.toBool())
       return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is lock-protected.").arg(Path(e)));
   } else if (HRESULT hr = CheckWritable(e); FAILED(hr)) {
@@ -1208,21 +1210,6 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
   return S_OK;
 }
 
-// Puts an existing inner port reference of a delegation connector into the form of the port's
-// direction (the wrapper and its target reference change tag; their content stays).
-static void MatchInnerPortForm(Model::Impl& m, std::uint32_t doc, xml::NodeId connector, bool required) {
-  static const char* const wrappers[] = {"P-PORT-IN-COMPOSITION-INSTANCE-REF", "R-PORT-IN-COMPOSITION-INSTANCE-REF"};
-  static const char* const targets[] = {"TARGET-P-PORT-REF", "TARGET-R-PORT-REF"};
-  const int want = required ? 1 : 0;
-  const xml::DocTree& t = m.Tree(doc);
-  xml::NodeId inner = t.FirstChildElement(connector, N("INNER-PORT-IREF"));
-  xml::NodeId wrapper = inner == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(inner, N(wrappers[1 - want]));
-  if (wrapper == xml::kNoNode) return;
-  if (xml::NodeId ref = t.FirstChildElement(wrapper, N(targets[1 - want])); ref != xml::kNoNode)
-    m.Retag(doc, ref, targets[want]);
-  m.Retag(doc, wrapper, wrappers[want]);
-}
-
 HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const {
   *target = kNoElem;
   path->clear();
@@ -1240,6 +1227,41 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
 
 // The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
 // the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
+// The alternative of a reference path "A|B|C" whose reference element the content model lets
+// point at an element of DEST (a delegation's inner port names its side in its tags: a required
+// port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF); empty when none does or the element is
+// not one the content model knows. Of several that do, the one the element has the most of.
+static std::string_view AlternativeForDest(const xml::DocTree& t, xml::NodeId from, std::string_view all,
+                                           std::string_view dest) {
+  const xml::arschema::ElementDef top = xml::arschema::ResolveNode(t, from);
+  if (top == xml::arschema::kNoElement) return {};
+  std::string_view best;
+  int bestDepth = -1;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = all.find('|', start);
+    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    xml::arschema::ElementDef def = top;
+    int depth = 0;
+    xml::NodeId cur = from;
+    for (std::string_view seg : SplitPath(one)) {
+      if (seg.empty() || def == xml::arschema::kNoElement) continue;
+      def = xml::arschema::FindSubElement(xml::arschema::ElementType(def), seg);
+      if (cur != xml::kNoNode) cur = FindStep(t, cur, ParseStep(seg));
+      if (cur != xml::kNoNode) ++depth;
+    }
+    xml::arschema::AttributeDef attr;
+    if (def != xml::arschema::kNoElement && def != top &&
+        xml::arschema::FindAttribute(xml::arschema::ElementType(def), "DEST", &attr) &&
+        xml::arschema::CharDataAccepts(attr.chardata, dest, xml::arschema::AllVersions()) && depth > bestDepth) {
+      best = one;
+      bestDepth = depth;
+    }
+    if (bar == std::string_view::npos) return best;
+    start = bar + 1;
+  }
+}
+
 HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   Located loc = Locate(*this, e, p);
@@ -1271,20 +1293,40 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
-  // A reference goes into the form the element holds already (a context beside its port).
+  // A reference goes into the form the element holds already (a context beside its port), or
+  // into the one whose reference element accepts the target's meta-class (a delegation's
+  // required inner port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF).
   std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all);
-  if (p == Prop::FirstPort && target != kNoElem && Tree(doc).TagName(E(loc.elem).node) == "DELEGATION-SW-CONNECTOR") {
-    // The inner port of a delegation is held in the form of its direction: a required port in
-    // the R form, the others in the P form; a context set before the port moves with it.
-    const bool required = Tree(E(target).doc).TagName(E(target).node) == "R-PORT-PROTOTYPE";
-    BeforeWrite();
-    MatchInnerPortForm(*this, doc, E(loc.elem).node, required);
-    first = required ? all.substr(all.find('|') + 1) : all.substr(0, all.find('|'));
+  BeforeWrite();
+  if (target != kNoElem && all.find('|') != std::string_view::npos) {
+    const std::string_view dest = DestOfTag(Tree(E(target).doc).TagName(E(target).node));
+    if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) {
+      first = chosen;
+      // What another alternative holds already (the context of the inner port, the reference
+      // itself) takes the chosen one's tags, so that both ends stay in one instance reference.
+      const std::vector<std::string_view> want = SplitPath(chosen);
+      std::size_t start = 0;
+      for (bool more = true; more;) {
+        const std::size_t bar = all.find('|', start);
+        more = bar != std::string_view::npos;
+        const std::string_view one = all.substr(start, more ? bar - start : std::string_view::npos);
+        start = bar + 1;
+        const std::vector<std::string_view> have = SplitPath(one);
+        if (one == chosen || have.size() != want.size()) continue;
+        xml::NodeId cur = E(loc.elem).node;
+        for (std::size_t i = 0; i < have.size() && cur != xml::kNoNode; ++i) {
+          const xml::NodeId next = Tree(doc).FirstChildElement(cur, N(have[i]));
+          if (next == xml::kNoNode) break;
+          const bool plain = have[i].find('[') == std::string_view::npos && want[i].find('[') == std::string_view::npos;
+          cur = have[i] == want[i] || !plain ? next : Retag(doc, next, want[i]);
+        }
+      }
+    }
   }
-  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
+  // A cleared reference is found in whichever form holds it.
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, target == kNoElem ? all : first);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
-  BeforeWrite();
   if (target == kNoElem) {
     if (n == xml::kNoNode) return S_OK;
     if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
@@ -1333,6 +1375,19 @@ xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_
   return n;
 }
 
+namespace {
+// The com specs of the two sides of a port: a provided one and its required counterpart.
+constexpr std::pair<std::string_view, std::string_view> kComSpecSides[] = {
+    {"NONQUEUED-SENDER-COM-SPEC", "NONQUEUED-RECEIVER-COM-SPEC"},
+    {"QUEUED-SENDER-COM-SPEC", "QUEUED-RECEIVER-COM-SPEC"},
+    {"SERVER-COM-SPEC", "CLIENT-COM-SPEC"},
+    {"PARAMETER-PROVIDE-COM-SPEC", "PARAMETER-REQUIRE-COM-SPEC"},
+    {"MODE-SWITCH-SENDER-COM-SPEC", "MODE-SWITCH-RECEIVER-COM-SPEC"},
+    {"NV-PROVIDE-COM-SPEC", "NV-REQUIRE-COM-SPEC"},
+};
+constexpr const char* kComSpecContainers[] = {"PROVIDED-COM-SPECS", "REQUIRED-COM-SPECS"};
+}  // namespace
+
 HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   static const char* const tags[] = {"P-PORT-PROTOTYPE", "R-PORT-PROTOTYPE", "PR-PORT-PROTOTYPE"};
   static const char* const refs[] = {"PROVIDED-INTERFACE-TREF", "REQUIRED-INTERFACE-TREF",
@@ -1340,15 +1395,74 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   if (direction < 0 || direction > 2) return Fail(E_INVALIDARG, QStringLiteral("Port direction %1 is not 0, 1 or 2.").arg(direction));
   int old = E(e).subKind;
   if (old == direction) return S_OK;
-  BeforeWrite();
   std::uint32_t doc = E(e).doc;
+  // A provided-required port's com specs of the side it gives up have no place in the port it
+  // becomes (nor a counterpart to become beside the other side's own).
+  if (old == 2) {
+    const xml::NodeId left = Tree(doc).FirstChildElement(E(e).node, N(kComSpecContainers[1 - direction]));
+    if (left != xml::kNoNode && Tree(doc).FirstChildElement(left) != xml::kNoNode)
+      return Fail(E_FAIL, QStringLiteral("Port %1 holds communication specifications of its %2 side; remove them "
+                                         "before it becomes a %3 port.")
+                              .arg(Path(e), direction == 0 ? QStringLiteral("required") : QStringLiteral("provided"),
+                                   direction == 0 ? QStringLiteral("provided") : QStringLiteral("required")));
+  }
+  BeforeWrite();
   if (old >= 0 && old <= 2) {
     xml::NodeId ref = Tree(doc).FirstChildElement(E(e).node, N(refs[old]));
     if (ref != xml::kNoNode) Retag(doc, ref, refs[direction]);
   }
+  // A provided port that becomes a required one (and back) takes its com specs along as their
+  // counterparts of the other side.
+  std::vector<std::uint32_t> turned;
+  if ((old == 0 || old == 1) && (direction == 0 || direction == 1)) {
+    const xml::NodeId specs = Tree(doc).FirstChildElement(E(e).node, N(kComSpecContainers[old]));
+    if (specs != xml::kNoNode) {
+      for (xml::NodeId c = Tree(doc).FirstChildElement(specs); c != xml::kNoNode;) {
+        const xml::NodeId next = Tree(doc).NextSiblingElement(c);
+        const std::string_view tag = Tree(doc).TagName(c);
+        for (const auto& [provided, required] : kComSpecSides) {
+          if (tag != (old == 0 ? provided : required)) continue;
+          const std::uint32_t spec = ChildAt(e, doc, c);
+          const xml::NodeId n = Retag(doc, c, old == 0 ? required : provided);
+          if (spec != kNoElem) {
+            E(spec).node = n;
+            E(spec).subKind = static_cast<std::int16_t>(direction);
+            turned.push_back(spec);
+          }
+          break;
+        }
+        c = next;
+      }
+      Retag(doc, specs, kComSpecContainers[direction]);
+    }
+  }
   xml::NodeId n = Retag(doc, E(e).node, tags[direction]);
   E(e).node = n;
   E(e).subKind = static_cast<std::int16_t>(direction);
+  // What only the side left behind has (a sender's acknowledgement, a receiver's alive timeout)
+  // goes with that side.
+  for (std::uint32_t spec : turned) {
+    const xml::arschema::ElementDef def = xml::arschema::ResolveNode(Tree(doc), E(spec).node);
+    if (def == xml::arschema::kNoElement) continue;
+    const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
+    for (xml::NodeId c = Tree(doc).FirstChildElement(E(spec).node); c != xml::kNoNode;) {
+      const xml::NodeId next = Tree(doc).NextSiblingElement(c);
+      if (xml::arschema::FindSubElement(type, Tree(doc).TagName(c)) == xml::arschema::kNoElement) {
+        std::vector<std::uint32_t> inside;
+        for (std::uint32_t k = E(spec).firstChild; k != kNoElem; k = E(k).next)
+          for (xml::NodeId p = E(k).node; p != xml::kNoNode; p = Tree(doc).Parent(p))
+            if (p == c) {
+              inside.push_back(k);
+              break;
+            }
+        for (std::uint32_t k : inside)
+          if (HRESULT hr = Delete(k); FAILED(hr)) return hr;
+        RemoveRefsUnder(spec, doc, c);
+        MutableTree(doc).Unlink(c);
+      }
+      c = next;
+    }
+  }
   // References that name the port by its former meta-class name it by the new one (those that
   // name an abstract class stay as they are).
   if (old >= 0 && old <= 2) {

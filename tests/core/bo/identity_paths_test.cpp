@@ -313,9 +313,16 @@ TEST_F(Packages, TreeChecks) {
 
   EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
-  // The server locks packageable elements, not packages.
-  EXPECT_TRUE(FAILED(bo::Query<os::IPackageableElement>(autosar.Get())->SetLocked(VARIANT_TRUE)));
+  // The server locks packageable elements and root packages, not sub-packages; a locked root
+  // package locks what lies in it.
+  EXPECT_TRUE(FAILED(bo::Query<os::IPackageableElement>(services.Get())->SetLocked(VARIANT_TRUE)));
   mr::com::ClearErrorInfo();
+  ASSERT_EQ(bo::Query<os::IPackageableElement>(autosar.Get())->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_TRUE);
+  ASSERT_EQ(bo::Query<os::IPackageableElement>(autosar.Get())->SetLocked(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
+  EXPECT_EQ(b, VARIANT_FALSE);
   ASSERT_EQ(bo::Query<os::IPackageableElement>(ct.Get())->SetLocked(VARIANT_TRUE), S_OK);
   EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);

@@ -162,6 +162,14 @@ TEST_F(Ops, CopiesAndDuplicates) {
   ASSERT_TRUE(out);
   EXPECT_TRUE(AreSameModelObjects(OpsParent(out).Get(), ct2.Get()));
   EXPECT_EQ(os::NameOf(out.Get()), "A");
+  // A blueprint copied into a component type is a port of the blueprint's interface.
+  auto blueprint = t.Create(kind::kPortPrototypeBlueprint, pkg, "Bp");
+  ASSERT_EQ(blueprint->SetReference(Prop::PortInterface, sr.Get()), S_OK);
+  EXPECT_EQ(CopyElementInto(blueprint.Get(), ct2.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(bo::ModelTypeIdOrThrow(out.Get()), kind::kPortPrototype);
+  EXPECT_TRUE(AreSameModelObjects(OpsParent(out).Get(), ct2.Get()));
+  EXPECT_TRUE(AreSameModelObjects(OpsRef(out, Prop::PortInterface).Get(), sr.Get()));
 
   auto composition = t.ComponentType(pkg, "Comp", 77);
   EXPECT_EQ(DuplicateElement(composition.Get(), &out), S_OK);

@@ -30,6 +30,14 @@ TEST_F(CommandsSaved, WhatTheLibraryAndEditorCommandsCreateIsValidAutosar) {
   const Made made[] = {
       {"App", kind::kComponentType, 73},
       {"Srv", kind::kComponentType, 195},
+      // the component kinds of the new component type sheet
+      {"Actuator", kind::kComponentType, 74},
+      {"Composition", kind::kComponentType, 77},
+      {"Parameters", kind::kComponentType, 200},
+      {"NvStore", kind::kComponentType, 272},
+      // the ECU project items' new project and the end-to-end protections' set
+      {"Project", kind::kEcuProject, -1},
+      {"Protections", kind::kEndToEndProtectionSet, -1},
       // the application data type entries, then the implementation ones
       {"Bool", kind::kDataType, 9},
       {"Speed", kind::kDataType, 11},
@@ -102,6 +110,10 @@ TEST_F(CommandsSaved, WhatTheLibraryAndEditorCommandsCreateIsValidAutosar) {
   CheckRows(*again.Get(), {
       {"/Library/Items/App", {}, Prop::ComponentKind, "73"},
       {"/Library/Items/Srv", {}, Prop::ComponentKind, "195"},
+      {"/Library/Items/Actuator", {}, Prop::ComponentKind, "74"},
+      {"/Library/Items/Composition", {}, Prop::ComponentKind, "77"},
+      {"/Library/Items/Parameters", {}, Prop::ComponentKind, "200"},
+      {"/Library/Items/NvStore", {}, Prop::ComponentKind, "272"},
       {"/Library/Items/Table", {}, Prop::Category, "21"},
       {"/Library/Items/Breakpoints", {}, Prop::Category, "20"},
       {"/Library/Items/Pointer", {}, Prop::Category, "18"},
