@@ -91,10 +91,14 @@ class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHos
     HideInactiveSheets();
   }
   // Takes the input of the current nested sheet into its dialog data; false
-  // keeps the user here.
+  // keeps the user here. OK or Apply may have pulled this page from behind
+  // another one: on a refusal it comes to the front with the control that
+  // refused (the nested sheet focused it).
   bool CommitCurrentSheet() {
     VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet();
-    return !s || !s->GetDlgData() || s->CommitAndValidate();
+    if (!s || !s->GetDlgData() || s->CommitAndValidate()) return true;
+    if (auto *sheet = this->GetSheet()) sheet->ActivateControl(ControlId(s->focusWidget()));
+    return false;
   }
 
   void Refresh() override {

@@ -741,12 +741,7 @@ void VRecordElementsAppPropPage::OnDefineOrder() {
 
 bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
   if (!complete) return true;
-  if (!CommitShown()) {
-    // OK or Apply may have pulled this page from behind another one: it comes to the front with
-    // the control that refused (the nested sheet focused it).
-    if (GetSheet()) GetSheet()->ActivateControl(ControlId(elementSheet_->focusWidget()));
-    return false;
-  }
+  if (!CommitShown()) return false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The compu method sheet and its scales pages, offscreen through the scripted modal runner, on
 // the real object server: the page set, the scale buttons, add, delete, move, sort and define
 // order, the questions before a category change drops scales, OK and Cancel.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -195,6 +196,30 @@ TEST_F(CompuSheetTest, NumberEditsTakeExponentsAndFractionsAndTheDisplayFormatIt
   EXPECT_DOUBLE_EQ(scale->GetFactor(), 0.25);
   EXPECT_DOUBLE_EQ(scale->GetOffset(), -25);
   EXPECT_EQ(scale->upperText, "2.5e2");
+}
+
+// OK pressed on the method's page while the shown scale holds a limit that is no number: the
+// scales page comes to the front with the scale list focused, and the sheet stays open.
+TEST_F(CompuSheetTest, ARefusedScaleBringsItsPageToTheFront) {
+  using S = VCompuScalePropPage;
+  int tab = -1;
+  QString focused;
+  EXPECT_EQ(Run(
+                "/Types/Compu/Temp_Rational",
+                [&](VCompuMethodPropSheet& sheet) {
+                  TabsOf(&sheet)->setCurrentIndex(1);
+                  Retype(sheet.intToPhysPage->ScaleSheet()->scalePage, S::kMinimumEdit, "-");
+                  TabsOf(&sheet)->setCurrentIndex(0);
+                  Click(&sheet, kIdOk);
+                  tab = TabsOf(&sheet)->currentIndex();
+                  if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+                  Retype(sheet.intToPhysPage->ScaleSheet()->scalePage, S::kMinimumEdit, "0");
+                },
+                true),
+            kModalOk);
+  EXPECT_EQ(answering.texts.size(), 1) << answering.Firsts().toStdString();
+  EXPECT_EQ(tab, 1);
+  EXPECT_EQ(focused, QString::number(VCompuScaleListPage::kList));
 }
 
 TEST_F(CompuSheetTest, SortByValueComparesNumbersAndPutsInfiniteLimitsAtTheEnds) {
