@@ -299,7 +299,7 @@ TEST_F(ComSpecsWorkspace, CountersOfMinusOneGoAndDoublesAreShort) {
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("components.arxml"), "");
   const QByteArray text = FileBytes("components.arxml");
-  EXPECT_FALSE(text.contains("<MAX-DELTA-COUNTER>"));
+  EXPECT_EQ(text.count("<MAX-DELTA-COUNTER>"), before.count("<MAX-DELTA-COUNTER>") - 1);
   EXPECT_FALSE(text.contains("<WINDOW-SIZE>"));
   EXPECT_TRUE(text.contains("<MAX-ERROR-STATE-INIT>0</MAX-ERROR-STATE-INIT>"));
   EXPECT_TRUE(text.contains("<TIMEOUT>0.2</TIMEOUT>")) << text.toStdString();

@@ -49,7 +49,7 @@ TEST_F(ReleaseChecks, NeedKindsAndRuleValuesOfLaterReleasesAreRefused) {
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("newer.arxml"), "");
   EXPECT_FALSE(FileBytes("older.arxml").contains("ENABLE-CONDITION"));
-  EXPECT_TRUE(FileBytes("older.arxml").contains("<NV-BLOCK-NEEDS>"));
+  EXPECT_TRUE(FileBytes("older.arxml").contains("<NV-BLOCK-NEEDS "));
 }
 
 }  // namespace
