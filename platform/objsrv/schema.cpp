@@ -1261,13 +1261,13 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kDataTransformation, kTransformerChainRole},
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
     {kind::kOperation, kPossibleErrorsRole},
+    {kind::kSubElementMapping, kFirstSubElementContextRole},
+    {kind::kSubElementMapping, kSecondSubElementContextRole},
     {kind::kSignalGroup, kSignalGroupSignalsRole},
     {kind::kDiagEventNeed, kInhibitingSecondaryFidsRole},
     {kind::kDiagEventNeed, kDeferringFidsRole},
     {kind::kObdRatioNeed, kUsedSecondaryFidsRole},
     {kind::kPncMapping, kPncPduGroupsRole},
-    {kind::kSubElementMapping, kFirstSubElementContextRole},
-    {kind::kSubElementMapping, kSecondSubElementContextRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {
