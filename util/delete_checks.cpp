@@ -80,7 +80,7 @@ void BuildRelatedKindTable(VKindTable& t) {
   add(kind::kConstant, {kind::kSenderReceiverComSpec, kind::kInterRunnableVariable,
       kind::kCalibrationParameter, kind::kParameterDataPrototype, kind::kSignal, kind::kNvBlockDescriptor,
       kind::kArrayElementValue, kind::kCalibrationComSpec, kind::kConstant, kind::kConstantMapping,
-      kind::kDataElement, kind::kRecordElementValue, kind::kPerInstanceMemory});
+      kind::kDataElement, kind::kRecordElementValue, kind::kPerInstanceMemory, kind::kDataType});
   add(kind::kPortInterface, {kind::kPortPrototype, kind::kPortInterfaceMapping, kind::kPortPrototypeBlueprint});
   add(kind::kDataElement, {kind::kDataElementInstance, kind::kDataReceiveErrorEvent,
       kind::kDataSendCompletedEvent, kind::kDataWriteCompletedEvent, kind::kEndToEndConnection,

@@ -452,18 +452,11 @@ HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, 
       if (!mapping) return E_POINTER;
       hr = ApplyRule(FindDisplayKind(os::kind::kDataPrototypeMapping), mapping.Get(), flags, text);
       if (FAILED(hr)) return hr;
-      ComPtr<ICollection> paths;
-      if (FAILED(hr = e->GetChildrenOfKind(-1, &paths))) return hr;
-      QString parts[2] = {QStringLiteral("-"), QStringLiteral("-")};
-      int n = 0;
-      if (paths && FAILED(hr = paths->GetCount(&n))) return hr;
-      for (int i = 1, slot = 0; i <= n && slot < 2; ++i) {
-        ComPtr<IElement> path;
-        if (FAILED(hr = paths->GetItem(i, &path))) return hr;
-        if (!Answers<os::IInstanceRefPath>(path.Get())) continue;
-        parts[slot].clear();
-        if (FAILED(hr = FormatReferencePathText(path.Get(), &parts[slot]))) return hr;
-        ++slot;
+      QString parts[2];
+      for (int side = 0; side < 2; ++side) {
+        QList<mr::objsrv::ReferenceEntry> path;
+        if (FAILED(hr = ReadSubElementPath(e, side, &path))) return hr;
+        if (FAILED(hr = FormatReferencePathText(path, &parts[side]))) return hr;
       }
       *text += QLatin1Char('[') + parts[0] + QStringLiteral("=>") + parts[1] + QLatin1Char(']');
       return S_OK;
@@ -713,26 +706,17 @@ HRESULT FormatRunnableText(IElement* runnable, std::uint8_t flags, QString* text
   return AppendOwnerQualifiedName(type.Get(), runnable, flags, text);
 }
 
-HRESULT FormatReferencePathText(IElement* path, QString* text) {
-  if (!path) return E_POINTER;
-  ComPtr<ICollection> items;
-  HRESULT hr = path->GetReferencedElements(-1, &items);
-  if (FAILED(hr)) return hr;
-  int n = 0;
-  if (items && FAILED(hr = items->GetCount(&n))) return hr;
+HRESULT FormatReferencePathText(const QList<mr::objsrv::ReferenceEntry>& path, QString* text) {
   QString out;
-  for (int i = n; i >= 1; --i) {
-    ComPtr<IElement> e;
-    if (FAILED(hr = items->GetItem(i, &e))) RaiseComError(hr);
-    if (e) {
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    if (IElement* e = path[i].target.Get()) {
       QString name;
-      if (FAILED(hr = e->GetShortName(&name))) RaiseComError(hr);
+      HRESULT hr = e->GetShortName(&name);
+      if (FAILED(hr)) RaiseComError(hr);
       out += name;
-      int index = -1;
-      ReadInt(e.Get(), Prop::ArrayIndex, &index);
-      if (index != -1) out += QStringLiteral("[%1]").arg(index);
+      if (path[i].index != -1) out += QStringLiteral("[%1]").arg(path[i].index);
     }
-    if (i > 1) out += QLatin1Char('.');
+    if (i + 1 < path.size()) out += QLatin1Char('.');
   }
   *text += out.isEmpty() ? QStringLiteral("-") : out;
   return S_OK;

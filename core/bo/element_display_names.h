@@ -3,13 +3,11 @@
 // to or refers to, by the rule of its kind. flags: any non-zero value asks for the package prefix.
 #include <cstdint>
 
+#include <QList>
 #include <QString>
 
 #include "platform/com/hresult.h"
-
-namespace mr::objsrv {
-class IElement;
-}
+#include "platform/objsrv/interfaces.h"
 
 using mr::objsrv::IElement;
 
@@ -24,7 +22,8 @@ HRESULT FormatMappingText(IElement* element, IElement* first, IElement* second, 
 HRESULT FormatGenericElementText(IElement* element, std::uint8_t flags, QString* text);
 HRESULT FormatDataTypeText(IElement* dataType, std::uint8_t flags, QString* text);
 HRESULT FormatRunnableText(IElement* runnable, std::uint8_t flags, QString* text);
-HRESULT FormatReferencePathText(IElement* path, QString* text);
+// path: the entries of an element path from the root's type down (ReadSubElementPath).
+HRESULT FormatReferencePathText(const QList<mr::objsrv::ReferenceEntry>& path, QString* text);
 HRESULT FormatComponentPrototypeText(IElement* prototype, std::uint8_t flags, QString* text);
 HRESULT FormatConnectorText(IElement* connector, std::uint8_t flags, QString* text);
 HRESULT FormatPackageText(IElement* package, std::uint8_t flags, QString* text);

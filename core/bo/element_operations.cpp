@@ -537,6 +537,18 @@ HRESULT ComSpecsOf(IElement* port, int kind, std::vector<std::pair<ComPtr<IEleme
 // specification. Init values are constants the specifications refer to: a specification with a
 // constant of its own gets the blueprint's value copied into it; one without refers to the
 // blueprint's constant, since the port has no value to keep.
+// A queued sender/receiver com spec has no init value in AUTOSAR: blueprints give it none.
+HRESULT IsQueuedComSpec(IElement* spec, bool* queued) {
+  *queued = false;
+  int kind = -1;
+  HRESULT hr = ModelTypeId(spec, &kind);
+  if (FAILED(hr) || kind != os::kind::kSenderReceiverComSpec) return hr;
+  VARIANT_BOOL v = VARIANT_FALSE;
+  if (FAILED(hr = ReadBool(spec, Prop::Queued, &v))) return hr;
+  *queued = v == VARIANT_TRUE;
+  return S_OK;
+}
+
 HRESULT CopyInitValue(IElement* from, IElement* to, bool always, VARIANT_BOOL* anyChange = nullptr) {
   ComPtr<IElement> a, b;
   HRESULT hr = ReadRef(from, Prop::InitValue, &a);
@@ -606,6 +618,9 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
     }
     auto it = entries.find(name);
     if (it == entries.end()) continue;
+    bool queued = false;
+    if (FAILED(hr = IsQueuedComSpec(spec.Get(), &queued))) return hr;
+    if (queued) continue;
     if (FAILED(hr = CopyInitValue(it->second.Get(), spec.Get(), false))) return hr;
   }
   return S_OK;
@@ -627,6 +642,9 @@ HRESULT ApplyBlueprintToPort(IElement* port, IElement* blueprint, VARIANT_BOOL* 
   if (FAILED(hr = ComSpecsOf(port, kind::kSenderReceiverComSpec, &pspecs))) return hr;
   for (auto& [proto, spec] : pspecs) {
     if (!proto) continue;
+    bool queued = false;
+    if (FAILED(hr = IsQueuedComSpec(spec.Get(), &queued))) return hr;
+    if (queued) continue;
     for (auto& [bp, bs] : bspecs)
       if (bp && AreSameModelObjects(bp.Get(), proto.Get())) {
         if (FAILED(hr = CopyInitValue(bs.Get(), spec.Get(), true, changed))) return hr;

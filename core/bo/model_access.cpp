@@ -61,6 +61,24 @@ HRESULT ReadDouble(IElement* e, Prop p, double* out) {
   return hr;
 }
 
+HRESULT ReadSubElementPath(IElement* mapping, int side, QList<mr::objsrv::ReferenceEntry>* out) {
+  out->clear();
+  if (!mapping) return E_POINTER;
+  ComPtr<mr::objsrv::IModelService> service;
+  HRESULT hr = mapping->GetOwnerModel(&service);
+  if (FAILED(hr)) return hr;
+  if (!service) return E_POINTER;
+  const char* role = side == 0 ? mr::objsrv::kFirstSubElementContextRole : mr::objsrv::kSecondSubElementContextRole;
+  if (FAILED(hr = service->GetReferenceList(mapping, QString::fromLatin1(role), out))) return hr;
+  mr::objsrv::ReferenceEntry target;
+  const Prop p = side == 0 ? Prop::FirstElement : Prop::SecondElement;
+  if (FAILED(hr = mapping->GetReferencePath(p, &target.path))) return hr;
+  if (hr == S_FALSE || target.path.isEmpty()) return S_OK;
+  if (FAILED(hr = ReadRef(mapping, p, &target.target))) return hr;
+  out->append(target);
+  return S_OK;
+}
+
 HRESULT ReadRef(IElement* e, Prop p, ComPtr<IElement>* out) {
   *out = nullptr;
   if (!e) return E_POINTER;

@@ -49,6 +49,10 @@ HRESULT WriteRef(IElement* e, Prop p, IElement* target);
 bool HasProperty(IElement* e, Prop p);
 // Copies the value of a property from s to t (a missing value removes t's).
 HRESULT CopyProperty(IElement* s, IElement* t, Prop p);
+// The path of a sub-element mapping's first (side 0) or second (side 1) element below its root:
+// the context entries, outermost first, then the target (index -1); empty when the side names
+// nothing. Entries whose reference points nowhere keep their text and a null target.
+HRESULT ReadSubElementPath(IElement* mapping, int side, QList<mr::objsrv::ReferenceEntry>* out);
 
 HRESULT ModelTypeId(IElement* e, int* out);
 HRESULT ShortName(IElement* e, QString* out);

@@ -188,9 +188,9 @@ class HandleCore {
       std::reverse(v.begin() + static_cast<std::ptrdiff_t>(at), v.end());  // document order
     };
     add(elem_);
-    // What an init value names, its holder names (as the referrers have it).
+    // What an init value or invalid value names, its holder names (as the referrers have it).
     for (std::uint32_t c = m().E(elem_).firstChild; c != kNoElem; c = m().E(c).next)
-      if (m().Alive(c) && m().E(c).kind == kind::kInitValueSpec) add(c);
+      if (m().Alive(c) && IsHeldValueKind(m().E(c).kind)) add(c);
     *out = MakeCollection(model_.Get(), std::move(v));
     return S_OK;
   }
@@ -388,8 +388,9 @@ class HandleCore {
     const auto& s = m().s;
     for (std::uint32_t r = m().E(elem_).firstReferrer; r != kNoElem; r = s.refs[r].nextT) {
       std::uint32_t o = s.refs[r].owner;
-      // A reference in an init value counts for what holds the value (a com spec, a prototype).
-      while (o != 0 && ((m().E(o).flags & kTransparent) || m().E(o).kind == kind::kInitValueSpec)) o = m().E(o).nsParent;
+      // A reference in an init value counts for what holds the value (a com spec, a prototype),
+      // one in an invalid value for its data type.
+      while (o != 0 && ((m().E(o).flags & kTransparent) || IsHeldValueKind(m().E(o).kind))) o = m().E(o).nsParent;
       if (kind >= 0 && m().E(o).kind != kind) continue;
       if (std::find(v->begin(), v->end(), o) == v->end()) v->push_back(o);
     }

@@ -307,6 +307,7 @@ constexpr HRESULT kNameUsedByOtherObject = MakeHResult(0xC0500013u);
 struct ReferenceEntry {
   QString path;             // the reference's text
   ComPtr<IElement> target;  // null while unresolved
+  int index = -1;           // the reference's INDEX (an array element's position), -1 without one
 };
 
 // The model service: element operations and the consistency check.
@@ -360,6 +361,12 @@ class IModelService : public com::IUnknown {
   virtual HRESULT InsertReference(IElement* element, const QString& role, int position, IElement* target) = 0;
   virtual HRESULT RemoveReference(IElement* element, const QString& role, int position) = 0;
   virtual HRESULT MoveReference(IElement* element, const QString& role, int from, int to) = 0;
+  // Makes the list hold the entries' targets with their indexes, in order (paths are ignored;
+  // every target must be set). A list that holds them already is left as it is. A role of
+  // alternatives "A/X-REF|B/Y-REF" is read from the first whose container exists and written
+  // into the one the element has, or, for a new list, the first whose content model accepts
+  // the first target.
+  virtual HRESULT SetReferenceList(IElement* element, const QString& role, const QList<ReferenceEntry>& entries) = 0;
   // Children at a position: among the parent's children of the same kind in the same
   // container, from 0; -1 or a position past the end puts it last.
   virtual HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,

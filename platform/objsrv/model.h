@@ -134,6 +134,7 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT InsertReference(IElement* element, const QString& role, int position, IElement* target) override;
   HRESULT RemoveReference(IElement* element, const QString& role, int position) override;
   HRESULT MoveReference(IElement* element, const QString& role, int from, int to) override;
+  HRESULT SetReferenceList(IElement* element, const QString& role, const QList<ReferenceEntry>& entries) override;
   HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,
                         ComPtr<IElement>* out) override;
   HRESULT MoveChildTo(IElement* child, int position) override;

@@ -1,8 +1,10 @@
 // Name checks, move under a new name, lists of references of one role and children at a
 // position.
+#include <charconv>
 #include <unordered_map>
 
 #include "platform/com/comerror.h"
+#include "platform/objsrv/reference_writes.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
 
@@ -28,6 +30,35 @@ bool SplitRole(const QString& role, Role* out) {
 
 HRESULT BadRole(const QString& role) {
   return Fail(E_INVALIDARG, QStringLiteral("\"%1\" names no list of references.").arg(role));
+}
+
+// A role of alternatives "A/X-REF|B/Y-REF": the one whose container the element has (the first
+// such), else the one a new list goes into (for a first target of meta-class dest), else the
+// first. A role without "|" is itself.
+bool ChooseRole(const xml::DocTree& t, xml::NodeId node, const QString& role, std::string_view dest, Role* out) {
+  const QStringList all = role.split(QLatin1Char('|'));
+  for (const QString& one : all) {
+    if (!SplitRole(one, out)) return false;
+  }
+  if (all.size() == 1) return true;
+  for (const QString& one : all) {
+    SplitRole(one, out);
+    if (out->container.empty() || WalkPath(t, node, out->container) != xml::kNoNode) return true;
+  }
+  const std::string u = role.trimmed().toUtf8().toStdString();
+  const std::string_view chosen = AlternativeToCreate(t, node, u, dest);
+  return SplitRole(QString::fromUtf8(chosen.data(), static_cast<qsizetype>(chosen.size())), out);
+}
+
+void IndexAttribute(const xml::DocTree& t, xml::NodeId n, int* index) {
+  bool found = false;
+  std::string_view v = t.Attribute(n, N("INDEX"), &found);
+  *index = -1;
+  if (found) {
+    int i = -1;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+    if (ec == std::errc() && end == v.data() + v.size() && i >= 0) *index = i;
+  }
 }
 }  // namespace
 
@@ -81,12 +112,13 @@ HRESULT Model::GetReferenceList(IElement* element, const QString& role, QList<Re
   std::uint32_t e = ElemOf(element);
   if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
   Role r;
-  if (!SplitRole(role, &r)) return BadRole(role);
   const xml::DocTree& t = m.Tree(m.E(e).doc);
+  if (!ChooseRole(t, m.E(e).node, role, {}, &r)) return BadRole(role);
   xml::NodeId cont = r.container.empty() ? m.E(e).node : WalkPath(t, m.E(e).node, r.container);
   if (cont == xml::kNoNode) return S_FALSE;
   for (xml::NodeId n = t.FirstChildElement(cont, N(r.tag)); n != xml::kNoNode; n = t.NextSiblingElement(n, N(r.tag))) {
     ReferenceEntry entry{t.ElementQText(n).trimmed(), nullptr};
+    IndexAttribute(t, n, &entry.index);
     std::uint32_t ref = m.RefAt(m.E(e).doc, n);
     if (ref != kNoElem && m.R(ref).target != kNoElem) entry.target = ElementAt(m.ReferenceTarget(m.R(ref).target));
     out->append(std::move(entry));
@@ -112,11 +144,12 @@ struct ListEdit {
 };
 }  // namespace
 
-static HRESULT StartListEdit(Model& model, IElement* element, const QString& role, ListEdit* out) {
+static HRESULT StartListEdit(Model& model, IElement* element, const QString& role, ListEdit* out,
+                             std::string_view dest = {}) {
   Model::Impl& m = model.impl();
   out->e = model.ElemOf(element);
   if (out->e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
-  if (!SplitRole(role, &out->r)) return BadRole(role);
+  if (!ChooseRole(m.Tree(m.E(out->e).doc), m.E(out->e).node, role, dest, &out->r)) return BadRole(role);
   if (HRESULT hr = m.CheckWritable(out->e); FAILED(hr)) return hr;
   model.GetReferenceList(element, role, &out->before);
   out->doc = m.E(out->e).doc;
@@ -131,7 +164,8 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   if (m.E(to).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
   to = m.ReferencedElement(to);
   ListEdit l;
-  if (HRESULT hr = StartListEdit(*this, element, role, &l); FAILED(hr)) return hr;
+  const std::string dest(TargetDest(m.Tree(m.E(to).doc), m.E(to).node));
+  if (HRESULT hr = StartListEdit(*this, element, role, &l, dest); FAILED(hr)) return hr;
   const std::uint32_t e = l.e;
   const Role& r = l.r;
   const QList<ReferenceEntry>& before = l.before;
@@ -143,7 +177,7 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   xml::NodeId cont = r.container.empty() ? m.E(e).node : m.EnsurePath(doc, m.E(e).node, r.container, e, &made);
   TreeEditor t = m.MutableTree(doc);
   xml::NodeId n = t.CreateElement(N(r.tag));
-  t.SetAttribute(n, N("DEST"), DestOfTag(m.Tree(m.E(to).doc).TagName(m.E(to).node)));
+  t.SetAttribute(n, N("DEST"), dest);
   t.SetElementText(n, m.PathUtf8(to));
   std::vector<xml::NodeId> items = t.ChildElements(cont, N(r.tag));
   if (items.empty()) m.InsertChildNode(doc, cont, n);
@@ -199,6 +233,72 @@ HRESULT Model::MoveReference(IElement* element, const QString& role, int from, i
   TreeEditor t = m.MutableTree(doc);
   t.Unlink(n);
   t.InsertBefore(cont, n, beforeNode);
+  m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
+  m.Flush();
+  return S_OK;
+}
+
+HRESULT Model::SetReferenceList(IElement* element, const QString& role, const QList<ReferenceEntry>& entries) {
+  Impl& m = *impl_;
+  std::vector<std::uint32_t> targets;
+  for (const ReferenceEntry& entry : entries) {
+    std::uint32_t to = entry.target ? ElemOf(entry.target.Get()) : kNoElem;
+    if (to == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("An entry of the list names no target of this model."));
+    if (m.E(to).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
+    if (entry.index < -1) return Fail(E_INVALIDARG, QStringLiteral("Index %1 is no position.").arg(entry.index));
+    targets.push_back(m.ReferencedElement(to));
+  }
+  const std::string dest = targets.empty() ? std::string() : std::string(TargetDest(m.Tree(m.E(targets[0]).doc), m.E(targets[0]).node));
+  ListEdit l;
+  if (HRESULT hr = StartListEdit(*this, element, role, &l, dest); FAILED(hr)) return hr;
+  const std::uint32_t e = l.e, doc = l.doc;
+  const QList<ReferenceEntry>& before = l.before;
+  auto same = [&](qsizetype i) {
+    const ReferenceEntry& b = before[i];
+    return b.target && ElemOf(b.target.Get()) == targets[static_cast<std::size_t>(i)] &&
+           b.index == entries[i].index && b.path == m.Path(targets[static_cast<std::size_t>(i)]);
+  };
+  bool unchanged = before.size() == entries.size();
+  for (qsizetype i = 0; unchanged && i < entries.size(); ++i) unchanged = same(i);
+  if (unchanged) return S_OK;
+  m.BeforeWrite();
+  std::vector<std::uint32_t> made;
+  xml::NodeId cont = l.cont;
+  if (cont == xml::kNoNode && !entries.isEmpty())
+    cont = l.r.container.empty() ? m.E(e).node : m.EnsurePath(doc, m.E(e).node, l.r.container, e, &made);
+  std::vector<xml::NodeId> items =
+      cont == xml::kNoNode ? std::vector<xml::NodeId>() : m.Tree(doc).ChildElements(cont, N(l.r.tag));
+  const std::uint32_t owner = !made.empty() ? made.back() : m.ContainerNamespace(e, doc, m.E(e).node, l.r.container);
+  // Entries that stay keep their nodes (and what the file has around them); the others are
+  // rewritten in place, added after the last one or dropped.
+  xml::NodeId last = xml::kNoNode;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    const std::uint32_t to = targets[static_cast<std::size_t>(i)];
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (at < items.size() && i < before.size() && same(i)) {
+      last = items[at];
+      continue;
+    }
+    TreeEditor t = m.MutableTree(doc);
+    xml::NodeId n = at < items.size() ? items[at] : t.CreateElement(N(l.r.tag));
+    if (at >= items.size()) {
+      if (last == xml::kNoNode) m.InsertChildNode(doc, cont, n);
+      else t.InsertBefore(cont, n, t.NextSibling(last));
+    }
+    t.SetElementText(n, m.PathUtf8(to));
+    t.SetAttribute(n, N("DEST"), std::string(TargetDest(m.Tree(m.E(to).doc), m.E(to).node)));
+    if (entries[i].index >= 0) t.SetAttribute(n, N("INDEX"), std::to_string(entries[i].index));
+    else t.RemoveAttribute(n, N("INDEX"));
+    std::uint32_t ref = m.RefAt(doc, n);
+    if (ref == kNoElem) ref = m.NewRef(owner, doc, n);
+    m.RefDetach(ref);
+    m.RefSetTarget(ref, to);
+    last = n;
+  }
+  for (std::size_t i = static_cast<std::size_t>(entries.size()); i < items.size(); ++i) {
+    if (std::uint32_t ref = m.RefAt(doc, items[i]); ref != kNoElem) m.RefRemove(ref);
+    m.MutableTree(doc).Unlink(items[i]);
+  }
   m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
   m.Flush();
   return S_OK;

@@ -1,8 +1,10 @@
 // Writes on the model: names, creation, delete, move, copy, properties, references, tool data.
 // Every write checks everything it needs first and changes nothing when it refuses.
+#include <charconv>
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
+#include "platform/objsrv/reference_writes.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
 #include "platform/xml/arschema.h"
@@ -29,6 +31,13 @@ bool IsPhysicalNumber(const QString& text) {
 
 xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
 std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The shortest text that reads back to the same double ("0.2", not "0.20000000000000001").
+QString ShortestDoubleText(double value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? QString::fromLatin1(buf, static_cast<qsizetype>(end - buf)) : QString::number(value, 'g', 17);
+}
 
 const char* const kLeadingOrder[] = {"SHORT-NAME", "SHORT-NAME-FRAGMENTS", "LONG-NAME", "DESC", "CATEGORY",
                                      "ADMIN-DATA", "INTRODUCTION", "ANNOTATIONS", "VARIATION-POINT"};
@@ -157,12 +166,45 @@ xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::strin
   }
 }
 
-// The alternative of "A|B|C" that a write creates when none exists: the one whose leading part
-// the element has the most of (the first on a tie), so that a value goes into the value
-// specification the element holds and not beside it.
-static std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId from, std::string_view all) {
+namespace {
+// Whether the content model lets the reference at path below from point at meta-class dest
+// (true where the content model does not say).
+bool ContentModelAllowsDest(const xml::DocTree& t, xml::NodeId from, std::string_view path, std::string_view dest) {
+  namespace ars = xml::arschema;
+  ars::ElementDef def = ars::ResolveNode(t, from);
+  if (def == ars::kNoElement) return true;
+  for (std::string_view seg : SplitPath(path)) {
+    if (seg.empty()) continue;
+    if (seg.find_first_of("[@#") != std::string_view::npos) return true;
+    def = ars::FindSubElement(ars::ElementType(def), seg);
+    if (def == ars::kNoElement) return false;
+  }
+  ars::AttributeDef attr;
+  if (!ars::FindAttribute(ars::ElementType(def), "DEST", &attr)) return true;
+  return ars::CharDataAccepts(attr.chardata, dest, ars::AllVersions());
+}
+}  // namespace
+
+std::string_view TargetDest(const xml::DocTree& t, xml::NodeId node) {
+  namespace ars = xml::arschema;
+  const std::string_view tag = t.TagName(node);
+  const std::string_view known = DestOfTag(tag);
+  if (known != tag) return known;
+  const ars::ElementDef def = ars::ResolveNode(t, node);
+  if (def == ars::kNoElement) return tag;
+  const ars::TypeDef type = ars::ElementType(def);
+  const std::size_t n = ars::TypeDestCount(type);
+  for (std::size_t i = 0; i < n; ++i)
+    if (ars::TypeDest(type, i) == tag) return tag;
+  return n > 0 ? ars::TypeDest(type, 0) : tag;
+}
+
+// So that a value goes into the value specification the element holds and not beside it, and
+// a reference into the form that can hold its target.
+std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId from, std::string_view all, std::string_view dest) {
   std::string_view best = all.substr(0, all.find('|'));
   int bestDepth = -1;
+  bool bestAllows = false;
   std::size_t start = 0;
   for (;;) {
     std::size_t bar = all.find('|', start);
@@ -175,13 +217,48 @@ static std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId f
       if (cur == xml::kNoNode) break;
       ++depth;
     }
-    if (depth > bestDepth) {
-      best = one;
-      bestDepth = depth;
+    if (depth >= bestDepth) {
+      const bool allows = dest.empty() || ContentModelAllowsDest(t, from, one, dest);
+      if (depth > bestDepth || (allows && !bestAllows)) {
+        best = one;
+        bestDepth = depth;
+        bestAllows = allows;
+      }
     }
     if (bar == std::string_view::npos) return best;
     start = bar + 1;
   }
+}
+
+// Refuses a new element that the AUTOSAR release of its file does not have: each step of steps
+// below from must be one the file's release knows, wherever the content model knows the step
+// at all. Files that name no release we know and content the content model does not know are
+// not checked (they are kept as they are).
+static HRESULT CheckFileRelease(const xml::DocTree& t, const QString& file, xml::NodeId from,
+                                std::initializer_list<std::string_view> steps) {
+  namespace ars = xml::arschema;
+  bool found = false;
+  const std::string_view location = t.Root() == xml::kNoNode
+                                        ? std::string_view()
+                                        : t.Attribute(t.Root(), N("xsi:schemaLocation"), &found);
+  const ars::Version* release = found ? ars::VersionFromSchemaLocation(location) : nullptr;
+  if (!release) return S_OK;
+  ars::ElementDef def = ars::ResolveNode(t, from);
+  for (std::string_view path : steps) {
+    for (std::string_view seg : SplitPath(path)) {
+      if (seg.empty()) continue;
+      if (def == ars::kNoElement || seg.find_first_of("[@#") != std::string_view::npos) return S_OK;
+      const ars::ElementDef any = ars::FindSubElement(ars::ElementType(def), seg);
+      if (any == ars::kNoElement) return S_OK;
+      def = ars::FindSubElement(ars::ElementType(def), seg, release->bit);
+      if (def == ars::kNoElement)
+        return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is not part of AUTOSAR %2, the release of file %3.")
+                                         .arg(QString::fromUtf8(seg.data(), static_cast<qsizetype>(seg.size())),
+                                              QString::fromUtf8(release->release.data(), static_cast<qsizetype>(release->release.size())),
+                                              file));
+    }
+  }
+  return S_OK;
 }
 
 // ---- checks
@@ -260,9 +337,9 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         nsParent = e;
       } else if (namedRecord && nsParent != 0) {
         newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
-      } else if (IsUnnamedKindTag(seg) && ClassifyUnnamed(t, next).kind == kind::kInitValueSpec) {
-        // An init value made on the way (the constant reference of a com spec's init value) is an
-        // element, as it is when the file is read again.
+      } else if (IsUnnamedKindTag(seg) && IsHeldValueKind(ClassifyUnnamed(t, next).kind)) {
+        // An init value or invalid value made on the way (the constant reference of a com spec's
+        // init value) is an element, as it is when the file is read again.
         std::vector<std::uint32_t> refs;
         const std::size_t at = newElems->size();
         IndexSubtree(doc, next, nsParent, newElems, &refs);
@@ -578,6 +655,12 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   bool unnamed = IsUnnamedKindTag(tag);
   auto [doc, from] = ContainerNode(parent);
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
+  // Need kinds and the numbers of a rule came with later releases than others.
+  if (const char* needTag = ServiceNeedTag(kind))
+    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, from, {container, tag, "SERVICE-NEEDS", needTag}); FAILED(hr))
+      return hr;
+  if (kind == kind::kArrayElementValue)
+    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, from, {container, tag}); FAILED(hr)) return hr;
   std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
   if (!unnamed)
     if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
@@ -899,6 +982,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         return S_OK;
       }
       case Prop::ParameterScope: *out = h.subKind == 1 ? 0 : 1; return S_OK;  // sub-kind 1: shared
+      case Prop::Queued: *out = Tree(h.doc).TagName(h.node).starts_with("QUEUED-"); return S_OK;
       case Prop::DebounceAlgorithm: {
         const xml::DocTree& t = Tree(h.doc);
         const xml::NodeId holder = WalkPath(t, h.node, kDebounceAlgorithmPath);
@@ -987,8 +1071,10 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
   return S_OK;
 }
 
-HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
+HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  // A counter of -1 is one that is not set: writing it removes the value.
+  const QVariant v = IsUnsetByMinusOne(p) && given.isValid() && given.toLongLong() == -1 ? QVariant() : given;
   Located loc = Locate(*this, e, p);
   if (!loc.spec)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no property %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
@@ -1133,7 +1219,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& v) {
         }
         break;
       case PropType::Double:
-        text = QString::number(v.toDouble() * PropertyDivisor(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec), 'g', 17);
+        text = ShortestDoubleText(v.toDouble() * PropertyDivisor(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec));
         break;
       default: text = v.toString(); break;
     }
@@ -1268,6 +1354,12 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   if (!loc.spec || PropertyType(p) != PropType::Ref)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
   if (target != kNoElem && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  if (target != kNoElem && std::string_view(loc.spec->path) == "#none") {
+    const std::string_view tag = Tree(E(loc.elem).doc).TagName(E(loc.elem).node);
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
+                                     .arg(KindName(E(e).kind), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
+                                          QString::fromLatin1(PropertyName(p))));
+  }
   if (target != kNoElem && (E(target).flags & kFacet))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
@@ -1281,7 +1373,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       return S_OK;
   }
   target = ReferencedElement(target);
-  if (p == Prop::InitValue && target != kNoElem)
+  if ((p == Prop::InitValue || p == Prop::InvalidValue) && target != kNoElem)
     if (HRESULT hr = DropOtherInitValue(loc.elem, loc.spec->path); FAILED(hr)) return hr;
   const bool initValue = p == Prop::InitValue && ValueHolderPath(E(e).kind, Tree(E(e).doc).TagName(E(e).node));
   if ((p == Prop::ReferencedConstant || initValue) && target != kNoElem) {
@@ -1296,10 +1388,10 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   // A reference goes into the form the element holds already (a context beside its port), or
   // into the one whose reference element accepts the target's meta-class (a delegation's
   // required inner port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF).
-  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all);
+  const std::string_view dest = target == kNoElem ? std::string_view() : TargetDest(Tree(E(target).doc), E(target).node);
+  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
   BeforeWrite();
   if (target != kNoElem && all.find('|') != std::string_view::npos) {
-    const std::string_view dest = DestOfTag(Tree(E(target).doc).TagName(E(target).node));
     if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) {
       first = chosen;
       // What another alternative holds already (the context of the inner port, the reference
@@ -1338,13 +1430,13 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   std::vector<std::uint32_t> dummy;
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
   for (std::uint32_t made : dummy) {
-    if (E(made).kind != kind::kInitValueSpec) continue;
+    if (!IsHeldValueKind(E(made).kind)) continue;
     owner = made;  // the init value made for the reference holds it
     Queue({PendingEvent::Created, made});
   }
   TreeEditor t = MutableTree(doc);
   t.SetElementText(n, PathUtf8(target));
-  t.SetAttribute(n, N("DEST"), DestOfTag(Tree(E(target).doc).TagName(E(target).node)));
+  t.SetAttribute(n, N("DEST"), std::string(dest));
   std::uint32_t r = RefAt(doc, n);
   if (r == kNoElem) r = NewRef(owner, doc, n);
   RefDetach(r);
@@ -1500,7 +1592,7 @@ HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view pa
   std::vector<std::uint32_t> drop;
   for (xml::NodeId c = Tree(doc).FirstChildElement(holder); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c)) {
     const std::uint32_t value = ChildAt(owner, doc, c);
-    if (value != kNoElem && E(value).kind == kind::kInitValueSpec && E(value).subKind != 4) drop.push_back(value);
+    if (value != kNoElem && IsHeldValueKind(E(value).kind) && E(value).subKind != 4) drop.push_back(value);
   }
   for (std::uint32_t value : drop)
     if (HRESULT hr = Delete(value); FAILED(hr)) return hr;
@@ -1567,6 +1659,8 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
   if ((tag == kRuleBasedValueTag) == ruleBased) return S_OK;
   if (tag != "ARRAY-VALUE-SPECIFICATION" && tag != kRuleBasedValueTag)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds no array value to specify by rule.").arg(Path(e)));
+  if (ruleBased)
+    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, spec, {kRuleBasedValueTag}); FAILED(hr)) return hr;
   // The numbers go along: the values of the array become the numbers the rule takes and back.
   std::vector<std::uint32_t> kids;
   std::vector<QString> numbers;

@@ -32,7 +32,7 @@ MR_PROP(SecondComponent, PT_REF)     // connector: the second port's component p
 MR_PROP(TerminatedPort, PT_REF)      // port terminator 420: the port it terminates (its context: ContextComponent)
 MR_PROP(AccessedPort, PT_REF)        // access points and events: the port of the pair
 MR_PROP(AccessedElement, PT_REF)     // access points and events: the data element / operation
-MR_PROP(Queued, PT_BOOL)             // sender/receiver data element: SW-IMPL-POLICY QUEUED
+MR_PROP(Queued, PT_BOOL)             // sender/receiver data element: SW-IMPL-POLICY QUEUED; sender/receiver com spec: a queued one (read only)
 MR_PROP(CalibrationAccess, PT_INT)   // 0 read-only, 1 not accessible, 2 read-write, 3 not specified
 MR_PROP(ParameterScope, PT_INT)      // calibration parameter 198: 0 shared, 1 per instance (by its container)
 MR_PROP(VariableCommunication, PT_INT)  // inter-runnable variable 185: 0 explicit, 1 implicit (by its container)

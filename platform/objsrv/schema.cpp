@@ -576,6 +576,10 @@ const PropertySpec kProps[] = {
      "NV-PROVIDE-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::RamBlockInitValue, "RAM-BLOCK-INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF",
      nullptr, "NV-PROVIDE-COM-SPEC"},
+    // Queued com specs have no init value (they answer none and refuse one).
+    {kind::kSenderReceiverComSpec, Prop::InitValue, "#none", nullptr, "QUEUED-SENDER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::InitValue, "#none", nullptr, "QUEUED-RECEIVER-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::Queued, "#computed"},
     {kind::kSenderReceiverComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kCalibrationComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kBlueprintInitValue, Prop::InitValue, "VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
@@ -685,12 +689,14 @@ const PropertySpec kProps[] = {
     {kind::kDataPrototypeMapping, Prop::FirstElement, "FIRST-DATA-PROTOTYPE-REF"},
     {kind::kDataPrototypeMapping, Prop::SecondElement, "SECOND-DATA-PROTOTYPE-REF"},
     {kind::kDataPrototypeMapping, Prop::DataTransformation, "FIRST-TO-SECOND-DATA-TRANSFORMATION-REF"},
-#define MR_SUB_IREF "-ELEMENTS/APPLICATION-COMPOSITE-DATA-TYPE-SUB-ELEMENT-REF/APPLICATION-COMPOSITE-ELEMENT-IREF/"
-    {kind::kSubElementMapping, Prop::FirstElement, "FIRST" MR_SUB_IREF "TARGET-DATA-PROTOTYPE-REF"},
-    {kind::kSubElementMapping, Prop::SecondElement, "SECOND" MR_SUB_IREF "TARGET-DATA-PROTOTYPE-REF"},
-    {kind::kSubElementMapping, Prop::FirstRootElement, "FIRST" MR_SUB_IREF "ROOT-DATA-PROTOTYPE-REF"},
-    {kind::kSubElementMapping, Prop::SecondRootElement, "SECOND" MR_SUB_IREF "ROOT-DATA-PROTOTYPE-REF"},
-#undef MR_SUB_IREF
+    {kind::kSubElementMapping, Prop::FirstElement,
+     "FIRST" MR_SUB_ELEMENT_IREF "TARGET-DATA-PROTOTYPE-REF|FIRST" MR_SUB_ELEMENT_IMPL "TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kSubElementMapping, Prop::SecondElement,
+     "SECOND" MR_SUB_ELEMENT_IREF "TARGET-DATA-PROTOTYPE-REF|SECOND" MR_SUB_ELEMENT_IMPL "TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kSubElementMapping, Prop::FirstRootElement,
+     "FIRST" MR_SUB_ELEMENT_IREF "ROOT-DATA-PROTOTYPE-REF|FIRST" MR_SUB_ELEMENT_IMPL "ROOT-VARIABLE-DATA-PROTOTYPE-REF"},
+    {kind::kSubElementMapping, Prop::SecondRootElement,
+     "SECOND" MR_SUB_ELEMENT_IREF "ROOT-DATA-PROTOTYPE-REF|SECOND" MR_SUB_ELEMENT_IMPL "ROOT-VARIABLE-DATA-PROTOTYPE-REF"},
     {kind::kTextTableMapping, Prop::IdenticalMapping, "IDENTICAL-MAPPING"},
     {kind::kTextTableMapping, Prop::MappingDirection, "MAPPING-DIRECTION", nullptr, nullptr, kMappingDirection},
     {kind::kTextTableMapping, Prop::FirstMask, "BITFIELD-TEXT-TABLE-MASK-FIRST"},
@@ -1275,6 +1281,8 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kDataTransformation, kTransformerChainRole},
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
     {kind::kOperation, kPossibleErrorsRole},
+    {kind::kSubElementMapping, kFirstSubElementContextRole},
+    {kind::kSubElementMapping, kSecondSubElementContextRole},
     {kind::kSignalGroup, kSignalGroupSignalsRole},
     {kind::kDiagEventNeed, kInhibitingSecondaryFidsRole},
     {kind::kDiagEventNeed, kDeferringFidsRole},
@@ -1620,6 +1628,19 @@ const ChildRule* FindChildRule(int parentKind, int childKind, int subKind, int p
 }
 
 std::span<const ReferenceListRole> ReferenceListRoles() { return kReferenceListRoles; }
+
+bool IsHeldValueKind(int kind) { return kind == kind::kInitValueSpec || kind == kind::kInvalidValueSpec; }
+
+bool IsUnsetByMinusOne(Prop p) {
+  switch (p) {
+    case Prop::MaxDeltaCounter: case Prop::MaxErrorStateInit: case Prop::MaxErrorStateInvalid:
+    case Prop::MaxErrorStateValid: case Prop::MaxNoNewOrRepeatedData: case Prop::MinOkStateInit:
+    case Prop::MinOkStateInvalid: case Prop::MinOkStateValid: case Prop::SyncCounterInit: case Prop::WindowSize:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::span<const RoleRule> RoleRules() {
   static const std::vector<RoleRule> rules = MakeRoleRules();

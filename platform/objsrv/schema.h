@@ -68,6 +68,13 @@ struct PropertySpec {
   // INFINITE): clearing it changes the text only while it holds the flag's value.
   bool flagOfText = false;
 };
+// Value specifications that are part of what holds them (a com spec's or prototype's init value,
+// a data type's invalid value): the references in them count for the holder, and a write that
+// makes one on the way (a constant reference) makes it an element at once.
+bool IsHeldValueKind(int kind);
+// The end-to-end counters (of com spec transformation props and end-to-end protections), which
+// hold -1 for "not set": writing -1 removes the value.
+bool IsUnsetByMinusOne(Prop p);
 // The path below an element of kind and tag to the one value specification it holds: a
 // constant's VALUE-SPEC, a blueprint init value's VALUE. nullptr for elements that hold none
 // (an INIT-VALUE's value is an init value element of its own). Such an element answers
@@ -133,6 +140,19 @@ inline constexpr char kUsedSecondaryFidsRole[] =
 inline constexpr char kTransformerChainRole[] = "TRANSFORMER-CHAIN-REFS/TRANSFORMER-CHAIN-REF";
 // The I-PDU groups of a PNC mapping (their names are what the port group dialogs show).
 inline constexpr char kPncPduGroupsRole[] = "PNC-GROUP-REFS/PNC-GROUP-REF";
+// The context of a sub-element mapping's first and second element: the data prototypes between
+// the root and the target, outermost first, an array element's with its position as INDEX. A
+// side is in the application form (an instance reference into an application composite type)
+// or the implementation form (an element path into an implementation data type); the root and
+// target properties and the context follow the form the side has.
+#define MR_SUB_ELEMENT_IREF "-ELEMENTS/APPLICATION-COMPOSITE-DATA-TYPE-SUB-ELEMENT-REF/APPLICATION-COMPOSITE-ELEMENT-IREF/"
+#define MR_SUB_ELEMENT_IMPL "-ELEMENTS/IMPLEMENTATION-DATA-TYPE-SUB-ELEMENT-REF/IMPLEMENTATION-DATA-TYPE-ELEMENT/"
+inline constexpr char kFirstSubElementContextRole[] =
+    "FIRST" MR_SUB_ELEMENT_IREF "CONTEXT-DATA-PROTOTYPE-REF|FIRST" MR_SUB_ELEMENT_IMPL
+    "CONTEXT-DATA-PROTOTYPE-REFS/CONTEXT-DATA-PROTOTYPE-REF";
+inline constexpr char kSecondSubElementContextRole[] =
+    "SECOND" MR_SUB_ELEMENT_IREF "CONTEXT-DATA-PROTOTYPE-REF|SECOND" MR_SUB_ELEMENT_IMPL
+    "CONTEXT-DATA-PROTOTYPE-REFS/CONTEXT-DATA-PROTOTYPE-REF";
 std::span<const ReferenceListRole> ReferenceListRoles();
 
 // The role interfaces an element of kind answers besides IElement, with the sub-kind it must

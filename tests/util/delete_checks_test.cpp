@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/com/comerror.h"
+#include "platform/imex/workspace_io.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
+#include "util/referrer_index.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -187,6 +191,54 @@ TEST_F(DeleteChecksTest, ElementsReferredToOnlyByMapsAreKept) {
   }
   int blocking = 0;
   EXPECT_TRUE(CheckDataTypeDeletable(lone.Get(), blocking));
+}
+
+// A constant that only a data type's invalid value names is in use: by the delete checks and by
+// the referrer index, read from files and set through the data type's property alike.
+class InvalidValueConstants : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStringList paths;
+    for (const char* f : {"types.arxml", "constants.arxml"})
+      paths << QStringLiteral(MR_TEST_DATA "/arxml/invalid_values/") + QString::fromLatin1(f);
+    std::vector<mr::imex::LoadedDocument> documents;
+    mr::imex::ReadError error;
+    ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &documents, &error)) << error.Text().toStdString();
+    for (mr::imex::LoadedDocument& d : documents) t.model().AddDocument(d.path, std::move(d.tree));
+  }
+  TestingModel t;
+};
+
+TEST_F(InvalidValueConstants, AConstantNamedOnlyByAnInvalidValueIsInUse) {
+  auto invalid = t.Find(QStringLiteral("/Shared/Limits/Invalid"));
+  auto sameName = t.Find(QStringLiteral("/Body/Limits/Invalid"));
+  auto spare = t.Find(QStringLiteral("/Shared/Limits/Spare"));
+  ASSERT_TRUE(invalid && sameName && spare);
+  int blocking = 0;
+  EXPECT_FALSE(CheckConstantDeletable(invalid.Get(), blocking));
+  EXPECT_EQ(blocking, kind::kDataType);
+  EXPECT_TRUE(CheckConstantDeletable(sameName.Get(), blocking));
+  VReferrerIndex index(t.Root());
+  EXPECT_FALSE(index.IsUnreferenced(invalid.Get(), blocking));
+  EXPECT_EQ(blocking, kind::kDataType);
+  EXPECT_TRUE(index.IsUnreferenced(sameName.Get(), blocking));
+  EXPECT_TRUE(index.IsUnreferenced(spare.Get(), blocking));
+
+  // Set through the property, the invalid value is an element at once and replaces the number.
+  auto current = t.Find(QStringLiteral("/Body/Types/Current"));
+  ASSERT_EQ(current->SetReference(Prop::InvalidValue, spare.Get()), S_OK);
+  ComPtr<ICollection> values;
+  ASSERT_EQ(current->GetChildrenOfKind(kind::kInvalidValueSpec, &values), S_OK);
+  ASSERT_EQ(CountOf(values.Get()), 1);
+  ComPtr<IElement> value;
+  values->GetItem(1, &value);
+  QVariant k;
+  ASSERT_EQ(value->GetProperty(Prop::ConstantKind, &k), S_OK);
+  EXPECT_EQ(k.toInt(), 4);
+  EXPECT_FALSE(CheckConstantDeletable(spare.Get(), blocking));
+  EXPECT_EQ(blocking, kind::kDataType);
+  VReferrerIndex fresh(t.Root());
+  EXPECT_FALSE(fresh.IsUnreferenced(spare.Get(), blocking));
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ TEST(ElementIcons, EveryIndexHasADrawing) {
   EXPECT_TRUE(icons[0].isNull());
   for (int i = 1; i <= 150; ++i) EXPECT_FALSE(ElementIcon(i).pixmap(16, 16).isNull()) << i;
   EXPECT_TRUE(ElementIcon(151).isNull());
-  delete app;
+  // The application stays: once it is gone, Qt's global thread pool is too, and later tests load
+  // files in parallel through it.
+  (void)app;
 }
 
 }  // namespace

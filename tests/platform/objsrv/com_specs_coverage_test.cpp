@@ -253,4 +253,62 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
   EXPECT_EQ(Count(RowElement(again.model(), "/System/Vehicle", {{kind::kPncMapping, 1}}), kind::kPncPortGroupRef), 0);
 }
 
+// A queued com spec has no init value in AUTOSAR: it answers none, tells that it is queued and
+// refuses a constant as its init value, leaving the file as it was.
+TEST_F(ComSpecsWorkspace, QueuedComSpecsRefuseAnInitValue) {
+  auto queued = RowElement(t.model(), LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 2}});
+  auto plain = RowElement(t.model(), LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 1}});
+  ASSERT_TRUE(queued && plain);
+  QVariant v;
+  ASSERT_EQ(queued->GetProperty(Prop::Queued, &v), S_OK);
+  EXPECT_TRUE(v.toBool());
+  ASSERT_EQ(plain->GetProperty(Prop::Queued, &v), S_OK);
+  EXPECT_FALSE(v.toBool());
+  EXPECT_EQ(queued->SetProperty(Prop::Queued, false), E_INVALIDARG);
+  mr::com::ClearErrorInfo();
+  ComPtr<IElement> init;
+  EXPECT_EQ(queued->GetReference(Prop::InitValue, &init), S_FALSE);
+  EXPECT_EQ(queued->SetReference(Prop::InitValue, Find("/Shared/Zero").Get()), MR_E_WRONG_KIND);
+  EXPECT_NE(mr::com::TakeErrorInfo().description.indexOf(QStringLiteral("QUEUED-RECEIVER-COM-SPEC")), -1);
+  EXPECT_EQ(queued->SetReference(Prop::InitValue, nullptr), S_OK);  // clearing none is nothing
+  EXPECT_EQ(Count(queued, kind::kInitValueSpec), 0);
+  const QByteArray before = FileBytes("components.arxml");
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(FileBytes("components.arxml"), before);
+}
+
+// Counters of -1 are unset: writing -1 removes the value; doubles are written in their shortest
+// form, and writing the value a file holds changes no byte.
+TEST_F(ComSpecsWorkspace, CountersOfMinusOneGoAndDoublesAreShort) {
+  constexpr int kProps = kind::kTransformationComSpecProps;
+  auto props = RowElement(t.model(), LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 1}, {kProps, 1}});
+  auto sender = RowElement(t.model(), LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}});
+  ASSERT_TRUE(props && sender);
+  Set(sender, Prop::TransmissionAcknowledgeTimeout, 0.25);
+  Set(props, Prop::MinOkStateInvalid, -1);  // absent already
+  const QByteArray before = FileBytes("components.arxml");
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(FileBytes("components.arxml"), before);
+
+  Set(props, Prop::MaxDeltaCounter, -1);
+  Set(props, Prop::WindowSize, QStringLiteral("-1"));
+  QVariant v;
+  EXPECT_EQ(props->GetProperty(Prop::MaxDeltaCounter, &v), S_FALSE);
+  Set(props, Prop::MaxErrorStateInit, 0);
+  Set(sender, Prop::TransmissionAcknowledgeTimeout, 0.2);
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("components.arxml"), "");
+  const QByteArray text = FileBytes("components.arxml");
+  EXPECT_EQ(text.count("<MAX-DELTA-COUNTER>"), before.count("<MAX-DELTA-COUNTER>") - 1);
+  EXPECT_FALSE(text.contains("<WINDOW-SIZE>"));
+  EXPECT_TRUE(text.contains("<MAX-ERROR-STATE-INIT>0</MAX-ERROR-STATE-INIT>"));
+  EXPECT_TRUE(text.contains("<TIMEOUT>0.2</TIMEOUT>")) << text.toStdString();
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {LAMP "LevelIn", {{kind::kSenderReceiverComSpec, 1}, {kProps, 1}}, Prop::SyncCounterInit, "7"},
+      {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}}, Prop::TransmissionAcknowledgeTimeout, "0.2"},
+  });
+}
+
 }  // namespace

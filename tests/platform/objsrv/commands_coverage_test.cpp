@@ -10,13 +10,17 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
 
 namespace {
 
-class CommandsSaved : public SavedWorkspaceTest {};
+class CommandsSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
 
 struct Made {
   const char* name;
@@ -96,7 +100,7 @@ TEST_F(CommandsSaved, WhatTheLibraryAndEditorCommandsCreateIsValidAutosar) {
   t.SetRef(mapping, Prop::DerivedElement, derived);
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(SavedWorkspaceIssues(path, kSchemaCode), QStringList());
+  EXPECT_EQ(SavedWorkspaceIssues(path, schema), QStringList());
 
   ComPtr<Model> again = Model::Create();
   ASSERT_EQ(again->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();

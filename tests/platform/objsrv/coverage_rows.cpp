@@ -66,13 +66,3 @@ QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode) {
   return issues;
 }
 
-void SavedWorkspaceTest::SetUp() {
-  InitObjectServer();
-  mr::imex::InitImex();
-  path = dir.filePath(QStringLiteral("Workspace.mcf"));
-  ASSERT_EQ(t.model().CreateWorkspace(path, QString(), mr::imex::SchemaByCode(kSchemaCode)->ServerIndex(), 0), S_OK)
-      << mr::com::TakeErrorInfo().description.toStdString();
-}
-
-// The server's other tests run without persistence.
-void SavedWorkspaceTest::TearDown() { RegisterPersistence(nullptr); }

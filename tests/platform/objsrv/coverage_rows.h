@@ -29,14 +29,3 @@ void CheckRows(mr::objsrv::Model& model, const std::vector<CoverageRow>& rows);
 // workspace at mcfPath names (a failure when the workspace or its file cannot be read).
 QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode);
 
-// A new workspace with persistence, for tests that save what they create: release 4.6.0, which
-// has every element they write.
-class SavedWorkspaceTest : public ::testing::Test {
- protected:
-  static constexpr int kSchemaCode = 36;
-  void SetUp() override;
-  void TearDown() override;
-  QTemporaryDir dir;
-  QString path;  // the workspace file
-  mr::objsrv::TestingModel t;
-};

@@ -14,6 +14,7 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/schema.h"
+#include "coverage_rows.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -23,7 +24,7 @@ void CoverageWorkspace::Open(const char* folder, std::initializer_list<const cha
   mr::imex::InitImex();
   schema = schemaCode;
   ASSERT_TRUE(dir.isValid());
-  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+  const QString mcf = path = dir.filePath(QStringLiteral("W.mcf"));
   mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(schemaCode), QString());
   for (const char* file : files) {
     const QString f = QString::fromLatin1(file);
@@ -39,6 +40,16 @@ void CoverageWorkspace::Open(const char* folder, std::initializer_list<const cha
   QString err;
   ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
   ASSERT_EQ(t.Root()->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+}
+
+void CoverageWorkspace::NewWorkspace(int schemaCode) {
+  InitObjectServer();
+  mr::imex::InitImex();
+  schema = schemaCode;
+  ASSERT_TRUE(dir.isValid());
+  path = dir.filePath(QStringLiteral("W.mcf"));
+  ASSERT_EQ(t.model().CreateWorkspace(path, QString(), mr::imex::SchemaByCode(schemaCode)->ServerIndex(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
 }
 
 // The server's other tests run without persistence.
@@ -63,6 +74,29 @@ ComPtr<IElement> CoverageWorkspace::Make(int kind, const ComPtr<IElement>& paren
 void CoverageWorkspace::Set(const ComPtr<IElement>& e, Prop p, const QVariant& v) {
   ASSERT_TRUE(e) << PropertyName(p);
   EXPECT_EQ(e->SetProperty(p, v), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
+}
+
+void CoverageWorkspace::Ref(const ComPtr<IElement>& e, Prop p, const ComPtr<IElement>& target) {
+  ASSERT_TRUE(e && target) << PropertyName(p);
+  EXPECT_EQ(e->SetReference(p, target.Get()), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
+}
+
+ComPtr<IElement> CoverageWorkspace::CompanyPackage(const char* name) {
+  return Make(kind::kPackage, t.Package(QStringLiteral("Company")), name);
+}
+
+ComPtr<Model> CoverageWorkspace::SaveCheckAndReopen() {
+  if (t.Root()->Save() != S_OK) {
+    ADD_FAILURE() << "save: " << mr::com::TakeErrorInfo().description.toStdString();
+    return {};
+  }
+  for (const QString& issue : SavedWorkspaceIssues(path, schema)) ADD_FAILURE() << issue.toStdString();
+  ComPtr<Model> again = Model::Create();
+  if (again->Open(path, QString(), 0) != S_OK) {
+    ADD_FAILURE() << "open: " << mr::com::TakeErrorInfo().description.toStdString();
+    return {};
+  }
+  return again;
 }
 
 std::string CoverageWorkspace::SchemaIssues(const char* file) {

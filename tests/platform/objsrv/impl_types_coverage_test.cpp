@@ -348,20 +348,23 @@ TEST(ImplTypesContentModel, ReferenceListRolesExist) {
       if (cr.childKind == r.kind) holders.push_back(cr.tag);  // kinds known by where they are made
     if (r.kind == kind::kIncludedDataTypeSet) holders.push_back("INCLUDED-DATA-TYPE-SET");
     if (r.kind == kind::kPncMapping) holders.push_back("PNC-MAPPING");
-    bool found = false;
-    for (const std::string& holder : holders) {
-      for (std::size_t i = 0; i < ars::ElementCount() && !found; ++i) {
-        auto def = static_cast<ars::ElementDef>(i);
-        if (ars::ElementName(def) != holder) continue;
-        const QStringList steps = QString::fromLatin1(r.role).split(QLatin1Char('/'));
-        for (const QString& step : steps) {
-          def = ars::FindSubElement(ars::ElementType(def), step.toStdString());
-          if (def == ars::kNoElement) break;
+    // Each alternative of a role exists.
+    for (const QString& alternative : QString::fromLatin1(r.role).split(QLatin1Char('|'))) {
+      bool found = false;
+      for (const std::string& holder : holders) {
+        for (std::size_t i = 0; i < ars::ElementCount() && !found; ++i) {
+          auto def = static_cast<ars::ElementDef>(i);
+          if (ars::ElementName(def) != holder) continue;
+          const QStringList steps = alternative.split(QLatin1Char('/'));
+          for (const QString& step : steps) {
+            def = ars::FindSubElement(ars::ElementType(def), step.toStdString());
+            if (def == ars::kNoElement) break;
+          }
+          found = def != ars::kNoElement;
         }
-        found = def != ars::kNoElement;
       }
+      EXPECT_TRUE(found) << alternative.toStdString() << " of kind " << r.kind;
     }
-    EXPECT_TRUE(found) << r.role << " of kind " << r.kind;
   }
 }
 

@@ -10,7 +10,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
-#include "saved_workspace.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -245,7 +245,10 @@ TEST_F(NvBlocksCoverage, AbsentPartsReadAsNotGiven) {
 
 // Descriptors, blocks, init values of every kind, data mappings and NV com specs as the NV
 // dialogs and the NV ports assistant store them, saved through the workspace persistence.
-class NvBlocksSaved : public SavedWorkspace {};
+class NvBlocksSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
 
 TEST_F(NvBlocksSaved, CreatedDescriptorsAndNvComSpecsAreValidAutosar) {
   auto pkg = CompanyPackage("Nv");
@@ -290,7 +293,7 @@ TEST_F(NvBlocksSaved, CreatedDescriptorsAndNvComSpecsAreValidAutosar) {
   Set(descriptor, Prop::SupportDirtyFlag, true);
   Set(descriptor, Prop::SupportDirtyFlagDefined, true);
   Ref(descriptor, Prop::TimingEvent, tick);
-  ASSERT_EQ(model->InsertReference(descriptor.Get(), QString::fromLatin1(kNvBlockMappingSetsRole), -1, maps.Get()), S_OK);
+  ASSERT_EQ(t.model().InsertReference(descriptor.Get(), QString::fromLatin1(kNvBlockMappingSetsRole), -1, maps.Get()), S_OK);
   // A mapping of the whole block read and written, and one of an index of a member's array
   // (the index written before the member, as the mapping tree stores it).
   auto whole = Make(kind::kNvDataMapping, descriptor, "");

@@ -10,6 +10,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -372,12 +373,9 @@ TEST(PortCreationInitValues, AConstantInAnInitValueIsUsedByItsHolder) {
 
 // The port creation's model, made as the run makes it and saved through persistence: the
 // written file is what the content model of the workspace's release accepts, and reads back.
-class PortCreationSaved : public SavedWorkspaceTest {
+class PortCreationSaved : public CoverageWorkspace {
  protected:
-  void Set(const ComPtr<IElement>& e, Prop p, const QVariant& v) {
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->SetProperty(p, v), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
-  }
+  void SetUp() override { NewWorkspace(); }
 };
 
 TEST_F(PortCreationSaved, WhatThePortCreationMakesIsValidAutosar) {
@@ -466,7 +464,7 @@ TEST_F(PortCreationSaved, WhatThePortCreationMakesIsValidAutosar) {
   ASSERT_FALSE(HasFailure());
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(SavedWorkspaceIssues(path, kSchemaCode), QStringList());
+  EXPECT_EQ(SavedWorkspaceIssues(path, schema), QStringList());
 
   ComPtr<Model> again = Model::Create();
   ASSERT_EQ(again->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();

@@ -12,7 +12,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
-#include "saved_workspace.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -337,7 +337,10 @@ TEST_F(SignalsEcuCoverage, EcuProjectConnectorsAndProtectionsAnswerWhatTheEcuDia
 // Signals, groups, an ECU project with its composition, a connector with its mapping and an
 // end-to-end protection with the values the dialogs write, saved through the workspace
 // persistence.
-class SignalsEcuSaved : public SavedWorkspace {};
+class SignalsEcuSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
 
 TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
   auto pkg = CompanyPackage("Body");
@@ -354,7 +357,7 @@ TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
   Set(speed, Prop::TransformationFlag, true);
   auto group = Make(kind::kSignalGroup, pkg, "SpeedGroup");
   for (const auto& s : {speed, counter})
-    ASSERT_EQ(model->InsertReference(group.Get(), QString::fromLatin1(kSignalGroupSignalsRole), -1, s.Get()), S_OK);
+    ASSERT_EQ(t.model().InsertReference(group.Get(), QString::fromLatin1(kSignalGroupSignalsRole), -1, s.Get()), S_OK);
   // Components, the ECU composition with a connector between them, and its interface mapping.
   auto sr = Make(kind::kPortInterface, pkg, "SpeedIf", 1);
   auto element = Make(kind::kDataElement, sr, "Speed");
