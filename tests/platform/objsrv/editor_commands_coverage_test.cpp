@@ -13,7 +13,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
-#include "saved_workspace.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -199,7 +199,10 @@ constexpr NewPort kNewPorts[] = {
     {"NvReceiver", 5, 1}, {"NvSender", 5, 0}, {"TriggerR", 6, 1}, {"TriggerP", 6, 0},
 };
 
-class EditorCommandsSaved : public SavedWorkspace {};
+class EditorCommandsSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
 
 TEST_F(EditorCommandsSaved, WhatTheEditorCommandsCreateIsValidAutosar) {
   auto pkg = CompanyPackage("Editors");
@@ -244,14 +247,14 @@ TEST_F(EditorCommandsSaved, WhatTheEditorCommandsCreateIsValidAutosar) {
     Ref(delegation, Prop::FirstPort, out);
     Ref(delegation, Prop::FirstComponent, a);
     ComPtr<IElement> outer;
-    ASSERT_EQ(model->FindByPath(PathOf(holder.Get()) + QStringLiteral("/Sender"), &outer), S_OK);
+    ASSERT_EQ(t.model().FindByPath(PathOf(holder.Get()) + QStringLiteral("/Sender"), &outer), S_OK);
     Ref(delegation, Prop::SecondPort, outer);
     // a delegation of an inner required port
     auto inward = Make(kind::kConnector, holder, "BIn", 1);
     Ref(inward, Prop::FirstPort, in);
     Ref(inward, Prop::FirstComponent, b);
     ComPtr<IElement> outerIn;
-    ASSERT_EQ(model->FindByPath(PathOf(holder.Get()) + QStringLiteral("/Receiver"), &outerIn), S_OK);
+    ASSERT_EQ(t.model().FindByPath(PathOf(holder.Get()) + QStringLiteral("/Receiver"), &outerIn), S_OK);
     Ref(inward, Prop::SecondPort, outerIn);
     // the context given before the port moves with it into the required side's reference
     auto contextFirst = Make(kind::kConnector, holder, "AIn", 1);
