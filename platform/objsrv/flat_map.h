@@ -4,6 +4,7 @@
 // block per entry and a look-up touches one or two cache lines. FlatMap keeps one value per key;
 // FlatMultiMap keeps any number (a look-up visits each). Pointers and iterators stay valid until
 // the next insertion or erasure.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -251,10 +252,11 @@ class KeyTable {
   std::size_t size() const { return size_; }
   std::size_t bucket_count() const { return buckets_.size(); }
   std::size_t MemoryBytes() const { return buckets_.capacity() * sizeof(Bucket); }
-  // Room for n keys without growing.
+  // Room for n keys without growing. A first reservation sizes the table to n; later ones at
+  // least double it, so that reserving for each document in turn stays linear.
   void reserve(std::size_t n) {
     const std::size_t want = BucketsFor(n);
-    if (want > buckets_.size()) Rehash(want);
+    if (want > buckets_.size()) Rehash(size_ == 0 ? want : std::max(want, buckets_.size() * 2));
   }
 
   // The value and tag of k; false when k is not there.
@@ -276,7 +278,7 @@ class KeyTable {
     std::size_t b = 0;
     std::uint32_t i = 0;
     if (!Locate(k, &b, &i)) {
-      if ((size_ + 1) * 4 > buckets_.size() * 9) Rehash(buckets_.empty() ? 16 : buckets_.size() * 2);
+      if ((size_ + 1) * 4 > buckets_.size() * 9) Rehash(buckets_.empty() ? kMinBuckets : buckets_.size() * 2);
       Place(k, value, t);
       ++size_;
       return;
@@ -302,8 +304,7 @@ class KeyTable {
     x.values[last] = 0;
     x.meta = ((x.meta & ~(kNoTag << (5 + 9 * last))) & ~3u) | last;
     // The buckets it passed on its way no longer spill it (a saturated count stays).
-    const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t p = Home(k); p != b; p = (p + 1) & mask) {
+    for (std::size_t p = Home(k); p != b; p = Next(p)) {
       Bucket& y = buckets_[p];
       const std::uint32_t spill = (y.meta >> 2) & 7u;
       if (spill != 7u) y.meta = (y.meta & ~(7u << 2)) | ((spill - 1) << 2);
@@ -322,24 +323,23 @@ class KeyTable {
   static_assert(sizeof(Bucket) == 64, "one cache line");
   using Buckets = std::vector<Bucket, BigArrayAllocator<Bucket>>;
 
-  // At most 2.25 keys a bucket (load 0.75).
-  static std::size_t BucketsFor(std::size_t n) {
-    std::size_t want = 16;
-    while (want * 9 < n * 4) want *= 2;
-    return want;
-  }
+  // At most 2.25 keys a bucket (load 0.75). Any number of buckets: a key's home is its hash
+  // scaled to the count, so the table fits what was reserved.
+  static constexpr std::size_t kMinBuckets = 16;
+  static std::size_t BucketsFor(std::size_t n) { return std::max(kMinBuckets, (n * 4 + 8) / 9); }
   std::size_t Home(const K& k) const {
     std::uint64_t h = static_cast<std::uint64_t>(H{}(k));
     h ^= h >> 31;
     h *= 0x7fb5d329728ea185ull;
     h ^= h >> 27;
-    return static_cast<std::size_t>(h) & (buckets_.size() - 1);
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * buckets_.size()) >> 64);
   }
+  std::size_t Next(std::size_t b) const { return b + 1 == buckets_.size() ? 0 : b + 1; }
   bool Locate(const K& k, std::size_t* bucket, std::uint32_t* index) const {
     if (size_ == 0) return false;
-    const std::size_t mask = buckets_.size() - 1;
     std::size_t b = Home(k);
-    for (std::size_t step = 0; step <= mask; ++step, b = (b + 1) & mask) {
+    for (std::size_t step = 0; step < buckets_.size(); ++step, b = Next(b)) {
       const Bucket& x = buckets_[b];
       const std::uint32_t n = x.meta & 3u;
       for (std::uint32_t i = 0; i < n; ++i) {
@@ -355,8 +355,7 @@ class KeyTable {
   }
   // Into the first bucket from k's home with room; the full ones on the way count it.
   void Place(const K& k, std::uint32_t value, std::uint32_t tag) {
-    const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t b = Home(k);; b = (b + 1) & mask) {
+    for (std::size_t b = Home(k);; b = Next(b)) {
       Bucket& x = buckets_[b];
       const std::uint32_t n = x.meta & 3u;
       if (n < 3) {

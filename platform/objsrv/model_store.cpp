@@ -311,20 +311,22 @@ constexpr auto kHexDigits = [] {
 }();
 template <class Char>
 bool ParseUuidDigits(const Char* text, Uuid128* out) {
-  std::uint32_t bad = 0;
+  std::uint32_t classes = 0, all = 0;  // a bit 0x10 when a character is no digit; all its bits
   auto digits = [&](std::uint64_t v, std::size_t from, std::size_t count) {
     for (std::size_t i = from; i < from + count; ++i) {
       const auto c = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
       const std::uint32_t d = kHexDigits[c & 0xFFu];
-      bad |= (c >> 8) | (d & 0x10u);
+      all |= c;
+      classes |= d;
       v = (v << 4) | (d & 0xFu);
     }
     return v;
   };
-  for (std::size_t dash : {8, 13, 18, 23}) bad |= static_cast<std::uint32_t>(text[dash]) ^ static_cast<std::uint32_t>('-');
+  std::uint32_t dashes = 0;
+  for (std::size_t dash : {8, 13, 18, 23}) dashes |= static_cast<std::uint32_t>(text[dash]) ^ static_cast<std::uint32_t>('-');
   const std::uint64_t hi = digits(digits(digits(0, 0, 8), 9, 4), 14, 4);
   const std::uint64_t lo = digits(digits(0, 19, 4), 24, 12);
-  if (bad != 0) return false;
+  if (dashes != 0 || (classes & 0x10u) != 0 || (all >> 8) != 0) return false;
   out->hi = hi;
   out->lo = lo;
   return true;
