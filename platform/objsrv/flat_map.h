@@ -249,6 +249,17 @@ class KeyTable {
     std::uint32_t tag;  // kNoTag: not held, ask the value's record
   };
 
+  KeyTable() = default;
+  KeyTable(const KeyTable&) = default;
+  KeyTable& operator=(const KeyTable&) = default;
+  // A table moved from is empty (its count goes with its buckets).
+  KeyTable(KeyTable&& o) noexcept : buckets_(std::move(o.buckets_)), size_(std::exchange(o.size_, 0)) {}
+  KeyTable& operator=(KeyTable&& o) noexcept {
+    buckets_ = std::move(o.buckets_);
+    size_ = std::exchange(o.size_, 0);
+    return *this;
+  }
+
   std::size_t size() const { return size_; }
   std::size_t bucket_count() const { return buckets_.size(); }
   std::size_t MemoryBytes() const { return buckets_.capacity() * sizeof(Bucket); }
