@@ -100,6 +100,18 @@ int main(int argc, char** argv) {
     Row("find by key", n, Seconds(a, Clock::now()));
     if (hits != n) std::printf("  MISSES: %zu\n", n - hits);
   }
+  // Look-up by key of an expected kind (as most callers ask).
+  {
+    const std::size_t n = 1000000;
+    auto a = Clock::now();
+    std::size_t hits = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      ComPtr<IElement> e;
+      if (t.Root()->FindByKey(kind::kDataType, typeKeys[rng() % typeKeys.size()], &e) == S_OK) ++hits;
+    }
+    Row("find by key and kind", n, Seconds(a, Clock::now()));
+    if (hits != n) std::printf("  MISSES: %zu\n", n - hits);
+  }
   // Look-up by path.
   {
     const std::size_t n = 1000000;

@@ -1,7 +1,6 @@
 #include "platform/objsrv/element.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/collection.h"
@@ -535,7 +534,10 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
  private:
   ~ElementObject() override = default;
   HandleCore c_;
-  std::atomic<std::uint32_t> refs_{0};
+  // Plain like every other object's count: a handle lives on the model's thread (making and
+  // dropping one counts on the model too), and a locked count would stall the caller's next
+  // reads on every look-up.
+  std::uint32_t refs_ = 0;
 };
 
 using CreateFn = void* (*)(Model*, std::uint32_t);

@@ -4,6 +4,7 @@
 // block per entry and a look-up touches one or two cache lines. FlatMap keeps one value per key;
 // FlatMultiMap keeps any number (a look-up visits each). Pointers and iterators stay valid until
 // the next insertion or erasure.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -230,6 +231,163 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
       this->EraseAt(i);
     }
   }
+};
+
+// The key index: 16-byte key images with a 32-bit value and a small tag each (the element and
+// its kind), three to a 64-byte bucket, so that a look-up reads one cache line and compares
+// images, never the strings they came from. A full bucket passes new keys on to the next one and
+// counts them (its spill), so a look-up goes on past a bucket only while keys may lie beyond it.
+// Tags are 9 bits: a tag outside 0..kNoTag-1 is kept as kNoTag ("not held").
+template <class K, class H>
+class KeyTable {
+  static_assert(sizeof(K) == 16, "key images are 16 bytes");
+
+ public:
+  static constexpr std::uint32_t kNoTag = 511;
+  struct Hit {
+    std::uint32_t value;
+    std::uint32_t tag;  // kNoTag: not held, ask the value's record
+  };
+
+  KeyTable() = default;
+  KeyTable(const KeyTable&) = default;
+  KeyTable& operator=(const KeyTable&) = default;
+  // A table moved from is empty (its count goes with its buckets).
+  KeyTable(KeyTable&& o) noexcept : buckets_(std::move(o.buckets_)), size_(std::exchange(o.size_, 0)) {}
+  KeyTable& operator=(KeyTable&& o) noexcept {
+    buckets_ = std::move(o.buckets_);
+    size_ = std::exchange(o.size_, 0);
+    return *this;
+  }
+
+  std::size_t size() const { return size_; }
+  std::size_t bucket_count() const { return buckets_.size(); }
+  std::size_t MemoryBytes() const { return buckets_.capacity() * sizeof(Bucket); }
+  // Room for n keys without growing. A first reservation sizes the table to n; later ones at
+  // least double it, so that reserving for each document in turn stays linear.
+  void reserve(std::size_t n) {
+    const std::size_t want = BucketsFor(n);
+    if (want > buckets_.size()) Rehash(size_ == 0 ? want : std::max(want, buckets_.size() * 2));
+  }
+
+  // The value and tag of k; false when k is not there.
+  bool Find(const K& k, Hit* out) const {
+    std::size_t b = 0;
+    std::uint32_t i = 0;
+    if (!Locate(k, &b, &i)) return false;
+    const Bucket& x = buckets_[b];
+    *out = {x.values[i], (x.meta >> (5 + 9 * i)) & kNoTag};
+    return true;
+  }
+  bool contains(const K& k) const {
+    Hit h;
+    return Find(k, &h);
+  }
+  // Sets the value and tag of k, adding it when missing.
+  void Put(const K& k, std::uint32_t value, std::int64_t tag) {
+    const std::uint32_t t = tag >= 0 && tag < kNoTag ? static_cast<std::uint32_t>(tag) : kNoTag;
+    std::size_t b = 0;
+    std::uint32_t i = 0;
+    if (!Locate(k, &b, &i)) {
+      if ((size_ + 1) * 4 > buckets_.size() * 9) Rehash(buckets_.empty() ? kMinBuckets : buckets_.size() * 2);
+      Place(k, value, t);
+      ++size_;
+      return;
+    }
+    Bucket& x = buckets_[b];
+    x.values[i] = value;
+    x.meta = (x.meta & ~(kNoTag << (5 + 9 * i))) | (t << (5 + 9 * i));
+  }
+  // Removes k; false when it is not there.
+  bool erase(const K& k) {
+    std::size_t b = 0;
+    std::uint32_t i = 0;
+    if (!Locate(k, &b, &i)) return false;
+    Bucket& x = buckets_[b];
+    const std::uint32_t last = (x.meta & 3u) - 1;
+    if (i != last) {
+      x.keys[i] = x.keys[last];
+      x.values[i] = x.values[last];
+      const std::uint32_t lt = (x.meta >> (5 + 9 * last)) & kNoTag;
+      x.meta = (x.meta & ~(kNoTag << (5 + 9 * i))) | (lt << (5 + 9 * i));
+    }
+    x.keys[last] = K{};
+    x.values[last] = 0;
+    x.meta = ((x.meta & ~(kNoTag << (5 + 9 * last))) & ~3u) | last;
+    // The buckets it passed on its way no longer spill it (a saturated count stays).
+    for (std::size_t p = Home(k); p != b; p = Next(p)) {
+      Bucket& y = buckets_[p];
+      const std::uint32_t spill = (y.meta >> 2) & 7u;
+      if (spill != 7u) y.meta = (y.meta & ~(7u << 2)) | ((spill - 1) << 2);
+    }
+    --size_;
+    return true;
+  }
+
+ private:
+  struct alignas(64) Bucket {
+    K keys[3];
+    std::uint32_t values[3];
+    // Bits 0-1: keys held; 2-4: keys passed on (7: at least 7, kept); 5-31: the three tags.
+    std::uint32_t meta = 0;
+  };
+  static_assert(sizeof(Bucket) == 64, "one cache line");
+  using Buckets = std::vector<Bucket, BigArrayAllocator<Bucket>>;
+
+  // At most 2.25 keys a bucket (load 0.75). Any number of buckets: a key's home is its hash
+  // scaled to the count, so the table fits what was reserved.
+  static constexpr std::size_t kMinBuckets = 16;
+  static std::size_t BucketsFor(std::size_t n) { return std::max(kMinBuckets, (n * 4 + 8) / 9); }
+  std::size_t Home(const K& k) const {
+    std::uint64_t h = static_cast<std::uint64_t>(H{}(k));
+    h ^= h >> 31;
+    h *= 0x7fb5d329728ea185ull;
+    h ^= h >> 27;
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * buckets_.size()) >> 64);
+  }
+  std::size_t Next(std::size_t b) const { return b + 1 == buckets_.size() ? 0 : b + 1; }
+  bool Locate(const K& k, std::size_t* bucket, std::uint32_t* index) const {
+    if (size_ == 0) return false;
+    std::size_t b = Home(k);
+    for (std::size_t step = 0; step < buckets_.size(); ++step, b = Next(b)) {
+      const Bucket& x = buckets_[b];
+      const std::uint32_t n = x.meta & 3u;
+      for (std::uint32_t i = 0; i < n; ++i) {
+        if (x.keys[i] == k) {
+          *bucket = b;
+          *index = i;
+          return true;
+        }
+      }
+      if (((x.meta >> 2) & 7u) == 0) return false;
+    }
+    return false;
+  }
+  // Into the first bucket from k's home with room; the full ones on the way count it.
+  void Place(const K& k, std::uint32_t value, std::uint32_t tag) {
+    for (std::size_t b = Home(k);; b = Next(b)) {
+      Bucket& x = buckets_[b];
+      const std::uint32_t n = x.meta & 3u;
+      if (n < 3) {
+        x.keys[n] = k;
+        x.values[n] = value;
+        x.meta = ((x.meta & ~3u) | (n + 1)) | (tag << (5 + 9 * n));
+        return;
+      }
+      const std::uint32_t spill = (x.meta >> 2) & 7u;
+      if (spill != 7u) x.meta = (x.meta & ~(7u << 2)) | ((spill + 1) << 2);
+    }
+  }
+  void Rehash(std::size_t n) {
+    Buckets old = std::move(buckets_);
+    buckets_.assign(n, Bucket{});
+    for (const Bucket& x : old)
+      for (std::uint32_t i = 0; i < (x.meta & 3u); ++i) Place(x.keys[i], x.values[i], (x.meta >> (5 + 9 * i)) & kNoTag);
+  }
+
+  Buckets buckets_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace mr::objsrv

@@ -471,11 +471,14 @@ HRESULT Model::FindByKey(int kind, const QString& key, ComPtr<IElement>* out) {
   *out = nullptr;
   Uuid128 k;
   if (!Impl::ParseKey(key, &k)) return Fail(MR_E_NOT_FOUND, QStringLiteral("\"%1\" is not an element key.").arg(key));
-  auto it = impl_->s.byKey.find(k);
-  if (it == impl_->s.byKey.end() || (kind >= 0 && impl_->E(it->second).kind != kind))
+  // The key index holds live elements only (a deletion takes the key out), with their kind, so
+  // the element's record is read only for a kind the index does not hold.
+  const Impl& m = *impl_;
+  KeyIndex::Hit hit;
+  if (!m.s.byKey.Find(k, &hit) ||
+      (kind >= 0 && (hit.tag != KeyIndex::kNoTag ? static_cast<int>(hit.tag) : m.E(hit.value).kind) != kind))
     return Fail(MR_E_NOT_FOUND, QStringLiteral("No element with key %1.").arg(key));
-  // The key index holds live elements only (a deletion takes the key out).
-  *out = LiveElementHandle(this, it->second);
+  *out = LiveElementHandle(this, hit.value);
   return S_OK;
 }
 

@@ -96,12 +96,14 @@ struct IndexPlan {
 };
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe
 
+using KeyIndex = KeyTable<Uuid128, Uuid128Hash>;
+
 struct ModelState {
   // Huge-page backed when large: a load fills them and look-ups visit them at random.
   std::vector<Elem, BigArrayAllocator<Elem>> elems;  // elems[0] is the model root (never a model element)
   std::vector<RefRec, BigArrayAllocator<RefRec>> refs;
   std::vector<DocRec> docs;
-  FlatMap<Uuid128, std::uint32_t, Uuid128Hash> byKey;
+  KeyIndex byKey;  // live elements only, tagged with their kind
   std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
   std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
   FlatMultiMap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
@@ -184,6 +186,7 @@ struct Model::Impl {
     if (r < l.refCount) l.refs.try_emplace(r, s.refs[r]);
   }
   // ---- index writes: each saves the entry it changes first
+  void SaveKey(const Uuid128& k);
   void KeyPut(const Uuid128& k, std::uint32_t e);
   void KeyErase(const Uuid128& k);
   void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r);

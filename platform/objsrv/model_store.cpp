@@ -1,7 +1,9 @@
 // Element records, indexes and references of a model.
 #include <QRandomGenerator>
 
+#include <array>
 #include <charconv>
+#include <type_traits>
 
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
@@ -166,7 +168,7 @@ void Model::Impl::RevertLog() {
   }
   for (std::size_t i = l.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
   for (auto& [k, v] : l.byKey) {
-    if (v) s.byKey[k] = *v;
+    if (v) s.byKey.Put(k, *v, s.elems[*v].kind);
     else s.byKey.erase(k);
   }
   for (auto& [h, list] : l.byName) {
@@ -222,13 +224,20 @@ auto SavedValue(const Map& m, const K& k) -> std::optional<typename Map::mapped_
 }
 }  // namespace
 
+void Model::Impl::SaveKey(const Uuid128& k) {
+  if (!InChangeSet()) return;
+  std::optional<std::uint32_t> was;
+  if (KeyIndex::Hit h; s.byKey.Find(k, &h)) was = h.value;
+  Log().byKey.try_emplace(k, was);
+}
+
 void Model::Impl::KeyPut(const Uuid128& k, std::uint32_t e) {
-  if (InChangeSet()) Log().byKey.try_emplace(k, SavedValue(s.byKey, k));
-  s.byKey[k] = e;
+  SaveKey(k);
+  s.byKey.Put(k, e, s.elems[e].kind);
 }
 
 void Model::Impl::KeyErase(const Uuid128& k) {
-  if (InChangeSet()) Log().byKey.try_emplace(k, SavedValue(s.byKey, k));
+  SaveKey(k);
   s.byKey.erase(k);
 }
 
@@ -285,32 +294,41 @@ Uuid128 Model::Impl::NewKey() {
     Uuid128 k{rng(), rng()};
     k.hi = (k.hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
     k.lo = (k.lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant
-    if (!s.byKey.count(k)) return k;
+    if (!s.byKey.contains(k)) return k;
   }
 }
 
 namespace {
-// The 36 characters of a UUID ("8-4-4-4-12" hexadecimal digits) of any character type.
+// The 36 characters of a UUID ("8-4-4-4-12" hexadecimal digits) of any character type. Read
+// without a branch per character: a digit's class is not predictable, a look-up table is.
+constexpr auto kHexDigits = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (auto& v : t) v = 0x10;  // not a digit
+  for (int c = 0; c < 10; ++c) t[static_cast<std::size_t>('0' + c)] = static_cast<std::uint8_t>(c);
+  for (int c = 0; c < 6; ++c)
+    t[static_cast<std::size_t>('a' + c)] = t[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
+  return t;
+}();
 template <class Char>
 bool ParseUuidDigits(const Char* text, Uuid128* out) {
-  std::uint64_t parts[2] = {0, 0};
-  int n = 0;
-  for (std::size_t i = 0; i < 36; ++i) {
-    const auto c = static_cast<char32_t>(text[i]);
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != U'-') return false;
-      continue;
+  std::uint32_t classes = 0, all = 0;  // a bit 0x10 when a character is no digit; all its bits
+  auto digits = [&](std::uint64_t v, std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) {
+      const auto c = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+      const std::uint32_t d = kHexDigits[c & 0xFFu];
+      all |= c;
+      classes |= d;
+      v = (v << 4) | (d & 0xFu);
     }
-    std::uint64_t v;
-    if (c >= U'0' && c <= U'9') v = c - U'0';
-    else if (c >= U'a' && c <= U'f') v = c - U'a' + 10;
-    else if (c >= U'A' && c <= U'F') v = c - U'A' + 10;
-    else return false;
-    parts[n / 16] = (parts[n / 16] << 4) | v;
-    ++n;
-  }
-  out->hi = parts[0];
-  out->lo = parts[1];
+    return v;
+  };
+  std::uint32_t dashes = 0;
+  for (std::size_t dash : {8, 13, 18, 23}) dashes |= static_cast<std::uint32_t>(text[dash]) ^ static_cast<std::uint32_t>('-');
+  const std::uint64_t hi = digits(digits(digits(0, 0, 8), 9, 4), 14, 4);
+  const std::uint64_t lo = digits(digits(0, 19, 4), 24, 12);
+  if (dashes != 0 || (classes & 0x10u) != 0 || (all >> 8) != 0) return false;
+  out->hi = hi;
+  out->lo = lo;
   return true;
 }
 }  // namespace
@@ -411,13 +429,13 @@ Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t n
   if (has && !Trim(uuid).empty()) {
     if (!ParseUuidText(uuid, &k)) k = HashKey(Trim(uuid));  // a UUID in a form of its own
     if (!s.sharedUuids.count(k)) {
-      auto it = s.byKey.find(k);
-      if (it == s.byKey.end()) return k;
+      KeyIndex::Hit hit;
+      if (!s.byKey.Find(k, &hit)) return k;
       if (loading) {
         // Two elements read share it: neither keeps it. The one before changes to its derived
         // key (while the load that found the clash runs, before anyone holds that key).
         s.sharedUuids.emplace(k, 1);
-        const std::uint32_t other = it->second;
+        const std::uint32_t other = hit.value;
         const Elem o = E(other);
         const xml::DocTree& ot = Tree(o.doc);
         std::uint32_t before = 0;
@@ -434,7 +452,7 @@ Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t n
   const PathState parent = PathStateOf(doc, nsParent);
   const std::string_view tag = t.TagName(node);
   k = FinishDerivedKey(parent, name, tag, occurrence);
-  while (s.byKey.count(k)) k = FinishDerivedKey(parent, name, tag, ++occurrence + 0x10000u);
+  while (s.byKey.contains(k)) k = FinishDerivedKey(parent, name, tag, ++occurrence + 0x10000u);
   return k;
 }
 
@@ -444,7 +462,7 @@ void Model::Impl::Rekey(std::uint32_t e, const Uuid128& key) {
   KeyPut(key, e);
   if (std::uint32_t d = E(e).detail; d != kNoElem) {
     Uuid128 dk = FacetKey(key, E(d).kind);
-    if (s.byKey.count(dk)) dk = NewKey();
+    if (s.byKey.contains(dk)) dk = NewKey();
     KeyErase(E(d).key);
     E(d).key = dk;
     KeyPut(dk, d);
@@ -742,7 +760,7 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
   auto e = static_cast<std::uint32_t>(s.elems.size());
   // Derived from the owner's key, so it is as stable as that one.
   Uuid128 key = FacetKey(E(owner).key, dk);
-  if (s.byKey.count(key)) key = NewKey();
+  if (s.byKey.contains(key)) key = NewKey();
   s.elems.emplace_back();
   Elem& x = s.elems.back();
   x.key = key;

@@ -93,6 +93,28 @@ TEST(ObjsrvLookup, FindByKeyPathKindAndName) {
   ComPtr<IElement> e;
   EXPECT_EQ(t.Root()->FindByKey(-1, QStringLiteral("{00000000-0000-0000-0000-000000000000}"), &e), MR_E_NOT_FOUND);
   EXPECT_EQ(t.Root()->FindByKey(kind::kConstant, KeyOf(u8.Get()), &e), MR_E_NOT_FOUND);
+  // Key texts: digits of either case; anything else in any place is no key (a character whose
+  // low byte is a digit, too).
+  const QString key = KeyOf(u8.Get());
+  auto at = [&](int i, QChar c) { return QString(key).replace(i, 1, c); };
+  const struct {
+    QString text;
+    HRESULT expected;
+  } keys[] = {
+      {key, S_OK},
+      {key.toLower(), S_OK},
+      {at(1, QChar(0x0130)), MR_E_NOT_FOUND},  // low byte '0'
+      {at(36, u'G'), MR_E_NOT_FOUND},
+      {at(9, u'0'), MR_E_NOT_FOUND},
+      {at(25, u'-'), MR_E_NOT_FOUND},
+      {at(0, u'('), MR_E_NOT_FOUND},
+      {key.mid(1, 36), MR_E_NOT_FOUND},
+      {key.left(37), MR_E_NOT_FOUND},
+  };
+  for (const auto& k : keys) {
+    EXPECT_EQ(t.Root()->FindByKey(kind::kDataType, k.text, &e), k.expected) << k.text.toStdString();
+    EXPECT_EQ(e != nullptr, k.expected == S_OK) << k.text.toStdString();
+  }
   EXPECT_EQ(t.Root()->FindByTypeAndName(kind::kDataType, QStringLiteral("uint16"), &e), S_OK);
   EXPECT_EQ(KeyOf(e.Get()), KeyOf(u16.Get()));
   EXPECT_EQ(t.Root()->FindByTypeAndName(kind::kPortInterface, QStringLiteral("uint16"), &e), MR_E_NOT_FOUND);

@@ -277,4 +277,48 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
   }
 }
 
+struct CrowdedKeyHash {
+  std::size_t operator()(const Uuid128& k) const { return k.lo % 5; }  // a few long spill runs
+};
+
+// The key index against a standard map: keys crowd a few buckets (spill counts saturate), tags
+// outside the nine bits come back as "not held", and erasing keeps every other key findable.
+TEST(ObjsrvKeyTable, RandomPutsAndErasuresAnswerAsAStandardMap) {
+  using Table = KeyTable<Uuid128, CrowdedKeyHash>;
+  std::mt19937 rng(5);
+  Table table;
+  std::unordered_map<Uuid128, std::pair<std::uint32_t, std::uint32_t>, Uuid128Hash> ref;
+  const std::int64_t tags[] = {0, 7, 404, 510, 511, 600, -1};
+  auto key = [](std::uint32_t q) { return Uuid128{0x1000u + q / 3, q}; };
+  for (int step = 0; step < 30000; ++step) {
+    const std::uint32_t q = rng() % 90, v = rng();
+    if (rng() % 3 != 0) {
+      const std::int64_t tag = tags[rng() % std::size(tags)];
+      table.Put(key(q), v, tag);
+      ref[key(q)] = {v, tag >= 0 && tag < Table::kNoTag ? static_cast<std::uint32_t>(tag) : Table::kNoTag};
+    } else {
+      EXPECT_EQ(table.erase(key(q)), ref.erase(key(q)) == 1);
+    }
+    if (step % 89 == 0) {
+      ASSERT_EQ(table.size(), ref.size());
+      for (std::uint32_t x = 0; x < 90; ++x) {
+        Table::Hit hit{};
+        auto rt = ref.find(key(x));
+        ASSERT_EQ(table.Find(key(x), &hit), rt != ref.end()) << x;
+        if (rt != ref.end()) {
+          EXPECT_EQ(hit.value, rt->second.first) << x;
+          EXPECT_EQ(hit.tag, rt->second.second) << x;
+        }
+      }
+    }
+  }
+  // Growing keeps every entry.
+  table.reserve(100000);
+  for (const auto& [k, vt] : ref) {
+    Table::Hit hit{};
+    ASSERT_TRUE(table.Find(k, &hit));
+    EXPECT_EQ(hit.value, vt.first);
+  }
+}
+
 }  // namespace
