@@ -29,7 +29,9 @@ MR_KIND(93, Kind93, "Kind93", IElement, KF_PACKAGEABLE)
 MR_KIND(103, ComponentPrototype, "SwComponentPrototype", IComponentPrototype, KF_NONE)
 MR_KIND(104, Connector, "SwConnector", IConnector, KF_NONE)
 MR_KIND(106, EcuProject, "EcuProject", IEcuProject, KF_PACKAGEABLE)
-MR_KIND(118, DataElementInstance, "DataPrototypeInstanceRef", IDataElementInstance, KF_NONE)
+// A data mapping of an ECU project's system mapping: a port's data element mapped onto a system
+// signal (sub-kind 0) or a signal group (sub-kind 1).
+MR_KIND(118, DataElementInstance, "SenderReceiverToSignalMapping", IDataElementInstance, KF_NONE)
 MR_KIND(146, DataAccessPoint, "VariableAccess", IDataAccessPoint, KF_NONE)
 MR_KIND(149, ApplicationRecordElement, "ApplicationRecordElement", IRecordElement, KF_NONE)
 MR_KIND(150, RecordElementValue, "RecordValueField", IRecordElementValue, KF_NONE)
@@ -204,4 +206,10 @@ MR_KIND(401, PortGroupOuterPort, "PortPrototypeRefConditional", IElement, KF_NON
 MR_KIND(402, PortGroupInnerGroup, "InnerPortGroupInCompositionInstanceRef", IElement, KF_NONE)
 MR_KIND(403, PncMapping, "PncMapping", IElement, KF_NONE)
 MR_KIND(404, PncPortGroupRef, "PortGroupInSystemInstanceRef", IElement, KF_NONE)
+// Data mappings (no names of their own): the element mappings of a signal group mapping 118, one
+// per record element or array index, and the mapping of an operation onto its call and return
+// signals.
+MR_KIND(435, RecordElementSignalMapping, "SenderRecRecordElementMapping", IElement, KF_NONE)
+MR_KIND(436, ArrayElementSignalMapping, "SenderRecArrayElementMapping", IElement, KF_NONE)
+MR_KIND(437, OperationSignalMapping, "ClientServerToSignalMapping", IElement, KF_NONE)
 #undef MR_KIND
