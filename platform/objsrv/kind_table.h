@@ -212,4 +212,8 @@ MR_KIND(404, PncPortGroupRef, "PortGroupInSystemInstanceRef", IElement, KF_NONE)
 MR_KIND(435, RecordElementSignalMapping, "SenderRecRecordElementMapping", IElement, KF_NONE)
 MR_KIND(436, ArrayElementSignalMapping, "SenderRecArrayElementMapping", IElement, KF_NONE)
 MR_KIND(437, OperationSignalMapping, "ClientServerToSignalMapping", IElement, KF_NONE)
+// The transmissions of an I-signal: its triggering in a physical channel, and the ports of ECU
+// communication connectors the triggering names (their direction is the ECU's).
+MR_KIND(438, SignalTriggering, "ISignalTriggering", IElement, KF_NONE)
+MR_KIND(439, SignalPort, "ISignalPort", IElement, KF_NONE)
 #undef MR_KIND

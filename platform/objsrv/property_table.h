@@ -197,6 +197,8 @@ MR_PROP(ApplicationMember, PT_REF)   // 435: APPLICATION-RECORD-ELEMENT-REF; 436
 MR_PROP(ImplementationMember, PT_REF)  // 435: IMPLEMENTATION-RECORD-ELEMENT-REF; 436: the IMPLEMENTATION-ARRAY-ELEMENT-REF
 MR_PROP(MappedIndex, PT_INT)         // 436: the INDEX of its array element
 MR_PROP(ReturnSignal, PT_REF)        // 437: RETURN-SIGNAL-REF
+MR_PROP(TriggeredSignal, PT_REF)     // signal triggering 438: the I-signal or I-signal group it transmits
+MR_PROP(CommunicationDirection, PT_INT)  // signal port 439: COMMUNICATION-DIRECTION 0 IN (received), 1 OUT (sent)
 // port API options (392) and port-defined argument values (194)
 MR_PROP(IndirectApi, PT_BOOL)        // INDIRECT-API
 MR_PROP(EnableTakeAddress, PT_BOOL)  // ENABLE-TAKE-ADDRESS (API usage by address)

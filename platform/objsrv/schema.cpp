@@ -189,6 +189,8 @@ const TagRule kTagRules[] = {
     {"I-SIGNAL", nullptr, kind::kMappedSignal, 0},
     {"I-SIGNAL-GROUP", nullptr, kind::kMappedSignal, 1},
     {"I-SIGNAL-TO-I-PDU-MAPPING", nullptr, kind::kSignalPlacement, -1},
+    {"I-SIGNAL-TRIGGERING", nullptr, kind::kSignalTriggering, -1},
+    {"I-SIGNAL-PORT", nullptr, kind::kSignalPort, -1},
     {"END-TO-END-PROTECTION-SET", nullptr, kind::kEndToEndProtectionSet, -1},
     {"END-TO-END-PROTECTION", nullptr, kind::kEndToEndConnection, -1},
     {"APPLICATION-RECORD-ELEMENT", nullptr, kind::kApplicationRecordElement, -1},
@@ -279,6 +281,7 @@ const char* const kTriggerImplPolicy[] = {"", "CONST", "FIXED", "MEASUREMENT-POI
 const char* const kMappingDirection[] = {"FIRST-TO-SECOND", "SECOND-TO-FIRST", "BIDIRECTIONAL", nullptr};
 const char* const kErrorHandling[] = {"NO-TRANSFORMER-ERROR-HANDLING", "TRANSFORMER-ERROR-HANDLING", nullptr};
 const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
+const char* const kCommunicationDirection[] = {"IN", "OUT", nullptr};
 const char* const kFillRules[] = {"FILL_UNTIL_END", "FILL_UNTIL_MAX_SIZE", nullptr};
 const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
                                  "ISO-8859-2", "WINDOWS-1252", "UTF-8", "UCS-2", "NONE", "VOID", "BOOLEAN", "UTF-16",
@@ -970,6 +973,8 @@ const PropertySpec kProps[] = {
     {kind::kOperationSignalMapping, Prop::ContextComponent, "CLIENT-SERVER-OPERATION-IREF/CONTEXT-COMPONENT-REF"},
     {kind::kOperationSignalMapping, Prop::MappedSignal, "CALL-SIGNAL-REF"},
     {kind::kOperationSignalMapping, Prop::ReturnSignal, "RETURN-SIGNAL-REF"},
+    {kind::kSignalTriggering, Prop::TriggeredSignal, "I-SIGNAL-REF|I-SIGNAL-GROUP-REF"},
+    {kind::kSignalPort, Prop::CommunicationDirection, "COMMUNICATION-DIRECTION", nullptr, nullptr, kCommunicationDirection},
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
     {kind::kEcuProject, Prop::SystemVersion, "SYSTEM-VERSION"},
     {kind::kEcuProject, Prop::ExtractVersion, "ECU-EXTRACT-VERSION"},
@@ -1321,6 +1326,7 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kIncludedDataTypeSet, kIncludedDataTypesRole},
     {kind::kOperation, kPossibleErrorsRole},
     {kind::kSignalGroup, kSignalGroupSignalsRole},
+    {kind::kSignalTriggering, kSignalTriggeringPortsRole},
     {kind::kDiagEventNeed, kInhibitingSecondaryFidsRole},
     {kind::kDiagEventNeed, kDeferringFidsRole},
     {kind::kObdRatioNeed, kUsedSecondaryFidsRole},

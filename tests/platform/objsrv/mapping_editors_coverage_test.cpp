@@ -90,6 +90,25 @@ TEST_F(MappingEditorsWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads)
   EXPECT_EQ(KindName(kMap), QStringLiteral("SenderReceiverToSignalMapping"));
 }
 
+// The transmissions of a mapped signal: its I-signal, the triggering of that in a physical
+// channel and the ECU's ports the triggering names, with their directions.
+TEST_F(MappingEditorsWorkspace, TransmissionsAnswerWhatTheSignalEntriesRead) {
+#define COM "/Body/Communication/"
+  CheckRows(t.model(), {
+      {COM "Speed", {}, Prop::MappedSignal, SIG "Speed"},
+      {COM "BodyCan/Channel/SpeedTriggering", {}, Prop::TriggeredSignal, COM "Speed"},
+      {COM "BodyEcuInstance/Connector/SpeedOut", {}, Prop::CommunicationDirection, "1"},
+      {COM "BodyEcuInstance/Connector/SpeedIn", {}, Prop::CommunicationDirection, "0"},
+  });
+  EXPECT_EQ(ListPaths(Find(COM "BodyCan/Channel/SpeedTriggering"), kSignalTriggeringPortsRole),
+            QStringList{COM "BodyEcuInstance/Connector/SpeedOut"});
+  // The I-signals of a system signal, and the triggerings of an I-signal, are their referrers.
+  EXPECT_EQ(Referrers(SIG "Speed", kind::kMappedSignal), 1);
+  EXPECT_EQ(Referrers(COM "Speed", kind::kSignalTriggering), 1);
+  EXPECT_EQ(Referrers("/Chassis/Signals/Speed", kind::kMappedSignal), 0);
+#undef COM
+}
+
 TEST_F(MappingEditorsWorkspace, ProtectionsAndBlueprintMappingsAnswerWhatTheirEditorsRead) {
   constexpr int kE2E = kind::kEndToEndConnection;
   CheckRows(t.model(), {
