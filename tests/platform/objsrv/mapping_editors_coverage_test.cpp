@@ -1,12 +1,12 @@
 // What the ECU data mapping editor, its command items, the end-to-end protection editor, the
 // blueprint mapping editor and the data exchange analysis read and create: the data mappings of
 // an ECU project (a port's data element onto a system signal, a record or array onto a signal
-// group element by element, an operation onto its call and return signals), the end-to-end
-// protections of a port's data element in its component prototype, and the blueprint mappings,
-// answered by a workspace opened through persistence from files as other tools write them (a
-// system extract beside the components and types, a shared package in each file, signals of the
-// same names in two departments, references across the files); what they create, saved and
-// checked against the AUTOSAR content model.
+// group element by element, an operation onto its call and return signals), the transmissions
+// of the mapped signals, the end-to-end protections of a port's data element in its component
+// prototype, and the blueprint mappings, answered by a workspace opened through persistence
+// from files as other tools write them (a system extract beside the components and types, a
+// shared package in each file, signals of the same names in two departments, references across
+// the files); what they create, saved and checked against the AUTOSAR content model.
 #include <gtest/gtest.h>
 
 #include "platform/com/comerror.h"
