@@ -29,7 +29,9 @@ MR_KIND(93, Kind93, "Kind93", IElement, KF_PACKAGEABLE)
 MR_KIND(103, ComponentPrototype, "SwComponentPrototype", IComponentPrototype, KF_NONE)
 MR_KIND(104, Connector, "SwConnector", IConnector, KF_NONE)
 MR_KIND(106, EcuProject, "EcuProject", IEcuProject, KF_PACKAGEABLE)
-MR_KIND(118, DataElementInstance, "DataPrototypeInstanceRef", IDataElementInstance, KF_NONE)
+// A data mapping of an ECU project's system mapping: a port's data element mapped onto a system
+// signal (sub-kind 0) or a signal group (sub-kind 1).
+MR_KIND(118, DataElementInstance, "SenderReceiverToSignalMapping", IDataElementInstance, KF_NONE)
 MR_KIND(146, DataAccessPoint, "VariableAccess", IDataAccessPoint, KF_NONE)
 MR_KIND(149, ApplicationRecordElement, "ApplicationRecordElement", IRecordElement, KF_NONE)
 MR_KIND(150, RecordElementValue, "RecordValueField", IRecordElementValue, KF_NONE)
@@ -208,4 +210,14 @@ MR_KIND(404, PncPortGroupRef, "PortGroupInSystemInstanceRef", IElement, KF_NONE)
 // one port in one context (a component prototype, or the holder for its own ports) is left open
 // on purpose. AUTOSAR has no such element: it is a record in the holder's tool data.
 MR_KIND(420, PortTerminator, "PortTerminator", IElement, KF_NONE)
+// Data mappings (no names of their own): the element mappings of a signal group mapping 118, one
+// per record element or array index, and the mapping of an operation onto its call and return
+// signals.
+MR_KIND(435, RecordElementSignalMapping, "SenderRecRecordElementMapping", IElement, KF_NONE)
+MR_KIND(436, ArrayElementSignalMapping, "SenderRecArrayElementMapping", IElement, KF_NONE)
+MR_KIND(437, OperationSignalMapping, "ClientServerToSignalMapping", IElement, KF_NONE)
+// The transmissions of an I-signal: its triggering in a physical channel, and the ports of ECU
+// communication connectors the triggering names (their direction is the ECU's).
+MR_KIND(438, SignalTriggering, "ISignalTriggering", IElement, KF_NONE)
+MR_KIND(439, SignalPort, "ISignalPort", IElement, KF_NONE)
 #undef MR_KIND

@@ -587,6 +587,16 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   int parentKind = parent == 0 ? -1 : E(parent).kind;
   const char* tag = nullptr;
   std::string container;
+  // An event made for a runnable lives in the runnable's internal behaviour and starts it.
+  std::uint32_t startedRunnable = kNoElem;
+  const ChildRule* eventRule = parentKind == kind::kRunnable ? FindChildRule(kind::kComponentType, kind, subKind) : nullptr;
+  if (eventRule && std::string_view(eventRule->container).ends_with("/EVENTS")) {
+    startedRunnable = parent;
+    parent = ModelParent(parent);
+    if (parent == 0 || parent == kNoElem || E(parent).kind != kind::kComponentType)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Runnable %1 belongs to no component type.").arg(Path(startedRunnable)));
+    parentKind = kind::kComponentType;
+  }
   if (parent == 0) {
     if (kind != kind::kPackage)
       return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be created at the top of the model, not a %1.").arg(KindName(kind)));
@@ -595,7 +605,9 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   } else if (parentKind == kind::kPackage && IsPackageableKind(kind)) {
     tag = CreationTag(kind, subKind);
     container = "ELEMENTS";
-  } else if (kind == kind::kTriggerToSignalMapping && parentKind == kind::kEcuSwComposition) {
+  } else if ((kind == kind::kTriggerToSignalMapping || kind == kind::kDataElementInstance ||
+              kind == kind::kOperationSignalMapping) &&
+             parentKind == kind::kEcuSwComposition) {
     // The mappings of an ECU composition live in the system mapping of its ECU project.
     std::uint32_t project = ProjectOfComposition(parent);
     if (project == kNoElem)
@@ -643,6 +655,16 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   if (!tag)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be created in a %2.")
                                      .arg(KindName(kind), parent == 0 ? QStringLiteral("model") : KindName(parentKind)));
+  if (parentKind == kind::kDataElementInstance &&
+      (kind == kind::kRecordElementSignalMapping || kind == kind::kArrayElementSignalMapping)) {
+    // A signal group mapping maps either the elements of a record or the indexes of an array.
+    const bool record = kind == kind::kRecordElementSignalMapping;
+    if (WalkPath(Tree(E(parent).doc), E(parent).node,
+                 record ? "TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING" : "TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING") !=
+        xml::kNoNode)
+      return Fail(E_INVALIDARG, QStringLiteral("The signal group mapping maps the %1 already.")
+                                    .arg(record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
+  }
   if (kind == kind::kPortInterface && (subKind < 1 || subKind > 6))
     return Fail(E_INVALIDARG, QStringLiteral("Port interface kind %1 is not 1 to 6.").arg(subKind));
   if (kind == kind::kDataType && subKind >= 0 && !CategoryText(subKind))
@@ -722,6 +744,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
   ResolveNew(newElems, newRefs);
   *out = newElems[first];
+  if (startedRunnable != kNoElem) return SetRefTarget(*out, Prop::Runnable, startedRunnable);
   return S_OK;
 }
 

@@ -23,7 +23,7 @@ MR_PROP(BaseType, PT_REF)            // base type of an implementation data type
 MR_PROP(ReferencedType, PT_REF)      // type reference target (262) / data reference target (276)
 MR_PROP(ReferencedConstant, PT_REF)  // constant reference of a value (63)
 MR_PROP(Runnable, PT_REF)            // START-ON-EVENT-REF of events
-MR_PROP(EventSource, PT_REF)         // EVENT-SOURCE-REF of events 164, 197, 214, 352: the access or switch point
+MR_PROP(EventSource, PT_REF)         // EVENT-SOURCE-REF of events 164, 197, 214, 352: the access or switch point; 351: the internal triggering point
 MR_PROP(ModeActivation, PT_INT)      // mode switch event 213: ACTIVATION 0 ON-ENTRY, 1 ON-EXIT, 2 ON-TRANSITION
 MR_PROP(FirstPort, PT_REF)           // connector: provider (assembly) or inner (delegation) port
 MR_PROP(FirstComponent, PT_REF)      // connector: the first port's component prototype
@@ -191,12 +191,22 @@ MR_PROP(MemberPort, PT_REF)          // 401: PORT-PROTOTYPE-REF
 MR_PROP(TargetPortGroup, PT_REF)     // 402, 404: TARGET-REF
 // ContextComponent (with the end-to-end protections): 402 CONTEXT-REF, 404 CONTEXT-COMPONENT-REF
 MR_PROP(PncIdentifier, PT_INT)       // 403: PNC-IDENTIFIER
+// data mappings of an ECU project: 118 (a data element onto a signal or signal group), the
+// element mappings 435 and 436 of a group mapping, 437 (an operation onto its call and return
+// signals); port, element and context component are AccessedPort, AccessedElement and
+// ContextComponent, the (call) signal is MappedSignal
+MR_PROP(ApplicationMember, PT_REF)   // 435: APPLICATION-RECORD-ELEMENT-REF; 436: the APPLICATION-ARRAY-ELEMENT-REF of its array element
+MR_PROP(ImplementationMember, PT_REF)  // 435: IMPLEMENTATION-RECORD-ELEMENT-REF; 436: the IMPLEMENTATION-ARRAY-ELEMENT-REF
+MR_PROP(MappedIndex, PT_INT)         // 436: the INDEX of its array element
+MR_PROP(ReturnSignal, PT_REF)        // 437: RETURN-SIGNAL-REF
+MR_PROP(TriggeredSignal, PT_REF)     // signal triggering 438: the I-signal or I-signal group it transmits
+MR_PROP(CommunicationDirection, PT_INT)  // signal port 439: COMMUNICATION-DIRECTION 0 IN (received), 1 OUT (sent)
 // port API options (392) and port-defined argument values (194)
 MR_PROP(IndirectApi, PT_BOOL)        // INDIRECT-API
 MR_PROP(EnableTakeAddress, PT_BOOL)  // ENABLE-TAKE-ADDRESS (API usage by address)
 MR_PROP(TransformerErrorHandling, PT_BOOL)  // ERROR-HANDLING is TRANSFORMER-ERROR-HANDLING
 // port interface elements
-MR_PROP(SwImplPolicy, PT_INT)        // trigger 345: SW-IMPL-POLICY 0 none, 1 CONST, 2 FIXED, 3 MEASUREMENT-POINT, 4 QUEUED, 5 STANDARD
+MR_PROP(SwImplPolicy, PT_INT)        // trigger 345, internal triggering point 350: SW-IMPL-POLICY 0 none, 1 CONST, 2 FIXED, 3 MEASUREMENT-POINT, 4 QUEUED, 5 STANDARD
 MR_PROP(ServerArgumentImplPolicy, PT_INT)  // argument 162: 0 USE-ARGUMENT-TYPE, 1 USE-ARRAY-BASE-TYPE, 2 USE-VOID
 MR_PROP(AddressingMethod, PT_REF)    // parameter data prototype 201, calibration parameter 198, per-instance memory 199: SW-ADDR-METHOD-REF
 MR_PROP(DiagArgIntegrity, PT_BOOL)   // operation 161: DIAG-ARG-INTEGRITY

@@ -189,6 +189,8 @@ const TagRule kTagRules[] = {
     {"I-SIGNAL", nullptr, kind::kMappedSignal, 0},
     {"I-SIGNAL-GROUP", nullptr, kind::kMappedSignal, 1},
     {"I-SIGNAL-TO-I-PDU-MAPPING", nullptr, kind::kSignalPlacement, -1},
+    {"I-SIGNAL-TRIGGERING", nullptr, kind::kSignalTriggering, -1},
+    {"I-SIGNAL-PORT", nullptr, kind::kSignalPort, -1},
     {"END-TO-END-PROTECTION-SET", nullptr, kind::kEndToEndProtectionSet, -1},
     {"END-TO-END-PROTECTION", nullptr, kind::kEndToEndConnection, -1},
     {"APPLICATION-RECORD-ELEMENT", nullptr, kind::kApplicationRecordElement, -1},
@@ -246,8 +248,14 @@ const UnnamedRule kUnnamedRules[] = {
     {"VFC-IREF", "VFC-IREFS", nullptr, kind::kPncPortGroupRef, -1},
     {"PORT-DEFINED-ARGUMENT-VALUE", nullptr, nullptr, kind::kPortDefinedArgumentValue, -1},
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
+    {"SENDER-RECEIVER-TO-SIGNAL-MAPPING", "DATA-MAPPINGS", nullptr, kind::kDataElementInstance, 0},
+    {"SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING", "DATA-MAPPINGS", nullptr, kind::kDataElementInstance, 1},
+    {"SENDER-REC-RECORD-ELEMENT-MAPPING", "RECORD-ELEMENT-MAPPINGS", nullptr, kind::kRecordElementSignalMapping, -1},
+    {"SENDER-REC-ARRAY-ELEMENT-MAPPING", "ARRAY-ELEMENT-MAPPINGS", nullptr, kind::kArrayElementSignalMapping, -1},
+    {"CLIENT-SERVER-TO-SIGNAL-MAPPING", "DATA-MAPPINGS", nullptr, kind::kOperationSignalMapping, -1},
     {"MODE-ACCESS-POINT", "MODE-ACCESS-POINTS", nullptr, kind::kModeAccessPoint, -1},
     {"EXTERNAL-TRIGGERING-POINT", "EXTERNAL-TRIGGERING-POINTS", nullptr, kind::kExternalTriggeringPoint, -1},
+    {"DISABLED-MODE-IREF", "DISABLED-MODE-IREFS", nullptr, kind::kModeDisablingDependency, -1},
     {"NV-BLOCK-DATA-MAPPING", nullptr, nullptr, kind::kNvDataMapping, -1},
     {"DATA-ID", "DATA-IDS", "END-TO-END-PROFILE", kind::kEndToEndDataId, -1},
     {"ROLE-BASED-PORT-ASSIGNMENT", nullptr, nullptr, kind::kRoleBasedPortAssignment, -1},
@@ -284,6 +292,7 @@ const char* const kTriggerImplPolicy[] = {"", "CONST", "FIXED", "MEASUREMENT-POI
 const char* const kMappingDirection[] = {"FIRST-TO-SECOND", "SECOND-TO-FIRST", "BIDIRECTIONAL", nullptr};
 const char* const kErrorHandling[] = {"NO-TRANSFORMER-ERROR-HANDLING", "TRANSFORMER-ERROR-HANDLING", nullptr};
 const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
+const char* const kCommunicationDirection[] = {"IN", "OUT", nullptr};
 const char* const kFillRules[] = {"FILL_UNTIL_END", "FILL_UNTIL_MAX_SIZE", nullptr};
 const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
                                  "ISO-8859-2", "WINDOWS-1252", "UTF-8", "UCS-2", "NONE", "VOID", "BOOLEAN", "UTF-16",
@@ -431,6 +440,11 @@ const PropertySpec kProps[] = {
     {kind::kDataWriteCompletedEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
     {kind::kAsyncServerCallReturnsEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
     {kind::kModeSwitchAckEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
+    {kind::kInternalTriggerOccurredEvent, Prop::EventSource, "EVENT-SOURCE-REF"},  // the internal triggering point
+    // a mode in which an event does not start its runnable: the port, its mode group and the mode
+    {kind::kModeDisablingDependency, Prop::AccessedPort, "CONTEXT-PORT-REF"},
+    {kind::kModeDisablingDependency, Prop::ModeGroup, "CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF"},
+    {kind::kModeDisablingDependency, Prop::AccessedElement, "TARGET-MODE-DECLARATION-REF"},
     {-1, Prop::Runnable, "START-ON-EVENT-REF"},
     // data types and their detail objects
     {kind::kDataType, Prop::InvalidValueSet, "#tool:InvalidValueSet"},
@@ -660,6 +674,7 @@ const PropertySpec kProps[] = {
     {kind::kPortDefinedArgumentValue, Prop::ArrayIndex, "#position"},
     // port interface elements
     {kind::kTrigger, Prop::SwImplPolicy, "SW-IMPL-POLICY", nullptr, nullptr, kTriggerImplPolicy, ""},
+    {kind::kInternalTriggeringPoint, Prop::SwImplPolicy, "SW-IMPL-POLICY", nullptr, nullptr, kTriggerImplPolicy, ""},
     {kind::kArgument, Prop::ServerArgumentImplPolicy, "SERVER-ARGUMENT-IMPL-POLICY", nullptr, nullptr,
      kServerArgumentImplPolicy},
     {kind::kArgument, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
@@ -962,6 +977,27 @@ const PropertySpec kProps[] = {
     {kind::kTransformationTechnology, Prop::InPlace, "BUFFER-PROPERTIES/IN-PLACE"},
     {kind::kTriggerToSignalMapping, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-PORT-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
+    // data mappings: the mapped port element (in the ECU composition: the component prototype and
+    // its port) and the signal it is mapped onto
+    {kind::kDataElementInstance, Prop::AccessedPort, "DATA-ELEMENT-IREF/CONTEXT-PORT-REF"},
+    {kind::kDataElementInstance, Prop::AccessedElement, "DATA-ELEMENT-IREF/TARGET-DATA-PROTOTYPE-REF"},
+    {kind::kDataElementInstance, Prop::ContextComponent, "DATA-ELEMENT-IREF/CONTEXT-COMPONENT-REF"},
+    {kind::kDataElementInstance, Prop::MappedSignal, "SYSTEM-SIGNAL-REF", nullptr, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"},
+    {kind::kDataElementInstance, Prop::MappedSignal, "SIGNAL-GROUP-REF", nullptr, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"},
+    {kind::kRecordElementSignalMapping, Prop::ApplicationMember, "APPLICATION-RECORD-ELEMENT-REF"},
+    {kind::kRecordElementSignalMapping, Prop::ImplementationMember, "IMPLEMENTATION-RECORD-ELEMENT-REF"},
+    {kind::kRecordElementSignalMapping, Prop::MappedSignal, "SYSTEM-SIGNAL-REF"},
+    {kind::kArrayElementSignalMapping, Prop::ApplicationMember, "INDEXED-ARRAY-ELEMENT/APPLICATION-ARRAY-ELEMENT-REF"},
+    {kind::kArrayElementSignalMapping, Prop::ImplementationMember, "INDEXED-ARRAY-ELEMENT/IMPLEMENTATION-ARRAY-ELEMENT-REF"},
+    {kind::kArrayElementSignalMapping, Prop::MappedIndex, "INDEXED-ARRAY-ELEMENT/INDEX"},
+    {kind::kArrayElementSignalMapping, Prop::MappedSignal, "SYSTEM-SIGNAL-REF"},
+    {kind::kOperationSignalMapping, Prop::AccessedPort, "CLIENT-SERVER-OPERATION-IREF/CONTEXT-PORT-REF"},
+    {kind::kOperationSignalMapping, Prop::AccessedElement, "CLIENT-SERVER-OPERATION-IREF/TARGET-OPERATION-REF"},
+    {kind::kOperationSignalMapping, Prop::ContextComponent, "CLIENT-SERVER-OPERATION-IREF/CONTEXT-COMPONENT-REF"},
+    {kind::kOperationSignalMapping, Prop::MappedSignal, "CALL-SIGNAL-REF"},
+    {kind::kOperationSignalMapping, Prop::ReturnSignal, "RETURN-SIGNAL-REF"},
+    {kind::kSignalTriggering, Prop::TriggeredSignal, "I-SIGNAL-REF|I-SIGNAL-GROUP-REF"},
+    {kind::kSignalPort, Prop::CommunicationDirection, "COMMUNICATION-DIRECTION", nullptr, nullptr, kCommunicationDirection},
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
     {kind::kEcuProject, Prop::SystemVersion, "SYSTEM-VERSION"},
     {kind::kEcuProject, Prop::ExtractVersion, "ECU-EXTRACT-VERSION"},
@@ -1141,6 +1177,28 @@ const ChildRule kChildRules[] = {
     {kind::kComponentType, kind::kDataReceivedEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "DATA-RECEIVED-EVENT"},
     {kind::kComponentType, kind::kOperationInvokedEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "OPERATION-INVOKED-EVENT"},
     {kind::kComponentType, kind::kBackgroundEvent, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS", "BACKGROUND-EVENT"},
+    // the triggers the runnables table makes, itself or through the trigger dialogs
+#define MR_EVENTS "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EVENTS"
+    {kind::kComponentType, kind::kDataSendCompletedEvent, -1, MR_EVENTS, "DATA-SEND-COMPLETED-EVENT"},
+    {kind::kComponentType, kind::kAsyncServerCallReturnsEvent, -1, MR_EVENTS, "ASYNCHRONOUS-SERVER-CALL-RETURNS-EVENT"},
+    {kind::kComponentType, kind::kModeSwitchEvent, -1, MR_EVENTS, "SWC-MODE-SWITCH-EVENT"},
+    {kind::kComponentType, kind::kModeSwitchAckEvent, -1, MR_EVENTS, "MODE-SWITCHED-ACK-EVENT"},
+    {kind::kComponentType, kind::kDataReceiveErrorEvent, -1, MR_EVENTS, "DATA-RECEIVE-ERROR-EVENT"},
+    {kind::kComponentType, kind::kExternalTriggerOccurredEvent, -1, MR_EVENTS, "EXTERNAL-TRIGGER-OCCURRED-EVENT"},
+    {kind::kComponentType, kind::kInternalTriggerOccurredEvent, -1, MR_EVENTS, "INTERNAL-TRIGGER-OCCURRED-EVENT"},
+    {kind::kComponentType, kind::kDataWriteCompletedEvent, -1, MR_EVENTS, "DATA-WRITE-COMPLETED-EVENT"},
+#undef MR_EVENTS
+    // the modes that disable a trigger
+#define MR_DISABLED_MODES(eventKind) \
+  {eventKind, kind::kModeDisablingDependency, -1, "DISABLED-MODE-IREFS", "DISABLED-MODE-IREF"},
+    MR_DISABLED_MODES(kind::kTimingEvent) MR_DISABLED_MODES(kind::kDataReceivedEvent)
+    MR_DISABLED_MODES(kind::kDataSendCompletedEvent) MR_DISABLED_MODES(kind::kOperationInvokedEvent)
+    MR_DISABLED_MODES(kind::kAsyncServerCallReturnsEvent) MR_DISABLED_MODES(kind::kModeSwitchEvent)
+    MR_DISABLED_MODES(kind::kModeSwitchAckEvent) MR_DISABLED_MODES(kind::kDataReceiveErrorEvent)
+    MR_DISABLED_MODES(kind::kInitEvent) MR_DISABLED_MODES(kind::kBackgroundEvent)
+    MR_DISABLED_MODES(kind::kExternalTriggerOccurredEvent) MR_DISABLED_MODES(kind::kInternalTriggerOccurredEvent)
+    MR_DISABLED_MODES(kind::kDataWriteCompletedEvent)
+#undef MR_DISABLED_MODES
     {kind::kRunnable, kind::kDataAccessPoint, 0, "DATA-READ-ACCESSS", "VARIABLE-ACCESS"},
     {kind::kRunnable, kind::kDataAccessPoint, 1, "DATA-WRITE-ACCESSS", "VARIABLE-ACCESS"},
     {kind::kRunnable, kind::kDataAccessPoint, 2, "DATA-SEND-POINTS", "VARIABLE-ACCESS"},
@@ -1150,6 +1208,7 @@ const ChildRule kChildRules[] = {
     {kind::kRunnable, kind::kModeSwitchPoint, -1, "MODE-SWITCH-POINTS", "MODE-SWITCH-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, 2, "SERVER-CALL-POINTS", "ASYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, -1, "SERVER-CALL-POINTS", "SYNCHRONOUS-SERVER-CALL-POINT"},
+    {kind::kRunnable, kind::kInternalTriggeringPoint, -1, "INTERNAL-TRIGGERING-POINTS", "INTERNAL-TRIGGERING-POINT"},
     {kind::kPortInterface, kind::kDataElement, -1, "DATA-ELEMENTS", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kPortInterface, kind::kDataElement, -1, "NV-DATAS", "VARIABLE-DATA-PROTOTYPE", 5},  // NV data interfaces
     {kind::kPortInterface, kind::kOperation, -1, "OPERATIONS", "CLIENT-SERVER-OPERATION"},
@@ -1190,6 +1249,17 @@ const ChildRule kChildRules[] = {
     {kind::kImplementationRecordElement, kind::kSubRecordElement, -1, "SUB-ELEMENTS", "IMPLEMENTATION-DATA-TYPE-ELEMENT"},
     {kind::kEcuProject, kind::kObservedFile, -1, "ADMIN-DATA/SDGS", "SDG"},
     {kind::kEcuProject, kind::kTriggerToSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS", "TRIGGER-TO-SIGNAL-MAPPING"},
+    {kind::kEcuProject, kind::kDataElementInstance, 1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
+     "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"},
+    {kind::kEcuProject, kind::kDataElementInstance, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
+     "SENDER-RECEIVER-TO-SIGNAL-MAPPING"},
+    {kind::kEcuProject, kind::kOperationSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
+     "CLIENT-SERVER-TO-SIGNAL-MAPPING"},
+    // the element mappings of a signal group mapping (parent sub-kind 1)
+    {kind::kDataElementInstance, kind::kRecordElementSignalMapping, -1,
+     "TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING/RECORD-ELEMENT-MAPPINGS", "SENDER-REC-RECORD-ELEMENT-MAPPING", 1},
+    {kind::kDataElementInstance, kind::kArrayElementSignalMapping, -1,
+     "TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING/ARRAY-ELEMENT-MAPPINGS", "SENDER-REC-ARRAY-ELEMENT-MAPPING", 1},
     // NV block components: their descriptors, each with its RAM and ROM block, the blocks' init
     // values (one tag per value kind) and the descriptor's data mappings
     {kind::kComponentType, kind::kNvBlockDescriptor, -1, "NV-BLOCK-DESCRIPTORS", "NV-BLOCK-DESCRIPTOR", 272},
@@ -1284,6 +1354,7 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kSubElementMapping, kFirstSubElementContextRole},
     {kind::kSubElementMapping, kSecondSubElementContextRole},
     {kind::kSignalGroup, kSignalGroupSignalsRole},
+    {kind::kSignalTriggering, kSignalTriggeringPortsRole},
     {kind::kDiagEventNeed, kInhibitingSecondaryFidsRole},
     {kind::kDiagEventNeed, kDeferringFidsRole},
     {kind::kObdRatioNeed, kUsedSecondaryFidsRole},

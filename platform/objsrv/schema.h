@@ -129,6 +129,8 @@ inline constexpr char kIncludedDataTypesRole[] = "DATA-TYPE-REFS/DATA-TYPE-REF";
 inline constexpr char kPossibleErrorsRole[] = "POSSIBLE-ERROR-REFS/POSSIBLE-ERROR-REF";
 // The signals of a signal group.
 inline constexpr char kSignalGroupSignalsRole[] = "SYSTEM-SIGNAL-REFS/SYSTEM-SIGNAL-REF";
+// The ECU ports a signal triggering sends or receives its signal through.
+inline constexpr char kSignalTriggeringPortsRole[] = "I-SIGNAL-PORT-REFS/I-SIGNAL-PORT-REF";
 // The secondary FIDs of a diagnostic event need (inhibiting and deferring) and of an OBD ratio
 // need: references to the SERVICE-NEEDS elements of function inhibition needs.
 inline constexpr char kInhibitingSecondaryFidsRole[] =
