@@ -167,21 +167,36 @@ xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::strin
 }
 
 namespace {
-// Whether the content model lets the reference at path below from point at meta-class dest
-// (true where the content model does not say).
-bool ContentModelAllowsDest(const xml::DocTree& t, xml::NodeId from, std::string_view path, std::string_view dest) {
+enum class DestAnswer { kUnknown, kAllows, kRefuses };
+// What the content model says of the reference at path below from pointing at meta-class dest:
+// unknown where it does not say (an element it does not know, a step with a position, attribute
+// or computed part, a reference element without DEST).
+DestAnswer ContentModelDest(const xml::DocTree& t, xml::NodeId from, std::string_view path, std::string_view dest) {
   namespace ars = xml::arschema;
   ars::ElementDef def = ars::ResolveNode(t, from);
-  if (def == ars::kNoElement) return true;
+  if (def == ars::kNoElement) return DestAnswer::kUnknown;
   for (std::string_view seg : SplitPath(path)) {
     if (seg.empty()) continue;
-    if (seg.find_first_of("[@#") != std::string_view::npos) return true;
+    if (seg.find_first_of("[@#") != std::string_view::npos) return DestAnswer::kUnknown;
     def = ars::FindSubElement(ars::ElementType(def), seg);
-    if (def == ars::kNoElement) return false;
+    if (def == ars::kNoElement) return DestAnswer::kRefuses;
   }
   ars::AttributeDef attr;
-  if (!ars::FindAttribute(ars::ElementType(def), "DEST", &attr)) return true;
-  return ars::CharDataAccepts(attr.chardata, dest, ars::AllVersions());
+  if (!ars::FindAttribute(ars::ElementType(def), "DEST", &attr)) return DestAnswer::kUnknown;
+  return ars::CharDataAccepts(attr.chardata, dest, ars::AllVersions()) ? DestAnswer::kAllows : DestAnswer::kRefuses;
+}
+
+// How many leading steps of path the element at from holds.
+int HeldDepth(const xml::DocTree& t, xml::NodeId from, std::string_view path) {
+  int depth = 0;
+  xml::NodeId cur = from;
+  for (std::string_view seg : SplitPath(path)) {
+    if (seg.empty()) continue;
+    cur = FindStep(t, cur, ParseStep(seg));
+    if (cur == xml::kNoNode) break;
+    ++depth;
+  }
+  return depth;
 }
 }  // namespace
 
@@ -209,16 +224,9 @@ std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId from, st
   for (;;) {
     std::size_t bar = all.find('|', start);
     std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    int depth = 0;
-    xml::NodeId cur = from;
-    for (std::string_view seg : SplitPath(one)) {
-      if (seg.empty()) continue;
-      cur = FindStep(t, cur, ParseStep(seg));
-      if (cur == xml::kNoNode) break;
-      ++depth;
-    }
+    const int depth = HeldDepth(t, from, one);
     if (depth >= bestDepth) {
-      const bool allows = dest.empty() || ContentModelAllowsDest(t, from, one, dest);
+      const bool allows = dest.empty() || ContentModelDest(t, from, one, dest) != DestAnswer::kRefuses;
       if (depth > bestDepth || (allows && !bestAllows)) {
         best = one;
         bestDepth = depth;
@@ -1334,37 +1342,25 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   return S_OK;
 }
 
-// The DEST of a reference to an element of a tag: its meta-class, which is the tag except where
-// the element is held under a role name of its own (a mode-switch interface's MODE-GROUP).
 // The alternative of a reference path "A|B|C" whose reference element the content model lets
 // point at an element of DEST (a delegation's inner port names its side in its tags: a required
 // port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF); empty when none does or the element is
 // not one the content model knows. Of several that do, the one the element has the most of.
 static std::string_view AlternativeForDest(const xml::DocTree& t, xml::NodeId from, std::string_view all,
                                            std::string_view dest) {
-  const xml::arschema::ElementDef top = xml::arschema::ResolveNode(t, from);
-  if (top == xml::arschema::kNoElement) return {};
   std::string_view best;
   int bestDepth = -1;
   std::size_t start = 0;
   for (;;) {
     std::size_t bar = all.find('|', start);
     std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    xml::arschema::ElementDef def = top;
-    int depth = 0;
-    xml::NodeId cur = from;
-    for (std::string_view seg : SplitPath(one)) {
-      if (seg.empty() || def == xml::arschema::kNoElement) continue;
-      def = xml::arschema::FindSubElement(xml::arschema::ElementType(def), seg);
-      if (cur != xml::kNoNode) cur = FindStep(t, cur, ParseStep(seg));
-      if (cur != xml::kNoNode) ++depth;
-    }
-    xml::arschema::AttributeDef attr;
-    if (def != xml::arschema::kNoElement && def != top &&
-        xml::arschema::FindAttribute(xml::arschema::ElementType(def), "DEST", &attr) &&
-        xml::arschema::CharDataAccepts(attr.chardata, dest, xml::arschema::AllVersions()) && depth > bestDepth) {
-      best = one;
-      bestDepth = depth;
+    // Only a reference element the content model knows, below the element, says yes.
+    if (one.find_first_not_of('/') != std::string_view::npos &&
+        ContentModelDest(t, from, one, dest) == DestAnswer::kAllows) {
+      if (const int depth = HeldDepth(t, from, one); depth > bestDepth) {
+        best = one;
+        bestDepth = depth;
+      }
     }
     if (bar == std::string_view::npos) return best;
     start = bar + 1;
