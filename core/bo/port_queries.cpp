@@ -337,10 +337,10 @@ HRESULT GetConnectorEnd(IElement* connector, int end, ComPtr<IElement>* port, Co
   *component = nullptr;
   HRESULT hr = ReadRef(connector, end == 1 ? Prop::FirstPort : Prop::SecondPort, port);
   if (FAILED(hr)) return hr;
-  if (end == 1) return ReadRef(connector, Prop::FirstComponent, component);
-  // The outer end of a delegation connector names no prototype: that form of connector has no
-  // such reference, which the server answers with E_INVALIDARG.
-  hr = ReadRef(connector, Prop::SecondComponent, component);
+  // An outer end (the second of a delegation connector, both of a pass-through connector)
+  // names no prototype: its port is one of the composition's own. That form of connector has
+  // no such reference, which the server answers with E_INVALIDARG.
+  hr = ReadRef(connector, end == 1 ? Prop::FirstComponent : Prop::SecondComponent, component);
   if (hr == E_INVALIDARG) {
     mr::com::ClearErrorInfo();
     return S_FALSE;

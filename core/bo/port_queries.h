@@ -33,8 +33,9 @@ bool ModelObjectPairLess(const ModelObjectPair& a, const ModelObjectPair& b);
 
 // (owner, port) entries chosen by the user.
 using PortSelection = std::vector<std::pair<mr::com::ComPtr<IElement>, mr::com::ComPtr<IElement>>>;
-// End 1 or 2 of a connector: its port and the component prototype that carries it (null for the
-// outer end of a delegation connector, which names no prototype).
+// End 1 or 2 of a connector: its port and the component prototype that carries it (null, with
+// S_FALSE, for an outer end, which names no prototype: the second end of a delegation connector
+// and both ends of a pass-through connector; the port is then the owning composition's own).
 HRESULT GetConnectorEnd(IElement* connector, int end, mr::com::ComPtr<IElement>* port,
                         mr::com::ComPtr<IElement>* component);
 // A connector in the composition between (p1, o1) and (p2, o2), o being the component prototype

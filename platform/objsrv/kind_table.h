@@ -220,4 +220,7 @@ MR_KIND(437, OperationSignalMapping, "ClientServerToSignalMapping", IElement, KF
 // communication connectors the triggering names (their direction is the ECU's).
 MR_KIND(438, SignalTriggering, "ISignalTriggering", IElement, KF_NONE)
 MR_KIND(439, SignalPort, "ISignalPort", IElement, KF_NONE)
+// Component types: the implementation of an atomic component type (an SWC-IMPLEMENTATION in a
+// package, naming the type's internal behaviour by BEHAVIOR-REF).
+MR_KIND(450, SwcImplementation, "SwcImplementation", IElement, KF_PACKAGEABLE)
 #undef MR_KIND

@@ -372,6 +372,18 @@ struct Model::Impl {
   HRESULT DropOtherInitValue(std::uint32_t owner, std::string_view path);
   HRESULT SetRuleBased(std::uint32_t e, bool ruleBased);
   void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
+  // Data elements of sender/receiver interfaces: the interface's INVALIDATION-POLICY that names
+  // e (kNoNode: none), writing it with a HANDLE-INVALID text (made when missing) and dropping it.
+  std::uint32_t PolicyHolder(std::uint32_t e) const;  // the sender/receiver interface of e, or kNoElem
+  xml::NodeId InvalidationPolicy(std::uint32_t e) const;
+  HRESULT WriteInvalidationPolicy(std::uint32_t e, std::string_view text);
+  void DropInvalidationPolicy(std::uint32_t e);
+  // Makes an application component type a service proxy and back (the tag says it).
+  HRESULT SetServiceProxy(std::uint32_t e, bool proxy);
+  // The internal behaviour of a component type (kNoElem: none).
+  std::uint32_t BehaviorOf(std::uint32_t componentType) const;
+  // The port terminators, outside sub, that terminate a port of sub or name one as context.
+  std::vector<std::uint32_t> TerminatorsOf(const std::vector<std::uint32_t>& sub) const;
 
   // ---- events
   void Queue(PendingEvent ev);

@@ -1,5 +1,6 @@
 // Writes on the model: names, creation, delete, move, copy, properties, references, tool data.
 // Every write checks everything it needs first and changes nothing when it refuses.
+#include <algorithm>
 #include <charconv>
 #include <unordered_set>
 
@@ -14,6 +15,9 @@ namespace mr::objsrv {
 using com::Fail;
 
 namespace {
+
+// The two forms of an application realization: a plain one and a service proxy.
+constexpr const char* kProxyForms[] = {"APPLICATION-SW-COMPONENT-TYPE", "SERVICE-PROXY-SW-COMPONENT-TYPE"};
 
 // A number as V of SW-VALUES-PHYS holds it: decimal, hexadecimal, binary or octal, or infinity.
 bool IsPhysicalNumber(const QString& text) {
@@ -515,6 +519,13 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
   }
   BeforeWrite();
+  // A data element's handling of invalid values lives in its interface and goes with it; the
+  // port terminators of a port or a component prototype go as well (a mark on nothing).
+  if (E(e).kind == kind::kDataElement) DropInvalidationPolicy(e);
+  for (std::uint32_t term : TerminatorsOf(sub)) {
+    if ((E(term).flags & kReadOnly) || s.docs[E(term).doc].readOnly) continue;  // kept, unresolved
+    if (HRESULT hr = Delete(term); FAILED(hr)) return hr;
+  }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
   std::vector<PendingEvent> events;
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
@@ -583,6 +594,10 @@ std::uint32_t Model::Impl::ReferencedElement(std::uint32_t target) const {
 }
 
 std::uint32_t Model::Impl::ReferenceTarget(std::uint32_t n) const {
+  // An internal behaviour is no model element of its own: a reference to it stands for its
+  // component type (an implementation's BEHAVIOR-REF).
+  if (n != kNoElem && (E(n).flags & kTransparent) && Tree(E(n).doc).TagName(E(n).node) == "SWC-INTERNAL-BEHAVIOR")
+    return E(n).nsParent;
   if (n == kNoElem || E(n).kind != kind::kServiceNeeds) return n;
   const std::uint32_t need = E(n).nsParent;
   return need != kNoElem && need != 0 && IsServiceNeedKind(E(need).kind) ? need : n;
@@ -672,6 +687,17 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
         xml::kNoNode)
       return Fail(E_INVALIDARG, QStringLiteral("The signal group mapping maps the %1 already.")
                                     .arg(record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
+  }
+  if (kind == kind::kInitValueSpec) {
+    // A holder whose form has no init value (a queued com spec) refuses the element as it
+    // refuses the property.
+    const std::string_view parentTag = Tree(E(parent).doc).TagName(E(parent).node);
+    const PropertySpec* spec = FindProperty(parentKind, parentTag, Prop::InitValue);
+    if (spec && std::string_view(spec->path) == "#none")
+      return Fail(MR_E_WRONG_KIND,
+                  QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
+                      .arg(KindName(parentKind), QString::fromUtf8(parentTag.data(), static_cast<qsizetype>(parentTag.size())),
+                           QString::fromLatin1(PropertyName(Prop::InitValue))));
   }
   if (kind == kind::kPortInterface && (subKind < 1 || subKind > 6))
     return Fail(E_INVALIDARG, QStringLiteral("Port interface kind %1 is not 1 to 6.").arg(subKind));
@@ -786,6 +812,16 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
 
   BeforeWrite();
   const std::uint32_t oldParent = EventParent(e);
+  // The handling of invalid values of a data element moves with it into its new interface.
+  std::string handleInvalid;
+  if (kind == kind::kDataElement) {
+    if (const xml::NodeId policy = InvalidationPolicy(e); policy != xml::kNoNode) {
+      const xml::DocTree& pt = Tree(E(PolicyHolder(e)).doc);
+      const xml::NodeId h = pt.FirstChildElement(policy, N("HANDLE-INVALID"));
+      handleInvalid = h == xml::kNoNode ? std::string() : pt.ElementQText(h).trimmed().toStdString();
+      DropInvalidationPolicy(e);
+    }
+  }
   std::vector<std::uint32_t> newElems;
   xml::NodeId cont = EnsurePath(doc, from, container, target, &newElems);
   NameIndexRemove(e);
@@ -839,6 +875,8 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   moved.to = EventParent(e);
   Queue(std::move(moved));
   UpdateReferrerTexts(e);
+  if (!handleInvalid.empty() && PolicyHolder(e) != kNoElem)
+    if (HRESULT hr = WriteInvalidationPolicy(e, handleInvalid); FAILED(hr)) return hr;
   return S_OK;
 }
 
@@ -1021,6 +1059,32 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         for (int i = 0; algorithm != xml::kNoNode && DebounceAlgorithmTag(i); ++i)
           if (t.TagName(algorithm) == DebounceAlgorithmTag(i)) *out = i;
         return out->isValid() ? S_OK : S_FALSE;
+      }
+      case Prop::ExtInteger: {  // a data element's handling of invalid values
+        const xml::NodeId policy = InvalidationPolicy(e);
+        if (policy == xml::kNoNode) {
+          // Older files of ours kept the value in the tool's own data.
+          const QString kept = ToolValue(e, QStringLiteral("ExtInteger"));
+          *out = kept.isEmpty() ? 2 : kept.toInt();
+          return S_OK;
+        }
+        const xml::DocTree& t = Tree(E(PolicyHolder(e)).doc);
+        const xml::NodeId handle = t.FirstChildElement(policy, N("HANDLE-INVALID"));
+        const QString text = handle == xml::kNoNode ? QString() : t.ElementQText(handle).trimmed();
+        *out = -1;  // a text the model has no value for
+        for (int i = 0; kHandleInvalidTexts[i]; ++i)
+          if (text == QLatin1String(kHandleInvalidTexts[i])) *out = i;
+        return S_OK;
+      }
+      case Prop::ServiceProxy:
+        *out = Tree(h.doc).TagName(h.node) == kProxyForms[1] || ToolValue(loc.elem, QStringLiteral("ServiceProxy")) == u"true";
+        return S_OK;
+      case Prop::Implementation: {
+        std::uint32_t target;
+        QString text;
+        if (HRESULT hr = GetRefTarget(e, p, &target, &text); FAILED(hr)) return hr;
+        *out = text;
+        return text.isEmpty() ? S_FALSE : S_OK;
       }
       case Prop::AccessKind: {
         // By container: implicit read and write 2, explicit send 3, receive by argument 4,
@@ -1230,6 +1294,24 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
     }
     if (p == Prop::ConstantKind) return SetConstantKind(e, v.isValid() ? v.toInt() : -1);
     if (p == Prop::ValueFlag) return SetRuleBased(e, v.toBool());
+    if (p == Prop::ExtInteger && E(e).kind == kind::kDataElement) {
+      const int value = v.isValid() ? v.toInt() : 2;
+      if (value < 0 || value > 2) return Fail(E_INVALIDARG, QStringLiteral("Handle-invalid kind %1 is not 0, 1 or 2.").arg(value));
+      if (!ToolValue(e, QStringLiteral("ExtInteger")).isEmpty())
+        if (HRESULT hr = SetToolValue(e, QStringLiteral("ExtInteger"), QString()); FAILED(hr)) return hr;
+      if (value == 2) {
+        DropInvalidationPolicy(e);
+      } else if (HRESULT hr = WriteInvalidationPolicy(e, kHandleInvalidTexts[value]); FAILED(hr)) {
+        return hr;
+      }
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
+    if (p == Prop::ServiceProxy) {
+      if (HRESULT hr = SetServiceProxy(loc.elem, v.toBool()); FAILED(hr)) return hr;
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
     return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.").arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   }
   QString text;
@@ -1260,6 +1342,21 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
     HRESULT hr = SetToolValue(loc.elem, QString::fromLatin1(path.substr(6)), text);
     if (SUCCEEDED(hr)) Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return hr;
+  }
+  if (p == Prop::InternalBehaviorName) {
+    // The behaviour is renamed, so that the references to it and to its parts follow.
+    if (!IsValidShortName(text)) return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
+    std::uint32_t behavior = BehaviorOf(loc.elem);
+    if (behavior == kNoElem) {
+      BeforeWrite();
+      std::vector<std::uint32_t> made;
+      EnsurePath(E(loc.elem).doc, E(loc.elem).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", loc.elem, &made);
+      behavior = BehaviorOf(loc.elem);
+      if (behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(loc.elem)));
+    }
+    if (HRESULT hr = Rename(behavior, text); FAILED(hr)) return hr;
+    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+    return S_OK;
   }
   if (loc.spec->flagOfText && !v.toBool()) {
     QVariant now;
@@ -1333,6 +1430,19 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   Located loc = Locate(*this, e, p);
   if (!loc.spec || PropertyType(p) != PropType::Ref)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
+  if (p == Prop::Implementation) {
+    // The implementation whose BEHAVIOR-REF names the type's internal behaviour.
+    const std::uint32_t behavior = BehaviorOf(loc.elem);
+    if (behavior == kNoElem) return S_FALSE;
+    for (std::uint32_t r = E(behavior).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const std::uint32_t o = R(r).owner;
+      if (!Alive(o) || E(o).kind != kind::kSwcImplementation || Tree(R(r).doc).TagName(R(r).node) != "BEHAVIOR-REF") continue;
+      *target = o;
+      *path = Path(o);
+      return S_OK;
+    }
+    return S_FALSE;
+  }
   const xml::DocTree& t = Tree(E(loc.elem).doc);
   xml::NodeId n = WalkAlternatives(t, E(loc.elem).node, loc.spec->path);
   if (n == xml::kNoNode) return S_FALSE;
@@ -1381,6 +1491,9 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   }
   if (target != kNoElem && (E(target).flags & kFacet))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
+  if (loc.spec->path[0] == '#' && std::string_view(loc.spec->path) != "#none")
+    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 follows the model and cannot be set.")
+                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   QVariant old;
   {
@@ -1392,6 +1505,25 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       return S_OK;
   }
   target = ReferencedElement(target);
+  if (target != kNoElem && E(loc.elem).kind == kind::kSwcImplementation && p == Prop::ComponentType) {
+    // An implementation names the internal behaviour of the atomic type it implements (made
+    // when the type has none yet).
+    if (E(target).kind != kind::kComponentType || E(target).subKind == kind::kCompositionKind ||
+        E(target).subKind == kind::kParameterComponentKind)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("An implementation implements an atomic component type with a "
+                                                  "behaviour, not %1.")
+                                       .arg(Path(target)));
+    std::uint32_t behavior = BehaviorOf(target);
+    if (behavior == kNoElem) {
+      if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
+      BeforeWrite();
+      std::vector<std::uint32_t> made;
+      EnsurePath(E(target).doc, E(target).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", target, &made);
+      behavior = BehaviorOf(target);
+      if (behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(target)));
+    }
+    target = behavior;
+  }
   if ((p == Prop::InitValue || p == Prop::InvalidValue) && target != kNoElem)
     if (HRESULT hr = DropOtherInitValue(loc.elem, loc.spec->path); FAILED(hr)) return hr;
   const bool initValue = p == Prop::InitValue && ValueHolderPath(E(e).kind, Tree(E(e).doc).TagName(E(e).node));
@@ -1598,6 +1730,125 @@ void Model::Impl::RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeI
     }
     r = next;
   }
+}
+
+// ---- invalidation policies, service proxies, behaviours, port terminators
+
+std::uint32_t Model::Impl::PolicyHolder(std::uint32_t e) const {
+  const std::uint32_t i = E(e).nsParent;
+  if (!Alive(i) || E(i).kind != kind::kPortInterface) return kNoElem;
+  return Tree(E(i).doc).TagName(E(i).node) == "SENDER-RECEIVER-INTERFACE" ? i : kNoElem;
+}
+
+xml::NodeId Model::Impl::InvalidationPolicy(std::uint32_t e) const {
+  const std::uint32_t holder = PolicyHolder(e);
+  if (holder == kNoElem) return xml::kNoNode;
+  // Found through the element's referrers, so that a rename or a move (which rewrites them)
+  // keeps the policy the element's own.
+  for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
+    if (R(r).owner != holder) continue;
+    const xml::DocTree& t = Tree(R(r).doc);
+    if (t.TagName(R(r).node) != "DATA-ELEMENT-REF") continue;
+    const xml::NodeId policy = t.Parent(R(r).node);
+    if (policy != xml::kNoNode && t.TagName(policy) == "INVALIDATION-POLICY") return policy;
+  }
+  return xml::kNoNode;
+}
+
+HRESULT Model::Impl::WriteInvalidationPolicy(std::uint32_t e, std::string_view text) {
+  const std::uint32_t holder = PolicyHolder(e);
+  if (holder == kNoElem)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Data element %1 is no element of a sender/receiver interface: it has "
+                                                "no handling of invalid values.")
+                                     .arg(Path(e)));
+  const std::uint32_t doc = E(holder).doc;
+  xml::NodeId policy = InvalidationPolicy(e);
+  if (policy == xml::kNoNode)
+    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, E(holder).node,
+                                      {kInvalidationPoliciesPath, "INVALIDATION-POLICY", "HANDLE-INVALID"});
+        FAILED(hr))
+      return hr;
+  BeforeWrite();
+  if (policy == xml::kNoNode) {
+    std::vector<std::uint32_t> made;
+    const xml::NodeId cont = EnsurePath(doc, E(holder).node, kInvalidationPoliciesPath, holder, &made);
+    TreeEditor t = MutableTree(doc);
+    policy = t.CreateElement(N("INVALIDATION-POLICY"));
+    const xml::NodeId ref = t.CreateElement(N("DATA-ELEMENT-REF"));
+    t.SetAttribute(ref, N("DEST"), std::string(TargetDest(Tree(E(e).doc), E(e).node)));
+    t.SetElementText(ref, PathUtf8(e));
+    t.Append(policy, ref);
+    InsertChildNode(doc, cont, policy);
+    const std::uint32_t r = NewRef(holder, doc, ref);
+    RefDetach(r);
+    RefSetTarget(r, e);
+  }
+  xml::NodeId handle = Tree(doc).FirstChildElement(policy, N("HANDLE-INVALID"));
+  if (handle == xml::kNoNode) {
+    handle = MutableTree(doc).CreateElement(N("HANDLE-INVALID"));
+    InsertChildNode(doc, policy, handle);
+  }
+  MutableTree(doc).SetElementText(handle, text);
+  return S_OK;
+}
+
+void Model::Impl::DropInvalidationPolicy(std::uint32_t e) {
+  const xml::NodeId policy = InvalidationPolicy(e);
+  if (policy == xml::kNoNode) return;
+  const std::uint32_t holder = PolicyHolder(e);
+  const std::uint32_t doc = E(holder).doc;
+  BeforeWrite();
+  RemoveRefsUnder(holder, doc, policy);
+  const xml::NodeId cont = Tree(doc).Parent(policy);
+  MutableTree(doc).Unlink(policy);
+  // The container made for the policies goes with the last of them.
+  if (cont != xml::kNoNode && Tree(doc).TagName(cont) == kInvalidationPoliciesPath &&
+      Tree(doc).FirstChildElement(cont) == xml::kNoNode)
+    MutableTree(doc).Unlink(cont);
+}
+
+HRESULT Model::Impl::SetServiceProxy(std::uint32_t e, bool proxy) {
+  const std::uint32_t doc = E(e).doc;
+  const std::string_view tag = Tree(doc).TagName(E(e).node);
+  const char* from = kProxyForms[proxy ? 0 : 1];
+  const char* to = kProxyForms[proxy ? 1 : 0];
+  const bool marked = ToolValue(e, QStringLiteral("ServiceProxy")) == u"true";
+  if (tag != from && tag != to)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Only application component types are service proxies; %1 is a %2.")
+                                     .arg(Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))));
+  BeforeWrite();
+  // The flag of older files, kept in the tool's own data, gives way to the tag.
+  if (marked)
+    if (HRESULT hr = SetToolValue(e, QStringLiteral("ServiceProxy"), QString()); FAILED(hr)) return hr;
+  if (tag == to) return S_OK;
+  const xml::NodeId n = Retag(doc, E(e).node, to);
+  E(e).node = n;
+  if (E(e).detail != kNoElem) E(E(e).detail).node = n;
+  // References that name the type by its former meta-class name it by the new one.
+  for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
+    if (Tree(R(r).doc).Attribute(R(r).node, N("DEST")) == from) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), to);
+  return S_OK;
+}
+
+std::uint32_t Model::Impl::BehaviorOf(std::uint32_t componentType) const {
+  for (std::uint32_t c = E(componentType).firstChild; c != kNoElem; c = E(c).next)
+    if (Alive(c) && (E(c).flags & kTransparent) && Tree(E(c).doc).TagName(E(c).node) == "SWC-INTERNAL-BEHAVIOR") return c;
+  return kNoElem;
+}
+
+std::vector<std::uint32_t> Model::Impl::TerminatorsOf(const std::vector<std::uint32_t>& sub) const {
+  std::vector<std::uint32_t> out;
+  std::unordered_set<std::uint32_t> within(sub.begin(), sub.end());
+  for (std::uint32_t x : sub) {
+    if (E(x).kind != kind::kPortPrototype && E(x).kind != kind::kComponentPrototype) continue;
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const std::uint32_t o = R(r).owner;
+      if (Alive(o) && E(o).kind == kind::kPortTerminator && !within.count(o) &&
+          std::find(out.begin(), out.end(), o) == out.end())
+        out.push_back(o);
+    }
+  }
+  return out;
 }
 
 HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view path) {

@@ -113,7 +113,7 @@ MR_PROP(IntLowerIncluded, PT_BOOL)
 MR_PROP(IntUpperIncluded, PT_BOOL)
 MR_PROP(IntLowerInfinite, PT_BOOL)   // INTERVAL-TYPE INFINITE
 MR_PROP(IntUpperInfinite, PT_BOOL)   // INTERVAL-TYPE INFINITE
-MR_PROP(ServiceProxy, PT_BOOL)       // component type service-proxy flag (tool data)
+MR_PROP(ServiceProxy, PT_BOOL)       // component type: a SERVICE-PROXY-SW-COMPONENT-TYPE (an application realization 73)
 MR_PROP(AttachedValueSet, PT_BOOL)   // value details 254/255: attached value given (tool data)
 MR_PROP(AttachedValueText, PT_TEXT)  // value details 254/255: attached value text (tool data)
 MR_PROP(FileName, PT_TEXT)           // observed service component file: file name (360)
@@ -121,7 +121,7 @@ MR_PROP(TimeStamp, PT_TEXT)          // observed service component file: last im
 MR_PROP(MappedApplicationType, PT_REF)     // type map (269): the application data type
 MR_PROP(MappedImplementationType, PT_REF)  // type map (269) and mode request type map (265): the implementation data type
 MR_PROP(LiteralPrefix, PT_TEXT)      // included data type set (267): LITERAL-PREFIX
-MR_PROP(ExtInteger, PT_INT)          // extended roles: mode group ordering CATEGORY 0 alphabetic, 1 explicit; data element (tool data)
+MR_PROP(ExtInteger, PT_INT)          // extended roles: mode group ordering CATEGORY 0 alphabetic, 1 explicit; data element: handle invalid 0 keep, 1 replace, 2 none (its interface's INVALIDATION-POLICY)
 MR_PROP(ExtText, PT_TEXT)            // extended roles: mode group ON-TRANSITION-VALUE; mode declaration (tool data)
 MR_PROP(InitValue, PT_REF)           // init value constant of com specs 79/237 and blueprint init values 279
 MR_PROP(AccessKind, PT_INT)          // data access point 146: 2 implicit read or write, 3 send, 4 receive by argument, 1 by value
@@ -394,4 +394,9 @@ MR_PROP(TechnologyVersion, PT_TEXT)  // VERSION
 MR_PROP(NeedsOriginalData, PT_BOOL)  // NEEDS-ORIGINAL-DATA
 MR_PROP(HeaderLength, PT_INT)        // BUFFER-PROPERTIES/HEADER-LENGTH in bits
 MR_PROP(InPlace, PT_BOOL)            // BUFFER-PROPERTIES/IN-PLACE
+// component types: the internal behaviour and the implementation of atomic kinds
+MR_PROP(InternalBehaviorName, PT_TEXT)       // the SWC-INTERNAL-BEHAVIOR's short name (a write renames it)
+MR_PROP(InternalBehaviorAutoNamed, PT_BOOL)  // the behaviour's name follows the component type (tool data)
+MR_PROP(ImplementationAutoNamed, PT_BOOL)    // the implementation's name and package follow the component type (tool data)
+MR_PROP(Implementation, PT_REF)              // the SWC-IMPLEMENTATION 450 whose BEHAVIOR-REF names the behaviour (read only)
 #undef MR_PROP

@@ -106,7 +106,8 @@ const TagRule kTagRules[] = {
     {"NV-BLOCK-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 272},
     {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
     {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
-    {"SERVICE-PROXY-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 195},
+    // a service proxy is an application realization with the service-proxy flag (ServiceProxy)
+    {"SERVICE-PROXY-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 73},
     {"P-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 0},
     {"R-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 1},
     {"PR-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 2},
@@ -197,6 +198,7 @@ const TagRule kTagRules[] = {
     {"IMPLEMENTATION-DATA-TYPE-ELEMENT", "SUB-ELEMENTS", kind::kImplementationRecordElement, -1},
     {"ELEMENT", "APPLICATION-ARRAY-DATA-TYPE", kind::kArrayDetail, -1},
     {"SYSTEM", nullptr, kind::kEcuProject, -1},
+    {"SWC-IMPLEMENTATION", nullptr, kind::kSwcImplementation, -1},
 };
 
 struct UnnamedRule {
@@ -353,7 +355,7 @@ const PropertySpec kProps[] = {
     {-1, Prop::ReadOnly, "#computed"},
     {kind::kDataType, Prop::Category, "#computed"},
     {kind::kPortInterface, Prop::InterfaceKind, "#computed"},
-    {kind::kPortInterface, Prop::IsService, "IS-SERVICE"},
+    {kind::kPortInterface, Prop::IsService, "IS-SERVICE", nullptr, nullptr, nullptr, "false"},  // omitted: no service
     {kind::kComponentType, Prop::ComponentKind, "#computed"},
     {kind::kPortPrototype, Prop::Direction, "#computed"},
     {kind::kPortPrototype, Prop::PortInterface, "PROVIDED-INTERFACE-TREF", nullptr, "P-PORT-PROTOTYPE"},
@@ -574,7 +576,7 @@ const PropertySpec kProps[] = {
 #undef MR_RULE_VALUES
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
-    {kind::kComponentType, Prop::ServiceProxy, "#tool:ServiceProxy"},
+    {kind::kComponentType, Prop::ServiceProxy, "#computed"},  // the tag (older files: tool data)
     {kind::kComponentType, Prop::ComponentCategoryFlag1, "#tool:ComponentCategoryFlag1"},
     {kind::kComponentType, Prop::ComponentCategoryFlag2, "#tool:ComponentCategoryFlag2"},
     {kind::kComponentType, Prop::ComponentCategoryFlag3, "#tool:ComponentCategoryFlag3"},
@@ -1026,7 +1028,8 @@ const PropertySpec kProps[] = {
     {kind::kPostBuildVariantCondition, Prop::Value, "VALUE"},
     {kind::kNetworkRepresentation, Prop::BaseType, "SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/BASE-TYPE-REF"},
     {kind::kNetworkRepresentation, Prop::CompuMethod, "SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/COMPU-METHOD-REF"},
-    {kind::kDataElement, Prop::ExtInteger, "#tool:ExtInteger"},
+    // the handling of invalid values, in the interface's INVALIDATION-POLICYS (kHandleInvalidTexts)
+    {kind::kDataElement, Prop::ExtInteger, "#computed"},
     {kind::kDataElement, Prop::ExtText, "#tool:ExtText"},
     {kind::kModeDeclarationGroup, Prop::ExtInteger, "CATEGORY", nullptr, nullptr, kModeGroupCategory},
     {kind::kModeDeclarationGroup, Prop::ExtText, "ON-TRANSITION-VALUE"},
@@ -1131,6 +1134,14 @@ const PropertySpec kProps[] = {
      "APPLICATION-VALUE-SPECIFICATION"},
     // init values: what they have besides the properties of invalid values (FindProperty)
     {kind::kInitValueSpec, Prop::Label, "SHORT-LABEL"},
+    // component types: the internal behaviour's name (written as a rename, so that what names
+    // the behaviour's parts follows), the naming flags of the dialogs, and the implementation
+    // that names the behaviour; the implementation names it by its component type
+    {kind::kComponentType, Prop::InternalBehaviorName, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/SHORT-NAME"},
+    {kind::kComponentType, Prop::InternalBehaviorAutoNamed, "#tool:InternalBehaviorAutoNamed"},
+    {kind::kComponentType, Prop::ImplementationAutoNamed, "#tool:ImplementationAutoNamed"},
+    {kind::kComponentType, Prop::Implementation, "#computed"},
+    {kind::kSwcImplementation, Prop::ComponentType, "BEHAVIOR-REF"},
 };
 
 const ChildRule kChildRules[] = {
@@ -1209,6 +1220,10 @@ const ChildRule kChildRules[] = {
     {kind::kRunnable, kind::kServerCallPoint, 2, "SERVER-CALL-POINTS", "ASYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, -1, "SERVER-CALL-POINTS", "SYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kRunnable, kind::kInternalTriggeringPoint, -1, "INTERNAL-TRIGGERING-POINTS", "INTERNAL-TRIGGERING-POINT"},
+    // a runnable's reading of a received or sent mode and its raising of an external trigger
+    // (no names of their own; the port reference picks the instance reference's side)
+    {kind::kRunnable, kind::kModeAccessPoint, -1, "MODE-ACCESS-POINTS", "MODE-ACCESS-POINT"},
+    {kind::kRunnable, kind::kExternalTriggeringPoint, -1, "EXTERNAL-TRIGGERING-POINTS", "EXTERNAL-TRIGGERING-POINT"},
     {kind::kPortInterface, kind::kDataElement, -1, "DATA-ELEMENTS", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kPortInterface, kind::kDataElement, -1, "NV-DATAS", "VARIABLE-DATA-PROTOTYPE", 5},  // NV data interfaces
     {kind::kPortInterface, kind::kOperation, -1, "OPERATIONS", "CLIENT-SERVER-OPERATION"},

@@ -192,6 +192,13 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node);
 // files, port terminators); nullptr for other kinds.
 const char* ToolRecordGid(int kind);
 
+// A data element's handling of invalid values (ExtInteger: 0 keep, 1 replace, 2 none) lives in
+// its sender/receiver interface: an INVALIDATION-POLICY below kInvalidationPoliciesPath names
+// the element by DATA-ELEMENT-REF and holds HANDLE-INVALID, one of these texts by value. An
+// element without a policy handles none; writing 2 removes the policy.
+inline constexpr char kInvalidationPoliciesPath[] = "INVALIDATION-POLICYS";
+inline constexpr const char* kHandleInvalidTexts[] = {"KEEP", "REPLACE", "DONT-INVALIDATE", nullptr};
+
 // Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
 bool IsValidShortName(const QString& name, int maxLength = 128);
 

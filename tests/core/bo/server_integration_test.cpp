@@ -254,7 +254,7 @@ TEST(ServerIntegration, ElementFunctionsOnPropertiesTheKindLacksInALoadedFile) {
     QString value;
   } cases[] = {
       {svc.Get(), os::Prop::IsService, true, S_OK, "true"},
-      {plain.Get(), os::Prop::IsService, true, S_FALSE, "-"},
+      {plain.Get(), os::Prop::IsService, true, S_OK, "false"},  // IS-SERVICE omitted: no service
       {constant.Get(), os::Prop::IsService, false, E_INVALIDARG, "-"},
       {scale.Get(), os::Prop::Label, true, S_OK, "Low"},
       {method.Get(), os::Prop::Label, false, E_INVALIDARG, "-"},

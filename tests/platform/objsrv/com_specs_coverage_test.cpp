@@ -271,6 +271,13 @@ TEST_F(ComSpecsWorkspace, QueuedComSpecsRefuseAnInitValue) {
   EXPECT_EQ(queued->SetReference(Prop::InitValue, Find("/Shared/Zero").Get()), MR_E_WRONG_KIND);
   EXPECT_NE(mr::com::TakeErrorInfo().description.indexOf(QStringLiteral("QUEUED-RECEIVER-COM-SPEC")), -1);
   EXPECT_EQ(queued->SetReference(Prop::InitValue, nullptr), S_OK);  // clearing none is nothing
+  // Made as an element of its own, the init value is refused the same way, of every value kind.
+  for (int valueKind : {-1, 0, 1, 4}) {
+    ComPtr<IElement> made;
+    EXPECT_EQ(queued->CreateChild(kind::kInitValueSpec, QString(), valueKind, &made), MR_E_WRONG_KIND) << valueKind;
+    EXPECT_NE(mr::com::TakeErrorInfo().description.indexOf(QStringLiteral("QUEUED-RECEIVER-COM-SPEC")), -1);
+    EXPECT_FALSE(made);
+  }
   EXPECT_EQ(Count(queued, kind::kInitValueSpec), 0);
   const QByteArray before = FileBytes("components.arxml");
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();

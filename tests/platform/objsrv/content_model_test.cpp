@@ -202,6 +202,24 @@ TEST(ObjsrvContentModel, EveryChildContainerExists) {
   }
 }
 
+// A data element's handling of invalid values is written into its interface's invalidation
+// policy, with the texts the content model gives HANDLE-INVALID.
+TEST(ObjsrvContentModel, HandleInvalidTextsAreThoseOfThePolicy) {
+  const std::string policy = std::string(kInvalidationPoliciesPath) + "/INVALIDATION-POLICY/";
+  bool found = false;
+  for (ars::ElementDef start : DefinitionsOf("SENDER-RECEIVER-INTERFACE")) {
+    const ars::ElementDef handle = Follow(start, policy + "HANDLE-INVALID");
+    if (handle == ars::kNoElement) continue;
+    found = true;
+    EXPECT_NE(Follow(start, policy + "DATA-ELEMENT-REF"), ars::kNoElement);
+    const std::uint32_t chardata = ars::TypeCharData(ars::ElementType(handle));
+    for (int i = 0; kHandleInvalidTexts[i]; ++i)
+      EXPECT_TRUE(chardata != ars::kNoCharData && AcceptsInSomeRelease(chardata, kHandleInvalidTexts[i]))
+          << kHandleInvalidTexts[i];
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST(ObjsrvContentModel, EveryTagIsAnAutosarElement) {
   for (const TagRule& r : TagRules()) {
     EXPECT_FALSE(DefinitionsOf(r.tag).empty()) << r.tag;

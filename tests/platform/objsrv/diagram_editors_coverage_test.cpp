@@ -265,7 +265,8 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
 }
 
 // Deleting a terminator (the "Remove Port Terminator" command) leaves the holder's other special
-// data as it was; a terminator whose port is deleted keeps the port's path, unresolved.
+// data as it was; a terminator whose port is deleted goes with the port (a mark on nothing could
+// neither be shown nor removed from a diagram).
 TEST_F(DiagramEditorsWorkspace, TerminatorsGoAndStayWithTheirHolder) {
   auto terminator = RowElement(t.model(), BODY, {{kind::kCompositionKind, 1}, {kind::kPortTerminator, 1}});
   ASSERT_TRUE(terminator);
@@ -275,15 +276,15 @@ TEST_F(DiagramEditorsWorkspace, TerminatorsGoAndStayWithTheirHolder) {
   EXPECT_EQ(streams::Keys(Container(BODY).Get(), QString::fromLatin1(streams::kStructureGraphic), &keys), S_OK);
   EXPECT_EQ(keys.size(), 2);
   auto ecuTerminator = RowElement(t.model(), ECU, {{kind::kPortTerminator, 1}});
+  ASSERT_TRUE(ecuTerminator);
   ASSERT_EQ(Find(ECU "/DiagBus")->Delete(), S_OK);
+  EXPECT_EQ(Count(Find(ECU), kind::kPortTerminator), 0);
   ComPtr<IElement> port;
   EXPECT_EQ(ecuTerminator->GetReference(Prop::TerminatedPort, &port), MR_E_NOT_FOUND);
   mr::com::TakeErrorInfo();
-  QString path;
-  EXPECT_EQ(ecuTerminator->GetReferencePath(Prop::TerminatedPort, &path), S_OK);
-  EXPECT_EQ(path, QStringLiteral(ECU "/DiagBus"));
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("structure.arxml"), "");
+  EXPECT_FALSE(FileBytes("structure.arxml").contains(ECU "/DiagBus"));
   EXPECT_TRUE(FileBytes("structure.arxml").contains("<SD GID=\"Layout\">kept</SD>"));
 }
 

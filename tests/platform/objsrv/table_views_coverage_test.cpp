@@ -188,3 +188,61 @@ TEST_F(TableViewsWorkspace, WhatTheTablesCreateSavesInItsAutosarForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Read Received Mode...", "Read Sent Mode..." and "Raise External Trigger..." of the runnables
+// table: a mode access point reads a mode group through a required or a provided port (the
+// port picks the side of the instance reference), an external triggering point raises a
+// trigger through a provided port; saved, checked and read back.
+TEST_F(TableViewsWorkspace, ModeAccessAndExternalTriggeringPointsAreMadeUnderRunnables) {
+  auto type = Find("/Body/Swcs/SeatCtrl");
+  auto main = Find(BEH "Main");
+  auto modeOut = Make(kind::kPortPrototype, type, "ModeOut", 0);
+  Ref(modeOut, Prop::PortInterface, Find("/Body/Interfaces/SeatMode"));
+  auto tickOut = Make(kind::kPortPrototype, type, "TickOut", 0);
+  Ref(tickOut, Prop::PortInterface, Find("/Body/Interfaces/Tick"));
+  auto received = Make(kind::kModeAccessPoint, main);
+  Ref(received, Prop::AccessedPort, Find("/Body/Swcs/SeatCtrl/ModeIn"));
+  Ref(received, Prop::AccessedElement, Find("/Body/Interfaces/SeatMode/Mode"));
+  auto sent = Make(kind::kModeAccessPoint, main);
+  Ref(sent, Prop::AccessedPort, modeOut);
+  Ref(sent, Prop::AccessedElement, Find("/Body/Interfaces/SeatMode/Mode"));
+  auto raised = Make(kind::kExternalTriggeringPoint, main);
+  Ref(raised, Prop::AccessedPort, tickOut);
+  Ref(raised, Prop::AccessedElement, Find("/Body/Interfaces/Tick/Pulse"));
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Count(main, kind::kModeAccessPoint), 2);
+  EXPECT_EQ(Count(main, kind::kExternalTriggeringPoint), 1);
+  // They belong to runnables only.
+  ComPtr<IElement> refused;
+  EXPECT_TRUE(FAILED(type->CreateChild(kind::kModeAccessPoint, QString(), -1, &refused)));
+  mr::com::TakeErrorInfo();
+  EXPECT_FALSE(refused);
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
+  const QByteArray saved = FileBytes("swcs.arxml");
+  EXPECT_NE(saved.indexOf("<R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>"), -1);
+  EXPECT_NE(saved.indexOf("<P-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>"), -1);
+  EXPECT_NE(saved.indexOf("<P-TRIGGER-IN-ATOMIC-SWC-TYPE-INSTANCE-REF>"), -1);
+
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {BEH "Main", {{kind::kModeAccessPoint, 1}}, Prop::AccessedPort, "/Body/Swcs/SeatCtrl/ModeIn"},
+      {BEH "Main", {{kind::kModeAccessPoint, 1}}, Prop::AccessedElement, "/Body/Interfaces/SeatMode/Mode"},
+      {BEH "Main", {{kind::kModeAccessPoint, 2}}, Prop::AccessedPort, "/Body/Swcs/SeatCtrl/ModeOut"},
+      {BEH "Main", {{kind::kModeAccessPoint, 2}}, Prop::AccessedElement, "/Body/Interfaces/SeatMode/Mode"},
+      {BEH "Main", {{kind::kExternalTriggeringPoint, 1}}, Prop::AccessedPort, "/Body/Swcs/SeatCtrl/TickOut"},
+      {BEH "Main", {{kind::kExternalTriggeringPoint, 1}}, Prop::AccessedElement, "/Body/Interfaces/Tick/Pulse"},
+  });
+  // Deleting a point leaves the runnable's other points as they are.
+  auto first = RowElement(t.model(), BEH "Main", {{kind::kModeAccessPoint, 1}});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->Delete(), S_OK);
+  EXPECT_EQ(Count(main, kind::kModeAccessPoint), 1);
+  EXPECT_EQ(Count(main, kind::kExternalTriggeringPoint), 1);
+}
+
+}  // namespace

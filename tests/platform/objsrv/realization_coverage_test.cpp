@@ -1,0 +1,204 @@
+// What the component type and port interface dialogs and the structure editors read and write
+// of a component's realization and of its interfaces' data elements, on a workspace opened
+// through persistence from files as other tools write them (the same names in two departments,
+// an empty container, an implementation in a package of its own): the handling of invalid values
+// in the interface's invalidation policies, the internal behaviour's name and the implementation
+// that names it, service proxies, and port terminators that go with what they terminate. What is
+// written is saved, checked against the content model and read back.
+#include <gtest/gtest.h>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/collection.h"
+#include "platform/objsrv/schema.h"
+#include "coverage_rows.h"
+#include "coverage_workspace.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+#define SEAT "/Body/Interfaces/Seat/"
+
+class RealizationWorkspace : public CoverageWorkspace {
+ protected:
+  void SetUp() override { Open("realization", {"interfaces.arxml", "swcs.arxml"}); }
+  HRESULT Write(const char* path, Prop p, const QVariant& v) {
+    auto e = Find(path);
+    if (!e) return E_FAIL;
+    const HRESULT hr = e->SetProperty(p, v);
+    mr::com::ClearErrorInfo();
+    return hr;
+  }
+};
+
+TEST_F(RealizationWorkspace, HandleInvalidIsReadFromTheInterfacesPolicies) {
+  CheckRows(t.model(), {
+      {SEAT "Speed", {}, Prop::ExtInteger, "0"},     // KEEP
+      {SEAT "Level", {}, Prop::ExtInteger, "1"},     // REPLACE
+      {SEAT "Position", {}, Prop::ExtInteger, "2"},  // no policy: none
+      {SEAT "Heat", {}, Prop::ExtInteger, "-1"},     // EXTERNAL-REPLACEMENT: no value of the model
+      {"/Chassis/Interfaces/Seat/Speed", {}, Prop::ExtInteger, "2"},
+      {"/Body/Interfaces/Store/Counter", {}, Prop::ExtInteger, "2"},  // NV data: never any
+  });
+}
+
+TEST_F(RealizationWorkspace, HandleInvalidWritesThePolicyOfItsElement) {
+  EXPECT_EQ(Write(SEAT "Position", Prop::ExtInteger, 1), S_OK);
+  EXPECT_EQ(Write(SEAT "Speed", Prop::ExtInteger, 2), S_OK);   // the policy goes
+  EXPECT_EQ(Write(SEAT "Level", Prop::ExtInteger, 0), S_OK);
+  EXPECT_EQ(Write("/Chassis/Interfaces/Seat/Speed", Prop::ExtInteger, 1), S_OK);  // the container is made
+  EXPECT_EQ(Write("/Body/Interfaces/Lamp/Bright", Prop::ExtInteger, 0), S_OK);    // into the empty one
+  // Out of range, and NV data elements, which have no policies: refused, nothing written.
+  EXPECT_EQ(Write(SEAT "Position", Prop::ExtInteger, 3), E_INVALIDARG);
+  EXPECT_EQ(Write("/Body/Interfaces/Store/Counter", Prop::ExtInteger, 1), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write("/Body/Interfaces/Store/Counter", Prop::ExtInteger, 2), S_OK);
+  // The policy follows a rename, goes along on a move and with a delete.
+  ASSERT_EQ(Find(SEAT "Position")->SetShortName(QStringLiteral("Place")), S_OK);
+  ASSERT_EQ(t.Service()->MoveInto(Find(SEAT "Level").Get(), Find("/Body/Interfaces/Lamp").Get()), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(Find(SEAT "Heat")->Delete(), S_OK);
+  ASSERT_FALSE(HasFailure());
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("interfaces.arxml"), "");
+  const QByteArray saved = FileBytes("interfaces.arxml");
+  EXPECT_EQ(saved.indexOf("/Body/Interfaces/Seat/Heat"), -1);   // no policy names what is gone
+  EXPECT_EQ(saved.indexOf("/Body/Interfaces/Seat/Speed"), -1);
+  EXPECT_NE(saved.indexOf("<!-- the speed keeps its last value -->"), -1);  // what the file holds stays
+
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {SEAT "Place", {}, Prop::ExtInteger, "1"},
+      {SEAT "Speed", {}, Prop::ExtInteger, "2"},
+      {"/Body/Interfaces/Lamp/Level", {}, Prop::ExtInteger, "0"},
+      {"/Body/Interfaces/Lamp/Bright", {}, Prop::ExtInteger, "0"},
+      {"/Chassis/Interfaces/Seat/Speed", {}, Prop::ExtInteger, "1"},
+      {"/Body/Interfaces/Store/Counter", {}, Prop::ExtInteger, "2"},
+  });
+  // Each policy is the one of its element: the seat interface holds one, the lamp two.
+  auto Policies = [&](const char* path) {
+    ComPtr<IElement> e = again.Find(QString::fromLatin1(path));
+    ComPtr<ICollection> referrers;
+    int n = 0;
+    if (e && e->GetAllReferrers(&referrers) == S_OK) referrers->GetCount(&n);
+    return n;
+  };
+  EXPECT_EQ(Policies(SEAT "Place"), 1);
+  EXPECT_EQ(Policies("/Body/Interfaces/Lamp/Level"), 1);
+}
+
+TEST_F(RealizationWorkspace, BehaviourAndImplementationOfAComponentType) {
+  CheckRows(t.model(), {
+      {"/Body/Swcs/SeatCtrl", {}, Prop::InternalBehaviorName, "SeatBeh"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::Implementation, "/Body/Implementations/SeatCtrl_Impl"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::ImplementationAutoNamed, "false"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::InternalBehaviorAutoNamed, "false"},
+      {"/Body/Implementations/SeatCtrl_Impl", {}, Prop::ComponentType, "/Body/Swcs/SeatCtrl"},
+  });
+  auto seat = Find("/Body/Swcs/SeatCtrl");
+  int kind = 0;
+  ComPtr<IElement> impl;
+  ASSERT_EQ(seat->GetReference(Prop::Implementation, &impl), S_OK);
+  impl->GetModelTypeId(&kind);
+  EXPECT_EQ(kind, kind::kSwcImplementation);
+  // A type without behaviour has no implementation yet; the reference follows the model.
+  ComPtr<IElement> none;
+  EXPECT_EQ(Find("/Body/Swcs/Lamp")->GetReference(Prop::Implementation, &none), S_FALSE);
+  EXPECT_EQ(Find("/Body/Swcs/Lamp")->SetReference(Prop::Implementation, impl.Get()), E_INVALIDARG);
+  mr::com::ClearErrorInfo();
+
+  // The dialogs' store: the behaviour renamed (what names its runnable follows), the names
+  // chosen by hand, the implementation moved into another package under another name in one
+  // write, and a new implementation for the lamp, whose behaviour is made for it.
+  Set(seat, Prop::InternalBehaviorName, QStringLiteral("SeatCtrl_InternalBehavior"));
+  Set(seat, Prop::InternalBehaviorAutoNamed, true);
+  Set(seat, Prop::ImplementationAutoNamed, true);
+  EXPECT_EQ(seat->SetProperty(Prop::InternalBehaviorName, QStringLiteral("no name")), E_INVALIDARG);
+  mr::com::ClearErrorInfo();
+  ASSERT_EQ(t.Service()->MoveAndRename(impl.Get(), Find("/Body/Swcs").Get(), QStringLiteral("SeatCtrl_Implementation")), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  auto lamp = Find("/Body/Swcs/Lamp");
+  auto lampImpl = Make(kind::kSwcImplementation, Find("/Body/Implementations"), "Lamp_Implementation");
+  Ref(lampImpl, Prop::ComponentType, lamp);
+  // Compositions have no behaviour to implement.
+  EXPECT_EQ(lampImpl->SetReference(Prop::ComponentType, Find("/Body/Swcs/Front").Get()), MR_E_WRONG_KIND);
+  mr::com::ClearErrorInfo();
+  ASSERT_FALSE(HasFailure());
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {"/Body/Swcs/SeatCtrl", {}, Prop::InternalBehaviorName, "SeatCtrl_InternalBehavior"},
+      {"/Body/Swcs/SeatCtrl/SeatCtrl_InternalBehavior/Cyclic", {}, Prop::Runnable,
+       "/Body/Swcs/SeatCtrl/SeatCtrl_InternalBehavior/Main"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::Implementation, "/Body/Swcs/SeatCtrl_Implementation"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::ImplementationAutoNamed, "true"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::InternalBehaviorAutoNamed, "true"},
+      {"/Body/Swcs/SeatCtrl_Implementation", {}, Prop::ComponentType, "/Body/Swcs/SeatCtrl"},
+      {"/Body/Swcs/Lamp", {}, Prop::Implementation, "/Body/Implementations/Lamp_Implementation"},
+      {"/Body/Implementations/Lamp_Implementation", {}, Prop::ComponentType, "/Body/Swcs/Lamp"},
+  });
+}
+
+TEST_F(RealizationWorkspace, AServiceProxyIsAnApplicationTypeWithTheFlag) {
+  CheckRows(t.model(), {
+      {"/Body/Swcs/SeatProxy", {}, Prop::ComponentKind, "73"},
+      {"/Body/Swcs/SeatProxy", {}, Prop::ServiceProxy, "true"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::ServiceProxy, "false"},
+      // IS-SERVICE omitted: not a service interface
+      {"/Body/Interfaces/Lamp", {}, Prop::IsService, "false"},
+      {"/Body/Interfaces/Seat", {}, Prop::IsService, "false"},
+  });
+  // The flag is the tag: setting it makes the lamp a proxy (its prototype's reference follows),
+  // clearing it makes the proxy a plain application type; other kinds are no proxies.
+  Set(Find("/Body/Swcs/Lamp"), Prop::ServiceProxy, true);
+  Set(Find("/Body/Swcs/SeatProxy"), Prop::ServiceProxy, false);
+  EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ServiceProxy, true), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ServiceProxy, false), S_OK);
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
+  const QByteArray saved = FileBytes("swcs.arxml");
+  EXPECT_NE(saved.indexOf("<TYPE-TREF DEST=\"SERVICE-PROXY-SW-COMPONENT-TYPE\">/Body/Swcs/Lamp</TYPE-TREF>"), -1);
+  EXPECT_NE(saved.indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Body/Swcs/SeatProxy</TYPE-TREF>"), -1);
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {"/Body/Swcs/Lamp", {}, Prop::ServiceProxy, "true"},
+      {"/Body/Swcs/Lamp", {}, Prop::ComponentKind, "73"},
+      {"/Body/Swcs/SeatProxy", {}, Prop::ServiceProxy, "false"},
+      {"/Body/Swcs/Front/FrontLamp", {}, Prop::ComponentType, "/Body/Swcs/Lamp"},
+  });
+}
+
+TEST_F(RealizationWorkspace, PortTerminatorsGoWithWhatTheyTerminate) {
+  auto front = Find("/Body/Swcs/Front");
+  ASSERT_EQ(Count(front, kind::kPortTerminator), 3);
+  // The seat's diagnosis port goes: its terminator in the composition with it.
+  ASSERT_EQ(Find("/Body/Swcs/SeatCtrl/Diag")->Delete(), S_OK);
+  EXPECT_EQ(Count(front, kind::kPortTerminator), 2);
+  // The lamp prototype goes: the terminator that names it as context with it.
+  ASSERT_EQ(Find("/Body/Swcs/Front/FrontLamp")->Delete(), S_OK);
+  EXPECT_EQ(Count(front, kind::kPortTerminator), 1);
+  // The terminator of the composition's own port stays while the port does.
+  CheckRows(t.model(), {{"/Body/Swcs/Front", {{kind::kPortTerminator, 1}}, Prop::TerminatedPort, "/Body/Swcs/Front/Spare"}});
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
+  const QByteArray saved = FileBytes("swcs.arxml");
+  EXPECT_EQ(saved.indexOf("/Body/Swcs/SeatCtrl/Diag"), -1);
+  EXPECT_EQ(saved.indexOf("/Body/Swcs/Front/FrontLamp"), -1);
+  TestingModel again;
+  Reload(&again);
+  ComPtr<IElement> reread = again.Find(QStringLiteral("/Body/Swcs/Front"));
+  ASSERT_TRUE(reread);
+  ComPtr<ICollection> terminators;
+  ASSERT_EQ(reread->GetChildrenOfKind(kind::kPortTerminator, &terminators), S_OK);
+  int n = 0;
+  terminators->GetCount(&n);
+  EXPECT_EQ(n, 1);
+}
+
+}  // namespace
