@@ -27,7 +27,10 @@ namespace {
 
 constexpr HRESULT kPathNotFound = MakeHResult(0x80030003u);  // STG_E_PATHNOTFOUND
 
+// The element order of the workspace's release, and the release new elements must belong to
+// (every file is written in it).
 void InstallOrder(Model& model, const SchemaInfo* schema) {
+  model.SetWorkspaceRelease(schema ? schema->Version() : nullptr);
   const arschema::VersionMask mask = schema ? schema->Mask() : 0xFFFFFFFFu;
   model.SetChildOrderHook([mask](const DocTree& doc, NodeId parent, NameId tag) {
     return arschema::InsertPosition(doc, parent, tag, mask);

@@ -169,6 +169,7 @@ void Model::MarkSaved() {
 int Model::DefaultDocument() const { return impl_->s.defaultDoc; }
 void Model::SetDefaultDocument(int doc) { impl_->s.defaultDoc = doc; }
 void Model::SetChildOrderHook(ChildOrderHook hook) { impl_->orderHook = std::move(hook); }
+void Model::SetWorkspaceRelease(const xml::arschema::Version* release) { impl_->workspaceRelease = release; }
 xml::DocTree& Model::Settings() { return impl_->MutableSettings(); }
 const xml::DocTree& Model::Settings() const { return *impl_->s.settings; }
 void Model::LoadSettings(xml::DocTree tree) {

@@ -19,6 +19,10 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/xml/doctree.h"
 
+namespace mr::xml::arschema {
+struct Version;
+}  // namespace mr::xml::arschema
+
 namespace mr::objsrv {
 
 constexpr std::uint32_t kNoElem = 0xFFFFFFFFu;
@@ -55,6 +59,9 @@ class Model final : public com::ComObject<IModel, IModelService> {
   int DefaultDocument() const;
   void SetDefaultDocument(int doc);
   void SetChildOrderHook(ChildOrderHook hook);
+  // The AUTOSAR release the workspace writes its files in (null: none known; then the release
+  // each file names decides what may be created in it). Persistence sets it with the order.
+  void SetWorkspaceRelease(const xml::arschema::Version* release);
   // Settings store: <SETTINGS><SECTION NAME=".."><ENTRY KEY="..">value</ENTRY>...</SECTION>
   // ...</SETTINGS>, written by persistence with the workspace.
   xml::DocTree& Settings();

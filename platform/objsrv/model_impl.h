@@ -200,6 +200,7 @@ struct Model::Impl {
   bool loading = false;    // indexing a document: no element events
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
+  const xml::arschema::Version* workspaceRelease = nullptr;  // the release files are written in
   std::mt19937_64 rng;
   // Access states set and not yet released, innermost last: SetAccessState(1 or 2) opens one,
   // SetAccessState(0) closes the innermost, so nested guards never reset each other.
@@ -382,6 +383,17 @@ struct Model::Impl {
   HRESULT SetServiceProxy(std::uint32_t e, bool proxy);
   // The internal behaviour of a component type (kNoElem: none).
   std::uint32_t BehaviorOf(std::uint32_t componentType) const;
+  // An NV data mapping's RAM block element in an implementation data type: the target and the
+  // last context reference, and whether the target is a union member.
+  struct NvElementRefs {
+    xml::NodeId instance = xml::kNoNode, target = xml::kNoNode, context = xml::kNoNode;
+    bool member = false;
+  };
+  NvElementRefs NvElementRefsOf(std::uint32_t mapping) const;
+  // Writes NvBlockElement or NvUnionMember of a mapping whose element path the union member changes.
+  HRESULT SetNvElement(std::uint32_t mapping, Prop p, std::uint32_t target);
+  // Points the reference node n (owned by owner) at target.
+  void PointRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId n, std::uint32_t target);
   // The port terminators, outside sub, that terminate a port of sub or name one as context.
   std::vector<std::uint32_t> TerminatorsOf(const std::vector<std::uint32_t>& sub) const;
 

@@ -244,16 +244,18 @@ std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId from, st
 
 // Refuses a new element that the AUTOSAR release of its file does not have: each step of steps
 // below from must be one the file's release knows, wherever the content model knows the step
-// at all. Files that name no release we know and content the content model does not know are
-// not checked (they are kept as they are).
-static HRESULT CheckFileRelease(const xml::DocTree& t, const QString& file, xml::NodeId from,
-                                std::initializer_list<std::string_view> steps) {
+// at all. A file is written in the release of its workspace (workspace), whatever release it
+// named when it was read; without a workspace release, the file's own decides. Files that name
+// no release we know and content the content model does not know are not checked (they are
+// kept as they are).
+static HRESULT CheckFileRelease(const xml::arschema::Version* workspace, const xml::DocTree& t, const QString& file,
+                                xml::NodeId from, std::initializer_list<std::string_view> steps) {
   namespace ars = xml::arschema;
   bool found = false;
-  const std::string_view location = t.Root() == xml::kNoNode
+  const std::string_view location = workspace || t.Root() == xml::kNoNode
                                         ? std::string_view()
                                         : t.Attribute(t.Root(), N("xsi:schemaLocation"), &found);
-  const ars::Version* release = found ? ars::VersionFromSchemaLocation(location) : nullptr;
+  const ars::Version* release = workspace ? workspace : found ? ars::VersionFromSchemaLocation(location) : nullptr;
   if (!release) return S_OK;
   ars::ElementDef def = ars::ResolveNode(t, from);
   for (std::string_view path : steps) {
@@ -713,10 +715,10 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
   // Need kinds and the numbers of a rule came with later releases than others.
   if (const char* needTag = ServiceNeedTag(kind))
-    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, from, {container, tag, "SERVICE-NEEDS", needTag}); FAILED(hr))
+    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag, "SERVICE-NEEDS", needTag}); FAILED(hr))
       return hr;
   if (kind == kind::kArrayElementValue)
-    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, from, {container, tag}); FAILED(hr)) return hr;
+    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag}); FAILED(hr)) return hr;
   std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
   if (!unnamed)
     if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
@@ -1443,6 +1445,16 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
     }
     return S_FALSE;
   }
+  if (E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement)) {
+    const NvElementRefs refs = NvElementRefsOf(loc.elem);
+    if (p == Prop::NvUnionMember && !refs.member) return S_FALSE;
+    if (p == Prop::NvBlockElement && refs.member) {
+      if (refs.context == xml::kNoNode) return S_FALSE;
+      *path = Tree(E(loc.elem).doc).ElementQText(refs.context).trimmed();
+      if (const std::uint32_t r = RefAt(E(loc.elem).doc, refs.context); r != kNoElem) *target = ReferenceTarget(R(r).target);
+      return S_OK;
+    }
+  }
   const xml::DocTree& t = Tree(E(loc.elem).doc);
   xml::NodeId n = WalkAlternatives(t, E(loc.elem).node, loc.spec->path);
   if (n == xml::kNoNode) return S_FALSE;
@@ -1523,6 +1535,14 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       if (behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(target)));
     }
     target = behavior;
+  }
+  if (E(loc.elem).kind == kind::kNvDataMapping &&
+      (p == Prop::NvUnionMember || (p == Prop::NvBlockElement && NvElementRefsOf(loc.elem).member))) {
+    if (p == Prop::NvUnionMember && target != kNoElem && E(target).kind != kind::kUnionElement)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no member of a union.").arg(Path(target)));
+    if (HRESULT hr = SetNvElement(loc.elem, p, target); FAILED(hr)) return hr;
+    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+    return S_OK;
   }
   if ((p == Prop::InitValue || p == Prop::InvalidValue) && target != kNoElem)
     if (HRESULT hr = DropOtherInitValue(loc.elem, loc.spec->path); FAILED(hr)) return hr;
@@ -1764,7 +1784,7 @@ HRESULT Model::Impl::WriteInvalidationPolicy(std::uint32_t e, std::string_view t
   const std::uint32_t doc = E(holder).doc;
   xml::NodeId policy = InvalidationPolicy(e);
   if (policy == xml::kNoNode)
-    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, E(holder).node,
+    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, E(holder).node,
                                       {kInvalidationPoliciesPath, "INVALIDATION-POLICY", "HANDLE-INVALID"});
         FAILED(hr))
       return hr;
@@ -1834,6 +1854,98 @@ std::uint32_t Model::Impl::BehaviorOf(std::uint32_t componentType) const {
   for (std::uint32_t c = E(componentType).firstChild; c != kNoElem; c = E(c).next)
     if (Alive(c) && (E(c).flags & kTransparent) && Tree(E(c).doc).TagName(E(c).node) == "SWC-INTERNAL-BEHAVIOR") return c;
   return kNoElem;
+}
+
+namespace {
+// Where an NV data mapping names its RAM block element in an implementation data type.
+constexpr char kNvInstance[] = "NV-RAM-BLOCK-ELEMENT/AUTOSAR-VARIABLE-IN-IMPL-DATATYPE";
+}  // namespace
+
+Model::Impl::NvElementRefs Model::Impl::NvElementRefsOf(std::uint32_t mapping) const {
+  NvElementRefs r;
+  const std::uint32_t doc = E(mapping).doc;
+  const xml::DocTree& t = Tree(doc);
+  r.instance = WalkPath(t, E(mapping).node, kNvInstance);
+  if (r.instance == xml::kNoNode) return r;
+  r.target = t.FirstChildElement(r.instance, N("TARGET-DATA-PROTOTYPE-REF"));
+  if (const xml::NodeId contexts = t.FirstChildElement(r.instance, N("CONTEXT-DATA-PROTOTYPE-REFS")); contexts != xml::kNoNode)
+    for (xml::NodeId c = t.FirstChildElement(contexts, N("CONTEXT-DATA-PROTOTYPE-REF")); c != xml::kNoNode;
+         c = t.NextSiblingElement(c, N("CONTEXT-DATA-PROTOTYPE-REF")))
+      r.context = c;
+  if (r.target != xml::kNoNode) {
+    const std::uint32_t ref = RefAt(doc, r.target);
+    const std::uint32_t to = ref == kNoElem ? kNoElem : R(ref).target;
+    r.member = Alive(to) && E(to).kind == kind::kUnionElement;
+  }
+  return r;
+}
+
+void Model::Impl::PointRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId n, std::uint32_t target) {
+  TreeEditor t = MutableTree(doc);
+  t.SetElementText(n, PathUtf8(target));
+  t.SetAttribute(n, N("DEST"), std::string(TargetDest(Tree(E(target).doc), E(target).node)));
+  std::uint32_t r = RefAt(doc, n);
+  if (r == kNoElem) r = NewRef(owner, doc, n);
+  RefDetach(r);
+  RefSetTarget(r, target);
+}
+
+HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target) {
+  const std::uint32_t doc = E(e).doc;
+  NvElementRefs refs = NvElementRefsOf(e);
+  BeforeWrite();
+  auto dropEmptyContexts = [&](xml::NodeId contexts) {
+    if (contexts != xml::kNoNode && Tree(doc).FirstChildElement(contexts) == xml::kNoNode) MutableTree(doc).Unlink(contexts);
+  };
+  if (p == Prop::NvBlockElement) {
+    // Beside a union member the element is the last context of the path to it.
+    if (target == kNoElem) {
+      if (refs.context == xml::kNoNode) return S_OK;
+      if (const std::uint32_t r = RefAt(doc, refs.context); r != kNoElem) RefRemove(r);
+      const xml::NodeId contexts = Tree(doc).Parent(refs.context);
+      MutableTree(doc).Unlink(refs.context);
+      dropEmptyContexts(contexts);
+      return S_OK;
+    }
+    xml::NodeId n = refs.context;
+    if (n == xml::kNoNode) {
+      std::vector<std::uint32_t> made;
+      const xml::NodeId contexts = EnsurePath(doc, refs.instance, "CONTEXT-DATA-PROTOTYPE-REFS", e, &made);
+      n = MutableTree(doc).CreateElement(N("CONTEXT-DATA-PROTOTYPE-REF"));
+      MutableTree(doc).Append(contexts, n);
+    }
+    PointRef(e, doc, n, target);
+    return S_OK;
+  }
+  if (target == kNoElem) {
+    // The member goes: the element it was chosen in is the target again.
+    if (const std::uint32_t r = RefAt(doc, refs.target); r != kNoElem) RefRemove(r);
+    MutableTree(doc).Unlink(refs.target);
+    if (refs.context != xml::kNoNode) {
+      const xml::NodeId contexts = Tree(doc).Parent(refs.context);
+      const xml::NodeId n = Retag(doc, refs.context, "TARGET-DATA-PROTOTYPE-REF");
+      MutableTree(doc).Unlink(n);
+      InsertChildNode(doc, refs.instance, n);
+      dropEmptyContexts(contexts);
+    }
+    return S_OK;
+  }
+  if (!refs.member && refs.target != xml::kNoNode) {
+    // The element becomes the last context of the path to its member.
+    const xml::NodeId n = Retag(doc, refs.target, "CONTEXT-DATA-PROTOTYPE-REF");
+    MutableTree(doc).Unlink(n);
+    std::vector<std::uint32_t> made;
+    const xml::NodeId contexts = EnsurePath(doc, refs.instance, "CONTEXT-DATA-PROTOTYPE-REFS", e, &made);
+    MutableTree(doc).Append(contexts, n);
+    refs.target = xml::kNoNode;
+  }
+  xml::NodeId n = refs.target;
+  if (n == xml::kNoNode) {
+    std::vector<std::uint32_t> made;
+    n = EnsurePath(doc, E(e).node, std::string(kNvInstance) + "/TARGET-DATA-PROTOTYPE-REF", e, &made);
+  }
+  PointRef(e, doc, n, target);
+  return S_OK;
 }
 
 std::vector<std::uint32_t> Model::Impl::TerminatorsOf(const std::vector<std::uint32_t>& sub) const {
@@ -1930,7 +2042,7 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
   if (tag != "ARRAY-VALUE-SPECIFICATION" && tag != kRuleBasedValueTag)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds no array value to specify by rule.").arg(Path(e)));
   if (ruleBased)
-    if (HRESULT hr = CheckFileRelease(Tree(doc), s.docs[doc].path, spec, {kRuleBasedValueTag}); FAILED(hr)) return hr;
+    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, spec, {kRuleBasedValueTag}); FAILED(hr)) return hr;
   // The numbers go along: the values of the array become the numbers the rule takes and back.
   std::vector<std::uint32_t> kids;
   std::vector<QString> numbers;

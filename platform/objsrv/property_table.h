@@ -399,4 +399,7 @@ MR_PROP(InternalBehaviorName, PT_TEXT)       // the SWC-INTERNAL-BEHAVIOR's shor
 MR_PROP(InternalBehaviorAutoNamed, PT_BOOL)  // the behaviour's name follows the component type (tool data)
 MR_PROP(ImplementationAutoNamed, PT_BOOL)    // the implementation's name and package follow the component type (tool data)
 MR_PROP(Implementation, PT_REF)              // the SWC-IMPLEMENTATION 450 whose BEHAVIOR-REF names the behaviour (read only)
+// NV data mappings 275: the union member of the RAM block element it maps (the instance reference's
+// target; the element that holds the union is then its last context)
+MR_PROP(NvUnionMember, PT_REF)
 #undef MR_PROP

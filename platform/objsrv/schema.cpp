@@ -1142,6 +1142,9 @@ const PropertySpec kProps[] = {
     {kind::kComponentType, Prop::ImplementationAutoNamed, "#tool:ImplementationAutoNamed"},
     {kind::kComponentType, Prop::Implementation, "#computed"},
     {kind::kSwcImplementation, Prop::ComponentType, "BEHAVIOR-REF"},
+    // the union member an NV data mapping maps: the target of its element in the implementation
+    // data type when that is a union member (NvBlockElement is then the last context)
+    {kind::kNvDataMapping, Prop::NvUnionMember, "NV-RAM-BLOCK-ELEMENT/AUTOSAR-VARIABLE-IN-IMPL-DATATYPE/TARGET-DATA-PROTOTYPE-REF"},
 };
 
 const ChildRule kChildRules[] = {

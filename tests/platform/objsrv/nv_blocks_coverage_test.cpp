@@ -338,4 +338,54 @@ TEST_F(NvBlocksSaved, CreatedDescriptorsAndNvComSpecsAreValidAutosar) {
 #undef BLOCK
 }
 
+// A mapping of a union member of the RAM block: the member is the target of the element's
+// instance reference into the implementation data type, the element that holds the union its
+// context (as the mapping tree stores it: the element first, then the member); clearing the
+// member leaves the element mapped.
+TEST_F(NvBlocksSaved, UnionMembersAreTheTargetsOfTheirElementsPath) {
+  auto pkg = CompanyPackage("Nv");
+  ASSERT_TRUE(pkg);
+  auto state = Make(kind::kDataType, pkg, "State", 16);
+  auto variant = Make(kind::kImplementationRecordElement, state, "Variant", 19);
+  auto asCount = Make(kind::kUnionElement, variant, "AsCount", 12);
+  auto asFlags = Make(kind::kUnionElement, variant, "AsFlags", 12);
+  auto plain = Make(kind::kImplementationRecordElement, state, "Plain", 12);
+  auto swc = Make(kind::kComponentType, pkg, "NvSwc", 272);
+  auto descriptor = Make(kind::kNvBlockDescriptor, swc, "Block");
+  auto ramBlock = Make(kind::kNvBlockDescriptorPart, descriptor, "BlockRam");
+  Ref(ramBlock, Prop::DataType, state);
+  auto member = Make(kind::kNvDataMapping, descriptor, "");
+  Ref(member, Prop::NvBlockElement, variant);
+  Ref(member, Prop::NvUnionMember, asCount);
+  Ref(member, Prop::NvUnionMember, asFlags);   // another member of the same union
+  auto cleared = Make(kind::kNvDataMapping, descriptor, "");
+  Ref(cleared, Prop::NvBlockElement, variant);
+  Ref(cleared, Prop::NvUnionMember, asCount);
+  EXPECT_EQ(cleared->SetReference(Prop::NvUnionMember, nullptr), S_OK);  // the element alone again
+  auto element = Make(kind::kNvDataMapping, descriptor, "");
+  Ref(element, Prop::NvBlockElement, plain);
+  ASSERT_FALSE(HasFailure());
+  // Only a union member is one.
+  EXPECT_EQ(element->SetReference(Prop::NvUnionMember, plain.Get()), MR_E_WRONG_KIND);
+  mr::com::ClearErrorInfo();
+  ComPtr<IElement> none;
+  EXPECT_EQ(element->GetReference(Prop::NvUnionMember, &none), S_FALSE);
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+#define BLOCK "/Company/Nv/NvSwc/Block"
+  CheckRows(*again.Get(), {
+      {BLOCK, {{kind::kNvDataMapping, 1}}, Prop::NvBlockElement, "/Company/Nv/State/Variant"},
+      {BLOCK, {{kind::kNvDataMapping, 1}}, Prop::NvUnionMember, "/Company/Nv/State/Variant/AsFlags"},
+      {BLOCK, {{kind::kNvDataMapping, 2}}, Prop::NvBlockElement, "/Company/Nv/State/Variant"},
+      {BLOCK, {{kind::kNvDataMapping, 3}}, Prop::NvBlockElement, "/Company/Nv/State/Plain"},
+  });
+  for (int i : {2, 3}) {
+    auto m = RowElement(*again.Get(), BLOCK, {{kind::kNvDataMapping, i}});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetReference(Prop::NvUnionMember, &none), S_FALSE) << i;
+  }
+#undef BLOCK
+}
+
 }  // namespace
