@@ -1347,6 +1347,8 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   }
   if (p == Prop::InternalBehaviorName) {
     // The behaviour is renamed, so that the references to it and to its parts follow.
+    if (E(loc.elem).subKind == kind::kCompositionKind || E(loc.elem).subKind == kind::kParameterComponentKind)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no internal behaviour.").arg(Path(loc.elem)));
     if (!IsValidShortName(text)) return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
     std::uint32_t behavior = BehaviorOf(loc.elem);
     if (behavior == kNoElem) {
@@ -1833,9 +1835,15 @@ HRESULT Model::Impl::SetServiceProxy(std::uint32_t e, bool proxy) {
   const char* from = kProxyForms[proxy ? 0 : 1];
   const char* to = kProxyForms[proxy ? 1 : 0];
   const bool marked = ToolValue(e, QStringLiteral("ServiceProxy")) == u"true";
-  if (tag != from && tag != to)
+  if (tag != from && tag != to) {
+    // Only the flag of an older file can be cleared on a type of another kind.
+    if (!proxy && marked) {
+      BeforeWrite();
+      return SetToolValue(e, QStringLiteral("ServiceProxy"), QString());
+    }
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Only application component types are service proxies; %1 is a %2.")
                                      .arg(Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))));
+  }
   BeforeWrite();
   // The flag of older files, kept in the tool's own data, gives way to the tag.
   if (marked)

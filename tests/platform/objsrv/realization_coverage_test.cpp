@@ -117,6 +117,8 @@ TEST_F(RealizationWorkspace, BehaviourAndImplementationOfAComponentType) {
   Set(seat, Prop::ImplementationAutoNamed, true);
   EXPECT_EQ(seat->SetProperty(Prop::InternalBehaviorName, QStringLiteral("no name")), E_INVALIDARG);
   mr::com::ClearErrorInfo();
+  // A composition has no behaviour to name.
+  EXPECT_EQ(Write("/Body/Swcs/Front", Prop::InternalBehaviorName, QStringLiteral("Front_InternalBehavior")), MR_E_WRONG_KIND);
   ASSERT_EQ(t.Service()->MoveAndRename(impl.Get(), Find("/Body/Swcs").Get(), QStringLiteral("SeatCtrl_Implementation")), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
   auto lamp = Find("/Body/Swcs/Lamp");
@@ -199,6 +201,33 @@ TEST_F(RealizationWorkspace, PortTerminatorsGoWithWhatTheyTerminate) {
   int n = 0;
   terminators->GetCount(&n);
   EXPECT_EQ(n, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Files of older versions of this tool kept the service-proxy flag and the handling of invalid
+// values in the tool's own data: they read as they were, and a write puts them in their AUTOSAR
+// form and takes the tool data away.
+TEST_F(RealizationWorkspace, FlagsOfOlderFilesReadAndMoveIntoTheirAutosarForm) {
+  CheckRows(t.model(), {
+      {"/Body/Swcs/OldProxy", {}, Prop::ServiceProxy, "true"},
+      {"/Body/Interfaces/Lamp/Dim", {}, Prop::ExtInteger, "1"},
+  });
+  Set(Find("/Body/Swcs/OldProxy"), Prop::ServiceProxy, false);
+  Set(Find("/Body/Interfaces/Lamp/Dim"), Prop::ExtInteger, 0);
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
+  EXPECT_EQ(SchemaIssues("interfaces.arxml"), "");
+  EXPECT_FALSE(FileBytes("swcs.arxml").contains("<SD GID=\"ServiceProxy\">"));
+  EXPECT_FALSE(FileBytes("interfaces.arxml").contains("<SD GID=\"ExtInteger\">"));
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {"/Body/Swcs/OldProxy", {}, Prop::ServiceProxy, "false"},
+      {"/Body/Interfaces/Lamp/Dim", {}, Prop::ExtInteger, "0"},
+  });
 }
 
 }  // namespace
