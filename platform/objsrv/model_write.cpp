@@ -979,6 +979,16 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
     if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
   ResolveNew(newElems, newRefs);
   *out = newElems[first];
+  // A copied data element handles invalid values as its original (the policy is the
+  // interface's, so it is not in the copied subtree).
+  if (E(e).kind == kind::kDataElement && PolicyHolder(*out) != kNoElem)
+    if (const xml::NodeId policy = InvalidationPolicy(e); policy != xml::kNoNode) {
+      const xml::DocTree& pt = Tree(E(PolicyHolder(e)).doc);
+      const xml::NodeId h = pt.FirstChildElement(policy, N("HANDLE-INVALID"));
+      const std::string text = h == xml::kNoNode ? std::string() : pt.ElementQText(h).trimmed().toStdString();
+      if (!text.empty())
+        if (HRESULT hr = WriteInvalidationPolicy(*out, text); FAILED(hr)) return hr;
+    }
   return S_OK;
 }
 

@@ -58,6 +58,12 @@ TEST_F(RealizationWorkspace, HandleInvalidWritesThePolicyOfItsElement) {
   ASSERT_EQ(t.Service()->MoveInto(Find(SEAT "Level").Get(), Find("/Body/Interfaces/Lamp").Get()), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(Find(SEAT "Heat")->Delete(), S_OK);
+  // A copy handles invalid values as its original, beside it and in another interface.
+  ComPtr<IElement> copy;
+  ASSERT_EQ(t.Service()->CopyInto(Find("/Body/Interfaces/Lamp/Bright").Get(), Find("/Chassis/Interfaces/Seat").Get(), 0, &copy), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(t.Service()->Duplicate(Find(SEAT "Place").Get(), kDeepUniqueCopy, &copy), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_FALSE(HasFailure());
 
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -75,6 +81,8 @@ TEST_F(RealizationWorkspace, HandleInvalidWritesThePolicyOfItsElement) {
       {"/Body/Interfaces/Lamp/Level", {}, Prop::ExtInteger, "0"},
       {"/Body/Interfaces/Lamp/Bright", {}, Prop::ExtInteger, "0"},
       {"/Chassis/Interfaces/Seat/Speed", {}, Prop::ExtInteger, "1"},
+      {"/Chassis/Interfaces/Seat/Bright", {}, Prop::ExtInteger, "0"},
+      {SEAT "Place_1", {}, Prop::ExtInteger, "1"},
       {"/Body/Interfaces/Store/Counter", {}, Prop::ExtInteger, "2"},
   });
   // Each policy is the one of its element: the seat interface holds one, the lamp two.
