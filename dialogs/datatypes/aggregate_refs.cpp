@@ -332,11 +332,4 @@ void FillCalibrationCombo(QComboBox* combo) {
   for (const char* item : {"ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"}) combo->addItem(QString::fromLatin1(item));
 }
 
-int CategoryOfNewTypeCommand(int command) {
-  for (unsigned c : kNewTypeCommands)
-    if (int(c) == command)
-      if (const VLibraryCreationCommand* entry = FindLibraryCreationCommand(c)) return entry->category;
-  return -1;
-}
-
 }  // namespace agg

@@ -102,8 +102,6 @@ namespace agg {
 // The "Create New" menu of an element type: "New Boolean..." to "New Record...", each with its
 // command id; chosen(category) runs for the entry picked.
 void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen);
-// The command ids of the menu's entries (37934 to 37938) and their categories.
-int CategoryOfNewTypeCommand(int command);
 // The pictures of a reference row's "Create New" and "Properties" buttons (either may be null).
 void SetCreateAndPropertiesPictures(QAbstractButton* create, QAbstractButton* properties);
 // The calibration access choices "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified" (the
