@@ -320,7 +320,7 @@ class Runner {
           *errors << u"The component type '"_qs + path + u"' of ECU project '"_qs + object.ShortName() + u"' does not exist."_qs;
         return;
       }
-      if (t.Tag() == u"COMPOSITION-SW-COMPONENT-TYPE"_qs) {
+      if (ComponentKindOfTag(t.Tag()) == mr::objsrv::kind::kCompositionKind) {
         for (const ModelNode& p : t.Child("COMPONENTS").Children()) visit(p.ChildText("TYPE-TREF"));
       } else if (IsGeneratable(t)) {
         out.append(t);
@@ -334,7 +334,7 @@ class Runner {
   }
 
   static bool IsGeneratable(const ModelNode& n) {
-    return IsAtomicComponentTypeTag(n.Tag()) && n.Tag() != u"PARAMETER-SW-COMPONENT-TYPE"_qs;
+    return IsGeneratableComponentTypeTag(n.Tag());
   }
 
   bool Resolve(const QString& name) {

@@ -8,6 +8,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -160,6 +161,131 @@ TEST(DataTypesCreation, KindsAreCreatedWhereTheDialogsCreateThem) {
   auto record = t.Find("/Types/Sub/E6");
   auto element = t.Create(kind::kApplicationRecordElement, record, "Member");
   EXPECT_EQ(PathOf(element.Get()), QStringLiteral("/Types/Sub/E6/Member"));
+}
+
+// What the application data type, compu method, unit and data constraint sheets create, with the
+// values they write, saved into a new workspace whose file the content model accepts.
+class DataTypesSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
+
+TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
+  auto pkg = CompanyPackage("Types");
+  ASSERT_TRUE(pkg);
+  auto kmh = Make(kind::kUnit, pkg, "Kmh");
+  Set(kmh, Prop::DisplayName, QStringLiteral("km/h"));
+  Set(kmh, Prop::Factor, 3.6);
+  Set(kmh, Prop::Offset, 0.5);
+  auto range = Make(kind::kDataConstraint, pkg, "Range");
+  Set(range, Prop::PhysLowerLimit, QStringLiteral("-40"));
+  Set(range, Prop::PhysLowerIncluded, false);
+  Set(range, Prop::PhysUpperLimit, QStringLiteral("300"));
+  Set(range, Prop::PhysUpperInfinite, true);
+  // A compu method with a content per direction: a scale of each form the scales page writes.
+  auto scale = Make(kind::kCompuMethod, pkg, "Scale");
+  Set(scale, Prop::Category, 1);
+  Ref(scale, Prop::Unit, kmh);
+  auto toPhys = Make(kind::kCompuContent, scale, "", 1);
+  Set(toPhys, Prop::DefaultValue, QStringLiteral("0"));
+  auto linear = Make(kind::kCompuScale, toPhys);
+  Set(linear, Prop::LowerLimit, QStringLiteral("0"));
+  Set(linear, Prop::LowerClosed, true);
+  Set(linear, Prop::UpperLimit, QStringLiteral("255"));
+  Set(linear, Prop::UpperClosed, false);
+  Set(linear, Prop::Factor, 0.25);
+  Set(linear, Prop::Offset, -10.0);
+  auto flags = Make(kind::kCompuMethod, pkg, "Flags");
+  Set(flags, Prop::Category, 5);
+  auto bit = Make(kind::kCompuScale, Make(kind::kCompuContent, flags, "", 1));
+  Set(bit, Prop::Symbol, QStringLiteral("LowBeam"));
+  Set(bit, Prop::Mask, QStringLiteral("4"));
+  Set(bit, Prop::LowerLimit, QStringLiteral("4"));
+  Set(bit, Prop::UpperLimit, QStringLiteral("4"));
+  Set(bit, Prop::ConstantText, QStringLiteral("LowBeam"));
+  Set(bit, Prop::LowerUnbounded, false);
+  // Numeric, array, record and characteristic table types with what their pages write.
+  auto speed = Make(kind::kDataType, pkg, "Speed", 11);
+  Ref(speed, Prop::CompuMethod, scale);
+  Ref(speed, Prop::DataConstraint, range);
+  Ref(speed, Prop::Unit, kmh);
+  Set(speed, Prop::CalibrationAccess, 2);
+  Set(speed, Prop::SwIntendedResolution, QStringLiteral("0.25"));
+  Set(speed, Prop::DisplayFormat, QStringLiteral("%6.2f"));
+  auto history = Make(kind::kDataType, pkg, "History", 13);
+  Set(history, Prop::ArraySize, 8);
+  Set(history, Prop::SizeSemantics, 1);
+  Set(history, Prop::SizeHandling, 1);
+  Set(history, Prop::SizeProfile, 1);
+  auto sample = Make(kind::kDataType, pkg, "Sample", 15);
+  auto member = Make(kind::kApplicationRecordElement, sample, "Value");
+  Ref(member, Prop::DataType, speed);
+  Set(member, Prop::SwIntendedResolution, QStringLiteral("1"));
+  Set(member, Prop::DisplayFormat, QStringLiteral("%d"));
+  auto breakpoints = Make(kind::kDataType, pkg, "Breakpoints", 20);
+  auto table = Make(kind::kDataType, pkg, "Table", 21);
+  Ref(table, Prop::ValueAxisType, speed);
+  auto own = Make(kind::kAxis, table);
+  Set(own, Prop::AxisIndex, 1);
+  Set(own, Prop::AxisCategory, 0);
+  Ref(own, Prop::DataType, speed);
+  Ref(own, Prop::CompuMethod, scale);
+  Set(own, Prop::MinAxisPoints, 2);
+  Set(own, Prop::MaxAxisPoints, 16);
+  auto shared = Make(kind::kAxis, table);
+  Set(shared, Prop::AxisIndex, 2);
+  Set(shared, Prop::AxisCategory, 1);
+  Ref(shared, Prop::SharedAxis, breakpoints);
+  ASSERT_FALSE(HasFailure());
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+#define TYPES "/Company/Types/"
+  CheckRows(*again.Get(), {
+      {TYPES "Kmh", {}, Prop::DisplayName, "km/h"},
+      {TYPES "Kmh", {}, Prop::Factor, "3.6"},
+      {TYPES "Kmh", {}, Prop::Offset, "0.5"},
+      {TYPES "Range", {}, Prop::PhysLowerLimit, "-40"},
+      {TYPES "Range", {}, Prop::PhysLowerIncluded, "false"},
+      {TYPES "Range", {}, Prop::PhysLowerDefined, "true"},
+      {TYPES "Range", {}, Prop::PhysUpperInfinite, "true"},
+      {TYPES "Range", {}, Prop::IntLowerDefined, "false"},
+      {TYPES "Scale", {}, Prop::Unit, TYPES "Kmh"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}}, Prop::DefaultValue, "0"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::LowerClosed, "true"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::UpperClosed, "false"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::UpperLimit, "255"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Factor, "0.25"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Offset, "-10"},
+      {TYPES "Flags", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Mask, "4"},
+      {TYPES "Flags", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Symbol, "LowBeam"},
+      {TYPES "Flags", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::ConstantText, "LowBeam"},
+      {TYPES "Speed", {}, Prop::CompuMethod, TYPES "Scale"},
+      {TYPES "Speed", {}, Prop::DataConstraint, TYPES "Range"},
+      {TYPES "Speed", {}, Prop::Unit, TYPES "Kmh"},
+      {TYPES "Speed", {}, Prop::CalibrationAccess, "2"},
+      {TYPES "Speed", {}, Prop::SwIntendedResolution, "0.25"},
+      {TYPES "Speed", {}, Prop::DisplayFormat, "%6.2f"},
+      {TYPES "History", {}, Prop::ArraySize, "8"},
+      {TYPES "History", {}, Prop::SizeSemantics, "1"},
+      {TYPES "History", {}, Prop::SizeHandling, "1"},
+      {TYPES "History", {}, Prop::SizeProfile, "1"},
+      {TYPES "Sample/Value", {}, Prop::DataType, TYPES "Speed"},
+      {TYPES "Sample/Value", {}, Prop::SwIntendedResolution, "1"},
+      {TYPES "Sample/Value", {}, Prop::DisplayFormat, "%d"},
+      {TYPES "Table", {}, Prop::ValueAxisType, TYPES "Speed"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::AxisCategory, "0"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::IndividualAxis, "true"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::DataType, TYPES "Speed"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::CompuMethod, TYPES "Scale"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::MinAxisPoints, "2"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::MaxAxisPoints, "16"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::AxisIndex, "2"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::AxisCategory, "1"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::IndividualAxis, "false"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::SharedAxis, TYPES "Breakpoints"},
+  });
+#undef TYPES
 }
 
 }  // namespace
