@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
@@ -211,6 +212,14 @@ TEST_F(ConstantsSaved, ConstantsOfEveryKindSaveInTheirAutosarFormAndReadBack) {
   Set(sample, Prop::CategoryText, QStringLiteral("VALUE"));
   Set(sample, Prop::ValueText, QStringLiteral("3.3"));
   Ref(sample, Prop::Unit, volt);
+  // The size indicator is tool data: a constant keeps it in its ADMIN-DATA; a value inside it has
+  // no ADMIN-DATA in AUTOSAR, so it takes the default (as a copy of values writes it) and refuses
+  // any other value rather than making the file invalid.
+  Set(record, Prop::SizeIndicator, 2);
+  Set(samples, Prop::SizeIndicator, 0);
+  Set(sample, Prop::SizeIndicator, 0);
+  EXPECT_EQ(sample->SetProperty(Prop::SizeIndicator, 3), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
   auto limit = Make(kind::kRecordElementValue, record);
   Set(limit, Prop::ConstantKind, 4);
   Ref(limit, Prop::ReferencedConstant, number);
@@ -248,6 +257,10 @@ TEST_F(ConstantsSaved, ConstantsOfEveryKindSaveInTheirAutosarFormAndReadBack) {
       {C "Record", {{kField, 2}, {kItem, 1}}, Prop::Unit, C "Volt"},
       {C "Record", {{kField, 3}}, Prop::ConstantKind, "4"},
       {C "Record", {{kField, 3}}, Prop::ReferencedConstant, C "Limit"},
+      {C "Record", {{kField, 3}}, Prop::ElementKey, "2"},
+      {C "Record", {}, Prop::SizeIndicator, "2"},
+      {C "Record", {{kField, 2}}, Prop::SizeIndicator, ""},
+      {C "Record", {{kField, 2}, {kItem, 1}}, Prop::SizeIndicator, ""},
   });
 #undef C
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
@@ -232,6 +233,35 @@ TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
   Ref(own, Prop::CompuMethod, scale);
   Set(own, Prop::MinAxisPoints, 2);
   Set(own, Prop::MaxAxisPoints, 16);
+  Set(RowElement(t.model(), "/Company/Types/Table", {{kind::kCharacteristicTableDetail, 1}}), Prop::TableCategory, 1);
+  // Internal limits of a constraint, a string type's text properties and invalid values.
+  auto raw = Make(kind::kDataConstraint, pkg, "Raw");
+  Set(raw, Prop::IntLowerLimit, QStringLiteral("0"));
+  Set(raw, Prop::IntLowerIncluded, true);
+  Set(raw, Prop::IntUpperLimit, QStringLiteral("1023"));
+  Set(raw, Prop::IntUpperIncluded, false);
+  auto open = Make(kind::kDataConstraint, pkg, "Open");
+  Set(open, Prop::IntLowerInfinite, true);
+  Set(open, Prop::IntUpperInfinite, true);
+  Set(open, Prop::PhysLowerInfinite, true);
+  auto uint8 = Make(kind::kBaseType, pkg, "uint8");
+  Set(uint8, Prop::BaseTypeSize, 8);
+  auto vin = Make(kind::kDataType, pkg, "Vin", 10);
+  auto text = RowElement(t.model(), "/Company/Types/Vin", {{kind::kStringDetail, 1}});
+  Set(text, Prop::CalibrationAccess, 1);
+  Set(text, Prop::SizeSemantics, 1);
+  Set(text, Prop::MaxTextSize, 17);
+  Set(text, Prop::FillCharacter, 32);
+  Ref(text, Prop::BaseType, uint8);
+  Set(Make(kind::kInvalidValueSpec, speed, "", 1), Prop::ValueText, QStringLiteral("-1"));
+  auto lamp = Make(kind::kDataType, pkg, "LampOn", 9);
+  Set(Make(kind::kInvalidValueSpec, lamp, "", 1), Prop::ValueText, QStringLiteral("3"));
+  // Tool data of parts that AUTOSAR gives no ADMIN-DATA: an axis keeps its flag in the table,
+  // named by the axis index; a compu scale keeps only the default.
+  Set(own, Prop::Embedded, true);
+  Set(linear, Prop::Excluded, false);
+  EXPECT_EQ(linear->SetProperty(Prop::Excluded, true), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
   auto shared = Make(kind::kAxis, table);
   Set(shared, Prop::AxisIndex, 2);
   Set(shared, Prop::AxisCategory, 1);
@@ -284,6 +314,31 @@ TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
       {TYPES "Table", {{kind::kAxis, 2}}, Prop::AxisCategory, "1"},
       {TYPES "Table", {{kind::kAxis, 2}}, Prop::IndividualAxis, "false"},
       {TYPES "Table", {{kind::kAxis, 2}}, Prop::SharedAxis, TYPES "Breakpoints"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::Embedded, "true"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::Embedded, "false"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Excluded, "false"},
+      {TYPES "Table", {{kind::kCharacteristicTableDetail, 1}}, Prop::TableCategory, "1"},
+      {TYPES "Raw", {}, Prop::IntLowerLimit, "0"},
+      {TYPES "Raw", {}, Prop::IntLowerIncluded, "true"},
+      {TYPES "Raw", {}, Prop::IntUpperLimit, "1023"},
+      {TYPES "Raw", {}, Prop::IntUpperIncluded, "false"},
+      {TYPES "Raw", {}, Prop::IntLowerDefined, "true"},
+      {TYPES "Raw", {}, Prop::IntUpperDefined, "true"},
+      {TYPES "Raw", {}, Prop::IntLimitsPresent, "true"},
+      {TYPES "Raw", {}, Prop::PhysLimitsPresent, "false"},
+      {TYPES "Raw", {}, Prop::PhysUpperDefined, "false"},
+      {TYPES "Open", {}, Prop::IntLowerInfinite, "true"},
+      {TYPES "Open", {}, Prop::IntUpperInfinite, "true"},
+      {TYPES "Open", {}, Prop::PhysLowerInfinite, "true"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::CalibrationAccess, "1"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::SizeSemantics, "1"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::MaxTextSize, "17"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::FillCharacter, "32"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::BaseType, TYPES "uint8"},
+      {TYPES "Speed", {{kind::kApplicationValueDetail, 1}}, Prop::InvalidValuePresent, "true"},
+      {TYPES "Speed", {{kind::kInvalidValueSpec, 1}}, Prop::ValueText, "-1"},
+      {TYPES "LampOn", {{kind::kBooleanDetail, 1}}, Prop::InvalidValuePresent, "true"},
+      {TYPES "LampOn", {{kind::kInvalidValueSpec, 1}}, Prop::ConstantKind, "1"},
   });
 #undef TYPES
 }
