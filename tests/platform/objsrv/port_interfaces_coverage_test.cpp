@@ -456,6 +456,9 @@ TEST_F(PortInterfacesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
   for (int k = 1; k <= 6; ++k) Make(kind::kPortInterface, pkg, names[k], k);
   auto data = Find("/Company/Interfaces/Data");
   Set(data, Prop::IsService, true);
+  Set(data, Prop::Description, QStringLiteral("Lamp levels\nper side"));
+  Set(data, Prop::DataInterfaceFlag1, true);
+  Set(data, Prop::DataInterfaceFlag2, true);
   auto level = Make(kind::kDataElement, data, "Level");
   Ref(level, Prop::DataType, u8);
   Set(level, Prop::Queued, true);
@@ -518,6 +521,10 @@ TEST_F(PortInterfacesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
       {PI "Store", {}, Prop::InterfaceKind, "5"},
       {PI "Tick", {}, Prop::InterfaceKind, "6"},
       {PI "Data", {}, Prop::IsService, "true"},
+      {PI "Data", {}, Prop::Description, "Lamp levels\nper side"},
+      {PI "Data", {}, Prop::DataInterfaceFlag1, "true"},
+      {PI "Data", {}, Prop::DataInterfaceFlag2, "true"},
+      {PI "Store", {}, Prop::DataInterfaceFlag1, "false"},
       {PI "Data/Level", {}, Prop::DataType, PI "UInt8"},
       {PI "Data/Level", {}, Prop::Queued, "true"},
       {PI "Data/Level", {}, Prop::CalibrationAccess, "0"},

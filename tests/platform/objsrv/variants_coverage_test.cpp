@@ -148,6 +148,9 @@ TEST_F(VariantsSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
   auto pkg = CompanyPackage("Variants");
   ASSERT_TRUE(pkg);
   auto sub = Make(kind::kPackage, pkg, "Sub");
+  // What the framework's pages write on any element: long name, description, lock.
+  Set(sub, Prop::LongName, QStringLiteral("Sub-package"));
+  Set(sub, Prop::Description, QStringLiteral("Shared by the variants"));
   auto values = Make(kind::kCompuMethod, pkg, "MarketValues");
   Set(values, Prop::Category, 2);
   auto market = Make(kind::kPostBuildVariantCriterion, pkg, "Market");
@@ -180,11 +183,18 @@ TEST_F(VariantsSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
   auto file = Make(kind::kObservedFile, ecu);
   Set(file, Prop::FileName, QStringLiteral("extern/Services.arxml"));
   Set(file, Prop::TimeStamp, QStringLiteral("2026-12-01 08:30:00"));
+  Set(market, Prop::LockProtected, true);
+  Set(market, Prop::Locked, true);
   ASSERT_FALSE(HasFailure());
 
   ComPtr<Model> again = SaveCheckAndReopen();
   ASSERT_TRUE(again);
   CheckRows(*again.Get(), {
+      {"/Company/Variants/Sub", {}, Prop::LongName, "Sub-package"},
+      {"/Company/Variants/Sub", {}, Prop::Description, "Shared by the variants"},
+      {"/Company/Variants/Market", {}, Prop::Locked, "true"},
+      {"/Company/Variants/Market", {}, Prop::LockProtected, "true"},
+      {"/Company/Variants/EuValues", {}, Prop::Locked, "false"},
       {"/Company/Variants/Market", {}, Prop::CompuMethod, "/Company/Variants/MarketValues"},
       {"/Company/Variants/EuValues", {{kind::kPostBuildVariantCriterionValue, 1}}, Prop::VariantCriterion,
        "/Company/Variants/Market"},
