@@ -452,6 +452,13 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
 
 HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
   if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
+  // An axis named by its position gets that position as its index first, so that its values stay
+  // with it when an axis before it goes.
+  if (E(element).kind == kind::kAxis && !value.isEmpty() &&
+      Tree(E(element).doc).Descend(E(element).node, "SW-AXIS-INDEX") == xml::kNoNode) {
+    const QString key = ToolPlace(element, tag).second;
+    if (HRESULT hr = SetProp(element, Prop::AxisIndex, key.section(u'@', -1).toInt()); FAILED(hr)) return hr;
+  }
   auto [e, key] = ToolPlace(element, tag);
   if (e == kNoElem) e = (E(element).flags & kFacet) ? E(element).nsParent : element;
   static const xml::NameId gid = N("GID");
@@ -562,6 +569,23 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
   }
   BeforeWrite();
+  // An axis takes its tool values (kept in its data type) along.
+  if (E(e).kind == kind::kAxis) {
+    const auto [holder, suffix] = ToolPlace(e, QString());
+    if (holder != e && holder != kNoElem) {
+      TreeEditor t = MutableTree(E(holder).doc);
+      const xml::NodeId sdgs = t.tree().Descend(E(holder).node, "ADMIN-DATA/SDGS");
+      std::vector<xml::NodeId> drop;
+      const std::string end = U8(suffix);
+      for (xml::NodeId g = sdgs == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode;
+           g = t.NextSiblingElement(g, N("SDG"))) {
+        if (t.Attribute(g, N("GID")) != kToolGid) continue;
+        for (xml::NodeId d = t.FirstChildElement(g, N("SD")); d != xml::kNoNode; d = t.NextSiblingElement(d, N("SD")))
+          if (std::string_view gid = t.Attribute(d, N("GID")); gid.size() > end.size() && gid.ends_with(end)) drop.push_back(d);
+      }
+      for (xml::NodeId d : drop) t.Unlink(d);
+    }
+  }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
   std::vector<PendingEvent> events;
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {

@@ -266,6 +266,16 @@ TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
   Set(shared, Prop::AxisIndex, 2);
   Set(shared, Prop::AxisCategory, 1);
   Ref(shared, Prop::SharedAxis, breakpoints);
+  // An axis without an index gets its position as index with its first tool value; its values
+  // go with it, so that a later axis in its place starts without them.
+  auto third = Make(kind::kAxis, table);
+  Set(third, Prop::Embedded, true);
+  QVariant index;
+  ASSERT_EQ(third->GetProperty(Prop::AxisIndex, &index), S_OK);
+  EXPECT_EQ(index.toInt(), 3);
+  ASSERT_EQ(third->Delete(), S_OK);
+  auto replacement = Make(kind::kAxis, table);
+  Set(replacement, Prop::AxisIndex, 3);
   ASSERT_FALSE(HasFailure());
 
   ComPtr<Model> again = SaveCheckAndReopen();
@@ -316,6 +326,8 @@ TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
       {TYPES "Table", {{kind::kAxis, 2}}, Prop::SharedAxis, TYPES "Breakpoints"},
       {TYPES "Table", {{kind::kAxis, 1}}, Prop::Embedded, "true"},
       {TYPES "Table", {{kind::kAxis, 2}}, Prop::Embedded, "false"},
+      {TYPES "Table", {{kind::kAxis, 3}}, Prop::AxisIndex, "3"},
+      {TYPES "Table", {{kind::kAxis, 3}}, Prop::Embedded, "false"},
       {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Excluded, "false"},
       {TYPES "Table", {{kind::kCharacteristicTableDetail, 1}}, Prop::TableCategory, "1"},
       {TYPES "Raw", {}, Prop::IntLowerLimit, "0"},
