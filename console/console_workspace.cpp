@@ -63,12 +63,14 @@ QString ModelNode::Attribute(std::string_view name) const {
   return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
 
-int ComponentKindOfTag(const QString& tag) {
+int SubKindOfTag(int kind, const QString& tag) {
   const QByteArray text = tag.toLatin1();
   for (const mr::objsrv::TagRule& r : mr::objsrv::TagRules())
-    if (r.kind == mr::objsrv::kind::kComponentType && !r.container && text == r.tag) return r.subKind;
+    if (r.kind == kind && !r.container && text == r.tag) return r.subKind;
   return -1;
 }
+
+int ComponentKindOfTag(const QString& tag) { return SubKindOfTag(mr::objsrv::kind::kComponentType, tag); }
 
 bool IsComponentTypeTag(const QString& tag) { return ComponentKindOfTag(tag) != -1; }
 

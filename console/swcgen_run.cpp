@@ -32,6 +32,7 @@
 #include "platform/xml/atomic_file.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -295,12 +296,16 @@ class Runner {
     return job_.contractOutputPath.isEmpty() ? job_.outputPath : job_.contractOutputPath;
   }
 
-  static bool IsEcuProject(const ModelNode& n) { return n.Tag() == u"SYSTEM"_qs; }
+  // The tag of ECU projects, as the object server's tag table has it.
+  static QString EcuProjectTag() {
+    return QString::fromLatin1(mr::objsrv::CreationTag(mr::objsrv::kind::kEcuProject, -1));
+  }
+  static bool IsEcuProject(const ModelNode& n) { return n.Tag() == EcuProjectTag(); }
 
   // The ECU projects of the workspace: the systems among the packages' elements.
   QList<ModelNode> EcuProjects() const {
     QList<ModelNode> out;
-    for (const ModelNode& m : workspace_.ElementsOfTag(u"SYSTEM"_qs))
+    for (const ModelNode& m : workspace_.ElementsOfTag(EcuProjectTag()))
       if (m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
     return out;
   }
