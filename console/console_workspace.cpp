@@ -5,6 +5,8 @@
 
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 
 using mr::xml::DocTree;
 using mr::xml::kNoNode;
@@ -61,10 +63,24 @@ QString ModelNode::Attribute(std::string_view name) const {
   return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
 
-bool IsComponentTypeTag(const QString& tag) { return tag.endsWith(u"-SW-COMPONENT-TYPE"_qs); }
+int SubKindOfTag(int kind, const QString& tag) {
+  const QByteArray text = tag.toLatin1();
+  for (const mr::objsrv::TagRule& r : mr::objsrv::TagRules())
+    if (r.kind == kind && !r.container && text == r.tag) return r.subKind;
+  return -1;
+}
+
+int ComponentKindOfTag(const QString& tag) { return SubKindOfTag(mr::objsrv::kind::kComponentType, tag); }
+
+bool IsComponentTypeTag(const QString& tag) { return ComponentKindOfTag(tag) != -1; }
 
 bool IsAtomicComponentTypeTag(const QString& tag) {
-  return IsComponentTypeTag(tag) && tag != u"COMPOSITION-SW-COMPONENT-TYPE"_qs;
+  const int k = ComponentKindOfTag(tag);
+  return k != -1 && k != mr::objsrv::kind::kCompositionKind;
+}
+
+bool IsGeneratableComponentTypeTag(const QString& tag) {
+  return IsAtomicComponentTypeTag(tag) && ComponentKindOfTag(tag) != mr::objsrv::kind::kParameterComponentKind;
 }
 
 QString ConfigurationSchemaCode(const QString& mcfPath) {

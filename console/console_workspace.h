@@ -80,6 +80,15 @@ QString ConfigurationSchemaCode(const QString& mcfPath);
 // AUTOSAR 4): such a workspace is converted by MRImEx first.
 bool ConfigurationNeedsConversion(const QString& mcfPath);
 
+// The sub-kind that the object server's tag table gives an element tag as an element of kind
+// (a data type's category, a port's direction, ...), -1 for tags of other elements.
+int SubKindOfTag(int kind, const QString& tag);
+// The component kind (mr::objsrv::kind::kApplicationComponentKind, ...) that the object server's
+// tag table gives an element tag, -1 for tags of other elements.
+int ComponentKindOfTag(const QString& tag);
 // True for the tags of component types.
 bool IsComponentTypeTag(const QString& tag);
 bool IsAtomicComponentTypeTag(const QString& tag);
+// True for the tags of atomic component types that have runnables to generate for (not
+// parameter component types).
+bool IsGeneratableComponentTypeTag(const QString& tag);

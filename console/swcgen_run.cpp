@@ -32,6 +32,7 @@
 #include "platform/xml/atomic_file.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -295,12 +296,16 @@ class Runner {
     return job_.contractOutputPath.isEmpty() ? job_.outputPath : job_.contractOutputPath;
   }
 
-  static bool IsEcuProject(const ModelNode& n) { return n.Tag() == u"SYSTEM"_qs; }
+  // The tag of ECU projects, as the object server's tag table has it.
+  static QString EcuProjectTag() {
+    return QString::fromLatin1(mr::objsrv::CreationTag(mr::objsrv::kind::kEcuProject, -1));
+  }
+  static bool IsEcuProject(const ModelNode& n) { return n.Tag() == EcuProjectTag(); }
 
   // The ECU projects of the workspace: the systems among the packages' elements.
   QList<ModelNode> EcuProjects() const {
     QList<ModelNode> out;
-    for (const ModelNode& m : workspace_.ElementsOfTag(u"SYSTEM"_qs))
+    for (const ModelNode& m : workspace_.ElementsOfTag(EcuProjectTag()))
       if (m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
     return out;
   }
@@ -320,7 +325,7 @@ class Runner {
           *errors << u"The component type '"_qs + path + u"' of ECU project '"_qs + object.ShortName() + u"' does not exist."_qs;
         return;
       }
-      if (t.Tag() == u"COMPOSITION-SW-COMPONENT-TYPE"_qs) {
+      if (ComponentKindOfTag(t.Tag()) == mr::objsrv::kind::kCompositionKind) {
         for (const ModelNode& p : t.Child("COMPONENTS").Children()) visit(p.ChildText("TYPE-TREF"));
       } else if (IsGeneratable(t)) {
         out.append(t);
@@ -334,7 +339,7 @@ class Runner {
   }
 
   static bool IsGeneratable(const ModelNode& n) {
-    return IsAtomicComponentTypeTag(n.Tag()) && n.Tag() != u"PARAMETER-SW-COMPONENT-TYPE"_qs;
+    return IsGeneratableComponentTypeTag(n.Tag());
   }
 
   bool Resolve(const QString& name) {

@@ -11,6 +11,8 @@
 
 #include "console/console_workspace.h"
 #include "console/system_info_format.h"
+#include "core/bo/data_type_categories.h"
+#include "platform/objsrv/roles.h"
 
 namespace {
 
@@ -24,9 +26,22 @@ QString PlatformTypeFor(int size, const QString& encoding) {
   return u"uint"_qs + QString::number(bits);
 }
 
+// Application and implementation data types as the object server's tag table classifies their tags.
 bool IsApplicationTypeTag(const QString& tag) {
-  return tag.startsWith(u"APPLICATION-"_qs) && tag.endsWith(u"-DATA-TYPE"_qs);
+  VARIANT_BOOL application = VARIANT_FALSE;
+  return SUCCEEDED(IsApplicationDataTypeCategory(SubKindOfTag(mr::objsrv::kind::kDataType, tag), &application)) &&
+         application == VARIANT_TRUE;
 }
+
+bool IsImplementationTypeTag(const QString& tag) {
+  VARIANT_BOOL application = VARIANT_TRUE;
+  return SUCCEEDED(IsApplicationDataTypeCategory(SubKindOfTag(mr::objsrv::kind::kDataType, tag), &application)) &&
+         application == VARIANT_FALSE;
+}
+
+// A provided port (P-PORT-PROTOTYPE) is "provided"; required and provided-required ports are
+// "required", the only other direction the format knows.
+bool IsProvidedPortTag(const QString& tag) { return SubKindOfTag(mr::objsrv::kind::kPortPrototype, tag) == 0; }
 
 // Same content, apart from comments and the white space between elements: a shared package that
 // every file of a workspace repeats is one definition when its copies say the same.
@@ -92,7 +107,7 @@ class Collector {
       if (iface.isEmpty()) iface = p.ChildText("PROVIDED-REQUIRED-INTERFACE-TREF");
       portInterfaces_.insert(p.ShortName(), iface);
       ports.append(QJsonObject{{u"name"_qs, p.ShortName()},
-                               {u"direction"_qs, tag.startsWith(u"P-"_qs) ? u"provided"_qs : u"required"_qs},
+                               {u"direction"_qs, IsProvidedPortTag(tag) ? u"provided"_qs : u"required"_qs},
                                {u"interface"_qs, Interface(iface)}});
       for (const char* specs : {"PROVIDED-COM-SPECS", "REQUIRED-COM-SPECS"})
         for (const ModelNode& s : p.Child(specs).Children())
@@ -353,7 +368,7 @@ class Collector {
     const auto known = cNames_.constFind(path);
     if (known != cNames_.constEnd()) return {*known, {}};
     const ModelNode n = Lookup(path);
-    if (n.IsNull() || n.Tag() != u"IMPLEMENTATION-DATA-TYPE"_qs) {
+    if (n.IsNull() || !IsImplementationTypeTag(n.Tag())) {
       errors_ << u"The "_qs + where + u" refers to '"_qs + path + u"', which is no implementation data type."_qs;
       return {};
     }

@@ -64,6 +64,16 @@ VSmartPtr<VDialogConfig> Make() {
   return VSmartPtr<VDialogConfig>(new Config);
 }
 
+// A configuration that carries only the element's kind: the interface elements that open the
+// variation point sheet have no configuration class of their own (the data element
+// configuration is that of data mappings, whose sheet also reads its signal-group flag).
+template <int kKind>
+VSmartPtr<VDialogConfig> MakeOfKind() {
+  VSmartPtr<VDialogConfig> config(new VDialogConfig);
+  config->SetElementType(kKind);
+  return config;
+}
+
 int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
   VPackagePropSheet sheet(config->GetObject(), config->GetPackage(), config->IsEditable(), parent);
   if (startPage >= 0) sheet.SetStartPage(startPage);
@@ -89,9 +99,9 @@ constexpr SheetEntry kSheets[] = {
      &Make<VDataTypeDlgConfig>},
     // The elements with a variation point, until their own sheets arrive.
     {"VVariantElementPropSheet", mr::objsrv::kind::kDataElement, -1, &Run<VVariantElementPropSheet>,
-     &Make<VDataElementDlgConfig>},
+     &MakeOfKind<mr::objsrv::kind::kDataElement>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kOperation, -1, &Run<VVariantElementPropSheet>,
-     &Make<VDataElementDlgConfig>},
+     &MakeOfKind<mr::objsrv::kind::kOperation>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kConnector, -1, &Run<VVariantElementPropSheet>,
      &Make<VPortConnectorDlgConfig>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kMappedSignal, -1, &Run<VVariantElementPropSheet>,

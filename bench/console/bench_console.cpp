@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   }
   QStringList names;
   for (const ModelNode& c : ws.ComponentTypes())
-    if (IsAtomicComponentTypeTag(c.Tag()) && c.Tag() != u"PARAMETER-SW-COMPONENT-TYPE"_qs) names << c.ShortName();
+    if (IsGeneratableComponentTypeTag(c.Tag())) names << c.ShortName();
   std::printf("workspace %s: %lld files, %lld component types to generate for\n\n", qPrintable(mcf),
               qint64(ws.Files().size()), qint64(names.size()));
   if (names.isEmpty()) return 1;

@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 
 #include "core/object/clipboard.h"
 #include "core/object/data_item_kinds.h"
@@ -19,17 +19,37 @@ namespace os = mr::objsrv;
 
 namespace {
 
-bool In(int kind, std::initializer_list<int> kinds) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
-
 // The plain kinds the factory wraps in a VDataItem (from an object or a reference).
-bool IsPlainKind(int k) {
-  if (In(k, {36, 46, 74, 79, 90, 91, 104, 118, 146, 172, 191, 194, 196, 197, 216, 218, 241, 243, 263, 264, 272,
-             274, 275, 319, 344, 347, 348, 349, 351, 352}))
-    return true;
-  return (k >= 94 && k <= 98) || (k >= 164 && k <= 167) || (k >= 209 && k <= 214) || (k >= 229 && k <= 237) ||
-         (k >= 247 && k <= 249) || k == 251 || (k >= 258 && k <= 261) || (k >= 277 && k <= 280) ||
-         (k >= 284 && k <= 286) || (k >= 288 && k <= 308) || (k >= 310 && k <= 315) || k == 317 ||
-         (k >= 324 && k <= 328) || (k >= 330 && k <= 336);
+bool IsPlainKind(int kind) {
+  namespace k = os::kind;
+  static constexpr int kPlain[] = {
+      k::kTimingEvent, k::kDataReceivedEvent, k::kSensorActuatorComponentKind, k::kSenderReceiverComSpec,
+      k::kMappedSignal, k::kConnector, k::kDataElementInstance, k::kDataAccessPoint, k::kDataSendCompletedEvent,
+      k::kOperationInvokedEvent, k::kServerCallPoint, k::kEcuSwComposition, k::kClientServerComSpec,
+      k::kPortDefinedArgumentValue, k::kPortConnection, k::kAsyncServerCallReturnsEvent, k::kModeDeclaration,
+      k::kModeDeclarationGroup, k::kModeDeclarationGroupPrototype, k::kModeSwitchComSpec, k::kModeSwitchEvent,
+      k::kModeSwitchAckEvent, k::kModeSwitchPoint, k::kDataReceiveErrorEvent, k::kInitEvent, k::kNvBlockNeed,
+      k::kComMUserNeed, k::kFunctionInhibitionNeed, k::kDiagEventNeed, k::kEcuMUserNeed, k::kDiagCommunicationNeed,
+      k::kSupervisedEntityNeed, k::kCalibrationComSpec, k::kPackage, k::kBaseType, k::kUnit, k::kCompuMethod,
+      k::kCompuScale, k::kImplementationArrayDetail, k::kApplicationArrayDetail, k::kStructureDetail,
+      k::kDataConstraint, k::kDataTypeMappingSet, k::kNvBlockComponentKind, k::kNvBlockDescriptorPart,
+      k::kNvDataMapping, k::kPortPrototypeBlueprint, k::kBlueprintMappingSet, k::kBlueprintInitValue,
+      k::kBlueprintMapping, k::kPortGroup, k::kBswMNeed, k::kCsMNeed, k::kDemNeed, k::kObdInfoNeed, k::kObdPidNeed,
+      k::kEnableConditionNeed, k::kDiagEventInfoNeed, k::kOperationCycleNeed, k::kStorageConditionNeed,
+      k::kDtcStatusChangeNeed, k::kObdRatioNeed, k::kWarningIndicatorNeed, k::kDltUserNeed,
+      k::kDoIpActivationLineNeed, k::kDoIpGidNeed, k::kDoIpGidSynchronizationNeed, k::kDoIpPowerModeStatusNeed,
+      k::kDoIpRoutingAuthenticationNeed, k::kDoIpRoutingConfirmationNeed, k::kStbMUserNeed,
+      k::kPortInterfaceMappingSet, k::kDataPrototypeMapping, k::kSubElementMapping, k::kOperationElement,
+      k::kEvaluatedVariantSet, k::kPredefinedVariant, k::kPostBuildVariantCriterionValueSet,
+      k::kPostBuildVariantCriterion, k::kBackgroundEvent, k::kActivationReason, k::kCharacteristicTableDetail,
+      k::kAxis, k::kAxisDetail, k::kDiagValueNeed, k::kDiagIoControlNeed, k::kDiagSecurityNeed, k::kObdControlNeed,
+      k::kDiagRoutineNeed, k::kObdMonitorNeed, k::kKind335, k::kDataTransformation, k::kAddressingMethod,
+      k::kExternalTriggerOccurredEvent, k::kTriggerToSignalMapping, k::kKind349, k::kInternalTriggerOccurredEvent,
+      k::kDataWriteCompletedEvent};
+  // Plain kinds too, of model type ids the server's kind table has no kind for yet.
+  static constexpr int kNotInKindTable[] = {91, 94, 95, 96, 97, 98, 191, 241, 260, 285, 286};
+  return std::find(std::begin(kPlain), std::end(kPlain), kind) != std::end(kPlain) ||
+         std::find(std::begin(kNotInKindTable), std::end(kNotInKindTable), kind) != std::end(kNotInKindTable);
 }
 
 Iid KindRole(int kind) {

@@ -234,6 +234,8 @@ class VDataTypeDlgConfig : public VEmbeddableDlgConfig<VDataTypeDlgConfig, mr::o
   MR_DIALOG_CONFIG_NAME(VDataTypeDlgConfig)
 };
 
+// Configuration of the variation point sheet of data mappings (sender/receiver to signal and
+// signal group mappings); the flag is set when a selected signal lies in a signal group.
 class VDataElementDlgConfig : public VDialogConfigOf<VDataElementDlgConfig, mr::objsrv::kind::kDataElementInstance> {
  public:
   VDataElementDlgConfig() { SetMultipleObjects(true); }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/object/command_item.h"
+#include "platform/objsrv/roles.h"
 
 // A command that creates a new element from a library category: the new element is of the kind
 // (a data type: of the category code) and starts in the package that the workspace option names.
@@ -64,7 +65,15 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
 };
 
 // Model types the workspace-wide commands run over, in this order.
-inline constexpr int kWorkspaceCommandTypes[] = {106, 72, 62, 247, 248, 249, 263, 63, 210, 70, 264, 278, 277, 308, 344};
+inline constexpr int kWorkspaceCommandTypes[] = {
+    mr::objsrv::kind::kEcuProject,          mr::objsrv::kind::kComponentType,
+    mr::objsrv::kind::kDataType,            mr::objsrv::kind::kBaseType,
+    mr::objsrv::kind::kUnit,                mr::objsrv::kind::kCompuMethod,
+    mr::objsrv::kind::kDataConstraint,      mr::objsrv::kind::kConstant,
+    mr::objsrv::kind::kModeDeclarationGroup, mr::objsrv::kind::kPortInterface,
+    mr::objsrv::kind::kDataTypeMappingSet,  mr::objsrv::kind::kBlueprintMappingSet,
+    mr::objsrv::kind::kPortPrototypeBlueprint, mr::objsrv::kind::kPortInterfaceMappingSet,
+    mr::objsrv::kind::kAddressingMethod};
 // Every object of those types in the model, wrapped by the data manager's factory (objects it
 // does not wrap are left out); empty without a model.
 VSelection CollectWorkspaceCommandSelection(mr::objsrv::IModel* model);

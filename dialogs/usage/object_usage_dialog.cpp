@@ -96,7 +96,11 @@ QString Number3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('
 }  // namespace
 
 bool IsUsageEndPointKind(int k) {
-  static const std::set<int> more = {36, 46, 164, 165, 197, 213, 214, 218, 352};
+  static const std::set<int> more = {kind::kTimingEvent,          kind::kDataReceivedEvent,
+                                     kind::kDataSendCompletedEvent, kind::kOperationInvokedEvent,
+                                     kind::kAsyncServerCallReturnsEvent, kind::kModeSwitchEvent,
+                                     kind::kModeSwitchAckEvent,     kind::kDataReceiveErrorEvent,
+                                     kind::kDataWriteCompletedEvent};
   return more.count(k) != 0 || IsObjectUsageEndKind(k);
 }
 

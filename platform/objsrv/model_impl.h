@@ -358,6 +358,8 @@ struct Model::Impl {
   HRESULT SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target);
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
+  // The element whose ADMIN-DATA holds tool value key of e, and the key there (kNoElem: none).
+  std::pair<std::uint32_t, QString> ToolPlace(std::uint32_t e, const QString& key) const;
   std::uint32_t OwnerElem(std::uint32_t e) const;
   // The child of parent whose element node is node in doc; kNoElem when none.
   std::uint32_t ChildAt(std::uint32_t parent, std::uint32_t doc, xml::NodeId node) const;

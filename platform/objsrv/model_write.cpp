@@ -402,8 +402,46 @@ std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_
 
 // ---- tool data: ADMIN-DATA/SDGS/SDG[GID=MR-TOOL-DATA]/SD[GID=key]
 
-QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
+namespace {
+// Whether the AUTOSAR form of an element has no ADMIN-DATA (values, axes, compu scales): it can
+// hold no tool data. Content the content model does not know is not judged.
+bool HasNoAdminData(const xml::DocTree& t, xml::NodeId node) {
+  namespace ars = xml::arschema;
+  const ars::ElementDef def = ars::ResolveNode(t, node);
+  return def != ars::kNoElement && ars::FindSubElement(ars::ElementType(def), std::string_view("ADMIN-DATA")) == ars::kNoElement;
+}
+// A tool value that reads the same as none at all.
+bool IsDefaultToolText(const QString& value) {
+  return value.isEmpty() || value == u"0" || value == u"false";
+}
+}  // namespace
+
+// An axis has no ADMIN-DATA in AUTOSAR: its tool values live in the data type that holds it,
+// under keys naming the axis by its index ("Embedded@2"; an axis without SW-AXIS-INDEX by its
+// position in the axis set). Other elements keep their own.
+std::pair<std::uint32_t, QString> Model::Impl::ToolPlace(std::uint32_t e, const QString& key) const {
   if (E(e).flags & kFacet) e = E(e).nsParent;
+  if (E(e).kind != kind::kAxis || !HasNoAdminData(Tree(E(e).doc), E(e).node)) return {e, key};
+  const xml::DocTree& t = Tree(E(e).doc);
+  std::uint32_t holder = E(e).nsParent;
+  if (holder != kNoElem && (E(holder).flags & kFacet)) holder = E(holder).nsParent;
+  if (holder == kNoElem || E(holder).doc != E(e).doc || HasNoAdminData(t, E(holder).node)) return {kNoElem, key};
+  QString index;
+  if (const xml::NodeId n = t.Descend(E(e).node, "SW-AXIS-INDEX"); n != xml::kNoNode) {
+    index = t.ElementQText(n).trimmed();
+  } else {
+    int position = 1;
+    for (xml::NodeId c = t.PrevSibling(E(e).node); c != xml::kNoNode; c = t.PrevSibling(c))
+      if (t.Kind(c) == xml::NodeKind::Element && t.Tag(c) == t.Tag(E(e).node)) ++position;
+    index = QString::number(position);
+  }
+  return {holder, key + u'@' + index};
+}
+
+QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
+  const auto [holder, key] = ToolPlace(e, tag);
+  if (holder == kNoElem) return {};
+  e = holder;
   const xml::DocTree& t = Tree(E(e).doc);
   xml::NodeId sdgs = t.Descend(E(e).node, "ADMIN-DATA/SDGS");
   if (sdgs == xml::kNoNode) return {};
@@ -417,13 +455,29 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& key) const {
   return {};
 }
 
-HRESULT Model::Impl::SetToolValue(std::uint32_t e, const QString& key, const QString& value) {
-  if (E(e).flags & kFacet) e = E(e).nsParent;
-  if (ToolValue(e, key) == value) return S_OK;  // as stored: the file stays unmodified
+
+HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
+  if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
+  // An axis named by its position gets that position as its index first, so that its values stay
+  // with it when an axis before it goes.
+  if (E(element).kind == kind::kAxis && !value.isEmpty() &&
+      Tree(E(element).doc).Descend(E(element).node, "SW-AXIS-INDEX") == xml::kNoNode) {
+    const QString key = ToolPlace(element, tag).second;
+    if (HRESULT hr = SetProp(element, Prop::AxisIndex, key.section(u'@', -1).toInt()); FAILED(hr)) return hr;
+  }
+  auto [e, key] = ToolPlace(element, tag);
+  if (e == kNoElem) e = (E(element).flags & kFacet) ? E(element).nsParent : element;
   static const xml::NameId gid = N("GID");
   std::uint32_t doc = E(e).doc;
   xml::NodeId sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, nullptr);
+  // An element whose AUTOSAR form has no ADMIN-DATA keeps only the default (no record at all), so
+  // that its file stays valid AUTOSAR.
   if (sdgs == xml::kNoNode && value.isEmpty()) return S_OK;
+  if (sdgs == xml::kNoNode && HasNoAdminData(Tree(doc), E(e).node)) {
+    if (IsDefaultToolText(value)) return S_OK;
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 has no place for the tool value %2 (AUTOSAR gives it no ADMIN-DATA).")
+                                     .arg(KindName(E(e).kind), key));
+  }
   std::vector<std::uint32_t> dummy;
   if (sdgs == xml::kNoNode) sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, &dummy);
   TreeEditor t = MutableTree(doc);
@@ -527,6 +581,23 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   for (std::uint32_t term : TerminatorsOf(sub)) {
     if ((E(term).flags & kReadOnly) || s.docs[E(term).doc].readOnly) continue;  // kept, unresolved
     if (HRESULT hr = Delete(term); FAILED(hr)) return hr;
+  }
+  // An axis takes its tool values (kept in its data type) along.
+  if (E(e).kind == kind::kAxis) {
+    const auto [holder, suffix] = ToolPlace(e, QString());
+    if (holder != e && holder != kNoElem) {
+      TreeEditor t = MutableTree(E(holder).doc);
+      const xml::NodeId sdgs = t.tree().Descend(E(holder).node, "ADMIN-DATA/SDGS");
+      std::vector<xml::NodeId> drop;
+      const std::string end = U8(suffix);
+      for (xml::NodeId g = sdgs == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode;
+           g = t.NextSiblingElement(g, N("SDG"))) {
+        if (t.Attribute(g, N("GID")) != kToolGid) continue;
+        for (xml::NodeId d = t.FirstChildElement(g, N("SD")); d != xml::kNoNode; d = t.NextSiblingElement(d, N("SD")))
+          if (std::string_view gid = t.Attribute(d, N("GID")); gid.size() > end.size() && gid.ends_with(end)) drop.push_back(d);
+      }
+      for (xml::NodeId d : drop) t.Unlink(d);
+    }
   }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
   std::vector<PendingEvent> events;

@@ -248,6 +248,10 @@ NodeId InsertPosition(const DocTree& tree, NodeId parent, NameId tag, VersionMas
     }
     return kNoNode;
   }
+  // In a container whose children keep a meaningful order (the fields of a record value, the
+  // elements of an array value), a new child is the last one: put after the last child of its
+  // own tag it would take the place of a later child of another tag.
+  if (pdef != kNoElement && ElementOrdered(pdef)) return kNoNode;
   NodeId lastSame = kNoNode;
   for (NodeId c = tree.FirstChildElement(parent, tag); c != kNoNode; c = tree.NextSiblingElement(c, tag)) lastSame = c;
   return lastSame == kNoNode ? kNoNode : tree.NextSibling(lastSame);

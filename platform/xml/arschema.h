@@ -104,7 +104,8 @@ ElementDef ResolveNode(const DocTree& tree, NodeId element, VersionMask versions
 
 // Where a new child element `tag` belongs under `parent`: the child before which to insert it
 // (kNoNode: append). Sequence types keep schema order (after existing elements of the same tag);
-// other modes and foreign parents append after the last child of the same tag, else at the end.
+// in an ordered container (ElementOrdered) it goes at the end; other modes and foreign parents
+// append after the last child of the same tag, else at the end.
 NodeId InsertPosition(const DocTree& tree, NodeId parent, NameId tag, VersionMask versions = 0xFFFFFFFFu);
 
 }  // namespace mr::xml::arschema

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
 #include "console/console_workspace.h"
+#include "console/system_info_writer.h"
+#include "platform/objsrv/roles.h"
 
 TEST(ConsoleWorkspace, ReadsAConfigurationFileAndIndexesPaths) {
   ConsoleWorkspace ws;
@@ -28,4 +37,100 @@ TEST(ConsoleWorkspace, SchemaCodeDecidesConversion) {
   EXPECT_TRUE(ConfigurationNeedsConversion(legacy));
   EXPECT_EQ(ConfigurationSchemaCode(broken), u"431"_qs);
   EXPECT_FALSE(ConfigurationNeedsConversion(broken));
+}
+
+// Component types are told apart by the object server's tag table, as the server tells them.
+TEST(ConsoleWorkspace, ComponentTypeTagsFollowTheServersTagTable) {
+  namespace k = mr::objsrv::kind;
+  const struct {
+    const char* tag;
+    int kind;
+    bool atomic, generatable;
+  } rows[] = {
+      {"APPLICATION-SW-COMPONENT-TYPE", k::kApplicationComponentKind, true, true},
+      {"SENSOR-ACTUATOR-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
+      {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
+      {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
+      {"SERVICE-SW-COMPONENT-TYPE", k::kServiceComponentKind, true, true},
+      {"SERVICE-PROXY-SW-COMPONENT-TYPE", k::kServiceComponentKind, true, true},
+      {"NV-BLOCK-SW-COMPONENT-TYPE", k::kNvBlockComponentKind, true, true},
+      {"PARAMETER-SW-COMPONENT-TYPE", k::kParameterComponentKind, true, false},
+      {"COMPOSITION-SW-COMPONENT-TYPE", k::kCompositionKind, false, false},
+      {"SW-COMPONENT-PROTOTYPE", -1, false, false},
+      {"MY-OWN-SW-COMPONENT-TYPE", -1, false, false},
+  };
+  for (const auto& r : rows) {
+    const QString tag = QString::fromLatin1(r.tag);
+    EXPECT_EQ(ComponentKindOfTag(tag), r.kind) << r.tag;
+    EXPECT_EQ(IsComponentTypeTag(tag), r.kind != -1) << r.tag;
+    EXPECT_EQ(IsAtomicComponentTypeTag(tag), r.atomic) << r.tag;
+    EXPECT_EQ(IsGeneratableComponentTypeTag(tag), r.generatable) << r.tag;
+  }
+}
+
+// Data types and ports are told apart by the same tag table.
+TEST(ConsoleWorkspace, DataTypeAndPortTagsFollowTheServersTagTable) {
+  namespace k = mr::objsrv::kind;
+  EXPECT_EQ(SubKindOfTag(k::kDataType, u"APPLICATION-PRIMITIVE-DATA-TYPE"_qs), 11);
+  EXPECT_EQ(SubKindOfTag(k::kDataType, u"APPLICATION-ARRAY-DATA-TYPE"_qs), 13);
+  EXPECT_EQ(SubKindOfTag(k::kDataType, u"IMPLEMENTATION-DATA-TYPE"_qs), 12);
+  EXPECT_EQ(SubKindOfTag(k::kDataType, u"SW-BASE-TYPE"_qs), -1);
+  EXPECT_EQ(SubKindOfTag(k::kPortPrototype, u"P-PORT-PROTOTYPE"_qs), 0);
+  EXPECT_EQ(SubKindOfTag(k::kPortPrototype, u"R-PORT-PROTOTYPE"_qs), 1);
+  EXPECT_EQ(SubKindOfTag(k::kPortPrototype, u"PR-PORT-PROTOTYPE"_qs), 2);
+  EXPECT_EQ(SubKindOfTag(k::kPortPrototype, u"APPLICATION-PRIMITIVE-DATA-TYPE"_qs), -1);
+}
+
+// The system-information file follows an application data type through the component's data
+// type mapping, takes an implementation data type as it is, refuses a base type where a data
+// type belongs, and gives ports their direction.
+TEST(ConsoleWorkspace, SystemInformationTypesAndPortDirections) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"Types.arxml"_qs);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<SW-BASE-TYPE><SHORT-NAME>u8</SHORT-NAME><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE><NATIVE-DECLARATION>unsigned char</NATIVE-DECLARATION></SW-BASE-TYPE>
+<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Raw</SHORT-NAME><CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL><BASE-TYPE-REF DEST="SW-BASE-TYPE">/P/u8</BASE-TYPE-REF></SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>
+<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>Speed</SHORT-NAME><CATEGORY>VALUE</CATEGORY></APPLICATION-PRIMITIVE-DATA-TYPE>
+<DATA-TYPE-MAPPING-SET><SHORT-NAME>Maps</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP><APPLICATION-DATA-TYPE-REF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/Speed</APPLICATION-DATA-TYPE-REF><IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/Raw</IMPLEMENTATION-DATA-TYPE-REF></DATA-TYPE-MAP></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>
+<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME><DATA-ELEMENTS>
+<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Mapped</SHORT-NAME><TYPE-TREF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/Speed</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Plain</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Raw</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc</SHORT-NAME><PORTS>
+<P-PORT-PROTOTYPE><SHORT-NAME>Out</SHORT-NAME><PROVIDED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/P/If</PROVIDED-INTERFACE-TREF></P-PORT-PROTOTYPE>
+<R-PORT-PROTOTYPE><SHORT-NAME>In</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/P/If</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE>
+<PR-PORT-PROTOTYPE><SHORT-NAME>Both</SHORT-NAME><PROVIDED-REQUIRED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/P/If</PROVIDED-REQUIRED-INTERFACE-TREF></PR-PORT-PROTOTYPE>
+</PORTS><INTERNAL-BEHAVIORS><SWC-INTERNAL-BEHAVIOR><SHORT-NAME>B</SHORT-NAME><DATA-TYPE-MAPPING-REFS><DATA-TYPE-MAPPING-REF DEST="DATA-TYPE-MAPPING-SET">/P/Maps</DATA-TYPE-MAPPING-REF></DATA-TYPE-MAPPING-REFS><AR-TYPED-PER-INSTANCE-MEMORYS>
+<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Mapped</SHORT-NAME><TYPE-TREF DEST="APPLICATION-PRIMITIVE-DATA-TYPE">/P/Speed</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Plain</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Raw</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Base</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/u8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+</AR-TYPED-PER-INSTANCE-MEMORYS></SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS></APPLICATION-SW-COMPONENT-TYPE>
+</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>
+)");
+  }
+  ConsoleWorkspace ws;
+  QString error;
+  ASSERT_TRUE(ws.LoadFiles({file}, &error)) << error.toStdString();
+  const ModelNode swc = ws.Find(u"/P/Swc"_qs);
+  ASSERT_FALSE(swc.IsNull());
+  QStringList errors;
+  const QJsonObject doc = QJsonDocument::fromJson(BuildSystemInfo(ws, {swc}, SystemInfoRequest{}, {}, &errors)).object();
+  ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+  EXPECT_TRUE(errors[0].contains(u"refers to '/P/u8', which is no implementation data type"_qs)) << errors[0].toStdString();
+  const QJsonObject component = doc[u"componentTypes"_qs].toArray().at(0).toObject();
+  QHash<QString, QString> direction;
+  for (const QJsonValue& p : component[u"ports"_qs].toArray())
+    direction.insert(p[u"name"_qs].toString(), p[u"direction"_qs].toString());
+  EXPECT_EQ(direction.value(u"Out"_qs), u"provided"_qs);
+  EXPECT_EQ(direction.value(u"In"_qs), u"required"_qs);
+  EXPECT_EQ(direction.value(u"Both"_qs), u"required"_qs);
+  QHash<QString, QString> type;
+  for (const QJsonValue& v : component[u"perInstanceMemories"_qs].toArray())
+    type.insert(v[u"name"_qs].toString(), v[u"type"_qs].toString());
+  EXPECT_EQ(type.value(u"Mapped"_qs), u"Raw"_qs);
+  EXPECT_EQ(type.value(u"Plain"_qs), u"Raw"_qs);
 }

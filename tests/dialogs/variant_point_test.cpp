@@ -253,6 +253,11 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
       ASSERT_TRUE(sheet);
       seen = true;
       EXPECT_TRUE(sheet->windowTitle().contains(c.title)) << sheet->windowTitle().toStdString();
+      // The configuration is of the element's own kind, not that of a data mapping.
+      int kind = -1;
+      Find(c.path)->GetModelTypeId(&kind);
+      EXPECT_EQ(sheet->GetDlgData()->GetConfig()->GetElementType(), kind);
+      EXPECT_FALSE(dynamic_cast<const VDataElementDlgConfig*>(sheet->GetDlgData()->GetConfig().Get()));
       ASSERT_EQ(TabsOf(sheet)->count(), 2);
       EXPECT_EQ(TabsOf(sheet)->tabText(0), "Variation Point");
       auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));

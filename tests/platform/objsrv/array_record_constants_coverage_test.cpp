@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -156,6 +158,111 @@ TEST(ArrayRecordConstantsCreation, ElementsAreCreatedWhereTheDialogsCreateThem) 
     EXPECT_EQ(Text(entry.Get(), Prop::ConstantKind), "1");
     EXPECT_EQ(Text(entry.Get(), Prop::ValueText), "7");
   }
+}
+
+// Constants of every value kind as the constant sheets store them (an array by rule, records of
+// arrays, application values with units, references), saved into a new workspace whose file the
+// content model accepts.
+class ConstantsSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
+
+TEST_F(ConstantsSaved, ConstantsOfEveryKindSaveInTheirAutosarFormAndReadBack) {
+  auto pkg = CompanyPackage("Constants");
+  ASSERT_TRUE(pkg);
+  auto volt = Make(kind::kUnit, pkg, "Volt");
+  auto text = Make(kind::kConstant, pkg, "Name");
+  Set(text, Prop::ConstantKind, 0);
+  Set(text, Prop::ValueText, QStringLiteral("Lamp"));
+  auto number = Make(kind::kConstant, pkg, "Limit");
+  Set(number, Prop::ConstantKind, 1);
+  Set(number, Prop::ValueText, QStringLiteral("42"));
+  Set(number, Prop::Label, QStringLiteral("Upper"));
+  auto reference = Make(kind::kConstant, pkg, "LimitRef");
+  Set(reference, Prop::ConstantKind, 4);
+  Ref(reference, Prop::ReferencedConstant, number);
+  auto voltage = Make(kind::kConstant, pkg, "Voltage");
+  Set(voltage, Prop::ConstantKind, 5);
+  Set(voltage, Prop::CategoryText, QStringLiteral("VALUE"));
+  Set(voltage, Prop::ValueText, QStringLiteral("13.5"));
+  Ref(voltage, Prop::Unit, volt);
+  // An array of two numbers and one filled by rule up to a size.
+  auto pair = Make(kind::kConstant, pkg, "Pair");
+  Set(pair, Prop::ConstantKind, 2);
+  Set(Make(kind::kArrayElementValue, pair), Prop::ValueText, QStringLiteral("1"));
+  Set(Make(kind::kArrayElementValue, pair), Prop::ValueText, QStringLiteral("2"));
+  auto steps = Make(kind::kConstant, pkg, "Steps");
+  Set(steps, Prop::ConstantKind, 2);
+  Set(steps, Prop::ValueFlag, true);
+  Set(steps, Prop::ContinuationMode, 1);
+  Set(steps, Prop::ArraySize, 8);
+  Set(Make(kind::kArrayElementValue, steps), Prop::ValueText, QStringLiteral("0"));
+  // A record whose fields are a number, an array of application values and a reference.
+  auto record = Make(kind::kConstant, pkg, "Record");
+  Set(record, Prop::ConstantKind, 3);
+  auto gain = Make(kind::kRecordElementValue, record);
+  Set(gain, Prop::Label, QStringLiteral("Gain"));
+  Set(gain, Prop::ValueText, QStringLiteral("0.5"));
+  auto samples = Make(kind::kRecordElementValue, record);
+  Set(samples, Prop::ConstantKind, 2);
+  Set(samples, Prop::Label, QStringLiteral("Samples"));
+  auto sample = Make(kind::kArrayElementValue, samples);
+  Set(sample, Prop::ConstantKind, 5);
+  Set(sample, Prop::CategoryText, QStringLiteral("VALUE"));
+  Set(sample, Prop::ValueText, QStringLiteral("3.3"));
+  Ref(sample, Prop::Unit, volt);
+  // The size indicator is tool data: a constant keeps it in its ADMIN-DATA; a value inside it has
+  // no ADMIN-DATA in AUTOSAR, so it takes the default (as a copy of values writes it) and refuses
+  // any other value rather than making the file invalid.
+  Set(record, Prop::SizeIndicator, 2);
+  Set(samples, Prop::SizeIndicator, 0);
+  Set(sample, Prop::SizeIndicator, 0);
+  EXPECT_EQ(sample->SetProperty(Prop::SizeIndicator, 3), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
+  auto limit = Make(kind::kRecordElementValue, record);
+  Set(limit, Prop::ConstantKind, 4);
+  Ref(limit, Prop::ReferencedConstant, number);
+  ASSERT_FALSE(HasFailure());
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+#define C "/Company/Constants/"
+  constexpr int kField = kind::kRecordElementValue, kItem = kind::kArrayElementValue;
+  CheckRows(*again.Get(), {
+      {C "Name", {}, Prop::ConstantKind, "0"},
+      {C "Name", {}, Prop::ValueText, "Lamp"},
+      {C "Limit", {}, Prop::ConstantKind, "1"},
+      {C "Limit", {}, Prop::ValueText, "42"},
+      {C "Limit", {}, Prop::Label, "Upper"},
+      {C "LimitRef", {}, Prop::ConstantKind, "4"},
+      {C "LimitRef", {}, Prop::ReferencedConstant, C "Limit"},
+      {C "Voltage", {}, Prop::ConstantKind, "5"},
+      {C "Voltage", {}, Prop::ValueText, "13.5"},
+      {C "Voltage", {}, Prop::Unit, C "Volt"},
+      {C "Pair", {}, Prop::ConstantKind, "2"},
+      {C "Pair", {{kItem, 2}}, Prop::ValueText, "2"},
+      {C "Pair", {{kItem, 2}}, Prop::ArrayIndex, "1"},
+      {C "Pair", {}, Prop::ValueFlag, "false"},
+      {C "Steps", {}, Prop::ValueFlag, "true"},
+      {C "Steps", {}, Prop::ContinuationMode, "1"},
+      {C "Steps", {}, Prop::ArraySize, "8"},
+      {C "Steps", {{kItem, 1}}, Prop::ValueText, "0"},
+      {C "Record", {}, Prop::ConstantKind, "3"},
+      {C "Record", {{kField, 1}}, Prop::Label, "Gain"},
+      {C "Record", {{kField, 1}}, Prop::ValueText, "0.5"},
+      {C "Record", {{kField, 2}}, Prop::ConstantKind, "2"},
+      {C "Record", {{kField, 2}, {kItem, 1}}, Prop::ConstantKind, "5"},
+      {C "Record", {{kField, 2}, {kItem, 1}}, Prop::ValueText, "3.3"},
+      {C "Record", {{kField, 2}, {kItem, 1}}, Prop::Unit, C "Volt"},
+      {C "Record", {{kField, 3}}, Prop::ConstantKind, "4"},
+      {C "Record", {{kField, 3}}, Prop::ReferencedConstant, C "Limit"},
+      {C "Record", {{kField, 3}}, Prop::ElementKey, "2"},
+      {C "Record", {}, Prop::SizeIndicator, "2"},
+      {C "Record", {{kField, 2}}, Prop::SizeIndicator, ""},
+      {C "Record", {{kField, 2}, {kItem, 1}}, Prop::SizeIndicator, ""},
+  });
+#undef C
 }
 
 }  // namespace

@@ -126,6 +126,10 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   }
   auto prototype = Make(kind::kComponentPrototype, Find("/Swcs/Body/Front"), "Service");
   t.SetRef(prototype, Prop::ComponentType, Find("/Swcs/Chassis/Type195"));
+  // The three category flags of the component type sheet (tool data), one on each of three types.
+  Set(Find("/Swcs/Chassis/Type73"), Prop::ComponentCategoryFlag1, true);
+  Set(Find("/Swcs/Chassis/Type195"), Prop::ComponentCategoryFlag2, true);
+  Set(Find("/Swcs/Chassis/Type74"), Prop::ComponentCategoryFlag3, true);
   auto application = Find("/Swcs/Chassis/Type73");
   Set(RowElement(t.model(), "/Swcs/Chassis/Type73", {{kind::kApplicationComponentKind, 1}}), Prop::MultipleInstantiation, false);
   Make(kind::kCalibrationParameter, application, "Shared", 1);
@@ -157,6 +161,10 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
       {"/Swcs/Chassis/Type73", {{kind::kApplicationComponentKind, 1}}, Prop::MultipleInstantiation, "false"},
       {"/Swcs/Chassis/Type73/Type73_InternalBehavior/Shared", {}, Prop::SharedParameter, "true"},
       {"/Swcs/Chassis/Type272", {}, Prop::ComponentKind, "272"},
+      {"/Swcs/Chassis/Type73", {}, Prop::ComponentCategoryFlag1, "true"},
+      {"/Swcs/Chassis/Type73", {}, Prop::ComponentCategoryFlag2, "false"},
+      {"/Swcs/Chassis/Type195", {}, Prop::ComponentCategoryFlag2, "true"},
+      {"/Swcs/Chassis/Type74", {}, Prop::ComponentCategoryFlag3, "true"},
       {"/Swcs/Body/Front/Service", {}, Prop::ComponentType, "/Swcs/Chassis/Type195"},
   });
 }

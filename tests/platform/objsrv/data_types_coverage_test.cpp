@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -160,6 +162,197 @@ TEST(DataTypesCreation, KindsAreCreatedWhereTheDialogsCreateThem) {
   auto record = t.Find("/Types/Sub/E6");
   auto element = t.Create(kind::kApplicationRecordElement, record, "Member");
   EXPECT_EQ(PathOf(element.Get()), QStringLiteral("/Types/Sub/E6/Member"));
+}
+
+// What the application data type, compu method, unit and data constraint sheets create, with the
+// values they write, saved into a new workspace whose file the content model accepts.
+class DataTypesSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
+
+TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
+  auto pkg = CompanyPackage("Types");
+  ASSERT_TRUE(pkg);
+  auto kmh = Make(kind::kUnit, pkg, "Kmh");
+  Set(kmh, Prop::DisplayName, QStringLiteral("km/h"));
+  Set(kmh, Prop::Factor, 3.6);
+  Set(kmh, Prop::Offset, 0.5);
+  auto range = Make(kind::kDataConstraint, pkg, "Range");
+  Set(range, Prop::PhysLowerLimit, QStringLiteral("-40"));
+  Set(range, Prop::PhysLowerIncluded, false);
+  Set(range, Prop::PhysUpperLimit, QStringLiteral("300"));
+  Set(range, Prop::PhysUpperInfinite, true);
+  // A compu method with a content per direction: a scale of each form the scales page writes.
+  auto scale = Make(kind::kCompuMethod, pkg, "Scale");
+  Set(scale, Prop::Category, 1);
+  Ref(scale, Prop::Unit, kmh);
+  auto toPhys = Make(kind::kCompuContent, scale, "", 1);
+  Set(toPhys, Prop::DefaultValue, QStringLiteral("0"));
+  auto linear = Make(kind::kCompuScale, toPhys);
+  Set(linear, Prop::LowerLimit, QStringLiteral("0"));
+  Set(linear, Prop::LowerClosed, true);
+  Set(linear, Prop::UpperLimit, QStringLiteral("255"));
+  Set(linear, Prop::UpperClosed, false);
+  Set(linear, Prop::Factor, 0.25);
+  Set(linear, Prop::Offset, -10.0);
+  auto flags = Make(kind::kCompuMethod, pkg, "Flags");
+  Set(flags, Prop::Category, 5);
+  auto bit = Make(kind::kCompuScale, Make(kind::kCompuContent, flags, "", 1));
+  Set(bit, Prop::Symbol, QStringLiteral("LowBeam"));
+  Set(bit, Prop::Mask, QStringLiteral("4"));
+  Set(bit, Prop::LowerLimit, QStringLiteral("4"));
+  Set(bit, Prop::UpperLimit, QStringLiteral("4"));
+  Set(bit, Prop::ConstantText, QStringLiteral("LowBeam"));
+  Set(bit, Prop::LowerUnbounded, false);
+  // Numeric, array, record and characteristic table types with what their pages write.
+  auto speed = Make(kind::kDataType, pkg, "Speed", 11);
+  Ref(speed, Prop::CompuMethod, scale);
+  Ref(speed, Prop::DataConstraint, range);
+  Ref(speed, Prop::Unit, kmh);
+  Set(speed, Prop::CalibrationAccess, 2);
+  Set(speed, Prop::SwIntendedResolution, QStringLiteral("0.25"));
+  Set(speed, Prop::DisplayFormat, QStringLiteral("%6.2f"));
+  auto history = Make(kind::kDataType, pkg, "History", 13);
+  Set(history, Prop::ArraySize, 8);
+  Set(history, Prop::SizeSemantics, 1);
+  Set(history, Prop::SizeHandling, 1);
+  Set(history, Prop::SizeProfile, 1);
+  auto sample = Make(kind::kDataType, pkg, "Sample", 15);
+  auto member = Make(kind::kApplicationRecordElement, sample, "Value");
+  Ref(member, Prop::DataType, speed);
+  Set(member, Prop::SwIntendedResolution, QStringLiteral("1"));
+  Set(member, Prop::DisplayFormat, QStringLiteral("%d"));
+  auto breakpoints = Make(kind::kDataType, pkg, "Breakpoints", 20);
+  auto table = Make(kind::kDataType, pkg, "Table", 21);
+  Ref(table, Prop::ValueAxisType, speed);
+  auto own = Make(kind::kAxis, table);
+  Set(own, Prop::AxisIndex, 1);
+  Set(own, Prop::AxisCategory, 0);
+  Ref(own, Prop::DataType, speed);
+  Ref(own, Prop::CompuMethod, scale);
+  Set(own, Prop::MinAxisPoints, 2);
+  Set(own, Prop::MaxAxisPoints, 16);
+  Set(RowElement(t.model(), "/Company/Types/Table", {{kind::kCharacteristicTableDetail, 1}}), Prop::TableCategory, 1);
+  // Internal limits of a constraint, a string type's text properties and invalid values.
+  auto raw = Make(kind::kDataConstraint, pkg, "Raw");
+  Set(raw, Prop::IntLowerLimit, QStringLiteral("0"));
+  Set(raw, Prop::IntLowerIncluded, true);
+  Set(raw, Prop::IntUpperLimit, QStringLiteral("1023"));
+  Set(raw, Prop::IntUpperIncluded, false);
+  auto open = Make(kind::kDataConstraint, pkg, "Open");
+  Set(open, Prop::IntLowerInfinite, true);
+  Set(open, Prop::IntUpperInfinite, true);
+  Set(open, Prop::PhysLowerInfinite, true);
+  auto uint8 = Make(kind::kBaseType, pkg, "uint8");
+  Set(uint8, Prop::BaseTypeSize, 8);
+  auto vin = Make(kind::kDataType, pkg, "Vin", 10);
+  auto text = RowElement(t.model(), "/Company/Types/Vin", {{kind::kStringDetail, 1}});
+  Set(text, Prop::CalibrationAccess, 1);
+  Set(text, Prop::SizeSemantics, 1);
+  Set(text, Prop::MaxTextSize, 17);
+  Set(text, Prop::FillCharacter, 32);
+  Ref(text, Prop::BaseType, uint8);
+  Set(Make(kind::kInvalidValueSpec, speed, "", 1), Prop::ValueText, QStringLiteral("-1"));
+  auto lamp = Make(kind::kDataType, pkg, "LampOn", 9);
+  Set(Make(kind::kInvalidValueSpec, lamp, "", 1), Prop::ValueText, QStringLiteral("3"));
+  // Tool data of parts that AUTOSAR gives no ADMIN-DATA: an axis keeps its flag in the table,
+  // named by the axis index; a compu scale keeps only the default.
+  Set(own, Prop::Embedded, true);
+  Set(linear, Prop::Excluded, false);
+  EXPECT_EQ(linear->SetProperty(Prop::Excluded, true), MR_E_WRONG_KIND);
+  mr::com::TakeErrorInfo();
+  auto shared = Make(kind::kAxis, table);
+  Set(shared, Prop::AxisIndex, 2);
+  Set(shared, Prop::AxisCategory, 1);
+  Ref(shared, Prop::SharedAxis, breakpoints);
+  // An axis without an index gets its position as index with its first tool value; its values
+  // go with it, so that a later axis in its place starts without them.
+  auto third = Make(kind::kAxis, table);
+  Set(third, Prop::Embedded, true);
+  QVariant index;
+  ASSERT_EQ(third->GetProperty(Prop::AxisIndex, &index), S_OK);
+  EXPECT_EQ(index.toInt(), 3);
+  ASSERT_EQ(third->Delete(), S_OK);
+  auto replacement = Make(kind::kAxis, table);
+  Set(replacement, Prop::AxisIndex, 3);
+  ASSERT_FALSE(HasFailure());
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+#define TYPES "/Company/Types/"
+  CheckRows(*again.Get(), {
+      {TYPES "Kmh", {}, Prop::DisplayName, "km/h"},
+      {TYPES "Kmh", {}, Prop::Factor, "3.6"},
+      {TYPES "Kmh", {}, Prop::Offset, "0.5"},
+      {TYPES "Range", {}, Prop::PhysLowerLimit, "-40"},
+      {TYPES "Range", {}, Prop::PhysLowerIncluded, "false"},
+      {TYPES "Range", {}, Prop::PhysLowerDefined, "true"},
+      {TYPES "Range", {}, Prop::PhysUpperInfinite, "true"},
+      {TYPES "Range", {}, Prop::IntLowerDefined, "false"},
+      {TYPES "Scale", {}, Prop::Unit, TYPES "Kmh"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}}, Prop::DefaultValue, "0"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::LowerClosed, "true"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::UpperClosed, "false"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::UpperLimit, "255"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Factor, "0.25"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Offset, "-10"},
+      {TYPES "Flags", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Mask, "4"},
+      {TYPES "Flags", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Symbol, "LowBeam"},
+      {TYPES "Flags", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::ConstantText, "LowBeam"},
+      {TYPES "Speed", {}, Prop::CompuMethod, TYPES "Scale"},
+      {TYPES "Speed", {}, Prop::DataConstraint, TYPES "Range"},
+      {TYPES "Speed", {}, Prop::Unit, TYPES "Kmh"},
+      {TYPES "Speed", {}, Prop::CalibrationAccess, "2"},
+      {TYPES "Speed", {}, Prop::SwIntendedResolution, "0.25"},
+      {TYPES "Speed", {}, Prop::DisplayFormat, "%6.2f"},
+      {TYPES "History", {}, Prop::ArraySize, "8"},
+      {TYPES "History", {}, Prop::SizeSemantics, "1"},
+      {TYPES "History", {}, Prop::SizeHandling, "1"},
+      {TYPES "History", {}, Prop::SizeProfile, "1"},
+      {TYPES "Sample/Value", {}, Prop::DataType, TYPES "Speed"},
+      {TYPES "Sample/Value", {}, Prop::SwIntendedResolution, "1"},
+      {TYPES "Sample/Value", {}, Prop::DisplayFormat, "%d"},
+      {TYPES "Table", {}, Prop::ValueAxisType, TYPES "Speed"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::AxisCategory, "0"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::IndividualAxis, "true"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::DataType, TYPES "Speed"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::CompuMethod, TYPES "Scale"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::MinAxisPoints, "2"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::MaxAxisPoints, "16"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::AxisIndex, "2"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::AxisCategory, "1"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::IndividualAxis, "false"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::SharedAxis, TYPES "Breakpoints"},
+      {TYPES "Table", {{kind::kAxis, 1}}, Prop::Embedded, "true"},
+      {TYPES "Table", {{kind::kAxis, 2}}, Prop::Embedded, "false"},
+      {TYPES "Table", {{kind::kAxis, 3}}, Prop::AxisIndex, "3"},
+      {TYPES "Table", {{kind::kAxis, 3}}, Prop::Embedded, "false"},
+      {TYPES "Scale", {{kind::kCompuContent, 1}, {kind::kCompuScale, 1}}, Prop::Excluded, "false"},
+      {TYPES "Table", {{kind::kCharacteristicTableDetail, 1}}, Prop::TableCategory, "1"},
+      {TYPES "Raw", {}, Prop::IntLowerLimit, "0"},
+      {TYPES "Raw", {}, Prop::IntLowerIncluded, "true"},
+      {TYPES "Raw", {}, Prop::IntUpperLimit, "1023"},
+      {TYPES "Raw", {}, Prop::IntUpperIncluded, "false"},
+      {TYPES "Raw", {}, Prop::IntLowerDefined, "true"},
+      {TYPES "Raw", {}, Prop::IntUpperDefined, "true"},
+      {TYPES "Raw", {}, Prop::IntLimitsPresent, "true"},
+      {TYPES "Raw", {}, Prop::PhysLimitsPresent, "false"},
+      {TYPES "Raw", {}, Prop::PhysUpperDefined, "false"},
+      {TYPES "Open", {}, Prop::IntLowerInfinite, "true"},
+      {TYPES "Open", {}, Prop::IntUpperInfinite, "true"},
+      {TYPES "Open", {}, Prop::PhysLowerInfinite, "true"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::CalibrationAccess, "1"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::SizeSemantics, "1"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::MaxTextSize, "17"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::FillCharacter, "32"},
+      {TYPES "Vin", {{kind::kStringDetail, 1}}, Prop::BaseType, TYPES "uint8"},
+      {TYPES "Speed", {{kind::kApplicationValueDetail, 1}}, Prop::InvalidValuePresent, "true"},
+      {TYPES "Speed", {{kind::kInvalidValueSpec, 1}}, Prop::ValueText, "-1"},
+      {TYPES "LampOn", {{kind::kBooleanDetail, 1}}, Prop::InvalidValuePresent, "true"},
+      {TYPES "LampOn", {{kind::kInvalidValueSpec, 1}}, Prop::ConstantKind, "1"},
+  });
+#undef TYPES
 }
 
 }  // namespace

@@ -235,6 +235,7 @@ TEST_F(ImplTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   auto array = Find("/ImplTypes/Empty/T14");
   ASSERT_EQ(array->SetProperty(Prop::ArraySize, 8), S_OK);
   ASSERT_EQ(array->SetProperty(Prop::SizeSemantics, 1), S_OK);
+  ASSERT_EQ(array->SetProperty(Prop::SizeHandling, 2), S_OK);
   // An element changes its category in place, and its detail object follows.
   auto asPointer = Find("/ImplTypes/Empty/T19/AsPointer");
   ASSERT_EQ(asPointer->SetProperty(Prop::Category, 17), S_OK);
@@ -248,6 +249,9 @@ TEST_F(ImplTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   ASSERT_EQ(base->SetProperty(Prop::BaseTypeSize, 16), S_OK);
   ASSERT_EQ(base->SetProperty(Prop::Encoding, 1), S_OK);
   ASSERT_EQ(base->SetProperty(Prop::NativeDeclaration, QStringLiteral("signed short")), S_OK);
+  ASSERT_EQ(base->SetProperty(Prop::PlatformSpecific, true), S_OK);
+  ASSERT_EQ(base->SetProperty(Prop::Alignment, 16), S_OK);
+  ASSERT_EQ(base->SetProperty(Prop::ByteOrder, 1), S_OK);
   t.Create(kind::kAddressingMethod, pkg, QStringLiteral("VAR_FAST"));
   auto set = t.Create(kind::kDataTypeMappingSet, pkg, QStringLiteral("Maps"));
   ComPtr<IElement> second, first, modeMap;
@@ -298,6 +302,12 @@ TEST_F(ImplTypesWorkspace, CreationsSaveInTheirAutosarForm) {
       {"/ImplTypes/Empty/T19", {{kind::kUnionElement, 2}}, Prop::DataType, "/ImplTypes/Empty/T12"},
       {"/ImplTypes/Empty/sint16", {}, Prop::Encoding, "1"},
       {"/ImplTypes/Empty/sint16", {}, Prop::BaseTypeSize, "16"},
+      {"/ImplTypes/Empty/sint16", {}, Prop::SizeKind, "0"},
+      {"/ImplTypes/Empty/sint16", {}, Prop::NativeDeclaration, "signed short"},
+      {"/ImplTypes/Empty/sint16", {}, Prop::PlatformSpecific, "true"},
+      {"/ImplTypes/Empty/sint16", {}, Prop::Alignment, "16"},
+      {"/ImplTypes/Empty/sint16", {}, Prop::ByteOrder, "1"},
+      {"/ImplTypes/Empty/T14", {{kind::kImplementationArrayDetail, 1}}, Prop::SizeHandling, "2"},
       {"/ImplTypes/Empty/Maps", {{kind::kDataTypeMap, 1}}, Prop::MappedImplementationType, "/ImplTypes/Empty/T12"},
       {"/ImplTypes/Empty/Maps", {{kind::kDataTypeMap, 2}}, Prop::MappedImplementationType, "/ImplTypes/Empty/T18"},
       {"/ImplTypes/Empty/Maps", {{kind::kModeRequestTypeMap, 1}}, Prop::ModeGroup, "/ApplicationTypes/DriveModes"},

@@ -290,6 +290,12 @@ TEST_F(NvBlocksSaved, CreatedDescriptorsAndNvComSpecsAreValidAutosar) {
   auto romInit = Make(kind::kInitValueSpec, romBlock, "", 4);
   Ref(romInit, Prop::ReferencedConstant, zero);
   auto ramInit = Make(kind::kInitValueSpec, ramBlock, "", 1);
+  Set(descriptor, Prop::NvBlockSymbol, QStringLiteral("NvSwc_Block"));
+  // The event that starts the writing runnable when the NV port's data arrives.
+  auto received = Make(kind::kDataReceivedEvent, swc, "Arrived");
+  Ref(received, Prop::Runnable, write);
+  Ref(received, Prop::AccessedPort, in);
+  Ref(received, Prop::AccessedElement, count);
   Set(descriptor, Prop::SupportDirtyFlag, true);
   Set(descriptor, Prop::SupportDirtyFlagDefined, true);
   Ref(descriptor, Prop::TimingEvent, tick);
@@ -322,6 +328,10 @@ TEST_F(NvBlocksSaved, CreatedDescriptorsAndNvComSpecsAreValidAutosar) {
 #define BLOCK "/Company/Nv/NvSwc/Block"
   CheckRows(*again.Get(), {
       {BLOCK, {}, Prop::SupportDirtyFlag, "true"},
+      {BLOCK, {}, Prop::NvBlockSymbol, "NvSwc_Block"},
+      {"/Company/Nv/NvSwc/NvSwc_InternalBehavior/Arrived", {}, Prop::Runnable, "/Company/Nv/NvSwc/NvSwc_InternalBehavior/Write"},
+      {"/Company/Nv/NvSwc/NvSwc_InternalBehavior/Arrived", {}, Prop::AccessedPort, "/Company/Nv/NvSwc/NvIn"},
+      {"/Company/Nv/NvSwc/NvSwc_InternalBehavior/Arrived", {}, Prop::AccessedElement, "/Company/Nv/Store/Count"},
       {BLOCK, {}, Prop::TimingEvent, "/Company/Nv/NvSwc/NvSwc_InternalBehavior/Tick"},
       {BLOCK, {{kind::kNvBlockDescriptorPart, 1}}, Prop::AddressingMethod, "/Company/Nv/NvRam"},
       {BLOCK, {{kind::kNvBlockDescriptorPart, 2}}, Prop::CalibrationAccess, "2"},

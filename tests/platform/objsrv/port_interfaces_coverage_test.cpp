@@ -10,6 +10,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -435,6 +436,137 @@ TEST(PortInterfacesCreation, KindsAreCreatedWhereTheDialogsCreateThem) {
   EXPECT_EQ(PathOf(second.Get()), secondPath);
   ASSERT_EQ(mapping->GetReference(Prop::FirstPortInterface, &first), S_OK);
   EXPECT_EQ(PathOf(first.Get()), QStringLiteral("/Company/Interfaces/If1"));
+}
+
+// Interfaces of every kind with their elements, mode declaration groups and an interface mapping
+// set, as the interface and mapping dialogs store them, saved into a new workspace whose file the
+// content model accepts.
+class PortInterfacesSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
+
+TEST_F(PortInterfacesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
+  auto pkg = CompanyPackage("Interfaces");
+  ASSERT_TRUE(pkg);
+  auto u8 = Make(kind::kDataType, pkg, "UInt8", 12);
+  auto range = Make(kind::kDataConstraint, pkg, "Range");
+  auto calibRam = Make(kind::kAddressingMethod, pkg, "CalibRam");
+  const char* names[] = {"", "Data", "Calls", "Tuning", "Switch", "Store", "Tick"};
+  for (int k = 1; k <= 6; ++k) Make(kind::kPortInterface, pkg, names[k], k);
+  auto data = Find("/Company/Interfaces/Data");
+  Set(data, Prop::IsService, true);
+  Set(data, Prop::Description, QStringLiteral("Lamp levels\nper side"));
+  Set(data, Prop::DataInterfaceFlag1, true);
+  Set(data, Prop::DataInterfaceFlag2, true);
+  auto level = Make(kind::kDataElement, data, "Level");
+  Ref(level, Prop::DataType, u8);
+  Set(level, Prop::Queued, true);
+  Set(level, Prop::CalibrationAccess, 0);
+  Ref(level, Prop::DataConstraint, range);
+  auto calls = Find("/Company/Interfaces/Calls");
+  auto busy = Make(kind::kApplicationError, calls, "Busy");
+  Set(busy, Prop::ErrorCode, 5);
+  auto read = Make(kind::kOperation, calls, "Read");
+  Set(read, Prop::DiagArgIntegrity, true);
+  auto id = Make(kind::kArgument, read, "Id");
+  Ref(id, Prop::DataType, u8);
+  Set(id, Prop::Direction2, 1);
+  Set(id, Prop::ServerArgumentImplPolicy, 0);
+  Set(id, Prop::CalibrationAccess, 2);
+  ASSERT_EQ(t.Service()->InsertReference(read.Get(), QString::fromLatin1(kPossibleErrorsRole), -1, busy.Get()), S_OK);
+  auto gain = Make(kind::kParameterDataPrototype, Find("/Company/Interfaces/Tuning"), "Gain");
+  Ref(gain, Prop::DataType, u8);
+  Ref(gain, Prop::AddressingMethod, calibRam);
+  Set(gain, Prop::CalibrationAccess, 2);
+  Ref(gain, Prop::DataConstraint, range);
+  auto power = Make(kind::kModeDeclarationGroup, pkg, "Power");
+  auto off = Make(kind::kModeDeclaration, power, "Off");
+  Set(off, Prop::Value, 0);
+  Set(Make(kind::kModeDeclaration, power, "On"), Prop::Value, 1);
+  Ref(power, Prop::InitialMode, off);
+  Set(power, Prop::ExtInteger, 1);
+  Set(power, Prop::ExtText, QStringLiteral("255"));
+  Ref(Make(kind::kModeDeclarationGroupPrototype, Find("/Company/Interfaces/Switch"), "Mode"), Prop::ModeGroup, power);
+  auto stored = Make(kind::kDataElement, Find("/Company/Interfaces/Store"), "Stored");
+  Ref(stored, Prop::DataType, u8);
+  Set(Make(kind::kTrigger, Find("/Company/Interfaces/Tick"), "Pulse"), Prop::SwImplPolicy, 5);
+  // A mapping set with a mapping of each form; the sender/receiver one with a data mapping and
+  // its text table mapping.
+  auto set = Make(kind::kPortInterfaceMappingSet, pkg, "Maps");
+  for (int form : {1, 2, 4, 6}) Make(kind::kPortInterfaceMapping, set, QStringLiteral("Map%1").arg(form).toLatin1().constData(), form);
+  auto map = Find("/Company/Interfaces/Maps/Map1");
+  auto mapped = Make(kind::kDataPrototypeMapping, map);
+  Ref(mapped, Prop::FirstElement, level);
+  Ref(mapped, Prop::SecondElement, stored);
+  auto table = Make(kind::kTextTableMapping, mapped);
+  Set(table, Prop::IdenticalMapping, false);
+  Set(table, Prop::MappingDirection, 2);
+  Set(table, Prop::FirstMask, QStringLiteral("18446744073709551615"));
+  Set(table, Prop::SecondMask, QStringLiteral("240"));
+  auto pair = Make(kind::kTextTableValuePair, table);
+  Set(pair, Prop::FirstValue, -4);
+  Set(pair, Prop::SecondValue, 7);
+  ASSERT_FALSE(HasFailure());
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+#define PI "/Company/Interfaces/"
+  constexpr int kData = kind::kDataPrototypeMapping, kTable = kind::kTextTableMapping;
+  CheckRows(*again.Get(), {
+      {PI "Data", {}, Prop::InterfaceKind, "1"},
+      {PI "Calls", {}, Prop::InterfaceKind, "2"},
+      {PI "Tuning", {}, Prop::InterfaceKind, "3"},
+      {PI "Switch", {}, Prop::InterfaceKind, "4"},
+      {PI "Store", {}, Prop::InterfaceKind, "5"},
+      {PI "Tick", {}, Prop::InterfaceKind, "6"},
+      {PI "Data", {}, Prop::IsService, "true"},
+      {PI "Data", {}, Prop::Description, "Lamp levels\nper side"},
+      {PI "Data", {}, Prop::DataInterfaceFlag1, "true"},
+      {PI "Data", {}, Prop::DataInterfaceFlag2, "true"},
+      {PI "Store", {}, Prop::DataInterfaceFlag1, "false"},
+      {PI "Data/Level", {}, Prop::DataType, PI "UInt8"},
+      {PI "Data/Level", {}, Prop::Queued, "true"},
+      {PI "Data/Level", {}, Prop::CalibrationAccess, "0"},
+      {PI "Data/Level", {}, Prop::DataConstraint, PI "Range"},
+      {PI "Calls/Busy", {}, Prop::ErrorCode, "5"},
+      {PI "Calls/Read", {}, Prop::DiagArgIntegrity, "true"},
+      {PI "Calls/Read/Id", {}, Prop::DataType, PI "UInt8"},
+      {PI "Calls/Read/Id", {}, Prop::Direction2, "1"},
+      {PI "Calls/Read/Id", {}, Prop::ServerArgumentImplPolicy, "0"},
+      {PI "Calls/Read/Id", {}, Prop::CalibrationAccess, "2"},
+      {PI "Tuning/Gain", {}, Prop::AddressingMethod, PI "CalibRam"},
+      {PI "Tuning/Gain", {}, Prop::CalibrationAccess, "2"},
+      {PI "Tuning/Gain", {}, Prop::DataConstraint, PI "Range"},
+      {PI "Power", {}, Prop::InitialMode, PI "Power/Off"},
+      {PI "Power", {}, Prop::ExtInteger, "1"},
+      {PI "Power", {}, Prop::ExtText, "255"},
+      {PI "Power/On", {}, Prop::Value, "1"},
+      {PI "Switch/Mode", {}, Prop::ModeGroup, PI "Power"},
+      {PI "Tick/Pulse", {}, Prop::SwImplPolicy, "5"},
+      {PI "Maps/Map1", {{kData, 1}}, Prop::FirstElement, PI "Data/Level"},
+      {PI "Maps/Map1", {{kData, 1}}, Prop::SecondElement, PI "Store/Stored"},
+      {PI "Maps/Map1", {{kData, 1}, {kTable, 1}}, Prop::IdenticalMapping, "false"},
+      {PI "Maps/Map1", {{kData, 1}, {kTable, 1}}, Prop::MappingDirection, "2"},
+      {PI "Maps/Map1", {{kData, 1}, {kTable, 1}}, Prop::FirstMask, "18446744073709551615"},
+      {PI "Maps/Map1", {{kData, 1}, {kTable, 1}}, Prop::SecondMask, "240"},
+      {PI "Maps/Map1", {{kData, 1}, {kTable, 1}, {kind::kTextTableValuePair, 1}}, Prop::FirstValue, "-4"},
+      {PI "Maps/Map1", {{kData, 1}, {kTable, 1}, {kind::kTextTableValuePair, 1}}, Prop::SecondValue, "7"},
+  });
+#undef PI
+  for (const char* path : {"/Company/Interfaces/Maps/Map2", "/Company/Interfaces/Maps/Map4", "/Company/Interfaces/Maps/Map6"}) {
+    ComPtr<IElement> e;
+    ASSERT_EQ(again->FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
+    int k = 0;
+    e->GetModelTypeId(&k);
+    EXPECT_EQ(k, kind::kPortInterfaceMapping) << path;
+  }
+  QList<ReferenceEntry> errors;
+  ComPtr<IElement> op;
+  ASSERT_EQ(again->FindByPath(QStringLiteral("/Company/Interfaces/Calls/Read"), &op), S_OK);
+  ASSERT_EQ(again->GetReferenceList(op.Get(), QString::fromLatin1(kPossibleErrorsRole), &errors), S_OK);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors[0].path, QStringLiteral("/Company/Interfaces/Calls/Busy"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -319,6 +320,101 @@ TEST(PortPrototypesCreation, KindsAreCreatedWhereThePortDialogsCreateThem) {
   EXPECT_FALSE(v.toBool());
   ASSERT_EQ(value->GetProperty(Prop::ValueText, &v), S_OK);
   EXPECT_EQ(v.toString(), QStringLiteral("12"));
+}
+
+// Ports of every direction on a component type and an ECU composition, their client/server and
+// mode switch com specs, an API option with argument values and a port derived from a blueprint,
+// as the port dialogs store them, saved into a new workspace whose file the content model accepts.
+class PortPrototypesSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
+
+TEST_F(PortPrototypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
+  auto pkg = CompanyPackage("Ports");
+  ASSERT_TRUE(pkg);
+  auto u8 = Make(kind::kDataType, pkg, "UInt8", 12);
+  auto cs = Make(kind::kPortInterface, pkg, "Diag", 2);
+  auto read = Make(kind::kOperation, cs, "Read");
+  auto ms = Make(kind::kPortInterface, pkg, "Power", 4);
+  auto group = Make(kind::kModeDeclarationGroup, pkg, "PowerModes");
+  Make(kind::kModeDeclaration, group, "Off");
+  auto mode = Make(kind::kModeDeclarationGroupPrototype, ms, "Mode");
+  Ref(mode, Prop::ModeGroup, group);
+  auto swc = Make(kind::kComponentType, pkg, "Lamp", kind::kApplicationComponentKind);
+  auto server = Make(kind::kPortPrototype, swc, "Server", 0);
+  Ref(server, Prop::PortInterface, cs);
+  auto serverSpec = Make(kind::kClientServerComSpec, server, "", 0);
+  Ref(serverSpec, Prop::AccessedElement, read);
+  Set(serverSpec, Prop::QueueLength, 4);
+  auto client = Make(kind::kPortPrototype, swc, "Client", 1);
+  Ref(client, Prop::PortInterface, cs);
+  Ref(Make(kind::kClientServerComSpec, client, "", 1), Prop::AccessedElement, read);
+  auto both = Make(kind::kPortPrototype, swc, "Both", 2);
+  Ref(both, Prop::PortInterface, cs);
+  auto modeOut = Make(kind::kPortPrototype, swc, "ModeOut", 0);
+  Ref(modeOut, Prop::PortInterface, ms);
+  auto modeSpec = Make(kind::kModeSwitchComSpec, modeOut, "", 0);
+  Ref(modeSpec, Prop::AccessedElement, mode);
+  Set(modeSpec, Prop::QueueLength, 2);
+  Set(modeSpec, Prop::ModeSwitchAcknowledge, true);
+  Set(modeSpec, Prop::ModeSwitchAcknowledgeTimeout, 0.002);
+  Set(modeSpec, Prop::EnhancedModeApi, true);
+  auto modeIn = Make(kind::kPortPrototype, swc, "ModeIn", 1);
+  Ref(modeIn, Prop::PortInterface, ms);
+  auto modeInSpec = Make(kind::kModeSwitchComSpec, modeIn, "", 1);
+  Ref(modeInSpec, Prop::AccessedElement, mode);
+  Set(modeInSpec, Prop::EnhancedModeApi, false);
+  // The API option of the server port and its argument values.
+  auto option = Make(kind::kPortApiOption, swc);
+  Ref(option, Prop::AccessedPort, server);
+  Set(option, Prop::IndirectApi, true);
+  Set(option, Prop::EnableTakeAddress, false);
+  Set(option, Prop::TransformerErrorHandling, true);
+  auto value = Make(kind::kPortDefinedArgumentValue, option);
+  Set(value, Prop::ValueText, QStringLiteral("12"));
+  Ref(value, Prop::DataType, u8);
+  // A port of the ECU composition, and one derived from a blueprint with its mapping.
+  auto ecu = Make(kind::kEcuSwComposition, pkg, "Ecu");
+  Ref(Make(kind::kPortPrototype, ecu, "Out", 0), Prop::PortInterface, cs);
+  auto blueprint = Make(kind::kPortPrototypeBlueprint, pkg, "DiagBp");
+  Ref(blueprint, Prop::PortInterface, cs);
+  auto derived = Make(kind::kPortPrototype, swc, "FromBlueprint", 0);
+  Ref(derived, Prop::PortInterface, cs);
+  auto mapping = Make(kind::kBlueprintMapping, Make(kind::kBlueprintMappingSet, pkg, "Derived"));
+  Ref(mapping, Prop::Blueprint, blueprint);
+  Ref(mapping, Prop::DerivedElement, derived);
+  ASSERT_FALSE(HasFailure());
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+#define P "/Company/Ports/"
+  CheckRows(*again.Get(), {
+      {P "Lamp/Server", {}, Prop::Direction, "0"},
+      {P "Lamp/Client", {}, Prop::Direction, "1"},
+      {P "Lamp/Both", {}, Prop::Direction, "2"},
+      {P "Lamp/Both", {}, Prop::PortInterface, P "Diag"},
+      {P "Lamp/Server", {{kind::kClientServerComSpec, 1}}, Prop::AccessedElement, P "Diag/Read"},
+      {P "Lamp/Server", {{kind::kClientServerComSpec, 1}}, Prop::QueueLength, "4"},
+      {P "Lamp/Client", {{kind::kClientServerComSpec, 1}}, Prop::AccessedElement, P "Diag/Read"},
+      {P "Lamp/ModeOut", {{kind::kModeSwitchComSpec, 1}}, Prop::AccessedElement, P "Power/Mode"},
+      {P "Lamp/ModeOut", {{kind::kModeSwitchComSpec, 1}}, Prop::QueueLength, "2"},
+      {P "Lamp/ModeOut", {{kind::kModeSwitchComSpec, 1}}, Prop::ModeSwitchAcknowledge, "true"},
+      {P "Lamp/ModeOut", {{kind::kModeSwitchComSpec, 1}}, Prop::ModeSwitchAcknowledgeTimeout, "0.002"},
+      {P "Lamp/ModeOut", {{kind::kModeSwitchComSpec, 1}}, Prop::EnhancedModeApi, "true"},
+      {P "Lamp/ModeIn", {{kind::kModeSwitchComSpec, 1}}, Prop::EnhancedModeApi, "false"},
+      {P "Lamp", {{kind::kPortApiOption, 1}}, Prop::AccessedPort, P "Lamp/Server"},
+      {P "Lamp", {{kind::kPortApiOption, 1}}, Prop::IndirectApi, "true"},
+      {P "Lamp", {{kind::kPortApiOption, 1}}, Prop::EnableTakeAddress, "false"},
+      {P "Lamp", {{kind::kPortApiOption, 1}}, Prop::TransformerErrorHandling, "true"},
+      {P "Lamp", {{kind::kPortApiOption, 1}, {kind::kPortDefinedArgumentValue, 1}}, Prop::ValueText, "12"},
+      {P "Lamp", {{kind::kPortApiOption, 1}, {kind::kPortDefinedArgumentValue, 1}}, Prop::DataType, P "UInt8"},
+      {P "Ecu/Out", {}, Prop::PortInterface, P "Diag"},
+      {P "DiagBp", {}, Prop::PortInterface, P "Diag"},
+      {P "Derived", {{kind::kBlueprintMapping, 1}}, Prop::Blueprint, P "DiagBp"},
+      {P "Derived", {{kind::kBlueprintMapping, 1}}, Prop::DerivedElement, P "Lamp/FromBlueprint"},
+  });
+#undef P
 }
 
 }  // namespace

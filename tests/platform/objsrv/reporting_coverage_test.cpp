@@ -136,6 +136,11 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
                 <INIT-VALUE><TEXT-VALUE-SPECIFICATION><VALUE>TRUE</VALUE></TEXT-VALUE-SPECIFICATION></INIT-VALUE>
               </VARIABLE-DATA-PROTOTYPE>
             </IMPLICIT-INTER-RUNNABLE-VARIABLES>
+            <PER-INSTANCE-MEMORYS>
+              <PER-INSTANCE-MEMORY><SHORT-NAME>Buffer</SHORT-NAME>
+                <TYPE>Buffer_T</TYPE><TYPE-DEFINITION>uint8 Buffer_T[4]</TYPE-DEFINITION>
+              </PER-INSTANCE-MEMORY>
+            </PER-INSTANCE-MEMORYS>
             <PER-INSTANCE-PARAMETERS>
               <PARAMETER-DATA-PROTOTYPE><SHORT-NAME>Gain</SHORT-NAME>
                 <SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
@@ -167,6 +172,9 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
                     <TARGET-TRIGGER-REF DEST="TRIGGER">)" IFS R"(Tick/Pulse</TARGET-TRIGGER-REF>
                   </P-TRIGGER-IN-ATOMIC-SWC-TYPE-INSTANCE-REF></TRIGGER-IREF></EXTERNAL-TRIGGERING-POINT>
                 </EXTERNAL-TRIGGERING-POINTS>
+                <INTERNAL-TRIGGERING-POINTS>
+                  <INTERNAL-TRIGGERING-POINT><SHORT-NAME>Kick</SHORT-NAME><SW-IMPL-POLICY>QUEUED</SW-IMPL-POLICY></INTERNAL-TRIGGERING-POINT>
+                </INTERNAL-TRIGGERING-POINTS>
                 <MODE-ACCESS-POINTS>
                   <MODE-ACCESS-POINT><MODE-GROUP-IREF><R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>
                     <CONTEXT-R-PORT-REF DEST="R-PORT-PROTOTYPE">)" CTRL R"(ModeIn</CONTEXT-R-PORT-REF>
@@ -183,6 +191,10 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
                     <TARGET-MODE-GROUP-REF DEST="MODE-DECLARATION-GROUP-PROTOTYPE">)" IFS R"(PowerMode/Mode</TARGET-MODE-GROUP-REF>
                   </MODE-GROUP-IREF></MODE-SWITCH-POINT>
                 </MODE-SWITCH-POINTS>
+                <SERVER-CALL-POINTS>
+                  <SYNCHRONOUS-SERVER-CALL-POINT><SHORT-NAME>Ask</SHORT-NAME><TIMEOUT>0.1</TIMEOUT></SYNCHRONOUS-SERVER-CALL-POINT>
+                  <ASYNCHRONOUS-SERVER-CALL-POINT><SHORT-NAME>AskLater</SHORT-NAME><TIMEOUT>0.2</TIMEOUT></ASYNCHRONOUS-SERVER-CALL-POINT>
+                </SERVER-CALL-POINTS>
               </RUNNABLE-ENTITY>
             </RUNNABLES>
             <SHARED-PARAMETERS>
@@ -285,6 +297,16 @@ TEST_F(ReportingCoverage, VariablesAndParametersAnswerWhatTheirEntriesShow) {
       {CTRL "ModeIn", {}, Prop::Direction, "1"},
       {CTRL "TickOut", {}, Prop::Direction, "0"},
       {CTRL "TickOut", {}, Prop::PortInterface, IFS "Tick"},
+      {IB "Buffer", {}, Prop::TypedByDataType, "false"},
+      {IB "Buffer", {}, Prop::TypeText, "Buffer_T"},
+      {IB "Buffer", {}, Prop::TypeDefinition, "uint8 Buffer_T[4]"},
+      {IB "Gain", {}, Prop::SharedParameter, "false"},
+      {IB "Offset", {}, Prop::SharedParameter, "true"},
+      // the points of the runnable's call and trigger entries
+      {IB "Run/Kick", {}, Prop::SwImplPolicy, "4"},
+      {IB "Run/Ask", {}, Prop::CallKind, "1"},
+      {IB "Run/AskLater", {}, Prop::CallKind, "2"},
+      {IB "Run/Switch", {}, Prop::ModeSwitchPointFlag, "false"},
   });
   // A parameter without an address method reads it as absent.
   ComPtr<IElement> offset, none;

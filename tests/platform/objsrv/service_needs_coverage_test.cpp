@@ -229,6 +229,13 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
   auto rom = t.Create(kind::kRoleBasedDataAssignment, block, QString());
   ASSERT_EQ(rom->SetProperty(Prop::Role, QStringLiteral("defaultValue")), S_OK);
   t.SetRef(rom, Prop::UsedParameter, Find(BODY "RomDefault"));
+  // A C-typed per-instance memory as the RAM block of a need.
+  auto buffer = t.Create(kind::kPerInstanceMemory, lamp, QStringLiteral("Buffer"), 0);
+  ASSERT_EQ(buffer->SetProperty(Prop::TypeText, QStringLiteral("uint8")), S_OK);
+  ASSERT_EQ(buffer->SetProperty(Prop::TypeDefinition, QStringLiteral("uint8")), S_OK);
+  auto pim = t.Create(kind::kRoleBasedDataAssignment, block, QString());
+  ASSERT_EQ(pim->SetProperty(Prop::Role, QStringLiteral("ramBlock")), S_OK);
+  t.SetRef(pim, Prop::UsedPim, buffer);
   struct Value {
     const char* path;
     Prop prop;
@@ -265,6 +272,8 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
       {BODY "New233", Prop::DebounceAlgorithm, 1},
       {BODY "New233", Prop::TimeFailedThreshold, 0.05},
       {BODY "New233", Prop::TimePassedThreshold, 0.1},
+      {BODY "Event", Prop::CounterJumpUp, true},
+      {BODY "Event", Prop::CounterJumpUpValue, 3},
       {BODY "New235", Prop::ServiceRequestCallbackType, 0},
       {BODY "New236", Prop::ExpectedAliveCycle, 0.1},
       {BODY "New236", Prop::ToleratedFailedCycles, 1},
@@ -338,6 +347,7 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
       {BODY "New230", {{kData, 1}}, Prop::UsedVariable, BODY "RamMirror"},
       {BODY "New230", {{kData, 2}}, Prop::Role, "defaultValue"},
       {BODY "New230", {{kData, 2}}, Prop::UsedParameter, BODY "RomDefault"},
+      {BODY "New230", {{kData, 3}}, Prop::UsedPim, BODY "Buffer"},
       {BODY "New233", {}, Prop::InhibitingFid, BODY "New232"},
       {BODY "New298", {}, Prop::UsedFid, BODY "New232"},
       {BODY "New298", {}, Prop::MonitoredEvent, BODY "New233"},

@@ -8,6 +8,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
+#include "coverage_workspace.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -130,6 +131,92 @@ TEST_F(VariantsCoverage, KindsAreNamedAndCreatedWhereTheDialogsCreateThem) {
     EXPECT_NE(KindName(kind), QStringLiteral("Element"));
   }
   EXPECT_TRUE(At("/Variants/Sub").As<IPackage>());
+}
+
+}  // namespace
+
+namespace {
+
+// What the package, variant, blueprint mapping set and external file dialogs create, with the
+// values they write, saved into a new workspace whose file the content model accepts.
+class VariantsSaved : public CoverageWorkspace {
+ protected:
+  void SetUp() override { NewWorkspace(); }
+};
+
+TEST_F(VariantsSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
+  auto pkg = CompanyPackage("Variants");
+  ASSERT_TRUE(pkg);
+  auto sub = Make(kind::kPackage, pkg, "Sub");
+  // What the framework's pages write on any element: long name, description, lock.
+  Set(sub, Prop::LongName, QStringLiteral("Sub-package"));
+  Set(sub, Prop::Description, QStringLiteral("Shared by the variants"));
+  auto values = Make(kind::kCompuMethod, pkg, "MarketValues");
+  Set(values, Prop::Category, 2);
+  auto market = Make(kind::kPostBuildVariantCriterion, pkg, "Market");
+  Ref(market, Prop::CompuMethod, values);
+  auto set = Make(kind::kPostBuildVariantCriterionValueSet, pkg, "EuValues");
+  auto value = Make(kind::kPostBuildVariantCriterionValue, set);
+  Ref(value, Prop::VariantCriterion, market);
+  Set(value, Prop::Value, 1);
+  Make(kind::kPredefinedVariant, pkg, "EU");
+  // A variation point made on the way by its first condition.
+  auto type = Make(kind::kDataType, pkg, "Lamp", 9);
+  auto iface = Make(kind::kPortInterface, sub, "Lights", 1);
+  auto fog = Make(kind::kDataElement, iface, "FogLamp");
+  Ref(fog, Prop::DataType, type);
+  auto condition = Make(kind::kPostBuildVariantCondition, Make(kind::kVariationPoint, fog));
+  Ref(condition, Prop::VariantCriterion, market);
+  Set(condition, Prop::Value, 1);
+  // A blueprint and a mapping of it onto a port.
+  auto blueprint = Make(kind::kPortPrototypeBlueprint, pkg, "LightsBp");
+  Ref(blueprint, Prop::PortInterface, iface);
+  auto body = Make(kind::kComponentType, sub, "Body", kind::kApplicationComponentKind);
+  auto port = Make(kind::kPortPrototype, body, "Lights", 0);
+  Ref(port, Prop::PortInterface, iface);
+  auto mapping = Make(kind::kBlueprintMapping, Make(kind::kBlueprintMappingSet, pkg, "Derived"));
+  Ref(mapping, Prop::Blueprint, blueprint);
+  Ref(mapping, Prop::DerivedElement, port);
+  // An ECU project's project-assistant file and its observed external files (tool data).
+  auto ecu = Make(kind::kEcuProject, pkg, "Ecu");
+  Set(ecu, Prop::ProjectAssistantFile, QStringLiteral("projects/Ecu.mpa"));
+  auto file = Make(kind::kObservedFile, ecu);
+  Set(file, Prop::FileName, QStringLiteral("extern/Services.arxml"));
+  Set(file, Prop::TimeStamp, QStringLiteral("2026-12-01 08:30:00"));
+  Set(market, Prop::LockProtected, true);
+  Set(market, Prop::Locked, true);
+  ASSERT_FALSE(HasFailure());
+
+  ComPtr<Model> again = SaveCheckAndReopen();
+  ASSERT_TRUE(again);
+  CheckRows(*again.Get(), {
+      {"/Company/Variants/Sub", {}, Prop::LongName, "Sub-package"},
+      {"/Company/Variants/Sub", {}, Prop::Description, "Shared by the variants"},
+      {"/Company/Variants/Market", {}, Prop::Locked, "true"},
+      {"/Company/Variants/Market", {}, Prop::LockProtected, "true"},
+      {"/Company/Variants/EuValues", {}, Prop::Locked, "false"},
+      {"/Company/Variants/Market", {}, Prop::CompuMethod, "/Company/Variants/MarketValues"},
+      {"/Company/Variants/EuValues", {{kind::kPostBuildVariantCriterionValue, 1}}, Prop::VariantCriterion,
+       "/Company/Variants/Market"},
+      {"/Company/Variants/EuValues", {{kind::kPostBuildVariantCriterionValue, 1}}, Prop::Value, "1"},
+      {"/Company/Variants/Sub/Lights/FogLamp", {{kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
+       Prop::VariantCriterion, "/Company/Variants/Market"},
+      {"/Company/Variants/Sub/Lights/FogLamp", {{kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
+       Prop::Value, "1"},
+      {"/Company/Variants/LightsBp", {}, Prop::PortInterface, "/Company/Variants/Sub/Lights"},
+      {"/Company/Variants/Derived", {{kind::kBlueprintMapping, 1}}, Prop::Blueprint, "/Company/Variants/LightsBp"},
+      {"/Company/Variants/Derived", {{kind::kBlueprintMapping, 1}}, Prop::DerivedElement,
+       "/Company/Variants/Sub/Body/Lights"},
+      {"/Company/Variants/Ecu", {}, Prop::ProjectAssistantFile, "projects/Ecu.mpa"},
+      {"/Company/Variants/Ecu", {{kind::kObservedFile, 1}}, Prop::FileName, "extern/Services.arxml"},
+      {"/Company/Variants/Ecu", {{kind::kObservedFile, 1}}, Prop::TimeStamp, "2026-12-01 08:30:00"},
+  });
+  ComPtr<IElement> variant;
+  ASSERT_EQ(again->FindByPath(QStringLiteral("/Company/Variants/EU"), &variant), S_OK);
+  EXPECT_TRUE(variant.As<IPredefinedVariant>());
+  ComPtr<IElement> sub2;
+  ASSERT_EQ(again->FindByPath(QStringLiteral("/Company/Variants/Sub"), &sub2), S_OK);
+  EXPECT_TRUE(sub2.As<IPackage>());
 }
 
 }  // namespace

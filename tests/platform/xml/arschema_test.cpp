@@ -109,4 +109,11 @@ TEST(ArSchema, InsertPositionFollowsSchemaOrder) {
   const NodeId foreign = t.AppendElementFast(elements, Names::Intern("VENDOR-THING"));
   EXPECT_EQ(as::ResolveNode(t, foreign), as::kNoElement);
   EXPECT_EQ(as::InsertPosition(t, foreign, Names::Intern("X")), kNoNode);
+  // The fields of a record value keep their order: a new field is the last one, also when a
+  // field of its tag comes before a field of another tag.
+  NodeId n = t.AppendElementFast(elements, Names::Intern("CONSTANT-SPECIFICATION"));
+  for (const char* tag : {"VALUE-SPEC", "RECORD-VALUE-SPECIFICATION", "FIELDS"}) n = t.AppendElementFast(n, Names::Intern(tag));
+  t.AppendElementFast(n, Names::Intern("NUMERICAL-VALUE-SPECIFICATION"));
+  t.AppendElementFast(n, Names::Intern("ARRAY-VALUE-SPECIFICATION"));
+  EXPECT_EQ(as::InsertPosition(t, n, Names::Intern("NUMERICAL-VALUE-SPECIFICATION")), kNoNode);
 }
