@@ -52,7 +52,7 @@ TEST(ConsoleWorkspace, ComponentTypeTagsFollowTheServersTagTable) {
       {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
       {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
       {"SERVICE-SW-COMPONENT-TYPE", k::kServiceComponentKind, true, true},
-      {"SERVICE-PROXY-SW-COMPONENT-TYPE", k::kServiceComponentKind, true, true},
+      {"SERVICE-PROXY-SW-COMPONENT-TYPE", k::kApplicationComponentKind, true, true},
       {"NV-BLOCK-SW-COMPONENT-TYPE", k::kNvBlockComponentKind, true, true},
       {"PARAMETER-SW-COMPONENT-TYPE", k::kParameterComponentKind, true, false},
       {"COMPOSITION-SW-COMPONENT-TYPE", k::kCompositionKind, false, false},
