@@ -220,4 +220,17 @@ MR_KIND(437, OperationSignalMapping, "ClientServerToSignalMapping", IElement, KF
 // communication connectors the triggering names (their direction is the ECU's).
 MR_KIND(438, SignalTriggering, "ISignalTriggering", IElement, KF_NONE)
 MR_KIND(439, SignalPort, "ISignalPort", IElement, KF_NONE)
+// Communication of a system description: the I-PDUs that place I-signals, the frames that carry
+// I-PDUs and the mappings that place an I-PDU in a frame, the triggerings of frames and PDUs in a
+// physical channel, the channels (sub-kind: 0 CAN, 1 Ethernet, 2 FlexRay, 3 LIN, 4 TTCAN, 5 user
+// defined) and the clusters that hold them (sub-kind as for the channels); the mapping of an
+// operation onto a request and a response signal group.
+MR_KIND(440, Pdu, "ISignalIPdu", IElement, KF_PACKAGEABLE)
+MR_KIND(441, Frame, "Frame", IElement, KF_PACKAGEABLE)
+MR_KIND(442, PduToFrameMapping, "PduToFrameMapping", IElement, KF_NONE)
+MR_KIND(443, FrameTriggering, "FrameTriggering", IElement, KF_NONE)
+MR_KIND(444, PduTriggering, "PduTriggering", IElement, KF_NONE)
+MR_KIND(445, PhysicalChannel, "PhysicalChannel", IElement, KF_NONE)
+MR_KIND(446, CommunicationCluster, "CommunicationCluster", IElement, KF_PACKAGEABLE)
+MR_KIND(447, OperationSignalGroupMapping, "ClientServerToSignalGroupMapping", IElement, KF_NONE)
 #undef MR_KIND
