@@ -578,6 +578,15 @@ std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const
   return kNoElem;
 }
 
+// The root composition prototype of a system (kNoElem when it is none or has none).
+static std::uint32_t RootCompositionPrototype(const Model::Impl& m, std::uint32_t system) {
+  if (system == kNoElem || system == 0 || m.E(system).kind != kind::kEcuProject) return kNoElem;
+  for (std::uint32_t c = m.E(system).firstChild; c != kNoElem; c = m.E(c).next)
+    if (m.Alive(c) && (m.E(c).flags & kTransparent) && m.Tree(m.E(c).doc).TagName(m.E(c).node) == kRootCompositionTag)
+      return c;
+  return kNoElem;
+}
+
 std::uint32_t Model::Impl::ReferencedElement(std::uint32_t target) const {
   if (target == kNoElem || !IsServiceNeedKind(E(target).kind)) return target;
   for (std::uint32_t c = E(target).firstChild; c != kNoElem; c = E(c).next)
@@ -773,6 +782,10 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   ResolveNew(newElems, newRefs);
   *out = newElems[first];
   if (startedRunnable != kNoElem) return SetRefTarget(*out, Prop::Runnable, startedRunnable);
+  // A data mapping of a system starts its instance reference at the system's root composition.
+  if ((kind == kind::kDataElementInstance || kind == kind::kOperationSignalMapping) && parentKind == kind::kEcuProject &&
+      RootCompositionPrototype(*this, parent) != kNoElem)
+    return SetRefTarget(*out, Prop::ContextComposition, parent);
   return S_OK;
 }
 
@@ -1409,10 +1422,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     if (GetRefTarget(e, p, &current, &currentPath) == S_OK) old = currentPath;
     if (p == Prop::ContextComposition && target != kNoElem) {
       // The context is a system: the reference names its root composition prototype.
-      std::uint32_t root = kNoElem;
-      if (E(target).kind == kind::kEcuProject)
-        for (std::uint32_t c = E(target).firstChild; c != kNoElem && root == kNoElem; c = E(c).next)
-          if (Alive(c) && (E(c).flags & kTransparent) && Tree(E(c).doc).TagName(E(c).node) == kRootCompositionTag) root = c;
+      const std::uint32_t root = RootCompositionPrototype(*this, target);
       if (root == kNoElem)
         return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no system with a root software composition.").arg(Path(target)));
       if (current == target && currentPath == Path(root)) return S_OK;

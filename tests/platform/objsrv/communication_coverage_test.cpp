@@ -244,8 +244,8 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
   EXPECT_EQ(mode->SetReference(Prop::ContextComposition, seat.Get()), MR_E_WRONG_KIND);
   mr::com::TakeErrorInfo();
   // A status mapping element by element, the limits one level deeper.
+  // (a mapping made in a system starts at its root composition by itself)
   auto status = Make(kMap, project, "", 1);
-  t.SetRef(status, Prop::ContextComposition, project);
   t.SetRef(status, Prop::AccessedElement, Find("/Body/Interfaces/SeatStatus/Status"));
   t.SetRef(status, Prop::MappedSignal, Find(SIG "Status"));
   auto limits = Make(kRecord, status);
@@ -305,6 +305,25 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
   ASSERT_EQ(again.model().GetReferenceList(savedPnc.Get(), QString::fromLatin1(kPncPredefinedVariantsRole), &variants), S_OK);
   ASSERT_EQ(variants.size(), 1);
   EXPECT_EQ(variants[0].path, QStringLiteral("/Body/Variants/Premium"));
+}
+
+// A file of a release before text tables of signal mappings (4.3.0) gets none: the new
+// element would not be AUTOSAR of its release.
+class CommunicationOldRelease : public CoverageWorkspace {
+ protected:
+  void SetUp() override { Open("ecu_editors", {"types.arxml", "swcs.arxml", "system.arxml"}); }
+};
+
+TEST_F(CommunicationOldRelease, TextTablesOfSignalMappingsNeedTheirRelease) {
+  auto mapping = RowElement(t.model(), ECU "BodyProject", {{kMap, 1}});
+  ASSERT_TRUE(mapping);
+  ComPtr<IElement> table;
+  EXPECT_EQ(mapping->CreateChild(kTable, QString(), 0, &table), MR_E_WRONG_KIND);
+  EXPECT_NE(mr::com::TakeErrorInfo().description.indexOf(QStringLiteral("AUTOSAR 4.3.0")), -1);
+  EXPECT_FALSE(table);
+  // A mapping made there starts at the root composition as well.
+  Make(kMap, Find(ECU "BodyProject"), "", 0);
+  CheckRows(t.model(), {{ECU "BodyProject", {{kMap, 2}}, Prop::ContextComposition, ECU "BodyProject"}});
 }
 
 }  // namespace
