@@ -322,6 +322,7 @@ struct SignalTransmission {
   ComPtr<IElement> cluster;
   QList<ComPtr<IElement>> pdus;
   QList<ComPtr<IElement>> frames;
+  QList<ComPtr<IElement>> ports;  // the ECU's I-signal ports (439) the triggering names
   int directions = 0;
 };
 constexpr int kTransmitted = 1;

@@ -1328,6 +1328,9 @@ const ChildRule kChildRules[] = {
      "COMPLEX-TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING/RECORD-ELEMENT-MAPPINGS", "SENDER-REC-RECORD-ELEMENT-MAPPING"},
     {kind::kArrayElementSignalMapping, kind::kArrayElementSignalMapping, -1,
      "COMPLEX-TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING/ARRAY-ELEMENT-MAPPINGS", "SENDER-REC-ARRAY-ELEMENT-MAPPING"},
+    // the post-build conditions a data mapping holds under (the mappings of predefined variants)
+    {kind::kDataElementInstance, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
+    {kind::kOperationSignalMapping, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
     // the text tables of a signal mapping (parent sub-kind 0) and of a record element mapping:
     // sub-kind 0 sender to signal, 1 signal to receiver
     {kind::kDataElementInstance, kind::kTextTableMapping, 1, "", "SIGNAL-TO-RECEIVER-TEXT-TABLE-MAPPING", 0},

@@ -106,6 +106,7 @@ SignalTransmission Through(IModelService& service, const ComPtr<IElement>& signa
   service.GetReferenceList(triggering.Get(), QString::fromLatin1(kSignalTriggeringPortsRole), &ports);
   for (const ReferenceEntry& port : ports) {
     if (!port.target) continue;
+    t.ports.append(port.target);
     QVariant direction;
     if (port.target->GetProperty(Prop::CommunicationDirection, &direction) != S_OK) continue;
     t.directions |= direction.toInt() == 1 ? kTransmitted : kReceived;

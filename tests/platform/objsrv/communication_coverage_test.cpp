@@ -132,6 +132,11 @@ TEST_F(CommunicationWorkspace, TransmissionsAnswerWhatTheMappingViewsAndTheRepor
   EXPECT_EQ(Paths(mode[1].pdus), QStringList{COM "BodyStatusPdu"});
   EXPECT_EQ(Paths(mode[1].frames), QStringList{COM "SeatFrame"});
   EXPECT_EQ(mode[1].directions, kReceived);
+  // the port it comes in through, with its deadline
+  ASSERT_EQ(Paths(mode[1].ports), QStringList{COM "BodyEcuInstance/SeatLinConnector/ModeIn"});
+  QVariant deadline;
+  ASSERT_EQ(mode[1].ports[0]->GetProperty(Prop::SignalPortTimeout, &deadline), S_OK);
+  EXPECT_EQ(deadline.toDouble(), 0.25);
   // The I-signal itself answers the same.
   EXPECT_EQ(Transmissions(COM "Mode").size(), 2);
   // A signal group travels as its I-signal group.
@@ -259,6 +264,11 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
   Set(level, Prop::MappedIndex, 1);
   t.SetRef(level, Prop::ApplicationMember, Find("/Body/Types/Levels/Level"));
   t.SetRef(level, Prop::MappedSignal, Find(SIG "StatusLevel1"));
+  // The status mapping holds in the premium variant only.
+  auto variantPoint = Make(kind::kVariationPoint, status);
+  auto condition = Make(kind::kPostBuildVariantCondition, variantPoint);
+  t.SetRef(condition, Prop::VariantCriterion, Make(kind::kPostBuildVariantCriterion, Find("/Body/Variants"), "Trim"));
+  Set(condition, Prop::Value, 2);
   auto temp = Make(kRecord, status);
   t.SetRef(temp, Prop::MappedSignal, Find(SIG "StatusTemp"));
   Make(kTable, temp, "", 1);
@@ -297,6 +307,9 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 2}, {kArray, 1}}, Prop::MappedIndex, "1"},
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 2}, {kArray, 1}}, Prop::MappedSignal, SIG "StatusLevel1"},
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 3}}, Prop::MappedSignal, SIG "StatusTemp"},
+      {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}}, Prop::Value, "2"},
+      {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
+       Prop::VariantCriterion, "/Body/Variants/Trim"},
   });
   EXPECT_EQ(Count(RowElement(again.model(), ECU "BodyProject", {{kMap, 4}, {kRecord, 3}}), kTable), 1);
   QList<ReferenceEntry> variants;
