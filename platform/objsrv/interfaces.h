@@ -397,8 +397,9 @@ class IModelService : public com::IUnknown {
   // nowhere gives one transmission without channel (its PDUs and frames from its placements).
   // S_FALSE with an empty list when nothing transports it.
   virtual HRESULT GetSignalTransmissions(IElement* signal, QList<SignalTransmission>* out) = 0;
-  // The text a network (a physical channel or a cluster) is shown with: a cluster's short name,
-  // a channel's as "cluster/channel"; any other element its short name; empty for null.
+  // The text a network (a physical channel or a cluster) is shown with: a cluster's short name;
+  // a channel's, its cluster's when the cluster has no other channel, else "cluster/channel";
+  // any other element its short name; empty (S_FALSE) for null.
   virtual HRESULT GetNetworkText(IElement* network, QString* out) = 0;
 };
 

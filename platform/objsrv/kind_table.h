@@ -30,7 +30,8 @@ MR_KIND(103, ComponentPrototype, "SwComponentPrototype", IComponentPrototype, KF
 MR_KIND(104, Connector, "SwConnector", IConnector, KF_NONE)
 MR_KIND(106, EcuProject, "EcuProject", IEcuProject, KF_PACKAGEABLE)
 // A data mapping of an ECU project's system mapping: a port's data element mapped onto a system
-// signal (sub-kind 0) or a signal group (sub-kind 1).
+// signal (sub-kind 0) or a signal group (sub-kind 1), or a composite data element onto one
+// system signal (sub-kind 2).
 MR_KIND(118, DataElementInstance, "SenderReceiverToSignalMapping", IDataElementInstance, KF_NONE)
 MR_KIND(146, DataAccessPoint, "VariableAccess", IDataAccessPoint, KF_NONE)
 MR_KIND(149, ApplicationRecordElement, "ApplicationRecordElement", IRecordElement, KF_NONE)

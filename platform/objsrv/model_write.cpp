@@ -692,8 +692,9 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     const std::string other = std::string(holder) + (record ? "/SENDER-REC-ARRAY-TYPE-MAPPING" : "/SENDER-REC-RECORD-TYPE-MAPPING");
     if (WalkPath(Tree(E(parent).doc), E(parent).node, other) != xml::kNoNode)
       return Fail(E_INVALIDARG, QStringLiteral("The %1 maps the %2 already.")
-                                    .arg(parentKind == kind::kDataElementInstance ? QStringLiteral("signal group mapping")
-                                                                                  : QStringLiteral("element mapping"),
+                                    .arg(parentKind != kind::kDataElementInstance ? QStringLiteral("element mapping")
+                                         : E(parent).subKind == 1                     ? QStringLiteral("signal group mapping")
+                                                                                      : QStringLiteral("signal mapping"),
                                          record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
   }
   if (kind == kind::kTextTableMapping &&

@@ -150,10 +150,14 @@ HRESULT Model::GetNetworkText(IElement* network, QString* out) {
   if (ElemOf(network) == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
   network->GetShortName(out);
   if (KindOf(network) == kind::kPhysicalChannel) {
+    // A cluster's only channel is the cluster; of several, the channel is named too.
     if (auto cluster = ParentOfKind(network, kind::kCommunicationCluster)) {
       QString name;
       cluster->GetShortName(&name);
-      *out = name + QLatin1Char('/') + *out;
+      ComPtr<ICollection> channels;
+      int n = 0;
+      if (SUCCEEDED(cluster->GetChildrenOfKind(kind::kPhysicalChannel, &channels)) && channels) channels->GetCount(&n);
+      *out = n == 1 ? name : name + QLatin1Char('/') + *out;
     }
   }
   return S_OK;

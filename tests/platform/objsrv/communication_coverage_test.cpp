@@ -166,12 +166,14 @@ TEST_F(CommunicationWorkspace, TransmissionsAnswerWhatTheMappingViewsAndTheRepor
   mr::com::TakeErrorInfo();
   EXPECT_EQ(t.model().GetSignalTransmissions(nullptr, &none), E_INVALIDARG);
   mr::com::TakeErrorInfo();
-  // The network texts.
+  // The network texts: a cluster's only channel shows as the cluster, one of several with it.
   QString text;
   ASSERT_EQ(t.model().GetNetworkText(mode[0].channel.Get(), &text), S_OK);
-  EXPECT_EQ(text, QStringLiteral("BodyCan/BodyCanChannel"));
+  EXPECT_EQ(text, QStringLiteral("BodyCan"));
   ASSERT_EQ(t.model().GetNetworkText(mode[1].cluster.Get(), &text), S_OK);
   EXPECT_EQ(text, QStringLiteral("SeatLin"));
+  ASSERT_EQ(t.model().GetNetworkText(Find(COM "Backbone/Diagnostics").Get(), &text), S_OK);
+  EXPECT_EQ(text, QStringLiteral("Backbone/Diagnostics"));
   EXPECT_EQ(t.model().GetNetworkText(nullptr, &text), S_FALSE);
   EXPECT_EQ(text, QString());
 }
@@ -197,6 +199,10 @@ TEST_F(CommunicationWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads) 
       {ECU "BodyProject", {{kMap, 2}, {kRecord, 3}, {kArray, 1}}, Prop::MappedIndex, "0"},
       {ECU "BodyProject", {{kMap, 2}, {kRecord, 3}, {kArray, 2}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
       {ECU "BodyProject", {{kMap, 2}, {kRecord, 3}, {kArray, 2}}, Prop::MappedSignal, SIG "StatusLevel1"},
+      // a record as a whole onto one signal
+      {ECU "BodyProject", {{kMap, 3}}, Prop::AccessedElement, "/Body/Interfaces/SeatStatus/Limits"},
+      {ECU "BodyProject", {{kMap, 3}}, Prop::MappedSignal, SIG "LimitsBlob"},
+      {ECU "BodyProject", {{kMap, 3}}, Prop::ContextComposition, ECU "BodyProject"},
       // the operation onto its request and response groups
       {ECU "BodyProject", {{kGroupOp, 1}}, Prop::AccessedPort, SWC "AdjustServer"},
       {ECU "BodyProject", {{kGroupOp, 1}}, Prop::AccessedElement, "/Body/Interfaces/Adjust/Move"},
@@ -279,6 +285,11 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
   EXPECT_NE(mr::com::TakeErrorInfo().description.indexOf(QStringLiteral("indexes of an array")), -1);
   EXPECT_FALSE(refused);
   // The second PNC mapping holds for the premium variant.
+  // The levels as a whole onto one signal, its elements mapped as well.
+  auto whole = Make(kMap, project, "", 2);
+  t.SetRef(whole, Prop::AccessedElement, Find("/Body/Interfaces/SeatStatus/Limits"));
+  t.SetRef(whole, Prop::MappedSignal, Find(SIG "LimitsBlob"));
+  t.SetRef(Make(kRecord, whole), Prop::ApplicationMember, Find("/Body/Types/Limits/Low"));
   auto pnc = RowElement(t.model(), ECU "BodyProject", {{kind::kPncMapping, 2}});
   ASSERT_TRUE(pnc);
   ASSERT_EQ(t.model().InsertReference(pnc.Get(), QString::fromLatin1(kPncPredefinedVariantsRole), -1,
@@ -308,6 +319,9 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 2}, {kArray, 1}}, Prop::MappedSignal, SIG "StatusLevel1"},
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 3}}, Prop::MappedSignal, SIG "StatusTemp"},
       {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}}, Prop::Value, "2"},
+      {ECU "BodyProject", {{kMap, 6}}, Prop::MappedSignal, SIG "LimitsBlob"},
+      {ECU "BodyProject", {{kMap, 6}}, Prop::ContextComposition, ECU "BodyProject"},
+      {ECU "BodyProject", {{kMap, 6}, {kRecord, 1}}, Prop::ApplicationMember, "/Body/Types/Limits/Low"},
       {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
        Prop::VariantCriterion, "/Body/Variants/Trim"},
   });
