@@ -313,8 +313,8 @@ struct ReferenceEntry {
 // One way a signal travels on the network (IModelService::GetSignalTransmissions): an I-signal
 // or I-signal group (90) of the signal, its triggering in a physical channel, the channel (445)
 // and its cluster (446), the I-PDUs (440) that carry it there and the frames (441) that carry
-// those. The directions are those of the ECU ports the triggering names, as bits: 1 transmitted,
-// 2 received (0: it names none).
+// those. The directions are those of the ECU ports the triggering names (of the ECU asked for),
+// as bits: 1 transmitted, 2 received (0: it names none).
 struct SignalTransmission {
   ComPtr<IElement> signal;
   ComPtr<IElement> triggering;  // null when the I-signal is triggered in no channel
@@ -322,7 +322,7 @@ struct SignalTransmission {
   ComPtr<IElement> cluster;
   QList<ComPtr<IElement>> pdus;
   QList<ComPtr<IElement>> frames;
-  QList<ComPtr<IElement>> ports;  // the ECU's I-signal ports (439) the triggering names
+  QList<ComPtr<IElement>> ports;  // the I-signal ports (439) of the ECU the triggering names
   int directions = 0;
 };
 constexpr int kTransmitted = 1;
@@ -395,8 +395,10 @@ class IModelService : public com::IUnknown {
   // (55) or an I-signal or I-signal group (90). One transmission per triggering of each of its
   // I-signals, in the order of the I-signals and their triggerings; an I-signal triggered
   // nowhere gives one transmission without channel (its PDUs and frames from its placements).
-  // S_FALSE with an empty list when nothing transports it.
-  virtual HRESULT GetSignalTransmissions(IElement* signal, QList<SignalTransmission>* out) = 0;
+  // ecu (an ECU instance, 448; null: every ECU) keeps the ports of that ECU and leaves out the
+  // triggerings that name ports of other ECUs only. S_FALSE with an empty list when nothing
+  // transports it.
+  virtual HRESULT GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) = 0;
   // The text a network (a physical channel or a cluster) is shown with: a cluster's short name;
   // a channel's, its cluster's when the cluster has no other channel, else "cluster/channel";
   // any other element its short name; empty (S_FALSE) for null.

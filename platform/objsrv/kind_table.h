@@ -234,4 +234,6 @@ MR_KIND(444, PduTriggering, "PduTriggering", IElement, KF_NONE)
 MR_KIND(445, PhysicalChannel, "PhysicalChannel", IElement, KF_NONE)
 MR_KIND(446, CommunicationCluster, "CommunicationCluster", IElement, KF_PACKAGEABLE)
 MR_KIND(447, OperationSignalGroupMapping, "ClientServerToSignalGroupMapping", IElement, KF_NONE)
+// An ECU of a system description (the ECU of an ECU extract is one of its system's elements).
+MR_KIND(448, EcuInstance, "EcuInstance", IElement, KF_PACKAGEABLE)
 #undef MR_KIND

@@ -138,7 +138,7 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,
                         ComPtr<IElement>* out) override;
   HRESULT MoveChildTo(IElement* child, int position) override;
-  HRESULT GetSignalTransmissions(IElement* signal, QList<SignalTransmission>* out) override;
+  HRESULT GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) override;
   HRESULT GetNetworkText(IElement* network, QString* out) override;
 
   // Sends a model-service notification set to the advised sinks.

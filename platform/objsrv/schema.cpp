@@ -228,6 +228,7 @@ const TagRule kTagRules[] = {
     {"LIN-CLUSTER", nullptr, kind::kCommunicationCluster, 3},
     {"TTCAN-CLUSTER", nullptr, kind::kCommunicationCluster, 4},
     {"USER-DEFINED-CLUSTER", nullptr, kind::kCommunicationCluster, 5},
+    {"ECU-INSTANCE", nullptr, kind::kEcuInstance, -1},
 };
 
 struct UnnamedRule {

@@ -89,9 +89,11 @@ void PlacedIn(IElement* signal, SignalTransmission* t) {
 
 // A transmission through one triggering: its channel and cluster, the PDU triggerings of the
 // channel that name the triggering with their PDUs, and their frame triggerings with their
-// frames; the directions of the ports the triggering names.
-SignalTransmission Through(IModelService& service, const ComPtr<IElement>& signal, const ComPtr<IElement>& triggering) {
-  SignalTransmission t;
+// frames; the directions of the ports the triggering names (of ecu only, when one is given).
+// False when the triggering names ports of other ECUs only.
+bool Through(IModelService& service, const ComPtr<IElement>& signal, const ComPtr<IElement>& triggering, IElement* ecu,
+             SignalTransmission* out) {
+  SignalTransmission& t = *out;
   t.signal = signal;
   t.triggering = triggering;
   t.channel = ParentOfKind(triggering.Get(), kind::kPhysicalChannel);
@@ -104,22 +106,33 @@ SignalTransmission Through(IModelService& service, const ComPtr<IElement>& signa
   if (t.pdus.isEmpty()) PlacedIn(signal.Get(), &t);
   QList<ReferenceEntry> ports;
   service.GetReferenceList(triggering.Get(), QString::fromLatin1(kSignalTriggeringPortsRole), &ports);
+  bool others = false;
   for (const ReferenceEntry& port : ports) {
     if (!port.target) continue;
+    if (ecu) {
+      ComPtr<IElement> owner;
+      port.target->GetTopLevelOwner(&owner);
+      if (!Same(owner.Get(), ecu)) {
+        others = true;
+        continue;
+      }
+    }
     t.ports.append(port.target);
     QVariant direction;
     if (port.target->GetProperty(Prop::CommunicationDirection, &direction) != S_OK) continue;
     t.directions |= direction.toInt() == 1 ? kTransmitted : kReceived;
   }
-  return t;
+  return !others || !t.ports.isEmpty();
 }
 
 }  // namespace
 
-HRESULT Model::GetSignalTransmissions(IElement* signal, QList<SignalTransmission>* out) {
+HRESULT Model::GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) {
   if (!out) return E_POINTER;
   out->clear();
   if (!signal || ElemOf(signal) == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No signal of this model given."));
+  if (ecu && (ElemOf(ecu) == kNoElem || KindOf(ecu) != kind::kEcuInstance))
+    return Fail(E_INVALIDARG, QStringLiteral("The ECU given is no ECU instance of this model."));
   const int k = KindOf(signal);
   QList<ComPtr<IElement>> networkSignals;
   if (k == kind::kMappedSignal) {
@@ -138,7 +151,10 @@ HRESULT Model::GetSignalTransmissions(IElement* signal, QList<SignalTransmission
       out->append(std::move(t));
       continue;
     }
-    for (const auto& triggering : triggerings) out->append(Through(*this, networkSignal, triggering));
+    for (const auto& triggering : triggerings) {
+      SignalTransmission t;
+      if (Through(*this, networkSignal, triggering, ecu, &t)) out->append(std::move(t));
+    }
   }
   return out->isEmpty() ? S_FALSE : S_OK;
 }

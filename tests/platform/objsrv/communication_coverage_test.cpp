@@ -52,10 +52,12 @@ class CommunicationWorkspace : public CoverageWorkspace {
     for (const auto& e : list) out << PathOf(e);
     return out;
   }
-  QList<SignalTransmission> Transmissions(const char* path, HRESULT expected = S_OK) {
+  // The transmissions of the signal at path as the body ECU sees them (ecu null: every ECU).
+  QList<SignalTransmission> Transmissions(const char* path, HRESULT expected = S_OK, const char* ecu = COM "BodyEcuInstance") {
     QList<SignalTransmission> list;
     auto e = Find(path);
-    if (e) EXPECT_EQ(t.model().GetSignalTransmissions(e.Get(), &list), expected) << path;
+    auto instance = ecu ? Find(ecu) : nullptr;
+    if (e) EXPECT_EQ(t.model().GetSignalTransmissions(e.Get(), instance.Get(), &list), expected) << path;
     return list;
   }
 };
@@ -115,6 +117,15 @@ TEST_F(CommunicationWorkspace, PdusFramesAndTriggeringsAnswerWhatTheSignalDialog
 // The transmissions of a signal: per triggering of its I-signals the channel, its cluster, the
 // PDUs and frames, and the directions of the ECU's ports.
 TEST_F(CommunicationWorkspace, TransmissionsAnswerWhatTheMappingViewsAndTheReportRead) {
+  // The ECU of the project's extract is one of its system's elements.
+  ComPtr<ICollection> ecus;
+  ASSERT_EQ(Find(ECU "BodyProject")->GetReferencedElements(kind::kEcuInstance, &ecus), S_OK);
+  int n = 0;
+  ecus->GetCount(&n);
+  ASSERT_EQ(n, 1);
+  ComPtr<IElement> ecu;
+  ASSERT_EQ(ecus->GetItem(1, &ecu), S_OK);
+  EXPECT_EQ(PathOf(ecu), QStringLiteral(COM "BodyEcuInstance"));
   const QList<SignalTransmission> mode = Transmissions(SIG "Mode");
   ASSERT_EQ(mode.size(), 2);
   // sent on the CAN bus: the PDU triggering that names the signal's triggering and its frame
@@ -139,6 +150,17 @@ TEST_F(CommunicationWorkspace, TransmissionsAnswerWhatTheMappingViewsAndTheRepor
   EXPECT_EQ(deadline.toDouble(), 0.25);
   // The I-signal itself answers the same.
   EXPECT_EQ(Transmissions(COM "Mode").size(), 2);
+  // For every ECU the seat bus carries the mode both ways; the seat ECU only sends it there
+  // and has no part in the body bus.
+  const QList<SignalTransmission> everyEcu = Transmissions(SIG "Mode", S_OK, nullptr);
+  ASSERT_EQ(everyEcu.size(), 2);
+  EXPECT_EQ(everyEcu[1].directions, kTransmitted | kReceived);
+  EXPECT_EQ(everyEcu[1].ports.size(), 2);
+  const QList<SignalTransmission> seat = Transmissions(SIG "Mode", S_OK, COM "SeatEcuInstance");
+  ASSERT_EQ(seat.size(), 1);
+  EXPECT_EQ(PathOf(seat[0].channel), QStringLiteral(COM "SeatLin/SeatLinChannel"));
+  EXPECT_EQ(Paths(seat[0].ports), QStringList{COM "SeatEcuInstance/SeatLinConnector/ModeOut"});
+  EXPECT_EQ(seat[0].directions, kTransmitted);
   // A signal group travels as its I-signal group.
   const QList<SignalTransmission> status = Transmissions(SIG "Status");
   ASSERT_EQ(status.size(), 1);
@@ -162,10 +184,14 @@ TEST_F(CommunicationWorkspace, TransmissionsAnswerWhatTheMappingViewsAndTheRepor
   EXPECT_TRUE(Transmissions(SIG "MoveDone", S_FALSE).isEmpty());
   // Only signals travel.
   QList<SignalTransmission> none;
-  EXPECT_EQ(t.model().GetSignalTransmissions(Find(COM "BodyStatusPdu").Get(), &none), MR_E_WRONG_KIND);
+  EXPECT_EQ(t.model().GetSignalTransmissions(Find(COM "BodyStatusPdu").Get(), nullptr, &none), MR_E_WRONG_KIND);
   mr::com::TakeErrorInfo();
-  EXPECT_EQ(t.model().GetSignalTransmissions(nullptr, &none), E_INVALIDARG);
+  EXPECT_EQ(t.model().GetSignalTransmissions(nullptr, nullptr, &none), E_INVALIDARG);
   mr::com::TakeErrorInfo();
+  // The ECU asked for is an ECU instance.
+  EXPECT_EQ(t.model().GetSignalTransmissions(Find(SIG "Mode").Get(), Find(COM "BodyCan").Get(), &none), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+  EXPECT_TRUE(none.isEmpty());
   // The network texts: a cluster's only channel shows as the cluster, one of several with it.
   QString text;
   ASSERT_EQ(t.model().GetNetworkText(mode[0].channel.Get(), &text), S_OK);
