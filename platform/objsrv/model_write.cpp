@@ -82,13 +82,13 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 constexpr std::string_view kRootCompositionTag = "ROOT-SW-COMPOSITION-PROTOTYPE";
 
 bool IsTransparentTag(std::string_view tag) {
-  return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
+  return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == kRootCompositionTag;
 }
 
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
   if (tag == "SYSTEM-MAPPING") return "_Mapping";
-  if (tag == "ROOT-SW-COMPOSITION-PROTOTYPE") return "_Composition";
+  if (tag == kRootCompositionTag) return "_Composition";
   return "_InternalBehavior";
 }
 
@@ -784,8 +784,9 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   *out = newElems[first];
   if (startedRunnable != kNoElem) return SetRefTarget(*out, Prop::Runnable, startedRunnable);
   // A data mapping of a system starts its instance reference at the system's root composition.
-  if ((kind == kind::kDataElementInstance || kind == kind::kOperationSignalMapping) && parentKind == kind::kEcuProject &&
-      RootCompositionPrototype(*this, parent) != kNoElem)
+  if ((kind == kind::kDataElementInstance || kind == kind::kOperationSignalMapping ||
+       kind == kind::kTriggerToSignalMapping) &&
+      parentKind == kind::kEcuProject && RootCompositionPrototype(*this, parent) != kNoElem)
     return SetRefTarget(*out, Prop::ContextComposition, parent);
   return S_OK;
 }

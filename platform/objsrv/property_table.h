@@ -402,5 +402,5 @@ MR_PROP(StartPosition, PT_INT)       // placement 61, PDU-to-frame mapping 442: 
 MR_PROP(PlacedPdu, PT_REF)           // PDU-to-frame mapping 442: PDU-REF
 MR_PROP(TriggeredFrame, PT_REF)      // frame triggering 443: FRAME-REF
 MR_PROP(TriggeredPdu, PT_REF)        // PDU triggering 444: I-PDU-REF
-MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 437, 447: the system whose root composition is the context
+MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 348, 437, 447: the system whose root composition is the context
 #undef MR_PROP

@@ -1051,6 +1051,9 @@ const PropertySpec kProps[] = {
     // (answered as the system: the root composition prototype is no model element of its own)
     {kind::kDataElementInstance, Prop::ContextComposition, "DATA-ELEMENT-IREF/CONTEXT-COMPOSITION-REF"},
     {kind::kOperationSignalMapping, Prop::ContextComposition, "CLIENT-SERVER-OPERATION-IREF/CONTEXT-COMPOSITION-REF"},
+    // a trigger mapping names its trigger's port in its component prototype as the others do
+    {kind::kTriggerToSignalMapping, Prop::ContextComponent, "TRIGGER-IREF/CONTEXT-COMPONENT-REF"},
+    {kind::kTriggerToSignalMapping, Prop::ContextComposition, "TRIGGER-IREF/CONTEXT-COMPOSITION-REF"},
     // an operation onto a request and a response signal group
 #define MR_CS_GROUP "MAPPED-OPERATION-IREF/"
     {kind::kOperationSignalGroupMapping, Prop::AccessedPort, MR_CS_GROUP "CONTEXT-PORT-REF"},

@@ -236,6 +236,11 @@ TEST_F(CommunicationWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads) 
       {ECU "BodyProject", {{kGroupOp, 1}}, Prop::ContextComposition, ECU "BodyProject"},
       {ECU "BodyProject", {{kGroupOp, 1}}, Prop::MappedSignal, SIG "MoveRequest"},
       {ECU "BodyProject", {{kGroupOp, 1}}, Prop::ReturnSignal, SIG "MoveResponse"},
+      // a trigger in its component prototype
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 1}}, Prop::ContextComposition, ECU "BodyProject"},
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 1}}, Prop::ContextComponent, ECU "BodyEcu/Seat"},
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 1}}, Prop::AccessedPort, SWC "TickOut"},
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 1}}, Prop::MappedSignal, SIG "TickSignal"},
   });
   // The group mapping's element mappings are the top level's; the nested ones belong to their
   // element mapping.
@@ -316,6 +321,12 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
   t.SetRef(whole, Prop::AccessedElement, Find("/Body/Interfaces/SeatStatus/Limits"));
   t.SetRef(whole, Prop::MappedSignal, Find(SIG "LimitsBlob"));
   t.SetRef(Make(kRecord, whole), Prop::ApplicationMember, Find("/Body/Types/Limits/Low"));
+  // A trigger through the ECU composition: it goes to the project's system mapping.
+  auto tick = Make(kind::kTriggerToSignalMapping, Find(ECU "BodyEcu"));
+  t.SetRef(tick, Prop::ContextComponent, seat);
+  t.SetRef(tick, Prop::AccessedPort, Find(SWC "TickOut"));
+  t.SetRef(tick, Prop::AccessedElement, Find("/Body/Interfaces/Tick/Tick"));
+  t.SetRef(tick, Prop::MappedSignal, Find(SIG "Speed"));
   auto pnc = RowElement(t.model(), ECU "BodyProject", {{kind::kPncMapping, 2}});
   ASSERT_TRUE(pnc);
   ASSERT_EQ(t.model().InsertReference(pnc.Get(), QString::fromLatin1(kPncPredefinedVariantsRole), -1,
@@ -348,6 +359,9 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
       {ECU "BodyProject", {{kMap, 6}}, Prop::MappedSignal, SIG "LimitsBlob"},
       {ECU "BodyProject", {{kMap, 6}}, Prop::ContextComposition, ECU "BodyProject"},
       {ECU "BodyProject", {{kMap, 6}, {kRecord, 1}}, Prop::ApplicationMember, "/Body/Types/Limits/Low"},
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 2}}, Prop::ContextComposition, ECU "BodyProject"},
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 2}}, Prop::ContextComponent, ECU "BodyEcu/Seat"},
+      {ECU "BodyProject", {{kind::kTriggerToSignalMapping, 2}}, Prop::MappedSignal, SIG "Speed"},
       {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
        Prop::VariantCriterion, "/Body/Variants/Trim"},
   });
