@@ -109,6 +109,19 @@ TEST_F(CommunicationWorkspace, PdusFramesAndTriggeringsAnswerWhatTheSignalDialog
   ComPtr<IElement> cluster;
   ASSERT_EQ(parent->GetParent(&cluster), S_OK);
   EXPECT_EQ(PathOf(cluster), QStringLiteral(COM "BodyCan"));
+  // The PDU triggerings that name a signal triggering, and the frame triggerings that name a
+  // PDU triggering, are their referrers.
+  ComPtr<ICollection> referrers;
+  int n = 0;
+  ASSERT_EQ(Find(CAN "ModeTriggering")->GetReferrersOfKind(kind::kPduTriggering, &referrers), S_OK);
+  referrers->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(Find(CAN "BodyStatusPduTriggering")->GetReferrersOfKind(kind::kFrameTriggering, &referrers), S_OK);
+  referrers->GetCount(&n);
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(Find(LIN "ModeTriggering")->GetReferrersOfKind(kind::kPduTriggering, &referrers), S_OK);
+  referrers->GetCount(&n);
+  EXPECT_EQ(n, 0);
   // A port without deadline has none.
   QVariant v;
   EXPECT_EQ(Find(COM "BodyEcuInstance/BodyCanConnector/ModeOut")->GetProperty(Prop::SignalPortTimeout, &v), S_FALSE);
