@@ -8,10 +8,9 @@
 //                             its FRAME-REF the frame
 // Files that leave out the PDU triggerings (extracts of a single ECU often do) still say which
 // PDUs place the I-signal (I-SIGNAL-TO-I-PDU-MAPPING) and which frames place those PDUs
-// (PDU-TO-FRAME-MAPPING); those give the PDUs and frames then. Everything is read through the
-// referrer index, so no look-up walks the model.
-#include <algorithm>
-
+// (PDU-TO-FRAME-MAPPING); those give the PDUs and frames then. The directions come from the
+// I-signal ports a triggering names, which sit in the ECU instances (of one ECU, when asked).
+// Everything is read through the referrer index, so no look-up walks the model.
 #include "platform/com/comerror.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/model.h"
