@@ -43,7 +43,7 @@ QList<ComPtr<IElement>> ReferrersOf(IElement* e, int kind) {
   return out;
 }
 
-bool Same(IElement* a, IElement* b) {
+bool SameElement(IElement* a, IElement* b) {
   if (!a || !b) return a == b;
   QString ka, kb;
   a->GetKey(&ka);
@@ -54,7 +54,7 @@ bool Same(IElement* a, IElement* b) {
 void AddOnce(QList<ComPtr<IElement>>* list, const ComPtr<IElement>& e) {
   if (!e) return;
   for (const auto& x : *list)
-    if (Same(x.Get(), e.Get())) return;
+    if (SameElement(x.Get(), e.Get())) return;
   list->append(e);
 }
 
@@ -64,7 +64,7 @@ ComPtr<IElement> ParentOfKind(IElement* e, int kind) {
   return p;
 }
 
-ComPtr<IElement> Target(IElement* e, Prop p) {
+ComPtr<IElement> ReferenceOf(IElement* e, Prop p) {
   ComPtr<IElement> t;
   if (!e || e->GetReference(p, &t) != S_OK) return nullptr;
   return t;
@@ -82,7 +82,8 @@ void PlacedIn(IElement* signal, SignalTransmission* t) {
   if (t->channel)
     for (const auto& frame : frames)
       for (const auto& triggering : ReferrersOf(frame.Get(), kind::kFrameTriggering))
-        if (Same(ParentOfKind(triggering.Get(), kind::kPhysicalChannel).Get(), t->channel.Get())) AddOnce(&triggered, frame);
+        if (SameElement(ParentOfKind(triggering.Get(), kind::kPhysicalChannel).Get(), t->channel.Get()))
+          AddOnce(&triggered, frame);
   t->frames = triggered.isEmpty() ? frames : triggered;
 }
 
@@ -90,17 +91,17 @@ void PlacedIn(IElement* signal, SignalTransmission* t) {
 // channel that name the triggering with their PDUs, and their frame triggerings with their
 // frames; the directions of the ports the triggering names (of ecu only, when one is given).
 // False when the triggering names ports of other ECUs only.
-bool Through(IModelService& service, const ComPtr<IElement>& signal, const ComPtr<IElement>& triggering, IElement* ecu,
-             SignalTransmission* out) {
+bool TransmissionThrough(IModelService& service, const ComPtr<IElement>& signal, const ComPtr<IElement>& triggering,
+                         IElement* ecu, SignalTransmission* out) {
   SignalTransmission& t = *out;
   t.signal = signal;
   t.triggering = triggering;
   t.channel = ParentOfKind(triggering.Get(), kind::kPhysicalChannel);
   if (t.channel) t.cluster = ParentOfKind(t.channel.Get(), kind::kCommunicationCluster);
   for (const auto& pduTriggering : ReferrersOf(triggering.Get(), kind::kPduTriggering)) {
-    AddOnce(&t.pdus, Target(pduTriggering.Get(), Prop::TriggeredPdu));
+    AddOnce(&t.pdus, ReferenceOf(pduTriggering.Get(), Prop::TriggeredPdu));
     for (const auto& frameTriggering : ReferrersOf(pduTriggering.Get(), kind::kFrameTriggering))
-      AddOnce(&t.frames, Target(frameTriggering.Get(), Prop::TriggeredFrame));
+      AddOnce(&t.frames, ReferenceOf(frameTriggering.Get(), Prop::TriggeredFrame));
   }
   if (t.pdus.isEmpty()) PlacedIn(signal.Get(), &t);
   QList<ReferenceEntry> ports;
@@ -111,7 +112,7 @@ bool Through(IModelService& service, const ComPtr<IElement>& signal, const ComPt
     if (ecu) {
       ComPtr<IElement> owner;
       port.target->GetTopLevelOwner(&owner);
-      if (!Same(owner.Get(), ecu)) {
+      if (!SameElement(owner.Get(), ecu)) {
         others = true;
         continue;
       }
@@ -152,7 +153,7 @@ HRESULT Model::GetSignalTransmissions(IElement* signal, IElement* ecu, QList<Sig
     }
     for (const auto& triggering : triggerings) {
       SignalTransmission t;
-      if (Through(*this, networkSignal, triggering, ecu, &t)) out->append(std::move(t));
+      if (TransmissionThrough(*this, networkSignal, triggering, ecu, &t)) out->append(std::move(t));
     }
   }
   return out->isEmpty() ? S_FALSE : S_OK;

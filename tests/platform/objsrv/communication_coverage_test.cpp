@@ -53,7 +53,8 @@ class CommunicationWorkspace : public CoverageWorkspace {
     return out;
   }
   // The transmissions of the signal at path as the body ECU sees them (ecu null: every ECU).
-  QList<SignalTransmission> Transmissions(const char* path, HRESULT expected = S_OK, const char* ecu = COM "BodyEcuInstance") {
+  QList<SignalTransmission> Transmissions(const char* path, HRESULT expected = S_OK,
+                                          const char* ecu = COM "BodyEcuInstance") {
     QList<SignalTransmission> list;
     auto e = Find(path);
     auto instance = ecu ? Find(ecu) : nullptr;
@@ -368,7 +369,8 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 2}, {kArray, 1}}, Prop::MappedIndex, "1"},
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 2}, {kArray, 1}}, Prop::MappedSignal, SIG "StatusLevel1"},
       {ECU "BodyProject", {{kMap, 4}, {kRecord, 3}}, Prop::MappedSignal, SIG "StatusTemp"},
-      {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}}, Prop::Value, "2"},
+      {ECU "BodyProject", {{kMap, 4}, {kind::kVariationPoint, 1}, {kind::kPostBuildVariantCondition, 1}},
+       Prop::Value, "2"},
       {ECU "BodyProject", {{kMap, 6}}, Prop::MappedSignal, SIG "LimitsBlob"},
       {ECU "BodyProject", {{kMap, 6}}, Prop::ContextComposition, ECU "BodyProject"},
       {ECU "BodyProject", {{kMap, 6}, {kRecord, 1}}, Prop::ApplicationMember, "/Body/Types/Limits/Low"},
@@ -382,7 +384,8 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
   QList<ReferenceEntry> variants;
   auto savedPnc = RowElement(again.model(), ECU "BodyProject", {{kind::kPncMapping, 2}});
   ASSERT_TRUE(savedPnc);
-  ASSERT_EQ(again.model().GetReferenceList(savedPnc.Get(), QString::fromLatin1(kPncPredefinedVariantsRole), &variants), S_OK);
+  ASSERT_EQ(again.model().GetReferenceList(savedPnc.Get(), QString::fromLatin1(kPncPredefinedVariantsRole), &variants),
+            S_OK);
   ASSERT_EQ(variants.size(), 1);
   EXPECT_EQ(variants[0].path, QStringLiteral("/Body/Variants/Premium"));
 }
