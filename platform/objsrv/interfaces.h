@@ -310,6 +310,24 @@ struct ReferenceEntry {
   int index = -1;           // the reference's INDEX (an array element's position), -1 without one
 };
 
+// One way a signal travels on the network (IModelService::GetSignalTransmissions): an I-signal
+// or I-signal group (90) of the signal, its triggering in a physical channel, the channel (445)
+// and its cluster (446), the I-PDUs (440) that carry it there and the frames (441) that carry
+// those. The directions are those of the ECU ports the triggering names (of the ECU asked for),
+// as bits: 1 transmitted, 2 received (0: it names none).
+struct SignalTransmission {
+  ComPtr<IElement> signal;
+  ComPtr<IElement> triggering;  // null when the I-signal is triggered in no channel
+  ComPtr<IElement> channel;
+  ComPtr<IElement> cluster;
+  QList<ComPtr<IElement>> pdus;
+  QList<ComPtr<IElement>> frames;
+  QList<ComPtr<IElement>> ports;  // the I-signal ports (439) of the ECU the triggering names
+  int directions = 0;
+};
+constexpr int kTransmitted = 1;
+constexpr int kReceived = 2;
+
 // The model service: element operations and the consistency check.
 class IModelService : public com::IUnknown {
  public:
@@ -372,6 +390,19 @@ class IModelService : public com::IUnknown {
   virtual HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,
                                 ComPtr<IElement>* out) = 0;
   virtual HRESULT MoveChildTo(IElement* child, int position) = 0;
+
+  // How a signal travels on the network: signal is a system signal (9), a system signal group
+  // (55) or an I-signal or I-signal group (90). One transmission per triggering of each of its
+  // I-signals, in the order of the I-signals and their triggerings; an I-signal triggered
+  // nowhere gives one transmission without channel (its PDUs and frames from its placements).
+  // ecu (an ECU instance, 448; null: every ECU) keeps the ports of that ECU and leaves out the
+  // triggerings that name ports of other ECUs only. S_FALSE with an empty list when nothing
+  // transports it.
+  virtual HRESULT GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) = 0;
+  // The text a network (a physical channel or a cluster) is shown with: a cluster's short name;
+  // a channel's, its cluster's when the cluster has no other channel, else "cluster/channel";
+  // any other element its short name; empty (S_FALSE) for null.
+  virtual HRESULT GetNetworkText(IElement* network, QString* out) = 0;
 };
 
 }  // namespace mr::objsrv

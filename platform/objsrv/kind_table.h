@@ -30,7 +30,8 @@ MR_KIND(103, ComponentPrototype, "SwComponentPrototype", IComponentPrototype, KF
 MR_KIND(104, Connector, "SwConnector", IConnector, KF_NONE)
 MR_KIND(106, EcuProject, "EcuProject", IEcuProject, KF_PACKAGEABLE)
 // A data mapping of an ECU project's system mapping: a port's data element mapped onto a system
-// signal (sub-kind 0) or a signal group (sub-kind 1).
+// signal (sub-kind 0) or a signal group (sub-kind 1), or a composite data element onto one
+// system signal (sub-kind 2).
 MR_KIND(118, DataElementInstance, "SenderReceiverToSignalMapping", IDataElementInstance, KF_NONE)
 MR_KIND(146, DataAccessPoint, "VariableAccess", IDataAccessPoint, KF_NONE)
 MR_KIND(149, ApplicationRecordElement, "ApplicationRecordElement", IRecordElement, KF_NONE)
@@ -223,4 +224,19 @@ MR_KIND(439, SignalPort, "ISignalPort", IElement, KF_NONE)
 // Component types: the implementation of an atomic component type (an SWC-IMPLEMENTATION in a
 // package, naming the type's internal behaviour by BEHAVIOR-REF).
 MR_KIND(450, SwcImplementation, "SwcImplementation", IElement, KF_PACKAGEABLE)
+// Communication of a system description: the I-PDUs that place I-signals, the frames that carry
+// I-PDUs and the mappings that place an I-PDU in a frame, the triggerings of frames and PDUs in a
+// physical channel, the channels (sub-kind: 0 CAN, 1 Ethernet, 2 FlexRay, 3 LIN, 4 TTCAN, 5 user
+// defined) and the clusters that hold them (sub-kind as for the channels); the mapping of an
+// operation onto a request and a response signal group.
+MR_KIND(440, Pdu, "ISignalIPdu", IElement, KF_PACKAGEABLE)
+MR_KIND(441, Frame, "Frame", IElement, KF_PACKAGEABLE)
+MR_KIND(442, PduToFrameMapping, "PduToFrameMapping", IElement, KF_NONE)
+MR_KIND(443, FrameTriggering, "FrameTriggering", IElement, KF_NONE)
+MR_KIND(444, PduTriggering, "PduTriggering", IElement, KF_NONE)
+MR_KIND(445, PhysicalChannel, "PhysicalChannel", IElement, KF_NONE)
+MR_KIND(446, CommunicationCluster, "CommunicationCluster", IElement, KF_PACKAGEABLE)
+MR_KIND(447, OperationSignalGroupMapping, "ClientServerToSignalGroupMapping", IElement, KF_NONE)
+// An ECU of a system description (the ECU of an ECU extract is one of its system's elements).
+MR_KIND(448, EcuInstance, "EcuInstance", IElement, KF_PACKAGEABLE)
 #undef MR_KIND

@@ -145,6 +145,8 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT CreateChildAt(IElement* parent, int kind, const QString& name, int subKind, int position,
                         ComPtr<IElement>* out) override;
   HRESULT MoveChildTo(IElement* child, int position) override;
+  HRESULT GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) override;
+  HRESULT GetNetworkText(IElement* network, QString* out) override;
 
   // Sends a model-service notification set to the advised sinks.
   void FireNotify(const QList<MSNotification>& set);

@@ -82,14 +82,17 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return out;
 }
 
+// The root composition prototype of a system (transparent: in the path namespace only).
+constexpr std::string_view kRootCompositionTag = "ROOT-SW-COMPOSITION-PROTOTYPE";
+
 bool IsTransparentTag(std::string_view tag) {
-  return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == "ROOT-SW-COMPOSITION-PROTOTYPE";
+  return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == kRootCompositionTag;
 }
 
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
   if (tag == "SYSTEM-MAPPING") return "_Mapping";
-  if (tag == "ROOT-SW-COMPOSITION-PROTOTYPE") return "_Composition";
+  if (tag == kRootCompositionTag) return "_Composition";
   return "_InternalBehavior";
 }
 
@@ -659,6 +662,15 @@ std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const
   return kNoElem;
 }
 
+// The root composition prototype of a system (kNoElem when it is none or has none).
+static std::uint32_t RootCompositionPrototype(const Model::Impl& m, std::uint32_t system) {
+  if (system == kNoElem || system == 0 || m.E(system).kind != kind::kEcuProject) return kNoElem;
+  for (std::uint32_t c = m.E(system).firstChild; c != kNoElem; c = m.E(c).next)
+    if (m.Alive(c) && (m.E(c).flags & kTransparent) && m.Tree(m.E(c).doc).TagName(m.E(c).node) == kRootCompositionTag)
+      return c;
+  return kNoElem;
+}
+
 std::uint32_t Model::Impl::ReferencedElement(std::uint32_t target) const {
   if (target == kNoElem || !IsServiceNeedKind(E(target).kind)) return target;
   for (std::uint32_t c = E(target).firstChild; c != kNoElem; c = E(c).next)
@@ -670,6 +682,12 @@ std::uint32_t Model::Impl::ReferenceTarget(std::uint32_t n) const {
   // An internal behaviour is no model element of its own: a reference to it stands for its
   // component type (an implementation's BEHAVIOR-REF).
   if (n != kNoElem && (E(n).flags & kTransparent) && Tree(E(n).doc).TagName(E(n).node) == "SWC-INTERNAL-BEHAVIOR")
+    return E(n).nsParent;
+  // The root composition prototype of a system (the context a data mapping's instance reference
+  // starts from) is no model element: a reference to it answers the system.
+  if (n != kNoElem && n != 0 && (E(n).flags & kTransparent) &&
+      Tree(E(n).doc).TagName(E(n).node) == kRootCompositionTag && E(n).nsParent != kNoElem && E(n).nsParent != 0 &&
+      E(E(n).nsParent).kind == kind::kEcuProject)
     return E(n).nsParent;
   if (n == kNoElem || E(n).kind != kind::kServiceNeeds) return n;
   const std::uint32_t need = E(n).nsParent;
@@ -751,15 +769,21 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   if (!tag)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be created in a %2.")
                                      .arg(KindName(kind), parent == 0 ? QStringLiteral("model") : KindName(parentKind)));
-  if (parentKind == kind::kDataElementInstance &&
+  if ((parentKind == kind::kDataElementInstance || parentKind == kind::kRecordElementSignalMapping ||
+       parentKind == kind::kArrayElementSignalMapping) &&
       (kind == kind::kRecordElementSignalMapping || kind == kind::kArrayElementSignalMapping)) {
-    // A signal group mapping maps either the elements of a record or the indexes of an array.
+    // A signal group mapping, and an element mapping of a composite element nested in it, maps
+    // either the elements of a record or the indexes of an array: its type mapping (the first
+    // step of the rule's container) holds one of the two forms.
     const bool record = kind == kind::kRecordElementSignalMapping;
-    if (WalkPath(Tree(E(parent).doc), E(parent).node,
-                 record ? "TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING" : "TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING") !=
-        xml::kNoNode)
-      return Fail(E_INVALIDARG, QStringLiteral("The signal group mapping maps the %1 already.")
-                                    .arg(record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
+    const std::string_view holder = std::string_view(container).substr(0, container.find('/'));
+    const std::string other = std::string(holder) + (record ? "/SENDER-REC-ARRAY-TYPE-MAPPING" : "/SENDER-REC-RECORD-TYPE-MAPPING");
+    if (WalkPath(Tree(E(parent).doc), E(parent).node, other) != xml::kNoNode)
+      return Fail(E_INVALIDARG, QStringLiteral("The %1 maps the %2 already.")
+                                    .arg(parentKind != kind::kDataElementInstance ? QStringLiteral("element mapping")
+                                         : E(parent).subKind == 1                     ? QStringLiteral("signal group mapping")
+                                                                                      : QStringLiteral("signal mapping"),
+                                         record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
   }
   if (kind == kind::kInitValueSpec) {
     // A holder whose form has no init value (a queued com spec) refuses the element as it
@@ -772,6 +796,11 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
                       .arg(KindName(parentKind), QString::fromUtf8(parentTag.data(), static_cast<qsizetype>(parentTag.size())),
                            QString::fromLatin1(PropertyName(Prop::InitValue))));
   }
+  if (kind == kind::kTextTableMapping &&
+      (parentKind == kind::kDataElementInstance || parentKind == kind::kRecordElementSignalMapping) &&
+      Tree(E(parent).doc).FirstChildElement(E(parent).node, N(tag)) != xml::kNoNode)
+    // A signal mapping translates with one text table each way.
+    return Fail(E_INVALIDARG, QStringLiteral("The %1 has a text table mapping of this direction already.").arg(KindName(parentKind)));
   if (kind == kind::kPortInterface && (subKind < 1 || subKind > 6))
     return Fail(E_INVALIDARG, QStringLiteral("Port interface kind %1 is not 1 to 6.").arg(subKind));
   if (kind == kind::kDataType && subKind >= 0 && !CategoryText(subKind))
@@ -788,7 +817,8 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   if (const char* needTag = ServiceNeedTag(kind))
     if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag, "SERVICE-NEEDS", needTag}); FAILED(hr))
       return hr;
-  if (kind == kind::kArrayElementValue)
+  // So did the text tables of signal mappings.
+  if (kind == kind::kArrayElementValue || kind == kind::kTextTableMapping)
     if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag}); FAILED(hr)) return hr;
   std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
   if (!unnamed)
@@ -852,6 +882,11 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   ResolveNew(newElems, newRefs);
   *out = newElems[first];
   if (startedRunnable != kNoElem) return SetRefTarget(*out, Prop::Runnable, startedRunnable);
+  // A data mapping of a system starts its instance reference at the system's root composition.
+  if ((kind == kind::kDataElementInstance || kind == kind::kOperationSignalMapping ||
+       kind == kind::kTriggerToSignalMapping) &&
+      parentKind == kind::kEcuProject && RootCompositionPrototype(*this, parent) != kNoElem)
+    return SetRefTarget(*out, Prop::ContextComposition, parent);
   return S_OK;
 }
 
@@ -1595,6 +1630,14 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     std::uint32_t current;
     QString currentPath;
     if (GetRefTarget(e, p, &current, &currentPath) == S_OK) old = currentPath;
+    if (p == Prop::ContextComposition && target != kNoElem) {
+      // The context is a system: the reference names its root composition prototype.
+      const std::uint32_t root = RootCompositionPrototype(*this, target);
+      if (root == kNoElem)
+        return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no system with a root software composition.").arg(Path(target)));
+      if (current == target && currentPath == Path(root)) return S_OK;
+      target = root;
+    }
     // Setting the target it names already (or clearing an absent one) changes nothing.
     if (target == kNoElem ? !old.isValid() : (current == target && currentPath == Path(ReferencedElement(target))))
       return S_OK;

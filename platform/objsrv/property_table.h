@@ -402,4 +402,13 @@ MR_PROP(Implementation, PT_REF)              // the SWC-IMPLEMENTATION 450 whose
 // NV data mappings 275: the union member of the RAM block element it maps (the instance reference's
 // target; the element that holds the union is then its last context)
 MR_PROP(NvUnionMember, PT_REF)
+// communication of a system description (440-447) and the I-signal port 439
+MR_PROP(SignalPortTimeout, PT_DOUBLE)  // signal port 439: TIMEOUT in seconds (the reception deadline)
+MR_PROP(PduLength, PT_INT)           // I-PDU 440: LENGTH in bytes
+MR_PROP(FrameLength, PT_INT)         // frame 441: FRAME-LENGTH in bytes
+MR_PROP(StartPosition, PT_INT)       // placement 61, PDU-to-frame mapping 442: START-POSITION in bits
+MR_PROP(PlacedPdu, PT_REF)           // PDU-to-frame mapping 442: PDU-REF
+MR_PROP(TriggeredFrame, PT_REF)      // frame triggering 443: FRAME-REF
+MR_PROP(TriggeredPdu, PT_REF)        // PDU triggering 444: I-PDU-REF
+MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 348, 437, 447: the system whose root composition is the context
 #undef MR_PROP

@@ -199,6 +199,38 @@ const TagRule kTagRules[] = {
     {"ELEMENT", "APPLICATION-ARRAY-DATA-TYPE", kind::kArrayDetail, -1},
     {"SYSTEM", nullptr, kind::kEcuProject, -1},
     {"SWC-IMPLEMENTATION", nullptr, kind::kSwcImplementation, -1},
+    // communication of a system description: PDUs, frames, their triggerings in the physical
+    // channels of the clusters (sub-kind: 0 CAN, 1 Ethernet, 2 FlexRay, 3 LIN, 4 TTCAN, 5 user
+    // defined)
+    {"I-SIGNAL-I-PDU", nullptr, kind::kPdu, -1},
+    {"CAN-FRAME", nullptr, kind::kFrame, 0},
+    {"ETHERNET-FRAME", nullptr, kind::kFrame, 1},
+    {"GENERIC-ETHERNET-FRAME", nullptr, kind::kFrame, 1},
+    {"USER-DEFINED-ETHERNET-FRAME", nullptr, kind::kFrame, 1},
+    {"FLEXRAY-FRAME", nullptr, kind::kFrame, 2},
+    {"LIN-UNCONDITIONAL-FRAME", nullptr, kind::kFrame, 3},
+    {"LIN-EVENT-TRIGGERED-FRAME", nullptr, kind::kFrame, 3},
+    {"LIN-SPORADIC-FRAME", nullptr, kind::kFrame, 3},
+    {"PDU-TO-FRAME-MAPPING", nullptr, kind::kPduToFrameMapping, -1},
+    {"CAN-FRAME-TRIGGERING", nullptr, kind::kFrameTriggering, 0},
+    {"ETHERNET-FRAME-TRIGGERING", nullptr, kind::kFrameTriggering, 1},
+    {"FLEXRAY-FRAME-TRIGGERING", nullptr, kind::kFrameTriggering, 2},
+    {"LIN-FRAME-TRIGGERING", nullptr, kind::kFrameTriggering, 3},
+    {"PDU-TRIGGERING", nullptr, kind::kPduTriggering, -1},
+    {"CAN-PHYSICAL-CHANNEL", nullptr, kind::kPhysicalChannel, 0},
+    {"ETHERNET-PHYSICAL-CHANNEL", nullptr, kind::kPhysicalChannel, 1},
+    {"FLEXRAY-PHYSICAL-CHANNEL", nullptr, kind::kPhysicalChannel, 2},
+    {"LIN-PHYSICAL-CHANNEL", nullptr, kind::kPhysicalChannel, 3},
+    {"TTCAN-PHYSICAL-CHANNEL", nullptr, kind::kPhysicalChannel, 4},
+    {"USER-DEFINED-PHYSICAL-CHANNEL", nullptr, kind::kPhysicalChannel, 5},
+    {"CAN-CLUSTER", nullptr, kind::kCommunicationCluster, 0},
+    {"J-1939-CLUSTER", nullptr, kind::kCommunicationCluster, 0},
+    {"ETHERNET-CLUSTER", nullptr, kind::kCommunicationCluster, 1},
+    {"FLEXRAY-CLUSTER", nullptr, kind::kCommunicationCluster, 2},
+    {"LIN-CLUSTER", nullptr, kind::kCommunicationCluster, 3},
+    {"TTCAN-CLUSTER", nullptr, kind::kCommunicationCluster, 4},
+    {"USER-DEFINED-CLUSTER", nullptr, kind::kCommunicationCluster, 5},
+    {"ECU-INSTANCE", nullptr, kind::kEcuInstance, -1},
 };
 
 struct UnnamedRule {
@@ -252,9 +284,15 @@ const UnnamedRule kUnnamedRules[] = {
     {"TRIGGER-TO-SIGNAL-MAPPING", nullptr, nullptr, kind::kTriggerToSignalMapping, -1},
     {"SENDER-RECEIVER-TO-SIGNAL-MAPPING", "DATA-MAPPINGS", nullptr, kind::kDataElementInstance, 0},
     {"SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING", "DATA-MAPPINGS", nullptr, kind::kDataElementInstance, 1},
+    {"SENDER-RECEIVER-COMPOSITE-ELEMENT-TO-SIGNAL-MAPPING", "DATA-MAPPINGS", nullptr, kind::kDataElementInstance, 2},
     {"SENDER-REC-RECORD-ELEMENT-MAPPING", "RECORD-ELEMENT-MAPPINGS", nullptr, kind::kRecordElementSignalMapping, -1},
     {"SENDER-REC-ARRAY-ELEMENT-MAPPING", "ARRAY-ELEMENT-MAPPINGS", nullptr, kind::kArrayElementSignalMapping, -1},
     {"CLIENT-SERVER-TO-SIGNAL-MAPPING", "DATA-MAPPINGS", nullptr, kind::kOperationSignalMapping, -1},
+    // the text tables a signal mapping or a record element mapping of one translates the values
+    // with: sub-kind 0 on the way to the signal, 1 on the way to the receiver
+    {"SENDER-TO-SIGNAL-TEXT-TABLE-MAPPING", nullptr, nullptr, kind::kTextTableMapping, 0},
+    {"SIGNAL-TO-RECEIVER-TEXT-TABLE-MAPPING", nullptr, nullptr, kind::kTextTableMapping, 1},
+    {"CLIENT-SERVER-TO-SIGNAL-GROUP-MAPPING", "DATA-MAPPINGS", nullptr, kind::kOperationSignalGroupMapping, -1},
     {"MODE-ACCESS-POINT", "MODE-ACCESS-POINTS", nullptr, kind::kModeAccessPoint, -1},
     {"EXTERNAL-TRIGGERING-POINT", "EXTERNAL-TRIGGERING-POINTS", nullptr, kind::kExternalTriggeringPoint, -1},
     {"DISABLED-MODE-IREF", "DISABLED-MODE-IREFS", nullptr, kind::kModeDisablingDependency, -1},
@@ -986,6 +1024,7 @@ const PropertySpec kProps[] = {
     {kind::kDataElementInstance, Prop::ContextComponent, "DATA-ELEMENT-IREF/CONTEXT-COMPONENT-REF"},
     {kind::kDataElementInstance, Prop::MappedSignal, "SYSTEM-SIGNAL-REF", nullptr, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"},
     {kind::kDataElementInstance, Prop::MappedSignal, "SIGNAL-GROUP-REF", nullptr, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"},
+    {kind::kDataElementInstance, Prop::MappedSignal, "SYSTEM-SIGNAL-REF", nullptr, "SENDER-RECEIVER-COMPOSITE-ELEMENT-TO-SIGNAL-MAPPING"},
     {kind::kRecordElementSignalMapping, Prop::ApplicationMember, "APPLICATION-RECORD-ELEMENT-REF"},
     {kind::kRecordElementSignalMapping, Prop::ImplementationMember, "IMPLEMENTATION-RECORD-ELEMENT-REF"},
     {kind::kRecordElementSignalMapping, Prop::MappedSignal, "SYSTEM-SIGNAL-REF"},
@@ -1000,6 +1039,32 @@ const PropertySpec kProps[] = {
     {kind::kOperationSignalMapping, Prop::ReturnSignal, "RETURN-SIGNAL-REF"},
     {kind::kSignalTriggering, Prop::TriggeredSignal, "I-SIGNAL-REF|I-SIGNAL-GROUP-REF"},
     {kind::kSignalPort, Prop::CommunicationDirection, "COMMUNICATION-DIRECTION", nullptr, nullptr, kCommunicationDirection},
+    // the reception deadline of a signal port, the PDUs and frames that carry signals, the
+    // placements of signals in PDUs and of PDUs in frames, and the triggerings of frames and PDUs
+    {kind::kSignalPort, Prop::SignalPortTimeout, "TIMEOUT"},
+    {kind::kPdu, Prop::PduLength, "LENGTH"},
+    {kind::kFrame, Prop::FrameLength, "FRAME-LENGTH"},
+    {kind::kSignalPlacement, Prop::StartPosition, "START-POSITION"},
+    {kind::kPduToFrameMapping, Prop::StartPosition, "START-POSITION"},
+    {kind::kPduToFrameMapping, Prop::PlacedPdu, "PDU-REF"},
+    {kind::kFrameTriggering, Prop::TriggeredFrame, "FRAME-REF"},
+    {kind::kPduTriggering, Prop::TriggeredPdu, "I-PDU-REF"},
+    // the root composition of the system that a data mapping's instance reference starts from
+    // (answered as the system: the root composition prototype is no model element of its own)
+    {kind::kDataElementInstance, Prop::ContextComposition, "DATA-ELEMENT-IREF/CONTEXT-COMPOSITION-REF"},
+    {kind::kOperationSignalMapping, Prop::ContextComposition, "CLIENT-SERVER-OPERATION-IREF/CONTEXT-COMPOSITION-REF"},
+    // a trigger mapping names its trigger's port in its component prototype as the others do
+    {kind::kTriggerToSignalMapping, Prop::ContextComponent, "TRIGGER-IREF/CONTEXT-COMPONENT-REF"},
+    {kind::kTriggerToSignalMapping, Prop::ContextComposition, "TRIGGER-IREF/CONTEXT-COMPOSITION-REF"},
+    // an operation onto a request and a response signal group
+#define MR_CS_GROUP "MAPPED-OPERATION-IREF/"
+    {kind::kOperationSignalGroupMapping, Prop::AccessedPort, MR_CS_GROUP "CONTEXT-PORT-REF"},
+    {kind::kOperationSignalGroupMapping, Prop::AccessedElement, MR_CS_GROUP "TARGET-OPERATION-REF"},
+    {kind::kOperationSignalGroupMapping, Prop::ContextComponent, MR_CS_GROUP "CONTEXT-COMPONENT-REF"},
+    {kind::kOperationSignalGroupMapping, Prop::ContextComposition, MR_CS_GROUP "CONTEXT-COMPOSITION-REF"},
+    {kind::kOperationSignalGroupMapping, Prop::MappedSignal, "REQUEST-GROUP-REF"},
+    {kind::kOperationSignalGroupMapping, Prop::ReturnSignal, "RESPONSE-GROUP-REF"},
+#undef MR_CS_GROUP
     {kind::kEcuProject, Prop::RootComposition, "ROOT-SOFTWARE-COMPOSITIONS/ROOT-SW-COMPOSITION-PROTOTYPE/SOFTWARE-COMPOSITION-TREF"},
     {kind::kEcuProject, Prop::SystemVersion, "SYSTEM-VERSION"},
     {kind::kEcuProject, Prop::ExtractVersion, "ECU-EXTRACT-VERSION"},
@@ -1269,6 +1334,8 @@ const ChildRule kChildRules[] = {
     {kind::kEcuProject, kind::kTriggerToSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS", "TRIGGER-TO-SIGNAL-MAPPING"},
     {kind::kEcuProject, kind::kDataElementInstance, 1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
      "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"},
+    {kind::kEcuProject, kind::kDataElementInstance, 2, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
+     "SENDER-RECEIVER-COMPOSITE-ELEMENT-TO-SIGNAL-MAPPING"},
     {kind::kEcuProject, kind::kDataElementInstance, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
      "SENDER-RECEIVER-TO-SIGNAL-MAPPING"},
     {kind::kEcuProject, kind::kOperationSignalMapping, -1, "MAPPINGS/SYSTEM-MAPPING/DATA-MAPPINGS",
@@ -1278,6 +1345,29 @@ const ChildRule kChildRules[] = {
      "TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING/RECORD-ELEMENT-MAPPINGS", "SENDER-REC-RECORD-ELEMENT-MAPPING", 1},
     {kind::kDataElementInstance, kind::kArrayElementSignalMapping, -1,
      "TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING/ARRAY-ELEMENT-MAPPINGS", "SENDER-REC-ARRAY-ELEMENT-MAPPING", 1},
+    // the element mappings of a composite element mapped onto one signal (parent sub-kind 2)
+    {kind::kDataElementInstance, kind::kRecordElementSignalMapping, -1,
+     "TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING/RECORD-ELEMENT-MAPPINGS", "SENDER-REC-RECORD-ELEMENT-MAPPING", 2},
+    {kind::kDataElementInstance, kind::kArrayElementSignalMapping, -1,
+     "TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING/ARRAY-ELEMENT-MAPPINGS", "SENDER-REC-ARRAY-ELEMENT-MAPPING", 2},
+    // an element mapping of a record or an array element that is itself a record or an array
+    {kind::kRecordElementSignalMapping, kind::kRecordElementSignalMapping, -1,
+     "COMPLEX-TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING/RECORD-ELEMENT-MAPPINGS", "SENDER-REC-RECORD-ELEMENT-MAPPING"},
+    {kind::kRecordElementSignalMapping, kind::kArrayElementSignalMapping, -1,
+     "COMPLEX-TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING/ARRAY-ELEMENT-MAPPINGS", "SENDER-REC-ARRAY-ELEMENT-MAPPING"},
+    {kind::kArrayElementSignalMapping, kind::kRecordElementSignalMapping, -1,
+     "COMPLEX-TYPE-MAPPING/SENDER-REC-RECORD-TYPE-MAPPING/RECORD-ELEMENT-MAPPINGS", "SENDER-REC-RECORD-ELEMENT-MAPPING"},
+    {kind::kArrayElementSignalMapping, kind::kArrayElementSignalMapping, -1,
+     "COMPLEX-TYPE-MAPPING/SENDER-REC-ARRAY-TYPE-MAPPING/ARRAY-ELEMENT-MAPPINGS", "SENDER-REC-ARRAY-ELEMENT-MAPPING"},
+    // the post-build conditions a data mapping holds under (the mappings of predefined variants)
+    {kind::kDataElementInstance, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
+    {kind::kOperationSignalMapping, kind::kVariationPoint, -1, "", "VARIATION-POINT"},
+    // the text tables of a signal mapping (parent sub-kind 0) and of a record element mapping:
+    // sub-kind 0 sender to signal, 1 signal to receiver
+    {kind::kDataElementInstance, kind::kTextTableMapping, 1, "", "SIGNAL-TO-RECEIVER-TEXT-TABLE-MAPPING", 0},
+    {kind::kDataElementInstance, kind::kTextTableMapping, -1, "", "SENDER-TO-SIGNAL-TEXT-TABLE-MAPPING", 0},
+    {kind::kRecordElementSignalMapping, kind::kTextTableMapping, 1, "", "SIGNAL-TO-RECEIVER-TEXT-TABLE-MAPPING"},
+    {kind::kRecordElementSignalMapping, kind::kTextTableMapping, -1, "", "SENDER-TO-SIGNAL-TEXT-TABLE-MAPPING"},
     // NV block components: their descriptors, each with its RAM and ROM block, the blocks' init
     // values (one tag per value kind) and the descriptor's data mappings
     {kind::kComponentType, kind::kNvBlockDescriptor, -1, "NV-BLOCK-DESCRIPTORS", "NV-BLOCK-DESCRIPTOR", 272},
@@ -1377,6 +1467,7 @@ const ReferenceListRole kReferenceListRoles[] = {
     {kind::kDiagEventNeed, kDeferringFidsRole},
     {kind::kObdRatioNeed, kUsedSecondaryFidsRole},
     {kind::kPncMapping, kPncPduGroupsRole},
+    {kind::kPncMapping, kPncPredefinedVariantsRole},
 };
 
 std::vector<RoleRule> MakeRoleRules() {

@@ -142,6 +142,11 @@ inline constexpr char kUsedSecondaryFidsRole[] =
 inline constexpr char kTransformerChainRole[] = "TRANSFORMER-CHAIN-REFS/TRANSFORMER-CHAIN-REF";
 // The I-PDU groups of a PNC mapping (their names are what the port group dialogs show).
 inline constexpr char kPncPduGroupsRole[] = "PNC-GROUP-REFS/PNC-GROUP-REF";
+// The predefined variants a PNC mapping holds for. AUTOSAR gives a PNC mapping no reference to
+// predefined variants (its variation point only takes post-build conditions), so the list is a
+// group of references in the mapping's tool data.
+inline constexpr char kPncPredefinedVariantsRole[] =
+    "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID=PredefinedVariants]/SDX-REF";
 // The context of a sub-element mapping's first and second element: the data prototypes between
 // the root and the target, outermost first, an array element's with its position as INDEX. A
 // side is in the application form (an instance reference into an application composite type)

@@ -367,7 +367,8 @@ TEST(ImplTypesContentModel, ReferenceListRolesExist) {
           if (ars::ElementName(def) != holder) continue;
           const QStringList steps = alternative.split(QLatin1Char('/'));
           for (const QString& step : steps) {
-            def = ars::FindSubElement(ars::ElementType(def), step.toStdString());
+            // a step of tool data names its group: SDG[@GID=...]
+            def = ars::FindSubElement(ars::ElementType(def), step.section(QLatin1Char('['), 0, 0).toStdString());
             if (def == ars::kNoElement) break;
           }
           found = def != ars::kNoElement;
