@@ -41,6 +41,8 @@ TEST_F(ComSpecsWorkspace, ComSpecsAnswerWhatTheComSpecPagesRead) {
       {LAMP "LevelIn", {{kSr, 1}}, Prop::InitValue, "/Shared/Zero"},
       {LAMP "LevelIn", {{kSr, 1}, {kInit, 1}}, Prop::ConstantKind, "4"},
       {LAMP "LevelIn", {{kSr, 1}, {kInit, 1}}, Prop::ReferencedConstant, "/Shared/Zero"},
+      {LAMP "LevelIn", {{kSr, 1}, {kind::kNetworkRepresentation, 1}}, Prop::BaseType, "/Shared/Bus8"},
+      {LAMP "LevelIn", {{kSr, 1}, {kind::kNetworkRepresentation, 1}}, Prop::CompuMethod, "/Shared/Percent"},
       {LAMP "LevelIn", {{kSr, 1}, {kProps, 1}}, Prop::TransformationKind, "1"},
       {LAMP "LevelIn", {{kSr, 1}, {kProps, 1}}, Prop::EndToEndCheckDisabled, "false"},
       {LAMP "LevelIn", {{kSr, 1}, {kProps, 1}}, Prop::MaxDeltaCounter, "3"},
@@ -168,6 +170,12 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
   mr::com::TakeErrorInfo();
   EXPECT_FALSE(refused);
 
+  // A sender's network representation: the bus type and its conversion.
+  auto representation = Make(kind::kNetworkRepresentation, sender);
+  ASSERT_TRUE(representation);
+  t.SetRef(representation, Prop::BaseType, Find("/Shared/Bus8"));
+  t.SetRef(representation, Prop::CompuMethod, Find("/Shared/Percent"));
+
   // Init values, each an element of its own: a numeric one made, a constant reference replacing
   // a numeric value (it used to be written beside it, two values in one INIT-VALUE), one
   // removed; a com spec has no value kind of its own.
@@ -242,6 +250,8 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
       {"/Swcs/Chassis/Lamp/LevelIn", {{kind::kSenderReceiverComSpec, 1}, {kind::kInitValueSpec, 1}}, Prop::ValueText, "3"},
       {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}, {kind::kInitValueSpec, 1}}, Prop::ConstantKind, "4"},
       {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}}, Prop::InitValue, "/Shared/Zero"},
+      {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}, {kind::kNetworkRepresentation, 1}}, Prop::BaseType, "/Shared/Bus8"},
+      {LAMP "LevelOut", {{kind::kSenderReceiverComSpec, 1}, {kind::kNetworkRepresentation, 1}}, Prop::CompuMethod, "/Shared/Percent"},
       {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}}, Prop::ConstantKind, "2"},
       {"/Blueprints/LightBp", {{kind::kBlueprintInitValue, 1}, {kind::kArrayElementValue, 1}}, Prop::ValueText, "7"},
   });
