@@ -85,10 +85,6 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 // The root composition prototype of a system (transparent: in the path namespace only).
 constexpr std::string_view kRootCompositionTag = "ROOT-SW-COMPOSITION-PROTOTYPE";
 
-bool IsTransparentTag(std::string_view tag) {
-  return tag == "SWC-INTERNAL-BEHAVIOR" || tag == "SYSTEM-MAPPING" || tag == kRootCompositionTag;
-}
-
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
   if (tag == "SYSTEM-MAPPING") return "_Mapping";

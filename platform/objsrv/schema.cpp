@@ -1543,11 +1543,9 @@ std::span<const TagRule> TagRules() { return kTagRules; }
 Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
   Classification c;
   std::string_view tag = doc.TagName(node);
-  for (const char* t : kTransparentTags) {
-    if (tag == t) {
-      c.transparent = true;
-      return c;
-    }
+  if (IsTransparentTag(tag)) {
+    c.transparent = true;
+    return c;
   }
   std::string_view container;
   xml::NodeId p = doc.Parent(node);
@@ -1701,6 +1699,12 @@ int DebounceAlgorithmOfPath(std::string_view path) {
   for (int i = 0; i < static_cast<int>(std::size(kDebounceAlgorithmTags)); ++i)
     if (path.find(kDebounceAlgorithmTags[i]) != std::string_view::npos) return i;
   return -1;
+}
+
+bool IsTransparentTag(std::string_view tag) {
+  for (const char* t : kTransparentTags)
+    if (tag == t) return true;
+  return false;
 }
 
 bool IsNamedPartTag(std::string_view tag) {

@@ -190,6 +190,9 @@ int DebounceAlgorithmOfPath(std::string_view path);
 // Identifiable parts that a write creates on demand, named after their owner (a debounce
 // algorithm).
 bool IsNamedPartTag(std::string_view tag);
+// Identifiables that hold a kind's parts without being a parent in the model (an internal
+// behaviour, a system mapping, a system's root composition prototype).
+bool IsTransparentTag(std::string_view tag);
 // A model element without a SHORT-NAME (compu contents and scales, axes, value elements, tool
 // records): its kind and sub-kind, or kind -1 when the element is no model element.
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node);
