@@ -402,4 +402,7 @@ MR_PROP(Implementation, PT_REF)              // the SWC-IMPLEMENTATION 450 whose
 // NV data mappings 275: the union member of the RAM block element it maps (the instance reference's
 // target; the element that holds the union is then its last context)
 MR_PROP(NvUnionMember, PT_REF)
+// component types: how the implementation is delivered, 1 object code, 0 source code (the
+// category of the artifacts of its implementation's code descriptor)
+MR_PROP(CodeType, PT_INT)
 #undef MR_PROP
