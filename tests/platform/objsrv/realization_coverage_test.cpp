@@ -12,6 +12,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "xml_fixture.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -389,5 +390,40 @@ TEST_F(DriversWorkspace, ImplementationsGoWithTheirComponentType) {
 }
 
 #undef DRV
+
+}  // namespace
+
+namespace {
+
+// An implementation in a read-only file stays when its component type goes (unresolved, as the
+// file holds it); the one in a writable file goes with the type.
+TEST(RealizationReadOnly, ImplementationsOfReadOnlyFilesStay) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("swcs.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
+  <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Pump</SHORT-NAME><INTERNAL-BEHAVIORS>
+    <SWC-INTERNAL-BEHAVIOR><SHORT-NAME>PumpBeh</SHORT-NAME></SWC-INTERNAL-BEHAVIOR>
+  </INTERNAL-BEHAVIORS></APPLICATION-SW-COMPONENT-TYPE>
+  <SWC-IMPLEMENTATION><SHORT-NAME>PumpImpl</SHORT-NAME>
+    <BEHAVIOR-REF DEST="SWC-INTERNAL-BEHAVIOR">/Swcs/Pump/PumpBeh</BEHAVIOR-REF></SWC-IMPLEMENTATION>
+</ELEMENTS></AR-PACKAGE>)"));
+  m->AddDocument("delivered.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Delivered</SHORT-NAME><ELEMENTS>
+  <SWC-IMPLEMENTATION><SHORT-NAME>PumpLib</SHORT-NAME>
+    <BEHAVIOR-REF DEST="SWC-INTERNAL-BEHAVIOR">/Swcs/Pump/PumpBeh</BEHAVIOR-REF></SWC-IMPLEMENTATION>
+</ELEMENTS></AR-PACKAGE>)"),
+                 true);
+  ComPtr<IElement> pump, impl, lib;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Swcs/Pump"), &pump), S_OK);
+  ASSERT_EQ(pump->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_NE(m->FindByPath(QStringLiteral("/Swcs/PumpImpl"), &impl), S_OK);
+  mr::com::ClearErrorInfo();
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Delivered/PumpLib"), &lib), S_OK);
+  ComPtr<IElement> type;
+  EXPECT_EQ(lib->GetReference(Prop::ComponentType, &type), MR_E_NOT_FOUND);  // unresolved
+  mr::com::ClearErrorInfo();
+  QVariant text;
+  lib->GetProperty(Prop::ComponentType, &text);
+  mr::com::ClearErrorInfo();
+  EXPECT_EQ(text.toString(), QStringLiteral("/Swcs/Pump/PumpBeh"));
+}
 
 }  // namespace
