@@ -1920,6 +1920,7 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
     }
   if (!forms && !on) {
     // Other kinds have none of the flags; older files may have kept one in the tool data.
+    if (!OldCategoryFlag(e, flag)) return S_OK;
     BeforeWrite();
     if (flag == 3)
       if (HRESULT hr = SetToolValue(e, QStringLiteral("ServiceProxy"), QString()); FAILED(hr)) return hr;
@@ -1937,6 +1938,10 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   if (hardware != xml::kNoNode && to != std::string_view(kEcuAbstractionTag) && to != std::string_view(kComplexDriverTag))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 names hardware elements, which a %2 has no place for.")
                                      .arg(Path(e), QString::fromLatin1(to)));
+  // The service layer has no form of its own beside the tag of a flag: the tool data keeps it.
+  const bool serviceLayer = realization == kind::kServiceComponentKind && (want == 1 || want == 2);
+  const QString layerText = serviceLayer ? QStringLiteral("true") : QString();
+  if (!old && tag == to && ToolValue(e, QString::fromLatin1(kServiceLayerKey)) == layerText) return S_OK;
   BeforeWrite();
   // The flags of older files, kept in the tool's own data, give way to the tag.
   if (old) {
@@ -1944,11 +1949,7 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
       if (HRESULT hr = SetToolValue(e, QString::fromLatin1(kOldCategoryKeys[f]), QString()); FAILED(hr)) return hr;
     if (HRESULT hr = SetToolValue(e, QStringLiteral("ServiceProxy"), QString()); FAILED(hr)) return hr;
   }
-  // The service layer has no form of its own beside the tag of a flag: the tool data keeps it.
-  const bool serviceLayer = realization == kind::kServiceComponentKind && (want == 1 || want == 2);
-  if (HRESULT hr = SetToolValue(e, QString::fromLatin1(kServiceLayerKey), serviceLayer ? QStringLiteral("true") : QString());
-      FAILED(hr))
-    return hr;
+  if (HRESULT hr = SetToolValue(e, QString::fromLatin1(kServiceLayerKey), layerText); FAILED(hr)) return hr;
   if (tag == to) return S_OK;
   const std::string from(tag);
   const xml::NodeId n = Retag(doc, E(e).node, to);
