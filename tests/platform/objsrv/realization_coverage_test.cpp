@@ -3,8 +3,9 @@
 // through persistence from files as other tools write them (the same names in two departments,
 // an empty container, an implementation in a package of its own): the handling of invalid values
 // in the interface's invalidation policies, the internal behaviour's name and the implementation
-// that names it, service proxies, and port terminators that go with what they terminate. What is
-// written is saved, checked against the content model and read back.
+// that names it, service proxies, hardware abstractions and complex drivers, the code type in the
+// implementation's code descriptors, implementations and port terminators that go with what they
+// belong to. What is written is saved, checked against the content model and read back.
 #include <gtest/gtest.h>
 
 #include "platform/com/comerror.h"
