@@ -197,6 +197,7 @@ const char* ToolRecordGid(int kind);
 // the element by DATA-ELEMENT-REF and holds HANDLE-INVALID, one of these texts by value. An
 // element without a policy handles none; writing 2 removes the policy.
 inline constexpr char kInvalidationPoliciesPath[] = "INVALIDATION-POLICYS";
+inline constexpr const char* kHandleInvalidTexts[] = {"KEEP", "REPLACE", "DONT-INVALIDATE", nullptr};
 
 // The group of the tool's own data in ADMIN-DATA/SDGS (an SDG of this GID, one SD per key).
 inline constexpr char kToolDataGid[] = "MR-TOOL-DATA";
@@ -214,7 +215,6 @@ inline constexpr char kServiceLayerKey[] = "ServiceLayer";
 // component type with this suffix, in the type's package.
 inline constexpr const char* kCodeCategories[] = {"SWSRC", "SWOBJ", nullptr};
 inline constexpr char kImplementationNameSuffix[] = "_Implementation";
-inline constexpr const char* kHandleInvalidTexts[] = {"KEEP", "REPLACE", "DONT-INVALIDATE", nullptr};
 
 // Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
 bool IsValidShortName(const QString& name, int maxLength = 128);
