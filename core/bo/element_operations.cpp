@@ -219,10 +219,7 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
   if (FAILED(hr = container->CreateChild(kind::kPortPrototype, name, 0, &port))) return hr;
   if (!port) return S_OK;
   if (FAILED(hr = port->SetReference(Prop::PortInterface, a))) return hr;
-  if (componentType && proxy) {
-    // The port of a service proxy is marked as such in the tool's own data.
-    if (FAILED(hr = port->SetToolValue(QStringLiteral("ServiceProxyPort"), QStringLiteral("1")))) return hr;
-  }
+  // A port of a service proxy needs no mark of its own: its owner's tag says what it is.
   *out = port;
   return S_OK;
 }

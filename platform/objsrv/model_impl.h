@@ -381,8 +381,17 @@ struct Model::Impl {
   xml::NodeId InvalidationPolicy(std::uint32_t e) const;
   HRESULT WriteInvalidationPolicy(std::uint32_t e, std::string_view text);
   void DropInvalidationPolicy(std::uint32_t e);
-  // Makes an application component type a service proxy and back (the tag says it).
-  HRESULT SetServiceProxy(std::uint32_t e, bool proxy);
+  // The category flags of a component type (1 hardware abstraction, 2 complex driver, 3 service
+  // proxy): the one its tag says (0: none), one an older file kept in the tool data, and the
+  // write, which retags the type.
+  int CategoryFlag(std::uint32_t e) const;
+  bool OldCategoryFlag(std::uint32_t e, int flag) const;
+  HRESULT SetCategoryFlag(std::uint32_t e, int flag, bool on);
+  // The implementation of a component type (kNoElem: none), the CATEGORY node of its code
+  // descriptor's artifact that gives the code type (kNoNode: none) and the write of the code type.
+  std::uint32_t ImplementationOf(std::uint32_t componentType) const;
+  xml::NodeId CodeCategory(std::uint32_t implementation) const;
+  HRESULT SetCodeType(std::uint32_t componentType, int codeType);
   // The internal behaviour of a component type (kNoElem: none).
   std::uint32_t BehaviorOf(std::uint32_t componentType) const;
   // An NV data mapping's RAM block element in an implementation data type: the target and the
@@ -398,6 +407,8 @@ struct Model::Impl {
   void PointRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId n, std::uint32_t target);
   // The port terminators, outside sub, that terminate a port of sub or name one as context.
   std::vector<std::uint32_t> TerminatorsOf(const std::vector<std::uint32_t>& sub) const;
+  // The implementations, outside sub, whose BEHAVIOR-REF names an internal behaviour in sub.
+  std::vector<std::uint32_t> ImplementationsOf(const std::vector<std::uint32_t>& sub) const;
 
   // ---- events
   void Queue(PendingEvent ev);

@@ -16,8 +16,24 @@ using com::Fail;
 
 namespace {
 
-// The two forms of an application realization: a plain one and a service proxy.
-constexpr const char* kProxyForms[] = {"APPLICATION-SW-COMPONENT-TYPE", "SERVICE-PROXY-SW-COMPONENT-TYPE"};
+// The forms of the application (73) and service (195) realizations by category flag: none,
+// hardware abstraction, complex driver, service proxy (an application realization only). The
+// two middle forms of a service realization carry the service-layer mark (kServiceLayerKey).
+constexpr const char* kCategoryForms73[] = {"APPLICATION-SW-COMPONENT-TYPE", kEcuAbstractionTag, kComplexDriverTag,
+                                            "SERVICE-PROXY-SW-COMPONENT-TYPE"};
+constexpr const char* kCategoryForms195[] = {"SERVICE-SW-COMPONENT-TYPE", kEcuAbstractionTag, kComplexDriverTag, nullptr};
+// The category flag properties (1 to 3) and the tool data keys older files kept them in.
+constexpr const char* kOldCategoryKeys[] = {nullptr, "ComponentCategoryFlag1", "ComponentCategoryFlag2",
+                                            "ComponentCategoryFlag3"};
+int CategoryFlagOf(Prop p) {
+  switch (p) {
+    case Prop::ComponentCategoryFlag1: return 1;
+    case Prop::ComponentCategoryFlag2: return 2;
+    case Prop::ComponentCategoryFlag3:
+    case Prop::ServiceProxy: return 3;
+    default: return 0;
+  }
+}
 
 // A number as V of SW-VALUES-PHYS holds it: decimal, hexadecimal, binary or octal, or infinity.
 bool IsPhysicalNumber(const QString& text) {
@@ -45,7 +61,7 @@ QString ShortestDoubleText(double value) {
 
 const char* const kLeadingOrder[] = {"SHORT-NAME", "SHORT-NAME-FRAGMENTS", "LONG-NAME", "DESC", "CATEGORY",
                                      "ADMIN-DATA", "INTRODUCTION", "ANNOTATIONS", "VARIATION-POINT"};
-constexpr const char* kToolGid = "MR-TOOL-DATA";
+constexpr const char* kToolGid = kToolDataGid;
 
 // Built-in order for the elements the server creates: identifiable header elements first in
 // their order, ELEMENTS before AR-PACKAGES, everything else at the end.
@@ -597,6 +613,11 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
       }
       for (xml::NodeId d : drop) t.Unlink(d);
     }
+  }
+  // An implementation implements nothing without the behaviour it names: it goes with it.
+  for (std::uint32_t impl : ImplementationsOf(sub)) {
+    if ((E(impl).flags & kReadOnly) || s.docs[E(impl).doc].readOnly) continue;  // kept, unresolved
+    if (HRESULT hr = Delete(impl); FAILED(hr)) return hr;
   }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
   std::vector<PendingEvent> events;
@@ -1190,8 +1211,20 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
           if (text == QLatin1String(kHandleInvalidTexts[i])) *out = i;
         return S_OK;
       }
+      case Prop::CodeType: {
+        // No implementation or no code descriptor of a known kind: source code.
+        *out = 0;
+        const std::uint32_t impl = ImplementationOf(loc.elem);
+        const xml::NodeId cat = impl == kNoElem ? xml::kNoNode : CodeCategory(impl);
+        if (cat == xml::kNoNode) return S_OK;
+        if (Tree(E(impl).doc).ElementQText(cat).trimmed() == QLatin1String(kCodeCategories[1])) *out = 1;
+        return S_OK;
+      }
+      case Prop::ComponentCategoryFlag1:
+      case Prop::ComponentCategoryFlag2:
+      case Prop::ComponentCategoryFlag3:
       case Prop::ServiceProxy:
-        *out = Tree(h.doc).TagName(h.node) == kProxyForms[1] || ToolValue(loc.elem, QStringLiteral("ServiceProxy")) == u"true";
+        *out = CategoryFlag(loc.elem) == CategoryFlagOf(p) || OldCategoryFlag(loc.elem, CategoryFlagOf(p));
         return S_OK;
       case Prop::Implementation: {
         std::uint32_t target;
@@ -1245,6 +1278,9 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
     return S_OK;
   }
   xml::NodeId n = WalkAlternatives(t, h.node, path);
+  // Beside a union member the indexed element (an array of unions) is the last context.
+  if (h.kind == kind::kNvDataMapping && p == Prop::NvMappingIndex)
+    if (const NvElementRefs refs = NvElementRefsOf(loc.elem); refs.member) n = refs.context;
   QString text;
   bool found = n != xml::kNoNode;
   if (found && loc.spec->attr) {
@@ -1421,8 +1457,13 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
-    if (p == Prop::ServiceProxy) {
-      if (HRESULT hr = SetServiceProxy(loc.elem, v.toBool()); FAILED(hr)) return hr;
+    if (p == Prop::CodeType) {
+      if (HRESULT hr = SetCodeType(loc.elem, v.isValid() ? v.toInt() : 0); FAILED(hr)) return hr;
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
+    if (const int flag = CategoryFlagOf(p); flag && E(loc.elem).kind == kind::kComponentType) {
+      if (HRESULT hr = SetCategoryFlag(loc.elem, flag, v.toBool()); FAILED(hr)) return hr;
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
@@ -1474,6 +1515,19 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
     Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }
+  if (E(loc.elem).kind == kind::kNvDataMapping && p == Prop::NvMappingIndex)
+    if (const NvElementRefs refs = NvElementRefsOf(loc.elem); refs.member) {
+      // The index of an array of unions goes on the reference to the array's element.
+      if (refs.context == xml::kNoNode)
+        return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 maps a union member without the element that holds it: there "
+                                                    "is nothing to index.")
+                                         .arg(Path(loc.elem)));
+      BeforeWrite();
+      if (v.isValid()) MutableTree(E(loc.elem).doc).SetAttribute(refs.context, N(loc.spec->attr), U8(text));
+      else MutableTree(E(loc.elem).doc).RemoveAttribute(refs.context, N(loc.spec->attr));
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
   if (loc.spec->flagOfText && !v.toBool()) {
     QVariant now;
     if (GetProp(e, p, &now) != S_OK || !now.toBool()) return S_OK;
@@ -1547,17 +1601,11 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   if (!loc.spec || PropertyType(p) != PropType::Ref)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
   if (p == Prop::Implementation) {
-    // The implementation whose BEHAVIOR-REF names the type's internal behaviour.
-    const std::uint32_t behavior = BehaviorOf(loc.elem);
-    if (behavior == kNoElem) return S_FALSE;
-    for (std::uint32_t r = E(behavior).firstReferrer; r != kNoElem; r = R(r).nextT) {
-      const std::uint32_t o = R(r).owner;
-      if (!Alive(o) || E(o).kind != kind::kSwcImplementation || Tree(R(r).doc).TagName(R(r).node) != "BEHAVIOR-REF") continue;
-      *target = o;
-      *path = Path(o);
-      return S_OK;
-    }
-    return S_FALSE;
+    const std::uint32_t impl = ImplementationOf(loc.elem);
+    if (impl == kNoElem) return S_FALSE;
+    *target = impl;
+    *path = Path(impl);
+    return S_OK;
   }
   if (E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement)) {
     const NvElementRefs refs = NvElementRefsOf(loc.elem);
@@ -1949,32 +1997,170 @@ void Model::Impl::DropInvalidationPolicy(std::uint32_t e) {
     MutableTree(doc).Unlink(cont);
 }
 
-HRESULT Model::Impl::SetServiceProxy(std::uint32_t e, bool proxy) {
+int Model::Impl::CategoryFlag(std::uint32_t e) const {
+  const std::string_view tag = Tree(E(e).doc).TagName(E(e).node);
+  for (int flag = 1; flag <= 3; ++flag)
+    if (tag == kCategoryForms73[flag]) return flag;
+  return 0;
+}
+
+bool Model::Impl::OldCategoryFlag(std::uint32_t e, int flag) const {
+  auto set = [&](const char* key) {
+    const QString v = ToolValue(e, QString::fromLatin1(key));
+    return v == u"true" || v == u"1";
+  };
+  return set(kOldCategoryKeys[flag]) || (flag == 3 && set("ServiceProxy"));
+}
+
+HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   const std::uint32_t doc = E(e).doc;
   const std::string_view tag = Tree(doc).TagName(E(e).node);
-  const char* from = kProxyForms[proxy ? 0 : 1];
-  const char* to = kProxyForms[proxy ? 1 : 0];
-  const bool marked = ToolValue(e, QStringLiteral("ServiceProxy")) == u"true";
-  if (tag != from && tag != to) {
-    // Only the flag of an older file can be cleared on a type of another kind.
-    if (!proxy && marked) {
-      BeforeWrite();
-      return SetToolValue(e, QStringLiteral("ServiceProxy"), QString());
+  const int realization = E(e).subKind;
+  const char* const* forms = realization == kind::kApplicationComponentKind ? kCategoryForms73
+                             : realization == kind::kServiceComponentKind   ? kCategoryForms195
+                                                                            : nullptr;
+  // Where the flags stand now: the tag, or the first flag an older file kept in the tool data
+  // (in the order the flags refine a kind).
+  int now = CategoryFlag(e);
+  bool old = false;
+  for (int f = 1; f <= 3; ++f)
+    if (OldCategoryFlag(e, f)) {
+      if (!now && forms && forms[f]) now = f;
+      old = true;
     }
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("Only application component types are service proxies; %1 is a %2.")
-                                     .arg(Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))));
+  if (!forms && !on) {
+    // Other kinds have none of the flags; older files may have kept one in the tool data.
+    if (!OldCategoryFlag(e, flag)) return S_OK;
+    BeforeWrite();
+    if (flag == 3)
+      if (HRESULT hr = SetToolValue(e, QStringLiteral("ServiceProxy"), QString()); FAILED(hr)) return hr;
+    return SetToolValue(e, QString::fromLatin1(kOldCategoryKeys[flag]), QString());
   }
+  const int want = on ? flag : now == flag ? 0 : now;
+  if (!forms || !forms[want])
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 (a %2) cannot be %3.")
+                                     .arg(Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
+                                          QLatin1String(flag == 1   ? "a hardware abstraction"
+                                                        : flag == 2 ? "a complex driver"
+                                                                    : "a service proxy")));
+  const char* to = forms[want];
+  const xml::NodeId hardware = Tree(doc).FirstChildElement(E(e).node, N("HARDWARE-ELEMENT-REFS"));
+  if (hardware != xml::kNoNode && to != std::string_view(kEcuAbstractionTag) && to != std::string_view(kComplexDriverTag))
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 names hardware elements, which a %2 has no place for.")
+                                     .arg(Path(e), QString::fromLatin1(to)));
+  // The service layer has no form of its own beside the tag of a flag: the tool data keeps it.
+  const bool serviceLayer = realization == kind::kServiceComponentKind && (want == 1 || want == 2);
+  const QString layerText = serviceLayer ? QStringLiteral("true") : QString();
+  if (!old && tag == to && ToolValue(e, QString::fromLatin1(kServiceLayerKey)) == layerText) return S_OK;
   BeforeWrite();
-  // The flag of older files, kept in the tool's own data, gives way to the tag.
-  if (marked)
+  // The flags of older files, kept in the tool's own data, give way to the tag.
+  if (old) {
+    for (int f = 1; f <= 3; ++f)
+      if (HRESULT hr = SetToolValue(e, QString::fromLatin1(kOldCategoryKeys[f]), QString()); FAILED(hr)) return hr;
     if (HRESULT hr = SetToolValue(e, QStringLiteral("ServiceProxy"), QString()); FAILED(hr)) return hr;
+  }
+  if (HRESULT hr = SetToolValue(e, QString::fromLatin1(kServiceLayerKey), layerText); FAILED(hr)) return hr;
   if (tag == to) return S_OK;
+  const std::string from(tag);
   const xml::NodeId n = Retag(doc, E(e).node, to);
   E(e).node = n;
   if (E(e).detail != kNoElem) E(E(e).detail).node = n;
   // References that name the type by its former meta-class name it by the new one.
   for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
     if (Tree(R(r).doc).Attribute(R(r).node, N("DEST")) == from) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), to);
+  return S_OK;
+}
+
+std::uint32_t Model::Impl::ImplementationOf(std::uint32_t componentType) const {
+  // The implementation whose BEHAVIOR-REF names the type's internal behaviour.
+  const std::uint32_t behavior = BehaviorOf(componentType);
+  if (behavior == kNoElem) return kNoElem;
+  for (std::uint32_t r = E(behavior).firstReferrer; r != kNoElem; r = R(r).nextT) {
+    const std::uint32_t o = R(r).owner;
+    if (Alive(o) && E(o).kind == kind::kSwcImplementation && Tree(R(r).doc).TagName(R(r).node) == "BEHAVIOR-REF") return o;
+  }
+  return kNoElem;
+}
+
+xml::NodeId Model::Impl::CodeCategory(std::uint32_t impl) const {
+  // The first artifact of a code descriptor that is source or object code (header files and
+  // other artifacts beside it say nothing of the code type).
+  const xml::DocTree& t = Tree(E(impl).doc);
+  const xml::NodeId codes = t.FirstChildElement(E(impl).node, N("CODE-DESCRIPTORS"));
+  if (codes == xml::kNoNode) return xml::kNoNode;
+  for (xml::NodeId code = t.FirstChildElement(codes, N("CODE")); code != xml::kNoNode; code = t.NextSiblingElement(code, N("CODE"))) {
+    const xml::NodeId artifacts = t.FirstChildElement(code, N("ARTIFACT-DESCRIPTORS"));
+    if (artifacts == xml::kNoNode) continue;
+    for (xml::NodeId a = t.FirstChildElement(artifacts); a != xml::kNoNode; a = t.NextSiblingElement(a)) {
+      const xml::NodeId cat = t.FirstChildElement(a, N("CATEGORY"));
+      if (cat == xml::kNoNode) continue;
+      const QString text = t.ElementQText(cat).trimmed();
+      for (int i = 0; kCodeCategories[i]; ++i)
+        if (text == QLatin1String(kCodeCategories[i])) return cat;
+    }
+  }
+  return xml::kNoNode;
+}
+
+HRESULT Model::Impl::SetCodeType(std::uint32_t type, int codeType) {
+  if (codeType != 0 && codeType != 1)
+    return Fail(E_INVALIDARG, QStringLiteral("Code type %1 is not 0 (source code) or 1 (object code).").arg(codeType));
+  if (E(type).subKind == kind::kCompositionKind || E(type).subKind == kind::kParameterComponentKind) {
+    if (codeType == 0) return S_OK;
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no implementation to deliver as object code.").arg(Path(type)));
+  }
+  std::uint32_t impl = ImplementationOf(type);
+  if (impl == kNoElem) {
+    if (codeType == 0) return S_OK;  // source code is what a type without code descriptor has
+    // The implementation is made as the dialogs name it by default; their store renames and
+    // moves it where it was named by hand.
+    const std::uint32_t package = E(type).nsParent;
+    if (HRESULT hr = CreateChild(package, kind::kSwcImplementation, Name(type) + QLatin1String(kImplementationNameSuffix), -1, &impl);
+        FAILED(hr))
+      return hr;
+    if (HRESULT hr = SetRefTarget(impl, Prop::ComponentType, type); FAILED(hr)) return hr;
+  }
+  if (HRESULT hr = CheckWritable(impl); FAILED(hr)) return hr;
+  const std::uint32_t doc = E(impl).doc;
+  const std::string_view text = kCodeCategories[codeType];
+  if (const xml::NodeId cat = CodeCategory(impl); cat != xml::kNoNode) {
+    if (Tree(doc).ElementQText(cat).trimmed() == QLatin1String(text.data(), static_cast<qsizetype>(text.size()))) return S_OK;
+    BeforeWrite();
+    MutableTree(doc).SetElementText(cat, text);
+    return S_OK;
+  }
+  if (codeType == 0) return S_OK;
+  BeforeWrite();
+  std::vector<std::uint32_t> made;
+  const xml::NodeId codes = EnsurePath(doc, E(impl).node, "CODE-DESCRIPTORS", impl, &made);
+  // A code descriptor of its own, named apart from those the implementation has.
+  QString name = QStringLiteral("Code");
+  for (int i = 1;; ++i) {
+    bool taken = false;
+    for (xml::NodeId c = Tree(doc).FirstChildElement(codes, N("CODE")); c != xml::kNoNode && !taken;
+         c = Tree(doc).NextSiblingElement(c, N("CODE"))) {
+      const xml::NodeId sn = Tree(doc).FirstChildElement(c, N("SHORT-NAME"));
+      taken = sn != xml::kNoNode && Tree(doc).ElementQText(sn).trimmed() == name;
+    }
+    if (!taken) break;
+    name = QStringLiteral("Code_%1").arg(i);
+  }
+  TreeEditor t = MutableTree(doc);
+  const xml::NodeId code = t.CreateElement(N("CODE"));
+  const xml::NodeId shortName = t.CreateElement(N("SHORT-NAME"));
+  t.SetElementText(shortName, name);
+  t.Append(code, shortName);
+  const xml::NodeId artifacts = t.CreateElement(N("ARTIFACT-DESCRIPTORS"));
+  const xml::NodeId object = t.CreateElement(N("AUTOSAR-ENGINEERING-OBJECT"));
+  const xml::NodeId label = t.CreateElement(N("SHORT-LABEL"));
+  t.SetElementText(label, Name(impl));
+  t.Append(object, label);
+  const xml::NodeId cat = t.CreateElement(N("CATEGORY"));
+  t.SetElementText(cat, text);
+  t.Append(object, cat);
+  t.Append(artifacts, object);
+  t.Append(code, artifacts);
+  InsertChildNode(doc, codes, code);
   return S_OK;
 }
 
@@ -2074,6 +2260,21 @@ HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target)
   }
   PointRef(e, doc, n, target);
   return S_OK;
+}
+
+std::vector<std::uint32_t> Model::Impl::ImplementationsOf(const std::vector<std::uint32_t>& sub) const {
+  std::vector<std::uint32_t> out;
+  std::unordered_set<std::uint32_t> within(sub.begin(), sub.end());
+  for (std::uint32_t x : sub) {
+    if (!(E(x).flags & kTransparent) || Tree(E(x).doc).TagName(E(x).node) != "SWC-INTERNAL-BEHAVIOR") continue;
+    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const std::uint32_t o = R(r).owner;
+      if (Alive(o) && E(o).kind == kind::kSwcImplementation && !within.count(o) &&
+          Tree(R(r).doc).TagName(R(r).node) == "BEHAVIOR-REF" && std::find(out.begin(), out.end(), o) == out.end())
+        out.push_back(o);
+    }
+  }
+  return out;
 }
 
 std::vector<std::uint32_t> Model::Impl::TerminatorsOf(const std::vector<std::uint32_t>& sub) const {

@@ -128,8 +128,8 @@ MR_PROP(AccessKind, PT_INT)          // data access point 146: 2 implicit read o
 MR_PROP(CallKind, PT_INT)            // server call point 166: 1 synchronous, 2 asynchronous
 MR_PROP(ModeSwitchPointFlag, PT_BOOL)  // mode switch point 216 (tool data)
 MR_PROP(MappedSignal, PT_REF)        // trigger-to-signal mapping 348 and mapped signal 90: the system signal (group)
-MR_PROP(ComponentCategoryFlag1, PT_BOOL)  // component type 72: the three category flags, in this order (tool data)
-MR_PROP(ComponentCategoryFlag2, PT_BOOL)
+MR_PROP(ComponentCategoryFlag1, PT_BOOL)  // component type 72: the three category flags, in this order, by the tag:
+MR_PROP(ComponentCategoryFlag2, PT_BOOL)  // hardware abstraction, complex driver, service proxy (as ServiceProxy)
 MR_PROP(ComponentCategoryFlag3, PT_BOOL)
 MR_PROP(DataInterfaceFlag1, PT_BOOL)  // sender/receiver, mode and non-volatile data interfaces 70: two flags (tool data)
 MR_PROP(DataInterfaceFlag2, PT_BOOL)
@@ -411,4 +411,7 @@ MR_PROP(PlacedPdu, PT_REF)           // PDU-to-frame mapping 442: PDU-REF
 MR_PROP(TriggeredFrame, PT_REF)      // frame triggering 443: FRAME-REF
 MR_PROP(TriggeredPdu, PT_REF)        // PDU triggering 444: I-PDU-REF
 MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 348, 437, 447: the system whose root composition is the context
+// component types: how the implementation is delivered, 1 object code, 0 source code (the
+// category of the artifacts of its implementation's code descriptor)
+MR_PROP(CodeType, PT_INT)
 #undef MR_PROP

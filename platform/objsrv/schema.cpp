@@ -104,8 +104,10 @@ const TagRule kTagRules[] = {
     {"SERVICE-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 195},
     {"PARAMETER-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 200},
     {"NV-BLOCK-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 272},
-    {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
-    {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 74},
+    // hardware abstractions and complex drivers: application or (marked in the tool data) service
+    // realizations with the flag of their tag (ComponentCategoryFlag1, 2; ClassifyNamed)
+    {kEcuAbstractionTag, nullptr, kind::kComponentType, 73},
+    {kComplexDriverTag, nullptr, kind::kComponentType, 73},
     // a service proxy is an application realization with the service-proxy flag (ServiceProxy)
     {"SERVICE-PROXY-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 73},
     {"P-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 0},
@@ -615,9 +617,10 @@ const PropertySpec kProps[] = {
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kComponentType, Prop::ServiceProxy, "#computed"},  // the tag (older files: tool data)
-    {kind::kComponentType, Prop::ComponentCategoryFlag1, "#tool:ComponentCategoryFlag1"},
-    {kind::kComponentType, Prop::ComponentCategoryFlag2, "#tool:ComponentCategoryFlag2"},
-    {kind::kComponentType, Prop::ComponentCategoryFlag3, "#tool:ComponentCategoryFlag3"},
+    // the tag (older files: tool data of these names)
+    {kind::kComponentType, Prop::ComponentCategoryFlag1, "#computed"},
+    {kind::kComponentType, Prop::ComponentCategoryFlag2, "#computed"},
+    {kind::kComponentType, Prop::ComponentCategoryFlag3, "#computed"},  // the service proxy flag, as ServiceProxy
     {kind::kPortInterface, Prop::DataInterfaceFlag1, "#tool:DataInterfaceFlag1", nullptr, "SENDER-RECEIVER-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag1, "#tool:DataInterfaceFlag1", nullptr, "MODE-SWITCH-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag1, "#tool:DataInterfaceFlag1", nullptr, "NV-DATA-INTERFACE"},
@@ -1210,6 +1213,8 @@ const PropertySpec kProps[] = {
     // the union member an NV data mapping maps: the target of its element in the implementation
     // data type when that is a union member (NvBlockElement is then the last context)
     {kind::kNvDataMapping, Prop::NvUnionMember, "NV-RAM-BLOCK-ELEMENT/AUTOSAR-VARIABLE-IN-IMPL-DATATYPE/TARGET-DATA-PROTOTYPE-REF"},
+    // component types: the code type, in the code descriptor of the implementation (kCodeCategories)
+    {kind::kComponentType, Prop::CodeType, "#computed"},
 };
 
 const ChildRule kChildRules[] = {
@@ -1611,6 +1616,18 @@ Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
     static const xml::NameId catName = xml::Names::Intern("CATEGORY");
     xml::NodeId cat = doc.FirstChildElement(node, catName);
     if (cat != xml::kNoNode && doc.ElementText(cat) == "ECU_SW_COMPOSITION") c = {kind::kEcuSwComposition, -1, false};
+  } else if (c.kind == kind::kComponentType && (tag == kEcuAbstractionTag || tag == kComplexDriverTag)) {
+    static const xml::NameId gidName = xml::Names::Intern("GID");
+    static const xml::NameId sdgName = xml::Names::Intern("SDG");
+    static const xml::NameId sdName = xml::Names::Intern("SD");
+    const xml::NodeId sdgs = doc.Descend(node, "ADMIN-DATA/SDGS");
+    for (xml::NodeId g = sdgs == xml::kNoNode ? xml::kNoNode : doc.FirstChildElement(sdgs, sdgName); g != xml::kNoNode;
+         g = doc.NextSiblingElement(g, sdgName)) {
+      if (doc.Attribute(g, gidName) != kToolDataGid) continue;
+      for (xml::NodeId d = doc.FirstChildElement(g, sdName); d != xml::kNoNode; d = doc.NextSiblingElement(d, sdName))
+        if (doc.Attribute(d, gidName) == kServiceLayerKey && doc.ElementQText(d).trimmed() == u"true")
+          c.subKind = kind::kServiceComponentKind;
+    }
   }
   return c;
 }

@@ -207,6 +207,23 @@ const char* ToolRecordGid(int kind);
 inline constexpr char kInvalidationPoliciesPath[] = "INVALIDATION-POLICYS";
 inline constexpr const char* kHandleInvalidTexts[] = {"KEEP", "REPLACE", "DONT-INVALIDATE", nullptr};
 
+// The group of the tool's own data in ADMIN-DATA/SDGS (an SDG of this GID, one SD per key).
+inline constexpr char kToolDataGid[] = "MR-TOOL-DATA";
+
+// Component types: the hardware-abstraction and complex-driver flags are these tags; such a type
+// is of the application realization (73) unless the tool data marks it with kServiceLayerKey
+// "true", which makes it of the service realization (195).
+inline constexpr char kEcuAbstractionTag[] = "ECU-ABSTRACTION-SW-COMPONENT-TYPE";
+inline constexpr char kComplexDriverTag[] = "COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE";
+inline constexpr char kServiceLayerKey[] = "ServiceLayer";
+
+// The code type of a component type (CodeType: 0 source code, 1 object code) is the CATEGORY of
+// an AUTOSAR-ENGINEERING-OBJECT in CODE-DESCRIPTORS/CODE/ARTIFACT-DESCRIPTORS of the
+// implementation, one of these texts by value; an implementation made for it is named after the
+// component type with this suffix, in the type's package.
+inline constexpr const char* kCodeCategories[] = {"SWSRC", "SWOBJ", nullptr};
+inline constexpr char kImplementationNameSuffix[] = "_Implementation";
+
 // Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
 bool IsValidShortName(const QString& name, int maxLength = 128);
 

@@ -49,8 +49,8 @@ TEST(ConsoleWorkspace, ComponentTypeTagsFollowTheServersTagTable) {
   } rows[] = {
       {"APPLICATION-SW-COMPONENT-TYPE", k::kApplicationComponentKind, true, true},
       {"SENSOR-ACTUATOR-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
-      {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
-      {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", k::kSensorActuatorComponentKind, true, true},
+      {"ECU-ABSTRACTION-SW-COMPONENT-TYPE", k::kApplicationComponentKind, true, true},
+      {"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", k::kApplicationComponentKind, true, true},
       {"SERVICE-SW-COMPONENT-TYPE", k::kServiceComponentKind, true, true},
       {"SERVICE-PROXY-SW-COMPONENT-TYPE", k::kApplicationComponentKind, true, true},
       {"NV-BLOCK-SW-COMPONENT-TYPE", k::kNvBlockComponentKind, true, true},

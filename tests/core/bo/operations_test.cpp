@@ -123,6 +123,15 @@ TEST_F(Ops, DropPairs) {
   ASSERT_TRUE(second);
   EXPECT_NE(os::NameOf(second.Get()), os::NameOf(out.Get()));
 
+  // A service proxy's port needs no mark of its own: its owner's tag says what it is.
+  auto proxy = t.ComponentType(pkg, "Proxy", 73);
+  ASSERT_EQ(proxy->SetProperty(Prop::ServiceProxy, true), S_OK);
+  EXPECT_EQ(DropElementOn(sr.Get(), proxy.Get(), &out), S_OK);
+  ASSERT_TRUE(out);
+  QString mark;
+  ASSERT_EQ(out->GetToolValue(QStringLiteral("ServiceProxyPort"), &mark), S_OK);
+  EXPECT_EQ(mark, QString());
+
   auto param = t.ComponentType(pkg, "Param", 200);
   EXPECT_EQ(DropElementOn(t.Interface(pkg, "Cal", 3).Get(), param.Get(), &out), S_OK);
   ASSERT_TRUE(out);

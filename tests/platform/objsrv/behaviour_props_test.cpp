@@ -137,9 +137,10 @@ TEST(ObjsrvBehaviourProps, CategoryAndDataInterfaceFlagsAreToolData) {
   auto p = t.Package("P");
   auto ct = t.ComponentType(p, "Swc", 73);
   const FlagCase cases[] = {
-      {ct, Prop::ComponentCategoryFlag1, "ComponentCategoryFlag1"},
-      {ct, Prop::ComponentCategoryFlag2, "ComponentCategoryFlag2"},
-      {ct, Prop::ComponentCategoryFlag3, "ComponentCategoryFlag3"},
+      // the component type's category flags are its tag (no tool data)
+      {ct, Prop::ComponentCategoryFlag1, nullptr},
+      {ct, Prop::ComponentCategoryFlag2, nullptr},
+      {ct, Prop::ComponentCategoryFlag3, nullptr},
       {t.Interface(p, "Sr", 1), Prop::DataInterfaceFlag1, "DataInterfaceFlag1"},
       {t.Interface(p, "Mode", 4), Prop::DataInterfaceFlag2, "DataInterfaceFlag2"},
       {t.Interface(p, "Nv", 5), Prop::DataInterfaceFlag1, "DataInterfaceFlag1"},

@@ -129,7 +129,9 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   // The three category flags of the component type sheet (tool data), one on each of three types.
   Set(Find("/Swcs/Chassis/Type73"), Prop::ComponentCategoryFlag1, true);
   Set(Find("/Swcs/Chassis/Type195"), Prop::ComponentCategoryFlag2, true);
-  Set(Find("/Swcs/Chassis/Type74"), Prop::ComponentCategoryFlag3, true);
+  // Only an application type can be a service proxy.
+  EXPECT_TRUE(FAILED(Find("/Swcs/Chassis/Type74")->SetProperty(Prop::ComponentCategoryFlag3, true)));
+  mr::com::TakeErrorInfo();
   auto application = Find("/Swcs/Chassis/Type73");
   Set(RowElement(t.model(), "/Swcs/Chassis/Type73", {{kind::kApplicationComponentKind, 1}}), Prop::MultipleInstantiation, false);
   Make(kind::kCalibrationParameter, application, "Shared", 1);
@@ -164,7 +166,7 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
       {"/Swcs/Chassis/Type73", {}, Prop::ComponentCategoryFlag1, "true"},
       {"/Swcs/Chassis/Type73", {}, Prop::ComponentCategoryFlag2, "false"},
       {"/Swcs/Chassis/Type195", {}, Prop::ComponentCategoryFlag2, "true"},
-      {"/Swcs/Chassis/Type74", {}, Prop::ComponentCategoryFlag3, "true"},
+      {"/Swcs/Chassis/Type74", {}, Prop::ComponentCategoryFlag3, "false"},
       {"/Swcs/Body/Front/Service", {}, Prop::ComponentType, "/Swcs/Chassis/Type195"},
   });
 }

@@ -374,6 +374,27 @@ TEST_F(NvBlocksSaved, UnionMembersAreTheTargetsOfTheirElementsPath) {
   EXPECT_EQ(cleared->SetReference(Prop::NvUnionMember, nullptr), S_OK);  // the element alone again
   auto element = Make(kind::kNvDataMapping, descriptor, "");
   Ref(element, Prop::NvBlockElement, plain);
+  // An array of unions: the index stays with the element that holds the union, whether it was
+  // written before the member or after it, and when the member goes again.
+  auto indexed = Make(kind::kNvDataMapping, descriptor, "");
+  Set(indexed, Prop::NvMappingIndex, 2);
+  Ref(indexed, Prop::NvBlockElement, variant);
+  Ref(indexed, Prop::NvUnionMember, asCount);
+  QVariant index;
+  EXPECT_EQ(indexed->GetProperty(Prop::NvMappingIndex, &index), S_OK);
+  EXPECT_EQ(index.toInt(), 2);
+  Set(indexed, Prop::NvMappingIndex, 4);
+  auto unindexed = Make(kind::kNvDataMapping, descriptor, "");
+  Set(unindexed, Prop::NvMappingIndex, 1);
+  Ref(unindexed, Prop::NvBlockElement, variant);
+  Ref(unindexed, Prop::NvUnionMember, asFlags);
+  EXPECT_EQ(unindexed->SetReference(Prop::NvUnionMember, nullptr), S_OK);
+  // A member without the element that holds it has nothing to index.
+  auto bare = Make(kind::kNvDataMapping, descriptor, "");
+  Ref(bare, Prop::NvUnionMember, asFlags);
+  EXPECT_EQ(bare->SetProperty(Prop::NvMappingIndex, 1), MR_E_WRONG_KIND);
+  mr::com::ClearErrorInfo();
+  ASSERT_EQ(bare->Delete(), S_OK);
   ASSERT_FALSE(HasFailure());
   // Only a union member is one.
   EXPECT_EQ(element->SetReference(Prop::NvUnionMember, plain.Get()), MR_E_WRONG_KIND);
@@ -389,6 +410,11 @@ TEST_F(NvBlocksSaved, UnionMembersAreTheTargetsOfTheirElementsPath) {
       {BLOCK, {{kind::kNvDataMapping, 1}}, Prop::NvUnionMember, "/Company/Nv/State/Variant/AsFlags"},
       {BLOCK, {{kind::kNvDataMapping, 2}}, Prop::NvBlockElement, "/Company/Nv/State/Variant"},
       {BLOCK, {{kind::kNvDataMapping, 3}}, Prop::NvBlockElement, "/Company/Nv/State/Plain"},
+      {BLOCK, {{kind::kNvDataMapping, 4}}, Prop::NvMappingIndex, "4"},
+      {BLOCK, {{kind::kNvDataMapping, 4}}, Prop::NvBlockElement, "/Company/Nv/State/Variant"},
+      {BLOCK, {{kind::kNvDataMapping, 4}}, Prop::NvUnionMember, "/Company/Nv/State/Variant/AsCount"},
+      {BLOCK, {{kind::kNvDataMapping, 5}}, Prop::NvMappingIndex, "1"},
+      {BLOCK, {{kind::kNvDataMapping, 5}}, Prop::NvBlockElement, "/Company/Nv/State/Variant"},
   });
   for (int i : {2, 3}) {
     auto m = RowElement(*again.Get(), BLOCK, {{kind::kNvDataMapping, i}});

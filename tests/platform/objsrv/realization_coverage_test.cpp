@@ -3,8 +3,9 @@
 // through persistence from files as other tools write them (the same names in two departments,
 // an empty container, an implementation in a package of its own): the handling of invalid values
 // in the interface's invalidation policies, the internal behaviour's name and the implementation
-// that names it, service proxies, and port terminators that go with what they terminate. What is
-// written is saved, checked against the content model and read back.
+// that names it, service proxies, hardware abstractions and complex drivers, the code type in the
+// implementation's code descriptors, implementations and port terminators that go with what they
+// belong to. What is written is saved, checked against the content model and read back.
 #include <gtest/gtest.h>
 
 #include "platform/com/comerror.h"
@@ -12,6 +13,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "xml_fixture.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -236,6 +238,193 @@ TEST_F(RealizationWorkspace, FlagsOfOlderFilesReadAndMoveIntoTheirAutosarForm) {
       {"/Body/Swcs/OldProxy", {}, Prop::ServiceProxy, "false"},
       {"/Body/Interfaces/Lamp/Dim", {}, Prop::ExtInteger, "0"},
   });
+}
+
+}  // namespace
+
+namespace {
+
+#define DRV "/Drivers/"
+
+// Drivers and services as another tool writes them, beside types of ours with the marks only
+// the tool data can hold.
+class DriversWorkspace : public CoverageWorkspace {
+ protected:
+  void SetUp() override { Open("realization", {"drivers.arxml"}); }
+  HRESULT Write(const char* path, Prop p, const QVariant& v) {
+    auto e = Find(path);
+    if (!e) return E_FAIL;
+    const HRESULT hr = e->SetProperty(p, v);
+    mr::com::ClearErrorInfo();
+    return hr;
+  }
+};
+
+// The realization and the three category flags of a component type follow its tag; a type of
+// the service layer is a service realization by its mark; a write of a flag retags the type
+// (what names it by its meta-class follows) and moves what an older file kept in the tool data.
+TEST_F(DriversWorkspace, CategoryFlagsAreTheTag) {
+  CheckRows(t.model(), {
+      {DRV "IoHwAb", {}, Prop::ComponentKind, "73"},
+      {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag1, "true"},
+      {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag2, "false"},
+      {DRV "IoHwAb", {}, Prop::ServiceProxy, "false"},
+      {DRV "FlashDrv", {}, Prop::ComponentKind, "73"},
+      {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag1, "false"},
+      {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag2, "true"},
+      {DRV "Watchdog", {}, Prop::ComponentKind, "195"},
+      {DRV "Watchdog", {}, Prop::ComponentCategoryFlag2, "false"},
+      {DRV "DioAb", {}, Prop::ComponentKind, "195"},
+      {DRV "DioAb", {}, Prop::ComponentCategoryFlag1, "true"},
+      {DRV "OldAb", {}, Prop::ComponentKind, "73"},
+      {DRV "OldAb", {}, Prop::ComponentCategoryFlag1, "true"},
+      {DRV "Heater", {}, Prop::ComponentCategoryFlag1, "false"},
+      {DRV "Heater", {}, Prop::ComponentCategoryFlag3, "false"},
+  });
+  // A service becomes a complex driver of the service layer, a complex driver a hardware
+  // abstraction, the service-layer abstraction a plain service, the older file's abstraction
+  // a service proxy (its old flag gives way), the abstraction with hardware a complex driver.
+  EXPECT_EQ(Write(DRV "Watchdog", Prop::ComponentCategoryFlag2, true), S_OK);
+  EXPECT_EQ(Write(DRV "FlashDrv", Prop::ComponentCategoryFlag1, true), S_OK);
+  EXPECT_EQ(Write(DRV "DioAb", Prop::ComponentCategoryFlag1, false), S_OK);
+  EXPECT_EQ(Write(DRV "OldAb", Prop::ServiceProxy, true), S_OK);
+  EXPECT_EQ(Write(DRV "IoHwAb", Prop::ComponentCategoryFlag2, true), S_OK);
+  EXPECT_EQ(Write(DRV "Heater", Prop::ComponentCategoryFlag2, false), S_OK);  // not set: nothing changes
+  // Refused, nothing written: a service is no proxy; the hardware the driver names has no place
+  // in an application type; compositions have none of the flags.
+  EXPECT_EQ(Write(DRV "DioAb", Prop::ServiceProxy, true), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write(DRV "IoHwAb", Prop::ComponentCategoryFlag2, false), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write(DRV "Board", Prop::ComponentCategoryFlag1, true), MR_E_WRONG_KIND);
+  CheckRows(t.model(), {
+      {DRV "Watchdog", {}, Prop::ComponentKind, "195"},
+      {DRV "OldAb", {}, Prop::ComponentCategoryFlag1, "false"},
+      {DRV "OldAb", {}, Prop::ComponentCategoryFlag3, "true"},
+      {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag1, "false"},
+  });
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("drivers.arxml"), "");
+  const QByteArray saved = FileBytes("drivers.arxml");
+  EXPECT_NE(saved.indexOf("<TYPE-TREF DEST=\"ECU-ABSTRACTION-SW-COMPONENT-TYPE\">/Drivers/FlashDrv</TYPE-TREF>"), -1);
+  EXPECT_NE(saved.indexOf("<TYPE-TREF DEST=\"COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE\">/Drivers/Watchdog</TYPE-TREF>"), -1);
+  EXPECT_FALSE(saved.contains("ComponentCategoryFlag1"));
+  EXPECT_EQ(saved.count("<SD GID=\"ServiceLayer\">true</SD>"), 1);  // the watchdog's, not the plain service's
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {DRV "Watchdog", {}, Prop::ComponentKind, "195"},
+      {DRV "Watchdog", {}, Prop::ComponentCategoryFlag2, "true"},
+      {DRV "FlashDrv", {}, Prop::ComponentKind, "73"},
+      {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag1, "true"},
+      {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag2, "false"},
+      {DRV "DioAb", {}, Prop::ComponentKind, "195"},
+      {DRV "DioAb", {}, Prop::ComponentCategoryFlag1, "false"},
+      {DRV "OldAb", {}, Prop::ServiceProxy, "true"},
+      {DRV "OldAb", {}, Prop::ComponentCategoryFlag1, "false"},
+      {DRV "IoHwAb", {}, Prop::ComponentKind, "73"},
+      {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag2, "true"},
+      {DRV "Board", {{kind::kComponentPrototype, 1}}, Prop::ComponentType, DRV "FlashDrv"},
+  });
+}
+
+// The code type is the category of the source or object code in the implementation's code
+// descriptors (a header beside it says nothing); a type with object code and no implementation
+// yet gets one as the dialogs name it.
+TEST_F(DriversWorkspace, CodeTypeIsTheImplementationsCodeDescriptor) {
+  CheckRows(t.model(), {
+      {DRV "FlashDrv", {}, Prop::CodeType, "1"},
+      {DRV "Heater", {}, Prop::CodeType, "0"},
+      {DRV "Watchdog", {}, Prop::CodeType, "0"},  // no implementation: source code
+      {DRV "IoHwAb", {}, Prop::CodeType, "0"},
+  });
+  EXPECT_EQ(Write(DRV "FlashDrv", Prop::CodeType, 0), S_OK);
+  EXPECT_EQ(Write(DRV "Heater", Prop::CodeType, 1), S_OK);
+  EXPECT_EQ(Write(DRV "Watchdog", Prop::CodeType, 1), S_OK);
+  EXPECT_EQ(Write(DRV "IoHwAb", Prop::CodeType, 0), S_OK);  // source code: nothing made for it
+  auto dioImpl = Make(kind::kSwcImplementation, Find("/Drivers"), "DioAbImpl");
+  Ref(dioImpl, Prop::ComponentType, Find(DRV "DioAb"));
+  EXPECT_EQ(Write(DRV "DioAb", Prop::CodeType, 1), S_OK);  // its first code descriptor
+  EXPECT_EQ(Write(DRV "Heater", Prop::CodeType, 2), E_INVALIDARG);
+  EXPECT_EQ(Write(DRV "Board", Prop::CodeType, 1), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write(DRV "Board", Prop::CodeType, 0), S_OK);
+  ComPtr<IElement> none;
+  EXPECT_EQ(Find(DRV "IoHwAb")->GetReference(Prop::Implementation, &none), S_FALSE);
+  ASSERT_FALSE(HasFailure());
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("drivers.arxml"), "");
+  const QByteArray saved = FileBytes("drivers.arxml");
+  EXPECT_NE(saved.indexOf("<CATEGORY>SWHDR</CATEGORY>"), -1);  // the header stays as it was
+  TestingModel again;
+  Reload(&again);
+  CheckRows(again.model(), {
+      {DRV "FlashDrv", {}, Prop::CodeType, "0"},
+      {DRV "Heater", {}, Prop::CodeType, "1"},
+      {DRV "Watchdog", {}, Prop::CodeType, "1"},
+      {DRV "Watchdog", {}, Prop::Implementation, DRV "Watchdog_Implementation"},
+      {DRV "Watchdog_Implementation", {}, Prop::ComponentType, DRV "Watchdog"},
+      {DRV "DioAb", {}, Prop::CodeType, "1"},
+      {DRV "IoHwAb", {}, Prop::CodeType, "0"},
+  });
+}
+
+// An implementation goes with the component type whose behaviour it names; a copy of a type has
+// no implementation of its own until it is stored (the original keeps its own).
+TEST_F(DriversWorkspace, ImplementationsGoWithTheirComponentType) {
+  ComPtr<IElement> copy;
+  ASSERT_EQ(t.Service()->Duplicate(Find(DRV "FlashDrv").Get(), kDeepUniqueCopy, &copy), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<IElement> impl;
+  EXPECT_EQ(copy->GetReference(Prop::Implementation, &impl), S_FALSE);
+  ASSERT_EQ(Find(DRV "Heater")->Delete(), S_OK);
+  ASSERT_EQ(Find(DRV "FlashDrv")->Delete(), S_OK);
+  EXPECT_FALSE(t.Find(QStringLiteral(DRV "HeaterImpl")));
+  EXPECT_FALSE(t.Find(QStringLiteral(DRV "FlashDrv_Implementation")));
+  EXPECT_TRUE(t.Find(QStringLiteral(DRV "FlashDrv_1")));
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("drivers.arxml"), "");
+  const QByteArray saved = FileBytes("drivers.arxml");
+  EXPECT_FALSE(saved.contains("BEHAVIOR-REF"));
+  EXPECT_FALSE(saved.contains("HeaterImpl"));
+  EXPECT_FALSE(saved.contains("FlashDrv_Implementation"));
+}
+
+#undef DRV
+
+}  // namespace
+
+namespace {
+
+// An implementation in a read-only file stays when its component type goes (unresolved, as the
+// file holds it); the one in a writable file goes with the type.
+TEST(RealizationReadOnly, ImplementationsOfReadOnlyFilesStay) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("swcs.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
+  <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Pump</SHORT-NAME><INTERNAL-BEHAVIORS>
+    <SWC-INTERNAL-BEHAVIOR><SHORT-NAME>PumpBeh</SHORT-NAME></SWC-INTERNAL-BEHAVIOR>
+  </INTERNAL-BEHAVIORS></APPLICATION-SW-COMPONENT-TYPE>
+  <SWC-IMPLEMENTATION><SHORT-NAME>PumpImpl</SHORT-NAME>
+    <BEHAVIOR-REF DEST="SWC-INTERNAL-BEHAVIOR">/Swcs/Pump/PumpBeh</BEHAVIOR-REF></SWC-IMPLEMENTATION>
+</ELEMENTS></AR-PACKAGE>)"));
+  m->AddDocument("delivered.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Delivered</SHORT-NAME><ELEMENTS>
+  <SWC-IMPLEMENTATION><SHORT-NAME>PumpLib</SHORT-NAME>
+    <BEHAVIOR-REF DEST="SWC-INTERNAL-BEHAVIOR">/Swcs/Pump/PumpBeh</BEHAVIOR-REF></SWC-IMPLEMENTATION>
+</ELEMENTS></AR-PACKAGE>)"),
+                 true);
+  ComPtr<IElement> pump, impl, lib;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Swcs/Pump"), &pump), S_OK);
+  ASSERT_EQ(pump->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_NE(m->FindByPath(QStringLiteral("/Swcs/PumpImpl"), &impl), S_OK);
+  mr::com::ClearErrorInfo();
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Delivered/PumpLib"), &lib), S_OK);
+  ComPtr<IElement> type;
+  EXPECT_EQ(lib->GetReference(Prop::ComponentType, &type), MR_E_NOT_FOUND);  // unresolved
+  mr::com::ClearErrorInfo();
+  QVariant text;
+  lib->GetProperty(Prop::ComponentType, &text);
+  mr::com::ClearErrorInfo();
+  EXPECT_EQ(text.toString(), QStringLiteral("/Swcs/Pump/PumpBeh"));
 }
 
 }  // namespace
