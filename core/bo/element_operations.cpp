@@ -193,7 +193,7 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
   if (componentType) {
     if (FAILED(hr = GetComponentTypeKind(componentType.Get(), &componentKind))) return hr;
     VARIANT_BOOL p = VARIANT_FALSE;
-    if (FAILED(hr = ReadBool(componentType.Get(), Prop::ServiceProxy, &p))) return hr;
+    if (FAILED(hr = ReadBool(componentType.Get(), Prop::ComponentCategoryFlag3, &p))) return hr;
     proxy = p == VARIANT_TRUE;
   }
   bool ok = true;

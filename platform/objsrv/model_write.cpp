@@ -29,8 +29,7 @@ int CategoryFlagOf(Prop p) {
   switch (p) {
     case Prop::ComponentCategoryFlag1: return 1;
     case Prop::ComponentCategoryFlag2: return 2;
-    case Prop::ComponentCategoryFlag3:
-    case Prop::ServiceProxy: return 3;
+    case Prop::ComponentCategoryFlag3: return 3;
     default: return 0;
   }
 }
@@ -1223,7 +1222,6 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
       case Prop::ComponentCategoryFlag1:
       case Prop::ComponentCategoryFlag2:
       case Prop::ComponentCategoryFlag3:
-      case Prop::ServiceProxy:
         *out = CategoryFlag(loc.elem) == CategoryFlagOf(p) || OldCategoryFlag(loc.elem, CategoryFlagOf(p));
         return S_OK;
       case Prop::Implementation: {

@@ -113,7 +113,6 @@ MR_PROP(IntLowerIncluded, PT_BOOL)
 MR_PROP(IntUpperIncluded, PT_BOOL)
 MR_PROP(IntLowerInfinite, PT_BOOL)   // INTERVAL-TYPE INFINITE
 MR_PROP(IntUpperInfinite, PT_BOOL)   // INTERVAL-TYPE INFINITE
-MR_PROP(ServiceProxy, PT_BOOL)       // component type: a SERVICE-PROXY-SW-COMPONENT-TYPE (an application realization 73)
 MR_PROP(AttachedValueSet, PT_BOOL)   // value details 254/255: attached value given (tool data)
 MR_PROP(AttachedValueText, PT_TEXT)  // value details 254/255: attached value text (tool data)
 MR_PROP(FileName, PT_TEXT)           // observed service component file: file name (360)
@@ -129,7 +128,7 @@ MR_PROP(CallKind, PT_INT)            // server call point 166: 1 synchronous, 2 
 MR_PROP(ModeSwitchPointFlag, PT_BOOL)  // mode switch point 216 (tool data)
 MR_PROP(MappedSignal, PT_REF)        // trigger-to-signal mapping 348 and mapped signal 90: the system signal (group)
 MR_PROP(ComponentCategoryFlag1, PT_BOOL)  // component type 72: the three category flags, in this order, by the tag:
-MR_PROP(ComponentCategoryFlag2, PT_BOOL)  // hardware abstraction, complex driver, service proxy (as ServiceProxy)
+MR_PROP(ComponentCategoryFlag2, PT_BOOL)  // hardware abstraction, complex driver, service proxy (a SERVICE-PROXY-SW-COMPONENT-TYPE, an application realization 73)
 MR_PROP(ComponentCategoryFlag3, PT_BOOL)
 MR_PROP(DataInterfaceFlag1, PT_BOOL)  // sender/receiver, mode and non-volatile data interfaces 70: two flags (tool data)
 MR_PROP(DataInterfaceFlag2, PT_BOOL)

@@ -108,7 +108,7 @@ const TagRule kTagRules[] = {
     // realizations with the flag of their tag (ComponentCategoryFlag1, 2; ClassifyNamed)
     {kEcuAbstractionTag, nullptr, kind::kComponentType, 73},
     {kComplexDriverTag, nullptr, kind::kComponentType, 73},
-    // a service proxy is an application realization with the service-proxy flag (ServiceProxy)
+    // a service proxy is an application realization with the service-proxy flag (ComponentCategoryFlag3)
     {"SERVICE-PROXY-SW-COMPONENT-TYPE", nullptr, kind::kComponentType, 73},
     {"P-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 0},
     {"R-PORT-PROTOTYPE", nullptr, kind::kPortPrototype, 1},
@@ -616,11 +616,10 @@ const PropertySpec kProps[] = {
 #undef MR_RULE_VALUES
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
-    {kind::kComponentType, Prop::ServiceProxy, "#computed"},  // the tag (older files: tool data)
     // the tag (older files: tool data of these names)
     {kind::kComponentType, Prop::ComponentCategoryFlag1, "#computed"},
     {kind::kComponentType, Prop::ComponentCategoryFlag2, "#computed"},
-    {kind::kComponentType, Prop::ComponentCategoryFlag3, "#computed"},  // the service proxy flag, as ServiceProxy
+    {kind::kComponentType, Prop::ComponentCategoryFlag3, "#computed"},  // the service proxy flag (older files: tool data)
     {kind::kPortInterface, Prop::DataInterfaceFlag1, "#tool:DataInterfaceFlag1", nullptr, "SENDER-RECEIVER-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag1, "#tool:DataInterfaceFlag1", nullptr, "MODE-SWITCH-INTERFACE"},
     {kind::kPortInterface, Prop::DataInterfaceFlag1, "#tool:DataInterfaceFlag1", nullptr, "NV-DATA-INTERFACE"},

@@ -125,7 +125,7 @@ TEST_F(Ops, DropPairs) {
 
   // A service proxy's port needs no mark of its own: its owner's tag says what it is.
   auto proxy = t.ComponentType(pkg, "Proxy", 73);
-  ASSERT_EQ(proxy->SetProperty(Prop::ServiceProxy, true), S_OK);
+  ASSERT_EQ(proxy->SetProperty(Prop::ComponentCategoryFlag3, true), S_OK);
   EXPECT_EQ(DropElementOn(sr.Get(), proxy.Get(), &out), S_OK);
   ASSERT_TRUE(out);
   QString mark;

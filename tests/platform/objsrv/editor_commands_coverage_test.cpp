@@ -154,7 +154,7 @@ TEST_F(EditorCommandsCoverage, KindsPortsAndConnectorsAnswerWhatTheEditorItemsRe
       {SW "Tuning", {}, Prop::ComponentKind, "200"},
       {SW "Body", {}, Prop::ComponentKind, "77"},
       {"/Vehicle/Components/Chassis/Sensor", {}, Prop::ComponentKind, "73"},
-      {SW "Sensor", {}, Prop::ServiceProxy, "false"},
+      {SW "Sensor", {}, Prop::ComponentCategoryFlag3, "false"},
       // port directions (flip, connect, complete) and interfaces
       {SW "Sensor/Out", {}, Prop::Direction, "0"},
       {SW "Sensor/Both", {}, Prop::Direction, "2"},

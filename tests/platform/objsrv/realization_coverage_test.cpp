@@ -159,18 +159,18 @@ TEST_F(RealizationWorkspace, BehaviourAndImplementationOfAComponentType) {
 TEST_F(RealizationWorkspace, AServiceProxyIsAnApplicationTypeWithTheFlag) {
   CheckRows(t.model(), {
       {"/Body/Swcs/SeatProxy", {}, Prop::ComponentKind, "73"},
-      {"/Body/Swcs/SeatProxy", {}, Prop::ServiceProxy, "true"},
-      {"/Body/Swcs/SeatCtrl", {}, Prop::ServiceProxy, "false"},
+      {"/Body/Swcs/SeatProxy", {}, Prop::ComponentCategoryFlag3, "true"},
+      {"/Body/Swcs/SeatCtrl", {}, Prop::ComponentCategoryFlag3, "false"},
       // IS-SERVICE omitted: not a service interface
       {"/Body/Interfaces/Lamp", {}, Prop::IsService, "false"},
       {"/Body/Interfaces/Seat", {}, Prop::IsService, "false"},
   });
   // The flag is the tag: setting it makes the lamp a proxy (its prototype's reference follows),
   // clearing it makes the proxy a plain application type; other kinds are no proxies.
-  Set(Find("/Body/Swcs/Lamp"), Prop::ServiceProxy, true);
-  Set(Find("/Body/Swcs/SeatProxy"), Prop::ServiceProxy, false);
-  EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ServiceProxy, true), MR_E_WRONG_KIND);
-  EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ServiceProxy, false), S_OK);
+  Set(Find("/Body/Swcs/Lamp"), Prop::ComponentCategoryFlag3, true);
+  Set(Find("/Body/Swcs/SeatProxy"), Prop::ComponentCategoryFlag3, false);
+  EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ComponentCategoryFlag3, true), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ComponentCategoryFlag3, false), S_OK);
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
   const QByteArray saved = FileBytes("swcs.arxml");
@@ -179,9 +179,9 @@ TEST_F(RealizationWorkspace, AServiceProxyIsAnApplicationTypeWithTheFlag) {
   TestingModel again;
   Reload(&again);
   CheckRows(again.model(), {
-      {"/Body/Swcs/Lamp", {}, Prop::ServiceProxy, "true"},
+      {"/Body/Swcs/Lamp", {}, Prop::ComponentCategoryFlag3, "true"},
       {"/Body/Swcs/Lamp", {}, Prop::ComponentKind, "73"},
-      {"/Body/Swcs/SeatProxy", {}, Prop::ServiceProxy, "false"},
+      {"/Body/Swcs/SeatProxy", {}, Prop::ComponentCategoryFlag3, "false"},
       {"/Body/Swcs/Front/FrontLamp", {}, Prop::ComponentType, "/Body/Swcs/Lamp"},
   });
 }
@@ -222,10 +222,10 @@ namespace {
 // form and takes the tool data away.
 TEST_F(RealizationWorkspace, FlagsOfOlderFilesReadAndMoveIntoTheirAutosarForm) {
   CheckRows(t.model(), {
-      {"/Body/Swcs/OldProxy", {}, Prop::ServiceProxy, "true"},
+      {"/Body/Swcs/OldProxy", {}, Prop::ComponentCategoryFlag3, "true"},
       {"/Body/Interfaces/Lamp/Dim", {}, Prop::ExtInteger, "1"},
   });
-  Set(Find("/Body/Swcs/OldProxy"), Prop::ServiceProxy, false);
+  Set(Find("/Body/Swcs/OldProxy"), Prop::ComponentCategoryFlag3, false);
   Set(Find("/Body/Interfaces/Lamp/Dim"), Prop::ExtInteger, 0);
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
@@ -235,7 +235,7 @@ TEST_F(RealizationWorkspace, FlagsOfOlderFilesReadAndMoveIntoTheirAutosarForm) {
   TestingModel again;
   Reload(&again);
   CheckRows(again.model(), {
-      {"/Body/Swcs/OldProxy", {}, Prop::ServiceProxy, "false"},
+      {"/Body/Swcs/OldProxy", {}, Prop::ComponentCategoryFlag3, "false"},
       {"/Body/Interfaces/Lamp/Dim", {}, Prop::ExtInteger, "0"},
   });
 }
@@ -268,7 +268,7 @@ TEST_F(DriversWorkspace, CategoryFlagsAreTheTag) {
       {DRV "IoHwAb", {}, Prop::ComponentKind, "73"},
       {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag1, "true"},
       {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag2, "false"},
-      {DRV "IoHwAb", {}, Prop::ServiceProxy, "false"},
+      {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag3, "false"},
       {DRV "FlashDrv", {}, Prop::ComponentKind, "73"},
       {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag1, "false"},
       {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag2, "true"},
@@ -287,12 +287,12 @@ TEST_F(DriversWorkspace, CategoryFlagsAreTheTag) {
   EXPECT_EQ(Write(DRV "Watchdog", Prop::ComponentCategoryFlag2, true), S_OK);
   EXPECT_EQ(Write(DRV "FlashDrv", Prop::ComponentCategoryFlag1, true), S_OK);
   EXPECT_EQ(Write(DRV "DioAb", Prop::ComponentCategoryFlag1, false), S_OK);
-  EXPECT_EQ(Write(DRV "OldAb", Prop::ServiceProxy, true), S_OK);
+  EXPECT_EQ(Write(DRV "OldAb", Prop::ComponentCategoryFlag3, true), S_OK);
   EXPECT_EQ(Write(DRV "IoHwAb", Prop::ComponentCategoryFlag2, true), S_OK);
   EXPECT_EQ(Write(DRV "Heater", Prop::ComponentCategoryFlag2, false), S_OK);  // not set: nothing changes
   // Refused, nothing written: a service is no proxy; the hardware the driver names has no place
   // in an application type; compositions have none of the flags.
-  EXPECT_EQ(Write(DRV "DioAb", Prop::ServiceProxy, true), MR_E_WRONG_KIND);
+  EXPECT_EQ(Write(DRV "DioAb", Prop::ComponentCategoryFlag3, true), MR_E_WRONG_KIND);
   EXPECT_EQ(Write(DRV "IoHwAb", Prop::ComponentCategoryFlag2, false), MR_E_WRONG_KIND);
   EXPECT_EQ(Write(DRV "Board", Prop::ComponentCategoryFlag1, true), MR_E_WRONG_KIND);
   CheckRows(t.model(), {
@@ -319,7 +319,7 @@ TEST_F(DriversWorkspace, CategoryFlagsAreTheTag) {
       {DRV "FlashDrv", {}, Prop::ComponentCategoryFlag2, "false"},
       {DRV "DioAb", {}, Prop::ComponentKind, "195"},
       {DRV "DioAb", {}, Prop::ComponentCategoryFlag1, "false"},
-      {DRV "OldAb", {}, Prop::ServiceProxy, "true"},
+      {DRV "OldAb", {}, Prop::ComponentCategoryFlag3, "true"},
       {DRV "OldAb", {}, Prop::ComponentCategoryFlag1, "false"},
       {DRV "IoHwAb", {}, Prop::ComponentKind, "73"},
       {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag2, "true"},
