@@ -739,7 +739,7 @@ const PropertySpec kProps[] = {
     {kind::kPerInstanceMemory, Prop::TypeText, "TYPE", nullptr, "PER-INSTANCE-MEMORY"},
     {kind::kPerInstanceMemory, Prop::TypeDefinition, "TYPE-DEFINITION", nullptr, "PER-INSTANCE-MEMORY"},
     // interface mappings
-#define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID="
+#define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=" MR_TOOL_DATA_GID "]/SDG[@GID="
     {kind::kPortInterfaceMapping, Prop::FirstPortInterface, MR_TOOL_REF "FirstPortInterface]/SDX-REF"},
     {kind::kPortInterfaceMapping, Prop::SecondPortInterface, MR_TOOL_REF "SecondPortInterface]/SDX-REF"},
 #undef MR_TOOL_REF
@@ -1071,7 +1071,7 @@ const PropertySpec kProps[] = {
     {kind::kEcuProject, Prop::SystemVersion, "SYSTEM-VERSION"},
     {kind::kEcuProject, Prop::ExtractVersion, "ECU-EXTRACT-VERSION"},
     {kind::kEcuProject, Prop::SystemName, "#tool:SystemName"},
-#define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID="
+#define MR_TOOL_REF "ADMIN-DATA/SDGS/SDG[@GID=" MR_TOOL_DATA_GID "]/SDG[@GID="
     {kind::kEcuSwComposition, Prop::SubElementCompositionName, "#tool:SubElementCompositionName"},
     {kind::kEcuSwComposition, Prop::SubElementPackage, MR_TOOL_REF "SubElementPackage]/SDX-REF"},
     {kind::kEcuSwComposition, Prop::EndToEndProtectionSet, MR_TOOL_REF "EndToEndProtectionSet]/SDX-REF"},

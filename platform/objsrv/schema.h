@@ -12,6 +12,9 @@
 #include "platform/objsrv/properties.h"
 #include "platform/xml/doctree.h"
 
+// The GID of the tool's own data group, for property paths spelled as literals.
+#define MR_TOOL_DATA_GID "MR-TOOL-DATA"
+
 namespace mr::objsrv {
 
 struct KindInfo {
@@ -146,7 +149,7 @@ inline constexpr char kPncPduGroupsRole[] = "PNC-GROUP-REFS/PNC-GROUP-REF";
 // predefined variants (its variation point only takes post-build conditions), so the list is a
 // group of references in the mapping's tool data.
 inline constexpr char kPncPredefinedVariantsRole[] =
-    "ADMIN-DATA/SDGS/SDG[@GID=MR-TOOL-DATA]/SDG[@GID=PredefinedVariants]/SDX-REF";
+    "ADMIN-DATA/SDGS/SDG[@GID=" MR_TOOL_DATA_GID "]/SDG[@GID=PredefinedVariants]/SDX-REF";
 // The context of a sub-element mapping's first and second element: the data prototypes between
 // the root and the target, outermost first, an array element's with its position as INDEX. A
 // side is in the application form (an instance reference into an application composite type)
@@ -208,7 +211,7 @@ inline constexpr char kInvalidationPoliciesPath[] = "INVALIDATION-POLICYS";
 inline constexpr const char* kHandleInvalidTexts[] = {"KEEP", "REPLACE", "DONT-INVALIDATE", nullptr};
 
 // The group of the tool's own data in ADMIN-DATA/SDGS (an SDG of this GID, one SD per key).
-inline constexpr char kToolDataGid[] = "MR-TOOL-DATA";
+inline constexpr char kToolDataGid[] = MR_TOOL_DATA_GID;
 
 // Component types: the hardware-abstraction and complex-driver flags are these tags; such a type
 // is of the application realization (73) unless the tool data marks it with kServiceLayerKey
