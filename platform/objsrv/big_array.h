@@ -7,10 +7,13 @@
 // ordinary heap.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace mr::objsrv {
 
@@ -40,7 +43,65 @@ inline void* MapBlock(std::size_t bytes) {
 
 inline void UnmapBlock(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
 
+// Asks the kernel to back [p, p + bytes) with memory now, on several threads at once. A fresh
+// block is backed page by page on first touch, and the kernel clears each page on the thread
+// that touches it: filling a block of a few hundred megabytes then spends most of its time
+// there, one page after the other. The contents stay as they are (pages already backed are
+// left alone); where the kernel cannot do this, the pages are backed on first touch as before.
+inline void Populate(const void* p, std::size_t bytes) {
+#if defined(__linux__)
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+  constexpr std::uintptr_t kPage = 4096;
+  if (bytes < kMinMapped) return;
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
+  // Slices of at least 16 MB each, so that a thread is worth its start.
+  constexpr std::uintptr_t kSlice = std::uintptr_t{16} << 20;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
+  auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
+  };
+  if (threads <= 1) {
+    populate(begin, end);
+    return;
+  }
+  // Slice borders on huge page borders, so that no huge page is backed by two threads.
+  const std::uintptr_t step = (end - begin) / threads;
+  auto border = [&](std::size_t t) {
+    if (t == threads) return end;
+    return std::max(begin, (begin + t * step) & ~(std::uintptr_t{kHugePage} - 1));
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(populate, border(t), border(t + 1));
+  populate(begin, border(1));
+  for (std::thread& t : pool) t.join();
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 }  // namespace big_array_detail
+
+// Room for n elements in v, the memory for them backed at once (see Populate), for an array
+// that is about to be filled to about n.
+template <class V>
+void ReserveBacked(V& v, std::size_t n) {
+  v.reserve(n);
+  if (n > v.size()) big_array_detail::Populate(v.data() + v.size(), (n - v.size()) * sizeof(typename V::value_type));
+}
+
+// Makes v n copies of x, in memory backed at once.
+template <class V>
+void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {
+  V fresh;
+  fresh.reserve(n);
+  big_array_detail::Populate(fresh.data(), n * sizeof(typename V::value_type));
+  fresh.assign(n, x);
+  v = std::move(fresh);
+}
 
 template <class T>
 struct BigArrayAllocator {

@@ -247,7 +247,20 @@ struct Model::Impl {
   // file, so that loading the same files again gives the same keys.
   Uuid128 LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent);
   // The same with the element's short name as the key reads it (trimmed character content).
-  Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
+  // What a load works out about an element's key some items before its turn, so that the key
+  // index can be asked to load the key's bucket meanwhile: the key as it will be unless the
+  // elements in between change its occurrence.
+  struct KeyGuess {
+    bool made = false;
+    std::uint32_t nsParent = kNoElem;
+    std::uint64_t group = 0;      // its occurrence group
+    std::uint32_t occurrence = 0;  // of the group when guessed
+    bool derived = false;         // key derived from its path (else its UUID)
+    Uuid128 key;
+  };
+  KeyGuess GuessKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
+  Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
+                 const KeyGuess* guess = nullptr);
   Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence);
   // Running hashes of an element's path: of the path alone (PathHash without its mix), and of
   // "<file name>\n" and the path (the head of its children's derived keys, both hashes).
