@@ -55,12 +55,20 @@ inline void Populate(const void* p, std::size_t bytes) {
   if (bytes < kMinMapped) return;
   const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
-  // Slices of at least 16 MB each, so that a thread is worth its start.
-  constexpr std::uintptr_t kSlice = std::uintptr_t{16} << 20;
+  // Slices of at least 4 MB each, so that a thread is worth its start.
+  constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
+  constexpr int kCollapse = 25;       // MADV_COLLAPSE (Linux 6.1)
   auto populate = [](std::uintptr_t from, std::uintptr_t to) {
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
+    if (to <= from) return;
+    ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
+    // Where no huge page was free when the pages were backed, the kernel gathers them into
+    // huge pages now (an array on small pages misses the address translation caches on
+    // nearly every random probe).
+    constexpr std::uintptr_t kHugeMask = ~(std::uintptr_t{kHugePage} - 1);
+    const std::uintptr_t h0 = (from + kHugePage - 1) & kHugeMask, h1 = to & kHugeMask;
+    if (h1 > h0) ::madvise(reinterpret_cast<void*>(h0), h1 - h0, kCollapse);
   };
   if (threads <= 1) {
     populate(begin, end);
@@ -85,12 +93,25 @@ inline void Populate(const void* p, std::size_t bytes) {
 
 }  // namespace big_array_detail
 
-// Room for n elements in v, the memory for them backed at once (see Populate), for an array
-// that is about to be filled to about n.
+// How far the memory of an array is backed (see BackAhead).
+struct BackedMark {
+  const void* data = nullptr;
+  std::size_t upTo = 0;  // elements
+};
+
+// Backs the memory of v's first `needed` elements (within its capacity), a stretch ahead at a
+// time, on several threads (see Populate): an array filled document by document then grows in
+// memory with what it holds, without waiting page by page for the kernel.
 template <class V>
-void ReserveBacked(V& v, std::size_t n) {
-  v.reserve(n);
-  if (n > v.size()) big_array_detail::Populate(v.data() + v.size(), (n - v.size()) * sizeof(typename V::value_type));
+void BackAhead(V& v, std::size_t needed, BackedMark* mark) {
+  using T = typename V::value_type;
+  constexpr std::size_t kAhead = (std::size_t{16} << 20) / sizeof(T);
+  if (mark->data != v.data()) *mark = {v.data(), v.size()};
+  if (needed <= mark->upTo) return;
+  const std::size_t from = std::max(mark->upTo, v.size());
+  const std::size_t to = std::min(v.capacity(), std::max(needed, mark->upTo + kAhead));
+  if (to > from) big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T));
+  mark->upTo = std::max(from, to);
 }
 
 // Makes v n copies of x, in memory backed at once.

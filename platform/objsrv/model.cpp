@@ -106,7 +106,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   m.BeforeWrite();
   if (workers > 0) {
     // Room for what the plans count, so that neither the record arrays nor the indexes are
-    // copied or rehashed while they grow, its memory backed at once on several threads.
+    // copied or rehashed while they grow.
     std::unique_lock g(lock);
     changed.wait(g, [&] { return planned == n; });
     std::size_t elements = 0, refs = 0;
@@ -114,8 +114,8 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       elements += p.elements + p.facets;
       refs += p.refs;
     }
-    ReserveBacked(m.s.elems, m.s.elems.size() + elements);
-    ReserveBacked(m.s.refs, m.s.refs.size() + refs);
+    m.s.elems.reserve(m.s.elems.size() + elements);
+    m.s.refs.reserve(m.s.refs.size() + refs);
     m.s.byKey.reserve(m.s.byKey.size() + elements);
     m.s.byName.reserve(m.s.byName.size() + elements);
     m.s.refByNode.reserve(m.s.refByNode.size() + refs);

@@ -18,6 +18,7 @@
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/tree_editor.h"
 #include "platform/xml/doctree.h"
@@ -84,12 +85,15 @@ struct IndexItem {
   xml::NodeId node = xml::kNoNode;
   xml::NodeId nameNode = xml::kNoNode;  // SHORT-NAME (kNoNode for unnamed kinds and references)
   std::uint32_t owner = 0xFFFFFFFFu;     // the enclosing element's item; none: the subtree's owner
-  std::int16_t kind = 0;
+  // Kind and flags share 16 bits: a load holds the items of every document at once.
+  std::int16_t kind : 14 = 0;
+  std::uint16_t flags : 2 = 0;
   std::int16_t subKind = -1;
-  std::uint8_t flags = 0;
   // A reference: PathHash of its trimmed text. An element: Fnv of its name as NameView reads it.
   std::uint64_t hash = 0;
 };
+static_assert(sizeof(IndexItem) == 24, "a load holds millions of them");
+static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
 struct IndexPlan {
   std::vector<IndexItem> items;
   std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
@@ -279,6 +283,7 @@ struct Model::Impl {
     FlatMap<std::uint32_t, PathState> foreign;
   };
   LoadState load;
+  BackedMark elemsBacked, refsBacked;  // of the record arrays, while documents are indexed
   void Rekey(std::uint32_t e, const Uuid128& key);
   static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
   // Occurrences of (path, tag) in the document being loaded.

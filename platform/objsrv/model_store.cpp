@@ -929,8 +929,8 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
     }
     const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
     const auto& [guessed, guess] = guesses[i % kGuesses];
-    const std::uint32_t e =
-        NewElemAt(doc, it.node, it.nameNode, c, owner, KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr), it.hash);
+    const Uuid128 key = KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
+    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
     if (tracking) {
       // The path state of e continues its parent's with "/" and its name as NameView reads it.
       PathState st = PathStateOf(doc, owner);
@@ -963,13 +963,14 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   load.paths.clear();
   load.paths.reserve(plan.elements + plan.facets);
   load.foreign.ClearKeepingRoom();
-  // Room for the document's records (with the detail objects), growing geometrically.
-  auto roomFor = [](auto& v, std::size_t more) {
+  // Room for the document's records (with the detail objects), growing geometrically, its
+  // memory backed ahead.
+  auto roomFor = [](auto& v, std::size_t more, BackedMark* mark) {
     if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
-    big_array_detail::Populate(v.data() + v.size(), more * sizeof(*v.data()));
+    BackAhead(v, v.size() + more, mark);
   };
-  roomFor(s.elems, plan.elements + plan.facets);
-  roomFor(s.refs, plan.refs);
+  roomFor(s.elems, plan.elements + plan.facets, &elemsBacked);
+  roomFor(s.refs, plan.refs, &refsBacked);
   s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
   s.byName.reserve(s.byName.size() + plan.elements);
   s.byKindName.reserve(s.byKindName.size() + plan.elements);
