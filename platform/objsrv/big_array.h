@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -82,7 +83,13 @@ inline void Populate(const void* p, std::size_t bytes) {
   };
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(populate, border(t), border(t + 1));
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(populate, border(t), border(t + 1));
+    } catch (const std::system_error&) {  // no thread to be had: this one does the slice
+      populate(border(t), border(t + 1));
+    }
+  }
   populate(begin, border(1));
   for (std::thread& t : pool) t.join();
 #else
