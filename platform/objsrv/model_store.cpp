@@ -821,6 +821,16 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
   };
   std::vector<Frame> stack{{top, kNoElem}};
   std::string scratch;
+  // Whether a tag is one of an unnamed kind, asked of the schema once per tag of the tree (by
+  // name id: 0 not asked yet, 1 yes, 2 no): most elements of a file have no short name.
+  std::vector<std::uint8_t> unnamedTags;
+  auto isUnnamedTag = [&](xml::NameId tag) {
+    if (tag == xml::kNoName) return false;
+    if (tag >= unnamedTags.size()) unnamedTags.resize(tag + 1, 0);
+    std::uint8_t& known = unnamedTags[tag];
+    if (known == 0) known = IsUnnamedKindTag(xml::Names::Text(tag)) ? 1 : 2;
+    return known == 1;
+  };
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
@@ -841,7 +851,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
     xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
     Classification unnamed;
     unnamed.kind = -1;
-    if (sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node))) unnamed = ClassifyUnnamed(t, f.node);
+    if (sn == xml::kNoNode && isUnnamedTag(t.Tag(f.node))) unnamed = ClassifyUnnamed(t, f.node);
     if (sn != xml::kNoNode || unnamed.kind >= 0) {
       const Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
       IndexItem it;
