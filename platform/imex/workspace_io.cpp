@@ -169,9 +169,8 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
   QStringList removed;
   QStringList saved = SavedFilesOf(abs);
   saved << journalPath;
-  for (const QString& f : saved)
-    for (const QString& t : mr::xml::StrayTemporaryFiles(f))
-      if (QFile::remove(t)) removed << QFileInfo(t).fileName();
+  for (const QString& t : mr::xml::StrayTemporaryFiles(saved))
+    if (QFile::remove(t)) removed << QFileInfo(t).fileName();
   if (!removed.isEmpty())
     notes << QStringLiteral("%1: temporary files of a save that did not finish were removed (%2); the files are as that "
                             "save found them.")

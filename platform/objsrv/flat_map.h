@@ -17,6 +17,17 @@ namespace mr::objsrv {
 
 namespace flat_detail {
 
+// Starts loading the cache line at address a; never faults, whatever a is. Not the compiler's
+// prefetch built-in: the compiler takes that for a function without effect and drops the call
+// of a function that does nothing else (such as Prefetch below), so no prefetch was ever made.
+inline void PrefetchLine(std::uintptr_t a) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(a));
+#else
+  __builtin_prefetch(reinterpret_cast<const void*>(a));
+#endif
+}
+
 template <class K, class V>
 struct Slot {
   K first{};
@@ -49,7 +60,8 @@ class Table {
   // Starts loading the slot where a look-up of k begins, so that a find or insertion of k soon
   // after does not wait for memory. Changes nothing.
   void Prefetch(const K& k) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(k)]);
+    // An empty table gives a meaningless address, which a prefetch ignores.
+    PrefetchLine(reinterpret_cast<std::uintptr_t>(slots_.data()) + Home(k) * sizeof(SlotT));
   }
   // Room for n entries without growing.
   void reserve(std::size_t n) {
@@ -71,7 +83,7 @@ class Table {
   }
   void Rehash(std::size_t n) {
     Slots old = std::move(slots_);
-    slots_.assign(n, SlotT{});
+    AssignBacked(slots_, n, SlotT{});
     // From a free slot on, each probe run is met in its order (a run may wrap around the end),
     // so the entries of one key keep their order.
     std::size_t start = 0;
@@ -283,6 +295,10 @@ class KeyTable {
     Hit h;
     return Find(k, &h);
   }
+  // Starts loading the bucket where a look-up of k begins. Changes nothing.
+  void Prefetch(const K& k) const {
+    flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(buckets_.data()) + Home(k) * sizeof(Bucket));
+  }
   // Sets the value and tag of k, adding it when missing.
   void Put(const K& k, std::uint32_t value, std::int64_t tag) {
     const std::uint32_t t = tag >= 0 && tag < kNoTag ? static_cast<std::uint32_t>(tag) : kNoTag;
@@ -381,7 +397,7 @@ class KeyTable {
   }
   void Rehash(std::size_t n) {
     Buckets old = std::move(buckets_);
-    buckets_.assign(n, Bucket{});
+    AssignBacked(buckets_, n, Bucket{});
     for (const Bucket& x : old)
       for (std::uint32_t i = 0; i < (x.meta & 3u); ++i) Place(x.keys[i], x.values[i], (x.meta >> (5 + 9 * i)) & kNoTag);
   }

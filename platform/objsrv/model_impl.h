@@ -18,6 +18,7 @@
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/tree_editor.h"
 #include "platform/xml/doctree.h"
@@ -84,12 +85,15 @@ struct IndexItem {
   xml::NodeId node = xml::kNoNode;
   xml::NodeId nameNode = xml::kNoNode;  // SHORT-NAME (kNoNode for unnamed kinds and references)
   std::uint32_t owner = 0xFFFFFFFFu;     // the enclosing element's item; none: the subtree's owner
-  std::int16_t kind = 0;
+  // Kind and flags share 16 bits: a load holds the items of every document at once.
+  std::int16_t kind : 14 = 0;
+  std::uint16_t flags : 2 = 0;
   std::int16_t subKind = -1;
-  std::uint8_t flags = 0;
   // A reference: PathHash of its trimmed text. An element: Fnv of its name as NameView reads it.
   std::uint64_t hash = 0;
 };
+static_assert(sizeof(IndexItem) == 24, "a load holds millions of them");
+static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
 struct IndexPlan {
   std::vector<IndexItem> items;
   std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
@@ -248,7 +252,20 @@ struct Model::Impl {
   // file, so that loading the same files again gives the same keys.
   Uuid128 LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent);
   // The same with the element's short name as the key reads it (trimmed character content).
-  Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
+  // What a load works out about an element's key some items before its turn, so that the key
+  // index can be asked to load the key's bucket meanwhile: the key as it will be unless the
+  // elements in between change its occurrence.
+  struct KeyGuess {
+    bool made = false;
+    std::uint32_t nsParent = kNoElem;
+    std::uint64_t group = 0;      // its occurrence group
+    std::uint32_t occurrence = 0;  // of the group when guessed
+    bool derived = false;         // key derived from its path (else its UUID)
+    Uuid128 key;
+  };
+  KeyGuess GuessKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
+  Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
+                 const KeyGuess* guess = nullptr);
   Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence);
   // Running hashes of an element's path: of the path alone (PathHash without its mix), and of
   // "<file name>\n" and the path (the head of its children's derived keys, both hashes).
@@ -267,6 +284,7 @@ struct Model::Impl {
     FlatMap<std::uint32_t, PathState> foreign;
   };
   LoadState load;
+  BackedMark elemsBacked, refsBacked;  // of the record arrays, while documents are indexed
   void Rekey(std::uint32_t e, const Uuid128& key);
   static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
   // Occurrences of (path, tag) in the document being loaded.

@@ -411,23 +411,53 @@ Uuid128 Model::Impl::LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_
   return KeyFor(doc, node, nsParent, name);
 }
 
-Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name) {
+namespace {
+// The occurrence group of an element read: same parent, tag and name in its file.
+std::uint64_t OccurrenceGroup(std::uint32_t nsParent, std::string_view tag, std::string_view name) {
+  char buf[16];
+  std::uint64_t id = Fnv(Decimal(nsParent, buf));
+  for (std::string_view part : {std::string_view("\n"), tag, std::string_view("\n"), name}) id = Fnv(part, id);
+  return id;
+}
+// The key of the UUID attribute of an element, when it has one that is not blank.
+bool UuidKey(const xml::DocTree& t, xml::NodeId node, Uuid128* k) {
+  bool has = false;
+  const std::string_view uuid = t.Attribute(node, AttrUuid(), &has);
+  if (!has || Trim(uuid).empty()) return false;
+  if (!Model::Impl::ParseUuidText(uuid, k)) *k = HashKey(Trim(uuid));  // a UUID in a form of its own
+  return true;
+}
+}  // namespace
+
+Model::Impl::KeyGuess Model::Impl::GuessKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                                            std::string_view name) {
+  // As KeyFor works it out while loading, without counting the occurrence.
+  KeyGuess g;
+  if (!loading || node == xml::kNoNode) return g;
   const xml::DocTree& t = Tree(doc);
+  const std::string_view tag = t.TagName(node);
+  g.made = true;
+  g.nsParent = nsParent;
+  g.group = OccurrenceGroup(nsParent, tag, name);
+  if (auto it = loadOccurrences.find(g.group); it != loadOccurrences.end()) g.occurrence = it->second;
+  if (UuidKey(t, node, &g.key)) return g;
+  g.derived = true;
+  g.key = FinishDerivedKey(PathStateOf(doc, nsParent), name, tag, g.occurrence);
+  return g;
+}
+
+Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
+                            const KeyGuess* guess) {
+  const xml::DocTree& t = Tree(doc);
+  if (guess && !(guess->made && guess->nsParent == nsParent)) guess = nullptr;
   // Every element read counts in its group (same parent, tag and name in this file), so the
   // count of an element is the number of its group's elements before it in the file.
   std::uint32_t occurrence = 0;
-  if (loading && node != xml::kNoNode) {
-    char buf[16];
-    std::uint64_t id = Fnv(Decimal(nsParent, buf));
-    for (std::string_view part : {std::string_view("\n"), t.TagName(node), std::string_view("\n"), name})
-      id = Fnv(part, id);
-    occurrence = loadOccurrences[id]++;
-  }
-  bool has = false;
-  std::string_view uuid = node == xml::kNoNode ? std::string_view() : t.Attribute(node, AttrUuid(), &has);
+  if (loading && node != xml::kNoNode)
+    occurrence = loadOccurrences[guess ? guess->group : OccurrenceGroup(nsParent, t.TagName(node), name)]++;
   Uuid128 k;
-  if (has && !Trim(uuid).empty()) {
-    if (!ParseUuidText(uuid, &k)) k = HashKey(Trim(uuid));  // a UUID in a form of its own
+  if (node != xml::kNoNode && (guess ? !guess->derived : UuidKey(t, node, &k))) {
+    if (guess) k = guess->key;
     if (!s.sharedUuids.count(k)) {
       KeyIndex::Hit hit;
       if (!s.byKey.Find(k, &hit)) return k;
@@ -449,10 +479,14 @@ Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t n
     }
   }
   if (!loading || node == xml::kNoNode) return NewKey();
-  const PathState parent = PathStateOf(doc, nsParent);
   const std::string_view tag = t.TagName(node);
-  k = FinishDerivedKey(parent, name, tag, occurrence);
-  while (s.byKey.contains(k)) k = FinishDerivedKey(parent, name, tag, ++occurrence + 0x10000u);
+  const bool guessed = guess && guess->derived && guess->occurrence == occurrence;
+  const PathState parent = guessed ? PathState{} : PathStateOf(doc, nsParent);
+  k = guessed ? guess->key : FinishDerivedKey(parent, name, tag, occurrence);
+  if (!s.byKey.contains(k)) return k;
+  const PathState known = guessed ? PathStateOf(doc, nsParent) : parent;
+  do k = FinishDerivedKey(known, name, tag, ++occurrence + 0x10000u);
+  while (s.byKey.contains(k));
   return k;
 }
 
@@ -787,6 +821,16 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
   };
   std::vector<Frame> stack{{top, kNoElem}};
   std::string scratch;
+  // Whether a tag is one of an unnamed kind, asked of the schema once per tag of the tree (by
+  // name id: 0 not asked yet, 1 yes, 2 no): most elements of a file have no short name.
+  std::vector<std::uint8_t> unnamedTags;
+  auto isUnnamedTag = [&](xml::NameId tag) {
+    if (tag == xml::kNoName) return false;
+    if (tag >= unnamedTags.size()) unnamedTags.resize(tag + 1, 0);
+    std::uint8_t& known = unnamedTags[tag];
+    if (known == 0) known = IsUnnamedKindTag(xml::Names::Text(tag)) ? 1 : 2;
+    return known == 1;
+  };
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
@@ -807,7 +851,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
     xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
     Classification unnamed;
     unnamed.kind = -1;
-    if (sn == xml::kNoNode && IsUnnamedKindTag(t.TagName(f.node))) unnamed = ClassifyUnnamed(t, f.node);
+    if (sn == xml::kNoNode && isUnnamedTag(t.Tag(f.node))) unnamed = ClassifyUnnamed(t, f.node);
     if (sn != xml::kNoNode || unnamed.kind >= 0) {
       const Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
       IndexItem it;
@@ -843,22 +887,40 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
                                std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
   const xml::DocTree& t = Tree(doc);
   std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
-  std::string scratch;
+  std::string scratch, guessScratch;
   const bool tracking = load.doc == doc;
+  // The keys of the items ahead, as far as they can be told before their turn (a ring over the
+  // items, each guess with the item it is for).
+  constexpr std::size_t kGuesses = 16;
+  static_assert(kGuesses > kPrefetchAhead);
+  std::pair<std::size_t, KeyGuess> guesses[kGuesses];
   // The index slots an item will visit whose place is known before its turn (the table probes
   // of a large load mostly wait for memory).
-  auto prefetch = [&](const IndexItem& it) {
+  auto prefetch = [&](std::size_t j) {
+    const IndexItem& it = plan.items[j];
     if (it.flags & IndexItem::kRef) {
       s.refByNode.Prefetch(NodeKey(doc, it.node));
       s.unresolved.Prefetch(it.hash);
-    } else if (it.nameNode != xml::kNoNode) {
+      return;
+    }
+    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+    if (it.nameNode != xml::kNoNode) {
       s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
-      const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
       if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
     }
+    if (!tracking || owner == kNoElem) return;
+    const std::string_view name =
+        it.nameNode != xml::kNoNode ? TrimmedText(t, it.nameNode, &guessScratch) : std::string_view();
+    auto& [item, g] = guesses[j % kGuesses];
+    item = j;
+    g = GuessKey(doc, it.node, owner, name);
+    if (!g.made) return;
+    s.byKey.Prefetch(g.key);
+    if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(g.key, dk));
   };
+  for (auto& [item, g] : guesses) item = plan.items.size();
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
-    if (i + kPrefetchAhead < plan.items.size()) prefetch(plan.items[i + kPrefetchAhead]);
+    if (i + kPrefetchAhead < plan.items.size()) prefetch(i + kPrefetchAhead);
     const IndexItem& it = plan.items[i];
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
     if (it.flags & IndexItem::kRef) {
@@ -876,7 +938,9 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
       }
     }
     const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
-    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, KeyFor(doc, it.node, owner, name), it.hash);
+    const auto& [guessed, guess] = guesses[i % kGuesses];
+    const Uuid128 key = KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
+    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
     if (tracking) {
       // The path state of e continues its parent's with "/" and its name as NameView reads it.
       PathState st = PathStateOf(doc, owner);
@@ -909,12 +973,14 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   load.paths.clear();
   load.paths.reserve(plan.elements + plan.facets);
   load.foreign.ClearKeepingRoom();
-  // Room for the document's records (with the detail objects), growing geometrically.
-  auto roomFor = [](auto& v, std::size_t more) {
+  // Room for the document's records (with the detail objects), growing geometrically, its
+  // memory backed ahead.
+  auto roomFor = [](auto& v, std::size_t more, BackedMark* mark) {
     if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
+    BackAhead(v, v.size() + more, mark);
   };
-  roomFor(s.elems, plan.elements + plan.facets);
-  roomFor(s.refs, plan.refs);
+  roomFor(s.elems, plan.elements + plan.facets, &elemsBacked);
+  roomFor(s.refs, plan.refs, &refsBacked);
   s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
   s.byName.reserve(s.byName.size() + plan.elements);
   s.byKindName.reserve(s.byKindName.size() + plan.elements);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace mr::xml {
 
@@ -212,15 +213,27 @@ bool IsTemporaryFileOf(const QString& temporary, const QString& target) {
   return abs.size() == prefix.size() + 6 && abs.startsWith(prefix) && !abs.mid(prefix.size()).contains(QLatin1Char('/'));
 }
 
-QStringList StrayTemporaryFiles(const QString& target) {
-  const QString prefix = TemporaryPrefix(target);
-  const QFileInfo p(prefix);
-  QDir folder(p.absolutePath());
+QStringList StrayTemporaryFiles(const QString& target) { return StrayTemporaryFiles(QStringList{target}); }
+
+QStringList StrayTemporaryFiles(const QStringList& targets) {
+  // Per folder: its temporary files by the name prefix they carry ("<name>.mrtmp-" and six
+  // characters), in the folder's listing order. Compared by hand: a file's own name may hold
+  // wildcard characters.
+  QHash<QString, QHash<QString, QStringList>> byFolder;
   QStringList out;
-  const QString namePrefix = p.fileName();
-  // Compared by hand: the file's own name may hold wildcard characters.
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-    if (name.size() == namePrefix.size() + 6 && name.startsWith(namePrefix)) out << folder.filePath(name);
+  for (const QString& target : targets) {
+    const QFileInfo p(TemporaryPrefix(target));
+    const QString folderPath = p.absolutePath();
+    auto it = byFolder.find(folderPath);
+    if (it == byFolder.end()) {
+      QHash<QString, QStringList> names;
+      const QDir folder(folderPath);
+      for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.size() > 6) names[name.left(name.size() - 6)] << folder.filePath(name);
+      it = byFolder.insert(folderPath, std::move(names));
+    }
+    out << it->value(p.fileName());
+  }
   return out;
 }
 

@@ -66,6 +66,9 @@ void DiscardStaged(const StagedFile& staged);
 
 // Temporary files of target left behind by a program that was killed while writing it.
 QStringList StrayTemporaryFiles(const QString& target);
+// The same for several targets at once (in their order), reading each folder once: a workspace
+// of many files in one folder then costs one listing, not one per file.
+QStringList StrayTemporaryFiles(const QStringList& targets);
 // True when temporary is a name StageFile gives to a temporary file of target.
 bool IsTemporaryFileOf(const QString& temporary, const QString& target);
 

@@ -138,6 +138,23 @@ TEST(AtomicFile, StagedFilesWaitForTheirCommitAndStraysAreFound) {
   EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("a[1].arxml")});
 }
 
+TEST(AtomicFile, StraysOfSeveralTargetsComeInTheTargetsOrder) {
+  // Targets in two folders, one without a stray, one whose name is the head of another's.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+  const QString a = dir.filePath(QStringLiteral("a.arxml")), ab = dir.filePath(QStringLiteral("a.arxml.x")),
+                b = dir.filePath(QStringLiteral("sub/b.arxml")), c = dir.filePath(QStringLiteral("c.arxml"));
+  for (const QString& p : {a, ab, b, c}) Put(p, "old");
+  StagedFile sa, sab, sb;
+  ASSERT_TRUE(StageFile(a, "1", 1, &sa));
+  ASSERT_TRUE(StageFile(ab, "2", 1, &sab));
+  ASSERT_TRUE(StageFile(b, "3", 1, &sb));
+  EXPECT_EQ(StrayTemporaryFiles(QStringList{b, c, ab, a}), (QStringList{sb.temporary, sab.temporary, sa.temporary}));
+  EXPECT_EQ(StrayTemporaryFiles(QStringList{c}), QStringList{});
+  EXPECT_EQ(StrayTemporaryFiles(a), QStringList{sa.temporary});
+  for (const StagedFile& s : {sa, sab, sb}) DiscardStaged(s);
+}
+
 // Writing several files with one flush: each target is written or left as it was on its own,
 // and no temporary file stays.
 TEST(AtomicFile, SeveralFilesAreWrittenEachOnItsOwn) {

@@ -1,0 +1,64 @@
+// Backing the model's large arrays with memory ahead of their use keeps what they hold, and an
+// array filled in steps is backed as far as it is filled, within its room.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/objsrv/big_array.h"
+
+using namespace mr::objsrv;
+
+namespace {
+
+using Words = std::vector<std::uint64_t, BigArrayAllocator<std::uint64_t>>;
+constexpr std::size_t kWords = (std::size_t{24} << 20) / sizeof(std::uint64_t);  // mapped on its own
+
+bool Holds(const Words& v, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    if (v[i] != i * 0x9E3779B97F4A7C15ull) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(ObjsrvBigArray, BackingKeepsTheContents) {
+  Words v;
+  v.reserve(kWords);
+  for (std::size_t i = 0; i < kWords / 2; ++i) v.push_back(i * 0x9E3779B97F4A7C15ull);
+  // Over written pages, unwritten ones and a range that starts and ends inside pages.
+  big_array_detail::Populate(v.data() + 3, (kWords - 7) * sizeof(std::uint64_t));
+  EXPECT_TRUE(Holds(v, 0, v.size()));
+  while (v.size() < kWords) v.push_back(v.size() * 0x9E3779B97F4A7C15ull);
+  EXPECT_TRUE(Holds(v, 0, kWords));
+
+  Words copies;
+  AssignBacked(copies, kWords, std::uint64_t{7});
+  ASSERT_EQ(copies.size(), kWords);
+  EXPECT_EQ(copies.front(), 7u);
+  EXPECT_EQ(copies.back(), 7u);
+  EXPECT_EQ(copies[kWords / 3], 7u);
+}
+
+TEST(ObjsrvBigArray, BackedAheadAsFarAsFilledWithinTheRoom) {
+  Words v;
+  v.reserve(kWords);
+  BackedMark mark;
+  BackAhead(v, 1000, &mark);
+  EXPECT_EQ(mark.data, v.data());
+  EXPECT_GE(mark.upTo, 1000u);
+  EXPECT_LE(mark.upTo, kWords);
+  const std::size_t first = mark.upTo;
+  BackAhead(v, first, &mark);  // backed already
+  EXPECT_EQ(mark.upTo, first);
+  BackAhead(v, kWords + 5, &mark);  // never past the room
+  EXPECT_EQ(mark.upTo, kWords);
+  // Moved to a new block: only what it holds counts as backed.
+  for (std::size_t i = 0; i < 10; ++i) v.push_back(i * 0x9E3779B97F4A7C15ull);
+  v.reserve(2 * kWords);
+  BackAhead(v, 20, &mark);
+  EXPECT_EQ(mark.data, v.data());
+  EXPECT_GE(mark.upTo, 20u);
+  EXPECT_LE(mark.upTo, v.capacity());
+  EXPECT_TRUE(Holds(v, 0, 10));
+}
