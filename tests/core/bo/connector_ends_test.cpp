@@ -16,12 +16,7 @@ namespace os = mr::objsrv;
 
 class ConnectorEnds : public ::testing::Test {
  protected:
-  ComPtr<IElement> Find(const char* path) {
-    ComPtr<IElement> e;
-    if (model) model->FindByPath(QString::fromLatin1(path), &e);
-    EXPECT_TRUE(e) << path;
-    return e;
-  }
+  ComPtr<IElement> Find(const char* path) { return FindIn(model.Get(), path); }
   PersistedWorkspace ws{{QStringLiteral("realization/interfaces.arxml"), QStringLiteral("realization/swcs.arxml")}};
   ComPtr<os::Model> model = ws.Open();
 };

@@ -13,12 +13,7 @@ namespace os = mr::objsrv;
 
 class MappedPrototypes : public ::testing::Test {
  protected:
-  ComPtr<IElement> Find(const char* path) {
-    ComPtr<IElement> e;
-    if (model) model->FindByPath(QString::fromLatin1(path), &e);
-    EXPECT_TRUE(e) << path;
-    return e;
-  }
+  ComPtr<IElement> Find(const char* path) { return FindIn(model.Get(), path); }
   using Finder = HRESULT (*)(IElement*, IElement*, ComPtr<IElement>*);
   // The counterpart's path, "-" without one.
   QString Other(Finder f, const char* mapping, const char* prototype, HRESULT expected = S_OK) {

@@ -16,12 +16,7 @@ using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace os = mr::objsrv;
 
-ComPtr<IElement> Find(os::Model* model, const char* path) {
-  ComPtr<IElement> e;
-  if (model) model->FindByPath(QString::fromLatin1(path), &e);
-  EXPECT_TRUE(e) << path;
-  return e;
-}
+ComPtr<IElement> Find(os::Model* model, const char* path) { return FindIn(model, path); }
 
 ComPtr<IElement> Nth(IElement* e, int kind, int n) {
   ComPtr<ICollection> c;

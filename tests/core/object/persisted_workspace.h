@@ -14,6 +14,14 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
 
+// The element at path in model (null, with a test failure, when absent).
+inline mr::com::ComPtr<mr::objsrv::IElement> FindIn(mr::objsrv::Model* model, const char* path) {
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  if (model) model->FindByPath(QString::fromLatin1(path), &e);
+  EXPECT_TRUE(e) << path;
+  return e;
+}
+
 struct PersistedWorkspace {
   QTemporaryDir dir;
   QString mcf;

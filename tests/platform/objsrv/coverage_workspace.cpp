@@ -76,6 +76,14 @@ void CoverageWorkspace::Set(const ComPtr<IElement>& e, Prop p, const QVariant& v
   EXPECT_EQ(e->SetProperty(p, v), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();
 }
 
+HRESULT CoverageWorkspace::Write(const char* path, Prop p, const QVariant& v) {
+  auto e = Find(path);
+  if (!e) return E_FAIL;
+  const HRESULT hr = e->SetProperty(p, v);
+  mr::com::ClearErrorInfo();
+  return hr;
+}
+
 void CoverageWorkspace::Ref(const ComPtr<IElement>& e, Prop p, const ComPtr<IElement>& target) {
   ASSERT_TRUE(e && target) << PropertyName(p);
   EXPECT_EQ(e->SetReference(p, target.Get()), S_OK) << PropertyName(p) << ": " << mr::com::TakeErrorInfo().description.toStdString();

@@ -30,6 +30,9 @@ class CoverageWorkspace : public ::testing::Test {
   mr::com::ComPtr<mr::objsrv::IElement> Make(int kind, const mr::com::ComPtr<mr::objsrv::IElement>& parent,
                                             const char* name = "", int subKind = -1);
   void Set(const mr::com::ComPtr<mr::objsrv::IElement>& e, mr::objsrv::Prop p, const QVariant& v);
+  // The answer of a write to the element at path (E_FAIL when absent), its error info cleared:
+  // for writes the server may refuse.
+  HRESULT Write(const char* path, mr::objsrv::Prop p, const QVariant& v);
   void Ref(const mr::com::ComPtr<mr::objsrv::IElement>& e, mr::objsrv::Prop p,
            const mr::com::ComPtr<mr::objsrv::IElement>& target);
   // The top-level package "Company" (made when missing) and a new package below it.

@@ -25,13 +25,6 @@ namespace {
 class RealizationWorkspace : public CoverageWorkspace {
  protected:
   void SetUp() override { Open("realization", {"interfaces.arxml", "swcs.arxml"}); }
-  HRESULT Write(const char* path, Prop p, const QVariant& v) {
-    auto e = Find(path);
-    if (!e) return E_FAIL;
-    const HRESULT hr = e->SetProperty(p, v);
-    mr::com::ClearErrorInfo();
-    return hr;
-  }
 };
 
 TEST_F(RealizationWorkspace, HandleInvalidIsReadFromTheInterfacesPolicies) {
@@ -251,13 +244,6 @@ namespace {
 class DriversWorkspace : public CoverageWorkspace {
  protected:
   void SetUp() override { Open("realization", {"drivers.arxml"}); }
-  HRESULT Write(const char* path, Prop p, const QVariant& v) {
-    auto e = Find(path);
-    if (!e) return E_FAIL;
-    const HRESULT hr = e->SetProperty(p, v);
-    mr::com::ClearErrorInfo();
-    return hr;
-  }
 };
 
 // The realization and the three category flags of a component type follow its tag; a type of
