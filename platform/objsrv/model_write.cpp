@@ -172,16 +172,42 @@ xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view p
   return cur;
 }
 
+namespace {
+// The alternatives of a path "A|B|C" in their order (an empty one is the element itself).
+class Alternatives {
+ public:
+  explicit Alternatives(std::string_view all) : all_(all) {}
+  class Iterator {
+   public:
+    Iterator(std::string_view all, std::size_t start)
+        : all_(all), start_(start), bar_(start == std::string_view::npos ? start : all.find('|', start)) {}
+    std::string_view operator*() const {
+      return all_.substr(start_, bar_ == std::string_view::npos ? std::string_view::npos : bar_ - start_);
+    }
+    Iterator& operator++() {
+      start_ = bar_ == std::string_view::npos ? bar_ : bar_ + 1;
+      bar_ = start_ == std::string_view::npos ? start_ : all_.find('|', start_);
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return start_ != o.start_; }
+
+   private:
+    std::string_view all_;
+    std::size_t start_, bar_;
+  };
+  Iterator begin() const { return Iterator(all_, 0); }
+  Iterator end() const { return Iterator(all_, std::string_view::npos); }
+
+ private:
+  std::string_view all_;
+};
+}  // namespace
+
 // The first alternative of "A|B|C" that exists (kNoNode when none).
 xml::NodeId WalkAlternatives(const xml::DocTree& t, xml::NodeId from, std::string_view all) {
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t bar = all.find('|', start);
-    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    xml::NodeId n = one.empty() ? from : WalkPath(t, from, one);
-    if (n != xml::kNoNode || bar == std::string_view::npos) return n;
-    start = bar + 1;
-  }
+  for (std::string_view one : Alternatives(all))
+    if (xml::NodeId n = one.empty() ? from : WalkPath(t, from, one); n != xml::kNoNode) return n;
+  return xml::kNoNode;
 }
 
 namespace {
@@ -235,25 +261,20 @@ std::string_view TargetDest(const xml::DocTree& t, xml::NodeId node) {
 // So that a value goes into the value specification the element holds and not beside it, and
 // a reference into the form that can hold its target.
 std::string_view AlternativeToCreate(const xml::DocTree& t, xml::NodeId from, std::string_view all, std::string_view dest) {
-  std::string_view best = all.substr(0, all.find('|'));
+  std::string_view best = *Alternatives(all).begin();
   int bestDepth = -1;
   bool bestAllows = false;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t bar = all.find('|', start);
-    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+  for (std::string_view one : Alternatives(all)) {
     const int depth = HeldDepth(t, from, one);
-    if (depth >= bestDepth) {
-      const bool allows = dest.empty() || ContentModelDest(t, from, one, dest) != DestAnswer::kRefuses;
-      if (depth > bestDepth || (allows && !bestAllows)) {
-        best = one;
-        bestDepth = depth;
-        bestAllows = allows;
-      }
+    if (depth < bestDepth) continue;
+    const bool allows = dest.empty() || ContentModelDest(t, from, one, dest) != DestAnswer::kRefuses;
+    if (depth > bestDepth || (allows && !bestAllows)) {
+      best = one;
+      bestDepth = depth;
+      bestAllows = allows;
     }
-    if (bar == std::string_view::npos) return best;
-    start = bar + 1;
   }
+  return best;
 }
 
 // Refuses a new element that the AUTOSAR release of its file does not have: each step of steps
@@ -1632,21 +1653,16 @@ static std::string_view AlternativeForDest(const xml::DocTree& t, xml::NodeId fr
                                            std::string_view dest) {
   std::string_view best;
   int bestDepth = -1;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t bar = all.find('|', start);
-    std::string_view one = all.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+  for (std::string_view one : Alternatives(all)) {
     // Only a reference element the content model knows, below the element, says yes.
-    if (one.find_first_not_of('/') != std::string_view::npos &&
-        ContentModelDest(t, from, one, dest) == DestAnswer::kAllows) {
-      if (const int depth = HeldDepth(t, from, one); depth > bestDepth) {
-        best = one;
-        bestDepth = depth;
-      }
+    if (one.find_first_not_of('/') == std::string_view::npos || ContentModelDest(t, from, one, dest) != DestAnswer::kAllows)
+      continue;
+    if (const int depth = HeldDepth(t, from, one); depth > bestDepth) {
+      best = one;
+      bestDepth = depth;
     }
-    if (bar == std::string_view::npos) return best;
-    start = bar + 1;
   }
+  return best;
 }
 
 HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
@@ -1736,12 +1752,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       // What another alternative holds already (the context of the inner port, the reference
       // itself) takes the chosen one's tags, so that both ends stay in one instance reference.
       const std::vector<std::string_view> want = SplitPath(chosen);
-      std::size_t start = 0;
-      for (bool more = true; more;) {
-        const std::size_t bar = all.find('|', start);
-        more = bar != std::string_view::npos;
-        const std::string_view one = all.substr(start, more ? bar - start : std::string_view::npos);
-        start = bar + 1;
+      for (std::string_view one : Alternatives(all)) {
         const std::vector<std::string_view> have = SplitPath(one);
         if (one == chosen || have.size() != want.size()) continue;
         xml::NodeId cur = E(loc.elem).node;
