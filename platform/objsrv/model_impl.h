@@ -17,6 +17,7 @@
 #include "platform/objsrv/big_array.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
+#include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -290,7 +291,9 @@ struct Model::Impl {
   // Occurrences of (path, tag) in the document being loaded.
   FlatMap<std::uint64_t, std::uint32_t> loadOccurrences;
   static QString KeyText(const Uuid128& k);
-  static bool ParseKey(const QString& text, Uuid128* out);
+  static bool ParseKey(const QString& text, Uuid128* out) {
+    return ParseBracedKey(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()), out);
+  }
   IdentityRecord Record(std::uint32_t e) const;
 
   // ---- names and paths

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <type_traits>
 
+#include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
 
@@ -298,41 +299,6 @@ Uuid128 Model::Impl::NewKey() {
   }
 }
 
-namespace {
-// The 36 characters of a UUID ("8-4-4-4-12" hexadecimal digits) of any character type. Read
-// without a branch per character: a digit's class is not predictable, a look-up table is.
-constexpr auto kHexDigits = [] {
-  std::array<std::uint8_t, 256> t{};
-  for (auto& v : t) v = 0x10;  // not a digit
-  for (int c = 0; c < 10; ++c) t[static_cast<std::size_t>('0' + c)] = static_cast<std::uint8_t>(c);
-  for (int c = 0; c < 6; ++c)
-    t[static_cast<std::size_t>('a' + c)] = t[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
-  return t;
-}();
-template <class Char>
-bool ParseUuidDigits(const Char* text, Uuid128* out) {
-  std::uint32_t classes = 0, all = 0;  // a bit 0x10 when a character is no digit; all its bits
-  auto digits = [&](std::uint64_t v, std::size_t from, std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i) {
-      const auto c = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
-      const std::uint32_t d = kHexDigits[c & 0xFFu];
-      all |= c;
-      classes |= d;
-      v = (v << 4) | (d & 0xFu);
-    }
-    return v;
-  };
-  std::uint32_t dashes = 0;
-  for (std::size_t dash : {8, 13, 18, 23}) dashes |= static_cast<std::uint32_t>(text[dash]) ^ static_cast<std::uint32_t>('-');
-  const std::uint64_t hi = digits(digits(digits(0, 0, 8), 9, 4), 14, 4);
-  const std::uint64_t lo = digits(digits(0, 19, 4), 24, 12);
-  if (dashes != 0 || (classes & 0x10u) != 0 || (all >> 8) != 0) return false;
-  out->hi = hi;
-  out->lo = lo;
-  return true;
-}
-}  // namespace
-
 bool Model::Impl::ParseUuidText(std::string_view text, Uuid128* out) {
   text = Trim(text);
   if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
@@ -522,11 +488,6 @@ QString Model::Impl::KeyText(const Uuid128& k) {
   put(p, k.lo & 0xFFFFFFFFFFFFull, 12);
   buf[p++] = '}';
   return QString::fromLatin1(buf, p);
-}
-
-bool Model::Impl::ParseKey(const QString& text, Uuid128* out) {
-  if (text.size() != 38 || text[0] != u'{' || text[37] != u'}') return false;
-  return ParseUuidDigits(reinterpret_cast<const char16_t*>(text.constData()) + 1, out);
 }
 
 IdentityRecord Model::Impl::Record(std::uint32_t e) const {

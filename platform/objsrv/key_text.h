@@ -1,0 +1,106 @@
+#pragma once
+// Reading element keys from their text: a UUID's 36 characters ("8-4-4-4-12" hexadecimal digits,
+// either case), in braces for an element key. Look-ups by key read one for every call, so the
+// braced form of the caller's UTF-16 text has a vector reading besides the portable one; both
+// accept and refuse the same texts.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/objsrv/model.h"
+
+namespace mr::objsrv {
+
+namespace key_text_detail {
+// A digit's class is not predictable, a look-up table is: no branch per character.
+inline constexpr auto kHexDigits = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (auto& v : t) v = 0x10;  // not a digit
+  for (int c = 0; c < 10; ++c) t[static_cast<std::size_t>('0' + c)] = static_cast<std::uint8_t>(c);
+  for (int c = 0; c < 6; ++c)
+    t[static_cast<std::size_t>('a' + c)] = t[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
+  return t;
+}();
+}  // namespace key_text_detail
+
+// The 36 characters of a UUID of any character type (text[0] is the first digit).
+template <class Char>
+bool ParseUuidDigits(const Char* text, Uuid128* out) {
+  std::uint32_t classes = 0, all = 0;  // a bit 0x10 when a character is no digit; all its bits
+  auto digits = [&](std::uint64_t v, std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) {
+      const auto c = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+      const std::uint32_t d = key_text_detail::kHexDigits[c & 0xFFu];
+      all |= c;
+      classes |= d;
+      v = (v << 4) | (d & 0xFu);
+    }
+    return v;
+  };
+  std::uint32_t dashes = 0;
+  for (std::size_t dash : {8, 13, 18, 23}) dashes |= static_cast<std::uint32_t>(text[dash]) ^ static_cast<std::uint32_t>('-');
+  const std::uint64_t hi = digits(digits(digits(0, 0, 8), 9, 4), 14, 4);
+  const std::uint64_t lo = digits(digits(0, 19, 4), 24, 12);
+  if (dashes != 0 || (classes & 0x10u) != 0 || (all >> 8) != 0) return false;
+  out->hi = hi;
+  out->lo = lo;
+  return true;
+}
+
+// A braced key ("{" 36 characters "}", 38 in all) without the vector reading.
+inline bool ParseBracedKeyPortable(const char16_t* text, std::size_t size, Uuid128* out) {
+  if (size != 38 || text[0] != u'{' || text[37] != u'}') return false;
+  return ParseUuidDigits(text + 1, out);
+}
+
+// A braced key. Eight characters at a time: six overlapping reads cover every digit, each read
+// starting at the first digit of a byte, so adjacent characters pair into bytes without moving
+// them; the few instructions let a caller's look-ups overlap their waits for memory.
+inline bool ParseBracedKey(const char16_t* text, std::size_t size, Uuid128* out) {
+#if defined(__SSE2__)
+  if (size != 38) return false;
+  const __m128i belowDigits = _mm_set1_epi16('0' - 1), aboveDigits = _mm_set1_epi16('9' + 1);
+  const __m128i belowLetters = _mm_set1_epi16('a' - 1), aboveLetters = _mm_set1_epi16('f' + 1);
+  const __m128i lowerCase = _mm_set1_epi16(0x20), dash = _mm_set1_epi16('-');
+  const __m128i lowNibble = _mm_set1_epi16(0xF), letterOffset = _mm_set1_epi16(9), lowByte = _mm_set1_epi32(0xFF);
+  const __m128i noDash = _mm_setzero_si128(), dashInLane4 = _mm_setr_epi16(0, 0, 0, 0, -1, 0, 0, 0);
+  __m128i good = _mm_set1_epi16(-1);
+  // The eight characters from text[at] (lanes marked by dashes must be '-', the others digits)
+  // as four bytes, each of two digits, in the low byte of each 32-bit lane. Compared as signed
+  // 16-bit numbers: a character from 0x8000 on is below every digit.
+  auto bytes = [&](int at, __m128i dashes) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(c, belowDigits), _mm_cmplt_epi16(c, aboveDigits));
+    const __m128i lower = _mm_or_si128(c, lowerCase);
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lower, belowLetters), _mm_cmplt_epi16(lower, aboveLetters));
+    const __m128i fits = _mm_or_si128(_mm_and_si128(dashes, _mm_cmpeq_epi16(c, dash)),
+                                      _mm_andnot_si128(dashes, _mm_or_si128(digit, letter)));
+    good = _mm_and_si128(good, fits);
+    // '0'-'9' carry their value in their low four bits, 'A'-'F' and 'a'-'f' their value less 9.
+    const __m128i n = _mm_add_epi16(_mm_and_si128(c, lowNibble), _mm_and_si128(letter, letterOffset));
+    return _mm_and_si128(_mm_or_si128(_mm_slli_epi32(n, 4), _mm_srli_epi32(n, 16)), lowByte);
+  };
+  // Characters 1-8, 10-17, 15-22, 20-27, 25-32 and 29-36: each digit is read, the dashes at 14,
+  // 19 and 24 too; 0, 9 and 37 are compared one by one.
+  const __m128i b1 = bytes(1, noDash), b10 = bytes(10, dashInLane4), b15 = bytes(15, dashInLane4);
+  const __m128i b20 = bytes(20, dashInLane4), b25 = bytes(25, noDash), b29 = bytes(29, noDash);
+  const __m128i hi = _mm_packs_epi32(b1, _mm_unpacklo_epi64(b10, b15));
+  const __m128i lo = _mm_packs_epi32(_mm_unpacklo_epi64(b20, b25), _mm_unpackhi_epi64(b25, b29));
+  const __m128i all = _mm_packus_epi16(hi, lo);  // the key's 16 bytes, first byte first
+  const std::uint32_t frame = (static_cast<std::uint32_t>(text[0]) ^ u'{') | (static_cast<std::uint32_t>(text[9]) ^ u'-') |
+                              (static_cast<std::uint32_t>(text[37]) ^ u'}');
+  if ((frame | (static_cast<std::uint32_t>(_mm_movemask_epi8(good)) ^ 0xFFFFu)) != 0) return false;
+  out->hi = __builtin_bswap64(static_cast<std::uint64_t>(_mm_cvtsi128_si64(all)));
+  out->lo = __builtin_bswap64(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(all, all))));
+  return true;
+#else
+  return ParseBracedKeyPortable(text, size, out);
+#endif
+}
+
+}  // namespace mr::objsrv
