@@ -8,8 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/objsrv/big_array.h"
 
@@ -253,6 +258,7 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
 template <class K, class H>
 class KeyTable {
   static_assert(sizeof(K) == 16, "key images are 16 bytes");
+  static_assert(std::has_unique_object_representations_v<K>, "key images compare by their bytes");
 
  public:
   static constexpr std::uint32_t kNoTag = 511;
@@ -363,18 +369,34 @@ class KeyTable {
     return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * buckets_.size()) >> 64);
   }
   std::size_t Next(std::size_t b) const { return b + 1 == buckets_.size() ? 0 : b + 1; }
+  // Bit i set when the bucket's key i (of those it holds) is k. Compared without a branch per
+  // key: which of a bucket's keys a look-up meets is not predictable, and a look-up that waits
+  // for its bucket would otherwise throw away the work begun after it (the caller's next
+  // look-up) when the guess proves wrong.
+  static std::uint32_t Matches(const Bucket& x, const K& k) {
+    const std::uint32_t held = (1u << (x.meta & 3u)) - 1;
+#if defined(__SSE2__)
+    const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&k));
+    auto same = [&](int i) {
+      const __m128i image = _mm_load_si128(reinterpret_cast<const __m128i*>(&x.keys[i]));
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(image, key)) == 0xFFFF);
+    };
+    return (same(0) | (same(1) << 1) | (same(2) << 2)) & held;
+#else
+    std::uint32_t bits = 0;
+    for (std::uint32_t i = 0; i < 3; ++i) bits |= static_cast<std::uint32_t>(x.keys[i] == k) << i;
+    return bits & held;
+#endif
+  }
   bool Locate(const K& k, std::size_t* bucket, std::uint32_t* index) const {
     if (size_ == 0) return false;
     std::size_t b = Home(k);
     for (std::size_t step = 0; step < buckets_.size(); ++step, b = Next(b)) {
       const Bucket& x = buckets_[b];
-      const std::uint32_t n = x.meta & 3u;
-      for (std::uint32_t i = 0; i < n; ++i) {
-        if (x.keys[i] == k) {
-          *bucket = b;
-          *index = i;
-          return true;
-        }
+      if (const std::uint32_t bits = Matches(x, k)) {
+        *bucket = b;
+        *index = static_cast<std::uint32_t>(__builtin_ctz(bits));
+        return true;
       }
       if (((x.meta >> 2) & 7u) == 0) return false;
     }

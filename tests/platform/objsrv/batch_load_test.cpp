@@ -408,4 +408,27 @@ TEST(ObjsrvKeyTable, RandomPutsAndErasuresAnswerAsAStandardMap) {
   }
 }
 
+// A bucket's free places hold the all-zero image; only a key put there answers it.
+TEST(ObjsrvKeyTable, TheZeroKeyIsFoundOnlyWhenPut) {
+  using Table = KeyTable<Uuid128, CrowdedKeyHash>;
+  Table table;
+  const Uuid128 zero{}, other{0, 5}, third{7, 0};
+  Table::Hit hit{};
+  table.Put(other, 1, 3);
+  EXPECT_FALSE(table.Find(zero, &hit));
+  table.Put(zero, 2, 4);
+  table.Put(third, 3, 5);
+  ASSERT_TRUE(table.Find(zero, &hit));
+  EXPECT_EQ(hit.value, 2u);
+  EXPECT_EQ(hit.tag, 4u);
+  ASSERT_TRUE(table.Find(third, &hit));
+  EXPECT_EQ(hit.value, 3u);
+  EXPECT_TRUE(table.erase(zero));
+  EXPECT_FALSE(table.Find(zero, &hit));
+  EXPECT_TRUE(table.erase(other));
+  EXPECT_FALSE(table.Find(zero, &hit));
+  ASSERT_TRUE(table.Find(third, &hit));
+  EXPECT_EQ(hit.tag, 5u);
+}
+
 }  // namespace
