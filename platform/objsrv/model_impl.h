@@ -400,6 +400,8 @@ struct Model::Impl {
   // e (kNoNode: none), writing it with a HANDLE-INVALID text (made when missing) and dropping it.
   std::uint32_t PolicyHolder(std::uint32_t e) const;  // the sender/receiver interface of e, or kNoElem
   xml::NodeId InvalidationPolicy(std::uint32_t e) const;
+  // The HANDLE-INVALID text of e's policy (empty when it gives none), nullopt without a policy.
+  std::optional<QString> HandleInvalidOf(std::uint32_t e) const;
   HRESULT WriteInvalidationPolicy(std::uint32_t e, std::string_view text);
   void DropInvalidationPolicy(std::uint32_t e);
   // The category flags of a component type (1 hardware abstraction, 2 complex driver, 3 service
@@ -408,13 +410,20 @@ struct Model::Impl {
   int CategoryFlag(std::uint32_t e) const;
   bool OldCategoryFlag(std::uint32_t e, int flag) const;
   HRESULT SetCategoryFlag(std::uint32_t e, int flag, bool on);
+  // References to e that name it by meta-class `from` name it by `to` (a retagged element).
+  void RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to);
   // The implementation of a component type (kNoElem: none), the CATEGORY node of its code
   // descriptor's artifact that gives the code type (kNoNode: none) and the write of the code type.
   std::uint32_t ImplementationOf(std::uint32_t componentType) const;
   xml::NodeId CodeCategory(std::uint32_t implementation) const;
   HRESULT SetCodeType(std::uint32_t componentType, int codeType);
-  // The internal behaviour of a component type (kNoElem: none).
+  // The internal behaviour of a component type (kNoElem: none), and the one made when missing.
   std::uint32_t BehaviorOf(std::uint32_t componentType) const;
+  HRESULT EnsureBehavior(std::uint32_t componentType, std::uint32_t* behavior);
+  // Holders that are no model elements (IsTransparentTag): whether e is one of tag, and e's child
+  // of tag (kNoElem: none).
+  bool IsTransparentHolder(std::uint32_t e, std::string_view tag) const;
+  std::uint32_t TransparentChild(std::uint32_t e, std::string_view tag) const;
   // An NV data mapping's RAM block element in an implementation data type: the target and the
   // last context reference, and whether the target is a union member.
   struct NvElementRefs {

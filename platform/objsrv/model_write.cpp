@@ -2,6 +2,7 @@
 // Every write checks everything it needs first and changes nothing when it refuses.
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
@@ -97,8 +98,10 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return out;
 }
 
-// The root composition prototype of a system (transparent: in the path namespace only).
+// The root composition prototype of a system and a component type's internal behaviour
+// (transparent: in the path namespace only).
 constexpr std::string_view kRootCompositionTag = "ROOT-SW-COMPOSITION-PROTOTYPE";
+constexpr std::string_view kBehaviorTag = "SWC-INTERNAL-BEHAVIOR";
 
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
@@ -702,10 +705,7 @@ std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const
 // The root composition prototype of a system (kNoElem when it is none or has none).
 static std::uint32_t RootCompositionPrototype(const Model::Impl& m, std::uint32_t system) {
   if (system == kNoElem || system == 0 || m.E(system).kind != kind::kEcuProject) return kNoElem;
-  for (std::uint32_t c = m.E(system).firstChild; c != kNoElem; c = m.E(c).next)
-    if (m.Alive(c) && (m.E(c).flags & kTransparent) && m.Tree(m.E(c).doc).TagName(m.E(c).node) == kRootCompositionTag)
-      return c;
-  return kNoElem;
+  return m.TransparentChild(system, kRootCompositionTag);
 }
 
 std::uint32_t Model::Impl::ReferencedElement(std::uint32_t target) const {
@@ -718,13 +718,11 @@ std::uint32_t Model::Impl::ReferencedElement(std::uint32_t target) const {
 std::uint32_t Model::Impl::ReferenceTarget(std::uint32_t n) const {
   // An internal behaviour is no model element of its own: a reference to it stands for its
   // component type (an implementation's BEHAVIOR-REF).
-  if (n != kNoElem && (E(n).flags & kTransparent) && Tree(E(n).doc).TagName(E(n).node) == "SWC-INTERNAL-BEHAVIOR")
-    return E(n).nsParent;
+  if (n != kNoElem && IsTransparentHolder(n, kBehaviorTag)) return E(n).nsParent;
   // The root composition prototype of a system (the context a data mapping's instance reference
   // starts from) is no model element: a reference to it answers the system.
-  if (n != kNoElem && n != 0 && (E(n).flags & kTransparent) &&
-      Tree(E(n).doc).TagName(E(n).node) == kRootCompositionTag && E(n).nsParent != kNoElem && E(n).nsParent != 0 &&
-      E(E(n).nsParent).kind == kind::kEcuProject)
+  if (n != kNoElem && n != 0 && IsTransparentHolder(n, kRootCompositionTag) && E(n).nsParent != kNoElem &&
+      E(n).nsParent != 0 && E(E(n).nsParent).kind == kind::kEcuProject)
     return E(n).nsParent;
   if (n == kNoElem || E(n).kind != kind::kServiceNeeds) return n;
   const std::uint32_t need = E(n).nsParent;
@@ -959,14 +957,11 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   const std::uint32_t oldParent = EventParent(e);
   // The handling of invalid values of a data element moves with it into its new interface.
   std::string handleInvalid;
-  if (kind == kind::kDataElement) {
-    if (const xml::NodeId policy = InvalidationPolicy(e); policy != xml::kNoNode) {
-      const xml::DocTree& pt = Tree(E(PolicyHolder(e)).doc);
-      const xml::NodeId h = pt.FirstChildElement(policy, N("HANDLE-INVALID"));
-      handleInvalid = h == xml::kNoNode ? std::string() : pt.ElementQText(h).trimmed().toStdString();
+  if (kind == kind::kDataElement)
+    if (const std::optional<QString> text = HandleInvalidOf(e)) {
+      handleInvalid = text->toStdString();
       DropInvalidationPolicy(e);
     }
-  }
   std::vector<std::uint32_t> newElems;
   xml::NodeId cont = EnsurePath(doc, from, container, target, &newElems);
   NameIndexRemove(e);
@@ -1125,13 +1120,8 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   // A copied data element handles invalid values as its original (the policy is the
   // interface's, so it is not in the copied subtree).
   if (E(e).kind == kind::kDataElement && PolicyHolder(*out) != kNoElem)
-    if (const xml::NodeId policy = InvalidationPolicy(e); policy != xml::kNoNode) {
-      const xml::DocTree& pt = Tree(E(PolicyHolder(e)).doc);
-      const xml::NodeId h = pt.FirstChildElement(policy, N("HANDLE-INVALID"));
-      const std::string text = h == xml::kNoNode ? std::string() : pt.ElementQText(h).trimmed().toStdString();
-      if (!text.empty())
-        if (HRESULT hr = WriteInvalidationPolicy(*out, text); FAILED(hr)) return hr;
-    }
+    if (const std::optional<QString> text = HandleInvalidOf(e); text && !text->isEmpty())
+      if (HRESULT hr = WriteInvalidationPolicy(*out, text->toStdString()); FAILED(hr)) return hr;
   return S_OK;
 }
 
@@ -1216,19 +1206,16 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         return out->isValid() ? S_OK : S_FALSE;
       }
       case Prop::ExtInteger: {  // a data element's handling of invalid values
-        const xml::NodeId policy = InvalidationPolicy(e);
-        if (policy == xml::kNoNode) {
+        const std::optional<QString> text = HandleInvalidOf(e);
+        if (!text) {
           // Older files of ours kept the value in the tool's own data.
           const QString kept = ToolValue(e, QStringLiteral("ExtInteger"));
           *out = kept.isEmpty() ? 2 : kept.toInt();
           return S_OK;
         }
-        const xml::DocTree& t = Tree(E(PolicyHolder(e)).doc);
-        const xml::NodeId handle = t.FirstChildElement(policy, N("HANDLE-INVALID"));
-        const QString text = handle == xml::kNoNode ? QString() : t.ElementQText(handle).trimmed();
         *out = -1;  // a text the model has no value for
         for (int i = 0; kHandleInvalidTexts[i]; ++i)
-          if (text == QLatin1String(kHandleInvalidTexts[i])) *out = i;
+          if (*text == QLatin1String(kHandleInvalidTexts[i])) *out = i;
         return S_OK;
       }
       case Prop::CodeType: {
@@ -1522,14 +1509,8 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
     if (E(loc.elem).subKind == kind::kCompositionKind || E(loc.elem).subKind == kind::kParameterComponentKind)
       return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no internal behaviour.").arg(Path(loc.elem)));
     if (!IsValidShortName(text)) return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
-    std::uint32_t behavior = BehaviorOf(loc.elem);
-    if (behavior == kNoElem) {
-      BeforeWrite();
-      std::vector<std::uint32_t> made;
-      EnsurePath(E(loc.elem).doc, E(loc.elem).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", loc.elem, &made);
-      behavior = BehaviorOf(loc.elem);
-      if (behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(loc.elem)));
-    }
+    std::uint32_t behavior;
+    if (HRESULT hr = EnsureBehavior(loc.elem, &behavior); FAILED(hr)) return hr;
     if (HRESULT hr = Rename(behavior, text); FAILED(hr)) return hr;
     Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
@@ -1710,14 +1691,9 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
                                                   "behaviour, not %1.")
                                        .arg(Path(target)));
     std::uint32_t behavior = BehaviorOf(target);
-    if (behavior == kNoElem) {
+    if (behavior == kNoElem)
       if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
-      BeforeWrite();
-      std::vector<std::uint32_t> made;
-      EnsurePath(E(target).doc, E(target).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", target, &made);
-      behavior = BehaviorOf(target);
-      if (behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(target)));
-    }
+    if (HRESULT hr = EnsureBehavior(target, &behavior); FAILED(hr)) return hr;
     target = behavior;
   }
   if (E(loc.elem).kind == kind::kNvDataMapping &&
@@ -1784,13 +1760,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     owner = made;  // the init value made for the reference holds it
     Queue({PendingEvent::Created, made});
   }
-  TreeEditor t = MutableTree(doc);
-  t.SetElementText(n, PathUtf8(target));
-  t.SetAttribute(n, N("DEST"), std::string(dest));
-  std::uint32_t r = RefAt(doc, n);
-  if (r == kNoElem) r = NewRef(owner, doc, n);
-  RefDetach(r);
-  RefSetTarget(r, target);
+  PointRef(owner, doc, n, target);
   Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
@@ -1907,12 +1877,7 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   }
   // References that name the port by its former meta-class name it by the new one (those that
   // name an abstract class stay as they are).
-  if (old >= 0 && old <= 2) {
-    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
-      const xml::DocTree& t = Tree(R(r).doc);
-      if (t.Attribute(R(r).node, N("DEST")) == tags[old]) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), tags[direction]);
-    }
-  }
+  if (old >= 0 && old <= 2) RenameReferrersDest(e, tags[old], tags[direction]);
   Queue({PendingEvent::Changed, e, Prop::Direction});
   return S_OK;
 }
@@ -1954,6 +1919,14 @@ xml::NodeId Model::Impl::InvalidationPolicy(std::uint32_t e) const {
   return xml::kNoNode;
 }
 
+std::optional<QString> Model::Impl::HandleInvalidOf(std::uint32_t e) const {
+  const xml::NodeId policy = InvalidationPolicy(e);
+  if (policy == xml::kNoNode) return std::nullopt;
+  const xml::DocTree& t = Tree(E(PolicyHolder(e)).doc);
+  const xml::NodeId handle = t.FirstChildElement(policy, N("HANDLE-INVALID"));
+  return handle == xml::kNoNode ? QString() : t.ElementQText(handle).trimmed();
+}
+
 HRESULT Model::Impl::WriteInvalidationPolicy(std::uint32_t e, std::string_view text) {
   const std::uint32_t holder = PolicyHolder(e);
   if (holder == kNoElem)
@@ -1974,13 +1947,9 @@ HRESULT Model::Impl::WriteInvalidationPolicy(std::uint32_t e, std::string_view t
     TreeEditor t = MutableTree(doc);
     policy = t.CreateElement(N("INVALIDATION-POLICY"));
     const xml::NodeId ref = t.CreateElement(N("DATA-ELEMENT-REF"));
-    t.SetAttribute(ref, N("DEST"), std::string(TargetDest(Tree(E(e).doc), E(e).node)));
-    t.SetElementText(ref, PathUtf8(e));
     t.Append(policy, ref);
     InsertChildNode(doc, cont, policy);
-    const std::uint32_t r = NewRef(holder, doc, ref);
-    RefDetach(r);
-    RefSetTarget(r, e);
+    PointRef(holder, doc, ref, e);
   }
   xml::NodeId handle = Tree(doc).FirstChildElement(policy, N("HANDLE-INVALID"));
   if (handle == xml::kNoNode) {
@@ -2075,9 +2044,13 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   E(e).node = n;
   if (E(e).detail != kNoElem) E(E(e).detail).node = n;
   // References that name the type by its former meta-class name it by the new one.
+  RenameReferrersDest(e, from, to);
+  return S_OK;
+}
+
+void Model::Impl::RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to) {
   for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
     if (Tree(R(r).doc).Attribute(R(r).node, N("DEST")) == from) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), to);
-  return S_OK;
 }
 
 std::uint32_t Model::Impl::ImplementationOf(std::uint32_t componentType) const {
@@ -2174,8 +2147,27 @@ HRESULT Model::Impl::SetCodeType(std::uint32_t type, int codeType) {
 }
 
 std::uint32_t Model::Impl::BehaviorOf(std::uint32_t componentType) const {
-  for (std::uint32_t c = E(componentType).firstChild; c != kNoElem; c = E(c).next)
-    if (Alive(c) && (E(c).flags & kTransparent) && Tree(E(c).doc).TagName(E(c).node) == "SWC-INTERNAL-BEHAVIOR") return c;
+  return TransparentChild(componentType, kBehaviorTag);
+}
+
+HRESULT Model::Impl::EnsureBehavior(std::uint32_t componentType, std::uint32_t* behavior) {
+  *behavior = BehaviorOf(componentType);
+  if (*behavior != kNoElem) return S_OK;
+  BeforeWrite();
+  std::vector<std::uint32_t> made;
+  EnsurePath(E(componentType).doc, E(componentType).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", componentType, &made);
+  *behavior = BehaviorOf(componentType);
+  if (*behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(componentType)));
+  return S_OK;
+}
+
+bool Model::Impl::IsTransparentHolder(std::uint32_t e, std::string_view tag) const {
+  return (E(e).flags & kTransparent) && Tree(E(e).doc).TagName(E(e).node) == tag;
+}
+
+std::uint32_t Model::Impl::TransparentChild(std::uint32_t e, std::string_view tag) const {
+  for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
+    if (Alive(c) && IsTransparentHolder(c, tag)) return c;
   return kNoElem;
 }
 
@@ -2271,34 +2263,39 @@ HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target)
   return S_OK;
 }
 
-std::vector<std::uint32_t> Model::Impl::ImplementationsOf(const std::vector<std::uint32_t>& sub) const {
+// The owners of kind ownerKind, outside sub, of the references to the elements of sub that
+// `named` accepts (held in a reference element of tag refTag, when one is given), each once.
+static std::vector<std::uint32_t> OwnersReferringInto(const Model::Impl& m, const std::vector<std::uint32_t>& sub,
+                                                      bool (*named)(const Model::Impl&, std::uint32_t), int ownerKind,
+                                                      std::string_view refTag = {}) {
   std::vector<std::uint32_t> out;
   std::unordered_set<std::uint32_t> within(sub.begin(), sub.end());
   for (std::uint32_t x : sub) {
-    if (!(E(x).flags & kTransparent) || Tree(E(x).doc).TagName(E(x).node) != "SWC-INTERNAL-BEHAVIOR") continue;
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
-      const std::uint32_t o = R(r).owner;
-      if (Alive(o) && E(o).kind == kind::kSwcImplementation && !within.count(o) &&
-          Tree(R(r).doc).TagName(R(r).node) == "BEHAVIOR-REF" && std::find(out.begin(), out.end(), o) == out.end())
+    if (!named(m, x)) continue;
+    for (std::uint32_t r = m.E(x).firstReferrer; r != kNoElem; r = m.R(r).nextT) {
+      const std::uint32_t o = m.R(r).owner;
+      if (m.Alive(o) && m.E(o).kind == ownerKind && !within.count(o) &&
+          (refTag.empty() || m.Tree(m.R(r).doc).TagName(m.R(r).node) == refTag) &&
+          std::find(out.begin(), out.end(), o) == out.end())
         out.push_back(o);
     }
   }
   return out;
 }
 
+std::vector<std::uint32_t> Model::Impl::ImplementationsOf(const std::vector<std::uint32_t>& sub) const {
+  return OwnersReferringInto(
+      *this, sub, [](const Model::Impl& m, std::uint32_t x) { return m.IsTransparentHolder(x, kBehaviorTag); },
+      kind::kSwcImplementation, "BEHAVIOR-REF");
+}
+
 std::vector<std::uint32_t> Model::Impl::TerminatorsOf(const std::vector<std::uint32_t>& sub) const {
-  std::vector<std::uint32_t> out;
-  std::unordered_set<std::uint32_t> within(sub.begin(), sub.end());
-  for (std::uint32_t x : sub) {
-    if (E(x).kind != kind::kPortPrototype && E(x).kind != kind::kComponentPrototype) continue;
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
-      const std::uint32_t o = R(r).owner;
-      if (Alive(o) && E(o).kind == kind::kPortTerminator && !within.count(o) &&
-          std::find(out.begin(), out.end(), o) == out.end())
-        out.push_back(o);
-    }
-  }
-  return out;
+  return OwnersReferringInto(
+      *this, sub,
+      [](const Model::Impl& m, std::uint32_t x) {
+        return m.E(x).kind == kind::kPortPrototype || m.E(x).kind == kind::kComponentPrototype;
+      },
+      kind::kPortTerminator);
 }
 
 HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view path) {
