@@ -479,18 +479,7 @@ std::pair<std::uint32_t, QString> Model::Impl::ToolPlace(std::uint32_t e, const 
 QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
   const auto [holder, key] = ToolPlace(e, tag);
   if (holder == kNoElem) return {};
-  e = holder;
-  const xml::DocTree& t = Tree(E(e).doc);
-  xml::NodeId sdgs = t.Descend(E(e).node, "ADMIN-DATA/SDGS");
-  if (sdgs == xml::kNoNode) return {};
-  static const xml::NameId gid = N("GID");
-  std::string k = U8(key);
-  for (xml::NodeId g = t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode; g = t.NextSiblingElement(g, N("SDG"))) {
-    if (t.Attribute(g, gid) != kToolGid) continue;
-    for (xml::NodeId d = t.FirstChildElement(g, N("SD")); d != xml::kNoNode; d = t.NextSiblingElement(d, N("SD")))
-      if (t.Attribute(d, gid) == k) return t.ElementQText(d);
-  }
-  return {};
+  return ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key));
 }
 
 

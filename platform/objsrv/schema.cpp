@@ -1616,17 +1616,7 @@ Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
     xml::NodeId cat = doc.FirstChildElement(node, catName);
     if (cat != xml::kNoNode && doc.ElementText(cat) == "ECU_SW_COMPOSITION") c = {kind::kEcuSwComposition, -1, false};
   } else if (c.kind == kind::kComponentType && (tag == kEcuAbstractionTag || tag == kComplexDriverTag)) {
-    static const xml::NameId gidName = xml::Names::Intern("GID");
-    static const xml::NameId sdgName = xml::Names::Intern("SDG");
-    static const xml::NameId sdName = xml::Names::Intern("SD");
-    const xml::NodeId sdgs = doc.Descend(node, "ADMIN-DATA/SDGS");
-    for (xml::NodeId g = sdgs == xml::kNoNode ? xml::kNoNode : doc.FirstChildElement(sdgs, sdgName); g != xml::kNoNode;
-         g = doc.NextSiblingElement(g, sdgName)) {
-      if (doc.Attribute(g, gidName) != kToolDataGid) continue;
-      for (xml::NodeId d = doc.FirstChildElement(g, sdName); d != xml::kNoNode; d = doc.NextSiblingElement(d, sdName))
-        if (doc.Attribute(d, gidName) == kServiceLayerKey && doc.ElementQText(d).trimmed() == u"true")
-          c.subKind = kind::kServiceComponentKind;
-    }
+    if (ToolTextOf(doc, node, kServiceLayerKey).trimmed() == u"true") c.subKind = kind::kServiceComponentKind;
   }
   return c;
 }
@@ -1715,6 +1705,20 @@ int DebounceAlgorithmOfPath(std::string_view path) {
   for (int i = 0; i < static_cast<int>(std::size(kDebounceAlgorithmTags)); ++i)
     if (path.find(kDebounceAlgorithmTags[i]) != std::string_view::npos) return i;
   return -1;
+}
+
+QString ToolTextOf(const xml::DocTree& doc, xml::NodeId node, std::string_view key) {
+  static const xml::NameId gid = xml::Names::Intern("GID");
+  static const xml::NameId sdg = xml::Names::Intern("SDG");
+  static const xml::NameId sd = xml::Names::Intern("SD");
+  const xml::NodeId sdgs = doc.Descend(node, "ADMIN-DATA/SDGS");
+  for (xml::NodeId g = sdgs == xml::kNoNode ? xml::kNoNode : doc.FirstChildElement(sdgs, sdg); g != xml::kNoNode;
+       g = doc.NextSiblingElement(g, sdg)) {
+    if (doc.Attribute(g, gid) != kToolDataGid) continue;
+    for (xml::NodeId d = doc.FirstChildElement(g, sd); d != xml::kNoNode; d = doc.NextSiblingElement(d, sd))
+      if (doc.Attribute(d, gid) == key) return doc.ElementQText(d);
+  }
+  return {};
 }
 
 bool IsTransparentTag(std::string_view tag) {

@@ -196,6 +196,9 @@ bool IsNamedPartTag(std::string_view tag);
 // Identifiables that hold a kind's parts without being a parent in the model (an internal
 // behaviour, a system mapping, a system's root composition prototype).
 bool IsTransparentTag(std::string_view tag);
+// The text of the tool data value `key` of the element at node (its SD in the tool's own SDG of
+// ADMIN-DATA/SDGS); null when it has none.
+QString ToolTextOf(const xml::DocTree& doc, xml::NodeId node, std::string_view key);
 // A model element without a SHORT-NAME (compu contents and scales, axes, value elements, tool
 // records): its kind and sub-kind, or kind -1 when the element is no model element.
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node);
