@@ -4,6 +4,8 @@
 
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
 
 namespace mr::imex {
@@ -15,22 +17,18 @@ namespace {
 struct KindEntry {
   const char* name;
   std::initializer_list<const char*> tags;
+  int serverKind = -1;  // >= 0: the meta-classes are those the object server's tag table gives this kind
 };
 
 // Kinds by the names the tool's command lines use, and the meta-classes that make them.
 const KindEntry kKinds[] = {
-    {"ECUProject", {"SYSTEM"}},
-    {"ComponentType",
-     {"APPLICATION-SW-COMPONENT-TYPE", "SENSOR-ACTUATOR-SW-COMPONENT-TYPE", "SERVICE-SW-COMPONENT-TYPE",
-      "COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", "ECU-ABSTRACTION-SW-COMPONENT-TYPE", "NV-BLOCK-SW-COMPONENT-TYPE",
-      "PARAMETER-SW-COMPONENT-TYPE", "SERVICE-PROXY-SW-COMPONENT-TYPE", "COMPOSITION-SW-COMPONENT-TYPE"}},
+    {"ECUProject", {}, mr::objsrv::kind::kEcuProject},
+    {"ComponentType", {}, mr::objsrv::kind::kComponentType},
     {"DataType",
      {"APPLICATION-PRIMITIVE-DATA-TYPE", "APPLICATION-ARRAY-DATA-TYPE", "APPLICATION-RECORD-DATA-TYPE",
       "APPLICATION-ASSOC-MAP-DATA-TYPE", "IMPLEMENTATION-DATA-TYPE"}},
-    {"PortInterface",
-     {"SENDER-RECEIVER-INTERFACE", "CLIENT-SERVER-INTERFACE", "PARAMETER-INTERFACE", "MODE-SWITCH-INTERFACE",
-      "NV-DATA-INTERFACE", "TRIGGER-INTERFACE"}},
-    {"Constant", {"CONSTANT-SPECIFICATION"}},
+    {"PortInterface", {}, mr::objsrv::kind::kPortInterface},
+    {"Constant", {}, mr::objsrv::kind::kConstant},
     {"BaseType", {"SW-BASE-TYPE"}},
     {"Unit", {"UNIT", "PHYSICAL-DIMENSION"}},
     {"CompuMethod", {"COMPU-METHOD"}},
@@ -213,6 +211,9 @@ bool KindTags(const QString& kindName, QSet<NameId>* tags) {
   for (const KindEntry& k : kKinds) {
     if (n.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
       for (const char* t : k.tags) tags->insert(Names::Intern(t));
+      if (k.serverKind >= 0)
+        for (const mr::objsrv::TagRule& r : mr::objsrv::TagRules())
+          if (r.kind == k.serverKind && !r.container) tags->insert(Names::Intern(r.tag));
       return true;
     }
   }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "platform/imex/arxml_export.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
@@ -90,6 +94,32 @@ TEST(MRImExExport, OneFileWorkspaceExportsToTheSameContent) {
   const RunResult r = Execute({"-d", mcf, "-ef", out, "-s", "autosar4.3.0"});
   ASSERT_EQ(r.rc, kExitOk) << r.err.toStdString();
   EXPECT_EQ(ReadAll(out), ReadAll(Data("components.arxml")));
+}
+
+// The kind names of the command line stand for the meta-classes of their kind.
+TEST(MRImExExport, KindNamesStandForTheirMetaClasses) {
+  const struct {
+    const char* kind;
+    std::set<std::string> tags;
+  } cases[] = {
+      {"ECUProject", {"SYSTEM"}},
+      {"componenttype",
+       {"APPLICATION-SW-COMPONENT-TYPE", "SENSOR-ACTUATOR-SW-COMPONENT-TYPE", "SERVICE-SW-COMPONENT-TYPE",
+        "COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", "ECU-ABSTRACTION-SW-COMPONENT-TYPE", "NV-BLOCK-SW-COMPONENT-TYPE",
+        "PARAMETER-SW-COMPONENT-TYPE", "SERVICE-PROXY-SW-COMPONENT-TYPE", "COMPOSITION-SW-COMPONENT-TYPE"}},
+      {"PortInterface",
+       {"SENDER-RECEIVER-INTERFACE", "CLIENT-SERVER-INTERFACE", "PARAMETER-INTERFACE", "MODE-SWITCH-INTERFACE",
+        "NV-DATA-INTERFACE", "TRIGGER-INTERFACE"}},
+      {"Constant", {"CONSTANT-SPECIFICATION"}},
+      {"Unit", {"UNIT", "PHYSICAL-DIMENSION"}},
+  };
+  for (const auto& c : cases) {
+    QSet<mr::xml::NameId> tags;
+    ASSERT_TRUE(mr::imex::KindTags(QString::fromLatin1(c.kind), &tags)) << c.kind;
+    std::set<std::string> names;
+    for (mr::xml::NameId t : tags) names.insert(std::string(mr::xml::Names::Text(t)));
+    EXPECT_EQ(names, c.tags) << c.kind;
+  }
 }
 
 TEST(MRImExExport, KindsSelectElementsAndSchemaNamesTheRelease) {
