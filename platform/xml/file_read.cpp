@@ -15,7 +15,7 @@ namespace mr::xml {
 
 namespace {
 
-bool Fail(QString* error, const QString& why) {
+bool FailRead(QString* error, const QString& why) {
   if (error) *error = why;
   return false;
 }
@@ -35,23 +35,23 @@ bool OpenRegularFile(const QString& path, qint64 maxSize, QFile* file, QString* 
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     const int e = errno;
-    return Fail(error, e == ENOENT ? QStringLiteral("the file does not exist")
+    return FailRead(error, e == ENOENT ? QStringLiteral("the file does not exist")
                                    : QStringLiteral("the file cannot be opened: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Fail(error, QStringLiteral("it is not a regular file (a folder, pipe or device is not read)"));
+    return FailRead(error, QStringLiteral("it is not a regular file (a folder, pipe or device is not read)"));
   }
   if (st.st_size > maxSize) {
     ::close(fd);
-    return Fail(error, QStringLiteral("the file is larger than %1").arg(SizeText(maxSize)));
+    return FailRead(error, QStringLiteral("the file is larger than %1").arg(SizeText(maxSize)));
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    return Fail(error, QStringLiteral("the file cannot be opened: %1").arg(file->errorString()));
+    return FailRead(error, QStringLiteral("the file cannot be opened: %1").arg(file->errorString()));
   }
   return true;
 }
@@ -66,10 +66,10 @@ bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QStri
   for (;;) {
     const QByteArray piece = f.read(qint64(1) << 20);
     if (f.error() != QFileDevice::NoError)
-      return Fail(error, QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
+      return FailRead(error, QStringLiteral("the file cannot be read: %1").arg(f.errorString()));
     if (piece.isEmpty()) break;
     data += piece;
-    if (data.size() > maxSize) return Fail(error, QStringLiteral("the file is larger than %1").arg(SizeText(maxSize)));
+    if (data.size() > maxSize) return FailRead(error, QStringLiteral("the file is larger than %1").arg(SizeText(maxSize)));
   }
   *out = std::move(data);
   return true;
