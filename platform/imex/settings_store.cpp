@@ -24,7 +24,7 @@ QString Unescape(const QString& s) {
   return r;
 }
 
-QString Escape(const QString& s) {
+QString EscapeSettingValue(const QString& s) {
   QString r;
   r.reserve(s.size());
   for (const QChar c : s) {
@@ -91,7 +91,7 @@ QByteArray SettingsStore::Serialize() const {
   for (const Section& s : sections_) {
     if (!out.isEmpty()) out += '\n';
     out += '[' + s.name.toUtf8() + "]\n";
-    for (const auto& kv : s.values) out += kv.first.toUtf8() + '=' + Escape(kv.second).toUtf8() + '\n';
+    for (const auto& kv : s.values) out += kv.first.toUtf8() + '=' + EscapeSettingValue(kv.second).toUtf8() + '\n';
   }
   return out;
 }
