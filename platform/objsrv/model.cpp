@@ -21,7 +21,6 @@ using com::Fail;
 
 namespace {
 std::atomic<int> gNextModelIndex{1};
-xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
 
 enum SinkKind { kModelSinks = 1, kBOSinks, kMultiDbSinks, kMsSinks };
 }  // namespace

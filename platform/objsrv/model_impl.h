@@ -26,6 +26,10 @@
 
 namespace mr::objsrv {
 
+// The interned name of a tag or attribute, and a string's UTF-8 bytes, for the model's files.
+inline xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
+inline std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
+
 enum ElemFlags : std::uint8_t {
   kAlive = 1,
   kTransparent = 2,  // in the path namespace, skipped as a parent (internal behaviours)

@@ -13,7 +13,6 @@ namespace mr::objsrv {
 using com::Fail;
 
 namespace {
-xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
 
 // "A/B/X-REF": the container path "A/B" and the tag of the entries "X-REF".
 struct Role {

@@ -12,7 +12,6 @@
 namespace mr::objsrv {
 
 namespace {
-xml::NameId N(const char* s) { return xml::Names::Intern(s); }
 const xml::NameId& TagShortName() {
   static const xml::NameId n = N("SHORT-NAME");
   return n;

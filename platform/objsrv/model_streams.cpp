@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kStreamGroup = "MR-STREAMS";
 constexpr const char* kTextGroup = "MR-TEXT-VALUES";
 
-xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
-std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
 
 // The element behind a handle, with its model; a detail object stores on its owner.
 struct Target {

@@ -49,8 +49,6 @@ bool IsPhysicalNumber(const QString& text) {
   return ok;
 }
 
-xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
-std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
 
 // The shortest text that reads back to the same double ("0.2", not "0.20000000000000001").
 QString ShortestDoubleText(double value) {

@@ -18,8 +18,6 @@ using com::Fail;
 
 namespace {
 
-xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
-
 constexpr int kUsageBits = 2;
 constexpr const char* kAreaContainers[kUsageBits] = {"CAN-ENTER-EXCLUSIVE-AREA-REFS", "RUNS-INSIDE-EXCLUSIVE-AREA-REFS"};
 constexpr const char* kAreaRefTags[kUsageBits] = {"CAN-ENTER-EXCLUSIVE-AREA-REF", "RUNS-INSIDE-EXCLUSIVE-AREA-REF"};
