@@ -13,7 +13,7 @@
 namespace {
 
 constexpr HRESULT kAccessDenied = HRESULT(0x80070005);
-constexpr HRESULT kServerBusy = HRESULT(0x8001010A);
+constexpr HRESULT kObjectServerBusy = HRESULT(0x8001010A);
 constexpr int kHeldPollMs = 50;
 
 struct VHeldCall {
@@ -71,7 +71,7 @@ QString AutomationErrorName(HRESULT hr) {
   if (hr == E_INVALIDARG) return QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
   if (hr == E_NOTIMPL) return QStringLiteral("org.freedesktop.DBus.Error.NotSupported");
   if (hr == kAccessDenied) return QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
-  if (hr == kServerBusy) return QStringLiteral("MerovanPNT30.Error.Busy");
+  if (hr == kObjectServerBusy) return QStringLiteral("MerovanPNT30.Error.Busy");
   return QStringLiteral("MerovanPNT30.Error.HResult");
 }
 

@@ -47,10 +47,10 @@ void BroadcastCommand(VIMessage* message) {
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
 }
 
-constexpr char kErrorSource[] = "MerovanPNT30.AppRemoteControl";
+constexpr char kRemoteControlErrorSource[] = "MerovanPNT30.AppRemoteControl";
 constexpr HRESULT kUnknownConfigurator = HRESULT(0x80004003);  // E_POINTER: not one of ours
 constexpr int kMaxConfigurators = 1000;
-constexpr char16_t kSaveFailedText[] = u"The workspace could not be saved.";
+constexpr char16_t kRemoteSaveFailedText[] = u"The workspace could not be saved.";
 
 // Automation element kinds (t_BOType), editors (t_EditorType) and editor views
 // (t_EditorView) the remote control serves. The editor types are the program's
@@ -177,7 +177,7 @@ int ModelKindOfAutomationType(int boType) {
 }
 
 VAppRemoteControl::VAppRemoteControl(VMerovanPNTApp& app, QObject* parent)
-    : VAutomationObject(QString::fromLatin1(kErrorSource), parent), app_(app) {
+    : VAutomationObject(QString::fromLatin1(kRemoteControlErrorSource), parent), app_(app) {
   new VAppRemoteControlAdaptor(this);
   portPrototypeConfigurator_ = new VRemotePortPrototypeConfigurator(this);
 }
@@ -228,7 +228,7 @@ bool VAppRemoteControl::SaveWorkspace(const QString& bstrWspFile) {
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseSensitive)) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
     if (!app_.SaveWorkspace(false) || w.IsModified())
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
     return VAutomationAnswer::Done(true);
   });
 }
@@ -243,7 +243,7 @@ bool VAppRemoteControl::SaveWorkspaceAs(const QString& bstrWspFile, const QStrin
     VAutomationCallScope scope(w);
     // The failure is the caller's to know, not a message box nobody may see.
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer::Done(true);
   });
@@ -259,7 +259,7 @@ bool VAppRemoteControl::CloseWorkspace(const QString& bstrWspFile, bool bSave) {
     // The caller said what becomes of the changes: saved or discarded, never
     // asked.
     if (!w.CloseWorkspace(bSave))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
     return VAutomationAnswer::Done(!w.IsOpen());
   });
 }

@@ -41,7 +41,7 @@ VWorkspace* g_current = nullptr;
 
 constexpr HRESULT kSilentError1 = HRESULT(0xC050007C);
 constexpr HRESULT kSilentError2 = HRESULT(0xC060000B);
-constexpr HRESULT kStgFileNotFound = HRESULT(0x80030002);
+constexpr HRESULT kWorkspaceFileNotFound = HRESULT(0x80030002);
 constexpr HRESULT kStgPathNotFound = HRESULT(0x80030003);
 constexpr HRESULT kStgShareViolation = HRESULT(0x80030020);
 
@@ -161,7 +161,7 @@ void VWorkspace::ReportOpenError(HRESULT hr, const QString& description, const Q
     case std::uint32_t(kSilentError1):
     case std::uint32_t(kSilentError2):
       return;
-    case std::uint32_t(kStgFileNotFound):
+    case std::uint32_t(kWorkspaceFileNotFound):
       ReportMessage(kIdsFileNotFound, {path});
       return;
     case std::uint32_t(kStgPathNotFound):
