@@ -53,7 +53,7 @@ const std::map<QByteArray, int>& KindsByName() {
   return map;
 }
 
-const QSet<QString>& KnownOptionNames() {
+const QSet<QString>& KnownCheckerOptionNames() {
   static const QSet<QString> names = {u"d"_qs, u"m"_qs, u"s"_qs, u"v"_qs, u"ru"_qs, u"ri"_qs, u"il"_qs,
                                       u"od"_qs, u"er"_qs, u"it"_qs, u"et"_qs, u"h"_qs, u"V"_qs};
   return names;
@@ -89,7 +89,7 @@ VGenerator::VGenerator() {
   job_.kindsToProcess = DefaultKindList();
 }
 
-bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownOptionNames()); }
+bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownCheckerOptionNames()); }
 
 QString VGenerator::BannerText() const {
   return FormatText(LoadResourceString(1006),

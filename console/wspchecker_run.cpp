@@ -18,9 +18,9 @@ namespace wspchecker {
 
 namespace {
 
-class Runner final : public IDeleteNotification {
+class CheckerRunner final : public IDeleteNotification {
  public:
-  explicit Runner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
+  explicit CheckerRunner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
 
   void OnDelete(mr::objsrv::IElement* element) override {
     int kind = -1;
@@ -188,7 +188,7 @@ int RunWspChecker(const QStringList& args) {
   if (!gen.ParseCommandLine(args)) return kExitFailure;
   if (!CheckConsoleLibraries()) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;
-  Runner runner(gen);
+  CheckerRunner runner(gen);
   if (!runner.Connect()) return kExitFailure;
   gen.PrintTimeStamp(false);
   const int result = runner.CheckScope();
