@@ -5,14 +5,14 @@
 
 namespace {
 
-struct Row {
+struct PlatformTypeRow {
   const char* name;
   int group;
   int encoding;
   int bits;
 };
 
-constexpr Row kRows[] = {
+constexpr PlatformTypeRow kRows[] = {
     {"boolean", 1, 14, 1}, {"uint8", 2, 12, 8},  {"uint16", 2, 12, 16},  {"uint32", 2, 12, 32},
     {"sint8", 3, 1, 8},    {"sint16", 3, 1, 16}, {"sint32", 3, 1, 32},   {"float32", 4, 6, 32},
     {"float64", 4, 6, 64}, {"uint64", 2, 12, 64}, {"sint64", 3, 1, 64},

@@ -44,7 +44,7 @@ std::map<QString, ComPtr<IElement>, NameLess> ByName(ICollection* c, int kind) {
   return out;
 }
 
-ComPtr<os::IModelService> ServiceOf(IElement* e) {
+ComPtr<os::IModelService> ModelServiceOf(IElement* e) {
   ComPtr<os::IModelService> s;
   if (e) ThrowIfFailed(e->GetOwnerModel(&s));
   return s;
@@ -100,7 +100,7 @@ bool MakeCreatedElementName(int kind, IElement* source, IElement* container, con
   if (!variants.isEmpty()) base += QLatin1Char('_') + variants;
   const QString proposal = prefix + base + suffix;
   *name = proposal;
-  ComPtr<os::IModelService> service = ServiceOf(source);
+  ComPtr<os::IModelService> service = ModelServiceOf(source);
   ComPtr<os::IModel> model;
   if (!service || FAILED(service->GetModel(&model)) || !model) return true;
   QString first;
@@ -111,7 +111,7 @@ bool MakeCreatedElementName(int kind, IElement* source, IElement* container, con
 
 bool MakeUniqueChildName(const QString& base, int kind, IElement* container, QString* name) {
   *name = base;
-  if (!container || !ServiceOf(container)) return true;
+  if (!container || !ModelServiceOf(container)) return true;
   for (int i = 1; HasChildNamed(container, kind, *name); ++i) *name = base + QStringLiteral("_%1").arg(i);
   return true;
 }
@@ -120,8 +120,8 @@ bool CreateTriggerInterfaceForSignal(const TriggerPortSettings& s, IElement* sig
   *iface = nullptr;
   QString name;
   MakeCreatedElementName(os::kind::kPortInterface, signal, s.interfacePackage.Get(), s.interfacePrefix, s.interfaceSuffix, &name);
-  ComPtr<os::IModelService> service = ServiceOf(s.interfacePackage.Get());
-  if (!service) service = ServiceOf(signal);
+  ComPtr<os::IModelService> service = ModelServiceOf(s.interfacePackage.Get());
+  if (!service) service = ModelServiceOf(signal);
   if (!service) return false;
   ThrowIfFailed(service->CreateInterface(name, s.interfaceKind, s.interfacePackage.Get(), iface));
   return static_cast<bool>(*iface);
