@@ -13,7 +13,7 @@ using mr::objsrv::kind::kBaseType;
 
 namespace {
 
-QVariant Read(IElement* e, Prop p) {
+QVariant ReadBaseTypeProp(IElement* e, Prop p) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
   return v;
@@ -21,14 +21,14 @@ QVariant Read(IElement* e, Prop p) {
 
 // The size kind as the dialog shows it: a CATEGORY of another release counts as fixed length.
 int ModelCategory(IElement* e) {
-  const QVariant v = Read(e, Prop::SizeKind);
+  const QVariant v = ReadBaseTypeProp(e, Prop::SizeKind);
   const int category = v.isNull() ? VBaseTypeDlgData::kFixedLength : v.toInt();
   return category >= VBaseTypeDlgData::kFixedLength && category <= VBaseTypeDlgData::kVariableLength
              ? category
              : VBaseTypeDlgData::kFixedLength;
 }
 
-bool ModelPlatformSpecific(IElement* e) { return Read(e, Prop::PlatformSpecific).toBool(); }
+bool ModelPlatformSpecific(IElement* e) { return ReadBaseTypeProp(e, Prop::PlatformSpecific).toBool(); }
 
 // The leading number of a text ("16x" is 16; no number is 0).
 int LeadingNumber(const QString& text) {
@@ -39,7 +39,7 @@ int LeadingNumber(const QString& text) {
 
 // Writes an integer when the model has none or another one.
 void StoreInt(IElement* e, Prop p, int value) {
-  const QVariant v = Read(e, p);
+  const QVariant v = ReadBaseTypeProp(e, p);
   if (v.isNull() || v.toInt() != value) ThrowIfFailed(e->SetProperty(p, value));
 }
 
@@ -70,18 +70,18 @@ bool VBaseTypeDlgData::Load(bool complete) {
   const ElementPtr base = GetBaseTypeObject();
   if (!base) return false;
   category_ = ModelCategory(base.Get());
-  const QVariant size = Read(base.Get(), Prop::BaseTypeSize);
+  const QVariant size = ReadBaseTypeProp(base.Get(), Prop::BaseTypeSize);
   if (category_ == kFixedLength) absoluteSize = QString::number(size.toInt());
   if (category_ == kVariableLength) maximumSize = QString::number(size.toInt());
-  const QVariant encoding = Read(base.Get(), Prop::Encoding);
+  const QVariant encoding = ReadBaseTypeProp(base.Get(), Prop::Encoding);
   encodingUnknown_ = encoding.isNull() || encoding.toInt() < 0 || encoding.toInt() >= kEncodingCount;
   if (!encodingUnknown_) encoding_ = encoding.toInt();
   shownEncoding_ = encoding_;
-  nativeDeclaration_ = Read(base.Get(), Prop::NativeDeclaration).toString();
+  nativeDeclaration_ = ReadBaseTypeProp(base.Get(), Prop::NativeDeclaration).toString();
   platformSpecific = ModelPlatformSpecific(base.Get());
   if (platformSpecific) {
-    alignment = QString::number(Read(base.Get(), Prop::Alignment).toInt());
-    const QVariant order = Read(base.Get(), Prop::ByteOrder);
+    alignment = QString::number(ReadBaseTypeProp(base.Get(), Prop::Alignment).toInt());
+    const QVariant order = ReadBaseTypeProp(base.Get(), Prop::ByteOrder);
     SetByteOrder(order.isNull() ? 0 : order.toInt());
   }
   return true;
@@ -136,14 +136,14 @@ bool VBaseTypeDlgData::Store(bool complete) {
   if (!base) return false;
   IElement* b = base.Get();
   if (created || ModelCategory(b) != category_) ThrowIfFailed(b->SetProperty(Prop::SizeKind, category_));
-  const QVariant encoding = Read(b, Prop::Encoding);
+  const QVariant encoding = ReadBaseTypeProp(b, Prop::Encoding);
   const bool encodingChanged = encodingUnknown_ ? encoding_ != shownEncoding_
                                                 : encoding.isNull() || encoding.toInt() != encoding_;
   if (encodingChanged) ThrowIfFailed(b->SetProperty(Prop::Encoding, encoding_));
   if (category_ == kFixedLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(absoluteSize));
   if (category_ == kVariableLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(maximumSize));
-  if (category_ == kVoid && Read(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
-  if (Read(b, Prop::NativeDeclaration).toString() != nativeDeclaration_)
+  if (category_ == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
+  if (ReadBaseTypeProp(b, Prop::NativeDeclaration).toString() != nativeDeclaration_)
     ThrowIfFailed(b->SetProperty(Prop::NativeDeclaration,
                                  nativeDeclaration_.isEmpty() ? QVariant() : QVariant(nativeDeclaration_)));
   if (ModelPlatformSpecific(b) != platformSpecific) ThrowIfFailed(b->SetProperty(Prop::PlatformSpecific, platformSpecific));

@@ -72,7 +72,7 @@ int IntProp(IElement* e, Prop p) {
   return v.isNull() ? -1 : v.toInt();
 }
 // Texts are written when they differ code unit by code unit; an empty text removes the value.
-void StoreText(IElement* e, Prop p, const QString& value) {
+void StoreCompuText(IElement* e, Prop p, const QString& value) {
   if (QString::compare(TextProp(e, p), value, Qt::CaseSensitive) == 0) return;
   ThrowIfFailed(e->SetProperty(p, value.isEmpty() ? QVariant() : QVariant(value)));
 }
@@ -752,7 +752,7 @@ bool VCompuMethodDlgData::Store(bool complete) {
   ElementPtr method = GetModelObjectAsCompuMethod();
   if (!method) return false;
   IElement* m = method.Get();
-  StoreText(m, Prop::DisplayFormat, displayFormat);
+  StoreCompuText(m, Prop::DisplayFormat, displayFormat);
   // A category the combo does not know stays unless the user chose one.
   const int modelCategory = IntProp(m, Prop::Category);
   if (modelCategory != category_ && (categoryChosen_ || loadedCategory_ >= 0))
@@ -777,9 +777,9 @@ bool VCompuMethodDlgData::Store(bool complete) {
     return false;
   }
   if (ElementPtr content = Content(compu::kIntToPhys, false))
-    StoreText(content.Get(), Prop::DefaultValue, defaultIntToPhys);
+    StoreCompuText(content.Get(), Prop::DefaultValue, defaultIntToPhys);
   if (ElementPtr content = Content(compu::kPhysToInt, false))
-    StoreText(content.Get(), Prop::DefaultValue, defaultPhysToInt);
+    StoreCompuText(content.Get(), Prop::DefaultValue, defaultPhysToInt);
   return true;
 }
 
@@ -854,9 +854,9 @@ bool VCompuMethodDlgData::ReconcileScales(const ElementPtr& content, VCompuScale
 
 void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
   if (auto* bits = dynamic_cast<VCompuScaleBitfieldDlgData*>(&data)) {
-    StoreText(s, Prop::Symbol, bits->GetSymbolText());
-    StoreText(s, Prop::ConstantText, bits->GetTextValue());
-    StoreText(s, Prop::Label, bits->GetLabel());
+    StoreCompuText(s, Prop::Symbol, bits->GetSymbolText());
+    StoreCompuText(s, Prop::ConstantText, bits->GetTextValue());
+    StoreCompuText(s, Prop::Label, bits->GetLabel());
     // Numbers are compared by value, so that a mask the file writes in hexadecimal stays.
     quint64 modelMask = 0, dialogMask = 0;
     const bool hasMask = ReadModelInteger(TextProp(s, Prop::Mask), &modelMask);
@@ -873,9 +873,9 @@ void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
   }
   auto* scale = dynamic_cast<VCompuScaleDlgData*>(&data);
   if (!scale) return;
-  StoreText(s, Prop::Symbol, scale->GetSymbol());
-  StoreText(s, Prop::ConstantText, scale->GetConstantText());
-  StoreText(s, Prop::Label, scale->GetLabel());
+  StoreCompuText(s, Prop::Symbol, scale->GetSymbol());
+  StoreCompuText(s, Prop::ConstantText, scale->GetConstantText());
+  StoreCompuText(s, Prop::Label, scale->GetLabel());
   // An infinite limit is written only when the model does not have it infinite already (by its
   // text or by its interval kind), and its interval kind is then left alone.
   auto storeLimit = [&](Prop text, Prop unbounded, Prop closed, bool infinite, const QString& inf, const QString& value,

@@ -22,32 +22,32 @@
 
 namespace {
 
-using A = VArrayConstant4DlgData;
+using ArrayConstData = VArrayConstant4DlgData;
 
 constexpr VControlSpec kArrayControls[] = {
     {6998, VCtl::Label, "Name:", 0, 0},
-    {A::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {ArrayConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {7000, VCtl::Label, "Num. of Values:", 1, 0},
-    {A::kCountEdit, VCtl::Edit, "", 1, 1, 3, kAnchorStretchX},
+    {ArrayConstData::kCountEdit, VCtl::Edit, "", 1, 1, 3, kAnchorStretchX},
     {7002, VCtl::Label, "Element Type:", 2, 0},
-    {A::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
-    {A::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
-    {A::kValuesGroup, VCtl::Group, "Values:", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {A::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {A::kDefineOrder, VCtl::Button, "Define Order...", 5, 2, 1, kAnchorMoveX | kAnchorMoveY},
-    {A::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
-    {A::kRuleCheck, VCtl::Check, "Specify by Rule", 6, 0, 4, kAnchorMoveY},
+    {ArrayConstData::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
+    {ArrayConstData::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {ArrayConstData::kValuesGroup, VCtl::Group, "Values:", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {ArrayConstData::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {ArrayConstData::kDefineOrder, VCtl::Button, "Define Order...", 5, 2, 1, kAnchorMoveX | kAnchorMoveY},
+    {ArrayConstData::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
+    {ArrayConstData::kRuleCheck, VCtl::Check, "Specify by Rule", 6, 0, 4, kAnchorMoveY},
     {7010, VCtl::Label, "Rule:", 7, 0, 1, kAnchorMoveY},
-    {A::kRuleCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX | kAnchorMoveY},
+    {ArrayConstData::kRuleCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX | kAnchorMoveY},
     {7012, VCtl::Label, "Max. Size:", 8, 0, 1, kAnchorMoveY},
-    {A::kMaxSizeEdit, VCtl::Edit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY},
+    {ArrayConstData::kMaxSizeEdit, VCtl::Edit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY},
 };
 
 const QString kTextCellChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
 
 bool IsTypedKind(int kind) { return kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric; }
 
-QAbstractButton* ButtonOf(const QWidget* page, int id) {
+QAbstractButton* ArrayPageButton(const QWidget* page, int id) {
   return page->findChild<QAbstractButton*>(QString::number(id));
 }
 
@@ -196,45 +196,45 @@ bool RunCompositeValueSheet(const VSmartPtr<VDialogData>& copy, const QString& t
 VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
   RegisterConstantStrings();
-  if (VMaskedControlImpl* count = PutMaskedEdit(this, A::kCountEdit, 256)) {
+  if (VMaskedControlImpl* count = PutMaskedEdit(this, ArrayConstData::kCountEdit, 256)) {
     count->SetAllowedChars(QStringLiteral("-1234567890"));
     connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
   }
-  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kElementTypeCombo))) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo))) {
     for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnElementTypeChanged);
   }
-  if (QAbstractButton* button = ButtonOf(this, A::kElementTypeButton)) {
+  if (QAbstractButton* button = ArrayPageButton(this, ArrayConstData::kElementTypeButton)) {
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(button, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnEditElementType);
   }
-  grid_ = new VConstantValuesGrid(this, A::kValuesList, tr("Index"));
-  if (QAbstractButton* edit = ButtonOf(this, A::kEditValue))
+  grid_ = new VConstantValuesGrid(this, ArrayConstData::kValuesList, tr("Index"));
+  if (QAbstractButton* edit = ArrayPageButton(this, ArrayConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
     });
-  if (QAbstractButton* order = ButtonOf(this, A::kDefineOrder))
+  if (QAbstractButton* order = ArrayPageButton(this, ArrayConstData::kDefineOrder))
     connect(order, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnDefineOrder);
-  if (QAbstractButton* rule = ButtonOf(this, A::kRuleCheck))
+  if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck))
     connect(rule, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnRuleBasedChanged);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kRuleCombo))) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo))) {
     combo->addItems({tr("Fill Until End"), tr("Fill Until Max. Size")});
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
   }
-  if (VMaskedControlImpl* size = PutMaskedEdit(this, A::kMaxSizeEdit, 5)) size->SetAllowedChars(QStringLiteral("1234567890"));
-  for (int id : {A::kNameEdit, A::kCountEdit, A::kMaxSizeEdit}) WatchControl(id);
+  if (VMaskedControlImpl* size = PutMaskedEdit(this, ArrayConstData::kMaxSizeEdit, 5)) size->SetAllowedChars(QStringLiteral("1234567890"));
+  for (int id : {ArrayConstData::kNameEdit, ArrayConstData::kCountEdit, ArrayConstData::kMaxSizeEdit}) WatchControl(id);
 }
 
 void VArrayConstant4PropPage::ShowStructure() {
   VArrayConstant4DlgData* data = Data();
   if (!data) return;
-  Edit(A::kCountEdit)->setText(data->GetNumberOfValues());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kElementTypeCombo))) {
+  Edit(ArrayConstData::kCountEdit)->setText(data->GetNumberOfValues());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo))) {
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(data->GetElementKind());
   }
-  if (QAbstractButton* rule = ButtonOf(this, A::kRuleCheck)) rule->setChecked(data->IsRuleBased());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(A::kRuleCombo))) {
+  if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck)) rule->setChecked(data->IsRuleBased());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo))) {
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(data->GetRule());
   }
@@ -245,8 +245,8 @@ void VArrayConstant4PropPage::ShowStructure() {
 bool VArrayConstant4PropPage::DataToControls(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data) return false;
-  if (complete) Edit(A::kNameEdit)->setText(data->GetName());
-  Edit(A::kMaxSizeEdit)->setText(QString::number(data->GetMaxSize()));
+  if (complete) Edit(ArrayConstData::kNameEdit)->setText(data->GetName());
+  Edit(ArrayConstData::kMaxSizeEdit)->setText(QString::number(data->GetMaxSize()));
   ShowStructure();
   return true;
 }
@@ -254,17 +254,17 @@ bool VArrayConstant4PropPage::DataToControls(bool complete) {
 bool VArrayConstant4PropPage::ControlsToData(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data || !complete) return true;
-  data->SetName(Edit(A::kNameEdit)->text());
+  data->SetName(Edit(ArrayConstData::kNameEdit)->text());
   return ApplyCount() && ApplyMaxSize();
 }
 
 bool VArrayConstant4PropPage::ApplyMaxSize() {
   VArrayConstant4DlgData* data = Data();
-  QLineEdit* edit = Edit(A::kMaxSizeEdit);
-  if (!data || !edit || data->IsReadOnly() || data->IsControlReadOnly(0, A::kMaxSizeEdit)) return true;
+  QLineEdit* edit = Edit(ArrayConstData::kMaxSizeEdit);
+  if (!data || !edit || data->IsReadOnly() || data->IsControlReadOnly(0, ArrayConstData::kMaxSizeEdit)) return true;
   bool ok = false;
   const long size = edit->text().trimmed().toLong(&ok);
-  if (!ok || size < 0 || size > A::kMaxCount) {
+  if (!ok || size < 0 || size > ArrayConstData::kMaxCount) {
     ::ShowErrorMessage(const_text::kArraySizeRange);
     edit->setText(QString::number(data->GetMaxSize()));
     return false;
@@ -275,7 +275,7 @@ bool VArrayConstant4PropPage::ApplyMaxSize() {
 
 void VArrayConstant4PropPage::OnRuleBasedChanged() {
   VArrayConstant4DlgData* data = Data();
-  QAbstractButton* rule = ButtonOf(this, A::kRuleCheck);
+  QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck);
   if (!data || !rule) return;
   if (rule->isChecked() && !data->CanBeRuleBased()) {
     rule->setChecked(false);
@@ -298,13 +298,13 @@ void VArrayConstant4PropPage::OnRuleChanged(int index) {
 
 bool VArrayConstant4PropPage::ApplyCount() {
   VArrayConstant4DlgData* data = Data();
-  QLineEdit* edit = Edit(A::kCountEdit);
+  QLineEdit* edit = Edit(ArrayConstData::kCountEdit);
   if (!data || !edit || data->IsReadOnly()) return true;
   const QString text = edit->text().trimmed();
   if (text == data->GetNumberOfValues()) return true;
   bool ok = false;
   const long count = text.toLong(&ok);
-  if (!ok || count < 0 || count > A::kMaxCount) {
+  if (!ok || count < 0 || count > ArrayConstData::kMaxCount) {
     ::ShowErrorMessage(const_text::kArraySizeRange);
     edit->setText(data->GetNumberOfValues());
     return false;
@@ -328,7 +328,7 @@ void VArrayConstant4PropPage::OnElementTypeChanged(int index) {
 void VArrayConstant4PropPage::OnEditElementType() {
   VArrayConstant4DlgData* data = Data();
   if (!data) return;
-  data->SetName(Edit(A::kNameEdit)->text());
+  data->SetName(Edit(ArrayConstData::kNameEdit)->text());
   const int kind = data->GetElementKind();
   if (kind != ConstantKind::kArray && kind != ConstantKind::kRecord) return;
   VSmartPtr<VDialogData> copy = data->CloneElementTemplate();
@@ -370,11 +370,11 @@ void VArrayConstant4PropPage::OnDefineOrder() {
 // --- sheet ------------------------------------------------------------------------------------
 
 VArrayConstant4PropSheet::VArrayConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(dynamic_cast<A*>(data.Get()) ? data : nullptr, true, parent) {
+    : VConstantPropSheet(dynamic_cast<ArrayConstData*>(data.Get()) ? data : nullptr, true, parent) {
   AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
 }
 
 VArrayConstant4PropSheet::VArrayConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new A(config)), false, parent) {
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new ArrayConstData(config)), false, parent) {
   AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
 }

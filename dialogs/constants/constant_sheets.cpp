@@ -69,7 +69,7 @@ QAbstractButton* ButtonOf(const QWidget* page, int id) {
   return page->findChild<QAbstractButton*>(QString::number(id));
 }
 
-bool IsHexDigit(QChar c) {
+bool IsHexChar(QChar c) {
   return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
          (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
@@ -92,7 +92,7 @@ bool StartsWithHexPrefix(const QString& text) {
 bool IsHexNumberText(const QString& text) {
   if (!StartsWithHexPrefix(text)) return false;
   for (qsizetype i = 2; i < text.size(); ++i)
-    if (!IsHexDigit(text[i])) return false;
+    if (!IsHexChar(text[i])) return false;
   return true;
 }
 

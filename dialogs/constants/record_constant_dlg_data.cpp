@@ -33,7 +33,7 @@ ElementPtr MemberType(IElement* member) {
   return resolved;
 }
 
-int CategoryOf(IElement* type) {
+int TypeCategoryOf(IElement* type) {
   QVariant v;
   return SUCCEEDED(type->GetProperty(Prop::Category, &v)) && v.isValid() ? v.toInt() : -1;
 }
@@ -85,7 +85,7 @@ class ValueBuilder {
  private:
   // A value of the kind for the type (null for a union, whose value stays the default one).
   VSmartPtr<VDialogData> Build(int kind, IElement* type, const QString& context) {
-    const int category = CategoryOf(type);
+    const int category = TypeCategoryOf(type);
     if (kind == ConstantKind::kRecord && IsRecordCategory(category)) {
       VSmartPtr<VDialogData> value = MakeEmbeddedConstantValue(kind, context);
       auto* record = dynamic_cast<VRecordConstant4DlgData*>(value.Get());
@@ -373,7 +373,7 @@ bool VRecordConstant4DlgData::AdaptToRecordType(IElement* type) {
   VWspReadAccess access;
   for (VRecordElementConstant4DlgData* e : Elements()) RemoveElement(e);
   BuildLeafList();
-  if (!type || !IsRecordCategory(CategoryOf(type))) return false;
+  if (!type || !IsRecordCategory(TypeCategoryOf(type))) return false;
   ValueBuilder builder;
   if (builder.FillRecord(this, type)) return true;
   for (VRecordElementConstant4DlgData* e : Elements()) RemoveElement(e);

@@ -21,18 +21,18 @@
 
 namespace {
 
-using R = VRecordConstant4DlgData;
+using RecordConstData = VRecordConstant4DlgData;
 using Page = VRecordElementConstantsPropPage;
 using E = VRecordElementConstant4DlgData;
 
 constexpr VControlSpec kRecordControls[] = {
     {7009, VCtl::Label, "Name:", 0, 0},
-    {R::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
-    {R::kValuesGroup, VCtl::Group, "Values:", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {R::kValuesList, VCtl::Frame, "", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {R::kAdaptButton, VCtl::Button, "", 3, 0, 1, kAnchorMoveY},
-    {R::kAdaptedTypeEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX | kAnchorMoveY},
-    {R::kEditValue, VCtl::Button, "Edit...", 3, 2, 1, kAnchorMoveX | kAnchorMoveY},
+    {RecordConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
+    {RecordConstData::kValuesGroup, VCtl::Group, "Values:", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {RecordConstData::kValuesList, VCtl::Frame, "", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {RecordConstData::kAdaptButton, VCtl::Button, "", 3, 0, 1, kAnchorMoveY},
+    {RecordConstData::kAdaptedTypeEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX | kAnchorMoveY},
+    {RecordConstData::kEditValue, VCtl::Button, "Edit...", 3, 2, 1, kAnchorMoveX | kAnchorMoveY},
 };
 
 constexpr VControlSpec kElementsControls[] = {
@@ -50,7 +50,7 @@ constexpr VControlSpec kElementsControls[] = {
     {E::kValueButton, VCtl::Button, "", 4, 3, 1, kAnchorMoveX | kAnchorMoveY},
 };
 
-QAbstractButton* ButtonOf(const QWidget* page, int id) {
+QAbstractButton* RecordPageButton(const QWidget* page, int id) {
   return page->findChild<QAbstractButton*>(QString::number(id));
 }
 
@@ -62,24 +62,24 @@ bool IsComposite(int kind) { return kind == ConstantKind::kArray || kind == Cons
 
 VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
-  grid_ = new VConstantValuesGrid(this, R::kValuesList, tr("Record Constant Element"));
-  if (QAbstractButton* edit = ButtonOf(this, R::kEditValue))
+  grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList, tr("Record Constant Element"));
+  if (QAbstractButton* edit = RecordPageButton(this, RecordConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
     });
-  if (QAbstractButton* adapt = ButtonOf(this, R::kAdaptButton)) {
+  if (QAbstractButton* adapt = RecordPageButton(this, RecordConstData::kAdaptButton)) {
     adapt->setIcon(adapt->style()->standardIcon(QStyle::SP_BrowserReload));
     adapt->setToolTip(tr("Adapt structure of record type..."));
     connect(adapt, &QAbstractButton::clicked, this, &VRecordConstant4PropPage::OnAdaptToRecordType);
   }
-  WatchControl(R::kNameEdit);
+  WatchControl(RecordConstData::kNameEdit);
 }
 
 void VRecordConstant4PropPage::SetRecordType(mr::objsrv::IElement* type) {
   recordType_ = type;
   QString name;
   if (type) type->GetShortName(&name);
-  if (QLineEdit* edit = Edit(R::kAdaptedTypeEdit)) edit->setText(type ? tr("Adapted Type: ") + name : QString());
+  if (QLineEdit* edit = Edit(RecordConstData::kAdaptedTypeEdit)) edit->setText(type ? tr("Adapted Type: ") + name : QString());
 }
 
 void VRecordConstant4PropPage::OnAdaptToRecordType() {
@@ -123,14 +123,14 @@ void VRecordConstant4PropPage::OnAdaptToRecordType() {
 bool VRecordConstant4PropPage::DataToControls(bool complete) {
   VRecordConstant4DlgData* data = Data();
   if (!data) return false;
-  if (complete) Edit(R::kNameEdit)->setText(data->GetName());
+  if (complete) Edit(RecordConstData::kNameEdit)->setText(data->GetName());
   // Back from the elements page the grid shows what changed there.
   grid_->Fill(data);
   return true;
 }
 
 bool VRecordConstant4PropPage::ControlsToData(bool) {
-  if (VRecordConstant4DlgData* data = Data()) data->SetName(Edit(R::kNameEdit)->text());
+  if (VRecordConstant4DlgData* data = Data()) data->SetName(Edit(RecordConstData::kNameEdit)->text());
   return true;
 }
 
@@ -166,7 +166,7 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
     for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
     connect(combo, &QComboBox::activated, this, &Page::OnKindChanged);
   }
-  if (QAbstractButton* button = ButtonOf(this, E::kValueButton)) {
+  if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(button, &QAbstractButton::clicked, this, &Page::OnEditValue);
   }
@@ -175,7 +175,7 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
                                                           {kMoveUp, [this] { OnMove(-1); }},
                                                           {kMoveDown, [this] { OnMove(1); }}};
   for (const auto& [id, slot] : buttons)
-    if (QAbstractButton* b = ButtonOf(this, id)) connect(b, &QAbstractButton::clicked, this, slot);
+    if (QAbstractButton* b = RecordPageButton(this, id)) connect(b, &QAbstractButton::clicked, this, slot);
   WatchControl(E::kLabelEdit);
 }
 
@@ -336,11 +336,11 @@ void VRecordElementConstantsPropPage::OnEditValue() {
 // --- sheet ------------------------------------------------------------------------------------
 
 VRecordConstant4PropSheet::VRecordConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(dynamic_cast<R*>(data.Get()) ? data : nullptr, true, parent) {
+    : VConstantPropSheet(dynamic_cast<RecordConstData*>(data.Get()) ? data : nullptr, true, parent) {
   AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
 }
 
 VRecordConstant4PropSheet::VRecordConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new R(config)), false, parent) {
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new RecordConstData(config)), false, parent) {
   AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
 }

@@ -13,30 +13,30 @@
 
 namespace {
 
-using R = VReferenceConstantDlgData;
+using RefConstData = VReferenceConstantDlgData;
 
 constexpr VControlSpec kReferenceControls[] = {
     {7080, VCtl::Label, "Name:", 0, 0},
-    {R::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
-    {R::kGroup, VCtl::Group, "Reference", 1, 0, 5, kAnchorStretchX},
+    {RefConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {RefConstData::kGroup, VCtl::Group, "Reference", 1, 0, 5, kAnchorStretchX},
     {7081, VCtl::Label, "Constant:", 2, 0},
-    {R::kConstantEdit, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
-    {R::kSelect, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
-    {R::kCreate, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
-    {R::kProperties, VCtl::Button, "", 2, 4, 1, kAnchorMoveX},
+    {RefConstData::kConstantEdit, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
+    {RefConstData::kSelect, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
+    {RefConstData::kCreate, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {RefConstData::kProperties, VCtl::Button, "", 2, 4, 1, kAnchorMoveX},
     {7082, VCtl::Label, "Value:", 3, 0},
-    {R::kValueEdit, VCtl::ReadOnlyEdit, "", 3, 1, 4, kAnchorStretchX},
+    {RefConstData::kValueEdit, VCtl::ReadOnlyEdit, "", 3, 1, 4, kAnchorStretchX},
 };
 
-QPushButton* ButtonOf(const QWidget* page, int id) { return page->findChild<QPushButton*>(QString::number(id)); }
+QPushButton* RefPageButton(const QWidget* page, int id) { return page->findChild<QPushButton*>(QString::number(id)); }
 
 }  // namespace
 
 VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kReferenceControls) {
-  WatchControl(R::kNameEdit);
-  if (QPushButton* b = ButtonOf(this, R::kSelect)) connect(b, &QPushButton::clicked, this, [this] { SelectTarget(); });
-  if (QPushButton* b = ButtonOf(this, R::kCreate)) {
+  WatchControl(RefConstData::kNameEdit);
+  if (QPushButton* b = RefPageButton(this, RefConstData::kSelect)) connect(b, &QPushButton::clicked, this, [this] { SelectTarget(); });
+  if (QPushButton* b = RefPageButton(this, RefConstData::kCreate)) {
     b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     // The library's new-constant commands, in its order; a kind without a sheet is offered disabled.
     auto* menu = new QMenu(b);
@@ -50,7 +50,7 @@ VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> da
     }
     b->setMenu(menu);
   }
-  if (QPushButton* b = ButtonOf(this, R::kProperties)) {
+  if (QPushButton* b = RefPageButton(this, RefConstData::kProperties)) {
     b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(b, &QPushButton::clicked, this, [this] { OpenTarget(); });
   }
@@ -59,15 +59,15 @@ VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> da
 void VReferenceConstantPropPage::ShowTarget() {
   VReferenceConstantDlgData* data = Data();
   const VSmartPtr<VDataItemDlgData>& target = data->GetReferencedConstant();
-  if (QLineEdit* e = Edit(R::kConstantEdit)) e->setText(target ? target->GetDisplayText() : QString());
-  if (QLineEdit* e = Edit(R::kValueEdit)) e->setText(target ? data->GetValueText(R::kValueTextLimit) : QString());
+  if (QLineEdit* e = Edit(RefConstData::kConstantEdit)) e->setText(target ? target->GetDisplayText() : QString());
+  if (QLineEdit* e = Edit(RefConstData::kValueEdit)) e->setText(target ? data->GetValueText(RefConstData::kValueTextLimit) : QString());
 }
 
 bool VReferenceConstantPropPage::DataToControls(bool complete) {
   VReferenceConstantDlgData* data = Data();
   if (!data) return false;
   if (!complete) return true;
-  Edit(R::kNameEdit)->setText(data->GetName());
+  Edit(RefConstData::kNameEdit)->setText(data->GetName());
   ShowTarget();
   return true;
 }
@@ -76,7 +76,7 @@ bool VReferenceConstantPropPage::ControlsToData(bool complete) {
   VReferenceConstantDlgData* data = Data();
   if (!data || !complete) return true;
   // The target is set by the commands, never taken from the edits.
-  data->SetName(Edit(R::kNameEdit)->text());
+  data->SetName(Edit(RefConstData::kNameEdit)->text());
   return true;
 }
 
@@ -86,10 +86,10 @@ void VReferenceConstantPropPage::SelectTarget() {
   const VSmartPtr<VDataItemDlgData>& current = data->GetReferencedConstant();
   bool changed = false;
   VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current ? current->GetDataItem() : nullptr,
-                                                               data->CollectCandidates(), R::kConstantEdit, &changed);
+                                                               data->CollectCandidates(), RefConstData::kConstantEdit, &changed);
   if (!changed) return;
   data->SetReferencedConstant(chosen);
-  if (QLineEdit* e = Edit(R::kValueEdit)) e->setText(data->GetValueText(R::kValueTextLimit));
+  if (QLineEdit* e = Edit(RefConstData::kValueEdit)) e->setText(data->GetValueText(RefConstData::kValueTextLimit));
   UpdateControlStates();
 }
 
@@ -129,11 +129,11 @@ void VReferenceConstantPropPage::OpenTarget() {
 }
 
 VReferenceConstantPropSheet::VReferenceConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<R>(std::move(data)), true, parent) {
+    : VConstantPropSheet(TypedConstantData<RefConstData>(std::move(data)), true, parent) {
   AddConstantPages(new VReferenceConstantPropPage(GetDlgData()));
 }
 
 VReferenceConstantPropSheet::VReferenceConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new R(config)), false, parent) {
+    : VConstantPropSheet(VSmartPtr<VDialogData>(new RefConstData(config)), false, parent) {
   AddConstantPages(new VReferenceConstantPropPage(GetDlgData()));
 }

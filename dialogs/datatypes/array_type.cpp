@@ -23,7 +23,7 @@ namespace {
 
 using ArrayPage = VArrayAppPropPage;
 
-constexpr VControlSpec kArrayControls[] = {
+constexpr VControlSpec kArrayTypeControls[] = {
     {6982, VCtl::Label, "Name:", 0, 0},
     {ArrayPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {6989, VCtl::Label, "Size Semantic:", 1, 0},
@@ -213,7 +213,7 @@ bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 // --- page --------------------------------------------------------------------------------------
 
 VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayTypeControls) {
   FillCombo(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), kSizeSemantics);
   FillCombo(qobject_cast<QComboBox*>(Control(kSizeProfileCombo)), kSizeProfiles);
   FillCombo(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), kSizeHandlings);

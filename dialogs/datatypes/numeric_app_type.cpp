@@ -19,7 +19,7 @@ constexpr VReferenceRow kNumericReferences[] = {
     {6952, 6953, 6954, 6955, kind::kDataConstraint, dtype_text::kDataConstraintLabel},
 };
 
-constexpr VControlSpec kNumericControls[] = {
+constexpr VControlSpec kNumericTypeControls[] = {
     {6940, VCtl::Label, "Name:", 0, 0},
     {VNumericAppDlgData::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {6838, VCtl::Group, "Unit", 1, 0, 4, kAnchorStretchX},
@@ -106,7 +106,7 @@ int VNumericAppDlgData::ValidateOwn() {
 }
 
 VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
-    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericControls, VNumericAppDlgData::kNameEdit,
+    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericTypeControls, VNumericAppDlgData::kNameEdit,
                             kCalibrationCombo) {
   if (VMaskedControlImpl* e = PutMaskedEdit(this, VNumericAppDlgData::kResolutionEdit, 128)) SetResolutionMask(*e);
   WatchControl(VNumericAppDlgData::kResolutionEdit);

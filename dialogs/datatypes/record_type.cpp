@@ -339,7 +339,7 @@ void VRecordAppDlgData::MoveElementUp(VRecordElementAppDlgData* element) {
 
 namespace {
 
-constexpr VControlSpec kRecordControls[] = {
+constexpr VControlSpec kRecordTypeControls[] = {
     {6961, VCtl::Label, "Name:", 0, 0},
     {VRecordAppPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {6963, VCtl::Group, "Measurement&&Calibration", 1, 0, 2, kAnchorStretchX},
@@ -350,7 +350,7 @@ constexpr VControlSpec kRecordControls[] = {
 }  // namespace
 
 VRecordAppPropPage::VRecordAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordTypeControls) {
   agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
   WatchControl(kNameEdit);
   WatchControl(kCalibrationCombo);
@@ -511,7 +511,7 @@ namespace {
 
 using ListPage = VRecordElementsAppPropPage;
 
-constexpr VControlSpec kElementsControls[] = {
+constexpr VControlSpec kRecordTypeElementsControls[] = {
     {6911, VCtl::Frame, "", 0, 0, 1, kAnchorStretchY},
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
     {ListPage::kNew, VCtl::Button, "New", 1, 0},
@@ -525,7 +525,7 @@ constexpr VControlSpec kElementsControls[] = {
 
 VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
-                                          std::span<const VControlSpec>(kElementsControls), nullptr) {
+                                          std::span<const VControlSpec>(kRecordTypeElementsControls), nullptr) {
   QWidget* holder = Control(6911);
   auto* layout = new QGridLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);

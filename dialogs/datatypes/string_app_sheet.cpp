@@ -54,7 +54,7 @@ constexpr VControlSpec kStringControls[] = {
     {D::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 4, kAnchorStretchX},
 };
 
-const char* const kSizeSemantics[] = {"Fixed", "Variable"};
+const char* const kStringSizeSemantics[] = {"Fixed", "Variable"};
 const char* const kCalibrationAccess[] = {"ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"};
 
 QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference) {
@@ -66,7 +66,7 @@ QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference) {
 VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kStringControls) {
   auto* semantics = qobject_cast<QComboBox*>(Control(kSizeSemanticCombo));
-  for (const char* t : kSizeSemantics) semantics->addItem(QString::fromLatin1(t));
+  for (const char* t : kStringSizeSemantics) semantics->addItem(QString::fromLatin1(t));
   auto* access = qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo));
   for (const char* t : kCalibrationAccess) access->addItem(QString::fromLatin1(t));
   // Sizes and fill characters are decimal numbers.

@@ -25,7 +25,7 @@ using mr::com::ThrowIfFailed;
 
 namespace {
 
-const WorkspaceOptionKey* KeyOf(const QString& key) {
+const WorkspaceOptionKey* OptionKeyOf(const QString& key) {
   for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
     if (*k.key == key) return &k;
   return nullptr;
@@ -100,7 +100,7 @@ bool VWorkspaceSettingsDlgData::Store(bool) {
                               QStringLiteral("The settings of this workspace are read-only; nothing was changed."));
   };
   for (const QString& key : ChangedKeys()) {
-    const WorkspaceOptionKey* k = KeyOf(key);
+    const WorkspaceOptionKey* k = OptionKeyOf(key);
     if (!k) continue;
     write(*k->section, key, values_.Text(key));
     // Older readers take the package import choice from its former key.
@@ -127,7 +127,7 @@ void VWorkspaceSettingsDlgData::AfterCommit() {
   }
   // The next XML import starts from the stored import settings.
   for (const QString& key : ChangedKeys())
-    if (const WorkspaceOptionKey* k = KeyOf(key); k && *k->section == kSectionImexXmlSettings)
+    if (const WorkspaceOptionKey* k = OptionKeyOf(key); k && *k->section == kSectionImexXmlSettings)
       VWorkspaceOptions::ImportSettingsChanged() = true;
   loaded_ = values_;
   ComPtr<mr::objsrv::IModel> model = Model();

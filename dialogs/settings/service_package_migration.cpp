@@ -36,7 +36,7 @@ std::vector<ComPtr<IElement>> Items(ICollection* c) {
   return out;
 }
 
-QString NameOf(IElement* e) {
+QString MigrationNameOf(IElement* e) {
   QString name;
   ThrowIfFailed(e->GetShortName(&name));
   return name;
@@ -49,7 +49,7 @@ ComPtr<IElement> ChildNamed(IPackage* package, int kind, const QString& name) {
   for (const ComPtr<IElement>& e : Items(children.Get())) {
     int k = -1;
     if (!isPackage && (FAILED(e->GetModelTypeId(&k)) || k != kind)) continue;
-    if (QString::compare(NameOf(e.Get()), name, Qt::CaseSensitive) == 0) return e;
+    if (QString::compare(MigrationNameOf(e.Get()), name, Qt::CaseSensitive) == 0) return e;
   }
   return {};
 }
@@ -59,7 +59,7 @@ bool MergeInto(mr::objsrv::IModelService* service, IPackage* from, IPackage* to,
   ComPtr<ICollection> subs;
   ThrowIfFailed(from->GetSubPackages(&subs));
   for (const ComPtr<IElement>& sub : Items(subs.Get())) {
-    ComPtr<IElement> existing = ChildNamed(to, mr::objsrv::kind::kPackage, NameOf(sub.Get()));
+    ComPtr<IElement> existing = ChildNamed(to, mr::objsrv::kind::kPackage, MigrationNameOf(sub.Get()));
     if (!existing) {
       ThrowIfFailed(service->MoveInto(sub.Get(), ComPtr<IElement>(to).Get()));
       continue;
@@ -74,7 +74,7 @@ bool MergeInto(mr::objsrv::IModelService* service, IPackage* from, IPackage* to,
   for (const ComPtr<IElement>& e : Items(elements.Get())) {
     int kind = -1;
     ThrowIfFailed(e->GetModelTypeId(&kind));
-    const QString name = NameOf(e.Get());
+    const QString name = MigrationNameOf(e.Get());
     if (ChildNamed(to, kind, name)) {
       QString path;
       (void)e->GetPath(&path);

@@ -25,7 +25,7 @@ namespace {
 
 bool Packageable(IElement* e) { return e && ComPtr<IElement>(e).As<IPackageableElement>(); }
 
-bool ReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
+bool DuplicateReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
 
 }  // namespace
 
@@ -145,7 +145,7 @@ void VDuplicateUUIDsDlg::FillList() {
       ThrowIfFailed(model->GetModelTypeName(k, &kindName));
       it = kindNames.emplace(k, kindName).first;
     }
-    rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), ReadOnly(e.Get()) ? 2 : 0), e});
+    rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), DuplicateReadOnly(e.Get()) ? 2 : 0), e});
   }
   if (rows.empty()) rows.push_back({{none, none, none, none}, {}, {}});
   model_.SetRows(std::move(rows));

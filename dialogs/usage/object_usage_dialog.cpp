@@ -39,14 +39,14 @@ constexpr std::pair<int, int> kHiddenRelations[] = {
     {kind::kDataElementInstance, kind::kDataElement}, {kind::kDataElementInstance, kind::kPortPrototype},
 };
 
-int KindOf(IElement* e) {
+int UsageKindOf(IElement* e) {
   int k = -1;
   if (e) ThrowIfFailed(e->GetModelTypeId(&k));
   return k;
 }
 
-QString KeyOf(IElement* e) { return vmodel::Key(e); }
-QString NameOf(IElement* e) { return vmodel::ShortName(e); }
+QString UsageKeyOf(IElement* e) { return vmodel::Key(e); }
+QString UsageNameOf(IElement* e) { return vmodel::ShortName(e); }
 
 // The element's label: its own label text where the kind has one, else its short name.
 QString LabelOf(IElement* e) {
@@ -55,7 +55,7 @@ QString LabelOf(IElement* e) {
     QString text;
     if (SUCCEEDED(label->GetLabel(&text)) && !text.isEmpty()) return text;
   }
-  return NameOf(e);
+  return UsageNameOf(e);
 }
 
 ComPtr<IElement> ParentOf(IElement* e) {
@@ -72,13 +72,13 @@ bool IsSelfContained(IElement* e) {
 // The nearest end point above the element (walking its parents), or null.
 ComPtr<IElement> EndPointAncestor(IElement* e) {
   for (ComPtr<IElement> p = ParentOf(e); p; p = ParentOf(p.Get()))
-    if (IsUsageEndPointKind(KindOf(p.Get()))) return p;
+    if (IsUsageEndPointKind(UsageKindOf(p.Get()))) return p;
   return {};
 }
 
 bool SameElement(IElement* a, IElement* b) {
   if (!a || !b) return false;
-  return a == b || QString::compare(KeyOf(a), KeyOf(b), Qt::CaseSensitive) == 0;
+  return a == b || QString::compare(UsageKeyOf(a), UsageKeyOf(b), Qt::CaseSensitive) == 0;
 }
 
 void AppendAll(ICollection* c, Page::ElementList& out) {
@@ -173,7 +173,7 @@ QString Page::GetItemLabel(IElement* element, bool contained) {
   if (contained || IsSelfContained(element)) return LabelOf(element);
   ComPtr<IElement> ancestor = EndPointAncestor(element);
   if (!ancestor) return LabelOf(element);
-  if (IsSelfContained(ancestor.Get())) return NameOf(ancestor.Get()) + QStringLiteral("::") + LabelOf(element);
+  if (IsSelfContained(ancestor.Get())) return UsageNameOf(ancestor.Get()) + QStringLiteral("::") + LabelOf(element);
   // An inner end point (a port of a component prototype's type ...): the ancestor's related
   // element says which one.
   ComPtr<ICollection> related;
@@ -181,7 +181,7 @@ QString Page::GetItemLabel(IElement* element, bool contained) {
   ElementList targets;
   AppendAll(related.Get(), targets);
   if (!targets.isEmpty())
-    return NameOf(ancestor.Get()) + QStringLiteral("::") + NameOf(element) + QStringLiteral("  (") +
+    return UsageNameOf(ancestor.Get()) + QStringLiteral("::") + UsageNameOf(element) + QStringLiteral("  (") +
            LabelOf(targets.front().Get()) + u')';
   return LabelOf(element);
 }
@@ -203,23 +203,23 @@ QTreeWidgetItem* Page::InsertObjectItem(IElement* element, QTreeWidgetItem* pare
 }
 
 Page::ElementList Page::CollectUsage(IElement* element, QHash<QString, bool>& done, QHash<QString, bool>& visiting) {
-  const QString key = KeyOf(element);
+  const QString key = UsageKeyOf(element);
   if (done.contains(key)) return {};
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
   ElementList list;
   for (const ElementPtr& related : GetRelatedObjects(element)) {
-    const QString relatedKey = KeyOf(related.Get());
+    const QString relatedKey = UsageKeyOf(related.Get());
     if (visiting.contains(relatedKey)) continue;
-    if (IsUsageEndPointKind(KindOf(related.Get()))) {
+    if (IsUsageEndPointKind(UsageKindOf(related.Get()))) {
       list << related;
       continue;
     }
     visiting.insert(relatedKey, true);
-    const int innerKind = KindOf(related.Get());
+    const int innerKind = UsageKindOf(related.Get());
     const ElementList sub = CollectUsage(related.Get(), done, visiting);
     visiting.remove(relatedKey);
     for (const ElementPtr& found : sub) {
-      const int foundKind = KindOf(found.Get());
+      const int foundKind = UsageKindOf(found.Get());
       bool hidden = false;
       for (const auto& [inner, outer] : kHiddenRelations) hidden = hidden || (inner == innerKind && outer == foundKind);
       if (!hidden) list << found;
@@ -244,18 +244,18 @@ void Page::ExpandItem(QTreeWidgetItem* item) {
   }
   // Ordered by kind, icon, contained first, owner and name; one item per object.
   std::map<QString, ElementPtr> sorted;
-  const QString ownKey = KeyOf(object.Get());
+  const QString ownKey = UsageKeyOf(object.Get());
   for (const ElementPtr& e : collected) {
-    const QString key = KeyOf(e.Get());
+    const QString key = UsageKeyOf(e.Get());
     if (key == ownKey) continue;
     const QChar relation = IsContainedRelation(object.Get(), e.Get()) ? u'a' : u'b';
     ComPtr<IElement> owner;
     ThrowIfFailed(e->GetOwner(&owner));
-    QString sortKey = Number3(KindOf(e.Get())) + u' ' + Number3(GetElementImageIndex(e.Get())) + u' ' + relation;
+    QString sortKey = Number3(UsageKindOf(e.Get())) + u' ' + Number3(GetElementImageIndex(e.Get())) + u' ' + relation;
     if (owner)
-      sortKey += u' ' + NameOf(owner.Get()) + u' ' + NameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
+      sortKey += u' ' + UsageNameOf(owner.Get()) + u' ' + UsageNameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
     else
-      sortKey += QStringLiteral("    ") + NameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
+      sortKey += QStringLiteral("    ") + UsageNameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
     sorted.emplace(sortKey, e);
   }
   for (const auto& [sortKey, e] : sorted) {
@@ -277,7 +277,7 @@ void Page::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
   if (!object) return;
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("UsageMenu"));
-  const int k = KindOf(object.Get());
+  const int k = UsageKindOf(object.Get());
   auto add = [&](int command, int text) {
     QAction* a = menu.addAction(LoadResourceString(text).remove(u'&'));
     a->setObjectName(QString::number(command));
@@ -301,12 +301,12 @@ bool Page::RunCommand(int command) {
   try {
     switch (command) {
       case usage_ctl::kOpenCommand:
-        return OpenObjectInEditor(object.Get(), nullptr, KindOf(object.Get()) == kind::kComponentType ? 8 : 1);
+        return OpenObjectInEditor(object.Get(), nullptr, UsageKindOf(object.Get()) == kind::kComponentType ? 8 : 1);
       case usage_ctl::kUsageCommand:
         RunObjectUsageDialog(object.Get(), this);
         return true;
       case usage_ctl::kPropertiesCommand:
-        return RunPropertySheet(object.Get(), KindOf(object.Get()), this) >= 0;
+        return RunPropertySheet(object.Get(), UsageKindOf(object.Get()), this) >= 0;
       default:
         return false;
     }
@@ -325,7 +325,7 @@ VObjectUsagePropSheet::VReferencingObjectsPropPage::VReferencingObjectsPropPage(
 Page::ElementList VObjectUsagePropSheet::VReferencingObjectsPropPage::GetRelatedObjects(IElement* element) {
   ElementList out;
   ComPtr<ICollection> referrers;
-  if (KindOf(element) == kind::kPortInterfaceMappingSet) {
+  if (UsageKindOf(element) == kind::kPortInterfaceMappingSet) {
     // A mapping set is used through its mappings.
     ComPtr<ICollection> mappings;
     ThrowIfFailed(element->GetChildrenOfKind(kind::kPortInterfaceMapping, &mappings));

@@ -29,7 +29,7 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-QString KeyOf(IElement* e) {
+QString UnusedKeyOf(IElement* e) {
   QString key;
   ThrowIfFailed(e->GetKey(&key));
   return key;
@@ -97,12 +97,12 @@ VDialogData::ElementPtr VUnusedObjectDlgData::GetResult(int index) const {
 void VUnusedObjectDlgData::SetKept(IElement* element, bool keep) {
   if (!element) return;
   if (keep)
-    kept_.insert(KeyOf(element));
+    kept_.insert(UnusedKeyOf(element));
   else
-    kept_.erase(KeyOf(element));
+    kept_.erase(UnusedKeyOf(element));
 }
 
-bool VUnusedObjectDlgData::IsKept(IElement* element) const { return element && kept_.count(KeyOf(element)) != 0; }
+bool VUnusedObjectDlgData::IsKept(IElement* element) const { return element && kept_.count(UnusedKeyOf(element)) != 0; }
 
 bool VUnusedObjectDlgData::IsWriteProtected(IElement* element) {
   return Flag(element, &mr::objsrv::IPackageableElement::GetLocked);
@@ -120,7 +120,7 @@ bool VUnusedObjectDlgData::DeleteList(const QList<ElementPtr>& objects) {
     if (e && IsWritable(e.Get()) && !IsKept(e.Get())) qualifying << e;
   // The keys of the listed elements, read while they all exist.
   QList<QString> resultKeys;
-  for (const ElementPtr& e : results_) resultKeys << KeyOf(e.Get());
+  for (const ElementPtr& e : results_) resultKeys << UnusedKeyOf(e.Get());
   VSmartPtr<VPreDeleteNotifyMessage> preDelete(new VPreDeleteNotifyMessage);
   VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
   std::vector<VSmartPtr<VDataItem>> items;
@@ -137,7 +137,7 @@ bool VUnusedObjectDlgData::DeleteList(const QList<ElementPtr>& objects) {
     const VSmartPtr<VDataItem>& item = items[i];
     if (!item) continue;
     IElement* e = qualifying[int(i)].Get();
-    const QString key = KeyOf(e);
+    const QString key = UnusedKeyOf(e);
     QString kindName, path;
     ThrowIfFailed(e->GetKindName(&kindName));
     ThrowIfFailed(e->GetPath(&path));
@@ -175,10 +175,10 @@ bool VUnusedObjectDlgData::DeleteAllIteratively(bool ignoreMapping, bool showRea
   for (;;) {
     DeleteAll();
     QSet<QString> before;
-    for (const ElementPtr& e : results_) before.insert(KeyOf(e.Get()));
+    for (const ElementPtr& e : results_) before.insert(UnusedKeyOf(e.Get()));
     Search(ignoreMapping, showReadOnly);
     bool fresh = false;
-    for (const ElementPtr& e : results_) fresh = fresh || !before.contains(KeyOf(e.Get()));
+    for (const ElementPtr& e : results_) fresh = fresh || !before.contains(UnusedKeyOf(e.Get()));
     if (!fresh) return true;
     WriteOutputWindowLine(0, QString());
   }
