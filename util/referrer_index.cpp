@@ -19,14 +19,14 @@ constexpr int kIndexedKinds[] = {kind::kDataType, kind::kConstant, kind::kPortIn
     kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet, kind::kPortInterfaceMappingSet,
     kind::kAddressingMethod};
 
-QString KeyOf(IElement* e) {
+QString ReferrerKeyOf(IElement* e) {
   if (!e) return {};
   QString key;
   ThrowIfFailed(e->GetKey(&key));
   return key;
 }
 
-int CountOf(ICollection* c) {
+int ReferrerCountOf(ICollection* c) {
   if (!c) mr::com::ThrowComError(E_POINTER);
   int n = 0;
   ThrowIfFailed(c->GetCount(&n));
@@ -50,11 +50,11 @@ bool VReferrerIndex::IsIndexedKind(int kind) {
 }
 
 void VReferrerIndex::AddReferrer(IElement* referred, IElement* holder) {
-  const QString key = KeyOf(referred);
+  const QString key = ReferrerKeyOf(referred);
   auto [it, inserted] = referrers_.try_emplace(key);
   if (inserted) held_.emplace_back(referred);
   Referrers& r = it->second;
-  const QString holderKey = KeyOf(holder);  // empty for a null holder
+  const QString holderKey = ReferrerKeyOf(holder);  // empty for a null holder
   if (r.keys.contains(holderKey)) return;
   r.keys.insert(holderKey, static_cast<int>(r.elements.size()));
   r.elements.emplace_back(holder);
@@ -77,7 +77,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
   if (bo::ModelTypeIdOrThrow(element) == kind::kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
-    const int n = CountOf(all.Get());
+    const int n = ReferrerCountOf(all.Get());
     for (int i = 1; i <= n; ++i) {
       const int k = bo::ModelTypeIdOrThrow(NonNullItem(all.Get(), i).Get());
       if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
@@ -87,7 +87,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
     }
   }
 
-  const QString key = KeyOf(element);
+  const QString key = ReferrerKeyOf(element);
   if (referrers_.find(key) == referrers_.end()) {
     referrers_.try_emplace(key);
     held_.emplace_back(element);
@@ -107,12 +107,12 @@ void VReferrerIndex::ScanKind(int kind) {
   if (!model_ || !scannedKinds_.insert(kind).second) return;
   ComPtr<ICollection> elements;
   ThrowIfFailed(model_->GetElementsOfKind(kind, &elements));
-  const int count = CountOf(elements.Get());
+  const int count = ReferrerCountOf(elements.Get());
   for (int i = 1; i <= count; ++i) {
     ComPtr<IElement> e = NonNullItem(elements.Get(), i);
     ComPtr<ICollection> referenced;
     ThrowIfFailed(e->GetReferencedElements(-1, &referenced));
-    const int n = CountOf(referenced.Get());
+    const int n = ReferrerCountOf(referenced.Get());
     for (int j = 1; j <= n; ++j) {
       ComPtr<IElement> item;
       if (FAILED(referenced->GetItem(j, &item)) || !item) continue;
@@ -131,7 +131,7 @@ void VReferrerIndex::ScanKind(int kind) {
     if (ownKind == kind::kComponentType && e.As<IMappingHolder>()) {
       ComPtr<ICollection> sets;
       ThrowIfFailed(e->GetReferencedElements(kind::kDataTypeMappingSet, &sets));
-      const int m = CountOf(sets.Get());
+      const int m = ReferrerCountOf(sets.Get());
       for (int j = 1; j <= m; ++j) {
         ComPtr<IElement> set;
         ThrowIfFailed(sets->GetItem(j, &set));

@@ -20,13 +20,13 @@ namespace {
 
 using ElementList = QList<ComPtr<IElement>>;
 
-int CountOf(ICollection* list) {
+int UnusedCountOf(ICollection* list) {
   int count = 0;
   if (list) ThrowIfFailed(list->GetCount(&count));
   return count;
 }
 
-ComPtr<IElement> ItemOf(ICollection* list, int index) {
+ComPtr<IElement> UnusedItemOf(ICollection* list, int index) {
   ComPtr<IElement> e;
   if (FAILED(list->GetItem(index, &e))) return {};
   return e;
@@ -111,9 +111,9 @@ class Search {
     ComPtr<ICollection> list;
     ThrowIfFailed(model_->GetElementsOfKind(k, &list));
     if (!list) mr::com::ThrowComError(E_POINTER, QStringLiteral("The object server gave no element list."));
-    const int count = CountOf(list.Get());
+    const int count = UnusedCountOf(list.Get());
     for (int i = 1; i <= count; ++i) {
-      ComPtr<IElement> e = ItemOf(list.Get(), i);
+      ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e) continue;
       ComPtr<IElement> parent;
       ThrowIfFailed(e->GetParent(&parent));
@@ -125,14 +125,14 @@ class Search {
       if (FilteredOut(k, e.Get())) continue;
       ComPtr<ICollection> referrers;
       ThrowIfFailed(e->GetAllReferrers(&referrers));
-      const int n = CountOf(referrers.Get());
+      const int n = UnusedCountOf(referrers.Get());
       bool unused = n == 0;
       if (!unused && options_.ignoreMappingReferences && k == kind::kDataType) {
         // The type maps of a data type mapping set are elements of their own: a reference from
         // one of them is a reference from its mapping set.
         unused = true;
         for (int r = 1; r <= n && unused; ++r) {
-          ComPtr<IElement> referrer = ItemOf(referrers.Get(), r);
+          ComPtr<IElement> referrer = UnusedItemOf(referrers.Get(), r);
           if (!referrer) continue;
           int referrerKind = -1;
           ThrowIfFailed(referrer->GetModelTypeId(&referrerKind));
@@ -148,14 +148,14 @@ class Search {
   void Blueprints() {
     ComPtr<ICollection> list;
     if (FAILED(model_->GetElementsOfKind(kind::kPortPrototypeBlueprint, &list)) || !list) return;
-    const int count = CountOf(list.Get());
+    const int count = UnusedCountOf(list.Get());
     for (int i = count; i >= 1; --i) {
-      ComPtr<IElement> e = ItemOf(list.Get(), i);
+      ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IPortPrototypeBlueprint>(e.Get())) continue;
       ComPtr<ICollection> maps, sets;
       ThrowIfFailed(e->GetReferrersOfKind(kind::kBlueprintMapping, &maps));
       ThrowIfFailed(e->GetReferrersOfKind(kind::kBlueprintMappingSet, &sets));
-      if (CountOf(maps.Get()) > 0 || CountOf(sets.Get()) > 0) continue;
+      if (UnusedCountOf(maps.Get()) > 0 || UnusedCountOf(sets.Get()) > 0) continue;
       if (IsLocked(e.Get()) || IsReadOnly(e.Get())) continue;
       Add(e);
     }
@@ -166,7 +166,7 @@ class Search {
   void BlueprintMappingSets() {
     ComPtr<ICollection> list;
     if (FAILED(model_->GetElementsOfKind(kind::kBlueprintMappingSet, &list)) || !list) return;
-    const int count = CountOf(list.Get());
+    const int count = UnusedCountOf(list.Get());
     if (count == 0) return;
     QSet<QString> unresolvedOwners;
     QList<mr::objsrv::UnresolvedReference> unresolved;
@@ -174,12 +174,12 @@ class Search {
       for (const auto& u : unresolved)
         if (u.owner) unresolvedOwners.insert(KeyOf(u.owner.Get()));
     for (int i = 1; i <= count; ++i) {
-      ComPtr<IElement> e = ItemOf(list.Get(), i);
+      ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IBlueprintMappingSet>(e.Get())) continue;
       ComPtr<ICollection> maps, targets;
       ThrowIfFailed(e->GetChildrenOfKind(kind::kBlueprintMapping, &maps));
       ThrowIfFailed(e->GetReferencedElements(-1, &targets));
-      if (CountOf(maps.Get()) == 0 && CountOf(targets.Get()) == 0 && !unresolvedOwners.contains(KeyOf(e.Get())))
+      if (UnusedCountOf(maps.Get()) == 0 && UnusedCountOf(targets.Get()) == 0 && !unresolvedOwners.contains(KeyOf(e.Get())))
         Add(e);
     }
   }
@@ -187,22 +187,22 @@ class Search {
   void PortInterfaceMappingSets() {
     ComPtr<ICollection> list;
     if (FAILED(model_->GetElementsOfKind(kind::kPortInterfaceMappingSet, &list)) || !list) return;
-    const int count = CountOf(list.Get());
+    const int count = UnusedCountOf(list.Get());
     for (int i = 1; i <= count; ++i) {
-      ComPtr<IElement> e = ItemOf(list.Get(), i);
+      ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IPortInterfaceMappingSet>(e.Get())) return;
       ComPtr<ICollection> mappings;
       if (FAILED(e->GetChildrenOfKind(kind::kPortInterfaceMapping, &mappings)) || !mappings) return;
-      const int n = CountOf(mappings.Get());
+      const int n = UnusedCountOf(mappings.Get());
       bool used = false;
       bool anyLookedAt = false;
       for (int m = 1; m <= n && !used; ++m) {
-        ComPtr<IElement> mapping = ItemOf(mappings.Get(), m);
+        ComPtr<IElement> mapping = UnusedItemOf(mappings.Get(), m);
         if (!mapping || !Offers<mr::objsrv::IPortInterfaceMapping>(mapping.Get())) continue;
         anyLookedAt = true;
         ComPtr<ICollection> referrers;
         ThrowIfFailed(mapping->GetAllReferrers(&referrers));
-        used = CountOf(referrers.Get()) > 0;
+        used = UnusedCountOf(referrers.Get()) > 0;
       }
       // Mappings the set holds but none of which could be looked at leave it used.
       if (n > 0 && !anyLookedAt) used = true;

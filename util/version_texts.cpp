@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMsgNoVersion = 32865;
-constexpr int kMsgWrongVersion = 32866;
+constexpr int kMsgWrongFileVersion = 32866;
 constexpr int kMsgFormatError = 32867;
 constexpr qsizetype kVersionTextLimit = 128;
 
@@ -21,7 +21,7 @@ QHash<QString, VModuleVersionInfo>& Registry() {
   return registry;
 }
 
-QString KeyOf(const QString& path) {
+QString VersionKeyOf(const QString& path) {
   QString p = path;
   p.replace(u'\\', u'/');
   const QFileInfo fi(p);
@@ -62,22 +62,22 @@ VModuleVersionInfo OwnModuleVersionInfo() {
 }
 
 void RegisterModuleVersionInfo(const QString& modulePath, const VModuleVersionInfo& info) {
-  Registry().insert(KeyOf(modulePath), info);
+  Registry().insert(VersionKeyOf(modulePath), info);
 }
 
-void UnregisterModuleVersionInfo(const QString& modulePath) { Registry().remove(KeyOf(modulePath)); }
+void UnregisterModuleVersionInfo(const QString& modulePath) { Registry().remove(VersionKeyOf(modulePath)); }
 
 bool GetModuleVersionInfo(const QString& modulePath, VModuleVersionInfo* info) {
   const QString self = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                     : QString();
   const QString path = modulePath.isEmpty() ? self : modulePath;
-  const QString key = path.isEmpty() ? QString() : KeyOf(path);
+  const QString key = path.isEmpty() ? QString() : VersionKeyOf(path);
   const auto it = key.isEmpty() ? Registry().constEnd() : Registry().constFind(key);
   if (it != Registry().constEnd()) {
     *info = *it;
     return true;
   }
-  if (modulePath.isEmpty() || (!self.isEmpty() && key == KeyOf(self))) {
+  if (modulePath.isEmpty() || (!self.isEmpty() && key == VersionKeyOf(self))) {
     *info = OwnModuleVersionInfo();
     return true;
   }
@@ -142,7 +142,7 @@ bool CheckLibraryVersion(const QString& displayName, const QString& modulePath,
   }
   if ((ms >> 16) == major && (ms & 0xFFFF) == minor) return true;
   if (!quiet)
-    ShowErrorMessage(kMsgWrongVersion, {displayName, text, static_cast<std::uint32_t>(major),
+    ShowErrorMessage(kMsgWrongFileVersion, {displayName, text, static_cast<std::uint32_t>(major),
                                         static_cast<std::uint32_t>(minor)});
   return false;
 }

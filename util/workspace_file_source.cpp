@@ -16,7 +16,7 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kEcuProject = mr::objsrv::kind::kEcuProject;
+constexpr int kEcuProjectKind = mr::objsrv::kind::kEcuProject;
 constexpr int kObservedFile = mr::objsrv::kind::kObservedFile;
 
 // The folder the last loaded project-assistant file named: a file that cannot be loaded leaves
@@ -111,7 +111,7 @@ QStringList VModelExternalFileSource::EcuProjects() {
   QStringList keys;
   if (!model_) return keys;
   ComPtr<ICollection> projects;
-  ThrowIfFailed(model_->GetElementsOfKind(kEcuProject, &projects));
+  ThrowIfFailed(model_->GetElementsOfKind(kEcuProjectKind, &projects));
   int n = 0;
   if (projects) ThrowIfFailed(projects->GetCount(&n));
   for (int i = 1; i <= n; ++i) {
@@ -127,7 +127,7 @@ QStringList VModelExternalFileSource::EcuProjects() {
 
 ComPtr<IElement> VModelExternalFileSource::Find(const QString& key) {
   ComPtr<IElement> e;
-  if (model_) ThrowIfFailed(model_->FindByKey(kEcuProject, key, &e));
+  if (model_) ThrowIfFailed(model_->FindByKey(kEcuProjectKind, key, &e));
   return e;
 }
 
