@@ -35,7 +35,7 @@ using mr::intermediate::VIntermediateMainWindow;
 using mr::intermediate::VLibraryTreeModel;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypes = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
+constexpr int kComponentTypesLibraryTree = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
               kUnits = 107, kModeGroups = 111, kPortInterfaces = 112;
 // Creation commands of the library tree.
 constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022;
@@ -220,7 +220,7 @@ TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason)
 // Component types and port interfaces show what they hold, fetched when first expanded; the rows
 // follow the server.
 TEST_F(LibraryTreeTest, ElementsShowTheirEntriesLazilyAndFollowTheServer) {
-  const QModelIndex driver = Row(kComponentTypes, "LampDriver");
+  const QModelIndex driver = Row(kComponentTypesLibraryTree, "LampDriver");
   ASSERT_TRUE(driver.isValid());
   EXPECT_TRUE(lib_->hasChildren(driver));
   EXPECT_FALSE(lib_->IsFetched(driver));
@@ -264,18 +264,18 @@ TEST_F(LibraryTreeTest, ElementsShowTheirEntriesLazilyAndFollowTheServer) {
   ASSERT_EQ(created->Delete(), S_OK);
   EXPECT_EQ(Texts(driver), QStringList({"PpLamp", "RpLightMode", "LampDriver_SetLevel"}));
   // Deleting the element takes its entries along.
-  const QModelIndex sensor = Row(kComponentTypes, "DoorSensor");
+  const QModelIndex sensor = Row(kComponentTypesLibraryTree, "DoorSensor");
   ASSERT_TRUE(Child(sensor, "PpDoorState").isValid());
   const QString portKey = lib_->ElementAt(Child(sensor, "PpDoorState"))->GetKey(&name) == S_OK ? name : QString();
   ASSERT_EQ(lib_->ElementAt(sensor)->Delete(), S_OK);
   EXPECT_FALSE(lib_->IndexOfKey(portKey).isValid());
-  EXPECT_FALSE(Row(kComponentTypes, "DoorSensor").isValid());
+  EXPECT_FALSE(Row(kComponentTypesLibraryTree, "DoorSensor").isValid());
 }
 
 // Double-clicking an entry, or its "Show in" command, opens the editor of its element.
 TEST_F(LibraryTreeTest, EntriesNavigateIntoTheirElementsEditor) {
   mr::intermediate::VEditorArea* area = window_->Editors();
-  const QModelIndex driver = Row(kComponentTypes, "LampDriver");
+  const QModelIndex driver = Row(kComponentTypesLibraryTree, "LampDriver");
   const QModelIndex port = Child(driver, "PpLamp");
   ASSERT_TRUE(port.isValid());
   const std::vector<Entry> menu = MenuAt(port);

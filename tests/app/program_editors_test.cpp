@@ -39,7 +39,7 @@ using mr::intermediate::kCmdOpenEditor;
 using mr::intermediate::VEditorArea;
 using mr::intermediate::VLibraryTreeModel;
 
-constexpr int kComponentTypes = 100, kCompositions = 101, kBaseTypes = 106;
+constexpr int kComponentTypesProgramEditors = 100, kCompositions = 101, kBaseTypes = 106;
 
 class ProgramEditorsTest : public DemoWindowTest {
  protected:
@@ -84,7 +84,7 @@ class ProgramEditorsTest : public DemoWindowTest {
 };
 
 TEST_F(ProgramEditorsTest, AComponentTypeOpensOnceInATabWithItsViews) {
-  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
   ASSERT_EQ(area_->count(), 1);
   VTabEditorFrame* frame = Current();
   ASSERT_TRUE(frame);
@@ -95,13 +95,13 @@ TEST_F(ProgramEditorsTest, AComponentTypeOpensOnceInATabWithItsViews) {
   EXPECT_FALSE(area_->tabIcon(0).isNull());
 
   // Opening it again shows the same editor; another element gets its own tab.
-  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
   EXPECT_EQ(area_->count(), 1);
   EXPECT_EQ(Current(), frame);
-  DoubleClick(kComponentTypes, "DoorSensor");
+  DoubleClick(kComponentTypesProgramEditors, "DoorSensor");
   ASSERT_EQ(area_->count(), 2);
   EXPECT_EQ(CurrentName(), "DoorSensor");
-  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
   EXPECT_EQ(area_->count(), 2);
   EXPECT_EQ(Current(), frame);
   EXPECT_EQ(Templates(), 2);
@@ -133,8 +133,8 @@ TEST_F(ProgramEditorsTest, ACompositionOpensWithItsExplorerAndTheViewWithoutCont
 
 // The editor in front carries the content flag of its frame content; switching tabs moves it.
 TEST_F(ProgramEditorsTest, TheEditorInFrontIsMarkedActive) {
-  DoubleClick(kComponentTypes, "LampDriver");
-  DoubleClick(kComponentTypes, "DoorSensor");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "DoorSensor");
   ASSERT_EQ(area_->count(), 2);
   auto flag = [&](int i) {
     auto* frame = qobject_cast<VTabEditorFrame*>(area_->widget(i));
@@ -151,8 +151,8 @@ TEST_F(ProgramEditorsTest, TheEditorInFrontIsMarkedActive) {
 }
 
 TEST_F(ProgramEditorsTest, ClosingATabClosesItsEditorAndOpeningAgainBuildsANewOne) {
-  DoubleClick(kComponentTypes, "LampDriver");
-  DoubleClick(kComponentTypes, "DoorSensor");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "DoorSensor");
   ASSERT_EQ(area_->count(), 2);
   // The tab's close button.
   emit area_->tabCloseRequested(area_->currentIndex());
@@ -160,15 +160,15 @@ TEST_F(ProgramEditorsTest, ClosingATabClosesItsEditorAndOpeningAgainBuildsANewOn
   EXPECT_EQ(CurrentName(), "LampDriver");
   EXPECT_EQ(Templates(), 1);
 
-  DoubleClick(kComponentTypes, "DoorSensor");
+  DoubleClick(kComponentTypesProgramEditors, "DoorSensor");
   EXPECT_EQ(area_->count(), 2);
   EXPECT_EQ(CurrentName(), "DoorSensor");
   EXPECT_EQ(Templates(), 2);
 }
 
 TEST_F(ProgramEditorsTest, ClosingTheWorkspaceClosesEveryEditor) {
-  DoubleClick(kComponentTypes, "LampDriver");
-  DoubleClick(kComponentTypes, "LightControl");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LightControl");
   ASSERT_EQ(area_->count(), 2);
   window_->CommandAction(mr::intermediate::kCmdCloseWorkspace)->trigger();
   EXPECT_FALSE(app_.Workspace().IsOpen());
@@ -177,7 +177,7 @@ TEST_F(ProgramEditorsTest, ClosingTheWorkspaceClosesEveryEditor) {
 
   // Reopened, the elements open new editors.
   ASSERT_TRUE(app_.OpenDocumentFile(demo_.Mcf()));
-  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
   EXPECT_EQ(area_->count(), 1);
   EXPECT_EQ(CurrentName(), "LampDriver");
 }
@@ -185,7 +185,7 @@ TEST_F(ProgramEditorsTest, ClosingTheWorkspaceClosesEveryEditor) {
 TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
   // Saved under another name the window shows the workspace anew and drops its editors; their
   // documents must go with them, or the element could never open again.
-  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
   ASSERT_EQ(area_->count(), 1);
   runner_.files.push_back({demo_.Path("Copy.mcf")});
   // The save-as dialog: "Browse" takes the file, OK saves.
@@ -205,25 +205,25 @@ TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
   EXPECT_EQ(app_.Workspace().Path(), demo_.Path("Copy.mcf"));
   EXPECT_EQ(area_->count(), 0);
   EXPECT_EQ(Templates(), 0);
-  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
   EXPECT_EQ(area_->count(), 1);
 }
 
 TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
   VLibraryTreeModel* lib = window_->Library();
-  const QModelIndex ct = Row(kComponentTypes, "LampDriver");
+  const QModelIndex ct = Row(kComponentTypesProgramEditors, "LampDriver");
   const QModelIndex base = Row(kBaseTypes, "uint8");
   ASSERT_TRUE(ct.isValid() && base.isValid());
   const mr::intermediate::ElementList one{lib->ElementAt(ct)};
   const mr::intermediate::ElementList other{lib->ElementAt(base)};
-  const mr::intermediate::ElementList two{lib->ElementAt(ct), lib->ElementAt(Row(kComponentTypes, "DoorSensor"))};
+  const mr::intermediate::ElementList two{lib->ElementAt(ct), lib->ElementAt(Row(kComponentTypesProgramEditors, "DoorSensor"))};
   const int ctx = mr::intermediate::kContextLibraryWindow;
-  EXPECT_TRUE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypes, ctx, one, nullptr, nullptr));
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, one, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kBaseTypes, ctx, other, nullptr, nullptr));
-  EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypes, ctx, two, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, two, nullptr, nullptr));
   DoubleClick(kBaseTypes, "uint8");
   EXPECT_EQ(area_->count(), 0);
-  EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypes, ctx, two));
+  EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, two));
   EXPECT_EQ(area_->count(), 0);
   EXPECT_TRUE(runner_.boxes.empty());
 }
@@ -237,7 +237,7 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
   QString text;
   EXPECT_TRUE(app_.IsCommandEnabled(kNewUnit, kUnits, ctx, {}, nullptr, &text));
   EXPECT_EQ(text, "New Unit...");
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypes, ctx, {}, nullptr, &text));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypesProgramEditors, ctx, {}, nullptr, &text));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kUnits, ctx, {}, nullptr, &text));
   QStringList seen;
   auto type = [](QWidget* d, int id, const QString& t) {

@@ -15,7 +15,7 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypes = 100, kImplementationTypes = 105;
+constexpr int kComponentTypesUiCommandItems = 100, kImplementationTypes = 105;
 constexpr int kKindImplementationType = 123;
 
 class UiCommandItemsTest : public ::testing::Test {
@@ -38,8 +38,8 @@ TEST_F(UiCommandItemsTest, FactoryMakesCategoryAndElementItemsInTheTreesOrder) {
   EXPECT_FALSE(CreateCategoryCommandItem(142));
   for (int node : {100, 104, 105, 112, 118, 140, 141}) EXPECT_TRUE(CreateCategoryCommandItem(node)) << node;
 
-  const auto a = Element(kComponentTypes, "DoorSensor");
-  const auto b = Element(kComponentTypes, "LampDriver");
+  const auto a = Element(kComponentTypesUiCommandItems, "DoorSensor");
+  const auto b = Element(kComponentTypesUiCommandItems, "LampDriver");
   ASSERT_TRUE(a && b);
   // The library hands its list over; the selection runs from its last element
   // to its first.

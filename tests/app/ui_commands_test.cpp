@@ -29,7 +29,7 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypes = 100, kBaseTypes = 106;
+constexpr int kComponentTypesUiCommands = 100, kBaseTypes = 106;
 constexpr int kKindComponentType = 119, kKindBaseType = 124;
 
 class UiCommandsTest : public ::testing::Test {
@@ -69,7 +69,7 @@ TEST(LayerCommandMap, SharedMissingAndNavigationEntries) {
 }
 
 TEST_F(UiCommandsTest, LockUnlockCheckAndCopyRunThroughTheirItems) {
-  const auto ct = Element(kComponentTypes, "LightControl");
+  const auto ct = Element(kComponentTypesUiCommands, "LightControl");
   ASSERT_TRUE(ct);
   ASSERT_FALSE(Locked(ct));
   EXPECT_TRUE(Enabled(kCmdLock, kKindComponentType, {ct}));
@@ -103,7 +103,7 @@ TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
 }
 
 TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
-  const auto ct = Element(kComponentTypes, "LightControl");
+  const auto ct = Element(kComponentTypesUiCommands, "LightControl");
   for (int command : {kCmdEditProperties, kCmdExportXml}) {
     EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
@@ -134,7 +134,7 @@ TEST(EditorKinds, EachObjectTypeTakesItsOwnKinds) {
 }
 
 TEST_F(UiCommandsTest, EditorRequestsOfTheLowerLayersOpenTheEditor) {
-  const auto ct = Element(kComponentTypes, "LampDriver");
+  const auto ct = Element(kComponentTypesUiCommands, "LampDriver");
   ASSERT_TRUE(ct);
   window_->show();
   EXPECT_FALSE(app_.OpenObjectInEditor(ct.Get(), 1));
@@ -260,7 +260,7 @@ TEST_F(UiCommandsTest, GeneralMenuElementCommandsGoToTheActiveEditor) {
   // Object usage asks its command item, which needs one element.
   EXPECT_FALSE(app_.IsCommandEnabled(2017, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
   // The library window's commands still go to the command items.
-  const auto ct = Element(kComponentTypes, "LightControl");
+  const auto ct = Element(kComponentTypesUiCommands, "LightControl");
   EXPECT_TRUE(app_.ExecuteCommand(kCmdCopy, kKindComponentType, kContextLibraryWindow, {ct}));
   EXPECT_EQ(host.run.size(), 6);
   app_.SetEditorHost(&editors_);
@@ -329,7 +329,7 @@ TEST_F(UiCommandsTest, NavigationOpensTheOwnerAndSelectsTheEntries) {
 
 TEST_F(UiCommandsTest, NotificationRequestsOfTheLibrary) {
   const auto a = Element(kBaseTypes, "sint8");
-  const auto b = Element(kComponentTypes, "LightControl");
+  const auto b = Element(kComponentTypesUiCommands, "LightControl");
   ASSERT_TRUE(a && b);
   BroadcastRecorder recorder;
   const ElementList both{a, b}, none;
