@@ -16,15 +16,15 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kBinSwcgenChassis = QStringLiteral(MR_BINARY_DIR "/bin/");
 const QString kChassis = QStringLiteral(MR_TEST_DATA "/console/chassis/");
 
-struct Result {
+struct ResultSwcgenChassis {
   int code = -1;
   QString out;
 };
 
-Result Run(const QString& program, const QStringList& args, const QString& workingDirectory = {}) {
+ResultSwcgenChassis Run(const QString& program, const QStringList& args, const QString& workingDirectory = {}) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (!workingDirectory.isEmpty()) p.setWorkingDirectory(workingDirectory);
@@ -33,7 +33,7 @@ Result Run(const QString& program, const QStringList& args, const QString& worki
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 
-Result SwcGen(const QStringList& args) { return Run(kBin + u"MRSwcGen"_qs, args); }
+ResultSwcgenChassis SwcGen(const QStringList& args) { return Run(kBinSwcgenChassis + u"MRSwcGen"_qs, args); }
 
 QString Read(const QString& path) {
   QFile f(path);
@@ -56,7 +56,7 @@ void WriteRteStub(const QString& folder) {
 // Compiles the C file against the generated headers; answers the compiler's complaints.
 QString CompileErrors(const QString& cFile, const QString& headers, const QString& stub) {
   const QString cc = QStandardPaths::findExecutable(u"cc"_qs);
-  const Result r = Run(cc, {u"-std=c99"_qs, u"-Wall"_qs, u"-Werror"_qs, u"-fsyntax-only"_qs, u"-I"_qs, headers,
+  const ResultSwcgenChassis r = Run(cc, {u"-std=c99"_qs, u"-Wall"_qs, u"-Werror"_qs, u"-fsyntax-only"_qs, u"-I"_qs, headers,
                             u"-I"_qs, stub, cFile});
   return r.code == 0 ? QString() : r.out;
 }
@@ -89,7 +89,7 @@ TEST(SwcGenChassisFixtures, MatchTheContentModel) {
 }
 
 TEST_F(SwcGenChassis, HeadersOfMappedTypesCompile) {
-  const Result r = SwcGen({u"-d"_qs, kChassis + u"Components.mcf"_qs, u"-m"_qs, u"SpeedSensor;BrakeControl"_qs,
+  const ResultSwcgenChassis r = SwcGen({u"-d"_qs, kChassis + u"Components.mcf"_qs, u"-m"_qs, u"SpeedSensor;BrakeControl"_qs,
                            u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out_});
   ASSERT_EQ(r.code, 0) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(u"0 Errors\n0 Warnings"_qs)) << r.out.toStdString();
@@ -147,7 +147,7 @@ TEST_F(SwcGenChassis, ModelErrorsNameWhatIsWrong) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Result r = SwcGen({u"-d"_qs, kChassis + c.mcf, u"-m"_qs, c.object, u"-g"_qs, u"c"_qs, u"-o"_qs, out_});
+    const ResultSwcgenChassis r = SwcGen({u"-d"_qs, kChassis + c.mcf, u"-m"_qs, c.object, u"-g"_qs, u"c"_qs, u"-o"_qs, out_});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(c.message)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"1 Errors\n0 Warnings"_qs)) << r.out.toStdString();
@@ -161,7 +161,7 @@ TEST_F(SwcGenChassis, EcuProjectGeneratesItsComponents) {
   for (const QStringList& m : objects) {
     SCOPED_TRACE(m.join(u' ').toStdString());
     QDir(out_).removeRecursively();
-    const Result r = SwcGen(QStringList{u"-d"_qs, kChassis + u"Chassis.mcf"_qs, u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs,
+    const ResultSwcgenChassis r = SwcGen(QStringList{u"-d"_qs, kChassis + u"Chassis.mcf"_qs, u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs,
                                         u"-o"_qs, out_} + m);
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     QStringList files = QDir(out_).entryList(QDir::Files, QDir::Name);
@@ -175,14 +175,14 @@ TEST_F(SwcGenChassis, EcuProjectGeneratesItsComponents) {
 TEST_F(SwcGenChassis, SecondRunKeepsTheTypesOfTheFirst) {
   const QString mcf = kChassis + u"Components.mcf"_qs;
   ASSERT_EQ(SwcGen({u"-d"_qs, mcf, u"-m"_qs, u"BrakeControl"_qs, u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out_}).code, 0);
-  const Result second = SwcGen({u"-d"_qs, mcf, u"-m"_qs, u"SpeedSensor"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out_});
+  const ResultSwcgenChassis second = SwcGen({u"-d"_qs, mcf, u"-m"_qs, u"SpeedSensor"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out_});
   ASSERT_EQ(second.code, 0) << second.out.toStdString();
   const QString types = Read(out_ + u"/Rte_Type.h"_qs);
   EXPECT_EQ(types.count(u"} tSpeed;"_qs), 1) << types.toStdString();
   EXPECT_TRUE(types.contains(u"} BrakeRequest_T;"_qs)) << types.toStdString();
   EXPECT_EQ(CompileErrors(out_ + u"/BrakeControl.c"_qs, out_, stub_), QString());
   // The template of the first run holds the user's code: it is kept, with a warning that counts.
-  const Result third = SwcGen({u"-d"_qs, mcf, u"-m"_qs, u"BrakeControl"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out_});
+  const ResultSwcgenChassis third = SwcGen({u"-d"_qs, mcf, u"-m"_qs, u"BrakeControl"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out_});
   EXPECT_EQ(third.code, 0);
   EXPECT_TRUE(third.out.contains(u"[Warning] RTE - The implementation template '"_qs)) << third.out.toStdString();
   EXPECT_TRUE(third.out.contains(u"0 Errors\n1 Warnings"_qs)) << third.out.toStdString();

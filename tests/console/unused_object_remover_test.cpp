@@ -25,10 +25,10 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kBinUnusedObjectRemover = QStringLiteral(MR_BINARY_DIR "/bin/");
 const QString kFixture = QStringLiteral(MR_TEST_DATA "/console/unused/");
 
-QByteArray ReadAll(const QString& path) {
+QByteArray ReadAllUnusedObjectRemover(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -46,18 +46,18 @@ class Workspace {
   }
   QString Path(const QString& file) const { return dir_.filePath(file); }
   QString Folder() const { return dir_.path(); }
-  bool Unchanged(const QString& file) const { return ReadAll(Path(file)) == ReadAll(kFixture + file); }
+  bool Unchanged(const QString& file) const { return ReadAllUnusedObjectRemover(Path(file)) == ReadAllUnusedObjectRemover(kFixture + file); }
 
  private:
   QTemporaryDir dir_;
 };
 
-struct Result {
+struct ResultUnusedObjectRemover {
   int code = -1;
   QString out;
 };
 
-Result RunChecker(const QStringList& args, bool limitFileSize = false) {
+ResultUnusedObjectRemover RunChecker(const QStringList& args, bool limitFileSize = false) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   if (limitFileSize) {
@@ -68,7 +68,7 @@ Result RunChecker(const QStringList& args, bool limitFileSize = false) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
     });
   }
-  p.start(kBin + u"MRWspChecker"_qs, args);
+  p.start(kBinUnusedObjectRemover + u"MRWspChecker"_qs, args);
   EXPECT_TRUE(p.waitForFinished(60000));
   return {p.exitCode(), QString::fromUtf8(p.readAll())};
 }
@@ -119,7 +119,7 @@ TEST(UnusedObjectRemover, WhatGoesAndWhatStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Workspace ws;
-    const Result r = RunChecker(QStringList{u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs} + c.args);
+    const ResultUnusedObjectRemover r = RunChecker(QStringList{u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs} + c.args);
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_EQ(Deleted(r.out), c.deleted) << r.out.toStdString();
     // Without -s nothing is written, and -ru alone prints no check report.
@@ -131,7 +131,7 @@ TEST(UnusedObjectRemover, WhatGoesAndWhatStays) {
 
 TEST(UnusedObjectRemover, PassesAreSeparatedByAnEmptyLine) {
   Workspace ws;
-  const Result r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"PortInterface,DataType"_qs, u"-ri"_qs});
+  const ResultUnusedObjectRemover r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"PortInterface,DataType"_qs, u"-ri"_qs});
   EXPECT_TRUE(r.out.contains(u"Deleting DataType /Unused/Types/Spare\n\nDeleting DataType /Unused/Types/ChainType\n"_qs))
       << r.out.toStdString();
 }
@@ -139,10 +139,10 @@ TEST(UnusedObjectRemover, PassesAreSeparatedByAnEmptyLine) {
 TEST(UnusedObjectRemover, SaveWritesOnlyTheChangedFile) {
   Workspace ws;
   const ino_t other = InodeOf(ws.Path(u"Other.arxml"_qs));
-  Result r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"DataType"_qs, u"-s"_qs});
+  ResultUnusedObjectRemover r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"DataType"_qs, u"-s"_qs});
   ASSERT_EQ(r.code, 0) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(u"Workspace successfully saved.\n"_qs));
-  const QByteArray saved = ReadAll(ws.Path(u"Unused.arxml"_qs));
+  const QByteArray saved = ReadAllUnusedObjectRemover(ws.Path(u"Unused.arxml"_qs));
   EXPECT_FALSE(saved.contains("Spare"));
   EXPECT_TRUE(saved.contains("<SHORT-NAME>UsedType</SHORT-NAME>"));
   EXPECT_TRUE(ws.Unchanged(u"Other.arxml"_qs));
@@ -158,7 +158,7 @@ TEST(UnusedObjectRemover, SaveWritesOnlyTheChangedFile) {
 TEST(UnusedObjectRemover, FailedSaveIsAnError) {
   Workspace ws;
   QFile::setPermissions(ws.Folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
-  const Result r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"DataType"_qs, u"-s"_qs},
+  const ResultUnusedObjectRemover r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"DataType"_qs, u"-s"_qs},
                               ::geteuid() == 0);
   QFile::setPermissions(ws.Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(r.code, 1) << r.out.toStdString();
@@ -172,14 +172,14 @@ TEST(UnusedObjectRemover, FailedSaveIsAnError) {
 
 TEST(UnusedObjectRemover, LockProtectedElementIsRefused) {
   Workspace ws;
-  const Result r = RunChecker({u"-d"_qs, ws.Path(u"Protected.mcf"_qs), u"-ru"_qs, u"-il"_qs, u"-s"_qs});
+  const ResultUnusedObjectRemover r = RunChecker({u"-d"_qs, ws.Path(u"Protected.mcf"_qs), u"-ru"_qs, u"-il"_qs, u"-s"_qs});
   EXPECT_EQ(r.code, 1) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(u"Element /Guarded/ProtectedIf is lock-protected. (code 0xC0500021)\n"_qs)) << r.out.toStdString();
   EXPECT_TRUE(Deleted(r.out).isEmpty());
   EXPECT_FALSE(r.out.contains(u"successfully saved"_qs));
   EXPECT_TRUE(ws.Unchanged(u"Protected.arxml"_qs));
   // Without -il the locked element is no candidate at all.
-  const Result kept = RunChecker({u"-d"_qs, ws.Path(u"Protected.mcf"_qs), u"-ru"_qs});
+  const ResultUnusedObjectRemover kept = RunChecker({u"-d"_qs, ws.Path(u"Protected.mcf"_qs), u"-ru"_qs});
   EXPECT_EQ(kept.code, 0) << kept.out.toStdString();
   EXPECT_TRUE(Deleted(kept.out).isEmpty());
 }
@@ -194,7 +194,7 @@ TEST(UnusedObjectRemover, SaveAfterRenameThroughTheConnection) {
   ASSERT_EQ(c.model->FindByPath(u"/Unused/Types/ChainType"_qs, &e), S_OK);
   ASSERT_EQ(e->SetShortName(u"Renamed"_qs), S_OK);
   ASSERT_EQ(c.model->Save(), S_OK);
-  const QByteArray saved = ReadAll(ws.Path(u"Unused.arxml"_qs));
+  const QByteArray saved = ReadAllUnusedObjectRemover(ws.Path(u"Unused.arxml"_qs));
   EXPECT_TRUE(saved.contains("<SHORT-NAME>Renamed</SHORT-NAME>"));
   EXPECT_TRUE(saved.contains(">/Unused/Types/Renamed</TYPE-TREF>"));
   EXPECT_EQ(InodeOf(ws.Path(u"Other.arxml"_qs)), other);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kBinWorkspaceSafetyPrograms = QStringLiteral(MR_BINARY_DIR "/bin/");
 const QString kSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 const QString kUnused = QStringLiteral(MR_TEST_DATA "/console/unused/");
 
@@ -79,7 +79,7 @@ TEST(WorkspaceSafetyPrograms, OutputsOverTheWorkspacesOwnFilesAreRefused) {
   };
   const auto before = ws.Snapshot();
   for (const Case& c : cases) {
-    const Outcome r = RunTool(kBin + c.program, c.args);
+    const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + c.program, c.args);
     EXPECT_FALSE(r.crashed) << c.name;
     EXPECT_NE(r.code, 0) << c.name << ": " << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(c.expected)) << c.name << ": " << r.out.toStdString();
@@ -98,7 +98,7 @@ TEST(WorkspaceSafetyPrograms, RemovalOnAWorkspaceListingAFileTwiceDeletesNothing
           "  <FILEREF><ARXML ROOTITEM=\"PACKAGE\">x/../Unused.arxml</ARXML></FILEREF>\n</MCF>\n");
   f.close();
   const auto before = ws.Snapshot();
-  const Outcome r = RunTool(kBin + QStringLiteral("MRWspChecker"), {"-d", ws.Path(QStringLiteral("Twice.mcf")), "-ru", "-s"});
+  const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path(QStringLiteral("Twice.mcf")), "-ru", "-s"});
   EXPECT_NE(r.code, 0) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("listed twice"))) << r.out.toStdString();
   EXPECT_FALSE(r.out.contains(QStringLiteral("successfully saved")));
@@ -108,7 +108,7 @@ TEST(WorkspaceSafetyPrograms, RemovalOnAWorkspaceListingAFileTwiceDeletesNothing
 TEST(WorkspaceSafetyPrograms, SaveKilledAtAnyRenameLeavesTheWholeOldOrTheWholeNewWorkspace) {
   const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
   if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
-  const QString checker = kBin + QStringLiteral("MRWspChecker");
+  const QString checker = kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker");
   const QStringList args{"-d", "Unused.mcf", "-ru", "-s"};
   // The new workspace: what an uninterrupted save writes.
   Folder clean(kUnused);

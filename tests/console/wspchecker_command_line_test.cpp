@@ -17,13 +17,13 @@ using wspchecker::VGenerator;
 
 namespace {
 
-QStringList Args(std::initializer_list<const char*> list) {
+QStringList ArgsWspcheckerCommandLine(std::initializer_list<const char*> list) {
   QStringList out;
   for (const char* s : list) out << QString::fromUtf8(s);
   return out;
 }
 
-void WriteFile(const QString& path, const QByteArray& content) {
+void WriteFileWspcheckerCommandLine(const QString& path, const QByteArray& content) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(content);
@@ -44,38 +44,38 @@ TEST(WspCheckerCommandLine, Table) {
   const QList<int> defaults = wspchecker::DefaultKindList();
   const Case cases[] = {
       {"no arguments", {}, false, "Usage:\n------\nMRWspChecker", nullptr},
-      {"slash works like dash", Args({"/d", "w.mcf", "/s"}), true, "",
+      {"slash works like dash", ArgsWspcheckerCommandLine({"/d", "w.mcf", "/s"}), true, "",
        [&](const Job& j) { EXPECT_EQ(j.configurationFile, cwd + "w.mcf"); EXPECT_TRUE(j.save); }},
-      {"unknown D skipped with value", Args({"-D", "x", "-v"}), true, "",
+      {"unknown D skipped with value", ArgsWspcheckerCommandLine({"-D", "x", "-v"}), true, "",
        [&](const Job& j) { EXPECT_EQ(j.sourceKind, -1); EXPECT_EQ(j.verbose, 1); }},
-      {"s consumes file name", Args({"-s", "file.mcf"}), true, "",
+      {"s consumes file name", ArgsWspcheckerCommandLine({"-s", "file.mcf"}), true, "",
        [&](const Job& j) { EXPECT_EQ(j.sourceKind, -1); }},
-      {"d last", Args({"-d"}), false, "The required data for parameter -d is missing", nullptr},
-      {"two d", Args({"-d", "a.mcf", "-d", "b.mcf"}), false,
+      {"d last", ArgsWspcheckerCommandLine({"-d"}), false, "The required data for parameter -d is missing", nullptr},
+      {"two d", ArgsWspcheckerCommandLine({"-d", "a.mcf", "-d", "b.mcf"}), false,
        "Invalid twice or mutually exclusive specified parameter -d b.mcf", nullptr},
-      {"two m", Args({"-m", "A", "-m", "B"}), false, "parameter -m B", nullptr},
-      {"it trimmed", Args({"-it", "PortInterface , DataType"}), true, "",
+      {"two m", ArgsWspcheckerCommandLine({"-m", "A", "-m", "B"}), false, "parameter -m B", nullptr},
+      {"it trimmed", ArgsWspcheckerCommandLine({"-it", "PortInterface , DataType"}), true, "",
        [&](const Job& j) { EXPECT_EQ(j.kindsToProcess, QList<int>({70, 62})); }},
-      {"it unknown", Args({"-it", "PortInterface,Nope"}), false,
+      {"it unknown", ArgsWspcheckerCommandLine({"-it", "PortInterface,Nope"}), false,
        "Invalid type parameter specified for option it: PortInterface,Nope", nullptr},
-      {"et empty", Args({"-et"}), false, "Invalid type parameter specified for option et: \n", nullptr},
-      {"et removes from defaults", Args({"-et", "DataType"}), true, "",
+      {"et empty", ArgsWspcheckerCommandLine({"-et"}), false, "Invalid type parameter specified for option et: \n", nullptr},
+      {"et removes from defaults", ArgsWspcheckerCommandLine({"-et", "DataType"}), true, "",
        [&](const Job& j) {
          QList<int> expected = defaults;
          expected.removeAll(62);
          EXPECT_EQ(j.kindsToProcess, expected);
        }},
-      {"flags", Args({"-ru", "-ri", "-il", "-od", "-er"}), true, "",
+      {"flags", ArgsWspcheckerCommandLine({"-ru", "-ri", "-il", "-od", "-er"}), true, "",
        [&](const Job& j) {
          EXPECT_TRUE(j.removeUnused && j.iterativeRemoval && j.includeLocked && j.omitMappingSetReferences &&
                      j.ensureResolvableReferences);
        }},
-      {"foo", Args({"foo"}), false, "[error]   Invalid parameter -foo foo", nullptr},
-      {"help lists kinds and exit codes", Args({"-h"}), false,
+      {"foo", ArgsWspcheckerCommandLine({"foo"}), false, "[error]   Invalid parameter -foo foo", nullptr},
+      {"help lists kinds and exit codes", ArgsWspcheckerCommandLine({"-h"}), false,
        "BaseType,Blueprint,BlueprintMappingSet,ComponentType,CompuMethod,Constant,DataConstraint,DataType,"
        "DataTypeMappingSet,ModeDeclarationGroup,PortInterface,PortInterfaceMappingSet,SwAddrMethod,Unit.",
        nullptr},
-      {"version", Args({"-V", "-zz"}), false, "Used Libraries:\n---------------", nullptr},
+      {"version", ArgsWspcheckerCommandLine({"-V", "-zz"}), false, "Used Libraries:\n---------------", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +92,7 @@ TEST(WspCheckerCommandLine, Table) {
 TEST(WspCheckerCommandLine, ParameterCheck) {
   QTemporaryDir dir;
   const QString mcf = dir.filePath(u"w.mcf"_qs);
-  WriteFile(mcf, "x");
+  WriteFileWspcheckerCommandLine(mcf, "x");
   struct Case {
     const char* name;
     QStringList args;
@@ -100,7 +100,7 @@ TEST(WspCheckerCommandLine, ParameterCheck) {
     const char* message;
   };
   const Case cases[] = {
-      {"no source", Args({"-m", "A"}), false, "Missing data source for generation."},
+      {"no source", ArgsWspcheckerCommandLine({"-m", "A"}), false, "Missing data source for generation."},
       {"no m nor ru", QStringList{"-d", mcf}, false,
        "Missing or invalid command line option: specify -m <model object> or -ru."},
       {"m names nothing", QStringList{"-d", mcf, "-m", ";;"}, false,
@@ -129,7 +129,7 @@ TEST(WspCheckerCommandLine, ProjectAssistantFileNamesTheWorkspace) {
   QTemporaryDir dir;
   QDir(dir.path()).mkpath(u"proj"_qs);
   const QString mpa = dir.filePath(u"proj/p.mpa"_qs);
-  WriteFile(mpa,
+  WriteFileWspcheckerCommandLine(mpa,
             "<?xml version=\"1.0\"?>\n<ProjectAssistant><General><Name>P</Name></General>"
             "<References><MRWorkspace>..\\ws\\Demo.mcf</MRWorkspace></References></ProjectAssistant>\n");
   const QString before = QDir::currentPath();
@@ -144,7 +144,7 @@ TEST(WspCheckerCommandLine, ProjectAssistantFileNamesTheWorkspace) {
 TEST(WspCheckerCommandLine, NotAProjectAssistantFile) {
   QTemporaryDir dir;
   const QString mpa = dir.filePath(u"p.mpa"_qs);
-  WriteFile(mpa, "<Other/>");
+  WriteFileWspcheckerCommandLine(mpa, "<Other/>");
   ConsoleCapture cap;
   VGenerator gen;
   ASSERT_TRUE(gen.ParseCommandLine({u"-d"_qs, mpa, u"-ru"_qs}));
@@ -159,6 +159,6 @@ TEST(WspCheckerExitCodes, EightBitCodes) {
   EXPECT_EQ(wspchecker::ProcessExitCode(1), 1);
   ConsoleCapture cap;
   EXPECT_EQ(wspchecker::RunWspChecker({}), 1);
-  EXPECT_EQ(wspchecker::RunWspChecker(Args({"-h"})), 1);
+  EXPECT_EQ(wspchecker::RunWspChecker(ArgsWspcheckerCommandLine({"-h"})), 1);
   EXPECT_TRUE(cap.text().contains(u" 4 Unresolved references found with -er"_qs));
 }
