@@ -25,7 +25,7 @@ const char kTypes[] = R"(<AR-PACKAGE><SHORT-NAME>Ids</SHORT-NAME><ELEMENTS>
   <IMPLEMENTATION-DATA-TYPE UUID="00000003-0000-0000-0000-000000000000"><SHORT-NAME>Z</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
 </ELEMENTS></AR-PACKAGE>)";
 
-El Find(TestingModel& t, const QString& path) {
+El FindIdentityPaths(TestingModel& t, const QString& path) {
   El e = t.Find(path);
   EXPECT_TRUE(e) << path.toStdString();
   return e;
@@ -59,7 +59,7 @@ TEST(Identity, SamePointerNeverAsksTheServer) {
 TEST(Identity, EqualityOrderAndHash) {
   TestingModel t;
   Load(t, {{"ids.arxml", kTypes}});
-  El a = Find(t, "/Ids/A"), c = Find(t, "/Ids/C"), d = Find(t, "/Ids/D");
+  El a = FindIdentityPaths(t, "/Ids/A"), c = FindIdentityPaths(t, "/Ids/C"), d = FindIdentityPaths(t, "/Ids/D");
   El b = Again(t, a);  // another handle of the same object
   ASSERT_NE(a.Get(), b.Get());
   EXPECT_TRUE(AreSameModelObjects(a.Get(), b.Get()));
@@ -91,7 +91,7 @@ TEST(Identity, ElementsOfTwoModels) {
   TestingModel one, two;
   Load(one, {{"ids.arxml", kTypes}});
   Load(two, {{"ids.arxml", kTypes}});
-  El a1 = Find(one, "/Ids/A"), a2 = Find(two, "/Ids/A");
+  El a1 = FindIdentityPaths(one, "/Ids/A"), a2 = FindIdentityPaths(two, "/Ids/A");
   EXPECT_EQ(os::KeyOf(a1.Get()), os::KeyOf(a2.Get()));
   EXPECT_FALSE(AreSameModelObjects(a1.Get(), a2.Get()));
   EXPECT_NE(ModelObjectLess(a1.Get(), a2.Get()), ModelObjectLess(a2.Get(), a1.Get()));
@@ -115,7 +115,7 @@ TEST(Identity, FailingGetterRaises) {
 TEST(Identity, CompoundKeys) {
   TestingModel t;
   Load(t, {{"ids.arxml", kTypes}});
-  El x = Find(t, "/Ids/A"), x2 = Again(t, x), y = Find(t, "/Ids/Y"), z = Find(t, "/Ids/Z");
+  El x = FindIdentityPaths(t, "/Ids/A"), x2 = Again(t, x), y = FindIdentityPaths(t, "/Ids/Y"), z = FindIdentityPaths(t, "/Ids/Z");
   ModelObjectKey<2> k1{{x.Get(), z.Get()}}, k2{{x2.Get(), y.Get()}}, k3{{y.Get(), x.Get()}};
   EXPECT_TRUE(k2 < k1);  // same first member: the second decides
   EXPECT_TRUE(k1 < k3);  // first members differ: they decide alone
@@ -169,12 +169,12 @@ struct Packages : ::testing::Test {
   void Open(bool deliveredReadOnly) {
     t.model().AddDocument("project.arxml", TreeFromPackages(kProject));
     t.model().AddDocument("delivered.arxml", TreeFromPackages(kDelivered), deliveredReadOnly);
-    autosar = Find(t, "/AUTOSAR");
-    services = Find(t, "/AUTOSAR/Services");
-    platform = Find(t, "/AUTOSAR/Platform");
-    types = Find(t, "/AUTOSAR/Platform/ImplementationDataTypes");
-    ct = Find(t, "/AUTOSAR/Services/CT");
-    runnable = Find(t, "/AUTOSAR/Services/CT/Ib/Run");
+    autosar = FindIdentityPaths(t, "/AUTOSAR");
+    services = FindIdentityPaths(t, "/AUTOSAR/Services");
+    platform = FindIdentityPaths(t, "/AUTOSAR/Platform");
+    types = FindIdentityPaths(t, "/AUTOSAR/Platform/ImplementationDataTypes");
+    ct = FindIdentityPaths(t, "/AUTOSAR/Services/CT");
+    runnable = FindIdentityPaths(t, "/AUTOSAR/Services/CT/Ib/Run");
   }
   ComPtr<ICollection> Tops() {
     ComPtr<ICollection> tops;
@@ -204,7 +204,7 @@ TEST_F(Packages, Paths) {
                {"/AUTOSAR/Services/Delivered", "AUTOSAR/Services"}};
   for (const auto& c : cases) {
     p.clear();
-    EXPECT_EQ(GetElementPackagePath(Find(t, c.element).Get(), &p), S_OK) << c.element;
+    EXPECT_EQ(GetElementPackagePath(FindIdentityPaths(t, c.element).Get(), &p), S_OK) << c.element;
     EXPECT_EQ(p, c.package) << c.element;
   }
   EXPECT_EQ(GetPackagePath(nullptr, &p), E_INVALIDARG);
@@ -213,7 +213,7 @@ TEST_F(Packages, Paths) {
   EXPECT_TRUE(FAILED(t.model().CreateElement(kind::kPackage, autosar.Get(), QString(), -1, &unnamed)));
   mr::com::ClearErrorInfo();
   // A deleted element is in no package any more: the failure leaves the text alone.
-  El gone = Find(t, "/AUTOSAR/Platform/Components/CT");
+  El gone = FindIdentityPaths(t, "/AUTOSAR/Platform/Components/CT");
   ASSERT_EQ(gone->Delete(), S_OK);
   p = "keep";
   EXPECT_TRUE(FAILED(GetElementPackagePath(gone.Get(), &p)));
@@ -304,7 +304,7 @@ TEST_F(Packages, TreeChecks) {
   EXPECT_EQ(b, VARIANT_TRUE);
   EXPECT_EQ(IsAncestorPackage(autosar.Get(), ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  El uint8 = Find(t, "/AUTOSAR/Platform/ImplementationDataTypes/uint8");
+  El uint8 = FindIdentityPaths(t, "/AUTOSAR/Platform/ImplementationDataTypes/uint8");
   EXPECT_EQ(IsAncestorPackage(autosar.Get(), uint8.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
   EXPECT_EQ(IsAncestorPackage(services.Get(), types.Get(), &b), S_OK);
@@ -326,7 +326,7 @@ TEST_F(Packages, TreeChecks) {
   ASSERT_EQ(bo::Query<os::IPackageableElement>(ct.Get())->SetLocked(VARIANT_TRUE), S_OK);
   EXPECT_EQ(IsLockedInPackageChain(ct.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_TRUE);
-  El neighbour = Find(t, "/AUTOSAR/Services/Delivered");
+  El neighbour = FindIdentityPaths(t, "/AUTOSAR/Services/Delivered");
   EXPECT_EQ(IsLockedInPackageChain(neighbour.Get(), &b), S_OK);
   EXPECT_EQ(b, VARIANT_FALSE);
   EXPECT_EQ(IsLockedInPackageChain(runnable.Get(), &b), E_NOINTERFACE);

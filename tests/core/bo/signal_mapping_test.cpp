@@ -25,7 +25,7 @@ struct SignalForm {
   bool placed;  // the I-signal is placed in a PDU
 };
 
-QByteArray Packages(const SignalForm& f) {
+QByteArray PackagesSignalMapping(const SignalForm& f) {
   QByteArray x = "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>";
   x += "<SW-BASE-TYPE><SHORT-NAME>Bt</SHORT-NAME><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE><BASE-TYPE-ENCODING>";
   x += f.encoding;
@@ -50,11 +50,11 @@ QByteArray Packages(const SignalForm& f) {
 
 ComPtr<Model> Load(const SignalForm& f) {
   ComPtr<Model> m = Model::Create();
-  m->AddDocument("s.arxml", TreeFromPackages(Packages(f)));
+  m->AddDocument("s.arxml", TreeFromPackages(PackagesSignalMapping(f)));
   return m;
 }
 
-ComPtr<IElement> Find(const ComPtr<Model>& m, const char* path) {
+ComPtr<IElement> FindSignalMapping(const ComPtr<Model>& m, const char* path) {
   ComPtr<IElement> e;
   m->FindByPath(QString::fromLatin1(path), &e);
   return e;
@@ -62,18 +62,18 @@ ComPtr<IElement> Find(const ComPtr<Model>& m, const char* path) {
 
 TEST(SignalMapping, DataComeFromThePlacedISignal) {
   auto m = Load({"NONE", 12, "PRIMITIVE", false, true});
-  auto signal = Find(m, "/P/Sig");
+  auto signal = FindSignalMapping(m, "/P/Sig");
   ASSERT_TRUE(signal);
   ComPtr<IElement> element;
   int value = -1, size = -1;
   ASSERT_EQ(GetSignalMappingData(signal.Get(), &element, &value, &size), S_OK);
   ASSERT_TRUE(element);
-  EXPECT_TRUE(ModelObjectEqual(element.Get(), Find(m, "/P/Bt").Get()));
+  EXPECT_TRUE(ModelObjectEqual(element.Get(), FindSignalMapping(m, "/P/Bt").Get()));
   EXPECT_EQ(value, 1);
   EXPECT_EQ(size, 12);
 
   // Neither a data element nor a missing argument is an ECU signal.
-  EXPECT_EQ(GetSignalMappingData(Find(m, "/P/Bt").Get(), &element, &value, &size), E_INVALIDARG);
+  EXPECT_EQ(GetSignalMappingData(FindSignalMapping(m, "/P/Bt").Get(), &element, &value, &size), E_INVALIDARG);
   EXPECT_EQ(GetSignalMappingData(signal.Get(), nullptr, &value, &size), E_INVALIDARG);
 }
 
@@ -99,7 +99,7 @@ TEST(SignalMapping, VerdictByLengthTypeDynamicLengthAndEncoding) {
   for (const auto& c : cases) {
     auto m = Load(c.form);
     VARIANT_BOOL answer = 1;
-    ASSERT_EQ(IsSignalMappingAccepted(Find(m, "/P/Sig").Get(), &answer), S_OK) << c.form.encoding << c.form.length;
+    ASSERT_EQ(IsSignalMappingAccepted(FindSignalMapping(m, "/P/Sig").Get(), &answer), S_OK) << c.form.encoding << c.form.length;
     EXPECT_EQ(answer, c.accepted ? VARIANT_TRUE : VARIANT_FALSE)
         << c.form.encoding << " " << c.form.length << " " << (c.form.signalType ? c.form.signalType : "-");
   }
@@ -109,22 +109,22 @@ TEST(SignalMapping, VerdictByLengthTypeDynamicLengthAndEncoding) {
 // follow a rename of the signal.
 TEST(SignalMapping, ISignalIsOwnedByItsSystemSignal) {
   auto m = Load({"NONE", 8, "PRIMITIVE", false, true});
-  auto isig = Find(m, "/P/ISig");
+  auto isig = FindSignalMapping(m, "/P/ISig");
   ASSERT_TRUE(isig);
   int kind = -1;
   ASSERT_EQ(isig->GetModelTypeId(&kind), S_OK);
   EXPECT_EQ(kind, 90);
   ComPtr<IElement> owner;
   ASSERT_EQ(isig->GetOwner(&owner), S_OK);
-  EXPECT_TRUE(ModelObjectEqual(owner.Get(), Find(m, "/P/Sig").Get()));
+  EXPECT_TRUE(ModelObjectEqual(owner.Get(), FindSignalMapping(m, "/P/Sig").Get()));
   QString text;
   ASSERT_EQ(GetElementDisplayName(isig.Get(), 0, &text), S_OK);
   EXPECT_EQ(text, QStringLiteral("Sig.ISig"));
-  ASSERT_EQ(Find(m, "/P/Sig")->SetShortName(QStringLiteral("Renamed")), S_OK);
+  ASSERT_EQ(FindSignalMapping(m, "/P/Sig")->SetShortName(QStringLiteral("Renamed")), S_OK);
   ASSERT_EQ(GetElementDisplayName(isig.Get(), 0, &text), S_OK);
   EXPECT_EQ(text, QStringLiteral("Renamed.ISig"));
 
-  auto place = Find(m, "/P/Pdu/Place");
+  auto place = FindSignalMapping(m, "/P/Pdu/Place");
   ASSERT_TRUE(place);
   EXPECT_TRUE(bo::Answers<mr::objsrv::IMappedSignalEntry>(place.Get()));
 }

@@ -16,7 +16,7 @@ using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace os = mr::objsrv;
 
-ComPtr<IElement> Find(os::Model* model, const char* path) { return FindIn(model, path); }
+ComPtr<IElement> FindSubElementAndQueued(os::Model* model, const char* path) { return FindIn(model, path); }
 
 ComPtr<IElement> Nth(IElement* e, int kind, int n) {
   ComPtr<ICollection> c;
@@ -30,8 +30,8 @@ TEST(SubElementMappingTexts, NameThePathsOfBothSides) {
   PersistedWorkspace ws{{QStringLiteral("sub_element_paths/types.arxml"), QStringLiteral("sub_element_paths/mappings.arxml")}};
   ComPtr<os::Model> model = ws.Open();
   ASSERT_TRUE(model);
-  auto body = Nth(Find(model.Get(), "/Vehicle/Mappings/BodyToChassis/Body").Get(), os::kind::kDataPrototypeMapping, 1);
-  auto impl = Nth(Find(model.Get(), "/Vehicle/Mappings/BodyToChassis/Impl").Get(), os::kind::kDataPrototypeMapping, 1);
+  auto body = Nth(FindSubElementAndQueued(model.Get(), "/Vehicle/Mappings/BodyToChassis/Body").Get(), os::kind::kDataPrototypeMapping, 1);
+  auto impl = Nth(FindSubElementAndQueued(model.Get(), "/Vehicle/Mappings/BodyToChassis/Impl").Get(), os::kind::kDataPrototypeMapping, 1);
   struct Case {
     ComPtr<IElement> mapping;
     int n;
@@ -59,13 +59,13 @@ TEST(QueuedComSpecs, BlueprintsGiveThemNoInitValue) {
   PersistedWorkspace ws{{QStringLiteral("com_specs/interfaces.arxml"), QStringLiteral("com_specs/components.arxml")}};
   ComPtr<os::Model> model = ws.Open();
   ASSERT_TRUE(model);
-  auto bp = Find(model.Get(), "/Blueprints/LightBp");
-  auto port = Find(model.Get(), "/Swcs/Body/Lamp/LevelIn");
+  auto bp = FindSubElementAndQueued(model.Get(), "/Blueprints/LightBp");
+  auto port = FindSubElementAndQueued(model.Get(), "/Swcs/Body/Lamp/LevelIn");
   ComPtr<IElement> entry;
   ASSERT_EQ(bp->CreateChild(os::kind::kBlueprintInitValue, QString(), -1, &entry), S_OK);
-  ASSERT_EQ(entry->SetReference(Prop::AccessedElement, Find(model.Get(), "/Interfaces/Body/Light/Count").Get()), S_OK)
+  ASSERT_EQ(entry->SetReference(Prop::AccessedElement, FindSubElementAndQueued(model.Get(), "/Interfaces/Body/Light/Count").Get()), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(entry->SetReference(Prop::InitValue, Find(model.Get(), "/Shared/Zero").Get()), S_OK);
+  ASSERT_EQ(entry->SetReference(Prop::InitValue, FindSubElementAndQueued(model.Get(), "/Shared/Zero").Get()), S_OK);
   VARIANT_BOOL changed = VARIANT_FALSE;
   EXPECT_EQ(ApplyBlueprintToPort(port.Get(), bp.Get(), &changed), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ApplyBlueprintComSpecs(bp.Get(), port.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
