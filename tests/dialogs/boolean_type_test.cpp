@@ -12,7 +12,7 @@ using mr::objsrv::Prop;
 
 namespace {
 
-constexpr int kName = VBooleanAppDlgData::kNameEdit, kFormat = VPrimitiveAppDlgData::kDisplayFormatEdit;
+constexpr int kNameBooleanType = VBooleanAppDlgData::kNameEdit, kFormat = VPrimitiveAppDlgData::kDisplayFormatEdit;
 constexpr int kCalibration = VBooleanAppPropPage::kCalibrationCombo, kKinds = VInvalidValueCtrlGroup::kComboId;
 
 QComboBox* ComboOf(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
@@ -22,7 +22,7 @@ class BooleanTypeTest : public DataTypeDialogTest {};
 TEST_F(BooleanTypeTest, AnExistingTypeLoadsAndStoresItsChanges) {
   QStringList shown;
   Script([&](QDialog* d) {
-    shown << d->windowTitle() << EditOf(d, kName)->text() << EditOf(d, 6926)->text() << EditOf(d, 6931)->text()
+    shown << d->windowTitle() << EditOf(d, kNameBooleanType)->text() << EditOf(d, 6926)->text() << EditOf(d, 6931)->text()
           << ComboOf(d, kCalibration)->currentText() << ComboOf(d, kKinds)->currentText()
           << QString::number(ComboOf(d, kKinds)->count());
     shown << QString::number(d->findChild<QWidget*>("6929")->isEnabled())
@@ -70,7 +70,7 @@ TEST_F(BooleanTypeTest, AnEmbeddedTypeWritesOnlyWhenItsOuterDialogAsks) {
     config->SetStoreWhenEmbedded(ask);
     VSmartPtr<VBooleanAppDlgData> d(new VBooleanAppDlgData(config));
     ASSERT_TRUE(d->Load());
-    EXPECT_FALSE(d->IsControlReadOnly(0, kName));  // the name stays editable
+    EXPECT_FALSE(d->IsControlReadOnly(0, kNameBooleanType));  // the name stays editable
     d->SetDisplayFormat("%u");
     EXPECT_TRUE(StoreInSet(d.Get()));
     EXPECT_EQ(TextOf(Find("/App/Types/EngineOn").Get(), Prop::DisplayFormat), ask ? "%u" : "") << ask;
@@ -87,7 +87,7 @@ TEST_F(BooleanTypeTest, NewTypesOfEveryCategoryWithASheetAreCreated) {
   const std::vector<int> categories = SheetCategories(mr::objsrv::kind::kDataType);
   for (int category : {9, 11}) EXPECT_NE(std::find(categories.begin(), categories.end(), category), categories.end());
   Script([&](QDialog* d) {
-    Type(d, kName, "Ignition");
+    Type(d, kNameBooleanType, "Ignition");
     Click(d, kIdOk);
   });
   EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kDataType, nullptr, Find("/App/Types").Get(), 9), kModalOk);

@@ -42,8 +42,8 @@ class ConstraintTest : public DialogTest {
 };
 
 QCheckBox* Box(QWidget* d, int id) { return d->findChild<QCheckBox*>(QString::number(id)); }
-QComboBox* Combo(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
-bool Editable(QWidget* d, int id) {
+QComboBox* ComboConstraintSheet(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+bool EditableConstraintSheet(QWidget* d, int id) {
   QWidget* w = d->findChild<QWidget*>(QString::number(id));
   if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
   return w && w->isEnabled();
@@ -60,9 +60,9 @@ bool Flag(IElement* e, Prop p) {
 QString RangeShown(QWidget* d, int specified, int range, int lower, int lowerInf, int upper, int upperInf) {
   return QStringLiteral("%1|%2|%3|%4%5%6|%7%8")
       .arg(EditOf(d, lower)->text(), EditOf(d, upper)->text())
-      .arg(Combo(d, range)->currentIndex())
+      .arg(ComboConstraintSheet(d, range)->currentIndex())
       .arg(Box(d, lowerInf)->isChecked() ? "-" : ".", Box(d, upperInf)->isChecked() ? "+" : ".",
-           Box(d, specified)->isChecked() ? "S" : ".", Editable(d, lower) ? "e" : "r", Editable(d, upper) ? "e" : "r");
+           Box(d, specified)->isChecked() ? "S" : ".", EditableConstraintSheet(d, lower) ? "e" : "r", EditableConstraintSheet(d, upper) ? "e" : "r");
 }
 QString PhysicalShown(QWidget* d) {
   return RangeShown(d, P::kPhysicalSpecified, P::kPhysicalRange, P::kPhysicalLower, P::kPhysicalLowerInfinite,
@@ -168,7 +168,7 @@ TEST_F(ConstraintTest, NewConstraintIsWrittenWithEveryFlagAndSurvivesASave) {
                   Type(d, P::kPhysicalLower, "5");
                   Type(d, P::kPhysicalUpper, "5");
                   Click(d, P::kInternalLowerInfinite);
-                  Combo(d, P::kInternalRange)->setCurrentIndex(3);
+                  ComboConstraintSheet(d, P::kInternalRange)->setCurrentIndex(3);
                   Type(d, P::kInternalUpper, "2.5e3");
                   Click(d, kIdOk);
                 }),
@@ -242,7 +242,7 @@ TEST_F(ConstraintTest, InfiniteBoxesSwitchTheirEditAndKeepTheIntervalKind) {
                   shown << PhysicalShown(d);
                   Click(d, P::kPhysicalUpperInfinite);
                   // The open lower limit stays open once it is no longer infinite.
-                  Combo(d, P::kPhysicalRange)->setCurrentIndex(1);
+                  ComboConstraintSheet(d, P::kPhysicalRange)->setCurrentIndex(1);
                   Type(d, P::kPhysicalLower, "-40");
                   Type(d, P::kPhysicalUpper, "150");
                   // The package page and back: the page keeps what was typed.

@@ -22,7 +22,7 @@ VOrderModel Limits() {
   return model;
 }
 
-QString Column(const VOrderModel& model, int column) {
+QString ColumnDefineOrder(const VOrderModel& model, int column) {
   QStringList texts;
   for (const VOrderRow& row : model.rows) texts << row.cells[column].text;
   return texts.join(u',');
@@ -140,7 +140,7 @@ TEST_F(DefineOrderTest, SortingByAHeadingReordersTheModel) {
       Click(dlg, kIdOk);
     });
     EXPECT_EQ(result, kModalOk);
-    EXPECT_EQ(Column(model, 0), c.lower);
+    EXPECT_EQ(ColumnDefineOrder(model, 0), c.lower);
     EXPECT_EQ(Origins(model), c.origins);
     ExpectContiguous(model);
     for (int r = 0; r < model.RowCount(); ++r) EXPECT_EQ(d.List()->GetItemText(r, 0), model.rows[r].cells[0].text);

@@ -22,12 +22,12 @@
 
 namespace {
 
-std::vector<VReorderEntry> Entries(const QString& names, const QString& selected) {
+std::vector<VReorderEntry> EntriesGenericDialogs(const QString& names, const QString& selected) {
   std::vector<VReorderEntry> entries;
   for (const QString& n : names.split(u',')) entries.push_back({selected.split(u',').contains(n), n});
   return entries;
 }
-QString Names(const std::vector<VReorderEntry>& entries) {
+QString NamesGenericDialogs(const std::vector<VReorderEntry>& entries) {
   QStringList names;
   for (const auto& e : entries) names << e.name;
   return names.join(u',');
@@ -46,10 +46,10 @@ TEST(ReorderEntries, RunsMoveByOnePlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.selected) + " up " + std::to_string(c.upMoves) + " down " + std::to_string(c.downMoves));
-    auto entries = Entries(c.names, c.selected);
+    auto entries = EntriesGenericDialogs(c.names, c.selected);
     for (int i = 0; i < c.upMoves; ++i) MoveSelectedEntriesUp(entries);
     for (int i = 0; i < c.downMoves; ++i) MoveSelectedEntriesDown(entries);
-    EXPECT_EQ(Names(entries), c.after);
+    EXPECT_EQ(NamesGenericDialogs(entries), c.after);
     // The selection moves with the entries.
     for (const auto& e : entries) EXPECT_EQ(e.selected, QString(c.selected).split(u',').contains(e.name));
   }

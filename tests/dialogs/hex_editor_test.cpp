@@ -31,11 +31,11 @@ class AnsweringBoxes : public VIMessageBoxRunner {
   std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
 };
 
-bool Enabled(QWidget* d, int id) {
+bool EnabledHexEditor(QWidget* d, int id) {
   QWidget* w = d->findChild<QWidget*>(QString::number(id));
   return w && w->isEnabled();
 }
-bool Checked(QWidget* d, int id) {
+bool CheckedHexEditor(QWidget* d, int id) {
   auto* b = d->findChild<QAbstractButton*>(QString::number(id));
   return b && b->isChecked();
 }
@@ -83,7 +83,7 @@ TEST_F(HexEditorTest, TheFillPatternFillsItsRangeAfterAskingWhenTheLengthsDiffer
     QByteArray buffer(c.size, '\0');
     F dialog(buffer, c.size, c.start >= 0, c.start, c.end, c.cursor);
     const int result = RunScripted<F, QDialog>(dialog, [&](QDialog* d) {
-      EXPECT_TRUE(Checked(d, F::kStrategyRadios[c.start >= 0 ? F::kSelection : F::kAll]));
+      EXPECT_TRUE(CheckedHexEditor(d, F::kStrategyRadios[c.start >= 0 ? F::kSelection : F::kAll]));
       Click(d, F::kStrategyRadios[c.strategy]);
       Type(d, F::kPatternEdit, c.pattern);
       Click(d, kIdOk);
@@ -109,16 +109,16 @@ TEST_F(HexEditorTest, TheFillPatternTakesHexPairsOnly) {
   const QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
   const int result = RunScripted<F, QDialog>(dialog, [&](QDialog* d) {
     if (!folder.isEmpty()) d->grab().save(folder + "/fill_pattern.png");
-    seen << (Enabled(d, F::kStrategyRadios[F::kSelection]) ? "selection on" : "selection off");
+    seen << (EnabledHexEditor(d, F::kStrategyRadios[F::kSelection]) ? "selection on" : "selection off");
     for (int id : {F::kStartEdit, F::kEndEdit, F::kCursorEdit}) seen << EditOf(d, id)->text();
-    seen << (Enabled(d, kIdOk) ? "ok on" : "ok off");
+    seen << (EnabledHexEditor(d, kIdOk) ? "ok on" : "ok off");
     // An "x" makes no byte: it cannot be typed.
     Retype(d, F::kPatternEdit, "0xA1");
-    seen << EditOf(d, F::kPatternEdit)->text() + (Enabled(d, kIdOk) ? " ok on" : " ok off");
+    seen << EditOf(d, F::kPatternEdit)->text() + (EnabledHexEditor(d, kIdOk) ? " ok on" : " ok off");
     Click(d, kIdOk);  // three digits: refused, the dialog stays
     seen << QString::number(d->result());
     Retype(d, F::kPatternEdit, "5");
-    seen << (Enabled(d, kIdOk) ? "ok on" : "ok off");
+    seen << (EnabledHexEditor(d, kIdOk) ? "ok on" : "ok off");
     Retype(d, F::kPatternEdit, "5A");
     Click(d, kIdOk);
   });
@@ -163,7 +163,7 @@ TEST_F(HexEditorTest, TheEditorFillsItsSelectionAndKeepsTheCursor) {
   answering.answers = {IDYES};
   Script([&](QDialog* d) {
     if (auto* fill = dynamic_cast<F*>(d)) {
-      seen << (Checked(fill, F::kStrategyRadios[F::kSelection]) ? "selection" : "?");
+      seen << (CheckedHexEditor(fill, F::kStrategyRadios[F::kSelection]) ? "selection" : "?");
       seen << EditOf(fill, F::kStartEdit)->text() + "-" + EditOf(fill, F::kEndEdit)->text();
       Type(fill, F::kPatternEdit, "FF");
       Click(fill, kIdOk);
@@ -234,11 +234,11 @@ TEST_F(HexEditorTest, HexIsOfferedOnlyForAValueAndItsResultIsStored) {
       Click(d, kIdOk);
       return;
     }
-    seen << (Enabled(d, VTextualConstantPropPage::kHexButton) ? "on" : "off");
+    seen << (EnabledHexEditor(d, VTextualConstantPropPage::kHexButton) ? "on" : "off");
     Retype(d, T::kValueEdit, "");
-    seen << (Enabled(d, VTextualConstantPropPage::kHexButton) ? "on" : "off");
+    seen << (EnabledHexEditor(d, VTextualConstantPropPage::kHexButton) ? "on" : "off");
     Retype(d, T::kValueEdit, "0x4142");
-    seen << (Enabled(d, VTextualConstantPropPage::kHexButton) ? "on" : "off");
+    seen << (EnabledHexEditor(d, VTextualConstantPropPage::kHexButton) ? "on" : "off");
     Click(d, VTextualConstantPropPage::kHexButton);
     seen << EditOf(d, T::kValueEdit)->text();
     Click(d, kIdOk);

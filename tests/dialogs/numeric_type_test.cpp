@@ -18,11 +18,11 @@ using mr::objsrv::Prop;
 
 namespace {
 
-constexpr int kName = VNumericAppDlgData::kNameEdit, kResolution = VNumericAppDlgData::kResolutionEdit;
+constexpr int kNameNumericType = VNumericAppDlgData::kNameEdit, kResolution = VNumericAppDlgData::kResolutionEdit;
 constexpr int kFormat = VPrimitiveAppDlgData::kDisplayFormatEdit, kCalibration = VNumericAppPropPage::kCalibrationCombo;
 constexpr int kValue = VInvalidValueCtrlGroup::kEditId, kKinds = VInvalidValueCtrlGroup::kComboId;
 
-QComboBox* ComboOf(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+QComboBox* ComboOfNumericType(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
 QStringList Items(QComboBox* c) {
   QStringList items;
   for (int i = 0; c && i < c->count(); ++i) items << c->itemText(i);
@@ -30,7 +30,7 @@ QStringList Items(QComboBox* c) {
 }
 // The user picks an entry of a combo.
 void Choose(QWidget* d, int id, const QString& text) {
-  QComboBox* c = ComboOf(d, id);
+  QComboBox* c = ComboOfNumericType(d, id);
   ASSERT_TRUE(c) << id;
   const int i = c->findText(text);
   ASSERT_GE(i, 0) << text.toStdString();
@@ -51,9 +51,9 @@ TEST_F(NumericTypeTest, AnExistingTypeShowsWhatItsFileHoldsAndCancelKeepsIt) {
   QStringList shown;
   Script([&](QDialog* d) {
     shown << d->windowTitle();
-    for (int id : {kName, 6942, 6947, 6952, kValue, kFormat, kResolution}) shown << EditOf(d, id)->text();
-    shown << ComboOf(d, kCalibration)->currentText() << Items(ComboOf(d, kKinds)).join(",")
-          << ComboOf(d, kKinds)->currentText() << QString::number(TabsOf(d)->count());
+    for (int id : {kNameNumericType, 6942, 6947, 6952, kValue, kFormat, kResolution}) shown << EditOf(d, id)->text();
+    shown << ComboOfNumericType(d, kCalibration)->currentText() << Items(ComboOfNumericType(d, kKinds)).join(",")
+          << ComboOfNumericType(d, kKinds)->currentText() << QString::number(TabsOf(d)->count());
     Type(d, kFormat, "%8.3f");
     Click(d, kIdCancel);
   });
@@ -99,7 +99,7 @@ TEST_F(NumericTypeTest, OkStoresWhatChangedAndLeavesTheOtherFilesAlone) {
 TEST_F(NumericTypeTest, ANewTypeIsCreatedInItsPackageAndReadsBackFromItsFile) {
   Script([&](QDialog* d) {
     EXPECT_FALSE(d->findChild<QWidget*>("6945")->isEnabled());  // no unit yet: no properties
-    Type(d, kName, "Torque");
+    Type(d, kNameNumericType, "Torque");
     Type(d, kResolution, "0.25");
     Type(d, kFormat, "%.1f");
     Choose(d, kKinds, "Application Value");
@@ -137,8 +137,8 @@ TEST_F(NumericTypeTest, ValidationNamesTheProblemAndFocusesItsControl) {
       {kResolution, "1.", "Invalid numeric value."},
       {kFormat, "%8.25f", "Invalid display format. Please insert a valid display format string, e.g. %d"},
       {kFormat, "%D", "Invalid display format."},
-      {kName, "", "Cannot save Application Value.\n\nThe object name is missing."},
-      {kName, "temperature", "Cannot save Application Value.\n\nThe package </App/Types> already contains"},
+      {kNameNumericType, "", "Cannot save Application Value.\n\nThe object name is missing."},
+      {kNameNumericType, "temperature", "Cannot save Application Value.\n\nThe package </App/Types> already contains"},
       {kValue, "fast", "Cannot save application constant.\n\nThe value is not numerical."},
   };
   for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(NumericTypeTest, AnEmbeddedTypeShowsOnlyItsPageWithTheNameLocked) {
   bool nameReadOnly = false;
   Script([&](QDialog* d) {
     pages = TabsOf(d)->count();
-    nameReadOnly = EditOf(d, kName)->isReadOnly();
+    nameReadOnly = EditOf(d, kNameNumericType)->isReadOnly();
     Click(d, kIdCancel);
   });
   VNumericAppPropSheet sheet(config);

@@ -190,7 +190,7 @@ bool ReadOnly(QWidget* d, int id) {
   return !w->isEnabled();
 }
 
-bool Checked(QWidget* d, int id) { return d->findChild<QRadioButton*>(QString::number(id))->isChecked(); }
+bool CheckedPackageAssignment(QWidget* d, int id) { return d->findChild<QRadioButton*>(QString::number(id))->isChecked(); }
 
 TEST_F(PackageAssignmentTest, ComponentSubElementsFollowTheComponentWhileAutomatic) {
   auto* data = new ComponentData(NewOfKind(kComponentType, Item("/Body/Doors"), "Door"));
@@ -217,8 +217,8 @@ TEST_F(PackageAssignmentTest, ComponentSubElementsFollowTheComponentWhileAutomat
       d->grab().save(QDir(QString::fromLocal8Bit(keep)).filePath("package_page_component.png"));
     }
     // Shown as the data says.
-    EXPECT_TRUE(Checked(d, P::kImplementationAuto));
-    EXPECT_TRUE(Checked(d, P::kBehaviorManual));
+    EXPECT_TRUE(CheckedPackageAssignment(d, P::kImplementationAuto));
+    EXPECT_TRUE(CheckedPackageAssignment(d, P::kBehaviorManual));
     EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "DoorBehavior");
     EXPECT_EQ(EditOf(d, P::kImplementationNameEdit)->text(), "Door_Implementation");
     EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Doors");
@@ -269,7 +269,7 @@ TEST_F(PackageAssignmentTest, TheCompositionHandlingIsShownButNotChosenHere) {
     data->automatic = c.automatic;
     PageSheet sheet(data, kEcuSwComposition);
     Script([&](QDialog* d) {
-      EXPECT_EQ(Checked(d, P::kCompositionAuto), c.automatic);
+      EXPECT_EQ(CheckedPackageAssignment(d, P::kCompositionAuto), c.automatic);
       EXPECT_TRUE(ReadOnly(d, P::kCompositionAuto));
       EXPECT_TRUE(ReadOnly(d, P::kCompositionManual));
       EXPECT_EQ(!ReadOnly(d, P::kCompositionNameEdit), c.nameEditable);

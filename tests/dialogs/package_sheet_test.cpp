@@ -8,7 +8,7 @@ using mr::objsrv::Prop;
 
 namespace {
 
-constexpr int kName = VPackagePropPage::kNameEdit;
+constexpr int kNamePackageSheet = VPackagePropPage::kNameEdit;
 
 QString FocusedId() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
@@ -34,7 +34,7 @@ TEST_F(PackageSheetTest, NewPackagesBesideTheSameNamesElsewhere) {
     ResetEvents();
     QString focus;
     Script([&](QDialog* d) {
-      ReplaceText(d, kName, c.name);
+      ReplaceText(d, kNamePackageSheet, c.name);
       Click(d, kIdOk);
       if (d->isVisible()) {
         focus = FocusedId();
@@ -47,7 +47,7 @@ TEST_F(PackageSheetTest, NewPackagesBesideTheSameNamesElsewhere) {
     if (c.message) {
       EXPECT_EQ(r, kModalCancel) << c.name;
       EXPECT_EQ(boxes.texts, QStringList({c.message})) << c.name;
-      EXPECT_EQ(focus, QString::number(kName)) << c.name;
+      EXPECT_EQ(focus, QString::number(kNamePackageSheet)) << c.name;
       EXPECT_EQ(events->batches, 0) << c.name;
     } else {
       EXPECT_EQ(r, kModalOk) << c.name;
@@ -77,7 +77,7 @@ TEST_F(PackageSheetTest, RenamesAreRefusedWhileTheHierarchyHoldsReadOnlyItems) {
     boxes.texts.clear();
     QString focus;
     Script([&](QDialog* d) {
-      ReplaceText(d, kName, "Kinds");
+      ReplaceText(d, kNamePackageSheet, "Kinds");
       Click(d, kIdOk);
       if (d->isVisible()) {
         focus = FocusedId();
@@ -95,7 +95,7 @@ TEST_F(PackageSheetTest, RenamesAreRefusedWhileTheHierarchyHoldsReadOnlyItems) {
                 QStringList({"Cannot rename Package.\n\nPlease check following rules:\n- all items in the Package "
                              "hierarchy and all items referencing these items must be read-write"}))
           << c.package;
-      EXPECT_EQ(focus, QString::number(kName)) << c.package;
+      EXPECT_EQ(focus, QString::number(kNamePackageSheet)) << c.package;
       EXPECT_TRUE(Find(c.package)) << c.package;
     }
   }
@@ -104,7 +104,7 @@ TEST_F(PackageSheetTest, RenamesAreRefusedWhileTheHierarchyHoldsReadOnlyItems) {
 TEST_F(PackageSheetTest, TheDescriptionAloneIsStoredWithoutTheRenameChecks) {
   TypeIdRecorder notes;
   Script([&](QDialog* d) {
-    EXPECT_EQ(EditOf(d, kName)->text(), "Types");
+    EXPECT_EQ(EditOf(d, kNamePackageSheet)->text(), "Types");
     TabsOf(d)->setCurrentIndex(1);
     d->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit))->setPlainText("Light types");
     Click(d, kIdOk);
@@ -125,7 +125,7 @@ TEST_F(PackageSheetTest, ANewPackageIsAnnouncedAndCancelLeavesNothing) {
     QString caption;
     Script([&](QDialog* d) {
       caption = d->windowTitle();
-      ReplaceText(d, kName, "Seats");
+      ReplaceText(d, kNamePackageSheet, "Seats");
       Click(d, button);
     });
     VPackagePropSheet sheet(nullptr, Item("/Body/Doors"), true);
@@ -141,8 +141,8 @@ TEST_F(PackageSheetTest, ANewPackageIsAnnouncedAndCancelLeavesNothing) {
 TEST_F(PackageSheetTest, TheNameEditTakesAtMost128NameCharacters) {
   QString typed;
   Script([&](QDialog* d) {
-    ReplaceText(d, kName, QString(130, 'a') + "-b");
-    typed = EditOf(d, kName)->text();
+    ReplaceText(d, kNamePackageSheet, QString(130, 'a') + "-b");
+    typed = EditOf(d, kNamePackageSheet)->text();
     Click(d, kIdCancel);
   });
   VPackagePropSheet sheet(nullptr, nullptr, true);
@@ -161,7 +161,7 @@ TEST_F(PackageSheetTest, APackageOfAWriteProtectedFileOpensReadOnly) {
   bool nameReadOnly = false;
   Script([&](QDialog* d) {
     caption = d->windowTitle();
-    nameReadOnly = EditOf(d, kName)->isReadOnly();
+    nameReadOnly = EditOf(d, kNamePackageSheet)->isReadOnly();
     Click(d, kIdOk);
   });
   VPackagePropSheet sheet(Item("/Body/Locked"), nullptr, true);

@@ -22,7 +22,7 @@ using mr::objsrv::Prop;
 
 namespace {
 
-constexpr int kName = VUnitPropPage::kNameEdit;
+constexpr int kNamePropertySheet = VUnitPropPage::kNameEdit;
 constexpr int kDisplay = VUnitPropPage::kDisplayNameEdit;
 constexpr int kFactor = VUnitPropPage::kFactorEdit;
 constexpr int kOffset = VUnitPropPage::kOffsetEdit;
@@ -41,7 +41,7 @@ TEST_F(SheetTest, ExistingUnitLoadsEditsAndStoresInOneBatch) {
   QString caption;
   Script([&](QDialog* d) {
     caption = d->windowTitle();
-    shown << EditOf(d, kName)->text() << EditOf(d, kDisplay)->text() << EditOf(d, kFactor)->text()
+    shown << EditOf(d, kNamePropertySheet)->text() << EditOf(d, kDisplay)->text() << EditOf(d, kFactor)->text()
           << EditOf(d, kOffset)->text();
     Retype(d, kDisplay, "kph");
     Retype(d, kFactor, "0.5");
@@ -80,7 +80,7 @@ TEST_F(SheetTest, ValidationShowsTheOwningPageFocusesTheControlAndKeepsTheSheet)
     int page = -1;
     QString focus;
     Script([&](QDialog* d) {
-      Retype(d, kName, c.name);
+      Retype(d, kNamePropertySheet, c.name);
       TabsOf(d)->setCurrentIndex(2);
       Click(d, kIdOk);
       page = TabsOf(d)->currentIndex();
@@ -92,7 +92,7 @@ TEST_F(SheetTest, ValidationShowsTheOwningPageFocusesTheControlAndKeepsTheSheet)
     EXPECT_EQ(sheet.DoModal(), kModalCancel) << c.name.toStdString();
     EXPECT_EQ(boxes.texts, QStringList({c.message})) << c.name.toStdString();
     EXPECT_EQ(page, 0) << c.name.toStdString();
-    EXPECT_EQ(focus, QString::number(kName)) << c.name.toStdString();
+    EXPECT_EQ(focus, QString::number(kNamePropertySheet)) << c.name.toStdString();
     EXPECT_EQ(events->batches, 0);
   }
   ComPtr<IElement> none;
@@ -103,7 +103,7 @@ TEST_F(SheetTest, NewUnitNeedsAPackageAndIsCreatedWithItsDefaults) {
   QStringList shown;
   Script([&](QDialog* d) {
     shown << d->windowTitle() << EditOf(d, kFactor)->text() << EditOf(d, kOffset)->text();
-    Retype(d, kName, "Ampere");
+    Retype(d, kNamePropertySheet, "Ampere");
     Click(d, kIdOk);
     // The package page shows the message's control.
     shown << QString::number(TabsOf(d)->currentIndex());
@@ -115,7 +115,7 @@ TEST_F(SheetTest, NewUnitNeedsAPackageAndIsCreatedWithItsDefaults) {
   EXPECT_EQ(boxes.texts, QStringList({"Cannot save Unit.\n\nThe package reference is missing."}));
 
   Script([&](QDialog* d) {
-    Retype(d, kName, "Ampere");
+    Retype(d, kNamePropertySheet, "Ampere");
     Click(d, kIdOk);
   });
   VUnitPropSheet sheet(UnitConfig(nullptr, Item("/Types/Empty")));
@@ -131,7 +131,7 @@ TEST_F(SheetTest, ApplyStoresAndKeepsTheSheetCancelUndoesOnlyWhatFollowed) {
   int batchesAfterApply = -1;
   QString captionAfterApply;
   Script([&](QDialog* d) {
-    Retype(d, kName, "Kph");
+    Retype(d, kNamePropertySheet, "Kph");
     Click(d, kIdApplyNow);
     batchesAfterApply = events->batches;
     captionAfterApply = d->windowTitle();
@@ -181,10 +181,10 @@ TEST_F(SheetTest, AFailedStoreRevertsSaysWhyAndKeepsTheInput) {
     QString kept, caption;
     int batches = -1;
     Script([&](QDialog* d) {
-      Retype(d, kName, "Watt");
+      Retype(d, kNamePropertySheet, "Watt");
       Retype(d, kDisplay, "W");
       Click(d, button);
-      kept = EditOf(d, kName)->text() + "," + EditOf(d, kDisplay)->text();
+      kept = EditOf(d, kNamePropertySheet)->text() + "," + EditOf(d, kDisplay)->text();
       caption = d->windowTitle();
       batches = events->batches;
       Click(d, kIdOk);  // the second store succeeds
@@ -278,7 +278,7 @@ TEST_F(SheetTest, LockedElementOpensReadOnlyWithTheReason) {
   Script([&](QDialog* d) {
     caption = d->windowTitle();
     reason = d->toolTip();
-    nameReadOnly = EditOf(d, kName)->isReadOnly();
+    nameReadOnly = EditOf(d, kNamePropertySheet)->isReadOnly();
     okEnabled = d->findChild<QWidget*>("1")->isEnabled();
     cancelEnabled = d->findChild<QWidget*>("2")->isEnabled();
     TabsOf(d)->setCurrentIndex(1);

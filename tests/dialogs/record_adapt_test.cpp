@@ -18,7 +18,7 @@ using Rec = VRecordConstant4DlgData;
 
 namespace {
 
-QStringList Column(QTableWidget* grid, int column) {
+QStringList ColumnRecordAdapt(QTableWidget* grid, int column) {
   QStringList texts;
   for (int row = 0; grid && row < grid->rowCount(); ++row) texts << grid->item(row, column)->text();
   return texts;
@@ -81,12 +81,12 @@ TEST_F(RecordAdaptTest, TheAdaptButtonAsksAndRebuildsTheGrid) {
   picks = {"Wheel", "Wheel", "Chain"};
   Play({[&](QDialog* d) {
     auto* grid = d->findChild<QTableWidget*>("values");
-    seen << Column(grid, 0).join(",");
+    seen << ColumnRecordAdapt(grid, 0).join(",");
     Click(d, Rec::kAdaptButton);  // No: nothing changes
-    seen << Column(grid, 0).join(",") + " " + EditOf(d, Rec::kAdaptedTypeEdit)->text();
+    seen << ColumnRecordAdapt(grid, 0).join(",") + " " + EditOf(d, Rec::kAdaptedTypeEdit)->text();
     seen << offered.join(",");
     Click(d, Rec::kAdaptButton);
-    seen << Column(grid, 0).join(",") + " " + EditOf(d, Rec::kAdaptedTypeEdit)->text();
+    seen << ColumnRecordAdapt(grid, 0).join(",") + " " + EditOf(d, Rec::kAdaptedTypeEdit)->text();
     seen << preselected.join(",");
     Click(d, Rec::kAdaptButton);
     seen << QString::number(grid->rowCount());

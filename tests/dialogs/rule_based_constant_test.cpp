@@ -23,16 +23,16 @@ using Arr = VArrayConstant4DlgData;
 
 namespace {
 
-QTableWidget* GridOf(QWidget* d) { return d->findChild<QTableWidget*>("values"); }
+QTableWidget* GridOfRuleBasedConstant(QWidget* d) { return d->findChild<QTableWidget*>("values"); }
 
-QStringList Column(QTableWidget* grid, int column) {
+QStringList ColumnRuleBasedConstant(QTableWidget* grid, int column) {
   QStringList texts;
   for (int row = 0; grid && row < grid->rowCount(); ++row) texts << grid->item(row, column)->text();
   return texts;
 }
 
 QAbstractButton* ButtonOf(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
-QComboBox* ComboOf(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+QComboBox* ComboOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
 
 // The values of a constant in the model, and its rule: "1,2,3" or "1,2,3 rule 0" or "... rule 1 max 6".
 QString ModelValues(IElement* constant) {
@@ -127,14 +127,14 @@ TEST_F(RuleBasedConstantTest, TheSheetTurnsAnArrayIntoARuleAndTheSavedFileFitsTh
   QStringList seen;
   Script([&](QDialog* d) {
     EXPECT_FALSE(ButtonOf(d, Arr::kRuleCheck)->isChecked());
-    EXPECT_FALSE(ComboOf(d, Arr::kRuleCombo)->isEnabled());
+    EXPECT_FALSE(ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->isEnabled());
     ButtonOf(d, Arr::kRuleCheck)->click();
-    seen << EditOf(d, Arr::kCountEdit)->text() + " " + Column(GridOf(d), 0).join(",");
-    ComboOf(d, Arr::kRuleCombo)->setCurrentIndex(Arr::kFillUntilMaxSize);
-    emit ComboOf(d, Arr::kRuleCombo)->activated(Arr::kFillUntilMaxSize);
+    seen << EditOf(d, Arr::kCountEdit)->text() + " " + ColumnRuleBasedConstant(GridOfRuleBasedConstant(d), 0).join(",");
+    ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->setCurrentIndex(Arr::kFillUntilMaxSize);
+    emit ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->activated(Arr::kFillUntilMaxSize);
     EXPECT_TRUE(EditOf(d, Arr::kMaxSizeEdit)->isEnabled());
     Retype(d, Arr::kMaxSizeEdit, "8");
-    seen << Column(GridOf(d), 0).join(",");
+    seen << ColumnRuleBasedConstant(GridOfRuleBasedConstant(d), 0).join(",");
     if (!qgetenv("MR_SCREENSHOT_DIR").isEmpty())
       d->grab().save(QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR")) + "/array_rule_sheet.png");
     Click(d, kIdOk);
@@ -177,8 +177,8 @@ TEST_F(RuleBasedConstantTest, ANewRuleIsCreatedAndCancelLeavesTheModel) {
     Type(d, Arr::kNameEdit, "Boost");
     Retype(d, Arr::kCountEdit, "2");
     emit EditOf(d, Arr::kCountEdit)->editingFinished();
-    GridOf(d)->selectRow(1);
-    GridOf(d)->item(1, VConstantValuesGrid::kValueColumn)->setText("1.25");
+    GridOfRuleBasedConstant(d)->selectRow(1);
+    GridOfRuleBasedConstant(d)->item(1, VConstantValuesGrid::kValueColumn)->setText("1.25");
     QApplication::processEvents();
     ButtonOf(d, Arr::kRuleCheck)->click();
     Click(d, kIdOk);

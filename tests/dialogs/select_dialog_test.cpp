@@ -36,7 +36,7 @@ using namespace mr::objsrv;
 
 namespace {
 
-const QString kFixture = QStringLiteral(MR_TEST_DATA "/dialogs/comspecs");
+const QString kFixtureSelectDialog = QStringLiteral(MR_TEST_DATA "/dialogs/comspecs");
 
 class SelectDialogTest : public ::testing::Test {
  protected:
@@ -44,10 +44,10 @@ class SelectDialogTest : public ::testing::Test {
     EnsureDialogTestApp();
     InitObjectServer();
     mr::imex::InitImex();
-    QDirIterator it(kFixture, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(kFixtureSelectDialog, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString from = it.next();
-      const QString to = dir_.filePath(QDir(kFixture).relativeFilePath(from));
+      const QString to = dir_.filePath(QDir(kFixtureSelectDialog).relativeFilePath(from));
       QDir().mkpath(QFileInfo(to).path());
       ASSERT_TRUE(QFile::copy(from, to));
       QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);

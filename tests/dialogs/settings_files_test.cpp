@@ -17,7 +17,7 @@ using mr::objsrv::Prop;
 
 namespace {
 
-QStringList Column(VAdvancedListCtrl* list, int column) {
+QStringList ColumnSettingsFiles(VAdvancedListCtrl* list, int column) {
   QStringList out;
   for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, column);
   return out;
@@ -31,7 +31,7 @@ TEST(AboutDialog, ListsTheLibrariesAndSortsByTheClickedColumn) {
   ASSERT_EQ(list->GetColumnCount(), 4);
   const QStringList heads = {"Name", "Version", "Required Version", "Path"};
   for (int c = 0; c < 4; ++c) EXPECT_EQ(list->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), heads[c]);
-  const QStringList names = Column(list, 0);
+  const QStringList names = ColumnSettingsFiles(list, 0);
   // The shared libraries are listed whether or not an installation registers them.
   for (const char* fixed : {"Parlotte.dll", "MR4SharedComponentProxy64.dll"}) {
     const int row = int(names.indexOf(QLatin1String(fixed)));
@@ -45,9 +45,9 @@ TEST(AboutDialog, ListsTheLibrariesAndSortsByTheClickedColumn) {
   // A click on a heading sorts by it; a second click reverses; the rows stay whole.
   const int rows = list->GetItemCount();
   list->SortByClick(2);
-  QStringList first = Column(list, 2);
+  QStringList first = ColumnSettingsFiles(list, 2);
   list->SortByClick(2);
-  QStringList second = Column(list, 2);
+  QStringList second = ColumnSettingsFiles(list, 2);
   std::reverse(second.begin(), second.end());
   EXPECT_EQ(first, second);
   EXPECT_EQ(list->GetItemCount(), rows);

@@ -54,18 +54,18 @@ class StringTypeTest : public DialogTest {
   }
 };
 
-QComboBox* Combo(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
-QAbstractButton* Button(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
-bool Enabled(QWidget* d, int id) { return d->findChild<QWidget*>(QString::number(id))->isEnabled(); }
+QComboBox* ComboStringTypeSheet(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+QAbstractButton* ButtonStringTypeSheet(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
+bool EnabledStringTypeSheet(QWidget* d, int id) { return d->findChild<QWidget*>(QString::number(id))->isEnabled(); }
 
 // Name, compu method, base type, size semantic, size, fill character, calibration access and
 // display format as the page shows them.
-QString Shown(QWidget* d) {
+QString ShownStringTypeSheet(QWidget* d) {
   return QStringList({EditOf(d, D::kNameEdit)->text(), EditOf(d, D::kCompuMethodEdit)->text(),
                       EditOf(d, D::kBaseTypeEdit)->text(),
-                      QString::number(Combo(d, P::kSizeSemanticCombo)->currentIndex()), EditOf(d, D::kSizeEdit)->text(),
+                      QString::number(ComboStringTypeSheet(d, P::kSizeSemanticCombo)->currentIndex()), EditOf(d, D::kSizeEdit)->text(),
                       EditOf(d, D::kFillCharEdit)->text(),
-                      QString::number(Combo(d, P::kCalibrationAccessCombo)->currentIndex()),
+                      QString::number(ComboStringTypeSheet(d, P::kCalibrationAccessCombo)->currentIndex()),
                       EditOf(d, D::kDisplayFormatEdit)->text()})
       .join('|');
 }
@@ -103,9 +103,9 @@ TEST_F(StringTypeTest, ShowsStringTypesAsOtherToolsWriteThem) {
     EXPECT_EQ(Run(Config(c.path),
                   [&](QDialog* d) {
                     caption = d->windowTitle();
-                    shown = Shown(d);
-                    compu = Enabled(d, D::kCompuMethodProperties);
-                    base = Enabled(d, D::kBaseTypeProperties);
+                    shown = ShownStringTypeSheet(d);
+                    compu = EnabledStringTypeSheet(d, D::kCompuMethodProperties);
+                    base = EnabledStringTypeSheet(d, D::kBaseTypeProperties);
                   }),
               kModalCancel);
     EXPECT_EQ(shown, c.shown) << c.path;
@@ -128,8 +128,8 @@ TEST_F(StringTypeTest, StoreWritesWhatChangedAndSurvivesASave) {
                   sheet = d;
                   Type(d, D::kSizeEdit, "64");
                   Type(d, D::kFillCharEdit, "32");
-                  Combo(d, P::kSizeSemanticCombo)->setCurrentIndex(0);
-                  Combo(d, P::kCalibrationAccessCombo)->setCurrentIndex(0);
+                  ComboStringTypeSheet(d, P::kSizeSemanticCombo)->setCurrentIndex(0);
+                  ComboStringTypeSheet(d, P::kCalibrationAccessCombo)->setCurrentIndex(0);
                   Type(d, D::kDisplayFormatEdit, "%-20s");
                   Click(d, D::kBaseTypeSelect);
                   EXPECT_EQ(EditOf(d, D::kBaseTypeEdit)->text(), "ascii");
@@ -166,7 +166,7 @@ TEST_F(StringTypeTest, ChoosingNoneClearsTheReference) {
                   if (sheet) return PickIn(sheet, select_dlg::kNoneEntry)(d);
                   sheet = d;
                   Click(d, D::kCompuMethodSelect);
-                  properties = Enabled(d, D::kCompuMethodProperties);
+                  properties = EnabledStringTypeSheet(d, D::kCompuMethodProperties);
                   EXPECT_EQ(EditOf(d, D::kCompuMethodEdit)->text(), "<None>");
                   Click(d, kIdOk);
                 }),
@@ -325,11 +325,11 @@ TEST_F(StringTypeTest, PageLaysOutItsGroups) {
 
 // --- the invalid value ------------------------------------------------------------------------
 
-constexpr int kValue = VInvalidValueCtrlGroup::kEditId, kKinds = VInvalidValueCtrlGroup::kComboId;
+constexpr int kValueStringTypeSheet = VInvalidValueCtrlGroup::kEditId, kKinds = VInvalidValueCtrlGroup::kComboId;
 
 // The user picks a kind of invalid value.
 void ChooseKind(QWidget* d, const QString& text) {
-  QComboBox* c = Combo(d, kKinds);
+  QComboBox* c = ComboStringTypeSheet(d, kKinds);
   ASSERT_TRUE(c);
   const int i = c->findText(text);
   ASSERT_GE(i, 0) << text.toStdString();
@@ -337,7 +337,7 @@ void ChooseKind(QWidget* d, const QString& text) {
   emit c->activated(i);
 }
 
-QStringList Items(QComboBox* c) {
+QStringList ItemsStringTypeSheet(QComboBox* c) {
   QStringList items;
   for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
   return items;
@@ -363,8 +363,8 @@ TEST_F(StringInvalidValueTest, ShowsTheValueOtherToolsWriteAndOkWithoutAChangeWr
   bool readOnly = true;
   EXPECT_EQ(Run(Config("/Types/Strings/DriverName"),
                 [&](QDialog* d) {
-                  shown << EditOf(d, kValue)->text() << Items(Combo(d, kKinds)).join(",") << Combo(d, kKinds)->currentText();
-                  readOnly = EditOf(d, kValue)->isReadOnly();
+                  shown << EditOf(d, kValueStringTypeSheet)->text() << ItemsStringTypeSheet(ComboStringTypeSheet(d, kKinds)).join(",") << ComboStringTypeSheet(d, kKinds)->currentText();
+                  readOnly = EditOf(d, kValueStringTypeSheet)->isReadOnly();
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -391,8 +391,8 @@ TEST_F(StringInvalidValueTest, ATypedValueIsStoredAsTextAndReadBack) {
   for (const Case& c : cases) {
     EXPECT_EQ(Run(Config(c.path),
                   [&](QDialog* d) {
-                    if (Combo(d, kKinds)->currentText() != "Application Value") ChooseKind(d, "Application Value");
-                    Type(d, kValue, c.typed);
+                    if (ComboStringTypeSheet(d, kKinds)->currentText() != "Application Value") ChooseKind(d, "Application Value");
+                    Type(d, kValueStringTypeSheet, c.typed);
                     Click(d, kIdOk);
                   }),
               kModalOk);
@@ -410,7 +410,7 @@ TEST_F(StringInvalidValueTest, ATypedValueIsStoredAsTextAndReadBack) {
   VSmartPtr<VDataTypeDlgConfig> config(new VDataTypeDlgConfig);
   config->SetObject(VDataManager::WrapObject(reread.Find("/Types/Strings/Vin").Get()));
   QString shown;
-  Script([&](QDialog* d) { shown = EditOf(d, kValue)->text(); });
+  Script([&](QDialog* d) { shown = EditOf(d, kValueStringTypeSheet)->text(); });
   VStringAppPropSheet sheet{VSmartPtr<VDialogConfig>(config.Get())};
   EXPECT_EQ(sheet.DoModal(), kModalCancel);
   EXPECT_EQ(shown, "n/a");
@@ -421,7 +421,7 @@ TEST_F(StringInvalidValueTest, NoneDeletesTheValueAndCancelKeepsIt) {
   EXPECT_EQ(Run(Config("/Types/Strings/DriverName"),
                 [&](QDialog* d) {
                   ChooseKind(d, "None");
-                  EXPECT_EQ(EditOf(d, kValue)->text(), "<None>");
+                  EXPECT_EQ(EditOf(d, kValueStringTypeSheet)->text(), "<None>");
                   Click(d, kIdCancel);
                 }),
             kModalCancel);
@@ -467,16 +467,16 @@ TEST_F(StringTypeTest, CreateNewMakesTheElementInTheDefaultPackageOfItsKind) {
                   }
                   if (d->windowTitle() == "New Compu Method") {
                     Type(d, VCompuMethodPropPage::kNameEdit, "Vin_Text");
-                    Combo(d, VCompuMethodPropPage::kCategoryCombo)->setCurrentIndex(0);  // identical: no unit
+                    ComboStringTypeSheet(d, VCompuMethodPropPage::kCategoryCombo)->setCurrentIndex(0);  // identical: no unit
                     Click(d, kIdOk);
                     return;
                   }
-                  EXPECT_TRUE(Enabled(d, D::kBaseTypeCreate));
+                  EXPECT_TRUE(EnabledStringTypeSheet(d, D::kBaseTypeCreate));
                   Click(d, D::kBaseTypeCreate);
                   base = EditOf(d, D::kBaseTypeEdit)->text();
                   Click(d, D::kCompuMethodCreate);
                   compu = EditOf(d, D::kCompuMethodEdit)->text();
-                  EXPECT_TRUE(Enabled(d, D::kBaseTypeProperties));
+                  EXPECT_TRUE(EnabledStringTypeSheet(d, D::kBaseTypeProperties));
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -500,7 +500,7 @@ TEST_F(StringTypeTest, ACancelledCreateNewKeepsTheReferenceAndPropertiesOpensThe
                   Click(d, D::kBaseTypeCreate);
                   base = EditOf(d, D::kBaseTypeEdit)->text();
                   Click(d, D::kBaseTypeProperties);
-                  modified = Button(d, kIdApplyNow) && Button(d, kIdApplyNow)->isEnabled();
+                  modified = ButtonStringTypeSheet(d, kIdApplyNow) && ButtonStringTypeSheet(d, kIdApplyNow)->isEnabled();
                   Click(d, kIdCancel);
                 }),
             kModalCancel);

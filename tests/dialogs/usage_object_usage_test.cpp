@@ -11,7 +11,7 @@
 
 namespace {
 
-using Page = VObjectUsagePropSheet::VObjectUsagePropPage;
+using PageUsageObjectUsage = VObjectUsagePropSheet::VObjectUsagePropPage;
 namespace ctl = usage_ctl;
 
 class ObjectUsageTest : public UsageTest {
@@ -135,7 +135,7 @@ TEST_F(ObjectUsageTest, ItemCommandsOpenEditorsAndFurtherUsage) {
     const QString root = usage->Sheet()->UsagePage(0)->Tree()->topLevelItem(0)->text(0);
     nested << root;
     if (root != "Display") return;
-    Page* page = usage->Sheet()->UsagePage(kReferencing);
+    PageUsageObjectUsage* page = usage->Sheet()->UsagePage(kReferencing);
     QTreeWidgetItem* top = Expand(page->Tree()->topLevelItem(0));
     QTreeWidgetItem* proto = Child(top, "Top::display");
     ASSERT_TRUE(proto);

@@ -17,7 +17,7 @@ using mr::com::ComPtr;
 using mr::objsrv::IElement;
 namespace ctl = usage_ctl;
 
-QCheckBox* Box(QWidget* d, int id) { return d->findChild<QCheckBox*>(QString::number(id)); }
+QCheckBox* BoxUsageUnused(QWidget* d, int id) { return d->findChild<QCheckBox*>(QString::number(id)); }
 
 class UnusedTest : public UsageTest {
  protected:
@@ -55,8 +55,8 @@ TEST_F(UnusedTest, EachScopeListsItsUnusedTopLevelElements) {
   };
   for (const Case& c : cases) {
     Run(c.kinds, c.filter, [&](VUnusedObjectDlg* d) {
-      Box(d, ctl::kShowReadOnly)->setChecked(c.showReadOnly);
-      Box(d, ctl::kIgnoreMapping)->setChecked(c.ignoreMapping);
+      BoxUsageUnused(d, ctl::kShowReadOnly)->setChecked(c.showReadOnly);
+      BoxUsageUnused(d, ctl::kIgnoreMapping)->setChecked(c.ignoreMapping);
       EXPECT_EQ(Names(d->Rows()), c.names) << c.what;
     });
   }
@@ -79,7 +79,7 @@ TEST_F(UnusedTest, TitlesAndTheMappingBoxFollowTheScope) {
   for (const Case& c : cases)
     Run(c.kinds, c.filter, [&](VUnusedObjectDlg* d) {
       EXPECT_EQ(d->windowTitle(), QLatin1String(c.title));
-      EXPECT_EQ(Box(d, ctl::kIgnoreMapping)->isVisible(), c.mappingBox) << c.title;
+      EXPECT_EQ(BoxUsageUnused(d, ctl::kIgnoreMapping)->isVisible(), c.mappingBox) << c.title;
     });
 }
 
@@ -94,7 +94,7 @@ TEST_F(UnusedTest, NothingUnusedShowsOneNoneRowAndNoAction) {
 
 TEST_F(UnusedTest, RowsShowNameStatePackageAndKind) {
   Run({248}, kApplication, [&](VUnusedObjectDlg* d) {
-    Box(d, ctl::kShowReadOnly)->setChecked(true);
+    BoxUsageUnused(d, ctl::kShowReadOnly)->setChecked(true);
     const int volt = RowOf(d->Rows(), "Volt");
     ASSERT_GE(volt, 0);
     EXPECT_EQ(d->Rows().Row(volt).texts, (QStringList{"Volt", "", "Types", "Unit"}));
@@ -127,7 +127,7 @@ TEST_F(UnusedTest, DeleteAllOnceLeavesWhatTheDeletionUncovered) {
 
 TEST_F(UnusedTest, IterativeDeleteAllGoesOnUntilNothingNewIsUnused) {
   Run({62}, kImplementation, [&](VUnusedObjectDlg* d) {
-    Box(d, ctl::kIterative)->setChecked(true);
+    BoxUsageUnused(d, ctl::kIterative)->setChecked(true);
     Click(d, ctl::kDeleteAll);
     EXPECT_EQ(Column(d->Rows(), 0), QStringList{"<None>"});
     EXPECT_FALSE(Enabled(d, ctl::kDeleteAll));
@@ -152,7 +152,7 @@ TEST_F(UnusedTest, ReadOnlyAndLockedElementsAreNeverDeleted) {
   EXPECT_TRUE(Find("/Components/Orphan"));
   EXPECT_FALSE(Find("/Components/Top"));
   Run({248}, kApplication, [&](VUnusedObjectDlg* d) {
-    Box(d, ctl::kShowReadOnly)->setChecked(true);
+    BoxUsageUnused(d, ctl::kShowReadOnly)->setChecked(true);
     // Selected together with a writable one, the read-only unit stays.
     SelectRows(d->List(), {0, 1});
     Click(d, ctl::kDelete);
@@ -202,19 +202,19 @@ TEST_F(UnusedTest, DeleteTakesTheSelectedRowsAndTellsListeners) {
 
 TEST_F(UnusedTest, CheckBoxesAreRememberedForTheNextDialog) {
   Run({62}, kImplementation, [&](VUnusedObjectDlg* d) {
-    Box(d, ctl::kShowReadOnly)->setChecked(true);
-    Box(d, ctl::kIgnoreMapping)->setChecked(true);
-    Box(d, ctl::kIterative)->setChecked(true);
+    BoxUsageUnused(d, ctl::kShowReadOnly)->setChecked(true);
+    BoxUsageUnused(d, ctl::kIgnoreMapping)->setChecked(true);
+    BoxUsageUnused(d, ctl::kIterative)->setChecked(true);
     Click(d, ctl::kClose);
   });
   Run({62}, kImplementation, [&](VUnusedObjectDlg* d) {
-    EXPECT_TRUE(Box(d, ctl::kShowReadOnly)->isChecked());
-    EXPECT_TRUE(Box(d, ctl::kIgnoreMapping)->isChecked());
-    EXPECT_TRUE(Box(d, ctl::kIterative)->isChecked());
+    EXPECT_TRUE(BoxUsageUnused(d, ctl::kShowReadOnly)->isChecked());
+    EXPECT_TRUE(BoxUsageUnused(d, ctl::kIgnoreMapping)->isChecked());
+    EXPECT_TRUE(BoxUsageUnused(d, ctl::kIterative)->isChecked());
     EXPECT_EQ(Names(d->Rows()), (std::set<QString>{"Chain_T", "Shared_T", "Speed_T"}));
   });
   // The mapping box of application data type searches is remembered apart.
-  Run({62}, kApplication, [&](VUnusedObjectDlg* d) { EXPECT_FALSE(Box(d, ctl::kIgnoreMapping)->isChecked()); });
+  Run({62}, kApplication, [&](VUnusedObjectDlg* d) { EXPECT_FALSE(BoxUsageUnused(d, ctl::kIgnoreMapping)->isChecked()); });
 }
 
 TEST_F(UnusedTest, TheCommandsOpenTheDialogOfTheirScope) {

@@ -17,7 +17,7 @@ namespace {
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
-namespace ctl = variant_ctl;
+namespace vctl = variant_ctl;
 
 class VariantTest : public DialogTest {
  protected:
@@ -73,7 +73,7 @@ class VariantTest : public DialogTest {
       if (auto* c = dynamic_cast<VVariantConditionDlg*>(d)) work(c);
     });
   }
-  static QComboBox* Combo(QWidget* d) { return d->findChild<QComboBox*>(QString::number(ctl::kIdentifier)); }
+  static QComboBox* Combo(QWidget* d) { return d->findChild<QComboBox*>(QString::number(vctl::kIdentifier)); }
   // Chooses an entry as a user does (also the one shown already).
   static void Choose(QWidget* d, const QString& text) {
     QComboBox* c = Combo(d);
@@ -108,7 +108,7 @@ TEST_F(VariantTest, EveryCriterionGetsARow) {
       EXPECT_EQ(Column(page->Rows(), 0), (QStringList{"Bare", "Market", "Trim"}));
       EXPECT_EQ(Column(page->Rows(), 1), c.values) << c.element;
       EXPECT_EQ(Column(page->Rows(), 2), c.variants) << c.element;
-      EXPECT_EQ(page->Edit(ctl::kEnabledIn)->text(), c.enabled);
+      EXPECT_EQ(page->Edit(vctl::kEnabledIn)->text(), c.enabled);
     });
 }
 
@@ -116,8 +116,8 @@ TEST_F(VariantTest, TheDialogOffersTheCriterionsIdentifiersAndShowsTheVariants) 
   RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
     OnConditionDialog([&](VVariantConditionDlg* d) {
       EXPECT_EQ(d->windowTitle(), "Variant Condition");
-      EXPECT_EQ(Text(d, ctl::kCriterion), "Market");
-      EXPECT_EQ(Text(d, ctl::kValue), "0");
+      EXPECT_EQ(Text(d, vctl::kCriterion), "Market");
+      EXPECT_EQ(Text(d, vctl::kValue), "0");
       QStringList items;
       for (int i = 0; i < Combo(d)->count(); ++i) items << Combo(d)->itemText(i);
       // The later of two scales with the number 1 names it.
@@ -126,10 +126,10 @@ TEST_F(VariantTest, TheDialogOffersTheCriterionsIdentifiersAndShowsTheVariants) 
       EXPECT_EQ(Column(d->Variants(), 0), QStringList{"Europe"});
       EXPECT_EQ(Column(d->Variants(), 1), QStringList{"Trim=1,Market=0"});
       Choose(d, "NA");
-      EXPECT_EQ(Text(d, ctl::kValue), "1");
+      EXPECT_EQ(Text(d, vctl::kValue), "1");
       EXPECT_EQ(Column(d->Variants(), 0), QStringList{"America"});
       Choose(d, "<None>");
-      EXPECT_EQ(Text(d, ctl::kValue), "-1");
+      EXPECT_EQ(Text(d, vctl::kValue), "-1");
       EXPECT_TRUE(d->Variants().Rows().empty());
       Choose(d, "NA");
       Click(d, kIdOk);
@@ -164,7 +164,7 @@ TEST_F(VariantTest, AnUndefinedValueBlocksTheDialogAndTheSheet) {
       ++opened;
       // The stored number is shown while "<None>" is preselected; OK refuses it.
       EXPECT_EQ(Combo(d)->currentText(), "<None>");
-      EXPECT_EQ(Text(d, ctl::kValue), "7");
+      EXPECT_EQ(Text(d, vctl::kValue), "7");
       Click(d, kIdOk);
       EXPECT_EQ(d->result(), 0);
       EXPECT_EQ(boxes.texts.size(), 1);
@@ -186,7 +186,7 @@ TEST_F(VariantTest, AnUndefinedValueBlocksTheDialogAndTheSheet) {
 TEST_F(VariantTest, StoreCreatesUpdatesAndDeletesConditions) {
   const int r = RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
     OnConditionDialog([&](VVariantConditionDlg* d) {
-      const QString criterion = Text(d, ctl::kCriterion);
+      const QString criterion = Text(d, vctl::kCriterion);
       Choose(d, criterion == "Market" ? "NA" : "<None>");
       Click(d, kIdOk);
     });
@@ -194,7 +194,7 @@ TEST_F(VariantTest, StoreCreatesUpdatesAndDeletesConditions) {
       SelectRow(page->List(), row);
       page->EditCondition();
     }
-    EXPECT_EQ(page->Edit(ctl::kEnabledIn)->text(), "America");
+    EXPECT_EQ(page->Edit(vctl::kEnabledIn)->text(), "America");
     Click(sheet, kIdOk);
   });
   EXPECT_EQ(r, kModalOk);
