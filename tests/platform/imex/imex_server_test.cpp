@@ -22,7 +22,7 @@ namespace {
 
 QString Data(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
 
-QByteArray ReadAll(const QString& path) {
+QByteArray ReadAllImexServer(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -77,7 +77,7 @@ TEST_F(ImExServerTest, ExportsTheSelectionWithTopLevelOwners) {
   server.SetCreateUuids(true);
   const QString out = dir.filePath(QStringLiteral("out.arxml"));
   ASSERT_EQ(server.Export(c.Get(), out), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  const QByteArray text = ReadAll(out);
+  const QByteArray text = ReadAllImexServer(out);
   EXPECT_TRUE(text.contains("AUTOSAR_00046.xsd"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>Speedometer</SHORT-NAME>"));  // the port's component type
   EXPECT_TRUE(text.contains("<MODE-DECLARATION-GROUP UUID=\""));    // the package's content, with a new UUID
@@ -110,7 +110,7 @@ TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   ReadError e;
   ASSERT_TRUE(ReadMcfFile(mcf, &m, &e));
   EXPECT_EQ(m.fileRefs.back().arxml, QStringLiteral("system.arxml"));
-  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("system.arxml"))), ReadAll(Data(QStringLiteral("system.arxml"))));
+  EXPECT_EQ(ReadAllImexServer(dir.filePath(QStringLiteral("system.arxml"))), ReadAllImexServer(Data(QStringLiteral("system.arxml"))));
 }
 
 namespace {
@@ -118,7 +118,7 @@ namespace {
 // The revision of SpeedIf (a second data element) and the new OdometerIf, copied where the test
 // may import it from; `uuid` replaces the UUID of the revised SpeedIf.
 QString UpdateCopy(const QTemporaryDir& dir, const char* name, const char* uuid = nullptr) {
-  QByteArray text = ReadAll(Data(QStringLiteral("automation/interfaces_update.arxml")));
+  QByteArray text = ReadAllImexServer(Data(QStringLiteral("automation/interfaces_update.arxml")));
   if (uuid) text.replace("6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21", uuid);
   const QString path = dir.filePath(QString::fromUtf8(name));
   QFile f(path);
@@ -128,7 +128,7 @@ QString UpdateCopy(const QTemporaryDir& dir, const char* name, const char* uuid 
 }
 
 QString UuidOf(const QString& path, const QString& shortName) {
-  const QByteArray text = ReadAll(path);
+  const QByteArray text = ReadAllImexServer(path);
   const qsizetype at = text.indexOf("<SHORT-NAME>" + shortName.toUtf8() + "</SHORT-NAME>");
   const qsizetype open = text.lastIndexOf("UUID=\"", at);
   if (at < 0 || open < 0 || text.indexOf("<SHORT-NAME>", open) != at) return {};
@@ -222,11 +222,11 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
   c->Add(Find("/Components/Speedometer").Get());
   const QString out = dir.filePath(QStringLiteral("out.arxml"));
   ASSERT_EQ(server.Export(c.Get(), out), S_OK);
-  EXPECT_FALSE(ReadAll(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
+  EXPECT_FALSE(ReadAllImexServer(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
 
   server.SetExportReferencedElements(true);
   ASSERT_EQ(server.Export(c.Get(), out), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  QByteArray text = ReadAll(out);
+  QByteArray text = ReadAllImexServer(out);
   for (const char* name : {"Speedometer", "SpeedIf", "DiagIf", "TypeMappings", "UInt8", "Speed_T"})
     EXPECT_TRUE(text.contains("<SHORT-NAME>" + QByteArray(name) + "</SHORT-NAME>")) << name;
   EXPECT_FALSE(text.contains("<SHORT-NAME>CalIf</SHORT-NAME>")) << "nothing refers to it";
@@ -237,28 +237,28 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
   server.SetExportReferencedElements(false);
   server.SetExportEndToEndProtections(false);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  text = ReadAll(out);
+  text = ReadAllImexServer(out);
   EXPECT_FALSE(text.contains("<END-TO-END-PROTECTION-SET>"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>VehSpeedSig</SHORT-NAME>"));
   server.SetExportEndToEndProtections(true);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  EXPECT_TRUE(ReadAll(out).contains("<END-TO-END-PROTECTION-SET>"));
+  EXPECT_TRUE(ReadAllImexServer(out).contains("<END-TO-END-PROTECTION-SET>"));
   ComPtr<mr::objsrv::ICollection> named;
   ASSERT_EQ(model->CreateCollection(&named), S_OK);
   named->Add(Find("/System/E2E").Get());
   server.SetExportEndToEndProtections(false);
   ASSERT_EQ(server.Export(named.Get(), out), S_OK);
-  EXPECT_TRUE(ReadAll(out).contains("<END-TO-END-PROTECTION-SET>")) << "named, so written";
+  EXPECT_TRUE(ReadAllImexServer(out).contains("<END-TO-END-PROTECTION-SET>")) << "named, so written";
 
   // Sorted: the packages and the elements of each package by short name.
   server.SetExportEndToEndProtections(true);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  text = ReadAll(out);
+  text = ReadAllImexServer(out);
   EXPECT_LT(text.indexOf("<SHORT-NAME>VehSpeedSig</SHORT-NAME>"), text.indexOf("<SHORT-NAME>VAR_INIT</SHORT-NAME>"))
       << "file order";
   server.SetSortElements(true);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  text = ReadAll(out);
+  text = ReadAllImexServer(out);
   const QList<QByteArray> order = {"<SHORT-NAME>Components</SHORT-NAME>", "<SHORT-NAME>DataTypes</SHORT-NAME>",
                                    "<SHORT-NAME>Interfaces</SHORT-NAME>", "<SHORT-NAME>System</SHORT-NAME>",
                                    "<SHORT-NAME>E2E</SHORT-NAME>", "<SHORT-NAME>VAR_INIT</SHORT-NAME>",
@@ -320,7 +320,7 @@ TEST_P(ImExUuidMatchTest, AnElementOfTheSameUuidIsTheWorkspacesElementUnderAnoth
   const UuidCase& c = GetParam();
   server.SetExistingElements(ImExServer::kOverwriteExisting);
   ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  QByteArray renamed = ReadAll(UpdateCopy(dir, "renamed.arxml"));
+  QByteArray renamed = ReadAllImexServer(UpdateCopy(dir, "renamed.arxml"));
   renamed.replace("<SHORT-NAME>SpeedIf</SHORT-NAME>", "<SHORT-NAME>VehicleSpeedIf</SHORT-NAME>");
   renamed.replace("<SHORT-NAME>OdometerIf</SHORT-NAME>", "<SHORT-NAME>TripIf</SHORT-NAME>");
   {

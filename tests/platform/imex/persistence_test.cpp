@@ -26,9 +26,9 @@ using mr::objsrv::Model;
 
 namespace {
 
-QString Data(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
+QString DataPersistence(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
 
-QByteArray ReadAll(const QString& path) {
+QByteArray ReadAllPersistence(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -43,7 +43,7 @@ struct Workspace {
     McfFile m = NewMcf(mcf, *SchemaByCode(code), QString());
     for (const QString& f : fixtures) {
       const QString target = dir.filePath(QFileInfo(f).fileName());
-      EXPECT_TRUE(QFile::copy(Data(f), target));
+      EXPECT_TRUE(QFile::copy(DataPersistence(f), target));
       QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
       files << target;
       McfFileRef r;
@@ -56,7 +56,7 @@ struct Workspace {
   }
   QMap<QString, QByteArray> Snapshot() const {
     QMap<QString, QByteArray> s;
-    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files)) s[fi.fileName()] = ReadAll(fi.filePath());
+    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files)) s[fi.fileName()] = ReadAllPersistence(fi.filePath());
     return s;
   }
 };
@@ -130,7 +130,7 @@ TEST_F(Persistence, WorkspaceFileWithoutSettingsEntryGetsOneOnlyWhenThereAreSett
   ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.profileSettings, QStringLiteral("W.settings.ini"));
-  EXPECT_TRUE(ReadAll(ws.dir.filePath(QStringLiteral("W.settings.ini"))).contains("Key=Value"));
+  EXPECT_TRUE(ReadAllPersistence(ws.dir.filePath(QStringLiteral("W.settings.ini"))).contains("Key=Value"));
 }
 
 TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
@@ -172,7 +172,7 @@ TEST_F(Persistence, ForeignFilesRoundTripToCanonicalXmlInTheWorkspaceSchema) {
   pkg->SetShortName(QStringLiteral("Tmp"));
   pkg->SetShortName(QStringLiteral("Foreign"));
   ASSERT_EQ(model->Save(), S_OK);
-  const QByteArray first = ReadAll(ws.files[0]);
+  const QByteArray first = ReadAllPersistence(ws.files[0]);
   EXPECT_TRUE(first.contains("AUTOSAR_00044.xsd"));  // the workspace names 4.3.1
   EXPECT_TRUE(first.contains("<VENDOR-SPECIFIC-THING flavour=\"x\">keep <B>me</B></VENDOR-SPECIFIC-THING>"));
   EXPECT_TRUE(first.contains("<!-- a comment between elements -->"));
@@ -183,7 +183,7 @@ TEST_F(Persistence, ForeignFilesRoundTripToCanonicalXmlInTheWorkspaceSchema) {
   pkg->SetShortName(QStringLiteral("Tmp"));
   pkg->SetShortName(QStringLiteral("Foreign"));
   ASSERT_EQ(model->Save(), S_OK);
-  EXPECT_EQ(ReadAll(ws.files[0]), first);
+  EXPECT_EQ(ReadAllPersistence(ws.files[0]), first);
 }
 
 TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
@@ -196,9 +196,9 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
       {"entities.mcf", MR_E_FILE_FORMAT, "entity declarations"},
       {"no_such.mcf", STG_E_FILENOTFOUND, "no_such.mcf"},
   };
-  const QString folder = Data(QStringLiteral("ws"));
+  const QString folder = DataPersistence(QStringLiteral("ws"));
   QMap<QString, QByteArray> before;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) before[fi.fileName()] = ReadAll(fi.filePath());
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) before[fi.fileName()] = ReadAllPersistence(fi.filePath());
   for (const Case& c : cases) {
     mr::com::ComPtr<Model> m = Model::Create();
     EXPECT_EQ(m->Open(folder + QLatin1Char('/') + QLatin1String(c.mcf), QString(), 0), c.hr) << c.mcf;
@@ -209,7 +209,7 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
     mr::com::TakeErrorInfo();
   }
   QMap<QString, QByteArray> after;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) after[fi.fileName()] = ReadAll(fi.filePath());
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) after[fi.fileName()] = ReadAllPersistence(fi.filePath());
   EXPECT_EQ(after, before);
   EXPECT_EQ(model->Open(QStringLiteral("/no/such/folder/x.mcf"), QString(), 0), MakeHResult(0x80030003u));
 }
@@ -245,12 +245,12 @@ TEST_F(Persistence, SaveAsWritesEverythingUnderTheNewPathAndKeepsTheOld) {
   const QString target = other.filePath(QStringLiteral("Copy.mcf"));
   ASSERT_EQ(model->SaveAs(target), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ws.Snapshot(), before);
-  EXPECT_EQ(ReadAll(other.filePath(QStringLiteral("components.arxml"))), before.value(QStringLiteral("components.arxml")));
+  EXPECT_EQ(ReadAllPersistence(other.filePath(QStringLiteral("components.arxml"))), before.value(QStringLiteral("components.arxml")));
   McfFile m;
   ReadError e;
   ASSERT_TRUE(ReadMcfFile(target, &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.profileSettings, QStringLiteral("Copy.settings.ini"));
-  EXPECT_TRUE(ReadAll(other.filePath(QStringLiteral("Copy.settings.ini"))).contains("Key=Value"));
+  EXPECT_TRUE(ReadAllPersistence(other.filePath(QStringLiteral("Copy.settings.ini"))).contains("Key=Value"));
   QString path;
   model->GetWorkspacePath(&path);
   EXPECT_EQ(path, target);
@@ -282,7 +282,7 @@ TEST_F(Persistence, CreateWorkspaceWritesAValidEmptyWorkspace) {
   ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_TRUE(ReadMcfFile(path, &m, &e));
   ASSERT_EQ(m.fileRefs.size(), 1u);
-  const QByteArray doc = ReadAll(ResolveMcfPath(path, m.fileRefs[0].arxml));
+  const QByteArray doc = ReadAllPersistence(ResolveMcfPath(path, m.fileRefs[0].arxml));
   EXPECT_TRUE(doc.contains("<SHORT-NAME>Pkg</SHORT-NAME>"));
   EXPECT_TRUE(doc.contains("AUTOSAR_00044.xsd"));
   EXPECT_EQ(model->CreateWorkspace(dir.filePath(QStringLiteral("Old.mcf")), QString(), 0, 0), E_INVALIDARG);
@@ -349,8 +349,8 @@ TEST_F(Persistence, AFreshModelSavesOnlyUnderANewPath) {
   ASSERT_TRUE(ReadMcfFile(dir.filePath(QStringLiteral("F.mcf")), &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.arSchema, QStringLiteral("460"));
   ASSERT_EQ(m.fileRefs.size(), 1u);
-  EXPECT_TRUE(ReadAll(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
-  EXPECT_EQ(ReadAll(ws.mcf).contains("Fresh"), false);
+  EXPECT_TRUE(ReadAllPersistence(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
+  EXPECT_EQ(ReadAllPersistence(ws.mcf).contains("Fresh"), false);
 }
 
 // Taking the settings in with the workspace and reading them back for a save change nothing: the

@@ -25,9 +25,9 @@ using mr::objsrv::Model;
 
 namespace {
 
-QString Fixture(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
+QString FixtureWorkspaceSafety(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
 
-QByteArray ReadAll(const QString& path) {
+QByteArray ReadAllWorkspaceSafety(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -44,7 +44,7 @@ struct SafetyWorkspace {
   QString mcf;
   explicit SafetyWorkspace(const QStringList& fixtures) {
     mcf = dir.filePath(QStringLiteral("W.mcf"));
-    for (const QString& f : fixtures) EXPECT_TRUE(QFile::copy(Fixture(f), dir.filePath(f)));
+    for (const QString& f : fixtures) EXPECT_TRUE(QFile::copy(FixtureWorkspaceSafety(f), dir.filePath(f)));
     List(fixtures);
   }
   void List(const QStringList& texts) {
@@ -62,7 +62,7 @@ struct SafetyWorkspace {
   QMap<QString, QByteArray> Snapshot() const {
     QMap<QString, QByteArray> s;
     for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-      s[fi.fileName()] = fi.isFile() ? ReadAll(fi.filePath()) : QByteArray("(special)");
+      s[fi.fileName()] = fi.isFile() ? ReadAllWorkspaceSafety(fi.filePath()) : QByteArray("(special)");
     return s;
   }
 };
@@ -252,8 +252,8 @@ TEST_F(WorkspaceSafety, OpenRemovesLeftoversOfAKilledSaveAndRefusesAForgedJourna
   Put(SaveJournalPath(ws.mcf), "MR-SAVE-JOURNAL 1\n" + QFile::encodeName(ws.mcf) + "\t" + QFile::encodeName(victim) + "\n");
   EXPECT_FALSE(LoadWorkspace(ws.mcf, &loaded, &err));
   EXPECT_TRUE(err.message.contains(QStringLiteral("interrupted save"))) << err.Text().toStdString();
-  EXPECT_EQ(ReadAll(victim), clean.value(QStringLiteral("components.arxml")));
-  EXPECT_EQ(ReadAll(ws.mcf), clean.value(QStringLiteral("W.mcf")));
+  EXPECT_EQ(ReadAllWorkspaceSafety(victim), clean.value(QStringLiteral("components.arxml")));
+  EXPECT_EQ(ReadAllWorkspaceSafety(ws.mcf), clean.value(QStringLiteral("W.mcf")));
 }
 
 }  // namespace
