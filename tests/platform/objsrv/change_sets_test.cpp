@@ -42,7 +42,7 @@ void DumpTree(const mr::xml::DocTree& t, mr::xml::NodeId n, QString* out) {
 }
 
 // What the model answers to every look-up it offers, in the order it answers it.
-QString Snapshot(TestingModel& t) {
+QString SnapshotChangeSets(TestingModel& t) {
   IModel* root = t.Root();
   QStringList lines;
   ComPtr<ICollection> all;
@@ -217,18 +217,18 @@ TEST(ObjsrvChangeSetRevert, RandomSetsLeaveEveryAnswerAsItWas) {
     t.model().MarkSaved();
     std::mt19937 rng(seed);
     for (int warm = 0; warm < 5; ++warm) RandomWrite(t, rng, warm);  // outside any set
-    const QString before = Snapshot(t);
+    const QString before = SnapshotChangeSets(t);
     const QStringList keysBefore = AllKeys(t);
     ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
     for (int step = 0; step < 25; ++step) RandomWrite(t, rng, step);
-    ASSERT_NE(Snapshot(t), before) << "seed " << seed;
+    ASSERT_NE(SnapshotChangeSets(t), before) << "seed " << seed;
     // Look-up by key answers live elements only: not those deleted in the set, and after the
     // revert not those made in it.
     const QStringList keysInSet = AllKeys(t);
     for (const QString& k : keysBefore)
       if (!keysInSet.contains(k)) EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " deleted " << k.toStdString();
     ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
-    ASSERT_EQ(Snapshot(t), before) << "seed " << seed;
+    ASSERT_EQ(SnapshotChangeSets(t), before) << "seed " << seed;
     for (const QString& k : keysInSet)
       if (!keysBefore.contains(k)) EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " made " << k.toStdString();
     // The model goes on working after the revert.
@@ -241,17 +241,17 @@ TEST(ObjsrvChangeSetRevert, InnerSetsCommitIntoTheOuterAndRevertAlone) {
     TestingModel t;
     LoadFixture(t);
     std::mt19937 rng(seed);
-    const QString start = Snapshot(t);
+    const QString start = SnapshotChangeSets(t);
     ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
     for (int step = 0; step < 8; ++step) RandomWrite(t, rng, step);
-    const QString outer = Snapshot(t);
+    const QString outer = SnapshotChangeSets(t);
     ASSERT_NE(outer, start) << "seed " << seed;
     {
       ChangeSetScope inner(t.Root());
       ASSERT_TRUE(inner.IsOpen());
       for (int step = 0; step < 8; ++step) RandomWrite(t, rng, step);
     }  // left without a commit: only the inner writes go
-    ASSERT_EQ(Snapshot(t), outer) << "seed " << seed;
+    ASSERT_EQ(SnapshotChangeSets(t), outer) << "seed " << seed;
     {
       ChangeSetScope inner(t.Root());
       for (int step = 0; step < 8; ++step) RandomWrite(t, rng, step);
@@ -259,7 +259,7 @@ TEST(ObjsrvChangeSetRevert, InnerSetsCommitIntoTheOuterAndRevertAlone) {
     }
     for (int step = 0; step < 4; ++step) RandomWrite(t, rng, step);
     ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
-    ASSERT_EQ(Snapshot(t), start) << "seed " << seed;
+    ASSERT_EQ(SnapshotChangeSets(t), start) << "seed " << seed;
   }
 }
 
@@ -267,7 +267,7 @@ TEST(ObjsrvChangeSetRevert, InnerSetsCommitIntoTheOuterAndRevertAlone) {
 TEST(ObjsrvChangeSetRevert, DocumentsAddedInTheSetGo) {
   TestingModel t;
   LoadFixture(t);
-  const QString before = Snapshot(t);
+  const QString before = SnapshotChangeSets(t);
   ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
   t.model().AddDocument(QStringLiteral("more.arxml"), TreeFromPackages(R"(
     <AR-PACKAGE><SHORT-NAME>Elsewhere</SHORT-NAME><ELEMENTS>
@@ -276,9 +276,9 @@ TEST(ObjsrvChangeSetRevert, DocumentsAddedInTheSetGo) {
     <AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
       <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>u32</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
     </ELEMENTS></AR-PACKAGE>)"));
-  EXPECT_NE(Snapshot(t), before);
+  EXPECT_NE(SnapshotChangeSets(t), before);
   ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
-  EXPECT_EQ(Snapshot(t), before);
+  EXPECT_EQ(SnapshotChangeSets(t), before);
 }
 
 // Renames that put an element into another kind-and-name chain and back: the first answer of

@@ -16,7 +16,7 @@ namespace {
 // Two files as a tool writes them: a package split over both, UUIDs on most elements, one UUID
 // given twice (a file copied and edited), elements without UUID, the same short names in
 // several packages, an unnamed value specification.
-const char* const kTypesFile = R"(
+const char* const kTypesFileIdentity = R"(
   <AR-PACKAGE UUID="0a1b2c3d-0000-4000-8000-000000000001"><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
     <IMPLEMENTATION-DATA-TYPE UUID="0a1b2c3d-0000-4000-8000-000000000002"><SHORT-NAME>u8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
     <IMPLEMENTATION-DATA-TYPE UUID="0a1b2c3d-0000-4000-8000-0000000000ff"><SHORT-NAME>u16</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
@@ -35,7 +35,7 @@ const char* const kMoreFile = R"(
 
 // The two files' document indexes (the testing model has a document of its own before them).
 std::pair<int, int> Load(TestingModel& t) {
-  return {t.model().AddDocument(QStringLiteral("/ws/one/types.arxml"), TreeFromPackages(kTypesFile)),
+  return {t.model().AddDocument(QStringLiteral("/ws/one/types.arxml"), TreeFromPackages(kTypesFileIdentity)),
           t.model().AddDocument(QStringLiteral("/ws/two/more.arxml"), TreeFromPackages(kMoreFile))};
 }
 

@@ -10,19 +10,19 @@ using mr::com::ComPtr;
 
 namespace {
 
-int CountOf(const ComPtr<ICollection>& c) {
+int CountOfLoading(const ComPtr<ICollection>& c) {
   int n = -1;
   c->GetCount(&n);
   return n;
 }
 
-const char kTypes[] = R"(<AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>
+const char kTypesLoading[] = R"(<AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>
   <IMPLEMENTATION-DATA-TYPE UUID="dup-1"><SHORT-NAME>uint8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
   <IMPLEMENTATION-DATA-TYPE UUID="dup-1"><SHORT-NAME>uint16</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
   <SOME-FUTURE-ELEMENT><SHORT-NAME>Odd</SHORT-NAME><WHATEVER>kept</WHATEVER></SOME-FUTURE-ELEMENT>
 </ELEMENTS></AR-PACKAGE>)";
 
-const char kInterfaces[] = R"(<AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>
+const char kInterfacesLoading[] = R"(<AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>
   <SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME><DATA-ELEMENTS>
     <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>D</SHORT-NAME>
       <TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/Types/uint8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
@@ -37,16 +37,16 @@ class Loading : public ::testing::TestWithParam<bool> {};
 TEST_P(Loading, ReferencesResolveAcrossFilesInAnyOrder) {
   ComPtr<Model> m = Model::Create();
   if (GetParam()) {
-    m->AddDocument("b.arxml", TreeFromPackages(kInterfaces));
-    m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+    m->AddDocument("b.arxml", TreeFromPackages(kInterfacesLoading));
+    m->AddDocument("a.arxml", TreeFromPackages(kTypesLoading));
   } else {
-    m->AddDocument("a.arxml", TreeFromPackages(kTypes));
-    m->AddDocument("b.arxml", TreeFromPackages(kInterfaces));
+    m->AddDocument("a.arxml", TreeFromPackages(kTypesLoading));
+    m->AddDocument("b.arxml", TreeFromPackages(kInterfacesLoading));
   }
   // One package /Types although two files hold it.
   ComPtr<ICollection> tops;
   m->GetTopLevelElementsOfKind(kind::kPackage, &tops);
-  EXPECT_EQ(CountOf(tops), 1);
+  EXPECT_EQ(CountOfLoading(tops), 1);
   ComPtr<IElement> d, e, u8;
   ASSERT_EQ(m->FindByPath("/Types/If/D", &d), S_OK);
   ASSERT_EQ(m->FindByPath("/Types/If/E", &e), S_OK);
@@ -67,7 +67,7 @@ TEST_P(Loading, ReferencesResolveAcrossFilesInAnyOrder) {
   EXPECT_EQ(unresolved[0].file, QStringLiteral("b.arxml"));
   ComPtr<ICollection> referrers;
   u8->GetReferrersOfKind(kind::kDataElement, &referrers);
-  EXPECT_EQ(CountOf(referrers), 1);
+  EXPECT_EQ(CountOfLoading(referrers), 1);
   QString file;
   d->GetFileName(&file);
   EXPECT_EQ(file, QStringLiteral("b.arxml"));
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Objsrv, Loading, ::testing::Bool());
 
 TEST(ObjsrvLoading, DuplicateUuidsAreDistinctElementsAndListed) {
   ComPtr<Model> m = Model::Create();
-  m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  m->AddDocument("a.arxml", TreeFromPackages(kTypesLoading));
   ComPtr<IElement> a, b;
   m->FindByPath("/Types/uint8", &a);
   m->FindByPath("/Types/uint16", &b);
@@ -89,7 +89,7 @@ TEST(ObjsrvLoading, DuplicateUuidsAreDistinctElementsAndListed) {
   EXPECT_EQ(ub.toString(), QStringLiteral("dup-1"));
   ComPtr<ICollection> dups;
   m->GetElementsWithDuplicateUuids(&dups);
-  EXPECT_EQ(CountOf(dups), 2);
+  EXPECT_EQ(CountOfLoading(dups), 2);
 }
 
 TEST(ObjsrvLoading, ApplicationArrayElements) {
@@ -129,7 +129,7 @@ TEST(ObjsrvLoading, MixedTypesAcrossFiles) {
 
 TEST(ObjsrvLoading, UnknownKindsAreKeptAndAnEditTouchesOnlyItsNodes) {
   ComPtr<Model> m = Model::Create();
-  int doc = m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  int doc = m->AddDocument("a.arxml", TreeFromPackages(kTypesLoading));
   ComPtr<IElement> odd;
   ASSERT_EQ(m->FindByPath("/Types/Odd", &odd), S_OK);
   int k = -1;
@@ -155,7 +155,7 @@ TEST(ObjsrvLoading, UnknownKindsAreKeptAndAnEditTouchesOnlyItsNodes) {
 
 TEST(ObjsrvLoading, ReadOnlyDocumentsRefuseWrites) {
   ComPtr<Model> m = Model::Create();
-  m->AddDocument("a.arxml", TreeFromPackages(kTypes), true);
+  m->AddDocument("a.arxml", TreeFromPackages(kTypesLoading), true);
   ComPtr<IElement> u8;
   m->FindByPath("/Types/uint8", &u8);
   VARIANT_BOOL ro = 0;
@@ -188,14 +188,14 @@ TEST(ObjsrvLoading, CategoryDetailsOfLoadedStructures) {
   EXPECT_EQ(v.toInt(), 16);
   ComPtr<ICollection> members;
   rec->GetChildrenOfKind(kind::kImplementationRecordElement, &members);
-  EXPECT_EQ(CountOf(members), 2);
+  EXPECT_EQ(CountOfLoading(members), 2);
   a->GetProperty(Prop::Category, &v);
   EXPECT_EQ(v.toInt(), 17);
   a->GetProperty(Prop::ElementKey, &v);
   EXPECT_EQ(v.toInt(), 0);
   ComPtr<ICollection> details;
   a->GetChildrenOfKind(kind::kTypeReferenceDetail, &details);
-  ASSERT_EQ(CountOf(details), 1);
+  ASSERT_EQ(CountOfLoading(details), 1);
   ComPtr<IElement> detail, target;
   details->GetItem(1, &detail);
   ASSERT_EQ(detail->GetReference(Prop::ReferencedType, &target), S_OK);
@@ -213,9 +213,9 @@ namespace {
 
 TEST(ObjsrvLoading, MoveIntoAnotherFileKeepsIdentityAndReferences) {
   ComPtr<Model> m = Model::Create();
-  int a = m->AddDocument("a.arxml", TreeFromPackages(kTypes));
+  int a = m->AddDocument("a.arxml", TreeFromPackages(kTypesLoading));
   int b = m->AddDocument("b.arxml", TreeFromPackages(
-      R"(<AR-PACKAGE><SHORT-NAME>Other</SHORT-NAME></AR-PACKAGE>)" + QByteArray(kInterfaces).replace("Types</SHORT-NAME><ELEMENTS>", "Ifs</SHORT-NAME><ELEMENTS>")));
+      R"(<AR-PACKAGE><SHORT-NAME>Other</SHORT-NAME></AR-PACKAGE>)" + QByteArray(kInterfacesLoading).replace("Types</SHORT-NAME><ELEMENTS>", "Ifs</SHORT-NAME><ELEMENTS>")));
   ComPtr<IElement> u8, other, d, target;
   ASSERT_EQ(m->FindByPath("/Types/uint8", &u8), S_OK);
   ASSERT_EQ(m->FindByPath("/Other", &other), S_OK);

@@ -26,8 +26,8 @@ namespace {
 #define SEAT "/Body/Interfaces/Seat/"
 
 constexpr int kMap = kind::kDataElementInstance;
-constexpr int kRecord = kind::kRecordElementSignalMapping;
-constexpr int kArray = kind::kArrayElementSignalMapping;
+constexpr int kRecordMappingEditorsCoverage = kind::kRecordElementSignalMapping;
+constexpr int kArrayMappingEditorsCoverage = kind::kArrayElementSignalMapping;
 
 class MappingEditorsWorkspace : public CoverageWorkspace {
  protected:
@@ -52,17 +52,17 @@ TEST_F(MappingEditorsWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads)
       // a record onto a signal group, one signal per record element
       {ECU "BodyProject", {{kMap, 2}}, Prop::AccessedElement, SEAT "Position"},
       {ECU "BodyProject", {{kMap, 2}}, Prop::MappedSignal, SIG "Position"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecord, 1}}, Prop::ApplicationMember, "/Body/Types/Position/X"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecord, 1}}, Prop::MappedSignal, SIG "PosX"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecord, 2}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecord, 2}}, Prop::MappedSignal, SIG "PosY"},
+      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Position/X"},
+      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "PosX"},
+      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
+      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "PosY"},
       // an array onto a signal group, one signal per index
       {ECU "BodyProject", {{kMap, 3}}, Prop::MappedSignal, SIG "Levels"},
-      {ECU "BodyProject", {{kMap, 3}, {kArray, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
-      {ECU "BodyProject", {{kMap, 3}, {kArray, 1}}, Prop::MappedIndex, "0"},
-      {ECU "BodyProject", {{kMap, 3}, {kArray, 1}}, Prop::MappedSignal, SIG "Level0"},
-      {ECU "BodyProject", {{kMap, 3}, {kArray, 2}}, Prop::MappedIndex, "1"},
-      {ECU "BodyProject", {{kMap, 3}, {kArray, 2}}, Prop::MappedSignal, SIG "Level1"},
+      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
+      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedIndex, "0"},
+      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Level0"},
+      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 2}}, Prop::MappedIndex, "1"},
+      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "Level1"},
       // an operation onto its call and return signals
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 1}}, Prop::AccessedPort, SWC "AdjustServer"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 1}}, Prop::AccessedElement, "/Body/Interfaces/Adjust/Move"},
@@ -71,8 +71,8 @@ TEST_F(MappingEditorsWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads)
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 1}}, Prop::ReturnSignal, SIG "MoveReturn"},
   });
   // A mapping onto one signal has no element mappings; a record's element has no index.
-  EXPECT_EQ(Count(RowElement(t.model(), ECU "BodyProject", {{kMap, 1}}), kRecord), 0);
-  auto x = RowElement(t.model(), ECU "BodyProject", {{kMap, 2}, {kRecord, 1}});
+  EXPECT_EQ(Count(RowElement(t.model(), ECU "BodyProject", {{kMap, 1}}), kRecordMappingEditorsCoverage), 0);
+  auto x = RowElement(t.model(), ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 1}});
   ASSERT_TRUE(x);
   QVariant v;
   EXPECT_TRUE(FAILED(x->GetProperty(Prop::MappedIndex, &v)));
@@ -81,8 +81,8 @@ TEST_F(MappingEditorsWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads)
   // name them. The chassis signal of the same name is mapped by none.
   EXPECT_EQ(Referrers(SIG "Speed", kMap), 1);
   EXPECT_EQ(Referrers(SIG "Position", kMap), 1);
-  EXPECT_EQ(Referrers(SIG "PosY", kRecord), 1);
-  EXPECT_EQ(Referrers(SIG "Level1", kArray), 1);
+  EXPECT_EQ(Referrers(SIG "PosY", kRecordMappingEditorsCoverage), 1);
+  EXPECT_EQ(Referrers(SIG "Level1", kArrayMappingEditorsCoverage), 1);
   EXPECT_EQ(Referrers("/Chassis/Signals/Speed", kMap), 0);
   EXPECT_EQ(Referrers(SEAT "Speed", kMap), 1);
   EXPECT_EQ(Referrers(SWC "SeatOut", kMap), 3);
@@ -152,22 +152,22 @@ TEST_F(MappingEditorsWorkspace, WhatTheMappingEditorsCreateSavesInItsAutosarForm
   auto record = Make(kMap, project, "", 1);
   t.SetRef(record, Prop::AccessedElement, Find(SEAT "Position"));
   t.SetRef(record, Prop::MappedSignal, Find(SIG "Position"));
-  auto y = Make(kRecord, record);
+  auto y = Make(kRecordMappingEditorsCoverage, record);
   t.SetRef(y, Prop::ApplicationMember, Find("/Body/Types/Position/Y"));
   t.SetRef(y, Prop::MappedSignal, Find(SIG "PosY"));
   auto array = Make(kMap, ecu, "", 1);
   t.SetRef(array, Prop::AccessedElement, Find(SEAT "Levels"));
-  auto second = Make(kArray, array);
+  auto second = Make(kArrayMappingEditorsCoverage, array);
   t.SetRef(second, Prop::ApplicationMember, Find("/Body/Types/Levels/Level"));
   Set(second, Prop::MappedIndex, 1);
   t.SetRef(second, Prop::MappedSignal, Find(SIG "Level1"));
   // A group mapping maps a record or an array, not both.
   ComPtr<IElement> refused;
-  EXPECT_TRUE(FAILED(array->CreateChild(kRecord, QString(), -1, &refused)));
+  EXPECT_TRUE(FAILED(array->CreateChild(kRecordMappingEditorsCoverage, QString(), -1, &refused)));
   EXPECT_NE(mr::com::TakeErrorInfo().description.indexOf(QStringLiteral("indexes of an array")), -1);
   EXPECT_FALSE(refused);
   // An element mapping belongs to a group mapping only.
-  EXPECT_TRUE(FAILED(single->CreateChild(kRecord, QString(), -1, &refused)));
+  EXPECT_TRUE(FAILED(single->CreateChild(kRecordMappingEditorsCoverage, QString(), -1, &refused)));
   mr::com::TakeErrorInfo();
   EXPECT_FALSE(refused);
   // An operation onto its call and return signals.
@@ -204,15 +204,15 @@ TEST_F(MappingEditorsWorkspace, WhatTheMappingEditorsCreateSavesInItsAutosarForm
       {ECU "BodyProject", {{kMap, 1}}, Prop::AccessedElement, SEAT "Speed"},
       {ECU "BodyProject", {{kMap, 1}}, Prop::MappedSignal, "/Chassis/Signals/Speed"},
       {ECU "BodyProject", {{kMap, 2}}, Prop::AccessedElement, SEAT "Position"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecord, 2}}, Prop::MappedSignal, SIG "PosY"},
+      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "PosY"},
       {ECU "BodyProject", {{kMap, 3}}, Prop::AccessedElement, SEAT "Levels"},
       {ECU "BodyProject", {{kMap, 4}}, Prop::MappedSignal, SIG "Position"},
-      {ECU "BodyProject", {{kMap, 4}, {kRecord, 1}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
-      {ECU "BodyProject", {{kMap, 4}, {kRecord, 1}}, Prop::MappedSignal, SIG "PosY"},
+      {ECU "BodyProject", {{kMap, 4}, {kRecordMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
+      {ECU "BodyProject", {{kMap, 4}, {kRecordMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "PosY"},
       {ECU "BodyProject", {{kMap, 5}}, Prop::AccessedElement, SEAT "Levels"},
-      {ECU "BodyProject", {{kMap, 5}, {kArray, 1}}, Prop::MappedIndex, "1"},
-      {ECU "BodyProject", {{kMap, 5}, {kArray, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
-      {ECU "BodyProject", {{kMap, 5}, {kArray, 1}}, Prop::MappedSignal, SIG "Level1"},
+      {ECU "BodyProject", {{kMap, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedIndex, "1"},
+      {ECU "BodyProject", {{kMap, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
+      {ECU "BodyProject", {{kMap, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Level1"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 2}}, Prop::MappedSignal, SIG "MoveReturn"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 2}}, Prop::ReturnSignal, SIG "MoveCall"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 2}}, Prop::AccessedPort, SWC "AdjustServer"},

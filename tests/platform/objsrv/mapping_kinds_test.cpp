@@ -13,7 +13,7 @@ using mr::com::ComPtr;
 
 namespace {
 
-int Count(const ComPtr<ICollection>& c) {
+int CountMappingKinds(const ComPtr<ICollection>& c) {
   int n = -1;
   if (c) c->GetCount(&n);
   return n;
@@ -21,7 +21,7 @@ int Count(const ComPtr<ICollection>& c) {
 
 // Types, mappings and a component as an authoring tool splits them: the shared /DataTypes
 // package appears in both files, short names repeat in different packages.
-const char kTypes[] = R"(<AUTOSAR xmlns="http://autosar.org/schema/r4.0">
+const char kTypesMappingKinds[] = R"(<AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>
   <AR-PACKAGE><SHORT-NAME>DataTypes</SHORT-NAME>
     <AR-PACKAGES>
@@ -80,7 +80,7 @@ const char kMappings[] = R"(<AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 class MappingKinds : public ::testing::Test {
  protected:
   void SetUp() override {
-    m->AddDocument("Types.arxml", TreeFromXml(kTypes));
+    m->AddDocument("Types.arxml", TreeFromXml(kTypesMappingKinds));
     m->AddDocument("Mappings.arxml", TreeFromXml(kMappings));
   }
   ComPtr<IElement> At(const char* path) {
@@ -91,7 +91,7 @@ class MappingKinds : public ::testing::Test {
   int Referrers(const char* path, int kind) {
     ComPtr<ICollection> c;
     EXPECT_EQ(At(path)->GetReferrersOfKind(kind, &c), S_OK);
-    return Count(c);
+    return CountMappingKinds(c);
   }
   ComPtr<Model> m = Model::Create();
 };
@@ -112,7 +112,7 @@ TEST_F(MappingKinds, MapsReferToWhatTheyMap) {
     EXPECT_EQ(Referrers(c.target, c.referrerKind), 1) << c.target;
     ComPtr<ICollection> all;
     ASSERT_EQ(At(c.target)->GetAllReferrers(&all), S_OK);
-    EXPECT_EQ(Count(all), 1) << c.target;
+    EXPECT_EQ(CountMappingKinds(all), 1) << c.target;
   }
   EXPECT_EQ(Referrers("/DataTypes/Impl/Unused", -1), 0);
   // The numbers and names the server gives them.
@@ -122,7 +122,7 @@ TEST_F(MappingKinds, MapsReferToWhatTheyMap) {
   EXPECT_EQ(KindName(kind::kPackageableKind270), QStringLiteral("ConstantSpecificationMappingSet"));
   ComPtr<ICollection> maps;
   ASSERT_EQ(At("/DataTypes/Mappings")->GetChildrenOfKind(kind::kDataTypeMap, &maps), S_OK);
-  ASSERT_EQ(Count(maps), 1);
+  ASSERT_EQ(CountMappingKinds(maps), 1);
   ComPtr<IElement> map;
   ASSERT_EQ(maps->GetItem(1, &map), S_OK);
   ComPtr<IElement> impl;
@@ -130,7 +130,7 @@ TEST_F(MappingKinds, MapsReferToWhatTheyMap) {
   EXPECT_EQ(PathOf(impl.Get()), QStringLiteral("/DataTypes/Impl/Speed"));
   ComPtr<ICollection> constantMaps;
   ASSERT_EQ(At("/DataTypes/ConstantMappings")->GetChildrenOfKind(kind::kConstantMapping, &constantMaps), S_OK);
-  EXPECT_EQ(Count(constantMaps), 1);
+  EXPECT_EQ(CountMappingKinds(constantMaps), 1);
 }
 
 TEST(MappingKindsCreation, CreatedUnderTheirParents) {
@@ -144,7 +144,7 @@ TEST(MappingKindsCreation, CreatedUnderTheirParents) {
   t.SetRef(requestMap, Prop::ModeGroup, group);
   ComPtr<ICollection> c;
   ASSERT_EQ(group->GetReferrersOfKind(kind::kModeRequestTypeMap, &c), S_OK);
-  EXPECT_EQ(Count(c), 1);
+  EXPECT_EQ(CountMappingKinds(c), 1);
 
   auto blueprints = t.Create(kind::kBlueprintMappingSet, pkg, "Blueprints");
   auto sr = t.Interface(pkg, "If", 1);
@@ -156,9 +156,9 @@ TEST(MappingKindsCreation, CreatedUnderTheirParents) {
   t.SetRef(mapping, Prop::Blueprint, blueprint);
   t.SetRef(mapping, Prop::DerivedElement, port);
   ASSERT_EQ(port->GetReferrersOfKind(kind::kBlueprintMapping, &c), S_OK);
-  EXPECT_EQ(Count(c), 1);
+  EXPECT_EQ(CountMappingKinds(c), 1);
   ASSERT_EQ(blueprint->GetReferrersOfKind(kind::kBlueprintMapping, &c), S_OK);
-  EXPECT_EQ(Count(c), 1);
+  EXPECT_EQ(CountMappingKinds(c), 1);
 
   auto init = t.Create(kind::kBlueprintInitValue, blueprint, "");
   EXPECT_TRUE(init.As<IBlueprintInitValue>());

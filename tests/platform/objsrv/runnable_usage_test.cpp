@@ -16,7 +16,7 @@ namespace xml = mr::xml;
 
 namespace {
 
-int CountOf(const ComPtr<ICollection>& c) {
+int CountOfRunnableUsage(const ComPtr<ICollection>& c) {
   int n = -1;
   c->GetCount(&n);
   return n;
@@ -24,7 +24,7 @@ int CountOf(const ComPtr<ICollection>& c) {
 
 QStringList PathsOf(const ComPtr<ICollection>& c) {
   QStringList out;
-  for (int i = 1; i <= CountOf(c); ++i) {
+  for (int i = 1; i <= CountOfRunnableUsage(c); ++i) {
     ComPtr<IElement> e;
     c->GetItem(i, &e);
     out << PathOf(e.Get());

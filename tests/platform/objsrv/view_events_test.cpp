@@ -221,11 +221,11 @@ const char* const kMappingFixture = R"(
     </APPLICATION-SW-COMPONENT-TYPE>
     <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Empty</SHORT-NAME></APPLICATION-SW-COMPONENT-TYPE>
   </ELEMENTS></AR-PACKAGE>)";
-const QString kMappings = QStringLiteral("INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF");
+const QString kMappingsViewEvents = QStringLiteral("INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF");
 
 QString ListText(TestingModel& t, const ComPtr<IElement>& e) {
   QList<ReferenceEntry> list;
-  t.Service()->GetReferenceList(e.Get(), kMappings, &list);
+  t.Service()->GetReferenceList(e.Get(), kMappingsViewEvents, &list);
   QStringList out;
   for (const auto& entry : list) out << entry.path + (entry.target ? QString() : QStringLiteral("?"));
   return out.join(u' ');
@@ -238,12 +238,12 @@ TEST(ObjsrvReferenceLists, ReadInsertRemoveReorder) {
   auto m2 = t.Find(QStringLiteral("/Maps/M2")), m3 = t.Find(QStringLiteral("/Maps/M3"));
   ASSERT_TRUE(app && m2 && m3);
   EXPECT_EQ(ListText(t, app), QStringLiteral("/Maps/M1 /Maps/Gone?"));
-  ASSERT_EQ(t.Service()->InsertReference(app.Get(), kMappings, 0, m3.Get()), S_OK);
-  ASSERT_EQ(t.Service()->InsertReference(app.Get(), kMappings, -1, m2.Get()), S_OK);
+  ASSERT_EQ(t.Service()->InsertReference(app.Get(), kMappingsViewEvents, 0, m3.Get()), S_OK);
+  ASSERT_EQ(t.Service()->InsertReference(app.Get(), kMappingsViewEvents, -1, m2.Get()), S_OK);
   EXPECT_EQ(ListText(t, app), QStringLiteral("/Maps/M3 /Maps/M1 /Maps/Gone? /Maps/M2"));
-  ASSERT_EQ(t.Service()->MoveReference(app.Get(), kMappings, 0, 3), S_OK);
+  ASSERT_EQ(t.Service()->MoveReference(app.Get(), kMappingsViewEvents, 0, 3), S_OK);
   EXPECT_EQ(ListText(t, app), QStringLiteral("/Maps/M1 /Maps/Gone? /Maps/M2 /Maps/M3"));
-  ASSERT_EQ(t.Service()->RemoveReference(app.Get(), kMappings, 1), S_OK);
+  ASSERT_EQ(t.Service()->RemoveReference(app.Get(), kMappingsViewEvents, 1), S_OK);
   EXPECT_EQ(ListText(t, app), QStringLiteral("/Maps/M1 /Maps/M2 /Maps/M3"));
   // The inserted entries are references like loaded ones: they follow a rename.
   ASSERT_EQ(m3->SetShortName(QStringLiteral("Third")), S_OK);
@@ -254,16 +254,16 @@ TEST(ObjsrvReferenceLists, ReadInsertRemoveReorder) {
   referrers->GetCount(&n);
   EXPECT_EQ(n, 1);
   // Out of range changes nothing.
-  EXPECT_EQ(t.Service()->RemoveReference(app.Get(), kMappings, 3), E_INVALIDARG);
-  EXPECT_EQ(t.Service()->InsertReference(app.Get(), kMappings, 5, m2.Get()), E_INVALIDARG);
-  EXPECT_EQ(t.Service()->MoveReference(app.Get(), kMappings, 0, 7), E_INVALIDARG);
+  EXPECT_EQ(t.Service()->RemoveReference(app.Get(), kMappingsViewEvents, 3), E_INVALIDARG);
+  EXPECT_EQ(t.Service()->InsertReference(app.Get(), kMappingsViewEvents, 5, m2.Get()), E_INVALIDARG);
+  EXPECT_EQ(t.Service()->MoveReference(app.Get(), kMappingsViewEvents, 0, 7), E_INVALIDARG);
   EXPECT_EQ(t.Service()->GetReferenceList(app.Get(), QStringLiteral("A/B[2]"), nullptr), E_POINTER);
   QList<ReferenceEntry> none;
   EXPECT_EQ(t.Service()->GetReferenceList(app.Get(), QStringLiteral("A/B[2]"), &none), E_INVALIDARG);
   // The first entry of an element without the list makes its containers.
   auto empty = t.Find(QStringLiteral("/Swcs/Empty"));
-  EXPECT_EQ(t.Service()->GetReferenceList(empty.Get(), kMappings, &none), S_FALSE);
-  ASSERT_EQ(t.Service()->InsertReference(empty.Get(), kMappings, -1, m2.Get()), S_OK);
+  EXPECT_EQ(t.Service()->GetReferenceList(empty.Get(), kMappingsViewEvents, &none), S_FALSE);
+  ASSERT_EQ(t.Service()->InsertReference(empty.Get(), kMappingsViewEvents, -1, m2.Get()), S_OK);
   EXPECT_EQ(ListText(t, empty), QStringLiteral("/Maps/M2"));
   m2->GetAllReferrers(&referrers);
   referrers->GetCount(&n);
@@ -278,12 +278,12 @@ TEST(ObjsrvReferenceLists, EventsAndRevert) {
   auto rec = mr::com::MakeComObject<ViewRecorder>();
   mr::com::Cookie cookie = 0;
   t.Root()->AdviseModelEvents(rec.Get(), &cookie);
-  ASSERT_EQ(t.Service()->InsertReference(app.Get(), kMappings, 1, m2.Get()), S_OK);
-  ASSERT_EQ(t.Service()->MoveReference(app.Get(), kMappings, 1, 1), S_OK);  // nothing to do
+  ASSERT_EQ(t.Service()->InsertReference(app.Get(), kMappingsViewEvents, 1, m2.Get()), S_OK);
+  ASSERT_EQ(t.Service()->MoveReference(app.Get(), kMappingsViewEvents, 1, 1), S_OK);  // nothing to do
   EXPECT_EQ(rec->lines, QStringList{"changed /Swcs/App ? from /Maps/M1,/Maps/Gone"});
   ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
-  t.Service()->RemoveReference(app.Get(), kMappings, 0);
-  t.Service()->MoveReference(app.Get(), kMappings, 0, 1);
+  t.Service()->RemoveReference(app.Get(), kMappingsViewEvents, 0);
+  t.Service()->MoveReference(app.Get(), kMappingsViewEvents, 0, 1);
   ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
   EXPECT_EQ(ListText(t, app), QStringLiteral("/Maps/M1 /Maps/M2 /Maps/Gone?"));
 }

@@ -9,7 +9,7 @@ using mr::com::ComPtr;
 
 namespace {
 
-int CountOf(const ComPtr<ICollection>& c) {
+int CountOfWrites(const ComPtr<ICollection>& c) {
   int n = -1;
   c->GetCount(&n);
   return n;
@@ -22,7 +22,7 @@ QString RefPath(const ComPtr<IElement>& e, Prop p) {
 }
 
 // Records the events it receives as short lines.
-class Recorder : public mr::com::ComObject<IModelEvents> {
+class RecorderWrites : public mr::com::ComObject<IModelEvents> {
  public:
   QStringList lines;
   void OnItemCreated(IElement* e) override { lines << "created " + PathOf(e); }
@@ -107,7 +107,7 @@ TEST(ObjsrvRefusals, LockedAndReadOnlyElementsChangeNothing) {
   EXPECT_EQ(RefPath(s.pOut, Prop::PortInterface), QStringLiteral("/P/If"));
   ComPtr<ICollection> ports;
   s.swc->GetChildrenOfKind(kind::kPortPrototype, &ports);
-  EXPECT_EQ(CountOf(ports), 2);
+  EXPECT_EQ(CountOfWrites(ports), 2);
   // Lock protection keeps the lock on.
   ASSERT_EQ(pe->SetLockProtected(VARIANT_TRUE), S_OK);
   EXPECT_EQ(pe->SetLocked(VARIANT_FALSE), MR_E_LOCKED);
@@ -124,14 +124,14 @@ TEST(ObjsrvDelete, SubtreeGoesReferrersKeepTheirPaths) {
   EXPECT_EQ(s.t.Root()->FindByKey(-1, portKey, &gone), MR_E_NOT_FOUND);
   ComPtr<ICollection> ports;
   s.t.Root()->GetElementsOfKind(kind::kPortPrototype, &ports);
-  EXPECT_EQ(CountOf(ports), 0);
+  EXPECT_EQ(CountOfWrites(ports), 0);
   ComPtr<IElement> target;
   EXPECT_EQ(s.conn->GetReference(Prop::FirstPort, &target), MR_E_NOT_FOUND);
   EXPECT_EQ(RefPath(s.conn, Prop::FirstPort), QStringLiteral("/P/Swc/Out"));
   EXPECT_EQ(RefPath(s.a, Prop::ComponentType), QStringLiteral("/P/Swc"));
   ComPtr<ICollection> referrers;
   s.sr->GetAllReferrers(&referrers);
-  EXPECT_EQ(CountOf(referrers), 0);  // the ports that referred to it are gone
+  EXPECT_EQ(CountOfWrites(referrers), 0);  // the ports that referred to it are gone
 }
 
 TEST(ObjsrvMove, IdentityKeptReferrersFollow) {
@@ -178,7 +178,7 @@ TEST(ObjsrvCopy, DuplicateMakesUniqueNamesAndRetargetsInnerReferences) {
   EXPECT_EQ(PathOf(target.Get()), QStringLiteral("/P/Comp_1/A"));
   ComPtr<ICollection> referrers;
   s.pOut->GetAllReferrers(&referrers);
-  EXPECT_EQ(CountOf(referrers), 3);  // the connector of each composition
+  EXPECT_EQ(CountOfWrites(referrers), 3);  // the connector of each composition
   // Copy into another package keeps the name there, or makes it unique with the flag.
   auto q = s.t.Package("Q");
   ComPtr<IElement> c;
@@ -218,7 +218,7 @@ TEST(ObjsrvNames, Proposals) {
 
 TEST(ObjsrvEvents, OrderOutsideChangeSets) {
   System s;
-  auto rec = mr::com::MakeComObject<Recorder>();
+  auto rec = mr::com::MakeComObject<RecorderWrites>();
   mr::com::Cookie cookie = 0;
   ASSERT_EQ(s.t.Root()->AdviseModelEvents(rec.Get(), &cookie), S_OK);
   ComPtr<IElement> port;
@@ -250,7 +250,7 @@ TEST(ObjsrvEvents, OrderOutsideChangeSets) {
 
 TEST(ObjsrvChangeSets, CommitSendsOneBatchRevertRestores) {
   System s;
-  auto rec = mr::com::MakeComObject<Recorder>();
+  auto rec = mr::com::MakeComObject<RecorderWrites>();
   mr::com::Cookie cookie = 0;
   s.t.Root()->AdviseModelEvents(rec.Get(), &cookie);
 
