@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Owner : VITreeNotifyTarget {
+struct OwnerTreeLists : VITreeNotifyTarget {
   void OnTreeNotify(int, VTreeEntry*) override {}
   bool OnSelChanging(const VTreeEntryList&, const VTreeEntryList&, bool) override { return true; }
   void OnSelChanged(const VTreeEntryList&, const VTreeEntryList&, bool) override {}
@@ -63,7 +63,7 @@ class TreeListsTest : public ::testing::Test {
   ComPtr<mr::objsrv::Model> model_;
   mr::intermediate::NullIntermediateMain main_;
   mr::intermediate::IIntermediateMain* savedMain_ = nullptr;
-  Owner owner_;
+  OwnerTreeLists owner_;
 };
 
 TEST_F(TreeListsTest, DataExchangeColumnsShareTheWidthAndKeepTheElementColumnInSight) {
