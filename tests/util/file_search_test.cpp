@@ -10,7 +10,7 @@
 
 namespace {
 
-void Touch(const QString& path) {
+void TouchFileSearch(const QString& path) {
   QDir().mkpath(QFileInfo(path).path());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -21,10 +21,10 @@ void Touch(const QString& path) {
 TEST(FileSearch, FindsNestedFilesWithFullPaths) {
   QTemporaryDir dir;
   const QString root = dir.path();
-  Touch(root + "/a.arxml");
-  Touch(root + "/B.ARXML");
-  Touch(root + "/c.txt");
-  Touch(root + "/s/t/deep.arxml");
+  TouchFileSearch(root + "/a.arxml");
+  TouchFileSearch(root + "/B.ARXML");
+  TouchFileSearch(root + "/c.txt");
+  TouchFileSearch(root + "/s/t/deep.arxml");
   QDir().mkpath(root + "/x.arxml.d");
 
   QStringList found{"kept"};
@@ -41,7 +41,7 @@ TEST(FileSearch, FindsNestedFilesWithFullPaths) {
 
 TEST(FileSearch, PatternListsAndErrors) {
   QTemporaryDir dir;
-  Touch(dir.path() + "/a.arxml");
+  TouchFileSearch(dir.path() + "/a.arxml");
   QStringList found;
   EXPECT_EQ(FindFiles(dir.path(), QStringList{"*.arxml", "a.*"}, false, found), 0);
   EXPECT_EQ(found.size(), 2);  // matched by both patterns
