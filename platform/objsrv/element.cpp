@@ -603,3 +603,7 @@ double PropertyDivisor(const xml::DocTree& doc, xml::NodeId node, const Property
 }
 
 }  // namespace mr::objsrv
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef MR_ALIVE
+#undef MR_ROLE

@@ -1937,3 +1937,9 @@ const char* PropertyName(Prop p) {
 }
 
 }  // namespace mr::objsrv
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef MR_KIND
+#undef MR_SERVICE_NEEDS
+#undef SWDDP
+#undef MR_PROP
