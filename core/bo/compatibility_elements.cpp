@@ -300,3 +300,6 @@ HRESULT FindMatchingApplicationError(IElement* x, ICollection* c, const Toleranc
   return FindMatching<os::IApplicationError>(x, c, t, out, scratch, CheckApplicationErrorCompatibility,
                                              Slot::kFindApplicationError);
 }
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef COMMON_START

@@ -367,3 +367,6 @@ std::vector<ComPtr<VModelObject>> Children(VModelObject* object, int kind) {
 }
 
 }  // namespace vmodel
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef MR_ROLE

@@ -476,3 +476,6 @@ VDataManager* GetDataManager() {
   static VDataManager manager;
   return &manager;
 }
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef MR_KIND
