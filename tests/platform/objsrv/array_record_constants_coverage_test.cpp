@@ -266,3 +266,7 @@ TEST_F(ConstantsSaved, ConstantsOfEveryKindSaveInTheirAutosarFormAndReadBack) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SWDDP_OPEN
+#undef SWDDP_CLOSE

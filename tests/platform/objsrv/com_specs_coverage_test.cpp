@@ -329,3 +329,6 @@ TEST_F(ComSpecsWorkspace, CountersOfMinusOneGoAndDoublesAreShort) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef LAMP

@@ -410,3 +410,11 @@ TEST_F(CommunicationOldRelease, TextTablesOfSignalMappingsNeedTheirRelease) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef COM
+#undef CAN
+#undef LIN
+#undef SIG
+#undef ECU
+#undef SWC

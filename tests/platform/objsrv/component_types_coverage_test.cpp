@@ -172,3 +172,7 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef BODY
+#undef CHASSIS

@@ -356,3 +356,7 @@ TEST_F(DataTypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SWDDP_OPEN
+#undef SWDDP_CLOSE

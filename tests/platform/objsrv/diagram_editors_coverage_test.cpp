@@ -314,3 +314,8 @@ TEST_F(DiagramEditorsWorkspace, AFlippedPortIsNamedByItsNewMetaClass) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef BODY
+#undef CHASSIS
+#undef ECU

@@ -137,3 +137,7 @@ TEST_F(EcuEditorsWorkspace, WhatTheEditorCreatesSavesInItsAutosarForm) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef ECU
+#undef SWC

@@ -380,3 +380,8 @@ TEST_F(EditorCommandsSaved, FlippedPortsTakeTheirComSpecsAlong) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SHARED_PACKAGE
+#undef SW
+#undef ECU

@@ -310,3 +310,7 @@ TEST_F(FileForms, QueuedIsTheImplementationPolicy) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef PKG
+#undef SWDDP

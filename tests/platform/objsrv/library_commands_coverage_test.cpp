@@ -38,7 +38,7 @@ namespace {
   "<INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">" TY "Zero</CONSTANT-REF></CONSTANT-REFERENCE></INIT-VALUE>"
 #define CALIB_ADDR "<SW-ADDR-METHOD-REF DEST=\"SW-ADDR-METHOD\">" TY "Calib</SW-ADDR-METHOD-REF>"
 
-const char kTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kTypesLibraryCommandsCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Library</SHORT-NAME><AR-PACKAGES>
@@ -171,7 +171,7 @@ const char kTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </AR-PACKAGES></AR-PACKAGE>
 </AR-PACKAGES></AUTOSAR>)";
 
-const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kComponentsLibraryCommandsCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Library</SHORT-NAME><AR-PACKAGES>
@@ -261,8 +261,8 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class LibraryCommandsCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
-    m->AddDocument("Types.arxml", TreeFromXml(kTypes));
-    m->AddDocument("Components.arxml", TreeFromXml(kComponents));
+    m->AddDocument("Types.arxml", TreeFromXml(kTypesLibraryCommandsCoverage));
+    m->AddDocument("Components.arxml", TreeFromXml(kComponentsLibraryCommandsCoverage));
   }
   ComPtr<IElement> Find(const char* path) { return RowElement(*m.Get(), path, {}); }
   // The paths of the elements of kind that refer to the element at path.
@@ -439,3 +439,13 @@ TEST_F(LibraryCommandsCoverage, TheRefusalsNameTheReferencingKindsAsTheModelName
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SHARED_PACKAGE
+#undef TY
+#undef IF
+#undef CT
+#undef SWDDP_OPEN
+#undef SWDDP_CLOSE
+#undef ZERO_INIT
+#undef CALIB_ADDR

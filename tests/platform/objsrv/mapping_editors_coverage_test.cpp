@@ -25,7 +25,7 @@ namespace {
 #define SIG "/Body/Signals/"
 #define SEAT "/Body/Interfaces/Seat/"
 
-constexpr int kMap = kind::kDataElementInstance;
+constexpr int kMapMappingEditorsCoverage = kind::kDataElementInstance;
 constexpr int kRecordMappingEditorsCoverage = kind::kRecordElementSignalMapping;
 constexpr int kArrayMappingEditorsCoverage = kind::kArrayElementSignalMapping;
 
@@ -45,24 +45,24 @@ class MappingEditorsWorkspace : public CoverageWorkspace {
 TEST_F(MappingEditorsWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads) {
   CheckRows(t.model(), {
       // a data element onto one signal
-      {ECU "BodyProject", {{kMap, 1}}, Prop::AccessedPort, SWC "SeatOut"},
-      {ECU "BodyProject", {{kMap, 1}}, Prop::AccessedElement, SEAT "Speed"},
-      {ECU "BodyProject", {{kMap, 1}}, Prop::ContextComponent, ECU "BodyEcu/Seat"},
-      {ECU "BodyProject", {{kMap, 1}}, Prop::MappedSignal, SIG "Speed"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::AccessedPort, SWC "SeatOut"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::AccessedElement, SEAT "Speed"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::ContextComponent, ECU "BodyEcu/Seat"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Speed"},
       // a record onto a signal group, one signal per record element
-      {ECU "BodyProject", {{kMap, 2}}, Prop::AccessedElement, SEAT "Position"},
-      {ECU "BodyProject", {{kMap, 2}}, Prop::MappedSignal, SIG "Position"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Position/X"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "PosX"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "PosY"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}}, Prop::AccessedElement, SEAT "Position"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "Position"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}, {kRecordMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Position/X"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}, {kRecordMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "PosX"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "PosY"},
       // an array onto a signal group, one signal per index
-      {ECU "BodyProject", {{kMap, 3}}, Prop::MappedSignal, SIG "Levels"},
-      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
-      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedIndex, "0"},
-      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Level0"},
-      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 2}}, Prop::MappedIndex, "1"},
-      {ECU "BodyProject", {{kMap, 3}, {kArrayMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "Level1"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}}, Prop::MappedSignal, SIG "Levels"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedIndex, "0"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Level0"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}, {kArrayMappingEditorsCoverage, 2}}, Prop::MappedIndex, "1"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}, {kArrayMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "Level1"},
       // an operation onto its call and return signals
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 1}}, Prop::AccessedPort, SWC "AdjustServer"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 1}}, Prop::AccessedElement, "/Body/Interfaces/Adjust/Move"},
@@ -71,23 +71,23 @@ TEST_F(MappingEditorsWorkspace, DataMappingsAnswerWhatTheDataMappingEditorReads)
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 1}}, Prop::ReturnSignal, SIG "MoveReturn"},
   });
   // A mapping onto one signal has no element mappings; a record's element has no index.
-  EXPECT_EQ(Count(RowElement(t.model(), ECU "BodyProject", {{kMap, 1}}), kRecordMappingEditorsCoverage), 0);
-  auto x = RowElement(t.model(), ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 1}});
+  EXPECT_EQ(Count(RowElement(t.model(), ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}), kRecordMappingEditorsCoverage), 0);
+  auto x = RowElement(t.model(), ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}, {kRecordMappingEditorsCoverage, 1}});
   ASSERT_TRUE(x);
   QVariant v;
   EXPECT_TRUE(FAILED(x->GetProperty(Prop::MappedIndex, &v)));
   mr::com::TakeErrorInfo();
   // A signal entry's mapped port elements and a port element's signal entry: the mappings that
   // name them. The chassis signal of the same name is mapped by none.
-  EXPECT_EQ(Referrers(SIG "Speed", kMap), 1);
-  EXPECT_EQ(Referrers(SIG "Position", kMap), 1);
+  EXPECT_EQ(Referrers(SIG "Speed", kMapMappingEditorsCoverage), 1);
+  EXPECT_EQ(Referrers(SIG "Position", kMapMappingEditorsCoverage), 1);
   EXPECT_EQ(Referrers(SIG "PosY", kRecordMappingEditorsCoverage), 1);
   EXPECT_EQ(Referrers(SIG "Level1", kArrayMappingEditorsCoverage), 1);
-  EXPECT_EQ(Referrers("/Chassis/Signals/Speed", kMap), 0);
-  EXPECT_EQ(Referrers(SEAT "Speed", kMap), 1);
-  EXPECT_EQ(Referrers(SWC "SeatOut", kMap), 3);
+  EXPECT_EQ(Referrers("/Chassis/Signals/Speed", kMapMappingEditorsCoverage), 0);
+  EXPECT_EQ(Referrers(SEAT "Speed", kMapMappingEditorsCoverage), 1);
+  EXPECT_EQ(Referrers(SWC "SeatOut", kMapMappingEditorsCoverage), 3);
   EXPECT_EQ(Referrers("/Body/Interfaces/Adjust/Move", kind::kOperationSignalMapping), 1);
-  EXPECT_EQ(KindName(kMap), QStringLiteral("SenderReceiverToSignalMapping"));
+  EXPECT_EQ(KindName(kMapMappingEditorsCoverage), QStringLiteral("SenderReceiverToSignalMapping"));
 }
 
 // The transmissions of a mapped signal: its I-signal, the triggering of that in a physical
@@ -140,22 +140,22 @@ TEST_F(MappingEditorsWorkspace, WhatTheMappingEditorsCreateSavesInItsAutosarForm
   auto project = Find(ECU "BodyProject");
   auto seat = Find(ECU "BodyEcu/Seat");
   auto out = Find(SWC "SeatOut");
-  auto old = RowElement(t.model(), ECU "BodyProject", {{kMap, 1}});
+  auto old = RowElement(t.model(), ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}});
   ASSERT_TRUE(old);
   // A data element onto a signal of the same name in the other department.
-  auto single = Make(kMap, ecu, "", 0);
+  auto single = Make(kMapMappingEditorsCoverage, ecu, "", 0);
   t.SetRef(single, Prop::ContextComponent, seat);
   t.SetRef(single, Prop::AccessedPort, out);
   t.SetRef(single, Prop::AccessedElement, Find(SEAT "Speed"));
   t.SetRef(single, Prop::MappedSignal, Find("/Chassis/Signals/Speed"));
   // A record element by element and an array by index.
-  auto record = Make(kMap, project, "", 1);
+  auto record = Make(kMapMappingEditorsCoverage, project, "", 1);
   t.SetRef(record, Prop::AccessedElement, Find(SEAT "Position"));
   t.SetRef(record, Prop::MappedSignal, Find(SIG "Position"));
   auto y = Make(kRecordMappingEditorsCoverage, record);
   t.SetRef(y, Prop::ApplicationMember, Find("/Body/Types/Position/Y"));
   t.SetRef(y, Prop::MappedSignal, Find(SIG "PosY"));
-  auto array = Make(kMap, ecu, "", 1);
+  auto array = Make(kMapMappingEditorsCoverage, ecu, "", 1);
   t.SetRef(array, Prop::AccessedElement, Find(SEAT "Levels"));
   auto second = Make(kArrayMappingEditorsCoverage, array);
   t.SetRef(second, Prop::ApplicationMember, Find("/Body/Types/Levels/Level"));
@@ -199,20 +199,20 @@ TEST_F(MappingEditorsWorkspace, WhatTheMappingEditorsCreateSavesInItsAutosarForm
   // A mapping goes beside the mappings of its own form: the new single one first, then the
   // group mappings read and those made.
   CheckRows(again.model(), {
-      {ECU "BodyProject", {{kMap, 1}}, Prop::ContextComponent, ECU "BodyEcu/Seat"},
-      {ECU "BodyProject", {{kMap, 1}}, Prop::AccessedPort, SWC "SeatOut"},
-      {ECU "BodyProject", {{kMap, 1}}, Prop::AccessedElement, SEAT "Speed"},
-      {ECU "BodyProject", {{kMap, 1}}, Prop::MappedSignal, "/Chassis/Signals/Speed"},
-      {ECU "BodyProject", {{kMap, 2}}, Prop::AccessedElement, SEAT "Position"},
-      {ECU "BodyProject", {{kMap, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "PosY"},
-      {ECU "BodyProject", {{kMap, 3}}, Prop::AccessedElement, SEAT "Levels"},
-      {ECU "BodyProject", {{kMap, 4}}, Prop::MappedSignal, SIG "Position"},
-      {ECU "BodyProject", {{kMap, 4}, {kRecordMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
-      {ECU "BodyProject", {{kMap, 4}, {kRecordMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "PosY"},
-      {ECU "BodyProject", {{kMap, 5}}, Prop::AccessedElement, SEAT "Levels"},
-      {ECU "BodyProject", {{kMap, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedIndex, "1"},
-      {ECU "BodyProject", {{kMap, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
-      {ECU "BodyProject", {{kMap, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Level1"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::ContextComponent, ECU "BodyEcu/Seat"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::AccessedPort, SWC "SeatOut"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::AccessedElement, SEAT "Speed"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 1}}, Prop::MappedSignal, "/Chassis/Signals/Speed"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}}, Prop::AccessedElement, SEAT "Position"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 2}, {kRecordMappingEditorsCoverage, 2}}, Prop::MappedSignal, SIG "PosY"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 3}}, Prop::AccessedElement, SEAT "Levels"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 4}}, Prop::MappedSignal, SIG "Position"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 4}, {kRecordMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Position/Y"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 4}, {kRecordMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "PosY"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 5}}, Prop::AccessedElement, SEAT "Levels"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedIndex, "1"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::ApplicationMember, "/Body/Types/Levels/Level"},
+      {ECU "BodyProject", {{kMapMappingEditorsCoverage, 5}, {kArrayMappingEditorsCoverage, 1}}, Prop::MappedSignal, SIG "Level1"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 2}}, Prop::MappedSignal, SIG "MoveReturn"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 2}}, Prop::ReturnSignal, SIG "MoveCall"},
       {ECU "BodyProject", {{kind::kOperationSignalMapping, 2}}, Prop::AccessedPort, SWC "AdjustServer"},
@@ -224,10 +224,16 @@ TEST_F(MappingEditorsWorkspace, WhatTheMappingEditorsCreateSavesInItsAutosarForm
   ComPtr<ICollection> mapped;
   auto body = again.Find(QStringLiteral(SIG "Speed"));
   ASSERT_TRUE(body);
-  ASSERT_EQ(body->GetReferrersOfKind(kMap, &mapped), S_OK);
+  ASSERT_EQ(body->GetReferrersOfKind(kMapMappingEditorsCoverage, &mapped), S_OK);
   int n = -1;
   mapped->GetCount(&n);
   EXPECT_EQ(n, 0);
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef ECU
+#undef SWC
+#undef SIG
+#undef SEAT

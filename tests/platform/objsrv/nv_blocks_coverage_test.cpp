@@ -27,7 +27,7 @@ namespace {
   "    <SW-ADDR-METHOD><SHORT-NAME>NvRam</SHORT-NAME></SW-ADDR-METHOD>\n" \
   "  </ELEMENTS></AR-PACKAGE>\n"
 
-const char kTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kTypesNvBlocksCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Types</SHORT-NAME><AR-PACKAGES>
@@ -55,7 +55,7 @@ const char kTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 #define SWC "/Swcs/Body/Storage/Nv"
 #define DESC SWC "/Odometer"
 
-const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kComponentsNvBlocksCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><AR-PACKAGES>
@@ -167,8 +167,8 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class NvBlocksCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
-    m->AddDocument("Components.arxml", TreeFromXml(kComponents));
-    m->AddDocument("Types.arxml", TreeFromXml(kTypes));
+    m->AddDocument("Components.arxml", TreeFromXml(kComponentsNvBlocksCoverage));
+    m->AddDocument("Types.arxml", TreeFromXml(kTypesNvBlocksCoverage));
   }
   ComPtr<Model> m = Model::Create();
 };
@@ -425,3 +425,9 @@ TEST_F(NvBlocksSaved, UnionMembersAreTheTargetsOfTheirElementsPath) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SHARED_PACKAGE
+#undef NVIF
+#undef SWC
+#undef DESC

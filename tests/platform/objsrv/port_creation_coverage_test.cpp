@@ -34,7 +34,7 @@ namespace {
 
 #define TYPES "/Company/Deep/Types/"
 
-const char kTypes[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kTypesPortCreationCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>AUTOSAR_Platform</SHORT-NAME><AR-PACKAGES>
@@ -200,7 +200,7 @@ const char kSystem[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class PortCreationCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
-    m->AddDocument("Types.arxml", TreeFromXml(kTypes));
+    m->AddDocument("Types.arxml", TreeFromXml(kTypesPortCreationCoverage));
     m->AddDocument("System.arxml", TreeFromXml(kSystem));
   }
   ComPtr<Model> m = Model::Create();
@@ -492,3 +492,11 @@ TEST_F(PortCreationSaved, WhatThePortCreationMakesIsValidAutosar) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SWDDP_OPEN
+#undef SWDDP_CLOSE
+#undef SHARED_PACKAGE
+#undef TYPES
+#undef SIGNALS
+#undef ISIGNALS

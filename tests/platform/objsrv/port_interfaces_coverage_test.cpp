@@ -35,7 +35,7 @@ namespace {
   "    </APPLICATION-RECORD-DATA-TYPE>\n" \
   "  </ELEMENTS></AR-PACKAGE>\n"
 
-const char kInterfaces[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kInterfacesPortInterfacesCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Limits</SHORT-NAME><ELEMENTS>
@@ -149,7 +149,7 @@ const char kInterfaces[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   "<TARGET-DATA-PROTOTYPE-REF DEST=\"APPLICATION-RECORD-ELEMENT\">" target "</TARGET-DATA-PROTOTYPE-REF>" \
   "</APPLICATION-COMPOSITE-ELEMENT-IREF></APPLICATION-COMPOSITE-DATA-TYPE-SUB-ELEMENT-REF></" side "-ELEMENTS>"
 
-const char kMappings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kMappingsPortInterfacesCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Company</SHORT-NAME><AR-PACKAGES>
@@ -210,8 +210,8 @@ class PortInterfacesCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
     // The mapping set's file first: its references resolve once the interfaces arrive.
-    m->AddDocument("Mappings.arxml", TreeFromXml(kMappings));
-    m->AddDocument("Interfaces.arxml", TreeFromXml(kInterfaces));
+    m->AddDocument("Mappings.arxml", TreeFromXml(kMappingsPortInterfacesCoverage));
+    m->AddDocument("Interfaces.arxml", TreeFromXml(kInterfacesPortInterfacesCoverage));
   }
   ComPtr<Model> m = Model::Create();
 };
@@ -570,3 +570,9 @@ TEST_F(PortInterfacesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SWDDP_OPEN
+#undef SWDDP_CLOSE
+#undef SHARED_PACKAGE
+#undef SUB_ELEMENT

@@ -52,7 +52,7 @@ const char kPortInterfaces[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 #define IFS "/Interfaces/Body/"
 #define LAMP "/Swcs/Body/Lamp/"
 
-const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kComponentsPortPrototypesCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><AR-PACKAGES>
@@ -161,7 +161,7 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class PortPrototypesCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
-    m->AddDocument("Components.arxml", TreeFromXml(kComponents));
+    m->AddDocument("Components.arxml", TreeFromXml(kComponentsPortPrototypesCoverage));
     m->AddDocument("PortInterfaces.arxml", TreeFromXml(kPortInterfaces));
   }
   ComPtr<Model> m = Model::Create();
@@ -418,3 +418,8 @@ TEST_F(PortPrototypesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SHARED_PACKAGE
+#undef IFS
+#undef LAMP

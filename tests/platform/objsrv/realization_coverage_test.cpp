@@ -414,3 +414,6 @@ TEST(RealizationReadOnly, ImplementationsOfReadOnlyFilesStay) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SEAT

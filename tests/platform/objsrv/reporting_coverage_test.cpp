@@ -24,7 +24,7 @@ namespace {
 
 #define IFS "/Interfaces/Body/"
 
-const char kInterfaces[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kInterfacesReportingCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Modes</SHORT-NAME><ELEMENTS>
@@ -60,7 +60,7 @@ const char kInterfaces[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 #define CTRL "/Swcs/Body/Ctrl/"
 #define IB CTRL "Ib/"
 
-const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kComponentsReportingCoverage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0">
 <AR-PACKAGES>)" SHARED_PACKAGE R"(
   <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><AR-PACKAGES>
@@ -219,8 +219,8 @@ const char kComponents[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class ReportingCoverage : public ::testing::Test {
  protected:
   void SetUp() override {
-    m->AddDocument("Components.arxml", TreeFromXml(kComponents));
-    m->AddDocument("Interfaces.arxml", TreeFromXml(kInterfaces));
+    m->AddDocument("Components.arxml", TreeFromXml(kComponentsReportingCoverage));
+    m->AddDocument("Interfaces.arxml", TreeFromXml(kInterfacesReportingCoverage));
   }
   int Count(const char* path, int kind) {
     ComPtr<IElement> e;
@@ -316,3 +316,9 @@ TEST_F(ReportingCoverage, VariablesAndParametersAnswerWhatTheirEntriesShow) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SHARED_PACKAGE
+#undef IFS
+#undef CTRL
+#undef IB

@@ -419,3 +419,6 @@ TEST_F(ServiceNeedsWorkspace, NeedReferencesFollowTheNeedName) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef BODY

@@ -446,3 +446,11 @@ TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef SHARED_PACKAGE
+#undef SIG
+#undef ISIG
+#undef XF
+#undef ECU
+#undef IFS

@@ -246,3 +246,7 @@ TEST_F(TableViewsWorkspace, ModeAccessAndExternalTriggeringPointsAreMadeUnderRun
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef BEH
+#undef CHASSIS
