@@ -201,3 +201,6 @@ TEST(PlatformTypesOnTheServer, InfoRangeAndIntegerKind) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef MR_SWDDP

@@ -16,7 +16,7 @@ using namespace sb;
 
 // Keys chosen so that the identity words differ where the order is decided: the first word
 // negative in one (signed order), the last word only in another.
-const char kTypes[] = R"(<AR-PACKAGE><SHORT-NAME>Ids</SHORT-NAME><ELEMENTS>
+const char kTypesIdentityPaths[] = R"(<AR-PACKAGE><SHORT-NAME>Ids</SHORT-NAME><ELEMENTS>
   <!-- written by a configuration tool -->
   <IMPLEMENTATION-DATA-TYPE UUID="00000001-0000-0002-0000-000300000004"><SHORT-NAME>A</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
   <IMPLEMENTATION-DATA-TYPE UUID="00000001-0000-0002-0000-000300000005"><SHORT-NAME>C</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
@@ -58,7 +58,7 @@ TEST(Identity, SamePointerNeverAsksTheServer) {
 
 TEST(Identity, EqualityOrderAndHash) {
   TestingModel t;
-  Load(t, {{"ids.arxml", kTypes}});
+  Load(t, {{"ids.arxml", kTypesIdentityPaths}});
   El a = FindIdentityPaths(t, "/Ids/A"), c = FindIdentityPaths(t, "/Ids/C"), d = FindIdentityPaths(t, "/Ids/D");
   El b = Again(t, a);  // another handle of the same object
   ASSERT_NE(a.Get(), b.Get());
@@ -89,8 +89,8 @@ TEST(Identity, EqualityOrderAndHash) {
 // The same file opened in two models: the key words agree, the model's index tells them apart.
 TEST(Identity, ElementsOfTwoModels) {
   TestingModel one, two;
-  Load(one, {{"ids.arxml", kTypes}});
-  Load(two, {{"ids.arxml", kTypes}});
+  Load(one, {{"ids.arxml", kTypesIdentityPaths}});
+  Load(two, {{"ids.arxml", kTypesIdentityPaths}});
   El a1 = FindIdentityPaths(one, "/Ids/A"), a2 = FindIdentityPaths(two, "/Ids/A");
   EXPECT_EQ(os::KeyOf(a1.Get()), os::KeyOf(a2.Get()));
   EXPECT_FALSE(AreSameModelObjects(a1.Get(), a2.Get()));
@@ -114,7 +114,7 @@ TEST(Identity, FailingGetterRaises) {
 
 TEST(Identity, CompoundKeys) {
   TestingModel t;
-  Load(t, {{"ids.arxml", kTypes}});
+  Load(t, {{"ids.arxml", kTypesIdentityPaths}});
   El x = FindIdentityPaths(t, "/Ids/A"), x2 = Again(t, x), y = FindIdentityPaths(t, "/Ids/Y"), z = FindIdentityPaths(t, "/Ids/Z");
   ModelObjectKey<2> k1{{x.Get(), z.Get()}}, k2{{x2.Get(), y.Get()}}, k3{{y.Get(), x.Get()}};
   EXPECT_TRUE(k2 < k1);  // same first member: the second decides

@@ -21,7 +21,7 @@ using namespace sb;
   MR_SWDDP("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">" path "</IMPLEMENTATION-DATA-TYPE-REF>")
 
 // Implementation types as a configuration tool delivers them.
-const char kDelivered[] = R"(<AR-PACKAGE><SHORT-NAME>Impl</SHORT-NAME><ELEMENTS>
+const char kDeliveredValues[] = R"(<AR-PACKAGE><SHORT-NAME>Impl</SHORT-NAME><ELEMENTS>
   <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>UInt8</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
   <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Rec</SHORT-NAME><CATEGORY>STRUCTURE</CATEGORY><SUB-ELEMENTS>
     <IMPLEMENTATION-DATA-TYPE-ELEMENT><SHORT-NAME>a</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>)" MR_IMPL_REF("/Impl/UInt8") R"(</IMPLEMENTATION-DATA-TYPE-ELEMENT>
@@ -41,7 +41,7 @@ const char kDelivered[] = R"(<AR-PACKAGE><SHORT-NAME>Impl</SHORT-NAME><ELEMENTS>
 </ELEMENTS></AR-PACKAGE>)";
 
 struct Values : ::testing::Test {
-  void SetUp() override { Load(t, {{"delivered.arxml", kDelivered}}); }
+  void SetUp() override { Load(t, {{"delivered.arxml", kDeliveredValues}}); }
   El Type(const QString& name, int category) { return t.DataType(pkg, name, category); }
   El Cm(const QString& name, int category) { return Compu(t, pkg, name, category); }
   El Const(const QString& name, int kind, const QString& text = {}) { return Constant(t, pkg, name, kind, text); }
@@ -620,3 +620,7 @@ TEST_F(Values, DataTypeRecursion) {
 }
 
 }  // namespace
+
+// The macros of this file end with it (unity builds compile several files as one).
+#undef MR_SWDDP
+#undef MR_IMPL_REF
