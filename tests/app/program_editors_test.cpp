@@ -39,7 +39,7 @@ using mr::intermediate::kCmdOpenEditor;
 using mr::intermediate::VEditorArea;
 using mr::intermediate::VLibraryTreeModel;
 
-constexpr int kComponentTypesProgramEditors = 100, kCompositions = 101, kBaseTypes = 106;
+constexpr int kComponentTypesProgramEditors = 100, kCompositions = 101, kBaseTypesProgramEditors = 106;
 
 class ProgramEditorsTest : public DemoWindowTest {
  protected:
@@ -212,16 +212,16 @@ TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
 TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
   VLibraryTreeModel* lib = window_->Library();
   const QModelIndex ct = Row(kComponentTypesProgramEditors, "LampDriver");
-  const QModelIndex base = Row(kBaseTypes, "uint8");
+  const QModelIndex base = Row(kBaseTypesProgramEditors, "uint8");
   ASSERT_TRUE(ct.isValid() && base.isValid());
   const mr::intermediate::ElementList one{lib->ElementAt(ct)};
   const mr::intermediate::ElementList other{lib->ElementAt(base)};
   const mr::intermediate::ElementList two{lib->ElementAt(ct), lib->ElementAt(Row(kComponentTypesProgramEditors, "DoorSensor"))};
   const int ctx = mr::intermediate::kContextLibraryWindow;
   EXPECT_TRUE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, one, nullptr, nullptr));
-  EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kBaseTypes, ctx, other, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kBaseTypesProgramEditors, ctx, other, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, two, nullptr, nullptr));
-  DoubleClick(kBaseTypes, "uint8");
+  DoubleClick(kBaseTypesProgramEditors, "uint8");
   EXPECT_EQ(area_->count(), 0);
   EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, two));
   EXPECT_EQ(area_->count(), 0);
@@ -302,7 +302,7 @@ TEST_F(ProgramEditorsTest, PackagesOpenFromTheLibraryMenu) {
   const int ctx = mr::intermediate::kContextLibraryWindow;
   EXPECT_TRUE(app_.IsCommandEnabled(kCmdPackages, kUnits, ctx, {}, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdExternalFiles, kUnits, ctx, {}, nullptr, nullptr));
-  const QModelIndex row = Row(kBaseTypes, "uint8");
+  const QModelIndex row = Row(kBaseTypesProgramEditors, "uint8");
   ASSERT_TRUE(row.isValid());
   const mr::intermediate::ElementList uint8{window_->Library()->ElementAt(row)};
   EXPECT_TRUE(app_.IsCommandEnabled(kCmdPackages, -1, ctx, uint8, nullptr, nullptr));

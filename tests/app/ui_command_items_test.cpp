@@ -15,7 +15,7 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypesUiCommandItems = 100, kImplementationTypes = 105;
+constexpr int kComponentTypesUiCommandItems = 100, kImplementationTypesUiCommandItems = 105;
 constexpr int kKindImplementationType = 123;
 
 class UiCommandItemsTest : public ::testing::Test {
@@ -51,10 +51,10 @@ TEST_F(UiCommandItemsTest, FactoryMakesCategoryAndElementItemsInTheTreesOrder) {
 
   // Paste goes to the category item on a category node and to the element item
   // on an element.
-  const auto type = Element(kImplementationTypes, "Percent");
+  const auto type = Element(kImplementationTypesUiCommandItems, "Percent");
   ASSERT_TRUE(type);
   VSmartPtr<VCommandItem> onCategory =
-      CreateLayerCommandItem(kCmdPaste, kImplementationTypes, kContextLibraryWindow, {});
+      CreateLayerCommandItem(kCmdPaste, kImplementationTypesUiCommandItems, kContextLibraryWindow, {});
   ASSERT_TRUE(onCategory);
   EXPECT_TRUE(onCategory->HasNoObject());
   VSmartPtr<VCommandItem> onElement =

@@ -29,7 +29,7 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypesUiCommands = 100, kBaseTypes = 106;
+constexpr int kComponentTypesUiCommands = 100, kBaseTypesUiCommands = 106;
 constexpr int kKindComponentType = 119, kKindBaseType = 124;
 
 class UiCommandsTest : public ::testing::Test {
@@ -86,19 +86,19 @@ TEST_F(UiCommandsTest, LockUnlockCheckAndCopyRunThroughTheirItems) {
 }
 
 TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
-  const auto type = Element(kBaseTypes, "sint8");
+  const auto type = Element(kBaseTypesUiCommands, "sint8");
   ASSERT_TRUE(type);
   ASSERT_TRUE(Enabled(kCmdDelete, kKindBaseType, {type}));
   runner_.answers = {IDNO};
   app_.ExecuteCommand(kCmdDelete, kKindBaseType, kContextLibraryWindow, {type});
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_TRUE(runner_.boxes[0].text.contains("sint8")) << runner_.boxes[0].text.toStdString();
-  EXPECT_TRUE(Element(kBaseTypes, "sint8"));
+  EXPECT_TRUE(Element(kBaseTypesUiCommands, "sint8"));
   EXPECT_FALSE(app_.Workspace().IsModified());
 
   runner_.answers = {IDYES};
   app_.ExecuteCommand(kCmdDelete, kKindBaseType, kContextLibraryWindow, {type});
-  EXPECT_FALSE(Element(kBaseTypes, "sint8"));
+  EXPECT_FALSE(Element(kBaseTypesUiCommands, "sint8"));
   EXPECT_TRUE(app_.Workspace().IsModified());
 }
 
@@ -328,7 +328,7 @@ TEST_F(UiCommandsTest, NavigationOpensTheOwnerAndSelectsTheEntries) {
 }
 
 TEST_F(UiCommandsTest, NotificationRequestsOfTheLibrary) {
-  const auto a = Element(kBaseTypes, "sint8");
+  const auto a = Element(kBaseTypesUiCommands, "sint8");
   const auto b = Element(kComponentTypesUiCommands, "LightControl");
   ASSERT_TRUE(a && b);
   BroadcastRecorder recorder;
@@ -351,7 +351,7 @@ TEST_F(UiCommandsTest, NotificationRequestsOfTheLibrary) {
 }
 
 TEST_F(UiCommandsTest, DropsWithoutSourceOrWithKindNoneAreRefused) {
-  const auto pkg = Element(kBaseTypes, "sint8");
+  const auto pkg = Element(kBaseTypesUiCommands, "sint8");
   const ElementList sources{pkg}, targets{pkg}, none;
   EXPECT_FALSE(
       app_.QueryDrop(kNodeNone, kContextLibraryWindow, &sources, kKindBaseType, kContextLibraryWindow, &targets));

@@ -12,8 +12,8 @@
 #include "console/console_servers.h"
 #include "console_capture.h"
 
-using wspchecker::Job;
-using wspchecker::VGenerator;
+using CheckerJob = wspchecker::Job;
+using CheckerGenerator = wspchecker::VGenerator;
 
 namespace {
 
@@ -39,34 +39,34 @@ TEST(WspCheckerCommandLine, Table) {
     QStringList args;
     bool accepted;
     const char* message;
-    std::function<void(const Job&)> check;
+    std::function<void(const CheckerJob&)> check;
   };
   const QList<int> defaults = wspchecker::DefaultKindList();
   const Case cases[] = {
       {"no arguments", {}, false, "Usage:\n------\nMRWspChecker", nullptr},
       {"slash works like dash", ArgsWspcheckerCommandLine({"/d", "w.mcf", "/s"}), true, "",
-       [&](const Job& j) { EXPECT_EQ(j.configurationFile, cwd + "w.mcf"); EXPECT_TRUE(j.save); }},
+       [&](const CheckerJob& j) { EXPECT_EQ(j.configurationFile, cwd + "w.mcf"); EXPECT_TRUE(j.save); }},
       {"unknown D skipped with value", ArgsWspcheckerCommandLine({"-D", "x", "-v"}), true, "",
-       [&](const Job& j) { EXPECT_EQ(j.sourceKind, -1); EXPECT_EQ(j.verbose, 1); }},
+       [&](const CheckerJob& j) { EXPECT_EQ(j.sourceKind, -1); EXPECT_EQ(j.verbose, 1); }},
       {"s consumes file name", ArgsWspcheckerCommandLine({"-s", "file.mcf"}), true, "",
-       [&](const Job& j) { EXPECT_EQ(j.sourceKind, -1); }},
+       [&](const CheckerJob& j) { EXPECT_EQ(j.sourceKind, -1); }},
       {"d last", ArgsWspcheckerCommandLine({"-d"}), false, "The required data for parameter -d is missing", nullptr},
       {"two d", ArgsWspcheckerCommandLine({"-d", "a.mcf", "-d", "b.mcf"}), false,
        "Invalid twice or mutually exclusive specified parameter -d b.mcf", nullptr},
       {"two m", ArgsWspcheckerCommandLine({"-m", "A", "-m", "B"}), false, "parameter -m B", nullptr},
       {"it trimmed", ArgsWspcheckerCommandLine({"-it", "PortInterface , DataType"}), true, "",
-       [&](const Job& j) { EXPECT_EQ(j.kindsToProcess, QList<int>({70, 62})); }},
+       [&](const CheckerJob& j) { EXPECT_EQ(j.kindsToProcess, QList<int>({70, 62})); }},
       {"it unknown", ArgsWspcheckerCommandLine({"-it", "PortInterface,Nope"}), false,
        "Invalid type parameter specified for option it: PortInterface,Nope", nullptr},
       {"et empty", ArgsWspcheckerCommandLine({"-et"}), false, "Invalid type parameter specified for option et: \n", nullptr},
       {"et removes from defaults", ArgsWspcheckerCommandLine({"-et", "DataType"}), true, "",
-       [&](const Job& j) {
+       [&](const CheckerJob& j) {
          QList<int> expected = defaults;
          expected.removeAll(62);
          EXPECT_EQ(j.kindsToProcess, expected);
        }},
       {"flags", ArgsWspcheckerCommandLine({"-ru", "-ri", "-il", "-od", "-er"}), true, "",
-       [&](const Job& j) {
+       [&](const CheckerJob& j) {
          EXPECT_TRUE(j.removeUnused && j.iterativeRemoval && j.includeLocked && j.omitMappingSetReferences &&
                      j.ensureResolvableReferences);
        }},
@@ -80,7 +80,7 @@ TEST(WspCheckerCommandLine, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConsoleCapture cap;
-    VGenerator gen;
+    CheckerGenerator gen;
     EXPECT_EQ(gen.ParseCommandLine(c.args), c.accepted);
     if (*c.message) {
       EXPECT_TRUE(cap.text().contains(QString::fromUtf8(c.message))) << cap.text().toStdString();
@@ -116,7 +116,7 @@ TEST(WspCheckerCommandLine, ParameterCheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConsoleCapture cap;
-    VGenerator gen;
+    CheckerGenerator gen;
     ASSERT_TRUE(gen.ParseCommandLine(c.args));
     EXPECT_EQ(gen.CheckParameters(), c.ok);
     if (*c.message) {
@@ -134,7 +134,7 @@ TEST(WspCheckerCommandLine, ProjectAssistantFileNamesTheWorkspace) {
             "<References><MRWorkspace>..\\ws\\Demo.mcf</MRWorkspace></References></ProjectAssistant>\n");
   const QString before = QDir::currentPath();
   ConsoleCapture cap;
-  VGenerator gen;
+  CheckerGenerator gen;
   ASSERT_TRUE(gen.ParseCommandLine({u"-d"_qs, mpa, u"-ru"_qs}));
   EXPECT_EQ(gen.job().projectAssistantFile, mpa);
   EXPECT_EQ(gen.job().configurationFile, dir.filePath(u"ws/Demo.mcf"_qs));
@@ -146,7 +146,7 @@ TEST(WspCheckerCommandLine, NotAProjectAssistantFile) {
   const QString mpa = dir.filePath(u"p.mpa"_qs);
   WriteFileWspcheckerCommandLine(mpa, "<Other/>");
   ConsoleCapture cap;
-  VGenerator gen;
+  CheckerGenerator gen;
   ASSERT_TRUE(gen.ParseCommandLine({u"-d"_qs, mpa, u"-ru"_qs}));
   EXPECT_EQ(gen.job().configurationFile, mpa);  // left unchanged when the reader fails
   EXPECT_TRUE(cap.text().contains(u"File is not a Merovan Project Assistant file (code 0x8003000D)"_qs))

@@ -6,17 +6,14 @@
 #include "core/object/data_item.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/testing_model.h"
 #include "tests/platform/objsrv/xml_fixture.h"
 #include "ui/tree_node.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-inline QString KeyOf(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
-  return k;
-}
+using mr::objsrv::KeyOf;
 
 inline int ChildCount(IElement* e) {
   ComPtr<mr::objsrv::ICollection> c;
