@@ -18,40 +18,40 @@
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
-using D = VStringAppDlgData;
-using P = VStringAppPropPage;
+using DStringAppSheet = VStringAppDlgData;
+using PStringAppSheet = VStringAppPropPage;
 
 namespace {
 
 constexpr VControlSpec kStringControls[] = {
     {6961, VCtl::Label, "Name:", 0, 0},
-    {D::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {DStringAppSheet::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {6963, VCtl::Group, "Compu Method", 1, 0, 5, kAnchorStretchX},
-    {D::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 2, 0, 2, kAnchorStretchX},
-    {D::kCompuMethodSelect, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
-    {D::kCompuMethodCreate, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
-    {D::kCompuMethodProperties, VCtl::Button, "", 2, 4, 1, kAnchorMoveX},
+    {DStringAppSheet::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 2, 0, 2, kAnchorStretchX},
+    {DStringAppSheet::kCompuMethodSelect, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
+    {DStringAppSheet::kCompuMethodCreate, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {DStringAppSheet::kCompuMethodProperties, VCtl::Button, "", 2, 4, 1, kAnchorMoveX},
     {6968, VCtl::Group, "Text Properties", 3, 0, 5, kAnchorStretchX},
     {6969, VCtl::Label, "Base Type:", 4, 0},
-    {D::kBaseTypeEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
-    {D::kBaseTypeSelect, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
-    {D::kBaseTypeCreate, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
-    {D::kBaseTypeProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
+    {DStringAppSheet::kBaseTypeEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
+    {DStringAppSheet::kBaseTypeSelect, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
+    {DStringAppSheet::kBaseTypeCreate, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {DStringAppSheet::kBaseTypeProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
     {6974, VCtl::Label, "Size Semantic:", 5, 0},
-    {P::kSizeSemanticCombo, VCtl::Combo, "", 5, 1},
+    {PStringAppSheet::kSizeSemanticCombo, VCtl::Combo, "", 5, 1},
     {6976, VCtl::Label, "Size:", 6, 0},
-    {D::kSizeEdit, VCtl::Edit, "", 6, 1, 1, kAnchorStretchX},
+    {DStringAppSheet::kSizeEdit, VCtl::Edit, "", 6, 1, 1, kAnchorStretchX},
     {6981, VCtl::Label, "Fill Char:", 7, 0},
-    {D::kFillCharEdit, VCtl::Edit, "", 7, 1},
+    {DStringAppSheet::kFillCharEdit, VCtl::Edit, "", 7, 1},
     {6978, VCtl::Group, "Measurement&&Calibration", 8, 0, 5, kAnchorStretchX},
     {6979, VCtl::Label, "Calibration Access:", 9, 0},
-    {P::kCalibrationAccessCombo, VCtl::Combo, "", 9, 1},
+    {PStringAppSheet::kCalibrationAccessCombo, VCtl::Combo, "", 9, 1},
     {0, VCtl::Label, "Invalid Value:", 10, 0},
     {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 10, 1, 2, kAnchorStretchX},
     {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 10, 3, 1, kAnchorMoveX},
     {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
     {7163, VCtl::Label, "Display Format:", 11, 0},
-    {D::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 4, kAnchorStretchX},
+    {DStringAppSheet::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 4, kAnchorStretchX},
 };
 
 const char* const kStringSizeSemantics[] = {"Fixed", "Variable"};
@@ -70,11 +70,11 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
   auto* access = qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo));
   for (const char* t : kCalibrationAccess) access->addItem(QString::fromLatin1(t));
   // Sizes and fill characters are decimal numbers.
-  for (int id : {D::kSizeEdit, D::kFillCharEdit}) {
+  for (int id : {DStringAppSheet::kSizeEdit, DStringAppSheet::kFillCharEdit}) {
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(id)));
   }
-  if (VMaskedControlImpl* format = PutMaskedEdit(this, D::kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
+  if (VMaskedControlImpl* format = PutMaskedEdit(this, DStringAppSheet::kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
   group_.Attach([this](const VSmartPtr<VDialogData>& value) {
     if (VStringAppDlgData* data = Data()) data->invalidValue.Set(value);
@@ -83,23 +83,23 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
   for (int group : {6963, 6968, 6978})
     if (auto* grid = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QString::number(group))->layout()))
       grid->setColumnStretch(1, 1);
-  for (int id : {D::kCompuMethodSelect, D::kCompuMethodCreate, D::kCompuMethodProperties, D::kBaseTypeSelect,
-                 D::kBaseTypeCreate, D::kBaseTypeProperties})
+  for (int id : {DStringAppSheet::kCompuMethodSelect, DStringAppSheet::kCompuMethodCreate, DStringAppSheet::kCompuMethodProperties, DStringAppSheet::kBaseTypeSelect,
+                 DStringAppSheet::kBaseTypeCreate, DStringAppSheet::kBaseTypeProperties})
     Control(id)->setMaximumWidth(32);
   // Create New and Properties carry pictures of their own.
-  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(D::kCompuMethodCreate)),
-                                      qobject_cast<QPushButton*>(Control(D::kCompuMethodProperties)));
-  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(D::kBaseTypeCreate)),
-                                      qobject_cast<QPushButton*>(Control(D::kBaseTypeProperties)));
-  for (int id : {int(D::kNameEdit), int(D::kSizeEdit), int(D::kFillCharEdit), int(kSizeSemanticCombo),
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(DStringAppSheet::kCompuMethodCreate)),
+                                      qobject_cast<QPushButton*>(Control(DStringAppSheet::kCompuMethodProperties)));
+  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(DStringAppSheet::kBaseTypeCreate)),
+                                      qobject_cast<QPushButton*>(Control(DStringAppSheet::kBaseTypeProperties)));
+  for (int id : {int(DStringAppSheet::kNameEdit), int(DStringAppSheet::kSizeEdit), int(DStringAppSheet::kFillCharEdit), int(kSizeSemanticCombo),
                  int(kCalibrationAccessCombo), int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
   for (bool base : {true, false}) {
-    connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeSelect : D::kCompuMethodSelect)),
+    connect(qobject_cast<QPushButton*>(Control(base ? DStringAppSheet::kBaseTypeSelect : DStringAppSheet::kCompuMethodSelect)),
             &QPushButton::clicked, this, [this, base] { SelectReference(base); });
-    connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeCreate : D::kCompuMethodCreate)),
+    connect(qobject_cast<QPushButton*>(Control(base ? DStringAppSheet::kBaseTypeCreate : DStringAppSheet::kCompuMethodCreate)),
             &QPushButton::clicked, this, [this, base] { CreateReference(base); });
-    connect(qobject_cast<QPushButton*>(Control(base ? D::kBaseTypeProperties : D::kCompuMethodProperties)),
+    connect(qobject_cast<QPushButton*>(Control(base ? DStringAppSheet::kBaseTypeProperties : DStringAppSheet::kCompuMethodProperties)),
             &QPushButton::clicked, this, [this, base] { ShowReferenceProperties(base); });
   }
 }
@@ -111,28 +111,28 @@ VStringAppDlgData* VStringAppPropPage::Data() const { return dynamic_cast<VStrin
 bool VStringAppPropPage::DataToControls(bool complete) {
   VStringAppDlgData* data = Data();
   if (!data) return false;
-  Edit(D::kNameEdit)->setText(data->GetName());
+  Edit(DStringAppSheet::kNameEdit)->setText(data->GetName());
   ShowReference(true);
   ShowReference(false);
   qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo))->setCurrentIndex(data->GetCalibrationAccess());
   qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->setCurrentIndex(data->GetSizeSemantic());
-  Edit(D::kSizeEdit)->setText(data->size);
-  Edit(D::kFillCharEdit)->setText(data->fillCharacter);
-  group_.ToControls(complete, D::kCategory, data->compuMethod, data->invalidValue.Get());
-  Edit(D::kDisplayFormatEdit)->setText(data->displayFormat);
+  Edit(DStringAppSheet::kSizeEdit)->setText(data->size);
+  Edit(DStringAppSheet::kFillCharEdit)->setText(data->fillCharacter);
+  group_.ToControls(complete, DStringAppSheet::kCategory, data->compuMethod, data->invalidValue.Get());
+  Edit(DStringAppSheet::kDisplayFormatEdit)->setText(data->displayFormat);
   return true;
 }
 
 bool VStringAppPropPage::ControlsToData(bool) {
   VStringAppDlgData* data = Data();
   if (!data) return false;
-  data->SetName(Edit(D::kNameEdit)->text());
+  data->SetName(Edit(DStringAppSheet::kNameEdit)->text());
   data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationAccessCombo))->currentIndex());
   data->SetSizeSemantic(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex());
-  data->size = Edit(D::kSizeEdit)->text();
-  data->fillCharacter = Edit(D::kFillCharEdit)->text();
+  data->size = Edit(DStringAppSheet::kSizeEdit)->text();
+  data->fillCharacter = Edit(DStringAppSheet::kFillCharEdit)->text();
   group_.SaveEditText();
-  data->displayFormat = Edit(D::kDisplayFormatEdit)->text();
+  data->displayFormat = Edit(DStringAppSheet::kDisplayFormatEdit)->text();
   return true;
 }
 
@@ -140,14 +140,14 @@ void VStringAppPropPage::UpdateControlStates() {
   VMerovanDataPropPage::UpdateControlStates();
   if (!GetSheet()) return;
   // "Create New" needs a sheet for the kind.
-  if (!HasPropertySheet(mr::objsrv::kind::kBaseType)) SetControlEditable(D::kBaseTypeCreate, false);
-  if (!HasPropertySheet(mr::objsrv::kind::kCompuMethod)) SetControlEditable(D::kCompuMethodCreate, false);
+  if (!HasPropertySheet(mr::objsrv::kind::kBaseType)) SetControlEditable(DStringAppSheet::kBaseTypeCreate, false);
+  if (!HasPropertySheet(mr::objsrv::kind::kCompuMethod)) SetControlEditable(DStringAppSheet::kCompuMethodCreate, false);
 }
 
 void VStringAppPropPage::ShowReference(bool baseType) {
   VStringAppDlgData* data = Data();
   if (!data) return;
-  Edit(baseType ? D::kBaseTypeEdit : D::kCompuMethodEdit)
+  Edit(baseType ? DStringAppSheet::kBaseTypeEdit : DStringAppSheet::kCompuMethodEdit)
       ->setText(ReferenceText(baseType ? data->baseType : data->compuMethod));
 }
 
@@ -156,7 +156,7 @@ void VStringAppPropPage::SelectReference(bool baseType) {
   if (!data) return;
   VSmartPtr<VDataItemDlgData> reference = baseType ? data->baseType : data->compuMethod;
   const VDataItemDlgDataList& candidates = baseType ? data->CollectBaseTypes() : data->CollectCompuMethods();
-  if (!SelectExisting(reference, candidates, baseType ? D::kBaseTypeEdit : D::kCompuMethodEdit)) return;
+  if (!SelectExisting(reference, candidates, baseType ? DStringAppSheet::kBaseTypeEdit : DStringAppSheet::kCompuMethodEdit)) return;
   if (baseType)
     data->SetBaseType(reference);
   else

@@ -11,41 +11,41 @@
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
 
-using P = VPackageAssignmentPropPage;
+using PPackageAssignmentPage = VPackageAssignmentPropPage;
 
 namespace {
 
 constexpr VControlSpec kAnyKindControls[] = {
     {6704, VCtl::Label, "Package :", 0, 0},
-    {P::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
-    {P::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+    {PPackageAssignmentPage::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {PPackageAssignmentPage::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
 };
 
 // The radio pairs sit in the first row of their groups; the table leaves that row free.
 constexpr VControlSpec kComponentControls[] = {
     {6704, VCtl::Label, "Package:", 0, 0},
-    {P::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
-    {P::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+    {PPackageAssignmentPage::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {PPackageAssignmentPage::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
     {7187, VCtl::Group, "Name handling for SWC Internal Behavior", 1, 0, 3, kAnchorStretchX},
-    {P::kBehaviorNameLabel, VCtl::Label, "Name:", 2, 0},
-    {P::kBehaviorNameEdit, VCtl::NameEdit, "", 2, 1, 2, kAnchorStretchX},
+    {PPackageAssignmentPage::kBehaviorNameLabel, VCtl::Label, "Name:", 2, 0},
+    {PPackageAssignmentPage::kBehaviorNameEdit, VCtl::NameEdit, "", 2, 1, 2, kAnchorStretchX},
     {7185, VCtl::Group, "Sub-Element handling for SWC Implementation", 3, 0, 3, kAnchorStretchX},
-    {P::kImplementationNameLabel, VCtl::Label, "Name:", 4, 0},
-    {P::kImplementationNameEdit, VCtl::NameEdit, "", 4, 1, 2, kAnchorStretchX},
-    {P::kImplementationPackageLabel, VCtl::Label, "Package:", 5, 0},
-    {P::kImplementationPackageEdit, VCtl::ReadOnlyEdit, "", 5, 1, 1, kAnchorStretchX},
-    {P::kImplementationPackageButton, VCtl::Button, "...", 5, 2, 1, kAnchorMoveX},
+    {PPackageAssignmentPage::kImplementationNameLabel, VCtl::Label, "Name:", 4, 0},
+    {PPackageAssignmentPage::kImplementationNameEdit, VCtl::NameEdit, "", 4, 1, 2, kAnchorStretchX},
+    {PPackageAssignmentPage::kImplementationPackageLabel, VCtl::Label, "Package:", 5, 0},
+    {PPackageAssignmentPage::kImplementationPackageEdit, VCtl::ReadOnlyEdit, "", 5, 1, 1, kAnchorStretchX},
+    {PPackageAssignmentPage::kImplementationPackageButton, VCtl::Button, "...", 5, 2, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kCompositionControls[] = {
     {6704, VCtl::Label, "Package :", 0, 0},
-    {P::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
-    {P::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+    {PPackageAssignmentPage::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {PPackageAssignmentPage::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
     {6727, VCtl::Group, "Sub-Element handling", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {P::kCompositionLabel, VCtl::Label, "Composition", 2, 0},
+    {PPackageAssignmentPage::kCompositionLabel, VCtl::Label, "Composition", 2, 0},
     {6743, VCtl::Frame, "", 2, 1, 2, kAnchorStretchX},
-    {P::kCompositionNameLabel, VCtl::Label, "Name:", 3, 0},
-    {P::kCompositionNameEdit, VCtl::NameEdit, "", 3, 1, 2, kAnchorStretchX},
+    {PPackageAssignmentPage::kCompositionNameLabel, VCtl::Label, "Name:", 3, 0},
+    {PPackageAssignmentPage::kCompositionNameEdit, VCtl::NameEdit, "", 3, 1, 2, kAnchorStretchX},
 };
 
 struct RadioSpec {
@@ -55,21 +55,21 @@ struct RadioSpec {
   int column;
 };
 constexpr RadioSpec kRadios[] = {
-    {7187, P::kBehaviorAuto, "automatically", 0},
-    {7187, P::kBehaviorManual, "manually", 1},
-    {7185, P::kImplementationAuto, "automatically", 0},
-    {7185, P::kImplementationManual, "manually", 1},
-    {6727, P::kCompositionAuto, "automatically", 0},
-    {6727, P::kCompositionManual, "manually", 1},
+    {7187, PPackageAssignmentPage::kBehaviorAuto, "automatically", 0},
+    {7187, PPackageAssignmentPage::kBehaviorManual, "manually", 1},
+    {7185, PPackageAssignmentPage::kImplementationAuto, "automatically", 0},
+    {7185, PPackageAssignmentPage::kImplementationManual, "manually", 1},
+    {6727, PPackageAssignmentPage::kCompositionAuto, "automatically", 0},
+    {6727, PPackageAssignmentPage::kCompositionManual, "manually", 1},
 };
 
 bool IsComponentKind(int kind) { return kind == mr::objsrv::kind::kComponentType; }
 bool IsCompositionKind(int kind) { return kind == mr::objsrv::kind::kEcuSwComposition; }
 
 int TemplateOf(int kind) {
-  if (IsComponentKind(kind)) return P::kComponentTemplateId;
-  if (IsCompositionKind(kind)) return P::kCompositionTemplateId;
-  return P::kTemplateId;
+  if (IsComponentKind(kind)) return PPackageAssignmentPage::kComponentTemplateId;
+  if (IsCompositionKind(kind)) return PPackageAssignmentPage::kCompositionTemplateId;
+  return PPackageAssignmentPage::kTemplateId;
 }
 
 std::span<const VControlSpec> ControlsOf(int kind) {

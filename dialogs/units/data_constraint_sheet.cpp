@@ -18,36 +18,36 @@ using mr::objsrv::kind::kDataConstraint;
 
 namespace {
 
-using P = VDataConstrPropPage;
+using PDataConstraintSheet = VDataConstrPropPage;
 
 // The limit edits take every number text, "-INF" and "INF" included, up to 256 characters.
 constexpr int kLimitTextLength = 256;
 
 constexpr VControlSpec kConstraintControls[] = {
     {6795, VCtl::Label, "Name:", 0, 0},
-    {P::kNameEdit, VCtl::NameEdit, "", 0, 1, 6, kAnchorStretchX},
-    {P::kPhysicalGroup, VCtl::Group, "", 1, 0, 7, kAnchorStretchX},
-    {P::kPhysicalSpecified, VCtl::Check, "Physical constraints specified", 2, 0, 7},
+    {PDataConstraintSheet::kNameEdit, VCtl::NameEdit, "", 0, 1, 6, kAnchorStretchX},
+    {PDataConstraintSheet::kPhysicalGroup, VCtl::Group, "", 1, 0, 7, kAnchorStretchX},
+    {PDataConstraintSheet::kPhysicalSpecified, VCtl::Check, "Physical constraints specified", 2, 0, 7},
     {6798, VCtl::Label, "Range:", 3, 0},
-    {P::kPhysicalRange, VCtl::Combo, "", 3, 1, 2},
+    {PDataConstraintSheet::kPhysicalRange, VCtl::Combo, "", 3, 1, 2},
     {6800, VCtl::Label, "Minimum:", 4, 0},
-    {P::kPhysicalLower, VCtl::NumberEdit, "", 4, 1},
-    {P::kPhysicalLowerInfinite, VCtl::Check, "-INF", 4, 2},
+    {PDataConstraintSheet::kPhysicalLower, VCtl::NumberEdit, "", 4, 1},
+    {PDataConstraintSheet::kPhysicalLowerInfinite, VCtl::Check, "-INF", 4, 2},
     {14643, VCtl::Label, "-", 4, 3},
     {6801, VCtl::Label, "Maximum:", 4, 4},
-    {P::kPhysicalUpper, VCtl::NumberEdit, "", 4, 5},
-    {P::kPhysicalUpperInfinite, VCtl::Check, "+INF", 4, 6},
-    {P::kInternalGroup, VCtl::Group, "", 5, 0, 7, kAnchorStretchX},
-    {P::kInternalSpecified, VCtl::Check, "Internal  constraints specified", 6, 0, 7},
+    {PDataConstraintSheet::kPhysicalUpper, VCtl::NumberEdit, "", 4, 5},
+    {PDataConstraintSheet::kPhysicalUpperInfinite, VCtl::Check, "+INF", 4, 6},
+    {PDataConstraintSheet::kInternalGroup, VCtl::Group, "", 5, 0, 7, kAnchorStretchX},
+    {PDataConstraintSheet::kInternalSpecified, VCtl::Check, "Internal  constraints specified", 6, 0, 7},
     {8664, VCtl::Label, "Range:", 7, 0},
-    {P::kInternalRange, VCtl::Combo, "", 7, 1, 2},
+    {PDataConstraintSheet::kInternalRange, VCtl::Combo, "", 7, 1, 2},
     {3587, VCtl::Label, "Minimum:", 8, 0},
-    {P::kInternalLower, VCtl::NumberEdit, "", 8, 1},
-    {P::kInternalLowerInfinite, VCtl::Check, "-INF", 8, 2},
+    {PDataConstraintSheet::kInternalLower, VCtl::NumberEdit, "", 8, 1},
+    {PDataConstraintSheet::kInternalLowerInfinite, VCtl::Check, "-INF", 8, 2},
     {14647, VCtl::Label, "-", 8, 3},
     {4069, VCtl::Label, "Maximum:", 8, 4},
-    {P::kInternalUpper, VCtl::NumberEdit, "", 8, 5},
-    {P::kInternalUpperInfinite, VCtl::Check, "+INF", 8, 6},
+    {PDataConstraintSheet::kInternalUpper, VCtl::NumberEdit, "", 8, 5},
+    {PDataConstraintSheet::kInternalUpperInfinite, VCtl::Check, "+INF", 8, 6},
 };
 
 // The interval kinds of the "Range:" combos, by index: lower closed, upper closed.
@@ -169,17 +169,17 @@ int VDataConstrDlgData::ValidateRange(const VConstraintRange& range, int lowerCo
 int VDataConstrDlgData::Validate() {
   if (name_.isEmpty()) {
     ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return P::kNameEdit;
+    return PDataConstraintSheet::kNameEdit;
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kDataConstraint, name_, P::kNameEdit); r != -1) return r;
+  if (const int r = CheckSiblingNames(kDataConstraint, name_, PDataConstraintSheet::kNameEdit); r != -1) return r;
   if (physical.specified)
-    if (const int r = ValidateRange(physical, P::kPhysicalLower, P::kPhysicalUpper); r != -1) return r;
+    if (const int r = ValidateRange(physical, PDataConstraintSheet::kPhysicalLower, PDataConstraintSheet::kPhysicalUpper); r != -1) return r;
   if (internal.specified)
-    if (const int r = ValidateRange(internal, P::kInternalLower, P::kInternalUpper); r != -1) return r;
+    if (const int r = ValidateRange(internal, PDataConstraintSheet::kInternalLower, PDataConstraintSheet::kInternalUpper); r != -1) return r;
   if (!physical.specified && !internal.specified) {
     ShowErrorMessage(unit_text::kConstraintMissing, {GetKindCaption()});
-    return P::kInternalUpper;
+    return PDataConstraintSheet::kInternalUpper;
   }
   return -1;
 }
@@ -218,10 +218,10 @@ bool VDataConstrDlgData::Store(bool complete) {
 bool VDataConstrDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (IsReadOnly()) return true;
   switch (controlId) {
-    case P::kPhysicalLower: return physical.lower.infinite;
-    case P::kPhysicalUpper: return physical.upper.infinite;
-    case P::kInternalLower: return internal.lower.infinite;
-    case P::kInternalUpper: return internal.upper.infinite;
+    case PDataConstraintSheet::kPhysicalLower: return physical.lower.infinite;
+    case PDataConstraintSheet::kPhysicalUpper: return physical.upper.infinite;
+    case PDataConstraintSheet::kInternalLower: return internal.lower.infinite;
+    case PDataConstraintSheet::kInternalUpper: return internal.upper.infinite;
     default: return VDialogData::IsControlReadOnly(pageIndex, controlId);
   }
 }

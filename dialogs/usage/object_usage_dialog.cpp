@@ -25,7 +25,7 @@ using mr::com::ThrowIfFailed;
 using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 namespace kind = mr::objsrv::kind;
-using Page = VObjectUsagePropSheet::VObjectUsagePropPage;
+using PageObjectUsageDialog = VObjectUsagePropSheet::VObjectUsagePropPage;
 
 namespace {
 
@@ -81,7 +81,7 @@ bool SameElement(IElement* a, IElement* b) {
   return a == b || QString::compare(UsageKeyOf(a), UsageKeyOf(b), Qt::CaseSensitive) == 0;
 }
 
-void AppendAll(ICollection* c, Page::ElementList& out) {
+void AppendAll(ICollection* c, PageObjectUsageDialog::ElementList& out) {
   int n = 0;
   if (!c) return;
   ThrowIfFailed(c->GetCount(&n));
@@ -120,7 +120,7 @@ QString VObjectUsageDlgData::GetKindCaption() const { return LoadResourceString(
 
 // ---- pages
 
-Page::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int treeId,
+PageObjectUsageDialog::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int treeId,
                            QPushButton* showReference)
     : VMerovanDataPropPage(std::move(data), templateId, caption, {}), showReference_(showReference) {
   tree_ = new QTreeWidget(this);
@@ -147,7 +147,7 @@ Page::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QS
   });
 }
 
-bool Page::DataToControls(bool complete) {
+bool PageObjectUsageDialog::DataToControls(bool complete) {
   if (!complete || tree_->topLevelItemCount() > 0) return true;
   const ElementPtr& element = GetDlgData()->GetElement();
   if (!element) return true;
@@ -158,18 +158,18 @@ bool Page::DataToControls(bool complete) {
   return true;
 }
 
-bool Page::OnSetActive() {
+bool PageObjectUsageDialog::OnSetActive() {
   const bool r = VMerovanDataPropPage::OnSetActive();
   UpdateShowReferenceButton();
   return r;
 }
 
-Page::ElementPtr Page::ObjectOf(QTreeWidgetItem* item) const {
+PageObjectUsageDialog::ElementPtr PageObjectUsageDialog::ObjectOf(QTreeWidgetItem* item) const {
   const auto it = objects_.find(item);
   return it == objects_.end() ? ElementPtr() : it->second;
 }
 
-QString Page::GetItemLabel(IElement* element, bool contained) {
+QString PageObjectUsageDialog::GetItemLabel(IElement* element, bool contained) {
   if (contained || IsSelfContained(element)) return LabelOf(element);
   ComPtr<IElement> ancestor = EndPointAncestor(element);
   if (!ancestor) return LabelOf(element);
@@ -186,7 +186,7 @@ QString Page::GetItemLabel(IElement* element, bool contained) {
   return LabelOf(element);
 }
 
-QTreeWidgetItem* Page::InsertObjectItem(IElement* element, QTreeWidgetItem* parent) {
+QTreeWidgetItem* PageObjectUsageDialog::InsertObjectItem(IElement* element, QTreeWidgetItem* parent) {
   const bool root = parent == nullptr;
   const bool contained = root || IsContainedRelation(ObjectOf(parent).Get(), element);
   const int image = GetElementImageIndex(element);
@@ -202,7 +202,7 @@ QTreeWidgetItem* Page::InsertObjectItem(IElement* element, QTreeWidgetItem* pare
   return item;
 }
 
-Page::ElementList Page::CollectUsage(IElement* element, QHash<QString, bool>& done, QHash<QString, bool>& visiting) {
+PageObjectUsageDialog::ElementList PageObjectUsageDialog::CollectUsage(IElement* element, QHash<QString, bool>& done, QHash<QString, bool>& visiting) {
   const QString key = UsageKeyOf(element);
   if (done.contains(key)) return {};
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
@@ -230,7 +230,7 @@ Page::ElementList Page::CollectUsage(IElement* element, QHash<QString, bool>& do
   return list;
 }
 
-void Page::ExpandItem(QTreeWidgetItem* item) {
+void PageObjectUsageDialog::ExpandItem(QTreeWidgetItem* item) {
   auto filled = filled_.find(item);
   if (filled == filled_.end() || filled->second) return;
   const ElementPtr object = ObjectOf(item);
@@ -265,13 +265,13 @@ void Page::ExpandItem(QTreeWidgetItem* item) {
   filled_[item] = true;
 }
 
-void Page::UpdateShowReferenceButton() {
+void PageObjectUsageDialog::UpdateShowReferenceButton() {
   // The dialog's "Show reference" button stays hidden: no command item of this program shows a
   // reference.
   if (showReference_) showReference_->setEnabled(false);
 }
 
-void Page::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
+void PageObjectUsageDialog::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
   tree_->setCurrentItem(item);
   const ElementPtr object = ObjectOf(item);
   if (!object) return;
@@ -294,7 +294,7 @@ void Page::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
   menu.exec(global);
 }
 
-bool Page::RunCommand(int command) {
+bool PageObjectUsageDialog::RunCommand(int command) {
   QTreeWidgetItem* item = tree_->currentItem();
   const ElementPtr object = item ? ObjectOf(item) : ElementPtr();
   if (!object) return false;
@@ -322,7 +322,7 @@ VObjectUsagePropSheet::VReferencingObjectsPropPage::VReferencingObjectsPropPage(
                            QString::fromLatin1(usage_text::kReferencingPage), usage_ctl::kReferencingTree,
                            showReference) {}
 
-Page::ElementList VObjectUsagePropSheet::VReferencingObjectsPropPage::GetRelatedObjects(IElement* element) {
+PageObjectUsageDialog::ElementList VObjectUsagePropSheet::VReferencingObjectsPropPage::GetRelatedObjects(IElement* element) {
   ElementList out;
   ComPtr<ICollection> referrers;
   if (UsageKindOf(element) == kind::kPortInterfaceMappingSet) {
@@ -354,7 +354,7 @@ VObjectUsagePropSheet::VReferencedObjectsPropPage::VReferencedObjectsPropPage(VS
     : VObjectUsagePropPage(std::move(data), usage_ctl::kReferencedTemplate,
                            QString::fromLatin1(usage_text::kReferencedPage), usage_ctl::kReferencedTree, showReference) {}
 
-Page::ElementList VObjectUsagePropSheet::VReferencedObjectsPropPage::GetRelatedObjects(IElement* element) {
+PageObjectUsageDialog::ElementList VObjectUsagePropSheet::VReferencedObjectsPropPage::GetRelatedObjects(IElement* element) {
   ElementList out;
   ComPtr<ICollection> targets, children;
   ThrowIfFailed(element->GetReferencedElements(-1, &targets));
