@@ -17,7 +17,7 @@ using mr::com::ComPtr;
 using mr::objsrv::IElement;
 using mr::objsrv::IPackageableElement;
 using mr::objsrv::Prop;
-using P = VDataConstrPropPage;
+using PConstraintSheet = VDataConstrPropPage;
 
 namespace {
 
@@ -65,12 +65,12 @@ QString RangeShown(QWidget* d, int specified, int range, int lower, int lowerInf
            Box(d, specified)->isChecked() ? "S" : ".", EditableConstraintSheet(d, lower) ? "e" : "r", EditableConstraintSheet(d, upper) ? "e" : "r");
 }
 QString PhysicalShown(QWidget* d) {
-  return RangeShown(d, P::kPhysicalSpecified, P::kPhysicalRange, P::kPhysicalLower, P::kPhysicalLowerInfinite,
-                    P::kPhysicalUpper, P::kPhysicalUpperInfinite);
+  return RangeShown(d, PConstraintSheet::kPhysicalSpecified, PConstraintSheet::kPhysicalRange, PConstraintSheet::kPhysicalLower, PConstraintSheet::kPhysicalLowerInfinite,
+                    PConstraintSheet::kPhysicalUpper, PConstraintSheet::kPhysicalUpperInfinite);
 }
 QString InternalShown(QWidget* d) {
-  return RangeShown(d, P::kInternalSpecified, P::kInternalRange, P::kInternalLower, P::kInternalLowerInfinite,
-                    P::kInternalUpper, P::kInternalUpperInfinite);
+  return RangeShown(d, PConstraintSheet::kInternalSpecified, PConstraintSheet::kInternalRange, PConstraintSheet::kInternalLower, PConstraintSheet::kInternalLowerInfinite,
+                    PConstraintSheet::kInternalUpper, PConstraintSheet::kInternalUpperInfinite);
 }
 
 TEST_F(ConstraintTest, ShowsConstraintsAsOtherToolsWriteThem) {
@@ -110,36 +110,36 @@ TEST_F(ConstraintTest, ValidationNamesTheFaultAndFocusesItsControl) {
     QString message;
     int focus;
   } cases[] = {
-      {"", {}, "Cannot save Data Constraint.\n\nThe object name is missing.", P::kNameEdit},
+      {"", {}, "Cannot save Data Constraint.\n\nThe object name is missing.", PConstraintSheet::kNameEdit},
       {"temp_open", {},
        "Cannot save Data Constraint.\n\nThe package </Types/Constraints> already contains an object with name "
        "'temp_open'.",
-       P::kNameEdit},
-      {"C", [](QDialog* d) { Type(d, P::kPhysicalLower, "10"), Type(d, P::kPhysicalUpper, "5"); }, incorrect,
-       P::kPhysicalLower},
-      {"C", [](QDialog* d) { Type(d, P::kPhysicalLower, "-"); }, incorrect, P::kPhysicalLower},
-      {"C", [](QDialog* d) { Type(d, P::kPhysicalLower, "."); }, incorrect, P::kPhysicalLower},
-      {"C", [](QDialog* d) { Type(d, P::kPhysicalUpper, "1e"); }, incorrect, P::kPhysicalUpper},
+       PConstraintSheet::kNameEdit},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kPhysicalLower, "10"), Type(d, PConstraintSheet::kPhysicalUpper, "5"); }, incorrect,
+       PConstraintSheet::kPhysicalLower},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kPhysicalLower, "-"); }, incorrect, PConstraintSheet::kPhysicalLower},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kPhysicalLower, "."); }, incorrect, PConstraintSheet::kPhysicalLower},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kPhysicalUpper, "1e"); }, incorrect, PConstraintSheet::kPhysicalUpper},
       // No limit can hold this.
-      {"C", [](QDialog* d) { Type(d, P::kPhysicalUpper, "1e999"); }, incorrect, P::kPhysicalUpper},
-      {"C", [](QDialog* d) { Type(d, P::kInternalLower, "7"), Type(d, P::kInternalUpper, "-7"); }, incorrect,
-       P::kInternalLower},
-      {"C", [](QDialog* d) { Type(d, P::kInternalUpper, ""); }, incorrect, P::kInternalUpper},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kPhysicalUpper, "1e999"); }, incorrect, PConstraintSheet::kPhysicalUpper},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kInternalLower, "7"), Type(d, PConstraintSheet::kInternalUpper, "-7"); }, incorrect,
+       PConstraintSheet::kInternalLower},
+      {"C", [](QDialog* d) { Type(d, PConstraintSheet::kInternalUpper, ""); }, incorrect, PConstraintSheet::kInternalUpper},
       {"C",
        [](QDialog* d) {
-         Click(d, P::kPhysicalSpecified);
-         Click(d, P::kInternalSpecified);
+         Click(d, PConstraintSheet::kPhysicalSpecified);
+         Click(d, PConstraintSheet::kInternalSpecified);
        },
        "Cannot save the Data Constraint.\n\nThe constraint specification is missing.\n\nPlease provide :\n- an "
        "internal or a physical data constraint specification",
-       P::kInternalUpper},
+       PConstraintSheet::kInternalUpper},
   };
   for (const Case& c : cases) {
     boxes.texts.clear();
     QString focus;
     EXPECT_EQ(Run(Config(nullptr, "/Types/Constraints"),
                   [&](QDialog* d) {
-                    Type(d, P::kNameEdit, c.name);
+                    Type(d, PConstraintSheet::kNameEdit, c.name);
                     if (c.edit) c.edit(d);
                     TabsOf(d)->setCurrentIndex(2);
                     Click(d, kIdOk);
@@ -163,13 +163,13 @@ TEST_F(ConstraintTest, NewConstraintIsWrittenWithEveryFlagAndSurvivesASave) {
                   // A new constraint starts with both ranges given and closed.
                   EXPECT_EQ(PhysicalShown(d), "0.0|0.0|0|..S|ee");
                   EXPECT_EQ(InternalShown(d), "0.0|0.0|0|..S|ee");
-                  Type(d, P::kNameEdit, "Torque");
+                  Type(d, PConstraintSheet::kNameEdit, "Torque");
                   // Equal limits are a valid range.
-                  Type(d, P::kPhysicalLower, "5");
-                  Type(d, P::kPhysicalUpper, "5");
-                  Click(d, P::kInternalLowerInfinite);
-                  ComboConstraintSheet(d, P::kInternalRange)->setCurrentIndex(3);
-                  Type(d, P::kInternalUpper, "2.5e3");
+                  Type(d, PConstraintSheet::kPhysicalLower, "5");
+                  Type(d, PConstraintSheet::kPhysicalUpper, "5");
+                  Click(d, PConstraintSheet::kInternalLowerInfinite);
+                  ComboConstraintSheet(d, PConstraintSheet::kInternalRange)->setCurrentIndex(3);
+                  Type(d, PConstraintSheet::kInternalUpper, "2.5e3");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -217,10 +217,10 @@ TEST_F(ConstraintTest, StoringUnchangedWritesNothingAndCancelKeepsTheModel) {
   ResetEvents();
   EXPECT_EQ(Run(Config("/Types/Constraints/Speed_Limits"),
                 [](QDialog* d) {
-                  Type(d, P::kPhysicalUpper, "250");
-                  Click(d, P::kInternalSpecified);
+                  Type(d, PConstraintSheet::kPhysicalUpper, "250");
+                  Click(d, PConstraintSheet::kInternalSpecified);
                   Click(d, kIdApplyNow);
-                  Type(d, P::kPhysicalLower, "1");
+                  Type(d, PConstraintSheet::kPhysicalLower, "1");
                   Click(d, kIdCancel);
                 }),
             kModalCancel);
@@ -236,15 +236,15 @@ TEST_F(ConstraintTest, InfiniteBoxesSwitchTheirEditAndKeepTheIntervalKind) {
   QStringList shown;
   EXPECT_EQ(Run(Config("/Types/Constraints/Temp_Open"),
                 [&](QDialog* d) {
-                  Click(d, P::kPhysicalLowerInfinite);
+                  Click(d, PConstraintSheet::kPhysicalLowerInfinite);
                   shown << PhysicalShown(d);
-                  Click(d, P::kPhysicalUpperInfinite);
+                  Click(d, PConstraintSheet::kPhysicalUpperInfinite);
                   shown << PhysicalShown(d);
-                  Click(d, P::kPhysicalUpperInfinite);
+                  Click(d, PConstraintSheet::kPhysicalUpperInfinite);
                   // The open lower limit stays open once it is no longer infinite.
-                  ComboConstraintSheet(d, P::kPhysicalRange)->setCurrentIndex(1);
-                  Type(d, P::kPhysicalLower, "-40");
-                  Type(d, P::kPhysicalUpper, "150");
+                  ComboConstraintSheet(d, PConstraintSheet::kPhysicalRange)->setCurrentIndex(1);
+                  Type(d, PConstraintSheet::kPhysicalLower, "-40");
+                  Type(d, PConstraintSheet::kPhysicalUpper, "150");
                   // The package page and back: the page keeps what was typed.
                   TabsOf(d)->setCurrentIndex(1);
                   TabsOf(d)->setCurrentIndex(0);
@@ -272,12 +272,12 @@ TEST_F(ConstraintTest, AMissingLimitIsRefusedUntilItIsGiven) {
                   Click(d, kIdOk);
                   QApplication::processEvents();
                   focus = FocusName();
-                  Click(d, P::kInternalLowerInfinite);
+                  Click(d, PConstraintSheet::kInternalLowerInfinite);
                   Click(d, kIdOk);
                 }),
             kModalOk);
   EXPECT_EQ(boxes.texts, QStringList({incorrect}));
-  EXPECT_EQ(focus, QString::number(P::kInternalLower));
+  EXPECT_EQ(focus, QString::number(PConstraintSheet::kInternalLower));
   auto c = Find("/Types/Constraints/Raw_Upper");
   EXPECT_TRUE(Flag(c.Get(), Prop::IntLowerInfinite));
   EXPECT_TRUE(Flag(c.Get(), Prop::IntLowerDefined));
@@ -290,7 +290,7 @@ TEST_F(ConstraintTest, RenameKeepsReferrersAndTheirLocks) {
   ASSERT_EQ(type.As<IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
   EXPECT_EQ(Run(Config("/Types/Constraints/Speed_Limits"),
                 [](QDialog* d) {
-                  Type(d, P::kNameEdit, "Speed_Range");
+                  Type(d, PConstraintSheet::kNameEdit, "Speed_Range");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -327,7 +327,7 @@ TEST_F(ConstraintTest, TheDataTypesButtonsOpenTheSheet) {
     if (dynamic_cast<VDataConstrPropSheet*>(d)) {
       titles << d->windowTitle();
       if (titles.size() == 1) return Click(d, kIdCancel);
-      Type(d, P::kNameEdit, "Speed_New");
+      Type(d, PConstraintSheet::kNameEdit, "Speed_New");
       return Click(d, kIdOk);
     }
     Click(d, 6955);
@@ -355,10 +355,10 @@ TEST_F(ConstraintTest, PageLaysOutBothRanges) {
                   d->resize(560, 420);
                   QApplication::processEvents();
                   auto at = [d](int id) { return d->findChild<QWidget*>(QString::number(id))->mapTo(d, QPoint(0, 0)); };
-                  EXPECT_LT(at(P::kPhysicalLower).x(), at(P::kPhysicalUpper).x());
-                  EXPECT_EQ(at(P::kPhysicalLower).y(), at(P::kPhysicalUpper).y());
-                  EXPECT_LT(at(P::kPhysicalUpper).y(), at(P::kInternalSpecified).y());
-                  EXPECT_LT(at(P::kInternalSpecified).y(), at(P::kInternalLower).y());
+                  EXPECT_LT(at(PConstraintSheet::kPhysicalLower).x(), at(PConstraintSheet::kPhysicalUpper).x());
+                  EXPECT_EQ(at(PConstraintSheet::kPhysicalLower).y(), at(PConstraintSheet::kPhysicalUpper).y());
+                  EXPECT_LT(at(PConstraintSheet::kPhysicalUpper).y(), at(PConstraintSheet::kInternalSpecified).y());
+                  EXPECT_LT(at(PConstraintSheet::kInternalSpecified).y(), at(PConstraintSheet::kInternalLower).y());
                   picture = d->grab().toImage();
                 }),
             kModalCancel);

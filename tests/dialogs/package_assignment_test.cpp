@@ -8,7 +8,7 @@
 
 using mr::objsrv::kind::kComponentType;
 using mr::objsrv::kind::kEcuSwComposition;
-using P = VPackageAssignmentPropPage;
+using PPackageAssignment = VPackageAssignmentPropPage;
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST_F(PackageAssignmentTest, AReadOnlyReferrerKeepsTheElementInItsPackage) {
     QString startShown, pathShown;
     SheetAndTree play;
     play.sheet = [&](QDialog* d) {
-      Click(d, P::kChooseButton);
-      pathShown = EditOf(d, P::kPathEdit)->text();
+      Click(d, PPackageAssignment::kChooseButton);
+      pathShown = EditOf(d, PPackageAssignment::kPathEdit)->text();
       Click(d, kIdOk);
     };
     play.tree = [&](QDialog* t) {
@@ -98,10 +98,10 @@ TEST_F(PackageAssignmentTest, ANewElementShowsItsTargetPackageAndNoChoiceIsNoCha
     QString shownBefore, shownAfter, start;
     SheetAndTree play;
     play.sheet = [&](QDialog* d) {
-      shownBefore = EditOf(d, P::kPathEdit)->text();
-      EXPECT_TRUE(EditOf(d, P::kPathEdit)->isReadOnly());
-      Click(d, P::kChooseButton);
-      shownAfter = EditOf(d, P::kPathEdit)->text();
+      shownBefore = EditOf(d, PPackageAssignment::kPathEdit)->text();
+      EXPECT_TRUE(EditOf(d, PPackageAssignment::kPathEdit)->isReadOnly());
+      Click(d, PPackageAssignment::kChooseButton);
+      shownAfter = EditOf(d, PPackageAssignment::kPathEdit)->text();
       Click(d, kIdCancel);
     };
     play.tree = [&](QDialog* t) {
@@ -217,35 +217,35 @@ TEST_F(PackageAssignmentTest, ComponentSubElementsFollowTheComponentWhileAutomat
       d->grab().save(QDir(QString::fromLocal8Bit(keep)).filePath("package_page_component.png"));
     }
     // Shown as the data says.
-    EXPECT_TRUE(CheckedPackageAssignment(d, P::kImplementationAuto));
-    EXPECT_TRUE(CheckedPackageAssignment(d, P::kBehaviorManual));
-    EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "DoorBehavior");
-    EXPECT_EQ(EditOf(d, P::kImplementationNameEdit)->text(), "Door_Implementation");
-    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Doors");
-    EXPECT_FALSE(ReadOnly(d, P::kBehaviorNameEdit));
-    EXPECT_TRUE(ReadOnly(d, P::kImplementationNameEdit));
-    EXPECT_TRUE(ReadOnly(d, P::kImplementationPackageButton));
+    EXPECT_TRUE(CheckedPackageAssignment(d, PPackageAssignment::kImplementationAuto));
+    EXPECT_TRUE(CheckedPackageAssignment(d, PPackageAssignment::kBehaviorManual));
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kBehaviorNameEdit)->text(), "DoorBehavior");
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kImplementationNameEdit)->text(), "Door_Implementation");
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kImplementationPackageEdit)->text(), "/Body/Doors");
+    EXPECT_FALSE(ReadOnly(d, PPackageAssignment::kBehaviorNameEdit));
+    EXPECT_TRUE(ReadOnly(d, PPackageAssignment::kImplementationNameEdit));
+    EXPECT_TRUE(ReadOnly(d, PPackageAssignment::kImplementationPackageButton));
     // The component goes to another package: the automatic implementation goes with it.
-    Click(d, P::kChooseButton);
-    EXPECT_EQ(EditOf(d, P::kPathEdit)->text(), "/Body/Ecus");
-    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Ecus");
+    Click(d, PPackageAssignment::kChooseButton);
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kPathEdit)->text(), "/Body/Ecus");
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kImplementationPackageEdit)->text(), "/Body/Ecus");
     // Automatic naming; manual again keeps the automatic text to start from.
-    Click(d, P::kBehaviorAuto);
-    EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "Door_InternalBehavior");
-    EXPECT_TRUE(ReadOnly(d, P::kBehaviorNameEdit));
-    Click(d, P::kBehaviorManual);
-    EXPECT_EQ(EditOf(d, P::kBehaviorNameEdit)->text(), "Door_InternalBehavior");
-    EXPECT_FALSE(ReadOnly(d, P::kBehaviorNameEdit));
-    ReplaceText(d, P::kBehaviorNameEdit, "Own");
+    Click(d, PPackageAssignment::kBehaviorAuto);
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kBehaviorNameEdit)->text(), "Door_InternalBehavior");
+    EXPECT_TRUE(ReadOnly(d, PPackageAssignment::kBehaviorNameEdit));
+    Click(d, PPackageAssignment::kBehaviorManual);
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kBehaviorNameEdit)->text(), "Door_InternalBehavior");
+    EXPECT_FALSE(ReadOnly(d, PPackageAssignment::kBehaviorNameEdit));
+    ReplaceText(d, PPackageAssignment::kBehaviorNameEdit, "Own");
     // A manual implementation keeps its own package when the component moves.
-    Click(d, P::kImplementationManual);
-    EXPECT_FALSE(ReadOnly(d, P::kImplementationPackageButton));
-    Click(d, P::kImplementationPackageButton);
-    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Ecus");
-    Click(d, P::kChooseButton);
-    EXPECT_EQ(EditOf(d, P::kPathEdit)->text(), "/Beta");
-    EXPECT_EQ(EditOf(d, P::kImplementationPackageEdit)->text(), "/Body/Ecus");
-    ReplaceText(d, P::kImplementationNameEdit, "DoorImpl");
+    Click(d, PPackageAssignment::kImplementationManual);
+    EXPECT_FALSE(ReadOnly(d, PPackageAssignment::kImplementationPackageButton));
+    Click(d, PPackageAssignment::kImplementationPackageButton);
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kImplementationPackageEdit)->text(), "/Body/Ecus");
+    Click(d, PPackageAssignment::kChooseButton);
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kPathEdit)->text(), "/Beta");
+    EXPECT_EQ(EditOf(d, PPackageAssignment::kImplementationPackageEdit)->text(), "/Body/Ecus");
+    ReplaceText(d, PPackageAssignment::kImplementationNameEdit, "DoorImpl");
     Click(d, kIdOk);
   };
   EXPECT_EQ(sheet.DoModal(), kModalOk);
@@ -269,12 +269,12 @@ TEST_F(PackageAssignmentTest, TheCompositionHandlingIsShownButNotChosenHere) {
     data->automatic = c.automatic;
     PageSheet sheet(data, kEcuSwComposition);
     Script([&](QDialog* d) {
-      EXPECT_EQ(CheckedPackageAssignment(d, P::kCompositionAuto), c.automatic);
-      EXPECT_TRUE(ReadOnly(d, P::kCompositionAuto));
-      EXPECT_TRUE(ReadOnly(d, P::kCompositionManual));
-      EXPECT_EQ(!ReadOnly(d, P::kCompositionNameEdit), c.nameEditable);
-      EXPECT_EQ(EditOf(d, P::kCompositionNameEdit)->text(), c.nameShown);
-      if (c.nameEditable) ReplaceText(d, P::kCompositionNameEdit, "Rear");
+      EXPECT_EQ(CheckedPackageAssignment(d, PPackageAssignment::kCompositionAuto), c.automatic);
+      EXPECT_TRUE(ReadOnly(d, PPackageAssignment::kCompositionAuto));
+      EXPECT_TRUE(ReadOnly(d, PPackageAssignment::kCompositionManual));
+      EXPECT_EQ(!ReadOnly(d, PPackageAssignment::kCompositionNameEdit), c.nameEditable);
+      EXPECT_EQ(EditOf(d, PPackageAssignment::kCompositionNameEdit)->text(), c.nameShown);
+      if (c.nameEditable) ReplaceText(d, PPackageAssignment::kCompositionNameEdit, "Rear");
       Click(d, kIdOk);
     });
     EXPECT_EQ(sheet.DoModal(), kModalOk);

@@ -9,7 +9,7 @@
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 using mr::objsrv::IPackage;
-using P = VSelectPackageDlg;
+using PPackageSelect = VSelectPackageDlg;
 
 namespace {
 
@@ -85,10 +85,10 @@ TEST_F(PackageSelectTest, NewPackagesAreSelectedAndKeptOnlyByOk) {
     const char* made;
   } cases[] = {
       // Cancel first: the same package is made again after it.
-      {kIdCancel, P::kNewChildButton, "Body/Lights", "/Body/Lights/Bulbs"},
-      {kIdOk, P::kNewChildButton, "Body/Lights", "/Body/Lights/Bulbs"},
-      {kIdCancel, P::kNewRootButton, nullptr, "/Bulbs"},
-      {kIdOk, P::kNewRootButton, "Body/Lights", "/Bulbs"},
+      {kIdCancel, PPackageSelect::kNewChildButton, "Body/Lights", "/Body/Lights/Bulbs"},
+      {kIdOk, PPackageSelect::kNewChildButton, "Body/Lights", "/Body/Lights/Bulbs"},
+      {kIdCancel, PPackageSelect::kNewRootButton, nullptr, "/Bulbs"},
+      {kIdOk, PPackageSelect::kNewRootButton, "Body/Lights", "/Bulbs"},
   };
   for (const Case& c : cases) {
     ResetEvents();
@@ -126,11 +126,11 @@ TEST_F(PackageSelectTest, NewChildAndPropertiesNeedASelectedPackage) {
   bool childEnabled = true, propertiesEnabled = true, rootEnabled = false;
   VSelectPackageDlg dialog(nullptr);
   Run(dialog, [&](QDialog* d) {
-    childEnabled = d->findChild<QWidget*>(QString::number(P::kNewChildButton))->isEnabled();
-    propertiesEnabled = d->findChild<QWidget*>(QString::number(P::kPropertiesButton))->isEnabled();
-    rootEnabled = d->findChild<QWidget*>(QString::number(P::kNewRootButton))->isEnabled();
+    childEnabled = d->findChild<QWidget*>(QString::number(PPackageSelect::kNewChildButton))->isEnabled();
+    propertiesEnabled = d->findChild<QWidget*>(QString::number(PPackageSelect::kPropertiesButton))->isEnabled();
+    rootEnabled = d->findChild<QWidget*>(QString::number(PPackageSelect::kNewRootButton))->isEnabled();
     TreeOf(d)->setCurrentItem(ItemAt(TreeOf(d), "Beta"));
-    EXPECT_TRUE(d->findChild<QWidget*>(QString::number(P::kNewChildButton))->isEnabled());
+    EXPECT_TRUE(d->findChild<QWidget*>(QString::number(PPackageSelect::kNewChildButton))->isEnabled());
     Click(d, kIdCancel);
   });
   EXPECT_FALSE(childEnabled);
@@ -145,7 +145,7 @@ TEST_F(PackageSelectTest, PropertiesRenameThePackageInTheTreeAndCancelTakesItBac
     Run(
         dialog,
         [&](QDialog* d) {
-          Click(d, P::kPropertiesButton);
+          Click(d, PPackageSelect::kPropertiesButton);
           shownName = TreeOf(d)->currentItem()->text(0);
           Click(d, button);
         },
@@ -208,7 +208,7 @@ TEST_F(PackageSelectTest, TheEditFormManagesPackagesAndKeepsThemWhenClosed) {
           caption = d->windowTitle();
           hasCancel = d->findChild<QWidget*>(QString::number(kIdCancel)) != nullptr;
           TreeOf(d)->setCurrentItem(ItemAt(TreeOf(d), "Body/Doors"));
-          Click(d, P::kNewChildButton);
+          Click(d, PPackageSelect::kNewChildButton);
           if (escape)
             d->reject();
           else
@@ -234,7 +234,7 @@ TEST_F(PackageSelectTest, TheTreeStretchesWithTheButtonsBesideIt) {
     d->resize(500, 420);
     QApplication::processEvents();
     QWidget* tree = TreeOf(d);
-    QWidget* child = d->findChild<QWidget*>(QString::number(P::kNewChildButton));
+    QWidget* child = d->findChild<QWidget*>(QString::number(PPackageSelect::kNewChildButton));
     QWidget* ok = d->findChild<QWidget*>(QString::number(kIdOk));
     EXPECT_LT(tree->geometry().right(), child->geometry().left());
     EXPECT_GT(tree->height(), 300);

@@ -12,7 +12,7 @@
 namespace {
 
 using G = VGlobalSettingsPropPageAR4;
-using F = VFilterCheckInfoMessagesPropPage;
+using FSettingsGlobal = VFilterCheckInfoMessagesPropPage;
 using C = VCompactCheckInfoMessagesPropPage;
 
 const QString kSettings = QStringLiteral("Settings");
@@ -150,8 +150,8 @@ TEST_F(MessageFilterTest, ProfileValuesOpenTheBoxes) {
       EXPECT_EQ(s->windowTitle(), QStringLiteral("Message Filter"));
       EXPECT_EQ(IsChecked(s, C::kCompactValidity), c.validity);
       EXPECT_EQ(IsChecked(s, C::kCompactStructural), c.structural);
-      EXPECT_EQ(IsChecked(s, F::kShowAll), c.all);
-      EXPECT_EQ(IsChecked(s, F::kShowLatest), c.latest);
+      EXPECT_EQ(IsChecked(s, FSettingsGlobal::kShowAll), c.all);
+      EXPECT_EQ(IsChecked(s, FSettingsGlobal::kShowLatest), c.latest);
     });
   }
 }
@@ -161,12 +161,12 @@ TEST_F(MessageFilterTest, TheUsageBoxesExcludeEachOtherAndOkStoresThem) {
   const int r = Run(
       [&](VCheckInfoMessageFilterPropSheet* s) {
         TabsOf(s)->setCurrentIndex(1);
-        Click(s, F::kShowAll);
-        EXPECT_TRUE(IsChecked(s, F::kShowAll));
-        EXPECT_FALSE(IsChecked(s, F::kShowLatest));
-        Click(s, F::kShowAll);
-        EXPECT_FALSE(IsChecked(s, F::kShowAll));
-        EXPECT_FALSE(IsChecked(s, F::kShowLatest));
+        Click(s, FSettingsGlobal::kShowAll);
+        EXPECT_TRUE(IsChecked(s, FSettingsGlobal::kShowAll));
+        EXPECT_FALSE(IsChecked(s, FSettingsGlobal::kShowLatest));
+        Click(s, FSettingsGlobal::kShowAll);
+        EXPECT_FALSE(IsChecked(s, FSettingsGlobal::kShowAll));
+        EXPECT_FALSE(IsChecked(s, FSettingsGlobal::kShowLatest));
         TabsOf(s)->setCurrentIndex(0);
         Click(s, C::kCompactStructural);
         Click(s, kIdOk);

@@ -17,7 +17,7 @@
 #include "units_data.h"
 
 using mr::objsrv::Prop;
-using P = VUnitPropPage;
+using PSheetViews = VUnitPropPage;
 
 namespace {
 
@@ -82,35 +82,35 @@ TEST_F(SheetViewTest, PropertyViewShowsTheUnitOfItsEditorAndFollowsTheModel) {
   VMerovanDataPropSheet* sheet = view.GetCurrentSheet();
   ASSERT_TRUE(sheet->isVisible());
   EXPECT_FALSE(view.GetSheet(0)->isVisible());
-  ASSERT_NE(Edit(&view, P::kNameEdit), nullptr);
-  EXPECT_EQ(Edit(&view, P::kNameEdit)->text(), "KmPerHour");
-  EXPECT_EQ(Edit(&view, P::kDisplayNameEdit)->text(), "km/h");
-  EXPECT_EQ(Edit(&view, P::kFactorEdit)->text(), "3.6");
+  ASSERT_NE(Edit(&view, PSheetViews::kNameEdit), nullptr);
+  EXPECT_EQ(Edit(&view, PSheetViews::kNameEdit)->text(), "KmPerHour");
+  EXPECT_EQ(Edit(&view, PSheetViews::kDisplayNameEdit)->text(), "km/h");
+  EXPECT_EQ(Edit(&view, PSheetViews::kFactorEdit)->text(), "3.6");
   // An embedded sheet shows no buttons of its own, and Escape does not close it.
   for (int id : {kIdOk, kIdCancel, kIdApplyNow})
     if (QPushButton* b = sheet->Button(id)) EXPECT_FALSE(b->isVisibleTo(sheet)) << id;
-  QTest::keyClick(Edit(&view, P::kNameEdit), Qt::Key_Escape);
+  QTest::keyClick(Edit(&view, PSheetViews::kNameEdit), Qt::Key_Escape);
   EXPECT_TRUE(sheet->isVisible());
   EXPECT_TRUE(view.IsShowingDataItem(Item("/Types/Units/KmPerHour").Get()));
   EXPECT_FALSE(view.IsShowingDataItem(Item("/Types/Units/Volt").Get()));
 
   // An edit is stored at once; the store does not write the edit over while the user types.
   ResetEvents();
-  Retype(&view, P::kDisplayNameEdit, "kph");
+  Retype(&view, PSheetViews::kDisplayNameEdit, "kph");
   EXPECT_EQ(TextOf(Find("/Types/Units/KmPerHour").Get(), Prop::DisplayName), "kph");
-  EXPECT_EQ(Edit(&view, P::kDisplayNameEdit)->text(), "kph");
-  EXPECT_EQ(Edit(&view, P::kDisplayNameEdit)->cursorPosition(), 3);
+  EXPECT_EQ(Edit(&view, PSheetViews::kDisplayNameEdit)->text(), "kph");
+  EXPECT_EQ(Edit(&view, PSheetViews::kDisplayNameEdit)->cursorPosition(), 3);
   EXPECT_GE(events->batches, 1);
 
   // What another window changes shows in the sheet.
   SetInModel("/Types/Units/KmPerHour", Prop::DisplayName, "mph");
-  EXPECT_EQ(Edit(&view, P::kDisplayNameEdit)->text(), "mph");
+  EXPECT_EQ(Edit(&view, PSheetViews::kDisplayNameEdit)->text(), "mph");
   SetInModel("/Types/Units/KmPerHour", Prop::Factor, 2.25);
-  EXPECT_EQ(Edit(&view, P::kFactorEdit)->text(), "2.25");
+  EXPECT_EQ(Edit(&view, PSheetViews::kFactorEdit)->text(), "2.25");
   // A change of another unit leaves the sheet alone.
-  Edit(&view, P::kDisplayNameEdit)->setText("unsaved");
+  Edit(&view, PSheetViews::kDisplayNameEdit)->setText("unsaved");
   SetInModel("/Types/Units/Volt", Prop::DisplayName, "Volts");
-  EXPECT_EQ(Edit(&view, P::kDisplayNameEdit)->text(), "unsaved");
+  EXPECT_EQ(Edit(&view, PSheetViews::kDisplayNameEdit)->text(), "unsaved");
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
 
@@ -127,7 +127,7 @@ TEST_F(SheetViewTest, PropertyViewShowsThePlaceholderWhenItsElementGoes) {
 
   view.ShowItem(Item("/Types/Units/Volt"));
   ASSERT_EQ(view.GetCurrentSheetIndex(), 1);
-  EXPECT_EQ(Edit(&view, P::kNameEdit)->text(), "Volt");
+  EXPECT_EQ(Edit(&view, PSheetViews::kNameEdit)->text(), "Volt");
   {
     mr::objsrv::ChangeSetScope set(t.Root());
     ASSERT_EQ(Find("/Types/Units/Volt")->Delete(), S_OK);

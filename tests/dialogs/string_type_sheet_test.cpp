@@ -20,8 +20,8 @@
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
-using D = VStringAppDlgData;
-using P = VStringAppPropPage;
+using DStringTypeSheet = VStringAppDlgData;
+using PStringTypeSheet = VStringAppPropPage;
 
 namespace {
 
@@ -61,12 +61,12 @@ bool EnabledStringTypeSheet(QWidget* d, int id) { return d->findChild<QWidget*>(
 // Name, compu method, base type, size semantic, size, fill character, calibration access and
 // display format as the page shows them.
 QString ShownStringTypeSheet(QWidget* d) {
-  return QStringList({EditOf(d, D::kNameEdit)->text(), EditOf(d, D::kCompuMethodEdit)->text(),
-                      EditOf(d, D::kBaseTypeEdit)->text(),
-                      QString::number(ComboStringTypeSheet(d, P::kSizeSemanticCombo)->currentIndex()), EditOf(d, D::kSizeEdit)->text(),
-                      EditOf(d, D::kFillCharEdit)->text(),
-                      QString::number(ComboStringTypeSheet(d, P::kCalibrationAccessCombo)->currentIndex()),
-                      EditOf(d, D::kDisplayFormatEdit)->text()})
+  return QStringList({EditOf(d, DStringTypeSheet::kNameEdit)->text(), EditOf(d, DStringTypeSheet::kCompuMethodEdit)->text(),
+                      EditOf(d, DStringTypeSheet::kBaseTypeEdit)->text(),
+                      QString::number(ComboStringTypeSheet(d, PStringTypeSheet::kSizeSemanticCombo)->currentIndex()), EditOf(d, DStringTypeSheet::kSizeEdit)->text(),
+                      EditOf(d, DStringTypeSheet::kFillCharEdit)->text(),
+                      QString::number(ComboStringTypeSheet(d, PStringTypeSheet::kCalibrationAccessCombo)->currentIndex()),
+                      EditOf(d, DStringTypeSheet::kDisplayFormatEdit)->text()})
       .join('|');
 }
 
@@ -104,8 +104,8 @@ TEST_F(StringTypeTest, ShowsStringTypesAsOtherToolsWriteThem) {
                   [&](QDialog* d) {
                     caption = d->windowTitle();
                     shown = ShownStringTypeSheet(d);
-                    compu = EnabledStringTypeSheet(d, D::kCompuMethodProperties);
-                    base = EnabledStringTypeSheet(d, D::kBaseTypeProperties);
+                    compu = EnabledStringTypeSheet(d, DStringTypeSheet::kCompuMethodProperties);
+                    base = EnabledStringTypeSheet(d, DStringTypeSheet::kBaseTypeProperties);
                   }),
               kModalCancel);
     EXPECT_EQ(shown, c.shown) << c.path;
@@ -126,13 +126,13 @@ TEST_F(StringTypeTest, StoreWritesWhatChangedAndSurvivesASave) {
                 [&](QDialog* d) {
                   if (sheet) return PickIn(sheet, "ascii")(d);
                   sheet = d;
-                  Type(d, D::kSizeEdit, "64");
-                  Type(d, D::kFillCharEdit, "32");
-                  ComboStringTypeSheet(d, P::kSizeSemanticCombo)->setCurrentIndex(0);
-                  ComboStringTypeSheet(d, P::kCalibrationAccessCombo)->setCurrentIndex(0);
-                  Type(d, D::kDisplayFormatEdit, "%-20s");
-                  Click(d, D::kBaseTypeSelect);
-                  EXPECT_EQ(EditOf(d, D::kBaseTypeEdit)->text(), "ascii");
+                  Type(d, DStringTypeSheet::kSizeEdit, "64");
+                  Type(d, DStringTypeSheet::kFillCharEdit, "32");
+                  ComboStringTypeSheet(d, PStringTypeSheet::kSizeSemanticCombo)->setCurrentIndex(0);
+                  ComboStringTypeSheet(d, PStringTypeSheet::kCalibrationAccessCombo)->setCurrentIndex(0);
+                  Type(d, DStringTypeSheet::kDisplayFormatEdit, "%-20s");
+                  Click(d, DStringTypeSheet::kBaseTypeSelect);
+                  EXPECT_EQ(EditOf(d, DStringTypeSheet::kBaseTypeEdit)->text(), "ascii");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -165,9 +165,9 @@ TEST_F(StringTypeTest, ChoosingNoneClearsTheReference) {
                 [&](QDialog* d) {
                   if (sheet) return PickIn(sheet, select_dlg::kNoneEntry)(d);
                   sheet = d;
-                  Click(d, D::kCompuMethodSelect);
-                  properties = EnabledStringTypeSheet(d, D::kCompuMethodProperties);
-                  EXPECT_EQ(EditOf(d, D::kCompuMethodEdit)->text(), "<None>");
+                  Click(d, DStringTypeSheet::kCompuMethodSelect);
+                  properties = EnabledStringTypeSheet(d, DStringTypeSheet::kCompuMethodProperties);
+                  EXPECT_EQ(EditOf(d, DStringTypeSheet::kCompuMethodEdit)->text(), "<None>");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -180,8 +180,8 @@ TEST_F(StringTypeTest, AReferenceToAnElementOutsideTheWorkspaceIsKeptUntilReplac
   QString shown;
   EXPECT_EQ(Run(Config("/Types/Strings/Legacy"),
                 [&](QDialog* d) {
-                  shown = EditOf(d, D::kBaseTypeEdit)->text();
-                  Type(d, D::kSizeEdit, "9");
+                  shown = EditOf(d, DStringTypeSheet::kBaseTypeEdit)->text();
+                  Type(d, DStringTypeSheet::kSizeEdit, "9");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -194,7 +194,7 @@ TEST_F(StringTypeTest, AReferenceToAnElementOutsideTheWorkspaceIsKeptUntilReplac
                 [&](QDialog* d) {
                   if (sheet) return PickIn(sheet, "utf8")(d);
                   sheet = d;
-                  Click(d, D::kBaseTypeSelect);
+                  Click(d, DStringTypeSheet::kBaseTypeSelect);
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -222,12 +222,12 @@ TEST_F(StringTypeTest, ValidationNamesTheFaultAndFocusesItsControl) {
     int control;
     QString text, message;
   } cases[] = {
-      {D::kNameEdit, "", "Cannot save String.\n\nThe object name is missing."},
-      {D::kNameEdit, "vin", "Cannot save String.\n\nThe package </Types/Strings> already contains an object with name 'vin'."},
-      {D::kDisplayFormatEdit, "%5.23f", format},
-      {D::kSizeEdit, "99999999999",
+      {DStringTypeSheet::kNameEdit, "", "Cannot save String.\n\nThe object name is missing."},
+      {DStringTypeSheet::kNameEdit, "vin", "Cannot save String.\n\nThe package </Types/Strings> already contains an object with name 'vin'."},
+      {DStringTypeSheet::kDisplayFormatEdit, "%5.23f", format},
+      {DStringTypeSheet::kSizeEdit, "99999999999",
        "Cannot save the String.\n\nThe value '99999999999' is no whole number from -2147483648 to 2147483647."},
-      {D::kFillCharEdit, "-99999999999",
+      {DStringTypeSheet::kFillCharEdit, "-99999999999",
        "Cannot save the String.\n\nThe value '-99999999999' is no whole number from -2147483648 to 2147483647."},
   };
   for (const Case& c : cases) {
@@ -255,8 +255,8 @@ TEST_F(StringTypeTest, NewStringTypeIsCreatedWithItsCategory) {
   EXPECT_EQ(Run(Config(nullptr, "/Types/Strings"),
                 [](QDialog* d) {
                   EXPECT_EQ(d->windowTitle(), "New String");
-                  Type(d, D::kNameEdit, "Label");
-                  Type(d, D::kSizeEdit, "12");
+                  Type(d, DStringTypeSheet::kNameEdit, "Label");
+                  Type(d, DStringTypeSheet::kSizeEdit, "12");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -274,7 +274,7 @@ TEST_F(StringTypeTest, AnEmbeddedTypeShowsOnlyItsPageAndWritesNothingOfItsOwn) {
   EXPECT_EQ(Run(Config("/Types/Strings/Vin", nullptr, true),
                 [&](QDialog* d) {
                   pages = TabsOf(d)->count();
-                  Type(d, D::kSizeEdit, "20");
+                  Type(d, DStringTypeSheet::kSizeEdit, "20");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -285,7 +285,7 @@ TEST_F(StringTypeTest, AnEmbeddedTypeShowsOnlyItsPageAndWritesNothingOfItsOwn) {
 TEST_F(StringTypeTest, RenameMovesTheReferencesOfItsUsers) {
   EXPECT_EQ(Run(Config("/Types/Strings/VehicleName"),
                 [](QDialog* d) {
-                  Type(d, D::kNameEdit, "CarName");
+                  Type(d, DStringTypeSheet::kNameEdit, "CarName");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -313,10 +313,10 @@ TEST_F(StringTypeTest, PageLaysOutItsGroups) {
     d->resize(520, 520);
     QApplication::processEvents();
     auto at = [d](int id) { return d->findChild<QWidget*>(QString::number(id))->mapTo(d, QPoint(0, 0)); };
-    EXPECT_LT(at(D::kBaseTypeEdit).x(), at(D::kBaseTypeSelect).x());
-    EXPECT_LT(at(D::kBaseTypeSelect).x(), at(D::kBaseTypeProperties).x());
-    EXPECT_LT(at(D::kCompuMethodEdit).y(), at(D::kBaseTypeEdit).y());
-    EXPECT_LT(at(D::kBaseTypeEdit).y(), at(D::kDisplayFormatEdit).y());
+    EXPECT_LT(at(DStringTypeSheet::kBaseTypeEdit).x(), at(DStringTypeSheet::kBaseTypeSelect).x());
+    EXPECT_LT(at(DStringTypeSheet::kBaseTypeSelect).x(), at(DStringTypeSheet::kBaseTypeProperties).x());
+    EXPECT_LT(at(DStringTypeSheet::kCompuMethodEdit).y(), at(DStringTypeSheet::kBaseTypeEdit).y());
+    EXPECT_LT(at(DStringTypeSheet::kBaseTypeEdit).y(), at(DStringTypeSheet::kDisplayFormatEdit).y());
     picture = d->grab().toImage();
   });
   if (const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR"); !keep.isEmpty())
@@ -471,12 +471,12 @@ TEST_F(StringTypeTest, CreateNewMakesTheElementInTheDefaultPackageOfItsKind) {
                     Click(d, kIdOk);
                     return;
                   }
-                  EXPECT_TRUE(EnabledStringTypeSheet(d, D::kBaseTypeCreate));
-                  Click(d, D::kBaseTypeCreate);
-                  base = EditOf(d, D::kBaseTypeEdit)->text();
-                  Click(d, D::kCompuMethodCreate);
-                  compu = EditOf(d, D::kCompuMethodEdit)->text();
-                  EXPECT_TRUE(EnabledStringTypeSheet(d, D::kBaseTypeProperties));
+                  EXPECT_TRUE(EnabledStringTypeSheet(d, DStringTypeSheet::kBaseTypeCreate));
+                  Click(d, DStringTypeSheet::kBaseTypeCreate);
+                  base = EditOf(d, DStringTypeSheet::kBaseTypeEdit)->text();
+                  Click(d, DStringTypeSheet::kCompuMethodCreate);
+                  compu = EditOf(d, DStringTypeSheet::kCompuMethodEdit)->text();
+                  EXPECT_TRUE(EnabledStringTypeSheet(d, DStringTypeSheet::kBaseTypeProperties));
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -497,9 +497,9 @@ TEST_F(StringTypeTest, ACancelledCreateNewKeepsTheReferenceAndPropertiesOpensThe
                 [&](QDialog* d) {
                   captions << d->windowTitle();
                   if (captions.size() > 1) return;  // cancels the sheets opened from the page
-                  Click(d, D::kBaseTypeCreate);
-                  base = EditOf(d, D::kBaseTypeEdit)->text();
-                  Click(d, D::kBaseTypeProperties);
+                  Click(d, DStringTypeSheet::kBaseTypeCreate);
+                  base = EditOf(d, DStringTypeSheet::kBaseTypeEdit)->text();
+                  Click(d, DStringTypeSheet::kBaseTypeProperties);
                   modified = ButtonStringTypeSheet(d, kIdApplyNow) && ButtonStringTypeSheet(d, kIdApplyNow)->isEnabled();
                   Click(d, kIdCancel);
                 }),

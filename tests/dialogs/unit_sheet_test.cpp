@@ -11,7 +11,7 @@ using mr::com::ComPtr;
 using mr::objsrv::IElement;
 using mr::objsrv::IPackageableElement;
 using mr::objsrv::Prop;
-using P = VUnitPropPage;
+using PUnitSheet = VUnitPropPage;
 
 namespace {
 
@@ -61,10 +61,10 @@ TEST_F(UnitTest, FactorAndOffsetTakeEveryNumberTextTheExchangeReads) {
     QString typed, shown;
     EXPECT_EQ(Run(Config("/Types/Units/Volt"),
                   [&](QDialog* d) {
-                    Retype(d, P::kFactorEdit, c.typed);
-                    typed = EditOf(d, P::kFactorEdit)->text();
+                    Retype(d, PUnitSheet::kFactorEdit, c.typed);
+                    typed = EditOf(d, PUnitSheet::kFactorEdit)->text();
                     Click(d, kIdOk);
-                    shown = EditOf(d, P::kFactorEdit)->text();
+                    shown = EditOf(d, PUnitSheet::kFactorEdit)->text();
                   }),
               kModalOk)
         << c.typed.toStdString();
@@ -82,8 +82,8 @@ TEST_F(UnitTest, TextsThatAreNoNumberKeepTheSheetOpenAndChangeNothing) {
     QString focus;
     EXPECT_EQ(Run(Config("/Types/Units/Volt"),
                   [&](QDialog* d) {
-                    Retype(d, P::kDisplayNameEdit, "volt");
-                    Retype(d, P::kOffsetEdit, typed);
+                    Retype(d, PUnitSheet::kDisplayNameEdit, "volt");
+                    Retype(d, PUnitSheet::kOffsetEdit, typed);
                     Click(d, kIdOk);
                     QApplication::processEvents();
                     focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -92,15 +92,15 @@ TEST_F(UnitTest, TextsThatAreNoNumberKeepTheSheetOpenAndChangeNothing) {
               kModalCancel)
         << typed.toStdString();
     EXPECT_EQ(boxes.texts, QStringList({"Please enter a number."})) << typed.toStdString();
-    EXPECT_EQ(focus, QString::number(P::kOffsetEdit));
+    EXPECT_EQ(focus, QString::number(PUnitSheet::kOffsetEdit));
     EXPECT_EQ(TextOf(Find("/Types/Units/Volt").Get(), Prop::DisplayName), "V");
     EXPECT_EQ(events->batches, 0);
   }
   // Letters other than those of number texts cannot be typed at all.
   QString shown;
   Run(Config("/Types/Units/Volt"), [&](QDialog* d) {
-    Retype(d, P::kFactorEdit, "2x,5");
-    shown = EditOf(d, P::kFactorEdit)->text();
+    Retype(d, PUnitSheet::kFactorEdit, "2x,5");
+    shown = EditOf(d, PUnitSheet::kFactorEdit)->text();
   });
   EXPECT_EQ(shown, "25");
 }
@@ -119,8 +119,8 @@ TEST_F(UnitTest, StoreWritesOnlyWhatDiffers) {
     ResetEvents();
     EXPECT_EQ(Run(Config("/Types/Units/Volt"),
                   [&](QDialog* d) {
-                    Retype(d, P::kFactorEdit, c.factor);
-                    Retype(d, P::kDisplayNameEdit, c.displayName);
+                    Retype(d, PUnitSheet::kFactorEdit, c.factor);
+                    Retype(d, PUnitSheet::kDisplayNameEdit, c.displayName);
                     Click(d, kIdOk);
                   }),
               kModalOk);
@@ -135,7 +135,7 @@ TEST_F(UnitTest, RenameKeepsTheLocksOfTheElementsThatReferToTheUnit) {
   ASSERT_EQ(Find("/Types/Constraints/Speed_Limits").As<IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
   EXPECT_EQ(Run(Config("/Types/Units/KmPerHour"),
                 [](QDialog* d) {
-                  Retype(d, P::kNameEdit, "Kmh");
+                  Retype(d, PUnitSheet::kNameEdit, "Kmh");
                   Click(d, kIdOk);
                 }),
             kModalOk);
@@ -171,7 +171,7 @@ TEST_F(ReadOnlyReferrerTest, AReadOnlyReferrerBlocksTheRename) {
   QString focus;
   EXPECT_EQ(Run(Config("/Types/Units/KmPerHour"),
                 [&](QDialog* d) {
-                  Retype(d, P::kNameEdit, "Kmh");
+                  Retype(d, PUnitSheet::kNameEdit, "Kmh");
                   Click(d, kIdOk);
                   QApplication::processEvents();
                   focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -180,7 +180,7 @@ TEST_F(ReadOnlyReferrerTest, AReadOnlyReferrerBlocksTheRename) {
             kModalCancel);
   EXPECT_EQ(boxes.texts,
             QStringList({"Cannot save Kmh.\n\nThe object is referenced by one or more read-only items.\n"}));
-  EXPECT_EQ(focus, QString::number(P::kNameEdit));
+  EXPECT_EQ(focus, QString::number(PUnitSheet::kNameEdit));
   EXPECT_TRUE(Find("/Types/Units/KmPerHour"));
 }
 
