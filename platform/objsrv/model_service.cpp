@@ -346,7 +346,7 @@ class ServiceElementAccess final : public com::ComObject<IElementAccess> {
     if (!GradeAllowsConnection(r.PairGrade(p, c, q, qc, mapping))) return false;
     const std::uint32_t composition = r.CompositionOf(c);
     auto isClient = [&](std::uint32_t port) {
-      const auto& info = r.Port(port);
+      const auto info = r.Port(port);
       return info.direction == 1 && info.iface >= 0 &&
              model_->impl().E(r.st.slotElems[static_cast<std::size_t>(info.iface)]).subKind == 2;
     };

@@ -233,8 +233,8 @@ std::uint32_t ServiceRules::CompositionOf(std::uint32_t context) {
 
 int ServiceRules::PairGrade(std::uint32_t portA, std::uint32_t ctxA, std::uint32_t portB, std::uint32_t ctxB,
                             std::uint32_t mapping) {
-  const auto& a = Port(portA);
-  const auto& b = Port(portB);
+  const auto a = Port(portA);
+  const auto b = Port(portB);
   if (a.iface < 0 || b.iface < 0) return kGradeIncompatible;
   const int ka = KindOf(ctxA), kb = KindOf(ctxB);
   const bool protoA = ka == kind::kComponentPrototype, protoB = kb == kind::kComponentPrototype;
