@@ -256,7 +256,7 @@ class ServiceElementAccess final : public com::ComObject<IElementAccess> {
                      VARIANT_BOOL* out) override {
     if (!out) return E_POINTER;
     ServiceRules r = Rules();
-    const std::uint32_t a = r.Of(portA), ca = r.Of(contextA), b = r.Of(portB), cb = r.Of(contextB);
+    const std::uint32_t a = Elem(portA), ca = Elem(contextA), b = Elem(portB), cb = Elem(contextB);
     *out = (a != kNoElem && ca != kNoElem && b != kNoElem && cb != kNoElem && Connectable(r, a, ca, b, cb, r.Of(connector)))
                ? VARIANT_TRUE
                : VARIANT_FALSE;
@@ -266,7 +266,7 @@ class ServiceElementAccess final : public com::ComObject<IElementAccess> {
                            int* grade) override {
     if (!grade) return E_POINTER;
     ServiceRules r = Rules();
-    const std::uint32_t a = r.Of(portA), ca = r.Of(contextA), b = r.Of(portB), cb = r.Of(contextB);
+    const std::uint32_t a = Elem(portA), ca = Elem(contextA), b = Elem(portB), cb = Elem(contextB);
     if (a == kNoElem || ca == kNoElem || b == kNoElem || cb == kNoElem)
       return Fail(E_INVALIDARG, QStringLiteral("Two ports of this model in their contexts are needed."));
     *grade = r.PairGrade(a, ca, b, cb, MappingOf(r, connector));
@@ -320,6 +320,27 @@ class ServiceElementAccess final : public com::ComObject<IElementAccess> {
 
  private:
   ServiceRules Rules() { return ServiceRules{model_.Get(), ServiceStateOf(model_->impl())}; }
+  // The element of a handle, remembered for the handles a diagram asks about again and again.
+  // A remembered handle is held, so its address cannot stand for another element meanwhile;
+  // what is remembered holds while the model's content stays.
+  std::uint32_t Elem(IElement* e) {
+    if (!e) return kNoElem;
+    const std::uint64_t stamp = model_->impl().contentStamp;
+    if (memo_.empty()) memo_.resize(kMemoSize);
+    Memo& slot = memo_[(reinterpret_cast<std::uintptr_t>(e) >> 4) & (kMemoSize - 1)];
+    if (slot.key == e && slot.stamp == stamp) return slot.elem;
+    const std::uint32_t elem = model_->ElemOf(e);
+    if (elem != kNoElem) slot = Memo{e, ComPtr<IElement>(e), elem, stamp};
+    return elem;
+  }
+  struct Memo {
+    IElement* key = nullptr;
+    ComPtr<IElement> hold;
+    std::uint32_t elem = kNoElem;
+    std::uint64_t stamp = 0;
+  };
+  static constexpr std::size_t kMemoSize = 8192;
+  std::vector<Memo> memo_;
   std::vector<std::uint32_t> Children(std::uint32_t e, int k) {
     std::vector<std::uint32_t> out;
     ComPtr<ICollection> c;

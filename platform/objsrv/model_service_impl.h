@@ -2,6 +2,7 @@
 // Internal state of the model service of one model: the message store and what the compatibility
 // rules derived from the model, kept while its content stamp stays. Elements are kept by index,
 // never by handle: a handle would keep the model alive.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -41,8 +42,16 @@ struct Model::Impl::ServiceState {
   std::vector<std::int8_t> grades;                        // dim x dim, provided x required; 127 unknown
   std::size_t dim = 0;
   std::unordered_map<std::uint64_t, std::int8_t> mappedGrades;  // (slot pair, mapping) -> grade
-  std::unordered_map<std::uint32_t, std::uint32_t> prototypeTypes;  // prototype -> its component type
-  std::unordered_map<std::uint32_t, std::uint32_t> parents;         // prototype -> its composition
+  struct ContextInfo {
+    std::uint32_t type = kNoElem;         // a prototype's component type
+    std::uint32_t composition = kNoElem;  // the composition a context stands for
+    std::int8_t role = -1;                // -1 not looked at yet, 0 no context, 1 prototype, 2 composition
+  };
+  std::vector<ContextInfo> contexts;  // by element index
+  ContextInfo& Context(std::uint32_t e, std::size_t size) {
+    if (contexts.size() <= e) contexts.resize(std::max<std::size_t>(e + 1, size));
+    return contexts[e];
+  }
   struct ConnectorEnds {
     std::uint32_t connector;
     std::uint32_t portA, ctxA, portB, ctxB;  // ctx: prototype, or the composition for its own port
@@ -68,7 +77,16 @@ struct ServiceRules {
   std::uint32_t Of(IElement* e) const { return e ? model->ElemOf(e) : kNoElem; }
   int KindOf(std::uint32_t e) const;
   std::uint32_t RefOf(std::uint32_t e, Prop p) const;
-  const Model::Impl::ServiceState::PortInfo& Port(std::uint32_t port);
+  Model::Impl::ServiceState::PortInfo Port(std::uint32_t port) {
+    if (port < st.ports.size() && st.ports[port].iface != -2) return st.ports[port];
+    return LookPort(port);
+  }
+  Model::Impl::ServiceState::PortInfo LookPort(std::uint32_t port);
+  Model::Impl::ServiceState::ContextInfo Context(std::uint32_t context) {
+    if (context < st.contexts.size() && st.contexts[context].role != -1) return st.contexts[context];
+    return LookContext(context);
+  }
+  Model::Impl::ServiceState::ContextInfo LookContext(std::uint32_t context);
   // Grade of a provided interface against a required one, through the interface mapping when
   // one is given (kNoElem: none).
   int InterfaceGrade(std::uint32_t provided, std::uint32_t required, std::uint32_t mapping);

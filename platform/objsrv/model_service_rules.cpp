@@ -58,8 +58,7 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
     st.grades.clear();
     st.dim = 0;
     st.mappedGrades.clear();
-    st.prototypeTypes.clear();
-    st.parents.clear();
+    st.contexts.clear();
     st.connectors.clear();
     st.portGrades.clear();
   }
@@ -79,13 +78,11 @@ std::uint32_t ServiceRules::RefOf(std::uint32_t e, Prop p) const {
   return model->impl().Alive(t) ? t : kNoElem;
 }
 
-const Model::Impl::ServiceState::PortInfo& ServiceRules::Port(std::uint32_t port) {
-  static const Model::Impl::ServiceState::PortInfo kNone{-1, -1, kNoElem};
+Model::Impl::ServiceState::PortInfo ServiceRules::LookPort(std::uint32_t port) {
   const Model::Impl& m = model->impl();
-  if (!m.Alive(port) || m.E(port).kind != kind::kPortPrototype) return kNone;
+  if (!m.Alive(port) || m.E(port).kind != kind::kPortPrototype) return {-1, -1, kNoElem};
   if (st.ports.size() <= port) st.ports.resize(std::max<std::size_t>(port + 1, m.s.elems.size()));
   Model::Impl::ServiceState::PortInfo& info = st.ports[port];
-  if (info.iface != -2) return info;
   info.direction = static_cast<std::int8_t>(m.E(port).subKind);
   info.owner = m.E(port).nsParent;
   // A port of a component type sits below the type (the kind object is a facet of it).
@@ -100,6 +97,26 @@ const Model::Impl::ServiceState::PortInfo& ServiceRules::Port(std::uint32_t port
   if (isNew) st.slotElems.push_back(iface);
   info.iface = it->second;
   return info;
+}
+
+Model::Impl::ServiceState::ContextInfo ServiceRules::LookContext(std::uint32_t context) {
+  const Model::Impl& m = model->impl();
+  if (!m.Alive(context)) return {kNoElem, kNoElem, 0};
+  if (st.contexts.size() <= context) st.contexts.resize(std::max<std::size_t>(context + 1, m.s.elems.size()));
+  Model::Impl::ServiceState::ContextInfo& c = st.contexts[context];
+  c.role = 0;
+  const int k = m.E(context).kind;
+  if (k == kind::kComponentType || k == kind::kEcuSwComposition) {
+    c.role = 2;
+    c.composition = context;
+  } else if (k == kind::kComponentPrototype) {
+    c.role = 1;
+    c.type = RefOf(context, Prop::ComponentType);
+    std::uint32_t p = m.E(context).nsParent;
+    while (p != kNoElem && p != 0 && m.Alive(p) && (m.E(p).flags & kFacet)) p = m.E(p).nsParent;
+    if (p != 0 && m.Alive(p)) c.composition = p;
+  }
+  return c;
 }
 
 bool ServiceRules::DataTypesFit(std::uint32_t provided, std::uint32_t required) {
@@ -210,47 +227,31 @@ int ServiceRules::InterfaceGrade(std::uint32_t provided, std::uint32_t required,
   return grade;
 }
 
-std::uint32_t ServiceRules::TypeOf(std::uint32_t prototype) {
-  auto [it, isNew] = st.prototypeTypes.try_emplace(prototype, kNoElem);
-  if (isNew) it->second = RefOf(prototype, Prop::ComponentType);
-  return it->second;
-}
+std::uint32_t ServiceRules::TypeOf(std::uint32_t prototype) { return Context(prototype).type; }
 
-std::uint32_t ServiceRules::CompositionOf(std::uint32_t context) {
-  const Model::Impl& m = model->impl();
-  if (!m.Alive(context)) return kNoElem;
-  const int k = m.E(context).kind;
-  if (k == kind::kComponentType || k == kind::kEcuSwComposition) return context;
-  if (k != kind::kComponentPrototype) return kNoElem;
-  auto [it, isNew] = st.parents.try_emplace(context, kNoElem);
-  if (isNew) {
-    std::uint32_t p = m.E(context).nsParent;
-    while (p != kNoElem && p != 0 && m.Alive(p) && (m.E(p).flags & kFacet)) p = m.E(p).nsParent;
-    it->second = (p != 0 && m.Alive(p)) ? p : kNoElem;
-  }
-  return it->second;
-}
+std::uint32_t ServiceRules::CompositionOf(std::uint32_t context) { return Context(context).composition; }
 
 int ServiceRules::PairGrade(std::uint32_t portA, std::uint32_t ctxA, std::uint32_t portB, std::uint32_t ctxB,
                             std::uint32_t mapping) {
   const auto a = Port(portA);
   const auto b = Port(portB);
   if (a.iface < 0 || b.iface < 0) return kGradeIncompatible;
-  const int ka = KindOf(ctxA), kb = KindOf(ctxB);
-  const bool protoA = ka == kind::kComponentPrototype, protoB = kb == kind::kComponentPrototype;
+  const auto ca = Context(ctxA);
+  const auto cb = Context(ctxB);
+  if (ca.role <= 0 || cb.role <= 0) return kGradeIncompatible;
+  const bool protoA = ca.role == 1, protoB = cb.role == 1;
   // The port must be one of its context's: of the prototype's type, or the composition's own.
-  if ((protoA ? TypeOf(ctxA) : ctxA) != a.owner || (protoB ? TypeOf(ctxB) : ctxB) != b.owner) return kGradeIncompatible;
+  if ((protoA ? ca.type : ctxA) != a.owner || (protoB ? cb.type : ctxB) != b.owner) return kGradeIncompatible;
   const int da = a.direction, db = b.direction;
   std::int32_t providedSlot, requiredSlot;
   if (protoA && protoB) {  // assembly: a providing and a requiring port of two prototypes
-    if (CompositionOf(ctxA) != CompositionOf(ctxB) || CompositionOf(ctxA) == kNoElem) return kGradeIncompatible;
+    if (ca.composition != cb.composition || ca.composition == kNoElem) return kGradeIncompatible;
     if (ctxA == ctxB && portA == portB) return kGradeIncompatible;
     if (da != 1 && db != 0) providedSlot = a.iface, requiredSlot = b.iface;
     else if (db != 1 && da != 0) providedSlot = b.iface, requiredSlot = a.iface;
     else return kGradeIncompatible;
   } else if (protoA != protoB) {  // delegation: the inner port and its composition's own port, one direction
-    const std::uint32_t inner = protoA ? ctxA : ctxB, outer = protoA ? ctxB : ctxA;
-    if (CompositionOf(inner) != outer) return kGradeIncompatible;
+    if ((protoA ? ca.composition : cb.composition) != (protoA ? ctxB : ctxA)) return kGradeIncompatible;
     const int di = protoA ? da : db, dout = protoA ? db : da;
     const std::int32_t si = protoA ? a.iface : b.iface, so = protoA ? b.iface : a.iface;
     if (di != dout && di != 2 && dout != 2) return kGradeIncompatible;
