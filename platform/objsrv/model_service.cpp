@@ -426,8 +426,11 @@ class ServiceModelAccess final : public com::ComObject<IServiceModelAccess> {
   }
   HRESULT CompareInterfaces(IElement* current, IElement* recorded, VARIANT_BOOL* out) override {
     if (!out) return E_POINTER;
-    const std::uint32_t a = current ? model_->ElemOf(current) : kNoElem, b = recorded ? model_->ElemOf(recorded) : kNoElem;
-    *out = ::ToVariantBool(a != b);
+    // By identity key, so that handles of another model's service are judged as well.
+    QString a, b;
+    if (current) current->GetKey(&a);
+    if (recorded) recorded->GetKey(&b);
+    *out = ::ToVariantBool((current == nullptr) != (recorded == nullptr) || a != b);
     return S_OK;
   }
   HRESULT GetDisplayText(IElement* element, QString* out) override {
