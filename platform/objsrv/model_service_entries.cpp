@@ -53,7 +53,7 @@ int EntryInt(IElement* e, Prop p, int fallback) {
   const int n = v.toInt(&ok);
   return ok ? n : fallback;
 }
-bool SameElement(IElement* a, IElement* b) {
+bool EntrySameElement(IElement* a, IElement* b) {
   if (!a || !b) return a == b;
   QString x, y;
   a->GetKey(&x);
@@ -507,7 +507,7 @@ HRESULT ComputeProtectionEntries(Model* model, IElement* project, ComPtr<IObject
       ComPtr<IElement> set;
       c->GetParent(&set);
       const auto it = proto ? compositionOf.find(EntryKey(proto.Get())) : compositionOf.end();
-      if (it == compositionOf.end() && !(namedSet && SameElement(set.Get(), namedSet.Get()))) continue;
+      if (it == compositionOf.end() && !(namedSet && EntrySameElement(set.Get(), namedSet.Get()))) continue;
       ComPtr<ProtectionEntry> e(new ProtectionEntry());
       e->project = ComPtr<IElement>(project);
       e->connection = c;
@@ -541,7 +541,7 @@ void ChainsInward(const ComPtr<IElement>& port, const ComPtr<IElement>& context,
     for (const auto& c : EntryChildren(type.Get(), kind::kConnector)) {
       ComPtr<IElement> outer = EntryRef(c.Get(), Prop::SecondPort);
       ComPtr<IElement> innerCtx = EntryRef(c.Get(), Prop::FirstComponent);
-      if (!outer || !innerCtx || EntryRef(c.Get(), Prop::SecondComponent) || !SameElement(outer.Get(), port.Get())) continue;
+      if (!outer || !innerCtx || EntryRef(c.Get(), Prop::SecondComponent) || !EntrySameElement(outer.Get(), port.Get())) continue;
       ChainsInward(EntryRef(c.Get(), Prop::FirstPort), innerCtx, depth + 1, &inner);
     }
   if (inner.empty()) {
@@ -651,7 +651,7 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
   if (port && element) {
     ComPtr<IElement> owner;
     element->GetParent(&owner);
-    if (!SameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
+    if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
   }
   if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
     const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
@@ -669,7 +669,7 @@ int ProtectionGrade(Model* model, std::uint32_t protection) {
   if (!port || !element) return kGradeIncompatible;
   ComPtr<IElement> owner;
   element->GetParent(&owner);
-  if (!SameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
+  if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
   if (EntryInt(c.Get(), Prop::DataLength, 0) <= 0) return kGradeDeviating;
   if (EntryChildren(c.Get(), kind::kEndToEndDataId).empty()) return kGradeNote;
   return kGradeCompatible;
