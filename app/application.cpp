@@ -23,6 +23,7 @@
 #include "app/project_assistant.h"
 #include "app/rte_tool_settings.h"
 #include "app/ui_commands.h"
+#include "core/bo/model_service_rules.h"
 #include "core/object/command_item.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/window_foundation.h"
@@ -105,6 +106,7 @@ VMerovanPNTApp::VMerovanPNTApp()
   RegisterAppStrings();
   InstallObjectLayerServices();
   mr::objsrv::InitObjectServer();
+  InitModelServiceRules();
   mr::imex::InitImex();
   SetOutputWindowSink(sink_.get());
   Workspace().askSave = [this](const QString& path) { return AskSaveQuestion(path); };

@@ -1,5 +1,6 @@
 #include "console/console_servers.h"
 
+#include "core/bo/model_service_rules.h"
 #include "platform/com/factory.h"
 #include "platform/imex/persistence.h"
 #include "platform/manifest/manifest.h"
@@ -14,6 +15,7 @@ QStringList MissingServers(const QStringList& wanted) {
 
 void InitConsoleServers() {
   mr::objsrv::InitObjectServer();
+  InitModelServiceRules();
   mr::imex::InitImex();
   mr::manifest::Init();
 }

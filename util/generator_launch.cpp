@@ -12,7 +12,7 @@
 #include "util/dialog_element_lists.h"
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
-#include "util/model_service_check.h"
+#include "util/model_service_access.h"
 #include "util/output_window.h"
 #include "util/paths.h"
 #include "util/process_starter.h"
@@ -48,9 +48,30 @@ int ComponentKindOf(IElement* componentType) {
   return -1;
 }
 
-bool IsBlocking(const VCheckMessageInfo& m) {
-  return m.severity == kSeverityError && m.number != kCheckNonBlockingError168 &&
-         m.number != kCheckNonBlockingError335;
+// An error of the check that stops the generation (two numbers are errors that do not).
+bool IsBlocking(ICheckMessage* m) {
+  int severity = kSeverityNotRated, number = 0;
+  ThrowIfFailed(m->GetSeverity(&severity));
+  ThrowIfFailed(m->GetNumber(&number));
+  return severity == kSeverityError && number != kCheckNonBlockingError168 && number != kCheckNonBlockingError335;
+}
+
+// Whether the last check found an error that stops the generation in one of the items.
+bool CheckFoundBlocking(ICollection* items) {
+  const int n = CountOf(items);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e = ItemOf(items, i);
+    ComPtr<ICheckMessageList> messages;
+    if (!e || !GetCheckInfoMessagesOfElement(e.Get(), true, &messages) || !messages) continue;
+    int count = 0;
+    ThrowIfFailed(messages->GetCount(&count));
+    for (int k = 1; k <= count; ++k) {
+      ComPtr<ICheckMessage> m;
+      ThrowIfFailed(messages->GetItem(k, &m));
+      if (m && IsBlocking(m.Get())) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -198,14 +219,7 @@ bool RunGeneration(VGenerationRun& run) {
   if (LaunchCountOf(items.Get()) == 0) return true;
 
   if (!CheckItemsWithModelService(items.Get(), false)) {
-    bool blocking = false;
-    for (const VCheckMessageInfo& m : LastModelServiceCheckMessages()) {
-      if (IsBlocking(m)) {
-        blocking = true;
-        break;
-      }
-    }
-    if (blocking) {
+    if (CheckFoundBlocking(items.Get())) {
       run.checkMessage_ = VSmartPtr<VCheckStructuralConstraintsNotifyMessage>(
           new VCheckStructuralConstraintsNotifyMessage(0));
       VDataManager* dm = GetDataManager();

@@ -7,7 +7,6 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/communication_specs.h"
 #include "core/object/neighbours/property_dialogs.h"
-#include "core/object/neighbours/utilities.h"
 #include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"

@@ -1,8 +1,7 @@
 #include "core/object/property_messages.h"
 
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/mapping_editors.h"
-#include "core/object/neighbours/utilities.h"
+#include "util/model_service_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/dialog_element_lists.h"
@@ -177,8 +176,14 @@ bool VPropertyPortPrototypeMessageInfo::IsInterfaceChanged() {
   if (current && !oldInterface) return true;
   ComPtr<os::IElement> recorded = oldInterface->GetObject();
   if (!recorded || !recorded.As<os::IPortInterface>()) return false;
-  VSmartPtr<VModelServiceAccess> access = GetModelServiceAccess();
-  return access && access->CompareInterfaces(current.Get(), recorded.Get());
+  // The model service of the port's own model compares the two.
+  ComPtr<os::IModelService> owner;
+  ThrowIfFailed(port->GetOwnerModel(&owner));
+  ComPtr<os::IModelServiceAPI> service = owner ? owner.As<os::IModelServiceAPI>() : nullptr;
+  ComPtr<os::IServiceModelAccess> access;
+  if (service) ThrowIfFailed(service->GetModelAccess(&access));
+  VARIANT_BOOL differ = VARIANT_FALSE;
+  return access && SUCCEEDED(access->CompareInterfaces(current.Get(), recorded.Get(), &differ)) && differ == VARIANT_TRUE;
 }
 
 bool VPropertyPortPrototypeMessageInfo::IsChanged() {

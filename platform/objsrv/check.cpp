@@ -7,6 +7,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/model_service_impl.h"
 #include "platform/objsrv/roles.h"
 #include "platform/xml/arschema.h"
 
@@ -338,6 +339,7 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   if (!elements) {
     for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) c.CheckOne(e);
     Emit(this, found, list);
+    RecordCheckRun(*impl_, list);
     return S_OK;
   }
   int n = 0;
@@ -352,6 +354,7 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
     for (std::uint32_t x : sub) c.CheckOne(x);
   }
   Emit(this, found, list);
+  RecordCheckRun(*impl_, list);
   return S_OK;
 }
 
@@ -394,6 +397,7 @@ HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
     for (std::uint32_t owner : result.uses)
       if (queued.insert(owner).second) todo.push_back(owner);
   }
+  RecordCheckRun(*impl_, list);
   return S_OK;
 }
 

@@ -158,6 +158,10 @@ class Model final : public com::ComObject<IModel, IModelService> {
   Impl& impl() { return *impl_; }
   const Impl& impl() const { return *impl_; }
 
+ protected:
+  // The model service's main interface (model_service.h), an object of its own over the model.
+  bool QueryExtra(const Iid& iid, void** out) override;
+
  private:
   Model();
   ~Model() override;

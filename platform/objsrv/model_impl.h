@@ -249,6 +249,9 @@ struct Model::Impl {
   // What the checks learnt of the model (defined with the check), kept while contentStamp stays.
   struct CheckCache;
   std::shared_ptr<CheckCache> checkCache;
+  // The model service's message store and compatibility caches (model_service_impl.h).
+  struct ServiceState;
+  std::shared_ptr<ServiceState> serviceState;
 
   // ---- identity
   Uuid128 NewKey();

@@ -3,11 +3,9 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/call_log.h"
-#include "core/object/neighbours/mapping_editors.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/reporting.h"
-#include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
 #include "util/app_message_box.h"
 #include "platform/objsrv/check.h"
@@ -25,54 +23,7 @@ QString KeysOf(VModelCollection* objects) {
   return keys.join(QLatin1Char(','));
 }
 
-// Runs the model service's check over the objects; true when no message is an error.
-bool RunCheck(VModelCollection* objects, const char* name) {
-  NeighbourCallLog() << QStringLiteral("%1(%2)").arg(QLatin1String(name), KeysOf(objects));
-  auto items = vmodel::Items(objects);
-  if (items.empty()) return true;
-  auto service = vmodel::ServiceOf(items.front().Get());
-  if (!service) return false;
-  ComPtr<os::ICheckMessageList> messages;
-  if (FAILED(service->RunCheck(objects, &messages))) {
-    const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
-    AppMessageBox(info.description, MB_OK | MB_ICONERROR);
-    return false;
-  }
-  int count = 0;
-  if (!messages || FAILED(messages->GetCount(&count))) return true;
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<os::ICheckMessage> m;
-    int severity = -1;
-    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == mr::objsrv::kSeverityError) return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-bool RunModelServiceCheck(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck"); }
-bool RunModelServiceCheck2(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck2"); }
-
-bool VModelServiceAccess::CompareInterfaces(VModelObject* current, VModelObject* recorded) {
-  return !IsSameModelElement(current, recorded);
-}
-
-VSmartPtr<VModelServiceAccess> GetModelServiceAccess() { return MakeCounted<VModelServiceAccess>(); }
-
-bool GetCheckMessages(VModelObject* element, int, std::vector<ComPtr<os::ICheckMessage>>& out) {
-  out.clear();
-  auto service = vmodel::ServiceOf(element);
-  if (!service) return false;
-  ComPtr<os::ICheckMessageList> messages;
-  if (FAILED(service->CheckElement(element, &messages)) || !messages) return false;
-  int count = 0;
-  if (FAILED(messages->GetCount(&count))) return false;
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<os::ICheckMessage> m;
-    if (SUCCEEDED(messages->GetItem(i, &m)) && m) out.push_back(m);
-  }
-  return true;
-}
 
 namespace {
 VOtherDialogHooks& OtherDialogHooks() {

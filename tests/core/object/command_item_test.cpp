@@ -275,11 +275,13 @@ TEST_F(CommandItemTest, AdminDataAndEditorRequests) {
 }
 
 TEST_F(CommandItemTest, ChecksRunOverTheSelectionWithTheBusyMarking) {
-  auto a = Item(t.Interface(t.Package("A"), "A", 1));
+  auto ia = t.Interface(t.Package("A"), "A", 1);
+  t.DataElement(ia, "Ax", nullptr);  // a fault the check reports
+  auto a = Item(ia);
   VSmartPtr<TestItem> ci(new TestItem(a, nullptr, nullptr));
   ci->Execute(cmd::kCheckSelection, nullptr);
   ci->Execute(cmd::kCheckSelection2, nullptr);
-  EXPECT_EQ(NeighbourCallLog(), (QStringList{"RunModelServiceCheck(" + Key(a) + ")", "RunModelServiceCheck2(" + Key(a) + ")"}));
+  EXPECT_EQ(CheckedElements(), (QStringList{"Ax", "Ax"}));  // both checks ran over the selection
   EXPECT_EQ(main.calls, (QStringList{"SetBusy(1)", "SetBusy(0)"}));
   EXPECT_FALSE(GetNotifyManager()->IsSuspended());
 }

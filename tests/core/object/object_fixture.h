@@ -10,6 +10,7 @@
 #include "core/object/clipboard.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/call_log.h"
+#include "platform/objsrv/model_service.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -95,6 +96,32 @@ class ObjectLayerTest : public ::testing::Test {
   }
   static QString Key(const mr::com::ComPtr<mr::objsrv::IElement>& e) { return mr::objsrv::KeyOf(e.Get()); }
   static QString Key(const VSmartPtr<VDataItem>& item) { return item->GetKey(); }
+  // The short names of the elements the model service's message store holds messages about, of
+  // every check run since it was cleared, in order (repeats kept).
+  QStringList CheckedElements() {
+    using namespace mr::objsrv;
+    mr::com::ComPtr<IModelServiceAPI> api = mr::com::ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
+    mr::com::ComPtr<IMessageStore> store;
+    api->GetMessageStore(&store);
+    mr::com::ComPtr<IMessageFilterSettings> filter;
+    store->GetFilterSettings(&filter);
+    filter->SetShowLastUsageInfo(VARIANT_FALSE);
+    filter->SetCompactValidityInfo(VARIANT_FALSE);
+    filter->SetCompactStructuralInfo(VARIANT_FALSE);
+    mr::com::ComPtr<ICheckMessageList> list;
+    store->GetAllMessages(&list);
+    QStringList names;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      mr::com::ComPtr<ICheckMessage> m;
+      list->GetItem(i, &m);
+      mr::com::ComPtr<IElement> e;
+      m->GetElement(&e);
+      names << (e ? NameOf(e.Get()) : QStringLiteral("-"));
+    }
+    return names;
+  }
 
   mr::objsrv::TestingModel t;
   mr::intermediate::RecordingIntermediateMain main;

@@ -181,15 +181,18 @@ TEST_F(LibraryItemTest, LibraryElementFlag) {
 
 TEST_F(LibraryItemTest, WorkspaceChecksHandOverInSelectionOrderAndInItemOrder) {
   auto pkg = t.Package("A");
-  auto b = Item(t.Interface(pkg, "B", 1)), a = Item(t.Interface(pkg, "A", 1));
+  auto ib = t.Interface(pkg, "B", 1), ia = t.Interface(pkg, "A", 1);
+  // Each has a fault the check reports: a data element without a type.
+  t.DataElement(ib, "Bx", nullptr);
+  t.DataElement(ia, "Ax", nullptr);
+  auto b = Item(ib), a = Item(ia);
   VSmartPtr<VCIWorkspace> ws(new VCIWorkspace(VSelection{{b}, {a}, {b}}));
   EXPECT_TRUE(ws->IsEnabled(cmd::kCheckWorkspace));
   EXPECT_TRUE(ws->BuildContextMenu(nullptr));
   ws->Execute(cmd::kCheckWorkspace, nullptr);
   ws->Execute(cmd::kCheckWorkspace2, nullptr);
-  EXPECT_EQ(NeighbourCallLog(),
-            (QStringList{"RunModelServiceCheck(" + Key(b) + "," + Key(a) + "," + Key(b) + ")",
-                         "RunModelServiceCheck2(" + Key(a) + "," + Key(b) + ")"}));
+  // The first check runs over the selection in its order, the second over the items in theirs.
+  EXPECT_EQ(CheckedElements(), (QStringList{"Bx", "Ax", "Bx", "Ax", "Bx"}));
   EXPECT_EQ(main.calls, (QStringList{"SetBusy(1)", "SetBusy(0)"}));
   EXPECT_EQ(VWspReadAccess::Depth(), 0);
   int state = -1;

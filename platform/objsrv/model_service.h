@@ -1,0 +1,253 @@
+#pragma once
+// The model service's computations over the model: compatibility grades of ports and connectors,
+// connection candidates, pair tests, the data mapping and end-to-end protection entries of an ECU
+// project, the connection paths of an ECU composition and the message store of the checks.
+// The model answers IModelServiceAPI (QueryInterface on IModel or IModelService); its sub-objects
+// are made anew on every request and hold the model. The rules and their grades are written down
+// in docs/model-service-rules.md. What the answers are derived from is kept per content stamp of
+// the model, so a diagram that asks for thousands of pairs pays for each interface pair once.
+#include "platform/objsrv/interfaces.h"
+
+namespace mr::objsrv {
+
+// Compatibility grades (QueryPortCompatibility and the pair tests).
+constexpr int kGradeCompatible = -1;   // works as it stands
+constexpr int kGradeIncompatible = 0;  // cannot work: no counterpart, wrong direction, other kind
+constexpr int kGradeDeviating = 1;     // counterparts found, but their content differs
+constexpr int kGradeNote = 2;          // works; the two differ in what the requirer does not use
+// The worse of two grades (0 worst, then 1, 2, -1).
+int WorseGrade(int a, int b);
+// Whether ports of the grade may be connected (-1 and 2).
+inline bool GradeAllowsConnection(int grade) { return grade == kGradeCompatible || grade == kGradeNote; }
+
+// The data-type compatibility the rules use for data elements, arguments and parameters: true
+// when a value of type `provided` can be received as `required`. The program registers its own
+// check at start-up; without one two types are compatible only when they are the same element.
+using DataTypeJudge = bool (*)(IElement* provided, IElement* required);
+void SetDataTypeJudge(DataTypeJudge judge);
+DataTypeJudge GetDataTypeJudge();
+
+// A list of model-service objects (entries, port instances, paths); positions start at 1.
+class IObjectList : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{7C3E5A10-92B4-4F6D-8E21-5B0A9C4D7E36}");
+  virtual HRESULT GetCount(int* out) = 0;
+  // DISP_E_BADINDEX outside 1..count.
+  virtual HRESULT GetItem(int position, ComPtr<com::IUnknown>* out) = 0;
+};
+
+// A port seen in a context: a component prototype, or the composition (component type or ECU
+// composition) whose own port it is. Also answers IPortInstance (prototype null for an own port).
+class IPortInContext : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{2F8B6D41-7A3C-4E59-B1D0-6C4E8A2F9B17}");
+  virtual HRESULT GetPort(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetContext(ComPtr<IElement>* out) = 0;
+};
+
+// Common interface of the data mapping and protection entries.
+class IRowEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{60321CC0-6A52-41B9-8607-893D547BFE3F}");
+  // 1 port element entry, 2 signal entry, 3 protection entry.
+  virtual HRESULT GetEntryKind(int* out) = 0;
+  // The ECU project the entry was computed for.
+  virtual HRESULT GetProject(ComPtr<IElement>* out) = 0;
+};
+
+class ISignalEntry;
+
+// Directions of entries: 1 transmit, 2 receive, 3 both (as bits for a connection).
+constexpr int kEntryTransmit = 1;
+constexpr int kEntryReceive = 2;
+constexpr int kEntryBoth = 3;
+
+// One data element, operation or trigger of one port of one component prototype of an ECU
+// project (or a part of a composite data element).
+class IPortElementEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{FFE42035-BAF3-49C4-8A8E-25CDD040D2B6}");
+  // The data element (71), record element (149, 256) of a part, operation (161) or trigger (345).
+  virtual HRESULT GetElement(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetPort(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetComponentPrototype(ComPtr<IElement>* out) = 0;
+  // Null (S_FALSE) when unmapped.
+  virtual HRESULT GetMappedSignalEntry(ComPtr<ISignalEntry>* out) = 0;
+  virtual HRESULT GetDirectionKind(int* out) = 0;
+  // The element is mapped as a whole (onto one signal or one group).
+  virtual HRESULT GetMappedAsWhole(VARIANT_BOOL* out) = 0;
+  // The element's type is a record or an array.
+  virtual HRESULT GetComposite(VARIANT_BOOL* out) = 0;
+  // The data mapping element (118, 339, 348) that maps it; null when unmapped.
+  virtual HRESULT GetMapping(ComPtr<IElement>* out) = 0;
+};
+
+class IDataElementEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{1BF372E5-1262-4A28-BC68-D49CC7683C92}");
+  // The entries of the parts (record elements) of a composite element.
+  virtual HRESULT GetSubEntries(ComPtr<IObjectList>* out) = 0;
+  // The entry of the composite element a part belongs to (null for a whole element).
+  virtual HRESULT GetParentEntry(ComPtr<IPortElementEntry>* out) = 0;
+  // The element whose variation point decides whether the entry exists (the mapping, else the port).
+  virtual HRESULT GetVariantHolder(ComPtr<IElement>* out) = 0;
+  // -1 when the entry is not an array element.
+  virtual HRESULT GetArrayIndex(int* out) = 0;
+  // The entry of the whole element (itself for a whole element).
+  virtual HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) = 0;
+};
+
+class IOperationEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{3C024E7B-91BC-4F6A-ADFE-64D43275DA01}");
+  virtual HRESULT GetOperation(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetVariantHolder(ComPtr<IElement>* out) = 0;
+  // Non-zero for the call, zero for the return.
+  virtual HRESULT GetSide(int* out) = 0;
+};
+
+class ITriggerEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{E61D1E8E-F1C8-4836-A923-97619397528E}");
+  virtual HRESULT GetTrigger(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetVariantHolder(ComPtr<IElement>* out) = 0;
+};
+
+// One signal (9) or signal group (55) that the ECU project maps.
+class ISignalEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{8D7E7B30-950D-45FF-8023-120DF325CAA3}");
+  // The entries of a group's signals.
+  virtual HRESULT GetSubEntries(ComPtr<IObjectList>* out) = 0;
+  // The group's entry of a group member (null otherwise).
+  virtual HRESULT GetParentEntry(ComPtr<ISignalEntry>* out) = 0;
+  virtual HRESULT GetSignal(ComPtr<IElement>* out) = 0;
+  // The port element entries mapped onto it (IPortElementEntry items).
+  virtual HRESULT GetMappedPortEntries(ComPtr<IObjectList>* out) = 0;
+  // The directions of its mapped port element entries (0 when none).
+  virtual HRESULT GetDirectionKind(int* out) = 0;
+  // How the signal travels on the network (IModelService::GetSignalTransmissions).
+  virtual HRESULT GetConnectionCount(int* out) = 0;
+  // Connection position (from 1): the I-signal, the PDUs that carry it, the channel (or cluster)
+  // and the direction bits.
+  virtual HRESULT GetConnection(int position, ComPtr<IElement>* networkSignal, ComPtr<ICollection>* messages,
+                                ComPtr<IElement>* network, int* directions) = 0;
+  virtual HRESULT GetIsGroup(VARIANT_BOOL* out) = 0;
+  // Non-zero when more than one port element transmits onto the signal.
+  virtual HRESULT GetMarker(int* out) = 0;
+};
+
+// One data element of one port of one component prototype that an end-to-end protection protects.
+class IProtectionEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{D144BCE1-CF36-4BB3-94F7-E45750006189}");
+  virtual HRESULT GetDataElement(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetPort(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetComponentPrototype(ComPtr<IElement>* out) = 0;
+  // The composition the component prototype lies in.
+  virtual HRESULT GetContextElement(ComPtr<IElement>* out) = 0;
+  // The end-to-end protection (239).
+  virtual HRESULT GetConnection(ComPtr<IElement>* out) = 0;
+  // VARIANT_TRUE when the entry is the sender side of the protection.
+  virtual HRESULT GetIsSender(VARIANT_BOOL* out) = 0;
+};
+
+// Filter of the message lists (each flag on at start).
+class IMessageFilterSettings : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{23A100FD-14CD-4FF5-9CC1-8E8E730BF98C}");
+  virtual HRESULT GetCompactValidityInfo(VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetCompactValidityInfo(VARIANT_BOOL on) = 0;
+  virtual HRESULT GetCompactStructuralInfo(VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetCompactStructuralInfo(VARIANT_BOOL on) = 0;
+  virtual HRESULT GetShowLastUsageInfo(VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetShowLastUsageInfo(VARIANT_BOOL on) = 0;
+};
+
+// The messages of the checks run since the store was last cleared.
+class IMessageStore : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{16EAF457-6B7B-4EF6-A44C-1B040EA28F3B}");
+  virtual HRESULT Clear() = 0;
+  // Filtered by the filter settings.
+  virtual HRESULT GetAllMessages(ComPtr<ICheckMessageList>* out) = 0;
+  virtual HRESULT GetMessagesByNumber(int number, ComPtr<ICheckMessageList>* out) = 0;
+  // The messages about the element; withChildren: also about the elements below it. Unfiltered.
+  virtual HRESULT GetMessagesOfElement(IElement* element, VARIANT_BOOL withChildren, ComPtr<ICheckMessageList>* out) = 0;
+  // The compatibility grade of first (a port, connector, entry or E2E protection) in the context
+  // of second (the port's context; null when none), kGradeCompatible when nothing applies.
+  virtual HRESULT GetCompatibility(com::IUnknown* first, com::IUnknown* second, int* grade) = 0;
+  virtual HRESULT GetFilterSettings(ComPtr<IMessageFilterSettings>* out) = 0;
+};
+
+// Element-level questions of the diagrams, the connector dialogs and the data exchange analysis.
+class IElementAccess : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{5E384AC6-AD84-49B1-B738-64D271A7BC35}");
+  // The ports (IPortInContext items) that the port in its context may be connected to inside the
+  // composition of the context: connector null for a new connector, else the connector being
+  // moved (its own ends do not count as taken, its interface mapping is used).
+  virtual HRESULT GetConnectionCandidates(IElement* port, IElement* context, IElement* connector,
+                                          ComPtr<IObjectList>* out) = 0;
+  virtual HRESULT CanConnect(IElement* portA, IElement* contextA, IElement* portB, IElement* contextB,
+                             IElement* connector, VARIANT_BOOL* out) = 0;
+  // The grade of a connection between the two ports in their contexts (assembly between two
+  // prototypes, delegation between a prototype's port and its composition's own port).
+  virtual HRESULT GetPortPairGrade(IElement* portA, IElement* contextA, IElement* portB, IElement* contextB,
+                                   IElement* connector, int* grade) = 0;
+  // Whether the interfaces of the two ports fit (whatever their directions).
+  virtual HRESULT ArePortsCompatible(IElement* portA, IElement* portB, VARIANT_BOOL* out) = 0;
+  // Whether the two data elements carry compatible data (flag -1 from every caller).
+  virtual HRESULT AreDataElementsCompatible(IElement* a, IElement* b, int flag, VARIANT_BOOL* out) = 0;
+  // Whether the two operations have the same arguments (flags -1 and 0 from every caller).
+  virtual HRESULT AreOperationsCompatible(IElement* a, IElement* b, int flag1, int flag2, VARIANT_BOOL* out) = 0;
+  // Whether a port of interface a can be connected to a port of interface b.
+  virtual HRESULT AreInterfacesCompatible(IElement* a, IElement* b, VARIANT_BOOL* out) = 0;
+};
+
+// Project-level answers of the mapping editors and the data exchange analysis.
+class IQueryAccess : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{E8A8ED90-E8EA-49A8-BC0E-6AECD267025E}");
+  // The port element entries and the signal entries of an ECU project (106).
+  virtual HRESULT GetDataMapping(IElement* project, ComPtr<IObjectList>* portElementEntries,
+                                 ComPtr<IObjectList>* signalEntries) = 0;
+  virtual HRESULT GetProtectionEntries(IElement* project, ComPtr<IObjectList>* out) = 0;
+  // The connection paths of an ECU composition (167) or of an ECU project's root composition:
+  // items are IObjectList of IPortInContext, from the start port to the end port.
+  virtual HRESULT GetConnectionPaths(IElement* composition, ComPtr<IObjectList>* out) = 0;
+};
+
+class IServiceModelAccess : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{285C3A44-8293-42B3-8C23-846BF69DB50C}");
+  virtual HRESULT GetElementAccess(ComPtr<IElementAccess>* out) = 0;
+  virtual HRESULT GetQueryAccess(ComPtr<IQueryAccess>* out) = 0;
+  // Whether a change of item can change what the ECU project's data mapping shows.
+  virtual HRESULT IsRelated(IElement* item, IElement* project, VARIANT_BOOL* out) = 0;
+  // VARIANT_TRUE when the two port interfaces differ (a port's interface was exchanged for one
+  // that is not the same element).
+  virtual HRESULT CompareInterfaces(IElement* current, IElement* recorded, VARIANT_BOOL* out) = 0;
+  // The text a network object (channel, cluster) or any element is shown with.
+  virtual HRESULT GetDisplayText(IElement* element, QString* out) = 0;
+};
+
+// The model service's main interface.
+class IModelServiceAPI : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{8373AF8B-1DEE-4295-91E4-7712B884D3E6}");
+  // Brackets of evaluations (the mapping queries), checks and message reads. They nest; they
+  // change no answer.
+  virtual HRESULT BeginEvaluation(int mode) = 0;
+  virtual HRESULT EndEvaluation() = 0;
+  virtual HRESULT GetModelAccess(ComPtr<IServiceModelAccess>* out) = 0;
+  // Ends the service's use of the model: the store and the caches are emptied.
+  virtual HRESULT ShutDown() = 0;
+  virtual HRESULT BeginCheck(IElement* element, VARIANT_BOOL flag) = 0;
+  virtual HRESULT EndCheck() = 0;
+  virtual HRESULT BeginMessageAccess() = 0;
+  virtual HRESULT EndMessageAccess() = 0;
+  virtual HRESULT GetMessageStore(ComPtr<IMessageStore>* out) = 0;
+};
+
+}  // namespace mr::objsrv

@@ -1,0 +1,701 @@
+// The project answers of the model service: the data mapping entries (port element entries and
+// signal entries) and the end-to-end protection entries of an ECU project, the connection paths
+// of an ECU composition, and the grades of mappings, protections and entries.
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/model_service_impl.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+using com::IUnknown;
+
+namespace {
+
+// Small reads over the element interface.
+std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<ICollection> c;
+  if (!e || FAILED(e->GetChildrenOfKind(kind, &c)) || !c) return out;
+  int n = 0;
+  c->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> x;
+    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
+  }
+  return out;
+}
+ComPtr<IElement> EntryRef(IElement* e, Prop p) {
+  ComPtr<IElement> t;
+  if (!e || e->GetReference(p, &t) != S_OK) return {};
+  return t;
+}
+// A reference that is written but names nothing.
+bool EntryRefBroken(IElement* e, Prop p) {
+  QString path;
+  if (!e || e->GetReferencePath(p, &path) != S_OK || path.isEmpty()) return false;
+  return !EntryRef(e, p);
+}
+int EntryKind(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+int EntryInt(IElement* e, Prop p, int fallback) {
+  QVariant v;
+  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
+  bool ok = false;
+  const int n = v.toInt(&ok);
+  return ok ? n : fallback;
+}
+bool EntrySameElement(IElement* a, IElement* b) {
+  if (!a || !b) return a == b;
+  QString x, y;
+  a->GetKey(&x);
+  b->GetKey(&y);
+  return x == y;
+}
+QString EntryKey(IElement* e) {
+  QString k;
+  if (e) e->GetKey(&k);
+  return k;
+}
+// The parts of a record type (application or implementation record elements).
+std::vector<ComPtr<IElement>> RecordParts(IElement* type) {
+  std::vector<ComPtr<IElement>> parts = EntryChildren(type, kind::kApplicationRecordElement);
+  if (parts.empty()) parts = EntryChildren(type, kind::kImplementationRecordElement);
+  return parts;
+}
+bool IsCompositeType(IElement* type) {
+  return type && (!RecordParts(type).empty() || !EntryChildren(type, kind::kArrayDetail).empty() ||
+                  !EntryChildren(type, kind::kImplementationArrayDetail).empty());
+}
+
+// ---- the data mapping entries: one result object owns every entry of one answer, and the
+// entries count on it, so entries may point at each other without keeping each other alive.
+class MappingResult;
+
+class ResultMember {
+ public:
+  explicit ResultMember(MappingResult* r) : result_(r) {}
+  virtual ~ResultMember() = default;
+
+ protected:
+  MappingResult* result_;
+};
+
+class PortEntry;
+class SignalEntry;
+
+class MappingResult {
+ public:
+  void AddRef() { ++refs_; }
+  void Release() {
+    if (--refs_ == 0) delete this;
+  }
+  ComPtr<IElement> project;
+  std::vector<std::unique_ptr<PortEntry>> ports;
+  std::vector<std::unique_ptr<SignalEntry>> signalEntries;
+
+ private:
+  std::atomic<int> refs_{0};
+};
+
+class PortEntry final : public ResultMember,
+                        public IRowEntry,
+                        public IPortElementEntry,
+                        public IDataElementEntry,
+                        public IOperationEntry,
+                        public ITriggerEntry {
+ public:
+  enum Kind { kData, kOperation, kTrigger };
+  PortEntry(MappingResult* r, Kind k) : ResultMember(r), kind(k) {}
+  Kind kind;
+  ComPtr<IElement> element, port, prototype, mapping;
+  SignalEntry* signal = nullptr;
+  PortEntry* parent = nullptr;
+  std::vector<PortEntry*> parts;
+  int direction = 0;
+  bool composite = false;
+
+  HRESULT QueryInterface(const Iid& iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IUnknown::kIid || iid == IRowEntry::kIid) *out = static_cast<IRowEntry*>(this);
+    else if (iid == IPortElementEntry::kIid) *out = static_cast<IPortElementEntry*>(this);
+    else if (iid == IDataElementEntry::kIid && kind == kData) *out = static_cast<IDataElementEntry*>(this);
+    else if (iid == IOperationEntry::kIid && kind == kOperation) *out = static_cast<IOperationEntry*>(this);
+    else if (iid == ITriggerEntry::kIid && kind == kTrigger) *out = static_cast<ITriggerEntry*>(this);
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  std::uint32_t AddRef() override { return result_->AddRef(), 1; }
+  std::uint32_t Release() override { return result_->Release(), 1; }
+
+  // IRowEntry
+  HRESULT GetEntryKind(int* out) override { return out ? (*out = 1, S_OK) : E_POINTER; }
+  HRESULT GetProject(ComPtr<IElement>* out) override;
+  // IPortElementEntry
+  HRESULT GetElement(ComPtr<IElement>* out) override { return Give(element, out); }
+  HRESULT GetPort(ComPtr<IElement>* out) override { return Give(port, out); }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return Give(prototype, out); }
+  HRESULT GetMappedSignalEntry(ComPtr<ISignalEntry>* out) override;
+  HRESULT GetDirectionKind(int* out) override { return out ? (*out = direction, S_OK) : E_POINTER; }
+  HRESULT GetMappedAsWhole(VARIANT_BOOL* out) override {
+    return out ? (*out = ::ToVariantBool(mapping && !parent), S_OK) : E_POINTER;
+  }
+  HRESULT GetComposite(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(composite), S_OK) : E_POINTER; }
+  HRESULT GetMapping(ComPtr<IElement>* out) override { return Give(mapping, out); }
+  // IDataElementEntry
+  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
+    if (!out) return E_POINTER;
+    std::vector<ComPtr<IUnknown>> items;
+    for (PortEntry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
+    *out = MakeObjectList(std::move(items));
+    return S_OK;
+  }
+  HRESULT GetParentEntry(ComPtr<IPortElementEntry>* out) override {
+    if (!out) return E_POINTER;
+    *out = parent ? ComPtr<IPortElementEntry>(static_cast<IPortElementEntry*>(parent)) : ComPtr<IPortElementEntry>();
+    return parent ? S_OK : S_FALSE;
+  }
+  HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return Give(mapping ? mapping : port, out); }
+  HRESULT GetArrayIndex(int* out) override { return out ? (*out = -1, S_OK) : E_POINTER; }
+  HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) override {
+    if (!out) return E_POINTER;
+    PortEntry* top = this;
+    while (top->parent) top = top->parent;
+    *out = ComPtr<IRowEntry>(static_cast<IRowEntry*>(top));
+    return S_OK;
+  }
+  // IOperationEntry
+  HRESULT GetOperation(ComPtr<IElement>* out) override { return Give(element, out); }
+  HRESULT GetSide(int* out) override { return out ? (*out = 1, S_OK) : E_POINTER; }
+  // ITriggerEntry
+  HRESULT GetTrigger(ComPtr<IElement>* out) override { return Give(element, out); }
+
+ private:
+  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
+    if (!out) return E_POINTER;
+    *out = e;
+    return e ? S_OK : S_FALSE;
+  }
+};
+
+class SignalEntry final : public ResultMember, public IRowEntry, public ISignalEntry {
+ public:
+  SignalEntry(MappingResult* r, Model* m) : ResultMember(r), model(m) {}
+  Model* model;  // the result's entries hold the model through their elements
+  ComPtr<IElement> signal;
+  SignalEntry* parent = nullptr;
+  std::vector<SignalEntry*> parts;
+  std::vector<PortEntry*> mapped;
+  bool transmissionsRead = false;
+  QList<SignalTransmission> transmissions;
+
+  HRESULT QueryInterface(const Iid& iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IUnknown::kIid || iid == IRowEntry::kIid) *out = static_cast<IRowEntry*>(this);
+    else if (iid == ISignalEntry::kIid) *out = static_cast<ISignalEntry*>(this);
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  std::uint32_t AddRef() override { return result_->AddRef(), 1; }
+  std::uint32_t Release() override { return result_->Release(), 1; }
+
+  HRESULT GetEntryKind(int* out) override { return out ? (*out = 2, S_OK) : E_POINTER; }
+  HRESULT GetProject(ComPtr<IElement>* out) override;
+  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
+    if (!out) return E_POINTER;
+    std::vector<ComPtr<IUnknown>> items;
+    for (SignalEntry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
+    *out = MakeObjectList(std::move(items));
+    return S_OK;
+  }
+  HRESULT GetParentEntry(ComPtr<ISignalEntry>* out) override {
+    if (!out) return E_POINTER;
+    *out = parent ? ComPtr<ISignalEntry>(static_cast<ISignalEntry*>(parent)) : ComPtr<ISignalEntry>();
+    return parent ? S_OK : S_FALSE;
+  }
+  HRESULT GetSignal(ComPtr<IElement>* out) override {
+    if (!out) return E_POINTER;
+    *out = signal;
+    return S_OK;
+  }
+  HRESULT GetMappedPortEntries(ComPtr<IObjectList>* out) override {
+    if (!out) return E_POINTER;
+    std::vector<ComPtr<IUnknown>> items;
+    for (PortEntry* p : mapped) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
+    *out = MakeObjectList(std::move(items));
+    return S_OK;
+  }
+  HRESULT GetDirectionKind(int* out) override {
+    if (!out) return E_POINTER;
+    int d = 0;
+    for (PortEntry* p : mapped) d |= p->direction;
+    if (d == 0 && parent)
+      for (PortEntry* p : parent->mapped) d |= p->direction;
+    *out = d;
+    return S_OK;
+  }
+  HRESULT GetConnectionCount(int* out) override {
+    if (!out) return E_POINTER;
+    Read();
+    *out = static_cast<int>(transmissions.size());
+    return S_OK;
+  }
+  HRESULT GetConnection(int position, ComPtr<IElement>* networkSignal, ComPtr<ICollection>* messages,
+                        ComPtr<IElement>* network, int* directions) override {
+    Read();
+    if (position < 1 || position > transmissions.size())
+      return Fail(DISP_E_BADINDEX, QStringLiteral("Connection %1 is outside 1 to %2.").arg(position).arg(transmissions.size()));
+    const SignalTransmission& t = transmissions[position - 1];
+    if (networkSignal) *networkSignal = t.signal;
+    if (network) *network = t.channel ? t.channel : t.cluster;
+    if (directions) *directions = t.directions;
+    if (messages) {
+      ComPtr<ICollection> c;
+      if (SUCCEEDED(model->CreateCollection(&c)) && c)
+        for (const auto& pdu : t.pdus) c->Add(pdu.Get());
+      *messages = c;
+    }
+    return S_OK;
+  }
+  HRESULT GetIsGroup(VARIANT_BOOL* out) override {
+    return out ? (*out = ::ToVariantBool(EntryKind(signal.Get()) == kind::kSignalGroup), S_OK) : E_POINTER;
+  }
+  HRESULT GetMarker(int* out) override {
+    if (!out) return E_POINTER;
+    *out = Transmitters() > 1 ? 1 : 0;
+    return S_OK;
+  }
+  int Transmitters() const {
+    std::set<QString> seen;  // one port element transmits once, also when mapped twice
+    for (PortEntry* p : mapped)
+      if (p->direction & kEntryTransmit) seen.insert(EntryKey(p->prototype.Get()) + EntryKey(p->port.Get()) + EntryKey(p->element.Get()));
+    return static_cast<int>(seen.size());
+  }
+
+ private:
+  void Read() {
+    if (transmissionsRead) return;
+    transmissionsRead = true;
+    if (signal) model->GetSignalTransmissions(signal.Get(), nullptr, &transmissions);
+    com::ClearErrorInfo();
+  }
+};
+
+HRESULT PortEntry::GetProject(ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = result_->project;
+  return S_OK;
+}
+HRESULT SignalEntry::GetProject(ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = result_->project;
+  return S_OK;
+}
+HRESULT PortEntry::GetMappedSignalEntry(ComPtr<ISignalEntry>* out) {
+  if (!out) return E_POINTER;
+  *out = signal ? ComPtr<ISignalEntry>(static_cast<ISignalEntry*>(signal)) : ComPtr<ISignalEntry>();
+  return signal ? S_OK : S_FALSE;
+}
+
+// ---- end-to-end protection entries
+class ProtectionEntry final : public com::ComObject<IRowEntry, IProtectionEntry> {
+ public:
+  ComPtr<IElement> project, element, port, prototype, context, connection;
+  bool sender = false;
+  HRESULT GetEntryKind(int* out) override { return out ? (*out = 3, S_OK) : E_POINTER; }
+  HRESULT GetProject(ComPtr<IElement>* out) override { return Give(project, out); }
+  HRESULT GetDataElement(ComPtr<IElement>* out) override { return Give(element, out); }
+  HRESULT GetPort(ComPtr<IElement>* out) override { return Give(port, out); }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return Give(prototype, out); }
+  HRESULT GetContextElement(ComPtr<IElement>* out) override { return Give(context, out); }
+  HRESULT GetConnection(ComPtr<IElement>* out) override { return Give(connection, out); }
+  HRESULT GetIsSender(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(sender), S_OK) : E_POINTER; }
+
+ private:
+  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
+    if (!out) return E_POINTER;
+    *out = e;
+    return e ? S_OK : S_FALSE;
+  }
+};
+
+// Every prototype of a composition and of the compositions its prototypes are typed by, with the
+// composition each lies in; a composition met again on the way is not entered twice.
+void CollectPrototypes(IElement* composition, std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>>* out,
+                       std::set<QString>* seen) {
+  if (!composition || !seen->insert(EntryKey(composition)).second) return;
+  for (const auto& p : EntryChildren(composition, kind::kComponentPrototype)) {
+    out->push_back({p, ComPtr<IElement>(composition)});
+    CollectPrototypes(EntryRef(p.Get(), Prop::ComponentType).Get(), out, seen);
+  }
+}
+
+ComPtr<IElement> RootOf(IElement* project) { return EntryRef(project, Prop::RootComposition); }
+
+HRESULT ProjectOf(Model* model, IElement* project) {
+  if (!project || model->ElemOf(project) == kNoElem)
+    return Fail(E_INVALIDARG, QStringLiteral("No ECU project of this model."));
+  if (EntryKind(project) != kind::kEcuProject) return Fail(E_INVALIDARG, QStringLiteral("The element is no ECU project."));
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>* ports, ComPtr<IObjectList>* signalEntries) {
+  if (!ports || !signalEntries) return E_POINTER;
+  *ports = nullptr;
+  *signalEntries = nullptr;
+  if (HRESULT hr = ProjectOf(model, project); FAILED(hr)) return hr;
+  auto* result = new MappingResult();
+  result->AddRef();  // held until the lists are made
+  result->project = ComPtr<IElement>(project);
+
+  // The mappings of the project, by (prototype, port, element).
+  std::map<QString, ComPtr<IElement>> mappingOf;
+  std::vector<ComPtr<IElement>> mappings;
+  for (int k : {kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping})
+    for (const auto& m : EntryChildren(project, k)) mappings.push_back(m);
+  auto keyOf = [](IElement* proto, IElement* port, IElement* element) {
+    return EntryKey(proto) + u'|' + EntryKey(port) + u'|' + EntryKey(element);
+  };
+  for (const auto& m : mappings) {
+    const QString key = keyOf(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get(),
+                              EntryRef(m.Get(), Prop::AccessedElement).Get());
+    mappingOf.try_emplace(key, m);
+  }
+
+  // The port instances that communicate beyond the root composition: the ports of its prototypes
+  // that no assembly connector of it joins, then those the mappings name.
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> instances;  // (port, prototype)
+  std::set<QString> listed;
+  auto addInstance = [&](const ComPtr<IElement>& port, const ComPtr<IElement>& proto) {
+    if (port && proto && listed.insert(EntryKey(proto.Get()) + u'|' + EntryKey(port.Get())).second)
+      instances.push_back({port, proto});
+  };
+  if (ComPtr<IElement> root = RootOf(project)) {
+    std::set<QString> joined;
+    for (const auto& c : EntryChildren(root.Get(), kind::kConnector)) {
+      // Assembly connectors name a context on both ends.
+      ComPtr<IElement> c1 = EntryRef(c.Get(), Prop::FirstComponent), c2 = EntryRef(c.Get(), Prop::SecondComponent);
+      if (!c1 || !c2) continue;
+      joined.insert(EntryKey(c1.Get()) + u'|' + EntryKey(EntryRef(c.Get(), Prop::FirstPort).Get()));
+      joined.insert(EntryKey(c2.Get()) + u'|' + EntryKey(EntryRef(c.Get(), Prop::SecondPort).Get()));
+    }
+    for (const auto& proto : EntryChildren(root.Get(), kind::kComponentPrototype))
+      for (const auto& port : EntryChildren(EntryRef(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype))
+        if (!joined.count(EntryKey(proto.Get()) + u'|' + EntryKey(port.Get()))) addInstance(port, proto);
+  }
+  for (const auto& m : mappings)
+    addInstance(EntryRef(m.Get(), Prop::AccessedPort), EntryRef(m.Get(), Prop::ContextComponent));
+
+  std::map<QString, SignalEntry*> signalOf;
+  auto signalEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
+    if (!signal) return nullptr;
+    const QString key = EntryKey(signal.Get());
+    if (auto it = signalOf.find(key); it != signalOf.end()) return it->second;
+    result->signalEntries.push_back(std::make_unique<SignalEntry>(result, model));
+    SignalEntry* s = result->signalEntries.back().get();
+    s->signal = signal;
+    signalOf[key] = s;
+    if (EntryKind(signal.Get()) == kind::kSignalGroup) {
+      ComPtr<ICollection> members;
+      if (SUCCEEDED(signal->GetReferencedElements(kind::kSignal, &members)) && members) {
+        int n = 0;
+        members->GetCount(&n);
+        for (int i = 1; i <= n; ++i) {
+          ComPtr<IElement> member;
+          if (FAILED(members->GetItem(i, &member)) || !member) continue;
+          auto part = std::make_unique<SignalEntry>(result, model);
+          part->signal = member;
+          part->parent = s;
+          s->parts.push_back(part.get());
+          result->signalEntries.push_back(std::move(part));
+        }
+      }
+    }
+    return s;
+  };
+
+  std::vector<PortEntry*> top;
+  for (const auto& [port, proto] : instances) {
+    ComPtr<IElement> iface = EntryRef(port.Get(), Prop::PortInterface);
+    if (!iface) continue;
+    QVariant ik;
+    iface->GetProperty(Prop::InterfaceKind, &ik);
+    const int interfaceKind = ik.toInt();
+    PortEntry::Kind kind;
+    int childKind;
+    if (interfaceKind == 1 || interfaceKind == 5) kind = PortEntry::kData, childKind = kind::kDataElement;
+    else if (interfaceKind == 2) kind = PortEntry::kOperation, childKind = kind::kOperation;
+    else if (interfaceKind == 6) kind = PortEntry::kTrigger, childKind = kind::kTrigger;
+    else continue;
+    QVariant dir;
+    port->GetProperty(Prop::Direction, &dir);
+    const int d = dir.toInt();
+    const int direction = d == 0 ? kEntryTransmit : d == 1 ? kEntryReceive : kEntryBoth;
+    for (const auto& element : EntryChildren(iface.Get(), childKind)) {
+      result->ports.push_back(std::make_unique<PortEntry>(result, kind));
+      PortEntry* e = result->ports.back().get();
+      e->element = element;
+      e->port = port;
+      e->prototype = proto;
+      e->direction = direction;
+      if (auto it = mappingOf.find(keyOf(proto.Get(), port.Get(), element.Get())); it != mappingOf.end()) {
+        e->mapping = it->second;
+        e->signal = signalEntry(EntryRef(it->second.Get(), Prop::MappedSignal));
+        if (e->signal) e->signal->mapped.push_back(e);
+      }
+      top.push_back(e);
+      if (kind != PortEntry::kData) continue;
+      ComPtr<IElement> type = EntryRef(element.Get(), Prop::DataType);
+      e->composite = IsCompositeType(type.Get());
+      for (const auto& part : RecordParts(type.Get())) {
+        auto sub = std::make_unique<PortEntry>(result, PortEntry::kData);
+        sub->element = part;
+        sub->port = port;
+        sub->prototype = proto;
+        sub->direction = direction;
+        sub->parent = e;
+        e->parts.push_back(sub.get());
+        result->ports.push_back(std::move(sub));
+      }
+    }
+  }
+
+  std::vector<ComPtr<IUnknown>> portItems, signalItems;
+  for (PortEntry* e : top) portItems.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(e)));
+  for (const auto& s : result->signalEntries)
+    if (!s->parent) signalItems.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(s.get())));
+  *ports = MakeObjectList(std::move(portItems));
+  *signalEntries = MakeObjectList(std::move(signalItems));
+  result->Release();
+  return S_OK;
+}
+
+HRESULT ComputeProtectionEntries(Model* model, IElement* project, ComPtr<IObjectList>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (HRESULT hr = ProjectOf(model, project); FAILED(hr)) return hr;
+  ComPtr<IElement> root = RootOf(project);
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> prototypes;
+  std::set<QString> seen;
+  CollectPrototypes(root.Get(), &prototypes, &seen);
+  std::map<QString, ComPtr<IElement>> compositionOf;
+  for (const auto& [p, c] : prototypes) compositionOf[EntryKey(p.Get())] = c;
+  ComPtr<IElement> namedSet = EntryRef(root.Get(), Prop::EndToEndProtectionSet);
+  std::vector<ComPtr<IUnknown>> items;
+  ComPtr<ICollection> all;
+  if (SUCCEEDED(model->GetElementsOfKind(kind::kEndToEndConnection, &all)) && all) {
+    int n = 0;
+    all->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> c;
+      if (FAILED(all->GetItem(i, &c)) || !c) continue;
+      ComPtr<IElement> proto = EntryRef(c.Get(), Prop::ContextComponent);
+      ComPtr<IElement> set;
+      c->GetParent(&set);
+      const auto it = proto ? compositionOf.find(EntryKey(proto.Get())) : compositionOf.end();
+      if (it == compositionOf.end() && !(namedSet && EntrySameElement(set.Get(), namedSet.Get()))) continue;
+      ComPtr<ProtectionEntry> e(new ProtectionEntry());
+      e->project = ComPtr<IElement>(project);
+      e->connection = c;
+      e->element = EntryRef(c.Get(), Prop::AccessedElement);
+      e->port = EntryRef(c.Get(), Prop::AccessedPort);
+      e->prototype = proto;
+      e->context = it != compositionOf.end() ? it->second : root;
+      QVariant dir;
+      if (e->port) e->port->GetProperty(Prop::Direction, &dir);
+      e->sender = e->port && dir.toInt() != 1;
+      items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(e.Get())));
+    }
+  }
+  *out = MakeObjectList(std::move(items));
+  return S_OK;
+}
+
+namespace {
+
+using PathChain = std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>>;  // (port, context)
+
+// The chains from a port of a prototype inward: through the delegation connectors of the
+// prototype's composition type down to the ports of atomic components; a port that leads no
+// further ends its chain. Each chain starts with the port itself.
+void ChainsInward(const ComPtr<IElement>& port, const ComPtr<IElement>& context, int depth, std::vector<PathChain>* out) {
+  ComPtr<IElement> type = EntryKind(context.Get()) == kind::kComponentPrototype
+                              ? EntryRef(context.Get(), Prop::ComponentType)
+                              : ComPtr<IElement>();
+  std::vector<PathChain> inner;
+  if (type && depth < 32)
+    for (const auto& c : EntryChildren(type.Get(), kind::kConnector)) {
+      ComPtr<IElement> outer = EntryRef(c.Get(), Prop::SecondPort);
+      ComPtr<IElement> innerCtx = EntryRef(c.Get(), Prop::FirstComponent);
+      if (!outer || !innerCtx || EntryRef(c.Get(), Prop::SecondComponent) || !EntrySameElement(outer.Get(), port.Get())) continue;
+      ChainsInward(EntryRef(c.Get(), Prop::FirstPort), innerCtx, depth + 1, &inner);
+    }
+  if (inner.empty()) {
+    out->push_back(PathChain{{port, context}});
+    return;
+  }
+  for (PathChain& chain : inner) {
+    chain.insert(chain.begin(), {port, context});
+    out->push_back(std::move(chain));
+  }
+}
+
+ComPtr<IObjectList> PathList(const PathChain& chain) {
+  std::vector<ComPtr<IUnknown>> items;
+  for (const auto& [port, ctx] : chain) items.push_back(ComPtr<IUnknown>(MakePortInContext(port, ctx).Get()));
+  return MakeObjectList(std::move(items));
+}
+
+// The paths of the connectors of one composition (and, below, of the compositions its
+// prototypes are typed by): provider side first.
+void CompositionPaths(const ComPtr<IElement>& composition, bool outermost, std::set<QString>* seen,
+                      std::vector<ComPtr<IUnknown>>* out) {
+  if (!composition || !seen->insert(EntryKey(composition.Get())).second) return;
+  for (const auto& c : EntryChildren(composition.Get(), kind::kConnector)) {
+    ComPtr<IElement> p1 = EntryRef(c.Get(), Prop::FirstPort), c1 = EntryRef(c.Get(), Prop::FirstComponent);
+    ComPtr<IElement> p2 = EntryRef(c.Get(), Prop::SecondPort), c2 = EntryRef(c.Get(), Prop::SecondComponent);
+    if (!p1 || !p2 || !c1) continue;
+    std::vector<PathChain> from, to;
+    ChainsInward(p1, c1, 0, &from);
+    if (c2) {  // assembly: provider chain reversed (innermost first), then the requirer chain
+      ChainsInward(p2, c2, 0, &to);
+      for (PathChain a : from) {
+        std::reverse(a.begin(), a.end());
+        for (const PathChain& b : to) {
+          PathChain path = a;
+          path.insert(path.end(), b.begin(), b.end());
+          out->push_back(ComPtr<IUnknown>(PathList(path).Get()));
+        }
+      }
+    } else if (outermost) {  // delegation to a port of the outermost composition
+      QVariant dir;
+      p2->GetProperty(Prop::Direction, &dir);
+      for (PathChain a : from) {
+        std::reverse(a.begin(), a.end());
+        a.push_back({p2, composition});
+        if (dir.toInt() == 1) std::reverse(a.begin(), a.end());  // a required port starts outside
+        out->push_back(ComPtr<IUnknown>(PathList(a).Get()));
+      }
+    }
+  }
+  for (const auto& proto : EntryChildren(composition.Get(), kind::kComponentPrototype))
+    CompositionPaths(EntryRef(proto.Get(), Prop::ComponentType), false, seen, out);
+}
+
+}  // namespace
+
+HRESULT ComputeConnectionPaths(Model* model, IElement* composition, ComPtr<IObjectList>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (!composition || model->ElemOf(composition) == kNoElem)
+    return Fail(E_INVALIDARG, QStringLiteral("No composition of this model."));
+  ComPtr<IElement> top(composition);
+  if (EntryKind(composition) == kind::kEcuProject) top = RootOf(composition);
+  std::vector<ComPtr<IUnknown>> paths;
+  std::set<QString> seen;
+  CompositionPaths(top, true, &seen, &paths);
+  *out = MakeObjectList(std::move(paths));
+  return S_OK;
+}
+
+bool ProjectRelatesTo(Model* model, std::uint32_t project, std::uint32_t item) {
+  const Model::Impl& m = model->impl();
+  std::set<std::uint32_t> related{project};
+  ComPtr<IElement> p = model->ElementAt(project);
+  ComPtr<IElement> root = RootOf(p.Get());
+  if (root) related.insert(model->ElemOf(root.Get()));
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> prototypes;
+  std::set<QString> seen;
+  CollectPrototypes(root.Get(), &prototypes, &seen);
+  for (const auto& [proto, comp] : prototypes) {
+    related.insert(model->ElemOf(proto.Get()));
+    related.insert(model->ElemOf(comp.Get()));
+    ComPtr<IElement> type = EntryRef(proto.Get(), Prop::ComponentType);
+    if (!type) continue;
+    related.insert(model->ElemOf(type.Get()));
+    for (const auto& port : EntryChildren(type.Get(), kind::kPortPrototype))
+      if (ComPtr<IElement> iface = EntryRef(port.Get(), Prop::PortInterface)) {
+        related.insert(model->ElemOf(iface.Get()));
+        for (const auto& de : EntryChildren(iface.Get(), kind::kDataElement))
+          if (ComPtr<IElement> t = EntryRef(de.Get(), Prop::DataType)) related.insert(model->ElemOf(t.Get()));
+      }
+  }
+  for (int k : {kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping})
+    for (const auto& mapping : EntryChildren(p.Get(), k))
+      for (Prop prop : {Prop::MappedSignal, Prop::ReturnSignal})
+        if (ComPtr<IElement> s = EntryRef(mapping.Get(), prop)) related.insert(model->ElemOf(s.Get()));
+  for (std::uint32_t x = item; x != kNoElem && x != 0 && m.Alive(x); x = m.E(x).nsParent)
+    if (related.count(x)) return true;
+  return false;
+}
+
+int MappingGrade(Model* model, std::uint32_t mapping) {
+  ComPtr<IElement> m = model->ElementAt(mapping);
+  for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement, Prop::MappedSignal})
+    if (EntryRefBroken(m.Get(), p)) return kGradeIncompatible;
+  ComPtr<IElement> port = EntryRef(m.Get(), Prop::AccessedPort), element = EntryRef(m.Get(), Prop::AccessedElement);
+  if (port && element) {
+    ComPtr<IElement> owner;
+    element->GetParent(&owner);
+    if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
+  }
+  if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
+    const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
+    const int sub = model->impl().E(mapping).subKind;
+    if ((sub == 1 && !composite) || (sub == 0 && composite)) return kGradeDeviating;
+  }
+  return kGradeCompatible;
+}
+
+int ProtectionGrade(Model* model, std::uint32_t protection) {
+  ComPtr<IElement> c = model->ElementAt(protection);
+  for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement})
+    if (EntryRefBroken(c.Get(), p)) return kGradeIncompatible;
+  ComPtr<IElement> port = EntryRef(c.Get(), Prop::AccessedPort), element = EntryRef(c.Get(), Prop::AccessedElement);
+  if (!port || !element) return kGradeIncompatible;
+  ComPtr<IElement> owner;
+  element->GetParent(&owner);
+  if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
+  if (EntryInt(c.Get(), Prop::DataLength, 0) <= 0) return kGradeDeviating;
+  if (EntryChildren(c.Get(), kind::kEndToEndDataId).empty()) return kGradeNote;
+  return kGradeCompatible;
+}
+
+bool EntryGrade(Model* model, IUnknown* entry, int* grade) {
+  ComPtr<IUnknown> e(entry);
+  if (ComPtr<IProtectionEntry> pe = e.As<IProtectionEntry>()) {
+    ComPtr<IElement> c;
+    pe->GetConnection(&c);
+    *grade = c ? ProtectionGrade(model, model->ElemOf(c.Get())) : kGradeIncompatible;
+    return true;
+  }
+  if (ComPtr<IPortElementEntry> pe = e.As<IPortElementEntry>()) {
+    ComPtr<IElement> m;
+    pe->GetMapping(&m);
+    *grade = m ? MappingGrade(model, model->ElemOf(m.Get())) : kGradeCompatible;
+    return true;
+  }
+  if (ComPtr<ISignalEntry> se = e.As<ISignalEntry>()) {
+    int marker = 0;
+    se->GetMarker(&marker);
+    *grade = marker ? kGradeDeviating : kGradeCompatible;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace mr::objsrv

@@ -1,0 +1,126 @@
+#pragma once
+// Internal state of the model service of one model: the message store and what the compatibility
+// rules derived from the model, kept while its content stamp stays. Elements are kept by index,
+// never by handle: a handle would keep the model alive.
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <QString>
+
+#include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/model_service.h"
+
+namespace mr::objsrv {
+
+struct StoredMessage {
+  int number = 0;
+  int severity = 0;
+  QString text;
+  std::uint32_t elem = kNoElem;
+  int run = 0;  // the check run that gave it
+};
+
+struct Model::Impl::ServiceState {
+  // ---- message store
+  std::vector<StoredMessage> messages;
+  int runs = 0;  // check runs since the store was cleared
+  bool compactValidity = true, compactStructural = true, showLastUsage = true;
+  int evaluationDepth = 0, checkDepth = 0, messageDepth = 0;
+
+  // ---- compatibility, valid while stamp == the model's content stamp
+  std::uint64_t stamp = ~0ull;
+  struct PortInfo {
+    std::int32_t iface = -2;  // interface slot, -1 none, -2 not looked at yet
+    std::int8_t direction = -1;
+    std::uint32_t owner = kNoElem;  // the component type (or ECU composition) holding the port
+  };
+  std::vector<PortInfo> ports;                            // by element index
+  std::unordered_map<std::uint32_t, std::int32_t> ifaceSlots;  // interface element -> slot
+  std::vector<std::uint32_t> slotElems;                   // slot -> interface element
+  std::vector<std::int8_t> grades;                        // dim x dim, provided x required; 127 unknown
+  std::size_t dim = 0;
+  std::unordered_map<std::uint64_t, std::int8_t> mappedGrades;  // (slot pair, mapping) -> grade
+  struct ContextInfo {
+    std::uint32_t type = kNoElem;         // a prototype's component type
+    std::uint32_t composition = kNoElem;  // the composition a context stands for
+    std::int8_t role = -1;                // -1 not looked at yet, 0 no context, 1 prototype, 2 composition
+  };
+  std::vector<ContextInfo> contexts;  // by element index
+  ContextInfo& Context(std::uint32_t e, std::size_t size) {
+    if (contexts.size() <= e) contexts.resize(std::max<std::size_t>(e + 1, size));
+    return contexts[e];
+  }
+  struct ConnectorEnds {
+    std::uint32_t connector;
+    std::uint32_t portA, ctxA, portB, ctxB;  // ctx: prototype, or the composition for its own port
+    std::uint32_t mapping;
+  };
+  // composition -> its connectors with their ends
+  std::unordered_map<std::uint32_t, std::vector<ConnectorEnds>> connectors;
+  std::unordered_map<std::uint64_t, std::int8_t> portGrades;  // (port, context) -> grade
+};
+
+// The service state of the model (made on first use); the compatibility part is emptied when the
+// model's content changed since it was made.
+Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m);
+// Adds the messages of a check run to the store.
+void RecordCheckRun(Model::Impl& m, ICheckMessageList* list);
+
+// The rules (model_service_rules.cpp).
+struct ServiceRules {
+  Model* model;
+  Model::Impl::ServiceState& st;
+
+  ComPtr<IElement> At(std::uint32_t e) const { return e == kNoElem ? ComPtr<IElement>() : model->ElementAt(e); }
+  std::uint32_t Of(IElement* e) const { return e ? model->ElemOf(e) : kNoElem; }
+  int KindOf(std::uint32_t e) const;
+  std::uint32_t RefOf(std::uint32_t e, Prop p) const;
+  Model::Impl::ServiceState::PortInfo Port(std::uint32_t port) {
+    if (port < st.ports.size() && st.ports[port].iface != -2) return st.ports[port];
+    return LookPort(port);
+  }
+  Model::Impl::ServiceState::PortInfo LookPort(std::uint32_t port);
+  Model::Impl::ServiceState::ContextInfo Context(std::uint32_t context) {
+    if (context < st.contexts.size() && st.contexts[context].role != -1) return st.contexts[context];
+    return LookContext(context);
+  }
+  Model::Impl::ServiceState::ContextInfo LookContext(std::uint32_t context);
+  // Grade of a provided interface against a required one, through the interface mapping when
+  // one is given (kNoElem: none).
+  int InterfaceGrade(std::uint32_t provided, std::uint32_t required, std::uint32_t mapping);
+  // The composition a context stands for (a prototype's composition, or the composition itself).
+  std::uint32_t CompositionOf(std::uint32_t context);
+  std::uint32_t TypeOf(std::uint32_t prototype);
+  // Grade of connecting the two port instances (kGradeIncompatible when they cannot meet).
+  int PairGrade(std::uint32_t portA, std::uint32_t ctxA, std::uint32_t portB, std::uint32_t ctxB, std::uint32_t mapping);
+  const std::vector<Model::Impl::ServiceState::ConnectorEnds>& ConnectorsOf(std::uint32_t composition);
+  bool EndsOf(std::uint32_t connector, Model::Impl::ServiceState::ConnectorEnds* out);
+  int ConnectorGrade(std::uint32_t connector);
+  // Worst grade of the connectors at the port in its context (-1 when none).
+  int PortGrade(std::uint32_t port, std::uint32_t context);
+  bool DataTypesFit(std::uint32_t provided, std::uint32_t required);
+};
+
+}  // namespace mr::objsrv
+
+namespace mr::objsrv {
+
+// Model-service objects shared by the files of the service.
+ComPtr<IObjectList> MakeObjectList(std::vector<ComPtr<com::IUnknown>> items);
+ComPtr<IPortInContext> MakePortInContext(ComPtr<IElement> port, ComPtr<IElement> context);
+
+// The project answers (model_service_entries.cpp).
+HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>* ports, ComPtr<IObjectList>* signalEntries);
+HRESULT ComputeProtectionEntries(Model* model, IElement* project, ComPtr<IObjectList>* out);
+HRESULT ComputeConnectionPaths(Model* model, IElement* composition, ComPtr<IObjectList>* out);
+// Whether a change of the item can change the project's data mapping.
+bool ProjectRelatesTo(Model* model, std::uint32_t project, std::uint32_t item);
+// The grade of an entry of the project answers; false when the object is no entry.
+bool EntryGrade(Model* model, com::IUnknown* entry, int* grade);
+// The grade of a data mapping element (118, 339, 348) and of an end-to-end protection (239).
+int MappingGrade(Model* model, std::uint32_t mapping);
+int ProtectionGrade(Model* model, std::uint32_t protection);
+
+}  // namespace mr::objsrv
