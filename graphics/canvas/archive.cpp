@@ -1,5 +1,6 @@
 #include "graphics/canvas/archive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -30,9 +31,19 @@ const ClassInfo* FindClass(const QByteArray& name) {
   return it == t.end() ? nullptr : it->second;
 }
 
-Archive::Archive(QByteArray* out) : out_(out) {}
+Archive::Archive(QByteArray* out) : out_(out) {
+  buf_.resize(1 << 16);
+  storeMap_.reserve(1 << 12);
+}
 Archive::Archive(const QByteArray& in) : in_(&in) { loadMap_.emplace_back(); }
-Archive::~Archive() = default;
+Archive::~Archive() {
+  if (out_) Flush();
+}
+
+void Archive::Flush() {
+  out_->append(buf_.constData(), wpos_);
+  wpos_ = 0;
+}
 
 void Archive::Need(qsizetype n) const {
   const qsizetype end = limits_.empty() ? in_->size() : limits_.back();
@@ -46,7 +57,11 @@ const char* Archive::Take(qsizetype n) {
   return p;
 }
 
-void Archive::Put(const void* p, qsizetype n) { out_->append(static_cast<const char*>(p), n); }
+void Archive::Put(const void* p, qsizetype n) {
+  if (wpos_ + n > buf_.size()) buf_.resize(std::max<qsizetype>(2 * buf_.size(), wpos_ + n));
+  std::memcpy(buf_.data() + wpos_, p, static_cast<std::size_t>(n));
+  wpos_ += n;
+}
 
 void Archive::WriteInt32(std::int32_t v) { WriteUInt32(static_cast<std::uint32_t>(v)); }
 void Archive::WriteUInt32(std::uint32_t v) {
@@ -91,6 +106,18 @@ void Archive::WriteLength(std::uint32_t n) {
 }
 
 void Archive::WriteString(const QString& s) {
+  bool ascii = true;
+  for (QChar c : s)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) {  // the 8-bit form
+    WriteLength(static_cast<std::uint32_t>(s.size()));
+    const QByteArray latin = s.toLatin1();
+    Put(latin.constData(), latin.size());
+    return;
+  }
   WriteUInt8(0xFF);
   WriteUInt16(0xFFFE);  // UTF-16 follows
   WriteLength(static_cast<std::uint32_t>(s.size()));
@@ -158,6 +185,26 @@ QString Archive::ReadString() {
   for (std::uint32_t i = 0; i < n; ++i)
     s[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(p[2 * i]) | static_cast<unsigned char>(p[2 * i + 1]) << 8));
   return s;
+}
+
+void Archive::WriteToken(const QString& s) {
+  auto [it, added] = tokens_.emplace(s, static_cast<std::uint32_t>(tokens_.size() + 1));
+  if (!added) {
+    WriteUInt32(it->second);
+    return;
+  }
+  WriteUInt32(0);
+  WriteString(s);
+}
+
+QString Archive::ReadToken() {
+  const std::uint32_t n = ReadUInt32();
+  if (n == 0) {
+    readTokens_.push_back(ReadString());
+    return readTokens_.back();
+  }
+  if (n > readTokens_.size()) throw ArchiveError("reference to an unknown text");
+  return readTokens_[n - 1];
 }
 
 std::int32_t Archive::ReadCount(int minBytes) {
@@ -251,14 +298,14 @@ ArchiveObject* Archive::ReadObject() {
 
 qsizetype Archive::BeginRecord(std::uint32_t version) {
   WriteUInt32(version);
-  const qsizetype mark = out_->size();
+  const qsizetype mark = wpos_;
   WriteUInt32(0);
   return mark;
 }
 
 void Archive::EndRecord(qsizetype mark) {
-  const auto len = static_cast<std::uint32_t>(out_->size() - mark - 4);
-  char* p = out_->data() + mark;
+  const auto len = static_cast<std::uint32_t>(wpos_ - mark - 4);
+  char* p = buf_.data() + mark;
   p[0] = static_cast<char>(len);
   p[1] = static_cast<char>(len >> 8);
   p[2] = static_cast<char>(len >> 16);

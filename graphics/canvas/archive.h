@@ -58,8 +58,9 @@ class ArchiveObject {
 
 class Archive {
  public:
-  // A storing archive appending to the buffer.
+  // A storing archive appending to the buffer (when it is destroyed, or at Flush).
   explicit Archive(QByteArray* out);
+  void Flush();
   // A loading archive over the bytes (which must outlive it).
   explicit Archive(const QByteArray& in);
   ~Archive();
@@ -78,6 +79,9 @@ class Archive {
   void WriteRect(const QRect& r);  // left, top, right, bottom (right and bottom exclusive)
   void WriteString(const QString& s);
   void WriteObject(const ArchiveObject* object);
+  // A text that repeats through the stream (property texts): the first time 0 and the text, then
+  // its 1-based number among the texts written so.
+  void WriteToken(const QString& s);
 
   std::int32_t ReadInt32();
   std::uint32_t ReadUInt32();
@@ -87,6 +91,7 @@ class Archive {
   double ReadDouble();
   QRect ReadRect();
   QString ReadString();
+  QString ReadToken();
   // A count of items each needing at least minBytes: refused when the record cannot hold them.
   std::int32_t ReadCount(int minBytes);
   // The object of the next reference (null for the null reference). With an expected class the
@@ -113,7 +118,7 @@ class Archive {
   void EndReadRecord();
 
   qsizetype Position() const { return pos_; }
-  qsizetype Size() const { return in_ ? in_->size() : (out_ ? out_->size() : 0); }
+  qsizetype Size() const { return in_ ? in_->size() : wpos_; }
   // The objects this loading archive made, in order (the loader deletes the unowned ones after
   // a failure).
   const std::vector<ArchiveObject*>& CreatedObjects() const { return created_; }
@@ -128,6 +133,9 @@ class Archive {
   std::uint32_t ReadLength(std::uint8_t first);
 
   QByteArray* out_ = nullptr;
+  // Storing: the bytes go into this buffer (grown by doubling) and into out_ when done.
+  QByteArray buf_;
+  qsizetype wpos_ = 0;
   const QByteArray* in_ = nullptr;
   qsizetype pos_ = 0;
   std::vector<qsizetype> limits_;  // ends of the records being read
@@ -144,6 +152,8 @@ class Archive {
   };
   std::vector<LoadEntry> loadMap_;
   std::vector<ArchiveObject*> created_;
+  std::unordered_map<QString, std::uint32_t> tokens_;
+  std::vector<QString> readTokens_;
 };
 
 }  // namespace mr::canvas

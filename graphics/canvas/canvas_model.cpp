@@ -6,17 +6,19 @@ namespace mr::canvas {
 
 CanvasModel::CanvasModel() : scene_(std::make_unique<QGraphicsScene>()) {
   InitCanvasClasses();
+  // Diagrams of tens of thousands of parts: the scene's spatial index would be rebuilt on every
+  // geometry change; a linear look-up over the symbols is cheaper here.
+  scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
   scene_->setSceneRect(0, 0, canvasSize_.width(), canvasSize_.height());
 }
 
 CanvasModel::~CanvasModel() {
+  ids_.clear();
+  // Last first: the scene then takes each out at the end of its list (the other way round costs
+  // the square of their number).
   auto kids = std::move(children_);
   children_.clear();
-  ids_.clear();
-  for (Component* c : kids) {
-    scene_->removeItem(c);
-    delete c;
-  }
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) delete *it;
 }
 
 int CanvasModel::IndexOf(const Component* c) const {

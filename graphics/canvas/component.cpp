@@ -82,7 +82,7 @@ void PropertyMap::Serialize(Archive& ar) {
         else if constexpr (std::is_same_v<T, std::uint32_t>) ar.WriteUInt32(x);
         else if constexpr (std::is_same_v<T, bool>) ar.WriteUInt8(x ? 1 : 0);
         else if constexpr (std::is_same_v<T, double>) ar.WriteDouble(x);
-        else ar.WriteString(x);
+        else ar.WriteToken(x);
       }, v);
     }
     ar.WriteInt32(static_cast<std::int32_t>(sets_.size()));
@@ -100,7 +100,7 @@ void PropertyMap::Serialize(Archive& ar) {
       case 1: Set(id, ar.ReadUInt32()); break;
       case 2: Set(id, ar.ReadUInt8() != 0); break;
       case 3: Set(id, ar.ReadDouble()); break;
-      case 4: Set(id, ar.ReadString()); break;
+      case 4: Set(id, ar.ReadToken()); break;
       default: throw ArchiveError("unknown property type");
     }
   }

@@ -83,11 +83,8 @@ const TemplateTable& Templates() {
   return table;
 }
 
-void SetShapeLook(Component* c, const QString& type) {
-  c->Properties().Set(prop::kTypeText, type);
-  c->Properties().Set(prop::kLineColour, std::uint32_t{0});
-  c->Properties().Set(prop::kLineWidth, std::int32_t{1});
-}
+// Black lines of width 1 are the default look; only the type text is set.
+void SetShapeLook(Component* c, const QString& type) { c->Properties().Set(prop::kTypeText, type); }
 
 Component* MakeRectLike(const QString& kind, const QString& name, QRect r) {
   RectShape* s = nullptr;
