@@ -120,9 +120,11 @@ TEST(DiagramStream, SavedDiagramComesBackAfterReopening) {
   EXPECT_EQ(m.GetComponentManager()->Connections().size(), 2u);
   EXPECT_EQ(m.Scene()->items().size(), saved.rows.size() + 3 * 3 + 4 * 5);  // symbols, block parts, port parts
 
-  // Saved again and read again, the diagram is the same.
-  QByteArray again2;
+  // Saved again and read again, the diagram is the same; two saves in a row write the same bytes.
+  QByteArray again2, again3;
   m.Serialize(&again2, nullptr);
+  m.Serialize(&again3, nullptr);
+  EXPECT_EQ(again2, again3);
   VGraphicModel third;
   third.Serialize(nullptr, &again2);
   EXPECT_EQ(third.GetLoadState(), kLoadLoaded);
