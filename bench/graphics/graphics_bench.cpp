@@ -78,12 +78,18 @@ int main(int argc, char** argv) {
   back.Serialize(&bytes, nullptr);
   const auto t6 = Clock::now();
 
+  VGraphicModel third;
+  const auto t7 = Clock::now();
+  third.Serialize(nullptr, &bytes);
+  const auto t8 = Clock::now();
+
   std::printf("diagram: %d blocks, %zu ports, %d connectors, %zu top-level symbols\n", blocks, outs.size() + ins.size(),
               blocks, back.Children().size());
   std::printf("build                 %8.1f ms\n", Ms(t0, t1));
   std::printf("save into the stream  %8.1f ms  (goal < 100)  %s\n", Ms(t1, t2), saved == 1 ? "stored" : "FAILED");
   std::printf("  serialise only      %8.1f ms\n", Ms(t5, t6));
   std::printf("load from the stream  %8.1f ms  (goal < 500)  %s\n", Ms(t3, t4), loaded == 1 ? "loaded" : "FAILED");
+  std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), third.GetLoadState() == kLoadLoaded ? "read" : "FAILED");
   std::printf("stream size           %8.1f KiB\n", stored.size() / 1024.0);
   return saved == 1 && loaded == 1 && back.Children().size() == m.Children().size() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "graphics/canvas/archive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,8 +33,9 @@ const ClassInfo* FindClass(const QByteArray& name) {
 }
 
 Archive::Archive(QByteArray* out) : out_(out) {
+  static std::atomic<std::uint64_t> serials{0};
+  serial_ = ++serials;
   buf_.resize(1 << 16);
-  storeMap_.reserve(1 << 12);
 }
 Archive::Archive(const QByteArray& in) : in_(&in) { loadMap_.emplace_back(); }
 Archive::~Archive() {
@@ -114,8 +116,11 @@ void Archive::WriteString(const QString& s) {
     }
   if (ascii) {  // the 8-bit form
     WriteLength(static_cast<std::uint32_t>(s.size()));
-    const QByteArray latin = s.toLatin1();
-    Put(latin.constData(), latin.size());
+    const qsizetype n = s.size();
+    if (wpos_ + n > buf_.size()) buf_.resize(std::max<qsizetype>(2 * buf_.size(), wpos_ + n));
+    char* p = buf_.data() + wpos_;
+    for (qsizetype i = 0; i < n; ++i) p[i] = static_cast<char>(s[i].unicode());
+    wpos_ += n;
     return;
   }
   WriteUInt8(0xFF);
@@ -220,22 +225,23 @@ void Archive::WriteObject(const ArchiveObject* object) {
     WriteUInt16(kArchiveNullTag);
     return;
   }
-  if (auto it = storeMap_.find(object); it != storeMap_.end()) {
-    if (it->second < kArchiveBigObjectTag) {
-      WriteUInt16(static_cast<std::uint16_t>(it->second));
+  if (object->storedBy_ == serial_) {
+    if (object->storedIndex_ < kArchiveBigObjectTag) {
+      WriteUInt16(static_cast<std::uint16_t>(object->storedIndex_));
     } else {
       WriteUInt16(kArchiveBigObjectTag);
-      WriteUInt32(it->second);
+      WriteUInt32(object->storedIndex_);
     }
     return;
   }
   const ClassInfo* cls = &object->GetClassInfo();
-  if (auto it = storeMap_.find(cls); it != storeMap_.end()) {
-    if (it->second < kArchiveBigObjectTag) {
-      WriteUInt16(static_cast<std::uint16_t>(kArchiveClassTag | it->second));
+  auto known = std::find_if(storedClasses_.begin(), storedClasses_.end(), [&](const auto& e) { return e.first == cls; });
+  if (known != storedClasses_.end()) {
+    if (known->second < kArchiveBigObjectTag) {
+      WriteUInt16(static_cast<std::uint16_t>(kArchiveClassTag | known->second));
     } else {
       WriteUInt16(kArchiveBigObjectTag);
-      WriteUInt32(kArchiveBigClassTag | it->second);
+      WriteUInt32(kArchiveBigClassTag | known->second);
     }
   } else {
     WriteUInt16(kArchiveNewClassTag);
@@ -243,9 +249,10 @@ void Archive::WriteObject(const ArchiveObject* object) {
     const auto len = static_cast<std::uint16_t>(std::strlen(cls->name));
     WriteUInt16(len);
     Put(cls->name, len);
-    storeMap_.emplace(cls, storeCount_++);
+    storedClasses_.emplace_back(cls, storeCount_++);
   }
-  storeMap_.emplace(object, storeCount_++);
+  object->storedBy_ = serial_;
+  object->storedIndex_ = storeCount_++;
   const_cast<ArchiveObject*>(object)->Serialize(*this);
 }
 

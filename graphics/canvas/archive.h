@@ -53,7 +53,12 @@ class ArchiveObject {
   void SetOwned(bool owned) { owned_ = owned; }
 
  private:
+  friend class Archive;
   bool owned_ = false;
+  // The storing archive (by its serial number, never reused) that numbered the object last, and
+  // its number there.
+  mutable std::uint64_t storedBy_ = 0;
+  mutable std::uint32_t storedIndex_ = 0;
 };
 
 class Archive {
@@ -141,8 +146,9 @@ class Archive {
   std::vector<qsizetype> limits_;  // ends of the records being read
   std::uint16_t schema_ = 0;
   int depth_ = 0;
-  // Storing: indexes of stored classes and objects (shared counter from 1).
-  std::unordered_map<const void*, std::uint32_t> storeMap_;
+  // Storing: numbers of the stored classes (objects keep theirs; shared counter from 1).
+  std::vector<std::pair<const ClassInfo*, std::uint32_t>> storedClasses_;
+  std::uint64_t serial_ = 0;
   std::uint32_t storeCount_ = 1;
   // Loading: entries by index (index 0 is the null reference).
   struct LoadEntry {

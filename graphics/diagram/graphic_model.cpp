@@ -168,7 +168,10 @@ VSmartPtr<VIGraphicComponent> VModelComponentManager::FindBySymbol(const Compone
 // ---- version manager ----
 
 int VGraphicVersionManager::CheckVersion(VBlock* owner) const {
-  const std::int32_t v = owner ? owner->PeekDiagramVersion() : 0;
+  return CheckPeekedVersion(owner, owner ? owner->PeekDiagramVersion() : 0);
+}
+
+int VGraphicVersionManager::CheckPeekedVersion(VBlock* owner, std::int32_t v) const {
   if (v == 0) return 1;
   if (v > kProgramVersion) return v == kReadAsCurrent ? 1 : 0;
   if (owner->IsModelBacked() == 1) {
@@ -193,14 +196,19 @@ int VGraphicVersionManager::ReadStream(VBlock* owner, QByteArray* bytes) {
     stored_ = kProgramVersion;
     return 0;
   }
-  std::int32_t peek = 0;
-  if (bytes->size() >= 4) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes->constData());
-    peek = static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                                     std::uint32_t(b[3]) << 24);
-  }
-  stored_ = peek == 0 ? kProgramVersion : (peek >= 1 && peek <= 92 ? 92 : peek);
+  SetStoredFromPeek(Peek(*bytes));
   return 1;
+}
+
+std::int32_t VGraphicVersionManager::Peek(const QByteArray& bytes) {
+  if (bytes.size() < 4) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                                   std::uint32_t(b[3]) << 24);
+}
+
+void VGraphicVersionManager::SetStoredFromPeek(std::int32_t peek) {
+  stored_ = peek == 0 ? kProgramVersion : (peek >= 1 && peek <= 92 ? 92 : peek);
 }
 
 // ---- model ----
@@ -412,7 +420,11 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
 int VGraphicModel::Load() {
   if (!owner_) return 1;
   const QString name = owner_->GetDisplayText();
-  if (!versions_.CheckVersion(owner_.Get())) {
+  // The stream is copied once; its version is peeked from the copy.
+  QByteArray bytes;
+  const int copied = owner_->ReadDiagramStream(&bytes) && !bytes.isEmpty() ? 1 : 0;
+  const std::int32_t peek = copied ? VGraphicVersionManager::Peek(bytes) : 0;
+  if (!versions_.CheckPeekedVersion(owner_.Get(), peek)) {
     loadState_ = kLoadNewerVersion;
     ReportLoadError(name);
     return 0;
@@ -422,8 +434,7 @@ int VGraphicModel::Load() {
     ReportLoadError(name);
     return 0;
   }
-  QByteArray bytes;
-  const int copied = versions_.ReadStream(owner_.Get(), &bytes);
+  versions_.SetStoredFromPeek(peek);
   if (copied) {
     SetReadOnly(false);
     Serialize(nullptr, &bytes);

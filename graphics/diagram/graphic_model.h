@@ -99,11 +99,15 @@ class VGraphicVersionManager {
  public:
   static constexpr std::int32_t kProgramVersion = 213;
   static constexpr std::int32_t kReadAsCurrent = 340;
-  // 1 when the owner's stored version may be read.
+  // 1 when the owner's stored version may be read (the first 4 bytes of its stream as peek).
   int CheckVersion(VBlock* owner) const;
+  int CheckPeekedVersion(VBlock* owner, std::int32_t peek) const;
   int CheckChildVersions(VBlock* owner) const;
   // Sets the stored version from the peeked one and copies the owner's stream; 1 when any byte was.
   int ReadStream(VBlock* owner, QByteArray* bytes);
+  // The stored version for a peeked one: the program's for 0, 92 for 1 to 92, else the peeked.
+  void SetStoredFromPeek(std::int32_t peek);
+  static std::int32_t Peek(const QByteArray& bytes);
   int WriteStream(VBlock* owner, const QByteArray& bytes) { return owner ? owner->WriteDiagramStream(bytes) : 0; }
   std::int32_t GetStoredVersion() const { return stored_; }
   void SetStoredVersion(std::int32_t v) { stored_ = v; }

@@ -296,11 +296,11 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
   // Refreshing: the owner loads its diagrams (a new one is stored at once), a sharing part only
   // notifies the model.
   part->Refresh(false);
-  EXPECT_EQ(data->sheet->reads, 2);  // its version peeked, then copied
+  EXPECT_EQ(data->sheet->reads, 1);
   EXPECT_EQ(data->sheet->writes, 1);
   EXPECT_TRUE(data->changes.isEmpty());
   copyPart->Refresh(false);
-  EXPECT_EQ(data->sheet->reads, 2);
+  EXPECT_EQ(data->sheet->reads, 1);
   EXPECT_EQ(data->changes, QList<int>{0x8000});
   EXPECT_EQ(data->stores, 2);
 
