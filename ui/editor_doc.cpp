@@ -1,5 +1,7 @@
 #include "ui/editor_doc.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QSet>
 #include <QWidget>
@@ -8,6 +10,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_message.h"
+#include "graphics/diagram/sheet_model_registry.h"
 #include "platform/gui/wnd_base.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_frame.h"
@@ -134,6 +137,14 @@ void VEditorDoc::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessag
 
 namespace {
 VGraphicSheetModelRegistry& Registry() { return VGraphicSheetModelRegistry::Instance(); }
+// The documents count the registrations of an entry minus one (0 while one part uses it); the
+// registry counts its users.
+int DocUseCount(int type, const QString& key) {
+  return std::max(0, VGraphicSheetModelRegistry::Instance().GetUseCount(type, key) - 1);
+}
+VSmartPtr<VIAppDataInterface> DataOf(VGraphicSheetModel* model) {
+  return VSmartPtr<VIAppDataInterface>(model ? model->GetDataInterface() : nullptr);
+}
 const QString kGraphicModelClass = QStringLiteral("VGraphicModel");
 
 bool SameModelObject(VModelObject* a, VModelObject* b) {
@@ -143,7 +154,7 @@ bool SameModelObject(VModelObject* a, VModelObject* b) {
 
 template <class Kind>
 VGraphicDocImpl<Kind>::~VGraphicDocImpl() {
-  Registry().ReleaseUser(Kind::kDocType, key_);
+  Registry().Release(Kind::kDocType, key_);
 }
 
 template <class Kind>
@@ -154,8 +165,7 @@ void VGraphicDocImpl<Kind>::SetModelClass(const QString& modelClass) {
 
 template <class Kind>
 VSmartPtr<VIAppDataInterface> VGraphicDocImpl<Kind>::GetAppData() {
-  auto model = GetModel();
-  return model ? model->GetAppData() : nullptr;
+  return DataOf(GetModel());
 }
 
 template <class Kind>
@@ -166,8 +176,8 @@ void VGraphicDocImpl<Kind>::SetAppData(const VSmartPtr<VIAppDataInterface>& appD
   // Moves this part's registration from the old key to the current one.
   const auto moveRegistration = [&] {
     if (key_ == old) return;
-    Registry().AddUser(type, key_);
-    Registry().ReleaseUser(type, old);
+    Registry().Acquire(type, key_);
+    Registry().Release(type, old);
   };
   if (real) {
     const auto object = appData->GetSheetBusinessObject();
@@ -177,35 +187,35 @@ void VGraphicDocImpl<Kind>::SetAppData(const VSmartPtr<VIAppDataInterface>& appD
     if (key.isEmpty()) return;
     key_ = key;
     if (key_ == old) shared_ = true;
-    if (Registry().GetUseCount(type, key_) != 0) {
+    if (DocUseCount(type, key_) != 0) {
       shared_ = true;
-      if (Registry().HasModel(type, key_)) moveRegistration();
+      moveRegistration();
       return;
     }
   } else {
     key_ = GetGraphicDocTypeName(type);
-    if (Registry().GetUseCount(type, key_) != 0) {
+    if (DocUseCount(type, key_) != 0) {
       moveRegistration();
       shared_ = true;
       return;
     }
   }
-  auto model = Registry().GetModel(type, key_);
-  Registry().AddUser(type, key_);
-  if (key_ != old) Registry().ReleaseUser(type, old);
-  const auto current = model ? model->GetAppData() : nullptr;
+  VGraphicSheetModel* model = Registry().GetModel(type, key_);
+  Registry().Acquire(type, key_);
+  if (key_ != old) Registry().Release(type, old);
+  const auto current = DataOf(model);
   if (real && current && current->GetKindCode() != VDummyAppDataInterface::kKindCode &&
       SameModelObject(current->GetSheetBusinessObject().Get(), appData->GetSheetBusinessObject().Get())) {
     shared_ = true;
     current->UpdateFrom(appData.Get());
     return;
   }
-  if (model) model->SetAppData(appData);
+  if (model) model->SetDataInterface(appData);
   shared_ = false;
 }
 
 template <class Kind>
-VSmartPtr<VIGraphicSheetModel> VGraphicDocImpl<Kind>::GetModel() {
+VGraphicSheetModel* VGraphicDocImpl<Kind>::GetModel() {
   return Registry().GetModel(Kind::kDocType, key_);
 }
 
@@ -213,7 +223,7 @@ template <class Kind>
 VSmartPtr<VIGraphicComponent> VGraphicDocImpl<Kind>::FindComponent(const QString& name) {
   auto model = GetModel();
   if (!model) return nullptr;
-  if (auto component = model->FindComponent(name)) return component;
+  if (auto component = model->FindGraphicComponentInSheets(name)) return component;
   return FindComponentOnSheet(name);
 }
 
@@ -224,33 +234,34 @@ VSmartPtr<VIGraphicComponent> VGraphicDocImpl<Kind>::FindComponentOnSheet(const 
   QSet<QString> seen;
   for (QString current = name; !current.isEmpty() && !seen.contains(current);) {
     seen.insert(current);
-    const auto object = model->FindSheetObject(current);
+    VIAppDataInterface* data = model->GetDataInterface();
+    const auto object = data ? data->FindSheetObject(current) : nullptr;
     if (!object || !object->IsSheet()) return nullptr;
     current = object->GetKey();
-    if (auto component = model->FindComponent(current)) return component;
+    if (auto component = model->FindGraphicComponentInSheets(current)) return component;
   }
   return nullptr;
 }
 
 template <class Kind>
 void VGraphicDocImpl<Kind>::ReleaseModel() {
-  if (Registry().GetUseCount(Kind::kDocType, key_) != 1) return;
-  if (auto model = GetModel()) model->ResetGraphicComponents();
+  if (DocUseCount(Kind::kDocType, key_) != 1) return;
+  if (auto model = GetModel()) model->ResetAll();
 }
 
 template <class Kind>
 void VGraphicDocImpl<Kind>::Refresh(bool force) {
   auto model = GetModel();
   if (!model) return;
-  if (!shared_ || force) model->Refresh();
+  if (!shared_ || force) model->LoadAll();
   else if (active_ || !IsShared()) model->NotifyChange(0x8000, {}, {});
 }
 
 template <class Kind>
 int VGraphicDocImpl<Kind>::Save(bool closing) {
-  if (closing && Registry().GetUseCount(Kind::kDocType, key_) != 1) return 0;
+  if (closing && DocUseCount(Kind::kDocType, key_) != 1) return 0;
   auto model = GetModel();
-  return model ? model->Save() : 0;
+  return model ? model->SaveAll() : 0;
 }
 
 template <class Kind>
@@ -273,7 +284,7 @@ bool VGraphicDocImpl<Kind>::IsSameGraphic(const VIGraphicDoc* other) const {
 
 template <class Kind>
 bool VGraphicDocImpl<Kind>::IsShared() const {
-  return Registry().GetUseCount(Kind::kDocType, key_) > 1;
+  return DocUseCount(Kind::kDocType, key_) > 1;
 }
 
 template class VGraphicDocImpl<VICTEInterfaceGraphicDoc>;

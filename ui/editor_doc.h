@@ -8,6 +8,7 @@
 #include "core/object/data_item.h"
 #include "core/object/model_fwd.h"
 #include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/sheet_model.h"
 #include "core/object/notify_manager.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -105,7 +106,7 @@ class VIGraphicDoc {
   virtual void SetAppData(const VSmartPtr<VIAppDataInterface>& appData) = 0;
   virtual void SetActive(bool active) = 0;
   virtual bool IsActive() const = 0;
-  virtual VSmartPtr<VIGraphicSheetModel> GetModel() = 0;
+  virtual VGraphicSheetModel* GetModel() = 0;
   virtual VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) = 0;
   virtual VSmartPtr<VIGraphicComponent> FindComponentOnSheet(const QString& name) = 0;
   virtual void ReleaseModel() = 0;
@@ -142,7 +143,7 @@ class VGraphicDocImpl : public Kind {
   void SetAppData(const VSmartPtr<VIAppDataInterface>& appData) override;
   void SetActive(bool active) override { active_ = active; }
   bool IsActive() const override { return active_; }
-  VSmartPtr<VIGraphicSheetModel> GetModel() override;
+  VGraphicSheetModel* GetModel() override;
   // The component of that name on the diagram, else the one that stands for the sheet of that
   // name; null without model.
   VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) override;

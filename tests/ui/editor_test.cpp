@@ -8,6 +8,7 @@
 #include "model_nodes.h"
 #include "platform/gui/splitter_wnd.h"
 #include "tests/util/scripted_runner.h"
+#include "graphics/diagram/sheet_model_registry.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
 #include "ui/editor_template.h"
@@ -167,41 +168,26 @@ TEST_F(EditorTest, AspectObjectsAndCopiesOfADocument) {
   EXPECT_EQ(ecu.CreateCopy(), nullptr);
 }
 
-// A sheet model as the diagram framework makes them, recording what the documents ask of it.
-class RecordingSheetModel : public VIGraphicSheetModel {
+// A diagram sheet kept in memory: its stream and the number of reads and writes.
+class MemorySheet : public VBlock {
  public:
-  void SetModelClass(const QString& c) override { modelClass = c; }
-  VSmartPtr<VIAppDataInterface> GetAppData() override { return appData; }
-  void SetAppData(const VSmartPtr<VIAppDataInterface>& a) override { appData = a; }
-  void ResetGraphicComponents() override { ++resets; }
-  void Refresh() override { ++refreshes; }
-  void NotifyChange(int kind, const QString&, const QString&) override { changes << kind; }
-  int Save() override { return ++saves; }
-  bool IsModified() override { return modified; }
-  VSmartPtr<VIGraphicComponent> FindComponent(const QString& name) override {
-    for (const auto& c : components)
-      if (!name.isEmpty() && c->GetKey() == name) return c;
-    return nullptr;
+  explicit MemorySheet(QString k) : key(std::move(k)) {}
+  QString GetKeyText() const override { return key; }
+  QString GetDisplayText() const override { return key; }
+  int ReadDiagramStream(QByteArray* out) override {
+    ++reads;
+    *out = bytes;
+    return bytes.isEmpty() ? 0 : 1;
   }
-  VSmartPtr<VISheetObject> FindSheetObject(const QString& name) override {
-    const auto it = sheetObjects.find(name);
-    return it == sheetObjects.end() ? nullptr : it->second;
+  int WriteDiagramStream(const QByteArray& b) override {
+    ++writes;
+    bytes = b;
+    return 1;
   }
-  QString modelClass;
-  std::vector<VSmartPtr<VIGraphicComponent>> components;
-  std::map<QString, VSmartPtr<VISheetObject>> sheetObjects;
-  VSmartPtr<VIAppDataInterface> appData;
-  int resets = 0, refreshes = 0, saves = 0;
-  QList<int> changes;
-  bool modified = false;
-};
-
-// A component of a diagram showing the model object of the key.
-class Component : public VIGraphicComponent {
- public:
-  explicit Component(QString k) : key(std::move(k)) {}
-  QString GetKey() const override { return key; }
+  int IsDiagramReadOnly() override { return 0; }
   QString key;
+  QByteArray bytes;
+  int reads = 0, writes = 0;
 };
 
 // An object of a diagram's application data: a sheet of the key, or another object.
@@ -214,35 +200,46 @@ class SheetObject : public VISheetObject {
   QString key;
 };
 
-// The application data of a diagram whose sheet shows a model object.
+// The application data of a diagram whose sheet shows a model object: one sheet in memory, and
+// a record of what the sheet model asks.
 class SheetAppData : public VIAppDataInterface {
  public:
-  explicit SheetAppData(ComPtr<IElement> o) : object(std::move(o)) {}
+  explicit SheetAppData(ComPtr<IElement> o) : object(std::move(o)), sheet(new MemorySheet(QStringLiteral("0"))) {}
   int GetKindCode() const override { return 1501; }
   ComPtr<VModelObject> GetSheetBusinessObject() const override { return object; }
   void UpdateFrom(VIAppDataInterface*) override { ++updates; }
+  void GetSheets(std::vector<VSmartPtr<VBlock>>* out) override { out->push_back(VSmartPtr<VBlock>(sheet.Get())); }
+  bool IsSheetKey(VBlock* s, const QString& key) override { return s && s->GetKeyText() == key; }
+  void NormaliseChange(int* kind, QString*, QString*) override { changes << *kind; }
+  void StoreData(int) override { ++stores; }
+  VSmartPtr<VISheetObject> FindSheetObject(const QString& name) override {
+    const auto it = sheetObjects.find(name);
+    return it == sheetObjects.end() ? nullptr : it->second;
+  }
   ComPtr<IElement> object;
-  int updates = 0;
+  VSmartPtr<MemorySheet> sheet;
+  std::map<QString, VSmartPtr<VISheetObject>> sheetObjects;
+  int updates = 0, stores = 0;
+  QList<int> changes;
 };
 
 class GraphicDocTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    Registry().Clear();
-    Registry().SetModelMaker([this](int) {
-      models_.push_back(VSmartPtr<RecordingSheetModel>(new RecordingSheetModel));
-      return VSmartPtr<VIGraphicSheetModel>(models_.back());
-    });
+    Registry().ClearCache();
   }
   void TearDown() override {
     EditorTest::TearDown();
-    Registry().Clear();
-    Registry().SetModelMaker({});
+    Registry().ClearCache();
   }
   static VGraphicSheetModelRegistry& Registry() { return VGraphicSheetModelRegistry::Instance(); }
-  static RecordingSheetModel* Model(VIGraphicDoc* part) { return static_cast<RecordingSheetModel*>(part->GetModel().Get()); }
-  std::vector<VSmartPtr<RecordingSheetModel>> models_;
+  static VGraphicSheetModel* Model(VIGraphicDoc* part) { return part->GetModel(); }
+  // The diagram of the part's first sheet.
+  static VGraphicModel* Diagram(VIGraphicDoc* part) {
+    VGraphicSheetModel* m = part->GetModel();
+    return m && !m->Models().empty() ? dynamic_cast<VGraphicModel*>(m->Models().front()) : nullptr;
+  }
 };
 
 using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
@@ -258,8 +255,9 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
   EXPECT_EQ(part->GetObjectKey(), "docType_CTEInterfaceGraphicDoc");
   EXPECT_TRUE(part->IsOwner());
   ASSERT_NE(Model(part), nullptr);
-  EXPECT_EQ(Model(part)->modelClass, "VGraphicModel");
+  EXPECT_EQ(Model(part)->GetModelClass(), "VGraphicModel");
   EXPECT_EQ(dynamic_cast<StructurePart*>(doc)->GetObjectKey(), "docType_CTEStructureGraphicDoc");
+  EXPECT_EQ(Registry().GetUseCount(1, "docType_CTEInterfaceGraphicDoc"), 1);
 
   // The view binds the component's diagram: the part owns it and leaves the placeholder entry.
   VSmartPtr<SheetAppData> data(new SheetAppData(swc));
@@ -267,8 +265,12 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
   EXPECT_EQ(part->GetObjectKey(), KeyOf(swc.Get()));
   EXPECT_TRUE(part->IsOwner());
   EXPECT_EQ(part->GetAppData().Get(), data.Get());
-  EXPECT_FALSE(Registry().HasModel(1, "docType_CTEInterfaceGraphicDoc"));
-  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 0);
+  EXPECT_EQ(Registry().GetUseCount(1, "docType_CTEInterfaceGraphicDoc"), 0);
+  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 1);
+  // The view gives the model class again: one diagram per sheet of the data interface.
+  part->SetModelClass("VGraphicModel");
+  ASSERT_NE(Diagram(part), nullptr);
+  EXPECT_EQ(Diagram(part)->GetOwner().Get(), data->sheet.Get());
 
   // A copy shows the same diagram through the same model and shares it.
   VEditorDoc* copy = doc->CreateCopy();
@@ -276,22 +278,31 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
   ASSERT_NE(copyPart, nullptr);
   EXPECT_EQ(copyPart->GetObjectKey(), part->GetObjectKey());
   EXPECT_FALSE(copyPart->IsOwner());
-  EXPECT_EQ(copyPart->GetModel().Get(), part->GetModel().Get());
+  EXPECT_EQ(copyPart->GetModel(), part->GetModel());
   EXPECT_EQ(data->updates, 1);
   EXPECT_TRUE(copyPart->IsSameGraphic(part));
   EXPECT_FALSE(copyPart->IsSameGraphic(dynamic_cast<StructurePart*>(doc)));
-  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 1);
+  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 2);
+  // A sharing part does not set the model class: the diagrams stay.
+  VIGraphicModel* diagram = Diagram(part);
+  copyPart->SetModelClass("VGraphicModel");
+  EXPECT_EQ(Diagram(part), diagram);
 
   // The document is modified when its diagram is.
   EXPECT_FALSE(doc->IsModified());
-  Model(part)->modified = true;
+  Diagram(part)->SetModified(true);
   EXPECT_TRUE(doc->IsModified());
 
-  // Refreshing: the owner refreshes the model, a sharing part only notifies it.
+  // Refreshing: the owner loads its diagrams (a new one is stored at once), a sharing part only
+  // notifies the model.
   part->Refresh(false);
+  EXPECT_EQ(data->sheet->reads, 1);
+  EXPECT_EQ(data->sheet->writes, 1);
+  EXPECT_TRUE(data->changes.isEmpty());
   copyPart->Refresh(false);
-  EXPECT_EQ(Model(part)->refreshes, 1);
-  EXPECT_EQ(Model(part)->changes, QList<int>{0x8000});
+  EXPECT_EQ(data->sheet->reads, 1);
+  EXPECT_EQ(data->changes, QList<int>{0x8000});
+  EXPECT_EQ(data->stores, 2);
 
   // Activation moves between the parts that show the same diagram.
   SetInterfaceGraphicActive(copy, true, part);
@@ -309,19 +320,20 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
     int saves;  // added by the call
   };
   for (const Case c : {Case{false, 1}, Case{true, 1}}) {
-    const int before = Model(part)->saves;
+    const int before = data->sheet->writes;
     part->Save(c.closing);
-    EXPECT_EQ(Model(part)->saves - before, c.saves) << c.closing;
+    EXPECT_EQ(data->sheet->writes - before, c.saves) << c.closing;
   }
-  RecordingSheetModel* model = Model(part);
-  EXPECT_EQ(model->resets, 0);
-  ASSERT_TRUE(Ct()->CloseDocument(copy));  // modified: saved without asking, then released
-  EXPECT_EQ(model->resets, 1);
-  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 0);
-  const int before = model->saves;
+  Diagram(part)->SetModified(true);
+  const int writesBefore = data->sheet->writes;
+  ASSERT_TRUE(Ct()->CloseDocument(copy));  // modified: saved without asking, then released (reset)
+  EXPECT_EQ(data->sheet->writes - writesBefore, 1);
+  EXPECT_FALSE(Diagram(part)->IsModified());
+  EXPECT_EQ(Registry().GetUseCount(1, part->GetObjectKey()), 1);
+  const int before = data->sheet->writes;
   part->Save(true);
   part->Save(false);
-  EXPECT_EQ(model->saves - before, 1);
+  EXPECT_EQ(data->sheet->writes - before, 1);
 }
 
 TEST_F(GraphicDocTest, EcuProjectPartsAndADiagramWithoutKey) {
@@ -331,29 +343,45 @@ TEST_F(GraphicDocTest, EcuProjectPartsAndADiagramWithoutKey) {
   EXPECT_EQ(ecuPart->GetDocType(), 3);
   EXPECT_EQ(ecuPart->GetObjectKey(), "docType_ECUStructureGraphicDoc");
   EXPECT_FALSE(ecu.IsModified());
-  Model(ecuPart)->modified = true;
+  VSmartPtr<SheetAppData> data(new SheetAppData(Find("/Swcs/Top")));
+  Model(ecuPart)->SetDataInterface(VSmartPtr<VIAppDataInterface>(data));
+  Model(ecuPart)->SetModelClass("VGraphicModel");
+  ASSERT_NE(Diagram(ecuPart), nullptr);
+  Diagram(ecuPart)->SetModified(true);
   EXPECT_TRUE(ecu.IsModified());
   // A diagram whose sheet shows nothing leaves the part where it was.
   ecuPart->SetAppData(VSmartPtr<VIAppDataInterface>(new SheetAppData(nullptr)));
   EXPECT_EQ(ecuPart->GetObjectKey(), "docType_ECUStructureGraphicDoc");
-  EXPECT_TRUE(Registry().HasModel(3, "docType_ECUStructureGraphicDoc"));
+  EXPECT_EQ(Registry().GetUseCount(3, "docType_ECUStructureGraphicDoc"), 1);
+  EXPECT_EQ(ecuPart->GetAppData().Get(), data.Get());
 }
 
 TEST_F(GraphicDocTest, ComponentsAreFoundByKeyOrThroughTheirSheet) {
   VECUProjectEditorDoc ecu;
   ecu.SetBusinessObject(Find("/Swcs/Top"));
   auto* part = static_cast<VGraphicDocImpl<VIECUStructureGraphicDoc>*>(&ecu);
-  RecordingSheetModel* model = Model(part);
+  VGraphicSheetModel* model = Model(part);
   ASSERT_NE(model, nullptr);
+  VSmartPtr<SheetAppData> data(new SheetAppData(Find("/Swcs/Top")));
+  model->SetDataInterface(VSmartPtr<VIAppDataInterface>(data));
+  model->SetModelClass("VGraphicModel");
+  VGraphicModel* diagram = Diagram(part);
+  ASSERT_NE(diagram, nullptr);
+  // Blocks on the diagram, registered under their keys.
   const auto add = [&](const QString& key) {
-    model->components.push_back(VSmartPtr<VIGraphicComponent>(new Component(key)));
-    return model->components.back().Get();
+    auto* b = new VBlockComponent();
+    b->CreateFromTemplate(25012);
+    b->SetKey(key);
+    diagram->AppendSymbol(b);
+    return diagram->FindGraphicComponent(key).Get();
   };
   const auto sheet = [&](const QString& name, bool isSheet, const QString& key) {
-    model->sheetObjects[name] = VSmartPtr<VISheetObject>(new SheetObject(isSheet, key));
+    data->sheetObjects[name] = VSmartPtr<VISheetObject>(new SheetObject(isSheet, key));
   };
   VIGraphicComponent* swc = add("swc-key");
   VIGraphicComponent* composition = add("composition-key");
+  ASSERT_NE(swc, nullptr);
+  ASSERT_NE(composition, nullptr);
   sheet("Inner", true, "composition-key");     // a sheet drawn as a component
   sheet("Port", false, "swc-key");             // not a sheet: nothing to look up
   sheet("Nested", true, "Inner");              // a sheet inside another sheet
@@ -372,10 +400,9 @@ TEST_F(GraphicDocTest, ComponentsAreFoundByKeyOrThroughTheirSheet) {
   // Looking on the sheet skips the components of the name itself.
   EXPECT_EQ(part->FindComponentOnSheet("swc-key").Get(), nullptr);
   EXPECT_EQ(part->FindComponentOnSheet("Inner").Get(), composition);
-  // Without a sheet model nothing is found.
-  Registry().SetModelMaker({});
-  Registry().Clear();
-  EXPECT_EQ(part->GetModel().Get(), nullptr);
+  // A cleared cache gives a new, empty sheet model: nothing is found.
+  Registry().ClearCache();
+  ASSERT_NE(part->GetModel(), nullptr);
   EXPECT_EQ(part->FindComponent("swc-key").Get(), nullptr);
 }
 

@@ -1,0 +1,95 @@
+// A diagram of 5,000 blocks with 10,000 ports and 5,000 connectors: builds it from the symbol
+// templates, saves it into a sheet's stream on the object server and loads it back into a new
+// model. Prints the times (goals: save under 100 ms, load under 500 ms) and the stream size.
+//   QT_QPA_PLATFORM=offscreen graphics_bench [blocks]   (default 5000)
+#include <chrono>
+#include <cstdio>
+
+#include <QApplication>
+
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/sheet.h"
+#include "platform/objsrv/streams.h"
+#include "platform/objsrv/testing_model.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+VInterfaceComponent* BenchPort(VGraphicModel& m, VBlockComponent* b, const QString& name, int side, int dy) {
+  auto* p = new VInterfaceComponent();
+  p->CreateFromTemplate(side == 0 ? 19210 : 19201);
+  p->SetName(name);
+  p->SetPortLocating(static_cast<std::uint32_t>(side));
+  p->SetLabelText(name);
+  const QRect body = b->BodyRect();
+  const QPoint a = p->AttachPoint();
+  p->Translate((side == 0 ? body.left() : body.left() + body.width()) - a.x(), body.top() + dy - a.y());
+  m.AppendSymbol(p);
+  b->AddPort(p);
+  return p;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int blocks = argc > 1 ? std::atoi(argv[1]) : 5000;
+  mr::objsrv::TestingModel t;
+  auto comp = t.ComponentType(t.Package("Bench"), "Top", 77);
+  VSmartPtr<VObject> sheet(new VSheet(comp, QStringLiteral("0"), QStringLiteral("Sheet1")));
+
+  const auto t0 = Clock::now();
+  VGraphicModel m;
+  m.SetOwner(sheet);
+  m.SetCanvasSize(QSize(100 * 250, (blocks / 100 + 1) * 250));
+  std::vector<VInterfaceComponent*> outs, ins;
+  for (int i = 0; i < blocks; ++i) {
+    auto* b = new VBlockComponent();
+    b->CreateFromTemplate(25012);
+    b->MoveTo(QPoint((i % 100) * 250 + 40, (i / 100) * 250 + 40));
+    b->SetKey(QStringLiteral("{B%1}").arg(i));
+    b->SetHeaderName(QStringLiteral("Component%1").arg(i));
+    m.AppendSymbol(b);
+    ins.push_back(BenchPort(m, b, QStringLiteral("In%1").arg(i), 0, 30));
+    outs.push_back(BenchPort(m, b, QStringLiteral("Out%1").arg(i), 1, 60));
+  }
+  for (int i = 0; i < blocks; ++i) {
+    auto* c = new VConnectionComponent();
+    c->SetKey(QStringLiteral("Out%1_In%2_Top").arg(i).arg((i + 1) % blocks));
+    c->SetRoutingStyle(1);
+    m.AppendSymbol(c);
+    c->Connect(outs[static_cast<std::size_t>(i)], ins[static_cast<std::size_t>((i + 1) % blocks)]);
+  }
+  const auto t1 = Clock::now();
+  const int saved = m.Save();
+  const auto t2 = Clock::now();
+  QByteArray stored;
+  mr::objsrv::streams::Open(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), false, &stored);
+
+  VGraphicModel back;
+  back.SetOwner(sheet);
+  const auto t3 = Clock::now();
+  const int loaded = back.Load();
+  const auto t4 = Clock::now();
+  // The serialisation alone, without the object server's stream copy.
+  QByteArray bytes;
+  const auto t5 = Clock::now();
+  back.Serialize(&bytes, nullptr);
+  const auto t6 = Clock::now();
+
+  VGraphicModel third;
+  const auto t7 = Clock::now();
+  third.Serialize(nullptr, &bytes);
+  const auto t8 = Clock::now();
+
+  std::printf("diagram: %d blocks, %zu ports, %d connectors, %zu top-level symbols\n", blocks, outs.size() + ins.size(),
+              blocks, back.Children().size());
+  std::printf("build                 %8.1f ms\n", Ms(t0, t1));
+  std::printf("save into the stream  %8.1f ms  (goal < 100)  %s\n", Ms(t1, t2), saved == 1 ? "stored" : "FAILED");
+  std::printf("  serialise only      %8.1f ms\n", Ms(t5, t6));
+  std::printf("load from the stream  %8.1f ms  (goal < 500)  %s\n", Ms(t3, t4), loaded == 1 ? "loaded" : "FAILED");
+  std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), third.GetLoadState() == kLoadLoaded ? "read" : "FAILED");
+  std::printf("stream size           %8.1f KiB\n", stored.size() / 1024.0);
+  return saved == 1 && loaded == 1 && back.Children().size() == m.Children().size() ? 0 : 1;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The binary archive of the diagrams: little-endian integers, texts in the length-prefixed
+// form (one byte below 255, else 0xFF and a 16-bit length, else 0xFF 0xFFFF and a 32-bit
+// length; our texts are written as UTF-16 after the 0xFF 0xFFFE marker, 8-bit texts are read
+// too), and object references with class records, so that every object is stored once and
+// created again by class name (see docs/diagram-stream.md).
+//
+// Reading is bounded: every read checks the bytes that remain in the stream and in the record
+// being read, counts are checked against the bytes they need, nesting is limited. A damaged
+// stream raises ArchiveError; it never allocates more than the stream could hold.
+#include <cstdint>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+
+namespace mr::canvas {
+
+class Archive;
+class ArchiveObject;
+
+class ArchiveError : public std::runtime_error {
+ public:
+  explicit ArchiveError(const char* what) : std::runtime_error(what) {}
+};
+
+// The class record of a stored class: its name in the stream, its schema, and how it is made.
+// A versionable class reads every schema up to its own; any other class only its own.
+struct ClassInfo {
+  const char* name;
+  std::uint16_t schema;
+  bool versionable;
+  ArchiveObject* (*create)();
+};
+
+// The class factory: classes are registered by explicit init functions, never by static
+// constructors. Registering a name twice keeps the first.
+void RegisterClass(const ClassInfo* info);
+const ClassInfo* FindClass(const QByteArray& name);
+
+// Everything stored by object reference.
+class ArchiveObject {
+ public:
+  virtual ~ArchiveObject() = default;
+  virtual const ClassInfo& GetClassInfo() const = 0;
+  virtual void Serialize(Archive& ar) = 0;
+  // Set while a parent or another holder owns the object (objects a failed load made and nobody
+  // adopted are deleted by the loader).
+  bool IsOwned() const { return owned_; }
+  void SetOwned(bool owned) { owned_ = owned; }
+
+ private:
+  friend class Archive;
+  bool owned_ = false;
+  // The storing archive (by its serial number, never reused) that numbered the object last, and
+  // its number there.
+  mutable std::uint64_t storedBy_ = 0;
+  mutable std::uint32_t storedIndex_ = 0;
+};
+
+class Archive {
+ public:
+  // A storing archive appending to the buffer (when it is destroyed, or at Flush).
+  explicit Archive(QByteArray* out);
+  void Flush();
+  // A loading archive over the bytes (which must outlive it).
+  explicit Archive(const QByteArray& in);
+  ~Archive();
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  bool IsStoring() const { return out_ != nullptr; }
+  bool IsLoading() const { return out_ == nullptr; }
+
+  void WriteInt32(std::int32_t v);
+  void WriteUInt32(std::uint32_t v);
+  void WriteUInt16(std::uint16_t v);
+  void WriteUInt8(std::uint8_t v);
+  void WriteFloat(float v);
+  void WriteDouble(double v);
+  void WriteRect(const QRect& r);  // left, top, right, bottom (right and bottom exclusive)
+  void WriteString(const QString& s);
+  void WriteObject(const ArchiveObject* object);
+  // A text that repeats through the stream (property texts): the first time 0 and the text, then
+  // its 1-based number among the texts written so.
+  void WriteToken(const QString& s);
+
+  std::int32_t ReadInt32();
+  std::uint32_t ReadUInt32();
+  std::uint16_t ReadUInt16();
+  std::uint8_t ReadUInt8();
+  float ReadFloat();
+  double ReadDouble();
+  QRect ReadRect();
+  QString ReadString();
+  QString ReadToken();
+  // A count of items each needing at least minBytes: refused when the record cannot hold them.
+  std::int32_t ReadCount(int minBytes);
+  // The object of the next reference (null for the null reference). With an expected class the
+  // object must be of it (or of a class whose create function makes a subclass; checked by the
+  // caller with dynamic_cast through ReadObjectAs).
+  ArchiveObject* ReadObject();
+  template <class T>
+  T* ReadObjectAs() {
+    ArchiveObject* o = ReadObject();
+    if (!o) return nullptr;
+    T* t = dynamic_cast<T*>(o);
+    if (!t) throw ArchiveError("object of an unexpected class");
+    return t;
+  }
+  // The schema stored for the class of the object being read (inside its Serialize).
+  std::uint16_t GetObjectSchema() const { return schema_; }
+
+  // Our own records: a 32-bit version from 1 and a 32-bit byte length, then the body. A reader
+  // skips what a newer version appended and refuses a body that overruns its length.
+  qsizetype BeginRecord(std::uint32_t version);
+  void EndRecord(qsizetype mark);
+  // Reads the record head; answers the version (refused when 0 or above maxVersion).
+  std::uint32_t BeginReadRecord(std::uint32_t maxVersion);
+  void EndReadRecord();
+
+  qsizetype Position() const { return pos_; }
+  qsizetype Size() const { return in_ ? in_->size() : wpos_; }
+  // The objects this loading archive made, in order (the loader deletes the unowned ones after
+  // a failure).
+  const std::vector<ArchiveObject*>& CreatedObjects() const { return created_; }
+  // Deletes every object made by this archive that nobody adopted.
+  void DeleteUnowned();
+
+ private:
+  void Need(qsizetype n) const;
+  const char* Take(qsizetype n);
+  void Put(const void* p, qsizetype n);
+  void WriteLength(std::uint32_t n);
+  std::uint32_t ReadLength(std::uint8_t first);
+
+  QByteArray* out_ = nullptr;
+  // Storing: the bytes go into this buffer (grown by doubling) and into out_ when done.
+  QByteArray buf_;
+  qsizetype wpos_ = 0;
+  const QByteArray* in_ = nullptr;
+  qsizetype pos_ = 0;
+  std::vector<qsizetype> limits_;  // ends of the records being read
+  std::uint16_t schema_ = 0;
+  int depth_ = 0;
+  // Storing: numbers of the stored classes (objects keep theirs; shared counter from 1).
+  std::vector<std::pair<const ClassInfo*, std::uint32_t>> storedClasses_;
+  std::uint64_t serial_ = 0;
+  std::uint32_t storeCount_ = 1;
+  // Loading: entries by index (index 0 is the null reference).
+  struct LoadEntry {
+    const ClassInfo* cls = nullptr;
+    std::uint16_t schema = 0;
+    ArchiveObject* object = nullptr;
+  };
+  std::vector<LoadEntry> loadMap_;
+  std::vector<ArchiveObject*> created_;
+  std::unordered_map<QString, std::uint32_t> tokens_;
+  std::vector<QString> readTokens_;
+};
+
+}  // namespace mr::canvas

@@ -1,0 +1,108 @@
+#include "graphics/canvas/canvas_model.h"
+
+#include <algorithm>
+
+namespace mr::canvas {
+
+CanvasModel::CanvasModel() : scene_(std::make_unique<QGraphicsScene>()) {
+  InitCanvasClasses();
+  // Diagrams of tens of thousands of parts: the scene's spatial index would be rebuilt on every
+  // geometry change; a linear look-up over the symbols is cheaper here.
+  scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+  scene_->setSceneRect(0, 0, canvasSize_.width(), canvasSize_.height());
+}
+
+CanvasModel::~CanvasModel() {
+  ids_.clear();
+  // Last first: the scene then takes each out at the end of its list (the other way round costs
+  // the square of their number).
+  auto kids = std::move(children_);
+  children_.clear();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) delete *it;
+}
+
+int CanvasModel::IndexOf(const Component* c) const {
+  auto it = std::find(children_.begin(), children_.end(), c);
+  return it == children_.end() ? -1 : static_cast<int>(it - children_.begin());
+}
+
+void CanvasModel::Enter(Component* c) {
+  if (c->GetId() == 0) c->SetId(NextId());
+  else lastId_ = std::max(lastId_, c->GetId());
+  ids_[c->GetId()] = c;
+  c->SetOwned(true);
+  c->SetModel(this);
+}
+
+bool CanvasModel::AppendSymbol(Component* c) { return InsertSymbol(children_.size(), c); }
+
+bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
+  if (!c || c->IsOwned()) return false;
+  index = std::min(index, children_.size());
+  Enter(c);
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
+  c->setZValue(static_cast<double>(index));
+  scene_->addItem(c);
+  if (index + 1 != children_.size()) RenumberDrawingOrder();
+  OnSymbolAdded(c);
+  modified_ = true;
+  return true;
+}
+
+Component* CanvasModel::TakeSymbolAt(std::size_t index) {
+  if (index >= children_.size()) return nullptr;
+  Component* c = children_[index];
+  OnSymbolRemoved(c);
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  ids_.erase(c->GetId());
+  scene_->removeItem(c);
+  c->SetModel(nullptr);
+  c->SetOwned(false);
+  modified_ = true;
+  return c;
+}
+
+bool CanvasModel::RemoveSymbolAt(std::size_t index) {
+  Component* c = TakeSymbolAt(index);
+  delete c;
+  return c != nullptr;
+}
+
+void CanvasModel::DeleteAllSymbols() {
+  while (!children_.empty()) RemoveSymbolAt(children_.size() - 1);
+}
+
+void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Component* c = children[i];
+    Enter(c);
+    c->setZValue(static_cast<double>(children_.size()));
+    children_.push_back(c);
+    scene_->addItem(c);
+    OnSymbolAdded(c);
+  }
+}
+
+void CanvasModel::RenumberDrawingOrder() {
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->setZValue(static_cast<double>(i));
+}
+
+void CanvasModel::SetCanvasSize(QSize size) {
+  canvasSize_ = size;
+  scene_->setSceneRect(0, 0, size.width(), size.height());
+}
+
+Component* CanvasModel::FindById(int id) const {
+  auto it = ids_.find(id);
+  return it == ids_.end() ? nullptr : it->second;
+}
+
+void CanvasModel::AddObserver(CanvasObserver* o) {
+  if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+void CanvasModel::RemoveObserver(CanvasObserver* o) { std::erase(observers_, o); }
+void CanvasModel::NotifyObservers(int kind) {
+  for (CanvasObserver* o : std::vector<CanvasObserver*>(observers_)) o->OnModelUpdate(this, kind);
+}
+
+}  // namespace mr::canvas

@@ -1,0 +1,86 @@
+#pragma once
+// The model of one diagram: it owns a QGraphicsScene holding its top-level symbols (stacked in
+// child order), the canvas size, the modified, read-only and input flags, the identifier map
+// of its symbols and the list of observers (the viewports) it tells about updates.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <QGraphicsScene>
+#include <QSize>
+
+#include "graphics/canvas/component.h"
+
+namespace mr::canvas {
+
+class CanvasModel;
+
+class CanvasObserver {
+ public:
+  virtual ~CanvasObserver() = default;
+  virtual void OnModelUpdate(CanvasModel* model, int kind) = 0;
+};
+
+class CanvasModel {
+ public:
+  CanvasModel();
+  virtual ~CanvasModel();
+  CanvasModel(const CanvasModel&) = delete;
+  CanvasModel& operator=(const CanvasModel&) = delete;
+
+  QGraphicsScene* Scene() { return scene_.get(); }
+  const std::vector<Component*>& Children() const { return children_; }
+  int IndexOf(const Component* c) const;
+
+  // Adds a top-level symbol (the model owns it from then on): gives it an identifier when it has
+  // none, puts it into the scene and the identifier map, and announces it (OnSymbolAdded).
+  virtual bool AppendSymbol(Component* c);
+  virtual bool InsertSymbol(std::size_t index, Component* c);
+  // Takes the symbol at the index out (announced with OnSymbolRemoved) and hands it back.
+  Component* TakeSymbolAt(std::size_t index);
+  // Removes and deletes the symbol at the index; false when there is none.
+  virtual bool RemoveSymbolAt(std::size_t index);
+  void DeleteAllSymbols();
+  // Stacking follows the child order.
+  void RenumberDrawingOrder();
+
+  QSize CanvasSize() const { return canvasSize_; }
+  virtual void SetCanvasSize(QSize size);
+  bool IsModified() const { return modified_; }
+  void SetModified(bool on) { modified_ = on; }
+  bool IsReadOnly() const { return props_.GetBool(prop::kEditReadOnly); }
+  void SetReadOnly(bool on) { props_.Set(prop::kEditReadOnly, on); }
+  bool AcceptsInput() const { return props_.GetBool(prop::kInput); }
+  void SetInput(bool on) { props_.Set(prop::kInput, on); }
+  PropertyMap& Properties() { return props_; }
+
+  int NextId() { return ++lastId_; }
+  Component* FindById(int id) const;
+  void ClearIdentifierMap() { ids_.clear(); }
+
+  void AddObserver(CanvasObserver* o);
+  void RemoveObserver(CanvasObserver* o);
+  const std::vector<CanvasObserver*>& Observers() const { return observers_; }
+  void NotifyObservers(int kind);
+
+ protected:
+  virtual void OnSymbolAdded(Component* c) {}
+  virtual void OnSymbolRemoved(Component* c) {}
+  // Puts already-read children in place without announcing them one by one to the scene
+  // (used by loading); the scene gets them in one pass.
+  void AdoptLoadedChildren(std::vector<Component*> children);
+  int& LastId() { return lastId_; }
+
+ private:
+  void Enter(Component* c);
+  std::unique_ptr<QGraphicsScene> scene_;
+  std::vector<Component*> children_;
+  std::unordered_map<int, Component*> ids_;
+  std::vector<CanvasObserver*> observers_;
+  PropertyMap props_;
+  QSize canvasSize_{3100, 3300};
+  bool modified_ = false;
+  int lastId_ = 0;
+};
+
+}  // namespace mr::canvas

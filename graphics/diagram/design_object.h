@@ -1,0 +1,40 @@
+#pragma once
+// What the diagrams need of the design objects they show and of the owners of their streams:
+// counted objects whose concrete classes belong to the design binding. The base answers are
+// neutral, so a design object overrides only what it has.
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/object/ref_count.h"
+
+class VObject : public VIRefCount {
+ public:
+  // The identity key text (also the key of its graphic component).
+  virtual QString GetKeyText() const = 0;
+  // The text shown as the symbol's name and used in load error messages.
+  virtual QString GetDisplayText() const = 0;
+  virtual QString GetLabelText() const { return {}; }
+  // The symbol template that shows the object; 0 when it is not shown in diagrams.
+  virtual int GetSymbolTemplateId() const { return 0; }
+};
+
+// A design object that owns a diagram stream (a sheet, a component type).
+class VBlock : public VObject {
+ public:
+  // The first 4 bytes of the diagram stream as a little-endian integer; 0 when the stream is
+  // missing or shorter.
+  virtual std::int32_t PeekDiagramVersion();
+  // Copies the stream into out; 1 when any byte was copied.
+  virtual int ReadDiagramStream(QByteArray* out) = 0;
+  // Writes the bytes as the whole stream; 1 only when every byte was written.
+  virtual int WriteDiagramStream(const QByteArray& bytes) = 0;
+  virtual int IsDiagramReadOnly() = 0;
+  // 1 for component types, prototypes and compositions, -1 for generic context components.
+  virtual int IsModelBacked() { return 0; }
+  // The design blocks shown on the sheet (empty for other objects).
+  virtual void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) {}
+  virtual int HasStoredInterfaceDiagram() { return 0; }
+};

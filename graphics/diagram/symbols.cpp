@@ -1,0 +1,653 @@
+#include "graphics/diagram/symbols.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "graphics/canvas/canvas_model.h"
+#include "graphics/canvas/router.h"
+#include "graphics/canvas/symbol_template.h"
+
+using namespace mr::canvas;
+
+bool GraphicMigrationRunning = false;
+
+namespace {
+template <class T>
+ArchiveObject* MakeDiagramObject() { return new T(); }
+const ClassInfo kInterfacePropertiesClass{"VInterfaceProperties", 1, true, &MakeDiagramObject<VInterfaceProperties>};
+const ClassInfo kOrthogonalLinkShapeClass{"VOrthogonalLinkShape", 1, true, &MakeDiagramObject<VOrthogonalLinkShape>};
+const ClassInfo kThinArrowEndPointClass{"VThinArrowEndPoint", 0, false, &MakeDiagramObject<VThinArrowEndPoint>};
+const ClassInfo kInterfaceComponentClass{"VInterfaceComponent", 2, true, &MakeDiagramObject<VInterfaceComponent>};
+const ClassInfo kBlockComponentClass{"VBlockComponent", 4, true, &MakeDiagramObject<VBlockComponent>};
+const ClassInfo kConnectionComponentClass{"VConnectionComponent", 0, false, &MakeDiagramObject<VConnectionComponent>};
+
+std::map<QString, VConnectionComponent*>& ConnectorRegistry() {
+  static std::map<QString, VConnectionComponent*> registry;
+  return registry;
+}
+
+// A reference read from a symbol's record must be one of its own children (else it is dropped:
+// the record cannot hand the symbol an object it does not own).
+template <class T>
+T* OwnChild(Archive& ar, const Component* owner) {
+  T* t = ar.ReadObjectAs<T>();
+  return t && t->ParentComponent() == owner ? t : nullptr;
+}
+
+// Cuts the text to the width with "..." (the last characters go until it fits, then three more).
+QString ShortenToWidth(const QString& text, int available, const TextShape& shape) {
+  const int frame = shape.Properties().GetInt(prop::kLineWidth, 1) + 2 * shape.Margin();
+  if (available <= 0 || frame + shape.TextExtent(text) <= available) return text;
+  QString t = text;
+  while (!t.isEmpty() && frame + shape.TextExtent(t) > available) t.chop(1);
+  t.chop(std::min<qsizetype>(3, t.size()));
+  return t + QStringLiteral("...");
+}
+}  // namespace
+
+void InitDiagramClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InitCanvasClasses();
+    for (const ClassInfo* c : {&kInterfacePropertiesClass, &kOrthogonalLinkShapeClass, &kThinArrowEndPointClass,
+                               &kInterfaceComponentClass, &kBlockComponentClass, &kConnectionComponentClass})
+      RegisterClass(c);
+  });
+}
+
+// ---- VInterfaceProperties ----
+
+const ClassInfo& VInterfaceProperties::GetClassInfo() const { return kInterfacePropertiesClass; }
+
+std::unique_ptr<PropertySet> VInterfaceProperties::Clone() const { return std::make_unique<VInterfaceProperties>(*this); }
+
+void VInterfaceProperties::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    const qsizetype mark = ar.BeginRecord(1);
+    ar.WriteInt32(id_);
+    ar.EndRecord(mark);
+    ar.WriteInt32(1);
+    ar.WriteInt32(direction);
+    ar.WriteInt32(snap);
+    ar.WriteUInt32(locating);
+    return;
+  }
+  ar.BeginReadRecord(1);
+  id_ = ar.ReadInt32();
+  ar.EndReadRecord();
+  if (ar.ReadInt32() == 0) {
+    snap = ar.ReadInt32();
+    return;
+  }
+  direction = ar.ReadInt32();
+  snap = ar.ReadInt32();
+  locating = ar.ReadUInt32();
+}
+
+// ---- VOrthogonalLinkShape ----
+
+const ClassInfo& VOrthogonalLinkShape::GetClassInfo() const { return kOrthogonalLinkShapeClass; }
+
+int VOrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
+  if (vertices.size() < 2) return 0;
+  auto* connector = dynamic_cast<VConnectionComponent*>(link);
+  if (connector && VConnectionComponent::FindByKey(connector->GetKey())) RememberCurrentRoute();
+  QPoint start = vertices.first(), end = vertices.last();
+  Component* startBlock = nullptr;
+  Component* endBlock = nullptr;
+  if (source) start = source->location, startBlock = source->OwnerSymbol();
+  if (target) end = target->location, endBlock = target->OwnerSymbol();
+  vertices.first() = start;
+  vertices.last() = end;
+  QPoint ds = source ? ExitDirection(*source, end) : QPoint(1, 0);
+  QPoint de = target ? ExitDirection(*target, start) : QPoint(-1, 0);
+  if (startBlock && endBlock) {
+    const QRect a = startBlock->Bounds().adjusted(-25, -25, 25, 25);
+    const QRect b = endBlock->Bounds().adjusted(-25, -25, 25, 25);
+    if (a == b) {
+      ds = QPoint(ds.y(), ds.x());
+    } else if (a.intersects(b)) {
+      ds = QPoint(ds.y(), ds.x());
+      de = QPoint(-de.y(), -de.x());
+    }
+  }
+  ApplyOrthogonalRoute(ds, de);
+  return 1;
+}
+
+void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
+  vertices = a;
+  if (auto* connector = dynamic_cast<VConnectionComponent*>(link)) {
+    if (VConnectionComponent* registered = VConnectionComponent::FindByKey(connector->GetKey()))
+      if (auto* shape = dynamic_cast<VOrthogonalLinkShape*>(registered->Shape())) shape->RememberRoute(a);
+    connector->InvalidateBounds();
+  }
+}
+
+void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
+  QPolygon a = OrthogonalRoute(vertices.first(), ds, vertices.last(), de, kRouteMargin);
+  const int p = previous.size(), n = a.size();
+  if (p == 2 && n == 2) {
+    SetRoute(a);
+  } else if (p == 2 && n == 4) {
+    if (collapsed) {
+      a[1].setX(middle.x());
+      a[2].setX(middle.x());
+      collapsed = 0;
+    }
+    SetRoute(a);
+  } else if (p == 4 && n == 2) {
+    collapsed = 1;
+    middle = previous[1];
+    SetRoute(a);
+  } else if (p == 4 && n == 4) {
+    AdjustFourPointRoute(a, ds, de);
+    SetRoute(a);
+  } else if (p == 4 && n == 6) {
+    previous = a;
+    SetRoute(a);
+  } else if (p == 6 && n == 4) {
+    SetRoute(a);
+  } else if (p == 6 && n == 6) {
+    AdjustSixPointRoute(a);
+    SetRoute(a);
+  } else {
+    previous = a;  // the first routing only records the route
+  }
+}
+
+void VOrthogonalLinkShape::AdjustFourPointRoute(QPolygon& a, QPoint ds, QPoint de) const {
+  const QPolygon& pr = previous;
+  const int e = a[3].x() > a[0].x() ? 1 : -1;
+  const auto keep = [&] {
+    a[1].setX(pr[1].x());
+    a[2].setX(pr[2].x());
+  };
+  const auto setMiddle = [&](int x) {
+    a[1].setX(x);
+    a[2].setX(x);
+  };
+  const bool same = ds == de;
+  if (pr[3] == a[3]) {
+    if (same && ds.x() == -1) {
+      if (pr[1].x() <= a[0].x()) keep();
+      else setMiddle(a[0].x() - 1);
+    } else if (same && ds.x() == 1) {
+      if (pr[1].x() >= a[0].x()) keep();
+      else setMiddle(a[0].x() + 1);
+    } else if (!same) {
+      if (a[0].x() * e < pr[1].x() * e) keep();
+      else setMiddle(a[0].x() + 1);
+    }
+  } else if (pr[0] != a[0]) {
+    if (!GraphicMigrationRunning && !keepRoute) return;
+    if (pr[1].x() != pr[2].x()) return;
+    const int x = pr[1].x();
+    if ((same && ds.x() == -1 && x < a[0].x() && x < a[3].x()) || (same && ds.x() == 1 && x > a[0].x() && x > a[3].x()) ||
+        (!same && std::min(a[0].x(), a[3].x()) < x && x < std::max(a[0].x(), a[3].x())))
+      keep();
+  } else if (same && ds.x() == -1) {
+    if (a[3].x() < pr[2].x()) setMiddle(a[3].x() - 1);
+    else keep();
+  } else if (same && ds.x() == 1) {
+    if (pr[2].x() < a[3].x()) setMiddle(a[3].x() + 1);
+    else keep();
+  } else if (!same) {
+    if (pr[2].x() * e < a[3].x() * e) keep();
+    else setMiddle(a[3].x() - 1);
+  }
+}
+
+void VOrthogonalLinkShape::AdjustSixPointRoute(QPolygon& a) const {
+  const QPolygon& pr = previous;
+  const int e = a[5].x() <= a[0].x() ? 1 : -1;
+  if (pr[5] == a[5]) {
+    if (a[0].x() * e < pr[1].x() * e) {
+      a[1].setX(pr[1].x());
+      a[2] = pr[2];
+    } else {
+      a[1].setX(a[0].x() + 1);
+      a[2] = QPoint(a[0].x() + 1, pr[2].y());
+    }
+    a[3] = pr[3];
+    a[4] = pr[4];
+  } else if (pr[0] != a[0]) {
+    if (!GraphicMigrationRunning && !keepRoute) return;
+    if (pr[1].x() == pr[2].x()) {
+      a[1].setX(pr[1].x());
+      a[2].setX(pr[2].x());
+    }
+    if (pr[3].x() == pr[4].x()) {
+      a[3].setX(pr[3].x());
+      a[4].setX(pr[4].x());
+    }
+  } else {
+    if (pr[4].x() * e < a[5].x() * e) {
+      a[4].setX(pr[4].x());
+      a[3] = pr[3];
+    } else {
+      a[4].setX(a[5].x() - 1);
+      a[3] = QPoint(a[5].x() - 1, pr[3].y());
+    }
+    a[2] = pr[2];
+    a[1] = pr[1];
+  }
+}
+
+int VOrthogonalLinkShape::MoveVertex(int index, int dx, int dy) {
+  if (index < 0 || index >= vertices.size()) return 3;
+  vertices[index] += QPoint(dx, dy);
+  if (props.GetInt(prop::kOrthogonalVertexMove, 0) != 0) {
+    // Keeps the neighbouring segments horizontal or vertical.
+    if (index > 0) {
+      QPoint& prev = vertices[index - 1];
+      if (prev.x() == vertices[index].x() - dx) prev.setX(vertices[index].x());
+      else if (prev.y() == vertices[index].y() - dy) prev.setY(vertices[index].y());
+    }
+    if (index + 1 < vertices.size()) {
+      QPoint& next = vertices[index + 1];
+      if (next.x() == vertices[index].x() - dx) next.setX(vertices[index].x());
+      else if (next.y() == vertices[index].y() - dy) next.setY(vertices[index].y());
+    }
+  }
+  previous = vertices;
+  if (link) link->InvalidateBounds();
+  return 0;
+}
+
+// ---- VThinArrowEndPoint ----
+
+const ClassInfo& VThinArrowEndPoint::GetClassInfo() const { return kThinArrowEndPointClass; }
+
+void VThinArrowEndPoint::Serialize(Archive& ar) {
+  EndPoint::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar.WriteInt32(length);
+    ar.WriteInt32(width);
+  } else {
+    length = ar.ReadInt32();
+    width = ar.ReadInt32();
+  }
+}
+
+QPolygon VThinArrowEndPoint::ArrowPoints(QPoint before, QPoint tip) const {
+  const int h = static_cast<int>(std::lround(width / 2.0));
+  const double tenths = std::round(std::atan2(double(tip.y() - before.y()), double(tip.x() - before.x())) * 1800.0 / M_PI);
+  const double a = tenths * M_PI / 1800.0;
+  const auto at = [&](double x, double y) {
+    return QPoint(tip.x() + static_cast<int>(std::lround(x * std::cos(a) - y * std::sin(a))),
+                  tip.y() + static_cast<int>(std::lround(x * std::sin(a) + y * std::cos(a))));
+  };
+  return QPolygon({at(-length, h), tip, at(-length, -h)});
+}
+
+// ---- VInterfaceComponent ----
+
+const ClassInfo& VInterfaceComponent::GetClassInfo() const { return kInterfaceComponentClass; }
+
+VInterfaceComponent::~VInterfaceComponent() {
+  if (owningBlock_) std::erase(owningBlock_->ports_, this);
+}
+
+void VInterfaceComponent::ClearBindings() {
+  polygon_ = nullptr;
+  rectangle_ = rectangle1_ = nullptr;
+  leadingLine_ = nullptr;
+  ellipse_ = nullptr;
+  kitPort_ = nullptr;
+  labels_.clear();
+  tracking_.clear();
+}
+
+bool VInterfaceComponent::CreateFromTemplate(int templateId) {
+  if (!HasSymbolTemplate(templateId)) return false;
+  ClearBindings();
+  const QPoint at = Children().empty() ? QPoint() : Bounds().topLeft();
+  DeleteChildren();
+  LoadSymbolTemplate(templateId, this, at);
+  BindSubShapes();
+  EnsureProperties();
+  return true;
+}
+
+void VInterfaceComponent::BindSubShapes() {
+  ClearBindings();
+  for (Component* c : Children()) {
+    const QString name = c->GetName();
+    if (name.contains(QStringLiteral("Name"))) {
+      if (auto* t = dynamic_cast<TextShape*>(c)) {
+        QString rest = name;
+        rest.remove(QStringLiteral("Name"));
+        bool ok = false;
+        const int k = rest.toInt(&ok);
+        if (!ok || k <= 0) labels_.push_back(t);
+        else if (static_cast<int>(labels_.size()) < k) labels_.resize(k, nullptr), labels_[k - 1] = t;
+        else labels_[k - 1] = t;
+      }
+      continue;
+    }
+    if (name == u"Polygon") polygon_ = dynamic_cast<PolygonShape*>(c);
+    else if (name == u"Rectangle") rectangle_ = dynamic_cast<RectShape*>(c);
+    else if (name == u"Rectangle1") rectangle1_ = dynamic_cast<RectShape*>(c);
+    else if (name == u"LeadingLine") leadingLine_ = dynamic_cast<LineShape*>(c);
+    else if (name == u"Ellipse") ellipse_ = dynamic_cast<EllipseShape*>(c);
+  }
+  std::erase(labels_, nullptr);
+  kitPort_ = FirstPort();
+  Properties().Set(prop::kCanResize, std::int32_t{0});
+  Properties().Set(prop::kKeepAspect, std::int32_t{0});
+}
+
+VInterfaceProperties* VInterfaceComponent::EnsureProperties() {
+  if (auto* p = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId))) return p;
+  auto p = std::make_unique<VInterfaceProperties>();
+  auto* raw = p.get();
+  Properties().AddSet(std::move(p));
+  return raw;
+}
+
+std::int32_t VInterfaceComponent::GetLocating() const {
+  auto* p = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
+  return p ? static_cast<std::int32_t>(p->locating) : -1;
+}
+
+void VInterfaceComponent::SetLabelText(const QString& text) {
+  labelText_ = text;
+  TextShape* label = Label();
+  if (!label) return;
+  int available = label->rect.width();
+  if (owningBlock_) available = owningBlock_->Bounds().width();
+  label->text = ShortenToWidth(text, available, *label);
+  label->update();
+}
+
+QPoint VInterfaceComponent::AttachPoint() const {
+  if (leadingLine_) {
+    const QRect l = leadingLine_->Bounds();
+    const int y = l.bottom() - (l.bottom() - l.top()) / 2;
+    switch (GetLocating()) {
+      case 0: return {l.right(), y};
+      case 1: return {l.left(), y};
+      default: return {};
+    }
+  }
+  return kitPort_ ? kitPort_->location : QPoint();
+}
+
+std::vector<VConnectionComponent*> VInterfaceComponent::ConnectionsOfPort() const {
+  std::vector<VConnectionComponent*> out;
+  for (PortShape* p : Ports())
+    for (LinkComponent* l : p->Links())
+      if (auto* c = dynamic_cast<VConnectionComponent*>(l); c && std::find(out.begin(), out.end(), c) == out.end())
+        out.push_back(c);
+  return out;
+}
+
+void VInterfaceComponent::RerouteConnections() {
+  for (VConnectionComponent* c : ConnectionsOfPort()) {
+    auto* shape = dynamic_cast<VOrthogonalLinkShape*>(c->Shape());
+    if (shape) {
+      shape->RememberRoute(shape->vertices);
+      shape->keepRoute = 1;
+    }
+    c->Reroute();
+    if (shape) {
+      shape->RememberRoute(shape->vertices);
+      shape->keepRoute = 0;
+    }
+  }
+}
+
+void VInterfaceComponent::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    SerializeComponent(ar);
+    ar.WriteObject(nullptr);  // annotation: kept in the model beside the symbol, not stored here
+    ar.WriteInt32(templateId_);
+    ar.WriteString(GetName());
+    ar.WriteObject(polygon_);
+    ar.WriteObject(rectangle_);
+    ar.WriteObject(owningBlock_);
+    ar.WriteInt32(spare);
+    ar.WriteInt32(storedReferenceFlag);
+    ar.WriteInt32(static_cast<std::int32_t>(labels_.size()));
+    for (TextShape* t : labels_) ar.WriteObject(t);
+    ar.WriteObject(leadingLine_);
+    ar.WriteObject(ellipse_);
+    ar.WriteInt32(static_cast<std::int32_t>(tracking_.size()));
+    for (Component* c : tracking_) ar.WriteObject(c);
+    return;
+  }
+  const int schema = ar.GetObjectSchema();
+  SerializeComponent(ar);
+  if (schema >= 2) ar.ReadObjectAs<Component>();  // annotation: rebuilt from the design port
+  if (schema >= 1) templateId_ = ar.ReadInt32();
+  SetName(ar.ReadString());
+  polygon_ = OwnChild<PolygonShape>(ar, this);
+  rectangle_ = OwnChild<RectShape>(ar, this);
+  if (auto* block = ar.ReadObjectAs<VBlockComponent>()) block->AddPort(this);
+  spare = ar.ReadInt32();
+  storedReferenceFlag = ar.ReadInt32();
+  const std::int32_t n = ar.ReadCount(2);
+  TextShape* first = nullptr;
+  for (std::int32_t i = 0; i < n; ++i) {
+    TextShape* t = OwnChild<TextShape>(ar, this);
+    if (i == 0) first = t;
+  }
+  leadingLine_ = OwnChild<LineShape>(ar, this);
+  ellipse_ = OwnChild<EllipseShape>(ar, this);
+  const std::int32_t m = ar.ReadCount(2);
+  std::vector<Component*> tracking;
+  for (std::int32_t i = 0; i < m; ++i)
+    if (Component* c = OwnChild<Component>(ar, this)) tracking.push_back(c);
+  BindSubShapes();
+  if (first) labels_ = {first};
+  tracking_ = std::move(tracking);
+  if (TextShape* label = Label()) labelText_ = label->text;
+}
+
+// ---- VBlockComponent ----
+
+const ClassInfo& VBlockComponent::GetClassInfo() const { return kBlockComponentClass; }
+
+VBlockComponent::~VBlockComponent() {
+  for (VInterfaceComponent* p : ports_) p->owningBlock_ = nullptr;
+}
+
+bool VBlockComponent::CreateFromTemplate(int templateId) {
+  if (!HasSymbolTemplate(templateId)) return false;
+  const QPoint at = Children().empty() ? QPoint() : Bounds().topLeft();
+  header_ = nullptr;
+  body_ = nullptr;
+  image_ = nullptr;
+  DeleteChildren();
+  LoadSymbolTemplate(templateId, this, at);
+  BindSubShapes();
+  if (PortShape* p = FirstPort()) p->Properties().Set(prop::kPortVisible, false);
+  return true;
+}
+
+void VBlockComponent::BindSubShapes() {
+  header_ = nullptr;
+  body_ = nullptr;
+  image_ = nullptr;
+  for (Component* c : Children()) {
+    const QString name = c->GetName();
+    if (name == u"Name") header_ = dynamic_cast<TextShape*>(c);
+    else if (name == u"Rectangle") body_ = dynamic_cast<RectShape*>(c);
+    else if (name == u"Image") image_ = c;
+  }
+  for (Component* c : Children()) {
+    if (!body_ && c->GetTypeText() == u"Rectangle" && c->type() == kRectType) body_ = static_cast<RectShape*>(c);
+    if (!header_ && c->GetTypeText() == u"Text" && c->type() == kTextType) header_ = static_cast<TextShape*>(c);
+  }
+}
+
+void VBlockComponent::SetHeaderName(const QString& name) {
+  headerName_ = name;
+  if (!header_) return;
+  const int available = BodyRect().width() - (image_ ? image_->Bounds().width() + 2 : 0);
+  header_->text = ShortenToWidth(name, available, *header_);
+  if (!typeName_.isEmpty()) header_->text += QStringLiteral(" : ") + typeName_;
+  header_->update();
+}
+
+void VBlockComponent::SetTypeName(const QString& name) {
+  typeName_ = name;
+  if (header_ && !name.isEmpty()) header_->text += QStringLiteral(" : ") + name;
+}
+
+void VBlockComponent::AddPort(VInterfaceComponent* port) {
+  if (!port || std::find(ports_.begin(), ports_.end(), port) != ports_.end()) return;
+  if (port->owningBlock_ && port->owningBlock_ != this) port->owningBlock_->RemovePort(port);
+  ports_.push_back(port);
+  port->owningBlock_ = this;
+}
+
+void VBlockComponent::RemovePort(VInterfaceComponent* port) {
+  auto it = std::find(ports_.begin(), ports_.end(), port);
+  if (it == ports_.end()) return;
+  ports_.erase(it);
+  port->owningBlock_ = nullptr;
+}
+
+QRect VBlockComponent::HeaderRect() const { return header_ ? header_->Bounds() : QRect(); }
+
+QRect VBlockComponent::BodyRect() const {
+  if (!body_) return {};
+  QRect b = body_->Bounds();
+  const QRect h = HeaderRect();
+  if (h.isNull()) return b;
+  // Subtraction of rectangles: only a header spanning a full side shrinks the body.
+  if (h.left() <= b.left() && h.right() >= b.right()) {
+    if (h.top() <= b.top() && h.bottom() >= b.top()) b.setTop(h.bottom() + 1);
+    else if (h.bottom() >= b.bottom() && h.top() <= b.bottom()) b.setBottom(h.top() - 1);
+  } else if (h.top() <= b.top() && h.bottom() >= b.bottom()) {
+    if (h.left() <= b.left() && h.right() >= b.left()) b.setLeft(h.right() + 1);
+    else if (h.right() >= b.right() && h.left() <= b.right()) b.setRight(h.left() - 1);
+  }
+  return b;
+}
+
+void VBlockComponent::Translate(int dx, int dy) {
+  SymbolComponent::Translate(dx, dy);
+  if (!portsAreChildren_)
+    for (VInterfaceComponent* p : ports_) p->Translate(dx, dy);
+}
+
+void VBlockComponent::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    SerializeComponent(ar);
+    ar.WriteObject(nullptr);  // annotation (see VInterfaceComponent)
+    ar.WriteFloat(storedScaleX);
+    ar.WriteFloat(storedScaleY);
+    ar.WriteInt32(portsAreChildren_);
+    ar.WriteInt32(portRangeTop);
+    ar.WriteInt32(portRangeBottom);
+    ar.WriteString(key_);
+    ar.WriteObject(header_);
+    ar.WriteObject(body_);
+    ar.WriteInt32(static_cast<std::int32_t>(ports_.size()));
+    for (VInterfaceComponent* p : ports_) ar.WriteObject(p);
+    return;
+  }
+  const int schema = ar.GetObjectSchema();
+  SerializeComponent(ar);
+  if (schema >= 4) ar.ReadObjectAs<Component>();
+  if (schema >= 3) {
+    storedScaleX = ar.ReadFloat();
+    storedScaleY = ar.ReadFloat();
+  }
+  if (schema >= 2) portsAreChildren_ = ar.ReadInt32();
+  if (schema >= 1) {
+    portRangeTop = ar.ReadInt32();
+    portRangeBottom = ar.ReadInt32();
+  }
+  key_ = ar.ReadString();
+  OwnChild<TextShape>(ar, this);
+  OwnChild<RectShape>(ar, this);
+  const std::int32_t n = ar.ReadCount(2);
+  for (std::int32_t i = 0; i < n; ++i)
+    if (auto* p = ar.ReadObjectAs<VInterfaceComponent>()) AddPort(p);
+  BindSubShapes();
+  if (header_) headerName_ = header_->text;
+}
+
+// ---- VConnectionComponent ----
+
+const ClassInfo& VConnectionComponent::GetClassInfo() const { return kConnectionComponentClass; }
+
+VConnectionComponent::~VConnectionComponent() {
+  auto& r = ConnectorRegistry();
+  if (auto it = r.find(key_); it != r.end() && it->second == this) r.erase(it);
+}
+
+void VConnectionComponent::Serialize(Archive& ar) {
+  SerializeLink(ar);
+  if (ar.IsStoring()) ar.WriteString(key_);
+  else key_ = ar.ReadString();
+  RegisterByKey();
+}
+
+int VConnectionComponent::SetRoutingStyle(int orthogonal) {
+  std::vector<std::pair<int, PropertyValue>> line;
+  if (Shape()) line = Shape()->props.Values();
+  std::unique_ptr<LinkShape> shape;
+  if (orthogonal) shape = std::make_unique<VOrthogonalLinkShape>();
+  else shape = std::make_unique<LinkShape>();
+  shape->vertices = QPolygon({QPoint(0, 0), QPoint(0, 0)});
+  for (const auto& [id, v] : line) shape->props.Set(id, v);
+  SetShape(std::move(shape));
+  return Reroute();
+}
+
+int VConnectionComponent::Connect(VInterfaceComponent* a, VInterfaceComponent* b) {
+  PortShape* pa = a ? a->KitPort() : nullptr;
+  PortShape* pb = b ? b->KitPort() : nullptr;
+  if (!pa || !pb) return 0;
+  SetVertices(QPolygon({pa->location, pb->location}));
+  AttachSource(pa);
+  AttachTarget(pb);
+  Reroute();
+  if (CanvasModel* m = Model()) ClampRoute(QRect(QPoint(0, 0), m->CanvasSize()));
+  return Source() == pa && Target() == pb ? 1 : 0;
+}
+
+void VConnectionComponent::ClampRoute(const QRect& r) {
+  auto* shape = dynamic_cast<VOrthogonalLinkShape*>(Shape());
+  if (!shape) return;
+  QPolygon v = shape->vertices;
+  for (int i = v.size() - 1; i >= 0; --i)
+    v[i] = QPoint(std::min(r.right(), std::max(v[i].x(), r.left())), std::min(r.bottom(), std::max(v[i].y(), r.top())));
+  SetVertices(v);
+  shape->RememberRoute(v);
+}
+
+void VConnectionComponent::SetHighlight(int state) {
+  if ((state == 1) == (highlighted_ == 1)) return;
+  if (state == 1) {
+    savedColour_ = Shape()->props.GetUInt(prop::kLineColour, 0);
+    Shape()->props.Set(prop::kLineColour, std::uint32_t{0xFF9696});
+  } else {
+    Shape()->props.Set(prop::kLineColour, savedColour_);
+  }
+  highlighted_ = state == 1 ? 1 : 0;
+  update();
+}
+
+VInterfaceComponent* VConnectionComponent::FirstEndPortSymbol() const {
+  return Source() ? dynamic_cast<VInterfaceComponent*>(Source()->OwnerSymbol()) : nullptr;
+}
+VInterfaceComponent* VConnectionComponent::SecondEndPortSymbol() const {
+  return Target() ? dynamic_cast<VInterfaceComponent*>(Target()->OwnerSymbol()) : nullptr;
+}
+
+void VConnectionComponent::RegisterByKey() { ConnectorRegistry().emplace(key_, this); }
+VConnectionComponent* VConnectionComponent::FindByKey(const QString& key) {
+  auto& r = ConnectorRegistry();
+  auto it = r.find(key);
+  return it == r.end() ? nullptr : it->second;
+}
+void VConnectionComponent::ClearRegistry() { ConnectorRegistry().clear(); }
+int VConnectionComponent::IsKeyUnregistered() const { return ConnectorRegistry().count(key_) ? 0 : 1; }

@@ -1,0 +1,196 @@
+#pragma once
+// The program's symbols on the canvas: ports (VInterfaceComponent), blocks (VBlockComponent)
+// and connectors (VConnectionComponent), the port symbol's property set, the orthogonal link
+// shape and the thin arrow end point. Each stores itself after its canvas record, field by
+// field (docs/diagram-stream.md).
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "graphics/canvas/component.h"
+
+class VObject;
+class VBlockComponent;
+
+enum VSymbolType {
+  kInterfaceSymbolType = mr::canvas::kProgramTypes + 1,
+  kBlockSymbolType,
+  kConnectionSymbolType,
+};
+
+// Property set 65736 of a port symbol: direction (65737), snap (65738), locating (65740).
+class VInterfaceProperties : public mr::canvas::PropertySet {
+ public:
+  static constexpr int kId = 65736;
+  static constexpr int kDirection = 65737;
+  static constexpr int kSnap = 65738;
+  static constexpr int kLocating = 65740;
+  VInterfaceProperties() : PropertySet(kId) {}
+  bool OwnsId(int id) const override { return id >= kId && id <= kId + 7; }
+  std::unique_ptr<mr::canvas::PropertySet> Clone() const override;
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  void Serialize(mr::canvas::Archive& ar) override;
+  bool operator==(const VInterfaceProperties& o) const {
+    return id_ == o.id_ && direction == o.direction && snap == o.snap && locating == o.locating;
+  }
+  std::int32_t direction = 1;
+  std::int32_t snap = 0;
+  std::uint32_t locating = 0xFFFFFFFFu;
+};
+
+// The orthogonal shape of a connector: routes between ports and keeps a manual middle segment
+// where it can (the previous route), see RouteBetweenPorts.
+class VOrthogonalLinkShape : public mr::canvas::OrthogonalLinkShape {
+ public:
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  int RouteBetweenPorts(mr::canvas::PortShape* source, mr::canvas::PortShape* target) override;
+  void ApplyOrthogonalRoute(QPoint startDir, QPoint endDir);
+  int MoveVertex(int index, int dx, int dy);
+  void RememberCurrentRoute() { previous = vertices; }
+  void RememberRoute(const QPolygon& points) { previous = points; }
+  int keepRoute = 0;
+  int collapsed = 0;
+  QPoint middle;
+  QPolygon previous;
+
+ private:
+  void AdjustFourPointRoute(QPolygon& a, QPoint ds, QPoint de) const;
+  void AdjustSixPointRoute(QPolygon& a) const;
+  void SetRoute(const QPolygon& a);
+};
+// True while an older diagram is upgraded (routes then keep their manual segments).
+extern bool GraphicMigrationRunning;
+
+class VThinArrowEndPoint : public mr::canvas::EndPoint {
+ public:
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  void Serialize(mr::canvas::Archive& ar) override;
+  QPolygon ArrowPoints(QPoint before, QPoint tip) const override;
+  std::int32_t length = 10;
+  std::int32_t width = 8;
+};
+
+class VInterfaceComponent : public mr::canvas::SymbolComponent {
+ public:
+  ~VInterfaceComponent() override;
+  int type() const override { return kInterfaceSymbolType; }
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  void Serialize(mr::canvas::Archive& ar) override;
+
+  // Drops the sub-shapes, builds the template's and binds them; false for an unknown template.
+  bool CreateFromTemplate(int templateId);
+  void BindSubShapes();
+  QString GetKey() const { return GetName(); }
+  QString GetLabelText() const { return labelText_; }
+  void SetLabelText(const QString& text);
+  int GetTemplateId() const { return templateId_; }
+  void SetTemplateId(int id) { templateId_ = id; }
+  VInterfaceProperties* EnsureProperties();
+  std::int32_t GetLocating() const;
+  void SetPortLocating(std::uint32_t side) { EnsureProperties()->locating = side; }
+  void SetPortSnap(std::int32_t snap) { EnsureProperties()->snap = snap; }
+  // Where the port meets its block.
+  QPoint AttachPoint() const;
+  VBlockComponent* OwningBlock() const { return owningBlock_; }
+  mr::canvas::PortShape* KitPort() const { return kitPort_; }
+  mr::canvas::LineShape* LeadingLine() const { return leadingLine_; }
+  mr::canvas::TextShape* Label() const { return labels_.empty() ? nullptr : labels_.front(); }
+  // Every connector attached to a canvas port of the symbol.
+  std::vector<class VConnectionComponent*> ConnectionsOfPort() const;
+  // Re-routes the port's connectors keeping their manual segments.
+  void RerouteConnections();
+  std::int32_t spare = 0;
+  std::int32_t storedReferenceFlag = 0;
+
+ private:
+  friend class VBlockComponent;
+  void ClearBindings();
+  QString labelText_;
+  int templateId_ = -1;
+  VBlockComponent* owningBlock_ = nullptr;
+  mr::canvas::PolygonShape* polygon_ = nullptr;
+  mr::canvas::RectShape* rectangle_ = nullptr;
+  mr::canvas::RectShape* rectangle1_ = nullptr;
+  mr::canvas::LineShape* leadingLine_ = nullptr;
+  mr::canvas::EllipseShape* ellipse_ = nullptr;
+  mr::canvas::PortShape* kitPort_ = nullptr;
+  std::vector<mr::canvas::TextShape*> labels_;
+  std::vector<mr::canvas::Component*> tracking_;
+};
+
+class VBlockComponent : public mr::canvas::SymbolComponent {
+ public:
+  ~VBlockComponent() override;
+  int type() const override { return kBlockSymbolType; }
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  void Serialize(mr::canvas::Archive& ar) override;
+
+  bool CreateFromTemplate(int templateId);
+  void BindSubShapes();
+  QString GetKey() const { return key_; }
+  void SetKey(const QString& key) { key_ = key; }
+  QString GetHeaderName() const { return headerName_; }
+  QString GetTypeName() const { return typeName_; }
+  // Shows the name in the header, shortened with "..." to the body's width.
+  void SetHeaderName(const QString& name);
+  void SetTypeName(const QString& name);
+  void AddPort(VInterfaceComponent* port);
+  void RemovePort(VInterfaceComponent* port);
+  const std::vector<VInterfaceComponent*>& PortSet() const { return ports_; }
+  bool PortsAreChildren() const { return portsAreChildren_ != 0; }
+  QRect HeaderRect() const;
+  // The body's rectangle minus the header's (only a header covering a full side shrinks it).
+  QRect BodyRect() const;
+  mr::canvas::TextShape* Header() const { return header_; }
+  mr::canvas::RectShape* Body() const { return body_; }
+  // Ports follow the block when it moves.
+  void Translate(int dx, int dy) override;
+  float storedScaleX = 1.f, storedScaleY = 1.f;
+  std::int32_t portRangeTop = 0, portRangeBottom = 0;
+
+ private:
+  friend class VInterfaceComponent;
+  QString key_;
+  QString headerName_;
+  QString typeName_;
+  mr::canvas::TextShape* header_ = nullptr;
+  mr::canvas::RectShape* body_ = nullptr;
+  mr::canvas::Component* image_ = nullptr;
+  std::int32_t portsAreChildren_ = 0;
+  std::vector<VInterfaceComponent*> ports_;
+};
+
+class VConnectionComponent : public mr::canvas::LinkComponent {
+ public:
+  ~VConnectionComponent() override;
+  int type() const override { return kConnectionSymbolType; }
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  void Serialize(mr::canvas::Archive& ar) override;
+  QString GetKey() const { return key_; }
+  void SetKey(const QString& key) { key_ = key; }
+  // Orthogonal (non-zero) or straight shape, keeping the line attributes; re-routes.
+  int SetRoutingStyle(int orthogonal);
+  // Attaches the ends to the first canvas ports of the two port symbols; non-zero when both were.
+  int Connect(VInterfaceComponent* a, VInterfaceComponent* b);
+  void ClampRoute(const QRect& r);
+  void SetHighlight(int state);
+  int IsHighlighted() const { return highlighted_; }
+  VInterfaceComponent* FirstEndPortSymbol() const;
+  VInterfaceComponent* SecondEndPortSymbol() const;
+  // The process-wide registry by key used while a diagram is read or written.
+  void RegisterByKey();
+  static VConnectionComponent* FindByKey(const QString& key);
+  static void ClearRegistry();
+  int IsKeyUnregistered() const;
+  // Moving a connector as a whole does nothing: its ends follow their ports.
+  void Translate(int, int) override {}
+  std::int32_t spare = 0;
+
+ private:
+  QString key_;
+  std::int32_t highlighted_ = 0;
+  std::uint32_t savedColour_ = 0;
+};
+
+// Registers the symbol classes (and the canvas classes) with the archive factory.
+void InitDiagramClasses();

@@ -1,0 +1,232 @@
+// The diagram stream on the object server: a diagram saved into a sheet's stream and read back
+// after the workspace is reopened, and damaged streams refused without changing anything.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "diagram_fixture.h"
+#include "graphics/diagram/sheet.h"
+#include "platform/objsrv/streams.h"
+#include "platform/objsrv/testing_model.h"
+#include "tests/util/scripted_runner.h"
+
+using namespace mr::objsrv;
+
+namespace {
+
+int& Argc() {
+  static int argc = 1;
+  return argc;
+}
+QApplication& App() {
+  static char name[] = "test_graphics";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(Argc(), argv);
+  return app;
+}
+
+struct Row {
+  int type;
+  QString key;
+  QPoint topLeft;
+  double z;
+  friend bool operator==(const Row&, const Row&) = default;
+};
+
+QString KeyOfSymbol(mr::canvas::Component* c) {
+  if (auto* b = dynamic_cast<VBlockComponent*>(c)) return b->GetKey();
+  if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) return p->GetKey();
+  if (auto* l = dynamic_cast<VConnectionComponent*>(c)) return l->GetKey();
+  return {};
+}
+
+std::vector<Row> Table(VGraphicModel& m) {
+  std::vector<Row> rows;
+  for (mr::canvas::Component* c : m.Children()) rows.push_back({c->type(), KeyOfSymbol(c), c->Bounds().topLeft(), c->zValue()});
+  return rows;
+}
+
+QByteArray StoredBytes(IElement* e, const QString& key = QStringLiteral("0")) {
+  QByteArray bytes;
+  streams::Open(e, QStringLiteral("StructureGraphic"), key, false, &bytes);
+  return bytes;
+}
+
+// A composition with one sheet holding three blocks, four ports and two connectors.
+struct SavedDiagram {
+  TestingModel t;
+  ComPtr<IElement> comp;
+  std::vector<Row> rows;
+  SavedDiagram() {
+    App();
+    auto pkg = t.Package("Swcs");
+    comp = t.ComponentType(pkg, "Top", 77);
+    VGraphicModel m;
+    m.SetOwner(VSmartPtr<VObject>(new VSheet(comp, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+    auto* a = AddBlock(m, QStringLiteral("{A}"), QPoint(100, 100));
+    auto* b = AddBlock(m, QStringLiteral("{B}"), QPoint(500, 120));
+    AddBlock(m, QStringLiteral("{C}"), QPoint(300, 600));
+    auto* out1 = AddPort(m, a, QStringLiteral("Out1"), 1, 20);
+    auto* out2 = AddPort(m, a, QStringLiteral("Out2"), 1, 60);
+    auto* in1 = AddPort(m, b, QStringLiteral("In1"), 0, 20);
+    auto* in2 = AddPort(m, b, QStringLiteral("In2"), 0, 50);
+    AddConnector(m, out1, in1, QStringLiteral("Out1_In1_Top"));
+    AddConnector(m, out2, in2, QStringLiteral("Out2_In2_Top"));
+    rows = Table(m);
+    EXPECT_EQ(m.Save(), 1);
+    EXPECT_EQ(m.GetLoadState(), kLoadSaved);
+  }
+  // The workspace reopened from its document.
+  ComPtr<IElement> Reopen(TestingModel& again) {
+    again.model().AddDocument(QStringLiteral("swcs.arxml"), std::make_unique<mr::xml::DocTree>(t.model().Document(0)));
+    return again.Find(QStringLiteral("/Swcs/Top"));
+  }
+};
+
+TEST(DiagramStream, SavedDiagramComesBackAfterReopening) {
+  SavedDiagram saved;
+  const QByteArray bytes = StoredBytes(saved.comp.Get());
+  ASSERT_GE(bytes.size(), 8);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 213);  // version first, little-endian
+  EXPECT_EQ(bytes[4], 1);                                  // orthogonal routing
+
+  TestingModel again;
+  auto comp = saved.Reopen(again);
+  ASSERT_TRUE(comp);
+  VGraphicModel m;
+  m.SetOwner(VSmartPtr<VObject>(new VSheet(comp, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+  ASSERT_EQ(m.Load(), 1);
+  EXPECT_EQ(m.GetLoadState(), kLoadLoaded);
+  EXPECT_FALSE(m.IsModified());
+  EXPECT_EQ(Table(m), saved.rows);
+  EXPECT_EQ(m.GetStoredVersion(), 213);
+
+  // The bindings between the symbols come back: ports on their blocks, connectors on their ports.
+  auto* a = static_cast<VBlockComponent*>(m.FindSymbol(QStringLiteral("{A}")));
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->PortSet().size(), 2u);
+  EXPECT_EQ(a->PortSet()[0]->GetKey(), QStringLiteral("Out1"));
+  EXPECT_EQ(a->PortSet()[0]->GetLocating(), 1);
+  auto* link = static_cast<VConnectionComponent*>(m.FindSymbol(QStringLiteral("Out1_In1_Top")));
+  ASSERT_TRUE(link);
+  ASSERT_TRUE(link->FirstEndPortSymbol());
+  ASSERT_TRUE(link->SecondEndPortSymbol());
+  EXPECT_EQ(link->FirstEndPortSymbol()->GetKey(), QStringLiteral("Out1"));
+  EXPECT_EQ(link->SecondEndPortSymbol()->GetKey(), QStringLiteral("In1"));
+  EXPECT_TRUE(dynamic_cast<VOrthogonalLinkShape*>(link->Shape()));
+  EXPECT_EQ(link->Vertices().first(), link->FirstEndPortSymbol()->KitPort()->location);
+  EXPECT_EQ(m.GetComponentManager()->Blocks().size(), 3u);
+  EXPECT_EQ(m.GetComponentManager()->Ports().size(), 4u);
+  EXPECT_EQ(m.GetComponentManager()->Connections().size(), 2u);
+  EXPECT_EQ(m.Scene()->items().size(), saved.rows.size() + 3 * 3 + 4 * 5);  // symbols, block parts, port parts
+
+  // Saved again and read again, the diagram is the same; two saves in a row write the same bytes.
+  QByteArray again2, again3;
+  m.Serialize(&again2, nullptr);
+  m.Serialize(&again3, nullptr);
+  EXPECT_EQ(again2, again3);
+  VGraphicModel third;
+  third.Serialize(nullptr, &again2);
+  EXPECT_EQ(third.GetLoadState(), kLoadLoaded);
+  EXPECT_EQ(Table(third), saved.rows);
+}
+
+QByteArray Corrupted(QByteArray b, const char* how) {
+  const QByteArray s(how);
+  if (s == "half") return b.left(b.size() / 2);
+  if (s == "two bytes") return b.left(2);
+  if (s == "last byte") return b.left(b.size() - 1);
+  if (s == "class name") {
+    const qsizetype at = b.indexOf("VBlockComponent");
+    b[at] = 'X';
+    return b;
+  }
+  if (s == "huge count") {  // the model's child count
+    const qsizetype at = b.indexOf("VBlockComponent") - 10;
+    b[at] = '\xff', b[at + 1] = '\xff', b[at + 2] = '\xff', b[at + 3] = '\x7f';
+    return b;
+  }
+  if (s == "trailing") return b + QByteArray("junk");
+  if (s == "version 200") {  // an older form: not read yet
+    b[0] = static_cast<char>(200);
+    return b;
+  }
+  return b;
+}
+
+TEST(DiagramStream, DamagedStreamsAreRefusedAndChangeNothing) {
+  const char* const cases[] = {"half", "two bytes", "last byte", "class name", "huge count", "trailing", "version 200"};
+  SavedDiagram saved;
+  const QByteArray good = StoredBytes(saved.comp.Get());
+  for (const char* how : cases) {
+    SCOPED_TRACE(how);
+    const QByteArray bad = Corrupted(good, how);
+    ASSERT_EQ(streams::Write(saved.comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), bad), S_OK);
+    ScriptedRunner runner;
+    VGraphicModel m;
+    m.SetOwner(VSmartPtr<VObject>(new VSheet(saved.comp, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+    EXPECT_EQ(m.Load(), 0);
+    EXPECT_EQ(m.GetLoadState(), kLoadLoading);
+    ASSERT_EQ(runner.boxes.size(), 1u);
+    EXPECT_EQ(runner.boxes[0].text, QStringLiteral("Unknow error occurred by the deserialization of graphic data."));
+    EXPECT_TRUE(m.Children().empty());
+    // The damaged stream is never written over.
+    EXPECT_EQ(m.Save(), 0);
+    EXPECT_EQ(StoredBytes(saved.comp.Get()), bad);
+  }
+  // The workspace stays savable: the sheet's element takes writes as before.
+  EXPECT_EQ(streams::Write(saved.comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), good), S_OK);
+}
+
+TEST(DiagramStream, VersionsDecideBeforeReading) {
+  SavedDiagram saved;
+  const QByteArray good = StoredBytes(saved.comp.Get());
+  struct Case {
+    int version;
+    int loaded;
+    int state;
+    const char* box;
+  };
+  const Case cases[] = {
+      {340, 1, kLoadLoaded, nullptr},
+      {214, 0, kLoadNewerVersion,
+       "Cannot load the graphic data.\nThe graphic data of the item <Top - Sheet[Sheet1]> are stored with a newer version of the tool."},
+      {104, 0, kLoadNewerVersion,
+       "Cannot load the graphic data.\nThe graphic data of the item <Top - Sheet[Sheet1]> are stored with a newer version of the tool."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    QByteArray b = good;
+    b[0] = static_cast<char>(c.version & 0xFF);
+    b[1] = static_cast<char>(c.version >> 8);
+    streams::Write(saved.comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), b);
+    ScriptedRunner runner;
+    VGraphicModel m;
+    m.SetOwner(VSmartPtr<VObject>(new VSheet(saved.comp, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+    EXPECT_EQ(m.Load(), c.loaded);
+    EXPECT_EQ(m.GetLoadState(), c.state);
+    if (c.box) {
+      ASSERT_EQ(runner.boxes.size(), 1u);
+      EXPECT_EQ(runner.boxes[0].text, QString::fromUtf8(c.box));
+      EXPECT_EQ(m.Save(), 0);
+      EXPECT_EQ(StoredBytes(saved.comp.Get()), b);
+    } else {
+      EXPECT_TRUE(runner.boxes.empty());
+      EXPECT_EQ(Table(m), saved.rows);
+    }
+  }
+}
+
+TEST(DiagramStream, MissingStreamGivesAnEmptyDiagramStoredAtOnce) {
+  App();
+  TestingModel t;
+  auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
+  VGraphicModel m;
+  m.SetOwner(VSmartPtr<VObject>(new VSheet(comp, QStringLiteral("1"), QStringLiteral("S"))));
+  EXPECT_EQ(m.Load(), 1);
+  const QByteArray stored = StoredBytes(comp.Get(), QStringLiteral("1"));
+  ASSERT_GE(stored.size(), 4);
+  EXPECT_EQ(static_cast<unsigned char>(stored[0]), 213);
+}
+
+}  // namespace
