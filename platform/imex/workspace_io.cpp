@@ -25,6 +25,7 @@
 
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/output_guard.h"
 #include "platform/xml/file_read.h"
 
 namespace mr::imex {
@@ -386,17 +387,25 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   QHash<QString, QString> listedAs;  // canonical path -> the text that listed it first
   for (const McfFileRef& r : w.mcf.fileRefs) {
     const QString p = ResolveMcfPath(abs, r.arxml);
-    if (!QFileInfo::exists(p)) {
-      if (error) *error = ReadError{abs, 0, 0, QStringLiteral("the listed file %1 does not exist").arg(p)};
+    if (QString why; StatPath(p, &why) != PathKind::Regular) {
+      // Said as it is: a loop of links, a link to nothing, a pipe or a folder is not "missing".
+      if (error)
+        *error = ReadError{abs, 0, 0,
+                           StatPath(p) == PathKind::Missing
+                               ? QStringLiteral("the listed file %1 does not exist").arg(p)
+                               : QStringLiteral("the listed file %1 cannot be read: %2").arg(p, why)};
       return false;
     }
-    // One file listed twice would load its elements twice, and a save would write one copy over the other.
-    const QString canonical = mr::xml::CanonicalPath(p);
+    // One file listed twice would load its elements twice, and a save would write one copy over
+    // the other. Compared as files (device and inode), so a hard link counts as well.
+    QString canonical = mr::xml::CanonicalPath(p);
+    if (struct stat st; ::stat(QFile::encodeName(p).constData(), &st) == 0)
+      canonical = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
     if (auto it = listedAs.constFind(canonical); it != listedAs.constEnd()) {
       if (error)
         *error = ReadError{abs, 0, 0,
                            QStringLiteral("the file %1 is listed twice (as \"%2\" and as \"%3\"); a workspace holds each file once")
-                               .arg(canonical, *it, r.arxml)};
+                               .arg(mr::xml::CanonicalPath(p), *it, r.arxml)};
       return false;
     }
     listedAs.insert(canonical, r.arxml);
