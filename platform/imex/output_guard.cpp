@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -201,6 +202,9 @@ bool StagedOutput::Open(const OutputGuard& guard, const QString& path, QString* 
     mr::xml::DiscardStaged(staged);
     return GuardFail(error, QStringLiteral("%1: cannot write: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
   }
+  // Not a leftover while it is written: an open of a workspace in the same folder (this very
+  // job's) removes marked temporaries, so a log's temporary carries no marker.
+  (void)::fremovexattr(fd, mr::xml::kStagedFileMarker);
   d_->staged = staged;
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/output_guard.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
 #include "platform/imex/workspace_io.h"
@@ -108,7 +109,12 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("Missing workspace directory: %1").arg(QFileInfo(abs).absolutePath()));
-  if (!QFileInfo::exists(abs)) return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
+  if (QString why; StatPath(abs, &why) != PathKind::Regular) {
+    if (StatPath(abs) == PathKind::Missing)
+      return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
+    // A loop of links, a link to nothing, a pipe or a folder: said as it is.
+    return Fail(STG_E_FILENOTFOUND, QStringLiteral("The workspace file %1 cannot be opened: %2.").arg(abs, why));
+  }
   // Everything is read and checked before the model is touched.
   LoadedWorkspace ws;
   ReadError err;

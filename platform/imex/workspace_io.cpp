@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -315,10 +314,9 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       if (at <= 0 || n.size() != at + 13) continue;
       const QString temp = dir.filePath(n);
       if (!QFileInfo::exists(temp)) continue;
-      char value[256];
-      const ssize_t len = ::lgetxattr(QFile::encodeName(temp).constData(), "user.merovan.staged-for", value, sizeof value);
-      if (len <= 0) continue;
-      const QString target = dir.filePath(QFile::decodeName(QByteArray(value, static_cast<qsizetype>(len))));
+      const QString name = mr::xml::MarkedTargetName(temp);
+      if (name.isEmpty()) continue;
+      const QString target = dir.filePath(name);
       if (mr::xml::IsMarkedTemporaryOf(temp, target) && QFile::remove(temp)) removed << n;
     }
     // Temporaries of this workspace's files in other folders.

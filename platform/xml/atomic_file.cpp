@@ -31,7 +31,7 @@ constexpr qsizetype kTemporarySuffixBytes = 13;  // ".mrtmp-" and six characters
 
 // The extended attribute every staged file carries: its target's file name. Only a file with
 // it is ever removed as a leftover, so a user's file that merely looks like one is kept.
-constexpr char kTemporaryMarker[] = "user.merovan.staged-for";
+constexpr const char* kTemporaryMarker = kStagedFileMarker;
 
 // "<name>.mrtmp-" in the target's folder, with the name shortened (at a character boundary)
 // where it would make the temporary name longer than a file name may be.
@@ -239,6 +239,12 @@ bool IsMarkedTemporaryOf(const QString& temporary, const QString& target) {
   char value[kMaxFileNameBytes + 1];
   const ssize_t n = ::lgetxattr(QFile::encodeName(temporary).constData(), kTemporaryMarker, value, sizeof value);
   return n >= 0 && QByteArray(value, static_cast<qsizetype>(n)) == QFile::encodeName(QFileInfo(target).fileName());
+}
+
+QString MarkedTargetName(const QString& temporary) {
+  char value[kMaxFileNameBytes + 1];
+  const ssize_t n = ::lgetxattr(QFile::encodeName(temporary).constData(), kTemporaryMarker, value, sizeof value);
+  return n > 0 ? QFile::decodeName(QByteArray(value, static_cast<qsizetype>(n))) : QString();
 }
 
 QStringList StrayTemporaryFiles(const QString& target) { return StrayTemporaryFiles(QStringList{target}); }

@@ -115,7 +115,9 @@ bool RunSaveInChild(const SaveKind& kind, const QString& mcf, const QString& tar
   if (::read(pipeFds[0], &count, sizeof count) == sizeof count && steps) *steps = count;
   ::close(pipeFds[0]);
   const bool killed = WIFSIGNALED(status);
-  if (!killed) EXPECT_EQ(WEXITSTATUS(status), 0) << kind.name;
+  if (!killed) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << kind.name;
+  }
   return killed;
 }
 
