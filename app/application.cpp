@@ -246,7 +246,10 @@ int VMerovanPNTApp::ExitInstance() {
     // A run for automation leaves the user's window layout as it was.
     if (mainWindow_ && !commandLine_.runEmbedded) mainWindow_->SaveLayout();
     if (result_.writeResult && result_.runCode != 0) {
-      WriteResultFile(resultFile_, result_);
+      // Never over a file of the workspaces the run touched.
+      WriteResultFile(resultFile_, result_,
+                      {commandLine_.fileName, commandLine_.sourceWorkspace, commandLine_.targetPath,
+                       result_.jobWorkspacePath, Workspace().Path()});
       return ExitCodeOf(result_.runCode);
     }
     return 0;

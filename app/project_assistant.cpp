@@ -105,13 +105,17 @@ void VApplProjectAssistantFileReader::Load(const QString& path) {
 
 void VProjectAssistantWrapper::LoadProjectFile(const QString& path) {
   const QString abs = QFileInfo(path).absoluteFilePath();
-  if (!QFileInfo(abs).isFile()) Raise(kIdsProjectFileMissing, kStgFileNotFound, {abs});
+  if (QString why; mr::imex::StatPath(abs, &why) != mr::imex::PathKind::Regular) {
+    if (mr::imex::StatPath(abs) == mr::imex::PathKind::Missing) Raise(kIdsProjectFileMissing, kStgFileNotFound, {abs});
+    // A pipe, a folder, a loop of links: said as it is, not "does not exist".
+    throw ComError(kStgFileNotFound, QStringLiteral("Unable to load project file <%1>.\n\n%2.").arg(abs, why.left(1).toUpper() + why.mid(1)));
+  }
   reader_.Load(abs);
 }
 
 QString VProjectAssistantWrapper::LogPath() const {
   std::lock_guard<std::mutex> lock(logMutex_);
-  return log_ ? log_->fileName() : QString();
+  return log_ ? log_->Path() : QString();
 }
 
 void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
@@ -124,20 +128,27 @@ void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     return;
   }
-  auto f = std::make_unique<QFile>(folder + fileName);
-  if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    const QByteArray line = (u"Cannot open log-file: "_qs + f->fileName() + u'\n').toUtf8();
+  // A log never lands on the project file, a file of its workspace (or of another in that
+  // folder), a pipe or a device, whatever links the folder holds.
+  mr::imex::OutputGuard guard;
+  guard.ProtectFile(reader_.projectFile);
+  guard.ProtectWorkspace(reader_.workspaceFile);
+  for (const QString& f : {reader_.ecucFile, reader_.multiEcuFile}) guard.ProtectFile(f);
+  auto f = std::make_unique<mr::imex::StagedOutput>();
+  QString why;
+  if (!f->Open(guard, folder + fileName, &why)) {
+    const QByteArray line = (u"Cannot open log-file: "_qs + folder + fileName + u": "_qs + why + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     return;
   }
-  f->write("\xEF\xBB\xBF");
+  f->File().write("\xEF\xBB\xBF");
   std::lock_guard<std::mutex> lock(logMutex_);
   log_ = std::move(f);
 }
 
 void VProjectAssistantWrapper::CloseLog() {
   std::lock_guard<std::mutex> lock(logMutex_);
-  if (log_) log_->close();
+  if (log_) log_->Commit();
   log_.reset();
 }
 
@@ -147,8 +158,7 @@ void VProjectAssistantWrapper::OnOutputLine(const QString& text) {
   QByteArray bytes = text.toUtf8();
   bytes.replace("\r\n", "\n");
   bytes.replace("\n", "\r\n");
-  log_->write(bytes);
-  log_->flush();
+  log_->File().write(bytes);
 }
 
 namespace {

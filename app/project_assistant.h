@@ -2,6 +2,8 @@
 // Project-assistant files (.mpa): the reader of their values, and the project that the
 // command-line jobs work on (its log file, a new workspace, an update from its ECU extracts).
 #include <QFile>
+
+#include "platform/imex/output_guard.h"
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +62,7 @@ class VProjectAssistantWrapper {
  private:
   VApplProjectAssistantFileReader reader_;
   mutable std::mutex logMutex_;
-  std::unique_ptr<QFile> log_;
+  std::unique_ptr<mr::imex::StagedOutput> log_;
 };
 
 VProjectAssistantWrapper& GetProjectAssistant();

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/imex/output_guard.h"
+#include "platform/xml/atomic_file.h"
 
 void VRunResult::SetError(HRESULT code, const QString& message, const QString& description) {
   runCode = code;
@@ -36,8 +38,11 @@ QString ResultFileText(const VRunResult& r, const QString& timestamp) {
          QStringLiteral("</MerovanPentaro:ErrorDesc>\n</MerovanPentaro:Result>\n");
 }
 
-bool WriteResultFile(const QString& path, const VRunResult& result) {
+bool WriteResultFile(const QString& path, const VRunResult& result, const QStringList& workspaces, QString* error) {
   if (path.isEmpty()) return false;
+  mr::imex::OutputGuard guard;
+  for (const QString& w : workspaces) guard.ProtectWorkspace(w);
+  if (!guard.Accepts(path, error)) return false;
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH:mm:ss"));
   QString text = ResultFileText(result, stamp);
   text.replace(u'\n', QStringLiteral("\r\n"));
@@ -47,10 +52,8 @@ bool WriteResultFile(const QString& path, const VRunResult& result) {
     bytes.append(char(u & 0xFF));
     bytes.append(char(u >> 8));
   }
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(bytes);
-  return f.commit();
+  // Staged and renamed: a full disk leaves the old file (or none), never an empty one.
+  return mr::xml::WriteFileAtomically(path, bytes, error);
 }
 
 int ExitCodeOf(HRESULT runCode) {

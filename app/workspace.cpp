@@ -21,6 +21,7 @@
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/init.h"
@@ -367,28 +368,19 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
     if (inPlace && !otherSchema) {
       VWspWriteAccess write;
       Check(server_->Save());
+    } else if (otherSchema) {
+      // Every file anew in the chosen release and the workspace file naming it, as one journaled
+      // save (all old or all new after any failure or kill); the workspace is then read from
+      // them, so later saves keep that release.
+      auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
+      if (!model) throw ComError(E_NOTIMPL);
+      VWspReadAccess read;
+      Check(mr::imex::SaveWorkspaceInSchema(*model, inPlace ? QString() : path, schemaCode));
+      path_ = path;
     } else {
       {
         VWspReadAccess read;
         Check(server_->SaveAs(path));
-      }
-      if (otherSchema) {
-        // The files are written anew in the chosen release and the workspace file names it;
-        // the workspace is then read from them, so later saves keep that release.
-        auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
-        if (!model) throw ComError(E_NOTIMPL);
-        for (int i = 0; i < model->DocumentCount(); ++i) {
-          if (model->DocumentReadOnly(i)) continue;
-          const std::string text = mr::imex::DocumentText(model->Document(i), schema);
-          QString err;
-          if (!mr::imex::WriteFileAtomically(model->DocumentPath(i), text.data(), text.size(), &err))
-            throw ComError(E_FAIL, err);
-        }
-        mr::imex::McfFile written;
-        if (!mr::imex::ReadMcfFile(path, &written, &readError)) throw ComError(E_FAIL, readError.Text());
-        written.arSchema = QString::fromLatin1(schema->arSchema);
-        QString err;
-        if (!mr::imex::SaveMcfFile(written, path, &err)) throw ComError(E_FAIL, err);
       }
       path_ = path;
     }

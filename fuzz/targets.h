@@ -16,6 +16,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/settings_store.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::fuzz {
@@ -95,6 +96,39 @@ inline bool CheckMcfInput(const std::uint8_t* data, std::size_t size, std::strin
   }
   if (mr::imex::WriteMcf(back) != once) {
     *why = "written workspace file is not stable";
+    return false;
+  }
+  return true;
+}
+
+// The settings store: any bytes parse (in time linear in their size: an input whose first byte is
+// 1 is a recipe that repeats the rest as 20,000 numbered keys, so a parse that searches what it
+// has read runs into the per-input time limit); what it writes, it reads back to the same text
+// from the second round on, and every key it lists reads its value.
+inline QByteArray AmplifiedSettings(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || data[0] != 1) return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const QByteArray body(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
+  QByteArray s = "[S]\n";
+  for (int i = 0; i < 20000; ++i) s += "K" + QByteArray::number(i) + '=' + body + '\n';
+  return s;
+}
+
+inline bool CheckSettingsInput(const std::uint8_t* data, std::size_t size, std::string* why) {
+  mr::imex::SettingsStore store;
+  store.Parse(AmplifiedSettings(data, size));
+  for (const QString& section : store.SectionNames())
+    for (const auto& [key, value] : store.ReadSection(section))
+      if (store.Read(section, key) != value) {
+        *why = "a listed key does not read its value";
+        return false;
+      }
+  const QByteArray once = store.Serialize();
+  mr::imex::SettingsStore back;
+  back.Parse(once);
+  const QByteArray twice = back.Serialize();
+  back.Parse(twice);
+  if (back.Serialize() != twice) {
+    *why = "written settings are not stable";
     return false;
   }
   return true;

@@ -49,7 +49,9 @@ VSmartPtr<VDataItem> VDataTypeDlgData::GetUnitPackageItem() const { return Defau
 
 VSmartPtr<VDataItem> VDataTypeDlgData::DefaultPackageItem(const char* folder) const {
   if (!ownContext_) {
-    const PackagePtr& handed = folder == kCompuMethodFolder ? compuMethodPackage_ : unitPackage_;
+    // By content: two equal literals need not share one address.
+    const PackagePtr& handed =
+        QLatin1String(folder) == QLatin1String(kCompuMethodFolder) ? compuMethodPackage_ : unitPackage_;
     return handed ? VDataManager::WrapObject(handed.Get()) : nullptr;
   }
   if (!GetPackage()) return nullptr;

@@ -343,6 +343,12 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     return r;
   }
   const qint64 total = f.size();
+  if (total == 0) {
+    // Said as it is: the parser would speak of content at the end of a document.
+    ReadResult r;
+    r.error = ReadError{path, 0, 0, QStringLiteral("the file is empty (0 bytes); an AUTOSAR XML file holds an AUTOSAR element")};
+    return r;
+  }
   out.Reserve(static_cast<std::size_t>(total / 40), static_cast<std::size_t>(total / 8));
   std::vector<char> buf(kChunk);
   return Run(path, out, options, [&](const char** chunk, std::size_t* n) {

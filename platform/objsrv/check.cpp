@@ -28,6 +28,8 @@ const CheckRule kRules[] = {
     {kCheckDataPrototypeWithoutType, kSeverityError, "%1: the data prototype has no data type."},
     {kCheckPrototypeWithoutType, kSeverityError, "%1: the component prototype has no component type."},
     {kCheckIncompatibleConnector, kSeverityError, "%1: the connector joins incompatible ports (%2)."},
+    {kCheckDataTypeRefersToItself, kSeverityError, "%1: the data type refers to itself (%2), so it has no size."},
+    {kCheckSymbolNotCIdentifier, kSeverityError, "%1: the symbol \"%2\" is no C identifier."},
     {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
     {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
     {kCheckNonBlockingError335, kSeverityError, "%1: %2"},
@@ -290,8 +292,38 @@ struct Checker {
         if (!HasRefNode(e, Prop::ComponentType)) Report(kCheckPrototypeWithoutType, e);
         break;
       case kind::kConnector: CheckConnector(e); break;
+      case kind::kDataType: CheckSelfReference(e); break;
+      case kind::kRunnable: CheckSymbol(e); break;
       default: break;
     }
+  }
+
+  // A data type typed by itself (a type reference naming it, an element of it of its own type)
+  // can never be laid out; the generator refuses it.
+  void CheckSelfReference(std::uint32_t e) {
+    for (std::uint32_t r = m.E(e).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut)
+      if (m.s.refs[r].target == e) {
+        Report(kCheckDataTypeRefersToItself, e, QString::fromStdString(m.RefText(r)));
+        return;
+      }
+  }
+
+  static bool IsCIdentifier(std::string_view s) {
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (const char c : s)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+  }
+
+  // The symbol is the C function the generator declares for the runnable.
+  void CheckSymbol(std::uint32_t e) {
+    const Elem& x = m.E(e);
+    if (x.node == xml::kNoNode) return;
+    const xml::DocTree& t = m.Tree(x.doc);
+    const xml::NodeId symbol = t.FirstChildElement(x.node, xml::Names::Intern("SYMBOL"));
+    if (symbol == xml::kNoNode) return;
+    const std::string text = t.ElementText(symbol);
+    if (!IsCIdentifier(text)) Report(kCheckSymbolNotCIdentifier, e, QString::fromStdString(text));
   }
 
   void CheckConnector(std::uint32_t e) {

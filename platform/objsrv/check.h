@@ -29,6 +29,8 @@ constexpr int kCheckPortWithoutInterface = 40010;
 constexpr int kCheckDataPrototypeWithoutType = 40011;
 constexpr int kCheckPrototypeWithoutType = 40012;
 constexpr int kCheckIncompatibleConnector = 40020;
+constexpr int kCheckDataTypeRefersToItself = 40022;  // a type reference, element or axis typed by the type itself
+constexpr int kCheckSymbolNotCIdentifier = 40023;    // a runnable's SYMBOL, which the generator writes as C
 // Numbers whose meaning callers rely on.
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation

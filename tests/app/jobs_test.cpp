@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 
 #include "app/app_strings.h"
 #include "app/application.h"
@@ -142,6 +146,38 @@ TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
   // The user's save of the workspace completes the update.
   EXPECT_TRUE(app.SaveWorkspace(false));
   EXPECT_EQ(app.Result().runCode, 0);
+}
+
+TEST_F(JobsTest, TheResultFileNeverLandsOnAWorkspaceFileAPipeOrADevice) {
+  ASSERT_TRUE(QFile::link(demo_.Path("Components.arxml"), demo_.Path("Alias.arxml")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), demo_.Path("null.xml")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(demo_.Path("pipe.xml")).constData(), 0600), 0);
+  const QStringList names{"Demo.mcf", "Components.arxml", "DataTypes.arxml", "PortInterfaces.arxml", "Composition.arxml"};
+  QMap<QString, QByteArray> before;
+  for (const QString& n : names) before[n] = demo_.Read(n);
+  for (const char* target : {"Demo.mcf", "DataTypes.arxml", "Alias.arxml", "null.xml", "pipe.xml"}) {
+    // A job that fails on the demo, so that a result is due.
+    const Run r = Start({"-a", "job", out_.filePath("x.mcf"), demo_.Mcf(), "MCF_AUTOSAR_314", "-l", demo_.Path(QLatin1String(target))});
+    EXPECT_NE(r.exit, 0) << target;
+    EXPECT_TRUE(QFileInfo(demo_.Path("Alias.arxml")).isSymLink()) << target;
+    EXPECT_FALSE(QFileInfo(demo_.Path("pipe.xml")).isFile()) << target;
+  }
+  for (const QString& n : names) EXPECT_EQ(demo_.Read(n), before[n]) << n.toStdString();
+}
+
+TEST_F(JobsTest, ProjectLogsNeverLandOnWorkspaceFilesOrHangOnAPipe) {
+  const QString project = WriteProject("Demo", "Demo.mcf");
+  ASSERT_TRUE(QDir(demo_.Path(".")).mkdir("logs"));
+  // The update's log leads to a file of the workspace; the new workspace's log is a pipe.
+  ASSERT_TRUE(QFile::link(demo_.Path("Components.arxml"), demo_.Path("logs/PntUpdateWsp.log")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(demo_.Path("logs/PntNewWsp.log")).constData(), 0600), 0);
+  const QByteArray components = demo_.Read("Components.arxml");
+  Start({"-s", project});
+  EXPECT_EQ(demo_.Read("Components.arxml"), components);
+  EXPECT_TRUE(QFileInfo(demo_.Path("logs/PntUpdateWsp.log")).isSymLink());
+  const QString fresh = WriteProject("Ecu2", "new/Ecu2.mcf");
+  Start({"-n", fresh});  // returns: the pipe is never opened
+  EXPECT_FALSE(QFileInfo(demo_.Path("logs/PntNewWsp.log")).isFile());
 }
 
 TEST(ProjectAssistantReader, EveryLoadStartsFromEmptyValues) {

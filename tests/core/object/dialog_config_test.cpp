@@ -75,7 +75,8 @@ TEST_F(DialogConfigTest, KindsSetTheirTypeAndCopyAsTheyShould) {
   constant->SetContextText("ctx");
   constant->SetSecondText("second");
   constant->SetFurtherFlag(true);
-  auto* copy = dynamic_cast<VConstantDlgConfig*>(constant->Clone().Get());
+  const auto constantClone = constant->Clone();  // held: the copy lives as long as this
+  auto* copy = dynamic_cast<VConstantDlgConfig*>(constantClone.Get());
   ASSERT_TRUE(copy);
   EXPECT_TRUE(copy->IsEmbedded() && copy->GetStoreWhenEmbedded() && !copy->GetLoadWhenEmbedded() &&
               copy->IsCompositeMember() && copy->GetFurtherFlag());
@@ -85,7 +86,8 @@ TEST_F(DialogConfigTest, KindsSetTheirTypeAndCopyAsTheyShould) {
   select->SetSingleSelection(false);
   select->SetOffersNone(false);
   select->Preselection().insert("{KEY}");
-  auto* selectCopy = dynamic_cast<VDataSelectDlgConfig*>(select->Clone().Get());
+  const auto selectClone = select->Clone();
+  auto* selectCopy = dynamic_cast<VDataSelectDlgConfig*>(selectClone.Get());
   ASSERT_TRUE(selectCopy);
   EXPECT_FALSE(selectCopy->IsSingleSelection());
   EXPECT_FALSE(selectCopy->OffersNone());

@@ -30,3 +30,7 @@ TEST(FuzzRegression, DeepAndLargeRecipesReachTheLimits) {
   std::string why;
   EXPECT_TRUE(mr::fuzz::CheckAmplifiedArxmlInput(wide, sizeof wide, &why)) << why;
 }
+
+TEST(FuzzRegression, SettingsInputs) {
+  ReplayFuzzInputs({QStringLiteral(MR_TEST_DATA "/fuzz/settings")}, mr::fuzz::CheckSettingsInput);
+}

@@ -163,6 +163,28 @@ TEST(ObjsrvCheck, OneModelPerRule) {
          t.Prototype(inner, "O", outer);
        },
        {kCheckCompositionContainsItself, kCheckCompositionContainsItself}},
+      {"data type whose type reference names itself",
+       [](TestingModel& t) {
+         t.model().AddDocument("d.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+           <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Loop</SHORT-NAME><CATEGORY>TYPE_REFERENCE</CATEGORY>
+             <SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>
+               <IMPLEMENTATION-DATA-TYPE-REF DEST="IMPLEMENTATION-DATA-TYPE">/P/Loop</IMPLEMENTATION-DATA-TYPE-REF>
+             </SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>
+           </IMPLEMENTATION-DATA-TYPE></ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckDataTypeRefersToItself}},
+      {"runnable symbols that are no C identifiers",
+       [](TestingModel& t) {
+         t.model().AddDocument("d.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+           <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc</SHORT-NAME><INTERNAL-BEHAVIORS><SWC-INTERNAL-BEHAVIOR>
+             <SHORT-NAME>B</SHORT-NAME><RUNNABLES>
+               <RUNNABLE-ENTITY><SHORT-NAME>Good</SHORT-NAME><SYMBOL>Swc_Good_1</SYMBOL></RUNNABLE-ENTITY>
+               <RUNNABLE-ENTITY><SHORT-NAME>Bad</SHORT-NAME><SYMBOL>Swc-Bad</SYMBOL></RUNNABLE-ENTITY>
+               <RUNNABLE-ENTITY><SHORT-NAME>Digit</SHORT-NAME><SYMBOL>1st</SYMBOL></RUNNABLE-ENTITY>
+             </RUNNABLES></SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS></APPLICATION-SW-COMPONENT-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckSymbolNotCIdentifier, kCheckSymbolNotCIdentifier}},
   };
   for (const auto& r : rules) {
     TestingModel t;
