@@ -207,7 +207,11 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
       for (const StagedFile& done : staged) DiscardStaged(done);
       return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
     }
-    const std::string text = DocumentText(model.Document(doc), st.schema);
+    // A file keeps its own release; only a document without one is written in the workspace's.
+    const mr::xml::DocTree& tree = model.Document(doc);
+    bool ownRelease = false;
+    if (tree.Root() != kNoNode) tree.Attribute(tree.Root(), Names::Intern("xsi:schemaLocation"), &ownRelease);
+    const std::string text = DocumentText(tree, ownRelease ? nullptr : st.schema, model.DocumentPath(doc));
     if (HRESULT hr = stage(target, text.data(), text.size()); FAILED(hr)) return hr;
   }
   if (writeSettings) {
