@@ -346,6 +346,28 @@ void Model::Impl::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::No
   TreeEditor t = MutableTree(doc);
   xml::NodeId before = orderHook ? orderHook(t.tree(), parent, t.Tag(child)) : BuiltInBefore(t.tree(), parent, t.Tag(child));
   t.InsertBefore(parent, child, before);
+  if (t.Kind(child) == xml::NodeKind::Element) AddRequiredAttributes(t, child);
+}
+
+// A created element carries the attributes its content model requires, so that every reader of
+// the file accepts it: a language "FOR-ALL" on the multilingual texts, the default whitespace
+// handling where it must be named. The caller sets other values afterwards.
+void Model::Impl::AddRequiredAttributes(TreeEditor& t, xml::NodeId n) {
+  const xml::arschema::ElementDef def = xml::arschema::ResolveNode(t.tree(), n);
+  if (def == xml::arschema::kNoElement) return;
+  const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
+  for (std::size_t i = 0; i < xml::arschema::TypeAttributeCount(type); ++i) {
+    const xml::arschema::AttributeDef a = xml::arschema::TypeAttribute(type, i);
+    if (!a.required) continue;
+    std::string_view value;
+    if (a.name == "L") value = kDefaultLanguage;
+    else if (a.name == "xml:space") value = "default";
+    else continue;  // DEST and the root's namespaces are set by the writes that make them
+    bool found = false;
+    const xml::NameId name = N(a.name);
+    t.Attribute(n, name, &found);
+    if (!found) t.SetAttribute(n, name, value);
+  }
 }
 
 xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
