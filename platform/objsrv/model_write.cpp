@@ -1601,6 +1601,16 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   }
   if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
   else MutableTree(doc).SetElementText(n, text);
+  // The other parts of an element split over files that hold the value say the same, so the
+  // files never give one element two values.
+  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage)
+    for (const auto& [partDoc, partNode] : it->second) {
+      if (s.docs[partDoc].readOnly) continue;
+      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, path);
+      if (pn == xml::kNoNode) continue;
+      if (loc.spec->attr) MutableTree(partDoc).SetAttribute(pn, N(loc.spec->attr), U8(text));
+      else MutableTree(partDoc).SetElementText(pn, text);
+    }
   Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
