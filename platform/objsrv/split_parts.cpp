@@ -32,6 +32,16 @@ bool HasPartText(const xml::DocTree& t, xml::NodeId n) {
   return false;
 }
 
+// What an element without a name begins with: its first child element's tag and text.
+std::string LeadOf(const xml::DocTree& t, xml::NodeId n) {
+  const xml::NodeId c = t.FirstChildElement(n);
+  if (c == xml::kNoNode || t.HasElementChildren(c)) return {};
+  std::string key(xml::Names::Text(t.Tag(c)));
+  key += '=';
+  key += TrimmedPartText(t.ElementText(c));
+  return key;
+}
+
 class PartJoiner {
  public:
   PartJoiner(const xml::DocTree& ta, const xml::DocTree& tb, ars::VersionMask release)
@@ -72,6 +82,12 @@ class PartJoiner {
                c = ta_.NextSiblingElement(c, tag))
             if (SamePartContent(ta_, c, tb_, cb)) ca = c;
           if (ca != xml::kNoNode) continue;
+          // Else the one that begins alike (a map of the same application type, a variant of
+          // the same compu method) is the same child saying something else.
+          const std::string key = LeadOf(tb_, cb);
+          for (xml::NodeId c = ta_.FirstChildElement(a, tag); c != xml::kNoNode && ca == xml::kNoNode && !key.empty();
+               c = ta_.NextSiblingElement(c, tag))
+            if (LeadOf(ta_, c) == key) ca = c;
         } else {
           ca = ta_.FirstChildElement(a, tag);
         }

@@ -5,9 +5,9 @@
 // the generator all judge parts by it.
 //
 // A later part adds what the first lacks (children matched by short name where they have one,
-// repeated children without one by content, single children by tag); where the content model marks the aggregation splittable in the
-// later file's release the addition is allowed, else the union still holds but is worth a
-// warning. Where both parts give one child different content, the first part holds and the
+// repeated children without one by content or else by the child they begin with, single
+// children by tag); where the content model marks the aggregation splittable in the later
+// file's release the addition is allowed, else the union still holds but is worth a warning. Where both parts give one child different content, the first part holds and the
 // parts conflict.
 #include <string>
 
