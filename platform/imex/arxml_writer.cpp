@@ -469,7 +469,7 @@ std::string WriteArxmlInItsForm(const DocTree& tree, const QString& sourcePath, 
 }
 
 bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error) {
-  const std::string bytes = WriteArxml(tree);
+  const std::string bytes = tree.HasForm() ? FormWriter(tree, tree.Form(), {}, {}).Run() : WriteArxml(tree);
   return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 

@@ -32,7 +32,7 @@ std::string WriteArxmlInItsForm(const mr::xml::DocTree& tree, const QString& sou
 // Files are written by the one atomic writer (see platform/xml/atomic_file.h).
 using mr::xml::WriteFileAtomically;
 
-// WriteArxml + WriteFileAtomically.
+// The document in its form (canonical for a tree made in memory) + WriteFileAtomically.
 bool SaveArxmlFile(const mr::xml::DocTree& tree, const QString& path, QString* error);
 
 }  // namespace mr::imex

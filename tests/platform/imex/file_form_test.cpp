@@ -9,6 +9,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
@@ -204,6 +205,13 @@ TEST(FileFormSource, DeepFileSavedWithinTwiceItsSize) {
     mr::xml::DocTree t;
     ASSERT_TRUE(ReadArxmlMemory(s.constData(), static_cast<std::size_t>(s.size()), ws.file, t).ok);
     EXPECT_LE(WriteArxmlInItsForm(t, QString()).size(), 2 * static_cast<std::size_t>(s.size())) << "indent \"" << indent << '"';
+    // An export of it is written in its form too.
+    const std::vector<const mr::xml::DocTree*> docs{&t};
+    const ExportResult ex = ExportElements(docs, static_cast<const QSet<mr::xml::NameId>*>(nullptr), *SchemaByCode(32));
+    const QString exported = ws.dir.filePath(QStringLiteral("Exported.arxml"));
+    QString err;
+    ASSERT_TRUE(SaveArxmlFile(*ex.tree, exported, &err)) << err.toStdString();
+    EXPECT_LE(QFileInfo(exported).size(), 2 * s.size()) << "indent \"" << indent << '"';
   }
 }
 
