@@ -13,6 +13,7 @@
 #include "console/system_info_format.h"
 #include "core/bo/data_type_categories.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/split_parts.h"
 
 namespace {
 
@@ -46,30 +47,7 @@ bool IsProvidedPortTag(const QString& tag) { return SubKindOfTag(mr::objsrv::kin
 // Same content, apart from comments and the white space between elements: a shared package that
 // every file of a workspace repeats is one definition when its copies say the same.
 bool SameContent(const mr::xml::DocTree& ta, mr::xml::NodeId a, const mr::xml::DocTree& tb, mr::xml::NodeId b) {
-  using mr::xml::NodeKind;
-  if (ta.Kind(a) != tb.Kind(b)) return false;
-  if (ta.Kind(a) != NodeKind::Element) return QByteArrayView(ta.NodeText(a)).trimmed() == QByteArrayView(tb.NodeText(b)).trimmed();
-  if (ta.TagName(a) != tb.TagName(b) || ta.AttributeCount(a) != tb.AttributeCount(b)) return false;
-  for (std::size_t i = 0; i < ta.AttributeCount(a); ++i) {
-    bool found = false;
-    if (tb.Attribute(b, ta.AttributeName(a, i), &found) != ta.AttributeValue(a, i) || !found) return false;
-  }
-  auto next = [](const mr::xml::DocTree& t, mr::xml::NodeId n) {
-    while (n != mr::xml::kNoNode) {
-      const NodeKind k = t.Kind(n);
-      if (k == NodeKind::Element || ((k == NodeKind::Text || k == NodeKind::CData) && !QByteArrayView(t.NodeText(n)).trimmed().isEmpty()))
-        return n;
-      n = t.NextSibling(n);
-    }
-    return n;
-  };
-  mr::xml::NodeId ca = next(ta, ta.FirstChild(a)), cb = next(tb, tb.FirstChild(b));
-  while (ca != mr::xml::kNoNode && cb != mr::xml::kNoNode) {
-    if (!SameContent(ta, ca, tb, cb)) return false;
-    ca = next(ta, ta.NextSibling(ca));
-    cb = next(tb, tb.NextSibling(cb));
-  }
-  return ca == cb;
+  return mr::objsrv::SamePartContent(ta, a, tb, b);
 }
 
 // A type as the RTE API and the type header spell it: a C type name and, for arrays defined in
@@ -299,12 +277,21 @@ class Collector {
     usedElements_.insert(key, o);
   }
 
-  QJsonArray UsedElements(const QString& ifacePath, const ModelNode& list) {
+  // The used elements of an interface's list, over every part of an interface split over
+  // files, in file order.
+  QJsonArray UsedElements(const QString& ifacePath, std::string_view list) {
     QJsonArray out;
-    for (const ModelNode& d : list.Children()) {
-      const auto it = usedElements_.constFind(ifacePath + u'/' + d.ShortName());
-      if (it != usedElements_.constEnd()) out.append(*it);
-    }
+    QSet<QString> seen;
+    QList<ModelNode> parts{ws_.Find(ifacePath)};
+    parts += ws_.Repeats(ifacePath);
+    for (const ModelNode& part : parts)
+      for (const ModelNode& d : part.Child(list).Children()) {
+        const QString name = d.ShortName();
+        if (seen.contains(name)) continue;
+        seen.insert(name);
+        const auto it = usedElements_.constFind(ifacePath + u'/' + name);
+        if (it != usedElements_.constEnd()) out.append(*it);
+      }
     return out;
   }
 
@@ -319,14 +306,19 @@ class Collector {
         errors_ << u"The data type mapping set '"_qs + setPath + u"' of component type '"_qs + componentName_ + u"' does not exist."_qs;
         continue;
       }
-      for (const ModelNode& map : set.Child("DATA-TYPE-MAPS").Children("DATA-TYPE-MAP")) {
-        const QString app = map.ChildText("APPLICATION-DATA-TYPE-REF");
-        if (!mapping_.contains(app)) mapping_.insert(app, map.ChildText("IMPLEMENTATION-DATA-TYPE-REF"));
-      }
+      // A mapping set split over files maps what all its parts map, the first part first.
+      QList<ModelNode> parts{set};
+      parts += ws_.Repeats(setPath);
+      for (const ModelNode& part : parts)
+        for (const ModelNode& map : part.Child("DATA-TYPE-MAPS").Children("DATA-TYPE-MAP")) {
+          const QString app = map.ChildText("APPLICATION-DATA-TYPE-REF");
+          if (!mapping_.contains(app)) mapping_.insert(app, map.ChildText("IMPLEMENTATION-DATA-TYPE-REF"));
+        }
     }
   }
 
-  // The element at the path; a repeated definition that says something else is an error naming
+  // The element at the path; a repeated definition is a part of it that joins the first by the
+  // object server's rule (split_parts.h): one that gives a child other content is an error naming
   // both files.
   ModelNode Lookup(const QString& path) {
     const ModelNode n = ws_.Find(path);
@@ -334,6 +326,8 @@ class Collector {
     compared_.insert(path);
     for (const ModelNode& r : ws_.Repeats(path)) {
       if (SameContent(*n.tree, n.node, *r.tree, r.node)) continue;
+      const mr::objsrv::PartJoin j = mr::objsrv::JoinPart(*n.tree, n.node, *r.tree, r.node, mr::objsrv::ReleaseOfPart(*r.tree));
+      if (j.verdict != mr::objsrv::PartJoin::kConflict) continue;
       errors_ << u"'"_qs + path + u"' is defined differently in '"_qs + ws_.FileOf(n) + u"' and '"_qs + ws_.FileOf(r) + u"'."_qs;
       break;
     }
@@ -539,21 +533,21 @@ class Collector {
     const QString tag = n.Tag();
     if (tag == u"SENDER-RECEIVER-INTERFACE"_qs) {
       o.insert(u"kind"_qs, u"SenderReceiver"_qs);
-      o.insert(u"dataElements"_qs, UsedElements(path, n.Child("DATA-ELEMENTS")));
+      o.insert(u"dataElements"_qs, UsedElements(path, "DATA-ELEMENTS"));
     } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
       o.insert(u"kind"_qs, u"ClientServer"_qs);
       QJsonArray errors;
       for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children())
         errors.append(QJsonObject{{u"name"_qs, e.ShortName()}, {u"code"_qs, e.ChildText("ERROR-CODE").toInt()}});
       o.insert(u"possibleErrors"_qs, errors);
-      o.insert(u"operations"_qs, UsedElements(path, n.Child("OPERATIONS")));
+      o.insert(u"operations"_qs, UsedElements(path, "OPERATIONS"));
     } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
       o.insert(u"kind"_qs, u"ModeSwitch"_qs);
       const ModelNode g = n.Child("MODE-GROUP");
       o.insert(u"modeGroup"_qs, QJsonObject{{u"name"_qs, g.ShortName()}, {u"type"_qs, ModeGroup(g.ChildText("TYPE-TREF"))}});
     } else if (tag == u"PARAMETER-INTERFACE"_qs) {
       o.insert(u"kind"_qs, u"Parameter"_qs);
-      o.insert(u"parameters"_qs, UsedElements(path, n.Child("PARAMETERS")));
+      o.insert(u"parameters"_qs, UsedElements(path, "PARAMETERS"));
     } else if (tag == u"TRIGGER-INTERFACE"_qs) {
       o.insert(u"kind"_qs, u"Trigger"_qs);
       QJsonArray triggers;

@@ -96,19 +96,21 @@ int main(int argc, char** argv) {
     nodes += d.tree->NodeCount();
   }
 
-  // Save everything (as after marking every document modified), into a scratch folder.
+  // Save everything (as after marking every document modified), into a scratch folder, each
+  // file in its own form as a save writes it (unchanged content copied from the file read).
   QTemporaryDir out;
   t.restart();
   for (const LoadedDocument& d : ws.documents) {
     QString werr;
-    if (!SaveArxmlFile(*d.tree, out.filePath(QFileInfo(d.path).fileName()), &werr)) {
+    const std::string text = WriteArxmlInItsForm(*d.tree, d.path);
+    if (!WriteFileAtomically(out.filePath(QFileInfo(d.path).fileName()), text.data(), text.size(), &werr)) {
       std::fprintf(stderr, "%s\n", qPrintable(werr));
       return 1;
     }
   }
   const double save = Seconds(t);
 
-  // Canonical files come back byte for byte.
+  // Every file comes back byte for byte.
   std::size_t differing = 0;
   for (const LoadedDocument& d : ws.documents) {
     QFile a(d.path), b(out.filePath(QFileInfo(d.path).fileName()));

@@ -26,6 +26,14 @@ class Checker {
         Note(n, path, QStringLiteral("attribute %1 has a value the schema does not allow").arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
       }
     }
+    for (std::size_t i = 0; i < arschema::TypeAttributeCount(type); ++i) {
+      const arschema::AttributeDef a = arschema::TypeAttribute(type, i);
+      if (!a.required || !(a.versions & v_)) continue;
+      bool found = false;
+      t_.Attribute(n, Names::Intern(a.name), &found);
+      if (!found)
+        Note(n, path, QStringLiteral("required attribute %1 is missing").arg(QString::fromUtf8(a.name.data(), static_cast<qsizetype>(a.name.size()))));
+    }
     const std::uint32_t cd = arschema::TypeCharData(type);
     if (cd != arschema::kNoCharData && arschema::CharDataKind(cd) == arschema::CharKind::Enum &&
         !t_.HasElementChildren(n) && !arschema::CharDataAccepts(cd, t_.ElementText(n), v_)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Checks a document tree against the AUTOSAR content model of one schema release: elements the
 // release does not know (kept as foreign content), sub-elements out of schema order, attributes
-// and enumeration values the release does not allow. Nothing is changed; the findings are notes.
+// and enumeration values the release does not allow, required attributes left out. Nothing is changed; the findings are notes.
 #include <QString>
 
 #include <vector>

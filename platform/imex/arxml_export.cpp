@@ -58,6 +58,11 @@ class Exporter {
     if (root == kNoNode) return;
     DocTree& t = *out_.tree;
     const NodeId outRoot = t.Root();
+    // The export is written in the form of the first file it takes from.
+    if (first && src.HasForm()) {
+      t.SetForm(src.Form());
+      t.SetHasForm(true);
+    }
     if (first && !tags_) {
       // The root's own content (admin data, comments) from the first document.
       for (NodeId c = src.FirstChild(root); c != kNoNode; c = src.NextSibling(c)) {

@@ -61,6 +61,54 @@ struct Sax {
   std::unordered_map<std::string, NameId> prefixedNames;
   std::string scratch;
 
+  // The source image: node spans and the form the file is written in.
+  std::vector<mr::xml::SourceSpan>* spans = nullptr;
+  bool spansOk = true;
+  mr::xml::FileForm form;
+  bool indentLearned = false, emptyLearned = false, quoteLearned = false;
+  std::uint64_t childStarts = 0, childStartsOnNewLine = 0, flatGaps = 0;
+
+  // Byte offset of the parser's position in the input, and the input before it.
+  std::uint64_t Offset() const {
+    return static_cast<std::uint64_t>(ctxt->input->consumed) + static_cast<std::uint64_t>(ctxt->input->cur - ctxt->input->base);
+  }
+  void SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
+    if (!spansOk) return;
+    if (end >= mr::xml::kNoOffset) {
+      spansOk = false;
+      return;
+    }
+    if (spans->size() <= n) spans->resize(n + 1);
+    (*spans)[n].begin = static_cast<std::uint32_t>(begin);
+    (*spans)[n].end = static_cast<std::uint32_t>(end);
+  }
+  // Where the markup that ends at the parser's position began: the last `open` before it.
+  bool StartBefore(std::string_view open, std::uint64_t* begin) const {
+    const char* base = reinterpret_cast<const char*>(ctxt->input->base);
+    const char* cur = reinterpret_cast<const char*>(ctxt->input->cur);
+    const std::string_view before(base, static_cast<std::size_t>(cur - base));
+    const std::size_t at = before.rfind(open);
+    if (at == std::string_view::npos) return false;
+    *begin = Offset() - (before.size() - at);
+    return true;
+  }
+
+  // Learns the indentation from the whitespace in front of a child element at `depth`.
+  void LearnGap(std::string_view ws, std::size_t depth) {
+    const std::size_t nl = ws.rfind('\n');
+    if (nl == std::string_view::npos) return;
+    ++childStartsOnNewLine;
+    if (indentLearned || depth == 0) return;
+    const std::string_view ind = ws.substr(nl + 1);
+    if (ind.empty()) {
+      ++flatGaps;
+      return;
+    }
+    if (ind.find_first_not_of(ind[0]) != std::string_view::npos || ind.size() % depth != 0) return;
+    form.indent.assign(ind.substr(0, ind.size() / depth));
+    indentLearned = true;
+  }
+
   NameId Name(const xmlChar* prefix, const xmlChar* local) {
     if (!prefix) {
       auto it = plainNames.find(local);
@@ -93,6 +141,7 @@ struct Sax {
 
   void Flush(bool atChild) {
     if (pending.empty()) return;
+    if (atChild && pendingAllSpace) LearnGap(pending, stack.size());
     if (!stack.empty()) {
       Frame& f = stack.back();
       const bool drop = pendingAllSpace && !f.mixed && !f.hasText && (atChild || f.hasElementChild);
@@ -118,6 +167,7 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
                     const xmlChar** attributes) {
   Sax* s = Of(ctx);
   if (s->failed) return;
+  if (!s->stack.empty()) ++s->childStarts;
   s->Flush(true);
   const bool isRoot = s->stack.empty();
   if (isRoot && s->sawRoot) return;  // cannot happen in a well-formed document
@@ -128,6 +178,17 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
   const NameId tag = s->Name(prefix, localname);
   const NodeId parent = s->Current();
   const NodeId n = s->tree->AppendElementFast(parent, tag);
+  if (std::uint64_t begin = 0; s->spansOk && s->StartBefore("<", &begin)) s->SetSpan(n, begin, begin);
+  else s->spansOk = false;
+  if (!s->quoteLearned && nbAttributes + nbNamespaces > 0) {
+    const char* base = reinterpret_cast<const char*>(s->ctxt->input->base);
+    const char* p = reinterpret_cast<const char*>(s->ctxt->input->cur);
+    while (p > base && IsXmlSpace(p[-1])) --p;
+    if (p > base && (p[-1] == '"' || p[-1] == '\'')) {
+      s->form.quote = p[-1];
+      s->quoteLearned = true;
+    }
+  }
 
   // Namespace declarations first (as written in front of the attributes in AUTOSAR files).
   for (int i = 0; i < nbNamespaces; ++i) {
@@ -191,6 +252,20 @@ void OnEndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
   Sax* s = Of(ctx);
   if (s->failed || s->stack.empty()) return;
   s->Flush(false);
+  const NodeId n = s->stack.back().node;
+  if (s->spansOk) {
+    const char* base = reinterpret_cast<const char*>(s->ctxt->input->base);
+    const char* cur = reinterpret_cast<const char*>(s->ctxt->input->cur);
+    if (cur - base >= 2 && cur[-1] == '>' && n < s->spans->size()) {
+      (*s->spans)[n].end = static_cast<std::uint32_t>(s->Offset());
+      if (!s->emptyLearned && cur[-2] == '/' && s->tree->FirstChild(n) == mr::xml::kNoNode) {
+        s->form.emptyClose = cur - base >= 3 && IsXmlSpace(cur[-3]) ? " />" : "/>";
+        s->emptyLearned = true;
+      }
+    } else {
+      s->spansOk = false;
+    }
+  }
   s->stack.pop_back();
 }
 
@@ -223,7 +298,13 @@ void OnComment(void* ctx, const xmlChar* value) {
   if (s->failed) return;
   s->Flush(true);
   if (!s->stack.empty()) s->stack.back().hasElementChild = true;
-  s->tree->AppendTextFast(s->Current(), NodeKind::Comment, reinterpret_cast<const char*>(value));
+  const NodeId n = s->tree->AppendTextFast(s->Current(), NodeKind::Comment, reinterpret_cast<const char*>(value));
+  // A comment whose markup is not found where the parser stands is written anew when its
+  // neighbours change.
+  const char* cur = reinterpret_cast<const char*>(s->ctxt->input->cur);
+  if (std::uint64_t begin = 0; s->spansOk && cur - reinterpret_cast<const char*>(s->ctxt->input->base) >= 3 &&
+                               std::string_view(cur - 3, 3) == "-->" && s->StartBefore("<!--", &begin))
+    s->SetSpan(n, begin, s->Offset());
 }
 
 void OnPI(void* ctx, const xmlChar* target, const xmlChar* data) {
@@ -275,6 +356,13 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, Ne
   ReadResult r;
   Sax s;
   s.tree = &out;
+  mr::xml::SourceImage image;
+  image.spans.reserve(out.NodeCount() > 1 ? out.NodeCount() : 1024);
+  s.spans = &image.spans;
+  mr::xml::ContentHash hash;
+  std::uint64_t total = 0;
+  int lineEnd = 0;  // 0 not seen, 1 LF, 2 CRLF
+  char lastByte = 0;
   s.options = options;
   s.file = name;
   s.stack.reserve(64);
@@ -299,6 +387,16 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, Ne
       ioError = true;
       break;
     }
+    hash.Add(data, size);
+    total += size;
+    if (lineEnd == 0 && size > 0) {
+      const void* lf = std::memchr(data, '\n', size);
+      if (lf) {
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        lineEnd = (at > 0 ? data[at - 1] : lastByte) == '\r' ? 2 : 1;
+      }
+      lastByte = data[size - 1];
+    }
     // Chunks stay below 1 GB so the int size of the parser interface holds.
     const int rc = xmlParseChunk(ctxt, data, static_cast<int>(size), more == 0 ? 1 : 0);
     if (s.failed || rc != 0 || ctxt->disableSAX || more == 0) break;
@@ -315,6 +413,19 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, Ne
   } else {
     r.ok = true;
     r.version = s.version;
+    // Offsets are of the bytes read only while no encoding is converted.
+    if (ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) s.spansOk = false;
+    if (s.spansOk) {
+      image.spans.resize(out.NodeCount());
+      image.size = total;
+      image.hash = hash.Value();
+      out.MutableSource() = std::move(image);
+    }
+    if (lineEnd == 2) s.form.newline = "\r\n";
+    if (!s.indentLearned && s.flatGaps > 0) s.form.indent.clear();
+    s.form.compact = s.childStarts > 0 && s.childStartsOnNewLine == 0;
+    out.SetForm(s.form);
+    out.SetHasForm(true);
   }
   xmlFreeParserCtxt(ctxt);
   if (!r.ok) out = DocTree();

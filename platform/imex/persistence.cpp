@@ -230,7 +230,12 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
       for (const StagedFile& done : staged) DiscardStaged(done);
       return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
     }
-    const std::string text = DocumentText(model.Document(doc), writeSchema);
+    // A file keeps its own release unless the save converts the workspace to another one; only a
+    // document without a release is written in the workspace's.
+    const mr::xml::DocTree& tree = model.Document(doc);
+    bool ownRelease = false;
+    if (tree.Root() != kNoNode) tree.Attribute(tree.Root(), Names::Intern("xsi:schemaLocation"), &ownRelease);
+    const std::string text = DocumentText(tree, ownRelease && !convert ? nullptr : writeSchema, model.DocumentPath(doc));
     if (HRESULT hr = stage(target, text.data(), text.size()); FAILED(hr)) return hr;
   }
   if (writeSettings) {

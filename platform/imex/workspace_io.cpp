@@ -426,9 +426,9 @@ std::string SchemaLocationOf(const SchemaInfo& schema) {
   return std::string(mr::xml::arschema::kNamespace) + ' ' + std::string(v ? v->xsd : std::string_view("AUTOSAR_00049.xsd"));
 }
 
-std::string DocumentText(const DocTree& tree, const SchemaInfo* schema) {
-  if (!schema) return WriteArxml(tree);
-  return WriteArxml(tree, SchemaLocationOf(*schema));
+std::string DocumentText(const DocTree& tree, const SchemaInfo* schema, const QString& sourcePath) {
+  if (!schema) return WriteArxmlInItsForm(tree, sourcePath);
+  return WriteArxmlInItsForm(tree, sourcePath, SchemaLocationOf(*schema));
 }
 
 std::unique_ptr<DocTree> NewAutosarDocument(const SchemaInfo& schema) {

@@ -100,8 +100,9 @@ QString DefaultSettingsFileName(const QString& mcfPath);
 
 // The root's xsi:schemaLocation for a release ("http://autosar.org/schema/r4.0 AUTOSAR_00044.xsd").
 std::string SchemaLocationOf(const SchemaInfo& schema);
-// The document as canonical text, its AUTOSAR root naming `schema` (null: as it stands).
-std::string DocumentText(const mr::xml::DocTree& tree, const SchemaInfo* schema);
+// The document as text in its file's form (see WriteArxmlInItsForm; `sourcePath` is the file it
+// was read from, empty for none), its AUTOSAR root naming `schema` (null: as it stands).
+std::string DocumentText(const mr::xml::DocTree& tree, const SchemaInfo* schema, const QString& sourcePath = QString());
 // A new AUTOSAR document: <AUTOSAR ...><AR-PACKAGES/></AUTOSAR> in the given release.
 std::unique_ptr<mr::xml::DocTree> NewAutosarDocument(const SchemaInfo& schema);
 

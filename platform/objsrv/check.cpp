@@ -9,6 +9,7 @@
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/split_parts.h"
 #include "platform/xml/arschema.h"
 
 namespace mr::objsrv {
@@ -22,7 +23,11 @@ const CheckRule kRules[] = {
     {kCheckDuplicateShortName, kSeverityError, "%1: the short name is used more than once in its namespace."},
     {kCheckInvalidShortName, kSeverityError, "%1: \"%2\" is not a valid short name."},
     {kCheckReferenceDestMismatch, kSeverityError, "%1: the reference names the kind %2."},
-    {kCheckDuplicateUuid, kSeverityError, "%1: the UUID %2 is also the UUID of another element."},
+    // A repeated UUID changes neither what a path reference means nor what the RTE needs: the
+    // element identity falls back to a key derived from file and path.
+    {kCheckDuplicateUuid, kSeverityWarning, "%1: the UUID %2 is also the UUID of another element."},
+    {kCheckSplitNotSplittable, kSeverityWarning, "%1: the element is split over files where its content model does not allow it (%2)."},
+    {kCheckSplitConflict, kSeverityError, "%1: the element is defined differently in %2."},
     {kCheckCompositionContainsItself, kSeverityError, "%1: the composition contains itself (%2)."},
     {kCheckPortWithoutInterface, kSeverityError, "%1: the port prototype has no port interface."},
     {kCheckDataPrototypeWithoutType, kSeverityError, "%1: the data prototype has no data type."},
@@ -173,6 +178,33 @@ struct Checker {
     return cache.uuidOwners;
   }
 
+  // The parts of an element split over files join by the one rule: one warning per element for
+  // a split the content model does not allow, an error for parts that disagree.
+  void CheckParts(std::uint32_t e) {
+    const Elem& x = m.E(e);
+    if (x.kind == kind::kPackage || x.node == xml::kNoNode) return;
+    const auto it = m.s.fragments.find(e);
+    if (it == m.s.fragments.end()) return;
+    const xml::DocTree& first = m.Tree(x.doc);
+    bool warned = false;
+    for (const auto& [doc, node] : it->second) {
+      const xml::DocTree& part = m.Tree(doc);
+      const PartJoin j = JoinPart(first, x.node, part, node, ReleaseOfPart(part));
+      const QString files = QStringLiteral("'%1' and '%2'").arg(FileOfPart(x.doc), FileOfPart(doc));
+      if (j.verdict == PartJoin::kConflict) {
+        Report(kCheckSplitConflict, e, files + QStringLiteral(" (%1; the first holds)").arg(QString::fromStdString(j.where)));
+      } else if (j.verdict == PartJoin::kUnion && !warned) {
+        warned = true;
+        Report(kCheckSplitNotSplittable, e, files);
+      }
+    }
+  }
+  QString FileOfPart(std::uint32_t doc) const {
+    const QString& p = m.s.docs[doc].path;
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? p : p.mid(slash + 1);
+  }
+
   void CheckUuid(std::uint32_t e) {
     const std::string_view uuid = UuidOf(e);
     if (uuid.empty()) return;
@@ -261,6 +293,7 @@ struct Checker {
       else CheckDest(e, m.s.refs[r]);
     }
     CheckUuid(e);
+    CheckParts(e);
     if (IsComposition(e)) CheckCompositionCycle(e);
     // names
     if (x.nameNode != xml::kNoNode) {

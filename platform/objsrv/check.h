@@ -24,6 +24,11 @@ constexpr int kCheckDuplicateShortName = 40002;
 constexpr int kCheckInvalidShortName = 40003;
 constexpr int kCheckReferenceDestMismatch = 40004;  // DEST names another kind than the target's
 constexpr int kCheckDuplicateUuid = 40005;
+// An element split over files: a part adds children where the content model does not allow the
+// split (a warning; the union holds), or two parts give one child different content (an error;
+// the first file's part holds). See split_parts.h.
+constexpr int kCheckSplitNotSplittable = 40006;
+constexpr int kCheckSplitConflict = 40007;
 constexpr int kCheckCompositionContainsItself = 40021;
 constexpr int kCheckPortWithoutInterface = 40010;
 constexpr int kCheckDataPrototypeWithoutType = 40011;

@@ -376,6 +376,8 @@ struct Model::Impl {
   xml::NodeId EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                          std::vector<std::uint32_t>* newElems);
   void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);
+  void AddRequiredAttributes(TreeEditor& t, xml::NodeId n);
+  bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner, std::string_view name) const;
   std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);
   std::uint32_t ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from, std::string_view container) const;  // doc and node to put children in
 

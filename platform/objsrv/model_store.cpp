@@ -896,6 +896,17 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
         elemOf[i] = merged;
         continue;
       }
+    } else if (it.nameNode != xml::kNoNode && owner != kNoElem && owner != 0 &&
+               (E(owner).doc != doc || s.fragments.count(owner))) {
+      // An element another file defined already at this path is one element: this file holds
+      // a part of it (see split_parts.h), and its children join the element's.
+      const std::uint32_t merged = FindChild(owner, name, it.kind);
+      if (merged != kNoElem && IsLaterPart(merged, doc, it.node, owner, name)) {
+        SaveFragments(merged);
+        s.fragments[merged].push_back({doc, it.node});
+        elemOf[i] = merged;
+        continue;
+      }
     }
     const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
     const auto& [guessed, guess] = guesses[i % kGuesses];
@@ -917,6 +928,38 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
     AddFacet(e);
     elemOf[i] = e;
   }
+}
+
+// Whether the element at `node` of `doc` is a further part of `first` (found at its path): an
+// element of another file of the same tag, neither part naming another UUID than the other, and
+// the path naming one element only (repeated names within one file stay apart, as clashes).
+bool Model::Impl::IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
+                              std::string_view name) const {
+  const Elem& f = E(first);
+  if (f.doc == doc || (f.flags & kFacet) || f.node == xml::kNoNode) return false;
+  const xml::DocTree& ft = Tree(f.doc);
+  const xml::DocTree& t = Tree(doc);
+  if (ft.Tag(f.node) != t.Tag(node)) return false;
+  const xml::NameId uuid = xml::Names::Intern("UUID");
+  const std::string_view a = ft.Attribute(f.node, uuid), b = t.Attribute(node, uuid);
+  auto sameUuid = [](std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const char cx = x[i] >= 'a' && x[i] <= 'z' ? char(x[i] - 32) : x[i], cy = y[i] >= 'a' && y[i] <= 'z' ? char(y[i] - 32) : y[i];
+      if (cx != cy) return false;
+    }
+    return true;
+  };
+  if (!a.empty() && !b.empty() && !sameUuid(a, b)) return false;
+  if (auto it = s.fragments.find(first); it != s.fragments.end())
+    for (const auto& part : it->second)
+      if (part.first == doc) return false;
+  int same = 0;
+  s.byName.ForEach(NameHash(owner, name), [&](std::uint32_t e) {
+    const Elem& x = E(e);
+    if ((x.flags & kAlive) && x.nsParent == owner && x.kind == f.kind && x.doc == f.doc && NameView(e) == name) ++same;
+  });
+  return same == 1;
 }
 
 void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) {

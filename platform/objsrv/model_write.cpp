@@ -344,6 +344,28 @@ void Model::Impl::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::No
   TreeEditor t = MutableTree(doc);
   xml::NodeId before = orderHook ? orderHook(t.tree(), parent, t.Tag(child)) : BuiltInBefore(t.tree(), parent, t.Tag(child));
   t.InsertBefore(parent, child, before);
+  if (t.Kind(child) == xml::NodeKind::Element) AddRequiredAttributes(t, child);
+}
+
+// A created element carries the attributes its content model requires, so that every reader of
+// the file accepts it: a language "FOR-ALL" on the multilingual texts, the default whitespace
+// handling where it must be named. The caller sets other values afterwards.
+void Model::Impl::AddRequiredAttributes(TreeEditor& t, xml::NodeId n) {
+  const xml::arschema::ElementDef def = xml::arschema::ResolveNode(t.tree(), n);
+  if (def == xml::arschema::kNoElement) return;
+  const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
+  for (std::size_t i = 0; i < xml::arschema::TypeAttributeCount(type); ++i) {
+    const xml::arschema::AttributeDef a = xml::arschema::TypeAttribute(type, i);
+    if (!a.required) continue;
+    std::string_view value;
+    if (a.name == "L") value = kDefaultLanguage;
+    else if (a.name == "xml:space") value = "default";
+    else continue;  // DEST and the root's namespaces are set by the writes that make them
+    bool found = false;
+    const xml::NameId name = N(a.name);
+    t.Attribute(n, name, &found);
+    if (!found) t.SetAttribute(n, name, value);
+  }
 }
 
 xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
@@ -1577,6 +1599,16 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   }
   if (loc.spec->attr) MutableTree(doc).SetAttribute(n, N(loc.spec->attr), U8(text));
   else MutableTree(doc).SetElementText(n, text);
+  // The other parts of an element split over files that hold the value say the same, so the
+  // files never give one element two values.
+  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage)
+    for (const auto& [partDoc, partNode] : it->second) {
+      if (s.docs[partDoc].readOnly) continue;
+      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, path);
+      if (pn == xml::kNoNode) continue;
+      if (loc.spec->attr) MutableTree(partDoc).SetAttribute(pn, N(loc.spec->attr), U8(text));
+      else MutableTree(partDoc).SetElementText(pn, text);
+    }
   Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }

@@ -213,6 +213,9 @@ const char* ToolRecordGid(int kind);
 inline constexpr char kInvalidationPoliciesPath[] = "INVALIDATION-POLICYS";
 inline constexpr const char* kHandleInvalidTexts[] = {"KEEP", "REPLACE", "DONT-INVALIDATE", nullptr};
 
+// The language of a multilingual text (L-2, L-4, ...) the server creates; a page may set another.
+inline constexpr char kDefaultLanguage[] = "FOR-ALL";
+
 // The group of the tool's own data in ADMIN-DATA/SDGS (an SDG of this GID, one SD per key).
 inline constexpr char kToolDataGid[] = MR_TOOL_DATA_GID;
 

@@ -1,6 +1,7 @@
 #include "platform/xml/doctree.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -168,12 +169,12 @@ std::string_view DocTree::Attribute(NodeId n, NameId name, bool* found) const {
 }
 
 NodeId DocTree::CreateElement(NameId tag) {
-  modified_ = true;
+  Edited(kNoNode, 0);
   return NewNode(NodeKind::Element, tag);
 }
 
 NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
-  modified_ = true;
+  Edited(kNoNode, 0);
   NodeId n = NewNode(kind, name);
   nodes_[n].u0 = AddText(text);
   nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
@@ -181,7 +182,7 @@ NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
 }
 
 void DocTree::InsertBefore(NodeId parent, NodeId child, NodeId before) {
-  modified_ = true;
+  Edited(parent, Node::kContentEdited);
   Node& c = nodes_[child];
   c.parent = parent;
   if (before == kNoNode) {
@@ -200,21 +201,21 @@ void DocTree::InsertBefore(NodeId parent, NodeId child, NodeId before) {
 void DocTree::Unlink(NodeId n) {
   Node& x = nodes_[n];
   if (x.parent == kNoNode) return;
-  modified_ = true;
+  Edited(x.parent, Node::kContentEdited);
   if (x.prev != kNoNode) nodes_[x.prev].next = x.next; else nodes_[x.parent].firstChild = x.next;
   if (x.next != kNoNode) nodes_[x.next].prev = x.prev; else nodes_[x.parent].lastChild = x.prev;
   x.parent = x.prev = x.next = kNoNode;
 }
 
 void DocTree::SetElementText(NodeId n, std::string_view utf8) {
-  modified_ = true;
+  Edited(n, Node::kContentEdited);
   while (nodes_[n].firstChild != kNoNode) Unlink(nodes_[n].firstChild);
   if (!utf8.empty()) Append(n, CreateNode(NodeKind::Text, utf8));
 }
 
 void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
   if (nodes_[n].Kind() != NodeKind::Element) return;  // only elements carry attributes
-  modified_ = true;
+  Edited(n, Node::kAttrsEdited);
   Node& x = nodes_[n];
   for (std::uint32_t i = 0; i < x.u1; ++i) {
     Attr& a = attrs_[x.u0 + i];
@@ -241,7 +242,7 @@ bool DocTree::RemoveAttribute(NodeId n, NameId name) {
     if (attrs_[x.u0 + i].name == name) {
       for (std::uint32_t j = i + 1; j < x.u1; ++j) attrs_[x.u0 + j - 1] = attrs_[x.u0 + j];
       --x.u1;
-      modified_ = true;
+      Edited(n, Node::kAttrsEdited);
       return true;
     }
   }
@@ -263,7 +264,7 @@ NodeId DocTree::CopyNode(const DocTree& from, NodeId n) {
 }
 
 NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
-  modified_ = true;
+  Edited(kNoNode, 0);
   // Depth first with an explicit stack of (source, copy) pairs, so nesting depth costs heap,
   // not stack. Children are appended in source order because each is appended to its parent's
   // copy when it is visited, and siblings are visited first to last.
@@ -282,7 +283,56 @@ NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
 }
 
 std::size_t DocTree::MemoryBytes() const {
-  return nodes_.capacity() * sizeof(Node) + attrs_.capacity() * sizeof(Attr) + arena_.capacity();
+  return nodes_.capacity() * sizeof(Node) + attrs_.capacity() * sizeof(Attr) + arena_.capacity() +
+         source_.spans.capacity() * sizeof(SourceSpan);
+}
+
+void DocTree::SetModified(bool m) {
+  modified_ = m;
+  if (m) return;
+  if (hasOffer_ && offeredAt_ == edits_) {
+    source_ = std::move(offered_);
+    for (Node& x : nodes_) x.nameKind &= ~(Node::kAttrsEdited | Node::kContentEdited);
+  }
+  hasOffer_ = false;
+  offered_ = SourceImage();
+}
+
+void DocTree::OfferWrittenSource(SourceImage image) const {
+  offered_ = std::move(image);
+  offeredAt_ = edits_;
+  hasOffer_ = true;
+}
+
+void ContentHash::Add(const char* data, std::size_t n) {
+  total_ += n;
+  auto mix = [this](std::uint64_t w) {
+    h_ = (h_ ^ w) * 0xFF51AFD7ED558CCDull;
+    h_ ^= h_ >> 32;
+  };
+  while (n > 0 && carryLen_ != 0) {
+    carry_ |= std::uint64_t(static_cast<unsigned char>(*data)) << (8 * carryLen_);
+    ++data;
+    --n;
+    if (++carryLen_ == 8) {
+      mix(carry_);
+      carry_ = 0;
+      carryLen_ = 0;
+    }
+  }
+  for (; n >= 8; n -= 8, data += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data, 8);
+    mix(w);
+  }
+  for (; n > 0; --n, ++data) carry_ |= std::uint64_t(static_cast<unsigned char>(*data)) << (8 * carryLen_++);
+}
+
+std::uint64_t ContentHash::Value() const {
+  std::uint64_t h = (h_ ^ carry_ ^ (std::uint64_t(carryLen_) << 56)) * 0xC4CEB9FE1A85EC53ull;
+  h ^= total_;
+  h ^= h >> 29;
+  return h;
 }
 
 NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {

@@ -3,7 +3,8 @@
 // Nodes live in one vector and are addressed by 32-bit ids; tag and attribute names are interned
 // process-wide; texts are UTF-8 in one arena. Element content is kept exactly (elements, text,
 // CDATA, comments, processing instructions, attributes in file order); whitespace-only text
-// between elements is not stored (the writer indents anew), text in mixed content is.
+// between elements is not stored (a save copies it from the source, or writes it in the file's
+// form), text in mixed content is.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,40 @@ class Names {
 };
 
 enum class NodeKind : std::uint8_t { Element, Text, CData, Comment, ProcessingInstruction };
+
+// Where a node's markup stood in the bytes a tree was read from ([begin, end) byte offsets), so
+// that a save of an edited tree copies what it did not change byte for byte.
+constexpr std::uint32_t kNoOffset = 0xFFFFFFFFu;
+struct SourceSpan {
+  std::uint32_t begin = kNoOffset, end = kNoOffset;
+  bool Known() const { return begin != kNoOffset; }
+};
+// How a file is written, as the reader found it: what a save follows where it writes anew.
+struct FileForm {
+  std::string newline = "\n";     // "\r\n" where the file's lines end so
+  std::string indent = "  ";      // one level of indentation
+  bool compact = false;           // no line breaks between elements
+  std::string emptyClose = "/>";  // or " />"
+  char quote = '"';
+};
+// The bytes a tree was read from, as far as a save needs them: their size and hash (to know the
+// file on disk is still them) and the span of every node read.
+struct SourceImage {
+  std::uint64_t size = 0, hash = 0;
+  std::vector<SourceSpan> spans;  // by node id; empty when the tree was not read from bytes
+};
+// A hash of bytes given piece by piece (the same for any split of the same bytes).
+class ContentHash {
+ public:
+  void Add(const char* data, std::size_t n);
+  std::uint64_t Value() const;
+
+ private:
+  std::uint64_t h_ = 0x9E3779B97F4A7C15ull;
+  std::uint64_t carry_ = 0;
+  unsigned carryLen_ = 0;
+  std::uint64_t total_ = 0;
+};
 
 class DocTree {
  public:
@@ -93,9 +128,25 @@ class DocTree {
   // Copies the subtree at `n` of `from` (which may be this tree) into this tree, detached.
   NodeId CopySubtree(const DocTree& from, NodeId n);
 
-  // Set by every edit; cleared by the owner after a save.
+  // Set by every edit; cleared by the owner after a save (which then takes over the written
+  // source a writer offered, when no edit came after it).
   bool Modified() const { return modified_; }
-  void SetModified(bool m) { modified_ = m; }
+  void SetModified(bool m);
+
+  // The source the tree was read from and its form; the nodes edited since (their attributes,
+  // or their content: children inserted, removed or text replaced).
+  const SourceImage& Source() const { return source_; }
+  SourceImage& MutableSource() { return source_; }
+  const FileForm& Form() const { return form_; }
+  void SetForm(const FileForm& f) { form_ = f; }
+  bool HasForm() const { return hasForm_; }
+  void SetHasForm(bool b) { hasForm_ = b; }
+  SourceSpan Span(NodeId n) const { return n < source_.spans.size() ? source_.spans[n] : SourceSpan{}; }
+  bool AttributesEdited(NodeId n) const { return (nodes_[n].nameKind & Node::kAttrsEdited) != 0; }
+  bool ContentEdited(NodeId n) const { return (nodes_[n].nameKind & Node::kContentEdited) != 0; }
+  // A writer offers the image of the bytes it wrote; SetModified(false) takes it over when the
+  // tree was not edited since (the owner calls it once those bytes are in place).
+  void OfferWrittenSource(SourceImage image) const;
 
   // Bytes held (nodes, attributes, text arena), for memory figures.
   std::size_t MemoryBytes() const;
@@ -110,7 +161,8 @@ class DocTree {
   // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute
   // block (first, count), the other kinds for their text in the arena (offset, length).
   struct Node {
-    static constexpr std::uint32_t kNameMask = 0x1FFFFFFFu;
+    static constexpr std::uint32_t kNameMask = 0x07FFFFFFu;
+    static constexpr std::uint32_t kAttrsEdited = 1u << 27, kContentEdited = 1u << 28;
     std::uint32_t nameKind;
     NodeId parent, firstChild, lastChild, prev, next;
     std::uint32_t u0, u1;
@@ -128,11 +180,23 @@ class DocTree {
   NodeId NewNode(NodeKind kind, NameId name);
   NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
+  void Edited(NodeId n, std::uint32_t flag) {
+    modified_ = true;
+    ++edits_;
+    if (n != kNoNode) nodes_[n].nameKind |= flag;
+  }
 
   std::vector<Node> nodes_;
   std::vector<Attr> attrs_;
   std::string arena_;
   bool modified_ = false;
+  std::uint64_t edits_ = 0;
+  SourceImage source_;
+  FileForm form_;
+  bool hasForm_ = false;
+  mutable SourceImage offered_;
+  mutable std::uint64_t offeredAt_ = 0;
+  mutable bool hasOffer_ = false;
 };
 
 }  // namespace mr::xml

@@ -141,9 +141,12 @@ TEST_F(SwcGenChassis, ModelErrorsNameWhatIsWrong) {
       {"unmapped application type", u"Chassis.mcf"_qs, u"LegacyMonitor"_qs,
        u"[Error] RTE - The application data type '/Shared/DataTypes/ApplicationDataTypes/tTorque' of the data element "
        "'Torque' of port 'RpTorque' of component type 'LegacyMonitor' is mapped to no implementation data type."_qs},
+      // The check judges the parts of an element split over files (the generator's own view
+      // follows the same rule): it names the element, both files and where they differ.
       {"shared type repeated differently", u"Conflict.mcf"_qs, u"SpeedSensor"_qs,
-       u"[Error] RTE - '/Shared/DataTypes/Velocity_T' is defined differently in '"_qs + kChassis +
-           u"SpeedSensor.arxml' and '"_qs + kChassis + u"ChassisTypes_Old.arxml'."_qs},
+       u"[Error] RTE40007 - /Shared/DataTypes/Velocity_T: the element is defined differently in 'SpeedSensor.arxml' "
+       "and 'ChassisTypes_Old.arxml' (SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
+       "IMPLEMENTATION-DATA-TYPE-REF; the first holds)."_qs},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -155,7 +155,7 @@ TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
   const qsizetype modesElements = text.indexOf("</ELEMENTS>", text.indexOf("<SHORT-NAME>Modes</SHORT-NAME>"));
   const qsizetype sub = text.indexOf("<SHORT-NAME>Sub</SHORT-NAME>");
   EXPECT_GT(sub, modesElements);  // AR-PACKAGES after ELEMENTS
-  EXPECT_TRUE(text.contains("AUTOSAR_4-3-0.xsd"));
+  EXPECT_TRUE(text.contains("AUTOSAR_00049.xsd"));  // the file keeps its own release
   // What was written reads back, and nothing but the edits changed.
   mr::xml::DocTree t;
   ReadResult r = ReadArxmlMemory(text.constData(), static_cast<std::size_t>(text.size()), QStringLiteral("s"), t);
@@ -164,7 +164,7 @@ TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
     EXPECT_FALSE(fi.fileName().contains(QStringLiteral(".arxml."))) << "temporary file left: " << fi.fileName().toStdString();
 }
 
-TEST_F(Persistence, ForeignFilesRoundTripToCanonicalXmlInTheWorkspaceSchema) {
+TEST_F(Persistence, ForeignFilesRoundTripInTheirOwnRelease) {
   Workspace ws({"foreign_content.arxml"}, 33);
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   auto pkg = Find(QStringLiteral("/Foreign"));
@@ -173,10 +173,12 @@ TEST_F(Persistence, ForeignFilesRoundTripToCanonicalXmlInTheWorkspaceSchema) {
   pkg->SetShortName(QStringLiteral("Foreign"));
   ASSERT_EQ(model->Save(), S_OK);
   const QByteArray first = ReadAllPersistence(ws.files[0]);
-  EXPECT_TRUE(first.contains("AUTOSAR_00044.xsd"));  // the workspace names 4.3.1
+  // The workspace names 4.3.1; the file keeps the release it declares.
+  EXPECT_TRUE(first.contains("AUTOSAR_4-0-3.xsd"));
+  EXPECT_FALSE(first.contains("AUTOSAR_00044.xsd"));
   EXPECT_TRUE(first.contains("<VENDOR-SPECIFIC-THING flavour=\"x\">keep <B>me</B></VENDOR-SPECIFIC-THING>"));
   EXPECT_TRUE(first.contains("<!-- a comment between elements -->"));
-  // Load again, mark modified, save: the same canonical bytes.
+  // Load again, mark modified, save: the same bytes.
   ASSERT_EQ(model->Close(0), S_OK);
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
   pkg = Find(QStringLiteral("/Foreign"));

@@ -288,7 +288,8 @@ TEST(ObjsrvBatchLoad, DerivedKeysOfRepeatedNamesAreThoseStoredBefore) {
       "/P/T 261 {814BCDA6-6AA8-46A4-D17F-18A6ED16FBAE}",
       "/P/T/a 256 {832B5CE7-7A16-50EF-68FB-B4F9E96DDB2D}",
       "/P/T/a 256 {DE930DCC-8B9A-FAAF-04F5-4166B70AB4E0}",
-      "/P/M 264 {5DF43FE8-CB5D-7702-441C-E79663E6F574}",
+      // The second file's M is a part of the first file's M (one name, one element); its maps
+      // join that element with the keys they had.
       "/P/M/ 269 {0309216E-761A-2094-065E-78596714BCF0}",
       "/P/M/ 269 {1F4AD57A-B63D-9A97-7D8F-2D4F614D4769}",
       "/P/M/ 269 {998A0C41-9854-35E3-EBA6-A1E19DB0C77C}",

@@ -25,7 +25,9 @@ QList<int> Numbers(IModelService* service, ICollection* scope = nullptr) {
     int number = 0, severity = -1;
     m->GetNumber(&number);
     m->GetSeverity(&severity);
-    EXPECT_EQ(severity, kSeverityError);
+    const CheckRule* rule = FindCheckRule(number);
+    EXPECT_TRUE(rule) << number;
+    if (rule) EXPECT_EQ(severity, rule->severity) << number;
     QString text;
     m->GetText(&text);
     EXPECT_FALSE(text.isEmpty());

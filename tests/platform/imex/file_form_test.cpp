@@ -1,0 +1,255 @@
+// A changed file keeps the form its writer gave it: only what changed is written anew, in the
+// form of its neighbours; everything else keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/com/comerror.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_export.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/properties.h"
+#include "platform/objsrv/roles.h"
+#include "platform/xml/arschema.h"
+
+using namespace mr::imex;
+using mr::objsrv::Model;
+
+namespace {
+
+QByteArray FormFileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void PutFormFile(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(content);
+}
+
+// A workspace (of release 4.3.0) listing one file with the given content.
+struct FormWorkspace {
+  QTemporaryDir dir;
+  QString mcf, file;
+  explicit FormWorkspace(const QByteArray& content, const QString& name = QStringLiteral("Vehicle.arxml")) {
+    mcf = dir.filePath(QStringLiteral("W.mcf"));
+    file = dir.filePath(name);
+    PutFormFile(file, content);
+    McfFile m = NewMcf(mcf, *SchemaByCode(32), QString());
+    McfFileRef r;
+    r.arxml = name;
+    r.rootItem = QStringLiteral("PACKAGE");
+    m.fileRefs.push_back(r);
+    QString err;
+    EXPECT_TRUE(SaveMcfFile(m, mcf, &err)) << err.toStdString();
+  }
+};
+
+QByteArray FormFixture(const char* name) {
+  return FormFileBytes(QStringLiteral(MR_TEST_DATA "/arxml/form/") + QString::fromUtf8(name));
+}
+
+class FileForm : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { InitImex(); }
+  mr::com::ComPtr<Model> model = Model::Create();
+  mr::com::ComPtr<mr::objsrv::IElement> Find(const char* path) {
+    mr::com::ComPtr<mr::objsrv::IElement> e;
+    model->FindByPath(QString::fromUtf8(path), &e);
+    return e;
+  }
+};
+
+QByteArray Replaced(QByteArray s, const char* from, const char* to) { return s.replace(from, to); }
+
+// The lines of `text` (split at "\n", line ends kept).
+QList<QByteArray> Lines(const QByteArray& text) {
+  QList<QByteArray> out;
+  for (qsizetype b = 0; b < text.size();) {
+    qsizetype e = text.indexOf('\n', b);
+    e = e < 0 ? text.size() : e + 1;
+    out << text.mid(b, e - b);
+    b = e;
+  }
+  return out;
+}
+
+}  // namespace
+
+// One change gives a file that differs from the original only in that change, in every form;
+// a second save in the same session too; a save without change writes nothing.
+TEST_P(FileForm, SaveAfterAChangeLeavesEveryOtherByte) {
+  const QByteArray original = FormFixture(GetParam());
+  ASSERT_FALSE(original.isEmpty());
+  FormWorkspace ws(original);
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(FormFileBytes(ws.file), original);
+
+  auto yaw = Find("/Interfaces/iVehicleData/Yaw");
+  ASSERT_TRUE(yaw);
+  ASSERT_EQ(yaw->SetShortName(QStringLiteral("YawRate")), S_OK);
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const QByteArray once = Replaced(original, ">Yaw<", ">YawRate<");
+  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), once.toStdString());
+
+  auto type = Find("/Types/Speed_T");
+  ASSERT_TRUE(type);
+  ASSERT_EQ(type->SetShortName(QStringLiteral("Velocity_T")), S_OK);  // renames the two references too
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), Replaced(once, "Speed_T<", "Velocity_T<").toStdString());
+}
+
+// What a save adds is written in the file's form: its indentation, line ends and empty-element
+// form; every line of the original stays, in order.
+TEST_P(FileForm, AddedElementsFollowTheirNeighbours) {
+  const QByteArray original = FormFixture(GetParam());
+  FormWorkspace ws(original);
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  auto iface = Find("/Interfaces/iVehicleData");
+  ASSERT_TRUE(iface);
+  mr::com::ComPtr<mr::objsrv::IElement> added;
+  ASSERT_EQ(iface->CreateChild(mr::objsrv::kind::kDataElement, QStringLiteral("Roll"), -1, &added), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  auto type = Find("/Types/Speed_T");
+  ASSERT_EQ(type->SetProperty(mr::objsrv::Prop::Description, QStringLiteral("Speed over ground")), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const QByteArray saved = FormFileBytes(ws.file);
+  ASSERT_TRUE(saved.contains("<SHORT-NAME>Roll</SHORT-NAME>")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("AUTOSAR_4-2-1.xsd"));  // its own release, not the workspace's
+
+  const QList<QByteArray> before = Lines(original), after = Lines(saved);
+  qsizetype at = 0;
+  for (const QByteArray& line : before.size() > 2 ? before : QList<QByteArray>()) {
+    while (at < after.size() && after[at] != line) ++at;
+    EXPECT_LT(at, after.size()) << "original line lost or changed: " << line.toStdString();
+  }
+  const bool crlf = original.contains("\r\n"), tabs = original.contains("\n\t");
+  for (const QByteArray& line : after) {
+    if (line.endsWith('\n')) EXPECT_EQ(line.endsWith("\r\n"), crlf) << line.toStdString();
+    if (tabs) EXPECT_FALSE(line.startsWith(' ')) << line.toStdString();
+    if (original.contains(" />")) EXPECT_FALSE(line.contains("\"/>")) << line.toStdString();
+  }
+  if (!original.contains('\n')) EXPECT_FALSE(saved.contains('\n'));  // compact stays compact
+  EXPECT_LT(saved.size(), original.size() + 600);
+
+  // The new description carries its language; the file passes the content model.
+  mr::xml::DocTree t;
+  const ReadResult r = ReadArxmlMemory(saved.constData(), static_cast<std::size_t>(saved.size()), ws.file, t);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  EXPECT_TRUE(saved.contains("L=\"FOR-ALL\">Speed over ground</L-2>")) << saved.toStdString();
+  for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit)) ADD_FAILURE() << i.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FileForm,
+                         ::testing::Values("tabs_crlf.arxml", "spaces4.arxml", "flat_lines.arxml", "compact.arxml"));
+
+// A file changed on disk since it was read is not spliced from: the save writes the model in the
+// file's form and loses nothing of the model.
+TEST(FileFormSource, FileChangedOnDiskIsWrittenWholeInItsForm) {
+  InitImex();
+  mr::com::ComPtr<Model> model = Model::Create();
+  const QByteArray original = FormFixture("tabs_crlf.arxml");
+  FormWorkspace ws(original);
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
+  PutFormFile(ws.file, Replaced(original, "Speed &amp;", "Other &amp;"));
+  mr::com::ComPtr<mr::objsrv::IElement> yaw;
+  model->FindByPath(QStringLiteral("/Interfaces/iVehicleData/Yaw"), &yaw);
+  ASSERT_TRUE(yaw);
+  ASSERT_EQ(yaw->SetShortName(QStringLiteral("YawRate")), S_OK);
+  ASSERT_EQ(model->Save(), S_OK);
+  const QByteArray saved = FormFileBytes(ws.file);
+  EXPECT_TRUE(saved.contains(">Speed &amp; yaw&#13;of the vehicle<")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\r\n\t\t<AR-PACKAGE UUID=")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("<SW-DATA-DEF-PROPS />"));
+  EXPECT_TRUE(saved.contains(">YawRate<"));
+}
+
+// Deep content grows no faster than its depth: a file of special data groups nested 244 deep, as
+// another tool indents it, saved after a change stays within twice its size.
+TEST(FileFormSource, DeepFileSavedWithinTwiceItsSize) {
+  InitImex();
+  for (const char* indent : {"\t", "", " "}) {
+    QByteArray s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+                   "AUTOSAR_00046.xsd\">\n<AR-PACKAGES>\n<AR-PACKAGE>\n<SHORT-NAME>P</SHORT-NAME>\n<ADMIN-DATA>\n<SDGS>\n";
+    const int depth = 244;
+    for (int copy = 0; copy < 20; ++copy) {
+      for (int i = 0; i < depth; ++i) s += QByteArray(indent).repeated(i) + "<SDG GID=\"g\">\n";
+      for (int i = depth - 1; i >= 0; --i) s += QByteArray(indent).repeated(i) + "</SDG>\n";
+    }
+    s += "</SDGS>\n</ADMIN-DATA>\n</AR-PACKAGE>\n</AR-PACKAGES>\n</AUTOSAR>\n";
+    mr::com::ComPtr<Model> model = Model::Create();
+    FormWorkspace ws(s, QStringLiteral("DataTypes.arxml"));
+    ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    mr::com::ComPtr<mr::objsrv::IElement> p;
+    model->FindByPath(QStringLiteral("/P"), &p);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->SetShortName(QStringLiteral("Q")), S_OK);
+    ASSERT_EQ(model->Save(), S_OK);
+    const QByteArray saved = FormFileBytes(ws.file);
+    EXPECT_TRUE(saved.contains("<SHORT-NAME>Q</SHORT-NAME>"));
+    EXPECT_LE(saved.size(), 2 * s.size()) << "indent \"" << indent << '"';
+    // Written whole (the source gone), the form still bounds it.
+    mr::xml::DocTree t;
+    ASSERT_TRUE(ReadArxmlMemory(s.constData(), static_cast<std::size_t>(s.size()), ws.file, t).ok);
+    EXPECT_LE(WriteArxmlInItsForm(t, QString()).size(), 2 * static_cast<std::size_t>(s.size())) << "indent \"" << indent << '"';
+    // An export of it is written in its form too.
+    const std::vector<const mr::xml::DocTree*> docs{&t};
+    const ExportResult ex = ExportElements(docs, static_cast<const QSet<mr::xml::NameId>*>(nullptr), *SchemaByCode(32));
+    const QString exported = ws.dir.filePath(QStringLiteral("Exported.arxml"));
+    QString err;
+    ASSERT_TRUE(SaveArxmlFile(*ex.tree, exported, &err)) << err.toStdString();
+    EXPECT_LE(QFileInfo(exported).size(), 2 * s.size()) << "indent \"" << indent << '"';
+  }
+}
+
+// Spans hold across the pieces a large file is parsed in: an edit deep in a file of several
+// megabytes changes only the edited bytes, and an unchanged tree writes the file as it was.
+TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
+  QByteArray s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+                 "AUTOSAR_4-2-1.xsd\">\r\n\t<AR-PACKAGES>\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    s += "\t\t<AR-PACKAGE UUID='u" + n + "'>\r\n\t\t\t<SHORT-NAME>P" + n + "</SHORT-NAME>\r\n";
+    if (i % 7 == 0) s += "\t\t\t<!-- note " + n + " -->\r\n";
+    s += "\t\t\t<ELEMENTS>\r\n\t\t\t\t<SW-BASE-TYPE>\r\n\t\t\t\t\t<SHORT-NAME>b" + n +
+         "</SHORT-NAME>\r\n\t\t\t\t\t<DESC><L-2 L=\"EN\">x&#xD;&#x41;</L-2></DESC>\r\n\t\t\t\t</SW-BASE-TYPE>\r\n"
+         "\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n";
+  }
+  s += "\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Large.arxml"));
+  PutFormFile(path, s);
+  mr::xml::DocTree t;
+  const ReadResult r = ReadArxmlFile(path, t);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  EXPECT_EQ(WriteArxmlInItsForm(t, path), s.toStdString());
+
+  // The short name of the 15000th base type, and a new element after it.
+  using mr::xml::Names;
+  mr::xml::NodeId pkg = t.FirstChildElement(t.FirstChildElement(t.Root()));
+  for (int i = 0; i < 15000; ++i) pkg = t.NextSiblingElement(pkg);
+  const mr::xml::NodeId base = t.Descend(pkg, "ELEMENTS/SW-BASE-TYPE");
+  ASSERT_NE(base, mr::xml::kNoNode);
+  t.SetElementText(t.FirstChildElement(base, Names::Intern("SHORT-NAME")), std::string_view("renamed"));
+  const mr::xml::NodeId cat = t.CreateElement(Names::Intern("CATEGORY"));
+  t.SetElementText(cat, std::string_view("FIXED_LENGTH"));
+  t.InsertBefore(base, cat, t.FirstChildElement(base, Names::Intern("DESC")));
+  QByteArray expected = s;
+  expected.replace("<SHORT-NAME>b15000</SHORT-NAME>\r\n",
+                   "<SHORT-NAME>renamed</SHORT-NAME>\r\n\t\t\t\t\t<CATEGORY>FIXED_LENGTH</CATEGORY>\r\n");
+  EXPECT_EQ(WriteArxmlInItsForm(t, path), expected.toStdString());
+}

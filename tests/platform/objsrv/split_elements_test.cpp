@@ -1,0 +1,111 @@
+// An element split over files (one interface and one mapping set written in three component
+// files, each with the children its component needs) is one element of the model: the union of
+// its parts, each part kept in its file.
+#include <QFile>
+
+#include "arxml_workspace.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/roles.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+class SplitElements : public ArxmlWorkspace {
+ protected:
+  SplitElements() : ArxmlWorkspace("../console/split", {"SpeedSender.arxml", "YawSender.arxml", "Consumer.arxml"}) {}
+
+  QStringList ChildNames(IElement* e, int kind) {
+    ComPtr<ICollection> c;
+    EXPECT_EQ(e->GetChildrenOfKind(kind, &c), S_OK);
+    int n = 0;
+    c->GetCount(&n);
+    QStringList names;
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> x;
+      c->GetItem(i, &x);
+      QString name;
+      x->GetShortName(&name);
+      names << name;
+    }
+    return names;
+  }
+
+  // number -> texts of the check of the element
+  QMultiMap<int, QString> Check(IElement* e) {
+    ComPtr<ICheckMessageList> list;
+    EXPECT_EQ(t.Service()->CheckElement(e, &list), S_OK);
+    QMultiMap<int, QString> out;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<ICheckMessage> m;
+      list->GetItem(i, &m);
+      int number = 0;
+      QString text;
+      m->GetNumber(&number);
+      m->GetText(&text);
+      out.insert(number, text);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(SplitElements, ASplitElementIsOneElementWithTheChildrenOfEveryPart) {
+  auto iface = Find("/Shared/PortInterfaces/iVehicleData");
+  ASSERT_TRUE(iface);
+  EXPECT_EQ(ChildNames(iface.Get(), kind::kDataElement), (QStringList{"Speed", "Yaw", "Roll"}));
+  auto pkg = Find("/Shared/PortInterfaces");
+  EXPECT_EQ(ChildNames(pkg.Get(), kind::kPortInterface), QStringList{"iVehicleData"});  // listed once
+
+  // The data elements split as the release allows; the maps are not splittable: one warning
+  // naming the files; the UUID two data elements share is a warning too; nothing is an error.
+  const auto consumer = Check(Find("/Components/Consumer").Get());
+  for (auto it = consumer.begin(); it != consumer.end(); ++it) {
+    const CheckRule* rule = FindCheckRule(it.key());
+    ASSERT_TRUE(rule);
+    EXPECT_NE(rule->severity, kSeverityError) << it.key() << " " << it.value().toStdString();
+  }
+  // One warning per split element, naming the first part's file and the first that adds to it
+  // (the content model marks neither the maps nor the interface's data elements splittable).
+  QStringList split = consumer.values(kCheckSplitNotSplittable);
+  split.sort();
+  EXPECT_EQ(split, (QStringList{u"/Shared/DataTypeMappingSets/VehicleMapping: the element is split over files where its "
+                                "content model does not allow it ('SpeedSender.arxml' and 'YawSender.arxml')."_qs,
+                                u"/Shared/PortInterfaces/iVehicleData: the element is split over files where its content "
+                                "model does not allow it ('SpeedSender.arxml' and 'YawSender.arxml')."_qs}))
+      << consumer.values().join(u'\n').toStdString();
+  EXPECT_FALSE(consumer.contains(kCheckDuplicateShortName));
+  EXPECT_TRUE(consumer.contains(kCheckDuplicateUuid));
+}
+
+TEST_F(SplitElements, EditsWriteEachPartInItsFile) {
+  auto iface = Find("/Shared/PortInterfaces/iVehicleData");
+  ASSERT_TRUE(iface);
+  const QByteArray yawBefore = FileBytes(QStringLiteral("YawSender.arxml"));
+  ComPtr<IElement> pitch;
+  ASSERT_EQ(iface->CreateChild(kind::kDataElement, QStringLiteral("Pitch"), -1, &pitch), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(iface->SetShortName(QStringLiteral("iVehicleState")), S_OK);
+  ASSERT_EQ(iface->SetProperty(Prop::IsService, true), S_OK);  // every part that says it
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  // A new child goes to the first part's file; a rename reaches every part (and the references).
+  EXPECT_TRUE(FileBytes(QStringLiteral("SpeedSender.arxml")).contains("<SHORT-NAME>Pitch</SHORT-NAME>"));
+  EXPECT_FALSE(FileBytes(QStringLiteral("Consumer.arxml")).contains("Pitch"));
+  QByteArray yawExpected = yawBefore;
+  yawExpected.replace("iVehicleData", "iVehicleState");
+  yawExpected.replace("<IS-SERVICE>false</IS-SERVICE>", "<IS-SERVICE>true</IS-SERVICE>");
+  EXPECT_EQ(FileBytes(QStringLiteral("YawSender.arxml")).toStdString(), yawExpected.toStdString());
+  for (const char* f : {"SpeedSender.arxml", "YawSender.arxml", "Consumer.arxml"})
+    EXPECT_FALSE(FileBytes(QString::fromLatin1(f)).contains("iVehicleData")) << f;
+
+  TestingModel again;
+  ASSERT_TRUE(LoadSaved(&again));
+  ComPtr<IElement> reread = again.Find(QStringLiteral("/Shared/PortInterfaces/iVehicleState"));
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(ChildNames(reread.Get(), kind::kDataElement), (QStringList{"Speed", "Pitch", "Yaw", "Roll"}));
+}
