@@ -50,7 +50,22 @@ bool RunCheck(VModelCollection* objects, const char* name) {
 
 }  // namespace
 
-bool RunModelServiceCheck(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck"); }
+namespace {
+VModelServiceCheckRunner& CheckRunner() {
+  static VModelServiceCheckRunner runner;
+  return runner;
+}
+}  // namespace
+
+void SetModelServiceCheckRunner(VModelServiceCheckRunner runner) { CheckRunner() = std::move(runner); }
+
+bool RunModelServiceCheck(VModelCollection* objects, bool flag) {
+  if (CheckRunner()) {
+    NeighbourCallLog() << QStringLiteral("RunModelServiceCheck(%1)").arg(KeysOf(objects));
+    return CheckRunner()(objects, flag);
+  }
+  return RunCheck(objects, "RunModelServiceCheck");
+}
 bool RunModelServiceCheck2(VModelCollection* objects, bool) { return RunCheck(objects, "RunModelServiceCheck2"); }
 
 bool VModelServiceAccess::CompareInterfaces(VModelObject* current, VModelObject* recorded) {
