@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/imex/output_guard.h"
+
 QString EnsureTrailingSlash(const QString& path) {
   if (path.isEmpty() || path.endsWith(u'/')) return path;
   return path + u'/';
@@ -22,13 +24,8 @@ QString MakeAbsoluteAgainst(const QString& path, const QString& base) {
 }
 
 bool IsExistingFile(const QString& path) {
-  if (path.isEmpty()) return false;
-  QFileInfo info(path);
-  if (!info.exists() || info.isDir()) return false;
-  QFile f(path);
-  if (f.open(QIODevice::ReadOnly)) return true;
-  // A file that exists but cannot be opened (no permission, held open) still exists.
-  return info.isFile();
+  // Tested with stat: opening a named pipe to see whether it is there would wait for a writer.
+  return !path.isEmpty() && mr::imex::IsInputFile(path);
 }
 
 bool CreateDirectories(const QString& folder) {

@@ -14,6 +14,9 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/atomic_file.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QSet>
 #include <QStringList>
 
@@ -47,11 +50,20 @@ bool ObjectServerConnection::HoldsFile(const QString& path) const {
   return false;
 }
 
+mr::imex::OutputGuard ObjectServerConnection::Guard() const {
+  mr::imex::OutputGuard guard;
+  if (auto* m = dynamic_cast<mr::objsrv::Model*>(model.Get())) guard.ProtectModel(*m);
+  return guard;
+}
+
 ObjectServerConnection LoadFilesInObjectServer(const QStringList& files) {
   // One file read twice would hold every element twice.
   QSet<QString> seen;
   for (const QString& f : files) {
-    const QString canonical = mr::xml::CanonicalPath(f);
+    // As files: a hard link or a second spelling is the same file.
+    QString canonical = mr::xml::CanonicalPath(f);
+    if (struct stat st; ::stat(QFile::encodeName(f).constData(), &st) == 0)
+      canonical = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
     if (seen.contains(canonical))
       mr::com::ThrowComError(E_INVALIDARG, QStringLiteral("The file %1 is named twice; each file is read once.").arg(f));
     seen.insert(canonical);

@@ -8,6 +8,7 @@
 #include "console/check_report.h"
 #include "console/generator_workspace_options.h"
 #include "platform/com/comptr.h"
+#include "platform/imex/output_guard.h"
 
 namespace mr::objsrv {
 class IModel;
@@ -26,6 +27,8 @@ struct ObjectServerConnection {
   // True when path (links and ".." resolved) is the workspace file or one of the model's files:
   // no output may be written over it.
   bool HoldsFile(const QString& path) const;
+  // The output guard of the open workspace: its files as on disk and every file of the model.
+  mr::imex::OutputGuard Guard() const;
 };
 
 // Creates the object server by ProgID and opens the workspace through the registered persistence

@@ -6,6 +6,7 @@
 #include "util/format.h"
 #include "console/console_output.h"
 #include "console/console_paths.h"
+#include "platform/imex/output_guard.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_strings.h"
 #include "console/used_libraries.h"
@@ -223,10 +224,8 @@ bool VGenerator::CheckParameters() {
   }
   if (!j.systemInfoFile.isEmpty()) return fail(1009, {u"j"_qs, j.systemInfoFile});
   if (!j.objectServerInstance.isEmpty() || !j.generatorServiceInstance.isEmpty()) return true;
-  auto exists = [](const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly);
-  };
+  // Tested with stat, never by opening: a named pipe would block the run for ever.
+  auto exists = [](const QString& p) { return mr::imex::IsInputFile(p); };
   if (j.sourceKind == kSourceWorkspace && !exists(j.workspacePath)) return fail(106, {j.workspacePath});
   if (j.sourceKind == kSourceConfiguration && !exists(j.configurationFile)) return fail(106, {j.configurationFile});
   if (j.sourceKind == kSourceSystemDescription) {

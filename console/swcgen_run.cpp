@@ -29,6 +29,7 @@
 #include "platform/com/comerror.h"
 #include "platform/imex/schemas.h"
 #include "util/macro_expansion.h"
+#include "platform/imex/output_guard.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -148,8 +149,12 @@ class Runner {
         for (const ModelNode& c : ComponentsOf(item, &modelErrors))
           if (taken.insert({c.tree, c.node}).second) components.append(c);
       const QByteArray info = BuildSystemInfo(workspace_, components, request, typeScope, &modelErrors);
-      if ((!rteIniFound_ && !temp.isValid()) || !mr::xml::WriteFileAtomically(file, info)) {
+      QString refused;
+      const QString source = job_.workspacePath.isEmpty() ? job_.configurationFile : job_.workspacePath;
+      if ((!rteIniFound_ && !temp.isValid()) ||
+          !mr::imex::WriteOutput(file, info, source, job_.systemDescriptionFiles, &refused)) {
         gen_.PrintResource(1033, {file});
+        if (!refused.isEmpty()) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {refused});
         return false;
       }
       // What keeps the model from describing a valid RTE API is reported here, each on its own,

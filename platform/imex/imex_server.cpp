@@ -1,5 +1,7 @@
 #include "platform/imex/imex_server.h"
 
+#include "platform/imex/output_guard.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -157,13 +159,11 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
   if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
   if (!elements) return E_POINTER;
   {
-    // The export never replaces a file of the open workspace.
-    const QString target = mr::xml::CanonicalPath(path);
-    QString mcf;
-    model_->GetWorkspacePath(&mcf);
-    bool own = !mcf.isEmpty() && mr::xml::CanonicalPath(mcf) == target;
-    for (int d = 0; d < model_->DocumentCount() && !own; ++d) own = mr::xml::CanonicalPath(model_->DocumentPath(d)) == target;
-    if (own) return Fail(E_INVALIDARG, QStringLiteral("%1 is a file of the open workspace; the export is not written over it.").arg(path));
+    // The export never replaces a file of the open workspace (nor of another beside the
+    // output), a pipe or a device.
+    OutputGuard guard;
+    guard.ProtectModel(*model_);
+    if (QString why; !guard.Accepts(path, &why)) return Fail(E_INVALIDARG, why + QStringLiteral(" The export is not written."));
   }
   const SchemaInfo* schema = SchemaByCode(schemaCode_);
   // The selection as paths: packages export what they hold, other elements their top-level owner.

@@ -57,6 +57,16 @@ QString Text(xmlNodePtr n) {
   return s;
 }
 
+// A file name as listed: spaces at its ends are part of the name; only text laid out over
+// several lines (or with tabs) is the layout's, and is trimmed.
+QString FileNameText(xmlNodePtr n) {
+  xmlChar* c = xmlNodeGetContent(n);
+  QString s = c ? QString::fromUtf8(reinterpret_cast<const char*>(c)) : QString();
+  xmlFree(c);
+  if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\t'))) s = s.trimmed();
+  return s;
+}
+
 bool Is(xmlNodePtr n, const char* name) {
   return n->type == XML_ELEMENT_NODE && !n->ns && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
@@ -221,7 +231,13 @@ bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, R
           // When an element occurs twice, the later one wins.
           for (xmlNodePtr f = c->children; f; f = f->next) {
             if (Is(f, "ARXML")) {
-              r.arxml = Slashes(Text(f));
+              r.arxml = Slashes(FileNameText(f));
+              if (r.arxml.trimmed().isEmpty() && valid) {
+                // Skipping it would let a removal of unused elements delete what only that
+                // file's elements use.
+                fail(static_cast<int>(xmlGetLineNo(f)), 1, QStringLiteral("a FILEREF names no AUTOSAR XML file (ARXML is empty)"));
+                valid = false;
+              }
               bool has = false;
               const QString t = Attr(f, "TYPE", &has);
               if (has) r.type = t;
@@ -310,8 +326,8 @@ bool SaveMcfFile(const McfFile& mcf, const QString& path, QString* error) {
 }
 
 QString ResolveMcfPath(const QString& mcfPath, const QString& text) {
-  const QString t = Slashes(text.trimmed());
-  if (t.isEmpty()) return QString();
+  const QString t = Slashes(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t')) ? text.trimmed() : text);
+  if (t.trimmed().isEmpty()) return QString();
   if (QDir::isAbsolutePath(t)) return QDir::cleanPath(t);
   return QDir::cleanPath(QFileInfo(mcfPath).absoluteDir().filePath(t));
 }

@@ -50,24 +50,14 @@ void SettingsToTree(const SettingsStore& store, DocTree& tree) {
   const NameId section = Names::Intern("SECTION"), entry = Names::Intern("ENTRY"), nameAttr = Names::Intern("NAME"),
                keyAttr = Names::Intern("KEY");
   const NodeId root = tree.AppendElementFast(tree.DocumentNode(), Names::Intern("SETTINGS"));
-  QByteArray bytes = store.Serialize();
-  SettingsStore copy;
-  copy.Parse(bytes);
-  // Walk the sections in file order.
-  QString current;
-  NodeId sec = kNoNode;
-  for (QByteArray raw : bytes.split('\n')) {
-    const QString line = QString::fromUtf8(raw).trimmed();
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      current = line.mid(1, line.size() - 2);
-      sec = tree.AppendElementFast(root, section);
-      tree.AddAttributeFast(sec, nameAttr, current.toStdString());
-      for (const auto& kv : copy.ReadSection(current)) {
-        const NodeId e = tree.AppendElementFast(sec, entry);
-        tree.AddAttributeFast(e, keyAttr, kv.first.toStdString());
-        const std::string v = kv.second.toStdString();
-        if (!v.empty()) tree.AppendTextFast(e, NodeKind::Text, v);
-      }
+  for (const QString& name : store.SectionNames()) {
+    const NodeId sec = tree.AppendElementFast(root, section);
+    tree.AddAttributeFast(sec, nameAttr, name.toStdString());
+    for (const auto& kv : store.ReadSection(name)) {
+      const NodeId e = tree.AppendElementFast(sec, entry);
+      tree.AddAttributeFast(e, keyAttr, kv.first.toStdString());
+      const std::string v = kv.second.toStdString();
+      if (!v.empty()) tree.AppendTextFast(e, NodeKind::Text, v);
     }
   }
   tree.SetModified(false);
@@ -130,7 +120,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     // A file without its owner's write permission is write-protected, also for a user (such as
     // root) whom the system would let write it anyway.
     const QFileInfo info(d.path);
-    const bool readOnly = !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+    const bool readOnly = ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
     inputs.push_back({d.path, std::move(d.tree), readOnly});
   }
   mr::objsrv::AddDocuments(model, std::move(inputs));
@@ -145,14 +135,37 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   st.mcf = ws.mcf;
   st.schema = ws.schema;
   st.settingsText = SettingsTextOf(model);
+  st.settingsBytes = ws.settingsBytes;
+  st.settingsPath = ws.settingsPath;
+  st.readOnlyMedia = ws.readOnlyMedia;
   st.mcfOnDisk = true;
   states_[&model] = std::move(st);
   return S_OK;
 }
 
-HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving) {
+HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving,
+                                             const SchemaInfo* newSchema) {
+  if (st.readOnlyMedia && !moving)
+    return Fail(MR_E_FILE_WRITE,
+                QStringLiteral("%1: the workspace is on read-only media with an interrupted save; it was opened as it "
+                               "stands and cannot be saved in place. Save it as a copy elsewhere.")
+                    .arg(st.mcfPath));
+  // The target folder's lock for the whole save, from the first staged file to the journal's
+  // removal; what a killed save left there is put right first.
+  WorkspaceLock lock;
+  if (QString why; !lock.Acquire(QFileInfo(mcfPath).absolutePath(), &why)) return Fail(MR_E_FILE_WRITE, why);
+  if (moving) {
+    QString note;
+    ReadError rerr;
+    bool ro = false;
+    if (!RecoverFolder(QFileInfo(mcfPath).absolutePath(), {}, &note, &ro, &rerr)) return Fail(MR_E_FILE_WRITE, rerr.Text());
+    if (!note.isEmpty()) qWarning().noquote() << note;
+  }
+  const bool convert = newSchema && newSchema != st.schema;
+  const SchemaInfo* writeSchema = convert ? newSchema : st.schema;
   // Plan everything first: nothing is written when a document cannot be placed.
   McfFile mcf = st.mcf;
+  if (convert) mcf.arSchema = QString::fromLatin1(newSchema->arSchema);
   std::vector<std::pair<QString, int>> writes;  // target path, document
   std::vector<QString> newPaths(static_cast<std::size_t>(model.DocumentCount()));
   QSet<QString> listed;
@@ -169,7 +182,8 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     newPaths[static_cast<std::size_t>(i)] = target;
     const bool exists = QFileInfo::exists(target);
     if (model.DocumentReadOnly(i) && !moving) continue;
-    if (model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath()) writes.emplace_back(target, i);
+    if (convert || model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath())
+      writes.emplace_back(target, i);
     if (!listed.contains(QFileInfo(old).absoluteFilePath())) {
       McfFileRef r;
       r.arxml = RelativeMcfPath(st.mcfPath, old);
@@ -183,8 +197,11 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   if (moving && settingsRel == DefaultSettingsFileName(st.mcfPath)) settingsRel = DefaultSettingsFileName(mcfPath);
   const QString settingsPath = ResolveMcfPath(mcfPath, settingsRel);
   const QByteArray settingsText = SettingsTextOf(model);
-  const bool writeSettings = (moving || settingsText != st.settingsText) &&
-                             !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath));
+  const bool settingsChanged = settingsText != st.settingsText;
+  const bool writeSettings = (moving || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
+                             !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
+  // Settings nobody changed are copied byte for byte: what the store cannot model stays.
+  const QByteArray& settingsOut = settingsChanged ? settingsText : st.settingsBytes;
   // A workspace file without a settings entry gets one only when there are settings to keep,
   // so an unchanged workspace is never rewritten.
   if (!mcf.profileSettings.isEmpty() || writeSettings) mcf.profileSettings = settingsRel;
@@ -207,11 +224,11 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
       for (const StagedFile& done : staged) DiscardStaged(done);
       return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
     }
-    const std::string text = DocumentText(model.Document(doc), st.schema);
+    const std::string text = DocumentText(model.Document(doc), writeSchema);
     if (HRESULT hr = stage(target, text.data(), text.size()); FAILED(hr)) return hr;
   }
   if (writeSettings) {
-    if (HRESULT hr = stage(settingsPath, settingsText.constData(), static_cast<std::size_t>(settingsText.size())); FAILED(hr))
+    if (HRESULT hr = stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))
       return hr;
   }
   if (writeMcf) {
@@ -223,8 +240,12 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
   st.mcf = mcf;
   st.mcfPath = mcfPath;
+  if (writeSettings) st.settingsBytes = settingsOut;
   st.settingsText = settingsText;
+  st.settingsPath = settingsPath;
   st.mcfOnDisk = true;
+  st.schema = writeSchema;
+  if (convert) InstallOrder(model, writeSchema);
   return S_OK;
 }
 
@@ -277,6 +298,23 @@ HRESULT WorkspacePersistence::SaveAs(Model& model, const QString& path) {
   return hr;
 }
 
+HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, const SchemaInfo& schema) {
+  State* current = StateOf(model);
+  if (!current) return Fail(E_UNEXPECTED, QStringLiteral("No workspace is open; use save as."));
+  const QString abs = path.isEmpty() ? current->mcfPath : QFileInfo(path).absoluteFilePath();
+  if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
+    return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));
+  State copy = *current;
+  const bool moving = abs != copy.mcfPath;
+  HRESULT hr = WriteWorkspace(model, copy, abs, moving, &schema);
+  if (SUCCEEDED(hr)) {
+    *current = std::move(copy);
+    model.SetWorkspacePath(abs);
+    model.SetModelPath(QFileInfo(abs).absolutePath());
+  }
+  return hr;
+}
+
 void WorkspacePersistence::Close(Model& model) { states_.erase(&model); }
 
 const SchemaInfo* WorkspacePersistence::SchemaOf(const Model& model) {
@@ -284,6 +322,23 @@ const SchemaInfo* WorkspacePersistence::SchemaOf(const Model& model) {
   return st ? st->schema : nullptr;
 }
 
-void InitImex() { mr::objsrv::RegisterPersistence(std::make_shared<WorkspacePersistence>()); }
+namespace {
+std::weak_ptr<WorkspacePersistence> gRegisteredPersistence;
+}  // namespace
+
+void InitImex() {
+  auto p = std::make_shared<WorkspacePersistence>();
+  gRegisteredPersistence = p;
+  mr::objsrv::RegisterPersistence(p);
+}
+
+HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode) {
+  const SchemaInfo* schema = SchemaByCode(schemaCode);
+  if (!schema || !schema->arSchema)
+    return Fail(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
+  const std::shared_ptr<WorkspacePersistence> p = gRegisteredPersistence.lock();
+  if (!p) return Fail(E_UNEXPECTED, QStringLiteral("No workspace persistence is registered."));
+  return p->SaveInSchema(model, path, *schema);
+}
 
 }  // namespace mr::imex

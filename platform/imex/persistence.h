@@ -26,6 +26,11 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   HRESULT SaveAs(mr::objsrv::Model& model, const QString& path) override;
   void Close(mr::objsrv::Model& model) override;
 
+  // Writes the whole workspace in another release as one journaled save: every file it lists
+  // and the workspace file naming the release, at path (empty: in place). All files are old or
+  // all new after any failure or kill.
+  HRESULT SaveInSchema(mr::objsrv::Model& model, const QString& path, const SchemaInfo& schema);
+
   // The schema release of the model's workspace (null when none is open).
   const SchemaInfo* SchemaOf(const mr::objsrv::Model& model);
 
@@ -34,18 +39,24 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
     QString mcfPath;
     McfFile mcf;              // as on disk
     const SchemaInfo* schema = nullptr;
-    QByteArray settingsText;  // the settings store as on disk
+    QByteArray settingsText;   // the settings store as the store writes it
+    QByteArray settingsBytes;  // the settings file as on disk (copied when unchanged)
+    QString settingsPath;
     bool mcfOnDisk = false;
+    bool readOnlyMedia = false;  // opened as it stands: an interrupted save on read-only media
   };
   // The state of the model's open workspace; a state left by a model that was destroyed without
   // closing (another model may get its address) does not match the model's workspace path.
   State* StateOf(const mr::objsrv::Model& model);
-  HRESULT WriteWorkspace(mr::objsrv::Model& model, State& state, const QString& mcfPath, bool moving);
+  HRESULT WriteWorkspace(mr::objsrv::Model& model, State& state, const QString& mcfPath, bool moving,
+                         const SchemaInfo* newSchema = nullptr);
   std::map<const mr::objsrv::Model*, State> states_;
 };
 
 // Registers WorkspacePersistence with the object server.
 void InitImex();
+// The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).
+HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int schemaCode);
 
 // The settings store <-> the model's settings tree (<SETTINGS><SECTION NAME><ENTRY KEY>value).
 class SettingsStore;

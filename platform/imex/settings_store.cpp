@@ -1,6 +1,8 @@
 #include "platform/imex/settings_store.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUtf8StringView>
 
 #include "platform/imex/arxml_writer.h"
 #include "platform/xml/file_read.h"
@@ -38,9 +40,10 @@ QString Escape(const QString& s) {
 
 }  // namespace
 
-bool SettingsStore::Load(const QString& path, QString* error) {
+bool SettingsStore::Load(const QString& path, QString* error, QByteArray* raw) {
   path_ = path;
-  sections_.clear();
+  Clear();
+  if (raw) raw->clear();
   if (!QFile::exists(path)) return true;
   // A settings file is small; a pipe or a device named as one is refused, never read for ever.
   QByteArray bytes;
@@ -50,64 +53,95 @@ bool SettingsStore::Load(const QString& path, QString* error) {
     return false;
   }
   Parse(bytes);
+  if (raw) *raw = std::move(bytes);
   return true;
 }
 
-void SettingsStore::Parse(const QByteArray& bytes) {
+SettingsStore::Section& SettingsStore::SectionFor(const QString& name) {
+  if (auto it = sectionIndex_.constFind(name); it != sectionIndex_.constEnd()) return sections_[*it];
+  sectionIndex_.insert(name, sections_.size());
+  sections_.append(Section{name, {}, {}});
+  return sections_.last();
+}
+
+bool SettingsStore::Put(Section& section, const QString& key, const QString& value) {
+  if (auto it = section.keys.constFind(key); it != section.keys.constEnd()) {
+    QString& old = section.values[*it].second;
+    if (old == value) return false;
+    old = value;  // a later duplicate wins
+    return true;
+  }
+  section.keys.insert(key, section.values.size());
+  section.values.append({key, value});
+  return true;
+}
+
+void SettingsStore::Clear() {
   sections_.clear();
+  sectionIndex_.clear();
+}
+
+void SettingsStore::Parse(const QByteArray& bytes) {
+  Clear();
+  // One pass, each section and key found through its index: the time grows with the file.
   Section* current = nullptr;
-  for (QByteArray raw : bytes.split('\n')) {
+  qsizetype from = 0;
+  while (from <= bytes.size()) {
+    qsizetype to = bytes.indexOf('\n', from);
+    if (to < 0) to = bytes.size();
+    QByteArrayView raw(bytes.constData() + from, to - from);
+    from = to + 1;
     if (raw.endsWith('\r')) raw.chop(1);
-    const QString line = QString::fromUtf8(raw);
+    // A line that is no UTF-8 is taken as Latin-1, so that its characters survive.
+    const QString line = QUtf8StringView(raw).isValidUtf8() ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
     const QString t = line.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
-    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-      const QString name = t.mid(1, t.size() - 2);
-      current = nullptr;
-      for (Section& s : sections_)
-        if (s.name == name) current = &s;
-      if (!current) {
-        sections_.append(Section{name, {}});
-        current = &sections_.last();
-      }
+    if (t.startsWith(QLatin1Char('['))) {
+      // "[name]"; a header without its "]" still opens the section, so nothing after it is lost.
+      const QString name = t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed();
+      current = &SectionFor(name);
       continue;
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0 || !current) continue;
-    const QString key = line.left(eq).trimmed();
-    const QString value = Unescape(line.mid(eq + 1));
-    bool replaced = false;
-    for (auto& kv : current->values)
-      if (kv.first == key) {
-        kv.second = value;  // a later duplicate wins
-        replaced = true;
-      }
-    if (!replaced) current->values.append({key, value});
+    if (eq < 0) continue;
+    // Keys before the first section belong to the unnamed section, written first.
+    if (!current) current = &SectionFor(QString());
+    Put(*current, line.left(eq).trimmed(), Unescape(line.mid(eq + 1)));
   }
 }
 
 QByteArray SettingsStore::Serialize() const {
   QByteArray out;
+  auto writeValues = [&out](const Section& s) {
+    for (const auto& kv : s.values) out += kv.first.toUtf8() + '=' + Escape(kv.second).toUtf8() + '\n';
+  };
+  if (auto it = sectionIndex_.constFind(QString()); it != sectionIndex_.constEnd()) writeValues(sections_[*it]);
   for (const Section& s : sections_) {
+    if (s.name.isEmpty()) continue;
     if (!out.isEmpty()) out += '\n';
     out += '[' + s.name.toUtf8() + "]\n";
-    for (const auto& kv : s.values) out += kv.first.toUtf8() + '=' + Escape(kv.second).toUtf8() + '\n';
+    writeValues(s);
   }
   return out;
 }
 
+QStringList SettingsStore::SectionNames() const {
+  QStringList names;
+  for (const Section& s : sections_) names << s.name;
+  return names;
+}
+
 QString SettingsStore::Read(const QString& section, const QString& key) const {
-  for (const Section& s : sections_)
-    if (s.name == section)
-      for (const auto& kv : s.values)
-        if (kv.first == key) return kv.second;
-  return QString();
+  const auto it = sectionIndex_.constFind(section);
+  if (it == sectionIndex_.constEnd()) return QString();
+  const Section& s = sections_[*it];
+  const auto k = s.keys.constFind(key);
+  return k == s.keys.constEnd() ? QString() : s.values[*k].second;
 }
 
 SettingsStore::Pairs SettingsStore::ReadSection(const QString& section) const {
-  for (const Section& s : sections_)
-    if (s.name == section) return s.values;
-  return {};
+  const auto it = sectionIndex_.constFind(section);
+  return it == sectionIndex_.constEnd() ? Pairs() : sections_[*it].values;
 }
 
 int SettingsStore::Write(const QString& section, const QString& key, const QString& value, QString* error) {
@@ -115,22 +149,7 @@ int SettingsStore::Write(const QString& section, const QString& key, const QStri
   QString k = key, sec = section;
   k.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).remove(QLatin1Char('='));
   sec.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).remove(QLatin1Char(']'));
-  Section* target = nullptr;
-  for (Section& s : sections_)
-    if (s.name == sec) target = &s;
-  if (!target) {
-    sections_.append(Section{sec, {}});
-    target = &sections_.last();
-  }
-  bool changed = true;
-  bool found = false;
-  for (auto& kv : target->values)
-    if (kv.first == k) {
-      found = true;
-      changed = kv.second != value;
-      kv.second = value;
-    }
-  if (!found) target->values.append({k, value});
+  const bool changed = Put(SectionFor(sec), k, value);
   if (!changed || path_.isEmpty()) return 0;
   return Save(error) ? 0 : 1;
 }

@@ -3,7 +3,10 @@
 // PROFILESETTINGS element). Sections and keys keep the order of the file and compare exactly;
 // every write goes to disk at once, atomically. Line breaks and backslashes in values are
 // written as "\n", "\r" and "\\".
+#include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QPair>
 #include <QString>
 
@@ -15,11 +18,12 @@ class SettingsStore {
 
   // Reads the file; a missing file is an empty store. False (with the reason) when it exists but
   // cannot be read.
-  bool Load(const QString& path, QString* error);
+  // `raw` receives the file's bytes as read.
+  bool Load(const QString& path, QString* error, QByteArray* raw = nullptr);
   // Binds the store to a file without reading it (a new workspace, or save as).
   void SetPath(const QString& path) { path_ = path; }
   const QString& Path() const { return path_; }
-  void Clear() { sections_.clear(); }
+  void Clear();
 
   QString Read(const QString& section, const QString& key) const;
   // Ordered key/value pairs; a missing section gives none.
@@ -30,14 +34,23 @@ class SettingsStore {
   bool Save(QString* error) const;
 
   QByteArray Serialize() const;
+  // Linear in the size of the text. Lines that are no UTF-8 are read as Latin-1; keys before the
+  // first section form the unnamed section (written first, without a header).
   void Parse(const QByteArray& bytes);
+  // The sections in file order.
+  QStringList SectionNames() const;
 
  private:
   struct Section {
     QString name;
     Pairs values;
+    QHash<QString, qsizetype> keys;  // key -> index in values
   };
+  Section& SectionFor(const QString& name);
+  // False when the key already had that value.
+  static bool Put(Section& section, const QString& key, const QString& value);
   QList<Section> sections_;
+  QHash<QString, qsizetype> sectionIndex_;
   QString path_;
 };
 

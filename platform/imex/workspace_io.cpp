@@ -1,5 +1,6 @@
 #include "platform/imex/workspace_io.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -8,10 +9,23 @@
 
 #include <libxml/parser.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <thread>
+#include <tuple>
 
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/output_guard.h"
 #include "platform/xml/file_read.h"
 
 namespace mr::imex {
@@ -73,6 +87,9 @@ McfFile NewMcf(const QString& mcfPath, const SchemaInfo& schema, const QString& 
 namespace {
 
 constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 1";
+constexpr char kJournalSuffix[] = ".save-journal";
+constexpr qsizetype kJournalSuffixBytes = 13;
+constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary name
 
 QByteArray JournalPath(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
 QString PathFromJournal(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
@@ -91,7 +108,98 @@ QStringList SavedFilesOf(const QString& mcfPath) {
 
 QString SaveJournalPath(const QString& mcfPath) {
   const QFileInfo fi(mcfPath);
-  return fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QStringLiteral(".save-journal");
+  // Short enough that the journal's own temporary name is still a file name.
+  QString name = fi.fileName();
+  while (QFile::encodeName(name).size() + kJournalSuffixBytes > kMaxJournalNameBytes) name.chop(1);
+  if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+  return fi.absolutePath() + QLatin1Char('/') + name + QLatin1String(kJournalSuffix);
+}
+
+// ---- the workspace lock ---------------------------------------------------------------------
+
+namespace {
+
+// Locks held by this process, by thread and folder (device, inode): a save that opens the folder
+// again (its journal, a recovery before a save as) must not wait for itself, while another
+// thread waits like another program.
+struct HeldFolderLock {
+  int fd = -1;
+  int count = 0;
+};
+std::mutex gFolderLocksMutex;
+using FolderLockKey = std::tuple<std::thread::id, dev_t, ino_t>;
+std::map<FolderLockKey, HeldFolderLock> gFolderLocks;
+
+std::function<void(const QString&, int)> gSaveStepHook;
+
+void SaveStep(const QString& what, int step) {
+  if (gSaveStepHook) gSaveStepHook(what, step);
+}
+
+}  // namespace
+
+void SetSaveStepHookForTesting(std::function<void(const QString&, int)> hook) { gSaveStepHook = std::move(hook); }
+
+WorkspaceLock::~WorkspaceLock() { Release(); }
+
+bool WorkspaceLock::Acquire(const QString& folder, QString* error, int waitMs) {
+  Release();
+  const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error)
+      *error = QStringLiteral("%1: the folder cannot be opened: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    if (error) *error = QStringLiteral("%1: the folder cannot be examined").arg(folder);
+    return false;
+  }
+  const FolderLockKey id{std::this_thread::get_id(), st.st_dev, st.st_ino};
+  dev_ = static_cast<quint64>(st.st_dev);
+  ino_ = static_cast<quint64>(st.st_ino);
+  {
+    std::lock_guard<std::mutex> guard(gFolderLocksMutex);
+    if (auto it = gFolderLocks.find(id); it != gFolderLocks.end()) {
+      ::close(fd);
+      ++it->second.count;
+      held_ = true;
+      return true;
+    }
+  }
+  // Another program's save holds it for its whole run: wait for it to end.
+  for (int waited = 0;; waited += 20) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system without locks: nothing can be coordinated there, the work goes on.
+      if (errno == ENOLCK || errno == EOPNOTSUPP) break;
+    }
+    if (waited >= waitMs) {
+      ::close(fd);
+      if (error)
+        *error = QStringLiteral("%1: another program is saving a workspace in this folder; try again when it has finished")
+                     .arg(folder);
+      return false;
+    }
+    ::usleep(20000);
+  }
+  std::lock_guard<std::mutex> guard(gFolderLocksMutex);
+  gFolderLocks[id] = HeldFolderLock{fd, 1};
+  held_ = true;
+  return true;
+}
+
+void WorkspaceLock::Release() {
+  if (!held_) return;
+  held_ = false;
+  std::lock_guard<std::mutex> guard(gFolderLocksMutex);
+  auto it = gFolderLocks.find({std::this_thread::get_id(), static_cast<dev_t>(dev_), static_cast<ino_t>(ino_)});
+  if (it == gFolderLocks.end()) return;
+  if (--it->second.count > 0) return;
+  ::close(it->second.fd);  // releases the flock
+  gFolderLocks.erase(it);
 }
 
 bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error) {
@@ -99,7 +207,13 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
     for (std::size_t i = from; i < files.size(); ++i) mr::xml::DiscardStaged(files[i]);
   };
   if (files.empty()) return true;
+  WorkspaceLock lock;
+  if (!lock.Acquire(QFileInfo(mcfPath).absolutePath(), error)) {
+    discardAll(0);
+    return false;
+  }
   if (files.size() == 1) {
+    SaveStep(files[0].target, 0);
     if (mr::xml::CommitStaged(files[0], error)) return true;
     discardAll(0);
     return false;
@@ -107,76 +221,135 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
   QByteArray journal = QByteArray(kJournalHeader) + '\n';
   for (const mr::xml::StagedFile& f : files) journal += JournalPath(f.temporary) + '\t' + JournalPath(f.target) + '\n';
   const QString journalPath = SaveJournalPath(mcfPath);
+  SaveStep(journalPath, 0);
   if (!mr::xml::WriteFileAtomically(journalPath, journal, error)) {
     discardAll(0);
     return false;
   }
+  int step = 0;
   for (const mr::xml::StagedFile& f : files) {
+    SaveStep(f.target, ++step);
     if (!mr::xml::CommitStaged(f, error)) {
-      // The journal and the files not yet in place stay: the next open completes the save.
+      // The journal and the files not yet in place stay: the next open (which waits for this
+      // program's lock to end) completes the save.
       if (error) *error += QStringLiteral(" The save is incomplete; opening the workspace again completes it.");
       return false;
     }
   }
   QFile::remove(journalPath);
+  SaveStep(QString(), ++step);
+  return true;
+}
+
+namespace {
+
+// Completes the save a journal names (every temporary file was complete before the journal
+// was written, so it always can be). `readOnly` is set when the folder cannot be written.
+bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readOnly, ReadError* error) {
+  auto bad = [&](const QString& why) {
+    if (error)
+      *error = ReadError{journalPath, 0, 0,
+                         QStringLiteral("the journal of an interrupted save cannot be used (%1); check the workspace's "
+                                        "files and remove the journal")
+                             .arg(why)};
+    return false;
+  };
+  QByteArray text;
+  QString why;
+  if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, &why)) return bad(why);
+  QList<QByteArray> lines = text.split('\n');
+  if (lines.isEmpty() || lines.front() != kJournalHeader) return bad(QStringLiteral("it is not a save journal"));
+  std::vector<mr::xml::StagedFile> files;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (lines[i].isEmpty()) continue;
+    const QList<QByteArray> parts = lines[i].split('\t');
+    if (parts.size() != 2) return bad(QStringLiteral("line %1 is malformed").arg(i + 1));
+    mr::xml::StagedFile f{PathFromJournal(parts[1]), PathFromJournal(parts[0])};
+    // Only a file's own temporary file is ever renamed over it.
+    if (!mr::xml::IsTemporaryFileOf(f.temporary, f.target))
+      return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
+    files.push_back(f);
+  }
+  if (::access(QFile::encodeName(QFileInfo(journalPath).absolutePath()).constData(), W_OK) != 0 && errno == EROFS) {
+    *readOnly = true;
+    notes->append(QStringLiteral("%1: a save was interrupted here, but the folder is on read-only media, so it cannot be "
+                                 "completed; the workspace is opened read-only as it stands (%2 files named by the journal)")
+                      .arg(journalPath)
+                      .arg(files.size()));
+    return true;
+  }
+  int completed = 0;
+  for (const mr::xml::StagedFile& f : files) {
+    if (!QFileInfo(f.temporary).isFile()) continue;
+    QString err;
+    if (!mr::xml::CommitStaged(f, &err)) return bad(err);
+    ++completed;
+  }
+  QFile::remove(journalPath);
+  notes->append(QStringLiteral("%1: a save that was interrupted has been completed (%2 of its %3 files were put in place now).")
+                    .arg(files.empty() ? journalPath : files.back().target)
+                    .arg(completed)
+                    .arg(files.size()));
+  return true;
+}
+
+bool IsJournalName(const QString& name) { return name.endsWith(QLatin1String(kJournalSuffix)); }
+
+}  // namespace
+
+bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* note, bool* readOnly, ReadError* error) {
+  QStringList notes;
+  bool ro = false;
+  const QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  // Every journal of the folder: a save as into it leaves its journal beside a workspace file
+  // that may not be in place yet.
+  for (const QString& n : names)
+    if (IsJournalName(n) && !CompleteJournal(dir.filePath(n), &notes, &ro, error)) return false;
+  if (!ro) {
+    // Leftovers of a save killed before its journal: only files that carry the marker of a
+    // staged file, so a user's file of a like name stays.
+    QStringList removed;
+    for (const QString& n : names) {
+      const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
+      if (at <= 0 || n.size() != at + 13) continue;
+      const QString temp = dir.filePath(n);
+      if (!QFileInfo::exists(temp)) continue;
+      char value[256];
+      const ssize_t len = ::lgetxattr(QFile::encodeName(temp).constData(), "user.merovan.staged-for", value, sizeof value);
+      if (len <= 0) continue;
+      const QString target = dir.filePath(QFile::decodeName(QByteArray(value, static_cast<qsizetype>(len))));
+      if (mr::xml::IsMarkedTemporaryOf(temp, target) && QFile::remove(temp)) removed << n;
+    }
+    // Temporaries of this workspace's files in other folders.
+    for (const QString& t : mr::xml::StrayTemporaryFiles(ownFiles)) {
+      if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath()) continue;
+      const QString name = QFileInfo(t).fileName();
+      for (const QString& own : ownFiles)
+        if (mr::xml::IsMarkedTemporaryOf(t, own) && QFile::remove(t)) {
+          removed << name;
+          break;
+        }
+    }
+    if (!removed.isEmpty())
+      notes << QStringLiteral("%1: temporary files of a save that did not finish were removed (%2); the files are as that "
+                              "save found them.")
+                   .arg(QFileInfo(folder).absoluteFilePath(), removed.join(QStringLiteral(", ")));
+  }
+  if (note) *note = notes.join(QLatin1Char('\n'));
+  if (readOnly) *readOnly = ro;
   return true;
 }
 
 bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* error) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
-  const QString journalPath = SaveJournalPath(abs);
-  QStringList notes;
-  if (QFileInfo(journalPath).exists() || QFileInfo(journalPath).isSymLink()) {
-    auto bad = [&](const QString& why) {
-      if (error)
-        *error = ReadError{journalPath, 0, 0,
-                           QStringLiteral("the journal of an interrupted save cannot be used (%1); check the workspace's "
-                                          "files and remove the journal")
-                               .arg(why)};
-      return false;
-    };
-    QByteArray text;
-    QString why;
-    if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, &why)) return bad(why);
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.isEmpty() || lines.front() != kJournalHeader) return bad(QStringLiteral("it is not a save journal"));
-    std::vector<mr::xml::StagedFile> files;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      if (lines[i].isEmpty()) continue;
-      const QList<QByteArray> parts = lines[i].split('\t');
-      if (parts.size() != 2) return bad(QStringLiteral("line %1 is malformed").arg(i + 1));
-      mr::xml::StagedFile f{PathFromJournal(parts[1]), PathFromJournal(parts[0])};
-      // Only a file's own temporary file is ever renamed over it.
-      if (!mr::xml::IsTemporaryFileOf(f.temporary, f.target))
-        return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
-      files.push_back(f);
-    }
-    // Every temporary file was complete before the journal was written, so the save can always
-    // be completed; those already renamed are gone.
-    int completed = 0;
-    for (const mr::xml::StagedFile& f : files) {
-      if (!QFileInfo(f.temporary).isFile()) continue;
-      QString err;
-      if (!mr::xml::CommitStaged(f, &err)) return bad(err);
-      ++completed;
-    }
-    QFile::remove(journalPath);
-    notes << QStringLiteral("%1: a save that was interrupted has been completed (%2 of its %3 files were put in place now).")
-                 .arg(abs)
-                 .arg(completed)
-                 .arg(files.size());
+  WorkspaceLock lock;
+  QString why;
+  if (!lock.Acquire(QFileInfo(abs).absolutePath(), &why)) {
+    if (error) *error = ReadError{abs, 0, 0, why};
+    return false;
   }
-  QStringList removed;
-  QStringList saved = SavedFilesOf(abs);
-  saved << journalPath;
-  for (const QString& t : mr::xml::StrayTemporaryFiles(saved))
-    if (QFile::remove(t)) removed << QFileInfo(t).fileName();
-  if (!removed.isEmpty())
-    notes << QStringLiteral("%1: temporary files of a save that did not finish were removed (%2); the files are as that "
-                            "save found them.")
-                 .arg(abs, removed.join(QStringLiteral(", ")));
-  if (note) *note = notes.join(QLatin1Char('\n'));
-  return true;
+  return RecoverFolder(QFileInfo(abs).absolutePath(), SavedFilesOf(abs), note, nullptr, error);
 }
 
 bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path) {
@@ -192,7 +365,15 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   LoadedWorkspace w;
   w.mcfPath = abs;
-  if (!RecoverInterruptedSave(abs, &w.recoveryNote, error)) return false;
+  // The folder's lock for the whole read: a save by another program runs before or after it,
+  // never under it, and its leftovers are put right first.
+  WorkspaceLock lock;
+  if (QString why; !lock.Acquire(QFileInfo(abs).absolutePath(), &why)) {
+    if (error) *error = ReadError{abs, 0, 0, why};
+    return false;
+  }
+  if (!RecoverFolder(QFileInfo(abs).absolutePath(), SavedFilesOf(abs), &w.recoveryNote, &w.readOnlyMedia, error))
+    return false;
   if (!ReadMcfFile(abs, &w.mcf, error)) return false;
   w.schema = SchemaByArSchema(w.mcf.arSchema);
   if (!w.schema) {
@@ -206,17 +387,25 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   QHash<QString, QString> listedAs;  // canonical path -> the text that listed it first
   for (const McfFileRef& r : w.mcf.fileRefs) {
     const QString p = ResolveMcfPath(abs, r.arxml);
-    if (!QFileInfo::exists(p)) {
-      if (error) *error = ReadError{abs, 0, 0, QStringLiteral("the listed file %1 does not exist").arg(p)};
+    if (QString why; StatPath(p, &why) != PathKind::Regular) {
+      // Said as it is: a loop of links, a link to nothing, a pipe or a folder is not "missing".
+      if (error)
+        *error = ReadError{abs, 0, 0,
+                           StatPath(p) == PathKind::Missing
+                               ? QStringLiteral("the listed file %1 does not exist").arg(p)
+                               : QStringLiteral("the listed file %1 cannot be read: %2").arg(p, why)};
       return false;
     }
-    // One file listed twice would load its elements twice, and a save would write one copy over the other.
-    const QString canonical = mr::xml::CanonicalPath(p);
+    // One file listed twice would load its elements twice, and a save would write one copy over
+    // the other. Compared as files (device and inode), so a hard link counts as well.
+    QString canonical = mr::xml::CanonicalPath(p);
+    if (struct stat st; ::stat(QFile::encodeName(p).constData(), &st) == 0)
+      canonical = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
     if (auto it = listedAs.constFind(canonical); it != listedAs.constEnd()) {
       if (error)
         *error = ReadError{abs, 0, 0,
                            QStringLiteral("the file %1 is listed twice (as \"%2\" and as \"%3\"); a workspace holds each file once")
-                               .arg(canonical, *it, r.arxml)};
+                               .arg(mr::xml::CanonicalPath(p), *it, r.arxml)};
       return false;
     }
     listedAs.insert(canonical, r.arxml);
@@ -226,7 +415,7 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   for (std::size_t i = 0; i < w.documents.size(); ++i) w.documents[i].ref = w.mcf.fileRefs[i];
   w.settingsPath = ResolveMcfPath(abs, w.mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : w.mcf.profileSettings);
   QString serr;
-  if (!w.settings.Load(w.settingsPath, &serr)) {
+  if (!w.settings.Load(w.settingsPath, &serr, &w.settingsBytes)) {
     if (error) *error = ReadError{w.settingsPath, 0, 0, serr};
     return false;
   }

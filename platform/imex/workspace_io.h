@@ -3,6 +3,9 @@
 // joined in file order) and its settings store. Loading is all or nothing; saving writes only
 // what changed, each file atomically.
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -28,10 +31,14 @@ struct LoadedWorkspace {
   const SchemaInfo* schema = nullptr;
   QString settingsPath;  // absolute
   SettingsStore settings;
+  QByteArray settingsBytes;  // the settings file as read (empty when there is none)
   std::vector<LoadedDocument> documents;
   // What the open did about a save that a kill interrupted (completed it, or removed its
   // temporary files); empty when there was none. The caller shows it.
   QString recoveryNote;
+  // A save was interrupted, and its folder is on read-only media: the workspace is as it
+  // stands and cannot be saved in place.
+  bool readOnlyMedia = false;
 };
 
 // Reads the workspace file and every AUTOSAR XML file it lists. On failure `error` names the
@@ -49,6 +56,35 @@ bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);
 bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error);
 // The save journal of a workspace file.
 QString SaveJournalPath(const QString& mcfPath);
+
+// The advisory lock (flock) on a workspace's folder that every multi-file save holds for its
+// whole run, from its first staged file to its journal's removal, and that every open and
+// recovery takes: one never runs under another. The folder, not the .mcf, is locked because the
+// .mcf itself is replaced by a save. Taken again by the same process it is shared, not waited for.
+class WorkspaceLock {
+ public:
+  WorkspaceLock() = default;
+  ~WorkspaceLock();
+  WorkspaceLock(const WorkspaceLock&) = delete;
+  WorkspaceLock& operator=(const WorkspaceLock&) = delete;
+  // Waits up to waitMs for another program's save to end; false (with the reason) after that.
+  bool Acquire(const QString& folder, QString* error, int waitMs = 120000);
+  void Release();
+
+ private:
+  bool held_ = false;
+  quint64 dev_ = 0, ino_ = 0;
+};
+
+// Puts right what killed saves left in a folder (the caller holds its lock): completes every
+// save journal there (also a save as's, whose workspace file may not be in place yet) and
+// removes temporary files that carry the staging marker, in the folder and beside ownFiles.
+// A journal on read-only media is reported in `note` and sets readOnly.
+bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* note, bool* readOnly, ReadError* error);
+
+// Tests only: called before each step of a multi-file commit (the journal with step 0, then
+// each rename with its number, then an empty path after the journal is removed).
+void SetSaveStepHookForTesting(std::function<void(const QString& target, int step)> hook);
 // Completes a save the journal names, then removes temporary files of the workspace's files
 // that a kill left behind. `note` tells what was done (empty when nothing was).
 bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* error);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,10 +25,29 @@ bool Fail(QString* error, const QString& why) {
   return false;
 }
 
-// "<name>.mrtmp-" in the target's folder: recognisable as ours when a kill left it.
+// The longest file name the file systems take (bytes), and what a temporary name adds to it.
+constexpr qsizetype kMaxFileNameBytes = 255;
+constexpr qsizetype kTemporarySuffixBytes = 13;  // ".mrtmp-" and six characters
+
+// The extended attribute every staged file carries: its target's file name. Only a file with
+// it is ever removed as a leftover, so a user's file that merely looks like one is kept.
+constexpr char kTemporaryMarker[] = "user.merovan.staged-for";
+
+// "<name>.mrtmp-" in the target's folder, with the name shortened (at a character boundary)
+// where it would make the temporary name longer than a file name may be.
 QString TemporaryPrefix(const QString& target) {
   const QFileInfo fi(target);
-  return fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QStringLiteral(".mrtmp-");
+  QString name = fi.fileName();
+  while (QFile::encodeName(name).size() + kTemporarySuffixBytes > kMaxFileNameBytes) name.chop(1);
+  if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+  return fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".mrtmp-");
+}
+
+void MarkTemporary(int fd, const QString& target) {
+  const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+  // Best effort: a file system without extended attributes gets unmarked temporaries, which a
+  // later open then leaves alone.
+  (void)::fsetxattr(fd, kTemporaryMarker, name.constData(), static_cast<std::size_t>(name.size()), 0);
 }
 
 void SyncFolder(const QString& folder) {
@@ -83,6 +103,7 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
   QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, QStringLiteral("%1: cannot create a temporary file: %2").arg(path, ErrnoText(errno)));
+  MarkTemporary(fd, target);
   auto abandon = [&](const QString& what, int e) {
     ::close(fd);
     ::unlink(tmpl.constData());
@@ -211,6 +232,13 @@ bool IsTemporaryFileOf(const QString& temporary, const QString& target) {
   const QString prefix = TemporaryPrefix(target);
   const QString abs = QFileInfo(temporary).absoluteFilePath();
   return abs.size() == prefix.size() + 6 && abs.startsWith(prefix) && !abs.mid(prefix.size()).contains(QLatin1Char('/'));
+}
+
+bool IsMarkedTemporaryOf(const QString& temporary, const QString& target) {
+  if (!IsTemporaryFileOf(temporary, target)) return false;
+  char value[kMaxFileNameBytes + 1];
+  const ssize_t n = ::lgetxattr(QFile::encodeName(temporary).constData(), kTemporaryMarker, value, sizeof value);
+  return n >= 0 && QByteArray(value, static_cast<qsizetype>(n)) == QFile::encodeName(QFileInfo(target).fileName());
 }
 
 QStringList StrayTemporaryFiles(const QString& target) { return StrayTemporaryFiles(QStringList{target}); }

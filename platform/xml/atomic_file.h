@@ -71,5 +71,8 @@ QStringList StrayTemporaryFiles(const QString& target);
 QStringList StrayTemporaryFiles(const QStringList& targets);
 // True when temporary is a name StageFile gives to a temporary file of target.
 bool IsTemporaryFileOf(const QString& temporary, const QString& target);
+// True when temporary is such a name and carries the marker StageFile gives its files: only such
+// a file may be removed as a leftover (a user's file of a like name has no marker).
+bool IsMarkedTemporaryOf(const QString& temporary, const QString& target);
 
 }  // namespace mr::xml

@@ -2,12 +2,19 @@
 // twice, nothing to check, and a save killed at each of its renames.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "platform/imex/workspace_io.h"
 
@@ -155,3 +162,151 @@ TEST(WorkspaceSafetyPrograms, SaveKilledAtAnyRenameLeavesTheWholeOldOrTheWholeNe
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray ProgramsHash(const QString& path) {
+  QFile f(path);
+  return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)
+             ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
+             : QByteArray("(special)");
+}
+
+// A fresh copy of the demo two folders down in a private folder (so that "../../" stays inside).
+struct DemoTree {
+  QTemporaryDir top;
+  QString folder;
+  DemoTree() {
+    folder = top.filePath(QStringLiteral("a/b"));
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const QString& f : QDir(kSamples).entryList(QDir::Files)) EXPECT_TRUE(QFile::copy(kSamples + f, Path(f)));
+  }
+  QString Path(const QString& name) const { return folder + u'/' + name; }
+  // Every entry below the private folder, by relative path, with the hash of its content.
+  QMap<QString, QByteArray> Hashes() const {
+    QMap<QString, QByteArray> h;
+    QDirIterator it(top.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      h[QDir(top.path()).relativeFilePath(p)] = ProgramsHash(p);
+    }
+    return h;
+  }
+};
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(bytes);
+}
+
+QByteArray ReadText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void AddToMcf(const DemoTree& ws, const QByteArray& fileRef) {
+  QByteArray mcf = ReadText(ws.Path("Demo.mcf"));
+  mcf.replace("</MCF>", fileRef + "</MCF>");
+  Write(ws.Path("Demo.mcf"), mcf);
+}
+
+void MakeFifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
+
+}  // namespace
+
+TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
+  using Args = std::function<QStringList(const DemoTree&)>;
+  struct Case {
+    const char* name;
+    std::function<void(const DemoTree&)> prepare;
+    const char* program;
+    Args args;
+    const char* expected;
+  } cases[] = {
+      {"a check report over the settings file", [](const DemoTree& ws) { Write(ws.Path("Demo.settings.ini"), "[General]\nKey=1\n"); },
+       "WspChecker",
+       [](const DemoTree& ws) {
+         return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-o", "xml", ws.Path("Demo.settings.ini")};
+       },
+       "would replace"},
+      {"a check report over another workspace's file",
+       [](const DemoTree& ws) {
+         Write(ws.Path("Other.arxml"), "<AUTOSAR/>\n");
+         Write(ws.Path("Other.mcf"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+                                     "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Other.arxml</ARXML></FILEREF></MCF>\n");
+       },
+       "WspChecker",
+       [](const DemoTree& ws) {
+         return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-o", "xml", ws.Path("Other.arxml")};
+       },
+       "Other.mcf"},
+      {"an export over the settings file", [](const DemoTree& ws) { Write(ws.Path("Demo.settings.ini"), "[General]\nKey=1\n"); },
+       "MRImEx", [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ef", ws.Path("Demo.settings.ini")}; },
+       "is a file of the workspace"},
+      {"an export into a pipe", [](const DemoTree& ws) { MakeFifo(ws.Path("pipe.arxml")); }, "MRImEx",
+       [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ef", ws.Path("pipe.arxml")}; }, "named pipe"},
+      {"an export through a link to a device",
+       [](const DemoTree& ws) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ws.Path("null.arxml"))); }, "MRImEx",
+       [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ef", ws.Path("null.arxml")}; }, "device"},
+      {"a pipe as the checker's workspace", [](const DemoTree& ws) { MakeFifo(ws.Path("pipe.mcf")); }, "MRWspChecker",
+       [](const DemoTree& ws) { return QStringList{"-d", ws.Path("pipe.mcf"), "-m", "DoorSensor"}; }, "pipe.mcf"},
+      {"a pipe as the generator's workspace", [](const DemoTree& ws) { MakeFifo(ws.Path("pipe.mcf")); }, "MRSwcGen",
+       [](const DemoTree& ws) {
+         return QStringList{"-d", ws.Path("pipe.mcf"), "-m", "DoorSensor", "-g", "c", "-o", ws.Path("out")};
+       },
+       "pipe.mcf"},
+      {"one file listed twice through a hard link",
+       [](const DemoTree& ws) {
+         ASSERT_EQ(::link(QFile::encodeName(ws.Path("DataTypes.arxml")).constData(), QFile::encodeName(ws.Path("Hard.arxml")).constData()), 0);
+         AddToMcf(ws, "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">Hard.arxml</ARXML>\n  </FILEREF>\n");
+       },
+       "MRWspChecker", [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ru", "-s"}; }, "listed twice"},
+      {"an empty file entry",
+       [](const DemoTree& ws) { AddToMcf(ws, "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\"></ARXML>\n  </FILEREF>\n"); },
+       "MRWspChecker", [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ru", "-ri", "-s"}; },
+       "ARXML is empty"},
+      {"a template name that leads out of the output folder", [](const DemoTree&) {}, "MRSwcGen",
+       [](const DemoTree& ws) {
+         return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-g", "i", "-f", "../../escaped.c", "-o", ws.Path("out")};
+       },
+       "is not a file name"},
+      {"generated headers over a listed file",
+       [](const DemoTree& ws) {
+         // The output folder holds a file the workspace lists, under a generated file's name.
+         ASSERT_TRUE(QDir().mkpath(ws.Path("out")));
+         ASSERT_TRUE(QFile::rename(ws.Path("DataTypes.arxml"), ws.Path("out/Rte_Type.h")));
+         QByteArray mcf = ReadText(ws.Path("Demo.mcf"));
+         mcf.replace("DataTypes.arxml", "out/Rte_Type.h");
+         Write(ws.Path("Demo.mcf"), mcf);
+       },
+       "MRSwcGen",
+       [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-g", "c", "-o", ws.Path("out")}; },
+       "is a file of the workspace"},
+  };
+  for (const Case& c : cases) {
+    DemoTree ws;
+    c.prepare(ws);
+    const auto before = ws.Hashes();
+    const Outcome r = RunTool(kBin + QLatin1String(c.program), c.args(ws));
+    EXPECT_FALSE(r.crashed) << c.name;
+    EXPECT_NE(r.code, 0) << c.name << ": " << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String(c.expected))) << c.name << ": " << r.out.toStdString();
+    auto after = ws.Hashes();
+    // What a refused generator run may leave: its output folder's own new files, none else.
+    for (auto it = after.begin(); it != after.end();)
+      it = !before.contains(it.key()) && it.key().startsWith(QLatin1String("a/b/out/")) ? after.erase(it) : std::next(it);
+    EXPECT_EQ(after.keys(), before.keys()) << c.name;
+    EXPECT_EQ(after, before) << c.name;
+  }
+}
+
+TEST(WorkspaceSafetyPrograms, AUserFileNamedLikeATemporarySurvivesACheck) {
+  DemoTree ws;
+  Write(ws.Path("DataTypes.arxml.mrtmp-backup"), "mine\n");
+  Write(ws.Path("Components.arxml.mrtmp-Extra1"), "mine too\n");
+  const auto before = ws.Hashes();
+  const Outcome r = RunTool(kBin + QStringLiteral("MRWspChecker"), {"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor"});
+  EXPECT_FALSE(r.crashed);
+  EXPECT_EQ(ws.Hashes(), before) << r.out.toStdString();
+}

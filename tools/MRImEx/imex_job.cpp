@@ -9,6 +9,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/output_guard.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "tools/MRImEx/exit_codes.h"
@@ -88,8 +89,11 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
 namespace {
 
 int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
-  if (IsWorkspaceFile(ws, job.exportFile)) {
-    err << "MRImEx: " << job.exportFile << " is a file of the workspace; the export is not written over it\n";
+  OutputGuard guard;
+  guard.ProtectWorkspace(ws);
+  for (const QString& f : job.importFiles) guard.ProtectFile(f);
+  if (QString why; !guard.Accepts(job.exportFile, &why)) {
+    err << "MRImEx: " << why << " The export is not written.\n";
     return kExitUsage;
   }
   const SchemaInfo* schema = ws.schema;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/imex/output_guard.h"
 #include "platform/xml/atomic_file.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
 #include "tools/PelorianSwcGen/system_info.h"
@@ -71,6 +72,18 @@ int RunGenerator(const QStringList& args, QString* sink) {
     out.Line(u"Error"_qs, u"No output path is given."_qs);
     return kExitErrorsReported;
   }
+  // A template name is a file name: it never leads out of the output folder.
+  const QString& named = info.settings.templateFileName;
+  if (!named.isEmpty() && (named.contains(u'/') || named.contains(u'\\') || named == u"."_qs || named == u".."_qs)) {
+    out.Line(u"Error"_qs, u"The implementation template name '"_qs + named +
+                              u"' is not a file name; give the folder with -o i=<folder>."_qs);
+    return kExitErrorsReported;
+  }
+  // Nothing generated replaces a file of the workspace (or of another in the output folder) or
+  // the system information file this run reads.
+  mr::imex::OutputGuard guard;
+  guard.ProtectWorkspace(info.settings.workspacePath);
+  guard.ProtectFile(args[2]);
   int failures = 0;
   std::vector<mr::xml::FileToWrite> writes;
   for (const GeneratedFile& f : GenerateFiles(info)) {
@@ -85,6 +98,12 @@ int RunGenerator(const QStringList& args, QString* sink) {
     // A template is where the user writes the component's code: an existing one is kept.
     if (f.kind == GeneratedFile::ImplementationTemplate && QFileInfo::exists(path)) {
       out.Line(u"Warning"_qs, u"The implementation template '"_qs + path + u"' exists already and is kept."_qs);
+      continue;
+    }
+    QString refused;
+    if (!guard.Accepts(path, &refused)) {
+      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + refused);
+      ++failures;
       continue;
     }
     QByteArray content = f.content;

@@ -192,6 +192,7 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
   s.settings.contractHeaderOutputPath = Str(settings, "contractHeaderOutputPath");
   s.settings.templateOutputPath = Str(settings, "templateOutputPath");
   s.settings.templateFileName = Str(settings, "templateFileName");
+  s.settings.workspacePath = Str(settings, "workspacePath");
   s.settings.platformHeaders = Bool(settings, "platformHeaders");
   s.settings.typeHeader = Bool(settings, "typeHeader", true);
   const QJsonObject context = root.value(u"context"_qs).toObject();

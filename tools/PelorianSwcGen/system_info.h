@@ -141,6 +141,7 @@ struct Settings {
   QString contractHeaderOutputPath;
   QString templateOutputPath;
   QString templateFileName;
+  QString workspacePath;  // the workspace generated from: its files are never an output
   bool platformHeaders = false;
   bool typeHeader = true;  // Rte_Type.h
 };

@@ -15,6 +15,7 @@
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
+#include "platform/imex/output_guard.h"
 #include "platform/objsrv/interfaces.h"
 
 namespace {
@@ -58,6 +59,14 @@ int Run(const QStringList& args) {
   }
   if (server.HoldsFile(report)) {
     Error(u"The report '"_qs + report + u"' would replace a file of the workspace; choose another file."_qs);
+    return 1;
+  }
+  // The settings file, the project file, another workspace's files, a pipe or a device: the
+  // same rule as every output.
+  mr::imex::OutputGuard guard = server.Guard();
+  for (const QString& f : list) guard.ProtectFile(f);
+  if (QString why; !guard.Accepts(report, &why)) {
+    Error(u"The report '"_qs + report + u"' would replace a file it must not: "_qs + why + u" Choose another file."_qs);
     return 1;
   }
   QList<GeneratorMessage> messages;

@@ -1,0 +1,242 @@
+#include "platform/imex/output_guard.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
+#include "platform/xml/atomic_file.h"
+
+namespace mr::imex {
+
+namespace {
+
+bool GuardFail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Every file a workspace file names, as absolute paths (the .mcf itself first).
+QStringList FilesNamedBy(const QString& mcfPath) {
+  QStringList out{QFileInfo(mcfPath).absoluteFilePath()};
+  if (!IsInputFile(mcfPath)) return out;
+  McfFile mcf;
+  if (!ReadMcfFile(mcfPath, &mcf, nullptr)) return out;
+  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  if (!mcf.projectAssistant.isEmpty()) out << ResolveMcfPath(mcfPath, mcf.projectAssistant);
+  if (!mcf.attrDef.isEmpty()) out << ResolveMcfPath(mcfPath, mcf.attrDef);
+  for (const McfFileRef& r : mcf.fileRefs) {
+    out << ResolveMcfPath(mcfPath, r.arxml);
+    for (const QString* companion : {&r.dcb, &r.ecuc, &r.genAttr})
+      if (!companion->isEmpty()) out << ResolveMcfPath(mcfPath, *companion);
+  }
+  for (const QString& e : mcf.externalFiles)
+    if (!e.isEmpty()) out << ResolveMcfPath(mcfPath, e);
+  return out;
+}
+
+bool FileIdOf(const QString& path, quint64* dev, quint64* ino) {
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  *dev = static_cast<quint64>(st.st_dev);
+  *ino = static_cast<quint64>(st.st_ino);
+  return true;
+}
+
+bool HasMcfSuffix(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+
+PathKind StatPath(const QString& path, QString* why) {
+  auto kind = [&](PathKind k, const QString& text) {
+    if (why) *why = text;
+    return k;
+  };
+  if (path.isEmpty()) return kind(PathKind::Missing, QStringLiteral("no file name is given"));
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st;
+  if (::stat(name.constData(), &st) != 0) {
+    const int e = errno;
+    struct stat lst;
+    if (e == ELOOP) return kind(PathKind::LinkLoop, QStringLiteral("it is a loop of symbolic links"));
+    if (e == ENOENT && ::lstat(name.constData(), &lst) == 0 && S_ISLNK(lst.st_mode))
+      return kind(PathKind::DanglingLink, QStringLiteral("it is a symbolic link to a file that does not exist"));
+    if (e == ENOENT || e == ENOTDIR) return kind(PathKind::Missing, QStringLiteral("it does not exist"));
+    return kind(PathKind::NoAccess, QStringLiteral("it cannot be examined: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
+  }
+  if (S_ISREG(st.st_mode)) return kind(PathKind::Regular, QString());
+  if (S_ISDIR(st.st_mode)) return kind(PathKind::Folder, QStringLiteral("it is a folder"));
+  if (S_ISFIFO(st.st_mode)) return kind(PathKind::Special, QStringLiteral("it is a named pipe, not a file"));
+  if (S_ISSOCK(st.st_mode)) return kind(PathKind::Special, QStringLiteral("it is a socket, not a file"));
+  return kind(PathKind::Special, QStringLiteral("it is a device, not a file"));
+}
+
+bool IsInputFile(const QString& path, QString* why) { return StatPath(path, why) == PathKind::Regular; }
+
+namespace {
+
+QString OwnerText(const QString& mcfPath) {
+  return QStringLiteral("it is a file of the workspace %1").arg(QFileInfo(mcfPath).absoluteFilePath());
+}
+
+}  // namespace
+
+void OutputGuard::ProtectFile(const QString& path, const QString& owner) {
+  if (path.isEmpty()) return;
+  const QString what = owner.isEmpty() ? QStringLiteral("it is a file this run reads") : OwnerText(owner);
+  paths_.insert(mr::xml::CanonicalPath(path), what);
+  quint64 dev = 0, ino = 0;
+  if (FileIdOf(path, &dev, &ino)) ids_.insert({dev, ino}, what);
+}
+
+void OutputGuard::ProtectWorkspace(const QString& mcfPath) {
+  if (mcfPath.isEmpty()) return;
+  for (const QString& f : FilesNamedBy(mcfPath)) ProtectFile(f, mcfPath);
+}
+
+void OutputGuard::ProtectWorkspace(const LoadedWorkspace& ws) {
+  ProtectWorkspace(ws.mcfPath);
+  ProtectFile(ws.mcfPath, ws.mcfPath);
+  ProtectFile(ws.settingsPath, ws.mcfPath);
+  for (const LoadedDocument& d : ws.documents) ProtectFile(d.path, ws.mcfPath);
+}
+
+void OutputGuard::ProtectModel(mr::objsrv::Model& model) {
+  QString mcf;
+  model.GetWorkspacePath(&mcf);
+  ProtectWorkspace(mcf);
+  for (int i = 0; i < model.DocumentCount(); ++i) ProtectFile(model.DocumentPath(i), mcf);
+}
+
+bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what) const {
+  if (exists ? ids_.contains({dev, ino}) : paths_.contains(canonical)) {
+    *what = exists ? ids_.value({dev, ino}) : paths_.value(canonical);
+    return true;
+  }
+  // Every other workspace in the output's folder: its own files are never an output either.
+  const QDir folder(QFileInfo(canonical).absolutePath());
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!HasMcfSuffix(name)) continue;
+    const QString mcf = folder.filePath(name);
+    for (const QString& f : FilesNamedBy(mcf)) {
+      quint64 d = 0, i = 0;
+      const bool same = exists ? (FileIdOf(f, &d, &i) && d == dev && i == ino) : mr::xml::CanonicalPath(f) == canonical;
+      if (same) {
+        *what = OwnerText(mcf);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool OutputGuard::Accepts(const QString& path, QString* error) const {
+  if (path.isEmpty()) return GuardFail(error, QStringLiteral("No output file name is given."));
+  QString why;
+  const PathKind k = StatPath(path, &why);
+  if (k != PathKind::Regular && k != PathKind::Missing)
+    return GuardFail(error, QStringLiteral("%1 is not written: %2.").arg(path, why));
+  if (k == PathKind::Missing) {
+    // The folder must be there and be a folder; the file itself is made by the rename.
+    const QString parent = QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath();
+    QString pwhy;
+    const PathKind pk = StatPath(parent, &pwhy);
+    if (pk != PathKind::Folder)
+      return GuardFail(error, QStringLiteral("%1 is not written: its folder %2: %3.").arg(path, parent, pk == PathKind::Regular ? QStringLiteral("it is a file") : pwhy));
+  }
+  QString target;
+  if (!mr::xml::ResolveWriteTarget(path, &target, &why)) return GuardFail(error, why);
+  const QString canonical = mr::xml::CanonicalPath(target);
+  quint64 dev = 0, ino = 0;
+  const bool exists = FileIdOf(target, &dev, &ino);
+  QString what;
+  if (IsProtected(canonical, exists, dev, ino, &what))
+    return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(path, what));
+  return true;
+}
+
+bool OutputGuard::Write(const QString& path, const QByteArray& data, QString* error) const {
+  if (!Accepts(path, error)) return false;
+  return mr::xml::WriteFileAtomically(path, data, error);
+}
+
+bool OutputGuard::Write(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error) const {
+  if (!Accepts(path, error)) return false;
+  return mr::xml::WriteFileAtomically(path, write, error);
+}
+
+struct StagedOutput::Impl {
+  mr::xml::StagedFile staged;
+  QFile file;
+};
+
+StagedOutput::StagedOutput() : d_(new Impl) {}
+
+StagedOutput::~StagedOutput() {
+  Commit();
+  delete d_;
+}
+
+bool StagedOutput::Open(const OutputGuard& guard, const QString& path, QString* error) {
+  Commit();
+  path_ = path;
+  if (!guard.Accepts(path, error)) return false;
+  mr::xml::StagedFile staged;
+  if (!mr::xml::StageFile(path, "", 0, &staged, error)) return false;
+  // The staged file is ours (made by mkstemp); it is opened without following a link anyway.
+  const int fd = ::open(QFile::encodeName(staged.temporary).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || !d_->file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    mr::xml::DiscardStaged(staged);
+    return GuardFail(error, QStringLiteral("%1: cannot write: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
+  }
+  d_->staged = staged;
+  return true;
+}
+
+bool StagedOutput::IsOpen() const { return d_->file.isOpen(); }
+
+QIODevice& StagedOutput::File() { return d_->file; }
+
+bool StagedOutput::Commit(QString* error) {
+  if (!d_->file.isOpen()) return true;
+  const bool flushed = d_->file.flush() && ::fsync(d_->file.handle()) == 0;
+  d_->file.close();
+  const mr::xml::StagedFile staged = d_->staged;
+  d_->staged = {};
+  if (!flushed) {
+    mr::xml::DiscardStaged(staged);
+    return GuardFail(error, QStringLiteral("%1: cannot write: the disk refused the data").arg(path_));
+  }
+  if (mr::xml::CommitStaged(staged, error)) return true;
+  mr::xml::DiscardStaged(staged);
+  return false;
+}
+
+bool AcceptsOutput(const QString& path, const QString& mcfPath, const QStringList& inputs, QString* error) {
+  OutputGuard guard;
+  guard.ProtectWorkspace(mcfPath);
+  for (const QString& i : inputs) guard.ProtectFile(i);
+  return guard.Accepts(path, error);
+}
+
+bool WriteOutput(const QString& path, const QByteArray& data, const QString& mcfPath, const QStringList& inputs,
+                 QString* error) {
+  OutputGuard guard;
+  guard.ProtectWorkspace(mcfPath);
+  for (const QString& i : inputs) guard.ProtectFile(i);
+  return guard.Write(path, data, error);
+}
+
+}  // namespace mr::imex

@@ -1,0 +1,109 @@
+#pragma once
+// Where a program may write, decided in one place for every program, job and automation call.
+//
+// An output path is accepted only when nothing is there yet, or a regular file (links followed)
+// that is none of the protected files: the open workspace's own files (its .mcf, every file it
+// lists, its settings file and its project file) and the files of every other workspace whose
+// .mcf lies in the output's folder. Files are compared by device and inode, so a second name
+// (a link, a hard link, "..", another spelling) of a protected file is that file. A folder, pipe,
+// device or socket is never an output, and a link to nothing or a loop of links is refused with
+// that reason.
+//
+// Writing goes through a staged file in the target's folder and a rename over the file the path
+// leads to; the path itself is never opened for writing.
+//
+// Inputs are tested with stat only: opening a named pipe to see whether it exists would wait for
+// a writer for ever.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+class QIODevice;
+
+namespace mr::objsrv {
+class Model;
+}
+
+namespace mr::imex {
+
+struct LoadedWorkspace;
+
+// What a path names, found with stat (links followed) and never by opening it.
+enum class PathKind {
+  Missing,       // nothing there (not even a link)
+  Regular,       // a regular file
+  Folder,        // a folder
+  Special,       // a named pipe, device or socket
+  DanglingLink,  // a link that leads to nothing
+  LinkLoop,      // a chain of links that never ends
+  NoAccess,      // a folder on the way cannot be searched
+};
+// The kind; `why` receives the reason for every kind but Regular ("it does not exist", "it is a
+// named pipe", ...), in words a message can end with.
+PathKind StatPath(const QString& path, QString* why = nullptr);
+// True when path is an existing regular file (the test of an input); else `why` says what it is.
+bool IsInputFile(const QString& path, QString* why = nullptr);
+
+class OutputGuard {
+ public:
+  // Protects a workspace as its files on disk name it: the .mcf, its settings file, its project
+  // file and every file it lists (a .mcf that cannot be read protects itself only).
+  void ProtectWorkspace(const QString& mcfPath);
+  // The same for a loaded workspace.
+  void ProtectWorkspace(const LoadedWorkspace& ws);
+  // The workspace open in a model: its .mcf as on disk and every document of the model.
+  void ProtectModel(mr::objsrv::Model& model);
+  // One more file that must never be written over (e.g. a job's input). `owner` names the
+  // workspace it belongs to in the refusal (empty: a file the run reads).
+  void ProtectFile(const QString& path, const QString& owner = QString());
+
+  // True when path may be written; else `error` says why, naming the path.
+  bool Accepts(const QString& path, QString* error) const;
+
+  // Accepts, then writes the file atomically.
+  bool Write(const QString& path, const QByteArray& data, QString* error) const;
+  bool Write(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error) const;
+
+ private:
+  bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what) const;
+  // What each protected file is, for the refusal: by device and inode where it exists, and by
+  // canonical path (for files not there yet).
+  QHash<std::pair<quint64, quint64>, QString> ids_;
+  QHash<QString, QString> paths_;
+};
+
+// An output written piece by piece (a log): Open checks the path with the guard and stages an
+// empty file in the target's folder; the lines go to File(); Commit (also on destruction) puts
+// it in place with a rename. Nothing is ever written through the path itself.
+class StagedOutput {
+ public:
+  StagedOutput();
+  ~StagedOutput();
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+  bool Open(const OutputGuard& guard, const QString& path, QString* error);
+  bool IsOpen() const;
+  QIODevice& File();
+  // The path given to Open.
+  const QString& Path() const { return path_; }
+  bool Commit(QString* error = nullptr);
+
+ private:
+  struct Impl;
+  Impl* d_;
+  QString path_;
+};
+
+// The one check every program makes before it writes path: the guard of the workspace at
+// mcfPath (empty: none) plus the files given as inputs.
+bool AcceptsOutput(const QString& path, const QString& mcfPath, const QStringList& inputs, QString* error);
+// AcceptsOutput, then the atomic write.
+bool WriteOutput(const QString& path, const QByteArray& data, const QString& mcfPath, const QStringList& inputs,
+                 QString* error);
+
+}  // namespace mr::imex

@@ -1,0 +1,154 @@
+// Where outputs may go: every name of a workspace's files, special files and broken links are
+// refused before anything is written; plain new or unrelated files are written through a rename.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/imex/output_guard.h"
+
+using namespace mr::imex;
+
+namespace {
+
+const QString kDemo = QStringLiteral(MR_SOURCE_DIR "/samples/");
+
+QByteArray GuardHash(const QString& path) {
+  QFile f(path);
+  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return QByteArray("(not a file)");
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A fresh copy of the demo beside a second workspace Other.mcf (listing Other.arxml), a settings
+// file and a project file named by Demo.mcf, and the links and special files the cases need.
+struct GuardFolder {
+  QTemporaryDir dir;
+  QString P(const QString& n) const { return dir.filePath(n); }
+  GuardFolder() {
+    for (const QString& f : QDir(kDemo).entryList(QDir::Files)) EXPECT_TRUE(QFile::copy(kDemo + f, P(f)));
+    QFile mcf(P(QStringLiteral("Demo.mcf")));
+    EXPECT_TRUE(mcf.open(QIODevice::ReadOnly));
+    QByteArray text = mcf.readAll();
+    mcf.close();
+    text.replace("<NAME>Demo</NAME>",
+                 "<NAME>Demo</NAME>\n  <PROFILESETTINGS>Demo.settings.ini</PROFILESETTINGS>\n"
+                 "  <PROJECTASSISTANT>Demo.mpa</PROJECTASSISTANT>");
+    Put(QStringLiteral("Demo.mcf"), text);
+    Put(QStringLiteral("Demo.settings.ini"), "[General]\nKey=Value\n");
+    Put(QStringLiteral("Demo.mpa"), "<PNTProjectAssistant/>\n");
+    Put(QStringLiteral("Other.mcf"),
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\">\n\t<NAME>Other</NAME>\n"
+        "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Other.arxml</ARXML></FILEREF>\n</MCF>\n");
+    Put(QStringLiteral("Other.arxml"), "<AUTOSAR/>\n");
+    Put(QStringLiteral("notes.txt"), "mine\n");
+    EXPECT_EQ(::link(QFile::encodeName(P("DataTypes.arxml")).constData(), QFile::encodeName(P("Hard.arxml")).constData()), 0);
+    EXPECT_TRUE(QFile::link(P("Components.arxml"), P("Soft.arxml")));
+    EXPECT_TRUE(QFile::link(P("nowhere"), P("Dangling.xml")));
+    EXPECT_TRUE(QFile::link(P("LoopB"), P("LoopA")));
+    EXPECT_TRUE(QFile::link(P("LoopA"), P("LoopB")));
+    EXPECT_TRUE(QFile::link(QStringLiteral("/dev/null"), P("Null.xml")));
+    EXPECT_EQ(::mkfifo(QFile::encodeName(P("Fifo.xml")).constData(), 0600), 0);
+    EXPECT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+  }
+  void Put(const QString& name, const QByteArray& bytes) {
+    QFile f(P(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QMap<QString, QByteArray> Hashes() const {
+    QMap<QString, QByteArray> h;
+    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+      h[fi.fileName()] = GuardHash(fi.filePath());
+    return h;
+  }
+};
+
+TEST(OutputGuard, RefusesEveryNameOfAWorkspaceFileAndEverySpecialFile) {
+  GuardFolder g;
+  struct Case {
+    const char* output;
+    const char* because;  // empty: accepted
+  } cases[] = {
+      {"Demo.mcf", "file of the workspace"},
+      {"DataTypes.arxml", "file of the workspace"},
+      {"./sub/../Composition.arxml", "file of the workspace"},
+      {"Hard.arxml", "file of the workspace"},  // a hard link: same device and inode
+      {"Soft.arxml", "file of the workspace"},  // a symbolic link to a listed file
+      {"Demo.settings.ini", "file of the workspace"},
+      {"Demo.mpa", "file of the workspace"},
+      {"Other.mcf", "file of the workspace"},
+      {"Other.arxml", "file of the workspace"},
+      {"Fifo.xml", "named pipe"},
+      {"Null.xml", "device"},
+      {"Dangling.xml", "does not exist"},
+      {"LoopA", "loop of symbolic links"},
+      {"sub", "folder"},
+      {"missing/report.xml", "its folder"},
+      {"notes.txt", ""},
+      {"report.xml", ""},
+      {"sub/report.xml", ""},
+  };
+  const auto before = g.Hashes();
+  for (const Case& c : cases) {
+    QString error;
+    const bool ok = WriteOutput(g.P(QLatin1String(c.output)), "written\n", g.P("Demo.mcf"), {}, &error);
+    if (!*c.because) {
+      EXPECT_TRUE(ok) << c.output << ": " << error.toStdString();
+      continue;
+    }
+    EXPECT_FALSE(ok) << c.output;
+    EXPECT_TRUE(error.contains(QLatin1String(c.because))) << c.output << ": " << error.toStdString();
+    EXPECT_TRUE(error.contains(g.P(QLatin1String(c.output)))) << "the message names the path: " << error.toStdString();
+  }
+  auto after = g.Hashes();
+  // Only the accepted outputs changed; the guard left no temporary file behind.
+  EXPECT_EQ(after.take(QStringLiteral("notes.txt")), GuardHash(g.P("report.xml")));
+  EXPECT_TRUE(after.remove(QStringLiteral("report.xml")));
+  auto expected = before;
+  expected.remove(QStringLiteral("notes.txt"));
+  EXPECT_EQ(after, expected);
+  EXPECT_TRUE(QFileInfo(g.P("Soft.arxml")).isSymLink());
+}
+
+TEST(OutputGuard, InputsAreTestedWithoutOpeningThem) {
+  GuardFolder g;
+  struct Case {
+    const char* path;
+    PathKind kind;
+    const char* why;
+  } cases[] = {
+      {"Demo.mcf", PathKind::Regular, ""},
+      {"Soft.arxml", PathKind::Regular, ""},
+      {"Fifo.xml", PathKind::Special, "named pipe"},  // opening it would wait for a writer
+      {"Null.xml", PathKind::Special, "device"},
+      {"sub", PathKind::Folder, "folder"},
+      {"Dangling.xml", PathKind::DanglingLink, "symbolic link to a file that does not exist"},
+      {"LoopA", PathKind::LinkLoop, "loop of symbolic links"},
+      {"absent.mcf", PathKind::Missing, "does not exist"},
+  };
+  for (const Case& c : cases) {
+    QString why;
+    EXPECT_EQ(StatPath(g.P(QLatin1String(c.path)), &why), c.kind) << c.path;
+    EXPECT_TRUE(why.contains(QLatin1String(c.why))) << c.path << ": " << why.toStdString();
+    EXPECT_EQ(IsInputFile(g.P(QLatin1String(c.path))), c.kind == PathKind::Regular) << c.path;
+  }
+}
+
+TEST(OutputGuard, ProtectedFilesAddedOneByOneAreRefusedToo) {
+  GuardFolder g;
+  OutputGuard guard;
+  guard.ProtectFile(g.P("notes.txt"));
+  guard.ProtectFile(g.P("later.txt"));  // not there yet: refused by its name
+  QString error;
+  EXPECT_FALSE(guard.Accepts(g.P("notes.txt"), &error));
+  EXPECT_FALSE(guard.Accepts(g.P("sub/../later.txt"), &error));
+  EXPECT_TRUE(guard.Accepts(g.P("sub/notes.txt"), &error)) << error.toStdString();
+}
+
+}  // namespace

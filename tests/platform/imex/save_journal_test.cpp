@@ -1,0 +1,264 @@
+// The one journaled save under the workspace lock: a kill at any step of any multi-file save
+// leaves, after the next open, the whole old or the whole new workspace and nothing else; an
+// open never runs under a save; leftovers are removed only when they carry the staging marker.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/com/comerror.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
+#include "platform/xml/atomic_file.h"
+
+using namespace mr::imex;
+using mr::objsrv::Model;
+
+namespace {
+
+const QString kDemoFolder = QStringLiteral(MR_SOURCE_DIR "/samples/");
+
+using Hashes = QMap<QString, QByteArray>;
+
+// Every entry of a folder (hidden ones too) with the hash of its content.
+Hashes HashFolder(const QString& folder) {
+  Hashes h;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QFile f(fi.filePath());
+    h[fi.fileName()] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
+                                                    : QByteArray("(unreadable)");
+  }
+  return h;
+}
+
+struct DemoCopy {
+  QTemporaryDir dir;
+  QString mcf;
+  DemoCopy() {
+    for (const QString& f : QDir(kDemoFolder).entryList(QDir::Files)) EXPECT_TRUE(QFile::copy(kDemoFolder + f, dir.filePath(f)));
+    mcf = dir.filePath(QStringLiteral("Demo.mcf"));
+    // A settings file as a user's editor leaves it: keys before any section, Latin-1 text.
+    QFile s(dir.filePath(QStringLiteral("Demo.settings.ini")));
+    EXPECT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("Loose=1\r\n[General]\r\nOwner=M\xfcller\r\n;comment\r\n");
+  }
+};
+
+void Rename(Model& model, const char* path) {
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  ASSERT_EQ(model.FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
+  ASSERT_EQ(e->SetShortName(QStringLiteral("Renamed")), S_OK) << path;
+}
+
+// The multi-file saves, each on an open demo copy; `target` is the workspace file it writes.
+struct SaveKind {
+  const char* name;
+  bool otherFolder;  // the save writes into a second, empty folder
+  std::function<HRESULT(Model&, const QString& target)> run;
+};
+
+const SaveKind kSaves[] = {
+    {"in place", false,
+     [](Model& m, const QString&) {
+       Rename(m, "/Demo/ComponentTypes/DoorSensor");
+       Rename(m, "/Demo/PortInterfaces/If_DoorState");
+       return m.Save();
+     }},
+    {"schema change in place", false, [](Model& m, const QString&) { return SaveWorkspaceInSchema(m, QString(), 36); }},
+    {"save as", true, [](Model& m, const QString& target) { return m.SaveAs(target); }},
+    {"save as in another schema", true, [](Model& m, const QString& target) { return SaveWorkspaceInSchema(m, target, 36); }},
+};
+
+class SaveJournal : public ::testing::Test {
+ protected:
+  void SetUp() override { InitImex(); }
+  void TearDown() override { SetSaveStepHookForTesting({}); }
+};
+
+// Runs the save in a child process that is killed at its step `killAt` (-1: never); answers
+// whether it was killed.
+bool RunSaveInChild(const SaveKind& kind, const QString& mcf, const QString& target, int killAt, int* steps) {
+  // Opened here, saved in the child: the child runs no thread of its own.
+  mr::com::ComPtr<Model> model = Model::Create();
+  EXPECT_EQ(model->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  int pipeFds[2];
+  EXPECT_EQ(::pipe(pipeFds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    int count = 0;
+    SetSaveStepHookForTesting([&](const QString&, int) {
+      if (count++ == killAt) ::kill(::getpid(), SIGKILL);
+    });
+    const HRESULT hr = kind.run(*model, target);
+    (void)!::write(pipeFds[1], &count, sizeof count);
+    ::_exit(hr == S_OK ? 0 : 4);
+  }
+  ::close(pipeFds[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  int count = -1;
+  if (::read(pipeFds[0], &count, sizeof count) == sizeof count && steps) *steps = count;
+  ::close(pipeFds[0]);
+  const bool killed = WIFSIGNALED(status);
+  if (!killed) EXPECT_EQ(WEXITSTATUS(status), 0) << kind.name;
+  return killed;
+}
+
+TEST_F(SaveJournal, EverySaveKilledAtAnyStepLeavesTheWholeOldOrTheWholeNewWorkspace) {
+  for (const SaveKind& kind : kSaves) {
+    // What an uninterrupted save writes, and how many steps it has.
+    DemoCopy clean;
+    QTemporaryDir cleanOut;
+    const QString cleanTarget = kind.otherFolder ? cleanOut.filePath(QStringLiteral("Copy.mcf")) : clean.mcf;
+    const Hashes oldSource = HashFolder(clean.dir.path()), oldOut = HashFolder(cleanOut.path());
+    int steps = 0;
+    ASSERT_FALSE(RunSaveInChild(kind, clean.mcf, cleanTarget, -1, &steps)) << kind.name;
+    ASSERT_GE(steps, 3) << kind.name << ": a journal, two renames or more";
+    const Hashes newSource = HashFolder(clean.dir.path()), newOut = HashFolder(cleanOut.path());
+    ASSERT_NE(kind.otherFolder ? newOut : newSource, kind.otherFolder ? oldOut : oldSource) << kind.name;
+
+    bool sawOld = false, sawNew = false;
+    for (int k = 0; k < steps; ++k) {
+      DemoCopy ws;
+      QTemporaryDir out;
+      const QString target = kind.otherFolder ? out.filePath(QStringLiteral("Copy.mcf")) : ws.mcf;
+      ASSERT_TRUE(RunSaveInChild(kind, ws.mcf, target, k, nullptr)) << kind.name << " step " << k;
+      // The next open of what the save wrote puts it right (for a save as whose workspace file
+      // is not in place yet, the open finds the target folder's journal and leftovers).
+      LoadedWorkspace loaded;
+      ReadError err;
+      const bool opened = LoadWorkspace(target, &loaded, &err);
+      const Hashes source = HashFolder(ws.dir.path()), written = HashFolder(out.path());
+      const std::string where = std::string(kind.name) + ", killed at step " + std::to_string(k);
+      if (kind.otherFolder) {
+        EXPECT_EQ(source, oldSource) << where;  // the source is never touched
+        const bool isOld = written == oldOut, isNew = written == newOut;
+        EXPECT_TRUE(isOld || isNew) << where << ": " << QStringList(written.keys()).join(' ').toStdString();
+        EXPECT_EQ(opened, isNew) << where << ": " << err.Text().toStdString();
+        sawOld = sawOld || isOld;
+        sawNew = sawNew || isNew;
+      } else {
+        EXPECT_TRUE(opened) << where << ": " << err.Text().toStdString();
+        const bool isOld = source == oldSource, isNew = source == newSource;
+        EXPECT_TRUE(isOld || isNew) << where << ": " << QStringList(source.keys()).join(' ').toStdString();
+        sawOld = sawOld || isOld;
+        sawNew = sawNew || isNew;
+      }
+    }
+    EXPECT_TRUE(sawOld) << kind.name;
+    EXPECT_TRUE(sawNew) << kind.name;
+  }
+}
+
+TEST_F(SaveJournal, AnOpenDuringASlowedSaveWaitsForItAndReadsTheWholeNewWorkspace) {
+  DemoCopy ws;
+  mr::com::ComPtr<Model> model = Model::Create();
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  std::atomic<bool> inRenames{false};
+  SetSaveStepHookForTesting([&](const QString&, int step) {
+    if (step >= 1) inRenames = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  });
+  Rename(*model, "/Demo/ComponentTypes/DoorSensor");
+  Rename(*model, "/Demo/BaseTypes/uint8");
+  HRESULT saved = E_FAIL;
+  std::thread saver([&] { saved = model->Save(); });
+  while (!inRenames) std::this_thread::yield();
+  LoadedWorkspace loaded;
+  ReadError err;
+  const bool opened = LoadWorkspace(ws.mcf, &loaded, &err);  // a check opening the workspace now
+  saver.join();
+  SetSaveStepHookForTesting({});
+  EXPECT_EQ(saved, S_OK);
+  ASSERT_TRUE(opened) << err.Text().toStdString();
+  EXPECT_TRUE(loaded.recoveryNote.isEmpty()) << "nothing is recovered under a save: " << loaded.recoveryNote.toStdString();
+  int renamed = 0;
+  for (const LoadedDocument& d : loaded.documents) {
+    QFile f(d.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    renamed += f.readAll().contains("<SHORT-NAME>Renamed</SHORT-NAME>");
+  }
+  EXPECT_EQ(renamed, 2) << "the open saw the save's files all new";
+  EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(ws.mcf)));
+}
+
+TEST_F(SaveJournal, UserFilesNamedLikeTemporariesSurviveAnOpen) {
+  DemoCopy ws;
+  const QStringList mine = {QStringLiteral("DataTypes.arxml.mrtmp-backup"), QStringLiteral("Demo.mcf.mrtmp-Extra1"),
+                            QStringLiteral("Components.arxml.mrtmp-abcdef")};
+  for (const QString& n : mine) {
+    QFile f(ws.dir.filePath(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mine");
+  }
+  // A real leftover of a save killed before its journal: staged, marked, never put in place.
+  mr::xml::StagedFile left;
+  ASSERT_TRUE(mr::xml::StageFile(ws.dir.filePath(QStringLiteral("DataTypes.arxml")), "new", 3, &left));
+  LoadedWorkspace loaded;
+  ReadError err;
+  ASSERT_TRUE(LoadWorkspace(ws.mcf, &loaded, &err)) << err.Text().toStdString();
+  for (const QString& n : mine) EXPECT_TRUE(QFileInfo::exists(ws.dir.filePath(n))) << n.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(left.temporary));
+}
+
+TEST_F(SaveJournal, LongFileNamesSave) {
+  DemoCopy ws;
+  // The longest names a folder takes: an AUTOSAR file of 255 bytes, a workspace file of 250.
+  const QString longArxml = QString(255 - 6, QLatin1Char('d')) + QStringLiteral(".arxml");
+  const QString longMcf = ws.dir.filePath(QString(250 - 4, QLatin1Char('w')) + QStringLiteral(".mcf"));
+  ASSERT_TRUE(QFile::rename(ws.dir.filePath(QStringLiteral("DataTypes.arxml")), ws.dir.filePath(longArxml)));
+  QFile in(ws.mcf);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray text = in.readAll();
+  in.close();
+  text.replace("DataTypes.arxml", longArxml.toLatin1());
+  QFile out(longMcf);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(text);
+  out.close();
+  mr::com::ComPtr<Model> model = Model::Create();
+  ASSERT_EQ(model->Open(longMcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  Rename(*model, "/Demo/ComponentTypes/DoorSensor");
+  Rename(*model, "/Demo/BaseTypes/uint8");
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QFile saved(ws.dir.filePath(longArxml));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("<SHORT-NAME>Renamed</SHORT-NAME>"));
+}
+
+TEST_F(SaveJournal, SaveAsCopiesUnchangedSettingsByteForByte) {
+  DemoCopy ws;
+  QTemporaryDir out;
+  QFile s(ws.dir.filePath(QStringLiteral("Demo.settings.ini")));
+  ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+  const QByteArray original = s.readAll();
+  s.close();
+  mr::com::ComPtr<Model> model = Model::Create();
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
+  ASSERT_EQ(model->SaveAs(out.filePath(QStringLiteral("Copy.mcf"))), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QFile copy(out.filePath(QStringLiteral("Copy.settings.ini")));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), original);
+  // What the store read of it: the loose key and the Latin-1 text.
+  SettingsStore store;
+  store.Parse(original);
+  EXPECT_EQ(store.Read(QString(), QStringLiteral("Loose")), QStringLiteral("1"));
+  EXPECT_EQ(store.Read(QStringLiteral("General"), QStringLiteral("Owner")), QStringLiteral("M\u00fcller"));
+}
+
+}  // namespace
