@@ -479,10 +479,10 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
     CheckServer(server->Open(target, r.projectFile, 0));
   } else {
     OnOutputLine(u"Creating the workspace "_qs + target + u'\n');
-    const QString refused = RefusedWorkspaceTarget(target, QString());
-    if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
       throw ComError(E_FAIL, u"The workspace "_qs + target + u" cannot be created."_qs);
+    const QString refused = RefusedWorkspaceTarget(target, QString());
+    if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
     const mr::imex::SchemaInfo* schema =
         QFileInfo(target).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) == 0 ? &mr::imex::DefaultSchema() : nullptr;
     if (!schema) throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is no .mcf file."_qs);

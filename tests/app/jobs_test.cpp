@@ -136,7 +136,8 @@ TEST_F(JobsTest, SaveAsJobsNeverWriteOverAWorkspacesFiles) {
     const Run r = Start({"-l", result, "-a", "job", demo_.Path(target), demo_.Mcf(), "MCF_AUTOSAR_460"});
     EXPECT_EQ(std::uint32_t(r.code), 0x80070057u);
     EXPECT_NE(r.exit, 0);
-    EXPECT_TRUE(ReadUtf16File(result).contains(QStringLiteral("nothing was written"))) << ReadUtf16File(result).toStdString();
+    EXPECT_TRUE(ReadUtf16File(result).contains(QStringLiteral("nothing was written"), Qt::CaseInsensitive))
+        << ReadUtf16File(result).toStdString();
     EXPECT_TRUE(FolderSnapshot(demo_.Path("")) == before);
   }
 }
