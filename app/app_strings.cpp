@@ -46,6 +46,14 @@ void RegisterAppStrings() {
       {kIdsSaveQuestion, "Save changes to %s?"},
       {kIdsInvalidProjectName,
        "Cannot create the project. The project name (%s) is not a valid AUTOSAR identifier."},
+      {kIdsProjectSettingsIncomplete,
+       "Project settings are incomplete and the workspace settings are used to update the project. Please open the "
+       "project settings with the Merovan Configurator for more details."},
+      {kIdsExtractMissing, "Unable to load project <%s>.\n\nECU-Extract file <%s> does not exist."},
+      {kIdsMultiEcuMissing, "Unable to load project <%s>.\n\nMultiple ECU control file <%s> does not exist."},
+      {kIdsEcuProjectNotFound, "Unable to find ECU-Project <%s> for update."},
+      {kIdsFileRefusedByImport, "Could not add file to import.\r\nFile: %s"},
+      {kIdsProjectUpdateAborted, "The project update process has been aborted."},
       {kIdsJobNotAvailable,
        "The command-line job '%s' is not available in this version of Merovan Pentaro.\n"},
       {kIdsOpenFailedKept, "The workspace %s was not opened:\n%s\n"},
@@ -67,6 +75,9 @@ void RegisterAppStrings() {
        "The workspace '%s' was created by a previous version of Merovan Pentaro and must be converted before it "
        "can be opened. A run without user interface converts no workspace and deletes no file: open it once in the "
        "design program to convert it.\n"},
+      {kIdsInvalidProfile,
+       "Invalid profile settings found in the registry at <HKEY_LOCAL_MACHINE\\%s>.\n\nPlease check the registry "
+       "settings and restart the Merovan installation setup.\n"},
       {kIdsServerBusy,
        "The called application is busy and currently not responding to your request.\nPlease try again later."},
   });

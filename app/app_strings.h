@@ -23,7 +23,13 @@ enum AppStringId : int {
   kIdsOpenWorkspaceTitle = 32876,
   kIdsOpenWorkspaceFilter = 32884,
   kIdsSaveQuestion = 61697,
-  kIdsInvalidProjectName = 12346,
+  kIdsInvalidProjectName = 36904,  // our own: the project name is no short name
+  kIdsProjectSettingsIncomplete = 12346,
+  kIdsExtractMissing = 10082,
+  kIdsMultiEcuMissing = 10107,
+  kIdsEcuProjectNotFound = 10549,
+  kIdsFileRefusedByImport = 10594,
+  kIdsProjectUpdateAborted = 16086,
   kIdsJobNotAvailable = 36900,     // our own: a job this program does not carry out
   kIdsOpenFailedKept = 36901,      // our own: an open failed and the previous workspace stays
   kIdsOpening = 36902,             // our own: status text while a workspace opens
@@ -33,6 +39,7 @@ enum AppStringId : int {
   kIdsOtherInstallation = 36395,
   kIdsNoInstallationDefined = 36396,
   kIdsServerBusy = 3045,
+  kIdsInvalidProfile = 3080,
 };
 
 void RegisterAppStrings();

@@ -17,6 +17,8 @@
 
 #include "app/app_strings.h"
 #include "app/automation_server.h"
+#include "app/consistency_check.h"
+#include "app/output_target.h"
 #include "app/frame_lock.h"
 #include "app/library_content.h"
 #include "app/object_layer_services.h"
@@ -26,6 +28,7 @@
 #include "core/bo/model_service_rules.h"
 #include "core/object/command_item.h"
 #include "core/object/neighbours/application_shell.h"
+#include "util/model_service_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -121,6 +124,17 @@ VMerovanPNTApp::VMerovanPNTApp()
   macros.globalOutputPath = [] { return GetRteGeneratorToolSettings().globalOutputPath; };
   macros.loadProjectAssistant = ReadProjectAssistantFolders;
   SetMacroEnvironment(std::move(macros));
+  // Check Workspace and Check Selection show their messages; a long check shows its progress.
+  SetModelServiceCheckRunner([this](mr::objsrv::ICollection* objects, bool) {
+    VConsistencyCheckProgress progress;
+    if (mainWindow_) {
+      auto* window = mainWindow_.get();
+      progress.begin = [window](int total) { window->BeginProgress(QStringLiteral("Checking..."), total); };
+      progress.step = [window](int done) { window->SetProgress(done); };
+      progress.end = [window] { window->EndProgress(); };
+    }
+    return RunConsistencyCheckToOutput(objects, progress);
+  });
   // The editor requests of the lower layers (parent properties, command items) come here.
   SetOpenObjectInEditorHandler([this](mr::objsrv::IElement* element, int kind) {
     return OpenObjectInEditor(element, kind);
@@ -129,6 +143,7 @@ VMerovanPNTApp::VMerovanPNTApp()
 
 VMerovanPNTApp::~VMerovanPNTApp() {
   SetOpenObjectInEditorHandler({});
+  SetModelServiceCheckRunner({});
   CloseProductInfoWindow();
   doc_->OnCloseDocument();
   if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);
@@ -216,6 +231,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   }
   if (!silent_ || commandLine_.runEmbedded)
     WriteOutputMessageId(1, kIdsProgramStarted, {GetFileVersionText({})});
+  ValidateUserProfile();
   jobMode_ = silent_;
   Workspace().quiet = silent_;
 
@@ -289,7 +305,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       if (!OpenForJob(jobFile))
         throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {jobFile}));
       result_.jobWorkspacePath = Workspace().Path();
-      project.UpdateProject(Workspace());
+      project.UpdateProject(Workspace(), job == VJob::SilentUpdate);
       if (job == VJob::SilentUpdate ||
           AppMessageBox(LoadResourceString(kIdsUpdateSaveQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         doc_->DoSave(doc_->GetPathName());
@@ -308,6 +324,9 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
                                                    {QFileInfo(source).absoluteFilePath()}));
       if (IsRefusedSchemaName(commandLine_.schemaName))
         throw ComError(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {commandLine_.schemaName}));
+      if (!commandLine_.targetPath.isEmpty())
+        if (const QString refused = RefusedJobTarget(commandLine_.targetPath, Workspace().Path()); !refused.isEmpty())
+          throw ComError(E_INVALIDARG, refused);
       Workspace().SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
       doc_->SaveModified();
       return;
@@ -418,6 +437,27 @@ void VMerovanPNTApp::AddToRecentFileList(const QString& path) {
 void VMerovanPNTApp::RemoveFromRecentFileList(const QString& path) {
   QStringList files = RecentFiles();
   if (files.removeAll(path)) StoreRecent(files);
+}
+
+void VMerovanPNTApp::ValidateUserProfile() {
+  // A new installation time resets the user's own settings of this program; without machine
+  // values (a program run from its build folder) that is said in the output window, not in a
+  // box on every start.
+  if (!CheckInstallTimeAndReset()) WriteOutputMessageId(1, kIdsInvalidProfile, {FamilyKeyPath()});
+}
+
+void VMerovanPNTApp::SaveEditorDocuments() {
+  if (!Workspace().IsOpen()) return;
+  // Each editor document answers the save notification by saving what it holds modified.
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VSaveNotifyMessage(true)));
+}
+
+bool VMerovanPNTApp::SaveWorkspace(bool saveAs) {
+  SaveEditorDocuments();
+  const bool saved = saveAs ? doc_->DoSave({}) : doc_->DoSave(doc_->GetPathName());
+  if (mainWindow_) mainWindow_->SetModifiedMark(Workspace().IsModified());
+  return saved;
 }
 
 void VMerovanPNTApp::WorkspaceChanged() {

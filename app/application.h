@@ -99,7 +99,12 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   // workspace or the user keeps it. True when a workspace is open at the path afterwards.
   bool OpenDocumentFile(const QString& path, bool addToRecent = true);
   // Save and Save As of the workspace document.
-  bool SaveWorkspace(bool saveAs) { return saveAs ? doc_->DoSave({}) : doc_->DoSave(doc_->GetPathName()); }
+  // The modified editor documents first, then the workspace (in place, or under a name asked for).
+  bool SaveWorkspace(bool saveAs);
+  // Every open editor document saves its changes into the model.
+  void SaveEditorDocuments();
+  // The start-up check of the user's settings against the installation time.
+  void ValidateUserProfile();
 
   // Shows the object in its editor of the kind (within the limit of open editors); nothing
   // happens for a kind the object's type has no editor of.

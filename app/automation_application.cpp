@@ -1,5 +1,7 @@
 #include "app/automation_application.h"
 
+#include "app/output_target.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDBusConnectionInterface>
@@ -78,6 +80,8 @@ bool VApplication::Register(QDBusConnection bus, bool takeName) {
 
 void VApplication::OpenWorkspace(const QString& bstrWspFile) {
   Answer<void>(true, [=, this] {
+    if (const QString refused = RefusedClientPath(bstrWspFile); !refused.isEmpty())
+      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     VAutomationCallScope scope(app_.Workspace());
     // A failed opening is the caller's to know, not a success.
     if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
@@ -111,6 +115,7 @@ bool VApplication::EditItem(const QString& bstrGUID, int) {
 }
 
 QString VApplication::WorkspaceFile() const {
+  if (RefuseForeignCaller()) return {};
   const VWorkspace& w = app_.Workspace();
   return w.IsOpen() && w.Server() ? w.Path() : QString();
 }
@@ -130,6 +135,9 @@ void VApplication::UpdateECUProject(const QString&) {
 void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bstrSaveFileAs,
                                    const QString& bstrFormat) {
   Answer<void>(true, [=, this] {
+    for (const QString& path : {bstrWspFile, bstrSaveFileAs})
+      if (const QString refused = RefusedClientPath(path); !refused.isEmpty())
+        return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     VWorkspace& w = app_.Workspace();
     bool openedHere = false;
     VAutomationCallScope scope(w);
@@ -154,6 +162,9 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return NotOpened(bstrWspFile);
     if (IsRefusedSchemaName(bstrFormat))
       return VAutomationAnswer::Failed(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
+    if (!bstrSaveFileAs.isEmpty())
+      if (const QString refused = RefusedJobTarget(bstrSaveFileAs, w.Path()); !refused.isEmpty())
+        return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true)) return SaveFailed();
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer();

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -32,6 +33,37 @@ std::function<bool()>& BusyQuery() {
 }
 
 int g_running = 0;
+
+QString& RunClientName() {
+  static QString client;
+  return client;
+}
+
+// QtDBus answers property reads (org.freedesktop.DBus.Properties) without telling the object who
+// asks. Its message spy is called for every incoming call on the main thread right before the
+// call is handled there, so the last caller it saw is the reader of a property.
+QString& SpiedCallerName() {
+  static QString caller;
+  return caller;
+}
+
+void SpyOnCall(const QDBusMessage& message) {
+  if (message.type() == QDBusMessage::MethodCallMessage) SpiedCallerName() = message.service();
+}
+
+}  // namespace
+
+// Exported by QtDBus (its message spy list).
+void qDBusAddSpyHook(void (*hook)(const QDBusMessage&));
+
+namespace {
+
+void EnsureCallSpy() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  qDBusAddSpyHook(&SpyOnCall);
+}
 
 class VRunningScope {
  public:
@@ -65,6 +97,8 @@ void RunHeldCalls() {
   if (calls.empty()) HeldTimer()->stop();
 }
 
+QString ErrorNameOf(const VAutomationAnswer& answer);
+
 }  // namespace
 
 QString AutomationErrorName(HRESULT hr) {
@@ -74,6 +108,13 @@ QString AutomationErrorName(HRESULT hr) {
   if (hr == kObjectServerBusy) return QStringLiteral("MerovanPNT30.Error.Busy");
   return QStringLiteral("MerovanPNT30.Error.HResult");
 }
+
+QString RefusedClientPath(const QString& path) {
+  if (path.isEmpty() || QFileInfo(path).isAbsolute()) return {};
+  return QStringLiteral("The path %1 is relative; give an absolute path.").arg(path);
+}
+
+const QString& VAutomationObject::RunClient() { return RunClientName(); }
 
 VAutomationObject::VAutomationObject(const QString& errorSource, QObject* parent)
     : QObject(parent), errorSource_(errorSource) {}
@@ -97,7 +138,23 @@ void VAutomationObject::Keep(const VAutomationAnswer& answer) {
   errorDescription_ = answer.description.isEmpty() ? mr::com::ComError(answer.hr).ErrorMessage() : answer.description;
 }
 
+void VAutomationObject::SetBindsToCaller(bool binds) {
+  bindsToCaller_ = binds;
+  if (binds) EnsureCallSpy();
+}
+
+bool VAutomationObject::RefuseForeignCaller() const {
+  if (!bindsToCaller_ || RunClientName().isEmpty()) return false;
+  // A property read has no call context: the spy names its reader, and a foreign one reads nothing.
+  if (!calledFromDBus()) return !SpiedCallerName().isEmpty() && SpiedCallerName() != RunClientName();
+  if (message().service() == RunClientName()) return false;
+  sendErrorReply(AutomationErrorName(kAccessDenied),
+                 mr::com::HResultText(kAccessDenied) + u": The object belongs to another client."_qs);
+  return true;
+}
+
 bool VAutomationObject::ErrorInfoOf(uint& code, QString& description, QString& source) const {
+  if (RefuseForeignCaller()) return false;
   code = static_cast<uint>(errorCode_);
   description = errorDescription_;
   source = hasError_ ? errorSource_ : QString();
@@ -123,7 +180,7 @@ VAutomationAnswer VAutomationObject::Run(const std::function<VAutomationAnswer()
 QVariantList VAutomationObject::Dispatch(bool changesWorkspace, std::function<VAutomationAnswer()> work) {
   if (!calledFromDBus()) return Run(work).outs;
   const QString caller = message().service();
-  if (bindsToCaller_ && !client_.isEmpty() && caller != client_) {
+  if (bindsToCaller_ && !RunClientName().isEmpty() && caller != RunClientName()) {
     // The object serves the client that started the program for itself, nobody
     // else.
     const VAutomationAnswer refused =
@@ -138,7 +195,7 @@ QVariantList VAutomationObject::Dispatch(bool changesWorkspace, std::function<VA
     QDBusConnection bus = connection();
     HeldCalls().push_back({this, [this, call, bus, work = std::move(work)]() mutable {
                              const VAutomationAnswer answer = Run(work);
-                             bus.send(FAILED(answer.hr) ? call.createErrorReply(AutomationErrorName(answer.hr),
+                             bus.send(FAILED(answer.hr) ? call.createErrorReply(ErrorNameOf(answer),
                                                                                 mr::com::HResultText(answer.hr) +
                                                                                     u": "_qs + answer.description)
                                                         : call.createReply(answer.outs));
@@ -148,13 +205,15 @@ QVariantList VAutomationObject::Dispatch(bool changesWorkspace, std::function<VA
   }
   const VAutomationAnswer answer = Run(work);
   if (FAILED(answer.hr))
-    sendErrorReply(AutomationErrorName(answer.hr), mr::com::HResultText(answer.hr) + u": "_qs + answer.description);
+    sendErrorReply(ErrorNameOf(answer), mr::com::HResultText(answer.hr) + u": "_qs + answer.description);
   return answer.outs;
 }
 
 void VAutomationObject::BindCaller() {
   if (!bindsToCaller_ || !client_.isEmpty() || !calledFromDBus()) return;
-  client_ = message().service();
+  // The first call to any object of the run decides whose run it is.
+  if (RunClientName().isEmpty()) RunClientName() = message().service();
+  client_ = RunClientName();
   watcher_ = new QDBusServiceWatcher(client_, connection(), QDBusServiceWatcher::WatchForUnregistration, this);
   connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, &VAutomationObject::ClientGone);
   emit bound(client_);
@@ -176,3 +235,9 @@ void VAutomationObject::ClientGone() {
   // going.
   QTimer::singleShot(0, this, &VAutomationObject::released);
 }
+
+namespace {
+QString ErrorNameOf(const VAutomationAnswer& answer) {
+  return answer.errorName.isEmpty() ? AutomationErrorName(answer.hr) : answer.errorName;
+}
+}  // namespace

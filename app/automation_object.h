@@ -29,12 +29,23 @@ struct VAutomationAnswer {
   QString description;
   QVariantList outs;
 
-  static VAutomationAnswer Done(bool done) { return {S_OK, {}, {done}}; }
-  static VAutomationAnswer Failed(HRESULT code, const QString& text) { return {code, text, {}}; }
+  // The bus error name when it is not the code's own (AutomationErrorName).
+  QString errorName;
+
+  static VAutomationAnswer Done(bool done) { return {S_OK, {}, {done}, {}}; }
+  static VAutomationAnswer Failed(HRESULT code, const QString& text) { return {code, text, {}, {}}; }
+  // A path that names no object of this program (a configurator of another program or none).
+  static VAutomationAnswer UnknownObject(HRESULT code, const QString& text) {
+    return {code, text, {}, QStringLiteral("MerovanPNT30.Error.UnknownObject")};
+  }
 };
 
 // The bus error name of a failure code.
 QString AutomationErrorName(HRESULT hr);
+
+// A path handed in by a client must be absolute: the program cannot know the client's folder,
+// and its own folder is no place of the client's. Empty when accepted, else the refusal text.
+QString RefusedClientPath(const QString& path);
 
 class VAutomationObject : public QObject, protected QDBusContext {
   Q_OBJECT
@@ -44,7 +55,7 @@ class VAutomationObject : public QObject, protected QDBusContext {
 
   // In a run started for automation the first client that calls owns the
   // object; when it calls Release or leaves the bus, released() is emitted.
-  void SetBindsToCaller(bool binds) { bindsToCaller_ = binds; }
+  void SetBindsToCaller(bool binds);
   const QString& BoundClient() const { return client_; }
 
   // True while a modal dialog is open, the workspace is busy or a call runs; a call asking about
@@ -55,6 +66,10 @@ class VAutomationObject : public QObject, protected QDBusContext {
   static void SetBusyQuery(std::function<bool()> busy);
   // Number of calls waiting for the program.
   static int HeldCallCount();
+  // The client a run started for automation belongs to: the first client that called one of
+  // its objects (empty before, and in the instance the user started). Every object of the run,
+  // and the configurators, serve that client and refuse every other.
+  static const QString& RunClient();
 
  signals:
   void released();
@@ -76,6 +91,9 @@ class VAutomationObject : public QObject, protected QDBusContext {
   // Keeps the failure for ErrorInfo (success leaves the kept one).
   void Keep(const VAutomationAnswer& answer);
   bool ErrorInfoOf(uint& code, QString& description, QString& source) const;
+  // For calls and property reads that answer without Answer(): true when the caller is not the
+  // client the run belongs to (a call gets an AccessDenied reply; a property read answers empty).
+  bool RefuseForeignCaller() const;
   // The caller's Release: ends the binding (the caller must be the bound
   // client).
   void ReleaseByCaller();

@@ -23,13 +23,16 @@ std::unique_ptr<QObject> StartAutomation(VMerovanPNTApp& app, bool embedded) {
 
   auto* remote = new VAppRemoteControl(app, holder.get());
   remote->Register(bus);
-  const auto singleUse = [bus](const char* name) {
-    return [bus, name](const QString&) { bus.interface()->unregisterService(QLatin1String(name)); };
+  // The run belongs to its first client for both services: both names go at that client's first
+  // call, so that the next client of either gets a program of its own.
+  const auto singleUse = [bus](const QString&) {
+    for (const char* name : {kAutomationService, kRemoteControlService})
+      bus.interface()->unregisterService(QLatin1String(name));
   };
   application->SetBindsToCaller(true);
   remote->SetBindsToCaller(true);
-  QObject::connect(application, &VAutomationObject::bound, application, singleUse(kAutomationService));
-  QObject::connect(remote, &VAutomationObject::bound, remote, singleUse(kRemoteControlService));
+  QObject::connect(application, &VAutomationObject::bound, application, singleUse);
+  QObject::connect(remote, &VAutomationObject::bound, remote, singleUse);
   QObject::connect(application, &VAutomationObject::released, application, [&app] { EndAutomationRun(app); });
   QObject::connect(remote, &VAutomationObject::released, remote, [&app] { EndAutomationRun(app); });
   return holder;

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <QFileInfo>
+
 #include "app/app_strings.h"
 #include "util/format.h"
 #include "util/string_resources.h"
@@ -43,10 +45,12 @@ void VMRCommandLineInfo::Parse(const QStringList& args) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& t = args[i];
     const bool last = i + 1 == args.size();
-    // After cpp every token is a value; its prefix still goes.
+    // After cpp every token is a value; a flag's prefix still goes, but an absolute path
+    // ("/abs/P.mpa", or an existing file) keeps its leading "/".
     if (currentFlag == u"cpp"_qs) {
-      const bool prefixed = t.size() > 1 && (t[0] == u'-' || t[0] == u'/');
-      ParseParam(prefixed ? t.mid(1) : t, false, last);
+      const bool dash = t.size() > 1 && t[0] == u'-';
+      const bool slashWord = t.size() > 1 && t[0] == u'/' && !t.mid(1).contains(u'/') && !QFileInfo::exists(t);
+      ParseParam(dash || slashWord ? t.mid(1) : t, false, last);
     } else if (IsFlagToken(t)) {
       ParseParam(t.mid(1), true, last);
     } else {

@@ -6,10 +6,21 @@
 #include <cstdio>
 
 #include "app/app_strings.h"
+#include "app/output_target.h"
 #include "app/workspace.h"
+#include "app/workspace_options.h"
+#include "core/constants/workspace_option_keys.h"
+#include "platform/com/factory.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+#include "util/settings.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/output_guard.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/document.h"
 #include "util/format.h"
@@ -103,16 +114,6 @@ void VApplProjectAssistantFileReader::Load(const QString& path) {
   platformDevelopmentFunctions = Resolve(TextOf(root, u"References/PlatformDevelopmentFunctions"_qs), false);
 }
 
-void VProjectAssistantWrapper::LoadProjectFile(const QString& path) {
-  const QString abs = QFileInfo(path).absoluteFilePath();
-  if (QString why; mr::imex::StatPath(abs, &why) != mr::imex::PathKind::Regular) {
-    if (mr::imex::StatPath(abs) == mr::imex::PathKind::Missing) Raise(kIdsProjectFileMissing, kStgFileNotFound, {abs});
-    // A pipe, a folder, a loop of links: said as it is, not "does not exist".
-    throw ComError(kStgFileNotFound, QStringLiteral("Unable to load project file <%1>.\n\n%2.").arg(abs, why.left(1).toUpper() + why.mid(1)));
-  }
-  reader_.Load(abs);
-}
-
 QString VProjectAssistantWrapper::LogPath() const {
   std::lock_guard<std::mutex> lock(logMutex_);
   return log_ ? log_->Path() : QString();
@@ -163,9 +164,119 @@ void VProjectAssistantWrapper::OnOutputLine(const QString& text) {
 
 namespace {
 
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::IModel;
+
+constexpr HRESULT kRunNotOpen = HRESULT(0xC0500001);
+constexpr HRESULT kNotFound = HRESULT(0xC0500012);
+constexpr HRESULT kFileProblem = HRESULT(0x8003000D);
+constexpr HRESULT kExperimentalRefused = HRESULT(0xC0D00003);
+constexpr HRESULT kImportUnsuccessful = HRESULT(0xC0D00004);
+constexpr HRESULT kSaveFailed = HRESULT(0xC0D00005);
+// The ECU project's tool value that tells the project's files were imported into it.
+const QString& ProjectUpdateKey() {
+  static const QString key = QStringLiteral("ProjectUpdate");
+  return key;
+}
+
+void CheckServer(HRESULT hr) {
+  if (FAILED(hr)) {
+    const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+    throw ComError(hr, info.description);
+  }
+}
+
+ComPtr<IModel> NewProjectServer() {
+  ComPtr<IModel> server;
+  CheckServer(mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &server));
+  if (!server) throw ComError(E_NOINTERFACE);
+  return server;
+}
+
+// The package of a path ("Systems", "A/B"), made with its missing parents when needed.
+ComPtr<IElement> PackageOfPath(IModel* model, const QString& path) {
+  ComPtr<IElement> current;
+  QString walked;
+  for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
+    walked += u'/' + name;
+    ComPtr<IElement> found;
+    if (SUCCEEDED(model->FindByPath(walked, &found)) && found && found.As<mr::objsrv::IPackage>()) {
+      current = found;
+      continue;
+    }
+    if (!current) {
+      ComPtr<mr::objsrv::IPackage> top;
+      CheckServer(model->CreateTopLevelPackage(name, &top));
+      current = ComPtr<IElement>(top.Get());
+    } else {
+      ComPtr<IElement> sub;
+      CheckServer(model->CreateElement(mr::objsrv::kind::kPackage, current.Get(), name, -1, &sub));
+      current = sub;
+    }
+  }
+  return current;
+}
+
+QString WorkspaceTarget(const VApplProjectAssistantFileReader& r) {
+  return r.workspaceFile.isEmpty() ? QFileInfo(r.projectFile).absolutePath() + u'/' + r.projectName + u".mcf"_qs
+                                   : r.workspaceFile;
+}
+
+// The project file as the ECU project refers to it: relative to the workspace file's folder.
+void SetProjectReference(IElement* ecu, const QString& projectFile, const QString& workspaceFile) {
+  const QString rel = QDir(QFileInfo(workspaceFile).absolutePath()).relativeFilePath(projectFile);
+  CheckServer(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, rel));
+}
+
+// The project's input files: the multiple-ECU file when there is one, else every ECU extract;
+// each must exist.
+QStringList ProjectInputFiles(const VApplProjectAssistantFileReader& r) {
+  QStringList files;
+  if (r.multiEcuFile.isEmpty()) {
+    for (const QString& f : r.ecuExtractFiles) {
+      if (!QFileInfo(f).isFile()) Raise(kIdsExtractMissing, kFileProblem, {r.projectName, f});
+      files.append(f);
+    }
+  } else {
+    if (!QFileInfo(r.multiEcuFile).isFile()) Raise(kIdsMultiEcuMissing, kFileProblem, {r.projectName, r.multiEcuFile});
+    files.append(r.multiEcuFile);
+  }
+  return files;
+}
+
+struct ProjectImportSettings {
+  mr::imex::ImExServer::ExistingElements existing = mr::imex::ImExServer::kRefuseExisting;
+  bool lock = false;
+};
+
+// The workspace's own import settings, overridden by those the project file gives.
+ProjectImportSettings ImportSettingsOf(IModel* model, const VApplProjectAssistantFileReader& r,
+                                       VProjectAssistantWrapper& log) {
+  VWorkspaceOptions options;
+  options.Load(model);
+  bool usePreset = options.Flag(kOptUseImportModePreset);
+  bool overwrite = !options.Flag(kOptImportModePresetForCreated);  // 0 "Overwrite", 1 "Keep"
+  bool lock = options.Flag(kOptLockCreatedObjects);
+  if (!r.importModePreset.isEmpty()) {
+    usePreset = r.importModePreset == u"true"_qs;
+    overwrite = true;
+  }
+  if (!r.objectLocking.isEmpty()) lock = r.objectLocking == u"true"_qs;
+  if (r.selectiveImport == u"CommunicationOnly"_qs)
+    log.OnOutputLine(u"Selective import of the communication only is not available: every element is imported.\n"_qs);
+  ProjectImportSettings s;
+  if (usePreset) s.existing = overwrite ? mr::imex::ImExServer::kOverwriteExisting : mr::imex::ImExServer::kKeepExisting;
+  s.lock = lock;
+  return s;
+}
+
 // Imports the files that the workspace does not hold yet; lines go to the project's log.
-void ImportExtracts(VProjectAssistantWrapper& project, VWorkspace& workspace, const QStringList& files) {
-  auto* model = dynamic_cast<mr::objsrv::Model*>(workspace.Server());
+// Returns whether anything was imported.
+bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const QStringList& files,
+                        const ProjectImportSettings& settings) {
+  auto* model = dynamic_cast<mr::objsrv::Model*>(server);
   if (!model) throw ComError(E_POINTER);
   QStringList known;
   for (int i = 0; i < model->DocumentCount(); ++i) known.append(QFileInfo(model->DocumentPath(i)).absoluteFilePath());
@@ -173,48 +284,227 @@ void ImportExtracts(VProjectAssistantWrapper& project, VWorkspace& workspace, co
   for (const QString& f : files)
     if (!known.contains(QFileInfo(f).absoluteFilePath())) wanted.append(f);
   if (wanted.isEmpty()) {
-    project.OnOutputLine(u"The workspace holds every ECU extract of the project.\n"_qs);
-    return;
+    if (!files.isEmpty()) project.OnOutputLine(u"The workspace holds every ECU extract of the project.\n"_qs);
+    return false;
   }
   mr::imex::ImExServer imex;
   imex.SetObjectServer(model);
+  imex.SetExistingElements(settings.existing);
+  imex.SetLockImportedElements(settings.lock);
   imex.SetOutputLine([&project](const QString& text, int) { project.OnOutputLine(text + u'\n'); });
   for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + f + u'\n');
   mr::com::ClearErrorInfo();
   const HRESULT hr = imex.Import(wanted);
   if (FAILED(hr)) {
     const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
-    throw ComError(hr, info.description);
+    throw ComError(hr, info.description.isEmpty() ? LoadResourceString(kIdsProjectUpdateAborted) : info.description);
   }
+  return true;
+}
+
+// The ECU project of the project, made in the workspace's default package for ECU projects,
+// with the project file referred to and the project's files imported.
+void MakeEcuProject(VProjectAssistantWrapper& project, IModel* model, const QString& workspaceFile) {
+  const VApplProjectAssistantFileReader& r = project.Project();
+  VWorkspaceOptions options;
+  options.Load(model);
+  QString packagePath = options.Text(kOptDefaultPackageECUProjects);
+  if (packagePath.isEmpty()) packagePath = u"Systems"_qs;
+  ComPtr<IElement> ecu;
+  if (FAILED(model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, r.projectName, &ecu)) || !ecu) {
+    const ComPtr<IElement> package = PackageOfPath(model, packagePath);
+    CheckServer(model->CreateElement(mr::objsrv::kind::kEcuProject, package.Get(), r.projectName, -1, &ecu));
+  }
+  if (!ecu) throw ComError(E_NOINTERFACE);
+  project.OnOutputLine(u"Assigning the project to the ECU project "_qs + r.projectName + u'\n');
+  SetProjectReference(ecu.Get(), r.projectFile, workspaceFile);
+  const QStringList files = ProjectInputFiles(r);
+  if (ImportProjectFiles(project, model, files, ImportSettingsOf(model, r, project)))
+    CheckServer(ecu->SetToolValue(ProjectUpdateKey(), u"1"_qs));
+}
+
+// What a run that makes a workspace created, removed again when it fails.
+class VNewWorkspaceRollback {
+ public:
+  explicit VNewWorkspaceRollback(const QString& mcf) : mcf_(QFileInfo(mcf).absoluteFilePath()) {
+    for (QString dir = QFileInfo(mcf_).absolutePath(); !QFileInfo::exists(dir); dir = QFileInfo(dir).absolutePath())
+      createdDirs_.append(dir);
+    for (const QString& f : Candidates())
+      if (!QFileInfo::exists(f)) missing_.append(f);
+  }
+  ~VNewWorkspaceRollback() {
+    if (done_) return;
+    for (const QString& f : missing_) QFile::remove(f);
+    for (const QString& d : createdDirs_) QDir().rmdir(d);  // only when empty
+  }
+  void Done() { done_ = true; }
+
+ private:
+  QStringList Candidates() const {
+    return {mcf_, QFileInfo(mcf_).absolutePath() + u'/' + mr::imex::DefaultSettingsFileName(mcf_)};
+  }
+  QString mcf_;
+  QStringList missing_, createdDirs_;
+  bool done_ = false;
+};
+
+[[noreturn]] void ErrorLine(VProjectAssistantWrapper& project, const ComError& e) {
+  QString text = e.Description();
+  if (text.isEmpty()) text = e.ErrorMessage();
+  project.OnOutputLine(FormatText(LoadResourceString(kIdsErrorWithCode), {text, std::uint32_t(e.Error())}));
+  project.CloseLog();
+  throw e;
 }
 
 }  // namespace
 
-void VProjectAssistantWrapper::UpdateProject(VWorkspace& workspace) {
-  OnOutputLine(u"Updating the project "_qs + reader_.projectName + u'\n');
-  ImportExtracts(*this, workspace, reader_.ecuExtractFiles);
+void VProjectAssistantWrapper::LoadProjectFile(const QString& path) {
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (QString why; mr::imex::StatPath(abs, &why) != mr::imex::PathKind::Regular) {
+    if (mr::imex::StatPath(abs) == mr::imex::PathKind::Missing) Raise(kIdsProjectFileMissing, kStgFileNotFound, {abs});
+    // A pipe, a folder, a loop of links: said as it is, not "does not exist".
+    throw ComError(kStgFileNotFound, QStringLiteral("Unable to load project file <%1>.\n\n%2.").arg(abs, why.left(1).toUpper() + why.mid(1)));
+  }
+  reader_.Load(abs);
+  // An update copy of the project file (Update/PntData/<name>) gives the variant set and the OEM
+  // communication extract; a later load without one keeps its values.
+  const QString copy = QFileInfo(abs).absolutePath() + u"/Update/PntData/"_qs + QFileInfo(abs).fileName();
+  if (QFileInfo(copy).isFile()) {
+    if (!secondary_) secondary_ = std::make_unique<VApplProjectAssistantFileReader>();
+    try {
+      secondary_->Load(copy);
+    } catch (const ComError&) {
+      // The copy's result is not the load's: its values stay as they read.
+    }
+  }
+  if (secondary_) {
+    reader_.variantSetPackage = secondary_->variantSetPackage;
+    reader_.variantSetName = secondary_->variantSetName;
+    reader_.variantSetFile = secondary_->variantSetFile;
+    reader_.oemCommunicationExtract = secondary_->oemCommunicationExtract;
+  }
+}
+
+void VProjectAssistantWrapper::SetProjectFile(const QString& path) {
+  reader_.Clear();
+  secondary_.reset();
+  LoadProjectFile(path);
+}
+
+bool VProjectAssistantWrapper::IsProjectSettingsComplete() const {
+  return !reader_.selectiveImport.isEmpty() && !reader_.objectLocking.isEmpty() && !reader_.importModePreset.isEmpty();
+}
+
+void VProjectAssistantWrapper::UpdateProject(VWorkspace& workspace, bool silent) {
+  try {
+    const bool global = ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("ExperimentalImEx"), 0) != 0;
+    QString local;
+    if (workspace.Server()) (void)workspace.Server()->ReadSetting(kSectionMisc, kOptExperimentalImEx, &local);
+    if (local == u"1"_qs && !global) {
+      OnOutputLine(
+          u"Update is not possible if experimental import is enabled in the workspace settings but not allowed globally!\r\n"_qs);
+      Raise(kIdsProjectUpdateAborted, kExperimentalRefused, {});
+    }
+    if (local == u"1"_qs)
+      OnOutputLine(u"Experimental import!\nUsing the imported data in a productive environment is prohibited.\r\n"_qs);
+    UpdateEcuProject(workspace, silent);
+  } catch (const ComError& e) {
+    ErrorLine(*this, e);
+  }
+}
+
+void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool silent) {
+  const VApplProjectAssistantFileReader& r = reader_;
+  OnOutputLine(u"Updating the project "_qs + r.projectName + u'\n');
+  if (silent && !IsProjectSettingsComplete()) OnOutputLine(LoadResourceString(kIdsProjectSettingsIncomplete) + u'\n');
+  const QString target = WorkspaceTarget(r);
+  IModel* model = workspace.Server();
+  if (!workspace.IsOpen() || !model || workspace.Path().compare(target, Qt::CaseInsensitive) != 0)
+    Raise(kIdsUpdateNotOpen, kRunNotOpen, {target});
+  ComPtr<IElement> ecu;
+  const HRESULT found = model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, r.projectName, &ecu);
+  if (FAILED(found) && found != kNotFound) CheckServer(found);
+  if (!ecu) {
+    ComPtr<ICollection> all;
+    int count = 0;
+    if (SUCCEEDED(model->GetElementsOfKind(mr::objsrv::kind::kEcuProject, &all)) && all) all->GetCount(&count);
+    if (count == 0) {
+      // A workspace without ECU projects gets the project's, as a new workspace would.
+      MakeEcuProject(*this, model, workspace.Path());
+      if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed);
+      return;
+    }
+    CheckServer(all->GetItem(1, &ecu));
+    if (!ecu) Raise(kIdsEcuProjectNotFound, kNotFound, {r.projectName});
+  }
+  SetProjectReference(ecu.Get(), r.projectFile, workspace.Path());
+  QStringList files = ProjectInputFiles(r);
+  if (files.isEmpty()) return;  // nothing to import: the update flag stays as it is
+  if (!r.variantSetFile.isEmpty()) {
+    if (!QFileInfo(r.variantSetFile).isFile()) Raise(kIdsFileRefusedByImport, kFileProblem, {r.variantSetFile});
+    files.append(r.variantSetFile);
+  }
+  ImportProjectFiles(*this, model, files, ImportSettingsOf(model, r, *this));
+  CheckServer(ecu->SetToolValue(ProjectUpdateKey(), u"1"_qs));
 }
 
 void VProjectAssistantWrapper::NewWorkspace(const QString& path, VWorkspace& workspace) {
   LoadProjectFile(path);
   OpenLog(u"PntNewWsp.log"_qs);
-  if (!IsAutosarIdentifier(reader_.projectName)) {
-    const QString text = FormatText(LoadResourceString(kIdsInvalidProjectName), {reader_.projectName});
+  try {
+    CreateWorkspace(workspace);
+  } catch (const ComError& e) {
+    ErrorLine(*this, e);
+  }
+  CloseLog();
+}
+
+void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
+  const VApplProjectAssistantFileReader& r = reader_;
+  if (!IsAutosarIdentifier(r.projectName)) {
+    const QString text = FormatText(LoadResourceString(kIdsInvalidProjectName), {r.projectName});
     OnOutputLine(text + u'\n');
     throw ComError(E_INVALIDARG, text);
   }
-  const QString target = reader_.workspaceFile.isEmpty()
-                             ? QFileInfo(reader_.projectFile).absolutePath() + u'/' + reader_.projectName + u".mcf"_qs
-                             : reader_.workspaceFile;
-  OnOutputLine(u"Creating the workspace "_qs + target + u'\n');
-  constexpr int kNewestSchema = 36;
-  if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !VWorkspace::CreateWorkspaceFile(target, kNewestSchema))
-    throw ComError(E_FAIL, u"The workspace "_qs + target + u" cannot be created."_qs);
-  if (!workspace.OpenWorkspaceFile(target) || !workspace.IsOpen())
-    throw ComError(HRESULT(0xC0500001), u"The workspace "_qs + target + u" cannot be opened."_qs);
-  ImportExtracts(*this, workspace, reader_.ecuExtractFiles);
-  if (!workspace.SaveWorkspaceAs({}, 0, true)) throw ComError(E_FAIL);
-  workspace.CloseWorkspace(false);
+  const QString target = WorkspaceTarget(r);
+  // The open workspace of the project takes its ECU project in place.
+  if (workspace.IsOpen() && workspace.Server() && workspace.Path().compare(target, Qt::CaseInsensitive) == 0) {
+    OnOutputLine(u"Adding the ECU project to the workspace "_qs + target + u'\n');
+    MakeEcuProject(*this, workspace.Server(), target);
+    if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed);
+    OnOutputLine(u"Saved workspace "_qs + target + u'\n');
+    return;
+  }
+  const bool exists = QFileInfo::exists(target);
+  if (exists && !QFileInfo(target).isFile())
+    throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is not a regular file; nothing was written."_qs);
+  VNewWorkspaceRollback rollback(target);
+  ComPtr<IModel> server = NewProjectServer();
+  struct CloseServer {
+    IModel* s;
+    ~CloseServer() { (void)s->Close(0); }
+  } closeServer{server.Get()};
+  if (exists) {
+    // An existing workspace is opened and keeps every file it lists.
+    OnOutputLine(u"Opening the workspace "_qs + target + u'\n');
+    CheckServer(server->Open(target, r.projectFile, 0));
+  } else {
+    OnOutputLine(u"Creating the workspace "_qs + target + u'\n');
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+      throw ComError(E_FAIL, u"The workspace "_qs + target + u" cannot be created."_qs);
+    const QString refused = RefusedWorkspaceTarget(target, QString());
+    if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
+    const mr::imex::SchemaInfo* schema =
+        QFileInfo(target).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) == 0 ? &mr::imex::DefaultSchema() : nullptr;
+    if (!schema) throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is no .mcf file."_qs);
+    CheckServer(server->CreateWorkspace(target, r.projectFile, schema->ServerIndex(), 0));
+    int notWritable = 0;
+    CheckServer(server->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, u"1"_qs, &notWritable));
+    CheckServer(server->WriteSetting(kSectionMisc, kOptEnableDataTransformation, u"1"_qs, &notWritable));
+  }
+  MakeEcuProject(*this, server.Get(), target);
+  CheckServer(server->Save());
+  rollback.Done();
   OnOutputLine(u"Saved workspace "_qs + target + u'\n');
 }
 

@@ -52,15 +52,30 @@ class VProjectAssistantWrapper {
   void OnOutputLine(const QString& text);
   QString LogPath() const;
 
-  // The n job: loads the file, logs to "PntNewWsp.log", creates the project's workspace with
-  // its ECU extracts, saves and closes it. Errors are raised as ComError.
+  // Forgets the values of earlier loads (the update copy's as well), then loads.
+  void SetProjectFile(const QString& path);
+  // SelectiveImport, ObjectLocking and ImportModePreset are all given.
+  bool IsProjectSettingsComplete() const;
+
+  // The n job: loads the file, logs to "PntNewWsp.log" and gives the project's workspace the
+  // project's ECU project (CreateWorkspace). Errors are written to the log and raised as ComError.
   void NewWorkspace(const QString& path, VWorkspace& workspace);
-  // The update of the u and s jobs: ECU extracts that the open workspace does not list yet
-  // are imported. Errors are raised as ComError.
-  void UpdateProject(VWorkspace& workspace);
+  // The project's ECU project, made in the workspace's default package for ECU projects, refers
+  // to the project file and takes its files. The open workspace of the project takes it in place
+  // and is saved; an existing workspace file is opened and keeps every file it lists; a missing
+  // one is created. A run that fails leaves no new file behind.
+  void CreateWorkspace(VWorkspace& workspace);
+  // The update of the u and s jobs on the open workspace of the project: the ECU project named
+  // like the project (else the workspace's first, else a new one) refers to the project file and
+  // takes the project's files that the workspace does not list yet, with the project's import
+  // settings. Errors are written to the log and raised as ComError.
+  void UpdateProject(VWorkspace& workspace, bool silent);
 
  private:
+  void UpdateEcuProject(VWorkspace& workspace, bool silent);
   VApplProjectAssistantFileReader reader_;
+  // The update copy of the project file, once one was read; until SetProjectFile.
+  std::unique_ptr<VApplProjectAssistantFileReader> secondary_;
   mutable std::mutex logMutex_;
   std::unique_ptr<mr::imex::StagedOutput> log_;
 };

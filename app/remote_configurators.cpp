@@ -1,12 +1,18 @@
 #include "app/remote_configurators.h"
 
+#include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QHash>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
 
+#include "app/automation_object.h"
 #include "app/create_port_prototype_configurator_adaptor.h"
 #include "app/export_configurator_adaptor.h"
 #include "app/import_configurator_adaptor.h"
@@ -103,12 +109,149 @@ void SetDefaults(QObject* object, std::initializer_list<std::pair<const char*, Q
   for (const auto& [name, value] : defaults) object->setProperty(name, value);
 }
 
+
+QHash<QString, QPointer<VRemoteConfigurator>>& ExportedConfigurators() {
+  static QHash<QString, QPointer<VRemoteConfigurator>> exported;
+  return exported;
+}
+
+constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+
+QDBusMessage GateError(const QDBusMessage& call, const char* name, const QString& text) {
+  return call.createErrorReply(QLatin1String(name), text);
+}
+
+// The adaptor of the configurator that serves the interface (any adaptor for an empty name).
+QDBusAbstractAdaptor* AdaptorOf(QObject* c, const QString& interface) {
+  for (QDBusAbstractAdaptor* a : c->findChildren<QDBusAbstractAdaptor*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const QMetaObject* mo = a->metaObject();
+    const int i = mo->indexOfClassInfo("D-Bus Interface");
+    if (i >= 0 && (interface.isEmpty() || interface == QLatin1String(mo->classInfo(i).value()))) return a;
+  }
+  return nullptr;
+}
+
+QMetaProperty PropertyOf(QDBusAbstractAdaptor* a, const QString& name) {
+  const QMetaObject* mo = a->metaObject();
+  const int i = mo->indexOfProperty(name.toLatin1().constData());
+  return i >= QDBusAbstractAdaptor::staticMetaObject.propertyCount() ? mo->property(i) : QMetaProperty();
+}
+
+class VConfiguratorGate : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString& path) const override {
+    const auto it = ExportedConfigurators().constFind(path);
+    if (it == ExportedConfigurators().cend() || !*it) return {};
+    QString xml;
+    for (QDBusAbstractAdaptor* a : (*it)->findChildren<QDBusAbstractAdaptor*>(QString(), Qt::FindDirectChildrenOnly)) {
+      const int i = a->metaObject()->indexOfClassInfo("D-Bus Introspection");
+      if (i >= 0) xml += QString::fromUtf8(a->metaObject()->classInfo(i).value());
+    }
+    return xml;
+  }
+
+  bool handleMessage(const QDBusMessage& call, const QDBusConnection& connection) override {
+    if (call.interface() == u"org.freedesktop.DBus.Introspectable"_qs) return false;
+    QDBusConnection bus = connection;
+    bus.send(Answer(call));
+    return true;
+  }
+
+ private:
+  static QDBusMessage Answer(const QDBusMessage& call) {
+    const QString& owner = VAutomationObject::RunClient();
+    if (!owner.isEmpty() && call.service() != owner)
+      return GateError(call, "org.freedesktop.DBus.Error.AccessDenied",
+                       u"0x80070005: The configurator belongs to another client."_qs);
+    const auto it = ExportedConfigurators().constFind(call.path());
+    VRemoteConfigurator* c = it == ExportedConfigurators().cend() ? nullptr : it->data();
+    if (!c)
+      return GateError(call, "MerovanPNT30.Error.UnknownObject",
+                       u"0x80004003: The path names no configurator of this program."_qs);
+    const QVariantList args = call.arguments();
+    if (call.interface() == QLatin1String(kPropertiesInterface)) return Property(call, c, args);
+    QDBusAbstractAdaptor* adaptor = AdaptorOf(c, call.interface());
+    if (!adaptor) return GateError(call, "org.freedesktop.DBus.Error.UnknownInterface", call.interface());
+    const QString member = call.member();
+    if (member == u"Release"_qs && args.isEmpty()) {
+      c->Release();
+      return call.createReply();
+    }
+    if (member == u"AddArxmlFile"_qs && args.size() == 1) {
+      auto* import = qobject_cast<VRemoteImportConfigurator*>(c);
+      const QString file = args[0].toString();
+      QString refused = file.isEmpty() ? u"The file path is empty."_qs : RefusedClientPath(file);
+      if (!import || !refused.isEmpty())
+        return GateError(call, "org.freedesktop.DBus.Error.InvalidArgs", u"0x80070057: "_qs + refused);
+      import->AddArxmlFile(file);
+      return call.createReply();
+    }
+    if (member == u"AddObject"_qs && args.size() == 2) {
+      auto* exporter = qobject_cast<VRemoteExportConfigurator*>(c);
+      bool isInt = false;
+      const int type = args[0].toInt(&isInt);
+      if (!exporter || !isInt) return GateError(call, "org.freedesktop.DBus.Error.InvalidArgs", u"0x80070057: "_qs);
+      exporter->AddObject(type, args[1].toString());
+      return call.createReply();
+    }
+    return GateError(call, "org.freedesktop.DBus.Error.UnknownMethod", member);
+  }
+
+  static QDBusMessage Property(const QDBusMessage& call, VRemoteConfigurator* c, const QVariantList& args) {
+    const QString member = call.member();
+    const QString interface = args.isEmpty() ? QString() : args[0].toString();
+    QDBusAbstractAdaptor* adaptor = AdaptorOf(c, interface);
+    if (!adaptor) return GateError(call, "org.freedesktop.DBus.Error.UnknownInterface", interface);
+    if (member == u"GetAll"_qs && args.size() == 1) {
+      QVariantMap all;
+      const QMetaObject* mo = adaptor->metaObject();
+      for (int i = QDBusAbstractAdaptor::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i)
+        all.insert(QLatin1String(mo->property(i).name()), mo->property(i).read(adaptor));
+      return call.createReply(QVariant::fromValue(all));
+    }
+    if (args.size() < 2) return GateError(call, "org.freedesktop.DBus.Error.InvalidArgs", u"0x80070057: "_qs);
+    const QMetaProperty p = PropertyOf(adaptor, args[1].toString());
+    if (!p.isValid())
+      return GateError(call, "org.freedesktop.DBus.Error.UnknownProperty", args[1].toString());
+    if (member == u"Get"_qs && args.size() == 2)
+      return call.createReply(QVariant::fromValue(QDBusVariant(p.read(adaptor))));
+    if (member == u"Set"_qs && args.size() == 3) {
+      QVariant value = args[2].value<QDBusVariant>().variant();
+      if (value.metaType() != p.metaType() && !value.convert(p.metaType()))
+        return GateError(call, "org.freedesktop.DBus.Error.InvalidArgs", u"0x80070057: "_qs + args[1].toString());
+      if (!p.isWritable() || !p.write(adaptor, value))
+        return GateError(call, "org.freedesktop.DBus.Error.PropertyReadOnly", args[1].toString());
+      return call.createReply();
+    }
+    return GateError(call, "org.freedesktop.DBus.Error.UnknownMethod", member);
+  }
+};
+
+// One gate per connection, for the life of the process.
+bool EnsureConfiguratorGate(QDBusConnection bus) {
+  static QHash<QString, VConfiguratorGate*> gates;
+  if (!bus.isConnected()) return false;
+  if (gates.contains(bus.name())) return true;
+  auto* gate = new VConfiguratorGate;
+  if (!bus.registerVirtualObject(QLatin1String(kConfiguratorRoot), gate, QDBusConnection::SubPath)) {
+    delete gate;
+    return false;
+  }
+  gates.insert(bus.name(), gate);
+  return true;
+}
+
 }  // namespace
 
 bool VRemoteConfigurator::Export(QDBusConnection bus, const QString& kind) {
+  if (!EnsureConfiguratorGate(bus)) return false;
   path_ = QStringLiteral("%1/%2/%3").arg(QLatin1String(kConfiguratorRoot), kind).arg(++g_nextConfigurator);
-  bus_ = bus;
-  return bus.registerObject(path_, this, QDBusConnection::ExportAdaptors);
+  ExportedConfigurators().insert(path_, this);
+  return true;
+}
+
+VRemoteConfigurator::~VRemoteConfigurator() {
+  if (!path_.isEmpty()) ExportedConfigurators().remove(path_);
 }
 
 bool VRemoteConfigurator::BoolSetting(const char* name) const { return property(name).toBool(); }
@@ -118,7 +261,8 @@ int VRemoteConfigurator::IntSetting(const char* name) const { return property(na
 QString VRemoteConfigurator::TextSetting(const char* name) const { return property(name).toString(); }
 
 void VRemoteConfigurator::Release() {
-  if (bus_.isConnected() && !path_.isEmpty()) bus_.unregisterObject(path_);
+  if (!path_.isEmpty()) ExportedConfigurators().remove(path_);
+  path_.clear();
   // After the answer of the call that released it.
   deleteLater();
 }
@@ -148,12 +292,8 @@ VRemoteImportConfigurator::VRemoteImportConfigurator(QObject* parent) : VRemoteC
 }
 
 void VRemoteImportConfigurator::AddArxmlFile(const QString& bstrArxmlFile) {
-  if (bstrArxmlFile.isEmpty()) {
-    if (calledFromDBus())
-      sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                     QStringLiteral("0x80070057: The file path is empty."));
-    return;
-  }
+  // The gate refuses empty and relative paths before they come here.
+  if (bstrArxmlFile.isEmpty()) return;
   files_ << bstrArxmlFile;
 }
 

@@ -21,6 +21,13 @@
 
 inline constexpr char kConfiguratorRoot[] = "/Configurators";
 
+// Every path below /Configurators/ is answered by one gate: it serves the client the run
+// belongs to (VAutomationObject::RunClient) and refuses every other
+// (org.freedesktop.DBus.Error.AccessDenied), answers a path that names no configurator with
+// MerovanPNT30.Error.UnknownObject, and hands the properties (org.freedesktop.DBus.Properties)
+// and methods of the configurators' interfaces to the configurator the path names. A file path
+// must be absolute.
+
 class VRemoteConfigurator : public QObject, protected QDBusContext {
   Q_OBJECT
  public:
@@ -35,13 +42,13 @@ class VRemoteConfigurator : public QObject, protected QDBusContext {
 
   // The caller is done with it; the program stays.
   void Release();
+  ~VRemoteConfigurator() override;
 
  protected:
   explicit VRemoteConfigurator(QObject* parent) : QObject(parent) {}
 
  private:
   QString path_;
-  QDBusConnection bus_{QString()};
 };
 
 class VRemotePortPrototypeConfigurator : public VRemoteConfigurator {

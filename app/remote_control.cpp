@@ -13,6 +13,7 @@
 #include "app/automation_server.h"
 #include "app/editor_view_controls.h"
 #include "app/frame_lock.h"
+#include "app/output_target.h"
 #include "app/remote_configurators.h"
 #include "app/remote_control_adaptor.h"
 #include "app/run_result.h"
@@ -212,6 +213,8 @@ T* VAppRemoteControl::Configurator(const QDBusObjectPath& path) const {
 
 void VAppRemoteControl::OpenWorkspace(const QString& bstrWspFile) {
   Answer<void>(true, [=, this] {
+    if (const QString refused = RefusedClientPath(bstrWspFile); !refused.isEmpty())
+      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     VAutomationCallScope scope(app_.Workspace());
     if (auto* window = app_.MainWindow()) window->ShowWindow(1);
     if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
@@ -236,11 +239,17 @@ bool VAppRemoteControl::SaveWorkspace(const QString& bstrWspFile) {
 bool VAppRemoteControl::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bstrSaveFileAs,
                                         const QString& bstrFormat) {
   return Answer<bool>(true, [=, this] {
+    for (const QString& path : {bstrWspFile, bstrSaveFileAs})
+      if (const QString refused = RefusedClientPath(path); !refused.isEmpty())
+        return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     VWorkspace& w = app_.Workspace();
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseSensitive)) return VAutomationAnswer::Done(false);
     if (IsRefusedSchemaName(bstrFormat))
       return VAutomationAnswer::Failed(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
     VAutomationCallScope scope(w);
+    if (!bstrSaveFileAs.isEmpty())
+      if (const QString refused = RefusedJobTarget(bstrSaveFileAs, w.Path()); !refused.isEmpty())
+        return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     // The failure is the caller's to know, not a message box nobody may see.
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
       return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
@@ -347,7 +356,7 @@ QStringList VAppRemoteControl::GetItems(int type) {
     // Each call answers for itself: names of earlier calls are not repeated.
     if (w.IsOpen() && w.Server() && modelKind >= 0 && SUCCEEDED(w.Server()->GetElementsOfKind(modelKind, &list)))
       names = ShortNamesOf(list.Get());
-    return VAutomationAnswer{S_OK, {}, {names}};
+    return VAutomationAnswer{S_OK, {}, {names}, {}};
   });
 }
 
@@ -436,7 +445,7 @@ bool VAppRemoteControl::CreatePortPrototypes(int type, const QString& bstrName) 
 
 QDBusObjectPath VAppRemoteControl::GetCreatePPConfigurator() {
   return Answer<QDBusObjectPath>(false, [this] {
-    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(portPrototypeConfigurator_->Path()))}};
+    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(portPrototypeConfigurator_->Path()))}, {}};
   });
 }
 
@@ -449,7 +458,7 @@ QDBusObjectPath VAppRemoteControl::CreateImportConfigurator() {
       delete c;
       return VAutomationAnswer::Failed(E_FAIL, u"The configurator could not be put on the bus."_qs);
     }
-    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}};
+    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}, {}};
   });
 }
 
@@ -462,7 +471,7 @@ QDBusObjectPath VAppRemoteControl::CreateExportConfigurator() {
       delete c;
       return VAutomationAnswer::Failed(E_FAIL, u"The configurator could not be put on the bus."_qs);
     }
-    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}};
+    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}, {}};
   });
 }
 
@@ -470,8 +479,8 @@ void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
   Answer<void>(true, [=, this] {
     auto* c = Configurator<VRemoteImportConfigurator>(configurator);
     if (!c)
-      return VAutomationAnswer::Failed(kUnknownConfigurator,
-                                       u"The path names no import configurator of this program."_qs);
+      return VAutomationAnswer::UnknownObject(kUnknownConfigurator,
+                                              u"The path names no import configurator of this program."_qs);
     VWorkspace& w = app_.Workspace();
     auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
     if (!w.IsOpen() || !model) return VAutomationAnswer();
@@ -546,8 +555,8 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
   return Answer<bool>(true, [=, this] {
     auto* c = Configurator<VRemoteExportConfigurator>(configurator);
     if (!c)
-      return VAutomationAnswer::Failed(kUnknownConfigurator,
-                                       u"The path names no export configurator of this program."_qs);
+      return VAutomationAnswer::UnknownObject(kUnknownConfigurator,
+                                              u"The path names no export configurator of this program."_qs);
     VWorkspace& w = app_.Workspace();
     auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
     if (!w.IsOpen() || !model) return VAutomationAnswer::Done(false);
@@ -558,6 +567,8 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     if (!settings) return Failed(E_UNEXPECTED);
     const QString target = settings->OutputFile();
     if (target.isEmpty()) return VAutomationAnswer::Failed(E_INVALIDARG, u"The export names no output file."_qs);
+    if (const QString refused = RefusedClientPath(target); !refused.isEmpty())
+      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     const int version = settings->SchemaVersion();
     if (version < -1 || version >= static_cast<int>(std::size(kExportSchemaCodes)))
       return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no export schema version.").arg(version));

@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "app/app_strings.h"
 #include "app/automation_sinks.h"
 #include "app/output_log.h"
+#include "app/output_target.h"
 #include "app/project_assistant.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
@@ -357,9 +360,18 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
   }
   const mr::imex::SchemaInfo* schema = schemaCode ? mr::imex::SchemaByCode(schemaCode) : nullptr;
   try {
-    if (schemaCode && !schema) throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
+    // The release-3 names (codes 19 and 20) are accepted and keep the workspace's own release.
+    const bool namedCode = std::any_of(std::begin(kSchemaNames), std::end(kSchemaNames),
+                                       [&](const SchemaName& s) { return s.code == schemaCode; });
+    if (schemaCode && !schema && !namedCode)
+      throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
+    // The open workspace file under another spelling or through a link is a save in place.
+    const bool inPlace = target.isEmpty() || SameWorkspaceFile(target, path_);
+    if (!inPlace) {
+      const QString refused = RefusedWorkspaceTarget(target, path_);
+      if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
+    }
     SetBusy(true);
-    const bool inPlace = target.isEmpty();
     const QString path = inPlace ? path_ : QFileInfo(target).absoluteFilePath();
     mr::imex::McfFile mcf;
     mr::imex::ReadError readError;
@@ -398,7 +410,9 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
       SaveOnCloseMode() = mode;
       OpenWorkspaceFile(reopen);
     }
-    if (onChanged) onChanged();
+    // A save in place changes neither the server nor the path: the window keeps its editors,
+    // the tree's expansion and the selection. A reopen has told the window itself.
+    if (!inPlace && !otherSchema && onChanged) onChanged();
   } catch (const ComError& e) {
     SetBusy(false);
     if (rethrow) throw;
@@ -651,7 +665,8 @@ bool VWorkspace::ResolveProjectAssistantFile(ComPtr<mr::objsrv::IElement> elemen
   }
   if (path.isEmpty()) return false;
   try {
-    GetProjectAssistant().LoadProjectFile(path);
+    // The element's own project file: nothing of an earlier project's update copy stays.
+    GetProjectAssistant().SetProjectFile(path);
   } catch (const ComError&) {
     return false;
   }

@@ -50,7 +50,10 @@ void VWorkspaceOptions::Load(mr::objsrv::IModel* server) {
     // Written for older readers only; the package-import switch of this release is its own key.
     if (*k.key == kOptPackageImport || *k.key == kOptDefaultPackageECUProjects) continue;
     QString stored;
-    if (FAILED(server->ReadSetting(*k.section, *k.key, &stored)) || stored.isEmpty()) {
+    const HRESULT read = server->ReadSetting(*k.section, *k.key, &stored);
+    // A stored empty package is the user's choice of no default package, not a missing value.
+    const bool absent = FAILED(read) || read == S_FALSE || (stored.isEmpty() && k.form != OptionForm::Package);
+    if (absent) {
       if (const QString* fallback = FallbackOf(*k.key)) values_.insert(*k.key, values_.value(*fallback));
       else if (*k.key == kOptPackageImportAR4) values_.insert(*k.key, OptionFlagText(true));
       continue;

@@ -1,5 +1,7 @@
 #include "console/object_server_check.h"
 
+#include "util/model_service_access.h"
+
 #include "console/console_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/com/factory.h"
@@ -89,28 +91,18 @@ ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QS
 
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element) {
   QList<GeneratorMessage> out;
-  ComPtr<mr::objsrv::ICheckMessageList> list;
-  mr::com::ThrowIfFailed(service->CheckElement(element, &list));
-  int count = 0;
-  if (list) mr::com::ThrowIfFailed(list->GetCount(&count));
-  for (int i = count; i >= 1; --i) {
-    ComPtr<mr::objsrv::ICheckMessage> m;
-    if (FAILED(list->GetItem(i, &m)) || !m) continue;
+  const std::vector<VCheckMessageInfo> found = CheckElementInObjectServer(service, element);
+  for (auto it = found.rbegin(); it != found.rend(); ++it) {
     GeneratorMessage g;
-    int severity = -1;
-    m->GetNumber(&g.id);
-    m->GetSeverity(&severity);
-    m->GetText(&g.description);
-    g.level = severity == mr::objsrv::kSeverityError     ? 0
-              : severity == mr::objsrv::kSeverityWarning ? 1
-              : severity == mr::objsrv::kSeverityInfo    ? 2
-                                                         : -1;
+    g.id = it->number;
+    g.description = it->text;
+    g.level = it->severity == mr::objsrv::kSeverityError     ? 0
+              : it->severity == mr::objsrv::kSeverityWarning ? 1
+              : it->severity == mr::objsrv::kSeverityInfo    ? 2
+                                                             : -1;
     if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) g.message = QString::fromUtf8(rule->text);
-    ComPtr<mr::objsrv::IElement> el;
-    if (SUCCEEDED(m->GetElement(&el)) && el) {
-      el->GetKey(&g.referenceElement);
-      el->GetModelTypeId(&g.referenceKind);
-    }
+    g.referenceElement = it->elementKey;
+    g.referenceKind = it->elementKind;
     out.append(g);
   }
   return out;

@@ -255,3 +255,43 @@ bool GetCheckInfoMessagesOfElement(IElement* element, bool withChildren, ComPtr<
     return false;
   }
 }
+
+std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service, IElement* element) {
+  std::vector<VCheckMessageInfo> out;
+  if (!service || !element) return out;
+  ComPtr<ICheckMessageList> list;
+  ThrowIfFailed(service->CheckElement(element, &list));
+  int count = 0;
+  if (list) ThrowIfFailed(list->GetCount(&count));
+  out.reserve(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<ICheckMessage> m;
+    if (FAILED(list->GetItem(i, &m)) || !m) continue;
+    VCheckMessageInfo info;
+    m->GetNumber(&info.number);
+    m->GetSeverity(&info.severity);
+    m->GetText(&info.text);
+    ComPtr<IElement> about;
+    if (SUCCEEDED(m->GetElement(&about)) && about) {
+      about->GetKey(&info.elementKey);
+      about->GetModelTypeId(&info.elementKind);
+      about->GetPath(&info.elementPath);
+    }
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+namespace {
+VModelServiceCheckRunner& InstalledCheckRunner() {
+  static VModelServiceCheckRunner runner;
+  return runner;
+}
+}  // namespace
+
+void SetModelServiceCheckRunner(VModelServiceCheckRunner runner) { InstalledCheckRunner() = std::move(runner); }
+
+bool RunCheckCommand(ICollection* objects, bool flag) {
+  if (InstalledCheckRunner()) return InstalledCheckRunner()(objects, flag);
+  return RunModelServiceCheck(objects, flag);
+}

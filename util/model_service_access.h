@@ -4,7 +4,10 @@
 // accessors of its sub-objects, and operations that wrap one request each in the bracket the
 // service expects and turn a COM error into a shown error and a false answer. Operations given
 // elements ask the service of the elements' own model.
+#include <functional>
 #include <vector>
+
+#include <QString>
 
 #include "platform/com/comptr.h"
 #include "platform/objsrv/model_service.h"
@@ -50,3 +53,25 @@ bool GetCheckInfoMessagesById(int number, mr::com::ComPtr<mr::objsrv::ICheckMess
 // The messages of the last check about the element (withChildren: and below it), unfiltered.
 bool GetCheckInfoMessagesOfElement(mr::objsrv::IElement* element, bool withChildren,
                                    mr::com::ComPtr<mr::objsrv::ICheckMessageList>* out);
+
+// One message of the consistency check, as the console tools and the design program list it.
+struct VCheckMessageInfo {
+  int number = 0;
+  int severity = 0;  // the object server's severities (platform/objsrv/check.h)
+  QString text;
+  QString elementKey;  // the element the message is about (empty when none)
+  int elementKind = -1;
+  QString elementPath;
+};
+
+// The one consistency check of an element that the console tools and the design program run: the
+// object server's check of the element, of what lies below it and of what it uses, in the order
+// the check lists them. A COM error is thrown.
+std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelService* service,
+                                                          mr::objsrv::IElement* element);
+
+// The check that Check Workspace and Check Selection run. The design program installs a runner
+// that shows the messages and their counts; without one the command runs RunModelServiceCheck.
+using VModelServiceCheckRunner = std::function<bool(mr::objsrv::ICollection* objects, bool flag)>;
+void SetModelServiceCheckRunner(VModelServiceCheckRunner runner);
+bool RunCheckCommand(mr::objsrv::ICollection* objects, bool flag);

@@ -100,6 +100,19 @@ int main(int argc, char** argv) {
                 Ms(o0, o1), Ms(o1, o2), tree->topLevelItem(0)->childCount());
   }
   {
+    // "*" on a composition's referenced objects: every element below is expanded once.
+    ComPtr<IElement> top;
+    t.Root()->FindByPath(QStringLiteral("/Bench/Compositions/Top0"), &top);
+    VObjectUsageDialog dialog(top.Get());
+    dialog.DoModal();
+    auto* page = dialog.Sheet()->UsagePage(1);
+    const auto e0 = Clock::now();
+    const int expanded = page->ExpandAllBelow(page->Tree()->topLevelItem(0));
+    const auto e1 = Clock::now();
+    std::printf("object usage dialog: '*' on the referenced objects of a composition %.1f ms (%d items expanded)\n",
+                Ms(e0, e1), expanded);
+  }
+  {
     const auto d0 = Clock::now();
     VDuplicateUUIDsDlg dialog{VDuplicateUUIDsDlgData()};
     dialog.DoModal();

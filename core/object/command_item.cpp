@@ -334,7 +334,7 @@ bool VCommandItem::CheckSelection() {
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects)) return true;
   BusyGuard busy;
-  RunModelServiceCheck(objects.Get(), false);
+  RunCheckCommand(objects.Get(), false);
   return true;
 }
 

@@ -187,7 +187,7 @@ bool VCIWorkspace::CheckWorkspace() {
   struct Idle {
     ~Idle() { SetFrameBusy(false); }
   } idle;
-  RunModelServiceCheck(objects.Get(), false);
+  RunCheckCommand(objects.Get(), false);
   return true;
 }
 

@@ -1,13 +1,21 @@
 #include "dialogs/usage/object_usage_dialog.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <map>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "core/bo/element_icons.h"
 #include "core/bo/model_access.h"
@@ -141,6 +149,8 @@ PageObjectUsageDialog::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int tem
       AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
     }
   });
+  // "*" expands everything below the current item, bounded and cancellable.
+  tree_->installEventFilter(this);
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateShowReferenceButton(); });
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (QTreeWidgetItem* item = tree_->itemAt(pos)) ShowContextMenu(item, tree_->viewport()->mapToGlobal(pos));
@@ -258,11 +268,72 @@ void PageObjectUsageDialog::ExpandItem(QTreeWidgetItem* item) {
       sortKey += QStringLiteral("    ") + UsageNameOf(e.Get()) + u' ' + key + QStringLiteral(" 001");
     sorted.emplace(sortKey, e);
   }
+  // An element already on the path from the root is shown but not expanded again: the walk of
+  // a cycle ends there.
+  QSet<QString> onPath;
+  for (QTreeWidgetItem* up = item; up; up = up->parent())
+    if (const ElementPtr o = ObjectOf(up)) onPath.insert(KeyOf(o.Get()));
   for (const auto& [sortKey, e] : sorted) {
     QTreeWidgetItem* child = InsertObjectItem(e.Get(), item);
+    if (onPath.contains(KeyOf(e.Get()))) {
+      filled_[child] = true;
+      continue;
+    }
     new QTreeWidgetItem(child, {QString::fromLatin1(usage_text::kDummy)});
   }
   filled_[item] = true;
+}
+
+int PageObjectUsageDialog::ExpandAllBelow(QTreeWidgetItem* start) {
+  if (!start) return 0;
+  constexpr int kProgressAfterMs = 1000;
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<QProgressDialog> progress;
+  QSet<QString> expanded;
+  std::vector<QTreeWidgetItem*> todo{start};
+  int count = 0;
+  while (!todo.empty()) {
+    QTreeWidgetItem* item = todo.back();
+    todo.pop_back();
+    const ElementPtr object = ObjectOf(item);
+    if (!object) continue;
+    // Each element's usage is expanded once in a walk: where it shows again it stays collapsed
+    // (the user may still open it), so the walk ends after every element was met once.
+    const QString key = KeyOf(object.Get());
+    if (expanded.contains(key)) continue;
+    expanded.insert(key);
+    item->setExpanded(true);
+    ++count;
+    for (int i = item->childCount() - 1; i >= 0; --i) todo.push_back(item->child(i));
+    if (!progress && clock.elapsed() >= kProgressAfterMs) {
+      progress = std::make_unique<QProgressDialog>(LoadResourceString(usage_text::kObjectUsageCaption),
+                                                   QStringLiteral("Cancel"), 0, 0, this);
+      progress->setWindowModality(Qt::WindowModal);
+      progress->setMinimumDuration(0);
+      progress->show();
+    }
+    if (progress) {
+      progress->setLabelText(QStringLiteral("%1 objects expanded").arg(count));
+      QCoreApplication::processEvents();
+      if (progress->wasCanceled()) break;
+    }
+  }
+  return count;
+}
+
+bool PageObjectUsageDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+    try {
+      VWspReadAccess access;
+      ExpandAllBelow(tree_->currentItem());
+    } catch (const mr::com::ComError& e) {
+      AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
+    }
+    return true;
+  }
+  return VMerovanDataPropPage::eventFilter(watched, event);
 }
 
 void PageObjectUsageDialog::UpdateShowReferenceButton() {

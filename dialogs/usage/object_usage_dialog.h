@@ -63,8 +63,13 @@ class VObjectUsagePropSheet::VObjectUsagePropPage : public VMerovanDataPropPage 
   // Whether the second object lies inside the first (referencing: inside its end point).
   virtual bool IsContainedRelation(mr::objsrv::IElement* first, mr::objsrv::IElement* second) = 0;
 
-  // Fills an item's children once (the first expansion).
+  // Fills an item's children once (the first expansion). A child whose element is already on
+  // the path from the root gets no children.
   void ExpandItem(QTreeWidgetItem* item);
+  // "*": expands the items below, each element once; after a second a progress window shows
+  // whose Cancel ends the walk. The number of items expanded.
+  int ExpandAllBelow(QTreeWidgetItem* start);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QString GetItemLabel(mr::objsrv::IElement* element, bool contained);
   // The end points related to the element, each once (cycles of inner objects end).
   ElementList CollectUsage(mr::objsrv::IElement* element, QHash<QString, bool>& done, QHash<QString, bool>& visiting);

@@ -14,6 +14,8 @@ VMRCommandLineInfo Parsed(const QStringList& args) {
 TEST(CommandLine, ValuesGoWhereTheirFlagSays) {
   auto cpp = Parsed({"-cpp", "-a", "b", "/c", "d", "e", "f"});
   EXPECT_EQ(cpp.passThrough, QStringList({"a", "b", "c", "d", "e", "f"}));
+  auto absolute = Parsed({"-cpp", "/abs/path/P.mpa", "2", "/c", "-4", "/tmp", "6"});
+  EXPECT_EQ(absolute.passThrough, QStringList({"/abs/path/P.mpa", "2", "c", "4", "/tmp", "6"}));
 
   auto m = Parsed({"-m", "1", "2", "3", "4", "5"});
   EXPECT_EQ(QStringList({m.jobValue1, m.jobValue2, m.jobValue3, m.jobValue4}), QStringList({"1", "2", "3", "4"}));

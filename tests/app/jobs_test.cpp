@@ -3,16 +3,29 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSettings>
+#include <QVariant>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 #include "app/app_strings.h"
 #include "app/application.h"
 #include "app/project_assistant.h"
 #include "app_fixture.h"
+#include "platform/com/factory.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/properties.h"
+#include "platform/objsrv/roles.h"
 #include "tests/util/scripted_runner.h"
+#include "util/settings.h"
 
 namespace {
 
@@ -47,6 +60,27 @@ class JobsTest : public ::testing::Test {
     demo_.Write("Project.mpa", text);
     return demo_.Path("Project.mpa");
   }
+  // The project-file reference of the workspace's ECU project of that name; "-" when none.
+  static QString EcuProjectReference(const QString& mcfPath, const QString& name) {
+    mr::com::ComPtr<mr::objsrv::IModel> model;
+    if (FAILED(mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &model)) ||
+        FAILED(model->Open(mcfPath, QString(), 0)))
+      return "-";
+    mr::com::ComPtr<mr::objsrv::IElement> ecu;
+    QVariant value;
+    const bool found = SUCCEEDED(model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, name, &ecu)) && ecu &&
+                       SUCCEEDED(ecu->GetProperty(mr::objsrv::Prop::ProjectAssistantFile, &value));
+    model->Close(0);
+    return found ? value.toString() : "-";
+  }
+  static std::vector<QString> ListedFiles(const QString& mcfPath) {
+    mr::imex::McfFile mcf;
+    mr::imex::ReadError error;
+    std::vector<QString> out;
+    if (mr::imex::ReadMcfFile(mcfPath, &mcf, &error))
+      for (const auto& ref : mcf.fileRefs) out.push_back(ref.arxml);
+    return out;
+  }
   DemoCopy demo_;
   QTemporaryDir out_;
   ScriptedRunner runner_;
@@ -64,6 +98,64 @@ TEST_F(JobsTest, SaveUnderAnotherPathAndSchema) {
   ASSERT_TRUE(mr::imex::ReadMcfFile(target, &mcf, &error)) << error.Text().toStdString();
   EXPECT_EQ(mcf.arSchema, "460");
   EXPECT_FALSE(QFileInfo::exists(result));
+}
+
+// Every file of a folder by name (links by the text they hold), to see that nothing changed.
+std::map<QString, QByteArray> FolderSnapshot(const QString& folder) {
+  std::map<QString, QByteArray> out;
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    if (f.isSymLink()) out[f.fileName()] = "link:" + f.symLinkTarget().toUtf8();
+    else if (f.isDir()) out[f.fileName()] = "folder";
+    else if (f.isFile()) {
+      QFile file(f.absoluteFilePath());
+      out[f.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    } else {
+      out[f.fileName()] = "node";
+    }
+  }
+  return out;
+}
+
+// A save-as job aimed at a file of its own workspace, at a file of another workspace in the
+// folder, or at a folder, pipe or link to one of them is refused before anything is written.
+TEST_F(JobsTest, SaveAsJobsNeverWriteOverAWorkspacesFiles) {
+  demo_.Write("Other.arxml", demo_.Read("Components.arxml"));
+  QByteArray other = demo_.Read("Demo.mcf");
+  other.replace("<NAME>Demo</NAME>", "<NAME>Other</NAME>");
+  other.replace("Components.arxml", "Other.arxml");
+  demo_.Write("Other.mcf", other);
+  ASSERT_TRUE(QDir(demo_.Path("")).mkdir("folder.mcf"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(demo_.Path("pipe.mcf")).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(demo_.Path("Components.arxml"), demo_.Path("link.mcf")));
+  const std::map<QString, QByteArray> before = FolderSnapshot(demo_.Path(""));
+  const char* targets[] = {"Components.arxml", "DataTypes.arxml", "Demo.mcf", "Demo.settings.ini",
+                           "Other.arxml",      "Other.mcf",       "folder.mcf", "pipe.mcf",
+                           "link.mcf"};
+  for (const char* target : targets) {
+    SCOPED_TRACE(target);
+    const QString result = out_.filePath("result.xml");
+    QFile::remove(result);
+    const Run r = Start({"-l", result, "-a", "job", demo_.Path(target), demo_.Mcf(), "MCF_AUTOSAR_460"});
+    EXPECT_EQ(std::uint32_t(r.code), 0x80070057u);
+    EXPECT_NE(r.exit, 0);
+    EXPECT_TRUE(ReadUtf16File(result).contains(QStringLiteral("nothing was written"), Qt::CaseInsensitive))
+        << ReadUtf16File(result).toStdString();
+    EXPECT_TRUE(FolderSnapshot(demo_.Path("")) == before);
+  }
+}
+
+// The release-3 schema names are accepted and keep the workspace's own release.
+TEST_F(JobsTest, SaveAsInAReleaseThreeSchemaNameKeepsTheWorkspacesRelease) {
+  for (const char* schema : {"MCF_AUTOSAR_321", "MCF_AUTOSAR_322"}) {
+    SCOPED_TRACE(schema);
+    const QString target = out_.filePath(QStringLiteral("%1.mcf").arg(QLatin1String(schema)));
+    const Run r = Start({"-a", "job", target, demo_.Mcf(), schema});
+    EXPECT_EQ(r.code, 0);
+    mr::imex::McfFile mcf;
+    mr::imex::ReadError error;
+    ASSERT_TRUE(mr::imex::ReadMcfFile(target, &mcf, &error)) << error.Text().toStdString();
+    EXPECT_EQ(mcf.arSchema, "431");
+  }
 }
 
 TEST_F(JobsTest, FailingJobsWriteTheirResult) {
@@ -112,12 +204,41 @@ TEST_F(JobsTest, NewWorkspaceFromAProjectFile) {
   mr::imex::McfFile mcf;
   mr::imex::ReadError error;
   ASSERT_TRUE(mr::imex::ReadMcfFile(demo_.Path("new/Ecu1.mcf"), &mcf, &error));
-  ASSERT_EQ(mcf.fileRefs.size(), 1u);
+  // The extract and the document of the new ECU project.
+  ASSERT_EQ(mcf.fileRefs.size(), 2u);
+  EXPECT_EQ(EcuProjectReference(demo_.Path("new/Ecu1.mcf"), "Ecu1"), "../Project.mpa");
 
   const QString bad = WriteProject("1Ecu", "new/Bad.mcf");
   const Run refused = Start({"-n", bad});
   EXPECT_EQ(refused.code, E_INVALIDARG);
   EXPECT_FALSE(QFileInfo::exists(demo_.Path("new/Bad.mcf")));
+}
+
+TEST_F(JobsTest, NewWorkspaceOnAnExistingWorkspaceOpensItAndAddsTheEcuProject) {
+  const std::vector<QString> before = ListedFiles(demo_.Mcf());
+  ASSERT_EQ(before.size(), 4u);
+  const QString project = WriteProject("DemoEcu", "Demo.mcf");
+  const Run r = Start({"-n", project});
+  EXPECT_EQ(r.code, 0);
+  const std::vector<QString> after = ListedFiles(demo_.Mcf());
+  ASSERT_GE(after.size(), before.size() + 1);  // the extract (and the ECU project's file)
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+  EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "DemoEcu"), "Project.mpa");
+}
+
+TEST_F(JobsTest, AFailingNewWorkspaceLeavesNoFileBehind) {
+  const QString project = WriteProject("Ecu2", "made/Ecu2.mcf");
+  QFile::remove(demo_.Path("Extract.arxml"));  // the project's extract is missing
+  const Run r = Start({"-n", project});
+  EXPECT_EQ(std::uint32_t(r.code), 0x8003000Du);
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("made/Ecu2.mcf")));
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("made/Ecu2.settings.ini")));
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("made")));
+  const QByteArray log = [&] {
+    QFile f(demo_.Path("logs/PntNewWsp.log"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  EXPECT_TRUE(log.contains("ECU-Extract file")) << log.toStdString();
 }
 
 TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
@@ -132,10 +253,14 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   for (const auto& ref : mcf.fileRefs) listed = listed || ref.arxml.contains("Extract.arxml");
   EXPECT_TRUE(listed);
   EXPECT_TRUE(QFileInfo::exists(demo_.Path("logs/PntUpdateWsp.log")));
+  // The workspace had no ECU project: the update made the project's and refers it to the file.
+  EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "Demo"), "Project.mpa");
 }
 
 TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
   const QString project = WriteProject("Demo", "Demo.mcf");
+  // The workspace holds the project's ECU project already: the update has nothing to make.
+  ASSERT_EQ(Start({"-n", project}).code, 0);
   runner_.answers = {IDNO};
   VMerovanPNTApp app;
   EXPECT_TRUE(app.InitInstance({"-u", project}));
@@ -178,6 +303,38 @@ TEST_F(JobsTest, ProjectLogsNeverLandOnWorkspaceFilesOrHangOnAPipe) {
   const QString fresh = WriteProject("Ecu2", "new/Ecu2.mcf");
   Start({"-n", fresh});  // returns: the pipe is never opened
   EXPECT_FALSE(QFileInfo(demo_.Path("logs/PntNewWsp.log")).isFile());
+}
+
+// A new installation time resets the user's settings of the program at start-up and is copied
+// to the user; without one nothing is reset.
+TEST_F(JobsTest, StartUpResetsTheUsersSettingsAfterANewInstallation) {
+  QTemporaryDir system;
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, system.path());
+  struct RestoreSystemScope {
+    ~RestoreSystemScope() { QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("/etc/xdg")); }
+  } restore;
+  QSettings machine(QSettings::IniFormat, QSettings::SystemScope, "Ostrel", "Merovan");
+  QSettings user(QSettings::IniFormat, QSettings::UserScope, "Ostrel", "Merovan");
+  const QString recent = demo_.Mcf();
+  for (const char* installTime : {"", "2026-12-01"}) {
+    SCOPED_TRACE(installTime);
+    machine.setValue("InstallTime", installTime);
+    machine.sync();
+    user.setValue("InstallTime", "2025-01-01");
+    user.sync();
+    const QString key = SettingsProfileName() + "/Recent File List/File1";
+    user.setValue(key, recent);
+    user.sync();
+    Start({"-l", out_.filePath("result.xml"), "-cm", demo_.Mcf()});
+    user.sync();
+    if (*installTime) {
+      EXPECT_EQ(user.value("InstallTime").toString(), installTime);
+      EXPECT_FALSE(user.contains(key));
+    } else {
+      EXPECT_EQ(user.value("InstallTime").toString(), "2025-01-01");
+      EXPECT_EQ(user.value(key).toString(), recent);
+    }
+  }
 }
 
 TEST(ProjectAssistantReader, EveryLoadStartsFromEmptyValues) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <functional>
 
 #include "app/application.h"
+#include "core/constants/workspace_option_keys.h"
 #include "demo_window_fixture.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
@@ -182,6 +184,41 @@ TEST_F(ProgramEditorsTest, ClosingTheWorkspaceClosesEveryEditor) {
   EXPECT_EQ(CurrentName(), "LampDriver");
 }
 
+TEST_F(ProgramEditorsTest, ASaveInPlaceKeepsEditorsExpansionAndSelection) {
+  DoubleClick(kComponentTypes, "LampDriver");
+  DoubleClick(kComponentTypes, "LightControl");
+  ASSERT_EQ(area_->count(), 2);
+  VTabEditorFrame* front = Current();
+  const QModelIndex row = Row(kBaseTypes, "sint8");
+  ASSERT_TRUE(row.isValid());
+  QTreeView* view = window_->LibraryView();
+  view->setCurrentIndex(row);
+  const QModelIndex components = window_->Library()->CategoryIndex(kComponentTypes);
+  ASSERT_TRUE(view->isExpanded(components));
+  mr::com::ComPtr<mr::objsrv::IElement> swc = front->GetDocument()->GetBusinessObject();
+  ASSERT_EQ(swc->SetShortName("LightControlSaved"), S_OK);
+  ASSERT_TRUE(app_.Workspace().IsModified());
+
+  for (auto save : {std::function<void()>([&] { EXPECT_TRUE(app_.SaveWorkspace(false)); }),
+                    std::function<void()>([&] {
+                      window_->UpdateCommandStates();  // as the window does on its idle tick
+                      QAction* ctrlS = window_->CommandAction(mr::intermediate::kCmdSaveWorkspace);
+                      ASSERT_TRUE(ctrlS->isEnabled());
+                      ctrlS->trigger();
+                    })}) {
+    save();
+    EXPECT_FALSE(app_.Workspace().IsModified());
+    EXPECT_EQ(area_->count(), 2);
+    EXPECT_EQ(Current(), front);
+    EXPECT_TRUE(view->isExpanded(window_->Library()->CategoryIndex(kComponentTypes)));
+    EXPECT_TRUE(view->isExpanded(window_->Library()->CategoryIndex(kBaseTypes)));
+    EXPECT_EQ(view->currentIndex().data().toString(), "sint8");
+    ASSERT_EQ(swc->SetShortName("LightControlSavedAgain"), S_OK);
+  }
+  EXPECT_TRUE(demo_.Read("Components.arxml").contains("LightControlSaved"));
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
   // Saved under another name the window shows the workspace anew and drops its editors; their
   // documents must go with them, or the element could never open again.
@@ -259,7 +296,21 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
     }
     return d->result() == 0 ? kModalCancel : d->result();
   });
-  // A new unit: the name first without a package (refused), then a package chosen with "...".
+  // With the demo's default package the new unit starts in it.
+  scripts.push_back([&](QDialog* d) {
+    type(d, 16214, "Candela");
+    click(d, kIdOk);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewUnit, kUnits, ctx, {}));
+  mr::com::ComPtr<mr::objsrv::IElement> candela;
+  EXPECT_EQ(app_.Workspace().Server()->FindByPath("/Demo/Units/Candela", &candela), S_OK);
+  EXPECT_TRUE(runner_.boxes.empty());
+  // A cleared default package means none: the name first without a package (refused), then a
+  // package chosen with "...".
+  int notWritable = 0;
+  ASSERT_EQ(app_.Workspace().Server()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageUnits, QString(),
+                                                    &notWritable),
+            S_OK);
   scripts.push_back([&](QDialog* d) {
     seen << d->windowTitle();
     type(d, 16214, "Lux");

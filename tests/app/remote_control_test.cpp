@@ -284,7 +284,8 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
     uint code;
   };
   Ok(rc.OpenWorkspace(demo.Mcf()));
-  demo.Write(u"ComponentsCopy.arxml"_qs, demo.Read(u"Components.arxml"_qs));
+  const QByteArray components = demo.Read(u"Components.arxml"_qs);
+  demo.Write(u"ComponentsCopy.arxml"_qs, components);
   const QString exportPath = Value(rc.CreateExportConfigurator()).path();
   QDBusInterface exporter(unique_, exportPath, u"MerovanPNT30.IExportConfigurator"_qs, *bus_);
   const std::vector<Case> cases = {
@@ -312,10 +313,15 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
       {"Import of a file of the workspace", [&] { return ImportFile(demo.Path(u"Components.arxml"_qs)); },
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
       {"Import of a path that is no configurator",
-       [&] { return rc.Import(QDBusObjectPath(u"/Configurators/Import/999"_qs)); }, "MerovanPNT30.Error.HResult",
+       [&] { return rc.Import(QDBusObjectPath(u"/Configurators/Import/999"_qs)); }, "MerovanPNT30.Error.UnknownObject",
        0x80004003u},
       {"Export of an import configurator's path", [&] { return rc.Export(QDBusObjectPath(u"/AppRemoteControl"_qs)); },
-       "MerovanPNT30.Error.HResult", 0x80004003u},
+       "MerovanPNT30.Error.UnknownObject", 0x80004003u},
+      {"OpenWorkspace of a relative path", [&] { return rc.OpenWorkspace(u"Demo.mcf"_qs); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
+      {"SaveWorkspaceAs onto a file of the workspace",
+       [&] { return rc.SaveWorkspaceAs(demo.Mcf(), demo.Path(u"Components.arxml"_qs), QString()); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
       {"Export without an output file", [&] { return rc.Export(QDBusObjectPath(exportPath)); },
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u},
   };
@@ -335,6 +341,7 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
     EXPECT_EQ(info.argumentAt<3>(), QLatin1String(kRemoteControlService));
   }
   EXPECT_FALSE(QFileInfo::exists(demo.Path(u"Old.mcf"_qs)));
+  EXPECT_EQ(demo.Read(u"Components.arxml"_qs), components);
   EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
 
   // An export schema version outside the table is refused when the export runs.
@@ -548,6 +555,72 @@ TEST_F(RemoteControlTest, EveryClientGetsAProgramOfItsOwn) {
     Ok(each.Release());
     EXPECT_TRUE(Gone(name));
   }
+}
+
+// Client A drives a run; client B gets a program of its own for either service, and A's
+// program refuses B's calls to its objects and configurators.
+TEST_F(RemoteControlTest, ASecondClientNeverReachesTheFirstClientsRun) {
+  DemoCopy demo;
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  const QString importPath = Value(rc.CreateImportConfigurator()).path();
+
+  QDBusConnection other = daemon_.Connect(u"remote-test-second"_qs);
+  QDBusReply<void> started = other.interface()->startService(QLatin1String(kAutomationService));
+  ASSERT_TRUE(started.isValid()) << started.error().message().toStdString();
+  const QString own = other.interface()->serviceOwner(QLatin1String(kAutomationService)).value();
+  started_ << own;
+  EXPECT_NE(own, unique_);
+  QDBusInterface ownProps(own, QLatin1String(kAutomationPath), u"org.freedesktop.DBus.Properties"_qs, other);
+  ownProps.setTimeout(kBusCallTimeoutMs);
+  QDBusReply<QDBusVariant> file = ownProps.call(u"Get"_qs, u"MerovanPNT30.IApplication"_qs, u"WorkspaceFile"_qs);
+  EXPECT_TRUE(file.isValid()) << file.error().message().toStdString();
+  EXPECT_EQ(file.value().variant().toString(), QString()) << "the second client's program has no workspace open";
+
+  struct Case {
+    const char* call;
+    std::function<QDBusMessage()> run;
+  };
+  QDBusInterface foreignApp(unique_, QLatin1String(kAutomationPath), u"MerovanPNT30.IApplication"_qs, other);
+  QDBusInterface foreignProps(unique_, importPath, u"org.freedesktop.DBus.Properties"_qs, other);
+  QDBusInterface foreignImport(unique_, importPath, u"MerovanPNT30.IImportConfigurator"_qs, other);
+  QDBusInterface foreignRemote(unique_, QLatin1String(kRemoteControlPath), u"MerovanPNT30.IAppRemoteControl"_qs, other);
+  const std::vector<Case> cases = {
+      {"Application.ErrorInfo", [&] { return foreignApp.call(u"ErrorInfo"_qs); }},
+      {"Application.CloseWorkspace",
+       [&] {
+         return QDBusInterface(unique_, QLatin1String(kAutomationPath), u"MerovanPNT30.IApplication2"_qs, other)
+             .call(u"CloseWorkspace"_qs, false);
+       }},
+      {"configurator property write",
+       [&] {
+         return foreignProps.call(u"Set"_qs, u"MerovanPNT30.IImportConfigurator"_qs, u"LockCreatedObjects"_qs,
+                                  QVariant::fromValue(QDBusVariant(true)));
+       }},
+      {"configurator property read",
+       [&] { return foreignProps.call(u"Get"_qs, u"MerovanPNT30.IImportConfigurator"_qs, u"LockCreatedObjects"_qs); }},
+      {"configurator file", [&] { return foreignImport.call(u"AddArxmlFile"_qs, demo.Path(u"Components.arxml"_qs)); }},
+      {"Import", [&] { return foreignRemote.call(u"Import"_qs, QVariant::fromValue(QDBusObjectPath(importPath))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const QDBusMessage m = c.run();
+    EXPECT_EQ(m.errorName(), u"org.freedesktop.DBus.Error.AccessDenied"_qs) << m.errorMessage().toStdString();
+  }
+  // A property of the run's Application object reads empty for another client.
+  QDBusReply<QDBusVariant> foreignFile =
+      QDBusInterface(unique_, QLatin1String(kAutomationPath), u"org.freedesktop.DBus.Properties"_qs, other)
+          .call(u"Get"_qs, u"MerovanPNT30.IApplication"_qs, u"WorkspaceFile"_qs);
+  EXPECT_EQ(foreignFile.value().variant().toString(), QString());
+  EXPECT_EQ(Property<QString>(QLatin1String(kAutomationPath), "MerovanPNT30.IApplication", "WorkspaceFile"),
+            QFileInfo(demo.Mcf()).absoluteFilePath());
+  EXPECT_FALSE(Property<bool>(importPath, "MerovanPNT30.IImportConfigurator", "LockCreatedObjects"));
+  EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the first client's workspace stayed open";
+  // A configurator path of no configurator is named as such.
+  QDBusInterface gone(unique_, u"/Configurators/Import/999"_qs, u"org.freedesktop.DBus.Properties"_qs, *bus_);
+  EXPECT_EQ(gone.call(u"Get"_qs, u"MerovanPNT30.IImportConfigurator"_qs, u"LockCreatedObjects"_qs).errorName(),
+            u"MerovanPNT30.Error.UnknownObject"_qs);
+  QDBusInterface(own, QLatin1String(kAutomationPath), u"MerovanPNT30.IApplication"_qs, other).call(u"Release"_qs);
 }
 
 class HeadlessRemoteControlTest : public RemoteControlTest {

@@ -8,19 +8,27 @@
 #include <QAction>
 #include <QPushButton>
 
+#include <functional>
+#include <vector>
+
 #include "app/application.h"
 #include "app_fixture.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/intermediate/output_window.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/marquee/product_info_window.h"
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
+#include "util/model_service_access.h"
+#include "platform/objsrv/check.h"
 #include "ui/editor_template.h"
 
 namespace {
@@ -229,6 +237,55 @@ TEST_F(UiCommandsTest, WorkspaceChecksRunOverTheWholeWorkspace) {
   ASSERT_TRUE(app_.WorkspaceDoc().SaveModified());
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
   EXPECT_FALSE(app_.ExecuteCommand(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}));
+}
+
+// Check Selection and Check Workspace list the messages of the console tools' check, each once,
+// with their counts, in "Consistency Messages".
+TEST_F(UiCommandsTest, ChecksListTheirMessagesAndCountsInTheConsistencyView) {
+  const auto ct = Element(kComponentTypes, "LightControl");
+  ASSERT_TRUE(ct);
+  ComPtr<IElement> broken;
+  ASSERT_EQ(ct->CreateChild(mr::objsrv::kind::kPortPrototype, "PBroken", 0, &broken), S_OK);
+  ComPtr<mr::objsrv::IModelService> service;
+  ASSERT_EQ(ct->GetOwnerModel(&service), S_OK);
+  const std::vector<VCheckMessageInfo> expected = CheckElementInObjectServer(service.Get(), ct.Get());
+  int errors = 0;
+  for (const VCheckMessageInfo& m : expected) errors += m.severity == mr::objsrv::kSeverityError;
+  ASSERT_GE(errors, 1);
+
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+  } cases[] = {
+      {"Check Selection", [&] { return app_.ExecuteCommand(kCmdCheckSelection, kKindComponentType, kContextLibraryWindow, {ct}); }},
+      {"Check Selection of the element twice",
+       [&] { return app_.ExecuteCommand(kCmdCheckSelection, kKindComponentType, kContextLibraryWindow, {ct, ct}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_->Output()->ClearView(2);
+    EXPECT_TRUE(c.run());
+    const QString text = window_->Output()->ViewText(2);
+    for (const VCheckMessageInfo& m : expected) {
+      const QString line = QString::number(m.number) + ": " + m.text;
+      EXPECT_EQ(text.count(line), 1) << line.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("\n%1 Errors\n").arg(errors))) << text.toStdString();
+  }
+  window_->Output()->ClearView(2);
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdCheckWorkspace, kNodeNone, kContextGeneral, {}));
+  EXPECT_TRUE(window_->Output()->ViewText(2).contains("PBroken")) << window_->Output()->ViewText(2).toStdString();
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// "New ..." of the demo starts in the kind's default package for every kind it holds.
+TEST_F(UiCommandsTest, TheDemoNamesAnExistingDefaultPackageForItsKinds) {
+  for (const QString* option : {&kOptDefaultPackageDataTypes, &kOptDefaultPackageConstants,
+                                &kOptDefaultPackagePortInterfaces, &kOptDefaultPackageComponentTypes,
+                                &kOptDefaultPackageModeDeclarationGroups, &kOptDefaultPackageBaseTypes,
+                                &kOptDefaultPackageUnits, &kOptDefaultPackageCompuMethods,
+                                &kOptDefaultPackageDataConstrs, &kOptDefaultPackageDataTypeMappingSets})
+    EXPECT_TRUE(WorkspaceDefaultPackageItem(*option)) << option->toStdString();
 }
 
 // An editor host that takes the general menus' element commands.

@@ -28,6 +28,9 @@ TEST(WorkspaceOptions, EachOptionIsStoredFromItsOwnValueAndSurvivesAReopen) {
   o.SetFlag(kOptDataMappingUnit, false);
   o.SetFlag(kOptUnconnectedPortsSenderPorts, !o.Flag(kOptUnconnectedPortsSenderPorts));
   o.SetText(kOptGeneratorOutputPath, "/out/");
+  const QString defaultUnits = o.Text(kOptDefaultPackageUnits);
+  EXPECT_FALSE(defaultUnits.isEmpty());
+  o.SetText(kOptDefaultPackageBaseTypes, QString());  // cleared: no default package
   ASSERT_EQ(o.Store(ws.Server()), S_OK);
   ASSERT_EQ(ws.CloseWorkspace(true), 1);
   EXPECT_TRUE(o.Flag(kOptDataMappingUnit));  // back to the defaults at close
@@ -37,6 +40,8 @@ TEST(WorkspaceOptions, EachOptionIsStoredFromItsOwnValueAndSurvivesAReopen) {
   EXPECT_FALSE(ws.Options().Flag(kOptDataMappingUnit));
   EXPECT_TRUE(ws.Options().Flag(kOptDataMappingScale));
   EXPECT_EQ(ws.Options().Text(kOptGeneratorOutputPath), "/out/");
+  EXPECT_EQ(ws.Options().Text(kOptDefaultPackageBaseTypes), QString());
+  EXPECT_EQ(ws.Options().Text(kOptDefaultPackageUnits), defaultUnits);
   ws.CloseWorkspace(false);
 }
 

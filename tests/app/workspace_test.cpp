@@ -366,6 +366,20 @@ TEST_F(ExternalFilesTest, ProjectAssistantFileOfAnEcuProject) {
               "</ProjectAssistant>\n");
   EXPECT_TRUE(ws_.ResolveProjectAssistantFile(ecu));
   EXPECT_EQ(GetProjectAssistant().Project().autosarFolder, QDir(demo_.Path("arxml")).absolutePath() + "/");
+  // Placeholders of the reference are expanded for the ECU project (the folder of the open
+  // workspace as the program tells it).
+  MacroEnvironment env = GetMacroEnvironment();
+  env.workspaceFile = [this] { return ws_.Path(); };
+  SetMacroEnvironment(env);
+  demo_.Write("EcuA.mpa",
+              "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <Folders><AUTOSAR>ecu</AUTOSAR></Folders>\n"
+              "</ProjectAssistant>\n");
+  for (const char* reference : {"<WSP_DIR>/EcuA.mpa", "<wsp_dir>/EcuA.mpa"}) {
+    SCOPED_TRACE(reference);
+    ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, QString::fromLatin1(reference)), S_OK);
+    EXPECT_TRUE(ws_.ResolveProjectAssistantFile(ecu));
+    EXPECT_EQ(GetProjectAssistant().Project().autosarFolder, QDir(demo_.Path("ecu")).absolutePath() + "/");
+  }
   // A reference to a file that does not exist, or none, resolves nothing.
   ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, demo_.Path("Missing.mpa")), S_OK);
   EXPECT_FALSE(ws_.ResolveProjectAssistantFile(ecu));

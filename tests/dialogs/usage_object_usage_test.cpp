@@ -1,6 +1,11 @@
 // The object usage dialog on the real object server: the two trees, their lazy filling, labels,
 // and the commands of its items.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTreeWidget>
+
+#include <map>
+#include <vector>
 
 #include "core/object/command_item.h"
 #include "core/object/library_items.h"
@@ -120,6 +125,39 @@ TEST_F(ObjectUsageTest, AnElementIsNotAmongItsOwnChildren) {
     Expand(proto);
     EXPECT_EQ(ChildSet(proto), std::set<QString>{"Top"});
   });
+}
+
+// "*" expands everything below, each element once, and an element already on the path gets no
+// children: the walk of a cyclic usage graph ends.
+TEST_F(ObjectUsageTest, StarExpandsEachElementOnceAndEndsOnCycles) {
+  for (const char* path : {"/Components/Top", "/Types/Speed", "/Interfaces/SpeedIf"})
+    for (int page : {kReferencing, kReferenced})
+      Run(path, [&](VObjectUsageDialog* d) {
+        SCOPED_TRACE(std::string(path) + " " + std::to_string(page));
+        Page* usage = d->Sheet()->UsagePage(page);
+        QTreeWidget* tree = usage->Tree();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        tree->setFocus();
+        QKeyEvent star(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+        QCoreApplication::sendEvent(tree, &star);
+        std::map<QString, int> expanded;
+        std::vector<std::pair<QTreeWidgetItem*, QStringList>> todo{{tree->topLevelItem(0), {}}};
+        while (!todo.empty()) {
+          auto [item, above] = todo.back();
+          todo.pop_back();
+          const auto object = usage->ObjectOf(item);
+          ASSERT_TRUE(object) << item->text(0).toStdString();
+          QString key;
+          object->GetKey(&key);
+          if (above.contains(key)) EXPECT_EQ(item->childCount(), 0) << item->text(0).toStdString();
+          if (!item->isExpanded()) continue;
+          ++expanded[key];
+          above << key;
+          for (int i = 0; i < item->childCount(); ++i) todo.push_back({item->child(i), above});
+        }
+        EXPECT_FALSE(expanded.empty());
+        for (const auto& [key, n] : expanded) EXPECT_EQ(n, 1) << key.toStdString();
+      });
 }
 
 TEST_F(ObjectUsageTest, ItemCommandsOpenEditorsAndFurtherUsage) {

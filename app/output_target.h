@@ -1,0 +1,16 @@
+#pragma once
+// Whether a path may receive a new workspace file of the design program's jobs and automation
+// calls, decided by the output guard every program uses (platform/imex/output_guard.h): a target
+// is accepted only when it is missing, or a regular file that is none of the open workspace's own
+// files (its .mcf, every file it lists, its settings and project file) nor a file of another
+// workspace in the target's folder, compared by device and inode after resolving links.
+#include <QString>
+
+// Empty when `target` may be written; otherwise the reason, naming the path.
+QString RefusedWorkspaceTarget(const QString& target, const QString& openWorkspaceFile);
+
+// Whether two paths name one existing file (device and inode, links resolved).
+bool SameWorkspaceFile(const QString& a, const QString& b);
+
+// A target of a job or an automation call (the open workspace file itself is refused as well).
+QString RefusedJobTarget(const QString& target, const QString& openWorkspaceFile);
