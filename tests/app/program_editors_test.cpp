@@ -53,15 +53,7 @@ class ProgramEditorsTest : public DemoWindowTest {
   int Templates() const {
     return static_cast<int>(GetEditorTemplate(VEditorTemplateId::kComponentType)->Documents().size());
   }
-  QModelIndex Row(int category, const QString& name) {
-    VLibraryTreeModel* lib = window_->Library();
-    const QModelIndex c = lib->CategoryIndex(category);
-    if (lib->canFetchMore(c)) lib->fetchMore(c);
-    window_->LibraryView()->expand(c);
-    for (int i = 0; i < lib->rowCount(c); ++i)
-      if (lib->index(i, 0, c).data().toString() == name) return lib->index(i, 0, c);
-    return {};
-  }
+  QModelIndex Row(int category, const QString& name) { return LibraryRow(window_, category, name); }
   // Double-clicks the element's row in the library tree, as a user opens an editor.
   void DoubleClick(int category, const QString& name) {
     const QModelIndex row = Row(category, name);
@@ -221,8 +213,16 @@ TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
   EXPECT_TRUE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypes, ctx, one, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kBaseTypes, ctx, other, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypes, ctx, two, nullptr, nullptr));
+  // An element without an editor opens its property sheet on a double click instead.
+  QStringList sheets;
+  SetModalDialogRunner([&](QDialog* d) {
+    sheets << d->windowTitle();
+    return kModalCancel;
+  });
   DoubleClick(kBaseTypes, "uint8");
+  SetModalDialogRunner({});
   EXPECT_EQ(area_->count(), 0);
+  ASSERT_EQ(sheets.size(), 1);
   EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypes, ctx, two));
   EXPECT_EQ(area_->count(), 0);
   EXPECT_TRUE(runner_.boxes.empty());

@@ -29,8 +29,8 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypes = 100, kBaseTypes = 106;
-constexpr int kKindComponentType = 119, kKindBaseType = 124;
+constexpr int kComponentTypes = 100, kImplementationTypes = 105, kBaseTypes = 106;
+constexpr int kKindComponentType = 119, kKindImplementationType = 123, kKindBaseType = 124;
 
 class UiCommandsTest : public ::testing::Test {
  protected:
@@ -86,19 +86,33 @@ TEST_F(UiCommandsTest, LockUnlockCheckAndCopyRunThroughTheirItems) {
 }
 
 TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
+  // The base type sint8 is still used by the data type DimStep: refused in words, asked nothing.
   const auto type = Element(kBaseTypes, "sint8");
   ASSERT_TRUE(type);
   ASSERT_TRUE(Enabled(kCmdDelete, kKindBaseType, {type}));
-  runner_.answers = {IDNO};
+  runner_.answers = {IDYES};
   app_.ExecuteCommand(kCmdDelete, kKindBaseType, kContextLibraryWindow, {type});
   ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_OK);
   EXPECT_TRUE(runner_.boxes[0].text.contains("sint8")) << runner_.boxes[0].text.toStdString();
+  EXPECT_TRUE(runner_.boxes[0].text.contains("<DimStep>")) << runner_.boxes[0].text.toStdString();
   EXPECT_TRUE(Element(kBaseTypes, "sint8"));
   EXPECT_FALSE(app_.Workspace().IsModified());
 
+  // The data type Flag is used by nothing: asked, then removed.
+  const auto flag = Element(kImplementationTypes, "Flag");
+  ASSERT_TRUE(flag);
+  runner_.boxes.clear();
+  runner_.answers = {IDNO};
+  app_.ExecuteCommand(kCmdDelete, kKindImplementationType, kContextLibraryWindow, {flag});
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.boxes[0].text.contains("Flag")) << runner_.boxes[0].text.toStdString();
+  EXPECT_TRUE(Element(kImplementationTypes, "Flag"));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+
   runner_.answers = {IDYES};
-  app_.ExecuteCommand(kCmdDelete, kKindBaseType, kContextLibraryWindow, {type});
-  EXPECT_FALSE(Element(kBaseTypes, "sint8"));
+  app_.ExecuteCommand(kCmdDelete, kKindImplementationType, kContextLibraryWindow, {flag});
+  EXPECT_FALSE(Element(kImplementationTypes, "Flag"));
   EXPECT_TRUE(app_.Workspace().IsModified());
 }
 

@@ -136,7 +136,7 @@ TEST_F(LibraryItemTest, CategorySelectAll) {
   EXPECT_TRUE(cat->Execute(cmd::kDelete, nullptr));
   EXPECT_TRUE(boxes.isEmpty());
   cat->Execute(cmd::kSelectAll, nullptr);
-  EXPECT_EQ(boxes, QStringList{"Select all itmes"});
+  EXPECT_EQ(boxes, QStringList{"Select all items"});
   VSmartPtr<VLibraryCategoryCommandItem> withObject(
       new VLibraryCategoryCommandItem(Item(t.Package("A")), nullptr, nullptr));
   EXPECT_TRUE(withObject->HasNoObject());
