@@ -147,6 +147,11 @@ TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements
   EXPECT_NE(again.data(Qt::DecorationRole).value<QIcon>().cacheKey(), plain);
   EXPECT_EQ(MenuPicture(again).contains("[Object Locking]{Lock Object (off) | Unlock Object}"), true)
       << MenuPicture(again).toStdString();
+  if (ScreenshotsWanted()) {
+    view_->scrollTo(again);
+    QApplication::processEvents();
+    KeepScreenshot(window_, "library_tree_locked");
+  }
 }
 
 TEST_F(LibraryMenuTest, KeysOfTheMenusWorkOnTheTree) {
