@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "app/app_strings.h"
 #include "app/automation_server.h"
@@ -27,6 +29,7 @@
 #include "app/ui_commands.h"
 #include "core/bo/model_service_rules.h"
 #include "core/object/command_item.h"
+#include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "util/model_service_access.h"
 #include "core/object/neighbours/window_foundation.h"
@@ -38,6 +41,7 @@
 #include "core/gui/bo/element_icon_list.h"
 #include "platform/imex/persistence.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/intermediate/output_window.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/roles.h"
 #include "util/macro_expansion.h"
@@ -98,6 +102,10 @@ class VAppOutputSink : public VIOutputWindowSink {
   }
   void ShowView(int viewCategory) override {
     if (window) window->ActivatePane(viewCategory);
+  }
+  QString ViewText(int viewCategory) override { return window ? window->Output()->ViewText(viewCategory) : QString(); }
+  void ClearView(int viewCategory) override {
+    if (window) window->Output()->ClearView(viewCategory);
   }
 };
 
@@ -587,6 +595,7 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         return Workspace().IsOpen() && Workspace().ReloadWorkspace() != 0;
       case kCmdRefresh:
         if (!Workspace().IsOpen()) return false;
+        if (mainWindow_) mainWindow_->RefreshLibrary();
         GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VRefreshNotifyMessage));
         return true;
       case kCmdCheckWorkspace:
@@ -618,6 +627,67 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
     Workspace().ReportText(QString::fromUtf8(e.what()));
   }
   return false;
+}
+
+namespace {
+// A menu entry with its text; a separator when the entry is one.
+LayerMenuEntry LayerEntryOf(const VMenu::Entry& e) {
+  LayerMenuEntry out;
+  out.separator = e.separator;
+  out.text = e.text;
+  if (!e.separator && !e.popup) out.command = int(e.id);
+  return out;
+}
+}  // namespace
+
+LayerMenu VMerovanPNTApp::ItemContextMenu(int nodeValue, int context, const ElementList& elements) {
+  LayerMenu out;
+  if (!Workspace().IsOpen() || Workspace().IsBusy()) return out;
+  Guarded([&] {
+    VSmartPtr<VCommandItem> item = CreateNodeCommandItem(nodeValue, context, elements);
+    if (!item) return false;
+    VMenu menu;
+    item->BuildContextMenu(&menu);
+    if (item->GetShowInSource() != 0 && item->GetFirstObject())
+      item->ExpandShowInMenu(&menu, item->GetFirstObject(), item->GetShowInSource(), item->GetFirstContext());
+    std::function<LayerMenu(const VMenu&)> convert = [&](const VMenu& m) {
+      LayerMenu entries;
+      for (const VMenu::Entry& e : m.Entries()) {
+        LayerMenuEntry entry = LayerEntryOf(e);
+        if (e.popup) {
+          entry.popup = convert(*e.popup);
+          entry.enabled = std::any_of(entry.popup.begin(), entry.popup.end(), [](const auto& p) { return p.enabled; });
+        } else if (!e.separator) {
+          const int layer = LayerCommandOfFrameCommand(entry.command);
+          entry.layerCommand = layer;
+          if (layer != 0) {
+            entry.enabled = e.enabled && IsCommandEnabled(layer, nodeValue, context, elements, nullptr, nullptr);
+            if (!entry.enabled) entry.tip = CommandStatusTip(layer);
+          } else {
+            entry.tip = UnavailableFrameCommandReason(entry.command);
+            entry.enabled = e.enabled && entry.tip.isEmpty() && item->IsEnabled(unsigned(entry.command));
+          }
+        }
+        entries.append(std::move(entry));
+      }
+      return entries;
+    };
+    out = convert(menu);
+    return true;
+  });
+  return out;
+}
+
+bool VMerovanPNTApp::ExecuteItemCommand(int frameCommand, int nodeValue, int context, const ElementList& elements) {
+  if (!Workspace().IsOpen() || Workspace().IsBusy()) return false;
+  if (const int layer = LayerCommandOfFrameCommand(frameCommand); layer != 0)
+    return IsCommandEnabled(layer, nodeValue, context, elements, nullptr, nullptr) &&
+           ExecuteCommand(layer, nodeValue, context, elements);
+  if (!UnavailableFrameCommandReason(frameCommand).isEmpty()) return false;
+  return Guarded([&] {
+    VSmartPtr<VCommandItem> item = CreateNodeCommandItem(nodeValue, context, elements);
+    return item && item->IsEnabled(unsigned(frameCommand)) && item->Execute(unsigned(frameCommand), nullptr);
+  });
 }
 
 bool VMerovanPNTApp::ExecuteWorkspaceFileCommand(int command, const QString& path) {

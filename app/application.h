@@ -151,6 +151,10 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool PerformDrop(int sourceKind, int sourceContext, const mr::intermediate::ElementList* sources, int targetKind,
                    int targetContext, const mr::intermediate::ElementList* targets) override;
   bool HandleNotificationRequest(int type, const mr::intermediate::ElementList* elements) override;
+  mr::intermediate::LayerMenu ItemContextMenu(int nodeValue, int context,
+                                              const mr::intermediate::ElementList& elements) override;
+  bool ExecuteItemCommand(int frameCommand, int nodeValue, int context,
+                          const mr::intermediate::ElementList& elements) override;
 
  private:
   // Runs a library request, reporting a COM error of the model as the commands do.

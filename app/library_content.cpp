@@ -1,6 +1,9 @@
 #include "app/library_content.h"
 
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -196,7 +199,41 @@ QString VLibraryContent::DisplayText(IElement* e) {
   return text;
 }
 
-QIcon VLibraryContent::Icon(IElement* e) { return ElementIcon(GetElementImageIndex(e)); }
+namespace {
+
+bool IsLockedElement(IElement* e) {
+  auto packageable = ComPtr<IElement>(e).As<mr::objsrv::IPackageableElement>();
+  VARIANT_BOOL v = VARIANT_FALSE;
+  return packageable && SUCCEEDED(packageable->GetLocked(&v)) && v != VARIANT_FALSE;
+}
+
+// The element's icon with a small padlock in its lower right corner.
+QIcon WithLockMark(const QIcon& icon) {
+  constexpr int kSize = 16;
+  QPixmap pixmap = icon.pixmap(kSize, kSize);
+  if (pixmap.isNull()) {
+    pixmap = QPixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+  }
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Shackle, then body.
+  p.setPen(QPen(QColor(60, 60, 60), 1.4));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(9.5, 6.5, 5, 6), 0, 180 * 16);
+  p.setPen(QPen(QColor(60, 60, 60), 1));
+  p.setBrush(QColor(230, 180, 40));
+  p.drawRoundedRect(QRectF(8.5, 9.5, 7, 6), 1, 1);
+  p.end();
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+QIcon VLibraryContent::Icon(IElement* e) {
+  const QIcon icon = ElementIcon(GetElementImageIndex(e));
+  return IsLockedElement(e) ? WithLockMark(icon) : icon;
+}
 
 int VLibraryContent::ElementKind(IElement* e) {
   switch (ModelTypeOf(e)) {
@@ -273,4 +310,18 @@ QMimeData* VLibraryContent::MimeData(const mr::intermediate::ElementList& elemen
   data->setData(QString::fromLatin1(kDragDropMimeType), text);
   data->setText(QString::fromLatin1(text));
   return data;
+}
+
+ComPtr<IElement> VLibraryContent::PackageOf(IElement* e) {
+  auto packageable = ComPtr<IElement>(e).As<mr::objsrv::IPackageableElement>();
+  if (!packageable) return {};
+  ComPtr<mr::objsrv::IPackage> package;
+  if (FAILED(packageable->GetPackage(&package)) || !package) return {};
+  return ComPtr<IElement>(package.Get());
+}
+
+QString VLibraryContent::PackageText(IElement* package) {
+  QString path;
+  if (package && FAILED(package->GetPath(&path))) path.clear();
+  return path;
 }

@@ -31,4 +31,7 @@ class VLibraryContent : public mr::intermediate::ILibraryContent {
   int NavigationCommand(mr::objsrv::IElement* entry) override;
   QString NavigationText(int layerCommand) override;
   QMimeData* MimeData(const mr::intermediate::ElementList& elements) override;
+  // Elements are listed below their package, shown by its path.
+  mr::com::ComPtr<mr::objsrv::IElement> PackageOf(mr::objsrv::IElement* element) override;
+  QString PackageText(mr::objsrv::IElement* package) override;
 };

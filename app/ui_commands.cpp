@@ -14,6 +14,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "platform/intermediate/library_tree_model.h"
 
 using mr::intermediate::ElementList;
 
@@ -255,6 +256,22 @@ VSmartPtr<VCommandItem> OnSelection(VSelection selection) {
   return VSmartPtr<VCommandItem>(new VElementCommandItem(selection));
 }
 
+// The item over library elements; kinds with an editor get "&Open..." on top of their menu.
+VSmartPtr<VCommandItem> OnLibrarySelection(VSelection selection, int kind) {
+  const bool hasEditor = InRange(kind, 119, 121) || kind == 136;
+  return VSmartPtr<VCommandItem>(new VLibraryElementCommandItem(selection, hasEditor ? 0x21u : 0x20u));
+}
+
+// Commands of the items' menus that have no layer command and do not run here yet.
+struct UnavailableFrameCommand {
+  int frameCommand;
+  const char* reason;
+};
+constexpr UnavailableFrameCommand kUnavailableFrameCommands[] = {
+    {42014, "The administrative data sheet is not part of this program yet."},
+    {32988, "Connector tracing is not part of this program yet."},
+};
+
 }  // namespace
 
 int FrameCommandOfLayerCommand(int layerCommand) {
@@ -334,11 +351,18 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
     case 122:
     case 123:
       if (single) return VSmartPtr<VCommandItem>(new VCommandItemDataType4X(selection.front().object, true));
-      return OnSelection(std::move(selection));
+      return OnLibrarySelection(std::move(selection), kind);
     case 130:
     case 131:
       if (single) return VSmartPtr<VCommandItem>(new VCommandItemLibraryPortInterface(selection.front().object, true));
-      return OnSelection(std::move(selection));
+      return OnLibrarySelection(std::move(selection), kind);
+    case 132:
+    case 133:
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemLibraryMappingSet(std::move(selection)));
+    case mr::intermediate::kNodePackage:
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemLibraryPackage(std::move(selection)));
     case 302:
     case 303:
     case 304:
@@ -348,11 +372,41 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
       selection.resize(1);
       return OnSelection(std::move(selection));
     default:
-      if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137) || kind == 139 ||
-          InRange(kind, 300, 301) || InRange(kind, 306, 307))
-        return OnSelection(std::move(selection));
+      if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137))
+        return OnLibrarySelection(std::move(selection), kind);
+      if (InRange(kind, 300, 301) || InRange(kind, 306, 307)) return OnSelection(std::move(selection));
       return nullptr;
   }
+}
+
+VSmartPtr<VCommandItem> CreateNodeCommandItem(int nodeValue, int context, const ElementList& objects) {
+  if (objects.isEmpty() && (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141))
+    return CreateCategoryCommandItem(nodeValue);
+  if (objects.isEmpty()) return nullptr;
+  return CreateElementCommandItem(nodeValue, context, objects);
+}
+
+int LayerCommandOfFrameCommand(int frameCommand) {
+  static const std::map<int, int> map = [] {
+    std::map<int, int> m;
+    for (const LayerFramePair& p : kLayerFrameCommands) {
+      // The library dialogs share frame ids with item commands; navigations are no item's.
+      if (p.layerCommand == mr::intermediate::kCmdPackages || p.layerCommand == mr::intermediate::kCmdExternalFiles ||
+          p.layerCommand < 2000 || p.layerCommand >= 3099)
+        continue;
+      m.emplace(p.frameCommand, p.layerCommand);  // the first layer command of a frame id
+    }
+    return m;
+  }();
+  const auto it = map.find(frameCommand);
+  return it == map.end() ? 0 : it->second;
+}
+
+QString UnavailableFrameCommandReason(int frameCommand) {
+  for (const UnavailableFrameCommand& u : kUnavailableFrameCommands)
+    if (u.frameCommand == frameCommand) return QString::fromLatin1(u.reason);
+  if (frameCommand == int(cmd::kShowInPlaceholder)) return LoadResourceString(57501);
+  return {};
 }
 
 VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, int context,

@@ -32,6 +32,16 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const mr
 VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, int context,
                                                const mr::intermediate::ElementList& objects);
 
+// The command item behind a library tree node: the category item of a category row (no
+// elements), else the element item over the selected elements (the factories above).
+VSmartPtr<VCommandItem> CreateNodeCommandItem(int nodeValue, int context, const mr::intermediate::ElementList& objects);
+// The layer command that a main-frame command of an item's menu runs as, so that the menu, the
+// shortcuts and automation take one path; 0 when the command item carries it out itself.
+int LayerCommandOfFrameCommand(int frameCommand);
+// Why a main-frame command of an item's menu without a layer command does not run in this
+// program; empty when it runs.
+QString UnavailableFrameCommandReason(int frameCommand);
+
 // Why a library command does not run in this program (its dialog or tool is not
 // part of it, or the kind a creation command makes has no property sheet); empty when it runs.
 QString UnavailableLayerCommandReason(int layerCommand);

@@ -386,6 +386,8 @@ class VExplorerElementCommandItem : public VElementCommandItem {
   using VElementCommandItem::VElementCommandItem;
   bool IsEnabled(unsigned id) override {
     if (id == cmd::kProperties) return bool(SheetElement());
+    // No editor of administrative data answers the base's request yet.
+    if (id == cmd::kAdminData) return false;
     return VElementCommandItem::IsEnabled(id);
   }
   bool Execute(unsigned id, VWindowHandle parent) override {

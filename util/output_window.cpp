@@ -14,3 +14,9 @@ void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int
 void ShowOutputView(int viewCategory) {
   if (g_sink) g_sink->ShowView(viewCategory);
 }
+
+QString OutputViewText(int viewCategory) { return g_sink ? g_sink->ViewText(viewCategory) : QString(); }
+
+void ClearOutputView(int viewCategory) {
+  if (g_sink) g_sink->ClearView(viewCategory);
+}

@@ -14,6 +14,9 @@ class VIOutputWindowSink {
   virtual ~VIOutputWindowSink() = default;
   virtual void WriteLine(int level, const QString& text, int viewCategory, int messageCategory) = 0;
   virtual void ShowView(int viewCategory) = 0;
+  // The lines a view shows, each ended by a line end (empty for a sink that keeps none).
+  virtual QString ViewText(int viewCategory) { return {}; }
+  virtual void ClearView(int viewCategory) {}
 };
 
 VIOutputWindowSink* GetOutputWindowSink();
@@ -23,3 +26,6 @@ void SetOutputWindowSink(VIOutputWindowSink* sink);
 void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int messageCategory);
 // Asks the output window to show the view of that category.
 void ShowOutputView(int viewCategory);
+// The lines of a view, each ended by a line end; empty without a sink.
+QString OutputViewText(int viewCategory);
+void ClearOutputView(int viewCategory);

@@ -251,10 +251,10 @@ bool VCommandItem::IsEnabled(unsigned id) {
     case cmd::kReplaceLegacyDataTypes:
     case cmd::kFindDuplicateUuids:
     case cmd::kParentProperties:
-    case cmd::kLock:
-    case cmd::kUnlock:
     case cmd::kSelectAll:
     case cmd::kProperties: return true;
+    case cmd::kLock: return CanLockOrUnlock(true);
+    case cmd::kUnlock: return CanLockOrUnlock(false);
     case cmd::kDelete: return CanDelete();
     case cmd::kAdminData: return selection_.size() == 1;
     case cmd::kAssignToFunction: return CanAssignToFunction();
@@ -451,6 +451,20 @@ bool VCommandItem::ExportSelectionToMcf() {
     return true;
   }
   ShowErrorMessage(8273);
+  return false;
+}
+
+bool VCommandItem::CanLockOrUnlock(bool lock) {
+  // Enabled while some selected element is in the other state; elements whose lock is
+  // protected keep it.
+  for (const auto& e : selection_) {
+    if (!e.object || e.object->IsLockReadOnly()) continue;
+    auto packageable = e.object->GetObject().As<os::IPackageableElement>();
+    if (!packageable) continue;
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    if (FAILED(packageable->GetLocked(&locked))) continue;
+    if (IsVariantTrue(locked) != lock) return true;
+  }
   return false;
 }
 

@@ -90,7 +90,9 @@ class VCommandItem : public VIRefCount {
   virtual bool IsPlainEntryDeletable(const VSelectionEntry& entry);
   virtual bool IsOwnerEntryDeletable(const VSelectionEntry& entry);
   virtual bool IsRootEntryDeletable(const VSelectionEntry& entry);
-  virtual bool CheckPendingChanges() { return true; }
+  // The approval of the collected work before the model changes; the base runs the checks that
+  // keep the workspace whole (ApproveDeletions, ApproveMoves).
+  virtual bool CheckPendingChanges();
   virtual bool ConfirmPendingChanges() { return true; }
   virtual bool CheckAppliedChanges() { return true; }
   virtual bool ConfirmAppliedChanges() { return true; }
@@ -122,6 +124,8 @@ class VCommandItem : public VIRefCount {
   bool ExportSelection(bool check);
   bool ExportParentsOfEcuCompositions();
   bool ExportSelectionToMcf();
+  // Whether Lock (true) or Unlock (false) would change some selected element.
+  bool CanLockOrUnlock(bool lock);
   bool LockSelection();
   bool UnlockSelection();
   bool ShowObjectUsage(VWindowHandle parent);
@@ -142,6 +146,17 @@ class VCommandItem : public VIRefCount {
   void RecordDropLink(const VSmartPtr<VDataItem>& object, const VSmartPtr<VDataItem>& target,
                       const VSmartPtr<VDataItem>& context);
   void RecordLinkDeletion(const VSmartPtr<VDataItem>& object, const VSmartPtr<VDataItem>& context);
+
+  // Refuses, with one message in words, deleting an element that is read-only, locked or still
+  // referred to by an element that is not deleted with it (message 16754 names at most ten
+  // referrers). Also refuses a package that holds content.
+  bool ApproveDeletions();
+  // Refuses moving read-only or locked elements, elements that read-only elements refer to,
+  // and elements whose names the target package already holds.
+  bool ApproveMoves();
+  // The entries a delete would skip because they are read-only: refused in words before any
+  // question is asked. True when none is.
+  bool ApproveReadOnlyEntries();
 
   // Pending changes, as a model-changing operation records them.
   template <class T>

@@ -5,7 +5,114 @@
 #include "core/object/data_manager.h"
 #include "core/object/notify_manager.h"
 
+#include <QSet>
+
+#include "core/bo/element_display_names.h"
+#include "core/bo/element_paths.h"
+#include "core/constants/workspace_option_keys.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+#include "util/delete_checks.h"
+#include "util/message_box_runner.h"
+#include "core/object/neighbours/application_shell.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+
 namespace {
+
+// Refusals that have no text of their own in the string table.
+constexpr const char kDeleteReadOnlyText[] = "The item %s cannot be deleted because it is read-only.";
+constexpr const char kDeleteLockedText[] =
+    "The item %s cannot be deleted because it or its package is locked. Unlock it first.";
+constexpr const char kMoveLockedText[] =
+    "The item %s cannot be moved because it or its package is locked. Unlock it first.";
+constexpr const char kDeletePackageContentText[] =
+    "Cannot delete package <%s>.\n\nThe package includes one or more elements:";
+// At most this many names are listed in a refusal.
+constexpr int kRefusalNameLimit = 10;
+
+QString ChangeText(int stringId, std::initializer_list<FormatArg> args) {
+  return FormatText(LoadResourceString(stringId), args);
+}
+
+QString ChangeKeyOf(mr::objsrv::IElement* e) {
+  QString key;
+  if (e) ThrowIfFailed(e->GetKey(&key));
+  return key;
+}
+
+// The element's display name; with the path flag, with its package path.
+QString ChangeDisplayNameOf(mr::objsrv::IElement* e, std::uint8_t flags = 0) {
+  QString text;
+  if (e && (FAILED(GetElementDisplayName(e, flags, &text)) || text.isEmpty())) e->GetShortName(&text);
+  return text;
+}
+
+// The names in the program's list convention: "<a>,\n<b>" after an empty line, ",\n ...." when
+// more were found than are shown.
+QString RefusalNameList(const QStringList& names, bool more) {
+  if (names.isEmpty()) return {};
+  QString list = QStringLiteral("\n\n<") + names.join(QStringLiteral(">,\n<")) + QLatin1Char('>');
+  if (more) list += QStringLiteral(",\n ....");
+  return list;
+}
+
+void ShowRefusal(const QString& text) { AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+
+bool IsLockedOrInLocked(mr::objsrv::IElement* e) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  return e && SUCCEEDED(IsLockedInPackageChain(e, &v)) && v != VARIANT_FALSE;
+}
+
+bool IsPackageElement(mr::objsrv::IElement* e) {
+  int type = -1;
+  return e && SUCCEEDED(e->GetModelTypeId(&type)) && type == mr::objsrv::kind::kPackage;
+}
+
+// Whether the package or one of its sub-packages is a default package of new elements.
+bool HoldsDefaultPackage(mr::objsrv::IElement* package) {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  QString path;
+  if (!model || FAILED(package->GetPath(&path)) || path.isEmpty()) return false;
+  const QString* const options[] = {
+      &kOptDefaultPackageComponentTypes,     &kOptDefaultPackageDataTypes,
+      &kOptDefaultPackageConstants,          &kOptDefaultPackageModeDeclarationGroups,
+      &kOptDefaultPackagePortInterfaces,     &kOptDefaultPackageBlueprints,
+      &kOptDefaultPackageBlueprintMappingSets, &kOptDefaultPackageSwAddrMethods,
+      &kOptDefaultPackageDataTypeMappingSets, &kOptDefaultPackageCompuMethods,
+      &kOptDefaultPackageDataConstrs,        &kOptDefaultPackageUnits,
+      &kOptDefaultPackageBaseTypes,          &kOptDefaultPackageEndToEndProtections};
+  for (const QString* option : options) {
+    QString value;
+    if (FAILED(model->ReadSetting(kSectionDefaultPackages, *option, &value)) || value.isEmpty()) continue;
+    if (value == path || value.startsWith(path + QLatin1Char('/'))) return true;
+  }
+  return false;
+}
+
+// The element that a referrer belongs to in the library: its top-level owner (itself when it has
+// none).
+ComPtr<mr::objsrv::IElement> ReferrerOwnerOf(mr::objsrv::IElement* referrer) {
+  ComPtr<mr::objsrv::IElement> owner;
+  if (referrer && (FAILED(referrer->GetTopLevelOwner(&owner)) || !owner)) owner = referrer;
+  return owner;
+}
+
+// The elements a delete removes: by key, with the packages among them (whose content goes too).
+struct DeletedSet {
+  QSet<QString> keys;
+  std::vector<ComPtr<mr::objsrv::IElement>> packages;
+  bool Contains(mr::objsrv::IElement* e) const {
+    if (!e) return false;
+    if (keys.contains(ChangeKeyOf(e))) return true;
+    for (const auto& p : packages) {
+      VARIANT_BOOL inside = VARIANT_FALSE;
+      if (SUCCEEDED(IsAncestorPackage(p.Get(), e, &inside)) && inside != VARIANT_FALSE) return true;
+    }
+    return false;
+  }
+};
 
 void BroadcastChange(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
@@ -58,6 +165,187 @@ void VCommandItem::RecordLinkDeletion(const VSmartPtr<VDataItem>& object, const 
   if (object && context) AddUnique(GroupOf(pending_.linkDeletions, context), object);
 }
 
+bool VCommandItem::CheckPendingChanges() { return ApproveDeletions() && ApproveMoves(); }
+
+bool VCommandItem::ApproveReadOnlyEntries() {
+  for (const auto& e : selection_) {
+    if (!e.object || e.context || !e.object->IsReadOnly()) continue;
+    ShowRefusal(FormatText(QString::fromLatin1(kDeleteReadOnlyText), {e.object->GetDisplayName()}));
+    return false;
+  }
+  return true;
+}
+
+bool VCommandItem::ApproveDeletions() {
+  if (pending_.deletions.empty()) return true;
+  DeletedSet deleted;
+  std::vector<ComPtr<mr::objsrv::IElement>> objects;
+  for (const auto& item : pending_.deletions) {
+    ComPtr<mr::objsrv::IElement> o = item->GetObject();
+    if (!o) continue;
+    deleted.keys.insert(ChangeKeyOf(o.Get()));
+    if (IsPackageElement(o.Get())) deleted.packages.push_back(o);
+    objects.push_back(o);
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    mr::objsrv::IElement* o = objects[i].Get();
+    const QString name = ChangeDisplayNameOf(o);
+    if (IsLockedOrInLocked(o)) {
+      ShowRefusal(FormatText(QString::fromLatin1(kDeleteLockedText), {name}));
+      return false;
+    }
+    if (IsPackageElement(o) && HoldsDefaultPackage(o)) {
+      ShowMessage(6731, MB_OK | MB_ICONEXCLAMATION, {name});
+      return false;
+    }
+    int blocking = -1;
+    const bool passes = CheckElementDeletable(o, blocking);
+    if (!passes && IsPackageElement(o)) {
+      // A package goes only empty: what it holds would go with it unasked.
+      QStringList names;
+      bool more = false;
+      ComPtr<mr::objsrv::ICollection> children;
+      ThrowIfFailed(o->GetChildrenOfKind(-1, &children));
+      int n = 0;
+      if (children) ThrowIfFailed(children->GetCount(&n));
+      for (int c = 1; c <= n; ++c) {
+        ComPtr<mr::objsrv::IElement> child;
+        ThrowIfFailed(children->GetItem(c, &child));
+        if (!child) continue;
+        if (names.size() == kRefusalNameLimit) {
+          more = true;
+          break;
+        }
+        names.append(ChangeDisplayNameOf(child.Get()));
+      }
+      ShowRefusal(FormatText(QString::fromLatin1(kDeletePackageContentText), {name}) + RefusalNameList(names, more));
+      return false;
+    }
+    // The referrers by the library element they belong to; those deleted in the same change go.
+    QStringList names;
+    QSet<QString> seen;
+    bool more = false;
+    int found = 0;
+    // The kinds' table, and what the server reports as referring to the element itself (a data
+    // type holding the reference of its details, for one).
+    ComPtr<mr::objsrv::ICollection> direct;
+    ThrowIfFailed(o->GetAllReferrers(&direct));
+    for (const auto& referrers : {CollectReferrers(o), direct}) {
+      if (!referrers) continue;
+      int n = 0;
+      ThrowIfFailed(referrers->GetCount(&n));
+      found += n;
+      for (int r = 1; r <= n && !more; ++r) {
+        ComPtr<mr::objsrv::IElement> referrer;
+        ThrowIfFailed(referrers->GetItem(r, &referrer));
+        ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
+        if (!owner || deleted.Contains(owner.Get()) || deleted.Contains(referrer.Get())) continue;
+        const QString key = ChangeKeyOf(owner.Get());
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        if (names.size() == kRefusalNameLimit) {
+          more = true;
+          break;
+        }
+        names.append(ChangeDisplayNameOf(owner.Get()));
+      }
+    }
+    if (names.isEmpty() && (passes || found > 0)) continue;  // unused, or every referrer goes with it
+    ShowRefusal(ChangeText(16754, {name}) + RefusalNameList(names, more));
+    return false;
+  }
+  return true;
+}
+
+bool VCommandItem::ApproveMoves() {
+  if (pending_.moves.empty()) return true;
+  // Read-only or locked content of the moved hierarchies.
+  for (const auto& target : pending_.moves) {
+    for (const auto& group : target.members) {
+      for (const auto& item : group.members) {
+        ComPtr<mr::objsrv::IElement> o = item->GetObject();
+        if (!o) continue;
+        bool readOnly = false;
+        if (IsPackageElement(o.Get())) {
+          VARIANT_BOOL v = VARIANT_FALSE;
+          ThrowIfFailed(IsPackageContentReadOnly(o.Get(), &v));
+          readOnly = v != VARIANT_FALSE;
+        } else {
+          readOnly = item->IsReadOnly();
+        }
+        if (readOnly) {
+          ShowMessage(6789, MB_OK | MB_ICONEXCLAMATION);
+          return false;
+        }
+        if (IsLockedOrInLocked(o.Get())) {
+          ShowRefusal(FormatText(QString::fromLatin1(kMoveLockedText), {item->GetDisplayName()}));
+          return false;
+        }
+      }
+    }
+  }
+  // Referrers that cannot follow the move, and names the target package holds already.
+  bool blocked = false;
+  QStringList clashes;
+  for (const auto& target : pending_.moves) {
+    QSet<QString> held;
+    if (target.key) {
+      if (ComPtr<mr::objsrv::IElement> package = target.key->GetObject()) {
+        ComPtr<mr::objsrv::ICollection> children;
+        ThrowIfFailed(package->GetChildrenOfKind(-1, &children));
+        int n = 0;
+        if (children) ThrowIfFailed(children->GetCount(&n));
+        for (int c = 1; c <= n; ++c) {
+          ComPtr<mr::objsrv::IElement> child;
+          ThrowIfFailed(children->GetItem(c, &child));
+          QString shortName;
+          if (child && SUCCEEDED(child->GetShortName(&shortName))) held.insert(shortName);
+        }
+      }
+    }
+    for (const auto& group : target.members) {
+      for (const auto& item : group.members) {
+        ComPtr<mr::objsrv::IElement> o = item->GetObject();
+        if (!o) continue;
+        QString shortName;
+        ThrowIfFailed(o->GetShortName(&shortName));
+        if (held.contains(shortName)) clashes.append(shortName);
+        ComPtr<mr::objsrv::ICollection> referrers;
+        ThrowIfFailed(o->GetAllReferrers(&referrers));
+        int n = 0;
+        if (referrers) ThrowIfFailed(referrers->GetCount(&n));
+        QString lines;
+        for (int r = 1; r <= n; ++r) {
+          ComPtr<mr::objsrv::IElement> referrer;
+          ThrowIfFailed(referrers->GetItem(r, &referrer));
+          ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
+          if (!owner || !owner.As<mr::objsrv::IPackageableElement>()) continue;
+          VARIANT_BOOL readOnly = VARIANT_FALSE;
+          ThrowIfFailed(owner->GetReadOnly(&readOnly));
+          // A referrer that is read-only because it is locked follows the move all the same.
+          if (readOnly == VARIANT_FALSE || IsLockedOrInLocked(owner.Get())) continue;
+          lines += ChangeText(178, {ChangeDisplayNameOf(owner.Get(), 1)});
+        }
+        if (!lines.isEmpty()) {
+          WriteOutputWindowLine(1, ChangeText(6868, {item->GetDisplayName()}) + lines);
+          blocked = true;
+        }
+      }
+    }
+  }
+  if (blocked) {
+    ShowMessage(6863, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (!clashes.isEmpty()) {
+    QString list;
+    for (int i = 0; i < clashes.size(); ++i) list += FormatText(QStringLiteral("%d, <%s>\n"), {i + 1, clashes[i]});
+    ShowErrorText(ChangeText(6871, {list}));
+    return false;
+  }
+  return true;
+}
+
 bool VCommandItem::CanDelete() {
   if (selection_.empty()) return false;
   const VSelectionEntry& first = selection_.front();
@@ -86,14 +374,16 @@ bool VCommandItem::ConfirmDelete() {
 
 bool VCommandItem::DeleteSelection() {
   VWaitCursor wait;
-  if (!CanDelete() || !ConfirmDelete()) return true;
+  if (!CanDelete()) return true;
+  // What refuses the delete says so before the user is asked to confirm it.
+  if (!ApproveReadOnlyEntries()) return true;
   ResetPendingChanges();
   for (const auto& e : selection_) {
     if (!e.object) continue;
     if (IsPlainEntryDeletable(e)) RecordObjectDeletion(e.object);
     if (IsOwnerEntryDeletable(e)) RecordLinkDeletion(e.object, e.context);
   }
-  if (!CheckPendingChanges() || !ConfirmPendingChanges()) {
+  if (!CheckPendingChanges() || !ConfirmDelete() || !ConfirmPendingChanges()) {
     ResetPendingChanges();
     return true;
   }

@@ -1,8 +1,19 @@
 #include "core/object/library_items.h"
 
+#include <algorithm>
+#include <memory>
+
+#include <QSaveFile>
+
 #include "core/bo/data_type_categories.h"
+#include "core/bo/element_paths.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/change_set.h"
 #include "core/object/data_manager.h"
+#include "core/object/notify_manager.h"
+#include "core/object/property_messages.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "util/model_service_access.h"
@@ -10,6 +21,8 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "platform/com/comerror.h"
 #include "util/app_message_box.h"
+#include "util/message_box_runner.h"
+#include "util/output_window.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
@@ -115,24 +128,134 @@ VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option) {
   return VDataManager::WrapObject(package.Get());
 }
 
+namespace {
+
+const VLibraryCategorySearch kCategorySearches[] = {
+    {kNodeComponentTypes, 33830, "Find Unused Application Component Types..."},
+    {101, 33830, "Find Unused Application Component Types..."},
+    {kNodeApplicationTypes, 33840, "Find Unused Application Data Types..."},
+    {kNodeImplementationTypes, 33841, "Find Unused Implementation Data Types..."},
+    {kNodeBaseTypes, 38818, "Find Unused Base Types..."},
+    {kNodeUnits, 38821, "Find Unused Units..."},
+    {kNodeCompuMethods, 38819, "Find Unused Compu Methods..."},
+    {kNodeDataConstraints, 38820, "Find Unused Data Constraints..."},
+    {kNodeConstants, 33832, "Find Unused Constants..."},
+    {kNodeModeGroups, 33835, "Find Unused Mode Declaration Groups..."},
+    {kNodePortInterfaces, 33836, "Find Unused Port Interfaces..."},
+    {kNodeMappingSets, 38822, "Find Unused Type Mapping Sets..."},
+    {kNodeBlueprintMappingSets, 33056, "Find Unused Blueprint Mapping Sets..."},
+    {kNodePortBlueprints, 33957, "Find Unused Blueprints..."},
+    {kNodeAddressingMethods, 36553, "Find Unused Addressing Methods..."},
+};
+
+}  // namespace
+
+const VLibraryCategorySearch* FindLibraryCategorySearch(int node) {
+  for (const VLibraryCategorySearch& c : kCategorySearches)
+    if (c.node == node) return &c;
+  return nullptr;
+}
+
+std::vector<int> LibraryCategoryKinds(int node) {
+  std::vector<int> kinds;
+  if (node == 101) node = kNodeComponentTypes;  // compositions are component types too
+  for (const VLibraryCreationCommand& c : kCreationCommands)
+    if (c.node == node && std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end()) kinds.push_back(c.kind);
+  return kinds;
+}
+
+bool BuildStandardMenuWithLocking(VCommandItem* item, VMenu* menu, unsigned flags) {
+  if (!item || !item->AppendStandardMenu(menu, flags)) return false;
+  const int below = VCommandItem::FindMenuCommand(menu, cmd::kObjectUsage);
+  if (below < 0) return false;
+  auto locking = std::make_shared<VMenu>();
+  locking->AppendCommand(cmd::kLock, QStringLiteral("Lock Object"));
+  locking->AppendCommand(cmd::kUnlock, QStringLiteral("Unlock Object"));
+  menu->InsertPopup(below, QStringLiteral("Object Locking"), std::move(locking));
+  return true;
+}
+
 bool VLibraryCategoryCommandItem::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
-  if (menu->InsertBeforeCommand(32771, {cmd::kSelectAll, LoadResourceString(16160)}))
+  if (node_ >= 0) {
+    // Top to bottom: the creation entries, the find-unused entry, Paste, then what the menu held.
+    InsertPasteEntries(menu, 0, 0);
+    int at = 0;
+    for (const VLibraryCreationCommand& c : kCreationCommands)
+      if (c.node == node_) menu->InsertCommand(at++, c.command, QString::fromLatin1(c.text));
+    if (at > 0) menu->InsertSeparator(at++);
+    if (const VLibraryCategorySearch* search = FindLibraryCategorySearch(node_)) {
+      menu->InsertCommand(at++, search->command, QString::fromLatin1(search->text));
+      menu->InsertSeparator(at++);
+    }
+  }
+  if (menu->InsertBeforeCommand(32771, {cmd::kSelectAll, LoadResourceString(16160)})) {
     menu->InsertBeforeCommand(32771, VMenu::Entry::Separator());
+  } else {
+    menu->AppendCommand(cmd::kSelectAll, LoadResourceString(16160));
+    menu->AppendSeparator();
+  }
   return true;
 }
 
 bool VLibraryCategoryCommandItem::IsEnabled(unsigned id) {
   if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id, node_))
     return HasNewElementSheet(c->kind, c->category);
+  if (const VLibraryCategorySearch* search = FindLibraryCategorySearch(node_); search && search->command == id)
+    return VCommandItem::IsEnabled(id);
+  if (id == cmd::kPaste) return node_ >= 0 && CanPaste();
   return id == cmd::kSelectAll;
 }
 
 bool VLibraryCategoryCommandItem::Execute(unsigned id, VWindowHandle parent) {
   if (id == cmd::kSelectAll) return SelectAll();
   if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id, node_)) return CreateElement(*c, parent);
+  if (const VLibraryCategorySearch* search = FindLibraryCategorySearch(node_); search && search->command == id)
+    return VCommandItem::Execute(id, parent);
+  if (id == cmd::kPaste && node_ >= 0) return PasteIntoCategory();
   return true;
 }
+
+VSelection VLibraryCategoryCommandItem::PastedEntries() {
+  VSelection taken;
+  if (!IsEditable() || GetDataManager()->IsClipboardForeign()) return taken;
+  int sourceFlag = 0;
+  VSelection pasted;
+  if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return taken;
+  const std::vector<int> kinds = LibraryCategoryKinds(node_);
+  for (const auto& e : pasted)
+    if (e.object && !e.context && std::find(kinds.begin(), kinds.end(), e.object->GetTypeId()) != kinds.end())
+      taken.push_back(e);
+  return taken;
+}
+
+bool VLibraryCategoryCommandItem::CanPaste() { return !PastedEntries().empty(); }
+
+bool VLibraryCategoryCommandItem::PasteIntoCategory() {
+  VWaitCursor wait;
+  const VSelection pasted = PastedEntries();
+  if (pasted.empty()) return true;
+  ResetPendingChanges();
+  createMessage_ = new VCreateNotifyMessage;
+  selectItemMessage_ = new VSelectItemNotifyMessage;
+  RunInChangeSet([&] {
+    for (const auto& e : pasted) {
+      const QString* option = DefaultPackageOptionOfKind(e.object->GetTypeId());
+      VSmartPtr<VDataItem> package = option ? WorkspaceDefaultPackageItem(*option) : nullptr;
+      VSmartPtr<VDataItem> copy = package ? e.object->CopyTo(package) : e.object->Duplicate();
+      if (!copy) continue;
+      createMessage_->AddItem(copy, true);
+      selectItemMessage_->AddItem(copy, true);
+    }
+  });
+  GetNotifyManager()->Broadcast(nullptr, createMessage_);
+  GetNotifyManager()->Broadcast(nullptr, selectItemMessage_);
+  return true;
+}
+
+namespace {
+bool WriteDefaultSet(int kind, const QString& path);
+}  // namespace
 
 bool VLibraryCategoryCommandItem::CreateElement(const VLibraryCreationCommand& command, VWindowHandle parent) {
   if (!HasNewElementSheet(command.kind, command.category)) return false;
@@ -141,22 +264,244 @@ bool VLibraryCategoryCommandItem::CreateElement(const VLibraryCreationCommand& c
   VSmartPtr<VDataItem> package =
       command.defaultPackage ? WorkspaceDefaultPackageItem(*command.defaultPackage) : nullptr;
   ComPtr<VModelObject> packageObject = package ? package->GetObject() : nullptr;
-  RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, nullptr);
+  ComPtr<VModelObject> created;
+  RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, &created);
+  // The first mapping set of its kind becomes the workspace's default set.
+  QString path;
+  if (created && VCommandItemLibraryMappingSet::DefaultOption(command.kind) &&
+      VCommandItemLibraryMappingSet::DefaultSetPath(command.kind).isEmpty() && SUCCEEDED(created->GetPath(&path)))
+    WriteDefaultSet(command.kind, path);
   return true;
 }
 
+namespace {
+
+// Popups of the package menu for the categories with several creation commands.
+struct PackagePopup {
+  int node;
+  const char* text;
+};
+constexpr PackagePopup kPackagePopups[] = {
+    {kNodeComponentTypes, "New Component Type"}, {kNodeApplicationTypes, "Application Data Types"},
+    {kNodeImplementationTypes, "Implementation Data Types"}, {kNodeConstants, "New Constant"},
+    {kNodePortInterfaces, "New Port Interface"}, {kNodeMappingSets, "New Mapping Set"},
+};
+constexpr int kPackageMenuNodes[] = {kNodeComponentTypes, kNodeApplicationTypes, kNodeImplementationTypes,
+                                     kNodeBaseTypes,      kNodeUnits,            kNodeCompuMethods,
+                                     kNodeDataConstraints, kNodeConstants,        kNodeModeGroups,
+                                     kNodePortInterfaces, kNodeMappingSets,      kNodeBlueprintMappingSets,
+                                     kNodePortBlueprints, kNodeAddressingMethods};
+
+bool IsPackageLocked(VModelObject* o) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  return o && SUCCEEDED(IsLockedInPackageChain(o, &v)) && v != VARIANT_FALSE;
+}
+
+}  // namespace
+
+ComPtr<VModelObject> VCommandItemLibraryPackage::WritablePackage() {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (!first || selection_.size() != 1 || !IsEditable() || first->IsReadOnly()) return nullptr;
+  ComPtr<VModelObject> o = first->GetObject();
+  if (!o || !o.As<mr::objsrv::IPackage>() || IsPackageLocked(o.Get())) return nullptr;
+  return o;
+}
+
+bool VCommandItemLibraryPackage::BuildContextMenu(VMenu* menu) {
+  if (!BuildStandardMenuWithLocking(this, menu)) return false;
+  // New elements of each kind on top, those of a category with several kinds in a popup.
+  int at = 0;
+  for (int node : kPackageMenuNodes) {
+    std::vector<const VLibraryCreationCommand*> commands;
+    for (const VLibraryCreationCommand& c : kCreationCommands)
+      if (c.node == node) commands.push_back(&c);
+    if (commands.empty()) continue;
+    const char* popupText = nullptr;
+    for (const PackagePopup& p : kPackagePopups)
+      if (p.node == node && commands.size() > 1) popupText = p.text;
+    if (!popupText) {
+      for (const auto* c : commands) menu->InsertCommand(at++, c->command, QString::fromLatin1(c->text));
+      continue;
+    }
+    auto popup = std::make_shared<VMenu>();
+    for (const auto* c : commands) popup->AppendCommand(c->command, QString::fromLatin1(c->text));
+    menu->InsertPopup(at++, QString::fromLatin1(popupText), std::move(popup));
+  }
+  menu->InsertSeparator(at);
+  return true;
+}
+
+bool VCommandItemLibraryPackage::IsEnabled(unsigned id) {
+  switch (id) {
+    case cmd::kExportXmlDebug:
+    case cmd::kExportXml:
+    case cmd::kExportMcf:
+      return false;
+    case cmd::kSelectAll:
+      return true;
+    case cmd::kProperties:
+      return selection_.size() == 1;
+    default:
+      break;
+  }
+  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id))
+    return WritablePackage() && HasNewElementSheet(c->kind, c->category);
+  return VCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemLibraryPackage::Execute(unsigned id, VWindowHandle parent) {
+  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id)) {
+    ComPtr<VModelObject> package = WritablePackage();
+    if (package && HasNewElementSheet(c->kind, c->category))
+      RunNewElementSheet(c->kind, c->category, package.Get(), parent, nullptr);
+    return true;
+  }
+  // A paste goes into the package, never beside it.
+  if (id == cmd::kPaste) return PasteIntoTarget();
+  return VCommandItem::Execute(id, parent);
+}
+
+bool VCommandItemLibraryPackage::CanPaste() { return WritablePackage() && VCommandItem::CanPaste(); }
+
+bool VCommandItemLibraryPackage::AcceptsChild(const VSelectionEntry& entry) {
+  if (!entry.object || entry.context) return false;
+  ComPtr<VModelObject> target = WritablePackage();
+  ComPtr<VModelObject> o = entry.object->GetObject();
+  if (!target || !o || !o.As<mr::objsrv::IPackageableElement>()) return false;
+  if (ModelObjectEqual(o.Get(), target.Get())) return false;
+  // Only library elements and packages: what a package holds directly.
+  VARIANT_BOOL top = VARIANT_FALSE;
+  if (FAILED(o->GetIsTopLevel(&top)) || top == VARIANT_FALSE) return false;
+  if (o.As<mr::objsrv::IPackage>()) {
+    // Not into itself or one of its own sub-packages.
+    VARIANT_BOOL inside = VARIANT_FALSE;
+    if (SUCCEEDED(IsAncestorPackage(o.Get(), target.Get(), &inside)) && inside != VARIANT_FALSE) return false;
+  }
+  return true;
+}
+
+const QString* VCommandItemLibraryMappingSet::DefaultOption(int kind) {
+  if (kind == kind::kDataTypeMappingSet) return &kOptDefaultDataTypeMappingSet;
+  if (kind == kind::kPortInterfaceMappingSet) return &kOptDefaultPortInterfaceMappingSet;
+  return nullptr;
+}
+
+QString VCommandItemLibraryMappingSet::DefaultSetPath(int kind) {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  const QString* option = DefaultOption(kind);
+  QString path;
+  if (!model || !option || FAILED(model->ReadSetting(kSectionDefaultMappingSets, *option, &path))) path.clear();
+  return path;
+}
+
+namespace {
+QString PathOfItem(const VSmartPtr<VDataItem>& item) {
+  QString path;
+  ComPtr<VModelObject> o = item ? item->GetObject() : nullptr;
+  if (o && FAILED(o->GetPath(&path))) path.clear();
+  return path;
+}
+
+bool WriteDefaultSet(int kind, const QString& path) {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  const QString* option = VCommandItemLibraryMappingSet::DefaultOption(kind);
+  int refused = 0;
+  return model && option && SUCCEEDED(model->WriteSetting(kSectionDefaultMappingSets, *option, path, &refused));
+}
+}  // namespace
+
+bool VCommandItemLibraryMappingSet::BuildContextMenu(VMenu* menu) {
+  if (!VLibraryElementCommandItem::BuildContextMenu(menu)) return false;
+  // Below the "Object Locking" popup.
+  const int usage = FindMenuCommand(menu, cmd::kObjectUsage);
+  menu->InsertSeparator(usage + 1);
+  menu->InsertCommand(usage + 2, kSetAsDefault, QStringLiteral("Set as default Mapping Set"));
+  return true;
+}
+
+bool VCommandItemLibraryMappingSet::IsEnabled(unsigned id) {
+  if (id != kSetAsDefault) return VLibraryElementCommandItem::IsEnabled(id);
+  if (selection_.size() != 1 || !selection_.front().object) return false;
+  if (!GetDataManager()->GetModel()) return false;
+  const int kind = selection_.front().object->GetTypeId();
+  return DefaultOption(kind) && DefaultSetPath(kind) != PathOfItem(selection_.front().object);
+}
+
+bool VCommandItemLibraryMappingSet::Execute(unsigned id, VWindowHandle parent) {
+  if (id != kSetAsDefault) return VLibraryElementCommandItem::Execute(id, parent);
+  if (!IsEnabled(id)) return true;
+  const VSmartPtr<VDataItem>& set = selection_.front().object;
+  if (!WriteDefaultSet(set->GetTypeId(), PathOfItem(set))) return true;
+  VSmartPtr<VPropertyNotifyMessage> changed(new VPropertyNotifyMessage(true));
+  changed->AddPropertyItem(set, true, false);
+  GetNotifyManager()->Broadcast(nullptr, changed);
+  return true;
+}
+
+bool VCommandItemLibraryMappingSet::CheckPendingChanges() {
+  if (!VLibraryElementCommandItem::CheckPendingChanges()) return false;
+  std::vector<int> cleared;
+  for (const auto& item : pending_.deletions) {
+    const int kind = item->GetTypeId();
+    const QString path = PathOfItem(item);
+    if (!DefaultOption(kind) || path.isEmpty() || DefaultSetPath(kind) != path) continue;
+    if (AskYesNo(8715, {path}) != IDYES) return false;
+    cleared.push_back(kind);
+  }
+  for (int kind : cleared) WriteDefaultSet(kind, QString());
+  return true;
+}
+
+bool VCommandItemCheckInfo::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->InsertCommand(0, kClearAll, QStringLiteral("&Clear all"));
+  menu->InsertCommand(1, kSaveOutput, QStringLiteral("Save Output..."));
+  return VLibraryCategoryCommandItem::BuildContextMenu(menu);
+}
+
 bool VCommandItemCheckInfo::IsEnabled(unsigned id) {
+  if (id == kClearAll || id == kSaveOutput) return !GetWorkspaceFilePath().isEmpty();
   return id == kFilter || VLibraryCategoryCommandItem::IsEnabled(id);
 }
 
 bool VCommandItemCheckInfo::Execute(unsigned id, VWindowHandle parent) {
+  if (id == kClearAll) return ClearAll();
+  if (id == kSaveOutput) return SaveOutput();
   if (id != kFilter) return VLibraryCategoryCommandItem::Execute(id, parent);
   RunCheckMessageFilterSheet(refreshList_, parent);
   return true;
 }
 
+bool VCommandItemCheckInfo::ClearAll() {
+  ClearOutputView(kOutputViewConsistency);
+  return true;
+}
+
+bool VCommandItemCheckInfo::SaveOutput() {
+  VIMessageBoxRunner* runner = GetMessageBoxRunner();
+  if (!runner) return true;
+  VFileDialogRequest request;
+  request.mode = VFileDialogRequest::Mode::Save;
+  request.title = QStringLiteral("Save output to logfile.");
+  request.filter = QStringLiteral("Log files (*.log)");
+  request.defaultSuffix = QStringLiteral("log");
+  request.overwritePrompt = true;
+  const auto files = runner->FileDialog(request);
+  if (!files || files->isEmpty()) return true;
+  QString text = OutputViewText(kOutputViewConsistency);
+  if (text.trimmed().isEmpty())
+    text = FormatText(QStringLiteral("%-8s %-6s %-25s %-100s\n"),
+                      {QString(), QStringLiteral("10000"), QString(), QStringLiteral("No findings, check successful!")});
+  QSaveFile file(files->front());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    ShowErrorText(QStringLiteral("The log file %1 could not be written: %2").arg(files->front(), file.errorString()));
+    return false;
+  }
+  return true;
+}
+
 bool VLibraryCategoryCommandItem::SelectAll() {
-  AppMessageBox(QStringLiteral("Select all itmes"), MB_OK);
+  AppMessageBox(QStringLiteral("Select all items"), MB_OK);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "core/object/command_item.h"
 #include "platform/objsrv/roles.h"
@@ -31,21 +32,40 @@ VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option);
 // no command names one).
 const QString* DefaultPackageOptionOfKind(int kind);
 
+// The find-unused command of a library category node and its menu text; null for a node
+// without one.
+struct VLibraryCategorySearch {
+  int node;
+  unsigned command;
+  const char* text;
+};
+const VLibraryCategorySearch* FindLibraryCategorySearch(int node);
+// The model types a library category node lists (empty for none).
+std::vector<int> LibraryCategoryKinds(int node);
+
 class VLibraryCategoryCommandItem : public VCommandItem {
  public:
   using VCommandItem::VCommandItem;
   // node: the library category node whose creation commands the item carries out (-1: none).
   explicit VLibraryCategoryCommandItem(int node = -1) : VCommandItem(VSelection{}), node_(node) {}
+  // The node's creation entries, its find-unused entry, Paste and Select All.
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   bool HasNoObject() override { return true; }
+  // Paste takes copied elements of the node's kinds: each copy goes to the kind's default
+  // package, else beside its original.
+  bool CanPaste() override;
   virtual bool SelectAll();
+  int Node() const { return node_; }
 
  private:
   // Runs the sheet of a new element in its default package; true (handled) whatever the user
   // chose.
   bool CreateElement(const VLibraryCreationCommand& command, VWindowHandle parent);
+  bool PasteIntoCategory();
+  // The clipboard entries of the node's kinds.
+  VSelection PastedEntries();
 
   int node_ = -1;
 };
@@ -55,13 +75,42 @@ class VLibraryCategoryCommandItem : public VCommandItem {
 // given; then nothing is refreshed after a store).
 class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
  public:
+  static constexpr unsigned kClearAll = 32975;
   static constexpr unsigned kFilter = 32969;
+  static constexpr unsigned kSaveOutput = 33036;
   explicit VCommandItemCheckInfo(std::function<void()> refreshList = {}) : refreshList_(std::move(refreshList)) {}
+  // "&Clear all" and "Save Output..." of the consistency messages on top.
+  bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
+  // Empties the consistency messages of the output window.
+  bool ClearAll();
+  // Writes the consistency messages into a log file the user chooses; without any, one line
+  // saying that the check found nothing.
+  bool SaveOutput();
 
  private:
   std::function<void()> refreshList_;
+};
+
+// The item of package rows of the library tree. It creates elements of every kind the library
+// shows in its package, locks and unlocks it, takes elements and packages dropped or pasted on it
+// (moved or copied there after the move checks) and deletes it when it is empty and holds no
+// default package.
+class VCommandItemLibraryPackage : public VCommandItem {
+ public:
+  explicit VCommandItemLibraryPackage(const VSelection& selection) : VCommandItem(selection) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool AcceptsChild(const VSelectionEntry& entry) override;
+  bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
+  bool CanPasteDuplicate() override { return false; }
+  bool CanPaste() override;
+
+ private:
+  // The selected package, when it takes new elements (writable, not locked).
+  mr::com::ComPtr<VModelObject> WritablePackage();
 };
 
 // Model types the workspace-wide commands run over, in this order.
@@ -110,9 +159,44 @@ class VElementCommandItem : public VCommandItem {
   bool BuildContextMenu(VMenu* menu) override { return AppendStandardMenu(menu, 0); }
 };
 
+// The context menu of library elements: the standard menu with "Check Selection" (flags as
+// AppendStandardMenu's; 0x1 puts "&Open..." on top) and the "Object Locking" popup directly
+// below "Object Usage...". False when the menu is missing or has no "Object Usage...".
+bool BuildStandardMenuWithLocking(VCommandItem* item, VMenu* menu, unsigned flags = 0x20);
+
+// The item over elements selected in the library tree. Paste duplicates a copy of the selection
+// itself beside it; with anything else on the clipboard it stays disabled.
+class VLibraryElementCommandItem : public VElementCommandItem {
+ public:
+  explicit VLibraryElementCommandItem(const VSelection& selection, unsigned menuFlags = 0x20)
+      : VElementCommandItem(selection), menuFlags_(menuFlags) {}
+  bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu, menuFlags_); }
+  bool CanPaste() override { return false; }
+
+ private:
+  unsigned menuFlags_;
+};
+
+// Data type and port interface mapping sets: "Set as default Mapping Set" makes the selected set
+// the workspace's default of its kind; deleting the default asks first and clears the option.
+class VCommandItemLibraryMappingSet : public VLibraryElementCommandItem {
+ public:
+  static constexpr unsigned kSetAsDefault = 37963;
+  explicit VCommandItemLibraryMappingSet(const VSelection& selection) : VLibraryElementCommandItem(selection) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool CheckPendingChanges() override;
+  // The option naming the default set of a mapping set kind (null for other kinds) and its path.
+  static const QString* DefaultOption(int kind);
+  static QString DefaultSetPath(int kind);
+};
+
 class VCommandItemDataType4X : public VLibraryElementItem<VElementCommandItem> {
  public:
   using VLibraryElementItem::VLibraryElementItem;
+  bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu); }
+  bool CanPaste() override { return false; }
 };
 
 class VCommandItemPortInterface : public VElementCommandItem {
@@ -125,6 +209,8 @@ class VCommandItemPortInterface : public VElementCommandItem {
 class VCommandItemLibraryPortInterface : public VLibraryElementItem<VCommandItemPortInterface> {
  public:
   using VLibraryElementItem::VLibraryElementItem;
+  bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu); }
+  bool CanPaste() override { return false; }
 };
 
 class VCommandItemDataTypeCat : public VLibraryCategoryCommandItem {

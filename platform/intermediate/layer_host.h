@@ -59,6 +59,18 @@ constexpr int kNodeNone = -1;
 
 using ElementList = QList<mr::com::ComPtr<mr::objsrv::IElement>>;
 
+// One entry of a context menu that a tree node's command item builds.
+struct LayerMenuEntry {
+  int command = 0;  // the main-frame command it runs (0: a separator or a popup)
+  int layerCommand = 0;  // the layer command it runs as, when it has one
+  QString text;     // "\t" and a shortcut may follow the text
+  bool separator = false;
+  bool enabled = false;
+  QString tip;  // why a disabled entry does not run, when the program knows
+  QList<LayerMenuEntry> popup;
+};
+using LayerMenu = QList<LayerMenuEntry>;
+
 class IPntAppNative {
  public:
   virtual ~IPntAppNative() = default;
@@ -91,6 +103,14 @@ class IPntAppNative {
     return false;
   }
   virtual bool HandleNotificationRequest(int type, const ElementList* elements) { return false; }
+
+  // The context menu the command item of a tree node (a category, or the selected elements of a
+  // kind) builds, with each entry's enable state; empty when the node has no item. Its entries
+  // run through ExecuteItemCommand, which refuses a disabled one.
+  virtual LayerMenu ItemContextMenu(int nodeValue, int context, const ElementList& elements) { return {}; }
+  virtual bool ExecuteItemCommand(int frameCommand, int nodeValue, int context, const ElementList& elements) {
+    return false;
+  }
 };
 
 }  // namespace mr::intermediate

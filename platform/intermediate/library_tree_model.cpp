@@ -77,6 +77,7 @@ void VLibraryTreeModel::SetModel(mr::objsrv::IModel* model) {
     c->children.clear();
   }
   nodeOfKey_.clear();
+  packageRows_.clear();
   if (model_) {
     sink_ = mr::com::MakeComObject<Sink>(this);
     if (FAILED(model_->AdviseModelEvents(sink_.Get(), &cookie_))) cookie_ = 0;
@@ -105,13 +106,30 @@ ComPtr<IElement> VLibraryTreeModel::ElementAt(const QModelIndex& index) const {
 
 ElementList VLibraryTreeModel::PathAt(const QModelIndex& index) const {
   ElementList path;
-  for (const Node* n = NodeAt(index); n && n->element; n = n->parent) path.append(n->element);
+  const Node* n = NodeAt(index);
+  if (n && n->package) return {n->element};
+  for (; n && n->element && !n->package; n = n->parent) path.append(n->element);
   return path;
 }
 
 bool VLibraryTreeModel::IsEntry(const QModelIndex& index) const {
   const Node* n = NodeAt(index);
-  return n && n->parent && n->parent->element;
+  return n && n->parent && n->parent->element && !n->parent->package;
+}
+
+bool VLibraryTreeModel::IsPackageRow(const QModelIndex& index) const {
+  const Node* n = NodeAt(index);
+  return n && n->package;
+}
+
+QString VLibraryTreeModel::PackageRowKey(const Node* category, const QString& packageKey) const {
+  return QString::number(category->category) + QLatin1Char('|') + packageKey;
+}
+
+QModelIndex VLibraryTreeModel::PackageIndex(int nodeValue, const QString& packageKey) const {
+  const int row = CategoryRow(nodeValue);
+  if (row < 0) return {};
+  return IndexOf(packageRows_.value(PackageRowKey(roots_[std::size_t(row)].get(), packageKey)));
 }
 
 int VLibraryTreeModel::NodeValueAt(const QModelIndex& index) const {
@@ -123,6 +141,7 @@ int VLibraryTreeModel::TreeNodeValue(const QModelIndex& index) const {
   const Node* n = NodeAt(index);
   if (!n) return kNodeNone;
   if (!n->element) return infos_[std::size_t(n->category)].nodeValue;
+  if (n->package) return kNodePackage;
   return content_->ElementKind(n->element.Get());
 }
 
@@ -177,6 +196,11 @@ QVariant VLibraryTreeModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole) return {};
+  if (!n->loaded && n->package) {
+    n->text = content_->PackageText(n->element.Get());
+    n->icon = content_->Icon(n->element.Get());
+    n->loaded = true;
+  }
   if (!n->loaded) {
     n->text = content_->DisplayText(n->element.Get());
     n->icon = content_->Icon(n->element.Get());
@@ -194,6 +218,7 @@ bool VLibraryTreeModel::hasChildren(const QModelIndex& parent) const {
   // and fetches on expansion.
   if (!model_) return false;
   if (!n->element) return infos_[std::size_t(n->category)].holdsElements;
+  if (n->package) return !n->children.empty();
   if (n->mayHaveChildren < 0) n->mayHaveChildren = content_->MayHaveEntries(n->element.Get()) ? 1 : 0;
   return n->mayHaveChildren > 0;
 }
@@ -207,8 +232,111 @@ void VLibraryTreeModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   Node* n = NodeAt(parent);
   n->fetched = true;
-  Fill(n, n->element ? content_->EntriesOf(n->element.Get())
-                     : content_->ElementsOf(model_.Get(), infos_[std::size_t(n->category)].nodeValue));
+  if (n->element)
+    Fill(n, content_->EntriesOf(n->element.Get()));
+  else
+    FillCategory(n, content_->ElementsOf(model_.Get(), infos_[std::size_t(n->category)].nodeValue));
+}
+
+void VLibraryTreeModel::FillCategory(Node* category, const ElementList& elements) {
+  // Elements without package stay below the category; the others go below their package's row,
+  // the rows in the order of their texts, the elements in the content's order.
+  struct Group {
+    ComPtr<IElement> package;
+    QString key, text;
+    ElementList elements;
+  };
+  std::vector<Group> groups;
+  QHash<QString, std::size_t> groupOf;
+  ElementList loose;
+  for (const auto& e : elements) {
+    ComPtr<IElement> package = content_->PackageOf(e.Get());
+    if (!package) {
+      loose.append(e);
+      continue;
+    }
+    const QString key = KeyOf(package.Get());
+    auto it = groupOf.find(key);
+    if (it == groupOf.end()) {
+      it = groupOf.insert(key, groups.size());
+      groups.push_back({package, key, content_->PackageText(package.Get()), {}});
+    }
+    groups[*it].elements.append(e);
+  }
+  if (groups.empty()) {
+    Fill(category, loose);
+    return;
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; });
+  const QModelIndex parent = IndexOf(category);
+  beginInsertRows(parent, 0, int(groups.size()) - 1);
+  for (Group& g : groups) {
+    auto row = std::make_unique<Node>();
+    row->parent = category;
+    row->row = int(category->children.size());
+    row->category = category->category;
+    row->element = g.package;
+    row->key = g.key;
+    row->package = true;
+    row->fetched = true;
+    packageRows_.insert(PackageRowKey(category, g.key), row.get());
+    for (auto& e : g.elements) {
+      auto child = std::make_unique<Node>();
+      child->parent = row.get();
+      child->row = int(row->children.size());
+      child->category = category->category;
+      child->key = KeyOf(e.Get());
+      child->element = e;
+      nodeOfKey_.insert(child->key, child.get());
+      row->children.push_back(std::move(child));
+    }
+    category->children.push_back(std::move(row));
+  }
+  endInsertRows();
+  if (!loose.isEmpty()) {
+    for (const auto& e : loose) InsertSorted(category, e, KeyOf(e.Get()));
+  }
+}
+
+VLibraryTreeModel::Node* VLibraryTreeModel::ListingRowOf(Node* category, IElement* element) {
+  ComPtr<IElement> package = content_->PackageOf(element);
+  if (!package) return category;
+  const QString key = KeyOf(package.Get());
+  if (Node* row = packageRows_.value(PackageRowKey(category, key))) return row;
+  const QString text = content_->PackageText(package.Get());
+  // Package rows come first, in the order of their texts; texts of rows not shown yet are read
+  // here so that the order holds.
+  for (auto& c : category->children)
+    if (c->package && !c->loaded) data(IndexOf(c.get()), Qt::DisplayRole);
+  int pos = 0;
+  while (pos < int(category->children.size()) && category->children[std::size_t(pos)]->package &&
+         category->children[std::size_t(pos)]->text.compare(text, Qt::CaseInsensitive) < 0)
+    ++pos;
+  beginInsertRows(IndexOf(category), pos, pos);
+  auto row = std::make_unique<Node>();
+  row->parent = category;
+  row->category = category->category;
+  row->element = package;
+  row->key = key;
+  row->package = true;
+  row->fetched = true;
+  Node* made = row.get();
+  packageRows_.insert(PackageRowKey(category, key), made);
+  category->children.insert(category->children.begin() + pos, std::move(row));
+  for (std::size_t i = std::size_t(pos); i < category->children.size(); ++i) category->children[i]->row = int(i);
+  endInsertRows();
+  return made;
+}
+
+void VLibraryTreeModel::InsertSorted(Node* parent, ComPtr<IElement> element, const QString& key) {
+  auto begin = parent->children.begin();
+  // Below a category, loose elements follow the package rows.
+  while (begin != parent->children.end() && (*begin)->package) ++begin;
+  const auto at = std::find_if(begin, parent->children.end(), [&](const std::unique_ptr<Node>& n) {
+    return content_->LessThan(element.Get(), n->element.Get());
+  });
+  InsertChild(parent, int(at - parent->children.begin()), std::move(element), key);
 }
 
 void VLibraryTreeModel::Fill(Node* node, ElementList elements) {
@@ -249,6 +377,10 @@ void VLibraryTreeModel::InsertChild(Node* parent, int pos, ComPtr<IElement> elem
 
 void VLibraryTreeModel::Forget(Node* node) {
   for (auto& c : node->children) Forget(c.get());
+  if (node->package) {
+    packageRows_.remove(PackageRowKey(node->parent, node->key));
+    return;
+  }
   const auto it = nodeOfKey_.find(node->key);
   if (it != nodeOfKey_.end() && *it == node) nodeOfKey_.erase(it);
 }
@@ -267,8 +399,9 @@ Qt::ItemFlags VLibraryTreeModel::flags(const QModelIndex& index) const {
   const Node* n = NodeAt(index);
   if (!n) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  // Library elements are dragged (to be linked or pasted); the entries below them are not.
-  if (n->element && !n->parent->element) f |= Qt::ItemIsDragEnabled;
+  // Library elements and packages are dragged (to be linked, moved or pasted); the entries below
+  // elements are not.
+  if (n->element && (!n->parent->element || n->parent->package)) f |= Qt::ItemIsDragEnabled;
   return f;
 }
 
@@ -325,6 +458,7 @@ void VLibraryTreeModel::OnCreated(IElement* element) {
     return;
   }
   Node* c = roots_[std::size_t(row)].get();
+  emit ElementCreated(KeyOf(element), c->element ? -1 : infos_[std::size_t(c->category)].nodeValue);
   if (!c->fetched) {
     // Fetched with everything else on expansion; an empty category becomes expandable.
     const QModelIndex at = IndexOf(c);
@@ -333,27 +467,49 @@ void VLibraryTreeModel::OnCreated(IElement* element) {
   }
   const QString key = KeyOf(element);
   if (nodeOfKey_.contains(key)) return;
-  const auto at = std::find_if(c->children.begin(), c->children.end(), [&](const std::unique_ptr<Node>& n) {
-    return content_->LessThan(element, n->element.Get());
-  });
-  InsertChild(c, int(at - c->children.begin()), ComPtr<IElement>(element), key);
+  InsertSorted(ListingRowOf(c, element), ComPtr<IElement>(element), key);
 }
 
 void VLibraryTreeModel::OnDeleted(const QString& key) {
-  if (Node* n = nodeOfKey_.value(key)) RemoveNode(n);
+  Node* n = nodeOfKey_.value(key);
+  if (!n) return;
+  Node* parent = n->parent;
+  RemoveNode(n);
+  // A package row goes with its last element.
+  if (parent->package && parent->children.empty()) RemoveNode(parent);
 }
 
 void VLibraryTreeModel::OnChanged(IElement* element) {
   const QString key = KeyOf(element);
+  // A renamed or moved package changes the texts of its rows and of those of its sub-packages.
+  bool packageRow = false;
+  for (Node* row : std::as_const(packageRows_)) {
+    if (row->key == key) packageRow = true;
+  }
+  if (packageRow) {
+    for (Node* row : std::as_const(packageRows_)) {
+      row->loaded = false;
+      const QModelIndex at = IndexOf(row);
+      emit dataChanged(at, at);
+    }
+    return;
+  }
   Node* n = nodeOfKey_.value(key);
   if (!n) {
     // A change can make an element shown (for example a new short name on a created one).
     OnCreated(element);
     return;
   }
-  if (!n->parent->element && content_->CategoryOf(element) != infos_[std::size_t(n->category)].nodeValue) {
+  const bool listed = !n->parent->element || n->parent->package;  // a library element, not an entry
+  if (listed && content_->CategoryOf(element) != infos_[std::size_t(n->category)].nodeValue) {
     // Its kind of category changed (an application type made an implementation type).
     RemoveNode(n);
+    OnCreated(element);
+    return;
+  }
+  if (n->parent->package && KeyOf(content_->PackageOf(element).Get()) != n->parent->key) {
+    // Moved to another package: listed below that package's row.
+    OnDeleted(key);
     OnCreated(element);
     return;
   }

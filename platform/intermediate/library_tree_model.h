@@ -1,7 +1,7 @@
 #pragma once
-// The library tree's item model: one row per category node, the workspace's elements of the
-// category below it, and below an element the entries it holds (ports, runnables, data
-// elements, ...). Rows are fetched when their parent is first expanded and their texts and icons
+// The library tree's item model: one row per category node, below it one row per package that
+// holds elements of the category (by its path), the elements below their package, and below an
+// element the entries it holds (ports, runnables, data elements, ...). Rows are fetched when their parent is first expanded and their texts and icons
 // when a row is first shown, so a workspace of any size opens at once. The model follows the
 // object server's events (created, deleted, renamed, changed) row by row and never rebuilds
 // while a workspace stays open.
@@ -54,7 +54,14 @@ class ILibraryContent {
   virtual QString NavigationText(int layerCommand) = 0;
   // The drag data of elements (null: not draggable).
   virtual QMimeData* MimeData(const ElementList& elements) = 0;
+  // The package whose row lists a library element in its category (null: the element stands
+  // directly below the category), and the text of a package row.
+  virtual mr::com::ComPtr<mr::objsrv::IElement> PackageOf(mr::objsrv::IElement* element) { return {}; }
+  virtual QString PackageText(mr::objsrv::IElement* package) { return {}; }
 };
+
+// The tree-node value of a package row.
+constexpr int kNodePackage = 139;
 
 class VLibraryTreeModel : public QAbstractItemModel {
   Q_OBJECT
@@ -73,6 +80,10 @@ class VLibraryTreeModel : public QAbstractItemModel {
   ElementList PathAt(const QModelIndex& index) const;
   // Whether a row is an entry below a library element.
   bool IsEntry(const QModelIndex& index) const;
+  // Whether a row is a package row of a category.
+  bool IsPackageRow(const QModelIndex& index) const;
+  // The package row of a category by the package's identity key (invalid when not shown).
+  QModelIndex PackageIndex(int nodeValue, const QString& packageKey) const;
   // The category node value of a category row, or of an element row's category.
   int NodeValueAt(const QModelIndex& index) const;
   // The tree-node value the layer passes for an index: the category's value for a category
@@ -99,6 +110,11 @@ class VLibraryTreeModel : public QAbstractItemModel {
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
+ signals:
+  // A library element was created in the workspace (shown in the category of the node value,
+  // fetched or not).
+  void ElementCreated(const QString& key, int nodeValue);
+
  private:
   // A category row (no element) or an element or entry row. Children are fetched once.
   struct Node {
@@ -112,6 +128,7 @@ class VLibraryTreeModel : public QAbstractItemModel {
     mutable bool loaded = false;
     mutable signed char mayHaveChildren = -1;  // -1: not asked yet
     bool fetched = false;
+    bool package = false;  // a package row: element is the package, key its own key
     std::vector<std::unique_ptr<Node>> children;
   };
   class Sink;
@@ -126,6 +143,14 @@ class VLibraryTreeModel : public QAbstractItemModel {
   QModelIndex IndexOf(const Node* node) const;
   // Appends fetched rows below a node.
   void Fill(Node* node, ElementList elements);
+  // Fills a category: its package rows, each with its elements.
+  void FillCategory(Node* category, const ElementList& elements);
+  // The row that lists a library element in a fetched category: its package row (made when
+  // missing), or the category itself for an element without package.
+  Node* ListingRowOf(Node* category, mr::objsrv::IElement* element);
+  // Inserts an element among the rows of a listing row, in the content's order.
+  void InsertSorted(Node* parent, mr::com::ComPtr<mr::objsrv::IElement> element, const QString& key);
+  QString PackageRowKey(const Node* category, const QString& packageKey) const;
   void InsertChild(Node* parent, int pos, mr::com::ComPtr<mr::objsrv::IElement> element, const QString& key);
   void RemoveNode(Node* node);
   void Forget(Node* node);
@@ -139,6 +164,7 @@ class VLibraryTreeModel : public QAbstractItemModel {
   mr::com::ComPtr<Sink> sink_;
   mr::com::Cookie cookie_ = 0;
   QHash<QString, Node*> nodeOfKey_;  // fetched rows only
+  QHash<QString, Node*> packageRows_;  // by PackageRowKey
 };
 
 }  // namespace mr::intermediate

@@ -35,21 +35,6 @@ struct ContextCommand {
   int command;
   const char* text;
 };
-constexpr ContextCommand kElementCommands[] = {
-    {kCmdOpenEditor, "Open editor"},
-    {kCmdEditProperties, "Edit properties (Alt+Enter)"},
-    {kCmdCheckSelection, "Check Selection (F11)"},
-    {kCmdShowUsage, "Show Object Usage"},
-    {kCmdCopy, "Copy (Ctrl+C)"},
-    {kCmdPaste, "Paste (Ctrl+V)"},
-    {kCmdDelete, "Delete object"},
-    {kCmdLock, "Lock Object"},
-    {kCmdUnlock, "Unlock Object"},
-    {kCmdExportXml, "Export to XML"},
-    {kCmdPackages, "Packages..."},
-    {kCmdExternalFiles, "External Files..."},
-    {kCmdCheckMessageFilter, "Message Filter..."},
-};
 // The context commands of the entries below library elements.
 constexpr ContextCommand kEntryCommands[] = {
     {kCmdShowUsage, "Show Object Usage"},
@@ -101,6 +86,10 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   libraryView_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(libraryView_, &QWidget::customContextMenuRequested, this, &VIntermediateMainWindow::ShowLibraryMenu);
   connect(libraryView_, &QAbstractItemView::doubleClicked, this, &VIntermediateMainWindow::LibraryDoubleClicked);
+  connect(library_, &VLibraryTreeModel::ElementCreated, this, [this](const QString& key, int node) {
+    if (recordCreated_) created_.append({key, node});
+  });
+  AddLibraryShortcuts();
   auto* libraryDock = new QDockWidget(tr("Library"), this);
   libraryDock->setObjectName(QStringLiteral("LibraryDock"));
   libraryDock->setWidget(libraryView_);
@@ -367,6 +356,39 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   libraryMenu_ = nullptr;
 }
 
+void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries, int node,
+                                          const ElementList& elements) {
+  for (const LayerMenuEntry& e : entries) {
+    if (e.separator) {
+      // No separator at the top, none doubled.
+      if (!menu->isEmpty() && !menu->actions().constLast()->isSeparator()) menu->addSeparator();
+      continue;
+    }
+    if (!e.popup.isEmpty()) {
+      QMenu* sub = menu->addMenu(e.text);
+      sub->setToolTipsVisible(true);
+      AddItemMenu(sub, e.popup, node, elements);
+      sub->setEnabled(!busy_ && e.enabled);
+      continue;
+    }
+    QAction* a = menu->addAction(e.text);
+    // Known by the layer command it runs as, else by its main-frame command.
+    a->setObjectName(QString::number(e.layerCommand != 0 ? e.layerCommand : e.command));
+    a->setEnabled(!busy_ && e.enabled);
+    const QString tip = a->isEnabled() ? QString() : e.tip;
+    a->setStatusTip(tip);
+    QString plain = e.text;
+    plain = plain.left(plain.indexOf(QLatin1Char('\t')));
+    a->setToolTip(tip.isEmpty() ? plain.remove(QLatin1Char('&')) : tip);
+    const int command = e.command;
+    connect(a, &QAction::triggered, this, [this, command, node, elements] {
+      RunFromLibrary([&] { return app_->ExecuteItemCommand(command, node, kContextLibraryWindow, elements); });
+    });
+  }
+  while (!menu->isEmpty() && menu->actions().constLast()->isSeparator())
+    menu->removeAction(menu->actions().constLast());
+}
+
 void VIntermediateMainWindow::FillLibraryMenu(QMenu* menu, const QModelIndex& at) {
   if (at.isValid() && !libraryView_->selectionModel()->isSelected(at))
     libraryView_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -385,29 +407,157 @@ void VIntermediateMainWindow::FillLibraryMenu(QMenu* menu, const QModelIndex& at
       menu->addSeparator();
     }
     for (const ContextCommand& c : kEntryCommands) AddLibraryCommand(menu, c.command, tr(c.text), node, elements);
-  } else {
-    if (elements.isEmpty()) {
-      // On a category row: its creation commands first.
-      const QList<int> creation = library_->CategoryCommands(library_->NodeValueAt(current));
-      for (int command : creation) AddLibraryCommand(menu, command, QString::number(command), node, elements);
-      if (!creation.isEmpty()) menu->addSeparator();
-    }
-    for (const ContextCommand& c : kElementCommands) {
-      // On a category row: paste into it, the package tree and the check results' filter.
-      if (elements.isEmpty() && c.command != kCmdPaste && c.command != kCmdPackages &&
-          c.command != kCmdCheckMessageFilter)
+    return;
+  }
+  // The command item of the row builds the menu: a category's or the selected elements' own.
+  if (elements.isEmpty() && current.isValid()) node = library_->NodeValueAt(current);
+  AddItemMenu(menu, app_->ItemContextMenu(node, kContextLibraryWindow, elements), node, elements);
+  // The library's own dialogs: the package tree, an ECU project's files, the check results' filter.
+  bool checked = false;
+  QString text;
+  const bool filter =
+      elements.isEmpty() && app_->IsCommandEnabled(kCmdCheckMessageFilter, node, kContextLibraryWindow, elements,
+                                                   &checked, &text);
+  if (!menu->isEmpty()) menu->addSeparator();
+  if (filter) AddLibraryCommand(menu, kCmdCheckMessageFilter, tr("Message Filter..."), node, elements);
+  AddLibraryCommand(menu, kCmdPackages, tr("Packages..."), node, elements);
+  if (!elements.isEmpty()) AddLibraryCommand(menu, kCmdExternalFiles, tr("External Files..."), node, elements);
+}
+
+template <class Run>
+bool VIntermediateMainWindow::RunFromLibrary(Run&& run) {
+  if (busy_) return false;
+  created_.clear();
+  recordCreated_ = true;
+  const bool done = run();
+  recordCreated_ = false;
+  SelectCreatedElements();
+  UpdateCommandStates();
+  return done;
+}
+
+void VIntermediateMainWindow::SelectCreatedElements() {
+  if (created_.isEmpty()) return;
+  QItemSelection selection;
+  QModelIndex last;
+  for (const auto& [key, node] : created_) {
+    const QModelIndex category = library_->CategoryIndex(node);
+    if (!category.isValid()) continue;
+    if (library_->canFetchMore(category)) library_->fetchMore(category);
+    const QModelIndex row = library_->IndexOfKey(key);
+    if (!row.isValid()) continue;  // deleted again meanwhile, or not shown
+    libraryView_->expand(category);
+    libraryView_->expand(row.parent());
+    selection.select(row, row);
+    last = row;
+  }
+  created_.clear();
+  if (!last.isValid()) return;
+  libraryView_->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+  libraryView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  libraryView_->scrollTo(last);
+}
+
+bool VIntermediateMainWindow::RunLibraryItemCommand(int frameCommand) {
+  int node = kNodeNone;
+  const ElementList elements = SelectedElements(&node);
+  if (elements.isEmpty()) {
+    const QModelIndex current = libraryView_->currentIndex();
+    if (!current.isValid() || library_->ElementAt(current)) return false;
+    node = library_->NodeValueAt(current);
+  }
+  return RunFromLibrary([&] { return app_->ExecuteItemCommand(frameCommand, node, kContextLibraryWindow, elements); });
+}
+
+void VIntermediateMainWindow::AddLibraryShortcuts() {
+  // The keys the items' menus print, on the tree itself.
+  struct Key {
+    QKeySequence key;
+    int frameCommand;
+  };
+  const Key keys[] = {
+      {QKeySequence(Qt::Key_Delete), 42004},
+      {QKeySequence(Qt::CTRL | Qt::Key_C), 57634},
+      {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},
+      {QKeySequence(Qt::ALT | Qt::Key_Return), 42002},
+      {QKeySequence(Qt::ALT | Qt::Key_Enter), 42002},
+      {QKeySequence(Qt::Key_F11), 33028},
+  };
+  for (const Key& k : keys) {
+    auto* a = new QAction(libraryView_);
+    a->setObjectName(QStringLiteral("Key%1").arg(k.frameCommand));
+    a->setShortcut(k.key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    const int command = k.frameCommand;
+    connect(a, &QAction::triggered, this, [this, command] { RunLibraryItemCommand(command); });
+    libraryView_->addAction(a);
+  }
+  // Enter opens the current row as a double click does.
+  auto* open = new QAction(libraryView_);
+  open->setObjectName(QStringLiteral("KeyOpen"));
+  open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(open, &QAction::triggered, this, [this] { OpenLibraryRow(libraryView_->currentIndex()); });
+  libraryView_->addAction(open);
+}
+
+void VIntermediateMainWindow::RefreshLibrary() {
+  mr::objsrv::IModel* model = library_->Model();
+  if (!model) return;
+  // What the user had open and selected, by category and element key.
+  auto keyOf = [this](const QModelIndex& i) {
+    QString key;
+    if (auto e = library_->ElementAt(i)) e->GetKey(&key);
+    return key;
+  };
+  QList<int> openCategories;
+  QList<std::pair<int, QString>> openPackages;
+  QStringList openRows, selectedRows;
+  QList<int> selectedCategories;
+  const QString currentKey = keyOf(libraryView_->currentIndex());
+  const int currentCategory =
+      library_->ElementAt(libraryView_->currentIndex()) ? -1 : library_->NodeValueAt(libraryView_->currentIndex());
+  for (const LibraryCategory& c : content_->Categories()) {
+    const QModelIndex category = library_->CategoryIndex(c.nodeValue);
+    if (!libraryView_->isExpanded(category)) continue;
+    openCategories.append(c.nodeValue);
+    for (int r = 0; r < library_->rowCount(category); ++r) {
+      const QModelIndex row = library_->index(r, 0, category);
+      if (!libraryView_->isExpanded(row)) continue;
+      if (!library_->IsPackageRow(row)) {
+        openRows.append(keyOf(row));
         continue;
-      // The filter belongs to the check information category only.
-      if (c.command == kCmdCheckMessageFilter) {
-        bool checked = false;
-        QString text;
-        if (!elements.isEmpty() ||
-            !app_->IsCommandEnabled(c.command, node, kContextLibraryWindow, elements, &checked, &text))
-          continue;
       }
-      AddLibraryCommand(menu, c.command, tr(c.text), node, elements);
+      openPackages.append({c.nodeValue, keyOf(row)});
+      for (int e = 0; e < library_->rowCount(row); ++e)
+        if (libraryView_->isExpanded(library_->index(e, 0, row))) openRows.append(keyOf(library_->index(e, 0, row)));
     }
   }
+  for (const QModelIndex& i : libraryView_->selectionModel()->selectedRows()) {
+    if (library_->IsPackageRow(i)) continue;
+    if (library_->ElementAt(i)) selectedRows.append(keyOf(i));
+    else selectedCategories.append(library_->NodeValueAt(i));
+  }
+  library_->SetModel(model);
+  for (int node : openCategories) {
+    const QModelIndex category = library_->CategoryIndex(node);
+    if (library_->canFetchMore(category)) library_->fetchMore(category);
+    libraryView_->expand(category);
+  }
+  for (const auto& [node, key] : openPackages) libraryView_->expand(library_->PackageIndex(node, key));
+  for (const QString& key : openRows) libraryView_->expand(library_->IndexOfKey(key));
+  QItemSelection selection;
+  for (const QString& key : selectedRows)
+    if (const QModelIndex row = library_->IndexOfKey(key); row.isValid()) selection.select(row, row);
+  for (int node : selectedCategories) {
+    const QModelIndex row = library_->CategoryIndex(node);
+    selection.select(row, row);
+  }
+  const QModelIndex current =
+      currentKey.isEmpty() ? library_->CategoryIndex(currentCategory) : library_->IndexOfKey(currentKey);
+  if (current.isValid()) libraryView_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  libraryView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (current.isValid()) libraryView_->scrollTo(current);
 }
 
 bool VIntermediateMainWindow::LibraryDrop(const QPoint& pos, bool perform) {
@@ -443,12 +593,16 @@ bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VIntermediateMainWindow::LibraryDoubleClicked(const QModelIndex& index) {
-  auto e = library_->ElementAt(index);
-  if (!e) {
+  if (!library_->ElementAt(index)) {
     if (index.isValid()) libraryView_->setExpanded(index, !libraryView_->isExpanded(index));
     return;
   }
-  if (busy_) return;
+  OpenLibraryRow(index);
+}
+
+void VIntermediateMainWindow::OpenLibraryRow(const QModelIndex& index) {
+  auto e = library_->ElementAt(index);
+  if (!e || busy_) return;
   if (library_->IsEntry(index)) {
     // An entry opens the editor of its element on the view that shows it.
     const int navigation = content_->NavigationCommand(e.Get());
@@ -456,7 +610,14 @@ void VIntermediateMainWindow::LibraryDoubleClicked(const QModelIndex& index) {
       app_->ExecuteNavigation(navigation, library_->PathAt(index));
     return;
   }
-  app_->ExecuteCommand(kCmdOpenEditor, library_->TreeNodeValue(index), kContextLibraryWindow, {e});
+  // Its editor, else its property sheet.
+  const int node = library_->TreeNodeValue(index);
+  bool checked = false;
+  QString text;
+  if (app_->IsCommandEnabled(kCmdOpenEditor, node, kContextLibraryWindow, {e}, &checked, &text))
+    app_->ExecuteCommand(kCmdOpenEditor, node, kContextLibraryWindow, {e});
+  else if (app_->IsCommandEnabled(kCmdEditProperties, node, kContextLibraryWindow, {e}, &checked, &text))
+    app_->ExecuteCommand(kCmdEditProperties, node, kContextLibraryWindow, {e});
 }
 
 void VIntermediateMainWindow::RestoreLayout() {

@@ -47,6 +47,11 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // Fills the context menu of a row of the library tree (invalid: the selected rows), selecting
   // the row first as a right click does.
   void FillLibraryMenu(QMenu* menu, const QModelIndex& at);
+  // Runs a main-frame command of the selected rows' command item (as their menu entry, their
+  // shortcut or Enter does); the elements it creates are shown and selected afterwards.
+  bool RunLibraryItemCommand(int frameCommand);
+  // Reads the library tree anew from the workspace, keeping the expanded and selected rows.
+  void RefreshLibrary();
 
   // Shows the window: 1 normal, 3 maximised, 7 minimised.
   void ShowWindow(int showCommand);
@@ -90,6 +95,14 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void ShowLibraryMenu(const QPoint& pos);
   // One library context command, its state, text and tip asked of the program.
   void AddLibraryCommand(QMenu* menu, int command, const QString& text, int node, const ElementList& elements);
+  // The entries of a command item's menu.
+  void AddItemMenu(QMenu* menu, const LayerMenu& entries, int node, const ElementList& elements);
+  // Runs a command from the tree; the elements created meanwhile are selected afterwards.
+  template <class Run>
+  bool RunFromLibrary(Run&& run);
+  void SelectCreatedElements();
+  void OpenLibraryRow(const QModelIndex& index);
+  void AddLibraryShortcuts();
   void LibraryDoubleClicked(const QModelIndex& index);
   ElementList SelectedElements(int* nodeValue) const;
   // Asks (perform false) or carries out (true) a drop of the selected entries at a position.
@@ -113,6 +126,8 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   std::map<int, QAction*> commands_;
   bool busy_ = false;
   bool broadcasting_ = false;
+  bool recordCreated_ = false;
+  QList<std::pair<QString, int>> created_;  // key and category node of the elements created
 };
 
 }  // namespace mr::intermediate

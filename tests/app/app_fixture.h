@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -72,14 +73,42 @@ inline QByteArray SmallExtract(const QByteArray& package) {
          "</AUTOSAR>\n";
 }
 
+// The element rows of a category of the library tree, through its package rows (fetching the
+// category first), in the order shown.
+inline QModelIndexList LibraryElementRows(mr::intermediate::VLibraryTreeModel* lib, int category) {
+  QModelIndexList rows;
+  const QModelIndex c = lib->CategoryIndex(category);
+  if (lib->canFetchMore(c)) lib->fetchMore(c);
+  for (int i = 0; i < lib->rowCount(c); ++i) {
+    const QModelIndex row = lib->index(i, 0, c);
+    if (!lib->IsPackageRow(row)) {
+      rows << row;
+      continue;
+    }
+    for (int j = 0; j < lib->rowCount(row); ++j) rows << lib->index(j, 0, row);
+  }
+  return rows;
+}
+
+// The row of an element shown in a category by its text, its category and package expanded in
+// the window's tree; invalid when it is not shown.
+inline QModelIndex LibraryRow(mr::intermediate::VIntermediateMainWindow* window, int category, const QString& name) {
+  mr::intermediate::VLibraryTreeModel* lib = window->Library();
+  for (const QModelIndex& row : LibraryElementRows(lib, category)) {
+    if (row.data().toString() != name) continue;
+    window->LibraryView()->expand(lib->CategoryIndex(category));
+    window->LibraryView()->expand(row.parent());
+    return row;
+  }
+  return {};
+}
+
 // The element shown in a category of the main window's library tree by its text (fetching the
 // category first); null when it is not shown.
 inline mr::com::ComPtr<mr::objsrv::IElement> LibraryElement(mr::intermediate::VIntermediateMainWindow* window,
                                                             int category, const QString& name) {
   mr::intermediate::VLibraryTreeModel* lib = window->Library();
-  const QModelIndex c = lib->CategoryIndex(category);
-  if (lib->canFetchMore(c)) lib->fetchMore(c);
-  for (int i = 0; i < lib->rowCount(c); ++i)
-    if (lib->index(i, 0, c).data().toString() == name) return lib->ElementAt(lib->index(i, 0, c));
+  for (const QModelIndex& row : LibraryElementRows(lib, category))
+    if (row.data().toString() == name) return lib->ElementAt(row);
   return {};
 }

@@ -79,7 +79,7 @@ class LibraryTreeTest : public ::testing::Test {
       if (lib_->index(i, 0, parent).data().toString() == name) return lib_->index(i, 0, parent);
     return {};
   }
-  QModelIndex Row(int category, const QString& name) { return Child(lib_->CategoryIndex(category), name); }
+  QModelIndex Row(int category, const QString& name) { return LibraryRow(window_, category, name); }
   QStringList Texts(const QModelIndex& parent) {
     QStringList out;
     for (int i = 0; i < lib_->rowCount(parent); ++i) out << lib_->index(i, 0, parent).data().toString();

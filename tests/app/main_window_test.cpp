@@ -29,10 +29,8 @@ class MainWindowTest : public ::testing::Test {
     return out;
   }
   QStringList Children(VLibraryTreeModel* m, int nodeValue) {
-    const QModelIndex c = m->CategoryIndex(nodeValue);
-    if (m->canFetchMore(c)) m->fetchMore(c);
     QStringList out;
-    for (int i = 0; i < m->rowCount(c); ++i) out << m->index(i, 0, c).data().toString();
+    for (const QModelIndex& row : LibraryElementRows(m, nodeValue)) out << row.data().toString();
     return out;
   }
   DemoCopy demo_;

@@ -55,15 +55,7 @@ class ProgramEditorsTest : public DemoWindowTest {
   int Templates() const {
     return static_cast<int>(GetEditorTemplate(VEditorTemplateId::kComponentType)->Documents().size());
   }
-  QModelIndex Row(int category, const QString& name) {
-    VLibraryTreeModel* lib = window_->Library();
-    const QModelIndex c = lib->CategoryIndex(category);
-    if (lib->canFetchMore(c)) lib->fetchMore(c);
-    window_->LibraryView()->expand(c);
-    for (int i = 0; i < lib->rowCount(c); ++i)
-      if (lib->index(i, 0, c).data().toString() == name) return lib->index(i, 0, c);
-    return {};
-  }
+  QModelIndex Row(int category, const QString& name) { return LibraryRow(window_, category, name); }
   // Double-clicks the element's row in the library tree, as a user opens an editor.
   void DoubleClick(int category, const QString& name) {
     const QModelIndex row = Row(category, name);
@@ -185,15 +177,15 @@ TEST_F(ProgramEditorsTest, ClosingTheWorkspaceClosesEveryEditor) {
 }
 
 TEST_F(ProgramEditorsTest, ASaveInPlaceKeepsEditorsExpansionAndSelection) {
-  DoubleClick(kComponentTypes, "LampDriver");
-  DoubleClick(kComponentTypes, "LightControl");
+  DoubleClick(kComponentTypesProgramEditors, "LampDriver");
+  DoubleClick(kComponentTypesProgramEditors, "LightControl");
   ASSERT_EQ(area_->count(), 2);
   VTabEditorFrame* front = Current();
-  const QModelIndex row = Row(kBaseTypes, "sint8");
+  const QModelIndex row = Row(kBaseTypesProgramEditors, "sint8");
   ASSERT_TRUE(row.isValid());
   QTreeView* view = window_->LibraryView();
   view->setCurrentIndex(row);
-  const QModelIndex components = window_->Library()->CategoryIndex(kComponentTypes);
+  const QModelIndex components = window_->Library()->CategoryIndex(kComponentTypesProgramEditors);
   ASSERT_TRUE(view->isExpanded(components));
   mr::com::ComPtr<mr::objsrv::IElement> swc = front->GetDocument()->GetBusinessObject();
   ASSERT_EQ(swc->SetShortName("LightControlSaved"), S_OK);
@@ -210,8 +202,8 @@ TEST_F(ProgramEditorsTest, ASaveInPlaceKeepsEditorsExpansionAndSelection) {
     EXPECT_FALSE(app_.Workspace().IsModified());
     EXPECT_EQ(area_->count(), 2);
     EXPECT_EQ(Current(), front);
-    EXPECT_TRUE(view->isExpanded(window_->Library()->CategoryIndex(kComponentTypes)));
-    EXPECT_TRUE(view->isExpanded(window_->Library()->CategoryIndex(kBaseTypes)));
+    EXPECT_TRUE(view->isExpanded(window_->Library()->CategoryIndex(kComponentTypesProgramEditors)));
+    EXPECT_TRUE(view->isExpanded(window_->Library()->CategoryIndex(kBaseTypesProgramEditors)));
     EXPECT_EQ(view->currentIndex().data().toString(), "sint8");
     ASSERT_EQ(swc->SetShortName("LightControlSavedAgain"), S_OK);
   }
@@ -258,8 +250,16 @@ TEST_F(ProgramEditorsTest, OnlyComponentTypesOpenEditors) {
   EXPECT_TRUE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, one, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kBaseTypesProgramEditors, ctx, other, nullptr, nullptr));
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, two, nullptr, nullptr));
+  // An element without an editor opens its property sheet on a double click instead.
+  QStringList sheets;
+  SetModalDialogRunner([&](QDialog* d) {
+    sheets << d->windowTitle();
+    return kModalCancel;
+  });
   DoubleClick(kBaseTypesProgramEditors, "uint8");
+  SetModalDialogRunner({});
   EXPECT_EQ(area_->count(), 0);
+  ASSERT_EQ(sheets.size(), 1);
   EXPECT_FALSE(app_.ExecuteCommand(kCmdOpenEditor, kComponentTypesProgramEditors, ctx, two));
   EXPECT_EQ(area_->count(), 0);
   EXPECT_TRUE(runner_.boxes.empty());

@@ -37,8 +37,8 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypesUiCommands = 100, kBaseTypesUiCommands = 106;
-constexpr int kKindComponentType = 119, kKindBaseType = 124;
+constexpr int kComponentTypesUiCommands = 100, kImplementationTypesUiCommands = 105, kBaseTypesUiCommands = 106;
+constexpr int kKindComponentType = 119, kKindImplementationType = 123, kKindBaseType = 124;
 
 class UiCommandsTest : public ::testing::Test {
  protected:
@@ -94,19 +94,33 @@ TEST_F(UiCommandsTest, LockUnlockCheckAndCopyRunThroughTheirItems) {
 }
 
 TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
+  // The base type sint8 is still used by the data type DimStep: refused in words, asked nothing.
   const auto type = Element(kBaseTypesUiCommands, "sint8");
   ASSERT_TRUE(type);
   ASSERT_TRUE(Enabled(kCmdDelete, kKindBaseType, {type}));
-  runner_.answers = {IDNO};
+  runner_.answers = {IDYES};
   app_.ExecuteCommand(kCmdDelete, kKindBaseType, kContextLibraryWindow, {type});
   ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_OK);
   EXPECT_TRUE(runner_.boxes[0].text.contains("sint8")) << runner_.boxes[0].text.toStdString();
+  EXPECT_TRUE(runner_.boxes[0].text.contains("<DimStep>")) << runner_.boxes[0].text.toStdString();
   EXPECT_TRUE(Element(kBaseTypesUiCommands, "sint8"));
   EXPECT_FALSE(app_.Workspace().IsModified());
 
+  // The data type Flag is used by nothing: asked, then removed.
+  const auto flag = Element(kImplementationTypesUiCommands, "Flag");
+  ASSERT_TRUE(flag);
+  runner_.boxes.clear();
+  runner_.answers = {IDNO};
+  app_.ExecuteCommand(kCmdDelete, kKindImplementationType, kContextLibraryWindow, {flag});
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.boxes[0].text.contains("Flag")) << runner_.boxes[0].text.toStdString();
+  EXPECT_TRUE(Element(kImplementationTypesUiCommands, "Flag"));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+
   runner_.answers = {IDYES};
-  app_.ExecuteCommand(kCmdDelete, kKindBaseType, kContextLibraryWindow, {type});
-  EXPECT_FALSE(Element(kBaseTypesUiCommands, "sint8"));
+  app_.ExecuteCommand(kCmdDelete, kKindImplementationType, kContextLibraryWindow, {flag});
+  EXPECT_FALSE(Element(kImplementationTypesUiCommands, "Flag"));
   EXPECT_TRUE(app_.Workspace().IsModified());
 }
 
@@ -242,7 +256,7 @@ TEST_F(UiCommandsTest, WorkspaceChecksRunOverTheWholeWorkspace) {
 // Check Selection and Check Workspace list the messages of the console tools' check, each once,
 // with their counts, in "Consistency Messages".
 TEST_F(UiCommandsTest, ChecksListTheirMessagesAndCountsInTheConsistencyView) {
-  const auto ct = Element(kComponentTypes, "LightControl");
+  const auto ct = Element(kComponentTypesUiCommands, "LightControl");
   ASSERT_TRUE(ct);
   ComPtr<IElement> broken;
   ASSERT_EQ(ct->CreateChild(mr::objsrv::kind::kPortPrototype, "PBroken", 0, &broken), S_OK);

@@ -123,7 +123,8 @@ TEST_F(LibraryItemTest, CategorySelectAll) {
   VMenu without;
   without.AppendCommand(5, "x");
   cat->BuildContextMenu(&without);
-  EXPECT_EQ(without.Describe(), "5");
+  // Without the entry to stand before, Select All and its separator end the menu.
+  EXPECT_EQ(without.Describe(), "5 38828 -");
   VMenu with;
   with.AppendCommand(5, "x");
   with.AppendCommand(32771, "y");
@@ -136,7 +137,7 @@ TEST_F(LibraryItemTest, CategorySelectAll) {
   EXPECT_TRUE(cat->Execute(cmd::kDelete, nullptr));
   EXPECT_TRUE(boxes.isEmpty());
   cat->Execute(cmd::kSelectAll, nullptr);
-  EXPECT_EQ(boxes, QStringList{"Select all itmes"});
+  EXPECT_EQ(boxes, QStringList{"Select all items"});
   VSmartPtr<VLibraryCategoryCommandItem> withObject(
       new VLibraryCategoryCommandItem(Item(t.Package("A")), nullptr, nullptr));
   EXPECT_TRUE(withObject->HasNoObject());

@@ -1,0 +1,159 @@
+// Delete in the library tree on the demo workspace with a units file as a measurement tool
+// writes it: what other elements still use is refused in words before any question, what
+// nothing uses goes after the confirmation, and a selection goes whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "app/application.h"
+#include "app_fixture.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/roles.h"
+#include "program/program_editors.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+using namespace mr::intermediate;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+constexpr int kBaseTypes = 106, kUnits = 107, kCompuMethods = 108;
+constexpr int kKindBaseType = 124, kKindUnit = 125;
+
+class LibraryDeleteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    // The units file joins the demo workspace as one more file reference.
+    QFile units(QStringLiteral(MR_TEST_DATA "/app/Units.arxml"));
+    ASSERT_TRUE(units.open(QIODevice::ReadOnly));
+    demo_.Write(QStringLiteral("Units.arxml"), units.readAll());
+    QByteArray mcf = demo_.Read(QStringLiteral("Demo.mcf"));
+    const int end = mcf.lastIndexOf("</MCF>");
+    ASSERT_GT(end, 0);
+    mcf.insert(end, "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">Units.arxml</ARXML>\n  </FILEREF>\n");
+    demo_.Write(QStringLiteral("Demo.mcf"), mcf);
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    ASSERT_TRUE(app_.Workspace().IsOpen());
+    window_ = app_.MainWindow();
+    ASSERT_TRUE(window_);
+  }
+  ComPtr<IElement> Element(int category, const QString& name) { return LibraryElement(window_, category, name); }
+  bool Delete(int node, const ElementList& elements) {
+    return app_.ExecuteCommand(kCmdDelete, node, kContextLibraryWindow, elements);
+  }
+  // The one box shown: a warning with an OK button only, no question.
+  void ExpectOneRefusal(const QStringList& texts) {
+    ASSERT_EQ(runner_.boxes.size(), 1u);
+    const ScriptedRunner::Box& box = runner_.boxes[0];
+    EXPECT_EQ(box.flags & 0xF, MB_OK) << box.text.toStdString();
+    for (const QString& t : texts) EXPECT_TRUE(box.text.contains(t)) << t.toStdString() << " in " << box.text.toStdString();
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  VIntermediateMainWindow* window_ = nullptr;
+};
+
+TEST_F(LibraryDeleteTest, ReferencedElementsAreRefusedNamingTheirReferrers) {
+  struct Case {
+    int category, kind;
+    const char* name;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {kBaseTypes, kKindBaseType, "sint8",
+       {u"The item sint8 cannot be deleted because it is referenced by other element(s)."_qs, u"<DimStep>"_qs}},
+      {kUnits, kKindUnit, "Kmh", {u"Kmh"_qs, u"referenced"_qs, u"<Speed_Linear>"_qs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_.boxes.clear();
+    const auto e = Element(c.category, QString::fromLatin1(c.name));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(Delete(c.kind, {e}));
+    ExpectOneRefusal(c.texts);
+    EXPECT_TRUE(Element(c.category, QString::fromLatin1(c.name)));
+  }
+  EXPECT_FALSE(app_.Workspace().IsModified());
+}
+
+TEST_F(LibraryDeleteTest, AtMostTenReferrersAreNamed) {
+  const auto lux = Element(kUnits, u"Lux"_qs);
+  ASSERT_TRUE(lux);
+  Delete(kKindUnit, {lux});
+  ExpectOneRefusal({u"<Lux_01>"_qs, u"<Lux_10>"_qs, u",\n ...."_qs});
+  EXPECT_FALSE(runner_.boxes[0].text.contains(u"Lux_11"_qs));
+  EXPECT_TRUE(Element(kUnits, u"Lux"_qs));
+}
+
+TEST_F(LibraryDeleteTest, AnUnusedElementGoesAfterTheConfirmation) {
+  const auto candela = Element(kUnits, u"Candela"_qs);
+  ASSERT_TRUE(candela);
+  runner_.answers = {IDNO};
+  Delete(kKindUnit, {candela});
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_YESNO);
+  EXPECT_TRUE(runner_.boxes[0].text.contains(u"Candela"_qs));
+  EXPECT_TRUE(Element(kUnits, u"Candela"_qs));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+
+  runner_.answers = {IDYES};
+  Delete(kKindUnit, {candela});
+  EXPECT_FALSE(Element(kUnits, u"Candela"_qs));
+  EXPECT_TRUE(app_.Workspace().IsModified());
+}
+
+TEST_F(LibraryDeleteTest, ARefusedMultiSelectionChangesNothing) {
+  const auto candela = Element(kUnits, u"Candela"_qs);
+  const auto sint8 = Element(kBaseTypes, u"sint8"_qs);
+  ASSERT_TRUE(candela && sint8);
+  const QByteArray before = demo_.Read(u"Units.arxml"_qs);
+  runner_.answers = {IDYES, IDYES};
+  Delete(kNodeMultiple, {sint8, candela});
+  ExpectOneRefusal({u"sint8"_qs, u"<DimStep>"_qs});
+  EXPECT_TRUE(Element(kUnits, u"Candela"_qs));
+  EXPECT_TRUE(Element(kBaseTypes, u"sint8"_qs));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"Units.arxml"_qs), before);
+}
+
+TEST_F(LibraryDeleteTest, LockedAndReadOnlyElementsAreRefusedInWords) {
+  const auto candela = Element(kUnits, u"Candela"_qs);
+  ASSERT_TRUE(candela);
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdLock, kKindUnit, kContextLibraryWindow, {candela}));
+  runner_.boxes.clear();
+  runner_.answers = {IDYES};
+  Delete(kKindUnit, {candela});
+  ExpectOneRefusal({u"Candela"_qs, u"locked"_qs});
+  EXPECT_TRUE(Element(kUnits, u"Candela"_qs));
+}
+
+TEST_F(LibraryDeleteTest, AnElementDeletedWithAllItsReferrersLeavesNoDanglingReference) {
+  const auto kmh = Element(kUnits, u"Kmh"_qs);
+  const auto method = Element(kCompuMethods, u"Speed_Linear"_qs);
+  ASSERT_TRUE(kmh && method);
+  runner_.answers = {IDYES};
+  Delete(kNodeMultiple, {method, kmh});
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_YESNO);
+  EXPECT_FALSE(Element(kUnits, u"Kmh"_qs));
+  EXPECT_FALSE(Element(kCompuMethods, u"Speed_Linear"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+
+  // The console checker finds every reference of the saved workspace resolved.
+  QProcess checker;
+  checker.setProcessChannelMode(QProcess::MergedChannels);
+  checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
+                {u"-d"_qs, demo_.Mcf(), u"-m"_qs, u"InteriorLight"_qs, u"-er"_qs});
+  ASSERT_TRUE(checker.waitForFinished(120000));
+  const QString out = QString::fromUtf8(checker.readAll());
+  EXPECT_EQ(checker.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(u"No unresolved references found."_qs)) << out.toStdString();
+}
+
+}  // namespace

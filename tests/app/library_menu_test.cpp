@@ -1,0 +1,230 @@
+// The library tree's context menus as the rows' command items build them, on a copy of the demo
+// workspace: their entries and enable states, the keys they print, Paste on a category, the lock
+// mark, and the selection kept or moved to what a command created.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+#include "app/application.h"
+#include "app_fixture.h"
+#include "core/constants/workspace_option_keys.h"
+#include "platform/intermediate/library_tree_model.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/roles.h"
+#include "program/program_editors.h"
+#include "tests/util/screenshot.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+using mr::com::ComPtr;
+using namespace mr::intermediate;
+using mr::objsrv::IElement;
+
+constexpr int kComponentTypes = 100, kBaseTypes = 106, kCheckInformation = 140;
+constexpr int kKindBaseType = 124;
+
+class LibraryMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    window_ = app_.MainWindow();
+    ASSERT_TRUE(window_);
+    window_->resize(1200, 800);
+    window_->show();
+    lib_ = window_->Library();
+    view_ = window_->LibraryView();
+  }
+  QModelIndex Row(int category, const QString& name) { return LibraryRow(window_, category, name); }
+  QStringList Names(int category) {
+    QStringList out;
+    for (const QModelIndex& row : LibraryElementRows(lib_, category)) out << row.data().toString();
+    return out;
+  }
+  // The menu at a row as a right click fills it: "text" per entry, "[text]{...}" for a popup, "-"
+  // for a separator, " (off)" after a disabled entry.
+  QString MenuPicture(const QModelIndex& row) {
+    QMenu menu;
+    window_->FillLibraryMenu(&menu, row);
+    return Picture(&menu);
+  }
+  static QString Picture(QMenu* menu) {
+    QStringList parts;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) {
+        parts << "-";
+      } else if (a->menu()) {
+        parts << "[" + a->text() + "]{" + Picture(a->menu()) + "}";
+      } else {
+        parts << a->text() + (a->isEnabled() ? "" : " (off)");
+      }
+    }
+    return parts.join(" | ");
+  }
+  // An entry of the menu at a row by its object name (the command), popups included.
+  static QAction* Find(QMenu* menu, const QString& name) {
+    for (QAction* a : menu->actions()) {
+      if (a->objectName() == name) return a;
+      if (a->menu())
+        if (QAction* inner = Find(a->menu(), name)) return inner;
+    }
+    return nullptr;
+  }
+  void Select(const QModelIndex& row) {
+    view_->setCurrentIndex(row);
+    view_->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  QStringList SelectedTexts() {
+    QStringList out;
+    for (const QModelIndex& i : view_->selectionModel()->selectedRows()) out << i.data().toString();
+    return out;
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  VIntermediateMainWindow* window_ = nullptr;
+  VLibraryTreeModel* lib_ = nullptr;
+  QTreeView* view_ = nullptr;
+};
+
+TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
+  struct Case {
+    const char* row;
+    QModelIndex index;
+    QString picture;
+  };
+  const Case cases[] = {
+      {"base type category", lib_->CategoryIndex(kBaseTypes),
+       "New Base Type... | - | Find Unused Base Types... | - | &Paste\tCtrl+V (off) | Select All | - | Packages..."},
+      {"base type", Row(kBaseTypes, "uint8"),
+       "Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | Unlock Object "
+       "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... "
+       "(off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
+      {"component type", Row(kComponentTypes, "LightControl"),
+       "&Open... | - | Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | "
+       "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
+       "Admin Data... (off) | Properties...\tAlt+Enter (off) | - | Packages... | External Files... (off)"},
+      {"check results", lib_->CategoryIndex(kCheckInformation),
+       "&Clear all | Save Output... | Select All | - | Message Filter... | Packages..."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.index.isValid()) << c.row;
+    EXPECT_EQ(MenuPicture(c.index), c.picture) << c.row;
+  }
+  // A disabled entry says why.
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, Row(kBaseTypes, "uint8"));
+  QAction* admin = Find(&menu, "42014");
+  ASSERT_TRUE(admin);
+  EXPECT_FALSE(admin->statusTip().isEmpty());
+  if (ScreenshotsWanted()) {
+    QMenu shown;
+    window_->FillLibraryMenu(&shown, Row(kComponentTypes, "LightControl"));
+    shown.popup(view_->mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    KeepScreenshot(&shown, "library_element_menu");
+    shown.close();
+  }
+}
+
+TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements) {
+  const QModelIndex row = Row(kBaseTypes, "uint8");
+  ASSERT_TRUE(row.isValid());
+  const qint64 plain = row.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, row);
+  QAction* lock = Find(&menu, QString::number(kCmdLock));
+  ASSERT_TRUE(lock);
+  ASSERT_TRUE(lock->isEnabled());
+  lock->trigger();
+  const QModelIndex again = Row(kBaseTypes, "uint8");
+  EXPECT_NE(again.data(Qt::DecorationRole).value<QIcon>().cacheKey(), plain);
+  EXPECT_EQ(MenuPicture(again).contains("[Object Locking]{Lock Object (off) | Unlock Object}"), true)
+      << MenuPicture(again).toStdString();
+  if (ScreenshotsWanted()) {
+    view_->scrollTo(again);
+    QApplication::processEvents();
+    KeepScreenshot(window_, "library_tree_locked");
+  }
+}
+
+TEST_F(LibraryMenuTest, KeysOfTheMenusWorkOnTheTree) {
+  // Delete on a base type that a data type uses: refused in words at once.
+  const QModelIndex sint8 = Row(kBaseTypes, "sint8");
+  ASSERT_TRUE(sint8.isValid());
+  view_->setFocus();
+  Select(sint8);
+  QTest::keyClick(view_, Qt::Key_Delete);
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.boxes[0].text.contains("<DimStep>")) << runner_.boxes[0].text.toStdString();
+  EXPECT_TRUE(Row(kBaseTypes, "sint8").isValid());
+}
+
+TEST_F(LibraryMenuTest, PasteOnTheCategoryCopiesIntoTheDefaultPackageAndSelectsTheCopy) {
+  int refused = 0;
+  ASSERT_EQ(app_.Workspace().Server()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBaseTypes,
+                                                    "/Demo/BaseTypes", &refused),
+            S_OK);
+  const QModelIndex uint8 = Row(kBaseTypes, "uint8");
+  ASSERT_TRUE(uint8.isValid());
+  const ElementList copied{lib_->ElementAt(uint8)};
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdCopy, kKindBaseType, kContextLibraryWindow, copied));
+  // Paste on an element of another kind stays disabled; on the category it is offered.
+  const QModelIndex lightControl = Row(kComponentTypes, "LightControl");
+  EXPECT_TRUE(MenuPicture(lightControl).contains("Paste\tCtrl+V (off)"));
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kBaseTypes));
+  QAction* paste = Find(&menu, QString::number(kCmdPaste));
+  ASSERT_TRUE(paste);
+  ASSERT_TRUE(paste->isEnabled());
+  const QStringList before = Names(kBaseTypes);
+  paste->trigger();
+  paste->trigger();
+  const QStringList after = Names(kBaseTypes);
+  ASSERT_EQ(after.size(), before.size() + 2) << after.join(",").toStdString();
+  QStringList added = after;
+  for (const QString& n : before) added.removeOne(n);
+  ASSERT_EQ(added.size(), 2);
+  EXPECT_NE(added[0], added[1]);
+  for (const QString& n : added) EXPECT_TRUE(n.startsWith("uint8")) << n.toStdString();
+  // The copy made last is the one selected.
+  const QStringList selected = SelectedTexts();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_TRUE(added.contains(selected.front()));
+  QString path;
+  ASSERT_EQ(lib_->ElementAt(view_->currentIndex())->GetPath(&path), S_OK);
+  EXPECT_TRUE(path.startsWith("/Demo/BaseTypes/")) << path.toStdString();
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+TEST_F(LibraryMenuTest, RefreshKeepsTheSelectionAndTheOpenRows) {
+  const QModelIndex row = Row(kBaseTypes, "uint16");
+  ASSERT_TRUE(row.isValid());
+  Select(row);
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdRefresh, kNodeNone, kContextGeneral, {}));
+  EXPECT_TRUE(view_->isExpanded(lib_->CategoryIndex(kBaseTypes)));
+  EXPECT_EQ(SelectedTexts(), QStringList{"uint16"});
+  EXPECT_EQ(view_->currentIndex().data().toString(), "uint16");
+}
+
+TEST_F(LibraryMenuTest, SaveOutputWritesTheCheckResultsLog) {
+  const QString log = demo_.Path("check.log");
+  runner_.files = {{log}};
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kCheckInformation));
+  QAction* save = Find(&menu, "33036");
+  ASSERT_TRUE(save && save->isEnabled());
+  save->trigger();
+  const QByteArray text = demo_.Read("check.log");
+  // Nothing was checked: one line saying so, its text padded to 100 characters.
+  EXPECT_EQ(text, QByteArray(8, ' ') + " 10000  " + QByteArray(25, ' ') + " No findings, check successful!" +
+                      QByteArray(100 - 30, ' ') + "\n");
+}
+
+}  // namespace

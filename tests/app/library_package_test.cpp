@@ -1,0 +1,186 @@
+// Packages as rows of the library tree on a copy of the demo workspace: each category lists its
+// elements below their packages; a package is renamed through its sheet, elements are moved by a
+// drop onto another package, and a package is deleted only when nothing is lost. After each
+// change the saved workspace has no unresolved reference.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "app/application.h"
+#include "app_fixture.h"
+#include "core/constants/workspace_option_keys.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/intermediate/library_tree_model.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/roles.h"
+#include "program/program_editors.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+using mr::com::ComPtr;
+using namespace mr::intermediate;
+using mr::objsrv::IElement;
+
+constexpr int kDataTypes = 105, kBaseTypes = 106, kConstants = 110;
+
+class LibraryPackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    window_ = app_.MainWindow();
+    ASSERT_TRUE(window_);
+    lib_ = window_->Library();
+  }
+  void TearDown() override { SetModalDialogRunner({}); }
+  QModelIndex PackageRow(int category, const QString& path) {
+    const QModelIndex c = lib_->CategoryIndex(category);
+    if (lib_->canFetchMore(c)) lib_->fetchMore(c);
+    for (int i = 0; i < lib_->rowCount(c); ++i)
+      if (lib_->index(i, 0, c).data().toString() == path) return lib_->index(i, 0, c);
+    return {};
+  }
+  QStringList Rows(const QModelIndex& parent) {
+    QStringList out;
+    for (int i = 0; i < lib_->rowCount(parent); ++i) out << lib_->index(i, 0, parent).data().toString();
+    return out;
+  }
+  QString PathOf(const ComPtr<IElement>& e) {
+    QString path;
+    if (e) e->GetPath(&path);
+    return path;
+  }
+  // Saves the workspace and asks the console checker for unresolved references.
+  void ExpectSavedWithoutDanglingReferences() {
+    ASSERT_TRUE(app_.SaveWorkspace(false));
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
+                  {u"-d"_qs, demo_.Mcf(), u"-m"_qs, u"InteriorLight"_qs, u"-er"_qs});
+    ASSERT_TRUE(checker.waitForFinished(120000));
+    const QString out = QString::fromUtf8(checker.readAll());
+    EXPECT_EQ(checker.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"No unresolved references found."_qs)) << out.toStdString();
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  VIntermediateMainWindow* window_ = nullptr;
+  VLibraryTreeModel* lib_ = nullptr;
+};
+
+TEST_F(LibraryPackageTest, CategoriesListTheirElementsBelowTheirPackages) {
+  const QModelIndex c = lib_->CategoryIndex(kBaseTypes);
+  if (lib_->canFetchMore(c)) lib_->fetchMore(c);
+  EXPECT_EQ(Rows(c), QStringList{"/Demo/BaseTypes"});
+  const QModelIndex package = PackageRow(kBaseTypes, "/Demo/BaseTypes");
+  ASSERT_TRUE(package.isValid());
+  EXPECT_TRUE(lib_->IsPackageRow(package));
+  EXPECT_EQ(lib_->TreeNodeValue(package), kNodePackage);
+  EXPECT_EQ(Rows(package), QStringList({"boolean", "sint8", "uint16", "uint8"}));
+  EXPECT_FALSE(lib_->IsEntry(lib_->index(0, 0, package)));
+  // An element created in another package gets a row of that package.
+  ComPtr<IElement> root;
+  ASSERT_EQ(lib_->ElementAt(package)->GetParent(&root), S_OK);
+  ComPtr<IElement> other, created;
+  ASSERT_EQ(root->CreateChild(mr::objsrv::kind::kPackage, "More", 1, &other), S_OK);
+  ASSERT_EQ(other->CreateChild(mr::objsrv::kind::kBaseType, "float32", 1, &created), S_OK);
+  EXPECT_EQ(Rows(c), QStringList({"/Demo/BaseTypes", "/Demo/More"}));
+  EXPECT_EQ(Rows(PackageRow(kBaseTypes, "/Demo/More")), QStringList{"float32"});
+  // Its row goes with its last element.
+  ASSERT_EQ(created->Delete(), S_OK);
+  EXPECT_EQ(Rows(c), QStringList{"/Demo/BaseTypes"});
+}
+
+TEST_F(LibraryPackageTest, ARenamedPackageLeavesNoDanglingReference) {
+  const QModelIndex package = PackageRow(kBaseTypes, "/Demo/BaseTypes");
+  ASSERT_TRUE(package.isValid());
+  QStringList titles;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->show();
+    titles << d->windowTitle();
+    auto* name = d->findChild<QLineEdit*>(u"16214"_qs);
+    if (!name) return kModalCancel;
+    name->selectAll();
+    QTest::keyClicks(name, "Basics");
+    d->findChild<QPushButton*>(QString::number(kIdOk))->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, package);
+  QAction* properties = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->objectName() == QString::number(kCmdEditProperties)) properties = a;
+  ASSERT_TRUE(properties);
+  ASSERT_TRUE(properties->isEnabled());
+  properties->trigger();
+  ASSERT_EQ(titles.size(), 1);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  EXPECT_TRUE(PackageRow(kBaseTypes, "/Demo/Basics").isValid()) << Rows(lib_->CategoryIndex(kBaseTypes)).join(",").toStdString();
+  EXPECT_EQ(PathOf(LibraryElement(window_, kBaseTypes, "sint8")), "/Demo/Basics/sint8");
+  ExpectSavedWithoutDanglingReferences();
+}
+
+TEST_F(LibraryPackageTest, DroppingElementsOnAnotherPackageMovesThemAndKeepsReferences) {
+  // The constant C_DoorStateInit, which a com spec of a component refers to, dropped on the data
+  // type package.
+  const auto constant = LibraryElement(window_, kConstants, "C_DoorStateInit");
+  ASSERT_TRUE(constant);
+  const QModelIndex target = PackageRow(kDataTypes, "/Demo/DataTypes");
+  ASSERT_TRUE(target.isValid());
+  const ElementList sources{constant};
+  const ElementList targets{lib_->ElementAt(target)};
+  ASSERT_TRUE(app_.QueryDrop(128, kContextLibraryWindow, &sources, kNodePackage, kContextLibraryWindow, &targets));
+  ASSERT_TRUE(app_.PerformDrop(128, kContextLibraryWindow, &sources, kNodePackage, kContextLibraryWindow, &targets));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  EXPECT_EQ(PathOf(LibraryElement(window_, kConstants, "C_DoorStateInit")), "/Demo/DataTypes/C_DoorStateInit");
+  EXPECT_TRUE(PackageRow(kConstants, "/Demo/DataTypes").isValid());
+  EXPECT_FALSE(PackageRow(kConstants, "/Demo/Constants").isValid());
+  ExpectSavedWithoutDanglingReferences();
+}
+
+TEST_F(LibraryPackageTest, MovesAndDeletesThatWouldLoseDataAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    QStringList texts;
+  };
+  // A package holding the default base type package, a package holding elements, a move onto a
+  // package that holds that name already.
+  int refused = 0;
+  ASSERT_EQ(app_.Workspace().Server()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBaseTypes,
+                                                    "/Demo/BaseTypes", &refused),
+            S_OK);
+  const ElementList baseTypes{lib_->ElementAt(PackageRow(kBaseTypes, "/Demo/BaseTypes"))};
+  const ElementList dataTypes{lib_->ElementAt(PackageRow(kDataTypes, "/Demo/DataTypes"))};
+  const Case cases[] = {
+      {"default package", [&] { app_.ExecuteCommand(kCmdDelete, kNodePackage, kContextLibraryWindow, baseTypes); },
+       {u"/Demo/BaseTypes"_qs.section('/', -1), u"default package"_qs}},
+      {"package with content",
+       [&] { app_.ExecuteCommand(kCmdDelete, kNodePackage, kContextLibraryWindow, dataTypes); },
+       {u"DataTypes"_qs, u"<DimStep>"_qs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_.boxes.clear();
+    runner_.answers = {IDYES};
+    c.run();
+    ASSERT_EQ(runner_.boxes.size(), 1u);
+    EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_OK) << runner_.boxes[0].text.toStdString();
+    for (const QString& t : c.texts)
+      EXPECT_TRUE(runner_.boxes[0].text.contains(t)) << t.toStdString() << " in " << runner_.boxes[0].text.toStdString();
+  }
+  EXPECT_TRUE(PackageRow(kBaseTypes, "/Demo/BaseTypes").isValid());
+  EXPECT_TRUE(PackageRow(kDataTypes, "/Demo/DataTypes").isValid());
+}
+
+}  // namespace
