@@ -5,7 +5,7 @@
 #include "core/object/neighbours/utilities.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
-#include "util/dialog_element_lists.h"
+#include "core/bo/element_identity.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -1,4 +1,4 @@
-#include "util/delete_checks.h"
+#include "util/model/delete_checks.h"
 
 #include <algorithm>
 

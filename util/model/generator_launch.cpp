@@ -1,4 +1,4 @@
-#include "util/generator_launch.h"
+#include "util/model/generator_launch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,8 +8,8 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/roles.h"
-#include "util/delete_checks.h"
-#include "util/dialog_element_lists.h"
+#include "util/model/delete_checks.h"
+#include "core/bo/element_identity.h"
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
 #include "util/model_service_check.h"
