@@ -57,14 +57,15 @@ class EverySheetTest : public DialogTest {
   QMap<QString, QByteArray> originals;
 };
 
-// The controls (widgets with a control id) of the dialog that are shown and have no room.
+// The controls (widgets with a control id) of the dialog that are shown without room: of no
+// size, or smaller than the minimum they ask for.
 QStringList CrushedControls(QWidget* dialog) {
   QStringList crushed;
   for (QWidget* w : dialog->findChildren<QWidget*>()) {
     bool isId = false;
     w->objectName().toInt(&isId);
     if (!isId || !w->isVisible()) continue;
-    if (w->width() <= 0 || w->height() <= 0 || w->width() < w->minimumSizeHint().width() / 2)
+    if (w->width() <= 1 || w->height() <= 1 || w->width() < w->minimumWidth() || w->height() < w->minimumHeight())
       crushed << QStringLiteral("%1 %2x%3").arg(w->objectName()).arg(w->width()).arg(w->height());
   }
   return crushed;
@@ -122,11 +123,17 @@ TEST_F(EverySheetTest, EachCancelledAfterAnEditLeavesTheModelAndTheFilesAsTheyWe
     Script([&](QDialog* d) {
       if (opened) return;
       opened = true;
-      // The first edit the user may type into gets a new text.
-      for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
-        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) continue;
-        e->setFocus();
-        QTest::keyClicks(e, "7");
+      // The first text the user may edit, on any page, gets a new character.
+      for (QWidget* w : d->findChildren<QWidget*>()) {
+        if (!w->isEnabled()) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) {
+          e->end(false);
+          e->insert(QStringLiteral("7"));
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w); t && !t->isReadOnly()) {
+          t->insertPlainText(QStringLiteral("7"));
+        } else {
+          continue;
+        }
         edited = true;
         break;
       }
