@@ -31,7 +31,7 @@
 #include "core/object/command_item.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"

@@ -9,7 +9,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 #include "util/format.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "util/output_window.h"
 
 using mr::com::ComPtr;

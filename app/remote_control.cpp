@@ -32,7 +32,7 @@
 #include "util/format.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
-#include "util/unused_elements.h"
+#include "util/model/unused_elements.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;

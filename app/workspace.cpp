@@ -32,7 +32,7 @@
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
 #include "util/settings.h"
-#include "util/workspace_file_source.h"
+#include "util/model/workspace_file_source.h"
 #include "util/string_resources.h"
 
 using mr::com::ComError;

@@ -1,6 +1,6 @@
 #include "console/object_server_check.h"
 
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 
 #include "console/console_workspace.h"
 #include "platform/com/comerror.h"

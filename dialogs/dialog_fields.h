@@ -61,11 +61,16 @@ class VPropField {
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (!v.isNull()) value_ = VFieldTraits<T>::From(v);
     loaded_ = value_;
+    wasLoaded_ = true;
     indeterminate_ = false;
   }
-  // Writes the value when it differs from the element's; true when it wrote.
+  // Writes the value when the user changed it: against what was loaded, so that a value the
+  // element leaves out (and the field shows as its initial value) stays left out when the user
+  // did not touch it. A field that was never loaded (a new element) writes what differs from the
+  // element's value. True when it wrote.
   bool Store(mr::objsrv::IElement* element) {
     if (indeterminate_) return false;
+    if (wasLoaded_ && !IsDirty()) return false;
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (VFieldTraits<T>::Same(VFieldTraits<T>::From(v), value_, tolerance_)) return false;
@@ -78,6 +83,7 @@ class VPropField {
   mr::objsrv::Prop prop_;
   T value_;
   T loaded_;
+  bool wasLoaded_ = false;
   double tolerance_;
   bool indeterminate_ = false;
 };

@@ -42,11 +42,26 @@ using mr::objsrv::kind::kUnit;
 struct SheetEntry {
   const char* name;  // the sheet's class name, as the layers below ask for it
   int kind;
-  int category;  // data types: the category the sheet edits; -1 any
+  int subKind;  // the value of the kind's sub-kind property the sheet edits (see kSubKinds); -1 any
   // Runs the sheet over a configuration.
   int (*run)(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage);
   // A configuration for an element of the kind.
   VSmartPtr<VDialogConfig> (*config)();
+  // Runs the sheet on dialog data that its owner holds (an embedded constant); null when the
+  // sheet only opens on elements.
+  int (*runData)(const VSmartPtr<VDialogData>& data, QWidget* parent) = nullptr;
+};
+
+// The property that tells the sheets of one kind apart. Kinds not listed have one sheet.
+struct SubKindProperty {
+  int kind;
+  mr::objsrv::Prop prop;
+};
+constexpr SubKindProperty kSubKinds[] = {
+    {kDataType, mr::objsrv::Prop::Category},
+    {kConstant, mr::objsrv::Prop::ConstantKind},
+    {mr::objsrv::kind::kPortInterface, mr::objsrv::Prop::InterfaceKind},
+    {mr::objsrv::kind::kComponentType, mr::objsrv::Prop::ComponentKind},
 };
 
 // The common case: a sheet built from its configuration and parent window. A new element that
@@ -72,6 +87,12 @@ VSmartPtr<VDialogConfig> MakeOfKind() {
   VSmartPtr<VDialogConfig> config(new VDialogConfig);
   config->SetElementType(kKind);
   return config;
+}
+
+// A sheet over dialog data its owner holds.
+template <class Sheet>
+int RunOnData(const VSmartPtr<VDialogData>& data, QWidget* parent) {
+  return Sheet(data, parent).DoModal();
 }
 
 int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
@@ -112,35 +133,26 @@ constexpr SheetEntry kSheets[] = {
      &Make<VTriggerToSignalMappingDlgConfig>},
     // constants: the category is the value kind
     {"VTextualConstantPropSheet", kConstant, ConstantKind::kTextual, &Run<VTextualConstantPropSheet>,
-     &Make<VConstantDlgConfig>},
+     &Make<VConstantDlgConfig>, &RunOnData<VTextualConstantPropSheet>},
     {"VNumericConstantPropSheet", kConstant, ConstantKind::kNumeric, &Run<VNumericConstantPropSheet>,
-     &Make<VConstantDlgConfig>},
+     &Make<VConstantDlgConfig>, &RunOnData<VNumericConstantPropSheet>},
     {"VArrayConstant4PropSheet", kConstant, ConstantKind::kArray, &Run<VArrayConstant4PropSheet>,
-     &Make<VConstantDlgConfig>},
+     &Make<VConstantDlgConfig>, &RunOnData<VArrayConstant4PropSheet>},
     {"VRecordConstant4PropSheet", kConstant, ConstantKind::kRecord, &Run<VRecordConstant4PropSheet>,
-     &Make<VConstantDlgConfig>},
+     &Make<VConstantDlgConfig>, &RunOnData<VRecordConstant4PropSheet>},
     {"VReferenceConstantPropSheet", kConstant, ConstantKind::kReference, &Run<VReferenceConstantPropSheet>,
-     &Make<VConstantDlgConfig>},
+     &Make<VConstantDlgConfig>, &RunOnData<VReferenceConstantPropSheet>},
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
-     &Make<VConstantDlgConfig>},
+     &Make<VConstantDlgConfig>, &RunOnData<VApplicationConstantPropSheet>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
 };
 
-const SheetEntry* Find(int kind, int category) {
+const SheetEntry* Find(int kind, int subKind) {
   for (const SheetEntry& e : kSheets)
-    if (e.kind == kind && (e.category < 0 || e.category == category)) return &e;
+    if (e.kind == kind && (e.subKind < 0 || e.subKind == subKind)) return &e;
   return nullptr;
 }
 
-// The category of a data type, the value kind of a constant.
-int CategoryOf(mr::objsrv::IElement* element) {
-  QVariant v;
-  int kind = -1;
-  if (!element || FAILED(element->GetModelTypeId(&kind))) return -1;
-  const mr::objsrv::Prop p = kind == kConstant ? mr::objsrv::Prop::ConstantKind : mr::objsrv::Prop::Category;
-  if (FAILED(element->GetProperty(p, &v)) || v.isNull()) return -1;
-  return v.toInt();
-}
 
 }  // namespace
 
@@ -170,7 +182,7 @@ void InitPropertySheets() {
                         }});
   // The invalid value of a data type opens in the sheet of its kind.
   SetConstantSheetRunner([](VDialogData* constant, int, QWidget* parent, bool) {
-    return RunEmbeddedConstantSheet(constant, parent);
+    return RunDataPropertySheet(constant, parent);
   });
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
     for (const SheetEntry& e : kSheets)
@@ -180,25 +192,54 @@ void InitPropertySheets() {
   });
 }
 
+// The value of the element's sub-kind property (the category of a data type, the value kind of
+// a constant, ...); -1 for a kind without one or an element that leaves it out.
+int SheetSubKindOf(mr::objsrv::IElement* element) {
+  int kind = -1;
+  if (!element || FAILED(element->GetModelTypeId(&kind))) return -1;
+  for (const SubKindProperty& k : kSubKinds) {
+    if (k.kind != kind) continue;
+    QVariant v;
+    if (FAILED(element->GetProperty(k.prop, &v)) || v.isNull()) return -1;
+    return v.toInt();
+  }
+  return -1;
+}
+
 bool HasPropertySheet(int kind, int category) { return Find(kind, category) != nullptr; }
 
 bool HasElementPropertySheet(mr::objsrv::IElement* element) {
   int kind = -1;
   if (!element || FAILED(element->GetModelTypeId(&kind))) return false;
-  return Find(kind, CategoryOf(element)) != nullptr;
+  return Find(kind, SheetSubKindOf(element)) != nullptr;
 }
 
 std::vector<int> SheetCategories(int kind) {
   std::vector<int> categories;
   for (const SheetEntry& e : kSheets)
-    if (e.kind == kind && e.category >= 0) categories.push_back(e.category);
+    if (e.kind == kind && e.subKind >= 0) categories.push_back(e.subKind);
   return categories;
+}
+
+std::vector<VSheetRegistration> RegisteredSheets() {
+  std::vector<VSheetRegistration> sheets;
+  for (const SheetEntry& e : kSheets) sheets.push_back({e.kind, e.subKind, QLatin1String(e.name)});
+  return sheets;
+}
+
+int RunDataPropertySheet(VDialogData* data, QWidget* parent) {
+  // Dialog data that its owner holds are embedded constants.
+  const int subKind = EmbeddedConstantKind(data);
+  if (subKind < 0) return -1;
+  for (const SheetEntry& e : kSheets)
+    if (e.runData && e.kind == kConstant && e.subKind == subKind) return e.runData(VSmartPtr<VDialogData>(data), parent);
+  return -1;
 }
 
 int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, mr::objsrv::IElement* package,
                      int category, bool editable) {
   if (element && FAILED(element->GetModelTypeId(&kind))) return -1;
-  if (element) category = CategoryOf(element);
+  if (element) category = SheetSubKindOf(element);
   const SheetEntry* entry = Find(kind, category);
   if (!entry) return -1;
   VSmartPtr<VDialogConfig> config = entry->config();

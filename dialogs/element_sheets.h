@@ -12,9 +12,25 @@ namespace mr::objsrv {
 class IElement;
 }
 
+class VDialogData;
+
+// The one sheet registry: each sheet is registered once, keyed by the element kind and the value
+// of the kind's own sub-kind property (the category of a data type, the value kind of a
+// constant, the interface kind of a port interface, the component kind of a component type).
+struct VSheetRegistration {
+  int kind;
+  int subKind;  // -1: every element of the kind
+  QString name;  // the sheet's class name
+};
+// The value of the element's sub-kind property, -1 for a kind without one (or when the element
+// leaves it out).
+int SheetSubKindOf(mr::objsrv::IElement* element);
+// Every registered sheet, in registry order.
+std::vector<VSheetRegistration> RegisteredSheets();
+
 // Registers the sheets with the core layer's sheet hook (call once at start).
 void InitPropertySheets();
-// Whether a sheet exists for an element of the kind (data types: of the category; -1 any).
+// Whether a sheet exists for an element of the kind (of the sub-kind; -1 any).
 bool HasPropertySheet(int modelTypeId, int category = -1);
 // Whether a sheet exists for the element (a data type: for its category).
 bool HasElementPropertySheet(mr::objsrv::IElement* element);
@@ -28,5 +44,8 @@ int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* pa
                      mr::objsrv::IElement* package = nullptr, int category = -1, bool editable = true);
 // Runs the sheet of a new element of the kind (the "Create New" buttons of reference groups):
 // the modal result; after OK *created holds the element the sheet made (null when none).
+// Runs the sheet of the data's kind and sub-kind on dialog data its owner holds (an embedded
+// constant): the modal result, -1 for data without a sheet of that form.
+int RunDataPropertySheet(VDialogData* data, QWidget* parent);
 int RunNewPropertySheet(int modelTypeId, QWidget* parent, mr::objsrv::IElement* package, int category,
                         mr::com::ComPtr<mr::objsrv::IElement>* created);

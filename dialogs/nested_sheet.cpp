@@ -257,6 +257,9 @@ void VMerovanDataNestedPropSheet::UpdatePages() {
     else
       p->InitPage();
   }
+  // The minimum taken when the sheet held only its placeholder would let the host crush the
+  // pages it holds now.
+  setMinimumSize(sizeHint());
   if (!data_->IsReadOnly()) return;
   for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     const int id = ControlId(w);

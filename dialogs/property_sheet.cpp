@@ -1,5 +1,7 @@
 #include "dialogs/property_sheet.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -24,6 +26,30 @@
 #include "core/object/notify_message.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/change_set_scope.h"
+
+namespace {
+
+// Opens a dialog at a size where every control has room (its pages may have grown since its
+// minimum was taken: a nested sheet adds its pages after the first layout) and centred over its
+// parent window, inside the parent's screen.
+void PlaceSheetOverParent(QWidget* sheet) {
+  const QSize hint = sheet->sizeHint();
+  sheet->setMinimumSize(sheet->minimumSize().expandedTo(hint));
+  sheet->resize(sheet->size().expandedTo(hint));
+  QWidget* parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+  if (!parent) return;
+  const QRect over = parent->frameGeometry();
+  const QSize size = sheet->frameGeometry().size();
+  QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+  if (QScreen* screen = parent->screen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+  }
+  sheet->move(at);
+}
+
+}  // namespace
 
 using mr::com::ComError;
 
@@ -262,14 +288,8 @@ void VMerovanDataPropPage::UpdateControlStates() {
     if (id == 0 || !IsOwnControl(w, this)) continue;
     SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
   }
-  if (data_->IsReadOnly() && !readOnlyCaptionShown_) {
-    readOnlyCaptionShown_ = true;
-    SetCaption(Caption() + LoadResourceString(dlg_text::kReadOnlySuffix));
-    if (QTabWidget* tabs = sheet_->TabControl()) {
-      const int i = tabs->indexOf(this);
-      if (i >= 0) tabs->setTabText(i, Caption());
-    }
-  }
+  // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
+  // strip keeps room for every page.
 }
 
 bool VMerovanDataPropPage::ApplyIfModified() {
@@ -478,7 +498,7 @@ void VMerovanDataPropSheet::OnInitDialog() {
     if (VMerovanDataPropPage* p = DataPage(i)) p->InitPage();
   VResizePropSheet::OnInitDialog();
   // An embedded sheet stays where its host puts it.
-  if (!embedded_) PlaceBesideParent();
+  if (!embedded_) PlaceSheetOverParent(this);
   QString caption = GetCaption();
   if (data_ && data_->IsReadOnly()) {
     caption += LoadResourceString(dlg_text::kReadOnlySuffix);
@@ -705,7 +725,7 @@ int VMerovanDataDlg::DoModal() {
 void VMerovanDataDlg::OnInitDialog() {
   if (initialised_) return;
   initialised_ = true;
-  PlaceBesideParent();
+  PlaceSheetOverParent(this);
   try {
     VWspReadAccess access;
     // A failing load does not stop the dialog: it shows what the data holds.
@@ -715,19 +735,6 @@ void VMerovanDataDlg::OnInitDialog() {
   }
   if (data_) UpdateControlStates();
   DataToControls();
-}
-
-void VMerovanDataDlg::PlaceBesideParent() {
-  QWidget* parent = parentWidget();
-  if (!parent) return;
-  const QRect p = parent->frameGeometry();
-  QPoint at(p.right() + 1, p.top());
-  if (QScreen* s = parent->screen()) {
-    const QRect area = s->geometry();
-    const int right = at.x() + frameGeometry().width();
-    if (right > area.right() + 1) at.rx() -= right - area.right() - 1;
-  }
-  move(at);
 }
 
 void VMerovanDataDlg::UpdateControlStates() {

@@ -131,8 +131,6 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool event(QEvent* event) override;
   // Connects a control's change signal to OnControlChanged (edits, checks, combos).
   void WatchControl(int id);
-  // The page's read-only caption suffix is set once.
-  bool readOnlyCaptionShown_ = false;
 
  private:
   VSmartPtr<VDialogData> data_;
@@ -227,7 +225,6 @@ class VMerovanDataDlg : public VResizingDialog {
   int DoModal() override;
   // 1 when the data was stored (or is read-only), 0 to stay open.
   int ApplyAndStore();
-  void PlaceBesideParent();
   virtual void UpdateControlStates();
 
  protected:

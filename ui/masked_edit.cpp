@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "core/constants/patterns.h"
 #include "ui/ui_strings.h"
@@ -43,6 +44,25 @@ bool IsRuleChar(QChar c) { return (c.unicode() >= 32 && c.unicode() < 127) || c.
 void VMaskedControlImpl::SetBeepHook(std::function<void()> hook) { BeepHook() = std::move(hook); }
 
 VMaskedControlImpl::VMaskedControlImpl(int maxLen, QWidget* parent) : QLineEdit(parent), maxLength(maxLen) {}
+
+// Only what a change adds is checked (characters the edit did not hold before, length beyond
+// the current one), so that a stored text that breaks the rules stays editable and deletable.
+bool VMaskedControlImpl::AcceptsEdit(const QString& before, const QString& result) const {
+  if (result.size() > maxLength && result.size() > before.size()) return false;
+  const bool newFirst = !result.isEmpty() && (before.isEmpty() || result[0] != before[0]);
+  if (!firstChars.isEmpty() && newFirst && result.size() >= before.size() && !firstChars.contains(result[0]))
+    return false;
+  for (qsizetype i = 0; i < result.size(); ++i) {
+    const QChar c = result[i];
+    if (result.indexOf(c) != i) continue;  // each character once
+    const qsizetype added = result.count(c) - before.count(c);
+    if (added <= 0) continue;
+    if (const auto it = limits_.constFind(c); it != limits_.cend() && result.count(c) > *it) return false;
+    const bool asFirst = i == 0 && newFirst && firstChars.contains(c) && added == 1;
+    if (IsRuleChar(c) && !allowed_.isEmpty() && !allowed_.contains(c) && !asFirst) return false;
+  }
+  return true;
+}
 
 void VMaskedControlImpl::SetAllowedChars(const QString& chars) {
   allowed_ = chars;
@@ -127,6 +147,38 @@ void VMaskedControlImpl::OnPaste() {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {DisplayFormatPattern()});
   else
     ShowErrorMessage(ui_string::kInvalidName, {maxLength});
+}
+
+void VMaskedControlImpl::Checked(const std::function<void()>& handler) {
+  const QString before = text();
+  const int cursor = cursorPosition();
+  handler();
+  if (text() == before) return;
+  // As for a paste: a display format must be one as a whole, other texts meet the rules.
+  const bool ok = mode == kDisplayFormat ? MatchesDisplayFormat(text()) : AcceptsEdit(before, text());
+  if (ok) return;
+  setText(before);
+  setCursorPosition(cursor);
+  Beep();
+}
+
+void VMaskedControlImpl::dropEvent(QDropEvent* event) { Checked([&] { QLineEdit::dropEvent(event); }); }
+
+void VMaskedControlImpl::inputMethodEvent(QInputMethodEvent* event) {
+  // Composition in progress shows as preedit text; the committed text is what counts.
+  if (event->commitString().isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  Checked([&] { QLineEdit::inputMethodEvent(event); });
+}
+
+void VMaskedControlImpl::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the selection of the windowing system.
+  if (event->button() == Qt::MiddleButton)
+    Checked([&] { QLineEdit::mouseReleaseEvent(event); });
+  else
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void VMaskedControlImpl::contextMenuEvent(QContextMenuEvent* event) {

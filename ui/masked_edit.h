@@ -2,7 +2,7 @@
 // Single-line edits that accept only what their rules allow: a character set, translated
 // characters, a first-character set, a length limit and per-character occurrence limits counted
 // in the current text; or, in display-format mode, a whole text matching the display-format
-// pattern. Pasted text goes through the same rules.
+// pattern. Pasted, dropped and composed text goes through the same rules.
 #include <QLineEdit>
 #include <QMap>
 
@@ -31,6 +31,10 @@ class VMaskedControlImpl : public QLineEdit {
   void SetMaxCharCount(QChar c, int count);
   bool IsCharAllowed(QChar c) const;
   bool ValidateText(const QString& text, bool atStart) const;
+  // Whether the rules let a user change the text from before to result (the rules on what the
+  // change adds): the check that drops, middle-click pastes and input methods pass, as typing
+  // and paste do.
+  bool AcceptsEdit(const QString& before, const QString& result) const;
   static bool MatchesDisplayFormat(const QString& text);
 
   // Set directly by the pages that configure the control.
@@ -46,8 +50,14 @@ class VMaskedControlImpl : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Runs the base handler and takes its change back (with the refusal sound) when the rules
+  // refuse it.
+  void Checked(const std::function<void()>& handler);
   bool TranslateChar(QChar& c) const;
   int SelectionStart() const;
   QString allowed_ = kDefaultAllowed;

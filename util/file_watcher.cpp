@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "util/workspace_file_source.h"
+#include "util/stored_file_names.h"
 
 namespace {
 

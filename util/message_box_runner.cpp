@@ -41,7 +41,7 @@ int ShowErrorText(const QString& text) {
 }
 
 int AskYesNo(int stringId, std::initializer_list<FormatArg> args) {
-  return AppMessageBox(FormatMessage(stringId, args), MB_YESNO | MB_ICONEXCLAMATION) == IDYES
+  return AppMessageBox(FormatMessage(stringId, args), MB_YESNO | MB_ICONQUESTION) == IDYES
              ? IDYES
              : IDNO;
 }

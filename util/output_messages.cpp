@@ -1,6 +1,7 @@
 #include "util/output_messages.h"
 
 #include "platform/com/comerror.h"
+#include "platform/com/system_error_text.h"
 #include "util/message_box_runner.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
@@ -42,7 +43,8 @@ void RaiseComErrorFormatted(int stringId, HRESULT hr, std::initializer_list<Form
 }
 
 void ReportComError(const mr::com::ComError& error) {
-  const QString& description = error.Description();
+  // Without a description the system's text for the code says what happened, when it has one.
+  const QString description = error.Description().isEmpty() ? mr::com::SystemErrorText(error.Error()) : error.Description();
   if (description.isEmpty())
     ShowErrorText(FormatText(QStringLiteral("An unspecified error occurred (code 0x%lX)\n"), {error.Error()}));
   else

@@ -31,6 +31,7 @@ void WriteOutputMessageIdV(int categoryFlag, int stringId, const std::vector<For
 [[noreturn]] void RaiseComErrorFormattedV(int stringId, HRESULT hr,
                                           const std::vector<FormatArg>& args);
 
-// Shows a caught COM error in an error box: "<description> (code 0x<code>)", or, when the error
-// has no description, "An unspecified error occurred (code 0x<code>)".
+// Shows a caught COM error in an error box: "<description> (code 0x<code>)", the system's text
+// for the code in place of a missing description ("Access is denied. (code 0x80070005)"), or,
+// when there is neither, "An unspecified error occurred (code 0x<code>)".
 void ReportComError(const mr::com::ComError& error);

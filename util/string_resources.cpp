@@ -1,5 +1,7 @@
 #include "util/string_resources.h"
 
+#include "util/string_conflicts.h"
+
 #include <QHash>
 
 namespace {
@@ -64,6 +66,15 @@ QHash<int, QString>& Table() {
 
 namespace {
 const QHash<int, QString>* g_programTable = nullptr;
+// The ids a program table registered (built-in texts may be replaced once).
+QHash<int, QString>& RegisteredStringTexts() {
+  static QHash<int, QString> registered;
+  return registered;
+}
+QList<VStringConflict>& StringConflicts() {
+  static QList<VStringConflict> conflicts;
+  return conflicts;
+}
 }  // namespace
 
 QString LoadResourceString(int id) {
@@ -77,5 +88,15 @@ QString LoadResourceString(int id) {
 void SetProgramStringTable(const QHash<int, QString>* table) { g_programTable = table; }
 
 void RegisterResourceStrings(std::initializer_list<std::pair<int, const char*>> texts) {
-  for (const auto& [id, text] : texts) Table().insert(id, QString::fromUtf8(text));
+  for (const auto& [id, text] : texts) {
+    const QString value = QString::fromUtf8(text);
+    const auto it = RegisteredStringTexts().constFind(id);
+    if (it == RegisteredStringTexts().constEnd())
+      RegisteredStringTexts().insert(id, value);
+    else if (QString::compare(*it, value, Qt::CaseSensitive) != 0)
+      StringConflicts().push_back({id, *it, value});
+    Table().insert(id, value);
+  }
 }
+
+QList<VStringConflict> ResourceStringConflicts() { return StringConflicts(); }

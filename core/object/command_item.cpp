@@ -5,7 +5,7 @@
 #include "core/object/menu.h"
 #include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/reporting.h"
 #include "core/object/notify_manager.h"

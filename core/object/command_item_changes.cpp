@@ -12,7 +12,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
-#include "util/delete_checks.h"
+#include "core/object/delete_checks.h"
 #include "util/message_box_runner.h"
 #include "core/object/neighbours/application_shell.h"
 

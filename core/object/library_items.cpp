@@ -16,7 +16,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "platform/com/comerror.h"

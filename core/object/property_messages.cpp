@@ -1,10 +1,10 @@
 #include "core/object/property_messages.h"
 
 #include "core/object/data_manager.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
-#include "util/dialog_element_lists.h"
+#include "core/bo/element_identity.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -14,7 +14,7 @@
 #include "dialogs/units/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"
-#include "util/dialog_element_lists.h"
+#include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

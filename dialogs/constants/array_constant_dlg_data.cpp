@@ -11,7 +11,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/dialog_strings.h"
 #include "platform/objsrv/roles.h"
-#include "util/dialog_element_lists.h"
+#include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

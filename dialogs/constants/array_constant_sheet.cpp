@@ -1,4 +1,5 @@
 #include "dialogs/constants/array_constant_sheet.h"
+#include "dialogs/element_sheets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -169,7 +170,7 @@ bool VConstantValuesGrid::EditSelected() {
   // The sheet edits what the grid holds: nothing is read from the model underneath it.
   config->SetLoadWhenEmbedded(false);
   config->SetEditable(!element->IsReadOnly());
-  const int result = RunEmbeddedConstantSheet(value, page_);
+  const int result = RunDataPropertySheet(value, page_);
   config->SetLoadWhenEmbedded(true);
   config->SetEditable(true);
   Fill(constant_);
@@ -185,7 +186,7 @@ bool RunCompositeValueSheet(const VSmartPtr<VDialogData>& copy, const QString& t
   config->SetLoadWhenEmbedded(false);
   config->SetSecondText(typePath);
   config->SetEditable(editable);
-  const int result = RunEmbeddedConstantSheet(copy.Get(), parent);
+  const int result = RunDataPropertySheet(copy.Get(), parent);
   config->SetLoadWhenEmbedded(true);
   config->SetEditable(true);
   return result == kModalOk && editable;

@@ -484,19 +484,10 @@ VApplicationConstantPropSheet::VApplicationConstantPropSheet(const VSmartPtr<VDi
   AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
 }
 
-// --- embedded runs ---------------------------------------------------------------------------
-
-int RunEmbeddedConstantSheet(VDialogData* constant, QWidget* parent) {
-  const VSmartPtr<VDialogData> data(constant);
-  if (dynamic_cast<VArrayConstant4DlgData*>(constant)) return VArrayConstant4PropSheet(data, parent).DoModal();
-  if (dynamic_cast<VRecordConstant4DlgData*>(constant)) return VRecordConstant4PropSheet(data, parent).DoModal();
-  if (dynamic_cast<VReferenceConstantDlgData*>(constant)) return VReferenceConstantPropSheet(data, parent).DoModal();
-  auto* value = dynamic_cast<VValueTextConstantDlgData*>(constant);
-  if (!value) return -1;
-  switch (value->GetConstantKind()) {
-    case ConstantKind::kNumeric: return VNumericConstantPropSheet(data, parent).DoModal();
-    case ConstantKind::kTextual: return VTextualConstantPropSheet(data, parent).DoModal();
-    case ConstantKind::kApplicationValue: return VApplicationConstantPropSheet(data, parent).DoModal();
-    default: return -1;
-  }
+int EmbeddedConstantKind(VDialogData* constant) {
+  if (dynamic_cast<VArrayConstant4DlgData*>(constant)) return ConstantKind::kArray;
+  if (dynamic_cast<VRecordConstant4DlgData*>(constant)) return ConstantKind::kRecord;
+  if (dynamic_cast<VReferenceConstantDlgData*>(constant)) return ConstantKind::kReference;
+  if (auto* value = dynamic_cast<VValueTextConstantDlgData*>(constant)) return value->GetConstantKind();
+  return -1;
 }

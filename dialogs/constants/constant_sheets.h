@@ -144,6 +144,6 @@ QString StripTrailingHexZeros(const QString& text);
 // The bytes a value holds: colon hex groups, a "0x" number's digit pairs, a text's characters.
 int ValueByteCount(const QString& text, bool binary);
 
-// Runs the sheet of the constant's kind on the constant held by its owner (embedded form): the
-// modal result, -1 for a kind without a sheet.
-int RunEmbeddedConstantSheet(VDialogData* constant, QWidget* parent);
+// The value kind (ConstantKind) of constant dialog data that its owner holds (embedded form),
+// the sub-kind under which the sheet registry finds its sheet; -1 for other dialog data.
+int EmbeddedConstantKind(VDialogData* constant);

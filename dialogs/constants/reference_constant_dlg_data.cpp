@@ -8,7 +8,7 @@
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
-#include "util/dialog_element_lists.h"
+#include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

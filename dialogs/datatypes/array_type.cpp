@@ -175,7 +175,9 @@ bool VArrayAppDlgData::Store(bool complete) {
     if (agg::ReadInt(array, prop, 0) != value) ThrowIfFailed(array->SetProperty(prop, value));
   int value = 0;
   ParseLong(size, &value);
-  ThrowIfFailed(array->SetProperty(Prop::ArraySize, value < 0 ? 1 : value));
+  // A size the element leaves out reads as 0 and stays left out while the user keeps it.
+  if (const int stored = value < 0 ? 1 : value; agg::ReadInt(array, Prop::ArraySize, 0) != stored)
+    ThrowIfFailed(array->SetProperty(Prop::ArraySize, stored));
   if (agg::ReadInt(array, Prop::CalibrationAccess, 3) != calibrationAccess_)
     ThrowIfFailed(array->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
   if (!agg::WriteReference(element.Get(), Prop::DataType, elementType, mr::objsrv::IDataType::kIid)) return false;

@@ -10,10 +10,11 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "core/object/data_item_kinds.h"
+#include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
-#include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/display_format.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 
 using mr::com::ComPtr;
@@ -22,37 +23,6 @@ namespace kind = mr::objsrv::kind;
 
 const char* const kCalibrationAccessTexts[VPrimitiveAppDlgData::kCalibrationAccessCount] = {
     "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"};
-
-namespace {
-
-// What a reference group needs of the kind it refers to.
-struct ReferenceKind {
-  int kind;
-  const char* sheet;
-  const mr::com::Iid* role;
-  VSmartPtr<VDialogConfig> (*config)();
-};
-
-template <class Config>
-VSmartPtr<VDialogConfig> MakeConfig() {
-  return VSmartPtr<VDialogConfig>(new Config);
-}
-
-const ReferenceKind kReferenceKinds[] = {
-    {kind::kUnit, "VUnitPropSheet", &mr::objsrv::IUnit::kIid, &MakeConfig<VUnitDlgConfig>},
-    {kind::kCompuMethod, "VCompuMethodPropSheet", &mr::objsrv::ICompuMethod::kIid,
-     &MakeConfig<VCompuMethodDlgConfig>},
-    {kind::kDataConstraint, "VDataConstrPropSheet", &mr::objsrv::IDataConstraint::kIid,
-     &MakeConfig<VDataConstrDlgConfig>},
-};
-
-const ReferenceKind* FindReferenceKind(int modelTypeId) {
-  for (const ReferenceKind& k : kReferenceKinds)
-    if (k.kind == modelTypeId) return &k;
-  return nullptr;
-}
-
-}  // namespace
 
 VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId,
                                              std::span<const VControlSpec> controls, int nameEdit,
@@ -115,21 +85,20 @@ void VPrimitiveAppPropPage::SelectReference(const VReferenceRow& row) {
 }
 
 void VPrimitiveAppPropPage::CreateReference(const VReferenceRow& row) {
-  const ReferenceKind* k = FindReferenceKind(row.kind);
   VSmartPtr<VDataItemDlgData>* reference = Data()->ReferenceOf(row.kind);
-  if (!k || !reference) return;
-  VSmartPtr<VDialogConfig> config = k->config();
-  if (const QString* option = DefaultPackageOptionOfKind(k->kind))
-    if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(*option)) config->SetPackage(package);
-  VPropSheetRequest request(QLatin1String(k->sheet), config, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
-  if (request.DoModal() == kModalCancel) return;
+  if (!reference) return;
+  ComPtr<IElement> package;
+  if (const QString* option = DefaultPackageOptionOfKind(row.kind))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackage(*option)) package = item->GetObject();
+  ComPtr<IElement> object;
+  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
+  if (RunNewPropertySheet(row.kind, parent, package.Get(), -1, &object) != kModalOk) return;
   VSmartPtr<VDataItemDlgData> created;
   {
     VWspReadAccess access;
-    VSmartPtr<VDataItem> item = config->GetObject();
-    ComPtr<IElement> object = item ? item->GetObject() : nullptr;
-    if (!object || !bo::AnswersRole(object.Get(), *k->role)) return;
-    created = new VDataItemDlgData(item);
+    int kind = -1;
+    if (!object || FAILED(object->GetModelTypeId(&kind)) || kind != row.kind) return;
+    created = new VDataItemDlgData(VDataManager::WrapObject(object.Get()));
     if (!created->Load()) return;
   }
   *reference = created;
@@ -139,14 +108,12 @@ void VPrimitiveAppPropPage::CreateReference(const VReferenceRow& row) {
 }
 
 void VPrimitiveAppPropPage::ShowReferenceProperties(const VReferenceRow& row) {
-  const ReferenceKind* k = FindReferenceKind(row.kind);
   VSmartPtr<VDataItemDlgData>* reference = Data()->ReferenceOf(row.kind);
-  if (!k || !reference || !*reference || !(*reference)->GetDataItem()) return;
-  VSmartPtr<VDialogConfig> config = k->config();
-  config->SetObject((*reference)->GetDataItem());
-  config->SetEditable(!Data()->IsReadOnly());
-  VPropSheetRequest request(QLatin1String(k->sheet), config, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
-  request.DoModal();
+  if (!reference || !*reference || !(*reference)->GetDataItem()) return;
+  const ComPtr<IElement> object = (*reference)->GetDataItem()->GetObject();
+  if (!object) return;
+  RunPropertySheet(object.Get(), row.kind, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this, nullptr, -1,
+                   !Data()->IsReadOnly());
   {
     VWspReadAccess access;
     (*reference)->Load();

@@ -11,7 +11,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
-#include "util/workspace_file_source.h"
+#include "util/model/workspace_file_source.h"
 
 VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecuProject)
     : VDialogData(ecuProject, VSmartPtr<VDataItem>(), true) {

@@ -20,7 +20,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/roles.h"
-#include "util/unused_elements.h"
+#include "util/model/unused_elements.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

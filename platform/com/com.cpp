@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "platform/com/comerror.h"
+#include "platform/com/system_error_text.h"
 #include "platform/com/factory.h"
 #include "platform/com/iid.h"
 
@@ -46,9 +47,8 @@ ComError::ComError(HRESULT hr, QString description, QString source)
   what_ = (HResultText(hr_) + QStringLiteral(": ") + ErrorMessage()).toStdString();
 }
 
-QString ComError::ErrorMessage() const {
-  if (!description_.isEmpty()) return description_;
-  switch (hr_) {
+QString SystemErrorText(HRESULT hr) {
+  switch (hr) {
     case E_NOTIMPL: return QStringLiteral("Not implemented");
     case E_NOINTERFACE: return QStringLiteral("No such interface supported");
     case E_POINTER: return QStringLiteral("Invalid pointer");
@@ -57,8 +57,14 @@ QString ComError::ErrorMessage() const {
     case E_OUTOFMEMORY: return QStringLiteral("Not enough memory resources are available to complete this operation.");
     case E_ACCESSDENIED: return QStringLiteral("Access is denied.");
     case REGDB_E_CLASSNOTREG: return QStringLiteral("Class not registered");
-    default: return QStringLiteral("Unknown error ") + HResultText(hr_);
+    default: return {};
   }
+}
+
+QString ComError::ErrorMessage() const {
+  if (!description_.isEmpty()) return description_;
+  const QString system = SystemErrorText(hr_);
+  return system.isEmpty() ? QStringLiteral("Unknown error ") + HResultText(hr_) : system;
 }
 
 namespace {

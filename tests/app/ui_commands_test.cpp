@@ -27,7 +27,7 @@
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "platform/objsrv/check.h"
 #include "ui/editor_template.h"
 

@@ -1,4 +1,4 @@
-#include "util/dialog_element_lists.h"
+#include "dialogs/dialog_element_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "util/element_display_texts.h"
+#include "util/model/element_display_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "core/object/data_manager.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/dialog_element_lists.h"
 #include "dialogs/element_dialog_data.h"
 #include "platform/objsrv/testing_model.h"
 

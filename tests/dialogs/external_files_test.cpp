@@ -12,7 +12,7 @@
 #include "package_fixture.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "util/macro_expansion.h"
-#include "util/workspace_file_source.h"
+#include "util/model/workspace_file_source.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include "tests/util/scripted_runner.h"
@@ -123,6 +126,63 @@ TEST(MaskedEdit, PasteIsCheckedByTheSameRules) {
       EXPECT_TRUE(runner.boxes[0].text.contains("e.g. %d\n\nPattern:\n%[\\-+#]?[0-9]*")) << runner.boxes[0].text.toStdString();
   }
   EXPECT_TRUE(VMaskedControlImpl::MatchesDisplayFormat(""));
+}
+
+// Drops and the text input methods commit meet the rules that typing meets; what the rules
+// refuse changes nothing and sounds the refusal.
+TEST(MaskedEdit, DroppedAndComposedTextIsCheckedByTheSameRules) {
+  EnsureGuiTestApp();
+  enum Way { kDrop, kCompose };
+  struct Case {
+    Way way;
+    bool name;  // else a number field
+    int mode;
+    const char* before;
+    const char* text;
+    const char* after;
+  } cases[] = {
+      {kDrop, true, 0, "", "9lives", ""},
+      {kDrop, true, 0, "", "lives9", "lives9"},
+      {kDrop, false, 0, "2.0", "1.5", "2.0"},  // a second point
+      {kDrop, false, 0, "", "9 bad%%fmt!", ""},
+      {kDrop, false, 1, "", "9 bad%%fmt!", ""},
+      {kDrop, false, 1, "", "%5.2f", "%5.2f"},
+      {kCompose, false, 0, "15", "x", "15"},
+      {kCompose, false, 0, "15", "0", "150"},
+      {kCompose, true, 0, "abcdefgh", "i", "abcdefgh"},  // longer than 8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " + " + c.text);
+    Beeps beeps;
+    VMaskedControlImpl e(128);
+    if (c.name)
+      MakeNameField(e);
+    else
+      MakeNumberField(e);
+    e.mode = c.mode;
+    e.resize(200, 24);
+    e.show();
+    e.setText(QString::fromLatin1(c.before));
+    e.setCursorPosition(static_cast<int>(e.text().size()));
+    if (c.way == kDrop) {
+      QMimeData mime;
+      mime.setText(QString::fromLatin1(c.text));
+      // As a drop arrives: the drag enters, moves and drops over the end of the text.
+      const QPoint at(e.width() - 2, e.height() / 2);
+      QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&e, &enter);
+      QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&e, &move);
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&e, &drop);
+    } else {
+      QInputMethodEvent compose;
+      compose.setCommitString(QString::fromLatin1(c.text));
+      QCoreApplication::sendEvent(&e, &compose);
+    }
+    EXPECT_EQ(e.text(), QString::fromLatin1(c.after));
+    EXPECT_EQ(beeps.count, QString::fromLatin1(c.after) == QString::fromLatin1(c.before) ? 1 : 0);
+  }
 }
 
 TEST(MaskedEdit, ConvertHexText) {

@@ -1,4 +1,4 @@
-#include "util/delete_checks.h"
+#include "core/object/delete_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
-#include "util/referrer_index.h"
+#include "util/model/referrer_index.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;

@@ -1,4 +1,4 @@
-#include "util/element_display_texts.h"
+#include "util/model/element_display_texts.h"
 
 #include <gtest/gtest.h>
 

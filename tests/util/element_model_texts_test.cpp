@@ -2,8 +2,8 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
-#include "util/dialog_element_lists.h"
-#include "util/element_display_texts.h"
+#include "dialogs/dialog_element_lists.h"
+#include "util/model/element_display_texts.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;

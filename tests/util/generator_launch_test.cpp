@@ -1,4 +1,4 @@
-#include "util/generator_launch.h"
+#include "util/model/generator_launch.h"
 
 #include <QFile>
 #include <QTemporaryDir>

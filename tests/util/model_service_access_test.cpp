@@ -10,7 +10,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/testing_model.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "util/settings.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/com/comerror.h"
 #include "test_app.h"
 #include "util/gui/launch_program.h"
+#include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
 namespace {
@@ -67,6 +68,24 @@ TEST(OutputMessages, ReportedComErrorShowsDescriptionOrGenericText) {
   EXPECT_EQ(runner.boxes[1].text, "An unspecified error occurred (code 0xC0500012)\n");
   EXPECT_EQ(runner.boxes[2].text, "An unspecified error occurred (code 0x1)\n");
   for (const auto& box : runner.boxes) EXPECT_EQ(box.flags & MB_ICONERROR, MB_ICONERROR);
+}
+
+TEST(OutputMessages, AComErrorWithoutADescriptionShowsTheSystemsTextForItsCode) {
+  ScriptedRunner runner;
+  ReportComError(mr::com::ComError(E_ACCESSDENIED));
+  ReportComError(mr::com::ComError(E_OUTOFMEMORY, ""));
+  ASSERT_EQ(runner.boxes.size(), 2u);
+  EXPECT_EQ(runner.boxes[0].text, "Access is denied. (code 0x80070005)\n");
+  EXPECT_EQ(runner.boxes[1].text,
+            "Not enough memory resources are available to complete this operation. (code 0x8007000E)\n");
+}
+
+TEST(OutputMessages, AYesNoQuestionCarriesTheQuestionIcon) {
+  ScriptedRunner runner;
+  RegisterResourceStrings({{990005, "Go on?"}});
+  AskYesNo(990005);
+  ASSERT_EQ(runner.boxes.size(), 1u);
+  EXPECT_EQ(runner.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
 }
 
 TEST(LaunchProgram, ReportsStartFailuresAndWaits) {

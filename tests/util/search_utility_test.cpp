@@ -1,4 +1,4 @@
-#include "util/search_utility.h"
+#include "util/model/search_utility.h"
 
 #include <gtest/gtest.h>
 

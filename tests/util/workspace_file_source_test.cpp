@@ -1,4 +1,4 @@
-#include "util/workspace_file_source.h"
+#include "util/model/workspace_file_source.h"
 
 #include <gtest/gtest.h>
 

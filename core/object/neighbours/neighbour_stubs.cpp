@@ -10,7 +10,7 @@
 #include "util/app_message_box.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
-#include "util/dialog_element_lists.h"
+#include "core/bo/element_identity.h"
 
 using mr::com::ComPtr;
 namespace os = mr::objsrv;

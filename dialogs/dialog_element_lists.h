@@ -1,10 +1,13 @@
 #pragma once
 // Helpers of the property dialogs over model elements: the selection lists of the "..." buttons
 // as lists of dialog data, the reference check of constant dialog data, the first axis entry of
-// a data type and the comparison of two elements.
+// a data type and the comparison of two elements (core/bo/element_identity.h), and the list image
+// of dialog data.
 #include <vector>
 
+#include "core/bo/element_identity.h"
 #include "dialogs/dialog_data.h"
+#include "util/model/element_display_texts.h"
 #include "platform/com/comptr.h"
 
 namespace mr::objsrv {
@@ -33,8 +36,6 @@ VDataItemDlgDataList CollectValueDataTypeDlgData();
 // mr::com::ComError.
 bool ValidateConstantReferences(VDialogData* data);
 
-// The first axis entry (kind 326) of an axis or characteristic-table data type, or null.
-mr::com::ComPtr<mr::objsrv::IElement> GetFirstAxisEntry(mr::objsrv::IElement* element);
-// True when both are the same packageable element (false when either is null or the first is
-// not packageable).
-bool IsSameModelElement(mr::objsrv::IElement* first, mr::objsrv::IElement* second);
+// The image of a row of dialog data in the shared element image list: the port prototype image
+// of port prototype dialog data (as loaded), the service-needs image, else -1 (also for null).
+int GetPortPrototypeImageIndex(VDialogData* data);

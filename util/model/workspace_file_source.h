@@ -7,6 +7,7 @@
 
 #include "platform/com/comptr.h"
 #include "util/file_watcher.h"
+#include "util/stored_file_names.h"
 
 namespace mr::objsrv {
 class IElement;
@@ -44,10 +45,3 @@ QString GetProjectFilePath(mr::objsrv::IElement* ecuProject);
 // The service component folder the project-assistant file names, with a trailing "/"; empty
 // when the file cannot be loaded.
 QString ReadServiceComponentFolder(const QString& projectFile);
-// A stored file name as a "/"-separated name below a folder ("\" of older workspaces taken as
-// "/", "." and ".." resolved); empty when it leaves the folder or is absolute.
-QString RelativeFileName(const QString& storedName);
-// The path of a stored file name inside the folder, empty when there is no such file or the name
-// leaves the folder (absolute names, "..", links out of it). A name whose letter case differs
-// from the file's finds the file.
-QString ResolveFileInFolder(const QString& folder, const QString& storedName);

@@ -1,4 +1,4 @@
-#include "util/generator_launch.h"
+#include "util/model/generator_launch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,11 +8,11 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/roles.h"
-#include "util/delete_checks.h"
-#include "util/dialog_element_lists.h"
+#include "core/object/delete_checks.h"
+#include "core/bo/element_identity.h"
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 #include "util/output_window.h"
 #include "util/paths.h"
 #include "util/process_starter.h"

@@ -8,7 +8,6 @@
 namespace mr::objsrv {
 class IElement;
 }
-class VDialogData;
 
 // "Identical", "Linear", "ScaleLinear", "TextTable", "ScaleLinearTextTable", "BitfieldTextTable"
 // for the categories 0-5; empty for any other.
@@ -28,9 +27,6 @@ QString GetTimingPeriodText(double seconds);
 int PortPrototypeImageIndex(int k, bool f1, bool f2, bool f3, bool f4, bool portFlag);
 // The image of a service-needs row.
 constexpr int kServiceNeedsImageIndex = 77;
-// The image of a row of dialog data in the shared element image list: the port prototype image
-// of port prototype dialog data (as loaded), the service-needs image, else -1 (also for null).
-int GetPortPrototypeImageIndex(VDialogData* data);
 
 // The text of an RTE event (or connector) for lists and messages: the fixed text of its kind,
 // the period of a timing event, "<first> >> <second>" for connectors and port connections, else

@@ -1,4 +1,4 @@
-#include "util/referrer_index.h"
+#include "util/model/referrer_index.h"
 
 #include <algorithm>
 #include <functional>

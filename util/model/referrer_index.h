@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "platform/com/comptr.h"
-#include "util/delete_checks.h"
+#include "core/object/delete_checks.h"
 
 namespace mr::objsrv {
 class IElement;

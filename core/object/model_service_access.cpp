@@ -1,4 +1,4 @@
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 
 #include <QString>
 

@@ -1,9 +1,8 @@
-#include "util/element_display_texts.h"
+#include "util/model/element_display_texts.h"
 
 #include <cmath>
 
 #include "core/bo/model_access.h"
-#include "dialogs/element_dialog_data.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 
@@ -13,14 +12,6 @@ QString GetCompuMethodCategoryText(int category) {
       QStringLiteral("ScaleLinear"),          QStringLiteral("TextTable"),
       QStringLiteral("ScaleLinearTextTable"), QStringLiteral("BitfieldTextTable")};
   return category >= 0 && category < 6 ? texts[category] : QString();
-}
-
-int GetPortPrototypeImageIndex(VDialogData* data) {
-  if (auto* port = dynamic_cast<VPortPrototypeDlgData*>(data))
-    return PortPrototypeImageIndex(port->GetInterfaceCategory(), port->GetServiceFlag(), port->GetKind1Or5Flag(),
-                                   port->GetKind4Flag(), port->GetKind6Flag(), port->GetDirectionCode() != 0);
-  if (dynamic_cast<VServiceNeedsDlgData*>(data)) return kServiceNeedsImageIndex;
-  return -1;
 }
 
 QString GetRteEventKindText(int id) {

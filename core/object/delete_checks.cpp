@@ -1,4 +1,4 @@
-#include "util/delete_checks.h"
+#include "core/object/delete_checks.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
-#include "util/model_service_access.h"
+#include "core/object/model_service_access.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -1,4 +1,4 @@
-#include "util/unused_elements.h"
+#include "util/model/unused_elements.h"
 
 #include <QSet>
 #include <QString>

@@ -1,0 +1,152 @@
+// Every sheet of the one sheet registry, on an element of its kind from a file written as other
+// tools write them (tabs, no optional elements, empty elements in their short form): it opens at
+// a size where every control has room, OK without a change writes nothing, and Cancel after an
+// edit leaves the model and the files as they were.
+#include <QDir>
+#include <QWidget>
+
+#include "dialog_fixture.h"
+#include "dialogs/element_sheets.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+class EverySheetTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("sheets");
+    fixtureFiles = {QStringLiteral("plain.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
+  }
+
+  QByteArray Bytes(const QString& file) const {
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The files that differ from what the workspace was opened from.
+  QStringList ChangedFiles() const {
+    QStringList changed;
+    for (auto it = originals.begin(); it != originals.end(); ++it)
+      if (Bytes(it.key()) != it.value()) changed << it.key();
+    return changed;
+  }
+
+  // The first element of the registration's kind and sub-kind.
+  ComPtr<IElement> ElementFor(const VSheetRegistration& r) {
+    ComPtr<ICollection> all;
+    if (FAILED(t.Root()->GetElementsOfKind(r.kind, &all)) || !all) return nullptr;
+    int count = 0;
+    all->GetCount(&count);
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> e;
+      if (SUCCEEDED(all->GetItem(i, &e)) && e && (r.subKind < 0 || SheetSubKindOf(e.Get()) == r.subKind)) return e;
+    }
+    return nullptr;
+  }
+
+  static QString Describe(const VSheetRegistration& r) {
+    return QStringLiteral("%1 (kind %2, sub-kind %3)").arg(r.name).arg(r.kind).arg(r.subKind);
+  }
+
+  QMap<QString, QByteArray> originals;
+};
+
+// The controls (widgets with a control id) of the dialog that are shown without room: of no
+// size, or smaller than the minimum they ask for.
+QStringList CrushedControls(QWidget* dialog) {
+  QStringList crushed;
+  for (QWidget* w : dialog->findChildren<QWidget*>()) {
+    bool isId = false;
+    w->objectName().toInt(&isId);
+    if (!isId || !w->isVisible()) continue;
+    if (w->width() <= 1 || w->height() <= 1 || w->width() < w->minimumWidth() || w->height() < w->minimumHeight())
+      crushed << QStringLiteral("%1 %2x%3").arg(w->objectName()).arg(w->width()).arg(w->height());
+  }
+  return crushed;
+}
+
+TEST_F(EverySheetTest, EachOpensWithRoomForEveryControlAndOkWithoutAChangeWritesNothing) {
+  ASSERT_FALSE(RegisteredSheets().empty());
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    SCOPED_TRACE(Describe(r).toStdString());
+    const ComPtr<IElement> element = ElementFor(r);
+    ASSERT_TRUE(element) << "the fixture has no element for " << Describe(r).toStdString();
+    ASSERT_TRUE(HasElementPropertySheet(element.Get()));
+    ResetEvents();
+    boxes.texts.clear();
+    QStringList crushed;
+    bool opened = false;
+    Script([&](QDialog* d) {
+      if (opened) return;  // a sheet this one opens answers Cancel
+      opened = true;
+      if (QTabWidget* tabs = TabsOf(d)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+          tabs->setCurrentIndex(i);
+          QApplication::processEvents();
+          for (const QString& c : CrushedControls(d)) crushed << tabs->tabText(i) + ": " + c;
+        }
+        tabs->setCurrentIndex(0);
+      } else {
+        crushed << CrushedControls(d);
+      }
+      // MR_SCREENSHOT_DIR keeps a picture of each sheet as it opened, to look at.
+      if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QApplication::processEvents();
+        d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(r.name + QStringLiteral("_%1.png").arg(r.subKind)));
+      }
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalOk);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(crushed.isEmpty()) << crushed.join(", ").toStdString();
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+TEST_F(EverySheetTest, EachCancelledAfterAnEditLeavesTheModelAndTheFilesAsTheyWere) {
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    SCOPED_TRACE(Describe(r).toStdString());
+    const ComPtr<IElement> element = ElementFor(r);
+    ASSERT_TRUE(element);
+    const QString path = mr::objsrv::PathOf(element.Get());
+    ResetEvents();
+    bool edited = false, opened = false;
+    Script([&](QDialog* d) {
+      if (opened) return;
+      opened = true;
+      // The first text the user may edit, on any page, gets a new character.
+      for (QWidget* w : d->findChildren<QWidget*>()) {
+        if (!w->isEnabled()) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) {
+          e->end(false);
+          e->insert(QStringLiteral("7"));
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w); t && !t->isReadOnly()) {
+          t->insertPlainText(QStringLiteral("7"));
+        } else {
+          continue;
+        }
+        edited = true;
+        break;
+      }
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(Find(path)) << path.toStdString();
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+}  // namespace
