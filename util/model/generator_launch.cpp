@@ -58,9 +58,9 @@ bool IsBlocking(ICheckMessage* m) {
 
 // Whether the last check found an error that stops the generation in one of the items.
 bool CheckFoundBlocking(ICollection* items) {
-  const int n = CountOf(items);
+  const int n = LaunchCountOf(items);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e = ItemOf(items, i);
+    ComPtr<IElement> e = LaunchItemOf(items, i);
     ComPtr<ICheckMessageList> messages;
     if (!e || !GetCheckInfoMessagesOfElement(e.Get(), true, &messages) || !messages) continue;
     int count = 0;

@@ -48,7 +48,7 @@ QByteArray PackagesSignalMapping(const SignalForm& f) {
   return x;
 }
 
-ComPtr<Model> Load(const SignalForm& f) {
+ComPtr<Model> LoadSignalMapping(const SignalForm& f) {
   ComPtr<Model> m = Model::Create();
   m->AddDocument("s.arxml", TreeFromPackages(PackagesSignalMapping(f)));
   return m;
@@ -61,7 +61,7 @@ ComPtr<IElement> FindSignalMapping(const ComPtr<Model>& m, const char* path) {
 }
 
 TEST(SignalMapping, DataComeFromThePlacedISignal) {
-  auto m = Load({"NONE", 12, "PRIMITIVE", false, true});
+  auto m = LoadSignalMapping({"NONE", 12, "PRIMITIVE", false, true});
   auto signal = FindSignalMapping(m, "/P/Sig");
   ASSERT_TRUE(signal);
   ComPtr<IElement> element;
@@ -97,7 +97,7 @@ TEST(SignalMapping, VerdictByLengthTypeDynamicLengthAndEncoding) {
       {{"NONE", 65, "ARRAY", true, false}, true},           // ... unless its own flag says so
   };
   for (const auto& c : cases) {
-    auto m = Load(c.form);
+    auto m = LoadSignalMapping(c.form);
     VARIANT_BOOL answer = 1;
     ASSERT_EQ(IsSignalMappingAccepted(FindSignalMapping(m, "/P/Sig").Get(), &answer), S_OK) << c.form.encoding << c.form.length;
     EXPECT_EQ(answer, c.accepted ? VARIANT_TRUE : VARIANT_FALSE)
@@ -108,7 +108,7 @@ TEST(SignalMapping, VerdictByLengthTypeDynamicLengthAndEncoding) {
 // The I-signal belongs to the signal it transports: its owner and its display name say so, and
 // follow a rename of the signal.
 TEST(SignalMapping, ISignalIsOwnedByItsSystemSignal) {
-  auto m = Load({"NONE", 8, "PRIMITIVE", false, true});
+  auto m = LoadSignalMapping({"NONE", 8, "PRIMITIVE", false, true});
   auto isig = FindSignalMapping(m, "/P/ISig");
   ASSERT_TRUE(isig);
   int kind = -1;

@@ -59,7 +59,7 @@ QByteArray FormFixture(const char* name) {
   return FormFileBytes(QStringLiteral(MR_TEST_DATA "/arxml/form/") + QString::fromUtf8(name));
 }
 
-class FileForm : public ::testing::TestWithParam<const char*> {
+class FileFormSave : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { InitImex(); }
   mr::com::ComPtr<Model> model = Model::Create();
@@ -88,7 +88,7 @@ QList<QByteArray> Lines(const QByteArray& text) {
 
 // One change gives a file that differs from the original only in that change, in every form;
 // a second save in the same session too; a save without change writes nothing.
-TEST_P(FileForm, SaveAfterAChangeLeavesEveryOtherByte) {
+TEST_P(FileFormSave, SaveAfterAChangeLeavesEveryOtherByte) {
   const QByteArray original = FormFixture(GetParam());
   ASSERT_FALSE(original.isEmpty());
   FormWorkspace ws(original);
@@ -112,7 +112,7 @@ TEST_P(FileForm, SaveAfterAChangeLeavesEveryOtherByte) {
 
 // What a save adds is written in the file's form: its indentation, line ends and empty-element
 // form; every line of the original stays, in order.
-TEST_P(FileForm, AddedElementsFollowTheirNeighbours) {
+TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   const QByteArray original = FormFixture(GetParam());
   FormWorkspace ws(original);
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -152,7 +152,7 @@ TEST_P(FileForm, AddedElementsFollowTheirNeighbours) {
   for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit)) ADD_FAILURE() << i.text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FileForm,
+INSTANTIATE_TEST_SUITE_P(Forms, FileFormSave,
                          ::testing::Values("tabs_crlf.arxml", "spaces4.arxml", "flat_lines.arxml", "compact.arxml"));
 
 // A file changed on disk since it was read is not spliced from: the save writes the model in the
