@@ -272,10 +272,10 @@ void PageObjectUsageDialog::ExpandItem(QTreeWidgetItem* item) {
   // a cycle ends there.
   QSet<QString> onPath;
   for (QTreeWidgetItem* up = item; up; up = up->parent())
-    if (const ElementPtr o = ObjectOf(up)) onPath.insert(KeyOf(o.Get()));
+    if (const ElementPtr o = ObjectOf(up)) onPath.insert(UsageKeyOf(o.Get()));
   for (const auto& [sortKey, e] : sorted) {
     QTreeWidgetItem* child = InsertObjectItem(e.Get(), item);
-    if (onPath.contains(KeyOf(e.Get()))) {
+    if (onPath.contains(UsageKeyOf(e.Get()))) {
       filled_[child] = true;
       continue;
     }
@@ -300,7 +300,7 @@ int PageObjectUsageDialog::ExpandAllBelow(QTreeWidgetItem* start) {
     if (!object) continue;
     // Each element's usage is expanded once in a walk: where it shows again it stays collapsed
     // (the user may still open it), so the walk ends after every element was met once.
-    const QString key = KeyOf(object.Get());
+    const QString key = UsageKeyOf(object.Get());
     if (expanded.contains(key)) continue;
     expanded.insert(key);
     item->setExpanded(true);

@@ -288,7 +288,7 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
     DemoTree ws;
     c.prepare(ws);
     const auto before = ws.Hashes();
-    const Outcome r = RunTool(kBin + QLatin1String(c.program), c.args(ws));
+    const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + QLatin1String(c.program), c.args(ws));
     EXPECT_FALSE(r.crashed) << c.name;
     EXPECT_NE(r.code, 0) << c.name << ": " << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String(c.expected))) << c.name << ": " << r.out.toStdString();
@@ -306,7 +306,7 @@ TEST(WorkspaceSafetyPrograms, AUserFileNamedLikeATemporarySurvivesACheck) {
   Write(ws.Path("DataTypes.arxml.mrtmp-backup"), "mine\n");
   Write(ws.Path("Components.arxml.mrtmp-Extra1"), "mine too\n");
   const auto before = ws.Hashes();
-  const Outcome r = RunTool(kBin + QStringLiteral("MRWspChecker"), {"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor"});
+  const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor"});
   EXPECT_FALSE(r.crashed);
   EXPECT_EQ(ws.Hashes(), before) << r.out.toStdString();
 }
