@@ -145,6 +145,8 @@ bool WorkspaceLock::Acquire(const QString& folder, QString* error, int waitMs) {
   Release();
   const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
   const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder this user may enter but not list cannot be locked; its files are still read.
+  if (fd < 0 && errno == EACCES) return true;
   if (fd < 0) {
     if (error)
       *error = QStringLiteral("%1: the folder cannot be opened: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));

@@ -94,7 +94,11 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   for (const QString& f : job.importFiles) guard.ProtectFile(f);
   if (QString why; !guard.Accepts(job.exportFile, &why)) {
     err << "MRImEx: " << why << " The export is not written.\n";
-    return kExitUsage;
+    // A file it must not replace is a usage error; a place that takes no file (no folder, a
+    // pipe, a device) an output error.
+    const PathKind kind = StatPath(job.exportFile);
+    const bool folder = StatPath(QFileInfo(QFileInfo(job.exportFile).absoluteFilePath()).absolutePath()) == PathKind::Folder;
+    return kind == PathKind::Regular || (kind == PathKind::Missing && folder) ? kExitUsage : kExitOutput;
   }
   const SchemaInfo* schema = ws.schema;
   if (!job.schemaName.isEmpty()) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <libxml/globals.h>
 #include <libxml/xmlerror.h>
 
@@ -246,12 +250,23 @@ TEST_F(XmlDocumentTest, WritesUtf16AndReadsItBack) {
 }
 
 TEST_F(XmlDocumentTest, FailedWriteLeavesTheOldFile) {
-  // The name leaves no room for the temporary file's suffix, so creating it fails.
+  // The disk takes no more than a few bytes of a file (a file size limit), so writing the new
+  // content fails after its temporary file exists. The long name leaves the temporary name no
+  // room for its suffix unless it is shortened.
   const QString name = QString(250, QLatin1Char('n'));
   const QString path = Write(name, "old content");
   Document doc = Document::Create(QStringLiteral("r"));
   XmlError err;
-  EXPECT_FALSE(doc.Save(path, {}, &err));
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 4;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = doc.Save(path, {}, &err);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(err.file, path);
   EXPECT_EQ(Read(path), QByteArray("old content"));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
