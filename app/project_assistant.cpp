@@ -297,7 +297,9 @@ bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const
   const HRESULT hr = imex.Import(wanted);
   if (FAILED(hr)) {
     const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
-    throw ComError(hr, info.description.isEmpty() ? LoadResourceString(kIdsProjectUpdateAborted) : info.description);
+    // An import that fails without saying why aborts the update as such.
+    if (info.description.isEmpty()) Raise(kIdsProjectUpdateAborted, kImportUnsuccessful, {});
+    throw ComError(hr, info.description);
   }
   return true;
 }
