@@ -124,12 +124,17 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
   ASSERT_TRUE(admin);
   EXPECT_FALSE(admin->statusTip().isEmpty());
   if (ScreenshotsWanted()) {
-    QMenu shown;
-    window_->FillLibraryMenu(&shown, Row(kComponentTypes, "LightControl"));
-    shown.popup(view_->mapToGlobal(QPoint(40, 40)));
-    QApplication::processEvents();
-    KeepScreenshot(&shown, "library_element_menu");
-    shown.close();
+    const QModelIndex rows[] = {Row(kComponentTypes, "LightControl"), lib_->CategoryIndex(kBaseTypes),
+                                Row(kBaseTypes, "uint8").parent()};
+    const char* names[] = {"library_element_menu", "library_category_menu", "library_package_menu"};
+    for (int i = 0; i < 3; ++i) {
+      QMenu shown;
+      window_->FillLibraryMenu(&shown, rows[i]);
+      shown.popup(view_->mapToGlobal(QPoint(40, 40)));
+      QApplication::processEvents();
+      KeepScreenshot(&shown, names[i]);
+      shown.close();
+    }
   }
 }
 
