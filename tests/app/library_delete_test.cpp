@@ -18,8 +18,8 @@ using namespace mr::intermediate;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-constexpr int kBaseTypes = 106, kUnits = 107, kCompuMethods = 108;
-constexpr int kKindBaseType = 124, kKindUnit = 125;
+constexpr int kBaseTypesLibraryDelete = 106, kUnitsLibraryDelete = 107, kCompuMethodsLibraryDelete = 108;
+constexpr int kKindBaseTypeLibraryDelete = 124, kKindUnitLibraryDelete = 125;
 
 class LibraryDeleteTest : public ::testing::Test {
  protected:
@@ -65,9 +65,9 @@ TEST_F(LibraryDeleteTest, ReferencedElementsAreRefusedNamingTheirReferrers) {
     QStringList texts;
   };
   const Case cases[] = {
-      {kBaseTypes, kKindBaseType, "sint8",
+      {kBaseTypesLibraryDelete, kKindBaseTypeLibraryDelete, "sint8",
        {u"The item sint8 cannot be deleted because it is referenced by other element(s)."_qs, u"<DimStep>"_qs}},
-      {kUnits, kKindUnit, "Kmh", {u"Kmh"_qs, u"referenced"_qs, u"<Speed_Linear>"_qs}},
+      {kUnitsLibraryDelete, kKindUnitLibraryDelete, "Kmh", {u"Kmh"_qs, u"referenced"_qs, u"<Speed_Linear>"_qs}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,67 +82,67 @@ TEST_F(LibraryDeleteTest, ReferencedElementsAreRefusedNamingTheirReferrers) {
 }
 
 TEST_F(LibraryDeleteTest, AtMostTenReferrersAreNamed) {
-  const auto lux = Element(kUnits, u"Lux"_qs);
+  const auto lux = Element(kUnitsLibraryDelete, u"Lux"_qs);
   ASSERT_TRUE(lux);
-  Delete(kKindUnit, {lux});
+  Delete(kKindUnitLibraryDelete, {lux});
   ExpectOneRefusal({u"<Lux_01>"_qs, u"<Lux_10>"_qs, u",\n ...."_qs});
   EXPECT_FALSE(runner_.boxes[0].text.contains(u"Lux_11"_qs));
-  EXPECT_TRUE(Element(kUnits, u"Lux"_qs));
+  EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Lux"_qs));
 }
 
 TEST_F(LibraryDeleteTest, AnUnusedElementGoesAfterTheConfirmation) {
-  const auto candela = Element(kUnits, u"Candela"_qs);
+  const auto candela = Element(kUnitsLibraryDelete, u"Candela"_qs);
   ASSERT_TRUE(candela);
   runner_.answers = {IDNO};
-  Delete(kKindUnit, {candela});
+  Delete(kKindUnitLibraryDelete, {candela});
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_YESNO);
   EXPECT_TRUE(runner_.boxes[0].text.contains(u"Candela"_qs));
-  EXPECT_TRUE(Element(kUnits, u"Candela"_qs));
+  EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
   EXPECT_FALSE(app_.Workspace().IsModified());
 
   runner_.answers = {IDYES};
-  Delete(kKindUnit, {candela});
-  EXPECT_FALSE(Element(kUnits, u"Candela"_qs));
+  Delete(kKindUnitLibraryDelete, {candela});
+  EXPECT_FALSE(Element(kUnitsLibraryDelete, u"Candela"_qs));
   EXPECT_TRUE(app_.Workspace().IsModified());
 }
 
 TEST_F(LibraryDeleteTest, ARefusedMultiSelectionChangesNothing) {
-  const auto candela = Element(kUnits, u"Candela"_qs);
-  const auto sint8 = Element(kBaseTypes, u"sint8"_qs);
+  const auto candela = Element(kUnitsLibraryDelete, u"Candela"_qs);
+  const auto sint8 = Element(kBaseTypesLibraryDelete, u"sint8"_qs);
   ASSERT_TRUE(candela && sint8);
   const QByteArray before = demo_.Read(u"Units.arxml"_qs);
   runner_.answers = {IDYES, IDYES};
   Delete(kNodeMultiple, {sint8, candela});
   ExpectOneRefusal({u"sint8"_qs, u"<DimStep>"_qs});
-  EXPECT_TRUE(Element(kUnits, u"Candela"_qs));
-  EXPECT_TRUE(Element(kBaseTypes, u"sint8"_qs));
+  EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
+  EXPECT_TRUE(Element(kBaseTypesLibraryDelete, u"sint8"_qs));
   EXPECT_FALSE(app_.Workspace().IsModified());
   ASSERT_TRUE(app_.SaveWorkspace(false));
   EXPECT_EQ(demo_.Read(u"Units.arxml"_qs), before);
 }
 
 TEST_F(LibraryDeleteTest, LockedAndReadOnlyElementsAreRefusedInWords) {
-  const auto candela = Element(kUnits, u"Candela"_qs);
+  const auto candela = Element(kUnitsLibraryDelete, u"Candela"_qs);
   ASSERT_TRUE(candela);
-  ASSERT_TRUE(app_.ExecuteCommand(kCmdLock, kKindUnit, kContextLibraryWindow, {candela}));
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdLock, kKindUnitLibraryDelete, kContextLibraryWindow, {candela}));
   runner_.boxes.clear();
   runner_.answers = {IDYES};
-  Delete(kKindUnit, {candela});
+  Delete(kKindUnitLibraryDelete, {candela});
   ExpectOneRefusal({u"Candela"_qs, u"locked"_qs});
-  EXPECT_TRUE(Element(kUnits, u"Candela"_qs));
+  EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
 }
 
 TEST_F(LibraryDeleteTest, AnElementDeletedWithAllItsReferrersLeavesNoDanglingReference) {
-  const auto kmh = Element(kUnits, u"Kmh"_qs);
-  const auto method = Element(kCompuMethods, u"Speed_Linear"_qs);
+  const auto kmh = Element(kUnitsLibraryDelete, u"Kmh"_qs);
+  const auto method = Element(kCompuMethodsLibraryDelete, u"Speed_Linear"_qs);
   ASSERT_TRUE(kmh && method);
   runner_.answers = {IDYES};
   Delete(kNodeMultiple, {method, kmh});
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_YESNO);
-  EXPECT_FALSE(Element(kUnits, u"Kmh"_qs));
-  EXPECT_FALSE(Element(kCompuMethods, u"Speed_Linear"_qs));
+  EXPECT_FALSE(Element(kUnitsLibraryDelete, u"Kmh"_qs));
+  EXPECT_FALSE(Element(kCompuMethodsLibraryDelete, u"Speed_Linear"_qs));
   ASSERT_TRUE(app_.SaveWorkspace(false));
 
   // The console checker finds every reference of the saved workspace resolved.

@@ -24,8 +24,8 @@ using mr::com::ComPtr;
 using namespace mr::intermediate;
 using mr::objsrv::IElement;
 
-constexpr int kComponentTypes = 100, kBaseTypes = 106, kCheckInformation = 140;
-constexpr int kKindBaseType = 124;
+constexpr int kComponentTypesLibraryMenu = 100, kBaseTypesLibraryMenu = 106, kCheckInformationLibraryMenu = 140;
+constexpr int kKindBaseTypeLibraryMenu = 124;
 
 class LibraryMenuTest : public ::testing::Test {
  protected:
@@ -100,17 +100,17 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
     QString picture;
   };
   const Case cases[] = {
-      {"base type category", lib_->CategoryIndex(kBaseTypes),
+      {"base type category", lib_->CategoryIndex(kBaseTypesLibraryMenu),
        "New Base Type... | - | Find Unused Base Types... | - | &Paste\tCtrl+V (off) | Select All | - | Packages..."},
-      {"base type", Row(kBaseTypes, "uint8"),
+      {"base type", Row(kBaseTypesLibraryMenu, "uint8"),
        "Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | Unlock Object "
        "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... "
        "(off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
-      {"component type", Row(kComponentTypes, "LightControl"),
+      {"component type", Row(kComponentTypesLibraryMenu, "LightControl"),
        "&Open... | - | Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | "
        "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
        "Admin Data... (off) | Properties...\tAlt+Enter (off) | - | Packages... | External Files... (off)"},
-      {"check results", lib_->CategoryIndex(kCheckInformation),
+      {"check results", lib_->CategoryIndex(kCheckInformationLibraryMenu),
        "&Clear all | Save Output... | Select All | - | Message Filter... | Packages..."},
   };
   for (const Case& c : cases) {
@@ -119,13 +119,13 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
   }
   // A disabled entry says why.
   QMenu menu;
-  window_->FillLibraryMenu(&menu, Row(kBaseTypes, "uint8"));
+  window_->FillLibraryMenu(&menu, Row(kBaseTypesLibraryMenu, "uint8"));
   QAction* admin = Find(&menu, "42014");
   ASSERT_TRUE(admin);
   EXPECT_FALSE(admin->statusTip().isEmpty());
   if (ScreenshotsWanted()) {
-    const QModelIndex rows[] = {Row(kComponentTypes, "LightControl"), lib_->CategoryIndex(kBaseTypes),
-                                Row(kBaseTypes, "uint8").parent()};
+    const QModelIndex rows[] = {Row(kComponentTypesLibraryMenu, "LightControl"), lib_->CategoryIndex(kBaseTypesLibraryMenu),
+                                Row(kBaseTypesLibraryMenu, "uint8").parent()};
     const char* names[] = {"library_element_menu", "library_category_menu", "library_package_menu"};
     for (int i = 0; i < 3; ++i) {
       QMenu shown;
@@ -139,7 +139,7 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
 }
 
 TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements) {
-  const QModelIndex row = Row(kBaseTypes, "uint8");
+  const QModelIndex row = Row(kBaseTypesLibraryMenu, "uint8");
   ASSERT_TRUE(row.isValid());
   const qint64 plain = row.data(Qt::DecorationRole).value<QIcon>().cacheKey();
   QMenu menu;
@@ -148,7 +148,7 @@ TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements
   ASSERT_TRUE(lock);
   ASSERT_TRUE(lock->isEnabled());
   lock->trigger();
-  const QModelIndex again = Row(kBaseTypes, "uint8");
+  const QModelIndex again = Row(kBaseTypesLibraryMenu, "uint8");
   EXPECT_NE(again.data(Qt::DecorationRole).value<QIcon>().cacheKey(), plain);
   EXPECT_EQ(MenuPicture(again).contains("[Object Locking]{Lock Object (off) | Unlock Object}"), true)
       << MenuPicture(again).toStdString();
@@ -161,14 +161,14 @@ TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements
 
 TEST_F(LibraryMenuTest, KeysOfTheMenusWorkOnTheTree) {
   // Delete on a base type that a data type uses: refused in words at once.
-  const QModelIndex sint8 = Row(kBaseTypes, "sint8");
+  const QModelIndex sint8 = Row(kBaseTypesLibraryMenu, "sint8");
   ASSERT_TRUE(sint8.isValid());
   view_->setFocus();
   Select(sint8);
   QTest::keyClick(view_, Qt::Key_Delete);
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_TRUE(runner_.boxes[0].text.contains("<DimStep>")) << runner_.boxes[0].text.toStdString();
-  EXPECT_TRUE(Row(kBaseTypes, "sint8").isValid());
+  EXPECT_TRUE(Row(kBaseTypesLibraryMenu, "sint8").isValid());
 }
 
 TEST_F(LibraryMenuTest, PasteOnTheCategoryCopiesIntoTheDefaultPackageAndSelectsTheCopy) {
@@ -176,22 +176,22 @@ TEST_F(LibraryMenuTest, PasteOnTheCategoryCopiesIntoTheDefaultPackageAndSelectsT
   ASSERT_EQ(app_.Workspace().Server()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBaseTypes,
                                                     "/Demo/BaseTypes", &refused),
             S_OK);
-  const QModelIndex uint8 = Row(kBaseTypes, "uint8");
+  const QModelIndex uint8 = Row(kBaseTypesLibraryMenu, "uint8");
   ASSERT_TRUE(uint8.isValid());
   const ElementList copied{lib_->ElementAt(uint8)};
-  ASSERT_TRUE(app_.ExecuteCommand(kCmdCopy, kKindBaseType, kContextLibraryWindow, copied));
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdCopy, kKindBaseTypeLibraryMenu, kContextLibraryWindow, copied));
   // Paste on an element of another kind stays disabled; on the category it is offered.
-  const QModelIndex lightControl = Row(kComponentTypes, "LightControl");
+  const QModelIndex lightControl = Row(kComponentTypesLibraryMenu, "LightControl");
   EXPECT_TRUE(MenuPicture(lightControl).contains("Paste\tCtrl+V (off)"));
   QMenu menu;
-  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kBaseTypes));
+  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kBaseTypesLibraryMenu));
   QAction* paste = Find(&menu, QString::number(kCmdPaste));
   ASSERT_TRUE(paste);
   ASSERT_TRUE(paste->isEnabled());
-  const QStringList before = Names(kBaseTypes);
+  const QStringList before = Names(kBaseTypesLibraryMenu);
   paste->trigger();
   paste->trigger();
-  const QStringList after = Names(kBaseTypes);
+  const QStringList after = Names(kBaseTypesLibraryMenu);
   ASSERT_EQ(after.size(), before.size() + 2) << after.join(",").toStdString();
   QStringList added = after;
   for (const QString& n : before) added.removeOne(n);
@@ -209,11 +209,11 @@ TEST_F(LibraryMenuTest, PasteOnTheCategoryCopiesIntoTheDefaultPackageAndSelectsT
 }
 
 TEST_F(LibraryMenuTest, RefreshKeepsTheSelectionAndTheOpenRows) {
-  const QModelIndex row = Row(kBaseTypes, "uint16");
+  const QModelIndex row = Row(kBaseTypesLibraryMenu, "uint16");
   ASSERT_TRUE(row.isValid());
   Select(row);
   ASSERT_TRUE(app_.ExecuteCommand(kCmdRefresh, kNodeNone, kContextGeneral, {}));
-  EXPECT_TRUE(view_->isExpanded(lib_->CategoryIndex(kBaseTypes)));
+  EXPECT_TRUE(view_->isExpanded(lib_->CategoryIndex(kBaseTypesLibraryMenu)));
   EXPECT_EQ(SelectedTexts(), QStringList{"uint16"});
   EXPECT_EQ(view_->currentIndex().data().toString(), "uint16");
 }
@@ -222,7 +222,7 @@ TEST_F(LibraryMenuTest, SaveOutputWritesTheCheckResultsLog) {
   const QString log = demo_.Path("check.log");
   runner_.files = {{log}};
   QMenu menu;
-  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kCheckInformation));
+  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kCheckInformationLibraryMenu));
   QAction* save = Find(&menu, "33036");
   ASSERT_TRUE(save && save->isEnabled());
   save->trigger();

@@ -28,7 +28,7 @@ using mr::com::ComPtr;
 using namespace mr::intermediate;
 using mr::objsrv::IElement;
 
-constexpr int kDataTypes = 105, kBaseTypes = 106, kConstants = 110;
+constexpr int kDataTypesLibraryPackage = 105, kBaseTypesLibraryPackage = 106, kConstantsLibraryPackage = 110;
 
 class LibraryPackageTest : public ::testing::Test {
  protected:
@@ -79,10 +79,10 @@ class LibraryPackageTest : public ::testing::Test {
 };
 
 TEST_F(LibraryPackageTest, CategoriesListTheirElementsBelowTheirPackages) {
-  const QModelIndex c = lib_->CategoryIndex(kBaseTypes);
+  const QModelIndex c = lib_->CategoryIndex(kBaseTypesLibraryPackage);
   if (lib_->canFetchMore(c)) lib_->fetchMore(c);
   EXPECT_EQ(Rows(c), QStringList{"/Demo/BaseTypes"});
-  const QModelIndex package = PackageRow(kBaseTypes, "/Demo/BaseTypes");
+  const QModelIndex package = PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes");
   ASSERT_TRUE(package.isValid());
   EXPECT_TRUE(lib_->IsPackageRow(package));
   EXPECT_EQ(lib_->TreeNodeValue(package), kNodePackage);
@@ -95,14 +95,14 @@ TEST_F(LibraryPackageTest, CategoriesListTheirElementsBelowTheirPackages) {
   ASSERT_EQ(root->CreateChild(mr::objsrv::kind::kPackage, "More", 1, &other), S_OK);
   ASSERT_EQ(other->CreateChild(mr::objsrv::kind::kBaseType, "float32", 1, &created), S_OK);
   EXPECT_EQ(Rows(c), QStringList({"/Demo/BaseTypes", "/Demo/More"}));
-  EXPECT_EQ(Rows(PackageRow(kBaseTypes, "/Demo/More")), QStringList{"float32"});
+  EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo/More")), QStringList{"float32"});
   // Its row goes with its last element.
   ASSERT_EQ(created->Delete(), S_OK);
   EXPECT_EQ(Rows(c), QStringList{"/Demo/BaseTypes"});
 }
 
 TEST_F(LibraryPackageTest, ARenamedPackageLeavesNoDanglingReference) {
-  const QModelIndex package = PackageRow(kBaseTypes, "/Demo/BaseTypes");
+  const QModelIndex package = PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes");
   ASSERT_TRUE(package.isValid());
   QStringList titles;
   SetModalDialogRunner([&](QDialog* d) {
@@ -125,26 +125,26 @@ TEST_F(LibraryPackageTest, ARenamedPackageLeavesNoDanglingReference) {
   properties->trigger();
   ASSERT_EQ(titles.size(), 1);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
-  EXPECT_TRUE(PackageRow(kBaseTypes, "/Demo/Basics").isValid()) << Rows(lib_->CategoryIndex(kBaseTypes)).join(",").toStdString();
-  EXPECT_EQ(PathOf(LibraryElement(window_, kBaseTypes, "sint8")), "/Demo/Basics/sint8");
+  EXPECT_TRUE(PackageRow(kBaseTypesLibraryPackage, "/Demo/Basics").isValid()) << Rows(lib_->CategoryIndex(kBaseTypesLibraryPackage)).join(",").toStdString();
+  EXPECT_EQ(PathOf(LibraryElement(window_, kBaseTypesLibraryPackage, "sint8")), "/Demo/Basics/sint8");
   ExpectSavedWithoutDanglingReferences();
 }
 
 TEST_F(LibraryPackageTest, DroppingElementsOnAnotherPackageMovesThemAndKeepsReferences) {
   // The constant C_DoorStateInit, which a com spec of a component refers to, dropped on the data
   // type package.
-  const auto constant = LibraryElement(window_, kConstants, "C_DoorStateInit");
+  const auto constant = LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit");
   ASSERT_TRUE(constant);
-  const QModelIndex target = PackageRow(kDataTypes, "/Demo/DataTypes");
+  const QModelIndex target = PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes");
   ASSERT_TRUE(target.isValid());
   const ElementList sources{constant};
   const ElementList targets{lib_->ElementAt(target)};
   ASSERT_TRUE(app_.QueryDrop(128, kContextLibraryWindow, &sources, kNodePackage, kContextLibraryWindow, &targets));
   ASSERT_TRUE(app_.PerformDrop(128, kContextLibraryWindow, &sources, kNodePackage, kContextLibraryWindow, &targets));
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
-  EXPECT_EQ(PathOf(LibraryElement(window_, kConstants, "C_DoorStateInit")), "/Demo/DataTypes/C_DoorStateInit");
-  EXPECT_TRUE(PackageRow(kConstants, "/Demo/DataTypes").isValid());
-  EXPECT_FALSE(PackageRow(kConstants, "/Demo/Constants").isValid());
+  EXPECT_EQ(PathOf(LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit")), "/Demo/DataTypes/C_DoorStateInit");
+  EXPECT_TRUE(PackageRow(kConstantsLibraryPackage, "/Demo/DataTypes").isValid());
+  EXPECT_FALSE(PackageRow(kConstantsLibraryPackage, "/Demo/Constants").isValid());
   ExpectSavedWithoutDanglingReferences();
 }
 
@@ -160,8 +160,8 @@ TEST_F(LibraryPackageTest, MovesAndDeletesThatWouldLoseDataAreRefused) {
   ASSERT_EQ(app_.Workspace().Server()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBaseTypes,
                                                     "/Demo/BaseTypes", &refused),
             S_OK);
-  const ElementList baseTypes{lib_->ElementAt(PackageRow(kBaseTypes, "/Demo/BaseTypes"))};
-  const ElementList dataTypes{lib_->ElementAt(PackageRow(kDataTypes, "/Demo/DataTypes"))};
+  const ElementList baseTypes{lib_->ElementAt(PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes"))};
+  const ElementList dataTypes{lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"))};
   const Case cases[] = {
       {"default package", [&] { app_.ExecuteCommand(kCmdDelete, kNodePackage, kContextLibraryWindow, baseTypes); },
        {u"/Demo/BaseTypes"_qs.section('/', -1), u"default package"_qs}},
@@ -179,8 +179,8 @@ TEST_F(LibraryPackageTest, MovesAndDeletesThatWouldLoseDataAreRefused) {
     for (const QString& t : c.texts)
       EXPECT_TRUE(runner_.boxes[0].text.contains(t)) << t.toStdString() << " in " << runner_.boxes[0].text.toStdString();
   }
-  EXPECT_TRUE(PackageRow(kBaseTypes, "/Demo/BaseTypes").isValid());
-  EXPECT_TRUE(PackageRow(kDataTypes, "/Demo/DataTypes").isValid());
+  EXPECT_TRUE(PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes").isValid());
+  EXPECT_TRUE(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes").isValid());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypesUiCommands = 100, kImplementationTypesUiCommands = 105, kBaseTypesUiCommands = 106;
-constexpr int kKindComponentType = 119, kKindImplementationType = 123, kKindBaseType = 124;
+constexpr int kKindComponentType = 119, kKindImplementationTypeUiCommands = 123, kKindBaseType = 124;
 
 class UiCommandsTest : public ::testing::Test {
  protected:
@@ -112,14 +112,14 @@ TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
   ASSERT_TRUE(flag);
   runner_.boxes.clear();
   runner_.answers = {IDNO};
-  app_.ExecuteCommand(kCmdDelete, kKindImplementationType, kContextLibraryWindow, {flag});
+  app_.ExecuteCommand(kCmdDelete, kKindImplementationTypeUiCommands, kContextLibraryWindow, {flag});
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_TRUE(runner_.boxes[0].text.contains("Flag")) << runner_.boxes[0].text.toStdString();
   EXPECT_TRUE(Element(kImplementationTypesUiCommands, "Flag"));
   EXPECT_FALSE(app_.Workspace().IsModified());
 
   runner_.answers = {IDYES};
-  app_.ExecuteCommand(kCmdDelete, kKindImplementationType, kContextLibraryWindow, {flag});
+  app_.ExecuteCommand(kCmdDelete, kKindImplementationTypeUiCommands, kContextLibraryWindow, {flag});
   EXPECT_FALSE(Element(kImplementationTypesUiCommands, "Flag"));
   EXPECT_TRUE(app_.Workspace().IsModified());
 }

@@ -134,7 +134,7 @@ TEST_F(ObjectUsageTest, StarExpandsEachElementOnceAndEndsOnCycles) {
     for (int page : {kReferencing, kReferenced})
       Run(path, [&](VObjectUsageDialog* d) {
         SCOPED_TRACE(std::string(path) + " " + std::to_string(page));
-        Page* usage = d->Sheet()->UsagePage(page);
+        PageUsageObjectUsage* usage = d->Sheet()->UsagePage(page);
         QTreeWidget* tree = usage->Tree();
         tree->setCurrentItem(tree->topLevelItem(0));
         tree->setFocus();

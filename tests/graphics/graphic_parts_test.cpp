@@ -162,6 +162,8 @@ TEST(Router, OrthogonalRoutesByDirections) {
 
 // A block whose port area (body below the header) is 100 high, with three ports on the left.
 struct LayoutBlock {
+  // The model's scene needs the application object, so it comes first.
+  bool appReady = (EnsureApp(), true);
   VGraphicModel m;
   VBlockComponent* b;
   std::vector<VInterfaceComponent*> left;
