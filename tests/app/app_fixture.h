@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,6 +28,10 @@ inline void EnsureAppTestApp() {
   static QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
   QStandardPaths::setTestModeEnabled(true);
+  // The test mode's folder is shared by every test process; the user's settings stay in this
+  // process's own, so tests running side by side never see each other's profile.
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
   new QApplication(argc, argv);
 }
 
