@@ -10,6 +10,9 @@ void RegisterAppStrings() {
       {kIdsSchemaRefused,
        "Unable to save the workspace because MCF schema <%s> is no longer supported.\n\nPlease use MCF with AUTOSAR "
        "schema version 3.2.1 or higher."},
+      {kIdsSchemaUnknown,
+       "Unable to save the workspace because <%s> is not the name of an MCF schema.\n\nPlease name one "
+       "of MCF_AUTOSAR_321 to MCF_AUTOSAR_460, or none to keep the workspace's schema."},
       {kIdsUpdateSaveQuestion,
        "To complete this project update the workspace has to be saved and Merovan Pentaro has to be closed.\n\nSave "
        "and close now?"},

@@ -24,6 +24,7 @@ enum AppStringId : int {
   kIdsOpenWorkspaceFilter = 32884,
   kIdsSaveQuestion = 61697,
   kIdsInvalidProjectName = 36904,  // our own: the project name is no short name
+  kIdsSchemaUnknown = 36905,       // our own: a schema name that names no schema
   kIdsProjectSettingsIncomplete = 12346,
   kIdsExtractMissing = 10082,
   kIdsMultiEcuMissing = 10107,

@@ -330,8 +330,8 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       if (!OpenForJob(source))
         throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen),
                                                    {QFileInfo(source).absoluteFilePath()}));
-      if (IsRefusedSchemaName(commandLine_.schemaName))
-        throw ComError(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {commandLine_.schemaName}));
+      if (const QString refused = SchemaNameRefusal(commandLine_.schemaName); !refused.isEmpty())
+        throw ComError(E_INVALIDARG, refused);
       if (!commandLine_.targetPath.isEmpty())
         if (const QString refused = RefusedJobTarget(commandLine_.targetPath, Workspace().Path()); !refused.isEmpty())
           throw ComError(E_INVALIDARG, refused);

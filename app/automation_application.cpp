@@ -160,8 +160,8 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
       }
     } closeOpened{w, openedHere};
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return NotOpened(bstrWspFile);
-    if (IsRefusedSchemaName(bstrFormat))
-      return VAutomationAnswer::Failed(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
+    if (const QString refused = SchemaNameRefusal(bstrFormat); !refused.isEmpty())
+      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     if (!bstrSaveFileAs.isEmpty())
       if (const QString refused = RefusedJobTarget(bstrSaveFileAs, w.Path()); !refused.isEmpty())
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);

@@ -244,8 +244,8 @@ bool VAppRemoteControl::SaveWorkspaceAs(const QString& bstrWspFile, const QStrin
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     VWorkspace& w = app_.Workspace();
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseSensitive)) return VAutomationAnswer::Done(false);
-    if (IsRefusedSchemaName(bstrFormat))
-      return VAutomationAnswer::Failed(E_INVALIDARG, FormatText(LoadResourceString(kIdsSchemaRefused), {bstrFormat}));
+    if (const QString refused = SchemaNameRefusal(bstrFormat); !refused.isEmpty())
+      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     VAutomationCallScope scope(w);
     if (!bstrSaveFileAs.isEmpty())
       if (const QString refused = RefusedJobTarget(bstrSaveFileAs, w.Path()); !refused.isEmpty())

@@ -30,7 +30,9 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model.h"
 #include "util/message_box_runner.h"
+#include "util/format.h"
 #include "util/output_messages.h"
+#include "util/string_resources.h"
 #include "util/settings.h"
 #include "util/model/workspace_file_source.h"
 #include "util/string_resources.h"
@@ -90,6 +92,13 @@ int SchemaCodeOfName(const QString& schemaName) {
 bool IsRefusedSchemaName(const QString& n) {
   return n == u"MCF_AUTOSAR_314HRL4"_qs || n == u"MCF_AUTOSAR_314"_qs || n == u"MCF_AUTOSAR_302"_qs ||
          n == u"MCF_AUTOSAR_212"_qs;
+}
+
+QString SchemaNameRefusal(const QString& schemaName) {
+  if (IsRefusedSchemaName(schemaName)) return FormatText(LoadResourceString(kIdsSchemaRefused), {schemaName});
+  if (!schemaName.isEmpty() && SchemaCodeOfName(schemaName) == 0)
+    return FormatText(LoadResourceString(kIdsSchemaUnknown), {schemaName});
+  return {};
 }
 
 int& VWorkspace::SaveOnCloseMode() {

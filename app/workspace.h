@@ -28,6 +28,9 @@ class VWorkspaceSinks;
 // Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
 bool IsRefusedSchemaName(const QString& schemaName);
+// Why a save as under the schema name cannot run (a release no longer supported, or a name of no
+// schema); empty when it can (a known name, or none to keep the workspace's schema).
+QString SchemaNameRefusal(const QString& schemaName);
 
 // The small object an open workspace owns, made anew at every successful open and bound to the
 // workspace that made it. Nothing reads it yet; it marks the open that installed the server.

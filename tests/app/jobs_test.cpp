@@ -165,6 +165,8 @@ TEST_F(JobsTest, FailingJobsWriteTheirResult) {
     const char* text;  // in the result file's description
   } cases[] = {
       {{"-a", "job", "x.mcf", demo_.Mcf(), "MCF_AUTOSAR_314"}, 0x80070057, "MCF schema &lt;MCF_AUTOSAR_314&gt;"},
+      // A name of no schema is refused, not taken as "keep the schema".
+      {{"-a", "job", "x.mcf", demo_.Mcf(), "NOPE"}, 0x80070057, "&lt;NOPE&gt; is not the name of an MCF schema"},
       {{"-a", "job", "x.mcf", demo_.Path("Missing.mcf"), ""}, 0xC0500001, "Workspace is not open."},
       {{"-cpp", "1", "2", "3", "4", "5"}, 0xC0D00007, ""},
       {{"-cpp", demo_.Path("Missing.mpa"), "2", "3", "4", "5", "6"}, 0xC0D00009, ""},
