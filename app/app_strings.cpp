@@ -13,6 +13,9 @@ void RegisterAppStrings() {
       {kIdsSchemaUnknown,
        "Unable to save the workspace because <%s> is not the name of an MCF schema.\n\nPlease name one "
        "of MCF_AUTOSAR_321 to MCF_AUTOSAR_460, or none to keep the workspace's schema."},
+      {kIdsSaveAsArguments,
+       "The job a needs the target, the workspace to save and a schema name (none keeps the workspace's "
+       "schema):\n\n-a job TARGET WORKSPACE SCHEMA"},
       {kIdsUpdateSaveQuestion,
        "To complete this project update the workspace has to be saved and Merovan Pentaro has to be closed.\n\nSave "
        "and close now?"},

@@ -25,6 +25,7 @@ enum AppStringId : int {
   kIdsSaveQuestion = 61697,
   kIdsInvalidProjectName = 36904,  // our own: the project name is no short name
   kIdsSchemaUnknown = 36905,       // our own: a schema name that names no schema
+  kIdsSaveAsArguments = 36906,     // our own: the save-as job without the workspace to save
   kIdsProjectSettingsIncomplete = 12346,
   kIdsExtractMissing = 10082,
   kIdsMultiEcuMissing = 10107,

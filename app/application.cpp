@@ -327,6 +327,9 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       return;
     case VJob::SaveAs: {
       const QString source = commandLine_.sourceWorkspace;
+      // Too few values leave the workspace to save empty: say what the job needs, not that "<>"
+      // did not open.
+      if (source.isEmpty()) throw ComError(kRunFailedStart, LoadResourceString(kIdsSaveAsArguments));
       if (!OpenForJob(source))
         throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen),
                                                    {QFileInfo(source).absoluteFilePath()}));

@@ -168,6 +168,7 @@ TEST_F(JobsTest, FailingJobsWriteTheirResult) {
       // A name of no schema is refused, not taken as "keep the schema".
       {{"-a", "job", "x.mcf", demo_.Mcf(), "NOPE"}, 0x80070057, "&lt;NOPE&gt; is not the name of an MCF schema"},
       {{"-a", "job", "x.mcf", demo_.Path("Missing.mcf"), ""}, 0xC0500001, "Workspace is not open."},
+      {{"-a", "job", "x.mcf"}, 0xC0500001, "-a job TARGET WORKSPACE SCHEMA"},
       {{"-cpp", "1", "2", "3", "4", "5"}, 0xC0D00007, ""},
       {{"-cpp", demo_.Path("Missing.mpa"), "2", "3", "4", "5", "6"}, 0xC0D00009, ""},
       {{"-m", demo_.Mcf(), "other.mpa"}, 0x80004001, "'m' is not available"},
