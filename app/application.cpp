@@ -28,6 +28,7 @@
 #include "app/rte_tool_settings.h"
 #include "app/ui_commands.h"
 #include "core/bo/model_service_rules.h"
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/command_item.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
@@ -147,10 +148,17 @@ VMerovanPNTApp::VMerovanPNTApp()
   SetOpenObjectInEditorHandler([this](mr::objsrv::IElement* element, int kind) {
     return OpenObjectInEditor(element, kind);
   });
+  // Options the commands change stay changed when the options object is stored next.
+  SetWorkspaceOptionHandler([this](const QString& section, const QString& key, const QString& value) {
+    if (!Workspace().IsOpen()) return;
+    for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
+      if (*k.section == section && *k.key == key) Workspace().Options().SetText(key, value);
+  });
 }
 
 VMerovanPNTApp::~VMerovanPNTApp() {
   SetOpenObjectInEditorHandler({});
+  SetWorkspaceOptionHandler({});
   SetModelServiceCheckRunner({});
   CloseProductInfoWindow();
   doc_->OnCloseDocument();

@@ -623,6 +623,8 @@ bool HandleNotificationRequest(int type, const ElementList* objects) {
       if (objects->isEmpty()) return false;
       auto* property = new VPropertyNotifyMessage(false);
       for (const auto& item : items) property->AddPropertyItem(item, true, false);
+      // The library reports objects that changed: listeners take the message as a change.
+      property->MarkUpdated();
       BroadcastMessage(property);
       return true;
     }

@@ -2,6 +2,7 @@
 
 #include "core/object/command_messages.h"
 #include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/menu.h"
 #include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
@@ -299,14 +300,15 @@ bool VCommandItem::CopySelection() {
   for (const auto& e : selection_)
     if (e.object) save->AddSaveItem(e.object, true);
   BroadcastFromItem(save);
-  if (!GetWorkspaceFilePath().isEmpty()) GetDataManager()->WriteDragDropText(0, selection_);
+  if (!GetWorkspaceFilePath().isEmpty()) GetDataManager()->WriteDragDropText(kDndCopy, selection_);
   return true;
 }
 
 bool VCommandItem::CutSelection() {
   VWaitCursor wait;
   if (!CanCut()) return true;
-  if (!GetWorkspaceFilePath().isEmpty()) GetDataManager()->WriteDragDropText(1, selection_);
+  // Pasted, the cut elements move; they stay where they are until then.
+  if (!GetWorkspaceFilePath().isEmpty()) GetDataManager()->WriteDragDropText(kDndCut, selection_);
   return true;
 }
 

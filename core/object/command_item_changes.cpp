@@ -3,6 +3,7 @@
 #include "core/object/change_set.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/notify_manager.h"
 
 #include <QSet>
@@ -113,6 +114,34 @@ struct DeletedSet {
     return false;
   }
 };
+
+// The paths of the packages among the elements a delete removes.
+QStringList DeletedPackagePaths(const VSelection& selection) {
+  QStringList paths;
+  for (const auto& e : selection) {
+    ComPtr<mr::objsrv::IElement> o = e.object ? e.object->GetObject() : nullptr;
+    QString path;
+    if (IsPackageElement(o.Get()) && SUCCEEDED(o->GetPath(&path)) && !path.isEmpty()) paths << path;
+  }
+  return paths;
+}
+
+// The ECU defaults name packages that may go: a deleted package that is one of them, or holds
+// one, leaves that default empty (the other kinds' defaults refuse the delete beforehand).
+void ClearEcuDefaultsUnder(const QStringList& deletedPackages) {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  if (!model || deletedPackages.isEmpty()) return;
+  for (const QString* option : {&kOptDefaultPackageECUProjects, &kOptDefaultPackageECUCompositions,
+                                &kOptDefaultPackageECUCompositionTypes}) {
+    QString value;
+    if (FAILED(model->ReadSetting(kSectionDefaultPackages, *option, &value)) || value.isEmpty()) continue;
+    for (const QString& path : deletedPackages) {
+      if (value != path && !value.startsWith(path + QLatin1Char('/'))) continue;
+      WriteWorkspaceOption(kSectionDefaultPackages, *option, QString());
+      break;
+    }
+  }
+}
 
 void BroadcastChange(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
@@ -393,6 +422,7 @@ bool VCommandItem::DeleteSelection() {
   for (const auto& e : selection_)
     if (IsPlainEntryDeletable(e) || IsRootEntryDeletable(e)) preDelete->AddItem(e.object, true);
   BroadcastChange(preDelete);
+  const QStringList deletedPackages = DeletedPackagePaths(selection_);
 
   // The deletions are one change set: a failing entry restores the elements deleted before it,
   // so the failure goes on to the caller with nothing to announce.
@@ -414,6 +444,7 @@ bool VCommandItem::DeleteSelection() {
     return true;
   }
   ResetPendingChanges();
+  ClearEcuDefaultsUnder(deletedPackages);
   BroadcastChange(deletedLinks);
   BroadcastChange(deleted);
   return true;
@@ -533,9 +564,14 @@ bool VCommandItem::PasteIntoTarget() {
   if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return true;
   VSmartPtr<VDataItem> target = GetTarget();
   if (!target) return true;
+  // Cut elements move into the target, keeping their identity and so every reference to them;
+  // what the target does not take stays where it is.
+  const bool cut = sourceFlag == kDndCut;
   ResetPendingChanges();
   for (const auto& e : pasted) {
-    if (AcceptsChild(e))
+    if (cut) {
+      if (AcceptsChild(e)) RecordMove(e.object, target);
+    } else if (AcceptsChild(e))
       RecordCopy(e.object, target);
     else if (AcceptsLink(e))
       RecordPasteDrop(e.object, target);
@@ -554,9 +590,16 @@ bool VCommandItem::PasteIntoTarget() {
     createMessage_->AddItem(item, true);
     selectItemMessage_->AddItem(item, true);
   };
+  bool moved = false;
   RunInChangeSet([&] {
     for (const auto& e : pasted) {
-      if (AcceptsChild(e)) {
+      if (cut) {
+        if (!AcceptsChild(e)) continue;
+        // A move that fails throws, and the change set takes back the moves before it.
+        deleteMessage_->AddDeletedItem(e.object, e.object->GetParentItem());
+        if (VSmartPtr<VDataItem> item = e.object->MoveTo(target)) announce(item);
+        moved = true;
+      } else if (AcceptsChild(e)) {
         if (VSmartPtr<VDataItem> copy = e.object->CopyTo(target)) {
           pending_.newCopies.push_back(copy);
           announce(copy);
@@ -583,6 +626,7 @@ bool VCommandItem::PasteIntoTarget() {
     return true;
   }
   ResetPendingChanges();
+  if (moved) GetDataManager()->ForgetCutSelection();
   BroadcastChange(deleteMessage_);
   BroadcastChange(createMessage_);
   BroadcastChange(selectItemMessage_);

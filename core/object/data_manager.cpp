@@ -407,23 +407,38 @@ std::optional<VDndPart> PartOf(const VSmartPtr<VDataItem>& item) {
   return VDndPart{item->GetTypeId(), item->GetKey().toUtf8()};
 }
 
+// The operation a selection was put on the clipboard for; a copy when it does not say.
+int DndOperationOf(const QMimeData* data) {
+  const QByteArray text = data->data(QString::fromLatin1(kDragDropOperationMimeType)).trimmed();
+  if (text == "0") return kDndCut;
+  if (text == "2") return kDndDrag;
+  return kDndCopy;
+}
+
 }  // namespace
 
-QMimeData* VDataManager::MakeMimeData(const VSelection& selection) {
+QMimeData* VDataManager::MakeMimeData(const VSelection& selection, int operation) {
   std::vector<VDndEntry> entries;
   for (const VSelectionEntry& e : selection) entries.push_back({PartOf(e.object), PartOf(e.context), PartOf(e.parent)});
   auto* data = new QMimeData;
   data->setData(clipboardFormat_, BuildDragDropText(entries));
+  data->setData(QString::fromLatin1(kDragDropOperationMimeType), QByteArray::number(operation));
   return data;
 }
 
-bool VDataManager::WriteDragDropText(int, const VSelection& selection) {
-  return GetClipboard()->SetMimeData(MakeMimeData(selection));
+bool VDataManager::WriteDragDropText(int operation, const VSelection& selection) {
+  return GetClipboard()->SetMimeData(MakeMimeData(selection, operation));
+}
+
+void VDataManager::ForgetCutSelection() {
+  const QMimeData* data = GetClipboard()->GetMimeData();
+  if (!data || !data->hasFormat(clipboardFormat_) || DndOperationOf(data) != kDndCut) return;
+  GetClipboard()->SetMimeData(new QMimeData);
 }
 
 bool VDataManager::ReadSelectionFromDataObject(int& sourceFlag, VSelection& selection, const QMimeData* data) {
   if (!data || !data->hasFormat(clipboardFormat_)) return false;
-  sourceFlag = 1;
+  sourceFlag = DndOperationOf(data);
   const VDndParseResult parsed = ParseDragDropText(data->data(clipboardFormat_));
   for (const VDndEntry& e : parsed.entries) {
     VSmartPtr<VDataItem> object = FindById(e.object->typeId, QString::fromUtf8(e.object->key));

@@ -69,13 +69,18 @@ class VDataManager {
   bool ListChildren(VModelCollection* collection, VDataItemSet& set);
 
   // Clipboard and drag and drop.
-  bool WriteDragDropText(int unused, const VSelection& selection);
+  // operation: 0 cut, 1 copy, 2 drag (VDndOperation). The readers answer it as the source flag;
+  // a selection without one counts as copied.
+  bool WriteDragDropText(int operation, const VSelection& selection);
   bool ReadSelectionFromClipboard(int& sourceFlag, VSelection& selection);
   bool ReadSelectionFromDataObject(int& sourceFlag, VSelection& selection, const QMimeData* data);
   bool IsClipboardForeign();
   bool IsSameSelection(const QString& unused, int expectedFlag, const VSelection& selection);
-  // The mime data of a selection, for a drag.
-  QMimeData* MakeMimeData(const VSelection& selection);
+  // The mime data of a selection, for a drag unless another operation is given.
+  QMimeData* MakeMimeData(const VSelection& selection, int operation = 2);
+  // Empties the clipboard when it holds this workspace's cut selection (after it was moved, so a
+  // second paste moves nothing again).
+  void ForgetCutSelection();
 
  private:
   QString clipboardFormat_;

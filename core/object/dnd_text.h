@@ -11,6 +11,11 @@
 
 inline constexpr char kDragDropHeader[] = "Pentaro Drag and Drop=";
 inline constexpr char kDragDropMimeType[] = "application/x-merovan-pentaro-dnd";
+// What the selection on the clipboard is for, kept beside the text (the text itself is the same
+// for every kind, so readers that know only the text take every selection as copied): "0" for a
+// cut, "1" a copy, "2" a drag.
+inline constexpr char kDragDropOperationMimeType[] = "application/x-merovan-pentaro-dnd-operation";
+enum VDndOperation : int { kDndCut = 0, kDndCopy = 1, kDndDrag = 2 };
 
 struct VDndPart {
   int typeId = -1;

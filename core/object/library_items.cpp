@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QMimeData>
 #include <QSaveFile>
 
 #include "core/bo/data_type_categories.h"
@@ -11,7 +12,9 @@
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/change_set.h"
+#include "core/object/clipboard.h"
 #include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "core/object/menu.h"
@@ -221,7 +224,8 @@ VSelection VLibraryCategoryCommandItem::PastedEntries() {
   if (!IsEditable() || GetDataManager()->IsClipboardForeign()) return taken;
   int sourceFlag = 0;
   VSelection pasted;
-  if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return taken;
+  // A category copies; cut elements move only onto a package.
+  if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted) || sourceFlag == kDndCut) return taken;
   const std::vector<int> kinds = LibraryCategoryKinds(node_);
   for (const auto& e : pasted)
     if (e.object && !e.context && std::find(kinds.begin(), kinds.end(), e.object->GetTypeId()) != kinds.end())
@@ -328,6 +332,10 @@ bool VCommandItemLibraryPackage::BuildContextMenu(VMenu* menu) {
     menu->InsertPopup(at++, QString::fromLatin1(popupText), std::move(popup));
   }
   menu->InsertSeparator(at);
+  // New packages above them.
+  menu->InsertCommand(0, kNewRootPackage, QStringLiteral("New Root Package..."));
+  menu->InsertCommand(1, kNewChildPackage, QStringLiteral("New Child Package..."));
+  menu->InsertSeparator(2);
   return true;
 }
 
@@ -346,6 +354,9 @@ bool VCommandItemLibraryPackage::IsEnabled(unsigned id) {
   }
   if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id))
     return WritablePackage() && HasNewElementSheet(c->kind, c->category);
+  // A root package can always be added; a child package needs a package that takes it.
+  if (id == kNewRootPackage) return HasNewElementSheet(kind::kPackage, -1);
+  if (id == kNewChildPackage) return WritablePackage() && HasNewElementSheet(kind::kPackage, -1);
   return VCommandItem::IsEnabled(id);
 }
 
@@ -356,12 +367,50 @@ bool VCommandItemLibraryPackage::Execute(unsigned id, VWindowHandle parent) {
       RunNewElementSheet(c->kind, c->category, package.Get(), parent, nullptr);
     return true;
   }
+  if (id == kNewRootPackage || id == kNewChildPackage) {
+    ComPtr<VModelObject> package = id == kNewChildPackage ? WritablePackage() : nullptr;
+    if (IsEnabled(id)) RunNewElementSheet(kind::kPackage, -1, package.Get(), parent, nullptr);
+    return true;
+  }
   // A paste goes into the package, never beside it.
   if (id == cmd::kPaste) return PasteIntoTarget();
   return VCommandItem::Execute(id, parent);
 }
 
-bool VCommandItemLibraryPackage::CanPaste() { return WritablePackage() && VCommandItem::CanPaste(); }
+bool VCommandItemLibraryPackage::CanPaste() {
+  if (!WritablePackage() || !VCommandItem::CanPaste()) return false;
+  // Only what the package takes: not the package itself, nor what lies inside the element pasted.
+  int sourceFlag = 0;
+  VSelection pasted;
+  if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return false;
+  return std::any_of(pasted.begin(), pasted.end(), [this](const VSelectionEntry& e) { return AcceptsChild(e); });
+}
+
+bool VCommandItemLibraryPackage::CanCut() {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (!first) return false;
+  switch (first->GetTypeId()) {
+    case kind::kComponentType:
+    case kind::kDataType:
+    case kind::kConstant:
+    case kind::kModeDeclarationGroup:
+    case kind::kPackage:
+    case kind::kPortInterface:
+    case kind::kEvaluatedVariantSet:
+    case kind::kPredefinedVariant:
+    case kind::kPostBuildVariantCriterionValueSet:
+    case kind::kPostBuildVariantCriterion:
+      break;
+    default:
+      return false;
+  }
+  ComPtr<VModelObject> o = first->GetObject();
+  if (!o || !o.As<mr::objsrv::IPackage>()) return false;
+  // Root packages stay where they are; a locked package or one inside a locked one is not moved.
+  ComPtr<VModelObject> parent;
+  if (FAILED(o->GetParent(&parent)) || !parent) return false;
+  return !IsPackageLocked(o.Get());
+}
 
 bool VCommandItemLibraryPackage::AcceptsChild(const VSelectionEntry& entry) {
   if (!entry.object || entry.context) return false;
@@ -389,8 +438,18 @@ const QString* VCommandItemLibraryMappingSet::DefaultOption(int kind) {
 QString VCommandItemLibraryMappingSet::DefaultSetPath(int kind) {
   ComPtr<VModel> model = GetDataManager()->GetModel();
   const QString* option = DefaultOption(kind);
-  QString path;
-  if (!model || !option || FAILED(model->ReadSetting(kSectionDefaultMappingSets, *option, &path))) path.clear();
+  if (!model || !option) return {};
+  // The set is named twice: under "DEFAULT_MAPPINGSETS" (by path here and for the generator; by
+  // short name in workspaces of other tools) and under "DEFAULT_ITEMS" by path.
+  QString named, path;
+  if (FAILED(model->ReadSetting(kSectionDefaultMappingSets, *option, &named))) named.clear();
+  if (FAILED(model->ReadSetting(kSectionDefaultItems, *option, &path))) path.clear();
+  if (named.isEmpty()) return {};
+  if (!path.isEmpty() && (path == named || path.section(QLatin1Char('/'), -1) == named)) return path;
+  if (named.contains(QLatin1Char('/'))) return named;
+  // A short name alone: the set of the kind that bears it.
+  ComPtr<VModelObject> found;
+  if (FAILED(model->FindByTypeAndName(kind, named, &found)) || !found || FAILED(found->GetPath(&path))) return {};
   return path;
 }
 
@@ -403,10 +462,9 @@ QString PathOfItem(const VSmartPtr<VDataItem>& item) {
 }
 
 bool WriteDefaultSet(int kind, const QString& path) {
-  ComPtr<VModel> model = GetDataManager()->GetModel();
   const QString* option = VCommandItemLibraryMappingSet::DefaultOption(kind);
-  int refused = 0;
-  return model && option && SUCCEEDED(model->WriteSetting(kSectionDefaultMappingSets, *option, path, &refused));
+  return option && WriteWorkspaceOption(kSectionDefaultMappingSets, *option, path) &&
+         WriteWorkspaceOption(kSectionDefaultItems, *option, path);
 }
 }  // namespace
 
@@ -452,23 +510,57 @@ bool VCommandItemLibraryMappingSet::CheckPendingChanges() {
   return true;
 }
 
+VCommandItemCheckInfo::VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
+                                             ComPtr<mr::objsrv::ICheckMessage> finding)
+    : refreshList_(std::move(refreshList)), pane_(pane), finding_(std::move(finding)) {}
+
+VCommandItemCheckInfo::~VCommandItemCheckInfo() = default;
+
 bool VCommandItemCheckInfo::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
   menu->InsertCommand(0, kClearAll, QStringLiteral("&Clear all"));
   menu->InsertCommand(1, kSaveOutput, QStringLiteral("Save Output..."));
+  int at = 2;
+  if (pane_) {
+    menu->InsertSeparator(at++);
+    menu->InsertCommand(at++, kShowDetails, QStringLiteral("Show Details"));
+  }
+  if (finding_) menu->InsertCommand(at++, kCopySuid, QStringLiteral("Copy SUID"));
   return VLibraryCategoryCommandItem::BuildContextMenu(menu);
 }
 
 bool VCommandItemCheckInfo::IsEnabled(unsigned id) {
   if (id == kClearAll || id == kSaveOutput) return !GetWorkspaceFilePath().isEmpty();
+  if (id == kShowDetails) return pane_ && !GetWorkspaceFilePath().isEmpty();
+  if (id == kCopySuid) return bool(finding_);
   return id == kFilter || VLibraryCategoryCommandItem::IsEnabled(id);
 }
 
 bool VCommandItemCheckInfo::Execute(unsigned id, VWindowHandle parent) {
   if (id == kClearAll) return ClearAll();
   if (id == kSaveOutput) return SaveOutput();
+  if (id == kShowDetails) return ToggleDetails();
+  if (id == kCopySuid) return CopySuid();
   if (id != kFilter) return VLibraryCategoryCommandItem::Execute(id, parent);
   RunCheckMessageFilterSheet(refreshList_, parent);
+  return true;
+}
+
+bool VCommandItemCheckInfo::ToggleDetails() {
+  if (pane_) pane_->ToggleDetails();
+  return true;
+}
+
+bool VCommandItemCheckInfo::CopySuid() {
+  if (!finding_) return true;
+  ComPtr<mr::objsrv::IElement> element;
+  ThrowIfFailed(finding_->GetElement(&element));
+  QString suid;
+  if (element) ThrowIfFailed(element->GetKey(&suid));
+  if (suid.isEmpty()) return true;
+  auto* data = new QMimeData;
+  data->setText(suid);
+  GetClipboard()->SetMimeData(data);
   return true;
 }
 

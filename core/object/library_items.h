@@ -73,12 +73,26 @@ class VLibraryCategoryCommandItem : public VCommandItem {
 // The "Check Information" category: the command item of the check results. Its filter command
 // opens the message filter sheet for the check-results list it shows (none while that list is not
 // given; then nothing is refreshed after a store).
+// The pane that shows the findings one by one, as far as the check results item drives it.
+class VICheckResultsPane {
+ public:
+  virtual ~VICheckResultsPane() = default;
+  // Shows or hides the details of the findings.
+  virtual void ToggleDetails() = 0;
+};
+
 class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
  public:
   static constexpr unsigned kClearAll = 32975;
   static constexpr unsigned kFilter = 32969;
   static constexpr unsigned kSaveOutput = 33036;
-  explicit VCommandItemCheckInfo(std::function<void()> refreshList = {}) : refreshList_(std::move(refreshList)) {}
+  static constexpr unsigned kShowDetails = 33037;
+  static constexpr unsigned kCopySuid = 42044;
+  // pane and finding are optional (the library tree gives neither): without a pane the details
+  // cannot be shown, without a finding there is no identifier to copy.
+  explicit VCommandItemCheckInfo(std::function<void()> refreshList = {}, VICheckResultsPane* pane = nullptr,
+                                 mr::com::ComPtr<mr::objsrv::ICheckMessage> finding = {});
+  ~VCommandItemCheckInfo() override;
   // "&Clear all" and "Save Output..." of the consistency messages on top.
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
@@ -88,9 +102,15 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
   // Writes the consistency messages into a log file the user chooses; without any, one line
   // saying that the check found nothing.
   bool SaveOutput();
+  bool ToggleDetails();
+  // Puts the identifier of the finding's element (its "{UUID}" identity key) on the clipboard as
+  // plain text, the form a search or a report takes it in.
+  bool CopySuid();
 
  private:
   std::function<void()> refreshList_;
+  VICheckResultsPane* pane_ = nullptr;
+  mr::com::ComPtr<mr::objsrv::ICheckMessage> finding_;
 };
 
 // The item of package rows of the library tree. It creates elements of every kind the library
@@ -99,6 +119,8 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
 // default package.
 class VCommandItemLibraryPackage : public VCommandItem {
  public:
+  static constexpr unsigned kNewRootPackage = 37922;
+  static constexpr unsigned kNewChildPackage = 37923;
   explicit VCommandItemLibraryPackage(const VSelection& selection) : VCommandItem(selection) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
@@ -107,6 +129,8 @@ class VCommandItemLibraryPackage : public VCommandItem {
   bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
   bool CanPasteDuplicate() override { return false; }
   bool CanPaste() override;
+  // A package inside another one that is not locked, nor any package around it.
+  bool CanCut() override;
 
  private:
   // The selected package, when it takes new elements (writable, not locked).

@@ -478,6 +478,7 @@ void VIntermediateMainWindow::AddLibraryShortcuts() {
   const Key keys[] = {
       {QKeySequence(Qt::Key_Delete), 42004},
       {QKeySequence(Qt::CTRL | Qt::Key_C), 57634},
+      {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},
       {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},
       {QKeySequence(Qt::ALT | Qt::Key_Return), 42002},
       {QKeySequence(Qt::ALT | Qt::Key_Enter), 42002},

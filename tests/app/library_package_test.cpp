@@ -29,6 +29,8 @@ using namespace mr::intermediate;
 using mr::objsrv::IElement;
 
 constexpr int kDataTypesLibraryPackage = 105, kBaseTypesLibraryPackage = 106, kConstantsLibraryPackage = 110;
+constexpr int kKindConstantLibraryPackage = 128, kKindDataTypeMappingSetLibraryPackage = 132;
+constexpr int kSetAsDefaultMappingSet = 37963;
 
 class LibraryPackageTest : public ::testing::Test {
  protected:
@@ -181,6 +183,155 @@ TEST_F(LibraryPackageTest, MovesAndDeletesThatWouldLoseDataAreRefused) {
   }
   EXPECT_TRUE(PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes").isValid());
   EXPECT_TRUE(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes").isValid());
+}
+
+TEST_F(LibraryPackageTest, ACutPackageMovesWhenPastedWithItsElementsAndTheirReferences) {
+  // The package of C_DoorStateInit, which a com spec of a component refers to.
+  const ComPtr<IElement> constants = lib_->ElementAt(PackageRow(kConstantsLibraryPackage, "/Demo/Constants"));
+  const auto constant = LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit");
+  ASSERT_TRUE(constants && constant);
+  QString key, keyAfter;
+  ASSERT_EQ(constant->GetKey(&key), S_OK);
+  ComPtr<IElement> root;
+  ASSERT_EQ(constants->GetParent(&root), S_OK);
+  const ElementList target{lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"))};
+  // A root package is not cut.
+  EXPECT_FALSE(app_.ExecuteItemCommand(kCmdEditCut, kNodePackage, kContextLibraryWindow, {root}));
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditCut, kNodePackage, kContextLibraryWindow, {constants}));
+  EXPECT_EQ(PathOf(constant), "/Demo/Constants/C_DoorStateInit");  // nothing moves before the paste
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, target));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  EXPECT_EQ(PathOf(constants), "/Demo/DataTypes/Constants");
+  EXPECT_EQ(PathOf(constant), "/Demo/DataTypes/Constants/C_DoorStateInit");
+  ASSERT_EQ(constant->GetKey(&keyAfter), S_OK);
+  EXPECT_EQ(keyAfter, key);
+  EXPECT_EQ(Rows(PackageRow(kConstantsLibraryPackage, "/Demo/DataTypes/Constants")).count("C_DoorStateInit"), 1);
+  EXPECT_FALSE(PackageRow(kConstantsLibraryPackage, "/Demo/Constants").isValid());
+  // Moved once: the clipboard no longer offers it.
+  EXPECT_FALSE(app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, target));
+  ExpectSavedWithoutDanglingReferences();
+}
+
+TEST_F(LibraryPackageTest, ACutPackageThatCannotMoveStaysWhereItIs) {
+  const ComPtr<IElement> constants = lib_->ElementAt(PackageRow(kConstantsLibraryPackage, "/Demo/Constants"));
+  const ComPtr<IElement> dataTypes = lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"));
+  ASSERT_TRUE(constants && dataTypes);
+  ComPtr<IElement> clash;
+  ASSERT_EQ(dataTypes->CreateChild(mr::objsrv::kind::kPackage, "Constants", 1, &clash), S_OK);
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditCut, kNodePackage, kContextLibraryWindow, {constants}));
+  // Not into a package that holds the name already, nor into itself.
+  EXPECT_TRUE(app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, {dataTypes}));
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.boxes[0].text.contains(u"<Constants>"_qs)) << runner_.boxes[0].text.toStdString();
+  EXPECT_FALSE(app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, {constants}));
+  EXPECT_EQ(PathOf(constants), "/Demo/Constants");
+  EXPECT_EQ(PathOf(LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit")), "/Demo/Constants/C_DoorStateInit");
+  // A copy is pasted as a copy.
+  runner_.boxes.clear();
+  ASSERT_EQ(clash->Delete(), S_OK);
+  const auto constant = LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit");
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditCopy, kKindConstantLibraryPackage, kContextLibraryWindow, {constant}));
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, {dataTypes}));
+  EXPECT_EQ(PathOf(constant), "/Demo/Constants/C_DoorStateInit");
+  EXPECT_EQ(Rows(PackageRow(kConstantsLibraryPackage, "/Demo/DataTypes")), QStringList{"C_DoorStateInit"});
+}
+
+TEST_F(LibraryPackageTest, DeletingTheEcuDefaultPackageClearsThatDefault) {
+  ComPtr<IElement> root, ecus;
+  ASSERT_EQ(lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"))->GetParent(&root), S_OK);
+  ASSERT_EQ(root->CreateChild(mr::objsrv::kind::kPackage, "Ecus", 1, &ecus), S_OK);
+  mr::objsrv::IModel* server = app_.Workspace().Server();
+  int refused = 0;
+  for (const QString* key : {&kOptDefaultPackageECUCompositions, &kOptDefaultPackageECUCompositionTypes}) {
+    const QString path = key == &kOptDefaultPackageECUCompositions ? u"/Demo/Ecus"_qs : u"/Demo/Ecus/Types"_qs;
+    ASSERT_EQ(server->WriteSetting(kSectionDefaultPackages, *key, path, &refused), S_OK);
+    app_.Workspace().Options().SetText(*key, path);
+  }
+  runner_.answers = {IDYES};
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdDelete, kNodePackage, kContextLibraryWindow, {ecus}));
+  ASSERT_EQ(runner_.boxes.size(), 1u);  // the confirmation only
+  ComPtr<IElement> gone;
+  server->FindByPath(u"/Demo/Ecus"_qs, &gone);
+  EXPECT_FALSE(gone);
+  for (const QString* key : {&kOptDefaultPackageECUCompositions, &kOptDefaultPackageECUCompositionTypes}) {
+    QString stored = u"?"_qs;
+    server->ReadSetting(kSectionDefaultPackages, *key, &stored);
+    EXPECT_TRUE(stored.isEmpty()) << key->toStdString();
+    EXPECT_TRUE(app_.Workspace().Options().Text(*key).isEmpty()) << key->toStdString();
+  }
+}
+
+TEST_F(LibraryPackageTest, TheDefaultMappingSetIsNamedInBothEntries) {
+  const ComPtr<IElement> dataTypes = lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"));
+  ComPtr<IElement> maps, other;
+  ASSERT_EQ(dataTypes->CreateChild(mr::objsrv::kind::kDataTypeMappingSet, "Maps", 1, &maps), S_OK);
+  ASSERT_EQ(dataTypes->CreateChild(mr::objsrv::kind::kDataTypeMappingSet, "Other", 1, &other), S_OK);
+  mr::objsrv::IModel* server = app_.Workspace().Server();
+  auto stored = [&](const QString& section) {
+    QString value;
+    server->ReadSetting(section, kOptDefaultDataTypeMappingSet, &value);
+    return value;
+  };
+  ASSERT_TRUE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, kKindDataTypeMappingSetLibraryPackage,
+                                      kContextLibraryWindow, {maps}));
+  EXPECT_EQ(stored(kSectionDefaultMappingSets), "/Demo/DataTypes/Maps");
+  EXPECT_EQ(stored(kSectionDefaultItems), "/Demo/DataTypes/Maps");
+  EXPECT_EQ(app_.Workspace().Options().Text(kOptDefaultDataTypeMappingSet), "/Demo/DataTypes/Maps");
+  // Already the default: nothing to do.
+  EXPECT_FALSE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, kKindDataTypeMappingSetLibraryPackage,
+                                       kContextLibraryWindow, {maps}));
+  // A workspace of another tool names the set by its short name alone.
+  int refused = 0;
+  ASSERT_EQ(server->WriteSetting(kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet, "Other", &refused), S_OK);
+  EXPECT_FALSE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, kKindDataTypeMappingSetLibraryPackage,
+                                       kContextLibraryWindow, {other}));
+  // Deleting the default asks, then leaves no default in either entry.
+  runner_.answers = {IDYES, IDYES};
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdDelete, kKindDataTypeMappingSetLibraryPackage, kContextLibraryWindow, {other}));
+  ASSERT_FALSE(runner_.boxes.empty());
+  EXPECT_TRUE(runner_.boxes[0].text.contains(u"default mapping set"_qs)) << runner_.boxes[0].text.toStdString();
+  EXPECT_TRUE(stored(kSectionDefaultMappingSets).isEmpty());
+  EXPECT_TRUE(stored(kSectionDefaultItems).isEmpty());
+}
+
+TEST_F(LibraryPackageTest, NewRootAndChildPackagesFromAPackageRow) {
+  const QModelIndex package = PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes");
+  ASSERT_TRUE(package.isValid());
+  QStringList names{u"Extra"_qs, u"Top"_qs};
+  SetModalDialogRunner([&](QDialog* d) {
+    d->show();
+    auto* name = d->findChild<QLineEdit*>(u"16214"_qs);
+    if (!name || names.isEmpty()) return kModalCancel;
+    EXPECT_TRUE(name->text().isEmpty());
+    QTest::keyClicks(name, names.takeFirst());
+    d->findChild<QPushButton*>(QString::number(kIdOk))->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, package);
+  QStringList texts;
+  for (QAction* a : menu.actions()) texts << a->text();
+  ASSERT_GE(texts.size(), 3);
+  EXPECT_EQ(texts.mid(0, 2), QStringList({u"New Root Package..."_qs, u"New Child Package..."_qs}));
+  // Known by their layer commands: New Child Package, New Root Package.
+  for (const char* command : {"3058", "3057"}) {
+    QAction* action = nullptr;
+    for (QAction* a : menu.actions())
+      if (a->objectName() == QLatin1String(command)) action = a;
+    ASSERT_TRUE(action) << command;
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+  }
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  mr::objsrv::IModel* server = app_.Workspace().Server();
+  for (const char* path : {"/Demo/BaseTypes/Extra", "/Top"}) {
+    ComPtr<IElement> made;
+    server->FindByPath(QString::fromLatin1(path), &made);
+    EXPECT_TRUE(made) << path;
+    EXPECT_TRUE(made && made.As<mr::objsrv::IPackage>()) << path;
+  }
+  ExpectSavedWithoutDanglingReferences();
 }
 
 }  // namespace

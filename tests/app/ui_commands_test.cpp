@@ -2,6 +2,7 @@
 // demo workspace: the layer command table, the item factory, the commands that
 // run and those that say why not.
 #include "app/ui_commands.h"
+#include "core/object/property_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,10 @@ TEST_F(UiCommandsTest, NotificationRequestsOfTheLibrary) {
   EXPECT_EQ(recorder.messages[2].keys.size(), 2);
   EXPECT_EQ(recorder.messages[3].type, 101);
   EXPECT_EQ(recorder.messages[3].keys.size(), 2);
+  // Announced as changed.
+  auto* property = dynamic_cast<VPropertyNotifyMessage*>(recorder.messages[3].message.Get());
+  ASSERT_TRUE(property);
+  EXPECT_TRUE(property->HasChanges());
 }
 
 TEST_F(UiCommandsTest, DropsWithoutSourceOrWithKindNoneAreRefused) {

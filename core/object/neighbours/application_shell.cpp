@@ -46,6 +46,23 @@ bool OpenObjectInEditor(VModelObject* element, mr::com::IUnknown*, int viewCode)
   return element != nullptr;
 }
 
+namespace {
+VWorkspaceOptionHandler& WorkspaceOptionHandler() {
+  static VWorkspaceOptionHandler handler;
+  return handler;
+}
+}  // namespace
+
+void SetWorkspaceOptionHandler(VWorkspaceOptionHandler handler) { WorkspaceOptionHandler() = std::move(handler); }
+
+bool WriteWorkspaceOption(const QString& section, const QString& key, const QString& value) {
+  mr::com::ComPtr<VModel> model = GetDataManager()->GetModel();
+  int refused = 0;
+  if (!model || FAILED(model->WriteSetting(section, key, value, &refused)) || refused) return false;
+  if (const VWorkspaceOptionHandler& handler = WorkspaceOptionHandler()) handler(section, key, value);
+  return true;
+}
+
 void WriteOutputWindowLine(int category, const QString& text) {
   if (auto* main = GetIntermediateMainInterface()) main->WriteOutputLine(category, text);
 }

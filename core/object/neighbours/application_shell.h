@@ -29,6 +29,13 @@ bool OpenObjectInEditor(VModelObject* element, mr::com::IUnknown* second, int vi
 // it is set (empty: the request is only recorded).
 using VOpenInEditorHandler = std::function<bool(VModelObject* element, int viewCode)>;
 void SetOpenObjectInEditorHandler(VOpenInEditorHandler handler);
+// Writes a workspace option that a command changes: into the model's settings store, and into
+// the application shell's options object once its handler is set, so that the shell's next
+// store of its options keeps the new value. False when the store refuses it.
+using VWorkspaceOptionHandler =
+    std::function<void(const QString& section, const QString& key, const QString& value)>;
+void SetWorkspaceOptionHandler(VWorkspaceOptionHandler handler);
+bool WriteWorkspaceOption(const QString& section, const QString& key, const QString& value);
 // A line in the output window of the main window.
 void WriteOutputWindowLine(int category, const QString& text);
 // The busy state of the main frame: notifications suspended while busy, the main window told.
