@@ -22,6 +22,7 @@
 #include "util/app_message_box.h"
 #include "util/gui/double_exchange.h"
 #include "util/message_box_runner.h"
+#include "util/unique_names.h"
 
 namespace {
 
@@ -520,14 +521,6 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
   scaleSheetIndex_ = AddSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
 }
 
-QString VCompuScaleListPage::UniqueText(const QString& base, const std::function<bool(const QString&)>& taken) {
-  if (!taken(base)) return base;
-  for (int i = 1; i <= 999; ++i) {
-    const QString candidate = base + u'_' + QString::number(i);
-    if (!taken(candidate)) return candidate;
-  }
-  return {};
-}
 
 VCompuScaleCommon* VCompuScaleListPage::ScaleOfRow(int row) const {
   if (row < 0 || row >= list_->GetItemCount() || !Method()) return nullptr;
@@ -778,13 +771,10 @@ QStringList VCompuScalesPropPage::RowTexts(const VCompuScaleCommon& scale) const
 
 VSmartPtr<VCompuScaleCommon> VCompuScalesPropPage::MakeNewScale() {
   VCompuMethodDlgData* method = Method();
-  auto taken = [method](const QString& text) {
-    for (int direction : {compu::kIntToPhys, compu::kPhysToInt})
-      for (const auto& s : method->GetScaleList(direction))
-        if (QString::compare(s->GetLabel(), text, Qt::CaseInsensitive) == 0) return true;
-    return false;
-  };
-  const QString label = UniqueText(QStringLiteral("CompuScale"), taken);
+  QStringList labels;
+  for (int direction : {compu::kIntToPhys, compu::kPhysToInt})
+    for (const auto& s : method->GetScaleList(direction)) labels << s->GetLabel();
+  const QString label = MakeUniqueName(labels, QStringLiteral("CompuScale"));
   if (label.isEmpty()) return nullptr;
   VSmartPtr<VCompuScaleCommon> scale(new VCompuScaleDlgData(method, direction_));
   scale->Load(true);
@@ -836,14 +826,11 @@ VCompuScalesBitfieldPropPage::VCompuScalesBitfieldPropPage(VSmartPtr<VDialogData
 QStringList VCompuScalesBitfieldPropPage::RowTexts(const VCompuScaleCommon& scale) const { return scale.OrderTexts(); }
 
 namespace {
-// Whether a scale of the list has the text (kind 1 symbol, 2 constant, 3 label), letter case
-// ignored.
-bool BitfieldTextTaken(const VCompuScaleList& list, int kind, const QString& text) {
-  for (const auto& s : list) {
-    const QString& t = kind == 1 ? s->GetSymbolText() : kind == 2 ? s->GetTextValue() : s->GetLabel();
-    if (QString::compare(t, text, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
+// The texts of the list's scales of one kind (1 symbol, 2 constant, 3 label).
+QStringList BitfieldTexts(const VCompuScaleList& list, int kind) {
+  QStringList texts;
+  for (const auto& s : list) texts << (kind == 1 ? s->GetSymbolText() : kind == 2 ? s->GetTextValue() : s->GetLabel());
+  return texts;
 }
 }  // namespace
 
@@ -852,11 +839,11 @@ VSmartPtr<VCompuScaleCommon> VCompuScalesBitfieldPropPage::MakeNewScale() {
   VSmartPtr<VCompuScaleCommon> scale(new VCompuScaleBitfieldDlgData(Method(), direction_));
   scale->Load(true);
   scale->SetSymbol(
-      UniqueText(QStringLiteral("Value"), [&](const QString& t) { return BitfieldTextTaken(copy, 1, t); }));
+      MakeUniqueName(BitfieldTexts(copy, 1), QStringLiteral("Value")));
   scale->SetTextValue(
-      UniqueText(QStringLiteral("ValueConst"), [&](const QString& t) { return BitfieldTextTaken(copy, 2, t); }));
+      MakeUniqueName(BitfieldTexts(copy, 2), QStringLiteral("ValueConst")));
   scale->SetLabel(
-      UniqueText(QStringLiteral("Bitfield"), [&](const QString& t) { return BitfieldTextTaken(copy, 3, t); }));
+      MakeUniqueName(BitfieldTexts(copy, 3), QStringLiteral("Bitfield")));
   return scale;
 }
 
@@ -872,8 +859,8 @@ void VCompuScalesBitfieldPropPage::OnCopy() {
   // The copy is a scale of its own: the next store creates it instead of sharing the source's.
   scale->SetElement(nullptr);
   scale->SetSymbol(
-      UniqueText(source->GetSymbolText(), [&](const QString& t) { return BitfieldTextTaken(copy, 1, t); }));
+      MakeUniqueName(BitfieldTexts(copy, 1), source->GetSymbolText()));
   scale->SetTextValue(
-      UniqueText(source->GetTextValue(), [&](const QString& t) { return BitfieldTextTaken(copy, 2, t); }));
+      MakeUniqueName(BitfieldTexts(copy, 2), source->GetTextValue()));
   AppendScale(scale);
 }

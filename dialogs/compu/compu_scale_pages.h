@@ -146,8 +146,6 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanD
   int GetDirection() const { return direction_; }
   // The scale of a row, or null.
   VCompuScaleCommon* ScaleOfRow(int row) const;
-  // The first of base, base_1 ... base_999 that taken() refuses, empty when all are taken.
-  static QString UniqueText(const QString& base, const std::function<bool(const QString&)>& taken);
 
  protected:
   struct Column {

@@ -18,6 +18,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/select_dialog.h"
 #include "util/message_box_runner.h"
+#include "util/unique_names.h"
 
 namespace {
 
@@ -275,15 +276,9 @@ bool VRecordElementConstantsPropPage::ControlsToData(bool) {
 void VRecordElementConstantsPropPage::OnNew() {
   VRecordConstant4DlgData* record = Data();
   if (!record || !CommitSelected()) return;
-  // "ElementConstant", else the first free "ElementConstant_<n>" (names compared in any case).
-  QString name;
-  for (int n = 0; n < 1000 && name.isEmpty(); ++n) {
-    const QString candidate =
-        n == 0 ? QLatin1String(E::kDefaultLabel) : QStringLiteral("%1_%2").arg(QLatin1String(E::kDefaultLabel)).arg(n);
-    bool taken = false;
-    for (E* e : record->Elements()) taken = taken || QString::compare(e->GetName(), candidate, Qt::CaseInsensitive) == 0;
-    if (!taken) name = candidate;
-  }
+  QStringList names;
+  for (E* e : record->Elements()) names << e->GetName();
+  const QString name = MakeUniqueName(names, QLatin1String(E::kDefaultLabel));
   if (name.isEmpty()) return;
   VSmartPtr<E> element(new E(record, static_cast<int>(record->Elements().size())));
   element->Load(false);

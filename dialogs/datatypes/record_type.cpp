@@ -18,6 +18,7 @@
 #include "dialogs/description_page.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
+#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -648,18 +649,9 @@ void VRecordElementsAppPropPage::OnNew() {
   VRecordAppDlgData* record = Record();
   if (!record) return;
   if (SelectedRow() >= 0 && !CommitShown()) return;
-  // The first free of "RecordElement", "RecordElement_1" ... "RecordElement_999".
-  const QString base = LoadResourceString(agg_text::kRecordElementName);
-  auto taken = [&](const QString& name) {
-    return std::any_of(record->Elements().begin(), record->Elements().end(), [&](const auto& e) {
-      return QString::compare(e->GetName(), name, Qt::CaseInsensitive) == 0;
-    });
-  };
-  QString name;
-  for (int i = 0; i <= 999 && name.isEmpty(); ++i) {
-    const QString candidate = i == 0 ? base : FormatText(LoadResourceString(agg_text::kNumberedName), {base, i});
-    if (!taken(candidate)) name = candidate;
-  }
+  QStringList names;
+  for (const auto& e : record->Elements()) names << e->GetName();
+  const QString name = MakeUniqueName(names, LoadResourceString(agg_text::kRecordElementName));
   if (!name.isEmpty()) {
     VSmartPtr<VRecordElementAppDlgData> element(new VRecordElementAppDlgData(record));
     element->Load();
