@@ -3,6 +3,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/com/sinks.h"
 #include "platform/objsrv/events.h"
@@ -21,6 +22,15 @@ QString KeyOf(IElement* e) {
   if (e && FAILED(e->GetKey(&key))) key.clear();
   return key;
 }
+
+// The package a package lies in (null for a root package).
+ComPtr<IElement> LibraryParentPackage(IElement* package) {
+  ComPtr<IElement> up;
+  if (!package || FAILED(package->GetParent(&up)) || !up || !up.As<mr::objsrv::IPackage>()) return {};
+  return up;
+}
+
+bool LibraryRowTextBefore(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 }  // namespace
 
 // Forwards the object server's events to the model (the model is a QObject, not counted).
@@ -197,7 +207,7 @@ QVariant VLibraryTreeModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole) return {};
   if (!n->loaded && n->package) {
-    n->text = content_->PackageText(n->element.Get());
+    n->text = PackageRowText(n->element.Get());
     n->icon = content_->Icon(n->element.Get());
     n->loaded = true;
   }
@@ -238,84 +248,107 @@ void VLibraryTreeModel::fetchMore(const QModelIndex& parent) {
     FillCategory(n, content_->ElementsOf(model_.Get(), infos_[std::size_t(n->category)].nodeValue));
 }
 
+QString VLibraryTreeModel::PackageRowText(IElement* package) const {
+  return content_->PackageText(package).section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+}
+
 void VLibraryTreeModel::FillCategory(Node* category, const ElementList& elements) {
   // Elements without package stay below the category; the others go below their package's row,
-  // the rows in the order of their texts, the elements in the content's order.
-  struct Group {
-    ComPtr<IElement> package;
-    QString key, text;
-    ElementList elements;
-  };
-  std::vector<Group> groups;
-  QHash<QString, std::size_t> groupOf;
+  // the package rows nested as the packages are, first in each row in the order of their texts,
+  // the elements after them in the content's order. The rows are made before any is shown.
+  std::vector<std::unique_ptr<Node>> top;
+  QHash<QString, Node*> made;
+  QHash<Node*, ElementList> listed;
+  std::vector<Node*> order;
   ElementList loose;
+  std::function<Node*(const ComPtr<IElement>&)> rowOf = [&](const ComPtr<IElement>& package) -> Node* {
+    const QString key = KeyOf(package.Get());
+    if (Node* r = made.value(key)) return r;
+    auto row = std::make_unique<Node>();
+    row->category = category->category;
+    row->element = package;
+    row->key = key;
+    row->package = true;
+    row->fetched = true;
+    row->text = PackageRowText(package.Get());
+    row->icon = content_->Icon(package.Get());
+    row->loaded = true;
+    Node* raw = row.get();
+    made.insert(key, raw);
+    order.push_back(raw);
+    if (ComPtr<IElement> up = LibraryParentPackage(package.Get())) {
+      Node* parent = rowOf(up);
+      row->parent = parent;
+      parent->children.push_back(std::move(row));
+    } else {
+      row->parent = category;
+      top.push_back(std::move(row));
+    }
+    return raw;
+  };
   for (const auto& e : elements) {
     ComPtr<IElement> package = content_->PackageOf(e.Get());
     if (!package) {
       loose.append(e);
       continue;
     }
-    const QString key = KeyOf(package.Get());
-    auto it = groupOf.find(key);
-    if (it == groupOf.end()) {
-      it = groupOf.insert(key, groups.size());
-      groups.push_back({package, key, content_->PackageText(package.Get()), {}});
-    }
-    groups[*it].elements.append(e);
+    listed[rowOf(package)].append(e);
   }
-  if (groups.empty()) {
+  if (top.empty()) {
     Fill(category, loose);
     return;
   }
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Group& a, const Group& b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; });
-  const QModelIndex parent = IndexOf(category);
-  beginInsertRows(parent, 0, int(groups.size()) - 1);
-  for (Group& g : groups) {
-    auto row = std::make_unique<Node>();
-    row->parent = category;
-    row->row = int(category->children.size());
-    row->category = category->category;
-    row->element = g.package;
-    row->key = g.key;
-    row->package = true;
-    row->fetched = true;
-    packageRows_.insert(PackageRowKey(category, g.key), row.get());
-    for (auto& e : g.elements) {
+  auto byText = [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+    return LibraryRowTextBefore(a->text, b->text);
+  };
+  for (Node* row : order) {
+    std::stable_sort(row->children.begin(), row->children.end(), byText);
+    for (auto& e : listed[row]) {
       auto child = std::make_unique<Node>();
-      child->parent = row.get();
-      child->row = int(row->children.size());
+      child->parent = row;
       child->category = category->category;
       child->key = KeyOf(e.Get());
       child->element = e;
       nodeOfKey_.insert(child->key, child.get());
       row->children.push_back(std::move(child));
     }
+    for (std::size_t i = 0; i < row->children.size(); ++i) row->children[i]->row = int(i);
+    packageRows_.insert(PackageRowKey(category, row->key), row);
+  }
+  std::stable_sort(top.begin(), top.end(), byText);
+  const QModelIndex parent = IndexOf(category);
+  beginInsertRows(parent, 0, int(top.size()) - 1);
+  for (auto& row : top) {
+    row->row = int(category->children.size());
     category->children.push_back(std::move(row));
   }
   endInsertRows();
-  if (!loose.isEmpty()) {
-    for (const auto& e : loose) InsertSorted(category, e, KeyOf(e.Get()));
-  }
+  for (const auto& e : loose) InsertSorted(category, e, KeyOf(e.Get()));
 }
 
 VLibraryTreeModel::Node* VLibraryTreeModel::ListingRowOf(Node* category, IElement* element) {
   ComPtr<IElement> package = content_->PackageOf(element);
   if (!package) return category;
+  return PackageRowOf(category, package);
+}
+
+VLibraryTreeModel::Node* VLibraryTreeModel::PackageRowOf(Node* category, const ComPtr<IElement>& package) {
   const QString key = KeyOf(package.Get());
   if (Node* row = packageRows_.value(PackageRowKey(category, key))) return row;
-  const QString text = content_->PackageText(package.Get());
+  ComPtr<IElement> up = LibraryParentPackage(package.Get());
+  Node* parent = up ? PackageRowOf(category, up) : category;
+  const QString text = PackageRowText(package.Get());
   // Package rows come first, in the order of their texts; texts of rows not shown yet are read
   // here so that the order holds.
-  for (auto& c : category->children)
+  for (auto& c : parent->children)
     if (c->package && !c->loaded) data(IndexOf(c.get()), Qt::DisplayRole);
   int pos = 0;
-  while (pos < int(category->children.size()) && category->children[std::size_t(pos)]->package &&
-         category->children[std::size_t(pos)]->text.compare(text, Qt::CaseInsensitive) < 0)
+  while (pos < int(parent->children.size()) && parent->children[std::size_t(pos)]->package &&
+         LibraryRowTextBefore(parent->children[std::size_t(pos)]->text, text))
     ++pos;
-  beginInsertRows(IndexOf(category), pos, pos);
+  beginInsertRows(IndexOf(parent), pos, pos);
   auto row = std::make_unique<Node>();
-  row->parent = category;
+  row->parent = parent;
   row->category = category->category;
   row->element = package;
   row->key = key;
@@ -323,10 +356,21 @@ VLibraryTreeModel::Node* VLibraryTreeModel::ListingRowOf(Node* category, IElemen
   row->fetched = true;
   Node* made = row.get();
   packageRows_.insert(PackageRowKey(category, key), made);
-  category->children.insert(category->children.begin() + pos, std::move(row));
-  for (std::size_t i = std::size_t(pos); i < category->children.size(); ++i) category->children[i]->row = int(i);
+  parent->children.insert(parent->children.begin() + pos, std::move(row));
+  for (std::size_t i = std::size_t(pos); i < parent->children.size(); ++i) parent->children[i]->row = int(i);
   endInsertRows();
   return made;
+}
+
+void VLibraryTreeModel::RefetchCategory(Node* category) {
+  if (!category->fetched) return;
+  if (!category->children.empty()) {
+    beginRemoveRows(IndexOf(category), 0, int(category->children.size()) - 1);
+    for (auto& c : category->children) Forget(c.get());
+    category->children.clear();
+    endRemoveRows();
+  }
+  FillCategory(category, content_->ElementsOf(model_.Get(), infos_[std::size_t(category->category)].nodeValue));
 }
 
 void VLibraryTreeModel::InsertSorted(Node* parent, ComPtr<IElement> element, const QString& key) {
@@ -475,23 +519,25 @@ void VLibraryTreeModel::OnDeleted(const QString& key) {
   if (!n) return;
   Node* parent = n->parent;
   RemoveNode(n);
-  // A package row goes with its last element.
-  if (parent->package && parent->children.empty()) RemoveNode(parent);
+  // A package row goes with its last element, and so do the rows around it that it leaves empty.
+  while (parent->package && parent->children.empty()) {
+    Node* up = parent->parent;
+    RemoveNode(parent);
+    parent = up;
+  }
 }
 
 void VLibraryTreeModel::OnChanged(IElement* element) {
   const QString key = KeyOf(element);
-  // A renamed or moved package changes the texts of its rows and of those of its sub-packages.
-  bool packageRow = false;
+  // A renamed or moved package: the categories that show it are listed anew.
+  std::vector<Node*> relisted;
   for (Node* row : std::as_const(packageRows_)) {
-    if (row->key == key) packageRow = true;
+    Node* category = roots_[std::size_t(row->category)].get();
+    if (row->key == key && std::find(relisted.begin(), relisted.end(), category) == relisted.end())
+      relisted.push_back(category);
   }
-  if (packageRow) {
-    for (Node* row : std::as_const(packageRows_)) {
-      row->loaded = false;
-      const QModelIndex at = IndexOf(row);
-      emit dataChanged(at, at);
-    }
+  if (!relisted.empty()) {
+    for (Node* category : relisted) RefetchCategory(category);
     return;
   }
   Node* n = nodeOfKey_.value(key);

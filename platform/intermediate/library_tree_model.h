@@ -1,6 +1,7 @@
 #pragma once
-// The library tree's item model: one row per category node, below it one row per package that
-// holds elements of the category (by its path), the elements below their package, and below an
+// The library tree's item model: one row per category node, below it the packages that hold
+// elements of the category nested as in the workspace (each row named by the package's short
+// name), the elements below their package, and below an
 // element the entries it holds (ports, runnables, data elements, ...). Rows are fetched when their parent is first expanded and their texts and icons
 // when a row is first shown, so a workspace of any size opens at once. The model follows the
 // object server's events (created, deleted, renamed, changed) row by row and never rebuilds
@@ -148,6 +149,13 @@ class VLibraryTreeModel : public QAbstractItemModel {
   // The row that lists a library element in a fetched category: its package row (made when
   // missing), or the category itself for an element without package.
   Node* ListingRowOf(Node* category, mr::objsrv::IElement* element);
+  // The row of a package in a fetched category, made (with the rows of the packages around it)
+  // when missing.
+  Node* PackageRowOf(Node* category, const mr::com::ComPtr<mr::objsrv::IElement>& package);
+  // The text of a package row: the package's own name.
+  QString PackageRowText(mr::objsrv::IElement* package) const;
+  // Lists a fetched category anew (after a package was renamed or moved).
+  void RefetchCategory(Node* category);
   // Inserts an element among the rows of a listing row, in the content's order.
   void InsertSorted(Node* parent, mr::com::ComPtr<mr::objsrv::IElement> element, const QString& key);
   QString PackageRowKey(const Node* category, const QString& packageKey) const;

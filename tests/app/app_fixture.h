@@ -78,20 +78,23 @@ inline QByteArray SmallExtract(const QByteArray& package) {
          "</AUTOSAR>\n";
 }
 
-// The element rows of a category of the library tree, through its package rows (fetching the
-// category first), in the order shown.
+// The element rows of a category of the library tree, through its nested package rows (fetching
+// the category first), in the order shown.
+inline void AppendLibraryElementRows(mr::intermediate::VLibraryTreeModel* lib, const QModelIndex& parent,
+                                     QModelIndexList& rows) {
+  for (int i = 0; i < lib->rowCount(parent); ++i) {
+    const QModelIndex row = lib->index(i, 0, parent);
+    if (lib->IsPackageRow(row))
+      AppendLibraryElementRows(lib, row, rows);
+    else
+      rows << row;
+  }
+}
 inline QModelIndexList LibraryElementRows(mr::intermediate::VLibraryTreeModel* lib, int category) {
   QModelIndexList rows;
   const QModelIndex c = lib->CategoryIndex(category);
   if (lib->canFetchMore(c)) lib->fetchMore(c);
-  for (int i = 0; i < lib->rowCount(c); ++i) {
-    const QModelIndex row = lib->index(i, 0, c);
-    if (!lib->IsPackageRow(row)) {
-      rows << row;
-      continue;
-    }
-    for (int j = 0; j < lib->rowCount(row); ++j) rows << lib->index(j, 0, row);
-  }
+  AppendLibraryElementRows(lib, c, rows);
   return rows;
 }
 
@@ -101,8 +104,7 @@ inline QModelIndex LibraryRow(mr::intermediate::VIntermediateMainWindow* window,
   mr::intermediate::VLibraryTreeModel* lib = window->Library();
   for (const QModelIndex& row : LibraryElementRows(lib, category)) {
     if (row.data().toString() != name) continue;
-    window->LibraryView()->expand(lib->CategoryIndex(category));
-    window->LibraryView()->expand(row.parent());
+    for (QModelIndex up = row.parent(); up.isValid(); up = up.parent()) window->LibraryView()->expand(up);
     return row;
   }
   return {};

@@ -42,12 +42,19 @@ class LibraryPackageTest : public ::testing::Test {
     lib_ = window_->Library();
   }
   void TearDown() override { SetModalDialogRunner({}); }
+  // The row of a package in a category, found through the rows of the packages around it.
   QModelIndex PackageRow(int category, const QString& path) {
-    const QModelIndex c = lib_->CategoryIndex(category);
-    if (lib_->canFetchMore(c)) lib_->fetchMore(c);
-    for (int i = 0; i < lib_->rowCount(c); ++i)
-      if (lib_->index(i, 0, c).data().toString() == path) return lib_->index(i, 0, c);
-    return {};
+    QModelIndex at = lib_->CategoryIndex(category);
+    if (lib_->canFetchMore(at)) lib_->fetchMore(at);
+    for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
+      QModelIndex next;
+      for (int i = 0; i < lib_->rowCount(at) && !next.isValid(); ++i)
+        if (lib_->IsPackageRow(lib_->index(i, 0, at)) && lib_->index(i, 0, at).data().toString() == name)
+          next = lib_->index(i, 0, at);
+      if (!next.isValid()) return {};
+      at = next;
+    }
+    return at;
   }
   QStringList Rows(const QModelIndex& parent) {
     QStringList out;
@@ -83,7 +90,8 @@ class LibraryPackageTest : public ::testing::Test {
 TEST_F(LibraryPackageTest, CategoriesListTheirElementsBelowTheirPackages) {
   const QModelIndex c = lib_->CategoryIndex(kBaseTypesLibraryPackage);
   if (lib_->canFetchMore(c)) lib_->fetchMore(c);
-  EXPECT_EQ(Rows(c), QStringList{"/Demo/BaseTypes"});
+  EXPECT_EQ(Rows(c), QStringList{"Demo"});
+  EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo")), QStringList{"BaseTypes"});
   const QModelIndex package = PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes");
   ASSERT_TRUE(package.isValid());
   EXPECT_TRUE(lib_->IsPackageRow(package));
@@ -96,11 +104,23 @@ TEST_F(LibraryPackageTest, CategoriesListTheirElementsBelowTheirPackages) {
   ComPtr<IElement> other, created;
   ASSERT_EQ(root->CreateChild(mr::objsrv::kind::kPackage, "More", 1, &other), S_OK);
   ASSERT_EQ(other->CreateChild(mr::objsrv::kind::kBaseType, "float32", 1, &created), S_OK);
-  EXPECT_EQ(Rows(c), QStringList({"/Demo/BaseTypes", "/Demo/More"}));
+  EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo")), QStringList({"BaseTypes", "More"}));
   EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo/More")), QStringList{"float32"});
   // Its row goes with its last element.
   ASSERT_EQ(created->Delete(), S_OK);
-  EXPECT_EQ(Rows(c), QStringList{"/Demo/BaseTypes"});
+  EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo")), QStringList{"BaseTypes"});
+  // A package inside a package: its row is one of the outer row's, before the elements; the rows
+  // it leaves empty go with its last element.
+  ComPtr<IElement> deep, deeper, nested;
+  ASSERT_EQ(lib_->ElementAt(package)->CreateChild(mr::objsrv::kind::kPackage, "Wide", 1, &deep), S_OK);
+  ASSERT_EQ(deep->CreateChild(mr::objsrv::kind::kPackage, "Floats", 1, &deeper), S_OK);
+  ASSERT_EQ(deeper->CreateChild(mr::objsrv::kind::kBaseType, "float64", 1, &nested), S_OK);
+  const QModelIndex again = PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes");
+  EXPECT_EQ(Rows(again), QStringList({"Wide", "boolean", "sint8", "uint16", "uint8"}));
+  EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes/Wide/Floats")), QStringList{"float64"});
+  ASSERT_EQ(nested->Delete(), S_OK);
+  EXPECT_EQ(Rows(PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes")),
+            QStringList({"boolean", "sint8", "uint16", "uint8"}));
 }
 
 TEST_F(LibraryPackageTest, ARenamedPackageLeavesNoDanglingReference) {
