@@ -383,6 +383,8 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
     ar.WriteInt32(routingStyle_);
     WriteModelRecord(ar);
+    ar.Flush();
+    lastStreamSize_ = out->size();
     loadState_ = kLoadSaved;
     SetModified(false);
     VConnectionComponent::ClearRegistry();
@@ -406,6 +408,7 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     routingStyle_ = routing;
     AdoptLoadedChildren(std::move(children));
     ar.DeleteUnowned();
+    lastStreamSize_ = in->size();
     loadState_ = kLoadLoaded;
     SetModified(false);
   } catch (const ArchiveError&) {
@@ -459,7 +462,7 @@ int VGraphicModel::Save(VBlock* target) {
   VBlock* to = target ? target : owner_.Get();
   if (!to) return 0;
   QByteArray bytes;
-  bytes.reserve(4096);
+  bytes.reserve(std::max<qsizetype>(4096, lastStreamSize_ + lastStreamSize_ / 16));
   Serialize(&bytes, nullptr);
   return versions_.WriteStream(to, bytes);
 }

@@ -196,4 +196,6 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   int rescaleOnResize_ = 0;
   VSmartPtr<VBlock> owner_;
   std::vector<mr::canvas::Component*> pendingRemovals_;
+  // The size of the stream last written or read: the next save reserves it at once.
+  qsizetype lastStreamSize_ = 0;
 };
