@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen graphics_bench [blocks]   (default 5000)
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -99,10 +100,28 @@ int main(int argc, char** argv) {
   back.Serialize(&bytes, nullptr);
   const auto t6 = Clock::now();
 
-  VGraphicModel third;
+  auto third = std::make_unique<VGraphicModel>();
   const auto t7 = Clock::now();
-  third.Serialize(nullptr, &bytes);
+  third->Serialize(nullptr, &bytes);
   const auto t8 = Clock::now();
+  const bool thirdRead = third->GetLoadState() == kLoadLoaded;
+
+  // Again, in memory the program used before: one block moved and saved, a diagram closed and
+  // loaded again.
+  m.Children().front()->Translate(10, 0);
+  const BenchUsage u9 = BenchUsage::Now();
+  const auto t9 = Clock::now();
+  const int savedAgain = m.Save();
+  const auto t10 = Clock::now();
+  const BenchUsage u10 = BenchUsage::Now();
+  third.reset();
+  VGraphicModel fourth;
+  fourth.SetOwner(sheet);
+  const BenchUsage u11 = BenchUsage::Now();
+  const auto t11 = Clock::now();
+  const int loadedAgain = fourth.Load();
+  const auto t12 = Clock::now();
+  const BenchUsage u12 = BenchUsage::Now();
 
   std::printf("diagram: %d blocks, %zu ports, %d connectors, %zu top-level symbols\n", blocks, outs.size() + ins.size(),
               blocks, back.Children().size());
@@ -110,7 +129,9 @@ int main(int argc, char** argv) {
   PrintStep("save into the stream", Ms(t1, t2), u1, u2, saved == 1 ? "  goal < 100, stored" : "  FAILED");
   std::printf("  serialise only      %8.1f ms\n", Ms(t5, t6));
   PrintStep("load from the stream", Ms(t3, t4), u3, u4, loaded == 1 ? "  goal < 500, loaded" : "  FAILED");
-  std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), third.GetLoadState() == kLoadLoaded ? "read" : "FAILED");
+  std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), thirdRead ? "read" : "FAILED");
+  PrintStep("save again", Ms(t9, t10), u9, u10, savedAgain == 1 ? "" : "  FAILED");
+  PrintStep("load again", Ms(t11, t12), u11, u12, loadedAgain == 1 ? "" : "  FAILED");
   std::printf("stream size           %8.1f KiB\n", stored.size() / 1024.0);
   return saved == 1 && loaded == 1 && back.Children().size() == m.Children().size() ? 0 : 1;
 }
