@@ -1,9 +1,14 @@
 // A diagram of 5,000 blocks with 10,000 ports and 5,000 connectors: builds it from the symbol
 // templates, saves it into a sheet's stream on the object server and loads it back into a new
 // model. Prints the times (goals: save under 100 ms, load under 500 ms) and the stream size.
+// Beside each time: the CPU time in the program's own code (user) and the fresh memory pages the
+// step touched (minor faults), which on a virtual machine can cost more than the code.
 //   QT_QPA_PLATFORM=offscreen graphics_bench [blocks]   (default 5000)
 #include <chrono>
 #include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
 
 #include <QApplication>
 
@@ -16,6 +21,19 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+struct BenchUsage {
+  double userMs = 0;
+  long faults = 0;
+  static BenchUsage Now() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0, u.ru_minflt};
+  }
+};
+void PrintStep(const char* what, double ms, const BenchUsage& a, const BenchUsage& b, const char* tail) {
+  std::printf("%-22s%8.1f ms  (user %6.1f ms, %6ld page faults)%s\n", what, ms, b.userMs - a.userMs, b.faults - a.faults, tail);
+}
 
 VInterfaceComponent* BenchPort(VGraphicModel& m, VBlockComponent* b, const QString& name, int side, int dy) {
   auto* p = new VInterfaceComponent();
@@ -62,34 +80,58 @@ int main(int argc, char** argv) {
     c->Connect(outs[static_cast<std::size_t>(i)], ins[static_cast<std::size_t>((i + 1) % blocks)]);
   }
   const auto t1 = Clock::now();
+  const BenchUsage u1 = BenchUsage::Now();
   const int saved = m.Save();
   const auto t2 = Clock::now();
+  const BenchUsage u2 = BenchUsage::Now();
   QByteArray stored;
   mr::objsrv::streams::Open(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("0"), false, &stored);
 
   VGraphicModel back;
   back.SetOwner(sheet);
+  const BenchUsage u3 = BenchUsage::Now();
   const auto t3 = Clock::now();
   const int loaded = back.Load();
   const auto t4 = Clock::now();
+  const BenchUsage u4 = BenchUsage::Now();
   // The serialisation alone, without the object server's stream copy.
   QByteArray bytes;
   const auto t5 = Clock::now();
   back.Serialize(&bytes, nullptr);
   const auto t6 = Clock::now();
 
-  VGraphicModel third;
+  auto third = std::make_unique<VGraphicModel>();
   const auto t7 = Clock::now();
-  third.Serialize(nullptr, &bytes);
+  third->Serialize(nullptr, &bytes);
   const auto t8 = Clock::now();
+  const bool thirdRead = third->GetLoadState() == kLoadLoaded;
+
+  // Again, in memory the program used before: one block moved and saved, a diagram closed and
+  // loaded again.
+  m.Children().front()->Translate(10, 0);
+  const BenchUsage u9 = BenchUsage::Now();
+  const auto t9 = Clock::now();
+  const int savedAgain = m.Save();
+  const auto t10 = Clock::now();
+  const BenchUsage u10 = BenchUsage::Now();
+  third.reset();
+  VGraphicModel fourth;
+  fourth.SetOwner(sheet);
+  const BenchUsage u11 = BenchUsage::Now();
+  const auto t11 = Clock::now();
+  const int loadedAgain = fourth.Load();
+  const auto t12 = Clock::now();
+  const BenchUsage u12 = BenchUsage::Now();
 
   std::printf("diagram: %d blocks, %zu ports, %d connectors, %zu top-level symbols\n", blocks, outs.size() + ins.size(),
               blocks, back.Children().size());
   std::printf("build                 %8.1f ms\n", Ms(t0, t1));
-  std::printf("save into the stream  %8.1f ms  (goal < 100)  %s\n", Ms(t1, t2), saved == 1 ? "stored" : "FAILED");
+  PrintStep("save into the stream", Ms(t1, t2), u1, u2, saved == 1 ? "  goal < 100, stored" : "  FAILED");
   std::printf("  serialise only      %8.1f ms\n", Ms(t5, t6));
-  std::printf("load from the stream  %8.1f ms  (goal < 500)  %s\n", Ms(t3, t4), loaded == 1 ? "loaded" : "FAILED");
-  std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), third.GetLoadState() == kLoadLoaded ? "read" : "FAILED");
+  PrintStep("load from the stream", Ms(t3, t4), u3, u4, loaded == 1 ? "  goal < 500, loaded" : "  FAILED");
+  std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), thirdRead ? "read" : "FAILED");
+  PrintStep("save again", Ms(t9, t10), u9, u10, savedAgain == 1 ? "" : "  FAILED");
+  PrintStep("load again", Ms(t11, t12), u11, u12, loadedAgain == 1 ? "" : "  FAILED");
   std::printf("stream size           %8.1f KiB\n", stored.size() / 1024.0);
   return saved == 1 && loaded == 1 && back.Children().size() == m.Children().size() ? 0 : 1;
 }

@@ -35,7 +35,7 @@ const ClassInfo* FindClass(const QByteArray& name) {
 Archive::Archive(QByteArray* out) : out_(out) {
   static std::atomic<std::uint64_t> serials{0};
   serial_ = ++serials;
-  buf_.resize(1 << 16);
+  start_ = wpos_ = wcap_ = out->size();
 }
 Archive::Archive(const QByteArray& in) : in_(&in) { loadMap_.emplace_back(); }
 Archive::~Archive() {
@@ -43,8 +43,18 @@ Archive::~Archive() {
 }
 
 void Archive::Flush() {
-  out_->append(buf_.constData(), wpos_);
-  wpos_ = 0;
+  if (out_->size() != wpos_) out_->resize(wpos_);
+  wcap_ = wpos_;
+  wbuf_ = nullptr;
+}
+
+void Archive::Grow(qsizetype n) {
+  // Reserved room is kept (a caller may reserve the size it expects); else doubling.
+  const qsizetype cap = std::max<qsizetype>(out_->capacity(), wpos_ + n);
+  const qsizetype want = cap > out_->capacity() ? std::max<qsizetype>({2 * out_->capacity(), wpos_ + n, 1 << 16}) : cap;
+  out_->resize(want);
+  wbuf_ = out_->data();
+  wcap_ = out_->size();
 }
 
 void Archive::Need(qsizetype n) const {
@@ -57,12 +67,6 @@ const char* Archive::Take(qsizetype n) {
   const char* p = in_->constData() + pos_;
   pos_ += n;
   return p;
-}
-
-void Archive::Put(const void* p, qsizetype n) {
-  if (wpos_ + n > buf_.size()) buf_.resize(std::max<qsizetype>(2 * buf_.size(), wpos_ + n));
-  std::memcpy(buf_.data() + wpos_, p, static_cast<std::size_t>(n));
-  wpos_ += n;
 }
 
 void Archive::WriteInt32(std::int32_t v) { WriteUInt32(static_cast<std::uint32_t>(v)); }
@@ -117,9 +121,10 @@ void Archive::WriteString(const QString& s) {
   if (ascii) {  // the 8-bit form
     WriteLength(static_cast<std::uint32_t>(s.size()));
     const qsizetype n = s.size();
-    if (wpos_ + n > buf_.size()) buf_.resize(std::max<qsizetype>(2 * buf_.size(), wpos_ + n));
-    char* p = buf_.data() + wpos_;
-    for (qsizetype i = 0; i < n; ++i) p[i] = static_cast<char>(s[i].unicode());
+    Reserve(n);
+    char* p = wbuf_ + wpos_;
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i < n; ++i) p[i] = static_cast<char>(c[i].unicode());
     wpos_ += n;
     return;
   }
@@ -312,7 +317,7 @@ qsizetype Archive::BeginRecord(std::uint32_t version) {
 
 void Archive::EndRecord(qsizetype mark) {
   const auto len = static_cast<std::uint32_t>(wpos_ - mark - 4);
-  char* p = buf_.data() + mark;
+  char* p = wbuf_ + mark;
   p[0] = static_cast<char>(len);
   p[1] = static_cast<char>(len >> 8);
   p[2] = static_cast<char>(len >> 16);

@@ -9,6 +9,7 @@
 // being read, counts are checked against the bytes they need, nesting is limited. A damaged
 // stream raises ArchiveError; it never allocates more than the stream could hold.
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -63,7 +64,8 @@ class ArchiveObject {
 
 class Archive {
  public:
-  // A storing archive appending to the buffer (when it is destroyed, or at Flush).
+  // A storing archive appending to the buffer: the bytes are written in place (the buffer grows
+  // ahead of them), and Flush, or the destructor, cuts it to the bytes written.
   explicit Archive(QByteArray* out);
   void Flush();
   // A loading archive over the bytes (which must outlive it).
@@ -123,7 +125,7 @@ class Archive {
   void EndReadRecord();
 
   qsizetype Position() const { return pos_; }
-  qsizetype Size() const { return in_ ? in_->size() : wpos_; }
+  qsizetype Size() const { return in_ ? in_->size() : wpos_ - start_; }
   // The objects this loading archive made, in order (the loader deletes the unowned ones after
   // a failure).
   const std::vector<ArchiveObject*>& CreatedObjects() const { return created_; }
@@ -133,14 +135,26 @@ class Archive {
  private:
   void Need(qsizetype n) const;
   const char* Take(qsizetype n);
-  void Put(const void* p, qsizetype n);
+  // Room for n more bytes at wbuf_ + wpos_.
+  void Reserve(qsizetype n) {
+    if (wpos_ + n > wcap_) Grow(n);
+  }
+  void Grow(qsizetype n);
+  void Put(const void* p, qsizetype n) {
+    Reserve(n);
+    std::memcpy(wbuf_ + wpos_, p, static_cast<std::size_t>(n));
+    wpos_ += n;
+  }
   void WriteLength(std::uint32_t n);
   std::uint32_t ReadLength(std::uint8_t first);
 
   QByteArray* out_ = nullptr;
-  // Storing: the bytes go into this buffer (grown by doubling) and into out_ when done.
-  QByteArray buf_;
+  // Storing: out_ holds the bytes up to wpos_ and room up to wcap_ (grown by doubling); start_
+  // is where this archive's bytes begin.
+  char* wbuf_ = nullptr;
+  qsizetype start_ = 0;
   qsizetype wpos_ = 0;
+  qsizetype wcap_ = 0;
   const QByteArray* in_ = nullptr;
   qsizetype pos_ = 0;
   std::vector<qsizetype> limits_;  // ends of the records being read

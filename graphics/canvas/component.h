@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 
+#include "core/object/ref_count.h"
 #include "graphics/canvas/archive.h"
 
 namespace mr::canvas {
@@ -115,6 +116,10 @@ class Component : public QGraphicsItem, public ArchiveObject {
   void SetName(const QString& name) { props_.Set(prop::kName, name); }
   QString GetTypeText() const { return props_.GetString(prop::kTypeText); }
 
+  // The object the program binds to the component (one counted reference on it; never stored).
+  VIRefCount* GetClient() const { return client_.Get(); }
+  void SetClient(VIRefCount* client) { client_ = client; }
+
   // Children in stored order; the component owns them.
   const std::vector<Component*>& Children() const { return children_; }
   void AppendChild(Component* child);
@@ -152,6 +157,7 @@ class Component : public QGraphicsItem, public ArchiveObject {
  private:
   int id_ = 0;
   PropertyMap props_;
+  VSmartPtr<VIRefCount> client_;
   std::vector<Component*> children_;
   CanvasModel* model_ = nullptr;
   mutable QRect bounds_;

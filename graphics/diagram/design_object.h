@@ -16,6 +16,8 @@ class VObject : public VIRefCount {
   virtual QString GetKeyText() const = 0;
   // The text shown as the symbol's name and used in load error messages.
   virtual QString GetDisplayText() const = 0;
+  // The object's name (a sheet answers with the block whose structure it shows).
+  virtual QString GetName() const { return GetKeyText(); }
   virtual QString GetLabelText() const { return {}; }
   // The symbol template that shows the object; 0 when it is not shown in diagrams.
   virtual int GetSymbolTemplateId() const { return 0; }

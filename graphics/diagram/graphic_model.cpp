@@ -83,121 +83,99 @@ void RegisterDiagramStrings() {
 
 void SetGraphicProgressSink(VGraphicProgressSink sink) { ProgressSink() = std::move(sink); }
 
-VSmartPtr<VIGraphicComponent> CreateGraphicComponentForSymbol(Component* symbol) {
-  if (!symbol) return nullptr;
-  switch (symbol->type()) {
-    case kBlockSymbolType: return VSmartPtr<VIGraphicComponent>(new VGraphicBlock(static_cast<VBlockComponent*>(symbol)));
-    case kInterfaceSymbolType:
-      return VSmartPtr<VIGraphicComponent>(new VGraphicInterface(static_cast<VInterfaceComponent*>(symbol)));
-    case kConnectionSymbolType:
-      return VSmartPtr<VIGraphicComponent>(new VGraphicConnection(static_cast<VConnectionComponent*>(symbol)));
-    default: return nullptr;
-  }
-}
+// ---- version managers ----
 
-// ---- component manager ----
-
-bool VModelComponentManager::Register::Insert(const VSmartPtr<VIGraphicComponent>& c, const QString& key) {
-  if (!key.isEmpty() && index.count(key)) return false;
-  list.push_back(c);
-  if (!key.isEmpty()) index.emplace(key, std::prev(list.end()));
-  return true;
-}
-
-void VModelComponentManager::Register::Erase(const QString& key) {
-  auto it = index.find(key);
-  if (it == index.end()) return;
-  list.erase(it->second);
-  index.erase(it);
-}
-
-VSmartPtr<VIGraphicComponent> VModelComponentManager::Find(const QString& key) const {
-  if (key.isEmpty()) return nullptr;
-  auto it = all_.index.find(key);
-  return it == all_.index.end() ? nullptr : *it->second;
-}
-
-bool VModelComponentManager::Add(const VSmartPtr<VIGraphicComponent>& c) {
-  if (!c) return false;
-  const QString key = c->GetKey();
-  if (!key.isEmpty() && all_.index.count(key)) return false;
-  all_.Insert(c, key);
-  const int kind = c->GetKind();
-  if (kind >= 0 && kind <= 2) kinds_[kind].Insert(c, key);
-  bySymbol_[c->GetSymbol()] = c.Get();
-  return true;
-}
-
-void VModelComponentManager::Remove(const VIGraphicComponent* c) {
-  if (!c) return;
-  const QString key = c->GetKey();
-  const auto eraseFrom = [&](Register& r) {
-    if (auto it = r.index.find(key); !key.isEmpty() && it != r.index.end() && it->second->Get() == c) {
-      r.list.erase(it->second);
-      r.index.erase(it);
-      return;
-    }
-    r.list.remove_if([&](const VSmartPtr<VIGraphicComponent>& e) { return e.Get() == c; });
-  };
-  const int kind = c->GetKind();
-  bySymbol_.erase(c->GetSymbol());
-  VSmartPtr<VIGraphicComponent> keep(const_cast<VIGraphicComponent*>(c));
-  if (kind >= 0 && kind <= 2) eraseFrom(kinds_[kind]);
-  eraseFrom(all_);
-}
-
-void VModelComponentManager::Remove(const QString& key) {
-  if (auto c = Find(key)) Remove(c.Get());
-}
-
-void VModelComponentManager::Clear() {
-  all_ = {};
-  for (auto& k : kinds_) k = {};
-  bySymbol_.clear();
-}
-
-VSmartPtr<VIGraphicComponent> VModelComponentManager::GetSingleBlock() const {
-  return Blocks().size() == 1 ? Blocks().front() : nullptr;
-}
-
-VSmartPtr<VIGraphicComponent> VModelComponentManager::FindBySymbol(const Component* symbol) const {
-  auto it = bySymbol_.find(symbol);
-  return it == bySymbol_.end() ? nullptr : VSmartPtr<VIGraphicComponent>(it->second);
-}
-
-// ---- version manager ----
-
-int VGraphicVersionManager::CheckVersion(VBlock* owner) const {
-  return CheckPeekedVersion(owner, owner ? owner->PeekDiagramVersion() : 0);
-}
-
-int VGraphicVersionManager::CheckPeekedVersion(VBlock* owner, std::int32_t v) const {
-  if (v == 0) return 1;
-  if (v > kProgramVersion) return v == kReadAsCurrent ? 1 : 0;
-  if (owner->IsModelBacked() == 1) {
-    static constexpr std::int32_t kAccepted[] = {92, 93, 94, 98, 102, 103, 200, 210, 213};
-    return std::find(std::begin(kAccepted), std::end(kAccepted), v) != std::end(kAccepted) ? 1 : 0;
-  }
-  return 1;
-}
-
-int VGraphicVersionManager::CheckChildVersions(VBlock* owner) const {
-  if (!owner) return 1;
+bool VVersionManager::CheckChildren(VObject* object) {
+  auto* owner = dynamic_cast<VBlock*>(object);
+  if (!owner) return true;
   std::vector<VSmartPtr<VBlock>> blocks;
   owner->GetDesignBlocks(&blocks);
   for (const auto& b : blocks)
-    if (b && b->HasStoredInterfaceDiagram() == 1 && !CheckVersion(b.Get())) return 0;
-  return 1;
+    if (b && b->HasStoredInterfaceDiagram() == 1 && !IsSupported(b.Get())) return false;
+  return true;
 }
 
-int VGraphicVersionManager::ReadStream(VBlock* owner, QByteArray* bytes) {
-  if (!owner) return 0;
-  if (!owner->ReadDiagramStream(bytes) || bytes->isEmpty()) {
-    stored_ = kProgramVersion;
-    return 0;
+bool VVersionManager::UpgradeComponents(VIGraphicModel* model) {
+  GraphicMigrationRunning = true;
+  const VGraphicComponentMap& all = model->GetComponentManager()->All();
+  bool upgraded = false;
+  if (IsCurrent()) {
+    for (const auto& [key, c] : all)
+      if (c->GetKind() == 1) c->Migrate(stored_);
+  } else {
+    const auto n = static_cast<quintptr>(all.size());
+    auto& sink = ProgressSink();
+    if (sink) sink(2025, n, {});
+    // The walk runs over a copy: a component may re-register itself.
+    std::vector<VSmartPtr<VIGraphicComponent>> components;
+    components.reserve(all.size());
+    for (const auto& e : all) components.push_back(e.second);
+    for (const auto& c : components) {
+      c->Migrate(stored_);
+      if (sink) sink(2026, n, {});
+    }
+    if (sink) sink(2027, n, {});
+    upgraded = true;
   }
-  SetStoredFromPeek(Peek(*bytes));
-  return 1;
+  stored_ = program_;
+  GraphicMigrationRunning = false;
+  return upgraded;
+}
+
+bool VVersionManager::UpgradeBlock(VIGraphicComponent* block) {
+  if (!block || !block->HasDesignObject()) return false;
+  const VSmartPtr<VBlock> design = block->GetBoundObject().DynamicCast<VBlock>();
+  if (!design) return false;
+  const std::int32_t v = design->PeekDiagramVersion();
+  const std::int32_t b = v == 2 ? 92 : v;
+  if (v != 0 && static_cast<std::uint32_t>(b) < static_cast<std::uint32_t>(program_)) {
+    GraphicMigrationRunning = true;
+    const QPoint corner = block->GetSymbol() ? block->GetSymbol()->Bounds().topLeft() : QPoint();
+    VGraphicPortMap ports;
+    CollectPortsOfBlock(block, &ports);
+    const auto n = static_cast<quintptr>(ports.size() + 1);
+    auto& sink = ProgressSink();
+    if (sink) sink(2025, n, {});
+    block->Migrate(b);
+    if (sink) sink(2026, n, {});
+    for (const auto& [key, p] : ports) {
+      p->Migrate(b);
+      if (sink) sink(2026, n, {});
+    }
+    if (sink) sink(2027, n, {});
+    block->MoveTo(corner);
+    GraphicMigrationRunning = false;
+  }
+  return true;
+}
+
+bool VGraphicVersionManager::IsSupported(VObject* object) {
+  auto* owner = dynamic_cast<VBlock*>(object);
+  return owner && IsSupportedVersion(owner, owner->PeekDiagramVersion());
+}
+
+bool VGraphicVersionManager::IsSupportedVersion(VBlock* owner, std::int32_t v) const {
+  if (!owner) return false;
+  if (v == 0) return true;
+  if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(program_)) return v == kReadAsCurrent && program_ == 213;
+  if (owner->IsModelBacked() == 1) {
+    static constexpr std::int32_t kAccepted[] = {92, 93, 94, 98, 102, 103, 200, 210, 213};
+    return std::find(std::begin(kAccepted), std::end(kAccepted), v) != std::end(kAccepted);
+  }
+  return true;
+}
+
+bool VGraphicVersionManager::ReadStream(VObject* object, QByteArray* bytes) {
+  auto* owner = dynamic_cast<VBlock*>(object);
+  if (!owner) return false;
+  const int copied = owner->ReadDiagramStream(bytes);
+  SetStoredFromPeek(copied ? Peek(*bytes) : 0);
+  return copied && !bytes->isEmpty();
+}
+
+bool VGraphicVersionManager::WriteStream(VObject* object, const QByteArray& bytes) {
+  auto* owner = dynamic_cast<VBlock*>(object);
+  return owner && owner->WriteDiagramStream(bytes) == 1;
 }
 
 std::int32_t VGraphicVersionManager::Peek(const QByteArray& bytes) {
@@ -208,7 +186,8 @@ std::int32_t VGraphicVersionManager::Peek(const QByteArray& bytes) {
 }
 
 void VGraphicVersionManager::SetStoredFromPeek(std::int32_t peek) {
-  stored_ = peek == 0 ? kProgramVersion : (peek >= 1 && peek <= 92 ? 92 : peek);
+  const auto u = static_cast<std::uint32_t>(peek);
+  stored_ = peek == 0 ? program_ : (u >= 1 && u <= 92 ? 92 : peek);
 }
 
 // ---- model ----
@@ -232,13 +211,13 @@ void VGraphicModel::Reset() {
 void VGraphicModel::SetOwner(const VSmartPtr<VObject>& owner) { owner_ = dynamic_cast<VBlock*>(owner.Get()); }
 
 void VGraphicModel::CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) {
-  out->insert(out->end(), components_.Blocks().begin(), components_.Blocks().end());
+  for (const auto& e : components_.Blocks()) out->push_back(e.second);
 }
 void VGraphicModel::CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) {
-  out->insert(out->end(), components_.Ports().begin(), components_.Ports().end());
+  for (const auto& e : components_.Ports()) out->push_back(e.second);
 }
 void VGraphicModel::CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) {
-  out->insert(out->end(), components_.Connections().begin(), components_.Connections().end());
+  for (const auto& e : components_.Connections()) out->push_back(e.second);
 }
 
 QSize VGraphicModel::GetExtent() {
@@ -288,8 +267,12 @@ void VGraphicModel::OnSymbolAdded(Component* c) {
 void VGraphicModel::OnSymbolRemoved(Component* c) {
   if (auto* block = dynamic_cast<VBlockComponent*>(c); block && block->PortsAreChildren())
     for (VInterfaceComponent* p : block->PortSet())
-      if (auto pc = components_.FindBySymbol(p)) components_.Remove(pc.Get());
-  if (auto gc = components_.FindBySymbol(c)) components_.Remove(gc.Get());
+      if (auto pc = CreateGraphicComponentForSymbol(p)) components_.Remove(pc.Get());
+  if (auto gc = CreateGraphicComponentForSymbol(c)) {
+    // A symbol refused at registration (its key taken) leaves the other's entry alone.
+    auto registered = components_.Find(gc->GetKey());
+    if (!registered || registered->GetSymbol() == c) components_.Remove(gc.Get());
+  }
 }
 
 void VGraphicModel::ReportLoadError(const QString& name) {
@@ -378,11 +361,13 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
   VConnectionComponent::ClearRegistry();
   if (out) {
     loadState_ = kLoadSaving;
-    for (const auto& c : components_.Connections()) static_cast<VGraphicConnection*>(c.Get())->Connection()->RegisterByKey();
+    for (const auto& [key, c] : components_.Connections()) static_cast<VGraphicConnection*>(c.Get())->Connection()->RegisterByKey();
     Archive ar(out);
     ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
     ar.WriteInt32(routingStyle_);
     WriteModelRecord(ar);
+    ar.Flush();
+    lastStreamSize_ = out->size();
     loadState_ = kLoadSaved;
     SetModified(false);
     VConnectionComponent::ClearRegistry();
@@ -406,6 +391,7 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     routingStyle_ = routing;
     AdoptLoadedChildren(std::move(children));
     ar.DeleteUnowned();
+    lastStreamSize_ = in->size();
     loadState_ = kLoadLoaded;
     SetModified(false);
   } catch (const ArchiveError&) {
@@ -424,12 +410,12 @@ int VGraphicModel::Load() {
   QByteArray bytes;
   const int copied = owner_->ReadDiagramStream(&bytes) && !bytes.isEmpty() ? 1 : 0;
   const std::int32_t peek = copied ? VGraphicVersionManager::Peek(bytes) : 0;
-  if (!versions_.CheckPeekedVersion(owner_.Get(), peek)) {
+  if (!versions_.IsSupportedVersion(owner_.Get(), peek)) {
     loadState_ = kLoadNewerVersion;
     ReportLoadError(name);
     return 0;
   }
-  if (!versions_.CheckChildVersions(owner_.Get())) {
+  if (!versions_.CheckChildren(owner_.Get())) {
     loadState_ = kLoadChildNewerVersion;
     ReportLoadError(name);
     return 0;
@@ -441,7 +427,8 @@ int VGraphicModel::Load() {
     const bool hadPending = !pendingRemovals_.empty();
     for (Component* c : std::exchange(pendingRemovals_, {}))
       if (int i = IndexOf(c); i >= 0) RemoveSymbolAt(static_cast<std::size_t>(i));
-    SetModified(hadPending);
+    const bool upgraded = loadState_ == kLoadLoaded && versions_.UpgradeComponents(this);
+    SetModified(hadPending || upgraded);
     if (loadState_ != kLoadLoaded) ReportLoadError(name);
     SetInput(true);
   }
@@ -459,7 +446,7 @@ int VGraphicModel::Save(VBlock* target) {
   VBlock* to = target ? target : owner_.Get();
   if (!to) return 0;
   QByteArray bytes;
-  bytes.reserve(4096);
+  bytes.reserve(std::max<qsizetype>(4096, lastStreamSize_ + lastStreamSize_ / 16));
   Serialize(&bytes, nullptr);
-  return versions_.WriteStream(to, bytes);
+  return versions_.WriteStream(to, bytes) ? 1 : 0;
 }

@@ -10,110 +10,61 @@
 
 #include "core/object/ref_count.h"
 #include "graphics/canvas/canvas_model.h"
+#include "graphics/diagram/component_manager.h"
 #include "graphics/diagram/design_object.h"
+#include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_keys.h"
 #include "graphics/diagram/symbols.h"
 
-// A counted handle that gives one symbol its role: kind -1 none, 0 block, 1 port, 2 connection.
-class VIGraphicComponent : public VIRefCount {
+class VIGraphicModel;
+
+// Decides whether a stored diagram can be read, reads and writes the stream of a design object,
+// remembers the version of the diagram being loaded and lets the components upgrade from it.
+class VIVersionManager {
  public:
-  virtual int GetKind() const = 0;
-  virtual QString GetKey() const = 0;
-  virtual mr::canvas::Component* GetSymbol() const = 0;
-  // Makes sure the symbol has the property sets of its kind.
-  virtual void EnsureProperties() {}
+  virtual ~VIVersionManager() = default;
+  // Records the stored version and copies the object's stream; true when any byte was copied.
+  virtual bool ReadStream(VObject* object, QByteArray* bytes) = 0;
+  virtual bool WriteStream(VObject* object, const QByteArray& bytes) = 0;
+  virtual bool IsSupported(VObject* object) = 0;
+  // The components' upgrade after loading; true when one from an older version ran.
+  virtual bool UpgradeComponents(VIGraphicModel* model) = 0;
+  virtual std::int32_t GetStoredVersion() const = 0;
 };
 
-class VGraphicComponent : public VIGraphicComponent {
+class VVersionManager : public VIVersionManager {
  public:
-  VGraphicComponent(mr::canvas::Component* symbol, int kind) : symbol_(symbol), kind_(kind) {}
-  int GetKind() const override { return kind_; }
-  QString GetKey() const override { return {}; }
-  mr::canvas::Component* GetSymbol() const override { return symbol_; }
+  explicit VVersionManager(std::int32_t version) : stored_(version), program_(version) {}
+  std::int32_t GetStoredVersion() const override { return stored_; }
+  void SetStoredVersion(std::int32_t v) { stored_ = v; }
+  std::int32_t GetProgramVersion() const { return program_; }
+  // The stored version is the program's (340 counts as 213).
+  bool IsCurrent() const { return stored_ == program_ || (stored_ == 340 && program_ == 213); }
+  // Whether every child block with a diagram of its own can be loaded (stops at the first not).
+  bool CheckChildren(VObject* object);
+  bool UpgradeComponents(VIGraphicModel* model) override;
+  // The upgrade of one block placed on a diagram, and of its ports, from its own stored version.
+  bool UpgradeBlock(VIGraphicComponent* block);
 
  protected:
-  mr::canvas::Component* symbol_;
-  int kind_;
+  std::int32_t stored_;
+  std::int32_t program_;
 };
 
-class VGraphicBlock : public VGraphicComponent {
- public:
-  explicit VGraphicBlock(VBlockComponent* s) : VGraphicComponent(s, 0) {}
-  QString GetKey() const override { return Block()->GetKey(); }
-  VBlockComponent* Block() const { return static_cast<VBlockComponent*>(symbol_); }
-};
-
-class VGraphicInterface : public VGraphicComponent {
- public:
-  explicit VGraphicInterface(VInterfaceComponent* s) : VGraphicComponent(s, 1) {}
-  QString GetKey() const override { return Port()->GetKey(); }
-  VInterfaceComponent* Port() const { return static_cast<VInterfaceComponent*>(symbol_); }
-  void EnsureProperties() override { Port()->EnsureProperties(); }
-};
-
-class VGraphicConnection : public VGraphicComponent {
- public:
-  explicit VGraphicConnection(VConnectionComponent* s) : VGraphicComponent(s, 2) {}
-  QString GetKey() const override { return Connection()->GetKey(); }
-  VConnectionComponent* Connection() const { return static_cast<VConnectionComponent*>(symbol_); }
-};
-
-// A new graphic component of the class matching the symbol's; null for other symbols.
-VSmartPtr<VIGraphicComponent> CreateGraphicComponentForSymbol(mr::canvas::Component* symbol);
-
-// Registers of graphic components by key: all, blocks, ports, connections; iterated in the order
-// they were registered, looked up through HashGraphicKey.
-class VModelComponentManager {
- public:
-  using List = std::list<VSmartPtr<VIGraphicComponent>>;
-  VSmartPtr<VIGraphicComponent> Find(const QString& key) const;
-  // False when the key is taken (an empty key is not registered but not refused).
-  bool Add(const VSmartPtr<VIGraphicComponent>& c);
-  void Remove(const VIGraphicComponent* c);
-  void Remove(const QString& key);
-  void Clear();
-  VSmartPtr<VIGraphicComponent> GetSingleBlock() const;
-  const List& All() const { return all_.list; }
-  const List& Blocks() const { return kinds_[0].list; }
-  const List& Ports() const { return kinds_[1].list; }
-  const List& Connections() const { return kinds_[2].list; }
-  // The component registered for the symbol, or null.
-  VSmartPtr<VIGraphicComponent> FindBySymbol(const mr::canvas::Component* symbol) const;
-
- private:
-  struct Register {
-    List list;
-    std::unordered_map<QString, List::iterator, VGraphicKeyHash> index;
-    bool Insert(const VSmartPtr<VIGraphicComponent>& c, const QString& key);
-    void Erase(const QString& key);
-  };
-  Register all_;
-  Register kinds_[3];
-  std::unordered_map<const mr::canvas::Component*, VIGraphicComponent*> bySymbol_;
-};
-
-class VGraphicModel;
-
-// The version of the stored diagram and the decisions made on it.
-class VGraphicVersionManager {
+// The version manager of structure and interface diagrams (design blocks).
+class VGraphicVersionManager : public VVersionManager {
  public:
   static constexpr std::int32_t kProgramVersion = 213;
   static constexpr std::int32_t kReadAsCurrent = 340;
-  // 1 when the owner's stored version may be read (the first 4 bytes of its stream as peek).
-  int CheckVersion(VBlock* owner) const;
-  int CheckPeekedVersion(VBlock* owner, std::int32_t peek) const;
-  int CheckChildVersions(VBlock* owner) const;
-  // Sets the stored version from the peeked one and copies the owner's stream; 1 when any byte was.
-  int ReadStream(VBlock* owner, QByteArray* bytes);
+  VGraphicVersionManager() : VVersionManager(kProgramVersion) {}
+  bool ReadStream(VObject* object, QByteArray* bytes) override;
+  bool WriteStream(VObject* object, const QByteArray& bytes) override;
+  bool IsSupported(VObject* object) override;
+  // IsSupported for a version already peeked from the owner's stream.
+  bool IsSupportedVersion(VBlock* owner, std::int32_t peek) const;
   // The stored version for a peeked one: the program's for 0, 92 for 1 to 92, else the peeked.
   void SetStoredFromPeek(std::int32_t peek);
   static std::int32_t Peek(const QByteArray& bytes);
-  int WriteStream(VBlock* owner, const QByteArray& bytes) { return owner ? owner->WriteDiagramStream(bytes) : 0; }
-  std::int32_t GetStoredVersion() const { return stored_; }
-  void SetStoredVersion(std::int32_t v) { stored_ = v; }
-
- private:
-  std::int32_t stored_ = kProgramVersion;
 };
 
 class VIGraphicModel {
@@ -196,4 +147,6 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   int rescaleOnResize_ = 0;
   VSmartPtr<VBlock> owner_;
   std::vector<mr::canvas::Component*> pendingRemovals_;
+  // The size of the stream last written or read: the next save reserves it at once.
+  qsizetype lastStreamSize_ = 0;
 };

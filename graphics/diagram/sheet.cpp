@@ -11,6 +11,12 @@ QString VSheet::GetDisplayText() const {
   return QStringLiteral("%1 - Sheet[%2]").arg(owner, name_);
 }
 
+QString VSheet::GetName() const {
+  QString owner;
+  if (container_) container_->GetShortName(&owner);
+  return owner;
+}
+
 int VSheet::ReadDiagramStream(QByteArray* out) {
   out->clear();
   if (!container_) return 0;

@@ -12,6 +12,8 @@ class VSheet : public VBlock {
   QString GetKeyText() const override { return key_; }
   // "%s - Sheet[%s]" of the container's name and the sheet's name.
   QString GetDisplayText() const override;
+  // The container's short name.
+  QString GetName() const override;
   int ReadDiagramStream(QByteArray* out) override;
   int WriteDiagramStream(const QByteArray& bytes) override;
   int IsDiagramReadOnly() override;

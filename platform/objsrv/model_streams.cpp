@@ -1,6 +1,8 @@
 // Named streams and text values in the special data groups of an element's ADMIN-DATA.
 #include "platform/objsrv/streams.h"
 
+#include <cstring>
+
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_impl.h"
@@ -69,6 +71,51 @@ HRESULT CheckArgs(const QString& name, const QString& key) {
   return S_OK;
 }
 
+// Whether the element's character content is the text, without joining a copy of it (streams
+// run to megabytes).
+bool SameElementText(const xml::DocTree& t, xml::NodeId n, std::string_view text) {
+  std::size_t at = 0;
+  for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c)) {
+    if (t.Kind(c) != xml::NodeKind::Text && t.Kind(c) != xml::NodeKind::CData) continue;
+    const std::string_view part = t.NodeText(c);
+    if (text.substr(at, part.size()) != part) return false;
+    at += part.size();
+  }
+  return at == text.size();
+}
+
+// The element's character content as one view when it is one text node (the form this file
+// writes), else joined into the buffer.
+std::string_view ElementTextView(const xml::DocTree& t, xml::NodeId n, std::string* joined) {
+  xml::NodeId only = xml::kNoNode;
+  int parts = 0;
+  for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
+    if (t.Kind(c) == xml::NodeKind::Text || t.Kind(c) == xml::NodeKind::CData) only = c, ++parts;
+  if (parts == 0) return {};
+  if (parts == 1) return t.NodeText(only);
+  *joined = t.ElementText(n);
+  return *joined;
+}
+
+std::string Base64Text(const QByteArray& bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const std::size_t n = static_cast<std::size_t>(bytes.size());
+  std::string out((n + 2) / 3 * 4, '=');
+  char* o = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= n; i += 3, o += 4) {
+    const std::uint32_t v = std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
+    o[0] = kDigits[v >> 18], o[1] = kDigits[(v >> 12) & 63], o[2] = kDigits[(v >> 6) & 63], o[3] = kDigits[v & 63];
+  }
+  if (i < n) {
+    const std::uint32_t v = std::uint32_t(in[i]) << 16 | (i + 1 < n ? std::uint32_t(in[i + 1]) << 8 : 0u);
+    o[0] = kDigits[v >> 18], o[1] = kDigits[(v >> 12) & 63];
+    if (i + 1 < n) o[2] = kDigits[(v >> 6) & 63];
+  }
+  return out;
+}
+
 // Sets the entry key below (group, name) to text; an empty text with erase removes it, and the
 // groups it leaves empty go with it.
 HRESULT Store(const Target& x, std::string_view group, const QString& name, const QString& key, const std::string& text,
@@ -90,7 +137,7 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
     m.Flush();
     return S_OK;
   }
-  if (sd != xml::kNoNode && m.Tree(doc).ElementText(sd) == text) return S_OK;  // as stored already
+  if (sd != xml::kNoNode && SameElementText(m.Tree(doc), sd, text)) return S_OK;  // as stored already
   holder = Holder(x, group, name, true);
   TreeEditor t = m.MutableTree(doc);
   if (sd == xml::kNoNode) {
@@ -146,9 +193,19 @@ HRESULT Open(IElement* element, const QString& name, const QString& key, bool cr
     return Store(x, kStreamGroup, name, key, std::string(), false);
   }
   // Line breaks and indentation that another writer put into the text are no data.
+  std::string joined;
+  const std::string_view view = ElementTextView(t, sd, &joined);
+  bool spaced = false;
+  for (char c : {' ', '\n', '\r', '\t'})
+    spaced = spaced || std::memchr(view.data(), c, view.size()) != nullptr;
   QByteArray text;
-  for (char c : t.ElementText(sd))
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
+  if (spaced) {
+    text.reserve(static_cast<qsizetype>(view.size()));
+    for (char c : view)
+      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
+  } else {
+    text = QByteArray::fromRawData(view.data(), static_cast<qsizetype>(view.size()));
+  }
   auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return Fail(MR_E_FILE_FORMAT, QStringLiteral("Stream %1 %2 of %3 is damaged.").arg(name, key, x.m().Path(x.elem)));
   *out = std::move(*decoded);
@@ -159,7 +216,7 @@ HRESULT Write(IElement* element, const QString& name, const QString& key, const 
   if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
-  return Store(x, kStreamGroup, name, key, bytes.toBase64().toStdString(), false);
+  return Store(x, kStreamGroup, name, key, Base64Text(bytes), false);
 }
 
 HRESULT Remove(IElement* element, const QString& name, const QString& key) {

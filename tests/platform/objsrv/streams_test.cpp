@@ -97,4 +97,44 @@ TEST(ObjsrvStreams, SurviveReopenAndRevertAndRespectReadOnly) {
   EXPECT_EQ(streams::Write(comp.Get(), QStringLiteral("StructureGraphic"), QStringLiteral("1"), QByteArray("x")), MR_E_LOCKED);
 }
 
+// The stored text is plain base64 with its padding, for every length of the last group; a text
+// that another writer broke into indented lines reads the same.
+TEST(ObjsrvStreams, StoredTextFormAndWrappedText) {
+  const char* const kWrapped = R"(
+  <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
+    <COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>Top</SHORT-NAME>
+      <ADMIN-DATA><SDGS><SDG GID="MR-STREAMS"><SDG GID="StructureGraphic">
+        <SD GID="0">
+          AAECAwQF
+	  BgcICQ==
+        </SD>
+      </SDG></SDG></SDGS></ADMIN-DATA>
+    </COMPOSITION-SW-COMPONENT-TYPE>
+  </ELEMENTS></AR-PACKAGE>)";
+  TestingModel t;
+  const int doc = t.model().AddDocument(QStringLiteral("swcs.arxml"), TreeFromPackages(kWrapped));
+  auto top = t.Find(QStringLiteral("/Swcs/Top"));
+  const QString name = QStringLiteral("StructureGraphic");
+  QByteArray bytes;
+  ASSERT_EQ(streams::Open(top.Get(), name, QStringLiteral("0"), false, &bytes), S_OK);
+  EXPECT_EQ(bytes, QByteArray("\0\1\2\3\4\5\6\7\x08\x09", 10));
+
+  const auto& tree = t.model().Document(doc);
+  const mr::xml::NodeId holder = tree.Descend(
+      tree.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS/COMPOSITION-SW-COMPONENT-TYPE/ADMIN-DATA/SDGS/SDG/SDG");
+  ASSERT_NE(holder, mr::xml::kNoNode);
+  for (const QByteArray& value : {QByteArray(), QByteArray("\xff", 1), QByteArray("\xfb\xef", 2), QByteArray("abc"),
+                                  QByteArray("\0abcd", 5), QByteArray("any carnal pleas", 16)}) {
+    SCOPED_TRACE(value.toHex().toStdString());
+    ASSERT_EQ(streams::Write(top.Get(), name, QStringLiteral("1"), value), S_OK);
+    mr::xml::NodeId sd = tree.FirstChildElement(holder);
+    while (sd != mr::xml::kNoNode && tree.Attribute(sd, mr::xml::Names::Intern("GID")) != "1")
+      sd = tree.NextSiblingElement(sd);
+    ASSERT_NE(sd, mr::xml::kNoNode);
+    EXPECT_EQ(tree.ElementText(sd), value.toBase64().toStdString());
+    ASSERT_EQ(streams::Open(top.Get(), name, QStringLiteral("1"), false, &bytes), S_OK);
+    EXPECT_EQ(bytes, value);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,176 @@
+#pragma once
+// Graphic components: small counted handles that give one symbol of a diagram its role (kind -1
+// none, 0 block, 1 port, 2 connection). A handle holds only its kind and its symbol; the design
+// object a symbol shows is kept on the symbol (its client object), so any number of handles can
+// be made for one symbol and thrown away again. The factory makes the handle that fits a symbol.
+#include <unordered_map>
+#include <vector>
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include "core/object/ref_count.h"
+#include "graphics/diagram/design_object.h"
+#include "graphics/diagram/graphic_keys.h"
+#include "graphics/diagram/symbols.h"
+
+class VGraphicBlock;
+class VGraphicInterface;
+
+class VIGraphicComponent : public VIRefCount {
+ public:
+  // The key under which the component is registered, and the key kept in its symbol.
+  virtual QString GetKey() const = 0;
+  virtual QString GetStoredKey() const = 0;
+  virtual void SetKey(const QString& key) = 0;
+  virtual QString GetName() const = 0;
+  virtual void SetName(const QString& name) = 0;
+  virtual int GetKind() const = 0;
+  // The symbol; none for kind -1.
+  virtual mr::canvas::Component* GetSymbol() const = 0;
+  // The bound design object with one more reference; none for kind -1 or when nothing is bound.
+  virtual VSmartPtr<VObject> GetBoundObject() const = 0;
+  virtual void ClearDesignObject() = 0;
+  virtual bool HasDesignObject() const = 0;
+  // Makes sure the symbol has the property sets of its kind.
+  virtual void EnsureProperties() = 0;
+  virtual QRect GetBounds() const = 0;
+  virtual void MoveTo(QPoint topLeft) = 0;
+  // The symbol whatever the kind.
+  virtual mr::canvas::Component* GetSymbolComponent() const = 0;
+  virtual QString GetDisplayText() const = 0;
+  virtual QRect GetTextBounds() const = 0;
+  virtual int IsNode() const = 0;
+  // The component's step of the upgrade of a diagram stored by an older version.
+  virtual void Migrate(std::int32_t storedVersion) = 0;
+  // Releases the object bound before, then binds the new one (none: only the release).
+  virtual void SetDesignObject(VObject* object) = 0;
+};
+
+class VGraphicComponent : public VIGraphicComponent {
+ public:
+  VGraphicComponent(mr::canvas::Component* symbol, int kind) : symbol_(symbol), kind_(kind) {}
+  explicit VGraphicComponent(mr::canvas::Component* symbol) : symbol_(symbol), kind_(-1) {}
+  ~VGraphicComponent() override { symbol_ = nullptr; }
+
+  QString GetKey() const override { return {}; }
+  QString GetStoredKey() const override { return GetKey(); }
+  void SetKey(const QString&) override {}
+  QString GetName() const override { return {}; }
+  void SetName(const QString&) override {}
+  int GetKind() const override { return kind_; }
+  mr::canvas::Component* GetSymbol() const override { return kind_ == -1 ? nullptr : symbol_; }
+  VSmartPtr<VObject> GetBoundObject() const override;
+  void ClearDesignObject() override;
+  bool HasDesignObject() const override;
+  void EnsureProperties() override {}
+  QRect GetBounds() const override { return {}; }
+  void MoveTo(QPoint topLeft) override;
+  mr::canvas::Component* GetSymbolComponent() const override { return symbol_; }
+  QString GetDisplayText() const override;
+  QRect GetTextBounds() const override;
+  int IsNode() const override { return 0; }
+  void Migrate(std::int32_t) override {}
+  void SetDesignObject(VObject* object) override;
+
+  // The symbol's design object read directly (also for kind -1).
+  VSmartPtr<VObject> GetDesignObject() const;
+  void SetDesignObjectFrom(const VSmartPtr<VObject>& object) { SetDesignObject(object.Get()); }
+
+  // Port queries (defaults without a port symbol: side 0, class 1, included 0, point (0, 0)).
+  int GetPortSide() const;
+  void SetPortSide(int side);
+  int GetPortClass() const;
+  int GetIncludedFlag() const;
+  QPoint GetPortPoint() const;
+  VSmartPtr<VGraphicBlock> GetOwningBlock() const;
+  // The block whose child the port symbol is (embedded ports).
+  VSmartPtr<VGraphicBlock> GetParentBlock() const;
+  // A port standing on the diagram itself, without owning block.
+  bool IsDelegationPort() const;
+  // A handle for every connector attached to any canvas port of the symbol, in their order.
+  void GetConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) const;
+  // Over the connectors with both ends: mode 1 counts those whose other end has an owning block
+  // (assembly connections), any other mode the others.
+  int CountConnections(int mode) const;
+  // Whether the symbol has a transform scaling x or y (never: geometry is kept in canvas units).
+  bool IsScaled() const { return false; }
+
+  // Block operations.
+  void AddPort(VIGraphicComponent* port);
+  void RemovePort(VIGraphicComponent* port);
+  QRect GetHeaderRect() const;
+  bool HasEmbeddedPorts() const;
+
+ protected:
+  VInterfaceComponent* PortSymbol() const;
+  VBlockComponent* BlockSymbol() const;
+  mr::canvas::Component* symbol_;
+  int kind_;
+};
+
+class VGraphicBlock : public VGraphicComponent {
+ public:
+  explicit VGraphicBlock(mr::canvas::Component* s) : VGraphicComponent(s, 0) {}
+  QString GetKey() const override;
+  void SetKey(const QString& key) override;
+  QString GetName() const override;
+  void SetName(const QString& name) override;
+  QRect GetBounds() const override;
+  QRect GetTextBounds() const override;
+  int IsNode() const override { return 1; }
+  int IsBlock() const { return 1; }
+  VBlockComponent* Block() const { return static_cast<VBlockComponent*>(symbol_); }
+};
+
+class VGraphicInterface : public VGraphicComponent {
+ public:
+  explicit VGraphicInterface(mr::canvas::Component* s) : VGraphicComponent(s, 1) {}
+  QString GetKey() const override;
+  void SetKey(const QString& key) override;
+  QString GetName() const override;
+  void SetName(const QString& name) override;
+  QRect GetBounds() const override;
+  int IsNode() const override { return 1; }
+  void EnsureProperties() override;
+  VInterfaceComponent* Port() const { return static_cast<VInterfaceComponent*>(symbol_); }
+};
+
+class VGraphicConnection : public VGraphicComponent {
+ public:
+  explicit VGraphicConnection(mr::canvas::Component* s) : VGraphicComponent(s, 2) {}
+  // Both ends on ports: first port's name, "_", second port's name, "_", the diagram owner's
+  // name (also kept as the stored key); else the stored key.
+  QString GetKey() const override;
+  QString GetStoredKey() const override;
+  void SetKey(const QString& key) override;
+  QRect GetBounds() const override;
+  void Migrate(std::int32_t storedVersion) override;
+  VConnectionComponent* Connection() const { return static_cast<VConnectionComponent*>(symbol_); }
+  VSmartPtr<VGraphicInterface> GetFirstEndPort() const;
+  VSmartPtr<VGraphicInterface> GetSecondEndPort() const;
+  // Swaps the ends and runs the vertices the other way.
+  void ReverseConnection();
+
+ private:
+  void ConvertLinkShape();
+  void Reregister();
+  void ClampToParent();
+};
+
+// The factory: the handle of the symbol's class (derived symbol classes take their base's);
+// null for a null symbol or one of another class.
+VSmartPtr<VIGraphicComponent> CreateGraphicComponentForSymbol(mr::canvas::Component* symbol);
+VSmartPtr<VIGraphicComponent> CreateGraphicBlockIfBlock(mr::canvas::Component* symbol);
+VSmartPtr<VIGraphicComponent> CreateGraphicConnectionIfConnection(mr::canvas::Component* symbol);
+VSmartPtr<VIGraphicComponent> CreateGraphicInterfaceIfInterface(mr::canvas::Component* symbol);
+// Without a class test: the caller knows the symbol's class.
+VSmartPtr<VIGraphicComponent> CreateGraphicBlockWrapper(mr::canvas::Component* symbol);
+VSmartPtr<VIGraphicComponent> CreateGraphicConnectionWrapper(mr::canvas::Component* symbol);
+VSmartPtr<VIGraphicComponent> CreateGraphicInterface(mr::canvas::Component* symbol);
+
+// A port handle for every port symbol of the block's port set under its key (a key seen before
+// keeps its first entry).
+using VGraphicPortMap = std::unordered_map<QString, VSmartPtr<VIGraphicComponent>, VGraphicKeyHash>;
+void CollectPortsOfBlock(const VIGraphicComponent* block, VGraphicPortMap* out);
