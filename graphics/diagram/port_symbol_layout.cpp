@@ -183,3 +183,56 @@ void VInterfaceComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   Translate(RoundToCanvas(n.x()) - a.x(), RoundToCanvas(n.y()) - a.y());
   update();
 }
+
+// ---- label placement ----
+
+void VInterfaceComponent::PlaceLabel() {
+  TextShape* label = Label();
+  const auto* props = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
+  if (!label || !props || !props->snap) return;  // labels of free ports follow their design port's wish
+  if (GetLocating() != 0 && GetLocating() != 1) return;
+  // The label keeps the edge that faces the port square, so that it stays next to the port
+  // whichever side of the square the template puts it on.
+  if (rectangle_) PlaceLabelAt(label, rectangle_->Bounds().center().x() < label->Bounds().center().x() ? 0 : 2);
+  else PlaceLabelAt(label, GetLocating() == 0 ? 0 : 2);
+}
+
+void VInterfaceComponent::PlaceLabelAt(TextShape* label, int placement) {
+  if (!label) return;
+  const QRect own = label->rect;
+  const int l = own.left(), r = own.left() + own.width();
+  const int frame = label->Properties().GetInt(prop::kLineWidth, 1) + 2 * label->Margin();
+  int a = frame + label->TextExtent(label->text);
+  if (label->Properties().Has(prop::kWordbreak) && label->Properties().GetInt(prop::kWordbreak) == 1) a = r - l;
+  const int n = static_cast<int>(label->text.size());
+  const int height = Bounds().height();
+  QRect placed = own;
+  switch (placement) {
+    case 0: placed = QRect(l, own.top(), a + n / 3, height); break;
+    case 2: placed = QRect(r - n / 3 - a, own.top(), a + n / 3, height); break;
+    case 8: {
+      const int top = own.top() + own.height() / 2 - (label->TextHeight() + frame) / 2;
+      placed = QRect(l + own.width() / 2 - a / 2, top, a, height);
+      break;
+    }
+    default: return;
+  }
+  label->rect = placed;
+  label->InvalidateBounds();
+  InvalidateBounds();
+  label->update();
+}
+
+void VInterfaceComponent::PlaceLabelBesideLine() {
+  TextShape* label = Label();
+  if (owningBlock_ || !label || !ellipse_ || !leadingLine_) return;
+  const QRect u = ellipse_->Bounds().united(leadingLine_->Bounds()).normalized();
+  int y = (u.top() + u.top() + u.height()) / 2 - leadingLine_->Bounds().height() / 2;
+  int x = 0;
+  if (GetLocating() == 0) x = u.left() - 5 - Bounds().width();
+  else if (GetLocating() == 1) x = u.left() + u.width() + 5;
+  else y = 0;
+  Properties().Set(prop::kVertAlign, std::int32_t{4});
+  label->MoveTo(QPoint(x, y));
+  InvalidateBounds();
+}

@@ -11,6 +11,7 @@
 
 class VObject;
 class VBlockComponent;
+class VConnectionComponent;
 
 enum VSymbolType {
   kInterfaceSymbolType = mr::canvas::kProgramTypes + 1,
@@ -103,6 +104,13 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   void RerouteConnections();
 
   // Layout of the port symbol (graphics/diagram/port_symbol_layout.cpp).
+  // With "Port snap" on, sizes the label to its shown text, keeping the label's edge that faces
+  // the port square (placement 0 keeps the left edge, 2 the right one).
+  void PlaceLabel();
+  // Placement 0, 2 or 8 (centred) of a label sized to its text.
+  void PlaceLabelAt(mr::canvas::TextShape* label, int placement);
+  // A free port drawn as a circle on a line: its label 5 beside the two, by its side.
+  void PlaceLabelBesideLine();
   // The move a drag makes: with "Port snap" on, a port of side 0 or 1 stays just outside its
   // block's edge and within its body.
   void MoveBy(int dx, int dy);
@@ -176,7 +184,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // Ports follow the block when it moves.
   void Translate(int dx, int dy) override;
 
-  // Resizing (graphics/diagram/block_symbol_resize.cpp). Every step of a resize scales the parts
+  // Resizing (graphics/diagram/block_symbol_layout.cpp). Every step of a resize scales the parts
   // from the geometry remembered when it began; the header scales only horizontally, the image
   // not at all, and the anchor handle stays in place.
   void RememberPositions();
@@ -201,6 +209,19 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   void UpdateAnnotation(const QString& text);
   void PlaceAnnotation();
   mr::canvas::TextShape* Annotation() const;
+  // The design block's answers applied to header and body: fill colour and hatch code (0 solid;
+  // codes above 5 keep the hatch style); the header's horizontal alignment.
+  void ApplyColours(std::uint32_t headerColour, std::int32_t headerHatch, std::uint32_t bodyColour, std::int32_t bodyHatch);
+  void ApplyHeaderAlignment(std::int32_t role);
+  // Every connector of every port, each once.
+  std::vector<VConnectionComponent*> ConnectionsOfBlock() const;
+  // Adds the ports (unless they are children) and their connectors that the list lacks.
+  void CollectPortsAndConnections(std::vector<mr::canvas::Component*>* list) const;
+  // The ports that follow a resize (unless they are children), counted into the answer; the port
+  // range becomes the span of their attachment heights.
+  int GatherResizeTracking(std::vector<mr::canvas::Component*>* list);
+  // Takes every port out of the set, deleting those the diagram holds.
+  void RemovePorts();
   std::int32_t portRangeFlag = 0;
   float lastScaleX = 1.f, lastScaleY = 1.f, lastAnchorX = 0.f, lastAnchorY = 0.f;
   std::int32_t minimumWidth = 100, minimumHeight = 55;

@@ -148,6 +148,73 @@ TEST(BlockSymbol, HeaderShortensTheNameNotTheType) {
   EXPECT_EQ(b->SubShape(QStringLiteral("Name")), nullptr);
 }
 
+TEST(PortSymbolLayout, LabelsAreShortenedAndSizedToTheirText) {
+  SymbolDiagram d;
+  const struct {
+    int side;
+    int labelWidth;  // 0: the template's
+    const char* text;
+    const char* shown;
+  } rows[] = {
+      {1, 0, "Speed", "Speed"},
+      {0, 0, "Speed", "Speed"},
+      {1, 60, "SpeedSignalOfTheLeftFrontWheel", "Spee..."},
+      {0, 14, "AB", "..."},
+  };
+  for (const auto& r : rows) {
+    auto* p = new VInterfaceComponent();
+    p->CreateFromTemplate(r.side == 0 ? 19210 : 19201);
+    p->SetPortLocating(static_cast<std::uint32_t>(r.side));
+    p->SetPortSnap(1);
+    d.m.AppendSymbol(p);
+    mr::canvas::TextShape* label = p->Label();
+    ASSERT_TRUE(label);
+    if (r.labelWidth) label->rect.setWidth(r.labelWidth);
+    const QRect before = label->rect;
+    p->SetLabelText(QString::fromLatin1(r.text));
+    EXPECT_EQ(label->text, QString::fromLatin1(r.shown)) << r.text;
+    EXPECT_EQ(p->GetLabelText(), QString::fromLatin1(r.text));
+    // Sized to the shown text, next to the port square: the label of a right port (outside, right
+    // of the square) keeps its left edge, the one of a left port its right edge.
+    const int a = 1 + 2 * label->Margin() + label->TextExtent(label->text);
+    EXPECT_EQ(label->rect.width(), a + static_cast<int>(label->text.size()) / 3) << r.text;
+    if (r.side == 1) EXPECT_EQ(label->rect.left(), before.left()) << r.text;
+    else EXPECT_EQ(label->rect.left() + label->rect.width(), before.left() + before.width()) << r.text;
+  }
+}
+
+TEST(BlockSymbol, ColoursPortsAndConnectorsAsOneGroup) {
+  SymbolDiagram d;
+  auto* a = AddBlock(d.m, QStringLiteral("A"), QPoint(0, 0));
+  auto* b = AddBlock(d.m, QStringLiteral("B"), QPoint(400, 0));
+  auto* out = AddPort(d.m, a, QStringLiteral("out"), 1, 20);
+  auto* in = AddPort(d.m, b, QStringLiteral("in"), 0, 60);
+  auto* spare = AddPort(d.m, a, QStringLiteral("spare"), 0, 40);
+  auto* c = AddConnector(d.m, out, in, QStringLiteral("out_in_X"));
+  a->ApplyColours(0x00FF00u, 3, 0x0000FFu, 0);
+  EXPECT_EQ(a->Header()->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x00FF00u);
+  EXPECT_EQ(a->Header()->Properties().GetInt(mr::canvas::prop::kBrushStyle), 2);
+  EXPECT_EQ(a->Header()->Properties().GetInt(mr::canvas::prop::kHatchStyle), 3);
+  EXPECT_EQ(a->Body()->Properties().GetInt(mr::canvas::prop::kBrushStyle), 0);
+  a->ApplyColours(0x00FF00u, 7, 0x0000FFu, 0);  // an unknown hatch keeps the hatch style
+  EXPECT_EQ(a->Header()->Properties().GetInt(mr::canvas::prop::kHatchStyle), 3);
+
+  EXPECT_EQ(a->ConnectionsOfBlock(), std::vector<VConnectionComponent*>{c});
+  std::vector<mr::canvas::Component*> group{spare};
+  a->CollectPortsAndConnections(&group);
+  EXPECT_EQ(group, (std::vector<mr::canvas::Component*>{spare, out, c}));
+  std::vector<mr::canvas::Component*> tracked;
+  EXPECT_EQ(a->GatherResizeTracking(&tracked), 2);
+  EXPECT_EQ(a->portRangeTop, std::min(out->AttachPoint().y(), spare->AttachPoint().y()));
+  EXPECT_EQ(a->portRangeBottom, std::max(out->AttachPoint().y(), spare->AttachPoint().y()));
+
+  const std::size_t before = d.m.Children().size();
+  a->RemovePorts();
+  EXPECT_TRUE(a->PortSet().empty());
+  EXPECT_EQ(d.m.Children().size(), before - 2);
+  EXPECT_EQ(b->PortSet().size(), 1u);
+}
+
 // Two blocks with ports aligned by their partners, a delegation port, and connectors: rendered to
 // a picture under MR_SCREENSHOT_DIR for a look by eye.
 TEST(BlockSymbol, LaidOutDiagramPicture) {

@@ -1,5 +1,8 @@
-// Resizing a block symbol, its header texts, image and annotation.
+// Resizing a block symbol, its header texts, image, colours and annotation, and its ports and
+// connectors as one group.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/diagram/symbols.h"
@@ -232,4 +235,83 @@ void VBlockComponent::PlaceAnnotation() {
   const QRect a = t->Bounds();
   const QPoint centre((b.left() + b.left() + b.width()) / 2, b.top() - 12);
   t->MoveTo(centre - QPoint(a.width() / 2, a.height() / 2));
+}
+
+namespace {
+void ApplyPartColour(Component* part, std::uint32_t colour, std::int32_t hatch) {
+  if (!part) return;
+  PropertyMap& p = part->Properties();
+  p.Set(prop::kFillColour, colour);
+  p.Set(prop::kBrushStyle, std::int32_t{hatch != 0 ? 2 : 0});  // hatched or solid
+  if (hatch >= 0 && hatch <= 5) p.Set(prop::kHatchStyle, hatch);
+  p.Set(prop::kFillTransparent, std::int32_t{0});
+  part->update();
+}
+
+template <class T>
+bool ListHas(const std::vector<Component*>& list, const T* c) {
+  return std::find(list.begin(), list.end(), static_cast<const Component*>(c)) != list.end();
+}
+}  // namespace
+
+void VBlockComponent::ApplyColours(std::uint32_t headerColour, std::int32_t headerHatch, std::uint32_t bodyColour,
+                                   std::int32_t bodyHatch) {
+  ApplyPartColour(header_, headerColour, headerHatch);
+  ApplyPartColour(body_, bodyColour, bodyHatch);
+}
+
+void VBlockComponent::ApplyHeaderAlignment(std::int32_t role) {
+  if (!header_) return;
+  header_->Properties().Set(prop::kHorzAlign, role);
+  header_->update();
+}
+
+std::vector<VConnectionComponent*> VBlockComponent::ConnectionsOfBlock() const {
+  std::vector<VConnectionComponent*> out;
+  for (VInterfaceComponent* p : ports_)
+    for (VConnectionComponent* c : p->ConnectionsOfPort())
+      if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  return out;
+}
+
+void VBlockComponent::CollectPortsAndConnections(std::vector<Component*>* list) const {
+  for (VInterfaceComponent* p : ports_) {
+    if (ListHas(*list, p)) continue;
+    if (!portsAreChildren_) list->push_back(p);
+    for (VConnectionComponent* c : p->ConnectionsOfPort())
+      if (!ListHas(*list, c)) list->push_back(c);
+  }
+}
+
+int VBlockComponent::GatherResizeTracking(std::vector<Component*>* list) {
+  portRangeTop = std::numeric_limits<std::int32_t>::max();
+  portRangeBottom = std::numeric_limits<std::int32_t>::min();
+  int added = 0;
+  if (portsAreChildren_) return 0;
+  for (VInterfaceComponent* p : ports_) {
+    if (!ListHas(*list, p)) {
+      list->push_back(p);
+      ++added;
+    }
+    const int y = p->AttachPoint().y();
+    portRangeTop = std::min(portRangeTop, y);
+    portRangeBottom = std::max(portRangeBottom, y);
+  }
+  return added;
+}
+
+void VBlockComponent::RemovePorts() {
+  while (!ports_.empty()) {
+    VInterfaceComponent* p = ports_.front();
+    if (portsAreChildren_) {
+      DetachChild(p);
+      RemovePort(p);
+      delete p;
+      continue;
+    }
+    CanvasModel* m = p->ParentComponent() ? nullptr : p->Model();
+    const int index = m ? m->IndexOf(p) : -1;
+    RemovePort(p);
+    if (m && index >= 0) m->RemoveSymbolAt(static_cast<std::size_t>(index));
+  }
 }
