@@ -430,7 +430,9 @@ void TextShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
   painter->setPen(FromColourRef(Properties().GetUInt(prop::kFontColour, 0)));
   const int align = Properties().GetInt(prop::kHorzAlign, 0);
   const Qt::Alignment h = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
-  painter->drawText(rect, static_cast<int>(h | Qt::AlignVCenter), text);
+  // Inside the text margins that label shortening and sizing count.
+  const int margin = std::min(Margin(), rect.width() / 4);
+  painter->drawText(rect.adjusted(margin, 0, -margin, 0), static_cast<int>(h | Qt::AlignVCenter | Qt::TextDontClip), text);
 }
 
 // ---- ports and links ----

@@ -133,6 +133,24 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   bool GrowCanvasFor(const VIGraphicComponent* c);
   mr::canvas::Component* FindSymbol(const QString& key);
 
+  // Port layout on a selection, in the order of selection (graphics/diagram/model_port_layout.cpp).
+  // The kind of the first component decides between whole blocks and single ports; each marks
+  // the model modified when it runs to its end.
+  using Selection = std::vector<VSmartPtr<VIGraphicComponent>>;
+  void DeploySelectionPacked(const Selection& selection);
+  void DeploySelectionProportionally(const Selection& selection);
+  void AlignAssemblyOnSelection(const Selection& selection);
+  // An empty selection aligns the delegation ports of every block.
+  void AlignDelegationOnSelection(const Selection& selection);
+  // Flips each selected port to the other side; stops at the first component that is no port.
+  void FlipSelection(const Selection& selection);
+  // Mode 1: the connected ports take the upper slots of their side, else the lower ones.
+  void GroupPortsByConnection(const Selection& selection, int mode);
+  // Mode 1: ascending byte-wise names from the top, else descending.
+  void SortPortsByName(const Selection& selection, int mode);
+  void DeploySelectedPortsPacked(const std::vector<VInterfaceComponent*>& ports);
+  void DeploySelectedDelegationPortsProportionally(const std::vector<VInterfaceComponent*>& ports);
+
  protected:
   void OnSymbolAdded(mr::canvas::Component* c) override;
   void OnSymbolRemoved(mr::canvas::Component* c) override;

@@ -360,6 +360,7 @@ void VInterfaceComponent::SetLabelText(const QString& text) {
   int available = label->rect.width();
   if (owningBlock_) available = owningBlock_->Bounds().width();
   label->text = ShortenToWidth(text, available, *label);
+  PlaceLabel();
   label->update();
 }
 

@@ -11,6 +11,7 @@
 
 class VObject;
 class VBlockComponent;
+class VConnectionComponent;
 
 enum VSymbolType {
   kInterfaceSymbolType = mr::canvas::kProgramTypes + 1,
@@ -89,6 +90,8 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   std::int32_t GetLocating() const;
   void SetPortLocating(std::uint32_t side) { EnsureProperties()->locating = side; }
   void SetPortSnap(std::int32_t snap) { EnsureProperties()->snap = snap; }
+  // Property 65738, 0 without the property set: an included port stays on its block's edge.
+  std::int32_t GetIncludedFlag() const;
   // Where the port meets its block.
   QPoint AttachPoint() const;
   VBlockComponent* OwningBlock() const { return owningBlock_; }
@@ -99,6 +102,34 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   std::vector<class VConnectionComponent*> ConnectionsOfPort() const;
   // Re-routes the port's connectors keeping their manual segments.
   void RerouteConnections();
+
+  // Layout of the port symbol (graphics/diagram/port_symbol_layout.cpp).
+  // With "Port snap" on, sizes the label to its shown text, keeping the label's edge that faces
+  // the port square (placement 0 keeps the left edge, 2 the right one).
+  void PlaceLabel();
+  // Placement 0, 2 or 8 (centred) of a label sized to its text.
+  void PlaceLabelAt(mr::canvas::TextShape* label, int placement);
+  // A free port drawn as a circle on a line: its label 5 beside the two, by its side.
+  void PlaceLabelBesideLine();
+  // The move a drag makes: with "Port snap" on, a port of side 0 or 1 stays just outside its
+  // block's edge and within its body.
+  void MoveBy(int dx, int dy);
+  // Snap offsets against the owning block's body: each replaces one of the requested offsets and
+  // clamps the other so that the port stays within the body.
+  void LeftEdgeOffset(int& dx, int& dy) const;
+  void RightEdgeOffset(int& dx, int& dy) const;
+  void LeftOutsideOffset(int& dx, int& dy) const;
+  void RightOutsideOffset(int& dx, int& dy) const;
+  void TopEdgeOffset(int& dx, int& dy) const;
+  void BottomEdgeOffset(int& dx, int& dy) const;
+  void AboveOffset(int& dx, int& dy) const;
+  void BelowOffset(int& dx, int& dy) const;
+  // A port keeps its size when scaled: only its attachment point follows the scale.
+  void ScaleAbout(double sx, double sy, QPointF anchor) override;
+  // The short orange text beside the port (empty removes it); shown whole up to 15 characters.
+  void UpdateAnnotation(const QString& text);
+  void PlaceAnnotation();
+  mr::canvas::TextShape* Annotation() const;
   std::int32_t spare = 0;
   std::int32_t storedReferenceFlag = 0;
 
@@ -116,6 +147,13 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   mr::canvas::PortShape* kitPort_ = nullptr;
   std::vector<mr::canvas::TextShape*> labels_;
   std::vector<mr::canvas::Component*> tracking_;
+  int annotationId_ = 0;  // a text symbol of the model beside the port, by its identifier
+};
+
+// The geometry of a symbol part and its descendants, remembered when a resize begins.
+struct VPositionSnapshot {
+  QRect bounds;
+  std::vector<std::variant<QRect, QPolygon, QPoint>> geometry;
 };
 
 class VBlockComponent : public mr::canvas::SymbolComponent {
@@ -145,6 +183,48 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   mr::canvas::RectShape* Body() const { return body_; }
   // Ports follow the block when it moves.
   void Translate(int dx, int dy) override;
+
+  // Resizing (graphics/diagram/block_symbol_layout.cpp). Every step of a resize scales the parts
+  // from the geometry remembered when it began; the header scales only horizontally, the image
+  // not at all, and the anchor handle stays in place.
+  void RememberPositions();
+  // Handle index of a point on the rectangle: 0 top-left, clockwise to 7 left-middle, 8 centre.
+  static int HandleAt(const QRect& r, QPoint p);
+  int HandleAt(QPoint p) const { return HandleAt(Bounds(), p); }
+  void ScaleAbout(double sx, double sy, QPointF anchor) override;
+  // Adjusts the proposed factors to the minimum size; 1 when the result stays inside the canvas.
+  int ValidateScale(double& sx, double& sy, QPointF anchor) const;
+  // The minimum-size rule for a proposed rectangle.
+  QRect SizeOfRect(const QRect& proposed) const;
+  // Ports of a separate set are not scaled with the block; the resize moves them along its body.
+  void ResizeWithPorts(double sx, double sy, QPointF anchor);
+  // The name, " : " and the type name in the header, shortened again to the body.
+  void RefreshTexts();
+  // "BlockHeader", "BlockImage", "BlockBody"; null for other names.
+  mr::canvas::Component* SubShape(const QString& name) const;
+  // Image top-left 8 inside the header's top-left, or at its right (contextBlock 1).
+  void PlaceImage(int contextBlock);
+  void EnableEditAttributes();
+  // The short orange text centred above the block (empty removes it); whole up to 24 characters.
+  void UpdateAnnotation(const QString& text);
+  void PlaceAnnotation();
+  mr::canvas::TextShape* Annotation() const;
+  // The design block's answers applied to header and body: fill colour and hatch code (0 solid;
+  // codes above 5 keep the hatch style); the header's horizontal alignment.
+  void ApplyColours(std::uint32_t headerColour, std::int32_t headerHatch, std::uint32_t bodyColour, std::int32_t bodyHatch);
+  void ApplyHeaderAlignment(std::int32_t role);
+  // Every connector of every port, each once.
+  std::vector<VConnectionComponent*> ConnectionsOfBlock() const;
+  // Adds the ports (unless they are children) and their connectors that the list lacks.
+  void CollectPortsAndConnections(std::vector<mr::canvas::Component*>* list) const;
+  // The ports that follow a resize (unless they are children), counted into the answer; the port
+  // range becomes the span of their attachment heights.
+  int GatherResizeTracking(std::vector<mr::canvas::Component*>* list);
+  // Takes every port out of the set, deleting those the diagram holds.
+  void RemovePorts();
+  std::int32_t portRangeFlag = 0;
+  float lastScaleX = 1.f, lastScaleY = 1.f, lastAnchorX = 0.f, lastAnchorY = 0.f;
+  std::int32_t minimumWidth = 100, minimumHeight = 55;
   float storedScaleX = 1.f, storedScaleY = 1.f;
   std::int32_t portRangeTop = 0, portRangeBottom = 0;
 
@@ -158,6 +238,8 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   mr::canvas::Component* image_ = nullptr;
   std::int32_t portsAreChildren_ = 0;
   std::vector<VInterfaceComponent*> ports_;
+  std::map<const mr::canvas::Component*, VPositionSnapshot> positionMemo_;
+  int annotationId_ = 0;  // a text symbol of the model above the block, by its identifier
 };
 
 class VConnectionComponent : public mr::canvas::LinkComponent {
@@ -191,6 +273,15 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
   std::int32_t highlighted_ = 0;
   std::uint32_t savedColour_ = 0;
 };
+
+// The annotation texts of ports and blocks: "Arial" 14 bold in orange, not editable; a text
+// longer than maxWhole characters shows its first 12 and "...".
+mr::canvas::TextShape* NewSymbolAnnotation();
+QString ShortAnnotationText(const QString& text, int maxWhole);
+// The annotation of a symbol by identifier in its model (null when it has none).
+mr::canvas::TextShape* FindSymbolAnnotation(const mr::canvas::Component* owner, int id);
+// Creates, updates or removes (empty text) the annotation; answers its new identifier.
+int UpdateSymbolAnnotation(mr::canvas::Component* owner, int id, const QString& text, int maxWhole);
 
 // Registers the symbol classes (and the canvas classes) with the archive factory.
 void InitDiagramClasses();

@@ -42,3 +42,16 @@ inline VConnectionComponent* AddConnector(VGraphicModel& m, VInterfaceComponent*
   c->Connect(from, to);
   return c;
 }
+
+// A delegation port: straight on the diagram, its attachment point at the point.
+inline VInterfaceComponent* AddDelegationPort(VGraphicModel& m, const QString& name, int side, QPoint at) {
+  auto* p = new VInterfaceComponent();
+  p->CreateFromTemplate(side == 0 ? 19210 : 19201);
+  p->SetName(name);
+  p->SetPortLocating(static_cast<std::uint32_t>(side));
+  p->SetLabelText(name);
+  const QPoint a = p->AttachPoint();
+  p->Translate(at.x() - a.x(), at.y() - a.y());
+  m.AppendSymbol(p);
+  return p;
+}

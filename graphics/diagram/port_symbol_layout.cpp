@@ -1,0 +1,238 @@
+// How a port symbol lays itself out: its annotation text, snapping onto its block's edge while it
+// is moved, and following its block when the block is resized.
+#include <cmath>
+
+#include "graphics/canvas/canvas_model.h"
+#include "graphics/diagram/symbols.h"
+
+using namespace mr::canvas;
+
+namespace {
+constexpr std::uint32_t kAnnotationColour = 0x2D96FF;  // red 255, green 150, blue 45
+
+int RoundToCanvas(double v) { return static_cast<int>(std::lround(v)); }
+
+QPointF ScaledAbout(QPointF p, double sx, double sy, QPointF a) {
+  return {a.x() + (p.x() - a.x()) * sx, a.y() + (p.y() - a.y()) * sy};
+}
+
+// Keeps [lo + d, hi + d] within [min, max] by changing d.
+void ClampOffset(int lo, int hi, int min, int max, int& d) {
+  if (lo + d < min) d = min - lo;
+  else if (hi + d > max) d = max - hi;
+}
+}  // namespace
+
+std::int32_t VInterfaceComponent::GetIncludedFlag() const {
+  auto* p = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
+  return p ? p->snap : 0;
+}
+
+// ---- annotations ----
+
+TextShape* NewSymbolAnnotation() {
+  auto* t = new TextShape();
+  PropertyMap& p = t->Properties();
+  p.Set(prop::kEditReadOnly, std::int32_t{1});
+  p.Set(prop::kEditProps, std::int32_t{0});
+  p.Set(prop::kLineTransparent, std::int32_t{1});
+  p.Set(prop::kFillTransparent, std::int32_t{1});
+  p.Set(prop::kFontFace, QStringLiteral("Arial"));
+  p.Set(prop::kFontSize, std::int32_t{14});
+  p.Set(prop::kFontWeight, std::int32_t{700});
+  p.Set(prop::kFontColour, kAnnotationColour);
+  return t;
+}
+
+QString ShortAnnotationText(const QString& text, int maxWhole) {
+  return text.size() <= maxWhole ? text : text.left(12) + QStringLiteral("...");
+}
+
+TextShape* FindSymbolAnnotation(const Component* owner, int id) {
+  CanvasModel* m = owner && id ? owner->Model() : nullptr;
+  return m ? dynamic_cast<TextShape*>(m->FindById(id)) : nullptr;
+}
+
+int UpdateSymbolAnnotation(Component* owner, int id, const QString& text, int maxWhole) {
+  TextShape* t = FindSymbolAnnotation(owner, id);
+  CanvasModel* m = owner->Model();
+  if (text.isEmpty()) {
+    if (t && m) m->RemoveSymbolAt(static_cast<std::size_t>(m->IndexOf(t)));
+    return 0;
+  }
+  if (!t) {
+    if (!m || owner->ParentComponent()) return 0;  // annotations stand on the diagram itself
+    t = NewSymbolAnnotation();
+    m->AppendSymbol(t);
+  }
+  t->text = ShortAnnotationText(text, maxWhole);
+  // Sized to its text.
+  const int width = t->TextExtent(t->text) + 2 * t->Margin();
+  t->rect = QRect(t->rect.topLeft(), QSize(width, t->TextHeight()));
+  t->InvalidateBounds();
+  t->update();
+  return t->GetId();
+}
+
+TextShape* VInterfaceComponent::Annotation() const { return FindSymbolAnnotation(this, annotationId_); }
+
+void VInterfaceComponent::UpdateAnnotation(const QString& text) {
+  annotationId_ = UpdateSymbolAnnotation(this, annotationId_, text, 15);
+  PlaceAnnotation();
+}
+
+void VInterfaceComponent::PlaceAnnotation() {
+  TextShape* t = Annotation();
+  if (!t) return;
+  const QRect s = Bounds();
+  const QRect a = t->Bounds();
+  const int y = (s.top() + s.top() + s.height()) / 2 - 8;
+  switch (GetLocating()) {
+    case 0: t->MoveTo(QPoint(s.left() - a.width() + 2, y)); break;
+    case 1: t->MoveTo(QPoint(s.left() + s.width() - 2, y)); break;
+    default: break;
+  }
+}
+
+// ---- snapping ----
+
+void VInterfaceComponent::MoveBy(int dx, int dy) {
+  const auto* props = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
+  if (props && props->snap) {
+    update();
+    if (GetLocating() == 0) LeftOutsideOffset(dx, dy);
+    else if (GetLocating() == 1) RightOutsideOffset(dx, dy);
+  }
+  Translate(dx, dy);
+}
+
+namespace {
+// The body the port snaps to: its owning block's, or its parent block's.
+const VBlockComponent* SnapBlockOf(const VInterfaceComponent* p, bool parentToo) {
+  if (p->OwningBlock()) return p->OwningBlock();
+  return parentToo ? dynamic_cast<const VBlockComponent*>(p->ParentComponent()) : nullptr;
+}
+
+// Horizontal family: dx from the leading line against the body, dy keeps the line in the body.
+void HorizontalSnap(const VInterfaceComponent* p, bool parentToo, int& dx, int& dy, int which) {
+  const VBlockComponent* b = SnapBlockOf(p, parentToo);
+  const LineShape* line = p->LeadingLine();
+  if (!b || !line) return;
+  const QRect body = b->BodyRect();
+  const QRect l = line->Bounds();
+  const int bodyRight = body.left() + body.width(), bodyBottom = body.top() + body.height();
+  const int lineRight = l.left() + l.width(), lineBottom = l.top() + l.height();
+  switch (which) {
+    case 0: dx = body.left() - l.left(); break;
+    case 1: dx = bodyRight - lineRight; break;
+    case 2: dx = body.left() - lineRight; break;
+    default: dx = bodyRight - l.left(); break;
+  }
+  ClampOffset(l.top(), lineBottom, body.top(), bodyBottom, dy);
+}
+
+// Vertical family: dy from the label (or the symbol) against the body, dx keeps it in the body.
+void VerticalSnap(const VInterfaceComponent* p, int& dx, int& dy, int which) {
+  const VBlockComponent* b = SnapBlockOf(p, false);
+  if (!b) return;
+  const QRect body = b->BodyRect();
+  const QRect s = p->Model() && p->Label() ? p->Label()->Bounds() : p->Bounds();
+  const int bodyRight = body.left() + body.width(), bodyBottom = body.top() + body.height();
+  const int sRight = s.left() + s.width(), sBottom = s.top() + s.height();
+  switch (which) {
+    case 0: dy = body.top() - s.top(); break;
+    case 1: dy = bodyBottom - sBottom; break;
+    case 2: dy = body.top() - sBottom; break;
+    default: dy = bodyBottom - s.top(); break;
+  }
+  ClampOffset(s.left(), sRight, body.left(), bodyRight, dx);
+}
+}  // namespace
+
+void VInterfaceComponent::LeftEdgeOffset(int& dx, int& dy) const { HorizontalSnap(this, false, dx, dy, 0); }
+void VInterfaceComponent::RightEdgeOffset(int& dx, int& dy) const { HorizontalSnap(this, false, dx, dy, 1); }
+void VInterfaceComponent::LeftOutsideOffset(int& dx, int& dy) const { HorizontalSnap(this, true, dx, dy, 2); }
+void VInterfaceComponent::RightOutsideOffset(int& dx, int& dy) const { HorizontalSnap(this, true, dx, dy, 3); }
+void VInterfaceComponent::TopEdgeOffset(int& dx, int& dy) const { VerticalSnap(this, dx, dy, 0); }
+void VInterfaceComponent::BottomEdgeOffset(int& dx, int& dy) const { VerticalSnap(this, dx, dy, 1); }
+void VInterfaceComponent::AboveOffset(int& dx, int& dy) const { VerticalSnap(this, dx, dy, 2); }
+void VInterfaceComponent::BelowOffset(int& dx, int& dy) const { VerticalSnap(this, dx, dy, 3); }
+
+// ---- scaling ----
+
+void VInterfaceComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
+  const QPoint a = AttachPoint();
+  QPointF n;
+  if (std::abs(sy - 1.0) <= 0.001) {
+    n = ScaledAbout(a, sx, sy, anchor);
+  } else {
+    if (!owningBlock_) return;
+    const QRect header = owningBlock_->HeaderRect();
+    const QRect body = owningBlock_->BodyRect();
+    const double h = header.top(), l = header.top() + header.height();
+    const double t = body.top(), m = body.top() + body.height();
+    const double f = ((m - t) - (l - h)) / ((m - t) / sy - (l - h));
+    if (std::abs(anchor.y() - h) < 0.001) {
+      n = ScaledAbout(a, sx, f, QPointF(anchor.x(), l));
+      n.setY(std::max(n.y(), l));
+    } else {
+      n = ScaledAbout(a, sx, f, QPointF(anchor.x(), m));
+      n.setY(std::min(n.y(), m));
+    }
+  }
+  Translate(RoundToCanvas(n.x()) - a.x(), RoundToCanvas(n.y()) - a.y());
+  update();
+}
+
+// ---- label placement ----
+
+void VInterfaceComponent::PlaceLabel() {
+  TextShape* label = Label();
+  const auto* props = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
+  if (!label || !props || !props->snap) return;  // labels of free ports follow their design port's wish
+  if (GetLocating() != 0 && GetLocating() != 1) return;
+  // The label keeps the edge that faces the port square, so that it stays next to the port
+  // whichever side of the square the template puts it on.
+  if (rectangle_) PlaceLabelAt(label, rectangle_->Bounds().center().x() < label->Bounds().center().x() ? 0 : 2);
+  else PlaceLabelAt(label, GetLocating() == 0 ? 0 : 2);
+}
+
+void VInterfaceComponent::PlaceLabelAt(TextShape* label, int placement) {
+  if (!label) return;
+  const QRect own = label->rect;
+  const int l = own.left(), r = own.left() + own.width();
+  const int frame = label->Properties().GetInt(prop::kLineWidth, 1) + 2 * label->Margin();
+  int a = frame + label->TextExtent(label->text);
+  if (label->Properties().Has(prop::kWordbreak) && label->Properties().GetInt(prop::kWordbreak) == 1) a = r - l;
+  const int n = static_cast<int>(label->text.size());
+  const int height = Bounds().height();
+  QRect placed = own;
+  switch (placement) {
+    case 0: placed = QRect(l, own.top(), a + n / 3, height); break;
+    case 2: placed = QRect(r - n / 3 - a, own.top(), a + n / 3, height); break;
+    case 8: {
+      const int top = own.top() + own.height() / 2 - (label->TextHeight() + frame) / 2;
+      placed = QRect(l + own.width() / 2 - a / 2, top, a, height);
+      break;
+    }
+    default: return;
+  }
+  label->rect = placed;
+  label->InvalidateBounds();
+  InvalidateBounds();
+  label->update();
+}
+
+void VInterfaceComponent::PlaceLabelBesideLine() {
+  TextShape* label = Label();
+  if (owningBlock_ || !label || !ellipse_ || !leadingLine_) return;
+  const QRect u = ellipse_->Bounds().united(leadingLine_->Bounds()).normalized();
+  int y = (u.top() + u.top() + u.height()) / 2 - leadingLine_->Bounds().height() / 2;
+  int x = 0;
+  if (GetLocating() == 0) x = u.left() - 5 - Bounds().width();
+  else if (GetLocating() == 1) x = u.left() + u.width() + 5;
+  else y = 0;
+  Properties().Set(prop::kVertAlign, std::int32_t{4});
+  label->MoveTo(QPoint(x, y));
+  InvalidateBounds();
+}
