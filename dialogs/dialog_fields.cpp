@@ -279,6 +279,8 @@ bool VEnumField::Store(IElement* element) {
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   if (!v.isNull() && v == wanted) return false;
+  // A new element that leaves the value out reads as the initial value already.
+  if (v.isNull() && !wasLoaded_ && value_ == initial_) return false;
   ThrowIfFailed(element->SetProperty(prop_, wanted));
   loaded_ = value_;
   unknownLiteral_.clear();

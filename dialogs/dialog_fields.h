@@ -266,6 +266,7 @@ struct VEnumEntry {
 // An enumeration in a combo box, filled from its table in the table's order. A text property
 // holds the AUTOSAR literal, an integer property the code. A literal or code the table does not
 // know is kept as loaded (the combo shows no entry) until the user picks one.
+// A new element that leaves the value out reads as the initial code: it is not written for it.
 class VEnumField : public VBoundField {
  public:
   VEnumField(int controlId, mr::objsrv::Prop prop, std::span<const VEnumEntry> entries, int initial = 0);
