@@ -18,12 +18,16 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolTip>
 
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/library_items.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/change_set_scope.h"
 
@@ -136,6 +140,82 @@ VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int temp
                                            std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
     : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
   BuildControlTable(this, controls);
+  for (const VControlSpec& c : controls) {
+    if (c.kind != VCtl::Reference) continue;
+    referenceEdits_.push_back(c.id);
+    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
+    const int id = c.id;
+    connect(button(ReferenceSelectId(id)), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
+    connect(button(ReferenceCreateId(id)), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
+    connect(button(ReferencePropertiesId(id)), &QAbstractButton::clicked, this,
+            [this, id] { ShowReferenceProperties(id); });
+  }
+}
+
+void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties) {
+  if (create) create->setIcon(create->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+}
+
+VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
+}
+
+void VMerovanDataPropPage::ShowReferenceField(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return;
+  if (QWidget* edit = Control(editId)) field->ToControl(edit);
+  const bool readOnly = !data_ || data_->IsReadOnly() || field->IsReadOnly();
+  for (int id : {ReferenceSelectId(editId), ReferenceCreateId(editId)})
+    if (QWidget* b = Control(id)) b->setEnabled(!readOnly);
+  if (QWidget* b = Control(ReferencePropertiesId(editId))) b->setEnabled(bool(field->Get()));
+}
+
+bool VMerovanDataPropPage::SelectReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  bool changed = false;
+  const VSmartPtr<VDataItemDlgData> current = field->Get();
+  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current ? current->GetDataItem() : nullptr,
+                                                               field->CollectCandidates(), editId, &changed);
+  if (!changed) return false;
+  field->Set(chosen);
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  return true;
+}
+
+bool VMerovanDataPropPage::CreateReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  mr::com::ComPtr<mr::objsrv::IElement> package;
+  if (const QString* option = DefaultPackageOptionOfKind(field->TargetKind()))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  mr::com::ComPtr<mr::objsrv::IElement> created;
+  QWidget* parent = sheet_ ? static_cast<QWidget*>(sheet_) : this;
+  if (RunNewPropertySheet(field->TargetKind(), parent, package.Get(), -1, &created) != kModalOk || !created)
+    return false;
+  {
+    VWspReadAccess access;
+    if (!field->SetElement(created.Get())) return false;
+  }
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return false;
+  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
+  if (!object) return false;
+  RunPropertySheet(object.Get(), field->TargetKind(), sheet_ ? static_cast<QWidget*>(sheet_) : this, nullptr, -1,
+                   !data_->IsReadOnly());
+  field->Reload();
+  ShowReferenceField(editId);
+  OnControlChanged();
+  return true;
 }
 
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;
@@ -195,6 +275,21 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
       case VCtl::Frame:
         w = new QWidget(page);
         break;
+      case VCtl::Reference: {
+        auto* e = new QLineEdit(page);
+        e->setReadOnly(true);
+        w = e;
+        // The buttons follow the edit in its row, at the next three ids.
+        QWidget* buttons[3] = {new QPushButton(QStringLiteral("..."), page), new QPushButton(page), new QPushButton(page)};
+        SetReferenceButtonPictures(static_cast<QPushButton*>(buttons[1]), static_cast<QPushButton*>(buttons[2]));
+        if (grid != outer && c.row < lastRow) grid = outer;
+        for (int i = 0; i < 3; ++i) {
+          buttons[i]->setObjectName(QString::number(c.id + 1 + i));
+          grid->addWidget(buttons[i], grid == outer ? c.row : c.row - lastRow, c.column + c.columnSpan + i);
+          page->SetControlAnchor(c.id + 1 + i, kAnchorMoveX);
+        }
+        break;
+      }
       case VCtl::Group: {
         auto* g = new QGroupBox(text, page);
         g->setObjectName(QString::number(c.id));
@@ -286,10 +381,46 @@ void VMerovanDataPropPage::UpdateControlStates() {
   for (QWidget* w : findChildren<QWidget*>()) {
     const int id = ControlId(w);
     if (id == 0 || !IsOwnControl(w, this)) continue;
-    SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
+    bool readOnly = data_->IsControlReadOnly(page, id);
+    if (const VBoundField* field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
+    // The edit of a reference group only shows the reference.
+    if (std::find(referenceEdits_.begin(), referenceEdits_.end(), id) != referenceEdits_.end()) readOnly = true;
+    SetControlReadOnly(w, readOnly);
   }
+  // A reference group without a reference has no properties to show.
+  for (int id : referenceEdits_)
+    if (VRefField* field = ReferenceField(id)) {
+      if (QWidget* b = Control(ReferencePropertiesId(id)); b && !field->Get()) b->setEnabled(false);
+      if (field->IsReadOnly())
+        for (int button : {ReferenceSelectId(id), ReferenceCreateId(id)})
+          if (QWidget* b = Control(button)) b->setEnabled(false);
+    }
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
+}
+
+void VMerovanDataPropPage::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (control && IsOwnControl(control, this)) field->ToControl(control);
+  }
+  for (int id : referenceEdits_) ShowReferenceField(id);
+}
+
+bool VMerovanDataPropPage::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (!control || !IsOwnControl(control, this)) continue;
+    VFieldError error;
+    if (field->FromControl(control, &error)) continue;
+    // The page keeps the user until the control holds a value.
+    if (sheet_) sheet_->ActivateControl(field->ControlId());
+    if (!error.message.isEmpty()) ShowErrorText(error.message);
+    return false;
+  }
+  return true;
 }
 
 bool VMerovanDataPropPage::ApplyIfModified() {
