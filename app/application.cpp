@@ -132,6 +132,8 @@ VMerovanPNTApp::VMerovanPNTApp()
   macros.globalOutputPath = [] { return GetRteGeneratorToolSettings().globalOutputPath; };
   macros.loadProjectAssistant = ReadProjectAssistantFolders;
   SetMacroEnvironment(std::move(macros));
+  // The checks follow the open workspace's options (reset to the defaults while none is open).
+  SetCheckOptionFlags([this](const QString& key) { return Workspace().Options().Flag(key); });
   // Check Workspace and Check Selection show their messages; a long check shows its progress.
   SetModelServiceCheckRunner([this](mr::objsrv::ICollection* objects, bool) {
     VConsistencyCheckProgress progress;
@@ -152,6 +154,7 @@ VMerovanPNTApp::VMerovanPNTApp()
 VMerovanPNTApp::~VMerovanPNTApp() {
   SetOpenObjectInEditorHandler({});
   SetModelServiceCheckRunner({});
+  SetCheckOptionFlags({});
   CloseProductInfoWindow();
   doc_->OnCloseDocument();
   if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);
