@@ -133,6 +133,8 @@ VMerovanPNTApp::VMerovanPNTApp()
   macros.globalOutputPath = [] { return GetRteGeneratorToolSettings().globalOutputPath; };
   macros.loadProjectAssistant = ReadProjectAssistantFolders;
   SetMacroEnvironment(std::move(macros));
+  // The checks follow the open workspace's options (reset to the defaults while none is open).
+  SetCheckOptionFlags([this](const QString& key) { return Workspace().Options().Flag(key); });
   // Check Workspace and Check Selection show their messages; a long check shows its progress.
   SetModelServiceCheckRunner([this](mr::objsrv::ICollection* objects, bool) {
     VConsistencyCheckProgress progress;
@@ -160,6 +162,7 @@ VMerovanPNTApp::~VMerovanPNTApp() {
   SetOpenObjectInEditorHandler({});
   SetWorkspaceOptionHandler({});
   SetModelServiceCheckRunner({});
+  SetCheckOptionFlags({});
   CloseProductInfoWindow();
   doc_->OnCloseDocument();
   if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);

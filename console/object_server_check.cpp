@@ -129,47 +129,9 @@ VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* mode
   return m;
 }
 
-int CheckShortNameLength(const VGeneratorWorkspaceOptions& options) { return options.ExtendedShortNameLength() ? 128 : 32; }
-
-QList<GeneratorMessage> CheckShortNameLengthInObjectServer(mr::objsrv::IElement* element, int maxLength) {
-  constexpr int kServerLimit = 128;
-  QList<GeneratorMessage> out;
-  if (!element || maxLength >= kServerLimit) return out;
-  const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(mr::objsrv::kCheckInvalidShortName);
-  QSet<QString> seen;
-  QList<ComPtr<mr::objsrv::IElement>> todo{ComPtr<mr::objsrv::IElement>(element)};
-  auto queue = [&](mr::objsrv::ICollection* list) {
-    int count = 0;
-    if (!list || FAILED(list->GetCount(&count))) return;
-    for (int i = 1; i <= count; ++i) {
-      ComPtr<mr::objsrv::IElement> e;
-      if (SUCCEEDED(list->GetItem(i, &e)) && e) todo.append(e);
-    }
-  };
-  while (!todo.isEmpty()) {
-    const ComPtr<mr::objsrv::IElement> e = todo.takeLast();
-    QString key;
-    mr::com::ThrowIfFailed(e->GetKey(&key));
-    if (seen.contains(key)) continue;
-    seen.insert(key);
-    QString name;
-    e->GetShortName(&name);
-    if (name.size() > maxLength && mr::objsrv::IsValidShortName(name, kServerLimit)) {
-      GeneratorMessage g;
-      g.level = 0;
-      g.id = mr::objsrv::kCheckInvalidShortName;
-      QString path;
-      e->GetPath(&path);
-      if (rule) g.message = QString::fromUtf8(rule->text);
-      g.description = QString(g.message).replace(u"%1"_qs, path).replace(u"%2"_qs, name) +
-                      QStringLiteral(" Short names are limited to %1 characters.").arg(maxLength);
-      g.referenceElement = key;
-      e->GetModelTypeId(&g.referenceKind);
-      out.append(g);
-    }
-    ComPtr<mr::objsrv::ICollection> children, used;
-    if (SUCCEEDED(e->GetChildrenOfKind(-1, &children))) queue(children.Get());
-    if (SUCCEEDED(e->GetReferencedElements(-1, &used))) queue(used.Get());
-  }
-  return out;
+VCheckOptionScope::VCheckOptionScope(const VGeneratorWorkspaceOptions* options) {
+  if (options) SetCheckOptionFlags([options](const QString& key) { return options->Flag(key); });
+  else SetCheckOptionFlags({});
 }
+
+VCheckOptionScope::~VCheckOptionScope() { SetCheckOptionFlags({}); }

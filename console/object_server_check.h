@@ -42,19 +42,20 @@ ObjectServerConnection LoadFilesInObjectServer(const QStringList& files);
 // The component type (72) of that name, else the ECU project (106); null when neither exists.
 mr::com::ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QString& name);
 
-// The object server's check of the element and everything below it, newest first as the
-// check result lists them; levels 0 error, 1 warning, 2 information.
+// The model service's check of the element, everything below it and what it uses, newest first as
+// the check result lists them; levels 0 error, 1 warning, 2 information.
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element);
 
 // The workspace options as the object server stores them; release gives the AUTOSAR release of
 // the workspace (2 for AUTOSAR 4).
 VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release);
 
-// The longest short name the check accepts: 128 with the workspace's extended short names,
-// 32 otherwise.
-int CheckShortNameLength(const VGeneratorWorkspaceOptions& options);
-
-// An error for every short name of the element, of what lies below it and of what they use
-// (transitively) that is longer than maxLength and no longer than the object server's own limit
-// (longer names the object server's check reports itself).
-QList<GeneratorMessage> CheckShortNameLengthInObjectServer(mr::objsrv::IElement* element, int maxLength);
+// The checks of CheckInObjectServer take their rule switches and short-name length from the
+// workspace options while the scope lasts (without options: the fixed rule set).
+class VCheckOptionScope {
+ public:
+  explicit VCheckOptionScope(const VGeneratorWorkspaceOptions* options);
+  ~VCheckOptionScope();
+  VCheckOptionScope(const VCheckOptionScope&) = delete;
+  VCheckOptionScope& operator=(const VCheckOptionScope&) = delete;
+};

@@ -77,6 +77,7 @@ class Runner {
       return RunWorkspaceChecker();
     }
     bool result = true;
+    const VCheckOptionScope settings(options_.get());
     for (const ModelNode& object : objects_) {
       try {
         mr::com::ComPtr<mr::objsrv::IElement> element;

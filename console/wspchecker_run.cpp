@@ -117,7 +117,7 @@ class CheckerRunner final : public IDeleteNotification {
     // fails the run whatever they are.
     bool aborted = false;
     try {
-      ApplyCheckSettings();
+      const VCheckOptionScope settings(options_.get());
       messages_ += CheckInObjectServer(server_.service.Get(), object_.Get());
     } catch (const mr::com::ComError& e) {
       gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
@@ -131,12 +131,6 @@ class CheckerRunner final : public IDeleteNotification {
       return false;
     }
     return true;
-  }
-
-  // The check's settings from the workspace options: the short-name length is checked here,
-  // since the object server's own check accepts every length up to its limit.
-  void ApplyCheckSettings() {
-    messages_ = CheckShortNameLengthInObjectServer(object_.Get(), CheckShortNameLength(*options_));
   }
 
   bool CollectMessages() {

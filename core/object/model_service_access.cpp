@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/bo/model_service_rules.h"
+#include "core/constants/workspace_option_keys.h"
 #include "platform/com/comerror.h"
 #include "platform/com/factory.h"
 #include "platform/objsrv/check.h"
@@ -12,6 +13,7 @@
 #include "util/settings.h"
 
 using mr::com::ComPtr;
+using mr::com::ThrowComError;
 using mr::com::ThrowIfFailed;
 using namespace mr::objsrv;
 
@@ -50,35 +52,6 @@ ComPtr<IMessageStore> StoreOf(IModelServiceAPI* service) {
 
 bool FilterFlag(const QString& name) {
   return ReadRegistryValueMachineThenUser(QStringLiteral("CheckInfoMessageFilter"), name, 1) == 1;
-}
-
-// A check of the items by their model's service: its messages go to the store.
-bool CheckItems(ICollection* items) {
-  if (!items) return false;
-  ComPtr<IModelServiceAPI> service;
-  try {
-    service = ServiceOfItems(items);
-    ComPtr<IModelService> model = service ? service.As<IModelService>() : ComPtr<IModelService>();
-    if (!model) return false;
-    ThrowIfFailed(service->BeginCheck(nullptr, VARIANT_FALSE));
-    ComPtr<ICheckMessageList> list;
-    ThrowIfFailed(model->RunCheck(items, &list));
-    service->EndCheck();
-    int n = 0;
-    if (list) ThrowIfFailed(list->GetCount(&n));
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<ICheckMessage> m;
-      ThrowIfFailed(list->GetItem(i, &m));
-      int severity = kSeverityNotRated;
-      if (m) ThrowIfFailed(m->GetSeverity(&severity));
-      if (severity == kSeverityError) return false;
-    }
-    return true;
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-    if (service) service->EndCheck();
-    return false;
-  }
 }
 
 // Writes the filter switches and reads a message list between the message brackets.
@@ -181,28 +154,185 @@ bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second,
   }
 }
 
-bool RunModelServiceCheck(ICollection* items, bool, bool) { return CheckItems(items); }
+void GetModelServiceRuleCheck(ComPtr<IRuleCheck>* out) {
+  if (!out) return;
+  *out = nullptr;
+  ComPtr<IModelServiceAPI> service;
+  GetModelServiceAPI(&service);
+  if (service) ThrowIfFailed(service->GetRuleCheck(out));
+}
 
-bool RunModelServiceCheck2(ICollection* items, bool) { return CheckItems(items); }
+namespace {
+
+VCheckOptionFlags& InstalledCheckOptionFlags() {
+  static VCheckOptionFlags flags;
+  return flags;
+}
+
+const VCheckSwitchKey kCheckSwitchKeys[] = {
+    {CheckSwitch::kDataMappingLength, &kOptDataMappingLength},
+    {CheckSwitch::kDataMappingUnit, &kOptDataMappingUnit},
+    {CheckSwitch::kDataMappingScale, &kOptDataMappingScale},
+    {CheckSwitch::kDataMappingDefines, &kOptDataMappingDefines},
+    {CheckSwitch::kDataMappingInitValues, &kOptDataMappingInitValues},
+    {CheckSwitch::kDataMappingInvalidValues, &kOptDataMappingInvalidValues},
+    {CheckSwitch::kMissingTypeMapping, &kOptDataTypeMappingMissingAppImplMap},
+    {CheckSwitch::kUnmappedInterfaceMappingPrototypes, &kOptPortInterfaceMappingUnmappedDataPrototypes},
+    {CheckSwitch::kInconsistentInterfaceMappingTextTables, &kOptPortInterfaceMappingInconsistentTexttables},
+    {CheckSwitch::kTerminatingNullByte, &kOptDataTypeUseTerminatingNullByteForStrings},
+    {CheckSwitch::kUnconnectedSenderPorts, &kOptUnconnectedPortsSenderPorts},
+    {CheckSwitch::kUnconnectedReceiverPorts, &kOptUnconnectedPortsReceiverPorts},
+    {CheckSwitch::kUnconnectedModeSenderPorts, &kOptUnconnectedPortsModeSenderPorts},
+    {CheckSwitch::kUnconnectedModeReceiverPorts, &kOptUnconnectedPortsModeReceiverPorts},
+    {CheckSwitch::kUnconnectedServerPorts, &kOptUnconnectedPortsServerPorts},
+    {CheckSwitch::kUnconnectedClientPorts, &kOptUnconnectedPortsClientPorts},
+    {CheckSwitch::kUnconnectedCalibrationPorts, &kOptUnconnectedPortsCalibration},
+    {CheckSwitch::kUnconnectedNvmPorts, &kOptUnconnectedPortsNvM},
+    {CheckSwitch::kUnconnectedTriggerPorts, &kOptUnconnectedPortsTrigger},
+    {CheckSwitch::kReportIncompleteDataMapping, &kOptReportIncompleteDataMapping},
+    {CheckSwitch::kUnconnectedReceiversNeedInitValues, &kOptUnconnectedReceiverRequiresInitVals},
+    {CheckSwitch::kDelegationComSpecs, &kOptPortCompatCheckDelegationConnectorComSpec},
+    {CheckSwitch::kEndToEndConsistency, &kOptE2EConsistency},
+    {CheckSwitch::kPortGroupConsistency, &kOptPortGroupConsistency},
+    {CheckSwitch::kInvalidValueWithinRange, &kOptDataTypeInvalidValueWithinRange},
+    {CheckSwitch::kBlueprintCompliance, &kOptBlueprintCompliance},
+    {CheckSwitch::kPortBlueprintWithoutInterface, &kOptPortPrototypeBPWithoutPortInterface},
+    {CheckSwitch::kDifferentBlueprintDefinitions, &kOptDifferentBlueprintDefinitions},
+    {CheckSwitch::kDataTransformation, &kOptEnableDataTransformation},
+    {CheckSwitch::kUnusedDataElements, &kOptUnusedDataElements},
+    {CheckSwitch::kUnusedTriggerElements, &kOptUnusedTriggerElements},
+    {CheckSwitch::kEcuProjectNameConsistency, &kOptECUProjectNameConsistence},
+};
+
+bool IsDataMappingSwitch(CheckSwitch s) {
+  return s == CheckSwitch::kDataMappingLength || s == CheckSwitch::kDataMappingUnit || s == CheckSwitch::kDataMappingScale ||
+         s == CheckSwitch::kDataMappingDefines || s == CheckSwitch::kDataMappingInitValues ||
+         s == CheckSwitch::kDataMappingInvalidValues;
+}
+
+// The mode pair every check writes: every severity recorded, no limit on the messages.
+constexpr int kCheckModeSeverities = 2;
+constexpr int kCheckModeMessageLimit = 0;
+
+// Writes the options from the flags (none: the fixed rule set).
+void WriteCheckOptions(IModelServiceAPI* service, bool consistencyMode, const VCheckOptionFlags& flags) {
+  if (!service) return;
+  ComPtr<IChecker> checker;
+  ThrowIfFailed(service->GetChecker(&checker));
+  if (!checker) return;
+  ComPtr<ICheckOptions> options;
+  ThrowIfFailed(checker->GetCheckOptions(&options));
+  if (!options) return;
+  ThrowIfFailed(options->SetModePair(kCheckModeSeverities, kCheckModeMessageLimit));
+  ThrowIfFailed(options->SetConsistencyMode(ToVariantBool(consistencyMode)));
+  ThrowIfFailed(options->SetMaxShortNameLength(flags && flags(kOptExtendedShortNameLength) ? 128 : 32));
+  const bool allDataMapping = !flags || flags(kOptDataMappingCompatibility);
+  for (const VCheckSwitchKey& k : kCheckSwitchKeys) {
+    const bool on = (allDataMapping && IsDataMappingSwitch(k.rule)) || (flags && flags(*k.key));
+    ThrowIfFailed(options->SetSwitch(k.rule, ToVariantBool(on)));
+  }
+}
+
+// The service of an element or of the first element of a collection.
+ComPtr<IModelServiceAPI> ServiceOfObject(mr::com::IUnknown* object) {
+  if (!object) return {};
+  if (ComPtr<ICollection> items = ComPtr<mr::com::IUnknown>(object).As<ICollection>()) return ServiceOfItems(items.Get());
+  ComPtr<IElement> e = ComPtr<mr::com::IUnknown>(object).As<IElement>();
+  return e ? ServiceOfElement(e.Get()) : ComPtr<IModelServiceAPI>();
+}
+
+// One checker request in the check bracket; fixedRules: the options as without workspace.
+template <class Ask>
+bool RunCheckerRequest(mr::com::IUnknown* object, bool beginCheckFlag, bool consistencyMode, bool fixedRules, Ask ask) {
+  if (!object) return false;
+  ComPtr<IModelServiceAPI> service;
+  try {
+    service = ServiceOfObject(object);
+    if (!service) return false;
+    ComPtr<IChecker> checker;
+    ThrowIfFailed(service->GetChecker(&checker));
+    if (!checker) return false;
+    WriteCheckOptions(service.Get(), consistencyMode, fixedRules ? VCheckOptionFlags() : InstalledCheckOptionFlags());
+    ComPtr<IElement> element = ComPtr<mr::com::IUnknown>(object).As<IElement>();
+    ThrowIfFailed(service->BeginCheck(element.Get(), ToVariantBool(beginCheckFlag)));
+    VARIANT_BOOL passed = VARIANT_FALSE;
+    ThrowIfFailed(ask(checker.Get(), &passed));
+    service->EndCheck();
+    return passed == VARIANT_TRUE;
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+    if (service) service->EndCheck();
+    return false;
+  }
+}
+
+// The element check in consistency mode and the messages of its run, in the order found.
+std::vector<ComPtr<ICheckMessage>> CheckAndReadMessages(IModelServiceAPI* service, IElement* element) {
+  ComPtr<IChecker> checker;
+  ThrowIfFailed(service->GetChecker(&checker));
+  if (!checker) ThrowComError(E_NOINTERFACE, QStringLiteral("The model service has no checker."));
+  ApplyCheckOptions(service, true);
+  ThrowIfFailed(service->BeginCheck(element, VARIANT_FALSE));
+  VARIANT_BOOL passed = VARIANT_FALSE;
+  const HRESULT hr = checker->CheckElement(element, &passed);
+  service->EndCheck();
+  ThrowIfFailed(hr);
+  ComPtr<IMessageStore> store = StoreOf(service);
+  if (!store) ThrowComError(E_NOINTERFACE, QStringLiteral("The model service has no message store."));
+  ThrowIfFailed(service->BeginMessageAccess());
+  ComPtr<ICheckMessageList> list;
+  const HRESULT read = store->GetLastRunMessages(&list);
+  service->EndMessageAccess();
+  ThrowIfFailed(read);
+  return CheckMessagesOf(list.Get());
+}
+
+}  // namespace
+
+void SetCheckOptionFlags(VCheckOptionFlags flags) { InstalledCheckOptionFlags() = std::move(flags); }
+
+std::span<const VCheckSwitchKey> CheckSwitchKeys() { return kCheckSwitchKeys; }
+
+void ApplyCheckOptions(IModelServiceAPI* service, bool consistencyMode) {
+  WriteCheckOptions(service, consistencyMode, InstalledCheckOptionFlags());
+}
+
+bool RunConsistencyCheck(IElement* element, bool beginCheckFlag) {
+  return RunCheckerRequest(element, beginCheckFlag, true, false,
+                           [element](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(element, passed); });
+}
+
+bool RunConsistencyCheckOnObject(mr::com::IUnknown* object, bool beginCheckFlag) {
+  return RunCheckerRequest(object, beginCheckFlag, true, false,
+                           [object](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(object, passed); });
+}
+
+bool RunElementCheck(IElement* element, bool beginCheckFlag, bool consistencyMode) {
+  return RunCheckerRequest(element, beginCheckFlag, consistencyMode, false,
+                           [element](IChecker* c, VARIANT_BOOL* passed) { return c->CheckElement(element, passed); });
+}
+
+bool RunSelectionCheck(mr::com::IUnknown* object, bool beginCheckFlag) {
+  return RunCheckerRequest(object, beginCheckFlag, false, false,
+                           [object](IChecker* c, VARIANT_BOOL* passed) { return c->CheckSelection(object, passed); });
+}
+
+bool RunModelServiceCheck(ICollection* items, bool flag, bool fixedRules) {
+  return RunCheckerRequest(items, flag, true, fixedRules,
+                           [items](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(items, passed); });
+}
+
+bool RunModelServiceCheck2(ICollection* items, bool flag) { return RunSelectionCheck(items, flag); }
 
 bool GetCheckMessages(IElement* element, int, std::vector<ComPtr<ICheckMessage>>& out) {
   out.clear();
   try {
     ComPtr<IModelServiceAPI> service = ServiceOfElement(element);
-    ComPtr<IModelService> model = service ? service.As<IModelService>() : ComPtr<IModelService>();
-    if (!model) return false;
-    ComPtr<ICheckMessageList> messages;
-    ThrowIfFailed(model->CheckElement(element, &messages));
-    if (!messages) return false;
-    int count = 0;
-    ThrowIfFailed(messages->GetCount(&count));
-    for (int i = 1; i <= count; ++i) {
-      ComPtr<ICheckMessage> m;
-      ThrowIfFailed(messages->GetItem(i, &m));
-      if (m) out.push_back(m);
-    }
+    if (!service) return false;
+    out = CheckAndReadMessages(service.Get(), element);
     return true;
   } catch (const mr::com::ComError& e) {
+    out.clear();
     ReportComError(e);
     return false;
   }
@@ -256,29 +386,41 @@ bool GetCheckInfoMessagesOfElement(IElement* element, bool withChildren, ComPtr<
   }
 }
 
-std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service, IElement* element) {
-  std::vector<VCheckMessageInfo> out;
-  if (!service || !element) return out;
-  ComPtr<ICheckMessageList> list;
-  ThrowIfFailed(service->CheckElement(element, &list));
+std::vector<ComPtr<ICheckMessage>> CheckMessagesOf(ICheckMessageList* list) {
+  std::vector<ComPtr<ICheckMessage>> out;
   int count = 0;
   if (list) ThrowIfFailed(list->GetCount(&count));
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i) {
     ComPtr<ICheckMessage> m;
-    if (FAILED(list->GetItem(i, &m)) || !m) continue;
-    VCheckMessageInfo info;
-    m->GetNumber(&info.number);
-    m->GetSeverity(&info.severity);
-    m->GetText(&info.text);
-    ComPtr<IElement> about;
-    if (SUCCEEDED(m->GetElement(&about)) && about) {
-      about->GetKey(&info.elementKey);
-      about->GetModelTypeId(&info.elementKind);
-      about->GetPath(&info.elementPath);
-    }
-    out.push_back(std::move(info));
+    ThrowIfFailed(list->GetItem(i, &m));
+    if (!m) ThrowComError(E_POINTER, QStringLiteral("Check message %1 of %2 cannot be read.").arg(i).arg(count));
+    out.push_back(std::move(m));
   }
+  return out;
+}
+
+VCheckMessageInfo CheckMessageInfoOf(ICheckMessage* m) {
+  VCheckMessageInfo info;
+  ThrowIfFailed(m->GetNumber(&info.number));
+  ThrowIfFailed(m->GetSeverity(&info.severity));
+  ThrowIfFailed(m->GetText(&info.text));
+  ComPtr<IElement> about;
+  if (SUCCEEDED(m->GetElement(&about)) && about) {
+    about->GetKey(&info.elementKey);
+    about->GetModelTypeId(&info.elementKind);
+    about->GetPath(&info.elementPath);
+  }
+  return info;
+}
+
+std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service, IElement* element) {
+  std::vector<VCheckMessageInfo> out;
+  if (!service || !element) return out;
+  InitModelServiceRules();
+  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
+  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  for (const ComPtr<ICheckMessage>& m : CheckAndReadMessages(api.Get(), element)) out.push_back(CheckMessageInfoOf(m.Get()));
   return out;
 }
 

@@ -5,6 +5,7 @@
 // service expects and turn a COM error into a shown error and a false answer. Operations given
 // elements ask the service of the elements' own model.
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <QString>
@@ -32,13 +33,45 @@ void GetModelServiceQueryAccess(mr::com::ComPtr<mr::objsrv::IQueryAccess>* out);
 // null, there is no service or on a COM error (shown).
 bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second, int* state);
 
-// The check of the items (the elements and everything below them) by the service of their
-// model; true when no message is an error. The messages go to the service's message store.
-// Without items or a service false; a COM error is shown and gives false.
-bool RunModelServiceCheck(mr::objsrv::ICollection* items, bool flag, bool thirdOption = false);
-// The same check as the second check command runs it.
+void GetModelServiceRuleCheck(mr::com::ComPtr<mr::objsrv::IRuleCheck>* out);
+
+// Where the checks take their rule switches from: the flags of the open workspace's options
+// (each key as stored by the workspace). The program installs it while a workspace options object
+// exists; without it the checks run with short names up to 32 characters, the six data mapping
+// rules on and every other rule off.
+using VCheckOptionFlags = std::function<bool(const QString& key)>;
+void SetCheckOptionFlags(VCheckOptionFlags flags);
+
+// One rule switch of the check options and the workspace option it is set from.
+struct VCheckSwitchKey {
+  mr::objsrv::CheckSwitch rule;
+  const QString* key;
+};
+// The rule switches in the order the checks write them.
+std::span<const VCheckSwitchKey> CheckSwitchKeys();
+
+// Writes the check options of the element's service (consistency mode as given): the mode pair,
+// the mode, the short-name length and the rule switches from the installed flags. Nothing is
+// written without a service, a checker or an options object. A COM error is thrown.
+void ApplyCheckOptions(mr::objsrv::IModelServiceAPI* service, bool consistencyMode);
+
+// The checks of the service of the elements' model, each between begin check and end check, after
+// ApplyCheckOptions. True when the checker answers that the check passed; false without an
+// element, a service or a checker, and on a COM error (shown). The messages go to the service's
+// message store as one run.
+bool RunConsistencyCheck(mr::objsrv::IElement* element, bool beginCheckFlag);
+bool RunConsistencyCheckOnObject(mr::com::IUnknown* object, bool beginCheckFlag);
+bool RunElementCheck(mr::objsrv::IElement* element, bool beginCheckFlag, bool consistencyMode);
+bool RunSelectionCheck(mr::com::IUnknown* object, bool beginCheckFlag);
+
+// The consistency check of the items as the check commands, the imports and the generator
+// launch ask for it; fixedRules: the fixed rule set (as without workspace options) instead of the
+// workspace's switches.
+bool RunModelServiceCheck(mr::objsrv::ICollection* items, bool flag, bool fixedRules = false);
+// The selection check of the second check commands.
 bool RunModelServiceCheck2(mr::objsrv::ICollection* items, bool flag);
-// Checks one element (and what it uses) and gives its messages; false when none could be had.
+// Runs the consistency check of the element and gives the messages of that run; false (shown)
+// when it could not be run or a message could not be read.
 bool GetCheckMessages(mr::objsrv::IElement* element, int kind,
                       std::vector<mr::com::ComPtr<mr::objsrv::ICheckMessage>>& out);
 
@@ -64,9 +97,15 @@ struct VCheckMessageInfo {
   QString elementPath;
 };
 
-// The one consistency check of an element that the console tools and the design program run: the
-// object server's check of the element, of what lies below it and of what it uses, in the order
-// the check lists them. A COM error is thrown.
+// The messages of a list in order. A message that cannot be read fails the whole walk with a
+// COM error: a check whose messages are not all known must not pass for one with fewer errors.
+std::vector<mr::com::ComPtr<mr::objsrv::ICheckMessage>> CheckMessagesOf(mr::objsrv::ICheckMessageList* list);
+VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message);
+
+// The one consistency check of an element that the console tools and the design program run:
+// ApplyCheckOptions in consistency mode, the checker's element check (the element, what lies
+// below it and, for a component type or an ECU project, what it uses), then the messages of that
+// run in the order the check found them. A COM error is thrown.
 std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelService* service,
                                                           mr::objsrv::IElement* element);
 

@@ -35,6 +35,13 @@ const CheckRule kRules[] = {
     {kCheckIncompatibleConnector, kSeverityError, "%1: the connector joins incompatible ports (%2)."},
     {kCheckDataTypeRefersToItself, kSeverityError, "%1: the data type refers to itself (%2), so it has no size."},
     {kCheckSymbolNotCIdentifier, kSeverityError, "%1: the symbol \"%2\" is no C identifier."},
+    {kCheckUnconnectedPort, kSeverityWarning, "%1: the port %2 is connected to nothing."},
+    {kCheckDataMappingBroken, kSeverityError, "%1: the data mapping cannot work (%2)."},
+    {kCheckDataMappingDeviates, kSeverityWarning, "%1: the mapped data and the signal differ (%2)."},
+    {kCheckProtectionBroken, kSeverityError, "%1: the end-to-end protection names no element of its port (%2)."},
+    {kCheckProtectionWithoutLength, kSeverityWarning, "%1: the end-to-end profile %2 has no data length."},
+    {kCheckProtectionWithoutDataIds, kSeverityInfo, "%1: the end-to-end profile %2 has no data IDs."},
+    {kCheckUnmappedPortElement, kSeverityInfo, "%1: %2 is mapped onto no signal."},
     {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
     {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
     {kCheckNonBlockingError335, kSeverityError, "%1: %2"},
@@ -423,16 +430,11 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   return S_OK;
 }
 
-HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
-  if (!out) return E_POINTER;
-  std::uint32_t e = ElemOf(element);
-  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
-  auto* list = new CheckMessageList();
-  *out = ComPtr<ICheckMessageList>(list);
-  Model::Impl::CheckCache& cache = CacheOf(*impl_);
-  const Model::Impl& m = *impl_;  // read only: no journal of the elements read
-  Checker c{this, m, cache};
-  const bool withUses = m.E(e).kind == kind::kComponentType || m.E(e).kind == kind::kEcuProject;
+void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
+                       std::vector<std::uint32_t>* roots) {
+  Model::Impl::CheckCache& cache = CacheOf(model->impl());
+  const Model::Impl& m = model->impl();  // read only: no journal of the elements read
+  Checker c{model, m, cache};
   // Subtrees to check, breadth first: the element's, then those of the top-level elements it (and
   // they) use.
   std::vector<std::uint32_t> todo{e};
@@ -457,12 +459,34 @@ HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
         }
       }
     }
-    Emit(this, result.found, list);
+    for (const Found& f : result.found)
+      out->push_back(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
     if (!withUses) continue;
     for (std::uint32_t owner : result.uses)
       if (queued.insert(owner).second) todo.push_back(owner);
   }
-  RecordCheckRun(*impl_, list);
+  if (roots) roots->insert(roots->end(), todo.begin(), todo.end());
+}
+
+ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element) {
+  return ComPtr<ICheckMessage>(new CheckMessage(number, severity, std::move(text), std::move(element)));
+}
+
+ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items) {
+  auto* list = new CheckMessageList();
+  list->items_ = std::move(items);
+  return ComPtr<ICheckMessageList>(list);
+}
+
+HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
+  if (!out) return E_POINTER;
+  std::uint32_t e = ElemOf(element);
+  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
+  const int k = impl_->E(e).kind;
+  std::vector<ComPtr<ICheckMessage>> found;
+  CatalogueFindings(this, e, k == kind::kComponentType || k == kind::kEcuProject, &found, nullptr);
+  *out = MakeCheckMessageList(std::move(found));
+  RecordCheckRun(*impl_, out->Get());
   return S_OK;
 }
 

@@ -36,6 +36,14 @@ constexpr int kCheckPrototypeWithoutType = 40012;
 constexpr int kCheckIncompatibleConnector = 40020;
 constexpr int kCheckDataTypeRefersToItself = 40022;  // a type reference, element or axis typed by the type itself
 constexpr int kCheckSymbolNotCIdentifier = 40023;    // a runnable's SYMBOL, which the generator writes as C
+// Rules of the model service's checker, each switched by a check option (model_service.h).
+constexpr int kCheckUnconnectedPort = 40024;          // a port of a prototype that no connector joins
+constexpr int kCheckDataMappingBroken = 40025;        // the mapping names what does not exist or does not fit
+constexpr int kCheckDataMappingDeviates = 40026;      // mapped data and signal differ in their form
+constexpr int kCheckProtectionBroken = 40027;         // the protected element does not exist
+constexpr int kCheckProtectionWithoutLength = 40028;  // the profile has no data length
+constexpr int kCheckProtectionWithoutDataIds = 40029;
+constexpr int kCheckUnmappedPortElement = 40030;      // a port element of an ECU project mapped onto no signal
 // Numbers whose meaning callers rely on.
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation

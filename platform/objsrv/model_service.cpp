@@ -186,6 +186,12 @@ class ServiceStore final : public com::ComObject<IMessageStore> {
     *out = ComPtr<IMessageFilterSettings>(new ServiceFilter(model_));
     return S_OK;
   }
+  HRESULT GetLastRunMessages(ComPtr<ICheckMessageList>* out) override {
+    if (!out) return E_POINTER;
+    const int last = ServiceStateOf(model_->impl()).runs;
+    *out = MessagesWhere(model_.Get(), [last](const StoredMessage& m) { return m.run == last; }, false);
+    return S_OK;
+  }
 
  private:
   ComPtr<Model> model_;
@@ -464,6 +470,16 @@ class ServiceApi final : public com::ComObject<IModelServiceAPI> {
   HRESULT GetMessageStore(ComPtr<IMessageStore>* out) override {
     if (!out) return E_POINTER;
     *out = ComPtr<IMessageStore>(new ServiceStore(model_));
+    return S_OK;
+  }
+  HRESULT GetRuleCheck(ComPtr<IRuleCheck>* out) override {
+    if (!out) return E_POINTER;
+    *out = MakeServiceRuleCheck(model_);
+    return S_OK;
+  }
+  HRESULT GetChecker(ComPtr<IChecker>* out) override {
+    if (!out) return E_POINTER;
+    *out = MakeServiceChecker(model_);
     return S_OK;
   }
 

@@ -178,6 +178,8 @@ class IMessageStore : public com::IUnknown {
   // of second (the port's context; null when none), kGradeCompatible when nothing applies.
   virtual HRESULT GetCompatibility(com::IUnknown* first, com::IUnknown* second, int* grade) = 0;
   virtual HRESULT GetFilterSettings(ComPtr<IMessageFilterSettings>* out) = 0;
+  // Every message of the last check run, in the order the check found them, unfiltered.
+  virtual HRESULT GetLastRunMessages(ComPtr<ICheckMessageList>* out) = 0;
 };
 
 // Element-level questions of the diagrams, the connector dialogs and the data exchange analysis.
@@ -232,6 +234,106 @@ class IServiceModelAccess : public com::IUnknown {
   virtual HRESULT GetDisplayText(IElement* element, QString* out) = 0;
 };
 
+// The rule switches of the check options, in the options' own order. Each switches one rule
+// of the checker on (docs/model-service-rules.md, "Checks"); a switch no rule reads yet is kept
+// and answered all the same.
+enum class CheckSwitch : int {
+  kDataMappingLength,
+  kDataMappingUnit,
+  kDataMappingScale,
+  kDataMappingDefines,
+  kDataMappingInitValues,
+  kDataMappingInvalidValues,
+  kUnconnectedSenderPorts,
+  kUnconnectedServerPorts,
+  kTerminatingNullByte,
+  kUnconnectedReceiverPorts,
+  kUnconnectedClientPorts,
+  kDelegationComSpecs,
+  kUnconnectedCalibrationPorts,
+  kEndToEndConsistency,
+  kInvalidValueWithinRange,
+  kUnconnectedNvmPorts,
+  kMissingTypeMapping,
+  kBlueprintCompliance,
+  kPortBlueprintWithoutInterface,
+  kDifferentBlueprintDefinitions,
+  kPortGroupConsistency,
+  kDataTransformation,
+  kUnmappedInterfaceMappingPrototypes,
+  kInconsistentInterfaceMappingTextTables,
+  kUnusedDataElements,
+  kEcuProjectNameConsistency,
+  kUnconnectedReceiversNeedInitValues,
+  kUnconnectedModeSenderPorts,
+  kUnconnectedModeReceiverPorts,
+  kReportIncompleteDataMapping,
+  kUnconnectedTriggerPorts,
+  kUnusedTriggerElements,
+  kCount
+};
+
+// The settings of the next checks of the service (kept with the model's service until it is
+// shut down). At start: short names up to 128 characters, the consistency mode off, the mode
+// pair (2, 0) and every switch off.
+class ICheckOptions : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{A7E1E132-C019-4340-82D1-D9E3D0D8C0C7}");
+  // Longer short names are reported (40003); 1 to 128.
+  virtual HRESULT GetMaxShortNameLength(int* out) = 0;
+  virtual HRESULT SetMaxShortNameLength(int length) = 0;
+  // On: an element check also checks what a component type or an ECU project uses.
+  virtual HRESULT GetConsistencyMode(VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetConsistencyMode(VARIANT_BOOL on) = 0;
+  // first: the highest severity recorded (0 errors only, 1 also warnings, 2 everything); second:
+  // the most messages one check records (0 no limit). Messages without a severity are recorded.
+  virtual HRESULT GetModePair(int* first, int* second) = 0;
+  virtual HRESULT SetModePair(int first, int second) = 0;
+  // E_INVALIDARG for a switch outside the enumeration.
+  virtual HRESULT GetSwitch(CheckSwitch rule, VARIANT_BOOL* out) = 0;
+  virtual HRESULT SetSwitch(CheckSwitch rule, VARIANT_BOOL on) = 0;
+};
+
+// The checks. Each check is one run of the message store: its messages replace what the store
+// shows as the last run. passed is VARIANT_TRUE when the run found no error.
+class IChecker : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{BDEB36B9-51F9-491F-9FE7-C4045C6D8B03}");
+  // The element and everything below it (in consistency mode also what it uses).
+  virtual HRESULT CheckElement(IElement* element, VARIANT_BOOL* passed) = 0;
+  // The element, or each element of a collection (ICollection), as CheckElement does it.
+  virtual HRESULT CheckConsistency(com::IUnknown* target, VARIANT_BOOL* passed) = 0;
+  // The selected elements and what lies below them, never what they use.
+  virtual HRESULT CheckSelection(com::IUnknown* target, VARIANT_BOOL* passed) = 0;
+  virtual HRESULT GetCheckOptions(ComPtr<ICheckOptions>* out) = 0;
+};
+
+// Answer of a rule check: code 0 when the change is allowed, else the number of the refusal with
+// a text to show.
+class IRuleCheckResult : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{ECA34C51-8574-45BC-B645-B4DD7BACD532}");
+  virtual HRESULT GetCode(int* out) = 0;
+  virtual HRESULT GetText(QString* out) = 0;
+};
+
+constexpr int kRuleAllowed = 0;
+constexpr int kRuleRefusesPrototype = 1107;    // the prototype would make a composition contain itself
+constexpr int kRuleRefusesRealization = 1108;  // the component type cannot become a composition
+
+// Questions a dialog asks before it changes the model.
+class IRuleCheck : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{378DFEC9-6317-4D9E-839D-8680E370A548}");
+  // May a prototype of the component type be made in the composition (a composition component
+  // type or an ECU composition)?
+  virtual HRESULT CanInstantiate(IElement* componentType, IElement* composition, ComPtr<IRuleCheckResult>* out) = 0;
+  // May the component prototype change to the component type?
+  virtual HRESULT CanChangePrototypeType(IElement* prototype, IElement* componentType, ComPtr<IRuleCheckResult>* out) = 0;
+  // May the component type change its realization to the kind (77: composition)?
+  virtual HRESULT CanChangeRealization(IElement* componentType, int kind, ComPtr<IRuleCheckResult>* out) = 0;
+};
+
 // The model service's main interface.
 class IModelServiceAPI : public com::IUnknown {
  public:
@@ -248,6 +350,8 @@ class IModelServiceAPI : public com::IUnknown {
   virtual HRESULT BeginMessageAccess() = 0;
   virtual HRESULT EndMessageAccess() = 0;
   virtual HRESULT GetMessageStore(ComPtr<IMessageStore>* out) = 0;
+  virtual HRESULT GetRuleCheck(ComPtr<IRuleCheck>* out) = 0;
+  virtual HRESULT GetChecker(ComPtr<IChecker>* out) = 0;
 };
 
 }  // namespace mr::objsrv

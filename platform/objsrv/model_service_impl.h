@@ -3,6 +3,7 @@
 // rules derived from the model, kept while its content stamp stays. Elements are kept by index,
 // never by handle: a handle would keep the model alive.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,13 @@ struct Model::Impl::ServiceState {
   int runs = 0;  // check runs since the store was cleared
   bool compactValidity = true, compactStructural = true, showLastUsage = true;
   int evaluationDepth = 0, checkDepth = 0, messageDepth = 0;
+
+  // ---- check options (ICheckOptions)
+  int maxShortNameLength = 128;
+  bool consistencyMode = false;
+  int modeFirst = 2, modeSecond = 0;
+  std::array<bool, static_cast<std::size_t>(CheckSwitch::kCount)> switches{};
+  bool Switch(CheckSwitch s) const { return switches[static_cast<std::size_t>(s)]; }
 
   // ---- compatibility, valid while stamp == the model's content stamp
   std::uint64_t stamp = ~0ull;
@@ -67,6 +75,14 @@ struct Model::Impl::ServiceState {
 Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m);
 // Adds the messages of a check run to the store.
 void RecordCheckRun(Model::Impl& m, ICheckMessageList* list);
+
+// The catalogue's messages of the element's subtree and, withUses, of the subtrees of the
+// top-level elements it uses (transitively), as the check lists them; not recorded in the store.
+// roots: the elements whose subtrees were checked (check.cpp).
+void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
+                       std::vector<std::uint32_t>* roots);
+ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element);
+ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items);
 
 // The rules (model_service_rules.cpp).
 struct ServiceRules {
@@ -110,6 +126,10 @@ namespace mr::objsrv {
 // Model-service objects shared by the files of the service.
 ComPtr<IObjectList> MakeObjectList(std::vector<ComPtr<com::IUnknown>> items);
 ComPtr<IPortInContext> MakePortInContext(ComPtr<IElement> port, ComPtr<IElement> context);
+
+// The checker and the rule check (model_service_check.cpp).
+ComPtr<IChecker> MakeServiceChecker(ComPtr<Model> model);
+ComPtr<IRuleCheck> MakeServiceRuleCheck(ComPtr<Model> model);
 
 // The project answers (model_service_entries.cpp).
 HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>* ports, ComPtr<IObjectList>* signalEntries);

@@ -3,10 +3,12 @@
 // the service of the elements' own model.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/testing_model.h"
@@ -120,6 +122,142 @@ TEST_F(ModelServiceAccessTest, ElementRequestsGoToTheServiceOfTheElementsModel) 
   m->GetNumber(&number);
   EXPECT_EQ(number, os::kCheckDataPrototypeWithoutType);
   EXPECT_FALSE(RunModelServiceCheck(nullptr, false));
+}
+
+
+// What ApplyCheckOptions wrote into the service's options.
+struct WrittenCheckOptions {
+  int length = 0;
+  bool mode = false;
+  QList<os::CheckSwitch> on;
+};
+WrittenCheckOptions ReadWrittenCheckOptions(os::IModelServiceAPI* api) {
+  ComPtr<os::IChecker> checker;
+  api->GetChecker(&checker);
+  ComPtr<os::ICheckOptions> options;
+  checker->GetCheckOptions(&options);
+  WrittenCheckOptions w;
+  options->GetMaxShortNameLength(&w.length);
+  VARIANT_BOOL v = 0;
+  options->GetConsistencyMode(&v);
+  w.mode = v == VARIANT_TRUE;
+  for (int i = 0; i < static_cast<int>(os::CheckSwitch::kCount); ++i) {
+    options->GetSwitch(static_cast<os::CheckSwitch>(i), &v);
+    if (v == VARIANT_TRUE) w.on << static_cast<os::CheckSwitch>(i);
+  }
+  return w;
+}
+
+TEST_F(ModelServiceAccessTest, CheckOptionsAreWrittenFromTheWorkspaceFlags) {
+  os::TestingModel t;
+  ComPtr<os::IModelServiceAPI> api = ComPtr<os::IModel>(t.Root()).As<os::IModelServiceAPI>();
+  const QList<os::CheckSwitch> dataMapping = {
+      os::CheckSwitch::kDataMappingLength,   os::CheckSwitch::kDataMappingUnit,       os::CheckSwitch::kDataMappingScale,
+      os::CheckSwitch::kDataMappingDefines,  os::CheckSwitch::kDataMappingInitValues, os::CheckSwitch::kDataMappingInvalidValues};
+  struct Case {
+    const char* what;
+    QStringList set;  // the flags that are on; nullptr below: no options object
+    bool noOptions;
+    int length;
+    QList<os::CheckSwitch> on;
+  };
+  const Case cases[] = {
+      {"no workspace options", {}, true, 32, dataMapping},
+      {"every flag off", {}, false, 32, {}},
+      {"compatible data mapping", {"DataMapping_Compatibility"}, false, 32, dataMapping},
+      {"partial data mapping", {"DataMapping_Unit", "ExtendedShortNameLength"}, false, 128, {os::CheckSwitch::kDataMappingUnit}},
+      {"rules by key",
+       {"UnconnectedPorts_SenderPorts", "E2EConsistency", "UnusedTriggerElements", "EnableDataTransformation"},
+       false,
+       32,
+       {os::CheckSwitch::kUnconnectedSenderPorts, os::CheckSwitch::kEndToEndConsistency, os::CheckSwitch::kDataTransformation,
+        os::CheckSwitch::kUnusedTriggerElements}},
+  };
+  for (const Case& c : cases) {
+    if (c.noOptions) SetCheckOptionFlags({});
+    else SetCheckOptionFlags([set = c.set](const QString& key) { return set.contains(key); });
+    ApplyCheckOptions(api.Get(), true);
+    WrittenCheckOptions w = ReadWrittenCheckOptions(api.Get());
+    EXPECT_EQ(w.length, c.length) << c.what;
+    EXPECT_TRUE(w.mode) << c.what;
+    EXPECT_EQ(w.on, c.on) << c.what;
+  }
+  ApplyCheckOptions(api.Get(), false);
+  EXPECT_FALSE(ReadWrittenCheckOptions(api.Get()).mode);
+  SetCheckOptionFlags({});
+  // Every switch has one key, and every key one switch.
+  QSet<QString> keys;
+  QSet<int> rules;
+  for (const VCheckSwitchKey& k : CheckSwitchKeys()) {
+    keys.insert(*k.key);
+    rules.insert(static_cast<int>(k.rule));
+  }
+  EXPECT_EQ(keys.size(), static_cast<int>(os::CheckSwitch::kCount));
+  EXPECT_EQ(rules.size(), static_cast<int>(os::CheckSwitch::kCount));
+}
+
+TEST_F(ModelServiceAccessTest, TheChecksGoThroughTheCheckerAndTheirMessagesAreOneRun) {
+  os::TestingModel t;
+  auto pkg = t.Package("P");
+  auto sr = t.Interface(pkg, "Sr", 1);
+  t.DataElement(sr, "Untyped", nullptr);
+  auto a = t.ComponentType(pkg, "A", 73);
+  t.Port(a, "In", 1, sr);
+  EXPECT_FALSE(RunConsistencyCheck(nullptr, false));
+  EXPECT_FALSE(RunElementCheck(nullptr, false, false));
+  // The component type fails through what it uses (in consistency mode), not by itself.
+  EXPECT_FALSE(RunConsistencyCheck(a.Get(), false));
+  EXPECT_TRUE(RunElementCheck(a.Get(), false, false));
+  ComPtr<os::ICollection> items;
+  t.Root()->CreateCollection(&items);
+  items->Add(a.Get());
+  EXPECT_TRUE(RunSelectionCheck(items.Get(), false));
+  EXPECT_FALSE(RunConsistencyCheckOnObject(items.Get(), false));
+
+  // GetCheckMessages and the console's check list the same run in the same order.
+  std::vector<ComPtr<os::ICheckMessage>> messages;
+  ASSERT_TRUE(GetCheckMessages(a.Get(), -1, messages));
+  ComPtr<os::IModelService> service;
+  a->GetOwnerModel(&service);
+  const std::vector<VCheckMessageInfo> infos = CheckElementInObjectServer(service.Get(), a.Get());
+  ASSERT_EQ(messages.size(), infos.size());
+  ASSERT_FALSE(infos.empty());
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    int number = 0;
+    messages[i]->GetNumber(&number);
+    EXPECT_EQ(number, infos[i].number);
+  }
+  EXPECT_EQ(infos.front().number, os::kCheckDataPrototypeWithoutType);
+  EXPECT_EQ(infos.front().elementPath, QStringLiteral("/P/Sr/Untyped"));
+}
+
+// A list whose second message cannot be read, as a failing server hands it out.
+class UnreadableMessageList final : public mr::com::ComObject<os::ICheckMessageList> {
+ public:
+  explicit UnreadableMessageList(ComPtr<os::ICheckMessage> first) : first_(std::move(first)) {}
+  HRESULT GetCount(int* out) override { return *out = 3, S_OK; }
+  HRESULT GetItem(int position, ComPtr<os::ICheckMessage>* out) override {
+    if (position == 2) return mr::com::Fail(E_FAIL, QStringLiteral("The message is gone."));
+    *out = first_;
+    return S_OK;
+  }
+
+ private:
+  ComPtr<os::ICheckMessage> first_;
+};
+
+TEST_F(ModelServiceAccessTest, AMessageThatCannotBeReadFailsTheWholeWalk) {
+  os::TestingModel t;
+  auto pkg = t.Package("P");
+  auto sr = t.Interface(pkg, "Sr", 1);
+  t.DataElement(sr, "Untyped", nullptr);
+  std::vector<ComPtr<os::ICheckMessage>> found;
+  ASSERT_TRUE(GetCheckMessages(sr.Get(), -1, found));
+  ASSERT_EQ(found.size(), 1u);
+  ComPtr<os::ICheckMessageList> broken(new UnreadableMessageList(found.front()));
+  // Fewer messages would read as fewer errors: the walk stops with the error instead.
+  EXPECT_THROW(CheckMessagesOf(broken.Get()), mr::com::ComError);
+  EXPECT_EQ(CheckMessagesOf(nullptr).size(), 0u);
 }
 
 }  // namespace

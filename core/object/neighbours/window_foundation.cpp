@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <utility>
 
+#include "core/object/model_service_access.h"
 #include "core/object/neighbours/call_log.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
@@ -51,23 +52,7 @@ QString FormatResourceText(const QString& format, const QStringList& args) {
   return out;
 }
 
-bool CheckModelObject(VModelObject* element, bool) {
-  if (!element) return false;
-  mr::com::ComPtr<mr::objsrv::IModelService> service;
-  if (FAILED(element->GetOwnerModel(&service)) || !service) return false;
-  mr::com::ComPtr<mr::objsrv::ICheckMessageList> messages;
-  if (FAILED(service->CheckElement(element, &messages))) return false;
-  if (!messages) return true;
-  int count = 0;
-  if (FAILED(messages->GetCount(&count))) return false;
-  for (int i = 1; i <= count; ++i) {
-    mr::com::ComPtr<mr::objsrv::ICheckMessage> m;
-    int severity = -1;
-    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == mr::objsrv::kSeverityError)
-      return false;
-  }
-  return true;
-}
+bool CheckModelObject(VModelObject* element, bool flag) { return element && RunConsistencyCheck(element, flag); }
 
 VWaitCursor::VWaitCursor() {
   if (WaitHook()) WaitHook()(true);

@@ -1,0 +1,429 @@
+// The model service's checker, its check options and the rule check of the dialogs. A check
+// runs the object server's rule catalogue over its scope, then the rules the options switch on
+// (docs/model-service-rules.md, "Checks"), and records the result as one run of the message store.
+#include <set>
+#include <tuple>
+#include <unordered_set>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/schema.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+using com::IUnknown;
+
+namespace {
+
+class ServiceCheckOptions final : public com::ComObject<ICheckOptions> {
+ public:
+  explicit ServiceCheckOptions(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT GetMaxShortNameLength(int* out) override { return out ? (*out = St().maxShortNameLength, S_OK) : E_POINTER; }
+  HRESULT SetMaxShortNameLength(int length) override {
+    if (length < 1 || length > 128)
+      return Fail(E_INVALIDARG, QStringLiteral("A short-name length of %1 is outside 1 to 128.").arg(length));
+    St().maxShortNameLength = length;
+    return S_OK;
+  }
+  HRESULT GetConsistencyMode(VARIANT_BOOL* out) override {
+    return out ? (*out = ::ToVariantBool(St().consistencyMode), S_OK) : E_POINTER;
+  }
+  HRESULT SetConsistencyMode(VARIANT_BOOL on) override { return St().consistencyMode = on == VARIANT_TRUE, S_OK; }
+  HRESULT GetModePair(int* first, int* second) override {
+    if (!first || !second) return E_POINTER;
+    *first = St().modeFirst;
+    *second = St().modeSecond;
+    return S_OK;
+  }
+  HRESULT SetModePair(int first, int second) override {
+    if (first < 0 || first > 2 || second < 0)
+      return Fail(E_INVALIDARG, QStringLiteral("The check mode pair (%1, %2) is outside (0 to 2, 0 or more).").arg(first).arg(second));
+    St().modeFirst = first;
+    St().modeSecond = second;
+    return S_OK;
+  }
+  HRESULT GetSwitch(CheckSwitch rule, VARIANT_BOOL* out) override {
+    if (!out) return E_POINTER;
+    if (!Valid(rule)) return BadSwitch(rule);
+    *out = ::ToVariantBool(St().Switch(rule));
+    return S_OK;
+  }
+  HRESULT SetSwitch(CheckSwitch rule, VARIANT_BOOL on) override {
+    if (!Valid(rule)) return BadSwitch(rule);
+    St().switches[static_cast<std::size_t>(rule)] = on == VARIANT_TRUE;
+    return S_OK;
+  }
+
+ private:
+  static bool Valid(CheckSwitch rule) {
+    return static_cast<int>(rule) >= 0 && static_cast<int>(rule) < static_cast<int>(CheckSwitch::kCount);
+  }
+  static HRESULT BadSwitch(CheckSwitch rule) {
+    return Fail(E_INVALIDARG, QStringLiteral("There is no check switch %1.").arg(static_cast<int>(rule)));
+  }
+  Model::Impl::ServiceState& St() { return ServiceStateOf(model_->impl()); }
+  ComPtr<Model> model_;
+};
+
+// One check run: the catalogue's messages and those of the switched rules, each once.
+struct CheckerRun {
+  Model* model;
+  Model::Impl::ServiceState& st;
+  std::vector<ComPtr<ICheckMessage>> messages;
+  std::set<std::tuple<int, std::uint32_t, QString>> seen;
+  std::vector<std::uint32_t> roots;
+  std::unordered_set<std::uint32_t> rootSet;
+
+  const Model::Impl& M() const { return model->impl(); }
+
+  void Add(const ComPtr<ICheckMessage>& msg) {
+    int number = 0;
+    QString text;
+    ComPtr<IElement> about;
+    msg->GetNumber(&number);
+    msg->GetText(&text);
+    msg->GetElement(&about);
+    if (seen.insert({number, about ? model->ElemOf(about.Get()) : kNoElem, text}).second) messages.push_back(msg);
+  }
+  void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {}) {
+    const CheckRule* r = FindCheckRule(number);
+    QString text = QString::fromLatin1(r->text);
+    text = text.contains(QLatin1String("%2")) ? text.arg(M().Path(e), detail) : text.arg(M().Path(e));
+    if (!more.isEmpty()) text += u' ' + more;
+    Add(MakeCheckMessage(number, r->severity, std::move(text), model->ElementAt(e)));
+  }
+
+  void Catalogue(std::uint32_t e, bool withUses) {
+    std::vector<ComPtr<ICheckMessage>> found;
+    std::vector<std::uint32_t> checked;
+    CatalogueFindings(model, e, withUses, &found, &checked);
+    for (const auto& f : found) Add(f);
+    for (std::uint32_t r : checked)
+      if (rootSet.insert(r).second) roots.push_back(r);
+  }
+
+  std::vector<std::uint32_t> ChildrenOf(std::uint32_t e, int kind) const {
+    std::vector<std::uint32_t> out;
+    ComPtr<ICollection> c;
+    ComPtr<IElement> el = model->ElementAt(e);
+    if (!el || FAILED(el->GetChildrenOfKind(kind, &c)) || !c) return out;
+    int n = 0;
+    c->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> x;
+      if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(model->ElemOf(x.Get()));
+    }
+    return out;
+  }
+
+  // The switch that asks for a port of the interface kind and direction to be connected.
+  bool UnconnectedSwitch(int ifaceKind, int direction) const {
+    const bool p = direction != 1, r = direction != 0;  // a PR port is either
+    switch (ifaceKind) {
+      case 1:
+        return (p && st.Switch(CheckSwitch::kUnconnectedSenderPorts)) ||
+               (r && st.Switch(CheckSwitch::kUnconnectedReceiverPorts));
+      case 2:
+        return (p && st.Switch(CheckSwitch::kUnconnectedServerPorts)) ||
+               (r && st.Switch(CheckSwitch::kUnconnectedClientPorts));
+      case 3: return st.Switch(CheckSwitch::kUnconnectedCalibrationPorts);
+      case 4:
+        return (p && st.Switch(CheckSwitch::kUnconnectedModeSenderPorts)) ||
+               (r && st.Switch(CheckSwitch::kUnconnectedModeReceiverPorts));
+      case 5: return st.Switch(CheckSwitch::kUnconnectedNvmPorts);
+      case 6: return st.Switch(CheckSwitch::kUnconnectedTriggerPorts);
+      default: return false;
+    }
+  }
+
+  void UnconnectedPorts(ServiceRules& rules, std::uint32_t prototype) {
+    const auto ctx = rules.Context(prototype);
+    if (ctx.type == kNoElem || ctx.composition == kNoElem) return;
+    const auto& connectors = rules.ConnectorsOf(ctx.composition);
+    for (std::uint32_t port : ChildrenOf(ctx.type, kind::kPortPrototype)) {
+      const auto info = rules.Port(port);
+      if (info.iface < 0) continue;  // reported by the catalogue
+      const int ifaceKind = M().E(rules.st.slotElems[static_cast<std::size_t>(info.iface)]).subKind;
+      if (!UnconnectedSwitch(ifaceKind, info.direction)) continue;
+      bool joined = false;
+      for (const auto& c : connectors)
+        if ((c.portA == port && c.ctxA == prototype) || (c.portB == port && c.ctxB == prototype)) joined = true;
+      if (!joined) Report(kCheckUnconnectedPort, prototype, M().Name(port));
+    }
+  }
+
+  bool AnyDataMappingRule() const {
+    for (CheckSwitch s : {CheckSwitch::kDataMappingLength, CheckSwitch::kDataMappingUnit, CheckSwitch::kDataMappingScale,
+                          CheckSwitch::kDataMappingDefines, CheckSwitch::kDataMappingInitValues,
+                          CheckSwitch::kDataMappingInvalidValues})
+      if (st.Switch(s)) return true;
+    return false;
+  }
+
+  void UnmappedEntries(std::uint32_t project) {
+    ComPtr<IObjectList> ports, signalEntries;
+    if (FAILED(ComputeDataMapping(model, model->ElementAt(project).Get(), &ports, &signalEntries)) || !ports) return;
+    int n = 0;
+    ports->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IUnknown> item;
+      if (FAILED(ports->GetItem(i, &item)) || !item) continue;
+      ComPtr<IPortElementEntry> entry = item.As<IPortElementEntry>();
+      if (!entry) continue;
+      ComPtr<ISignalEntry> signal;
+      entry->GetMappedSignalEntry(&signal);
+      if (signal) continue;
+      ComPtr<IElement> element, port, prototype;
+      entry->GetElement(&element);
+      entry->GetPort(&port);
+      entry->GetComponentPrototype(&prototype);
+      QString what;
+      for (IElement* x : {prototype.Get(), port.Get(), element.Get()}) {
+        QString name;
+        if (x) x->GetShortName(&name);
+        what += (what.isEmpty() ? QString() : QStringLiteral("/")) + name;
+      }
+      Report(kCheckUnmappedPortElement, project, what);
+    }
+  }
+
+  // The rules the options switch on, over every element of the checked subtrees.
+  void SwitchedRules() {
+    ServiceRules rules{model, st};
+    const Model::Impl& m = M();
+    const int maxLength = st.maxShortNameLength;
+    const bool dataMapping = AnyDataMappingRule();
+    std::unordered_set<std::uint32_t> done;
+    for (std::uint32_t root : roots) {
+      std::vector<std::uint32_t> sub;
+      m.Subtree(root, &sub);
+      for (std::uint32_t x : sub) {
+        if (!m.Alive(x) || (m.E(x).flags & kFacet) || !done.insert(x).second) continue;
+        if (maxLength < 128 && m.E(x).nameNode != xml::kNoNode) {
+          const QString name = m.Name(x);
+          if (name.size() > maxLength && IsValidShortName(name))
+            Report(kCheckInvalidShortName, x, name, QStringLiteral("Short names are limited to %1 characters.").arg(maxLength));
+        }
+        switch (m.E(x).kind) {
+          case kind::kComponentPrototype: UnconnectedPorts(rules, x); break;
+          case kind::kDataElementInstance:
+          case kind::kOperationSignalMapping:
+          case kind::kTriggerToSignalMapping:
+            if (!dataMapping) break;
+            switch (MappingGrade(model, x)) {
+              case kGradeIncompatible:
+                Report(kCheckDataMappingBroken, x,
+                       QStringLiteral("it names what does not exist or what its port does not have"));
+                break;
+              case kGradeDeviating:
+                Report(kCheckDataMappingDeviates, x,
+                       QStringLiteral("a record or array onto one signal, one value onto a group, or several senders"));
+                break;
+              default: break;
+            }
+            break;
+          case kind::kEndToEndConnection:
+            if (!st.Switch(CheckSwitch::kEndToEndConsistency)) break;
+            switch (ProtectionGrade(model, x)) {
+              case kGradeIncompatible:
+                Report(kCheckProtectionBroken, x, QStringLiteral("prototype, port or data element"));
+                break;
+              case kGradeDeviating: Report(kCheckProtectionWithoutLength, x, m.Name(x)); break;
+              case kGradeNote: Report(kCheckProtectionWithoutDataIds, x, m.Name(x)); break;
+              default: break;
+            }
+            break;
+          case kind::kEcuProject:
+            if (st.Switch(CheckSwitch::kReportIncompleteDataMapping)) UnmappedEntries(x);
+            break;
+          default: break;
+        }
+      }
+    }
+  }
+
+  // Keeps what the mode pair asks for, records the run and judges it.
+  void Finish(VARIANT_BOOL* passed) {
+    std::vector<ComPtr<ICheckMessage>> kept;
+    bool error = false;
+    for (const auto& msg : messages) {
+      int severity = kSeverityNotRated;
+      msg->GetSeverity(&severity);
+      if (severity != kSeverityNotRated && severity > st.modeFirst) continue;
+      if (st.modeSecond > 0 && static_cast<int>(kept.size()) >= st.modeSecond) break;
+      kept.push_back(msg);
+    }
+    // A limit must not hide an error: the run fails when any error was found.
+    for (const auto& msg : messages) {
+      int severity = kSeverityNotRated;
+      msg->GetSeverity(&severity);
+      if (severity == kSeverityError) error = true;
+    }
+    ComPtr<ICheckMessageList> list = MakeCheckMessageList(std::move(kept));
+    RecordCheckRun(model->impl(), list.Get());
+    if (passed) *passed = ::ToVariantBool(!error);
+  }
+};
+
+class ServiceChecker final : public com::ComObject<IChecker> {
+ public:
+  explicit ServiceChecker(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT CheckElement(IElement* element, VARIANT_BOOL* passed) override {
+    if (!passed) return E_POINTER;
+    const std::uint32_t e = model_->ElemOf(element);
+    if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
+    CheckerRun run{model_.Get(), ServiceStateOf(model_->impl())};
+    Element(run, e);
+    run.SwitchedRules();
+    run.Finish(passed);
+    return S_OK;
+  }
+  HRESULT CheckConsistency(IUnknown* target, VARIANT_BOOL* passed) override {
+    return Targets(target, passed, [this](CheckerRun& run, std::uint32_t e) { Element(run, e); });
+  }
+  HRESULT CheckSelection(IUnknown* target, VARIANT_BOOL* passed) override {
+    return Targets(target, passed, [](CheckerRun& run, std::uint32_t e) { run.Catalogue(e, false); });
+  }
+  HRESULT GetCheckOptions(ComPtr<ICheckOptions>* out) override {
+    if (!out) return E_POINTER;
+    *out = ComPtr<ICheckOptions>(new ServiceCheckOptions(model_));
+    return S_OK;
+  }
+
+ private:
+  // In consistency mode a component type or an ECU project is checked with what it uses.
+  void Element(CheckerRun& run, std::uint32_t e) {
+    const int k = model_->impl().E(e).kind;
+    run.Catalogue(e, run.st.consistencyMode && (k == kind::kComponentType || k == kind::kEcuProject));
+  }
+  template <class Each>
+  HRESULT Targets(IUnknown* target, VARIANT_BOOL* passed, Each each) {
+    if (!passed) return E_POINTER;
+    if (!target) return Fail(E_INVALIDARG, QStringLiteral("Nothing to check."));
+    std::vector<std::uint32_t> elems;
+    if (ComPtr<ICollection> items = ComPtr<IUnknown>(target).As<ICollection>()) {
+      int n = 0;
+      if (HRESULT hr = items->GetCount(&n); FAILED(hr)) return hr;
+      for (int i = 1; i <= n; ++i) {
+        ComPtr<IElement> el;
+        if (HRESULT hr = items->GetItem(i, &el); FAILED(hr)) return hr;
+        if (const std::uint32_t e = el ? model_->ElemOf(el.Get()) : kNoElem; e != kNoElem) elems.push_back(e);
+      }
+    } else if (ComPtr<IElement> el = ComPtr<IUnknown>(target).As<IElement>()) {
+      const std::uint32_t e = model_->ElemOf(el.Get());
+      if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
+      elems.push_back(e);
+    } else {
+      return Fail(E_INVALIDARG, QStringLiteral("Only an element or a collection of elements can be checked."));
+    }
+    CheckerRun run{model_.Get(), ServiceStateOf(model_->impl())};
+    for (std::uint32_t e : elems) each(run, e);
+    run.SwitchedRules();
+    run.Finish(passed);
+    return S_OK;
+  }
+  ComPtr<Model> model_;
+};
+
+class ServiceRuleResult final : public com::ComObject<IRuleCheckResult> {
+ public:
+  ServiceRuleResult(int code, QString text) : code_(code), text_(std::move(text)) {}
+  HRESULT GetCode(int* out) override { return out ? (*out = code_, S_OK) : E_POINTER; }
+  HRESULT GetText(QString* out) override { return out ? (*out = text_, S_OK) : E_POINTER; }
+
+ private:
+  int code_;
+  QString text_;
+};
+
+class ServiceRuleCheck final : public com::ComObject<IRuleCheck> {
+ public:
+  explicit ServiceRuleCheck(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT CanInstantiate(IElement* componentType, IElement* composition, ComPtr<IRuleCheckResult>* out) override {
+    if (!out) return E_POINTER;
+    const std::uint32_t t = model_->ElemOf(componentType), c = model_->ElemOf(composition);
+    if (t == kNoElem || c == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("A component type and a composition are needed."));
+    *out = Answer(Contains(t, c) ? kRuleRefusesPrototype : kRuleAllowed,
+                  QStringLiteral("%1 cannot be used in %2: the composition would contain itself.")
+                      .arg(model_->impl().Path(t), model_->impl().Path(c)));
+    return S_OK;
+  }
+  HRESULT CanChangePrototypeType(IElement* prototype, IElement* componentType, ComPtr<IRuleCheckResult>* out) override {
+    if (!out) return E_POINTER;
+    const std::uint32_t p = model_->ElemOf(prototype), t = model_->ElemOf(componentType);
+    if (p == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("A component prototype and a component type are needed."));
+    ServiceRules rules{model_.Get(), ServiceStateOf(model_->impl())};
+    const std::uint32_t c = rules.CompositionOf(p);
+    *out = Answer(c != kNoElem && Contains(t, c) ? kRuleRefusesPrototype : kRuleAllowed,
+                  QStringLiteral("%1 cannot be typed by %2: its composition would contain itself.")
+                      .arg(model_->impl().Path(p), model_->impl().Path(t)));
+    return S_OK;
+  }
+  HRESULT CanChangeRealization(IElement* componentType, int kind, ComPtr<IRuleCheckResult>* out) override {
+    if (!out) return E_POINTER;
+    const std::uint32_t t = model_->ElemOf(componentType);
+    if (t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("A component type is needed."));
+    // A composition has no behaviour of its own: an implementation written for the type would
+    // be left without a component to implement.
+    QString implementation;
+    if (kind == 77) {
+      std::vector<std::uint32_t> sub;
+      model_->impl().Subtree(t, &sub);
+      for (std::size_t i = 0; i < sub.size() && implementation.isEmpty(); ++i) {
+        ComPtr<IElement> x = model_->impl().Alive(sub[i]) ? model_->ElementAt(sub[i]) : ComPtr<IElement>();
+        ComPtr<ICollection> referrers;
+        ComPtr<IElement> r;
+        int n = 0;
+        if (x && SUCCEEDED(x->GetReferrersOfKind(kind::kSwcImplementation, &referrers)) && referrers &&
+            SUCCEEDED(referrers->GetCount(&n)) && n > 0 && SUCCEEDED(referrers->GetItem(1, &r)) && r)
+          r->GetPath(&implementation);
+      }
+    }
+    *out = Answer(implementation.isEmpty() ? kRuleAllowed : kRuleRefusesRealization,
+                  QStringLiteral("%1 cannot become a composition: the implementation %2 is written for it.")
+                      .arg(model_->impl().Path(t), implementation));
+    return S_OK;
+  }
+
+ private:
+  static ComPtr<IRuleCheckResult> Answer(int code, const QString& refusal) {
+    return ComPtr<IRuleCheckResult>(new ServiceRuleResult(code, code == kRuleAllowed ? QString() : refusal));
+  }
+  // Whether a prototype of type t inside composition c would make c contain itself: t is c, or
+  // t is a composition whose prototypes reach c.
+  bool Contains(std::uint32_t t, std::uint32_t c) {
+    ServiceRules rules{model_.Get(), ServiceStateOf(model_->impl())};
+    std::vector<std::uint32_t> todo{t};
+    std::unordered_set<std::uint32_t> seen;
+    while (!todo.empty()) {
+      const std::uint32_t x = todo.back();
+      todo.pop_back();
+      if (x == c) return true;
+      if (!seen.insert(x).second) continue;
+      ComPtr<ICollection> prototypes;
+      ComPtr<IElement> el = model_->ElementAt(x);
+      if (!el || FAILED(el->GetChildrenOfKind(kind::kComponentPrototype, &prototypes)) || !prototypes) continue;
+      int n = 0;
+      prototypes->GetCount(&n);
+      for (int i = 1; i <= n; ++i) {
+        ComPtr<IElement> p;
+        if (SUCCEEDED(prototypes->GetItem(i, &p)) && p)
+          if (const std::uint32_t type = rules.TypeOf(model_->ElemOf(p.Get())); type != kNoElem) todo.push_back(type);
+      }
+    }
+    return false;
+  }
+  ComPtr<Model> model_;
+};
+
+}  // namespace
+
+ComPtr<IChecker> MakeServiceChecker(ComPtr<Model> model) { return ComPtr<IChecker>(new ServiceChecker(std::move(model))); }
+
+ComPtr<IRuleCheck> MakeServiceRuleCheck(ComPtr<Model> model) {
+  return ComPtr<IRuleCheck>(new ServiceRuleCheck(std::move(model)));
+}
+
+}  // namespace mr::objsrv

@@ -1,0 +1,243 @@
+// The model service's checker on the lighting workspace: the rules each check option switches
+// on, the short-name length, the consistency mode and the mode pair, the run the checks leave in
+// the message store, and the rule check the component dialogs ask.
+#include <gtest/gtest.h>
+
+#include "arxml_workspace.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/model_service.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+class CheckerWorkspace : public ArxmlWorkspace {
+ protected:
+  CheckerWorkspace()
+      : ArxmlWorkspace("model_service", {"types.arxml", "interfaces.arxml", "provider.arxml", "requirer.arxml",
+                                         "compositions.arxml", "system.arxml"}) {}
+  void SetUp() override {
+    ArxmlWorkspace::SetUp();
+    api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
+    ASSERT_TRUE(api);
+    ASSERT_EQ(api->GetChecker(&checker), S_OK);
+    ASSERT_EQ(checker->GetCheckOptions(&options), S_OK);
+    ASSERT_EQ(api->GetMessageStore(&store), S_OK);
+  }
+  // "number element-path" of each message of the last run.
+  QStringList LastRun() {
+    ComPtr<ICheckMessageList> list;
+    EXPECT_EQ(store->GetLastRunMessages(&list), S_OK);
+    QStringList out;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<ICheckMessage> m;
+      list->GetItem(i, &m);
+      int number = 0;
+      m->GetNumber(&number);
+      ComPtr<IElement> about;
+      m->GetElement(&about);
+      QString path;
+      if (about) about->GetPath(&path);
+      out << QStringLiteral("%1 %2").arg(number).arg(path);
+    }
+    return out;
+  }
+  QStringList TextsOf(int number) {
+    ComPtr<ICheckMessageList> list;
+    store->GetLastRunMessages(&list);
+    QStringList out;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<ICheckMessage> m;
+      list->GetItem(i, &m);
+      int k = 0;
+      QString text;
+      m->GetNumber(&k);
+      m->GetText(&text);
+      if (k == number) out << text;
+    }
+    return out;
+  }
+  static std::string Joined(const QStringList& lines) { return lines.join(QStringLiteral(" | ")).toStdString(); }
+  QStringList Only(int number) {
+    QStringList out;
+    for (const QString& line : LastRun())
+      if (line.startsWith(QString::number(number) + u' ')) out << line.section(u' ', 1);
+    return out;
+  }
+  bool Check(const char* path) {
+    VARIANT_BOOL passed = 7;
+    EXPECT_EQ(checker->CheckElement(Find(path).Get(), &passed), S_OK);
+    return passed == VARIANT_TRUE;
+  }
+  ComPtr<IModelServiceAPI> api;
+  ComPtr<IChecker> checker;
+  ComPtr<ICheckOptions> options;
+  ComPtr<IMessageStore> store;
+};
+
+TEST_F(CheckerWorkspace, EachUnconnectedPortSwitchReportsItsKindOfPort) {
+  // The inner composition delegates only SpeedOut of its sensor; the other ports lie open.
+  struct Case {
+    CheckSwitch rule;
+    QStringList ports;
+  };
+  const Case cases[] = {
+      {CheckSwitch::kUnconnectedSenderPorts, {"SpeedBoth"}},  // a PR port sends too
+      {CheckSwitch::kUnconnectedReceiverPorts, {"SpeedBoth"}},
+      {CheckSwitch::kUnconnectedServerPorts, {"DimOut", "DimExact"}},
+      {CheckSwitch::kUnconnectedClientPorts, {}},
+      {CheckSwitch::kUnconnectedNvmPorts, {"NvOut"}},
+      {CheckSwitch::kUnconnectedCalibrationPorts, {"ParamOut"}},
+      {CheckSwitch::kUnconnectedModeSenderPorts, {"ModeOut"}},
+      {CheckSwitch::kUnconnectedModeReceiverPorts, {}},
+      {CheckSwitch::kUnconnectedTriggerPorts, {"FlashOut"}},
+  };
+  // The fixture's composition repeats a short name (40002): the switches add warnings only.
+  EXPECT_FALSE(Check("/Lights/Compositions/Inner"));
+  EXPECT_EQ(Joined(Only(kCheckUnconnectedPort)), Joined(QStringList{}));
+  for (const Case& c : cases) {
+    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
+      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(static_cast<CheckSwitch>(s) == c.rule));
+    Check("/Lights/Compositions/Inner");
+    QStringList expected;
+    for (qsizetype i = 0; i < c.ports.size(); ++i) expected << QStringLiteral("/Lights/Compositions/Inner/Sensor");
+    EXPECT_EQ(Joined(Only(kCheckUnconnectedPort)), Joined(expected)) << static_cast<int>(c.rule);
+    QStringList texts = TextsOf(kCheckUnconnectedPort);
+    for (int i = 0; i < c.ports.size() && i < texts.size(); ++i)
+      EXPECT_EQ(texts[i], QStringLiteral("/Lights/Compositions/Inner/Sensor: the port %1 is connected to nothing.").arg(c.ports[i]));
+  }
+}
+
+TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProject) {
+  const int numbers[] = {kCheckDataMappingBroken, kCheckDataMappingDeviates, kCheckProtectionBroken,
+                         kCheckProtectionWithoutLength, kCheckProtectionWithoutDataIds, kCheckUnmappedPortElement};
+  Check("/Lights/Ecu/LightsProject");
+  Check("/Lights/E2E/Protections");
+  for (int number : numbers) EXPECT_EQ(Joined(Only(number)), "") << number;
+  options->SetSwitch(CheckSwitch::kDataMappingUnit, VARIANT_TRUE);  // any one of the six
+  options->SetSwitch(CheckSwitch::kReportIncompleteDataMapping, VARIANT_TRUE);
+  EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
+  EXPECT_EQ(Joined(TextsOf(kCheckDataMappingBroken)),
+            "/Lights/Ecu/LightsProject/Mapping/: the data mapping cannot work (it names what does not exist or what its "
+            "port does not have).");  // the signal of NvOut/Block is gone
+  EXPECT_EQ(Joined(TextsOf(kCheckDataMappingDeviates)),
+            "/Lights/Ecu/LightsProject/Mapping/: the mapped data and the signal differ (a record or array onto one "
+            "signal, one value onto a group, or several senders).");  // Server/SpeedOut/Valid onto a group
+  const QStringList unmapped = TextsOf(kCheckUnmappedPortElement);
+  ASSERT_EQ(unmapped.size(), 21);
+  EXPECT_EQ(unmapped.front(), QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Valid is mapped onto no signal."));
+  EXPECT_TRUE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: Server/NvOut/Block is mapped onto no signal.")));
+  EXPECT_FALSE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Value is mapped onto no signal.")));
+  options->SetSwitch(CheckSwitch::kEndToEndConsistency, VARIANT_TRUE);
+  EXPECT_FALSE(Check("/Lights/E2E/Protections"));
+  EXPECT_EQ(Joined(TextsOf(kCheckProtectionBroken)),
+            "/Lights/E2E/Protections/WrongElement: the end-to-end protection names no element of its port (prototype, "
+            "port or data element).");
+  EXPECT_EQ(Joined(TextsOf(kCheckProtectionWithoutLength)),
+            "/Lights/E2E/Protections/ServerNoLength: the end-to-end profile ServerNoLength has no data length.");
+  EXPECT_EQ(Joined(TextsOf(kCheckProtectionWithoutDataIds)),
+            "/Lights/E2E/Protections/ServerValid: the end-to-end profile ServerValid has no data IDs.");
+}
+
+TEST_F(CheckerWorkspace, ShortNamesLongerThanTheOptionsLengthAreErrors) {
+  const QString name = QStringLiteral("HeadlampLevellingSpeedCompensationOut");  // 37 characters
+  ASSERT_EQ(Find("/Lights/Swcs/Provider/SpeedOut")->SetShortName(name), S_OK);
+  EXPECT_TRUE(Check("/Lights/Swcs/Provider"));
+  EXPECT_EQ(options->SetMaxShortNameLength(32), S_OK);
+  EXPECT_FALSE(Check("/Lights/Swcs/Provider"));
+  EXPECT_EQ(TextsOf(kCheckInvalidShortName),
+            QStringList{QStringLiteral("/Lights/Swcs/Provider/%1: \"%1\" is not a valid short name. Short names are "
+                                       "limited to 32 characters.")
+                            .arg(name)});
+  EXPECT_EQ(options->SetMaxShortNameLength(0), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+  EXPECT_EQ(options->SetSwitch(CheckSwitch::kCount, VARIANT_TRUE), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+}
+
+TEST_F(CheckerWorkspace, TheConsistencyModeChecksWhatAComponentTypeUses) {
+  auto outside = [this] {
+    int n = 0;
+    for (const QString& line : LastRun())
+      if (!line.section(u' ', 1).startsWith(QStringLiteral("/Lights/Ecu/LightsProject"))) ++n;
+    return n;
+  };
+  Check("/Lights/Ecu/LightsProject");
+  EXPECT_EQ(outside(), 0);
+  options->SetConsistencyMode(VARIANT_TRUE);
+  Check("/Lights/Ecu/LightsProject");
+  EXPECT_GT(outside(), 0);
+  // The selection check never follows the uses.
+  VARIANT_BOOL passed = 0;
+  ASSERT_EQ(checker->CheckSelection(Find("/Lights/Ecu/LightsProject").Get(), &passed), S_OK);
+  EXPECT_EQ(outside(), 0);
+}
+
+TEST_F(CheckerWorkspace, TheModePairLimitsWhatIsRecordedButNeverHidesAnError) {
+  for (CheckSwitch s : {CheckSwitch::kUnconnectedServerPorts, CheckSwitch::kEndToEndConsistency})
+    options->SetSwitch(s, VARIANT_TRUE);
+  options->SetConsistencyMode(VARIANT_TRUE);
+  EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
+  const QStringList all = LastRun();
+  ASSERT_GT(all.size(), 2);
+  EXPECT_EQ(options->SetModePair(0, 0), S_OK);  // errors only
+  EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
+  for (const QString& line : LastRun()) EXPECT_NE(line.section(u' ', 0, 0).toInt(), kCheckUnconnectedPort) << line.toStdString();
+  EXPECT_EQ(options->SetModePair(2, 1), S_OK);
+  EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
+  EXPECT_EQ(Joined(LastRun()), Joined(all.mid(0, 1)));
+  int first = 0, second = 0;
+  options->GetModePair(&first, &second);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(options->SetModePair(3, 0), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+}
+
+TEST_F(CheckerWorkspace, TheRuleCheckRefusesACompositionThatWouldContainItself) {
+  ComPtr<IRuleCheck> rules;
+  ASSERT_EQ(api->GetRuleCheck(&rules), S_OK);
+  auto code = [](const ComPtr<IRuleCheckResult>& r) {
+    int c = -1;
+    r->GetCode(&c);
+    return c;
+  };
+  ComPtr<IRuleCheckResult> r;
+  struct Case {
+    const char *type, *composition;
+    int code;
+  };
+  const Case cases[] = {
+      {"/Lights/Compositions/Inner", "/Lights/Compositions/Middle", kRuleAllowed},
+      {"/Lights/Compositions/Middle", "/Lights/Compositions/Inner", kRuleRefusesPrototype},  // Middle holds Inner
+      {"/Lights/Compositions/Inner", "/Lights/Compositions/Inner", kRuleRefusesPrototype},
+      {"/Lights/Swcs/Provider", "/Lights/Compositions/Inner", kRuleAllowed},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(rules->CanInstantiate(Find(c.type).Get(), Find(c.composition).Get(), &r), S_OK);
+    EXPECT_EQ(code(r), c.code) << c.type << " in " << c.composition;
+    QString text;
+    r->GetText(&text);
+    EXPECT_EQ(text.isEmpty(), c.code == kRuleAllowed);
+  }
+  ASSERT_EQ(rules->CanChangePrototypeType(Find("/Lights/Compositions/Middle/InnerP").Get(),
+                                          Find("/Lights/Compositions/Middle").Get(), &r),
+            S_OK);
+  EXPECT_EQ(code(r), kRuleRefusesPrototype);
+  ASSERT_EQ(rules->CanChangePrototypeType(Find("/Lights/Compositions/Middle/InnerP").Get(), Find("/Lights/Swcs/Provider").Get(), &r),
+            S_OK);
+  EXPECT_EQ(code(r), kRuleAllowed);
+  // Without an implementation written for it an application type may become a composition.
+  ASSERT_EQ(rules->CanChangeRealization(Find("/Lights/Swcs/Provider").Get(), 77, &r), S_OK);
+  EXPECT_EQ(code(r), kRuleAllowed);
+  EXPECT_EQ(rules->CanInstantiate(nullptr, Find("/Lights/Compositions/Inner").Get(), &r), E_INVALIDARG);
+  mr::com::TakeErrorInfo();
+}
+
+}  // namespace
