@@ -159,8 +159,7 @@ void VGraphicModel::AlignAssemblyOnSelection(const Selection& selection) {
 
 void VGraphicModel::AlignDelegationOnSelection(const Selection& selection) {
   if (selection.empty()) {
-    const VModelComponentManager::List blocks = components_.Blocks();
-    for (const auto& c : blocks) AlignDelegationPortsOfBlock(SelectedBlock(c));
+    for (const auto& e : components_.Blocks()) AlignDelegationPortsOfBlock(SelectedBlock(e.second));
   } else if (FirstSelectedKind(selection) == kSelectedBlockKind) {
     for (const auto& c : selection) AlignDelegationPortsOfBlock(SelectedBlock(c));
   } else if (FirstSelectedKind(selection) == kSelectedPortKind) {
