@@ -171,6 +171,38 @@ TEST_F(LibraryMenuTest, KeysOfTheMenusWorkOnTheTree) {
   EXPECT_TRUE(Row(kBaseTypesLibraryMenu, "sint8").isValid());
 }
 
+TEST_F(LibraryMenuTest, CtrlXAndCtrlVMoveAPackageOnTheTree) {
+  // The package rows of the constants and the data types below their root package's rows.
+  auto packageRow = [&](int category, const QStringList& names) {
+    QModelIndex at = lib_->CategoryIndex(category);
+    if (lib_->canFetchMore(at)) lib_->fetchMore(at);
+    for (const QString& name : names) {
+      QModelIndex next;
+      for (int i = 0; i < lib_->rowCount(at); ++i)
+        if (lib_->index(i, 0, at).data().toString() == name) next = lib_->index(i, 0, at);
+      view_->expand(at);
+      at = next;
+    }
+    return at;
+  };
+  constexpr int kConstantsLibraryMenu = 110, kDataTypesLibraryMenu = 105;
+  const QModelIndex constants = packageRow(kConstantsLibraryMenu, {u"Demo"_qs, u"Constants"_qs});
+  ASSERT_TRUE(constants.isValid());
+  const auto package = lib_->ElementAt(constants);
+  view_->setFocus();
+  Select(constants);
+  QTest::keyClick(view_, Qt::Key_X, Qt::ControlModifier);
+  const QModelIndex target = packageRow(kDataTypesLibraryMenu, {u"Demo"_qs, u"DataTypes"_qs});
+  ASSERT_TRUE(target.isValid());
+  Select(target);
+  QTest::keyClick(view_, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  QString path;
+  ASSERT_EQ(package->GetPath(&path), S_OK);
+  EXPECT_EQ(path, "/Demo/DataTypes/Constants");
+  EXPECT_TRUE(packageRow(kConstantsLibraryMenu, {u"Demo"_qs, u"DataTypes"_qs, u"Constants"_qs}).isValid());
+}
+
 TEST_F(LibraryMenuTest, PasteOnTheCategoryCopiesIntoTheDefaultPackageAndSelectsTheCopy) {
   int refused = 0;
   ASSERT_EQ(app_.Workspace().Server()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBaseTypes,

@@ -374,6 +374,24 @@ TEST_F(UiCommandsTest, NavigationOpensTheOwnerAndSelectsTheEntries) {
   EXPECT_EQ(select->GetTabInfo().kind, 0);
   EXPECT_EQ(select->GetTabInfo().view, 17);
 
+  // First and last objects of different elements: the last one's owner opens, and both are
+  // selected in it.
+  ComPtr<IElement> lastPort, lastOwner;
+  ASSERT_TRUE(SUCCEEDED(server->FindByPath("/Demo/ComponentTypes/LightControl/RpDoorState", &lastPort)) && lastPort);
+  ASSERT_TRUE(SUCCEEDED(server->FindByPath("/Demo/ComponentTypes/LightControl", &lastOwner)) && lastOwner);
+  recorder.messages.clear();
+  opened.clear();
+  ASSERT_TRUE(ExecuteNavigation(3109, {port, lastPort}, open));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], qMakePair(KeyOf(lastOwner), 8));
+  ASSERT_EQ(recorder.messages.size(), 2u);
+  EXPECT_EQ(recorder.messages[0].keys, QStringList{KeyOf(lastOwner)});
+  QStringList selected = recorder.messages[1].keys;
+  selected.sort();
+  QStringList both{KeyOf(port), KeyOf(lastPort)};
+  both.sort();
+  EXPECT_EQ(selected, both);
+
   // Show in structure highlights the entry in its owner's editor.
   recorder.messages.clear();
   ASSERT_TRUE(ExecuteNavigation(3111, {port}, open));
