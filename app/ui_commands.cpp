@@ -4,6 +4,7 @@
 
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/other_dialogs.h"
@@ -338,9 +339,27 @@ VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
   }
 }
 
+namespace {
+// The item of a data part of a component or interface (node 305), by the part's kind: a data
+// element, an inter-runnable variable or a per-instance memory; none for any other element.
+VSmartPtr<VCommandItem> DataPartCommandItem(const VSmartPtr<VDataItem>& item) {
+  switch (item->GetTypeId()) {
+    case mr::objsrv::kind::kDataElement:
+      return VSmartPtr<VCommandItem>(new VCommandItemDataElementPrototype(item));
+    case mr::objsrv::kind::kInterRunnableVariable:
+      return VSmartPtr<VCommandItem>(new VCommandItemInterRunnableVariable(item));
+    case mr::objsrv::kind::kPerInstanceMemory:
+      return VSmartPtr<VCommandItem>(new VCommandItemPerInstanceMemory(item));
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
 VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const ElementList& objects) {
   if (kind == mr::intermediate::kNodeNone)
-    return context == mr::intermediate::kContextLibraryWindow ? OnSelection({}) : nullptr;
+    return context == mr::intermediate::kContextLibraryWindow ? VSmartPtr<VCommandItem>(new VCommandItemLibraryWnd())
+                                                              : nullptr;
   VSelection selection;
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     if (!*it) continue;
@@ -363,14 +382,19 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
     case mr::intermediate::kNodePackage:
       if (selection.empty()) return nullptr;
       return VSmartPtr<VCommandItem>(new VCommandItemLibraryPackage(std::move(selection)));
+    // Items over one operation, runnable, mode group prototype or data part: the first entry only.
     case 302:
-    case 303:
-    case 304:
-    case 305:
-      // Items over one prototype, runnable or data element: the first entry only.
       if (selection.empty()) return nullptr;
-      selection.resize(1);
-      return OnSelection(std::move(selection));
+      return VSmartPtr<VCommandItem>(new VCommandItemOperationPrototype(selection.front().object));
+    case 303:
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemRunnable(selection.front().object));
+    case 304:
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemModeDeclarationGroupPrototype(selection.front().object));
+    case 305:
+      if (selection.empty()) return nullptr;
+      return DataPartCommandItem(selection.front().object);
     default:
       if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137))
         return OnLibrarySelection(std::move(selection), kind);
