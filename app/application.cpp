@@ -310,8 +310,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
         jobMode_ = true;
         Workspace().quiet = true;
       }
-      if (!OpenForJob(jobFile))
-        throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {jobFile}));
+      if (!OpenForJob(jobFile)) throw ComError(kRunFailedStart, WorkspaceNotOpenedText(Workspace(), jobFile));
       result_.jobWorkspacePath = Workspace().Path();
       project.UpdateProject(Workspace(), job == VJob::SilentUpdate);
       if (job == VJob::SilentUpdate ||
@@ -331,8 +330,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       // did not open.
       if (source.isEmpty()) throw ComError(kRunFailedStart, LoadResourceString(kIdsSaveAsArguments));
       if (!OpenForJob(source))
-        throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen),
-                                                   {QFileInfo(source).absoluteFilePath()}));
+        throw ComError(kRunFailedStart, WorkspaceNotOpenedText(Workspace(), QFileInfo(source).absoluteFilePath()));
       if (const QString refused = SchemaNameRefusal(commandLine_.schemaName); !refused.isEmpty())
         throw ComError(E_INVALIDARG, refused);
       if (!commandLine_.targetPath.isEmpty())
