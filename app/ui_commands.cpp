@@ -318,25 +318,66 @@ QString CreationCommandText(int layerCommand) {
 }
 
 VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
+  VCommandItem* item = nullptr;
   switch (nodeValue) {
+    case 100:
+    case 101:
+      item = new VCommandItemLibraryComponentTypeCat(nodeValue, 1);
+      break;
+    case 102:
+      item = new VCommandItemLibraryComponentTypeCat(nodeValue, 0);
+      break;
     case 104:
-      return VSmartPtr<VCommandItem>(new VCommandItemAppDataType4XCat(nodeValue));
+      item = new VCommandItemAppDataType4XCat(nodeValue);
+      break;
     case 105:
-      return VSmartPtr<VCommandItem>(new VCommandItemImplDataType4XCat(nodeValue));
+      item = new VCommandItemImplDataType4XCat(nodeValue);
+      break;
+    case 106:
+      item = new VCommandItemBaseTypeCat(nodeValue);
+      break;
+    case 107:
+      item = new VCommandItemUnitCat(nodeValue);
+      break;
+    case 108:
+      item = new VCommandItemCompuMethodCat(nodeValue);
+      break;
+    case 109:
+      item = new VCommandItemDataConstrCat(nodeValue);
+      break;
+    case 110:
+      item = new VCommandItemConstant4XCat(nodeValue);
+      break;
+    case 111:
+      item = new VCommandItemModeDeclarationGroupCat(nodeValue);
+      break;
     case 112:
     case 113:
-      return VSmartPtr<VCommandItem>(new VCommandItemPortInterfaceCat(nodeValue));
-    case 103:
-      return nullptr;
+      item = new VCommandItemPortInterfaceCat(nodeValue);
+      break;
+    case 114:
+      item = new VCommandItemMappingSetCat(nodeValue);
+      break;
+    case 115:
+      item = new VCommandItemLibBlueprintCat(nodeValue);
+      break;
+    case 116:
+      item = new VCommandItemLibBlueprintMappingSetCat(nodeValue);
+      break;
+    case 117:
+      item = new VCommandItemLibBlueprintPortPrototypeCat(nodeValue);
+      break;
+    case 118:
+      item = new VCommandItemSwAddrMethodCat(nodeValue);
+      break;
     case 140:
-      return VSmartPtr<VCommandItem>(new VCommandItemCheckInfo());
+    case 141:
+      item = new VCommandItemCheckInfo();
+      break;
     default:
-      // The other category nodes share the category base, which carries out the creation
-      // commands of its node.
-      if (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141)
-        return VSmartPtr<VCommandItem>(new VLibraryCategoryCommandItem(nodeValue));
-      return nullptr;
+      return nullptr;  // 103 and every value outside the category nodes
   }
+  return VSmartPtr<VCommandItem>(item);
 }
 
 namespace {

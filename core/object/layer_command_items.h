@@ -49,3 +49,39 @@ class VCommandItemLibraryWnd : public VElementCommandItem {
  public:
   VCommandItemLibraryWnd() : VElementCommandItem(VSelection{}) {}
 };
+
+// Category nodes of the library tree, one class each; every one carries out the creation,
+// find-unused, paste and select-all commands of its node (VLibraryCategoryCommandItem).
+#define MR_LIBRARY_CATEGORY_ITEM(Name)                                                         \
+  class Name : public VLibraryCategoryCommandItem {                                            \
+   public:                                                                                     \
+    explicit Name(int node) : VLibraryCategoryCommandItem(node) {}                             \
+  };
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemBaseTypeCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemUnitCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemCompuMethodCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemDataConstrCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemModeDeclarationGroupCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemMappingSetCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintMappingSetCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintPortPrototypeCat)
+MR_LIBRARY_CATEGORY_ITEM(VCommandItemSwAddrMethodCat)
+#undef MR_LIBRARY_CATEGORY_ITEM
+
+// Constants: its member (0 at construction) is the constant kind a later step chooses.
+class VCommandItemConstant4XCat : public VLibraryCategoryCommandItem {
+ public:
+  explicit VCommandItemConstant4XCat(int node) : VLibraryCategoryCommandItem(node) {}
+  int constantKind = 0;
+};
+
+// Component types: the application and composition nodes (all kinds 1) and the ECU node (0).
+class VCommandItemLibraryComponentTypeCat : public VLibraryCategoryCommandItem {
+ public:
+  VCommandItemLibraryComponentTypeCat(int node, int allKinds) : VLibraryCategoryCommandItem(node), allKinds_(allKinds) {}
+  int AllKinds() const { return allKinds_; }
+
+ private:
+  int allKinds_;
+};

@@ -2,6 +2,7 @@
 // tree node and command get, over which selection, on the demo workspace.
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "app/application.h"
@@ -86,6 +87,48 @@ std::vector<ComPtr<IElement>> ElementsOfKindUiCommandItems(VMerovanPNTApp& app, 
     if (SUCCEEDED(all->GetItem(i, &e)) && e) out.push_back(e);
   }
   return out;
+}
+
+template <class T>
+bool IsCategoryItem(int node) {
+  VSmartPtr<VCommandItem> item = CreateCategoryCommandItem(node);
+  const auto* category = dynamic_cast<T*>(item.Get());
+  // Every category item but the check results carries out its own node's commands.
+  return category && (std::is_same_v<T, VCommandItemCheckInfo> || category->Node() == node);
+}
+
+TEST_F(UiCommandItemsTest, EachCategoryNodeGetsTheItemOfItsCategory) {
+  struct Case {
+    int node;
+    bool (*is)(int);
+  } cases[] = {
+      {100, IsCategoryItem<VCommandItemLibraryComponentTypeCat>},
+      {102, IsCategoryItem<VCommandItemLibraryComponentTypeCat>},
+      {104, IsCategoryItem<VCommandItemAppDataType4XCat>},
+      {105, IsCategoryItem<VCommandItemImplDataType4XCat>},
+      {106, IsCategoryItem<VCommandItemBaseTypeCat>},
+      {107, IsCategoryItem<VCommandItemUnitCat>},
+      {108, IsCategoryItem<VCommandItemCompuMethodCat>},
+      {109, IsCategoryItem<VCommandItemDataConstrCat>},
+      {110, IsCategoryItem<VCommandItemConstant4XCat>},
+      {111, IsCategoryItem<VCommandItemModeDeclarationGroupCat>},
+      {113, IsCategoryItem<VCommandItemPortInterfaceCat>},
+      {114, IsCategoryItem<VCommandItemMappingSetCat>},
+      {115, IsCategoryItem<VCommandItemLibBlueprintCat>},
+      {116, IsCategoryItem<VCommandItemLibBlueprintMappingSetCat>},
+      {117, IsCategoryItem<VCommandItemLibBlueprintPortPrototypeCat>},
+      {118, IsCategoryItem<VCommandItemSwAddrMethodCat>},
+      {140, IsCategoryItem<VCommandItemCheckInfo>},
+      {141, IsCategoryItem<VCommandItemCheckInfo>},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.is(c.node)) << c.node;
+  // The application node takes every component kind, the ECU node its own only.
+  auto allKinds = [](int node) {
+    VSmartPtr<VCommandItem> item = CreateCategoryCommandItem(node);
+    return dynamic_cast<VCommandItemLibraryComponentTypeCat*>(item.Get())->AllKinds();
+  };
+  EXPECT_EQ(allKinds(101), 1);
+  EXPECT_EQ(allKinds(102), 0);
 }
 
 TEST_F(UiCommandItemsTest, PartItemsTakeTheFirstEntryAndDataPartsTheirKindsItem) {
