@@ -315,7 +315,11 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       project.UpdateProject(Workspace(), job == VJob::SilentUpdate);
       if (job == VJob::SilentUpdate ||
           AppMessageBox(LoadResourceString(kIdsUpdateSaveQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        doc_->DoSave(doc_->GetPathName());
+        // A save that fails ends the job with its cause, whatever an earlier save reported.
+        if (!doc_->DoSave(doc_->GetPathName())) {
+          result_.runCode = kRunUpdateNotSaved;
+          throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));
+        }
         doc_->SaveModified();
         if (mainWindow_) QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
       }

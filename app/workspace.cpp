@@ -364,6 +364,7 @@ int VWorkspace::CloseWorkspace() {
 
 int VWorkspace::CloseWorkspace(bool save) {
   // An automated close saves or discards as asked and never waits on a question.
+  lastFailure_.clear();
   if (!open_) return 1;
   if (closeEditors && !closeEditors()) return 0;
   if (!SaveBeforeClose(false, save)) return 0;
