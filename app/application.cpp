@@ -321,13 +321,16 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
         jobMode_ = true;
         Workspace().quiet = true;
       }
-      if (!OpenForJob(jobFile))
-        throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {jobFile}));
+      if (!OpenForJob(jobFile)) throw ComError(kRunFailedStart, WorkspaceNotOpenedText(Workspace(), jobFile));
       result_.jobWorkspacePath = Workspace().Path();
       project.UpdateProject(Workspace(), job == VJob::SilentUpdate);
       if (job == VJob::SilentUpdate ||
           AppMessageBox(LoadResourceString(kIdsUpdateSaveQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        doc_->DoSave(doc_->GetPathName());
+        // A save that fails ends the job with its cause, whatever an earlier save reported.
+        if (!doc_->DoSave(doc_->GetPathName())) {
+          result_.runCode = kRunUpdateNotSaved;
+          throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));
+        }
         doc_->SaveModified();
         if (mainWindow_) QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
       }
@@ -342,8 +345,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       // did not open.
       if (source.isEmpty()) throw ComError(kRunFailedStart, LoadResourceString(kIdsSaveAsArguments));
       if (!OpenForJob(source))
-        throw ComError(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen),
-                                                   {QFileInfo(source).absoluteFilePath()}));
+        throw ComError(kRunFailedStart, WorkspaceNotOpenedText(Workspace(), QFileInfo(source).absoluteFilePath()));
       if (const QString refused = SchemaNameRefusal(commandLine_.schemaName); !refused.isEmpty())
         throw ComError(E_INVALIDARG, refused);
       if (!commandLine_.targetPath.isEmpty())

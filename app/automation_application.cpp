@@ -31,14 +31,13 @@ constexpr char kErrorSource[] = "MerovanPNT30.Application";
 constexpr HRESULT kNoWorkspaceOpen = HRESULT(0xC0D00008);
 constexpr HRESULT kWorkspaceModified = HRESULT(0xC0D0000B);
 constexpr HRESULT kServerBusy = HRESULT(0x8001010A);
-constexpr char16_t kSaveFailedText[] = u"The workspace could not be saved.";
-
-VAutomationAnswer SaveFailed() {
-  return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kSaveFailedText));
+// Both say what the open or save reported: a missing file, a file that does not read, a full disk.
+VAutomationAnswer SaveFailed(const VWorkspace& w) {
+  return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
 }
 
-VAutomationAnswer NotOpened(const QString& path) {
-  return VAutomationAnswer::Failed(kRunFailedStart, FormatText(LoadResourceString(kIdsUpdateNotOpen), {path}));
+VAutomationAnswer NotOpened(const VWorkspace& w, const QString& path) {
+  return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(w, path));
 }
 
 }  // namespace
@@ -86,7 +85,7 @@ void VApplication::OpenWorkspace(const QString& bstrWspFile) {
     // A failed opening is the caller's to know, not a success.
     if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
         !app_.OpenDocumentFile(bstrWspFile, false))
-      return NotOpened(bstrWspFile);
+      return NotOpened(app_.Workspace(), bstrWspFile);
     if (auto* window = app_.MainWindow()) {
       window->ShowWindow(1);
       window->activateWindow();
@@ -159,13 +158,13 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
         }
       }
     } closeOpened{w, openedHere};
-    if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return NotOpened(bstrWspFile);
+    if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return NotOpened(app_.Workspace(), bstrWspFile);
     if (const QString refused = SchemaNameRefusal(bstrFormat); !refused.isEmpty())
       return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     if (!bstrSaveFileAs.isEmpty())
       if (const QString refused = RefusedJobTarget(bstrSaveFileAs, w.Path()); !refused.isEmpty())
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);
-    if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true)) return SaveFailed();
+    if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true)) return SaveFailed(w);
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer();
   });
@@ -185,7 +184,7 @@ void VApplication::CloseWorkspace(bool bSave) {
     VAutomationCallScope scope(w);
     // The caller said what becomes of the changes: no question, and the
     // save-on-close mode of the user's own closes stays as it is.
-    if (!w.CloseWorkspace(bSave)) return SaveFailed();
+    if (!w.CloseWorkspace(bSave)) return SaveFailed(w);
     return VAutomationAnswer();
   });
 }
@@ -218,7 +217,7 @@ void VApplication::SaveOpenWorkspace() {
   Answer<void>(true, [this] {
     VWorkspace& w = app_.Workspace();
     VAutomationCallScope scope(w);
-    if (!w.IsOpen() || !w.SaveWorkspace()) return SaveFailed();
+    if (!w.IsOpen() || !w.SaveWorkspace()) return SaveFailed(w);
     return VAutomationAnswer();
   });
 }

@@ -289,6 +289,11 @@ bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const
   }
   mr::imex::ImExServer imex;
   imex.SetObjectServer(model);
+  // The project's files keep their packages ("Import from File"); the map goes along all the same.
+  VWorkspaceOptions options;
+  options.Load(server);
+  options.HandDefaultPackages(server, imex);
+  imex.SetUseDefaultPackages(false);
   imex.SetExistingElements(settings.existing);
   imex.SetLockImportedElements(settings.lock);
   imex.SetOutputLine([&project](const QString& text, int) { project.OnOutputLine(text + u'\n'); });
@@ -433,7 +438,7 @@ void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool sile
     if (count == 0) {
       // A workspace without ECU projects gets the project's, as a new workspace would.
       MakeEcuProject(*this, model, workspace.Path());
-      if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed);
+      if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed, WorkspaceNotSavedText(workspace));
       return;
     }
     CheckServer(all->GetItem(1, &ecu));
@@ -473,7 +478,7 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   if (workspace.IsOpen() && workspace.Server() && workspace.Path().compare(target, Qt::CaseInsensitive) == 0) {
     OnOutputLine(u"Adding the ECU project to the workspace "_qs + target + u'\n');
     MakeEcuProject(*this, workspace.Server(), target);
-    if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed);
+    if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed, WorkspaceNotSavedText(workspace));
     OnOutputLine(u"Saved workspace "_qs + target + u'\n');
     return;
   }

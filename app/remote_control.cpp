@@ -51,7 +51,6 @@ void BroadcastCommand(VIMessage* message) {
 constexpr char kRemoteControlErrorSource[] = "MerovanPNT30.AppRemoteControl";
 constexpr HRESULT kUnknownConfigurator = HRESULT(0x80004003);  // E_POINTER: not one of ours
 constexpr int kMaxConfigurators = 1000;
-constexpr char16_t kRemoteSaveFailedText[] = u"The workspace could not be saved.";
 
 // Automation element kinds (t_BOType), editors (t_EditorType) and editor views
 // (t_EditorView) the remote control serves. The editor types are the program's
@@ -219,8 +218,7 @@ void VAppRemoteControl::OpenWorkspace(const QString& bstrWspFile) {
     if (auto* window = app_.MainWindow()) window->ShowWindow(1);
     if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
         !app_.OpenDocumentFile(bstrWspFile, false))
-      return VAutomationAnswer::Failed(kRunFailedStart,
-                                       FormatText(LoadResourceString(kIdsUpdateNotOpen), {bstrWspFile}));
+      return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(app_.Workspace(), bstrWspFile));
     return VAutomationAnswer();
   });
 }
@@ -231,7 +229,7 @@ bool VAppRemoteControl::SaveWorkspace(const QString& bstrWspFile) {
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseSensitive)) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
     if (!app_.SaveWorkspace(false) || w.IsModified())
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
+      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
     return VAutomationAnswer::Done(true);
   });
 }
@@ -252,7 +250,7 @@ bool VAppRemoteControl::SaveWorkspaceAs(const QString& bstrWspFile, const QStrin
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     // The failure is the caller's to know, not a message box nobody may see.
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
+      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer::Done(true);
   });
@@ -268,7 +266,7 @@ bool VAppRemoteControl::CloseWorkspace(const QString& bstrWspFile, bool bSave) {
     // The caller said what becomes of the changes: saved or discarded, never
     // asked.
     if (!w.CloseWorkspace(bSave))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, QString::fromUtf16(kRemoteSaveFailedText));
+      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
     return VAutomationAnswer::Done(!w.IsOpen());
   });
 }
@@ -511,6 +509,9 @@ void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
             E_INVALIDARG, QStringLiteral("%1 is no import mode preset.").arg(settings->ImportModePreset()));
     }
     imex.SetExistingElements(existing);
+    // The workspace's own "Package Import" choice, with its default packages.
+    w.Options().HandDefaultPackages(model, imex);
+    imex.SetUseDefaultPackages(w.Options().UsesDefaultPackagesOnImport());
     imex.SetOverwriteUuids(settings->OverwriteUuids());
     imex.SetMatchUuids(!settings->DisableUuidUsage());
     imex.SetLockImportedElements(settings->LockCreatedObjects());

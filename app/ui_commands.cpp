@@ -4,6 +4,7 @@
 
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/other_dialogs.h"
@@ -317,30 +318,89 @@ QString CreationCommandText(int layerCommand) {
 }
 
 VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
+  VCommandItem* item = nullptr;
   switch (nodeValue) {
+    case 100:
+    case 101:
+      item = new VCommandItemLibraryComponentTypeCat(nodeValue, 1);
+      break;
+    case 102:
+      item = new VCommandItemLibraryComponentTypeCat(nodeValue, 0);
+      break;
     case 104:
-      return VSmartPtr<VCommandItem>(new VCommandItemAppDataType4XCat(nodeValue));
+      item = new VCommandItemAppDataType4XCat(nodeValue);
+      break;
     case 105:
-      return VSmartPtr<VCommandItem>(new VCommandItemImplDataType4XCat(nodeValue));
+      item = new VCommandItemImplDataType4XCat(nodeValue);
+      break;
+    case 106:
+      item = new VCommandItemBaseTypeCat(nodeValue);
+      break;
+    case 107:
+      item = new VCommandItemUnitCat(nodeValue);
+      break;
+    case 108:
+      item = new VCommandItemCompuMethodCat(nodeValue);
+      break;
+    case 109:
+      item = new VCommandItemDataConstrCat(nodeValue);
+      break;
+    case 110:
+      item = new VCommandItemConstant4XCat(nodeValue);
+      break;
+    case 111:
+      item = new VCommandItemModeDeclarationGroupCat(nodeValue);
+      break;
     case 112:
     case 113:
-      return VSmartPtr<VCommandItem>(new VCommandItemPortInterfaceCat(nodeValue));
-    case 103:
-      return nullptr;
+      item = new VCommandItemPortInterfaceCat(nodeValue);
+      break;
+    case 114:
+      item = new VCommandItemMappingSetCat(nodeValue);
+      break;
+    case 115:
+      item = new VCommandItemLibBlueprintCat(nodeValue);
+      break;
+    case 116:
+      item = new VCommandItemLibBlueprintMappingSetCat(nodeValue);
+      break;
+    case 117:
+      item = new VCommandItemLibBlueprintPortPrototypeCat(nodeValue);
+      break;
+    case 118:
+      item = new VCommandItemSwAddrMethodCat(nodeValue);
+      break;
     case 140:
-      return VSmartPtr<VCommandItem>(new VCommandItemCheckInfo());
+    case 141:
+      item = new VCommandItemCheckInfo();
+      break;
     default:
-      // The other category nodes share the category base, which carries out the creation
-      // commands of its node.
-      if (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141)
-        return VSmartPtr<VCommandItem>(new VLibraryCategoryCommandItem(nodeValue));
+      return nullptr;  // 103 and every value outside the category nodes
+  }
+  return VSmartPtr<VCommandItem>(item);
+}
+
+namespace {
+// The item of a data part of a component or interface (node 305), by the part's kind: a data
+// element, an inter-runnable variable or a per-instance memory; none for any other element.
+VSmartPtr<VCommandItem> DataPartCommandItem(const VSmartPtr<VDataItem>& item) {
+  switch (item->GetTypeId()) {
+    case mr::objsrv::kind::kDataElement:
+      return VSmartPtr<VCommandItem>(new VCommandItemDataElementPrototype(item));
+    case mr::objsrv::kind::kInterRunnableVariable:
+      return VSmartPtr<VCommandItem>(new VCommandItemInterRunnableVariable(item));
+    case mr::objsrv::kind::kPerInstanceMemory:
+      return VSmartPtr<VCommandItem>(new VCommandItemPerInstanceMemory(item));
+    default:
       return nullptr;
   }
 }
+}  // namespace
 
 VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const ElementList& objects) {
   if (kind == mr::intermediate::kNodeNone)
-    return context == mr::intermediate::kContextLibraryWindow ? OnSelection({}) : nullptr;
+    return context == mr::intermediate::kContextLibraryWindow ? VSmartPtr<VCommandItem>(new VCommandItemLibraryWnd())
+                                                              : nullptr;
   VSelection selection;
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     if (!*it) continue;
@@ -363,14 +423,19 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
     case mr::intermediate::kNodePackage:
       if (selection.empty()) return nullptr;
       return VSmartPtr<VCommandItem>(new VCommandItemLibraryPackage(std::move(selection)));
+    // Items over one operation, runnable, mode group prototype or data part: the first entry only.
     case 302:
-    case 303:
-    case 304:
-    case 305:
-      // Items over one prototype, runnable or data element: the first entry only.
       if (selection.empty()) return nullptr;
-      selection.resize(1);
-      return OnSelection(std::move(selection));
+      return VSmartPtr<VCommandItem>(new VCommandItemOperationPrototype(selection.front().object));
+    case 303:
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemRunnable(selection.front().object));
+    case 304:
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemModeDeclarationGroupPrototype(selection.front().object));
+    case 305:
+      if (selection.empty()) return nullptr;
+      return DataPartCommandItem(selection.front().object);
     default:
       if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137))
         return OnLibrarySelection(std::move(selection), kind);

@@ -24,6 +24,7 @@
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
@@ -151,6 +152,7 @@ int VWorkspace::GetAccessState() const {
 }
 
 void VWorkspace::ReportText(const QString& text) {
+  lastFailure_ = text.trimmed();
   WriteOutputMessage(1, text.endsWith(u'\n') ? text : text + u'\n');
   if (!quiet) ShowErrorText(text);
 }
@@ -175,6 +177,12 @@ void VWorkspace::ReportOpenError(HRESULT hr, const QString& description, const Q
     case std::uint32_t(kSilentError2):
       return;
     case std::uint32_t(kWorkspaceFileNotFound):
+      // Something is there but it is no file to read (a folder, a pipe, a loop of links): the
+      // server's description says what, "cannot find" would not be true.
+      if (!description.isEmpty() && mr::imex::StatPath(path) != mr::imex::PathKind::Missing) {
+        ReportMessage(kIdsOpenFailedKept, {path, description});
+        return;
+      }
       ReportMessage(kIdsFileNotFound, {path});
       return;
     case std::uint32_t(kStgPathNotFound):
@@ -212,6 +220,7 @@ HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path) 
 }
 
 int VWorkspace::OpenWorkspaceFile(const QString& requested) {
+  lastFailure_.clear();
   const QString path = QFileInfo(requested).absoluteFilePath();
   if (QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0) {
     ReportMessage(kIdsWrongWorkspaceType, {path});
@@ -284,6 +293,7 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
 }
 
 bool VWorkspace::SaveBeforeClose(bool ask, bool save) {
+  lastFailure_.clear();
   if (!IsModified()) {
     if (onSaved) onSaved(path_, false);
     return true;
@@ -354,6 +364,7 @@ int VWorkspace::CloseWorkspace() {
 
 int VWorkspace::CloseWorkspace(bool save) {
   // An automated close saves or discards as asked and never waits on a question.
+  lastFailure_.clear();
   if (!open_) return 1;
   if (closeEditors && !closeEditors()) return 0;
   if (!SaveBeforeClose(false, save)) return 0;
@@ -363,6 +374,7 @@ int VWorkspace::CloseWorkspace(bool save) {
 }
 
 int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool rethrow) {
+  lastFailure_.clear();
   if (!open_ || !server_) {
     SetBusy(false);
     return 0;
@@ -633,6 +645,9 @@ bool VWorkspace::ReloadExternalFiles(mr::objsrv::IElement* element, const VFileC
   mr::imex::ImExServer imex;
   imex.SetObjectServer(model);
   imex.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
+  // A reload puts the files' elements back where the files have them ("Import from File").
+  options_.HandDefaultPackages(server_.Get(), imex);
+  imex.SetUseDefaultPackages(false);
   const HRESULT hr = imex.Import(files);
   if (FAILED(hr)) return false;
   AcceptExternalFileState(element);
@@ -686,4 +701,19 @@ void VWorkspace::AcceptExternalFileState(mr::objsrv::IElement* element) {
   QString key;
   if (!element || FAILED(element->GetKey(&key))) return;
   watcher_->AcceptFiles(key);
+}
+
+namespace {
+QString WithFailureOf(const VWorkspace& workspace, QString text) {
+  if (!workspace.LastFailure().isEmpty()) text += u'\n' + workspace.LastFailure();
+  return text;
+}
+}  // namespace
+
+QString WorkspaceNotOpenedText(const VWorkspace& workspace, const QString& path) {
+  return WithFailureOf(workspace, FormatText(LoadResourceString(kIdsUpdateNotOpen), {path}));
+}
+
+QString WorkspaceNotSavedText(const VWorkspace& workspace) {
+  return WithFailureOf(workspace, QStringLiteral("The workspace could not be saved."));
 }

@@ -145,6 +145,10 @@ class VWorkspace {
   void ReportText(const QString& text);
   void ReportMessage(int stringId, std::initializer_list<FormatArg> args = {});
   void ReportComError(const mr::com::ComError& error);
+  // What the last failed open or save reported (empty after a success): automation callers and
+  // jobs pass it on, so that they say why, not only that, a workspace did not open or save.
+  const QString& LastFailure() const { return lastFailure_; }
+  void ForgetLastFailure() { lastFailure_.clear(); }
 
  private:
   // The save question and the save of the open workspace; false when the close must not go on.
@@ -156,6 +160,7 @@ class VWorkspace {
   void ReportOpenError(HRESULT hr, const QString& description, const QString& path);
 
   VWorkspaceOptions options_;
+  QString lastFailure_;
   mr::com::ComPtr<mr::objsrv::IModel> server_;
   mr::com::ComPtr<VAppOutputLog> log_;
   mr::com::Cookie logCookie_ = 0;
@@ -187,3 +192,9 @@ class VWspWriteAccess {
   VWorkspaceOptions options_;
   mr::com::ComPtr<mr::objsrv::IModel> server_;
 };
+
+// "Unable to update ECU-Project <path> ... Workspace is not open." followed by what the open
+// reported, and "The workspace could not be saved." followed by what the save reported.
+QString WorkspaceNotOpenedText(const VWorkspace& workspace, const QString& path);
+QString WorkspaceNotSavedText(const VWorkspace& workspace);
+

@@ -127,6 +127,7 @@ bool VWspDoc::OpenDocumentFile(const QString& requested, bool addToRecent) {
 
 bool VWspDoc::OpenWorkspaceDocument(const QString& path, bool, bool viaProjectAssistant) {
   if (path.isEmpty()) return false;
+  workspace_->ForgetLastFailure();
   VWaitCursor wait;
   QString workspacePath = path;
   if (viaProjectAssistant) {

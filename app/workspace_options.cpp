@@ -1,6 +1,8 @@
 #include "app/workspace_options.h"
 
 #include "core/constants/workspace_option_keys.h"
+#include "platform/com/comptr.h"
+#include "platform/imex/imex_server.h"
 #include "platform/objsrv/interfaces.h"
 
 namespace {
@@ -30,7 +32,48 @@ const QString* FallbackOf(const QString& key) {
   return nullptr;
 }
 
+// Where the default-package map holds each kind's package: (model type id, sub-key).
+struct DefaultPackageMapKey {
+  const QString* key;
+  int modelType;
+  int subKey;
+};
+const DefaultPackageMapKey kDefaultPackageMapKeys[] = {
+    {&kOptDefaultPackageDataTypes, 62, -1},
+    {&kOptDefaultPackageConstants, 63, -1},
+    {&kOptDefaultPackagePortInterfaces, 70, -1},
+    {&kOptDefaultPackageComponentTypes, 72, -1},
+    {&kOptDefaultPackageModeDeclarationGroups, 210, -1},
+    {&kOptDefaultPackageBaseTypes, 247, -1},
+    {&kOptDefaultPackageUnits, 248, -1},
+    {&kOptDefaultPackageCompuMethods, 249, -1},
+    {&kOptDefaultPackageDataConstrs, 263, -1},
+    {&kOptDefaultPackageDataTypeMappingSets, 264, -1},
+    {&kOptDefaultPackageEndToEndProtections, 238, -1},
+    {&kOptDefaultPackageECUCompositions, 167, 167},
+    {&kOptDefaultPackageECUCompositionTypes, 167, -1},
+    {&kOptDefaultPackageECUProjects, 106, -1},
+    {&kOptDefaultPackageBlueprints, 277, -1},
+    {&kOptDefaultPackageBlueprintMappingSets, 278, -1},
+    {&kOptDefaultPackageSwAddrMethods, 344, -1},
+};
+
 }  // namespace
+
+void VWorkspaceOptions::HandDefaultPackages(mr::objsrv::IModel* server, mr::imex::ImExServer& imex) const {
+  imex.ClearDefaultPackages();
+  if (!server) return;
+  for (const DefaultPackageMapKey& k : kDefaultPackageMapKeys) {
+    QString path = values_.value(*k.key);
+    if (path.isEmpty()) continue;
+    if (!path.startsWith(u'/')) path.prepend(u'/');
+    mr::com::ComPtr<mr::objsrv::IElement> package;
+    if (FAILED(server->FindByPath(path, &package)) || !package || !package.As<mr::objsrv::IPackage>()) continue;
+    imex.SetDefaultPackage(k.modelType, k.subKey, package.Get());
+  }
+}
+
+bool VWorkspaceOptions::UsesDefaultPackagesOnImport() const { return !Flag(kOptPackageImportAR4); }
 
 bool& VWorkspaceOptions::ImportSettingsChanged() {
   static bool changed = false;

@@ -11,6 +11,9 @@
 namespace mr::objsrv {
 class IModel;
 }
+namespace mr::imex {
+class ImExServer;
+}
 
 class VWorkspaceOptions {
  public:
@@ -30,6 +33,13 @@ class VWorkspaceOptions {
   // Process-wide: set when a workspace opens and when the workspace settings change the import
   // settings; the next XML import dialog then starts from the stored options and clears it.
   static bool& ImportSettingsChanged();
+
+  // Hands the import/export server the default-package map: for each default package kind
+  // whose path names a package of the workspace, (model type id, sub-key) and that package;
+  // the other kinds are cleared. Every import gets it before it runs.
+  void HandDefaultPackages(mr::objsrv::IModel* server, mr::imex::ImExServer& imex) const;
+  // "Package Import" of the import settings: 0 "Use Default Packages", 1 "Import from File".
+  bool UsesDefaultPackagesOnImport() const;
 
   // The workspace's model path (the folder its files are resolved against).
   QString modelPath;

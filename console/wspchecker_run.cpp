@@ -1,5 +1,10 @@
 #include "console/wspchecker_run.h"
 
+#include <sys/statvfs.h>
+
+#include <QFile>
+#include <QFileInfo>
+
 #include <memory>
 
 #include "console/check_report.h"
@@ -58,6 +63,18 @@ class CheckerRunner final : public IDeleteNotification {
   // False when the save fails: that is an error whatever the check found.
   bool Save() {
     if (!job_.save || !saveAllowed_ || !server_.model) return true;
+    // Nothing can be written on read-only media: said so, never "successfully saved".
+    QString workspace;
+    struct statvfs media {};
+    if (SUCCEEDED(server_.model->GetWorkspacePath(&workspace)) && !workspace.isEmpty() &&
+        ::statvfs(QFile::encodeName(QFileInfo(workspace).absolutePath()).constData(), &media) == 0 &&
+        (media.f_flag & ST_RDONLY)) {
+      gen_.PrintBanner();
+      ReportError(MR_E_FILE_WRITE, QStringLiteral("The workspace %1 is on read-only media: nothing was saved. Save it "
+                                                  "as a copy elsewhere.")
+                                       .arg(workspace));
+      return false;
+    }
     server_.model->SetAccessState(0, -1);
     server_.model->SetAccessState(2, -1);
     const HRESULT hr = server_.model->Save();

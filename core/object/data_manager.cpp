@@ -398,6 +398,17 @@ bool VDataManager::ListChildren(VModelCollection* collection, VDataItemSet& set)
   return true;
 }
 
+bool VDataManager::CollectEcuProjects(VDataItemSet& set, bool) {
+  if (!model_) return false;
+  set.clear();
+  ReadAccess guard(model_);
+  mr::com::ComPtr<VModelCollection> projects;
+  mr::com::ThrowIfFailed(model_->GetElementsOfKind(mr::objsrv::kind::kEcuProject, &projects));
+  if (!projects) mr::com::ThrowIfFailed(E_POINTER);
+  for (const auto& e : vmodel::Items(projects.Get())) set.insert(VSmartPtr<VDataItem>(new VECUProjectDataItem(e.Get())));
+  return true;
+}
+
 // Clipboard and drag and drop.
 
 namespace {

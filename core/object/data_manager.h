@@ -67,6 +67,9 @@ class VDataManager {
                                      const VCreateArguments& arguments = {});
   bool ListComponentPrototypes(VModelCollection* collection, VDataItemSet& set);
   bool ListChildren(VModelCollection* collection, VDataItemSet& set);
+  // Every ECU project of the workspace, as ECU project items; false without a workspace. The
+  // object server answers with one listing, so the fast flag changes nothing here.
+  bool CollectEcuProjects(VDataItemSet& set, bool fast);
 
   // Clipboard and drag and drop.
   // operation: 0 cut, 1 copy, 2 drag (VDndOperation). The readers answer it as the source flag;

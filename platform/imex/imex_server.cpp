@@ -264,6 +264,44 @@ HRESULT ImExServer::ExamineFile(const QString& path, FileInfo* out) const {
   return S_OK;
 }
 
+void ImExServer::SetDefaultPackage(int modelType, int subKey, mr::objsrv::IElement* package) {
+  QString path;
+  if (!package || FAILED(package->GetPath(&path)) || path.isEmpty()) {
+    defaultPackages_.erase({modelType, subKey});
+    return;
+  }
+  defaultPackages_[{modelType, subKey}] = path;
+}
+
+HRESULT ImExServer::MoveIntoDefaultPackages() {
+  for (QString& p : imported_) {
+    ComPtr<mr::objsrv::IElement> e;
+    if (FAILED(model_->FindByPath(p, &e)) || !e) continue;
+    int kind = 0;
+    e->GetModelTypeId(&kind);
+    const auto entry = defaultPackages_.find({kind, -1});
+    if (entry == defaultPackages_.end()) continue;
+    ComPtr<mr::objsrv::IPackageableElement> pe = e.As<mr::objsrv::IPackageableElement>();
+    VARIANT_BOOL isPackage = VARIANT_FALSE;
+    if (!pe || (pe->GetIsPackage(&isPackage), isPackage == VARIANT_TRUE)) continue;
+    ComPtr<mr::objsrv::IElement> package;
+    if (FAILED(model_->FindByPath(entry->second, &package)) || !package) continue;
+    const qsizetype cut = p.lastIndexOf(u'/');
+    if (cut <= 0 || p.left(cut) == entry->second) continue;
+    QString name;
+    e->GetShortName(&name);
+    if (model_->CheckName(kind, name, package.Get(), e.Get()) != S_OK) {
+      mr::com::ClearErrorInfo();
+      if (output_)
+        output_(QStringLiteral("%1 stays in its file's package: %2 holds an element of that name.").arg(p, entry->second), 0);
+      continue;
+    }
+    if (HRESULT hr = model_->MoveInto(e.Get(), package.Get()); FAILED(hr)) return hr;
+    p = entry->second + u'/' + name;
+  }
+  return S_OK;
+}
+
 HRESULT ImExServer::Import(const QStringList& paths) {
   imported_.clear();
   if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
@@ -354,6 +392,11 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
   // The model holds the same trees now; it takes them as read, these are not.
   for (DocTree* t : changed) t->SetModified(true);
+  if (useDefaultPackages_ && !defaultPackages_.empty())
+    if (HRESULT hr = MoveIntoDefaultPackages(); FAILED(hr)) {
+      imported_.clear();
+      return hr;
+    }
   if (lockImported_)
     for (const QString& p : imported_) {
       ComPtr<mr::objsrv::IElement> e;

@@ -6,12 +6,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "platform/com/hresult.h"
 
 namespace mr::objsrv {
 class Model;
 class ICollection;
+class IElement;
 }  // namespace mr::objsrv
 
 namespace mr::imex {
@@ -68,6 +71,14 @@ class ImExServer {
   // element (moved or renamed since): it is refused, kept or replaced as one of the same path.
   // Off (the default): elements are told apart by their paths only.
   void SetMatchUuids(bool match) { matchUuids_ = match; }
+  // The workspace's default package for the elements of a model type (sub-key -1: every
+  // element of the type). Null clears the entry. The caller hands the whole map at every use.
+  void SetDefaultPackage(int modelType, int subKey, mr::objsrv::IElement* package);
+  void ClearDefaultPackages() { defaultPackages_.clear(); }
+  // "Use Default Packages": an imported element of a type with a default package is moved into
+  // that package (references follow), unless an element of its name is there already; then it
+  // stays where its file put it and the output says so. Off ("Import from File"), the default.
+  void SetUseDefaultPackages(bool use) { useDefaultPackages_ = use; }
 
   // Reads every file; when all read and the model holds none of their elements (or the mode
   // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
@@ -92,7 +103,11 @@ class ImExServer {
   bool lockImported_ = false;
   bool overwriteUuids_ = false;
   bool matchUuids_ = false;
+  bool useDefaultPackages_ = false;
+  std::map<std::pair<int, int>, QString> defaultPackages_;  // (model type, sub-key) -> package path
   QStringList imported_;
+
+  HRESULT MoveIntoDefaultPackages();
 };
 
 }  // namespace mr::imex

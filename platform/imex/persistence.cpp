@@ -187,7 +187,14 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
     newPaths[static_cast<std::size_t>(i)] = target;
     const bool exists = QFileInfo::exists(target);
-    if (model.DocumentReadOnly(i) && !moving) continue;
+    if (model.DocumentReadOnly(i) && !moving) {
+      // Changes to a file that cannot be written are never dropped while the save says it saved.
+      if (model.DocumentModified(i))
+        return Fail(MR_E_FILE_WRITE, QStringLiteral("%1 is read-only: the changes to it cannot be saved. Nothing was "
+                                                    "written; save the workspace as a copy elsewhere.")
+                                         .arg(QFileInfo(old).absoluteFilePath()));
+      continue;
+    }
     if (convert || model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath())
       writes.emplace_back(target, i);
     if (!listed.contains(QFileInfo(old).absoluteFilePath())) {

@@ -6,6 +6,8 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -149,6 +151,11 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
 TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
   DemoCopy demo;
   const QString missing = demo.Path(QStringLiteral("Missing.mcf"));
+  const QString folder = demo.Path(QStringLiteral("Folder.mcf"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString loop = demo.Path(QStringLiteral("Loop.mcf"));
+  ASSERT_TRUE(QFile::link(demo.Path(QStringLiteral("Loop2.mcf")), loop));
+  ASSERT_TRUE(QFile::link(loop, demo.Path(QStringLiteral("Loop2.mcf"))));
   struct Case {
     const char* call;
     std::function<QDBusPendingCall()> run;
@@ -157,9 +164,22 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
     QString message;  // the whole message, or its start when it ends with ": "
   };
   const std::vector<Case> cases = {
+      // A failed open says why after its own text.
       {"OpenWorkspace of a missing file", [&] { return app_->OpenWorkspace(missing); },
        "MerovanPNT30.Error.HResult", 0xC0500001u,
-       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.").arg(missing)},
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nThe system cannot find the "
+                      "file %1.")
+           .arg(missing)},
+      {"OpenWorkspace of a loop of links", [&] { return app_->OpenWorkspace(loop); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nThe workspace %1 was not "
+                      "opened:\nThe workspace file %1 cannot be opened: it is a loop of symbolic links.")
+           .arg(loop)},
+      {"OpenWorkspace of a folder", [&] { return app_->OpenWorkspace(folder); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nThe workspace %1 was not "
+                      "opened:\nThe workspace file %1 cannot be opened: it is a folder.")
+           .arg(folder)},
       {"SaveWorkspaceAs in a refused schema",
        [&] { return app_->SaveWorkspaceAs(demo.Mcf(), demo.Path(QStringLiteral("Old.mcf")), QStringLiteral("MCF_AUTOSAR_212")); },
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u,
@@ -168,7 +188,9 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
       {"SaveWorkspaceAs of a missing workspace",
        [&] { return app_->SaveWorkspaceAs(missing, demo.Path(QStringLiteral("Copy.mcf")), QString()); },
        "MerovanPNT30.Error.HResult", 0xC0500001u,
-       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.").arg(missing)},
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nThe system cannot find the "
+                      "file %1.")
+           .arg(missing)},
       {"NewWorkspace", [&] { return app_->NewWorkspace(demo.Path(QStringLiteral("New.mcf"))); },
        "org.freedesktop.DBus.Error.NotSupported", 0x80004001u, u"0x80004001: "_qs},
       {"SaveOpenWorkspace without a workspace", [&] { return access_->SaveOpenWorkspace(); },

@@ -2,10 +2,16 @@
 // tree node and command get, over which selection, on the demo workspace.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <vector>
+
 #include "app/application.h"
 #include "app/ui_commands.h"
 #include "app_fixture.h"
 #include "core/object/command_item.h"
+#include "core/object/data_manager.h"
+#include "core/object/layer_command_items.h"
+#include "platform/objsrv/roles.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 
@@ -68,6 +74,108 @@ TEST_F(UiCommandItemsTest, FactoryMakesCategoryAndElementItemsInTheTreesOrder) {
   // Items over one prototype or runnable need an element.
   EXPECT_FALSE(CreateElementCommandItem(303, kContextLibraryWindow, {}));
   EXPECT_FALSE(CreateLayerCommandItem(1029, kNodeNone, kContextLibraryWindow, {}));
+}
+
+// The elements of a kind in the open demo workspace, in the server's order.
+std::vector<ComPtr<IElement>> ElementsOfKindUiCommandItems(VMerovanPNTApp& app, int kind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<mr::objsrv::ICollection> all;
+  int count = 0;
+  if (FAILED(app.Workspace().Server()->GetElementsOfKind(kind, &all)) || !all || FAILED(all->GetCount(&count))) return out;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(all->GetItem(i, &e)) && e) out.push_back(e);
+  }
+  return out;
+}
+
+template <class T>
+bool IsCategoryItem(int node) {
+  VSmartPtr<VCommandItem> item = CreateCategoryCommandItem(node);
+  const auto* category = dynamic_cast<T*>(item.Get());
+  // Every category item but the check results carries out its own node's commands.
+  return category && (std::is_same_v<T, VCommandItemCheckInfo> || category->Node() == node);
+}
+
+TEST_F(UiCommandItemsTest, EachCategoryNodeGetsTheItemOfItsCategory) {
+  struct Case {
+    int node;
+    bool (*is)(int);
+  } cases[] = {
+      {100, IsCategoryItem<VCommandItemLibraryComponentTypeCat>},
+      {102, IsCategoryItem<VCommandItemLibraryComponentTypeCat>},
+      {104, IsCategoryItem<VCommandItemAppDataType4XCat>},
+      {105, IsCategoryItem<VCommandItemImplDataType4XCat>},
+      {106, IsCategoryItem<VCommandItemBaseTypeCat>},
+      {107, IsCategoryItem<VCommandItemUnitCat>},
+      {108, IsCategoryItem<VCommandItemCompuMethodCat>},
+      {109, IsCategoryItem<VCommandItemDataConstrCat>},
+      {110, IsCategoryItem<VCommandItemConstant4XCat>},
+      {111, IsCategoryItem<VCommandItemModeDeclarationGroupCat>},
+      {113, IsCategoryItem<VCommandItemPortInterfaceCat>},
+      {114, IsCategoryItem<VCommandItemMappingSetCat>},
+      {115, IsCategoryItem<VCommandItemLibBlueprintCat>},
+      {116, IsCategoryItem<VCommandItemLibBlueprintMappingSetCat>},
+      {117, IsCategoryItem<VCommandItemLibBlueprintPortPrototypeCat>},
+      {118, IsCategoryItem<VCommandItemSwAddrMethodCat>},
+      {140, IsCategoryItem<VCommandItemCheckInfo>},
+      {141, IsCategoryItem<VCommandItemCheckInfo>},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.is(c.node)) << c.node;
+  // The application node takes every component kind, the ECU node its own only.
+  auto allKinds = [](int node) {
+    VSmartPtr<VCommandItem> item = CreateCategoryCommandItem(node);
+    return dynamic_cast<VCommandItemLibraryComponentTypeCat*>(item.Get())->AllKinds();
+  };
+  EXPECT_EQ(allKinds(101), 1);
+  EXPECT_EQ(allKinds(102), 0);
+}
+
+TEST_F(UiCommandItemsTest, PartItemsTakeTheFirstEntryAndDataPartsTheirKindsItem) {
+  namespace kind = mr::objsrv::kind;
+  const auto runnables = ElementsOfKindUiCommandItems(app_, kind::kRunnable);
+  const auto elements = ElementsOfKindUiCommandItems(app_, kind::kDataElement);
+  const auto variables = ElementsOfKindUiCommandItems(app_, kind::kInterRunnableVariable);
+  ASSERT_GE(runnables.size(), 2u);
+  ASSERT_FALSE(elements.empty());
+  ASSERT_FALSE(variables.empty());
+
+  // Two runnables: the item holds the first entry, which is the library's last object.
+  VSmartPtr<VCommandItem> runnable = CreateElementCommandItem(303, kContextLibraryWindow, {runnables[0], runnables[1]});
+  ASSERT_TRUE(dynamic_cast<VCommandItemRunnable*>(runnable.Get()));
+  ASSERT_EQ(runnable->GetSelection().size(), 1u);
+  EXPECT_EQ(runnable->GetSelection()[0].object->GetObject().Get(), runnables[1].Get());
+
+  struct Case {
+    const char* name;
+    ComPtr<IElement> part;
+    bool (*isItem)(VCommandItem*);
+  } cases[] = {
+      {"data element", elements[0], [](VCommandItem* i) { return dynamic_cast<VCommandItemDataElementPrototype*>(i) != nullptr; }},
+      {"inter-runnable variable", variables[0],
+       [](VCommandItem* i) { return dynamic_cast<VCommandItemInterRunnableVariable*>(i) != nullptr; }},
+      {"runnable, no data part", runnables[0], [](VCommandItem* i) { return i == nullptr; }},
+  };
+  for (const Case& c : cases) {
+    VSmartPtr<VCommandItem> item = CreateElementCommandItem(305, kContextLibraryWindow, {c.part});
+    EXPECT_TRUE(c.isItem(item.Get())) << c.name;
+  }
+  EXPECT_TRUE(dynamic_cast<VCommandItemLibraryWnd*>(CreateElementCommandItem(kNodeNone, kContextLibraryWindow, {}).Get()));
+}
+
+TEST_F(UiCommandItemsTest, EcuProjectsAreCollectedFromTheOpenWorkspace) {
+  VDataItemSet set;
+  ASSERT_TRUE(GetDataManager()->CollectEcuProjects(set, true));
+  EXPECT_EQ(set.size(), ElementsOfKindUiCommandItems(app_, mr::objsrv::kind::kEcuProject).size());
+  // A project the workspace gains is found the next time.
+  ComPtr<IElement> package, project;
+  ASSERT_EQ(app_.Workspace().Server()->FindByPath(u"/Demo"_qs, &package), S_OK);
+  ASSERT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kEcuProject, package.Get(), u"Ecu9"_qs, -1, &project),
+            S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_TRUE(GetDataManager()->CollectEcuProjects(set, false));
+  EXPECT_TRUE(DataItemSetContains(set, project.Get()));
+  for (const auto& item : set) EXPECT_EQ(item->GetTypeId(), mr::objsrv::kind::kEcuProject);
 }
 
 }  // namespace

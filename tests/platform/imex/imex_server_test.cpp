@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
@@ -349,3 +352,79 @@ INSTANTIATE_TEST_SUITE_P(
                       UuidCase{"Moved", true, ImExServer::kOverwriteExisting, S_OK, false, true},
                       UuidCase{"ByPathOnly", false, ImExServer::kRefuseExisting, S_OK, true, true}),
     [](const ::testing::TestParamInfo<UuidCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A supplier's extract: its own package tree, one data type of a free name, one whose name the
+// workspace's default package holds already, and an element of a kind without a default package.
+constexpr char kSupplierExtract[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
+    "\t<AR-PACKAGES>\n"
+    "\t\t<AR-PACKAGE>\n"
+    "\t\t\t<SHORT-NAME>Supplier</SHORT-NAME>\n"
+    "\t\t\t<!-- exported by the supplier's tool -->\n"
+    "\t\t\t<ELEMENTS>\n"
+    "\t\t\t\t<APPLICATION-PRIMITIVE-DATA-TYPE>\n"
+    "\t\t\t\t\t<SHORT-NAME>Torque</SHORT-NAME>\n"
+    "\t\t\t\t\t<CATEGORY>VALUE</CATEGORY>\n"
+    "\t\t\t\t</APPLICATION-PRIMITIVE-DATA-TYPE>\n"
+    "\t\t\t\t<APPLICATION-PRIMITIVE-DATA-TYPE>\n"
+    "\t\t\t\t\t<SHORT-NAME>VehicleSpeed</SHORT-NAME>\n"
+    "\t\t\t\t\t<CATEGORY>VALUE</CATEGORY>\n"
+    "\t\t\t\t</APPLICATION-PRIMITIVE-DATA-TYPE>\n"
+    "\t\t\t\t<SW-BASE-TYPE>\n"
+    "\t\t\t\t\t<SHORT-NAME>uint16</SHORT-NAME>\n"
+    "\t\t\t\t</SW-BASE-TYPE>\n"
+    "\t\t\t</ELEMENTS>\n"
+    "\t\t</AR-PACKAGE>\n"
+    "\t</AR-PACKAGES>\n"
+    "</AUTOSAR>\n";
+
+}  // namespace
+
+TEST_F(ImExServerTest, UseDefaultPackagesMovesImportedElementsIntoTheirKindsPackage) {
+  struct Case {
+    bool use;
+    const char* torque;  // where the free data type ends up
+  } cases[] = {{false, "/Supplier/Torque"}, {true, "/DataTypes/Torque"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use ? "Use Default Packages" : "Import from File");
+    SetUp();
+    const QString file = dir.filePath(QStringLiteral("supplier.arxml"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kSupplierExtract);
+    f.close();
+    std::vector<QString> lines;
+    server.SetOutputLine([&](const QString& text, int) { lines.push_back(text); });
+    server.SetDefaultPackage(mr::objsrv::kind::kDataType, -1, Find("/DataTypes").Get());
+    server.SetUseDefaultPackages(c.use);
+    ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_TRUE(server.ImportedElementPaths().contains(QString::fromLatin1(c.torque)));
+    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+
+    // What the saved files hold, read back through persistence.
+    ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+    ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    auto at = [&](const char* path) {
+      ComPtr<mr::objsrv::IElement> e;
+      return SUCCEEDED(reopened->FindByPath(QString::fromUtf8(path), &e)) && e;
+    };
+    EXPECT_TRUE(at(c.torque));
+    EXPECT_EQ(at("/Supplier/Torque"), !c.use);
+    // A name the default package holds already, and a kind without a default package, stay.
+    EXPECT_TRUE(at("/Supplier/VehicleSpeed"));
+    EXPECT_TRUE(at("/Supplier/uint16"));
+    const bool told = std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+      return l.contains(QStringLiteral("/Supplier/VehicleSpeed stays"));
+    });
+    EXPECT_EQ(told, c.use);
+    mr::com::ClearErrorInfo();
+    reopened->Close(0);
+    model->Close(0);
+    QFile::remove(file);
+    server.ClearDefaultPackages();
+  }
+}
