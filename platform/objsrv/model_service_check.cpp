@@ -1,8 +1,6 @@
 // The model service's checker, its check options and the rule check of the dialogs. A check
 // runs the object server's rule catalogue over its scope, then the rules the options switch on
 // (docs/model-service-rules.md, "Checks"), and records the result as one run of the message store.
-#include <set>
-#include <tuple>
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
@@ -67,26 +65,19 @@ class ServiceCheckOptions final : public com::ComObject<ICheckOptions> {
   ComPtr<Model> model_;
 };
 
-// One check run: the catalogue's messages and those of the switched rules, each once.
+// One check run: the catalogue's messages of each target, then those of the switched rules.
 struct CheckerRun {
   Model* model;
   Model::Impl::ServiceState& st;
   std::vector<ComPtr<ICheckMessage>> messages;
-  std::set<std::tuple<int, std::uint32_t, QString>> seen;
   std::vector<std::uint32_t> roots;
   std::unordered_set<std::uint32_t> rootSet;
 
   const Model::Impl& M() const { return model->impl(); }
 
-  void Add(const ComPtr<ICheckMessage>& msg) {
-    int number = 0;
-    QString text;
-    ComPtr<IElement> about;
-    msg->GetNumber(&number);
-    msg->GetText(&text);
-    msg->GetElement(&about);
-    if (seen.insert({number, about ? model->ElemOf(about.Get()) : kNoElem, text}).second) messages.push_back(msg);
-  }
+  // Every target is checked as it is handed over, a target named twice twice; the switched
+  // rules run once over every subtree checked.
+  void Add(const ComPtr<ICheckMessage>& msg) { messages.push_back(msg); }
   void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {}) {
     const CheckRule* r = FindCheckRule(number);
     QString text = QString::fromLatin1(r->text);
@@ -184,6 +175,11 @@ struct CheckerRun {
         QString name;
         if (x) x->GetShortName(&name);
         what += (what.isEmpty() ? QString() : QStringLiteral("/")) + name;
+      }
+      if (ComPtr<IOperationEntry> op = item.As<IOperationEntry>()) {
+        int side = 1;
+        op->GetSide(&side);
+        what += side != 0 ? QStringLiteral(" (call)") : QStringLiteral(" (return)");
       }
       Report(kCheckUnmappedPortElement, project, what);
     }

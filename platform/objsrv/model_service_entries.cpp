@@ -71,10 +71,24 @@ std::vector<ComPtr<IElement>> RecordParts(IElement* type) {
   if (parts.empty()) parts = EntryChildren(type, kind::kImplementationRecordElement);
   return parts;
 }
+// The element of an array type and its number of elements (0 when the type is no array).
+ComPtr<IElement> ArrayElementOf(IElement* type, int* size) {
+  *size = 0;
+  if (!type) return {};
+  std::vector<ComPtr<IElement>> element = EntryChildren(type, kind::kArrayDetail);
+  if (element.empty()) element = EntryChildren(type, kind::kImplementationArrayDetail);
+  if (element.empty()) return {};
+  QVariant n;
+  if (SUCCEEDED(type->GetProperty(Prop::ArraySize, &n))) *size = std::max(0, n.toInt());
+  return element.front();
+}
 bool IsCompositeType(IElement* type) {
   return type && (!RecordParts(type).empty() || !EntryChildren(type, kind::kArrayDetail).empty() ||
                   !EntryChildren(type, kind::kImplementationArrayDetail).empty());
 }
+
+// More parts than a mapping view can show are not listed (a byte buffer of a large NV block).
+constexpr int kMaxArrayParts = 4096;
 
 // ---- the data mapping entries: one result object owns every entry of one answer, and the
 // entries count on it, so entries may point at each other without keeping each other alive.
@@ -122,6 +136,8 @@ class PortEntry final : public ResultMember,
   std::vector<PortEntry*> parts;
   int direction = 0;
   bool composite = false;
+  int side = 1;  // an operation's call (1) or return (0)
+  int arrayIndex = -1;  // the position of an array part, from 0
 
   HRESULT QueryInterface(const Iid& iid, void** out) override {
     if (!out) return E_POINTER;
@@ -166,7 +182,7 @@ class PortEntry final : public ResultMember,
     return parent ? S_OK : S_FALSE;
   }
   HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return Give(mapping ? mapping : port, out); }
-  HRESULT GetArrayIndex(int* out) override { return out ? (*out = -1, S_OK) : E_POINTER; }
+  HRESULT GetArrayIndex(int* out) override { return out ? (*out = arrayIndex, S_OK) : E_POINTER; }
   HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) override {
     if (!out) return E_POINTER;
     PortEntry* top = this;
@@ -176,7 +192,7 @@ class PortEntry final : public ResultMember,
   }
   // IOperationEntry
   HRESULT GetOperation(ComPtr<IElement>* out) override { return Give(element, out); }
-  HRESULT GetSide(int* out) override { return out ? (*out = 1, S_OK) : E_POINTER; }
+  HRESULT GetSide(int* out) override { return out ? (*out = side, S_OK) : E_POINTER; }
   // ITriggerEntry
   HRESULT GetTrigger(ComPtr<IElement>* out) override { return Give(element, out); }
 
@@ -458,19 +474,41 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
         if (e->signal) e->signal->mapped.push_back(e);
       }
       top.push_back(e);
+      if (kind == PortEntry::kOperation) {
+        // An operation travels twice: the call, then its return, each onto its own signal.
+        result->ports.push_back(std::make_unique<PortEntry>(result, kind));
+        PortEntry* ret = result->ports.back().get();
+        ret->element = element;
+        ret->port = port;
+        ret->prototype = proto;
+        ret->direction = direction;
+        ret->side = 0;
+        ret->mapping = e->mapping;
+        if (ret->mapping) {
+          ret->signal = signalEntry(EntryRef(ret->mapping.Get(), Prop::ReturnSignal));
+          if (ret->signal) ret->signal->mapped.push_back(ret);
+        }
+        top.push_back(ret);
+      }
       if (kind != PortEntry::kData) continue;
       ComPtr<IElement> type = EntryRef(element.Get(), Prop::DataType);
       e->composite = IsCompositeType(type.Get());
-      for (const auto& part : RecordParts(type.Get())) {
+      auto addPart = [&](const ComPtr<IElement>& part, int index) {
         auto sub = std::make_unique<PortEntry>(result, PortEntry::kData);
         sub->element = part;
         sub->port = port;
         sub->prototype = proto;
         sub->direction = direction;
         sub->parent = e;
+        sub->arrayIndex = index;
         e->parts.push_back(sub.get());
         result->ports.push_back(std::move(sub));
-      }
+      };
+      for (const auto& part : RecordParts(type.Get())) addPart(part, -1);
+      // An array: one part per element, each the array's element at its index.
+      int size = 0;
+      if (ComPtr<IElement> element = ArrayElementOf(type.Get(), &size))
+        for (int i = 0; i < std::min(size, kMaxArrayParts); ++i) addPart(element, i);
     }
   }
 
@@ -647,6 +685,8 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
   ComPtr<IElement> m = model->ElementAt(mapping);
   for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement, Prop::MappedSignal})
     if (EntryRefBroken(m.Get(), p)) return kGradeIncompatible;
+  if (EntryKind(m.Get()) == kind::kOperationSignalMapping && EntryRefBroken(m.Get(), Prop::ReturnSignal))
+    return kGradeIncompatible;
   ComPtr<IElement> port = EntryRef(m.Get(), Prop::AccessedPort), element = EntryRef(m.Get(), Prop::AccessedElement);
   if (port && element) {
     ComPtr<IElement> owner;

@@ -130,10 +130,14 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
             "/Lights/Ecu/LightsProject/Mapping/: the mapped data and the signal differ (a record or array onto one "
             "signal, one value onto a group, or several senders).");  // Server/SpeedOut/Valid onto a group
   const QStringList unmapped = TextsOf(kCheckUnmappedPortElement);
-  ASSERT_EQ(unmapped.size(), 21);
+  ASSERT_EQ(unmapped.size(), 25);
   EXPECT_EQ(unmapped.front(), QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Valid is mapped onto no signal."));
   EXPECT_TRUE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: Server/NvOut/Block is mapped onto no signal.")));
   EXPECT_FALSE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Value is mapped onto no signal.")));
+  // Both sides of an operation are entries: the unmapped Reset twice, the mapped SetLevel never.
+  EXPECT_TRUE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: Server/DimOut/Reset (call) is mapped onto no signal.")));
+  EXPECT_TRUE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: Server/DimOut/Reset (return) is mapped onto no signal.")));
+  for (const QString& line : unmapped) EXPECT_FALSE(line.contains(QStringLiteral("SetLevel (")) && line.contains(QStringLiteral("Server/")));
   options->SetSwitch(CheckSwitch::kEndToEndConsistency, VARIANT_TRUE);
   EXPECT_FALSE(Check("/Lights/E2E/Protections"));
   EXPECT_EQ(Joined(TextsOf(kCheckProtectionBroken)),
@@ -238,6 +242,44 @@ TEST_F(CheckerWorkspace, TheRuleCheckRefusesACompositionThatWouldContainItself) 
   EXPECT_EQ(code(r), kRuleAllowed);
   EXPECT_EQ(rules->CanInstantiate(nullptr, Find("/Lights/Compositions/Inner").Get(), &r), E_INVALIDARG);
   mr::com::TakeErrorInfo();
+}
+
+}  // namespace
+
+namespace {
+
+class RealizationRuleWorkspace : public ArxmlWorkspace {
+ protected:
+  RealizationRuleWorkspace() : ArxmlWorkspace("realization", {"interfaces.arxml", "swcs.arxml", "drivers.arxml"}) {}
+};
+
+TEST_F(RealizationRuleWorkspace, ATypeWithAnImplementationCannotBecomeAComposition) {
+  ComPtr<IModelServiceAPI> api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
+  ComPtr<IRuleCheck> rules;
+  ASSERT_EQ(api->GetRuleCheck(&rules), S_OK);
+  struct Case {
+    const char* type;
+    int kind;
+    int code;
+  };
+  const Case cases[] = {
+      {"/Body/Swcs/SeatCtrl", 77, kRuleRefusesRealization},  // SeatCtrl_Impl implements its behaviour
+      {"/Body/Swcs/SeatCtrl", 73, kRuleAllowed},             // staying atomic is always possible
+      {"/Body/Swcs/Lamp", 77, kRuleAllowed},
+  };
+  for (const Case& c : cases) {
+    ComPtr<IRuleCheckResult> r;
+    ASSERT_EQ(rules->CanChangeRealization(Find(c.type).Get(), c.kind, &r), S_OK);
+    int code = -1;
+    QString text;
+    r->GetCode(&code);
+    r->GetText(&text);
+    EXPECT_EQ(code, c.code) << c.type << " " << c.kind;
+    if (c.code == kRuleRefusesRealization)
+      EXPECT_EQ(text.toStdString(),
+                "/Body/Swcs/SeatCtrl cannot become a composition: the implementation "
+                "/Body/Implementations/SeatCtrl_Impl is written for it.");
+  }
 }
 
 }  // namespace

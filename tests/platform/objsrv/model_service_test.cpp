@@ -281,7 +281,11 @@ QString EntryLine(IUnknown* item) {
       line += u' ' + (i == 1 ? QStringLiteral("[") : QString()) + NameOf(pe.Get()) + (i == n ? QStringLiteral("]") : QString());
     }
   }
-  if (e.As<IOperationEntry>()) line += QStringLiteral(" (operation)");
+  if (ComPtr<IOperationEntry> op = e.As<IOperationEntry>()) {
+    int side = -1;
+    op->GetSide(&side);
+    line += side != 0 ? QStringLiteral(" (operation call)") : QStringLiteral(" (operation return)");
+  }
   if (e.As<ITriggerEntry>()) line += QStringLiteral(" (trigger)");
   return line;
 }
@@ -301,8 +305,11 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
                        "Server/SpeedBoth/Valid 3 -",
                        "Server/SpeedBoth/Pos 3 - [X Y]",
                        "Server/NvOut/Block 1 -",
-                       "Server/DimOut/SetLevel 1 - (operation)",
-                       "Server/DimOut/Reset 1 - (operation)",
+                       "Server/NvOut/History 1 - [Sample Sample Sample]",
+                       "Server/DimOut/SetLevel 1 DimCall (operation call)",
+                       "Server/DimOut/SetLevel 1 DimReturn (operation return)",
+                       "Server/DimOut/Reset 1 - (operation call)",
+                       "Server/DimOut/Reset 1 - (operation return)",
                        "Server/FlashOut/Blink 1 FlashSig (trigger)",
                        "Server/FlashOut/Strobe 1 - (trigger)",
                        "Lamp2/SpeedIn/Value 2 -",
@@ -311,8 +318,11 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
                        "Lamp2/SpeedLiteIn/Value 2 -",
                        "Lamp2/SpeedNarrowIn/Value 2 -",
                        "Lamp2/NvIn/Block 2 -",
-                       "Lamp2/DimIn/SetLevel 2 - (operation)",
-                       "Lamp2/DimInOutIn/SetLevel 2 - (operation)",
+                       "Lamp2/NvIn/History 2 - [Sample Sample Sample]",
+                       "Lamp2/DimIn/SetLevel 2 - (operation call)",
+                       "Lamp2/DimIn/SetLevel 2 - (operation return)",
+                       "Lamp2/DimInOutIn/SetLevel 2 - (operation call)",
+                       "Lamp2/DimInOutIn/SetLevel 2 - (operation return)",
                        "Lamp2/FlashIn/Blink 2 - (trigger)",
                        "Lamp2/SpeedEcho/Value 1 -",
                        "Lamp2/SpeedEcho/Valid 1 -",
@@ -350,6 +360,8 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
   EXPECT_EQ(signalLines, (QStringList{
                              "SysSpeed dir 1 mapped 2 parts 0 connections 1 marker 1 group 0",
                              "PosGroup dir 1 mapped 2 parts 2 connections 0 marker 1 group 1",
+                             "DimCall dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
+                             "DimReturn dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
                              "FlashSig dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
                          }));
   // A connection names the I-signal that carries the signal.
@@ -374,6 +386,23 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
   VARIANT_BOOL whole = 0;
   pos.As<IPortElementEntry>()->GetMappedAsWhole(&whole);
   EXPECT_EQ(whole, VARIANT_TRUE);
+  // A record part has no index; the parts of an array count from 0.
+  int index = 7;
+  x.As<IDataElementEntry>()->GetArrayIndex(&index);
+  EXPECT_EQ(index, -1);
+  ComPtr<IUnknown> history;
+  ports->GetItem(8, &history);
+  ASSERT_EQ(EntryLine(history.Get()), "Server/NvOut/History 1 - [Sample Sample Sample]");
+  history.As<IDataElementEntry>()->GetSubEntries(&parts);
+  QList<int> indexes;
+  for (const auto& part : Items(parts.Get())) {
+    part.As<IDataElementEntry>()->GetArrayIndex(&index);
+    indexes << index;
+  }
+  EXPECT_EQ(indexes, (QList<int>{0, 1, 2}));
+  VARIANT_BOOL composite = 0;
+  history.As<IPortElementEntry>()->GetComposite(&composite);
+  EXPECT_EQ(composite, VARIANT_TRUE);
 }
 
 TEST_F(ModelServiceWorkspace, MappingEntriesAreGradedByWhatTheyMapOnto) {
@@ -395,6 +424,8 @@ TEST_F(ModelServiceWorkspace, MappingEntriesAreGradedByWhatTheyMapOnto) {
                         "MiddleP/SpeedOut/Value -1",
                         "MiddleP/SpeedOut/Pos -1",      // a record onto a group
                         "Server/NvOut/Block 0",         // the signal is gone
+                        "Server/DimOut/SetLevel -1",    // the call
+                        "Server/DimOut/SetLevel -1",    // and its return
                         "Server/FlashOut/Blink -1",
                         "Server/SpeedOut/Value -1",
                         "Server/SpeedOut/Valid 1",      // a single value onto a group
@@ -402,7 +433,7 @@ TEST_F(ModelServiceWorkspace, MappingEntriesAreGradedByWhatTheyMapOnto) {
   // A signal two port elements send onto is a deviation.
   ComPtr<IUnknown> speed, flash;
   signalList->GetItem(1, &speed);
-  signalList->GetItem(3, &flash);
+  signalList->GetItem(5, &flash);
   EXPECT_EQ(Compatibility(speed.Get()), kGradeDeviating);
   EXPECT_EQ(Compatibility(flash.Get()), kGradeCompatible);
 }
