@@ -149,7 +149,11 @@ class VPropField : public VBoundField {
     return *this;
   }
   operator const T&() const { return value_; }
-  bool operator==(const T& other) const { return value_ == other; }
+  template <class U>
+    requires std::is_convertible_v<const U&, T>
+  bool operator==(const U& other) const {
+    return value_ == T(other);
+  }
   bool IsDirty() const override { return !VFieldTraits<T>::Same(value_, loaded_, tolerance_); }
   void Revert() override { value_ = loaded_; }
 

@@ -143,12 +143,14 @@ VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int temp
   for (const VControlSpec& c : controls) {
     if (c.kind != VCtl::Reference) continue;
     referenceEdits_.push_back(c.id);
+    std::array<int, 3> ids{};
+    for (int i = 0; i < 3; ++i) ids[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+    referenceButtons_.push_back(ids);
     auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
     const int id = c.id;
-    connect(button(ReferenceSelectId(id)), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
-    connect(button(ReferenceCreateId(id)), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
-    connect(button(ReferencePropertiesId(id)), &QAbstractButton::clicked, this,
-            [this, id] { ShowReferenceProperties(id); });
+    connect(button(ids[0]), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
+    connect(button(ids[1]), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
+    connect(button(ids[2]), &QAbstractButton::clicked, this, [this, id] { ShowReferenceProperties(id); });
   }
 }
 
@@ -161,14 +163,29 @@ VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
   return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
 }
 
+const std::array<int, 3>* VMerovanDataPropPage::ReferenceButtons(int editId) const {
+  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
+    if (referenceEdits_[i] == editId) return &referenceButtons_[i];
+  return nullptr;
+}
+
 void VMerovanDataPropPage::ShowReferenceField(int editId) {
   VRefField* field = ReferenceField(editId);
   if (!field) return;
   if (QWidget* edit = Control(editId)) field->ToControl(edit);
-  const bool readOnly = !data_ || data_->IsReadOnly() || field->IsReadOnly();
-  for (int id : {ReferenceSelectId(editId), ReferenceCreateId(editId)})
-    if (QWidget* b = Control(id)) b->setEnabled(!readOnly);
-  if (QWidget* b = Control(ReferencePropertiesId(editId))) b->setEnabled(bool(field->Get()));
+  UpdateReferenceButtons(editId);
+}
+
+void VMerovanDataPropPage::UpdateReferenceButtons(int editId) {
+  VRefField* field = ReferenceField(editId);
+  const std::array<int, 3>* buttons = ReferenceButtons(editId);
+  if (!field || !buttons || !sheet_) return;
+  // Select and create change the reference; properties only needs one (its sheet opens
+  // read-only when the data is).
+  const int page = PageIndex();
+  for (int id : {(*buttons)[0], (*buttons)[1]})
+    if (QWidget* b = Control(id)) b->setEnabled(!field->IsReadOnly() && !data_->IsControlReadOnly(page, id));
+  if (QWidget* b = Control((*buttons)[2])) b->setEnabled(bool(field->Get()));
 }
 
 bool VMerovanDataPropPage::SelectReference(int editId) {
@@ -284,9 +301,10 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
         SetReferenceButtonPictures(static_cast<QPushButton*>(buttons[1]), static_cast<QPushButton*>(buttons[2]));
         if (grid != outer && c.row < lastRow) grid = outer;
         for (int i = 0; i < 3; ++i) {
-          buttons[i]->setObjectName(QString::number(c.id + 1 + i));
+          const int id = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+          buttons[i]->setObjectName(QString::number(id));
           grid->addWidget(buttons[i], grid == outer ? c.row : c.row - lastRow, c.column + c.columnSpan + i);
-          page->SetControlAnchor(c.id + 1 + i, kAnchorMoveX);
+          page->SetControlAnchor(id, kAnchorMoveX);
         }
         break;
       }
@@ -388,13 +406,7 @@ void VMerovanDataPropPage::UpdateControlStates() {
     SetControlReadOnly(w, readOnly);
   }
   // A reference group without a reference has no properties to show.
-  for (int id : referenceEdits_)
-    if (VRefField* field = ReferenceField(id)) {
-      if (QWidget* b = Control(ReferencePropertiesId(id)); b && !field->Get()) b->setEnabled(false);
-      if (field->IsReadOnly())
-        for (int button : {ReferenceSelectId(id), ReferenceCreateId(id)})
-          if (QWidget* b = Control(button)) b->setEnabled(false);
-    }
+  for (int id : referenceEdits_) UpdateReferenceButtons(id);
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
 }

@@ -9,6 +9,7 @@
 // notifications. A failed store is reverted, says why and leaves the sheet open with the user's
 // input; Cancel leaves the model as it was.
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -50,8 +51,8 @@ enum class VCtl {
   Frame,  // an empty area that the page fills itself (the place of a nested sheet)
   // A reference group: the read-only edit with the referenced element's name (the row's id, its
   // place and span), then "..." (select), "Create New" and "Properties" in the next three
-  // columns at the next three ids. The page base runs the buttons over the data's VRefField
-  // bound to the edit.
+  // columns at the next three ids (or at the row's referenceButtons). The page base runs the
+  // buttons over the data's VRefField bound to the edit.
   Reference,
 };
 
@@ -69,6 +70,8 @@ struct VControlSpec {
   int column;
   int columnSpan = 1;
   int anchor = 0;
+  // A Reference row whose buttons do not follow its edit's id: select, create new, properties.
+  int referenceButtons[3] = {0, 0, 0};
 };
 
 // Stores the data in one change set. On failure the set is reverted, an element the store made
@@ -175,6 +178,10 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool initialised_ = false;
   bool filling_ = false;
   std::vector<int> referenceEdits_;
+  // The buttons of each reference group: select, create new, properties.
+  std::vector<std::array<int, 3>> referenceButtons_;
+  const std::array<int, 3>* ReferenceButtons(int editId) const;
+  void UpdateReferenceButtons(int editId);
 };
 
 class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
