@@ -46,6 +46,10 @@ class VIGraphicComponent : public VIRefCount {
   virtual void Migrate(std::int32_t storedVersion) = 0;
   // Releases the object bound before, then binds the new one (none: only the release).
   virtual void SetDesignObject(VObject* object) = 0;
+  // Takes the texts shown again from the bound design object.
+  virtual void UpdateTexts() = 0;
+  // Takes the look again from the bound design object (the argument is passed on to it).
+  virtual void ApplyDesignObject(VObject* object) = 0;
 };
 
 class VGraphicComponent : public VIGraphicComponent {
@@ -73,6 +77,8 @@ class VGraphicComponent : public VIGraphicComponent {
   int IsNode() const override { return 0; }
   void Migrate(std::int32_t) override {}
   void SetDesignObject(VObject* object) override;
+  void UpdateTexts() override {}
+  void ApplyDesignObject(VObject*) override {}
 
   // The symbol's design object read directly (also for kind -1).
   VSmartPtr<VObject> GetDesignObject() const;
