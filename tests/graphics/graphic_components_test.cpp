@@ -449,3 +449,68 @@ TEST(CommonGraphicModel, MissingStreamsByOwnerAndSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A design block or port as the binding hands it to the diagrams.
+class DesignPart : public VObject {
+ public:
+  DesignPart(QString key, QString text, int templateId, int side = -1, int included = 0)
+      : key_(std::move(key)), text_(std::move(text)), templateId_(templateId), side_(side), included_(included) {}
+  QString GetKeyText() const override { return key_; }
+  QString GetDisplayText() const override { return text_; }
+  int GetSymbolTemplateId() const override { return templateId_; }
+  int GetStoredSide() const override { return side_; }
+  int GetIncludedFlag() const override { return included_; }
+
+ private:
+  QString key_, text_;
+  int templateId_, side_, included_;
+};
+
+TEST(GraphicComponent, BlocksAndPortsMadeForDesignObjects) {
+  CompDiagram d;
+  VSmartPtr<VObject> hidden(new DesignPart(QStringLiteral("{H}"), QStringLiteral("Hidden"), 0));
+  EXPECT_EQ(CreateGraphicBlock(hidden.Get()), nullptr);
+  EXPECT_EQ(CreateGraphicPort(hidden.Get()), nullptr);
+  EXPECT_EQ(CreateGraphicBlock(nullptr), nullptr);
+
+  VSmartPtr<VObject> swc(new DesignPart(QStringLiteral("{S}"), QStringLiteral("Swc"), 25012));
+  auto block = CreateGraphicBlock(swc.Get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->GetKey(), QStringLiteral("{S}"));
+  EXPECT_EQ(block->GetName(), QStringLiteral("Swc"));
+  EXPECT_EQ(swc->GetCount(), 2);  // ours and the symbol's
+  block->SetSecondName(QStringLiteral("Type"));
+  auto* symbol = static_cast<VBlockComponent*>(block->GetSymbol());
+  EXPECT_EQ(symbol->Header()->text, QStringLiteral("Swc : Type"));
+  block->UpdateTexts();
+  EXPECT_EQ(symbol->Header()->text, QStringLiteral("Swc : Type"));
+  EXPECT_EQ(block->GetBounds(), symbol->BodyRect());
+  d.m.AppendSymbol(symbol);
+
+  VSmartPtr<VObject> out(new DesignPart(QStringLiteral("Out"), QStringLiteral("Out"), 19201, 1, 1));
+  auto port = CreateGraphicPort(out.Get());
+  ASSERT_TRUE(port);
+  auto* portSymbol = static_cast<VInterfaceComponent*>(port->GetSymbol());
+  EXPECT_EQ(port->GetKey(), QStringLiteral("Out"));
+  EXPECT_EQ(portSymbol->GetTemplateId(), 19201);
+  auto* ports = static_cast<VGraphicInterface*>(port.Get());
+  EXPECT_EQ(ports->GetPortSide(), 1);
+  EXPECT_EQ(ports->GetIncludedFlag(), 1);
+  d.m.AppendSymbol(portSymbol);
+  static_cast<VGraphicBlock*>(block.Get())->AddPort(port.Get());
+  AddConnector(d.m, portSymbol, d.p2, QStringLiteral("c"));
+
+  // The block's children: its port and the port's connector, each once.
+  std::vector<VSmartPtr<VIGraphicComponent>> children;
+  block->CollectChildren(&children);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0]->GetSymbol(), portSymbol);
+  EXPECT_EQ(children[1]->GetKind(), 2);
+  children.clear();
+  port->CollectChildren(&children);
+  EXPECT_EQ(children.size(), 1u);
+}
+
+}  // namespace
