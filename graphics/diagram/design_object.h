@@ -21,6 +21,11 @@ class VObject : public VIRefCount {
   virtual QString GetLabelText() const { return {}; }
   // The symbol template that shows the object; 0 when it is not shown in diagrams.
   virtual int GetSymbolTemplateId() const { return 0; }
+  // A design port's stored side (0 left, 1 right, -1 none), included flag (1 for included ports)
+  // and port class (after its direction).
+  virtual int GetStoredSide() const { return -1; }
+  virtual int GetIncludedFlag() const { return 0; }
+  virtual int GetPortClass() const { return 1; }
 };
 
 // A design object that owns a diagram stream (a sheet, a component type).

@@ -147,15 +147,73 @@ QString VGraphicBlock::GetKey() const { return Block()->GetKey(); }
 void VGraphicBlock::SetKey(const QString& key) { Block()->SetKey(key); }
 QString VGraphicBlock::GetName() const { return Block()->GetHeaderName(); }
 void VGraphicBlock::SetName(const QString& name) { Block()->SetHeaderName(name); }
-QRect VGraphicBlock::GetBounds() const { return Block()->Bounds(); }
+QString VGraphicBlock::GetSecondName() const { return Block()->GetTypeName(); }
+void VGraphicBlock::SetSecondName(const QString& name) { Block()->SetTypeName(name); }
+QRect VGraphicBlock::GetBounds() const { return Block()->BodyRect(); }
 QRect VGraphicBlock::GetTextBounds() const { return Block()->HeaderRect(); }
+
+void VGraphicBlock::UpdateTexts() {
+  VBlockComponent* b = Block();
+  // The header shows the name, then " : " and the second text.
+  const QString second = b->GetTypeName();
+  b->SetTypeName(QString());
+  b->SetHeaderName(b->GetHeaderName());
+  b->SetTypeName(second);
+  for (VInterfaceComponent* p : b->PortSet())
+    if (p->ParentComponent() != b) VGraphicInterface(p).UpdateTexts();
+}
+
+void VGraphicBlock::CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const {
+  std::vector<const Component*> seen;
+  const auto add = [&](Component* symbol) {
+    if (std::find(seen.begin(), seen.end(), symbol) != seen.end()) return;
+    seen.push_back(symbol);
+    if (auto c = CreateGraphicComponentForSymbol(symbol)) out->push_back(c);
+  };
+  VBlockComponent* b = Block();
+  for (VInterfaceComponent* p : b->PortSet()) {
+    if (!b->PortsAreChildren()) add(p);
+    for (VConnectionComponent* c : p->ConnectionsOfPort()) add(c);
+  }
+}
+
+void VGraphicBlock::BindAndRefresh(VObject* design) {
+  SetDesignObject(design);
+  if (!design) return;
+  Block()->SetKey(design->GetKeyText());
+  Block()->SetHeaderName(design->GetDisplayText());
+}
 
 QString VGraphicInterface::GetKey() const { return Port()->GetKey(); }
 void VGraphicInterface::SetKey(const QString& key) { Port()->SetName(key); }
 QString VGraphicInterface::GetName() const { return Port()->GetLabelText(); }
 void VGraphicInterface::SetName(const QString& name) { Port()->SetLabelText(name); }
-QRect VGraphicInterface::GetBounds() const { return Port()->Bounds(); }
+QRect VGraphicInterface::GetBounds() const {
+  VInterfaceComponent* p = Port();
+  if (p->ParentComponent() && p->Label()) return p->Label()->Bounds();
+  return p->Bounds();
+}
 void VGraphicInterface::EnsureProperties() { Port()->EnsureProperties(); }
+void VGraphicInterface::UpdateTexts() { Port()->SetLabelText(Port()->GetLabelText()); }
+
+void VGraphicInterface::CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const {
+  for (VConnectionComponent* c : Port()->ConnectionsOfPort()) out->push_back(CreateGraphicComponentForSymbol(c));
+}
+
+void VGraphicInterface::BindPort(VObject* design) {
+  if (!design) return;
+  if (GetDesignObject().Get() != design) SetDesignObject(design);
+  VInterfaceComponent* p = Port();
+  VInterfaceProperties* props = p->EnsureProperties();
+  props->locating = static_cast<std::uint32_t>(design->GetStoredSide());
+  props->snap = design->GetIncludedFlag();
+  p->SetLabelText(design->GetDisplayText());
+  p->SetName(design->GetKeyText());
+  const int id = design->GetSymbolTemplateId();
+  if (p->GetTemplateId() == -1 && id != 0) p->SetTemplateId(id);
+  const QString label = design->GetLabelText();
+  if (!label.isEmpty()) p->SetLabelText(label);
+}
 
 // ---- connection ----
 
@@ -254,6 +312,46 @@ void VGraphicConnection::Migrate(std::int32_t storedVersion) {
     case 102: ClampToParent(); break;
     default: break;
   }
+}
+
+// ---- creation ----
+
+VSmartPtr<VIGraphicComponent> CreateGraphicBlock(VObject* design) {
+  if (!design) return nullptr;
+  const int id = design->GetSymbolTemplateId();
+  if (id == 0) return nullptr;
+  auto* symbol = new VBlockComponent();
+  auto* block = new VGraphicBlock(symbol);
+  VSmartPtr<VIGraphicComponent> handle(block);
+  block->SetDesignObject(design);
+  // Our design objects draw no symbols of their own: the template builds it.
+  symbol->CreateFromTemplate(id);
+  block->BindAndRefresh(design);
+  return handle;
+}
+
+VSmartPtr<VIGraphicComponent> CreateGraphicBlockFromTemplate(VObject* design) {
+  if (!design) return nullptr;
+  const int id = design->GetSymbolTemplateId();
+  if (id == 0) return nullptr;
+  auto* symbol = new VBlockComponent();
+  auto* block = new VGraphicBlock(symbol);
+  VSmartPtr<VIGraphicComponent> handle(block);
+  symbol->CreateFromTemplate(id);
+  block->BindAndRefresh(design);
+  return handle;
+}
+
+VSmartPtr<VIGraphicComponent> CreateGraphicPort(VObject* design) {
+  if (!design) return nullptr;
+  const int id = design->GetSymbolTemplateId();
+  if (id == 0) return nullptr;
+  auto* symbol = new VInterfaceComponent();
+  auto* port = new VGraphicInterface(symbol);
+  VSmartPtr<VIGraphicComponent> handle(port);
+  symbol->CreateFromTemplate(id);
+  port->BindPort(design);
+  return handle;
 }
 
 // ---- factory ----

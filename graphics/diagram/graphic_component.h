@@ -26,6 +26,8 @@ class VIGraphicComponent : public VIRefCount {
   virtual void SetKey(const QString& key) = 0;
   virtual QString GetName() const = 0;
   virtual void SetName(const QString& name) = 0;
+  virtual QString GetSecondName() const = 0;
+  virtual void SetSecondName(const QString& name) = 0;
   virtual int GetKind() const = 0;
   // The symbol; none for kind -1.
   virtual mr::canvas::Component* GetSymbol() const = 0;
@@ -46,6 +48,13 @@ class VIGraphicComponent : public VIRefCount {
   virtual void Migrate(std::int32_t storedVersion) = 0;
   // Releases the object bound before, then binds the new one (none: only the release).
   virtual void SetDesignObject(VObject* object) = 0;
+  // Takes the texts shown again from the bound design object.
+  virtual void UpdateTexts() = 0;
+  // Takes the look again from the bound design object (the argument is passed on to it).
+  virtual void ApplyDesignObject(VObject* object) = 0;
+  // Appends the components that belong to this one (a block's ports and their connectors, a
+  // port's connectors), each once.
+  virtual void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const = 0;
 };
 
 class VGraphicComponent : public VIGraphicComponent {
@@ -59,6 +68,8 @@ class VGraphicComponent : public VIGraphicComponent {
   void SetKey(const QString&) override {}
   QString GetName() const override { return {}; }
   void SetName(const QString&) override {}
+  QString GetSecondName() const override { return {}; }
+  void SetSecondName(const QString&) override {}
   int GetKind() const override { return kind_; }
   mr::canvas::Component* GetSymbol() const override { return kind_ == -1 ? nullptr : symbol_; }
   VSmartPtr<VObject> GetBoundObject() const override;
@@ -73,6 +84,9 @@ class VGraphicComponent : public VIGraphicComponent {
   int IsNode() const override { return 0; }
   void Migrate(std::int32_t) override {}
   void SetDesignObject(VObject* object) override;
+  void UpdateTexts() override {}
+  void ApplyDesignObject(VObject*) override {}
+  void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>*) const override {}
 
   // The symbol's design object read directly (also for kind -1).
   VSmartPtr<VObject> GetDesignObject() const;
@@ -117,10 +131,17 @@ class VGraphicBlock : public VGraphicComponent {
   void SetKey(const QString& key) override;
   QString GetName() const override;
   void SetName(const QString& name) override;
+  QString GetSecondName() const override;
+  void SetSecondName(const QString& name) override;
+  // The port area: the body below the header.
   QRect GetBounds() const override;
   QRect GetTextBounds() const override;
   int IsNode() const override { return 1; }
+  void UpdateTexts() override;
+  void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const override;
   int IsBlock() const { return 1; }
+  // Binds the design block and takes its name and key texts.
+  void BindAndRefresh(VObject* design);
   VBlockComponent* Block() const { return static_cast<VBlockComponent*>(symbol_); }
 };
 
@@ -131,9 +152,14 @@ class VGraphicInterface : public VGraphicComponent {
   void SetKey(const QString& key) override;
   QString GetName() const override;
   void SetName(const QString& name) override;
+  // The first label of a port inside a block, else the symbol's bounds.
   QRect GetBounds() const override;
   int IsNode() const override { return 1; }
   void EnsureProperties() override;
+  void UpdateTexts() override;
+  void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const override;
+  // Binds the design port and copies its side, included flag, name, key, template and label.
+  void BindPort(VObject* design);
   VInterfaceComponent* Port() const { return static_cast<VInterfaceComponent*>(symbol_); }
 };
 
@@ -169,6 +195,12 @@ VSmartPtr<VIGraphicComponent> CreateGraphicInterfaceIfInterface(mr::canvas::Comp
 VSmartPtr<VIGraphicComponent> CreateGraphicBlockWrapper(mr::canvas::Component* symbol);
 VSmartPtr<VIGraphicComponent> CreateGraphicConnectionWrapper(mr::canvas::Component* symbol);
 VSmartPtr<VIGraphicComponent> CreateGraphicInterface(mr::canvas::Component* symbol);
+
+// A new block or port symbol for the design object, built from the object's symbol template and
+// bound to it; none without an object or for a template identifier of 0.
+VSmartPtr<VIGraphicComponent> CreateGraphicBlock(VObject* design);
+VSmartPtr<VIGraphicComponent> CreateGraphicBlockFromTemplate(VObject* design);
+VSmartPtr<VIGraphicComponent> CreateGraphicPort(VObject* design);
 
 // A port handle for every port symbol of the block's port set under its key (a key seen before
 // keeps its first entry).

@@ -83,7 +83,7 @@ class VIGraphicModel {
   virtual void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
   virtual void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
   virtual VModelComponentManager* GetComponentManager() = 0;
-  virtual VGraphicVersionManager* GetVersionManager() = 0;
+  virtual VVersionManager* GetVersionManager() = 0;
   virtual void SetRescaleOnResize(int on) = 0;
   virtual QSize GetExtent() = 0;
 };

@@ -6,9 +6,12 @@
 #include <QApplication>
 
 #include "diagram_fixture.h"
+#include "graphics/diagram/common_graphic_model.h"
 #include "graphics/diagram/sheet.h"
 #include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/util/scripted_runner.h"
+#include "util/message_box_codes.h"
 
 using namespace mr::objsrv;
 using mr::canvas::Component;
@@ -361,6 +364,153 @@ TEST(GraphicVersions, UpgradeAfterLoadingAndOfOneBlock) {
     EXPECT_EQ(d.a->Bounds().topLeft(), corner);
   }
   SetGraphicProgressSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A diagram kind of its own on the common model: its stream is the version and one int per symbol.
+class PlainDiagram : public VCommonGraphicModel {
+ public:
+  PlainDiagram() : VCommonGraphicModel(213) { Initialize(); }
+  void Serialize(QByteArray* out, const QByteArray* in) override {
+    if (out) {
+      mr::canvas::Archive ar(out);
+      ar.WriteInt32(213);
+      ar.WriteInt32(static_cast<std::int32_t>(Children().size()));
+      return;
+    }
+    SetLoadState(in->size() == 8 ? 2 : 5);
+  }
+
+ protected:
+  std::unique_ptr<VVersionManager> MakeVersionManager(std::int32_t) override {
+    return std::make_unique<VGraphicVersionManager>();
+  }
+  std::unique_ptr<VModelComponentManager> MakeComponentManager() override {
+    return std::make_unique<VModelComponentManager>();
+  }
+};
+
+QByteArray SheetStream(IElement* e, const QString& key) {
+  QByteArray bytes;
+  streams::Open(e, QStringLiteral("StructureGraphic"), key, false, &bytes);
+  return bytes;
+}
+
+TEST(CommonGraphicModel, MissingStreamsByOwnerAndSizes) {
+  EnsureComponentsApp();
+  TestingModel t;
+  auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
+  {  // A writable owner without diagram: an empty one, stored at once.
+    PlainDiagram m;
+    m.SetOwner(VSmartPtr<VObject>(new VSheet(comp, QStringLiteral("3"), QStringLiteral("S"))));
+    EXPECT_EQ(m.Load(), 1);
+    EXPECT_EQ(SheetStream(comp.Get(), QStringLiteral("3")).size(), 8);
+  }
+  // A read-only owner without diagram asks; No fails the load, Yes gives an empty unsaved one.
+  TestingModel ro;
+  ro.model().AddDocument(QStringLiteral("p.arxml"), std::make_unique<mr::xml::DocTree>(t.model().Document(0)), true);
+  auto locked = ro.Find(QStringLiteral("/P/Comp"));
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    ScriptedRunner runner;
+    runner.answers = {answer};
+    PlainDiagram m;
+    m.SetOwner(VSmartPtr<VObject>(new VSheet(locked, QStringLiteral("7"), QStringLiteral("S"))));
+    EXPECT_EQ(m.Load(), answer == IDYES ? 1 : 0);
+    ASSERT_EQ(runner.boxes.size(), 1u);
+    EXPECT_EQ(runner.boxes[0].text,
+              QStringLiteral("No graphic data available for item <Comp - Sheet[S]>.\nDo you want to generate a temporary graphic?"));
+    EXPECT_EQ(m.GetLoadState(), 6);
+    EXPECT_TRUE(SheetStream(locked.Get(), QStringLiteral("7")).isEmpty());
+    if (answer == IDYES) EXPECT_TRUE(m.IsReadOnly());
+  }
+
+  // Registry in step with the symbols; the minimum size with and without rearranging.
+  PlainDiagram m;
+  auto* block = new VBlockComponent();
+  block->CreateFromTemplate(25012);
+  block->SetKey(QStringLiteral("{K}"));
+  block->MoveTo(QPoint(300, 40));
+  m.AppendSymbol(block);
+  ASSERT_TRUE(m.FindGraphicComponent(QStringLiteral("{K}")));
+  EXPECT_EQ(m.FindGraphicComponent(QString()), nullptr);
+  const QRect r = block->Bounds();
+  EXPECT_EQ(m.GetExtent(), QSize(r.left() + r.width(), r.top() + r.height()));
+  m.SetRescaleOnResize(1);
+  EXPECT_EQ(m.GetExtent(), QSize(r.width() + 50, r.height() + 50));
+  VBlockComponent stranger;
+  EXPECT_EQ(m.RemoveComponent(&stranger), 0);
+  EXPECT_EQ(m.Children().size(), 1u);
+  EXPECT_EQ(m.RemoveComponent(block), 1);
+  EXPECT_EQ(m.FindGraphicComponent(QStringLiteral("{K}")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A design block or port as the binding hands it to the diagrams.
+class DesignPart : public VObject {
+ public:
+  DesignPart(QString key, QString text, int templateId, int side = -1, int included = 0)
+      : key_(std::move(key)), text_(std::move(text)), templateId_(templateId), side_(side), included_(included) {}
+  QString GetKeyText() const override { return key_; }
+  QString GetDisplayText() const override { return text_; }
+  int GetSymbolTemplateId() const override { return templateId_; }
+  int GetStoredSide() const override { return side_; }
+  int GetIncludedFlag() const override { return included_; }
+
+ private:
+  QString key_, text_;
+  int templateId_, side_, included_;
+};
+
+TEST(GraphicComponent, BlocksAndPortsMadeForDesignObjects) {
+  CompDiagram d;
+  VSmartPtr<VObject> hidden(new DesignPart(QStringLiteral("{H}"), QStringLiteral("Hidden"), 0));
+  EXPECT_EQ(CreateGraphicBlock(hidden.Get()), nullptr);
+  EXPECT_EQ(CreateGraphicPort(hidden.Get()), nullptr);
+  EXPECT_EQ(CreateGraphicBlock(nullptr), nullptr);
+
+  VSmartPtr<VObject> swc(new DesignPart(QStringLiteral("{S}"), QStringLiteral("Swc"), 25012));
+  auto block = CreateGraphicBlock(swc.Get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->GetKey(), QStringLiteral("{S}"));
+  EXPECT_EQ(block->GetName(), QStringLiteral("Swc"));
+  EXPECT_EQ(swc->GetCount(), 2);  // ours and the symbol's
+  block->SetSecondName(QStringLiteral("Type"));
+  auto* symbol = static_cast<VBlockComponent*>(block->GetSymbol());
+  EXPECT_EQ(symbol->Header()->text, QStringLiteral("Swc : Type"));
+  block->UpdateTexts();
+  EXPECT_EQ(symbol->Header()->text, QStringLiteral("Swc : Type"));
+  EXPECT_EQ(block->GetBounds(), symbol->BodyRect());
+  d.m.AppendSymbol(symbol);
+
+  VSmartPtr<VObject> out(new DesignPart(QStringLiteral("Out"), QStringLiteral("Out"), 19201, 1, 1));
+  auto port = CreateGraphicPort(out.Get());
+  ASSERT_TRUE(port);
+  auto* portSymbol = static_cast<VInterfaceComponent*>(port->GetSymbol());
+  EXPECT_EQ(port->GetKey(), QStringLiteral("Out"));
+  EXPECT_EQ(portSymbol->GetTemplateId(), 19201);
+  auto* ports = static_cast<VGraphicInterface*>(port.Get());
+  EXPECT_EQ(ports->GetPortSide(), 1);
+  EXPECT_EQ(ports->GetIncludedFlag(), 1);
+  d.m.AppendSymbol(portSymbol);
+  static_cast<VGraphicBlock*>(block.Get())->AddPort(port.Get());
+  AddConnector(d.m, portSymbol, d.p2, QStringLiteral("c"));
+
+  // The block's children: its port and the port's connector, each once.
+  std::vector<VSmartPtr<VIGraphicComponent>> children;
+  block->CollectChildren(&children);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0]->GetSymbol(), portSymbol);
+  EXPECT_EQ(children[1]->GetKind(), 2);
+  children.clear();
+  port->CollectChildren(&children);
+  EXPECT_EQ(children.size(), 1u);
 }
 
 }  // namespace
