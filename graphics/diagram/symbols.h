@@ -10,6 +10,7 @@
 #include "graphics/canvas/component.h"
 
 class VObject;
+class VBlock;
 class VBlockComponent;
 class VConnectionComponent;
 
@@ -222,6 +223,20 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   int GatherResizeTracking(std::vector<mr::canvas::Component*>* list);
   // Takes every port out of the set, deleting those the diagram holds.
   void RemovePorts();
+  // Building from the design block (graphics/diagram/block_symbol_build.cpp), so that a component
+  // type looks the same wherever it is placed.
+  // The first block symbol of the design block's stored diagram, taken out of it with its ports
+  // detached (collected into ports, the caller owns all); null when there is none or it cannot
+  // be read (then the load error is reported with the header name).
+  VBlockComponent* LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports) const;
+  // Takes the parts and ports of the stored symbol where this symbol stands, else builds the
+  // design's template; 0 when neither works.
+  int BuildFromDesign(VBlock* design);
+  // Builds again from the design block; every connector stays on the port of the same name, and
+  // the connectors of ports that are gone are removed from the model. 0 without model or design.
+  int Rebuild(mr::canvas::CanvasModel* model, VBlock* design);
+  // Drops the parts (with withPorts also the ports) and the remembered geometry.
+  void RemoveSubShapes(bool withPorts);
   std::int32_t portRangeFlag = 0;
   float lastScaleX = 1.f, lastScaleY = 1.f, lastAnchorX = 0.f, lastAnchorY = 0.f;
   std::int32_t minimumWidth = 100, minimumHeight = 55;
@@ -238,6 +253,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   mr::canvas::Component* image_ = nullptr;
   std::int32_t portsAreChildren_ = 0;
   std::vector<VInterfaceComponent*> ports_;
+  int BuildFromDesignAt(VBlock* design, QPoint at);
   std::map<const mr::canvas::Component*, VPositionSnapshot> positionMemo_;
   int annotationId_ = 0;  // a text symbol of the model above the block, by its identifier
 };
