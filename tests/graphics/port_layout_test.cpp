@@ -309,3 +309,47 @@ TEST(PortLayoutCommands, FitBlockScalesToItsPorts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Align commands on a selection: blocks, ports, an empty selection, and a selection that ends
+// at a component of another kind.
+TEST(PortLayoutCommands, AlignDispatchBySelection) {
+  EnsureLayoutApp();
+  struct Scene {
+    VGraphicModel m;
+    VBlockComponent* b;
+    VInterfaceComponent *p, *d;
+    Scene() {
+      b = AddBlock(m, QStringLiteral("B"), QPoint(400, 100));
+      p = AddPort(m, b, QStringLiteral("p"), 0, 30);
+      d = AddDelegationPort(m, QStringLiteral("D"), 0, QPoint(50, 600));
+      AddConnector(m, d, p, QStringLiteral("D_p_X"));
+      m.SetModified(false);
+    }
+    bool Aligned() const { return d->AttachPoint() == p->AttachPoint() - QPoint(80, 0); }
+  };
+  const struct {
+    int what;  // 0 empty, 1 the block, 2 the port, 3 the delegation port then the block, 4 a connector first
+    bool assembly;
+    bool aligned, modified;
+  } rows[] = {
+      {0, false, true, true},  {1, false, true, true},  {2, false, true, true},
+      {3, false, true, false}, {4, false, false, true}, {1, true, true, true},
+      {2, true, true, true},
+  };
+  for (const auto& r : rows) {
+    Scene s;
+    VGraphicModel::Selection sel;
+    if (r.what == 1) sel = SelectionOf({s.b});
+    if (r.what == 2) sel = SelectionOf({s.p});
+    if (r.what == 3) sel = SelectionOf({s.d, s.b});
+    if (r.what == 4) sel = SelectionOf({s.m.Children().back(), s.p});
+    if (r.assembly) s.m.AlignAssemblyOnSelection(sel);
+    else s.m.AlignDelegationOnSelection(sel);
+    EXPECT_EQ(s.Aligned(), r.aligned) << r.what << r.assembly;
+    EXPECT_EQ(s.m.IsModified(), r.modified) << r.what << r.assembly;
+  }
+}
+
+}  // namespace
