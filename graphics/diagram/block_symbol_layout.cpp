@@ -121,6 +121,7 @@ void VBlockComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   lastScaleX = static_cast<float>(sx), lastScaleY = static_cast<float>(sy);
   lastAnchorX = static_cast<float>(anchor.x()), lastAnchorY = static_cast<float>(anchor.y());
   RefreshTexts();
+  PlaceAnnotation();
 }
 
 QRect VBlockComponent::SizeOfRect(const QRect& proposed) const {
@@ -221,10 +222,8 @@ void VBlockComponent::EnableEditAttributes() {
   for (int id : {prop::kEditProps, prop::kCanResize, prop::kKeepAspect}) Properties().Set(id, std::int32_t{1});
 }
 
-TextShape* VBlockComponent::Annotation() const { return FindSymbolAnnotation(this, annotationId_); }
-
 void VBlockComponent::UpdateAnnotation(const QString& text) {
-  annotationId_ = UpdateSymbolAnnotation(this, annotationId_, text, 24);
+  UpdateSymbolAnnotation(this, annotation_, text, 24);
   PlaceAnnotation();
 }
 
@@ -314,4 +313,17 @@ void VBlockComponent::RemovePorts() {
     RemovePort(p);
     if (m && index >= 0) m->RemoveSymbolAt(static_cast<std::size_t>(index));
   }
+}
+
+int VBlockComponent::ValidateMove(int& dx, int& dy) const {
+  if (Properties().GetInt(prop::kCanMove, 1) == 0) dx = dy = 0;
+  return 1;
+}
+
+int VBlockComponent::GatherMoveTracking(std::vector<Component*>* list) const {
+  if (Properties().GetInt(prop::kCanMove, 1) == 0 || portsAreChildren_) return 0;
+  int added = 0;
+  for (VInterfaceComponent* p : ports_)
+    if (!ListHas(*list, p)) list->push_back(p), ++added;
+  return added;
 }
