@@ -80,6 +80,13 @@ void VBlockComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   const auto self = positionMemo_.find(this);
   const QRect remembered = self != positionMemo_.end() ? self->second.bounds : Bounds();
   const int handle = HandleAt(remembered, QPoint(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))));
+  // Every step starts from the geometry remembered when the resize began.
+  for (Component* c : Children())
+    if (auto it = positionMemo_.find(c); it != positionMemo_.end()) {
+      std::size_t i = 0;
+      RestoreFrom(c, it->second, &i);
+    }
+  InvalidateBounds();
   const QRect body = BodyRect();
   if (portsAreChildren_) {
     // Blocks that hold their ports keep their proportions below the minimum size.
@@ -92,10 +99,6 @@ void VBlockComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   const QPointF origin = remembered.topLeft();
   std::vector<std::pair<VInterfaceComponent*, double>> childPorts;  // relative heights in the body
   for (Component* c : Children()) {
-    if (auto it = positionMemo_.find(c); it != positionMemo_.end()) {
-      std::size_t i = 0;
-      RestoreFrom(c, it->second, &i);
-    }
     if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
       if (body.height() > 0) childPorts.emplace_back(port, (port->AttachPoint().y() - body.top()) / double(body.height()));
       continue;
