@@ -283,9 +283,13 @@ TEST(PortLayoutCommands, SortAndGroupTakeTheSideSlots) {
 
 TEST(PortLayoutCommands, FlipStopsAtTheFirstNonPort) {
   SelectionLayout l({"p", "q"}, {20, 60});
+  l.ports[0]->UpdateAnnotation(QStringLiteral("E2E"));
   l.m.FlipSelection(SelectionOf({l.ports[0], l.b, l.ports[1]}));
   EXPECT_EQ(l.ports[0]->GetLocating(), 1);
   EXPECT_EQ(l.ports[0]->AttachPoint().x(), LayoutRight(l.b->BodyRect()));
+  // Its annotation goes to the new side, just outside the symbol's right edge.
+  const QRect s = l.ports[0]->Bounds();
+  EXPECT_EQ(l.ports[0]->Annotation()->Bounds().left(), s.left() + s.width() - 2);
   EXPECT_EQ(l.ports[1]->GetLocating(), 0);
   EXPECT_FALSE(l.m.IsModified());
   l.m.FlipSelection(SelectionOf({l.ports[1]}));
