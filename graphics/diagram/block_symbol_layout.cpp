@@ -80,6 +80,13 @@ void VBlockComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   const auto self = positionMemo_.find(this);
   const QRect remembered = self != positionMemo_.end() ? self->second.bounds : Bounds();
   const int handle = HandleAt(remembered, QPoint(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))));
+  // Every step starts from the geometry remembered when the resize began.
+  for (Component* c : Children())
+    if (auto it = positionMemo_.find(c); it != positionMemo_.end()) {
+      std::size_t i = 0;
+      RestoreFrom(c, it->second, &i);
+    }
+  InvalidateBounds();
   const QRect body = BodyRect();
   if (portsAreChildren_) {
     // Blocks that hold their ports keep their proportions below the minimum size.
@@ -92,10 +99,6 @@ void VBlockComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   const QPointF origin = remembered.topLeft();
   std::vector<std::pair<VInterfaceComponent*, double>> childPorts;  // relative heights in the body
   for (Component* c : Children()) {
-    if (auto it = positionMemo_.find(c); it != positionMemo_.end()) {
-      std::size_t i = 0;
-      RestoreFrom(c, it->second, &i);
-    }
     if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
       if (body.height() > 0) childPorts.emplace_back(port, (port->AttachPoint().y() - body.top()) / double(body.height()));
       continue;
@@ -121,6 +124,7 @@ void VBlockComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
   lastScaleX = static_cast<float>(sx), lastScaleY = static_cast<float>(sy);
   lastAnchorX = static_cast<float>(anchor.x()), lastAnchorY = static_cast<float>(anchor.y());
   RefreshTexts();
+  PlaceAnnotation();
 }
 
 QRect VBlockComponent::SizeOfRect(const QRect& proposed) const {
@@ -221,10 +225,8 @@ void VBlockComponent::EnableEditAttributes() {
   for (int id : {prop::kEditProps, prop::kCanResize, prop::kKeepAspect}) Properties().Set(id, std::int32_t{1});
 }
 
-TextShape* VBlockComponent::Annotation() const { return FindSymbolAnnotation(this, annotationId_); }
-
 void VBlockComponent::UpdateAnnotation(const QString& text) {
-  annotationId_ = UpdateSymbolAnnotation(this, annotationId_, text, 24);
+  UpdateSymbolAnnotation(this, annotation_, text, 24);
   PlaceAnnotation();
 }
 
@@ -314,4 +316,17 @@ void VBlockComponent::RemovePorts() {
     RemovePort(p);
     if (m && index >= 0) m->RemoveSymbolAt(static_cast<std::size_t>(index));
   }
+}
+
+int VBlockComponent::ValidateMove(int& dx, int& dy) const {
+  if (Properties().GetInt(prop::kCanMove, 1) == 0) dx = dy = 0;
+  return 1;
+}
+
+int VBlockComponent::GatherMoveTracking(std::vector<Component*>* list) const {
+  if (Properties().GetInt(prop::kCanMove, 1) == 0 || portsAreChildren_) return 0;
+  int added = 0;
+  for (VInterfaceComponent* p : ports_)
+    if (!ListHas(*list, p)) list->push_back(p), ++added;
+  return added;
 }

@@ -318,6 +318,8 @@ void ChangePortSide(VInterfaceComponent* port, int side) {
     const QPoint a = port->AttachPoint();
     port->Translate((side == 0 ? area.left() : LayoutRight(area)) - a.x(), y - a.y());
   }
+  port->PlaceLabel();
+  port->PlaceAnnotation();
   port->update();
 }
 

@@ -48,36 +48,29 @@ QString ShortAnnotationText(const QString& text, int maxWhole) {
   return text.size() <= maxWhole ? text : text.left(12) + QStringLiteral("...");
 }
 
-TextShape* FindSymbolAnnotation(const Component* owner, int id) {
-  CanvasModel* m = owner && id ? owner->Model() : nullptr;
-  return m ? dynamic_cast<TextShape*>(m->FindById(id)) : nullptr;
-}
-
-int UpdateSymbolAnnotation(Component* owner, int id, const QString& text, int maxWhole) {
-  TextShape* t = FindSymbolAnnotation(owner, id);
-  CanvasModel* m = owner->Model();
+void UpdateSymbolAnnotation(Component* owner, TextShape*& annotation, const QString& text, int maxWhole) {
   if (text.isEmpty()) {
-    if (t && m) m->RemoveSymbolAt(static_cast<std::size_t>(m->IndexOf(t)));
-    return 0;
+    delete annotation;
+    annotation = nullptr;
+    return;
   }
-  if (!t) {
-    if (!m || owner->ParentComponent()) return 0;  // annotations stand on the diagram itself
-    t = NewSymbolAnnotation();
-    m->AppendSymbol(t);
+  if (!annotation) {
+    CanvasModel* m = owner->ParentComponent() ? nullptr : owner->Model();
+    if (!m) return;  // annotations stand on the diagram itself
+    annotation = NewSymbolAnnotation();
+    annotation->setZValue(owner->zValue() + 0.5);
+    m->Scene()->addItem(annotation);
   }
-  t->text = ShortAnnotationText(text, maxWhole);
+  annotation->text = ShortAnnotationText(text, maxWhole);
   // Sized to its text.
-  const int width = t->TextExtent(t->text) + 2 * t->Margin();
-  t->rect = QRect(t->rect.topLeft(), QSize(width, t->TextHeight()));
-  t->InvalidateBounds();
-  t->update();
-  return t->GetId();
+  const int width = annotation->TextExtent(annotation->text) + 2 * annotation->Margin();
+  annotation->rect = QRect(annotation->rect.topLeft(), QSize(width, annotation->TextHeight()));
+  annotation->InvalidateBounds();
+  annotation->update();
 }
-
-TextShape* VInterfaceComponent::Annotation() const { return FindSymbolAnnotation(this, annotationId_); }
 
 void VInterfaceComponent::UpdateAnnotation(const QString& text) {
-  annotationId_ = UpdateSymbolAnnotation(this, annotationId_, text, 15);
+  UpdateSymbolAnnotation(this, annotation_, text, 15);
   PlaceAnnotation();
 }
 
@@ -95,6 +88,11 @@ void VInterfaceComponent::PlaceAnnotation() {
 }
 
 // ---- snapping ----
+
+void VInterfaceComponent::Translate(int dx, int dy) {
+  SymbolComponent::Translate(dx, dy);
+  if (annotation_) annotation_->Translate(dx, dy);
+}
 
 void VInterfaceComponent::MoveBy(int dx, int dy) {
   const auto* props = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));

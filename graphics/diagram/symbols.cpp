@@ -289,6 +289,7 @@ const ClassInfo& VInterfaceComponent::GetClassInfo() const { return kInterfaceCo
 
 VInterfaceComponent::~VInterfaceComponent() {
   if (owningBlock_) std::erase(owningBlock_->ports_, this);
+  delete annotation_;
 }
 
 void VInterfaceComponent::ClearBindings() {
@@ -454,6 +455,7 @@ const ClassInfo& VBlockComponent::GetClassInfo() const { return kBlockComponentC
 
 VBlockComponent::~VBlockComponent() {
   for (VInterfaceComponent* p : ports_) p->owningBlock_ = nullptr;
+  delete annotation_;
 }
 
 bool VBlockComponent::CreateFromTemplate(int templateId) {
@@ -535,6 +537,7 @@ void VBlockComponent::Translate(int dx, int dy) {
   SymbolComponent::Translate(dx, dy);
   if (!portsAreChildren_)
     for (VInterfaceComponent* p : ports_) p->Translate(dx, dy);
+  PlaceAnnotation();
 }
 
 void VBlockComponent::Serialize(Archive& ar) {

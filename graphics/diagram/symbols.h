@@ -10,6 +10,7 @@
 #include "graphics/canvas/component.h"
 
 class VObject;
+class VBlock;
 class VBlockComponent;
 class VConnectionComponent;
 
@@ -124,12 +125,14 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   void BottomEdgeOffset(int& dx, int& dy) const;
   void AboveOffset(int& dx, int& dy) const;
   void BelowOffset(int& dx, int& dy) const;
+  // The annotation moves with the port.
+  void Translate(int dx, int dy) override;
   // A port keeps its size when scaled: only its attachment point follows the scale.
   void ScaleAbout(double sx, double sy, QPointF anchor) override;
   // The short orange text beside the port (empty removes it); shown whole up to 15 characters.
   void UpdateAnnotation(const QString& text);
   void PlaceAnnotation();
-  mr::canvas::TextShape* Annotation() const;
+  mr::canvas::TextShape* Annotation() const { return annotation_; }
   std::int32_t spare = 0;
   std::int32_t storedReferenceFlag = 0;
 
@@ -147,7 +150,8 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   mr::canvas::PortShape* kitPort_ = nullptr;
   std::vector<mr::canvas::TextShape*> labels_;
   std::vector<mr::canvas::Component*> tracking_;
-  int annotationId_ = 0;  // a text symbol of the model beside the port, by its identifier
+  // Drawn in the diagram's scene beside the port, never stored: it comes from the design port.
+  mr::canvas::TextShape* annotation_ = nullptr;
 };
 
 // The geometry of a symbol part and its descendants, remembered when a resize begins.
@@ -208,7 +212,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // The short orange text centred above the block (empty removes it); whole up to 24 characters.
   void UpdateAnnotation(const QString& text);
   void PlaceAnnotation();
-  mr::canvas::TextShape* Annotation() const;
+  mr::canvas::TextShape* Annotation() const { return annotation_; }
   // The design block's answers applied to header and body: fill colour and hatch code (0 solid;
   // codes above 5 keep the hatch style); the header's horizontal alignment.
   void ApplyColours(std::uint32_t headerColour, std::int32_t headerHatch, std::uint32_t bodyColour, std::int32_t bodyHatch);
@@ -222,6 +226,26 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   int GatherResizeTracking(std::vector<mr::canvas::Component*>* list);
   // Takes every port out of the set, deleting those the diagram holds.
   void RemovePorts();
+  // A block whose move permission (edit attribute 43) is off does not move: the offset becomes
+  // (0, 0). Answers 1.
+  int ValidateMove(int& dx, int& dy) const;
+  // The ports that move along with the block (unless they are children), counted into the answer;
+  // nothing when the block may not move.
+  int GatherMoveTracking(std::vector<mr::canvas::Component*>* list) const;
+  // Building from the design block (graphics/diagram/block_symbol_build.cpp), so that a component
+  // type looks the same wherever it is placed.
+  // The first block symbol of the design block's stored diagram, taken out of it with its ports
+  // detached (collected into ports, the caller owns all); null when there is none or it cannot
+  // be read (then the load error is reported with the header name).
+  VBlockComponent* LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports) const;
+  // Takes the parts and ports of the stored symbol where this symbol stands, else builds the
+  // design's template; 0 when neither works.
+  int BuildFromDesign(VBlock* design);
+  // Builds again from the design block; every connector stays on the port of the same name, and
+  // the connectors of ports that are gone are removed from the model. 0 without model or design.
+  int Rebuild(mr::canvas::CanvasModel* model, VBlock* design);
+  // Drops the parts (with withPorts also the ports) and the remembered geometry.
+  void RemoveSubShapes(bool withPorts);
   std::int32_t portRangeFlag = 0;
   float lastScaleX = 1.f, lastScaleY = 1.f, lastAnchorX = 0.f, lastAnchorY = 0.f;
   std::int32_t minimumWidth = 100, minimumHeight = 55;
@@ -238,8 +262,10 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   mr::canvas::Component* image_ = nullptr;
   std::int32_t portsAreChildren_ = 0;
   std::vector<VInterfaceComponent*> ports_;
+  int BuildFromDesignAt(VBlock* design, QPoint at);
   std::map<const mr::canvas::Component*, VPositionSnapshot> positionMemo_;
-  int annotationId_ = 0;  // a text symbol of the model above the block, by its identifier
+  // Drawn in the diagram's scene above the block, never stored: it comes from the design block.
+  mr::canvas::TextShape* annotation_ = nullptr;
 };
 
 class VConnectionComponent : public mr::canvas::LinkComponent {
@@ -278,10 +304,9 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
 // longer than maxWhole characters shows its first 12 and "...".
 mr::canvas::TextShape* NewSymbolAnnotation();
 QString ShortAnnotationText(const QString& text, int maxWhole);
-// The annotation of a symbol by identifier in its model (null when it has none).
-mr::canvas::TextShape* FindSymbolAnnotation(const mr::canvas::Component* owner, int id);
-// Creates, updates or removes (empty text) the annotation; answers its new identifier.
-int UpdateSymbolAnnotation(mr::canvas::Component* owner, int id, const QString& text, int maxWhole);
+// Creates (in the scene of the owner's diagram), updates or deletes (empty text) an annotation.
+void UpdateSymbolAnnotation(mr::canvas::Component* owner, mr::canvas::TextShape*& annotation, const QString& text,
+                            int maxWhole);
 
 // Registers the symbol classes (and the canvas classes) with the archive factory.
 void InitDiagramClasses();

@@ -71,10 +71,18 @@ TEST(PortSymbolLayout, AnnotationsAreShortenedByLength) {
   const QRect ab = b->Annotation()->Bounds();
   EXPECT_NEAR(ab.center().x(), b->Bounds().center().x(), 1);
   EXPECT_LT(ab.top(), b->Bounds().top());
-  const std::size_t n = d.m.Children().size();
+  b->Translate(40, 30);  // the annotation follows its block
+  EXPECT_EQ(b->Annotation()->Bounds().topLeft(), ab.topLeft() + QPoint(40, 30));
+  const QPoint at = p->Annotation()->Bounds().topLeft();
+  p->MoveBy(0, 20);  // it follows its port
+  EXPECT_EQ(p->Annotation()->Bounds().topLeft(), at + QPoint(0, 20));
+  // Drawn on the diagram but no part of it: nothing of it is stored.
+  EXPECT_EQ(d.m.IndexOf(p->Annotation()), -1);
+  EXPECT_EQ(p->Annotation()->scene(), d.m.Scene());
+  const qsizetype n = d.m.Scene()->items().size();
   p->UpdateAnnotation({});
   EXPECT_FALSE(p->Annotation());
-  EXPECT_EQ(d.m.Children().size(), n - 1);
+  EXPECT_EQ(d.m.Scene()->items().size(), n - 1);
 }
 
 TEST(BlockSymbolResize, PortsFollowAlongTheBody) {
@@ -207,6 +215,14 @@ TEST(BlockSymbol, ColoursPortsAndConnectorsAsOneGroup) {
   EXPECT_EQ(a->GatherResizeTracking(&tracked), 2);
   EXPECT_EQ(a->portRangeTop, std::min(out->AttachPoint().y(), spare->AttachPoint().y()));
   EXPECT_EQ(a->portRangeBottom, std::max(out->AttachPoint().y(), spare->AttachPoint().y()));
+
+  std::vector<mr::canvas::Component*> moved{out};
+  EXPECT_EQ(a->GatherMoveTracking(&moved), 1);
+  a->Properties().Set(mr::canvas::prop::kCanMove, std::int32_t{0});
+  int dx = 5, dy = 7;
+  EXPECT_EQ(a->ValidateMove(dx, dy), 1);
+  EXPECT_EQ(QPoint(dx, dy), QPoint(0, 0));
+  EXPECT_EQ(a->GatherMoveTracking(&moved), 0);
 
   const std::size_t before = d.m.Children().size();
   a->RemovePorts();

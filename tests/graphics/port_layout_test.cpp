@@ -283,9 +283,13 @@ TEST(PortLayoutCommands, SortAndGroupTakeTheSideSlots) {
 
 TEST(PortLayoutCommands, FlipStopsAtTheFirstNonPort) {
   SelectionLayout l({"p", "q"}, {20, 60});
+  l.ports[0]->UpdateAnnotation(QStringLiteral("E2E"));
   l.m.FlipSelection(SelectionOf({l.ports[0], l.b, l.ports[1]}));
   EXPECT_EQ(l.ports[0]->GetLocating(), 1);
   EXPECT_EQ(l.ports[0]->AttachPoint().x(), LayoutRight(l.b->BodyRect()));
+  // Its annotation goes to the new side, just outside the symbol's right edge.
+  const QRect s = l.ports[0]->Bounds();
+  EXPECT_EQ(l.ports[0]->Annotation()->Bounds().left(), s.left() + s.width() - 2);
   EXPECT_EQ(l.ports[1]->GetLocating(), 0);
   EXPECT_FALSE(l.m.IsModified());
   l.m.FlipSelection(SelectionOf({l.ports[1]}));
@@ -306,6 +310,50 @@ TEST(PortLayoutCommands, FitBlockScalesToItsPorts) {
   // Then deployed proportionally over the new area.
   const QRect area = l.b->BodyRect();
   EXPECT_EQ(l.ports[0]->AttachPoint().y(), area.top() + area.height() / 11 + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Align commands on a selection: blocks, ports, an empty selection, and a selection that ends
+// at a component of another kind.
+TEST(PortLayoutCommands, AlignDispatchBySelection) {
+  EnsureLayoutApp();
+  struct Scene {
+    VGraphicModel m;
+    VBlockComponent* b;
+    VInterfaceComponent *p, *d;
+    Scene() {
+      b = AddBlock(m, QStringLiteral("B"), QPoint(400, 100));
+      p = AddPort(m, b, QStringLiteral("p"), 0, 30);
+      d = AddDelegationPort(m, QStringLiteral("D"), 0, QPoint(50, 600));
+      AddConnector(m, d, p, QStringLiteral("D_p_X"));
+      m.SetModified(false);
+    }
+    bool Aligned() const { return d->AttachPoint() == p->AttachPoint() - QPoint(80, 0); }
+  };
+  const struct {
+    int what;  // 0 empty, 1 the block, 2 the port, 3 the delegation port then the block, 4 a connector first
+    bool assembly;
+    bool aligned, modified;
+  } rows[] = {
+      {0, false, true, true},  {1, false, true, true},  {2, false, true, true},
+      {3, false, true, false}, {4, false, false, true}, {1, true, true, true},
+      {2, true, true, true},
+  };
+  for (const auto& r : rows) {
+    Scene s;
+    VGraphicModel::Selection sel;
+    if (r.what == 1) sel = SelectionOf({s.b});
+    if (r.what == 2) sel = SelectionOf({s.p});
+    if (r.what == 3) sel = SelectionOf({s.d, s.b});
+    if (r.what == 4) sel = SelectionOf({s.m.Children().back(), s.p});
+    if (r.assembly) s.m.AlignAssemblyOnSelection(sel);
+    else s.m.AlignDelegationOnSelection(sel);
+    EXPECT_EQ(s.Aligned(), r.aligned) << r.what << r.assembly;
+    EXPECT_EQ(s.m.IsModified(), r.modified) << r.what << r.assembly;
+  }
 }
 
 }  // namespace
