@@ -62,7 +62,7 @@ struct Sax {
   std::string scratch;
 
   // The source image: node spans and the form the file is written in.
-  std::vector<mr::xml::SourceSpan>* spans = nullptr;
+  mr::xml::SpanArray* spans = nullptr;
   bool spansOk = true;
   mr::xml::FileForm form;
   bool indentLearned = false, emptyLearned = false, quoteLearned = false;
