@@ -1,6 +1,7 @@
 // Load and save of a large workspace side by side with a bare libxml2 streaming pass over the
 // same files (xmllint --stream --noout). Prints times, ratios and peak memory.
-// Usage: imex_bench <workspace.mcf> [--check]   (make one with scripts/make-big-workspace)
+// Usage: imex_bench <workspace.mcf> [--check] [--open-only]   (make one with scripts/make-big-workspace)
+// --open-only times the object-server open alone (for a profiler's view of it).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/imex/arxml_check.h"
@@ -36,11 +38,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check]\n");
+    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only]\n");
     return 1;
   }
   const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
   const bool check = args.contains(QStringLiteral("--check"));
+  const bool openOnly = args.contains(QStringLiteral("--open-only"));
   const long rssBefore = PeakRssKb();
 
   McfFile mcf;
@@ -57,8 +60,25 @@ int main(int argc, char** argv) {
   }
   std::printf("workspace: %lld files, %.1f MB\n", static_cast<long long>(files.size()), bytes / 1e6);
 
-  // The bare streaming parse.
   QElapsedTimer t;
+  if (openOnly) {
+    InitImex();
+    auto model = mr::objsrv::Model::Create();
+    t.start();
+    if (FAILED(model->Open(mcfPath, QString(), 0))) {
+      std::fprintf(stderr, "open through the object server failed\n");
+      return 1;
+    }
+    const double open = Seconds(t);
+    std::printf("object server open: %.2f s; %zu elements; model %.1f MB\n", open, model->ElementCount(),
+                model->MemoryBytes() / 1e6);
+    std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
+                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
+                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
+    return 0;
+  }
+
+  // The bare streaming parse.
   t.start();
   QProcess lint;
   lint.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--stream"), QStringLiteral("--noout")} + files);
@@ -144,8 +164,9 @@ int main(int argc, char** argv) {
     std::printf("object server open: %.2f s  ratio %.2f; %zu elements; model %.1f MB\n", open, open / bare,
                 model->ElementCount(), model->MemoryBytes() / 1e6);
     std::printf("save unchanged:     %.3f s (nothing written)\n", unchanged);
-    std::printf("peak RSS overall %.1f MB (%.2fx files)\n", (PeakRssKb() - rssBefore) / 1e3,
-                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes));
+    std::printf("peak RSS overall %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
+                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
+                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
   }
 
   if (check) {

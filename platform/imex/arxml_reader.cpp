@@ -62,7 +62,7 @@ struct Sax {
   std::string scratch;
 
   // The source image: node spans and the form the file is written in.
-  std::vector<mr::xml::SourceSpan>* spans = nullptr;
+  mr::xml::SpanArray* spans = nullptr;
   bool spansOk = true;
   mr::xml::FileForm form;
   bool indentLearned = false, emptyLearned = false, quoteLearned = false;
@@ -344,6 +344,68 @@ QString MessageOf(const xmlError* e) {
   return m;
 }
 
+// How much a tree read from some bytes will hold, counted in a quick pass over them before the
+// parse, so that the tree's arrays are made once at about their final size: grown by doubling
+// they would be copied again and again while parsing (most of a parse's time on compact files)
+// and end up to twice as large as they need to be. Text nodes are counted where non-blank text
+// stands before a tag (blank text between elements is not kept), elements (with comments and
+// processing instructions) at every tag that does not close; the text bytes are those texts and
+// the tags that carry attributes. Only a hint: a tree outgrowing it still grows as before.
+class TreeSizeCount {
+ public:
+  void Add(const char* p, std::size_t n) {
+    const char* end = p + n;
+    while (p < end) {
+      if (inTag_) {
+        if (justOpened_) {  // the character after "<"
+          justOpened_ = false;
+          closing_ = *p == '/';
+        }
+        const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+        const char* stop = gt ? gt : end;
+        const auto len = static_cast<std::size_t>(stop - p);
+        tagBytes_ += len;
+        if (!tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
+        if (!gt) return;
+        if (!closing_) {
+          ++nodes_;
+          if (tagHasValue_) text_ += tagBytes_;
+        }
+        inTag_ = false;
+        p = gt + 1;
+        continue;
+      }
+      const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+      const char* stop = lt ? lt : end;
+      if (!textNonBlank_) {
+        for (const char* q = p; q < stop; ++q)
+          if (!IsXmlSpace(*q)) {
+            textNonBlank_ = true;
+            break;
+          }
+      }
+      textBytes_ += static_cast<std::size_t>(stop - p);
+      if (!lt) return;
+      if (textNonBlank_) {
+        ++nodes_;
+        text_ += textBytes_;
+      }
+      textNonBlank_ = false;
+      textBytes_ = 0;
+      inTag_ = justOpened_ = true;
+      tagHasValue_ = false;
+      tagBytes_ = 0;
+      p = lt + 1;
+    }
+  }
+  std::size_t Nodes() const { return nodes_ + 1; }  // and the document node
+  std::size_t TextBytes() const { return text_; }
+
+ private:
+  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0;
+  bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
+};
+
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
 // Input is handed to the parser in pieces that stay in the cache; the parser's own buffer then
 // stays as small and is reused from file to file instead of being mapped afresh for each.
@@ -351,13 +413,13 @@ constexpr std::size_t kChunk = 64u << 10;
 
 // Runs the push parser over the input given chunk by chunk by `next`.
 template <typename NextChunk>
-ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, NextChunk next) {
+ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, std::size_t expectedNodes, NextChunk next) {
   mr::xml::RefuseExternalEntities();
   ReadResult r;
   Sax s;
   s.tree = &out;
   mr::xml::SourceImage image;
-  image.spans.reserve(out.NodeCount() > 1 ? out.NodeCount() : 1024);
+  image.spans.reserve(std::max<std::size_t>(expectedNodes, 1024));
   s.spans = &image.spans;
   mr::xml::ContentHash hash;
   std::uint64_t total = 0;
@@ -436,8 +498,11 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, Ne
 
 ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& name, DocTree& out,
                            const ReadOptions& options) {
+  TreeSizeCount count;
+  count.Add(data, size);
+  out.Reserve(count.Nodes(), count.TextBytes());
   std::size_t done = 0;
-  return Run(name, out, options, [&](const char** chunk, std::size_t* n) {
+  return Run(name, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n) {
     *chunk = data + done;
     *n = std::min(kChunk, size - done);
     done += *n;
@@ -460,9 +525,24 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     r.error = ReadError{path, 0, 0, QStringLiteral("the file is empty (0 bytes); an AUTOSAR XML file holds an AUTOSAR element")};
     return r;
   }
-  out.Reserve(static_cast<std::size_t>(total / 40), static_cast<std::size_t>(total / 8));
   std::vector<char> buf(kChunk);
-  return Run(path, out, options, [&](const char** chunk, std::size_t* n) {
+  // The counting pass reads the file once before the parse reads it again (from the page
+  // cache by then); a file that cannot be counted is parsed without the hint, and any read
+  // error is then the parse's to report.
+  TreeSizeCount count;
+  for (qint64 at = 0; at < total && at < mr::xml::kMaxArxmlFileSize;) {
+    const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
+    if (got <= 0) break;
+    count.Add(buf.data(), static_cast<std::size_t>(got));
+    at += got;
+  }
+  if (!f.seek(0)) {
+    ReadResult r;
+    r.error = ReadError{path, 0, 0, QStringLiteral("the file cannot be read")};
+    return r;
+  }
+  out.Reserve(count.Nodes(), count.TextBytes());
+  return Run(path, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n) {
     // A file that grows past the limit while it is read is not read on.
     if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;
     const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));

@@ -415,7 +415,7 @@ class FormWriter {
   NodeId root_ = kNoNode;
   mr::xml::NameId locName_ = mr::xml::kNoName;
   std::vector<std::uint8_t> clean_;
-  std::vector<SourceSpan> spans_;
+  mr::xml::SpanArray spans_;
   std::string out_;
 };
 

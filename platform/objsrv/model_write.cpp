@@ -1760,17 +1760,38 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       }
     }
   }
+  // The other parts of an element split over files that hold the reference in the same form
+  // name the same target (or lose it with the first part), so the files never give one
+  // element two values; a part that does not hold it says nothing of it and stays as it is.
+  std::vector<std::pair<std::uint32_t, xml::NodeId>> partRefs;
+  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage &&
+                                            p != Prop::InitValue && p != Prop::InvalidValue && p != Prop::ReferencedConstant)
+    for (const auto& [partDoc, partNode] : it->second) {
+      if (s.docs[partDoc].readOnly) continue;
+      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, target == kNoElem ? all : first);
+      if (pn != xml::kNoNode) partRefs.emplace_back(partDoc, pn);
+    }
   // A cleared reference is found in whichever form holds it.
   xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, target == kNoElem ? all : first);
   // The owner of the reference record: the element that holds the node.
   std::uint32_t owner = loc.elem;
   if (target == kNoElem) {
-    if (n == xml::kNoNode) return S_OK;
-    if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
-    MutableTree(doc).Unlink(n);
+    for (const auto& [partDoc, pn] : partRefs) {
+      if (std::uint32_t r = RefAt(partDoc, pn); r != kNoElem) RefRemove(r);
+      MutableTree(partDoc).Unlink(pn);
+    }
+    if (n == xml::kNoNode && partRefs.empty()) return S_OK;
+    if (n != xml::kNoNode) {
+      if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
+      MutableTree(doc).Unlink(n);
+    }
     // Drop the empty instance-ref wrappers we may leave behind? They stay: the file keeps them.
     Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
+  }
+  for (const auto& [partDoc, pn] : partRefs) {
+    const std::uint32_t r = RefAt(partDoc, pn);
+    PointRef(r != kNoElem ? R(r).owner : loc.elem, partDoc, pn, target);
   }
   std::vector<std::uint32_t> dummy;
   if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);

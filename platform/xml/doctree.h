@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "platform/xml/big_array.h"
+
 namespace mr::xml {
 
 using NodeId = std::uint32_t;
@@ -51,9 +53,10 @@ struct FileForm {
 };
 // The bytes a tree was read from, as far as a save needs them: their size and hash (to know the
 // file on disk is still them) and the span of every node read.
+using SpanArray = std::vector<SourceSpan, BigArrayAllocator<SourceSpan>>;
 struct SourceImage {
   std::uint64_t size = 0, hash = 0;
-  std::vector<SourceSpan> spans;  // by node id; empty when the tree was not read from bytes
+  SpanArray spans;  // by node id; empty when the tree was not read from bytes
 };
 // A hash of bytes given piece by piece (the same for any split of the same bytes).
 class ContentHash {
@@ -186,9 +189,11 @@ class DocTree {
     if (n != kNoNode) nodes_[n].nameKind |= flag;
   }
 
-  std::vector<Node> nodes_;
-  std::vector<Attr> attrs_;
-  std::string arena_;
+  // The arrays of a large file are mapped on their own (see BigArrayAllocator): a parse fills
+  // them front to back, a few page faults per megabyte instead of hundreds.
+  std::vector<Node, BigArrayAllocator<Node>> nodes_;
+  std::vector<Attr, BigArrayAllocator<Attr>> attrs_;
+  std::basic_string<char, std::char_traits<char>, BigArrayAllocator<char>> arena_;
   bool modified_ = false;
   std::uint64_t edits_ = 0;
   SourceImage source_;

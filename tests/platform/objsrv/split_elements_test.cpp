@@ -109,3 +109,50 @@ TEST_F(SplitElements, EditsWriteEachPartInItsFile) {
   ASSERT_TRUE(reread);
   EXPECT_EQ(ChildNames(reread.Get(), kind::kDataElement), (QStringList{"Speed", "Pitch", "Yaw", "Roll"}));
 }
+
+TEST_F(SplitElements, AReferenceSetOnASplitElementIsWrittenInEveryPartThatHoldsIt) {
+  // Speed stands in SpeedSender.arxml (its first part) and in Consumer.arxml, each with its type.
+  auto speed = Find("/Shared/PortInterfaces/iVehicleData/Speed");
+  auto roll = Find("/Shared/ApplicationTypes/tRoll");
+  ASSERT_TRUE(speed && roll);
+  const QByteArray yawBefore = FileBytes(QStringLiteral("YawSender.arxml"));
+  ASSERT_EQ(speed->SetReference(Prop::DataType, roll.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  // The type reference written in the data element Speed of a file ("" for none).
+  auto speedType = [&](const char* file) {
+    const QByteArray bytes = FileBytes(QString::fromLatin1(file));
+    const qsizetype at = bytes.indexOf("<SHORT-NAME>Speed</SHORT-NAME>");
+    const qsizetype end = bytes.indexOf("</VARIABLE-DATA-PROTOTYPE>", at);
+    const qsizetype ref = bytes.indexOf("<TYPE-TREF", at);
+    if (at < 0 || ref < 0 || ref > end) return QByteArray();
+    return bytes.mid(ref, bytes.indexOf("</TYPE-TREF>", ref) - ref);
+  };
+  for (const char* f : {"SpeedSender.arxml", "Consumer.arxml"})
+    EXPECT_EQ(speedType(f), "<TYPE-TREF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/Shared/ApplicationTypes/tRoll") << f;
+  EXPECT_EQ(FileBytes(QStringLiteral("YawSender.arxml")), yawBefore);  // holds no Speed
+
+  // Read again, the parts agree: no conflict between them, and the type is the one set.
+  TestingModel again;
+  ASSERT_TRUE(LoadSaved(&again));
+  ComPtr<IElement> reread = again.Find(QStringLiteral("/Shared/PortInterfaces/iVehicleData/Speed"));
+  ASSERT_TRUE(reread);
+  QString path;
+  EXPECT_EQ(reread->GetReferencePath(Prop::DataType, &path), S_OK);
+  EXPECT_EQ(path, u"/Shared/ApplicationTypes/tRoll"_qs);
+  ComPtr<ICheckMessageList> list;
+  ASSERT_EQ(again.Service()->CheckElement(again.Find(QStringLiteral("/Shared/PortInterfaces/iVehicleData")).Get(), &list), S_OK);
+  int n = 0;
+  list->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<ICheckMessage> m;
+    list->GetItem(i, &m);
+    int number = 0;
+    m->GetNumber(&number);
+    EXPECT_NE(number, kCheckSplitConflict);
+  }
+
+  // Cleared, it goes from every part.
+  ASSERT_EQ(speed->SetReference(Prop::DataType, nullptr), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  for (const char* f : {"SpeedSender.arxml", "Consumer.arxml"}) EXPECT_EQ(speedType(f), QByteArray()) << f;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// An allocator for large arrays (the nodes and texts of a document tree, the model's record
+// arrays and index slots). A block of several megabytes is mapped on its own, aligned to 2 MB
+// and marked for huge pages where the system offers them: filling an array of a million records
+// then takes a few hundred page faults instead of a hundred thousand, and a random look-up in an
+// index of that size no longer misses the address translation caches on nearly every probe.
+// The mapping ends at the block's last page, not at a huge page border, so the part of the last
+// 2 MB that the block does not reach is never backed. Smaller blocks come from the ordinary heap.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace mr::xml {
+
+namespace big_array_detail {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMinMapped = std::size_t{4} << 20;  // smaller blocks: the heap
+
+constexpr std::size_t kSmallPage = 4096;
+
+inline std::size_t MappedSize(std::size_t bytes) { return (bytes + kSmallPage - 1) & ~(kSmallPage - 1); }
+
+inline void* MapBlock(std::size_t bytes) {
+  const std::size_t size = MappedSize(bytes);
+  // One huge page more than needed, so that a 2 MB aligned run of the size lies inside; the
+  // ends outside it are given back at once.
+  void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  if (const std::uintptr_t tail = start + size + kHugePage - (aligned + size); tail > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // advice only: no error matters
+#endif
+  return reinterpret_cast<void*>(aligned);
+}
+
+inline void UnmapBlock(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
+
+// Asks the kernel to back [p, p + bytes) with memory now, on several threads at once. A fresh
+// block is backed page by page on first touch, and the kernel clears each page on the thread
+// that touches it: filling a block of a few hundred megabytes then spends most of its time
+// there, one page after the other. The contents stay as they are (pages already backed are
+// left alone); where the kernel cannot do this, the pages are backed on first touch as before.
+inline void Populate(const void* p, std::size_t bytes) {
+#if defined(__linux__)
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+  constexpr std::uintptr_t kPage = 4096;
+  if (bytes < kMinMapped) return;
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
+  // Slices of at least 4 MB each, so that a thread is worth its start.
+  constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
+  constexpr int kCollapse = 25;       // MADV_COLLAPSE (Linux 6.1)
+  auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+    if (to <= from) return;
+    ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
+    // Where no huge page was free when the pages were backed, the kernel gathers them into
+    // huge pages now (an array on small pages misses the address translation caches on
+    // nearly every random probe).
+    constexpr std::uintptr_t kHugeMask = ~(std::uintptr_t{kHugePage} - 1);
+    const std::uintptr_t h0 = (from + kHugePage - 1) & kHugeMask, h1 = to & kHugeMask;
+    if (h1 > h0) ::madvise(reinterpret_cast<void*>(h0), h1 - h0, kCollapse);
+  };
+  if (threads <= 1) {
+    populate(begin, end);
+    return;
+  }
+  // Slice borders on huge page borders, so that no huge page is backed by two threads.
+  const std::uintptr_t step = (end - begin) / threads;
+  auto border = [&](std::size_t t) {
+    if (t == threads) return end;
+    return std::max(begin, (begin + t * step) & ~(std::uintptr_t{kHugePage} - 1));
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(populate, border(t), border(t + 1));
+    } catch (const std::system_error&) {  // no thread to be had: this one does the slice
+      populate(border(t), border(t + 1));
+    }
+  }
+  populate(begin, border(1));
+  for (std::thread& t : pool) t.join();
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+}  // namespace big_array_detail
+
+// How far the memory of an array is backed (see BackAhead).
+struct BackedMark {
+  const void* data = nullptr;
+  std::size_t upTo = 0;  // elements
+};
+
+// Backs the memory of v's first `needed` elements (within its capacity), a stretch ahead at a
+// time, on several threads (see Populate): an array filled document by document then grows in
+// memory with what it holds, without waiting page by page for the kernel.
+template <class V>
+void BackAhead(V& v, std::size_t needed, BackedMark* mark) {
+  using T = typename V::value_type;
+  constexpr std::size_t kAhead = (std::size_t{16} << 20) / sizeof(T);
+  if (mark->data != v.data()) *mark = {v.data(), v.size()};
+  if (needed <= mark->upTo) return;
+  const std::size_t from = std::max(mark->upTo, v.size());
+  const std::size_t to = std::min(v.capacity(), std::max(needed, mark->upTo + kAhead));
+  if (to > from) big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T));
+  mark->upTo = std::max(from, to);
+}
+
+// Makes v n copies of x, in memory backed at once.
+template <class V>
+void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {
+  V fresh;
+  fresh.reserve(n);
+  big_array_detail::Populate(fresh.data(), n * sizeof(typename V::value_type));
+  fresh.assign(n, x);
+  v = std::move(fresh);
+}
+
+template <class T>
+struct BigArrayAllocator {
+  using value_type = T;
+  BigArrayAllocator() noexcept = default;
+  template <class U>
+  BigArrayAllocator(const BigArrayAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < big_array_detail::kMinMapped) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(big_array_detail::MapBlock(bytes));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < big_array_detail::kMinMapped) std::allocator<T>().deallocate(p, n);
+    else big_array_detail::UnmapBlock(p, bytes);
+  }
+  template <class U>
+  friend bool operator==(const BigArrayAllocator&, const BigArrayAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
+}  // namespace mr::xml
