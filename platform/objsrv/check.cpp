@@ -36,8 +36,11 @@ const CheckRule kRules[] = {
     {kCheckDataTypeRefersToItself, kSeverityError, "%1: the data type refers to itself (%2), so it has no size."},
     {kCheckSymbolNotCIdentifier, kSeverityError, "%1: the symbol \"%2\" is no C identifier."},
     {kCheckUnconnectedPort, kSeverityWarning, "%1: the port %2 is connected to nothing."},
-    {kCheckDataMappingBroken, kSeverityError, "%1: the data mapping cannot work (%2)."},
-    {kCheckDataMappingDeviates, kSeverityWarning, "%1: the mapped data and the signal differ (%2)."},
+    {kCheckDataMappingBroken, kSeverityError,
+     "%1: the data mapping of %2 cannot work: it names what does not exist or what its port does not have."},
+    {kCheckDataMappingDeviates, kSeverityWarning,
+     "%1: the data mapping of %2 joins data and signal of different forms (a record or array onto one signal, one "
+     "value onto a signal group, or several senders onto one signal)."},
     {kCheckProtectionBroken, kSeverityError, "%1: the end-to-end protection names no element of its port (%2)."},
     {kCheckProtectionWithoutLength, kSeverityWarning, "%1: the end-to-end profile %2 has no data length."},
     {kCheckProtectionWithoutDataIds, kSeverityInfo, "%1: the end-to-end profile %2 has no data IDs."},

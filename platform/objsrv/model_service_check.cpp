@@ -185,6 +185,16 @@ struct CheckerRun {
     }
   }
 
+  // "prototype/port/element" of what a data mapping maps ("?" for what it names but is not there).
+  QString MappedText(ServiceRules& rules, std::uint32_t mapping) const {
+    QString out;
+    for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement}) {
+      const std::uint32_t t = rules.RefOf(mapping, p);
+      out += (out.isEmpty() ? QString() : QStringLiteral("/")) + (t == kNoElem ? QStringLiteral("?") : M().Name(t));
+    }
+    return out;
+  }
+
   // The rules the options switch on, over every element of the checked subtrees.
   void SwitchedRules() {
     ServiceRules rules{model, st};
@@ -209,14 +219,8 @@ struct CheckerRun {
           case kind::kTriggerToSignalMapping:
             if (!dataMapping) break;
             switch (MappingGrade(model, x)) {
-              case kGradeIncompatible:
-                Report(kCheckDataMappingBroken, x,
-                       QStringLiteral("it names what does not exist or what its port does not have"));
-                break;
-              case kGradeDeviating:
-                Report(kCheckDataMappingDeviates, x,
-                       QStringLiteral("a record or array onto one signal, one value onto a group, or several senders"));
-                break;
+              case kGradeIncompatible: Report(kCheckDataMappingBroken, x, MappedText(rules, x)); break;
+              case kGradeDeviating: Report(kCheckDataMappingDeviates, x, MappedText(rules, x)); break;
               default: break;
             }
             break;

@@ -124,11 +124,12 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
   options->SetSwitch(CheckSwitch::kReportIncompleteDataMapping, VARIANT_TRUE);
   EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingBroken)),
-            "/Lights/Ecu/LightsProject/Mapping/: the data mapping cannot work (it names what does not exist or what its "
-            "port does not have).");  // the signal of NvOut/Block is gone
+            "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/NvOut/Block cannot work: it names what "
+            "does not exist or what its port does not have.");  // its signal is gone
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingDeviates)),
-            "/Lights/Ecu/LightsProject/Mapping/: the mapped data and the signal differ (a record or array onto one "
-            "signal, one value onto a group, or several senders).");  // Server/SpeedOut/Valid onto a group
+            "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/SpeedOut/Valid joins data and signal of "
+            "different forms (a record or array onto one signal, one value onto a signal group, or several senders "
+            "onto one signal).");
   const QStringList unmapped = TextsOf(kCheckUnmappedPortElement);
   ASSERT_EQ(unmapped.size(), 25);
   EXPECT_EQ(unmapped.front(), QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Valid is mapped onto no signal."));
