@@ -304,6 +304,15 @@ void VGraphicConnection::ClampToParent() {
   Connection()->ClampRoute(QRect(r.left(), r.top(), r.width() + 1, r.height() + 1));
 }
 
+bool VGraphicConnection::PrepareDeletion(VIGraphicModel* model) {
+  if (model && model->GetOwner()) ClearDesignObject();
+  return true;
+}
+
+void VGraphicConnection::BindConnection(VObject* design) {
+  if (design) SetDesignObject(design);
+}
+
 void VGraphicConnection::Migrate(std::int32_t storedVersion) {
   if (!HasDesignObject()) return;
   switch (storedVersion) {
@@ -351,6 +360,13 @@ VSmartPtr<VIGraphicComponent> CreateGraphicPort(VObject* design) {
   VSmartPtr<VIGraphicComponent> handle(port);
   symbol->CreateFromTemplate(id);
   port->BindPort(design);
+  return handle;
+}
+
+VSmartPtr<VIGraphicComponent> CreateGraphicConnection(VObject* design) {
+  auto* connection = new VGraphicConnection(new VConnectionComponent());
+  VSmartPtr<VIGraphicComponent> handle(connection);
+  connection->BindConnection(design);
   return handle;
 }
 

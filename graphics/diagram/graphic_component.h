@@ -17,6 +17,7 @@
 
 class VGraphicBlock;
 class VGraphicInterface;
+class VIGraphicModel;
 
 class VIGraphicComponent : public VIRefCount {
  public:
@@ -55,6 +56,8 @@ class VIGraphicComponent : public VIRefCount {
   // Appends the components that belong to this one (a block's ports and their connectors, a
   // port's connectors), each once.
   virtual void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const = 0;
+  // Asked before the symbol leaves the model; true when it may go.
+  virtual bool PrepareDeletion(VIGraphicModel* model) = 0;
 };
 
 class VGraphicComponent : public VIGraphicComponent {
@@ -87,6 +90,7 @@ class VGraphicComponent : public VIGraphicComponent {
   void UpdateTexts() override {}
   void ApplyDesignObject(VObject*) override {}
   void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>*) const override {}
+  bool PrepareDeletion(VIGraphicModel*) override { return true; }
 
   // The symbol's design object read directly (also for kind -1).
   VSmartPtr<VObject> GetDesignObject() const;
@@ -173,6 +177,10 @@ class VGraphicConnection : public VGraphicComponent {
   void SetKey(const QString& key) override;
   QRect GetBounds() const override;
   void Migrate(std::int32_t storedVersion) override;
+  // Unbinds the design connection when the diagram belongs to a design block.
+  bool PrepareDeletion(VIGraphicModel* model) override;
+  // Binds the design connection (nothing for none).
+  void BindConnection(VObject* design);
   VConnectionComponent* Connection() const { return static_cast<VConnectionComponent*>(symbol_); }
   VSmartPtr<VGraphicInterface> GetFirstEndPort() const;
   VSmartPtr<VGraphicInterface> GetSecondEndPort() const;
@@ -201,6 +209,9 @@ VSmartPtr<VIGraphicComponent> CreateGraphicInterface(mr::canvas::Component* symb
 VSmartPtr<VIGraphicComponent> CreateGraphicBlock(VObject* design);
 VSmartPtr<VIGraphicComponent> CreateGraphicBlockFromTemplate(VObject* design);
 VSmartPtr<VIGraphicComponent> CreateGraphicPort(VObject* design);
+// A new connector symbol with an empty name, bound to the design connection when one is given;
+// not yet part of any model.
+VSmartPtr<VIGraphicComponent> CreateGraphicConnection(VObject* design);
 
 // A port handle for every port symbol of the block's port set under its key (a key seen before
 // keeps its first entry).

@@ -511,6 +511,16 @@ TEST(GraphicComponent, BlocksAndPortsMadeForDesignObjects) {
   children.clear();
   port->CollectChildren(&children);
   EXPECT_EQ(children.size(), 1u);
+
+  // A connector made for a design connection is bound until it is about to be deleted.
+  VSmartPtr<VObject> link(new DesignPart(QStringLiteral("L"), QStringLiteral("L"), 0));
+  auto connector = CreateGraphicConnection(link.Get());
+  ASSERT_TRUE(connector);
+  EXPECT_EQ(connector->GetKey(), QString());
+  EXPECT_TRUE(connector->HasDesignObject());
+  EXPECT_TRUE(connector->PrepareDeletion(&d.m));
+  EXPECT_FALSE(connector->HasDesignObject());
+  delete connector->GetSymbol();
 }
 
 }  // namespace
