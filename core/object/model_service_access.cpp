@@ -295,3 +295,21 @@ bool RunCheckCommand(ICollection* objects, bool flag) {
   if (InstalledCheckRunner()) return InstalledCheckRunner()(objects, flag);
   return RunModelServiceCheck(objects, flag);
 }
+
+bool CheckModelObject(mr::objsrv::IElement* element, bool) {
+  if (!element) return false;
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  if (FAILED(element->GetOwnerModel(&service)) || !service) return false;
+  mr::com::ComPtr<mr::objsrv::ICheckMessageList> messages;
+  if (FAILED(service->CheckElement(element, &messages))) return false;
+  if (!messages) return true;
+  int count = 0;
+  if (FAILED(messages->GetCount(&count))) return false;
+  for (int i = 1; i <= count; ++i) {
+    mr::com::ComPtr<mr::objsrv::ICheckMessage> m;
+    int severity = -1;
+    if (SUCCEEDED(messages->GetItem(i, &m)) && m && SUCCEEDED(m->GetSeverity(&severity)) && severity == mr::objsrv::kSeverityError)
+      return false;
+  }
+  return true;
+}

@@ -38,6 +38,8 @@ bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second,
 bool RunModelServiceCheck(mr::objsrv::ICollection* items, bool flag, bool thirdOption = false);
 // The same check as the second check command runs it.
 bool RunModelServiceCheck2(mr::objsrv::ICollection* items, bool flag);
+// The model service's check of one element; true when it reports no error.
+bool CheckModelObject(mr::objsrv::IElement* element, bool flag);
 // Checks one element (and what it uses) and gives its messages; false when none could be had.
 bool GetCheckMessages(mr::objsrv::IElement* element, int kind,
                       std::vector<mr::com::ComPtr<mr::objsrv::ICheckMessage>>& out);

@@ -57,8 +57,6 @@ VHexFillPatternDialog::VHexFillPatternDialog(QByteArray& buffer, int size, bool 
       selectionStart_(hasSelection ? selectionStart : -1),
       selectionEnd_(hasSelection ? selectionEnd : -1),
       cursor_(cursor) {
-  RegisterConstantStrings();
-  InitUiStrings();
   setWindowTitle(tr("Fill pattern"));
   auto* layout = new QVBoxLayout(this);
   auto* patternRow = new QHBoxLayout;

@@ -53,7 +53,6 @@ constexpr VControlSpec kNumericTypeControls[] = {
 }  // namespace
 
 QString VNumericAppDlgData::GetKindCaption() const {
-  RegisterDataTypeStrings();
   return LoadResourceString(dtype_text::kAppValueCaption);
 }
 
@@ -100,7 +99,6 @@ bool VNumericAppDlgData::StoreOwn(IElement* content) {
 
 int VNumericAppDlgData::ValidateOwn() {
   if (IsValidResolutionText(resolution_)) return -1;
-  RegisterDataTypeStrings();
   ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
   return kResolutionEdit;
 }

@@ -2,7 +2,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/select_dialog.h"
@@ -92,7 +92,6 @@ const VDataItemDlgDataList& VPrimitiveAppDlgData::CollectCandidates(int modelTyp
 }
 
 QString VPrimitiveAppDlgData::GetToolTipText(int, int controlId) const {
-  RegisterDataTypeStrings();
   auto* self = const_cast<VPrimitiveAppDlgData*>(this);
   for (const VReferenceRow& r : ReferenceRows()) {
     if (controlId == r.edit) return ReferenceToolTip(r.labelId, *self->ReferenceOf(r.kind));
@@ -113,7 +112,6 @@ bool VPrimitiveAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const
 }
 
 QString VPrimitiveAppDlgData::ReferenceToolTip(int labelId, const VSmartPtr<VDataItemDlgData>& reference) {
-  RegisterDataTypeStrings();
   QString text = LoadResourceString(labelId);
   text += reference ? reference->GetDisplayText() : select_dlg::kNoneEntry;
   text += LoadResourceString(dtype_text::kPackageLine);
@@ -149,7 +147,6 @@ int VPrimitiveAppDlgData::Validate() {
   if (const int r = CheckSiblingNames(kind::kDataType, GetName(), nameControl); r != -1) return r;
   if (const int r = ValidateOwn(); r != -1) return r;
   if (!IsValidDisplayFormat(displayFormat_)) {
-    InitUiStrings();
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }

@@ -4,7 +4,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/bo/identity.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "core/constants/patterns.h"
 #include "ui/ui_strings.h"
@@ -83,8 +83,6 @@ bool ReadCount(const QString& text, int* value) {
 }  // namespace
 
 VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
-  RegisterUnitStrings();
-  RegisterDataTypeStrings();
 }
 
 VStringAppDlgData::VStringAppDlgData(const VStringAppDlgData& other)
@@ -143,7 +141,6 @@ int VStringAppDlgData::Validate() {
     }
   }
   if (!displayFormat.isEmpty() && !IsValidDisplayFormat(displayFormat)) {
-    InitUiStrings();
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }

@@ -27,7 +27,6 @@ constexpr VFixedLibrary kFixedLibraries[] = {
 }  // namespace
 
 VAboutDlg::VAboutDlg(QWidget* parent) : VResizingDialog(kTemplateId, parent, true) {
-  RegisterSettingsStrings();
   setWindowTitle(LoadResourceString(settings_text::kAboutCaption));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Available libraries:"), this));
