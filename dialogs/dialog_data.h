@@ -30,6 +30,8 @@
 #include "util/format.h"
 #include "util/message_box_runner.h"
 
+class VBoundField;
+
 class VDialogData : public VIRefCount {
  public:
   using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
@@ -211,6 +213,19 @@ class VDialogData : public VIRefCount {
     return IsReadOnly() || IsPageReadOnly(pageIndex);
   }
   virtual bool IsControlVisible(int pageIndex, int controlId) const { return true; }
+
+  // The bound fields of the data (dialog_fields.h), in the order they load, store and validate;
+  // a data lists its field members here once.
+  virtual std::vector<VBoundField*> BoundFields() { return {}; }
+  // Over the bound fields (dialog_fields.cpp): load from and store into the element (store: true
+  // when a field wrote); validate shows the first broken rule and answers its control id (-1
+  // when every rule holds); a field of a read-only data stores nothing.
+  void LoadFields(mr::objsrv::IElement* element);
+  bool StoreFields(mr::objsrv::IElement* element);
+  int ValidateFields();
+  bool AnyFieldDirty();
+  // The field bound to a control (null for none).
+  VBoundField* FieldOf(int controlId);
 
   // Why the dialog opens read-only (empty when it may edit).
   QString GetReadOnlyReason() const {

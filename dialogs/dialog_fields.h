@@ -1,16 +1,87 @@
 #pragma once
-// Typed fields of a dialog data: one field per schema property with its value (the edit buffer
-// the pages fill), the value the model held at load (so the field knows when it is dirty), an
-// indeterminate state (several elements with different values), a load from and a store into the
-// element. A dialog data then only lists its fields:
-//   VTextField displayName_{Prop::DisplayName};
-//   VDoubleField factor_{Prop::Factor, 1.0};
+// Bound fields of a dialog data: one field per schema property, bound to the id of the control
+// that shows it in the page's table. A field keeps the value the pages edit and the value the
+// model held at load, so it knows when it is dirty; it loads from the element, exchanges its
+// value with its control, checks its rule (answering its control id and a message in words),
+// stores into the element only when the user changed it, and carries a read-only and an
+// indeterminate state (several elements with different values). A dialog data lists its fields
+// as members and names them once in BoundFields():
+//
+//   VTextField displayName{kDisplayNameEdit, Prop::DisplayName};
+//   VNumberField factor{kFactorEdit, Prop::Factor, 1.0, 1e-7};
+//   VEnumField access{kAccessCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3};
+//   VRefField unit{kUnitEdit, Prop::Unit, kind::kUnit};
+//   std::vector<VBoundField*> BoundFields() override { return {&displayName, &factor, &access, &unit}; }
+//
+// and the pages call FieldsToControls / ControlsToFields of the page base; Load, Store and
+// Validate of the data call LoadFields / StoreFields / ValidateFields of VDialogData.
 #include <QString>
 #include <QVariant>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <span>
+#include <type_traits>
+#include <vector>
 
+#include "dialogs/dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+
+class QWidget;
+
+// A broken rule of a field: the control to focus and what to tell the user (controlId -1: none).
+struct VFieldError {
+  int controlId = -1;
+  QString message;
+  explicit operator bool() const { return controlId != -1; }
+};
+
+class VBoundField {
+ public:
+  VBoundField(int controlId, mr::objsrv::Prop prop) : controlId_(controlId), prop_(prop) {}
+  VBoundField(const VBoundField&) = default;
+  VBoundField& operator=(const VBoundField&) = default;
+  virtual ~VBoundField() = default;
+
+  int ControlId() const { return controlId_; }
+  mr::objsrv::Prop Property() const { return prop_; }
+  // Binds the field to a control (a data whose pages differ by kind binds in its constructor).
+  void BindControl(int controlId) { controlId_ = controlId; }
+
+  // Reads the element's value; a value the element leaves out shows as the field's initial one.
+  virtual void Load(mr::objsrv::IElement* element) = 0;
+  // Writes the value when the user changed it (against what was loaded), so that a value the
+  // element leaves out stays left out when the user did not touch it; a field never loaded (a
+  // new element) writes what differs from the element's value. Nothing while indeterminate or
+  // read-only. True when it wrote; model failures raise.
+  virtual bool Store(mr::objsrv::IElement* element) = 0;
+  // The value differs from what the model held at load.
+  virtual bool IsDirty() const = 0;
+  // Forgets the edits: the value is what was loaded.
+  virtual void Revert() = 0;
+
+  // The value into its control (found by the caller through the control id), and back. A field
+  // whose control holds no value answers false with the error (its control id and message);
+  // the value then stays as it was.
+  virtual void ToControl(QWidget* control) const = 0;
+  virtual bool FromControl(QWidget* control, VFieldError* error) = 0;
+  // The field's own rule on its value (required, range, the check given); no error when it holds.
+  virtual VFieldError Validate() const { return {}; }
+
+  bool IsReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool on) { readOnly_ = on; }
+  bool IsIndeterminate() const { return indeterminate_; }
+  void SetIndeterminate(bool on) { indeterminate_ = on; }
+  bool WasLoaded() const { return wasLoaded_; }
+
+ protected:
+  int controlId_;
+  mr::objsrv::Prop prop_;
+  bool readOnly_ = false;
+  bool indeterminate_ = false;
+  bool wasLoaded_ = false;
+};
 
 template <class T>
 struct VFieldTraits;
@@ -39,24 +110,54 @@ struct VFieldTraits<bool> {
   static bool Same(bool a, bool b, double) { return a == b; }
 };
 
+// A field of a scalar schema property (text, integer, number, boolean).
 template <class T>
-class VPropField {
+class VPropField : public VBoundField {
  public:
+  // A check of the value: empty when it holds, else the message in words.
+  using Check = std::function<QString(const T&)>;
+
+  VPropField(int controlId, mr::objsrv::Prop prop, T initial = T(), double tolerance = 0)
+      : VBoundField(controlId, prop), value_(initial), loaded_(initial), tolerance_(tolerance) {}
+  // A field no control shows (or bound later with Bind).
   explicit VPropField(mr::objsrv::Prop prop, T initial = T(), double tolerance = 0)
-      : prop_(prop), value_(initial), loaded_(initial), tolerance_(tolerance) {}
+      : VPropField(-1, prop, initial, tolerance) {}
+
+  VPropField& Bind(int controlId) {
+    controlId_ = controlId;
+    return *this;
+  }
+  VPropField& SetCheck(Check check) {
+    check_ = std::move(check);
+    return *this;
+  }
+  // An empty text is stored by leaving the value out (the element's tag goes).
+  VPropField& LeaveOutWhenEmpty(bool on = true) {
+    leaveOutEmpty_ = on;
+    return *this;
+  }
 
   const T& Get() const { return value_; }
+  const T& Loaded() const { return loaded_; }
   void Set(const T& value) {
     value_ = value;
     indeterminate_ = false;
   }
-  // The value differs from what the model held at load.
-  bool IsDirty() const { return !VFieldTraits<T>::Same(value_, loaded_, tolerance_); }
-  bool IsIndeterminate() const { return indeterminate_; }
-  void SetIndeterminate(bool on) { indeterminate_ = on; }
+  // The field reads and takes values as the plain member it replaces.
+  VPropField& operator=(const T& value) {
+    Set(value);
+    return *this;
+  }
+  operator const T&() const { return value_; }
+  template <class U>
+    requires std::is_convertible_v<const U&, T>
+  bool operator==(const U& other) const {
+    return value_ == T(other);
+  }
+  bool IsDirty() const override { return !VFieldTraits<T>::Same(value_, loaded_, tolerance_); }
+  void Revert() override { value_ = loaded_; }
 
-  // Reads the element's value (a missing value keeps the initial one).
-  void Load(mr::objsrv::IElement* element) {
+  void Load(mr::objsrv::IElement* element) override {
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (!v.isNull()) value_ = VFieldTraits<T>::From(v);
@@ -64,31 +165,238 @@ class VPropField {
     wasLoaded_ = true;
     indeterminate_ = false;
   }
-  // Writes the value when the user changed it: against what was loaded, so that a value the
-  // element leaves out (and the field shows as its initial value) stays left out when the user
-  // did not touch it. A field that was never loaded (a new element) writes what differs from the
-  // element's value. True when it wrote.
-  bool Store(mr::objsrv::IElement* element) {
-    if (indeterminate_) return false;
+  bool Store(mr::objsrv::IElement* element) override {
+    if (indeterminate_ || readOnly_) return false;
     if (wasLoaded_ && !IsDirty()) return false;
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (VFieldTraits<T>::Same(VFieldTraits<T>::From(v), value_, tolerance_)) return false;
-    mr::com::ThrowIfFailed(element->SetProperty(prop_, QVariant::fromValue(value_)));
+    mr::com::ThrowIfFailed(element->SetProperty(prop_, ToVariant(value_)));
     loaded_ = value_;
     return true;
   }
+  VFieldError Validate() const override {
+    if (!check_ || indeterminate_) return {};
+    QString message = check_(value_);
+    if (message.isEmpty()) return {};
+    return {controlId_, std::move(message)};
+  }
 
- private:
-  mr::objsrv::Prop prop_;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ protected:
+  QVariant ToVariant(const T& value) const {
+    if constexpr (std::is_same_v<T, QString>)
+      if (leaveOutEmpty_ && value.isEmpty()) return QVariant();
+    return QVariant::fromValue(value);
+  }
+
   T value_;
   T loaded_;
-  bool wasLoaded_ = false;
   double tolerance_;
-  bool indeterminate_ = false;
+  Check check_;
+  bool leaveOutEmpty_ = false;
 };
 
+template <>
+void VPropField<QString>::ToControl(QWidget* control) const;
+template <>
+bool VPropField<QString>::FromControl(QWidget* control, VFieldError* error);
+template <>
+void VPropField<bool>::ToControl(QWidget* control) const;
+template <>
+bool VPropField<bool>::FromControl(QWidget* control, VFieldError* error);
+template <>
+void VPropField<int>::ToControl(QWidget* control) const;
+template <>
+bool VPropField<int>::FromControl(QWidget* control, VFieldError* error);
+template <>
+void VPropField<double>::ToControl(QWidget* control) const;
+template <>
+bool VPropField<double>::FromControl(QWidget* control, VFieldError* error);
+
+// Plain text: a line edit, a multi-line edit or a read-only edit.
 using VTextField = VPropField<QString>;
-using VDoubleField = VPropField<double>;
-using VIntField = VPropField<int>;
+// A boolean: a check box (tri-state while indeterminate) or a radio button.
 using VBoolField = VPropField<bool>;
+
+// An integer in a line edit, within its range; a text that is no integer of the range is
+// refused with "Please enter an integer between MIN and MAX.".
+class VIntField : public VPropField<int> {
+ public:
+  VIntField(int controlId, mr::objsrv::Prop prop, int initial = 0, int minimum = std::numeric_limits<int>::min(),
+            int maximum = std::numeric_limits<int>::max())
+      : VPropField<int>(controlId, prop, initial), minimum_(minimum), maximum_(maximum) {}
+  explicit VIntField(mr::objsrv::Prop prop, int initial = 0) : VIntField(-1, prop, initial) {}
+  int Minimum() const { return minimum_; }
+  int Maximum() const { return maximum_; }
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+  VFieldError Validate() const override;
+
+ private:
+  int minimum_, maximum_;
+};
+
+// A physical number in a line edit, through the number exchange: the infinity texts and
+// fractions ("1/3") are read, the edit then shows the shortest exact text; an infinity becomes
+// the largest double of its sign; NaN and other texts are refused with "Please enter a number.".
+// Values that differ by no more than the tolerance are no change.
+class VNumberField : public VPropField<double> {
+ public:
+  VNumberField(int controlId, mr::objsrv::Prop prop, double initial = 0, double tolerance = 0,
+               bool singlePrecision = false)
+      : VPropField<double>(controlId, prop, initial, tolerance), singlePrecision_(singlePrecision) {}
+  explicit VNumberField(mr::objsrv::Prop prop, double initial = 0, double tolerance = 0)
+      : VNumberField(-1, prop, initial, tolerance) {}
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  bool singlePrecision_;
+};
+// The name the unit sheet knew it by.
+using VDoubleField = VNumberField;
+
+// One value of an enumeration: the model's code (an integer property) or its AUTOSAR literal
+// (a text property), beside the text the combo box shows.
+struct VEnumEntry {
+  int value;
+  const char* autosar;
+  const char* text;
+};
+
+// An enumeration in a combo box, filled from its table in the table's order. A text property
+// holds the AUTOSAR literal, an integer property the code. A literal or code the table does not
+// know is kept as loaded (the combo shows no entry) until the user picks one.
+// A new element that leaves the value out reads as the initial code: it is not written for it.
+class VEnumField : public VBoundField {
+ public:
+  VEnumField(int controlId, mr::objsrv::Prop prop, std::span<const VEnumEntry> entries, int initial = 0);
+
+  std::span<const VEnumEntry> Entries() const { return entries_; }
+  // The code, and its entry (null for a code the table does not know).
+  int Get() const { return value_; }
+  const VEnumEntry* Entry() const { return EntryOf(value_); }
+  // Taken only for a code of the table.
+  bool Set(int value);
+  // The code of a literal (false when the table has none).
+  bool FromAutosar(const QString& literal, int* value) const;
+
+  bool IsDirty() const override;
+  void Revert() override;
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  const VEnumEntry* EntryOf(int value) const;
+
+  std::span<const VEnumEntry> entries_;
+  int initial_;
+  int value_;
+  int loaded_;
+  // A text property's literal that the table does not know, as loaded.
+  QString unknownLiteral_;
+  bool unknown_ = false;
+};
+
+// A reference to one element of a kind, shown by its display text ("<None>" without one) in a
+// read-only edit; the page base's reference group changes it (select, create new, properties).
+// A reference the workspace cannot resolve reads as none and, untouched, stays as it was.
+class VRefField : public VBoundField {
+ public:
+  using Ref = VSmartPtr<VDataItemDlgData>;
+  VRefField(int controlId, mr::objsrv::Prop prop, int targetKind) : VBoundField(controlId, prop), kind_(targetKind) {}
+
+  int TargetKind() const { return kind_; }
+  const Ref& Get() const { return value_; }
+  void Set(const Ref& value) {
+    value_ = value;
+    indeterminate_ = false;
+  }
+  VRefField& operator=(const Ref& value) {
+    Set(value);
+    return *this;
+  }
+  operator const Ref&() const { return value_; }
+  explicit operator bool() const { return bool(value_); }
+  VDataItemDlgData* operator->() const { return value_.operator->(); }
+  // Where the candidates come from (default: every element of the target kind, in item order).
+  VRefField& SetCandidates(std::function<VDataItemDlgDataList()> source) {
+    candidateSource_ = std::move(source);
+    return *this;
+  }
+  // Sets the reference to a model element (null for none); false for an element of another kind.
+  bool SetElement(mr::objsrv::IElement* element);
+  // The referenced element (null for none).
+  mr::com::ComPtr<mr::objsrv::IElement> Element() const;
+  // Every element of the target kind in the workspace, loaded for a selection dialog.
+  const VDataItemDlgDataList& CollectCandidates();
+  // The text its edit shows.
+  QString DisplayText() const;
+  // Reads the referenced element's names again (after its sheet was open).
+  void Reload();
+
+  bool IsDirty() const override;
+  void Revert() override { value_ = loaded_; }
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget*, VFieldError*) override { return true; }
+
+ private:
+  int kind_;
+  Ref value_;
+  Ref loaded_;
+  VDataItemDlgDataList candidates_;
+  std::function<VDataItemDlgDataList()> candidateSource_;
+};
+
+// A list of references: the children of a holder kind under the element, each holding one
+// reference (refProp) to an element of the target kind, in their order. Shown as the display
+// texts in a list control; stored only when the list changed, reusing the holders in place.
+class VRefListField : public VBoundField {
+ public:
+  using Ref = VSmartPtr<VDataItemDlgData>;
+  VRefListField(int controlId, int holderKind, mr::objsrv::Prop refProp, int targetKind)
+      : VBoundField(controlId, refProp), holderKind_(holderKind), kind_(targetKind) {}
+
+  int HolderKind() const { return holderKind_; }
+  int TargetKind() const { return kind_; }
+  const std::vector<Ref>& Get() const { return value_; }
+  void Set(std::vector<Ref> value) {
+    value_ = std::move(value);
+    indeterminate_ = false;
+  }
+  const VDataItemDlgDataList& CollectCandidates();
+
+  bool IsDirty() const override;
+  void Revert() override { value_ = loaded_; }
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget*, VFieldError*) override { return true; }
+
+ private:
+  int holderKind_;
+  int kind_;
+  std::vector<Ref> value_;
+  std::vector<Ref> loaded_;
+  VDataItemDlgDataList candidates_;
+};
+
+// What the dialog data and the pages do over a data's fields.
+namespace vfields {
+// Loads every field from the element.
+void LoadAll(std::span<VBoundField* const> fields, mr::objsrv::IElement* element);
+// Stores every field into the element; true when any wrote.
+bool StoreAll(std::span<VBoundField* const> fields, mr::objsrv::IElement* element);
+// The first broken rule, in the fields' order.
+VFieldError ValidateAll(std::span<VBoundField* const> fields);
+bool AnyDirty(std::span<VBoundField* const> fields);
+// The field bound to the control (null for none).
+VBoundField* FieldOf(std::span<VBoundField* const> fields, int controlId);
+}  // namespace vfields

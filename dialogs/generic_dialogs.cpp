@@ -111,7 +111,7 @@ namespace {
 using GenReorderDlg = VReorderListCtrlDlg;
 constexpr VControlSpec kReorderControls[] = {
     {GenReorderDlg::kGroup, VCtl::Group, "Sheets to be reordered", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
-    {GenReorderDlg::kList, VCtl::ReportList, "", 1, 0, 1, kAnchorStretchX | kAnchorStretchY, 0, 3},
+    {GenReorderDlg::kList, VCtl::ReportList, "", 1, 0, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
     {GenReorderDlg::kMoveUp, VCtl::Button, "", 1, 1, 1, kAnchorMoveX},
     {GenReorderDlg::kMoveDown, VCtl::Button, "", 2, 1, 1, kAnchorMoveX},
 };

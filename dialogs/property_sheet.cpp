@@ -18,12 +18,16 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolTip>
 
 #include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/library_items.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "ui/grid_list_ctrl.h"
@@ -139,6 +143,91 @@ VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int temp
                                            std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
     : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
   BuildControlTable(this, controls);
+  for (const VControlSpec& c : controls) {
+    if (c.kind != VCtl::Reference) continue;
+    referenceEdits_.push_back(c.id);
+    std::array<int, 3> ids{};
+    for (int i = 0; i < 3; ++i) ids[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+    referenceButtons_.push_back(ids);
+    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
+    const int id = c.id;
+    connect(button(ids[0]), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
+    connect(button(ids[1]), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
+    connect(button(ids[2]), &QAbstractButton::clicked, this, [this, id] { ShowReferenceProperties(id); });
+  }
+}
+
+void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties) {
+  if (create) create->setIcon(create->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+}
+
+VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
+}
+
+const std::array<int, 3>* VMerovanDataPropPage::ReferenceButtons(int editId) const {
+  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
+    if (referenceEdits_[i] == editId) return &referenceButtons_[i];
+  return nullptr;
+}
+
+void VMerovanDataPropPage::ShowReferenceField(int editId) {
+  VRefField* field = ReferenceField(editId);
+  const std::array<int, 3>* buttons = ReferenceButtons(editId);
+  if (!field || !buttons) return;
+  if (QWidget* edit = Control(editId)) field->ToControl(edit);
+  const bool readOnly = !data_ || data_->IsReadOnly() || field->IsReadOnly();
+  for (int id : {(*buttons)[0], (*buttons)[1]})
+    if (QWidget* b = Control(id)) b->setEnabled(!readOnly);
+  if (QWidget* b = Control((*buttons)[2])) b->setEnabled(bool(field->Get()));
+}
+
+bool VMerovanDataPropPage::SelectReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  bool changed = false;
+  const VSmartPtr<VDataItemDlgData> current = field->Get();
+  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current ? current->GetDataItem() : nullptr,
+                                                               field->CollectCandidates(), editId, &changed);
+  if (!changed) return false;
+  field->Set(chosen);
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  return true;
+}
+
+bool VMerovanDataPropPage::CreateReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  mr::com::ComPtr<mr::objsrv::IElement> package;
+  if (const QString* option = DefaultPackageOptionOfKind(field->TargetKind()))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  mr::com::ComPtr<mr::objsrv::IElement> created;
+  QWidget* parent = sheet_ ? static_cast<QWidget*>(sheet_) : this;
+  if (RunNewPropertySheet(field->TargetKind(), parent, package.Get(), -1, &created) != kModalOk || !created)
+    return false;
+  {
+    VWspReadAccess access;
+    if (!field->SetElement(created.Get())) return false;
+  }
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return false;
+  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
+  if (!object) return false;
+  RunPropertySheet(object.Get(), field->TargetKind(), sheet_ ? static_cast<QWidget*>(sheet_) : this, nullptr, -1,
+                   !data_->IsReadOnly());
+  field->Reload();
+  ShowReferenceField(editId);
+  OnControlChanged();
+  return true;
 }
 
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;
@@ -219,6 +308,22 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
       case VCtl::Frame:
         w = new QWidget(page);
         break;
+      case VCtl::Reference: {
+        auto* e = new QLineEdit(page);
+        e->setReadOnly(true);
+        w = e;
+        // The buttons follow the edit in its row, at the next three ids.
+        QWidget* buttons[3] = {new QPushButton(QStringLiteral("..."), page), new QPushButton(page), new QPushButton(page)};
+        SetReferenceButtonPictures(static_cast<QPushButton*>(buttons[1]), static_cast<QPushButton*>(buttons[2]));
+        if (grid != outer && c.row < lastRow) grid = outer;
+        for (int i = 0; i < 3; ++i) {
+          const int id = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+          buttons[i]->setObjectName(QString::number(id));
+          grid->addWidget(buttons[i], grid == outer ? c.row : c.row - lastRow, c.column + c.columnSpan + i);
+          anchors->SetControlAnchor(id, kAnchorMoveX);
+        }
+        break;
+      }
       case VCtl::Group: {
         auto* g = new QGroupBox(text, page);
         g->setObjectName(QString::number(c.id));
@@ -326,10 +431,47 @@ void VMerovanDataPropPage::UpdateControlStates() {
   for (QWidget* w : findChildren<QWidget*>()) {
     const int id = ControlId(w);
     if (id == 0 || !IsOwnControl(w, this)) continue;
-    SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
+    bool readOnly = data_->IsControlReadOnly(page, id);
+    if (const VBoundField* field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
+    // The edit of a reference group only shows the reference.
+    if (std::find(referenceEdits_.begin(), referenceEdits_.end(), id) != referenceEdits_.end()) readOnly = true;
+    SetControlReadOnly(w, readOnly);
   }
+  // A reference group without a reference has no properties to show.
+  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
+    if (VRefField* field = ReferenceField(referenceEdits_[i])) {
+      const std::array<int, 3>& buttons = referenceButtons_[i];
+      if (QWidget* b = Control(buttons[2]); b && !field->Get()) b->setEnabled(false);
+      if (field->IsReadOnly())
+        for (int button : {buttons[0], buttons[1]})
+          if (QWidget* b = Control(button)) b->setEnabled(false);
+    }
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
+}
+
+void VMerovanDataPropPage::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (control && IsOwnControl(control, this)) field->ToControl(control);
+  }
+  for (int id : referenceEdits_) ShowReferenceField(id);
+}
+
+bool VMerovanDataPropPage::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (!control || !IsOwnControl(control, this)) continue;
+    VFieldError error;
+    if (field->FromControl(control, &error)) continue;
+    // The page keeps the user until the control holds a value.
+    if (sheet_) sheet_->ActivateControl(field->ControlId());
+    if (!error.message.isEmpty()) ShowErrorText(error.message);
+    return false;
+  }
+  return true;
 }
 
 bool VMerovanDataPropPage::ApplyIfModified() {

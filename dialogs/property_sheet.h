@@ -9,6 +9,7 @@
 // notifications. A failed store is reverted, says why and leaves the sheet open with the user's
 // input; Cancel leaves the model as it was.
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -18,12 +19,14 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
 
+class QAbstractButton;
 class QGridLayout;
 class QHelpEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class VMaskedControlImpl;
 class VMerovanDataPropSheet;
+class VRefField;
 namespace mr::objsrv {
 class ChangeSetScope;
 }
@@ -48,12 +51,22 @@ enum class VCtl {
   Group,  // a frame with a caption; the rows after it up to the next group sit in it
   List,
   Frame,  // an empty area that the page fills itself (the place of a nested sheet)
+  // A reference group: the read-only edit with the referenced element's name (the row's id, its
+  // place and span), then "..." (select), "Create New" and "Properties" in the next three
+  // columns at the next three ids (or at the row's referenceButtons). The page base runs the
+  // buttons over the data's VRefField bound to the edit.
+  Reference,
   // An edit with character rules of its own (a VMaskedControlImpl of `length` characters, 256
   // when 0): the page sets its rules; they hold for typing, paste, drops and input methods.
   MaskedEdit,
   ReportList,  // a report list with columns (VAdvancedListCtrl)
   GridList,    // a report list with grid lines and image lists (VGridListCtrl)
 };
+
+// The buttons of a reference row, from the id of its edit.
+inline constexpr int ReferenceSelectId(int editId) { return editId + 1; }
+inline constexpr int ReferenceCreateId(int editId) { return editId + 2; }
+inline constexpr int ReferencePropertiesId(int editId) { return editId + 3; }
 
 // One control of a page: id, kind, text, grid place (row, column, column span) and anchor.
 struct VControlSpec {
@@ -64,6 +77,8 @@ struct VControlSpec {
   int column;
   int columnSpan = 1;
   int anchor = 0;
+  // A Reference row whose buttons do not follow its edit's id: select, create new, properties.
+  int referenceButtons[3] = {0, 0, 0};
   int length = 0;   // the longest text of an edit (0: the kind's own)
   int rowSpan = 1;  // rows the control covers (a list beside a column of buttons)
 };
@@ -88,6 +103,8 @@ void ShowHidePageControls(QWidget* page, const VDialogData& data, int pageIndex)
 bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf);
 // False for a control that lies on a page of a sheet nested in the page.
 bool IsOwnControl(const QWidget* control, const QWidget* page);
+// The pictures of a reference group's "Create New" and "Properties" buttons (either may be null).
+void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties);
 
 class VMerovanDataPropPage : public VResizingPropertyPage {
   Q_OBJECT
@@ -142,6 +159,28 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool SelectExisting(VSmartPtr<VDataItemDlgData>& reference, const VDataItemDlgDataList& candidates, int controlId,
                       bool showPackageColumn = true);
 
+  // The data's bound fields whose controls lie on this page: their values into the controls,
+  // and back. ControlsToFields stops at the first control that holds no value of its field:
+  // that control comes to the front with the field's message, and it answers false.
+  void FieldsToControls();
+  bool ControlsToFields();
+
+  // The reference groups of the page's table (VCtl::Reference), over the data's VRefField bound
+  // to the group's edit. Select: the choice among the field's candidates ("<None>" included).
+  // Create: the sheet of a new element of the field's kind in the kind's default package; the
+  // element it stored becomes the reference. Properties: the referenced element's sheet
+  // (read-only when the data is), then the reference is read again. Each answers true when the
+  // reference changed (properties: when the sheet ran); the page is then modified. Nothing for
+  // a read-only data or field (properties still opens, read-only). A page whose group needs
+  // another behaviour overrides these.
+  virtual bool SelectReference(int editId);
+  virtual bool CreateReference(int editId);
+  virtual bool ShowReferenceProperties(int editId);
+  // The field of a reference group, null when the data binds none to the edit.
+  VRefField* ReferenceField(int editId) const;
+  // The edit and the enable state of the group's buttons as the field says.
+  void ShowReferenceField(int editId);
+
  protected:
   bool event(QEvent* event) override;
   // Connects a control's change signal to OnControlChanged (edits, checks, combos).
@@ -153,6 +192,10 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   VMerovanDataPropSheet* sheet_ = nullptr;
   bool initialised_ = false;
   bool filling_ = false;
+  std::vector<int> referenceEdits_;
+  // The buttons of each reference group: select, create new, properties.
+  std::vector<std::array<int, 3>> referenceButtons_;
+  const std::array<int, 3>* ReferenceButtons(int editId) const;
 };
 
 class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {

@@ -368,6 +368,8 @@ bool VCompuScaleBitfieldDlgData::IsControlReadOnly(int pageIndex, int controlId)
 // ---- compu method
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  displayFormat.LeaveOutWhenEmpty();
+  unit.SetCandidates(&CollectUnitDlgData);
 }
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
@@ -377,7 +379,9 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
       unit(other.unit),
       category_(other.category_),
       loadedCategory_(other.loadedCategory_),
-      categoryChosen_(other.categoryChosen_) {}
+      categoryChosen_(other.categoryChosen_) {
+  displayFormat.LeaveOutWhenEmpty();
+}
 
 void VCompuMethodDlgData::SetCategory(int category) {
   if (category < compu::kIdentical || category > compu::kBitfieldTextTable) return;
@@ -473,11 +477,7 @@ void VCompuMethodDlgData::CountScalesDroppedBy(int category, int* dropped, int* 
       if (!s->GetSymbolText().isEmpty() || !s->GetTextValue().isEmpty()) ++*textsDropped;
 }
 
-const VDataItemDlgDataList& VCompuMethodDlgData::CollectUnitCandidates() {
-  VWspReadAccess access;
-  unitCandidates_ = CollectUnitDlgData();
-  return unitCandidates_;
-}
+const VDataItemDlgDataList& VCompuMethodDlgData::CollectUnitCandidates() { return unit.CollectCandidates(); }
 
 VDialogData::ElementPtr VCompuMethodDlgData::GetModelObjectAsCompuMethod() const {
   return GetElement() ? ElementPtr(GetElement().As<ICompuMethod>()) : nullptr;
@@ -589,10 +589,10 @@ bool VCompuMethodDlgData::Load(bool complete) {
   physToInt_.clear();
   bitfield_.clear();
   unloadedScales_.clear();
-  unit = nullptr;
+  unit = VRefField(unit.ControlId(), Prop::Unit, kind::kUnit).SetCandidates(&CollectUnitDlgData);
   loadedDefaultIntToPhys_.clear();
   loadedDefaultPhysToInt_.clear();
-  displayFormat = TextProp(method.Get(), Prop::DisplayFormat);
+  displayFormat.Load(method.Get());
   loadedCategory_ = IntProp(method.Get(), Prop::Category);
   // A category the combo does not know is shown as Scale-Linear and kept in the model unless
   // the user chooses another.
@@ -601,15 +601,13 @@ bool VCompuMethodDlgData::Load(bool complete) {
                   : compu::kScaleLinear;
   categoryChosen_ = false;
   if (category_ != compu::kBitfieldTextTable) {
+    // A unit the workspace cannot resolve keeps the method from opening.
     QString path;
     if (method->GetReferencePath(Prop::Unit, &path) == S_OK && !path.isEmpty()) {
       ElementPtr target;
       if (FAILED(method->GetReference(Prop::Unit, &target)) || !target) return false;
-      VSmartPtr<VDataItem> item = VDataManager::WrapObject(target.Get());
-      if (!item) return false;
-      unit = new VDataItemDlgData(item);
-      unit->Load(true);
     }
+    unit.Load(method.Get());
   }
   useIntToPhys = usePhysToInt = false;
   if (ElementPtr content = Content(compu::kIntToPhys, false)) {
@@ -707,7 +705,7 @@ int VCompuMethodDlgData::Validate() {
     if (const int r = CheckIdentifiers(physToInt_); r != -1) return r;
   }
   // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
-  if (!IsValidDisplayFormat(displayFormat)) {
+  if (!IsValidDisplayFormat(displayFormat.Get())) {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }
@@ -750,26 +748,13 @@ bool VCompuMethodDlgData::Store(bool complete) {
   ElementPtr method = GetModelObjectAsCompuMethod();
   if (!method) return false;
   IElement* m = method.Get();
-  StoreCompuText(m, Prop::DisplayFormat, displayFormat);
+  displayFormat.Store(m);
   // A category the combo does not know stays unless the user chose one.
   const int modelCategory = IntProp(m, Prop::Category);
   if (modelCategory != category_ && (categoryChosen_ || loadedCategory_ >= 0))
     ThrowIfFailed(m->SetProperty(Prop::Category, category_));
   if (category_ != compu::kBitfieldTextTable) {
-    if (unit) {
-      ElementPtr target = ElementOf(unit->GetDataItem());
-      if (!target) return false;
-      ElementPtr asUnit = target.As<mr::objsrv::IUnit>();
-      if (!asUnit) return false;
-      ElementPtr current;
-      const HRESULT hr = m->GetReference(Prop::Unit, &current);
-      if (FAILED(hr) || !current || !ModelObjectEqual(current.Get(), asUnit.Get()))
-        ThrowIfFailed(m->SetReference(Prop::Unit, asUnit.Get()));
-    } else {
-      QString path;
-      if (m->GetReferencePath(Prop::Unit, &path) == S_OK && !path.isEmpty())
-        ThrowIfFailed(m->SetReference(Prop::Unit, nullptr));
-    }
+    unit.Store(m);
     if (!StoreScales(compu::kIntToPhys) || !StoreScales(compu::kPhysToInt)) return false;
   } else if (!StoreBitfieldScales()) {
     return false;

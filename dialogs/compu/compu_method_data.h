@@ -12,6 +12,7 @@
 
 #include "dialogs/compu/compu_strings.h"
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 
 namespace compu {
 // Categories: the index of the category combo and the value the model stores.
@@ -193,10 +194,12 @@ class VCompuMethodDlgData : public VDialogData {
   void SetCategory(int category);
   bool useIntToPhys = true;
   bool usePhysToInt = false;
-  QString displayFormat;
+  // The display format and the unit (none for a bitfield text table, which has no unit).
+  VTextField displayFormat{6786, mr::objsrv::Prop::DisplayFormat};
   QString defaultIntToPhys;
   QString defaultPhysToInt;
-  VSmartPtr<VDataItemDlgData> unit;
+  VRefField unit{16016, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
+  std::vector<VBoundField*> BoundFields() override { return {&displayFormat, &unit}; }
 
   // The bitfield list for category 5, else the list of the direction.
   VCompuScaleList& GetScaleList(int direction);

@@ -25,10 +25,7 @@ constexpr VControlSpec kMethodControls[] = {
     {6814, VCtl::Label, "Category:", 2, 0},
     {VCompuMethodPropPage::kCategoryCombo, VCtl::Combo, "", 2, 1, 2},
     {6781, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
-    {VCompuMethodPropPage::kUnitEdit, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
-    {VCompuMethodPropPage::kSelectUnit, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
-    {VCompuMethodPropPage::kCreateUnit, VCtl::Button, "", 4, 2, 1, kAnchorMoveX},
-    {VCompuMethodPropPage::kUnitProperties, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {VCompuMethodPropPage::kUnitEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX, {VCompuMethodPropPage::kSelectUnit, VCompuMethodPropPage::kCreateUnit, VCompuMethodPropPage::kUnitProperties}},
     {6787, VCtl::Group, "Compu Contents", 5, 0, 5, kAnchorStretchX},
     {VCompuMethodPropPage::kUseIntToPhys, VCtl::Check, "Use Internal To Physical", 6, 0},
     {VCompuMethodPropPage::kDefaultLabel, VCtl::Label, "Default Value:", 6, 1},
@@ -57,9 +54,6 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
   for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) InitLimitEdit(Edit(id));
   auto* combo = qobject_cast<QComboBox*>(Control(kCategoryCombo));
   combo->addItems(compu::CategoryTexts());
-  qobject_cast<QPushButton*>(Control(kCreateUnit))->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-  qobject_cast<QPushButton*>(Control(kUnitProperties))
-      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   for (int id : {kSelectUnit, kCreateUnit, kUnitProperties})
     Control(id)->setToolTip(Method() ? Method()->GetToolTipText(0, id) : QString());
   qobject_cast<QAbstractButton*>(Control(kUseIntToPhys))->setChecked(true);
@@ -72,10 +66,6 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
           [this] { OnUseIntToPhys(); });
   connect(qobject_cast<QAbstractButton*>(Control(kUsePhysToInt)), &QAbstractButton::clicked, this,
           [this] { OnUsePhysToInt(); });
-  connect(qobject_cast<QPushButton*>(Control(kSelectUnit)), &QPushButton::clicked, this, [this] { OnSelectUnit(); });
-  connect(qobject_cast<QPushButton*>(Control(kCreateUnit)), &QPushButton::clicked, this, [this] { OnCreateUnit(); });
-  connect(qobject_cast<QPushButton*>(Control(kUnitProperties)), &QPushButton::clicked, this,
-          [this] { OnUnitProperties(); });
 }
 
 VCompuMethodPropSheet* VCompuMethodPropPage::CompuSheet() const {
@@ -89,7 +79,7 @@ bool VCompuMethodPropPage::IsChecked(int id) const {
 
 void VCompuMethodPropPage::ShowUnit() {
   VCompuMethodDlgData* method = Method();
-  Edit(kUnitEdit)->setText(method && method->unit ? method->unit->GetDisplayText() : QString());
+  ShowReferenceField(kUnitEdit);
   Edit(kUnitEdit)->setToolTip(method ? method->GetToolTipText(0, kUnitEdit) : QString());
 }
 
@@ -118,7 +108,7 @@ bool VCompuMethodPropPage::DataToControls(bool) {
   VCompuMethodDlgData* method = Method();
   if (!method) return false;
   Edit(kNameEdit)->setText(method->GetName());
-  Edit(kDisplayFormatEdit)->setText(method->displayFormat);
+  FieldsToControls();
   {
     const QSignalBlocker block(Control(kCategoryCombo));
     qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(method->GetCategory());
@@ -137,7 +127,7 @@ bool VCompuMethodPropPage::ControlsToData(bool) {
   VCompuMethodDlgData* method = Method();
   if (!method) return false;
   method->SetName(Edit(kNameEdit)->text());
-  method->displayFormat = Edit(kDisplayFormatEdit)->text();
+  if (!ControlsToFields()) return false;
   method->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
   method->useIntToPhys = IsChecked(kUseIntToPhys);
   method->usePhysToInt = IsChecked(kUsePhysToInt);
@@ -224,59 +214,24 @@ void VCompuMethodPropPage::OnCategoryChanged(int index) {
   OnControlChanged();
 }
 
-void VCompuMethodPropPage::OnSelectUnit() {
-  VCompuMethodDlgData* method = Method();
-  if (!method) return;
-  const VDataItemDlgDataList& candidates = method->CollectUnitCandidates();
-  VSmartPtr<VDataItemDlgData> unit = method->unit;
-  if (!SelectExisting(unit, candidates, kUnitEdit)) return;
-  method->unit = unit;
+bool VCompuMethodPropPage::SelectReference(int editId) {
+  if (!VMerovanDataPropPage::SelectReference(editId)) return false;
   ShowUnit();
-  UpdateControlStates();
   EnableForCategory(false);
+  return true;
 }
 
-void VCompuMethodPropPage::OnCreateUnit() {
-  VCompuMethodDlgData* method = Method();
-  if (!method) return;
-  VSmartPtr<VDialogConfig> config(new VUnitDlgConfig);
-  // The workspace's package for new units, when it names one that exists.
-  if (mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel()) {
-    QString path;
-    if (SUCCEEDED(model->ReadSetting(QStringLiteral("DEFAULT_PACKAGES"), kOptDefaultPackageUnits, &path)) &&
-        !path.isEmpty()) {
-      VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageUnits);
-      if (!package) return;
-      config->SetPackage(package);
-    }
-  }
-  VUnitPropSheet sheet(config, GetSheet());
-  if (sheet.DoModal() == kModalCancel) return;
-  VWspReadAccess access;
-  const VDialogData::ElementPtr created = sheet.GetDlgData()->GetElement();
-  auto asUnit = created ? created.As<mr::objsrv::IUnit>() : nullptr;
-  VSmartPtr<VDataItem> item = asUnit ? VDataManager::WrapObject(asUnit.Get()) : nullptr;
-  if (!item) return;
-  method->unit = new VDataItemDlgData(item);
-  method->unit->Load(true);
+bool VCompuMethodPropPage::CreateReference(int editId) {
+  if (!VMerovanDataPropPage::CreateReference(editId)) return false;
   ShowUnit();
-  UpdateControlStates();
   EnableForCategory(false);
-  OnControlChanged();
+  return true;
 }
 
-void VCompuMethodPropPage::OnUnitProperties() {
-  VCompuMethodDlgData* method = Method();
-  if (!method || !method->unit || !method->unit->GetDataItem()) return;
-  VSmartPtr<VDialogConfig> config(new VUnitDlgConfig);
-  config->SetObject(method->unit->GetDataItem());
-  config->SetEditable(!method->IsReadOnly());
-  VUnitPropSheet sheet(config, GetSheet());
-  sheet.DoModal();
-  VWspReadAccess access;
-  method->unit->Load(true);
+bool VCompuMethodPropPage::ShowReferenceProperties(int editId) {
+  if (!VMerovanDataPropPage::ShowReferenceProperties(editId)) return false;
   ShowUnit();
-  OnControlChanged();
+  return true;
 }
 
 // ---- sheet

@@ -34,9 +34,10 @@ class VCompuMethodPropPage : public VMerovanDataPropPage {
   void OnUsePhysToInt();
   bool MayDropDirection(int checkId, int direction, const QString& caption);
   void OnCategoryChanged(int index);
-  void OnSelectUnit();
-  void OnCreateUnit();
-  void OnUnitProperties();
+  // The unit group: the page base's, then the states the category gives.
+  bool SelectReference(int editId) override;
+  bool CreateReference(int editId) override;
+  bool ShowReferenceProperties(int editId) override;
 
  private:
   VCompuMethodDlgData* Method() const { return dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); }

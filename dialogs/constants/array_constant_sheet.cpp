@@ -29,7 +29,7 @@ constexpr VControlSpec kArrayControls[] = {
     {6998, VCtl::Label, "Name:", 0, 0},
     {ArrayConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {7000, VCtl::Label, "Num. of Values:", 1, 0},
-    {ArrayConstData::kCountEdit, VCtl::MaskedEdit, "", 1, 1, 3, kAnchorStretchX, 256},
+    {ArrayConstData::kCountEdit, VCtl::MaskedEdit, "", 1, 1, 3, kAnchorStretchX, {}, 256},
     {7002, VCtl::Label, "Element Type:", 2, 0},
     {ArrayConstData::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
     {ArrayConstData::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
@@ -41,7 +41,7 @@ constexpr VControlSpec kArrayControls[] = {
     {7010, VCtl::Label, "Rule:", 7, 0, 1, kAnchorMoveY},
     {ArrayConstData::kRuleCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX | kAnchorMoveY},
     {7012, VCtl::Label, "Max. Size:", 8, 0, 1, kAnchorMoveY},
-    {ArrayConstData::kMaxSizeEdit, VCtl::MaskedEdit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY, 5},
+    {ArrayConstData::kMaxSizeEdit, VCtl::MaskedEdit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY, {}, 5},
 };
 
 const QString kTextCellChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");

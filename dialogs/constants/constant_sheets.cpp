@@ -30,14 +30,14 @@ constexpr VControlSpec kNumericControls[] = {
     {8653, VCtl::Label, "Name:", 0, 0},
     {N::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {8650, VCtl::Label, "Value:", 1, 0},
-    {N::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, kValueLength},
+    {N::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, kValueLength},
 };
 
 constexpr VControlSpec kTextualControls[] = {
     {8656, VCtl::Label, "Name:", 0, 0},
     {T::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {14624, VCtl::Label, "Value:", 1, 0},
-    {T::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 2, kAnchorStretchX, kValueLength},
+    {T::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 2, kAnchorStretchX, {}, kValueLength},
     {8632, VCtl::Group, "", 2, 0, 3, kAnchorStretchX},
     {VTextualConstantPropPage::kStringRadio, VCtl::Radio, "String", 3, 0},
     {VTextualConstantPropPage::kBinaryRadio, VCtl::Radio, "Binary", 3, 1},
@@ -53,7 +53,7 @@ constexpr VControlSpec kApplicationControls[] = {
     {7081, VCtl::Radio, "Enum", 1, 3},
     {7082, VCtl::Radio, "Boolean", 1, 4},
     {14624, VCtl::Label, "Value:", 2, 0},
-    {A::kValueEdit, VCtl::MaskedEdit, "", 2, 1, 4, kAnchorStretchX, kValueLength},
+    {A::kValueEdit, VCtl::MaskedEdit, "", 2, 1, 4, kAnchorStretchX, {}, kValueLength},
     {7106, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
     {A::kUnitEdit, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
     {A::kUnitSelect, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},

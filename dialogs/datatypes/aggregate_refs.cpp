@@ -1,5 +1,8 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/property_sheet.h"
+
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -321,13 +324,12 @@ void SelectOnly(QAbstractItemView* list, int row) {
 }
 
 void SetCreateAndPropertiesPictures(QAbstractButton* create, QAbstractButton* properties) {
-  if (create) create->setIcon(create->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-  if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  SetReferenceButtonPictures(create, properties);
 }
 
 void FillCalibrationCombo(QComboBox* combo) {
   if (!combo) return;
-  for (const char* item : {"ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified"}) combo->addItem(QString::fromLatin1(item));
+  for (const VEnumEntry& e : kCalibrationAccessValues) combo->addItem(QString::fromLatin1(e.text));
 }
 
 }  // namespace agg

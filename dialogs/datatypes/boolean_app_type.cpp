@@ -7,23 +7,17 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 constexpr VReferenceRow kBooleanReferences[] = {
-    {6926, 6927, 6928, 6929, kind::kCompuMethod, dtype_text::kCompuMethodLabel},
-    {6931, 6932, 6933, 6934, kind::kDataConstraint, dtype_text::kDataConstraintLabel},
+    {VBooleanAppDlgData::kCompuMethodEdit, kind::kCompuMethod, dtype_text::kCompuMethodLabel},
+    {VBooleanAppDlgData::kDataConstraintEdit, kind::kDataConstraint, dtype_text::kDataConstraintLabel},
 };
 
 constexpr VControlSpec kBooleanControls[] = {
     {6923, VCtl::Label, "Name:", 0, 0},
     {VBooleanAppDlgData::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {6925, VCtl::Group, "Compu Method", 1, 0, 4, kAnchorStretchX},
-    {6926, VCtl::ReadOnlyEdit, "", 2, 0, 1, kAnchorStretchX},
-    {6927, VCtl::Button, "...", 2, 1, 1, kAnchorMoveX},
-    {6928, VCtl::Button, "", 2, 2, 1, kAnchorMoveX},
-    {6929, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
+    {VBooleanAppDlgData::kCompuMethodEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX},
     {6930, VCtl::Group, "Data Constraint", 3, 0, 4, kAnchorStretchX},
-    {6931, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
-    {6932, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
-    {6933, VCtl::Button, "", 4, 2, 1, kAnchorMoveX},
-    {6934, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {VBooleanAppDlgData::kDataConstraintEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX},
     {6935, VCtl::Group, "Measurement&&Calibration", 5, 0, 4, kAnchorStretchX},
     {6936, VCtl::Label, "Calibration Access:", 6, 0},
     {VBooleanAppPropPage::kCalibrationCombo, VCtl::Combo, "", 6, 1, 3},

@@ -7,9 +7,12 @@
 class VBooleanAppDlgData : public VPrimitiveAppDlgData {
  public:
   static constexpr int kNameEdit = 6924;
+  static constexpr int kCompuMethodEdit = 6926;
+  static constexpr int kDataConstraintEdit = 6931;
+  static constexpr int kCalibrationCombo = 6937;
 
-  explicit VBooleanAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) {}
-  VBooleanAppDlgData(const VBooleanAppDlgData& other) = default;
+  explicit VBooleanAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) { BindFields(); }
+  VBooleanAppDlgData(const VBooleanAppDlgData& other) : VPrimitiveAppDlgData(other) { BindFields(); }
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VBooleanAppDlgData(*this)); }
 
   QString GetKindCaption() const override;
@@ -19,13 +22,20 @@ class VBooleanAppDlgData : public VPrimitiveAppDlgData {
   std::span<const VReferenceRow> ReferenceRows() const override;
   // An embedded boolean type stores only when its outer dialog asks for it.
   bool Store(bool complete = true) override;
+
+ private:
+  void BindFields() {
+    compuMethod.BindControl(kCompuMethodEdit);
+    dataConstraint.BindControl(kDataConstraintEdit);
+    calibrationAccess.BindControl(kCalibrationCombo);
+  }
 };
 
 class VBooleanAppPropPage : public VPrimitiveAppPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6324;
-  static constexpr int kCalibrationCombo = 6937;
+  static constexpr int kCalibrationCombo = VBooleanAppDlgData::kCalibrationCombo;
   explicit VBooleanAppPropPage(VSmartPtr<VDialogData> data);
 };
 

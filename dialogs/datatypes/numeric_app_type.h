@@ -9,10 +9,16 @@ class VNumericAppDlgData : public VPrimitiveAppDlgData {
   static constexpr int kNameEdit = 6941;
   static constexpr int kResolutionEdit = 6960;
 
-  explicit VNumericAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) {}
+  static constexpr int kCalibrationCombo = 6958;
+  static constexpr int kUnitEdit = 6942;
+  static constexpr int kCompuMethodEdit = 6947;
+  static constexpr int kDataConstraintEdit = 6952;
+
+  explicit VNumericAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) { BindFields(); }
   // The copy keeps the resolution; it has no unit.
-  VNumericAppDlgData(const VNumericAppDlgData& other)
-      : VPrimitiveAppDlgData(other), resolution_(other.resolution_) {}
+  VNumericAppDlgData(const VNumericAppDlgData& other) : VPrimitiveAppDlgData(other), resolution(other.resolution) {
+    BindFields();
+  }
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericAppDlgData(*this)); }
 
   QString GetKindCaption() const override;
@@ -20,38 +26,36 @@ class VNumericAppDlgData : public VPrimitiveAppDlgData {
   const mr::com::Iid& ContentRole() const override { return mr::objsrv::IApplicationValueDetail::kIid; }
   int NameControlId() const override { return kNameEdit; }
   std::span<const VReferenceRow> ReferenceRows() const override;
-  VSmartPtr<VDataItemDlgData>* ReferenceOf(int modelTypeId) override;
-  const VDataItemDlgDataList& CollectCandidates(int modelTypeId) override;
+  std::vector<VBoundField*> BoundFields() override;
   // The name is locked in an embedded type (its outer dialog names it).
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  const QString& GetSwIntendedResolution() const { return resolution_; }
-  void SetSwIntendedResolution(const QString& text) { resolution_ = text; }
-  const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit_; }
-  void SetUnit(const VSmartPtr<VDataItemDlgData>& r) { unit_ = r; }
-  const VDataItemDlgDataList& CollectUnits();
+  const QString& GetSwIntendedResolution() const { return resolution.Get(); }
+  void SetSwIntendedResolution(const QString& text) { resolution.Set(text); }
+  const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit.Get(); }
+  void SetUnit(const VSmartPtr<VDataItemDlgData>& r) { unit.Set(r); }
+
+  VRefField unit{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
+  VTextField resolution{kResolutionEdit, mr::objsrv::Prop::SwIntendedResolution};
 
  protected:
-  bool LoadOwn(mr::objsrv::IElement* content) override;
-  bool StoreOwn(mr::objsrv::IElement* content) override;
   int ValidateOwn() override;
 
  private:
-  QString resolution_;
-  VSmartPtr<VDataItemDlgData> unit_;
-  VDataItemDlgDataList unitCandidates_;
+  void BindFields() {
+    compuMethod.BindControl(kCompuMethodEdit);
+    dataConstraint.BindControl(kDataConstraintEdit);
+    calibrationAccess.BindControl(kCalibrationCombo);
+    resolution.LeaveOutWhenEmpty();
+  }
 };
 
 class VNumericAppPropPage : public VPrimitiveAppPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6326;
-  static constexpr int kCalibrationCombo = 6958;
+  static constexpr int kCalibrationCombo = VNumericAppDlgData::kCalibrationCombo;
   explicit VNumericAppPropPage(VSmartPtr<VDialogData> data);
-
- protected:
-  void OwnDataToControls() override;
-  void OwnControlsToData() override;
 };
 
 class VNumericAppPropSheet : public VDataTypePropSheet {

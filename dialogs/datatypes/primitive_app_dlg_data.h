@@ -8,14 +8,22 @@
 
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/dialog_fields.h"
 
-// One reference group of a data type page: the read-only edit with the referenced element's
-// name, "..." (select), create and properties buttons; the kind referred to and the label of the
-// edit's tool tip (a string id).
+// One reference group of a data type page (a VCtl::Reference row): its edit, the kind referred
+// to and the label of the edit's tool tip (a string id).
 struct VReferenceRow {
-  int edit, select, create, properties;
+  int edit;
   int kind;
   int labelId;
+};
+
+// The calibration access codes 0 to 3 with their AUTOSAR literals, in the combo's order.
+inline constexpr VEnumEntry kCalibrationAccessValues[] = {
+    {0, "READ-ONLY", "ReadOnly"},
+    {1, "NOT-ACCESSIBLE", "NotAccessible"},
+    {2, "READ-WRITE", "ReadWrite"},
+    {3, nullptr, "NotSpecified"},  // no SW-CALIBRATION-ACCESS element
 };
 
 class VPrimitiveAppDlgData : public VDataTypeDlgData {
@@ -23,33 +31,37 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   // The calibration access codes 0 to 3, as the combo lists them.
   static constexpr int kCalibrationAccessCount = 4;
 
-  explicit VPrimitiveAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {}
+  explicit VPrimitiveAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+    displayFormat.LeaveOutWhenEmpty();
+  }
   // The copy keeps the calibration access and shares the invalid value; no references, no
   // candidates, no display format.
   VPrimitiveAppDlgData(const VPrimitiveAppDlgData& other)
-      : VDataTypeDlgData(other), calibrationAccess_(other.calibrationAccess_), invalidValue_(other.invalidValue_) {}
+      : VDataTypeDlgData(other), calibrationAccess(other.calibrationAccess), invalidValue_(other.invalidValue_) {
+    displayFormat.LeaveOutWhenEmpty();
+    compuMethod.BindControl(other.compuMethod.ControlId());
+    dataConstraint.BindControl(other.dataConstraint.ControlId());
+  }
 
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
 
   // Taken only for the codes 0 to 3 (an empty combo's -1 is ignored).
-  void SetCalibrationAccess(int index) {
-    if (static_cast<unsigned>(index) < kCalibrationAccessCount) calibrationAccess_ = index;
-  }
-  int GetCalibrationAccess() const { return calibrationAccess_; }
+  void SetCalibrationAccess(int index) { calibrationAccess.Set(index); }
+  int GetCalibrationAccess() const { return calibrationAccess.Get(); }
   const VSmartPtr<VDialogData>& GetInvalidValue() const { return invalidValue_.Get(); }
   void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
-  const VSmartPtr<VDataItemDlgData>& GetCompuMethod() const { return compuMethod_; }
-  void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& r) { compuMethod_ = r; }
-  const VSmartPtr<VDataItemDlgData>& GetDataConstraint() const { return dataConstraint_; }
-  void SetDataConstraint(const VSmartPtr<VDataItemDlgData>& r) { dataConstraint_ = r; }
-  const QString& GetDisplayFormat() const { return displayFormat_; }
-  void SetDisplayFormat(const QString& text) { displayFormat_ = text; }
+  const VSmartPtr<VDataItemDlgData>& GetCompuMethod() const { return compuMethod.Get(); }
+  void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& r) { compuMethod.Set(r); }
+  const VSmartPtr<VDataItemDlgData>& GetDataConstraint() const { return dataConstraint.Get(); }
+  void SetDataConstraint(const VSmartPtr<VDataItemDlgData>& r) { dataConstraint.Set(r); }
+  const QString& GetDisplayFormat() const { return displayFormat.Get(); }
+  void SetDisplayFormat(const QString& text) { displayFormat.Set(text); }
 
-  // Refill the candidate list of the kind (every element of it in the workspace) and answer it.
-  const VDataItemDlgDataList& CollectCompuMethods();
-  const VDataItemDlgDataList& CollectDataConstraints();
+  std::vector<VBoundField*> BoundFields() override {
+    return {&calibrationAccess, &compuMethod, &dataConstraint, &displayFormat};
+  }
 
   // Creates the type in the model (the category's content must answer): false when nothing
   // usable was created.
@@ -65,14 +77,17 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   // "Label : name\r\nPackage    : /path" for a reference edit (label: a string id).
   static QString ReferenceToolTip(int labelId, const VSmartPtr<VDataItemDlgData>& reference);
 
-  // The page's reference groups, and the reference of a kind (null for a kind the type has not).
+  // The page's reference groups.
   virtual std::span<const VReferenceRow> ReferenceRows() const = 0;
-  virtual VSmartPtr<VDataItemDlgData>* ReferenceOf(int modelTypeId);
-  // The candidates of a kind, collected afresh.
-  virtual const VDataItemDlgDataList& CollectCandidates(int modelTypeId);
-  // Reference edits and their tool tips; the properties button needs a reference.
+  // Reference edits and their tool tips.
   QString GetToolTipText(int pageIndex, int controlId) const override;
-  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // The calibration access combo, the references (bound to their groups' edits by the kind's
+  // constructor) and the display format of the category content.
+  VEnumField calibrationAccess{-1, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 3};
+  VRefField compuMethod{-1, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
+  VRefField dataConstraint{-1, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+  VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
 
  protected:
   // The element's category content in its role; null when it is no data type of the category.
@@ -83,18 +98,5 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   // The kind's own checks after the name checks; -1 when valid.
   virtual int ValidateOwn() { return -1; }
 
-  static bool LoadReference(mr::objsrv::IElement* content, mr::objsrv::Prop p, VSmartPtr<VDataItemDlgData>* ref);
-  // Writes the reference when it names another element than the model; clears the model's
-  // reference without one. False when the reference leads to no element of the role.
-  static bool StoreReference(mr::objsrv::IElement* content, mr::objsrv::Prop p,
-                             const VSmartPtr<VDataItemDlgData>& ref, const mr::com::Iid& role);
-  static void Collect(int kind, VDataItemDlgDataList* list);
-
-  int calibrationAccess_ = 0;
   VInvalidValueSlot invalidValue_;
-  VSmartPtr<VDataItemDlgData> compuMethod_;
-  VSmartPtr<VDataItemDlgData> dataConstraint_;
-  VDataItemDlgDataList compuMethodCandidates_;
-  VDataItemDlgDataList dataConstraintCandidates_;
-  QString displayFormat_;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// What the numeric and boolean application data type pages share: the reference groups (select,
-// create and properties of units, compu methods and data constraints), the calibration access
-// combo, the display format edit and the invalid value row.
+// What the numeric and boolean application data type pages share: the name, the reference
+// groups (units, compu methods and data constraints, run by the page base), the calibration
+// access combo, the display format edit and the invalid value row.
 #include <span>
 
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -10,9 +10,6 @@
 #include "dialogs/property_sheet.h"
 
 class VMaskedControlImpl;
-
-// The calibration access codes 0 to 3 in the combo's order.
-extern const char* const kCalibrationAccessTexts[VPrimitiveAppDlgData::kCalibrationAccessCount];
 
 class VPrimitiveAppPropPage : public VMerovanDataPropPage {
   Q_OBJECT
@@ -28,19 +25,7 @@ class VPrimitiveAppPropPage : public VMerovanDataPropPage {
   VPrimitiveAppDlgData* Data() const { return static_cast<VPrimitiveAppDlgData*>(GetDlgData().Get()); }
   VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
-  // The reference group actions (public for the tests' sake as well as the buttons).
-  void SelectReference(const VReferenceRow& row);
-  void CreateReference(const VReferenceRow& row);
-  void ShowReferenceProperties(const VReferenceRow& row);
-
- protected:
-  // The kind's own controls (the numeric resolution).
-  virtual void OwnDataToControls() {}
-  virtual void OwnControlsToData() {}
-
  private:
-  void ShowReference(const VReferenceRow& row);
-
   int nameEdit_;
   int calibrationCombo_;
   VInvalidValueCtrlGroup group_;

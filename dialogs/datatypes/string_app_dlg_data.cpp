@@ -29,46 +29,6 @@ int ReadInt(IElement* e, Prop p) {
   return v.isNull() ? 0 : v.toInt();
 }
 
-// The reference as a loaded dialog data: null when the model has none, or when its path names
-// no element of the workspace (*unresolved is then set).
-VSmartPtr<VDataItemDlgData> LoadReference(IElement* content, Prop p, bool* unresolved) {
-  *unresolved = false;
-  ComPtr<IElement> target;
-  const HRESULT hr = content->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) {
-    *unresolved = true;
-    return nullptr;
-  }
-  ThrowIfFailed(hr);
-  if (!target) return nullptr;
-  VSmartPtr<VDataItem> item = VDataManager::WrapObject(target.Get());
-  if (!item) throw mr::com::ComError(E_POINTER);
-  VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(item));
-  reference->Load();
-  return reference;
-}
-
-// Writes the reference when it names another element than the model's; without one the
-// model's is cleared, unless it is kept. False when the reference is no element of the role.
-template <class Role>
-bool StoreReference(IElement* content, Prop p, const VSmartPtr<VDataItemDlgData>& reference, bool kept) {
-  if (reference) {
-    const VSmartPtr<VDataItem>& item = reference->GetDataItem();
-    ComPtr<IElement> target = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
-    if (!target || !target.As<Role>()) return false;
-    ComPtr<IElement> current;
-    const HRESULT hr = content->GetReference(p, &current);
-    if (hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
-    if (!current || !ModelObjectEqual(current.Get(), target.Get())) ThrowIfFailed(content->SetReference(p, target.Get()));
-    return true;
-  }
-  if (kept) return true;
-  QString path;
-  ThrowIfFailed(content->GetReferencePath(p, &path));
-  if (!path.isEmpty()) ThrowIfFailed(content->SetReference(p, nullptr));
-  return true;
-}
-
 // The decimal text of a size or fill character as a model integer: the leading number (0 for
 // none). False when the number lies outside what the model holds.
 bool ReadCount(const QString& text, int* value) {
@@ -83,20 +43,10 @@ bool ReadCount(const QString& text, int* value) {
 }  // namespace
 
 VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+  displayFormat.LeaveOutWhenEmpty();
+  baseType.SetCandidates(&CollectBaseTypeDlgData);
+  compuMethod.SetCandidates(&CollectCompuMethodDlgData);
 }
-
-VStringAppDlgData::VStringAppDlgData(const VStringAppDlgData& other)
-    : VDataTypeDlgData(other),
-      size(other.size),
-      fillCharacter(other.fillCharacter),
-      displayFormat(other.displayFormat),
-      baseType(other.baseType),
-      compuMethod(other.compuMethod),
-      invalidValue(other.invalidValue),
-      baseTypeKept_(other.baseTypeKept_),
-      compuMethodKept_(other.compuMethodKept_),
-      calibrationAccess_(other.calibrationAccess_),
-      sizeSemantic_(other.sizeSemantic_) {}
 
 VDialogData::ElementPtr VStringAppDlgData::GetStringContent() const {
   if (!GetDataTypeObject()) return nullptr;
@@ -111,16 +61,10 @@ bool VStringAppDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   const ElementPtr content = GetStringContent();
   if (!content) return false;
-  calibrationAccess_ = ReadInt(content.Get(), Prop::CalibrationAccess);
-  sizeSemantic_ = ReadInt(content.Get(), Prop::SizeSemantics);
+  LoadFields(content.Get());
   size = QString::number(ReadInt(content.Get(), Prop::MaxTextSize));
   fillCharacter = QString::number(ReadInt(content.Get(), Prop::FillCharacter));
-  baseType = LoadReference(content.Get(), Prop::BaseType, &baseTypeKept_);
-  compuMethod = LoadReference(content.Get(), Prop::CompuMethod, &compuMethodKept_);
   invalidValue.Load(GetElement().Get());
-  QVariant format;
-  ThrowIfFailed(content->GetProperty(Prop::DisplayFormat, &format));
-  displayFormat = format.toString();
   return true;
 }
 
@@ -140,7 +84,7 @@ int VStringAppDlgData::Validate() {
       return control;
     }
   }
-  if (!displayFormat.isEmpty() && !IsValidDisplayFormat(displayFormat)) {
+  if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }
@@ -181,12 +125,7 @@ bool VStringAppDlgData::Store(bool complete) {
   const ElementPtr content = GetStringContent();
   if (!content) return false;
   IElement* c = content.Get();
-  for (auto [prop, value] : {std::pair{Prop::CalibrationAccess, calibrationAccess_},
-                             std::pair{Prop::SizeSemantics, sizeSemantic_}}) {
-    QVariant current;
-    ThrowIfFailed(c->GetProperty(prop, &current));
-    if (current.toInt() != value) ThrowIfFailed(c->SetProperty(prop, value));
-  }
+  StoreFields(c);
   for (auto [prop, text] : {std::pair{Prop::MaxTextSize, &size}, std::pair{Prop::FillCharacter, &fillCharacter}}) {
     int value = 0;
     if (!ReadCount(*text, &value)) return false;
@@ -194,10 +133,7 @@ bool VStringAppDlgData::Store(bool complete) {
     ThrowIfFailed(c->GetProperty(prop, &current));
     if (current.toInt() != value) ThrowIfFailed(c->SetProperty(prop, value));
   }
-  if (!StoreReference<IBaseType>(c, Prop::BaseType, baseType, baseTypeKept_)) return false;
-  if (!StoreReference<ICompuMethod>(c, Prop::CompuMethod, compuMethod, compuMethodKept_)) return false;
   invalidValue.Store(GetElement().Get());
-  ThrowIfFailed(c->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
   return true;
 }
 
@@ -209,8 +145,8 @@ QString VStringAppDlgData::GetToolTipText(int, int controlId) const {
     return tip;
   };
   switch (controlId) {
-    case kCompuMethodEdit: return referenceTip(dtype_text::kCompuMethodLabel, compuMethod);
-    case kBaseTypeEdit: return referenceTip(unit_text::kBaseTypeLabel, baseType);
+    case kCompuMethodEdit: return referenceTip(dtype_text::kCompuMethodLabel, compuMethod.Get());
+    case kBaseTypeEdit: return referenceTip(unit_text::kBaseTypeLabel, baseType.Get());
     case kCompuMethodSelect:
     case kBaseTypeSelect: return LoadResourceString(dtype_text::kSelectExisting);
     case kCompuMethodCreate:
@@ -225,18 +161,8 @@ bool VStringAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   switch (controlId) {
     case kCompuMethodEdit:
     case kBaseTypeEdit: return true;
-    case kCompuMethodProperties: return !compuMethod;
-    case kBaseTypeProperties: return !baseType;
+    case kCompuMethodProperties: return !compuMethod.Get();
+    case kBaseTypeProperties: return !baseType.Get();
     default: return IsReadOnly();
   }
-}
-
-const VDataItemDlgDataList& VStringAppDlgData::CollectBaseTypes() {
-  baseTypeCandidates_ = CollectBaseTypeDlgData();
-  return baseTypeCandidates_;
-}
-
-const VDataItemDlgDataList& VStringAppDlgData::CollectCompuMethods() {
-  compuMethodCandidates_ = CollectCompuMethodDlgData();
-  return compuMethodCandidates_;
 }

@@ -4,7 +4,15 @@
 // invalid value.
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/units/unit_strings.h"
+
+// The size semantics 0 and 1 with their AUTOSAR literals, in the combo's order.
+inline constexpr VEnumEntry kStringSizeSemanticValues[] = {
+    {0, "FIXED-SIZE", "Fixed"},
+    {1, "VARIABLE-SIZE", "Variable"},
+};
 
 class VStringAppDlgData : public VDataTypeDlgData {
  public:
@@ -19,15 +27,16 @@ class VStringAppDlgData : public VDataTypeDlgData {
   static constexpr int kBaseTypeSelect = 6971;
   static constexpr int kBaseTypeCreate = 6972;
   static constexpr int kBaseTypeProperties = 6973;
+  static constexpr int kSizeSemanticCombo = 6975;
+  static constexpr int kCalibrationAccessCombo = 6980;
   static constexpr int kSizeEdit = 6977;
   static constexpr int kFillCharEdit = 6982;
   static constexpr int kInvalidValueEdit = 14647;
   static constexpr int kDisplayFormatEdit = 7164;
 
   explicit VStringAppDlgData(const VSmartPtr<VDialogConfig>& config);
-  // The copy takes the indices and the texts and shares the references and the invalid value;
-  // the candidate lists start empty (a copy without the display format would write it empty).
-  VStringAppDlgData(const VStringAppDlgData& other);
+  // The copy takes the indices and the texts and shares the references and the invalid value.
+  VStringAppDlgData(const VStringAppDlgData& other) = default;
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VStringAppDlgData(*this)); }
 
   bool Load(bool complete = true) override;
@@ -44,44 +53,31 @@ class VStringAppDlgData : public VDataTypeDlgData {
   // The invalid value's check: the physical value of a string is a text, any text.
   int ValidateInvalidValue() const;
   // Every base type (compu method) of the workspace, loaded, filled anew at each call.
-  const VDataItemDlgDataList& CollectBaseTypes();
-  const VDataItemDlgDataList& CollectCompuMethods();
+  const VDataItemDlgDataList& CollectBaseTypes() { return baseType.CollectCandidates(); }
+  const VDataItemDlgDataList& CollectCompuMethods() { return compuMethod.CollectCandidates(); }
 
   // Calibration access 0 "ReadOnly" to 3 "NotSpecified"; size semantic 0 "Fixed", 1 "Variable".
-  // A value out of range leaves the member as it is.
-  int GetCalibrationAccess() const { return calibrationAccess_; }
-  void SetCalibrationAccess(int value) {
-    if (value >= 0 && value <= 3) calibrationAccess_ = value;
-  }
-  int GetSizeSemantic() const { return sizeSemantic_; }
-  void SetSizeSemantic(int value) {
-    if (value == 0 || value == 1) sizeSemantic_ = value;
-  }
-  // The references the page replaces at once; a reference the user replaces loses the
-  // unresolved path it stood for.
-  void SetBaseType(const VSmartPtr<VDataItemDlgData>& reference) {
-    baseType = reference;
-    baseTypeKept_ = false;
-  }
-  void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& reference) {
-    compuMethod = reference;
-    compuMethodKept_ = false;
+  // A value out of range leaves the field as it is.
+  int GetCalibrationAccess() const { return calibrationAccess.Get(); }
+  void SetCalibrationAccess(int value) { calibrationAccess.Set(value); }
+  int GetSizeSemantic() const { return sizeSemantic.Get(); }
+  void SetSizeSemantic(int value) { sizeSemantic.Set(value); }
+  // The references the page replaces at once; a reference the workspace cannot resolve keeps
+  // its path until the user chooses another.
+  void SetBaseType(const VSmartPtr<VDataItemDlgData>& reference) { baseType.Set(reference); }
+  void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& reference) { compuMethod.Set(reference); }
+
+  std::vector<VBoundField*> BoundFields() override {
+    return {&calibrationAccess, &sizeSemantic, &baseType, &compuMethod, &displayFormat};
   }
 
+  // Size and fill character are decimal texts the store reads by their leading number.
   QString size;
   QString fillCharacter;
-  QString displayFormat;
-  VSmartPtr<VDataItemDlgData> baseType;
-  VSmartPtr<VDataItemDlgData> compuMethod;
+  VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
+  VRefField baseType{kBaseTypeEdit, mr::objsrv::Prop::BaseType, mr::objsrv::kind::kBaseType};
+  VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
+  VEnumField calibrationAccess{kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 0};
+  VEnumField sizeSemantic{kSizeSemanticCombo, mr::objsrv::Prop::SizeSemantics, kStringSizeSemanticValues, 0};
   VInvalidValueSlot invalidValue;
-
- private:
-  // A reference whose path names no element of the workspace (its file is not open): the dialog
-  // shows none, and a store keeps the path unless the user chose another reference.
-  bool baseTypeKept_ = false;
-  bool compuMethodKept_ = false;
-  int calibrationAccess_ = 0;
-  int sizeSemantic_ = 0;
-  VDataItemDlgDataList baseTypeCandidates_;
-  VDataItemDlgDataList compuMethodCandidates_;
 };

@@ -13,8 +13,8 @@ class VStringAppPropPage : public VMerovanDataPropPage {
  public:
   static constexpr int kTemplateId = 6328;
   using D = VStringAppDlgData;
-  static constexpr int kSizeSemanticCombo = 6975;
-  static constexpr int kCalibrationAccessCombo = 6980;
+  static constexpr int kSizeSemanticCombo = VStringAppDlgData::kSizeSemanticCombo;
+  static constexpr int kCalibrationAccessCombo = VStringAppDlgData::kCalibrationAccessCombo;
 
   explicit VStringAppPropPage(VSmartPtr<VDialogData> data);
   ~VStringAppPropPage() override;
@@ -25,11 +25,6 @@ class VStringAppPropPage : public VMerovanDataPropPage {
 
  private:
   VStringAppDlgData* Data() const;
-  // The reference buttons of one reference: "...", "Create New" and "Properties".
-  void SelectReference(bool baseType);
-  void CreateReference(bool baseType);
-  void ShowReferenceProperties(bool baseType);
-  void ShowReference(bool baseType);
 
   VInvalidValueCtrlGroup group_;
 };

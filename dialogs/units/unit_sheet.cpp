@@ -44,9 +44,7 @@ bool VUnitDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   const ElementPtr unit = GetUnitObject();
   if (!unit) return false;
-  displayName.Load(unit.Get());
-  factor.Load(unit.Get());
-  offset.Load(unit.Get());
+  LoadFields(unit.Get());
   return true;
 }
 
@@ -79,9 +77,7 @@ bool VUnitDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   const ElementPtr unit = GetUnitObject();
   if (!unit) return false;
-  displayName.Store(unit.Get());
-  factor.Store(unit.Get());
-  offset.Store(unit.Get());
+  StoreFields(unit.Get());
   return true;
 }
 
@@ -96,29 +92,15 @@ bool VUnitPropPage::DataToControls(bool) {
   auto* data = dynamic_cast<VUnitDlgData*>(GetDlgData().Get());
   if (!data) return false;
   Edit(kNameEdit)->setText(data->GetName());
-  Edit(kDisplayNameEdit)->setText(data->displayName.Get());
-  double f = data->factor.Get(), o = data->offset.Get();
-  ExchangeDoubleText(Edit(kFactorEdit), f, false, false);
-  ExchangeDoubleText(Edit(kOffsetEdit), o, false, false);
+  FieldsToControls();
   return true;
 }
 
 bool VUnitPropPage::ControlsToData(bool) {
   auto* data = dynamic_cast<VUnitDlgData*>(GetDlgData().Get());
   if (!data) return false;
-  double f = data->factor.Get(), o = data->offset.Get();
-  for (auto [id, value] : {std::pair{kFactorEdit, &f}, std::pair{kOffsetEdit, &o}}) {
-    if (!ReadFiniteDouble(Edit(id), *value)) {
-      // The page keeps the user until the field holds a number.
-      if (GetSheet()) GetSheet()->ActivateControl(id);
-      ShowErrorText(kEnterNumberMessage);
-      return false;
-    }
-  }
+  if (!ControlsToFields()) return false;
   data->SetName(Edit(kNameEdit)->text());
-  data->displayName.Set(Edit(kDisplayNameEdit)->text());
-  data->factor.Set(f);
-  data->offset.Set(o);
   return true;
 }
 

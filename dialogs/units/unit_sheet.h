@@ -5,6 +5,14 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/units/unit_strings.h"
 
+// The controls of the "Properties" page.
+namespace unit_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kDisplayNameEdit = 17102;
+inline constexpr int kFactorEdit = 16216;
+inline constexpr int kOffsetEdit = 16217;
+}  // namespace unit_ctl
+
 class VUnitDlgData : public VDialogData {
  public:
   explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
@@ -18,10 +26,12 @@ class VUnitDlgData : public VDialogData {
   // Creates the model unit of a new dialog data; false when nothing was created.
   bool CreateElement();
 
-  VTextField displayName{mr::objsrv::Prop::DisplayName};
+  std::vector<VBoundField*> BoundFields() override { return {&displayName, &factor, &offset}; }
+
+  VTextField displayName{unit_ctl::kDisplayNameEdit, mr::objsrv::Prop::DisplayName};
   // Differences up to 1e-7 are no change.
-  VDoubleField factor{mr::objsrv::Prop::Factor, 1.0, 1e-7};
-  VDoubleField offset{mr::objsrv::Prop::Offset, 0.0, 1e-7};
+  VNumberField factor{unit_ctl::kFactorEdit, mr::objsrv::Prop::Factor, 1.0, 1e-7};
+  VNumberField offset{unit_ctl::kOffsetEdit, mr::objsrv::Prop::Offset, 0.0, 1e-7};
 };
 
 // "Properties" (6307).
@@ -29,10 +39,10 @@ class VUnitPropPage : public VMerovanDataPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6307;
-  static constexpr int kNameEdit = 16214;
-  static constexpr int kDisplayNameEdit = 17102;
-  static constexpr int kFactorEdit = 16216;
-  static constexpr int kOffsetEdit = 16217;
+  static constexpr int kNameEdit = unit_ctl::kNameEdit;
+  static constexpr int kDisplayNameEdit = unit_ctl::kDisplayNameEdit;
+  static constexpr int kFactorEdit = unit_ctl::kFactorEdit;
+  static constexpr int kOffsetEdit = unit_ctl::kOffsetEdit;
   explicit VUnitPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;

@@ -25,7 +25,7 @@ constexpr int kTableName = 903;
 constexpr VControlSpec kTableControls[] = {
     {kTableGroup, VCtl::Group, "Values", 0, 0, 2, kAnchorStretchX},
     {-1, VCtl::Label, "Count:", 1, 0},
-    {kTableMasked, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, 5},
+    {kTableMasked, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, 5},
     {kTableRadio, VCtl::Radio, "Once", 2, 0, 2},
     {kTableName, VCtl::NameEdit, "", 3, 0, 2},
 };

@@ -1,0 +1,497 @@
+#include "dialogs/dialog_fields.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
+#include "dialogs/select_dialog.h"
+#include "dialogs/units/number_edits.h"
+#include "util/gui/double_exchange.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+
+namespace {
+
+QString FieldEditText(QWidget* control, bool* found) {
+  *found = true;
+  if (auto* e = qobject_cast<QLineEdit*>(control)) return e->text();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(control)) return e->toPlainText();
+  *found = false;
+  return {};
+}
+
+void SetFieldEditText(QWidget* control, const QString& text) {
+  if (auto* e = qobject_cast<QLineEdit*>(control)) {
+    if (e->text() != text) e->setText(text);
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(control)) {
+    if (e->toPlainText() != text) e->setPlainText(text);
+  }
+}
+
+// Every element of the kind in the workspace, loaded for a selection dialog.
+void CollectFieldCandidates(int kind, VDataItemDlgDataList* list) {
+  VWspReadAccess access;
+  list->clear();
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return;
+  ComPtr<ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(kind, &all));
+  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
+    if (candidate->Load()) list->push_back(candidate);
+  }
+}
+
+// The element a reference names, loaded; null for none and for one the workspace does not hold.
+VSmartPtr<VDataItemDlgData> LoadFieldReference(IElement* holder, Prop prop) {
+  ComPtr<IElement> target;
+  const HRESULT hr = holder->GetReference(prop, &target);
+  if (hr == MR_E_NOT_FOUND || !target) return nullptr;
+  ThrowIfFailed(hr);
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(target.Get());
+  if (!item) return nullptr;
+  VSmartPtr<VDataItemDlgData> loaded(new VDataItemDlgData(item));
+  return loaded->Load() ? loaded : nullptr;
+}
+
+ComPtr<IElement> FieldRefObject(const VSmartPtr<VDataItemDlgData>& ref) {
+  if (!ref || !ref->GetDataItem()) return nullptr;
+  return ref->GetDataItem()->GetObject();
+}
+
+bool SameFieldRef(const VSmartPtr<VDataItemDlgData>& a, const VSmartPtr<VDataItemDlgData>& b) {
+  if (!a || !b) return !a && !b;
+  return a->IsSameAs(b.Get());
+}
+
+QString FieldRefText(const VSmartPtr<VDataItemDlgData>& ref) {
+  return ref ? ref->GetDisplayText() : select_dlg::kNoneEntry;
+}
+
+}  // namespace
+
+// --- text and boolean -------------------------------------------------------------------------
+
+template <>
+void VPropField<QString>::ToControl(QWidget* control) const {
+  SetFieldEditText(control, indeterminate_ ? QString() : value_);
+}
+
+template <>
+bool VPropField<QString>::FromControl(QWidget* control, VFieldError*) {
+  bool found = false;
+  const QString text = FieldEditText(control, &found);
+  // An indeterminate field stays so until the user types into its edit.
+  if (found && !(indeterminate_ && text.isEmpty())) Set(text);
+  return true;
+}
+
+template <>
+void VPropField<bool>::ToControl(QWidget* control) const {
+  if (auto* check = qobject_cast<QCheckBox*>(control)) {
+    check->setTristate(indeterminate_);
+    check->setCheckState(indeterminate_ ? Qt::PartiallyChecked : value_ ? Qt::Checked : Qt::Unchecked);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setChecked(value_ && !indeterminate_);
+  }
+}
+
+template <>
+bool VPropField<bool>::FromControl(QWidget* control, VFieldError*) {
+  if (auto* check = qobject_cast<QCheckBox*>(control)) {
+    if (check->checkState() == Qt::PartiallyChecked) return true;
+    Set(check->checkState() == Qt::Checked);
+    check->setTristate(false);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    if (!indeterminate_ || button->isChecked()) Set(button->isChecked());
+  }
+  return true;
+}
+
+template <>
+void VPropField<int>::ToControl(QWidget* control) const {
+  SetFieldEditText(control, indeterminate_ ? QString() : QString::number(value_));
+}
+
+template <>
+bool VPropField<int>::FromControl(QWidget* control, VFieldError* error) {
+  bool found = false;
+  const QString text = FieldEditText(control, &found).trimmed();
+  if (!found || (indeterminate_ && text.isEmpty())) return true;
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok) {
+    if (error) *error = {controlId_, QStringLiteral("Please enter an integer.")};
+    return false;
+  }
+  Set(v);
+  return true;
+}
+
+template <>
+void VPropField<double>::ToControl(QWidget* control) const {
+  if (indeterminate_) {
+    SetFieldEditText(control, QString());
+    return;
+  }
+  double v = value_;
+  if (auto* e = qobject_cast<QLineEdit*>(control)) ExchangeDoubleText(e, v, false, false);
+}
+
+template <>
+bool VPropField<double>::FromControl(QWidget* control, VFieldError* error) {
+  auto* e = qobject_cast<QLineEdit*>(control);
+  if (!e || (indeterminate_ && e->text().isEmpty())) return true;
+  double v = value_;
+  if (!ReadFiniteDouble(e, v)) {
+    if (error) *error = {controlId_, kEnterNumberMessage};
+    return false;
+  }
+  Set(v);
+  return true;
+}
+
+// --- integer ----------------------------------------------------------------------------------
+
+void VIntField::ToControl(QWidget* control) const { VPropField<int>::ToControl(control); }
+
+bool VIntField::FromControl(QWidget* control, VFieldError* error) {
+  bool found = false;
+  const QString text = FieldEditText(control, &found).trimmed();
+  if (!found || (indeterminate_ && text.isEmpty())) return true;
+  bool ok = false;
+  const qlonglong v = text.toLongLong(&ok);
+  if (!ok || v < minimum_ || v > maximum_) {
+    if (error) *error = {controlId_, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_)};
+    return false;
+  }
+  Set(int(v));
+  return true;
+}
+
+VFieldError VIntField::Validate() const {
+  if (!indeterminate_ && (value_ < minimum_ || value_ > maximum_))
+    return {controlId_, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_)};
+  return VPropField<int>::Validate();
+}
+
+// --- number -----------------------------------------------------------------------------------
+
+void VNumberField::ToControl(QWidget* control) const {
+  if (indeterminate_) {
+    SetFieldEditText(control, QString());
+    return;
+  }
+  double v = value_;
+  if (auto* e = qobject_cast<QLineEdit*>(control)) ExchangeDoubleText(e, v, singlePrecision_, false);
+}
+
+bool VNumberField::FromControl(QWidget* control, VFieldError* error) {
+  if (!singlePrecision_) return VPropField<double>::FromControl(control, error);
+  auto* e = qobject_cast<QLineEdit*>(control);
+  if (!e || (indeterminate_ && e->text().isEmpty())) return true;
+  double v = value_;
+  if (!ExchangeDoubleText(e, v, true, true) || std::isnan(v)) {
+    if (error) *error = {controlId_, kEnterNumberMessage};
+    return false;
+  }
+  Set(v);
+  return true;
+}
+
+// --- enumeration ------------------------------------------------------------------------------
+
+VEnumField::VEnumField(int controlId, Prop prop, std::span<const VEnumEntry> entries, int initial)
+    : VBoundField(controlId, prop), entries_(entries), initial_(initial), value_(initial), loaded_(initial) {}
+
+const VEnumEntry* VEnumField::EntryOf(int value) const {
+  for (const VEnumEntry& e : entries_)
+    if (e.value == value) return &e;
+  return nullptr;
+}
+
+bool VEnumField::Set(int value) {
+  if (!EntryOf(value)) return false;
+  value_ = value;
+  unknown_ = false;
+  indeterminate_ = false;
+  return true;
+}
+
+bool VEnumField::FromAutosar(const QString& literal, int* value) const {
+  for (const VEnumEntry& e : entries_)
+    if (e.autosar && literal == QLatin1String(e.autosar)) {
+      *value = e.value;
+      return true;
+    }
+  return false;
+}
+
+bool VEnumField::IsDirty() const { return value_ != loaded_ || (!unknown_ && !unknownLiteral_.isEmpty()); }
+
+void VEnumField::Revert() {
+  value_ = loaded_;
+  unknown_ = !unknownLiteral_.isEmpty() || (wasLoaded_ && !EntryOf(loaded_));
+}
+
+void VEnumField::Load(IElement* element) {
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  value_ = initial_;
+  unknown_ = false;
+  unknownLiteral_.clear();
+  if (!v.isNull()) {
+    if (mr::objsrv::PropertyType(prop_) == mr::objsrv::PropType::Text) {
+      int code = initial_;
+      if (FromAutosar(v.toString(), &code)) {
+        value_ = code;
+      } else {
+        unknownLiteral_ = v.toString();
+        unknown_ = true;
+      }
+    } else {
+      value_ = v.toInt();
+      unknown_ = !EntryOf(value_);
+    }
+  }
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VEnumField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_ || unknown_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  const VEnumEntry* entry = EntryOf(value_);
+  if (!entry) return false;
+  const bool text = mr::objsrv::PropertyType(prop_) == mr::objsrv::PropType::Text;
+  const QVariant wanted = text ? QVariant(QString::fromLatin1(entry->autosar)) : QVariant(value_);
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  if (!v.isNull() && v == wanted) return false;
+  // A new element that leaves the value out reads as the initial value already.
+  if (v.isNull() && !wasLoaded_ && value_ == initial_) return false;
+  ThrowIfFailed(element->SetProperty(prop_, wanted));
+  loaded_ = value_;
+  unknownLiteral_.clear();
+  return true;
+}
+
+void VEnumField::ToControl(QWidget* control) const {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo) return;
+  if (combo->count() != int(entries_.size())) {
+    combo->clear();
+    for (const VEnumEntry& e : entries_) combo->addItem(QString::fromUtf8(e.text), e.value);
+  }
+  int index = -1;
+  if (!indeterminate_ && !unknown_)
+    for (int i = 0; i < int(entries_.size()); ++i)
+      if (entries_[i].value == value_) index = i;
+  combo->setCurrentIndex(index);
+}
+
+bool VEnumField::FromControl(QWidget* control, VFieldError*) {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo) return true;
+  const int index = combo->currentIndex();
+  // No entry chosen: the value stays as loaded (unknown or indeterminate).
+  if (index < 0 || index >= int(entries_.size())) return true;
+  if (unknown_ || indeterminate_ || entries_[index].value != value_) Set(entries_[index].value);
+  return true;
+}
+
+// --- reference --------------------------------------------------------------------------------
+
+bool VRefField::SetElement(IElement* element) {
+  if (!element) {
+    Set(nullptr);
+    return true;
+  }
+  int kind = -1;
+  if (FAILED(element->GetModelTypeId(&kind)) || (kind_ != -1 && kind != kind_)) return false;
+  VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(element)));
+  if (!ref->Load()) return false;
+  Set(ref);
+  return true;
+}
+
+ComPtr<IElement> VRefField::Element() const { return FieldRefObject(value_); }
+
+const VDataItemDlgDataList& VRefField::CollectCandidates() {
+  if (candidateSource_)
+    candidates_ = candidateSource_();
+  else
+    CollectFieldCandidates(kind_, &candidates_);
+  return candidates_;
+}
+
+QString VRefField::DisplayText() const { return indeterminate_ ? QString() : FieldRefText(value_); }
+
+void VRefField::Reload() {
+  VWspReadAccess access;
+  if (value_) value_->Load();
+}
+
+bool VRefField::IsDirty() const { return !SameFieldRef(value_, loaded_); }
+
+void VRefField::Load(IElement* element) {
+  value_ = LoadFieldReference(element, prop_);
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VRefField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  ComPtr<IElement> current;
+  const HRESULT hr = element->GetReference(prop_, &current);
+  if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+  const ComPtr<IElement> wanted = FieldRefObject(value_);
+  if (!wanted) {
+    QString path;
+    ThrowIfFailed(element->GetReferencePath(prop_, &path));
+    if (!current && path.isEmpty()) return false;
+    ThrowIfFailed(element->SetReference(prop_, nullptr));
+  } else {
+    if (current && ModelObjectEqual(current.Get(), wanted.Get())) return false;
+    ThrowIfFailed(element->SetReference(prop_, wanted.Get()));
+  }
+  loaded_ = value_;
+  return true;
+}
+
+void VRefField::ToControl(QWidget* control) const { SetFieldEditText(control, DisplayText()); }
+
+// --- list of references -----------------------------------------------------------------------
+
+const VDataItemDlgDataList& VRefListField::CollectCandidates() {
+  CollectFieldCandidates(kind_, &candidates_);
+  return candidates_;
+}
+
+bool VRefListField::IsDirty() const {
+  if (value_.size() != loaded_.size()) return true;
+  for (std::size_t i = 0; i < value_.size(); ++i)
+    if (!SameFieldRef(value_[i], loaded_[i])) return true;
+  return false;
+}
+
+void VRefListField::Load(IElement* element) {
+  value_.clear();
+  ComPtr<ICollection> holders;
+  ThrowIfFailed(element->GetChildrenOfKind(holderKind_, &holders));
+  for (const ComPtr<IElement>& holder : vmodel::Items(holders.Get()))
+    value_.push_back(LoadFieldReference(holder.Get(), prop_));
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VRefListField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  ComPtr<ICollection> collection;
+  ThrowIfFailed(element->GetChildrenOfKind(holderKind_, &collection));
+  std::vector<ComPtr<IElement>> holders = vmodel::Items(collection.Get());
+  bool wrote = false;
+  // The holders in place keep their position; only a reference that changed is written.
+  for (std::size_t i = 0; i < value_.size(); ++i) {
+    ComPtr<IElement> holder;
+    if (i < holders.size()) {
+      holder = holders[i];
+      if (SameFieldRef(LoadFieldReference(holder.Get(), prop_), value_[i])) continue;
+    } else {
+      ThrowIfFailed(element->CreateChild(holderKind_, QString(), -1, &holder));
+    }
+    ThrowIfFailed(holder->SetReference(prop_, FieldRefObject(value_[i]).Get()));
+    wrote = true;
+  }
+  for (std::size_t i = value_.size(); i < holders.size(); ++i) {
+    ThrowIfFailed(holders[i]->Delete());
+    wrote = true;
+  }
+  loaded_ = value_;
+  return wrote;
+}
+
+void VRefListField::ToControl(QWidget* control) const {
+  auto* view = qobject_cast<QListView*>(control);
+  if (!view) return;
+  QStringList texts;
+  if (!indeterminate_)
+    for (const Ref& ref : value_) texts << FieldRefText(ref);
+  auto* model = qobject_cast<QStringListModel*>(view->model());
+  if (!model) {
+    model = new QStringListModel(view);
+    view->setModel(model);
+  }
+  if (model->stringList() != texts) model->setStringList(texts);
+}
+
+// --- over a data's fields ---------------------------------------------------------------------
+
+namespace vfields {
+
+void LoadAll(std::span<VBoundField* const> fields, IElement* element) {
+  for (VBoundField* f : fields) f->Load(element);
+}
+
+bool StoreAll(std::span<VBoundField* const> fields, IElement* element) {
+  bool wrote = false;
+  for (VBoundField* f : fields) wrote = f->Store(element) || wrote;
+  return wrote;
+}
+
+VFieldError ValidateAll(std::span<VBoundField* const> fields) {
+  for (VBoundField* f : fields)
+    if (VFieldError e = f->Validate()) return e;
+  return {};
+}
+
+bool AnyDirty(std::span<VBoundField* const> fields) {
+  for (VBoundField* f : fields)
+    if (f->IsDirty()) return true;
+  return false;
+}
+
+VBoundField* FieldOf(std::span<VBoundField* const> fields, int controlId) {
+  for (VBoundField* f : fields)
+    if (f->ControlId() == controlId) return f;
+  return nullptr;
+}
+
+}  // namespace vfields
+
+// --- the dialog data's fields -----------------------------------------------------------------
+
+void VDialogData::LoadFields(IElement* element) {
+  if (element) vfields::LoadAll(BoundFields(), element);
+}
+
+bool VDialogData::StoreFields(IElement* element) {
+  if (!element || IsReadOnly()) return false;
+  return vfields::StoreAll(BoundFields(), element);
+}
+
+int VDialogData::ValidateFields() {
+  const VFieldError e = vfields::ValidateAll(BoundFields());
+  if (!e) return -1;
+  if (!e.message.isEmpty()) ShowErrorText(e.message);
+  return e.controlId;
+}
+
+bool VDialogData::AnyFieldDirty() { return vfields::AnyDirty(BoundFields()); }
+
+VBoundField* VDialogData::FieldOf(int controlId) { return vfields::FieldOf(BoundFields(), controlId); }

@@ -1,0 +1,303 @@
+// The bound fields on the real object server: an untouched field writes nothing, also where the
+// element leaves the value out or names an element no file holds; an edit writes only its value;
+// controls that hold no value answer the control and a message in words; indeterminate and
+// read-only fields store nothing; enumerations keep literals they do not know; lists of
+// references reuse their holders.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+#include <memory>
+
+#include "dialog_fixture.h"
+#include "dialogs/dialog_fields.h"
+#include "util/gui/double_exchange.h"
+#include "platform/objsrv/change_set_scope.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr VEnumEntry kFieldTestEncodings[] = {
+    {0, "NONE", "None"}, {1, "2C", "Two's complement"}, {2, "IEEE754", "IEEE 754"}};
+constexpr VEnumEntry kFieldTestCompuCategories[] = {
+    {0, "IDENTICAL", "Identical"}, {1, "LINEAR", "Linear"}, {3, "TEXTTABLE", "Text Table"}};
+
+class FieldsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("fields");
+    fixtureFiles = {QStringLiteral("fields.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("fields.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Stores the fields into the element in one change set and saves; true when a field wrote.
+  bool StoreAndSave(std::span<VBoundField* const> fields, IElement* element) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    EXPECT_TRUE(set.IsOpen());
+    const bool wrote = vfields::StoreAll(fields, element);
+    EXPECT_EQ(set.Commit(), S_OK);
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    return wrote;
+  }
+  QString RefPath(IElement* e, Prop p) {
+    QString path;
+    e->GetReferencePath(p, &path);
+    return path;
+  }
+  QByteArray original;
+};
+
+// One field of each kind over an element, and whether the element holds a value for it.
+struct FieldCase {
+  const char* element;
+  std::function<std::unique_ptr<VBoundField>()> make;
+};
+
+std::vector<FieldCase> FieldCases() {
+  using std::make_unique;
+  return {
+      {"/Fields/Bare", [] { return make_unique<VTextField>(1, Prop::DisplayName); }},
+      {"/Fields/Volt", [] { return make_unique<VTextField>(1, Prop::DisplayName); }},
+      // Left out in the file, shown as 1: still nothing to write.
+      {"/Fields/Bare", [] { return make_unique<VNumberField>(1, Prop::Factor, 1.0, 1e-7); }},
+      {"/Fields/Volt", [] { return make_unique<VNumberField>(1, Prop::Factor, 1.0, 1e-7); }},
+      {"/Fields/byte", [] { return make_unique<VIntField>(1, Prop::BaseTypeSize, 0, 0, 4096); }},
+      {"/Fields/byte", [] { return make_unique<VEnumField>(1, Prop::BaseTypeEncoding, kFieldTestEncodings, 0); }},
+      {"/Fields/packed", [] { return make_unique<VEnumField>(1, Prop::BaseTypeEncoding, kFieldTestEncodings, 0); }},
+      {"/Fields/Raw", [] { return make_unique<VEnumField>(1, Prop::Category, kFieldTestCompuCategories, 0); }},
+      {"/Fields/Raw", [] { return make_unique<VRefField>(1, Prop::Unit, kind::kUnit); }},
+      {"/Fields/Scaled", [] { return make_unique<VRefField>(1, Prop::Unit, kind::kUnit); }},
+      {"/Fields/Lost", [] { return make_unique<VRefField>(1, Prop::Unit, kind::kUnit); }},
+      {"/Fields/Lamp/Lights",
+       [] { return make_unique<VRefListField>(1, kind::kPortGroupOuterPort, Prop::MemberPort, kind::kPortPrototype); }},
+      {"/Fields/Lamp/Empty",
+       [] { return make_unique<VRefListField>(1, kind::kPortGroupOuterPort, Prop::MemberPort, kind::kPortPrototype); }},
+  };
+}
+
+TEST_F(FieldsTest, UntouchedFieldsWriteNothingEvenWhereTheFileLeavesTheValueOut) {
+  for (const FieldCase& c : FieldCases()) {
+    SCOPED_TRACE(c.element);
+    const ComPtr<IElement> e = Find(c.element);
+    ASSERT_TRUE(e);
+    std::unique_ptr<VBoundField> field = c.make();
+    field->Load(e.Get());
+    EXPECT_FALSE(field->IsDirty());
+    VBoundField* fields[] = {field.get()};
+    EXPECT_FALSE(StoreAndSave(fields, e.Get()));
+    // Through its control and back, as a page does on OK.
+    std::unique_ptr<QWidget> control;
+    if (dynamic_cast<VEnumField*>(field.get()))
+      control = std::make_unique<QComboBox>();
+    else if (dynamic_cast<VRefListField*>(field.get()))
+      control = std::make_unique<QListView>();
+    else
+      control = std::make_unique<QLineEdit>();
+    field->ToControl(control.get());
+    VFieldError error;
+    EXPECT_TRUE(field->FromControl(control.get(), &error));
+    EXPECT_FALSE(field->IsDirty());
+    EXPECT_FALSE(StoreAndSave(fields, e.Get()));
+  }
+  EXPECT_EQ(Bytes(), original);
+}
+
+TEST_F(FieldsTest, AnEditWritesItsValueAndAnEditBackIsNoChange) {
+  const ComPtr<IElement> bare = Find("/Fields/Bare");
+  VTextField name(1, Prop::DisplayName);
+  VNumberField factor(2, Prop::Factor, 1.0, 1e-7);
+  VNumberField offset(3, Prop::Offset, 0.0, 1e-7);
+  VBoundField* fields[] = {&name, &factor, &offset};
+  vfields::LoadAll(fields, bare.Get());
+  factor.Set(1.00000001);  // within the tolerance
+  name.Set(QStringLiteral("x"));
+  name.Set(QString());
+  EXPECT_FALSE(vfields::AnyDirty(fields));
+  factor.Set(1000);
+  EXPECT_TRUE(StoreAndSave(fields, bare.Get()));
+  EXPECT_EQ(NumberOf(bare.Get(), Prop::Factor), 1000);
+  QVariant v;
+  bare->GetProperty(Prop::Offset, &v);
+  EXPECT_TRUE(v.isNull()) << "an untouched neighbour stays left out";
+  bare->GetProperty(Prop::DisplayName, &v);
+  EXPECT_TRUE(v.isNull());
+  // What it wrote is now what it holds.
+  EXPECT_FALSE(factor.IsDirty());
+  EXPECT_FALSE(StoreAndSave(fields, bare.Get()));
+}
+
+TEST_F(FieldsTest, ControlsThatHoldNoValueAnswerTheirControlAndAMessageInWords) {
+  struct Case {
+    std::function<std::unique_ptr<VBoundField>()> make;
+    QString typed;
+    QString message;
+  } cases[] = {
+      {[] { return std::make_unique<VIntField>(17, Prop::BaseTypeSize, 8, 1, 4096); }, "0",
+       "Please enter an integer between 1 and 4096."},
+      {[] { return std::make_unique<VIntField>(17, Prop::BaseTypeSize, 8, 1, 4096); }, "8 bits",
+       "Please enter an integer between 1 and 4096."},
+      {[] { return std::make_unique<VNumberField>(17, Prop::Factor, 1.0); }, "e5", kEnterNumberMessage},
+      {[] { return std::make_unique<VNumberField>(17, Prop::Factor, 1.0); }, "NaN", kEnterNumberMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    std::unique_ptr<VBoundField> field = c.make();
+    QLineEdit edit;
+    field->ToControl(&edit);
+    edit.setText(c.typed);
+    VFieldError error;
+    EXPECT_FALSE(field->FromControl(&edit, &error));
+    EXPECT_EQ(error.controlId, 17);
+    EXPECT_EQ(error.message, c.message);
+    EXPECT_FALSE(field->IsDirty()) << "the value stays";
+    EXPECT_EQ(edit.text(), c.typed) << "the user's text stays";
+  }
+  // A rule of the data's own, said in words.
+  VTextField name(5, Prop::DisplayName);
+  name.SetCheck([](const QString& v) { return v.isEmpty() ? QStringLiteral("Enter a display name.") : QString(); });
+  VBoundField* fields[] = {&name};
+  const VFieldError e = vfields::ValidateAll(fields);
+  EXPECT_EQ(e.controlId, 5);
+  EXPECT_EQ(e.message, "Enter a display name.");
+}
+
+TEST_F(FieldsTest, IndeterminateAndReadOnlyFieldsStoreNothing) {
+  const ComPtr<IElement> volt = Find("/Fields/Volt");
+  VTextField name(1, Prop::DisplayName);
+  VBoolField flag(2, Prop::IsService);
+  name.Load(volt.Get());
+  name.SetIndeterminate(true);
+  QLineEdit edit;
+  name.ToControl(&edit);
+  EXPECT_TRUE(edit.text().isEmpty());
+  VFieldError error;
+  EXPECT_TRUE(name.FromControl(&edit, &error));
+  EXPECT_TRUE(name.IsIndeterminate()) << "an empty edit keeps the several values";
+  QCheckBox check;
+  flag.SetIndeterminate(true);
+  flag.ToControl(&check);
+  EXPECT_EQ(check.checkState(), Qt::PartiallyChecked);
+  EXPECT_TRUE(flag.FromControl(&check, &error));
+  EXPECT_TRUE(flag.IsIndeterminate());
+  VNumberField factor(3, Prop::Factor, 1.0);
+  factor.Load(volt.Get());
+  factor.Set(2);
+  factor.SetReadOnly(true);
+  VBoundField* fields[] = {&name, &factor};
+  EXPECT_FALSE(StoreAndSave(fields, volt.Get()));
+  EXPECT_EQ(NumberOf(volt.Get(), Prop::Factor), 1);
+  // Typing ends the indeterminate state.
+  edit.setText(QStringLiteral("mV"));
+  EXPECT_TRUE(name.FromControl(&edit, &error));
+  EXPECT_FALSE(name.IsIndeterminate());
+  EXPECT_TRUE(StoreAndSave(fields, volt.Get()));
+  QVariant v;
+  volt->GetProperty(Prop::DisplayName, &v);
+  EXPECT_EQ(v.toString(), "mV");
+}
+
+TEST_F(FieldsTest, EnumerationsShowTheirTextsAndWriteTheirLiteralOrCode) {
+  const ComPtr<IElement> packed = Find("/Fields/packed");
+  VEnumField encoding(1, Prop::BaseTypeEncoding, kFieldTestEncodings, 0);
+  encoding.Load(packed.Get());
+  QComboBox combo;
+  encoding.ToControl(&combo);
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.itemText(1), "Two's complement");
+  EXPECT_EQ(combo.currentIndex(), -1) << "a literal the table does not know selects nothing";
+  combo.setCurrentIndex(2);
+  VFieldError error;
+  EXPECT_TRUE(encoding.FromControl(&combo, &error));
+  VBoundField* fields[] = {&encoding};
+  EXPECT_TRUE(StoreAndSave(fields, packed.Get()));
+  QVariant v;
+  packed->GetProperty(Prop::BaseTypeEncoding, &v);
+  EXPECT_EQ(v.toString(), "IEEE754");
+
+  const ComPtr<IElement> raw = Find("/Fields/Raw");
+  VEnumField category(2, Prop::Category, kFieldTestCompuCategories, 0);
+  category.Load(raw.Get());
+  EXPECT_EQ(category.Get(), 0);
+  EXPECT_FALSE(category.Set(2)) << "no code of the table";
+  EXPECT_TRUE(category.Set(3));
+  VBoundField* more[] = {&category};
+  EXPECT_TRUE(StoreAndSave(more, raw.Get()));
+  raw->GetProperty(Prop::Category, &v);
+  EXPECT_EQ(v.toInt(), 3);
+}
+
+TEST_F(FieldsTest, ReferencesChangeOnlyWhenChosenAndKeepWhatTheWorkspaceCannotResolve) {
+  const ComPtr<IElement> lost = Find("/Fields/Lost");
+  const ComPtr<IElement> scaled = Find("/Fields/Scaled");
+  VRefField lostUnit(1, Prop::Unit, kind::kUnit);
+  lostUnit.Load(lost.Get());
+  QLineEdit edit;
+  lostUnit.ToControl(&edit);
+  EXPECT_EQ(edit.text(), "<None>");
+  VBoundField* lostFields[] = {&lostUnit};
+  EXPECT_FALSE(StoreAndSave(lostFields, lost.Get()));
+  EXPECT_EQ(RefPath(lost.Get(), Prop::Unit), "/Elsewhere/Ampere");
+
+  VRefField unit(1, Prop::Unit, kind::kUnit);
+  unit.Load(scaled.Get());
+  ASSERT_TRUE(unit.Get());
+  EXPECT_FALSE(unit.SetElement(Find("/Fields/Raw").Get())) << "a compu method is no unit";
+  EXPECT_GE(unit.CollectCandidates().size(), 2u);
+  ASSERT_TRUE(unit.SetElement(Find("/Fields/Bare").Get()));
+  EXPECT_TRUE(unit.IsDirty());
+  ASSERT_TRUE(unit.SetElement(Find("/Fields/Volt").Get()));
+  EXPECT_FALSE(unit.IsDirty()) << "chosen back";
+  unit.Set(nullptr);
+  VBoundField* fields[] = {&unit};
+  EXPECT_TRUE(StoreAndSave(fields, scaled.Get()));
+  EXPECT_TRUE(RefPath(scaled.Get(), Prop::Unit).isEmpty());
+  ASSERT_TRUE(unit.SetElement(Find("/Fields/Bare").Get()));
+  EXPECT_TRUE(StoreAndSave(fields, scaled.Get()));
+  EXPECT_EQ(RefPath(scaled.Get(), Prop::Unit), "/Fields/Bare");
+}
+
+TEST_F(FieldsTest, ListsOfReferencesReuseTheirHoldersInPlace) {
+  const ComPtr<IElement> group = Find("/Fields/Lamp/Lights");
+  VRefListField ports(1, kind::kPortGroupOuterPort, Prop::MemberPort, kind::kPortPrototype);
+  ports.Load(group.Get());
+  ASSERT_EQ(ports.Get().size(), 2u);
+  QListView view;
+  ports.ToControl(&view);
+  auto* model = qobject_cast<QStringListModel*>(view.model());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->stringList().size(), 2);
+  auto holders = [&] {
+    ComPtr<ICollection> c;
+    group->GetChildrenOfKind(kind::kPortGroupOuterPort, &c);
+    QStringList paths;
+    for (const ComPtr<IElement>& h : vmodel::Items(c.Get())) paths << RefPath(h.Get(), Prop::MemberPort);
+    return paths;
+  };
+  VRefField status(9, Prop::MemberPort, kind::kPortPrototype);
+  ASSERT_TRUE(status.SetElement(Find("/Fields/Lamp/Status").Get()));
+  std::vector<VRefListField::Ref> list = ports.Get();
+  list.erase(list.begin());
+  list.push_back(status.Get());
+  ports.Set(list);
+  VBoundField* fields[] = {&ports};
+  EXPECT_TRUE(StoreAndSave(fields, group.Get()));
+  EXPECT_EQ(holders(), (QStringList{"/Fields/Lamp/LevelOut", "/Fields/Lamp/Status"}));
+  list.pop_back();
+  ports.Set(list);
+  EXPECT_TRUE(StoreAndSave(fields, group.Get()));
+  EXPECT_EQ(holders(), QStringList{"/Fields/Lamp/LevelOut"});
+  EXPECT_FALSE(StoreAndSave(fields, group.Get()));
+}
+
+}  // namespace
