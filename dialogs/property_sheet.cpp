@@ -174,12 +174,20 @@ const std::array<int, 3>* VMerovanDataPropPage::ReferenceButtons(int editId) con
 
 void VMerovanDataPropPage::ShowReferenceField(int editId) {
   VRefField* field = ReferenceField(editId);
-  const std::array<int, 3>* buttons = ReferenceButtons(editId);
-  if (!field || !buttons) return;
+  if (!field) return;
   if (QWidget* edit = Control(editId)) field->ToControl(edit);
-  const bool readOnly = !data_ || data_->IsReadOnly() || field->IsReadOnly();
+  UpdateReferenceButtons(editId);
+}
+
+void VMerovanDataPropPage::UpdateReferenceButtons(int editId) {
+  VRefField* field = ReferenceField(editId);
+  const std::array<int, 3>* buttons = ReferenceButtons(editId);
+  if (!field || !buttons || !sheet_) return;
+  // Select and create change the reference; properties only needs one (its sheet opens
+  // read-only when the data is).
+  const int page = PageIndex();
   for (int id : {(*buttons)[0], (*buttons)[1]})
-    if (QWidget* b = Control(id)) b->setEnabled(!readOnly);
+    if (QWidget* b = Control(id)) b->setEnabled(!field->IsReadOnly() && !data_->IsControlReadOnly(page, id));
   if (QWidget* b = Control((*buttons)[2])) b->setEnabled(bool(field->Get()));
 }
 
@@ -438,14 +446,7 @@ void VMerovanDataPropPage::UpdateControlStates() {
     SetControlReadOnly(w, readOnly);
   }
   // A reference group without a reference has no properties to show.
-  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
-    if (VRefField* field = ReferenceField(referenceEdits_[i])) {
-      const std::array<int, 3>& buttons = referenceButtons_[i];
-      if (QWidget* b = Control(buttons[2]); b && !field->Get()) b->setEnabled(false);
-      if (field->IsReadOnly())
-        for (int button : {buttons[0], buttons[1]})
-          if (QWidget* b = Control(button)) b->setEnabled(false);
-    }
+  for (int id : referenceEdits_) UpdateReferenceButtons(id);
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
 }

@@ -196,6 +196,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // The buttons of each reference group: select, create new, properties.
   std::vector<std::array<int, 3>> referenceButtons_;
   const std::array<int, 3>* ReferenceButtons(int editId) const;
+  void UpdateReferenceButtons(int editId);
 };
 
 class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {

@@ -318,4 +318,40 @@ TEST_F(NumericTypeTest, CreateNewMakesTheNewUnitTheTypesUnit) {
   EXPECT_EQ(path, "/Shared/Units/Rpm");
 }
 
+TEST_F(NumericTypeTest, ReferenceGroupsShowNoneAndOfferPropertiesOnlyForAReference) {
+  // Per group (unit, compu method, data constraint): the edit's text, then whether select,
+  // create new and properties may be clicked.
+  struct Case {
+    const char* type;
+    bool editable;
+    QStringList shown;
+  } cases[] = {
+      {"/App/Types/Temperature", true, {"DegC 1 1 1", "<None> 1 1 0", "<None> 1 1 0"}},
+      {"/App/Types/Speed", true, {"KmPerHour 1 1 1", "Speed 1 1 1", "NonNegative 1 1 1"}},
+      // A read-only sheet locks its buttons as every other control.
+      {"/App/Types/Speed", false, {"KmPerHour 0 0 0", "Speed 0 0 0", "NonNegative 0 0 0"}},
+      {"/App/Types/Temperature", false, {"DegC 0 0 0", "<None> 0 0 0", "<None> 0 0 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + (c.editable ? " editable" : " read-only"));
+    QStringList shown;
+    Script([&](QDialog* d) {
+      for (int edit : {6942, 6947, 6952}) {
+        QLineEdit* e = EditOf(d, edit);
+        QString line = e->text();
+        EXPECT_TRUE(e->isReadOnly());
+        for (int button : {edit + 1, edit + 2, edit + 3})
+          line += d->findChild<QWidget*>(QString::number(button))->isEnabled() ? " 1" : " 0";
+        shown << line;
+      }
+      Click(d, kIdCancel);
+    });
+    VSmartPtr<VDataTypeDlgConfig> config = ConfigOf(c.type);
+    config->SetEditable(c.editable);
+    VNumericAppPropSheet sheet(config);
+    sheet.DoModal();
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 }  // namespace
