@@ -27,6 +27,7 @@ VTableDialog::VTableDialog(int templateId, const QString& title, std::span<const
   ok->setDefault(true);
   row->addWidget(ok);
   row->addWidget(cancel);
+  cancel->setVisible(buttons_ != VDlgButtons::Ok);
   layout->addLayout(row);
   // The buttons keep to the bottom right corner.
   for (int id : {accept, refuse}) SetControlAnchor(id, kAnchorMoveX | kAnchorMoveY);

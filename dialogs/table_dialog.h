@@ -14,9 +14,9 @@ class QGridLayout;
 class QPushButton;
 
 // The standard buttons of a table dialog, with their system ids: OK (IDOK) and Cancel
-// (IDCANCEL), or Yes (6) and No (7). Closing the window (Escape, the close button) answers
-// IDCANCEL unless the dialog's reject says otherwise.
-enum class VDlgButtons { OkCancel, YesNo };
+// (IDCANCEL), OK alone (a dialog that only shows), or Yes (6) and No (7). Closing the window
+// (Escape, the close button) answers IDCANCEL unless the dialog's reject says otherwise.
+enum class VDlgButtons { OkCancel, YesNo, Ok };
 
 class VTableDialog : public VResizingDialog {
   Q_OBJECT

@@ -61,6 +61,8 @@ TEST(TableDialog, BuildsTheTableAndAnswersWithItsStandardButtons) {
       {"Yes", VDlgButtons::YesNo, VTableDialog::kYes, VTableDialog::kYes, "12"},
       {"No", VDlgButtons::YesNo, VTableDialog::kNo, VTableDialog::kNo, ""},
       {"Escape on a question", VDlgButtons::YesNo, 0, IDCANCEL, ""},
+      {"OK alone", VDlgButtons::Ok, IDOK, IDOK, "12"},
+      {"Escape with OK alone", VDlgButtons::Ok, 0, IDCANCEL, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,6 +73,8 @@ TEST(TableDialog, BuildsTheTableAndAnswersWithItsStandardButtons) {
     // Rows after a group sit in it.
     EXPECT_EQ(d.ControlAs<QWidget>(kTableMasked)->parentWidget(), d.ControlAs<QWidget>(kTableGroup));
     EXPECT_EQ(d.ControlAs<QLineEdit>(kTableMasked)->maxLength(), 5);
+    const int refuse = c.buttons == VDlgButtons::YesNo ? VTableDialog::kNo : IDCANCEL;
+    EXPECT_EQ(d.Button(refuse)->isVisibleTo(&d), c.buttons != VDlgButtons::Ok);
     const int result = RunScripted(d, std::function<void(QDialog*)>([&](QDialog* dlg) {
       QTest::keyClicks(d.ControlAs<QLineEdit>(kTableMasked), "1x2");
       if (c.press)
