@@ -28,8 +28,6 @@ int ModelCategory(IElement* e) {
              : VBaseTypeDlgData::kFixedLength;
 }
 
-bool ModelPlatformSpecific(IElement* e) { return ReadBaseTypeProp(e, Prop::PlatformSpecific).toBool(); }
-
 // The leading number of a text ("16x" is 16; no number is 0).
 int LeadingNumber(const QString& text) {
   int value = 0;
@@ -46,9 +44,10 @@ void StoreInt(IElement* e, Prop p, int value) {
 }  // namespace
 
 VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  nativeDeclaration_.LeaveOutWhenEmpty();
   if (auto* c = dynamic_cast<VBaseTypeDlgConfig*>(config.Get())) {
     SetEncoding(c->GetInitialNumber());
-    nativeDeclaration_ = c->GetInitialText();
+    nativeDeclaration_.Set(c->GetInitialText());
   }
 }
 
@@ -75,8 +74,7 @@ bool VBaseTypeDlgData::Load(bool complete) {
   encodingUnknown_ = encoding.isNull() || encoding.toInt() < 0 || encoding.toInt() >= kEncodingCount;
   if (!encodingUnknown_) encoding_ = encoding.toInt();
   shownEncoding_ = encoding_;
-  nativeDeclaration_ = ReadBaseTypeProp(base.Get(), Prop::NativeDeclaration).toString();
-  platformSpecific = ModelPlatformSpecific(base.Get());
+  LoadFields(base.Get());
   if (platformSpecific) {
     alignment = QString::number(ReadBaseTypeProp(base.Get(), Prop::Alignment).toInt());
     const QVariant order = ReadBaseTypeProp(base.Get(), Prop::ByteOrder);
@@ -141,10 +139,7 @@ bool VBaseTypeDlgData::Store(bool complete) {
   if (category_ == kFixedLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(absoluteSize));
   if (category_ == kVariableLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(maximumSize));
   if (category_ == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
-  if (ReadBaseTypeProp(b, Prop::NativeDeclaration).toString() != nativeDeclaration_)
-    ThrowIfFailed(b->SetProperty(Prop::NativeDeclaration,
-                                 nativeDeclaration_.isEmpty() ? QVariant() : QVariant(nativeDeclaration_)));
-  if (ModelPlatformSpecific(b) != platformSpecific) ThrowIfFailed(b->SetProperty(Prop::PlatformSpecific, platformSpecific));
+  StoreFields(b);
   // Without the flag the alignment and byte order stay as the model has them.
   if (platformSpecific) {
     StoreInt(b, Prop::Alignment, LeadingNumber(alignment));

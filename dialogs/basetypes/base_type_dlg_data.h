@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 
 class VBaseTypeDlgData : public VDialogData {
  public:
@@ -24,6 +25,8 @@ class VBaseTypeDlgData : public VDialogData {
   static constexpr int kMaximumSizeEdit = 6761;
   static constexpr int kVariableLengthNote = 7200;
   static constexpr int kAlignmentEdit = 6767;
+  static constexpr int kNativeDeclarationEdit = 6632;
+  static constexpr int kPlatformSpecificCheck = 6764;
 
   // The encoding starts at the configuration's preset, the native declaration at its text.
   explicit VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config);
@@ -60,19 +63,21 @@ class VBaseTypeDlgData : public VDialogData {
   void SetByteOrder(int byteOrder) {
     if (byteOrder >= 0 && byteOrder < kByteOrderCount) byteOrder_ = byteOrder;
   }
-  const QString& GetNativeDeclaration() const { return nativeDeclaration_; }
-  void SetNativeDeclaration(const QString& text) { nativeDeclaration_ = text; }
+  const QString& GetNativeDeclaration() const { return nativeDeclaration_.Get(); }
+  void SetNativeDeclaration(const QString& text) { nativeDeclaration_.Set(text); }
+
+  std::vector<VBoundField*> BoundFields() override { return {&nativeDeclaration_, &platformSpecific}; }
 
   QString absoluteSize = QStringLiteral("1");
   QString maximumSize;
-  bool platformSpecific = false;
+  VBoolField platformSpecific{kPlatformSpecificCheck, mr::objsrv::Prop::PlatformSpecific};
   QString alignment = QStringLiteral("1");
 
  private:
   int category_ = kFixedLength;
   int encoding_ = 12;
   int byteOrder_ = 0;
-  QString nativeDeclaration_;
+  VTextField nativeDeclaration_{kNativeDeclarationEdit, mr::objsrv::Prop::NativeDeclaration};
   // What the model held at load where it held nothing the dialog can show (no encoding, or one
   // of another release): the value shown instead is written only when the user changes it.
   int shownEncoding_ = -1;

@@ -105,8 +105,7 @@ bool VBaseTypePropPage::DataToControls(bool) {
   Edit(D::kAbsoluteSizeEdit)->setText(data->GetCategory() == D::kFixedLength ? data->absoluteSize : QString());
   Edit(D::kMaximumSizeEdit)->setText(data->GetCategory() == D::kVariableLength ? data->maximumSize : QString());
   qobject_cast<QComboBox*>(Control(kEncodingCombo))->setCurrentIndex(data->GetEncoding());
-  Edit(kNativeDeclarationEdit)->setText(data->GetNativeDeclaration());
-  qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck))->setChecked(data->platformSpecific);
+  FieldsToControls();
   Edit(D::kAlignmentEdit)->setText(data->alignment);
   qobject_cast<QComboBox*>(Control(kByteOrderCombo))->setCurrentIndex(data->GetByteOrder());
   ShowStates();
@@ -123,8 +122,7 @@ bool VBaseTypePropPage::ControlsToData(bool) {
   data->absoluteSize = category == D::kFixedLength ? Edit(D::kAbsoluteSizeEdit)->text() : keptAbsoluteSize_;
   data->maximumSize = category == D::kVariableLength ? Edit(D::kMaximumSizeEdit)->text() : keptMaximumSize_;
   data->SetEncoding(qobject_cast<QComboBox*>(Control(kEncodingCombo))->currentIndex());
-  data->SetNativeDeclaration(Edit(kNativeDeclarationEdit)->text());
-  data->platformSpecific = qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck))->isChecked();
+  if (!ControlsToFields()) return false;
   data->alignment = Edit(D::kAlignmentEdit)->text();
   data->SetByteOrder(qobject_cast<QComboBox*>(Control(kByteOrderCombo))->currentIndex());
   return true;

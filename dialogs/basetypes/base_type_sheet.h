@@ -13,8 +13,8 @@ class VBaseTypePropPage : public VMerovanDataPropPage {
   static constexpr int kAbsoluteSizeLabel = 6759;
   static constexpr int kMaximumSizeLabel = 6760;
   static constexpr int kEncodingCombo = 6754;
-  static constexpr int kNativeDeclarationEdit = 6632;
-  static constexpr int kPlatformSpecificCheck = 6764;
+  static constexpr int kNativeDeclarationEdit = VBaseTypeDlgData::kNativeDeclarationEdit;
+  static constexpr int kPlatformSpecificCheck = VBaseTypeDlgData::kPlatformSpecificCheck;
   static constexpr int kAlignmentLabel = 6766;
   static constexpr int kByteOrderLabel = 6765;
   static constexpr int kByteOrderCombo = 6768;
