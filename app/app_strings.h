@@ -1,5 +1,5 @@
 #pragma once
-// The design program's string ids; RegisterAppStrings() adds their texts to the string table.
+// The design program's string ids (their texts are in the program's string table).
 enum AppStringId : int {
   kIdsProgramStarted = 3256,       // "Ostrel Merovan Pentaro Version %s started.\n"
   kIdsProgramName = 200,
@@ -44,4 +44,3 @@ enum AppStringId : int {
   kIdsInvalidProfile = 3080,
 };
 
-void RegisterAppStrings();

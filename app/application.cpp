@@ -32,6 +32,7 @@
 #include "core/object/command_item.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
@@ -115,7 +116,6 @@ VMerovanPNTApp::VMerovanPNTApp()
       content_(std::make_unique<VLibraryContent>()),
       sink_(std::make_unique<VAppOutputSink>()) {
   g_app = this;
-  RegisterAppStrings();
   InstallObjectLayerServices();
   mr::objsrv::InitObjectServer();
   InitModelServiceRules();

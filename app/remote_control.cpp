@@ -21,6 +21,7 @@
 #include "core/object/command_messages.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"

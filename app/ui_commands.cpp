@@ -6,7 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
 #include "core/object/library_items.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"

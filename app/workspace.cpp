@@ -17,7 +17,7 @@
 #include "app/project_assistant.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/imex/imex_server.h"

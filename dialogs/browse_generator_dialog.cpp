@@ -71,8 +71,6 @@ VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QStri
       projectAssistantFile_(projectAssistantFile),
       ownPath_(kDefaultSwcGeneratorPath),
       outputPath_(kDefaultGeneratorOutputPath) {
-  RegisterResourceStrings({{kSelectGeneratorTitle, "Select Generator Executable"},
-                           {kGeneratorFilter, "Executables (*)|*|All Files (*.*)|*.*|"}});
   setWindowTitle(QStringLiteral("Generation Settings"));
   auto* group = new QGroupBox(QStringLiteral("Template Generator"), this);
   group->setObjectName(QString::number(kGroup));

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/generic_dialogs.h"
 
 void VOrderModel::AppendRow(const QStringList& texts, int origin) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/element_dialog_data.h"
 #include "util/number_text.h"
 #include "util/output_messages.h"

@@ -37,11 +37,10 @@ class VDialogData : public VIRefCount {
   using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
   using PackagePtr = mr::com::ComPtr<mr::objsrv::IPackage>;
 
-  VDialogData() { RegisterDialogStrings(); }
+  VDialogData() = default;
   // From a configuration: its object becomes the element, its owner the owner (else the owner
   // found above the element); editable as the configuration says.
   explicit VDialogData(const VSmartPtr<VDialogConfig>& config) : config_(config) {
-    RegisterDialogStrings();
     if (!config_) return;
     editable_ = config_->IsEditable();
     if (VSmartPtr<VDataItem> object = config_->GetObject()) element_ = object->GetObject();
@@ -53,14 +52,12 @@ class VDialogData : public VIRefCount {
   // For a sub-element of the parent dialog data (which outlives it).
   VDialogData(const VSmartPtr<VDataItem>& item, VDialogData* parent, bool editable)
       : editable_(editable), parent_(parent) {
-    RegisterDialogStrings();
     if (parent_) owner_ = parent_->element_;
     if (item) element_ = item->GetObject();
   }
   // From an item and its owner item (the owner is searched when none is given).
   VDialogData(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& ownerItem, bool editable)
       : editable_(editable) {
-    RegisterDialogStrings();
     if (item) element_ = item->GetObject();
     if (ownerItem)
       owner_ = ownerItem->GetObject();

@@ -2,17 +2,13 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -27,19 +23,7 @@ namespace {
 
 constexpr int kNameColumnText = 6061;  // "Name"
 
-// OK and Cancel at the bottom right (the callers anchor them to move with the corner).
-QHBoxLayout* OkCancel(QDialog* dialog, const std::function<void()>& onOk) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  QPushButton* ok = MakeControlButton(dialog, IDOK, QStringLiteral("OK"));
-  ok->setDefault(true);
-  QPushButton* cancel = MakeControlButton(dialog, IDCANCEL, QStringLiteral("Cancel"));
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
-  return row;
-}
+constexpr int kGenericStaticText = -1;  // labels nothing refers to
 
 // The one-column name list of both list dialogs, with a sort header and the shared images.
 void SetUpNameList(VAdvancedListCtrl* list, int id) {
@@ -80,24 +64,12 @@ void ApplyOrder(std::vector<VReorderEntry>& entries, const std::vector<std::size
   entries = std::move(moved);
 }
 
-// OK and Cancel keep to the bottom right corner.
-void AnchorOkCancel(VResizingDialog* dialog) {
-  for (int id : {IDOK, IDCANCEL}) dialog->SetControlAnchor(id, kAnchorMoveX | kAnchorMoveY);
-}
-
 std::function<QString()>& GlobalOutputPathSource() {
   static std::function<QString()> source;
   return source;
 }
 
 }  // namespace
-
-void RegisterGenericDialogStrings() {
-  RegisterResourceStrings({{kNameColumnText, "Name"},
-                           {VExternalFilesModifiedDlg::kMessage,
-                            "The Service Component Files of ECU-Project %s have been modified outside of Merovan "
-                            "Pentaro.\nDo you want to import the Service Components?\n"}});
-}
 
 // ---- reordering
 
@@ -135,52 +107,37 @@ void MoveSelectedEntriesDown(std::vector<VReorderEntry>& entries) {
   ApplyOrder(entries, OrderAfterMovingDown(SelectionOf(entries)));
 }
 
+namespace {
+using GenReorderDlg = VReorderListCtrlDlg;
+constexpr VControlSpec kReorderControls[] = {
+    {GenReorderDlg::kGroup, VCtl::Group, "Sheets to be reordered", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {GenReorderDlg::kList, VCtl::ReportList, "", 1, 0, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
+    {GenReorderDlg::kMoveUp, VCtl::Button, "", 1, 1, 1, kAnchorMoveX},
+    {GenReorderDlg::kMoveDown, VCtl::Button, "", 2, 1, 1, kAnchorMoveX},
+};
+}  // namespace
+
 VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* names, const QStringList& preselected,
                                          QWidget* parent)
-    : VResizingDialog(kTemplate, parent), title_(title), names_(names), preselected_(preselected) {
-  RegisterGenericDialogStrings();
-  setWindowTitle(QStringLiteral("Reorder Sheets"));
+    : VTableDialog(kTemplate, QStringLiteral("Reorder Sheets"), kReorderControls, VDlgButtons::OkCancel, parent),
+      title_(title),
+      names_(names),
+      preselected_(preselected) {
   if (names_)
     for (const QString& n : *names_) entries_.push_back({false, n});
-  auto* group = new QGroupBox(QStringLiteral("Sheets to be reordered"), this);
-  group->setObjectName(QString::number(kGroup));
-  list_ = new VAdvancedListCtrl(group);
+  list_ = ControlAs<VAdvancedListCtrl>(kList);
   SetUpNameList(list_, kList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QPushButton* up = MakeControlButton(group, kMoveUp, QString());
-  QPushButton* down = MakeControlButton(group, kMoveDown, QString());
-  up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-  up->setToolTip(QStringLiteral("Move up"));
-  down->setToolTip(QStringLiteral("Move down"));
-  auto* moves = new QVBoxLayout;
-  moves->addWidget(up);
-  moves->addWidget(down);
-  moves->addStretch(1);
-  auto* inner = new QHBoxLayout(group);
-  inner->addWidget(list_, 1);
-  inner->addLayout(moves);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group, 1);
-  layout->addLayout(OkCancel(this, [this] { OnOK(); }));
-  for (auto [id, flags] :
-       {std::pair{kGroup, kAnchorStretchX | kAnchorStretchY}, std::pair{kList, kAnchorStretchX | kAnchorStretchY},
-        std::pair{kMoveUp, kAnchorMoveX}, std::pair{kMoveDown, kAnchorMoveX}})
-    SetControlAnchor(id, flags);
-  AnchorOkCancel(this);
-  connect(up, &QPushButton::clicked, this, [this] { OnMoveUp(); });
-  connect(down, &QPushButton::clicked, this, [this] { OnMoveDown(); });
+  Button(kMoveUp)->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  Button(kMoveDown)->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  Button(kMoveUp)->setToolTip(QStringLiteral("Move up"));
+  Button(kMoveDown)->setToolTip(QStringLiteral("Move down"));
+  OnClicked(kMoveUp, [this] { OnMoveUp(); });
+  OnClicked(kMoveDown, [this] { OnMoveDown(); });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TakeSelection(); });
 }
 
-int VReorderListCtrlDlg::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
-}
-
 void VReorderListCtrlDlg::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
   if (!title_.isEmpty()) setWindowTitle(title_);
   for (VReorderEntry& e : entries_) e.selected = preselected_.contains(e.name, Qt::CaseSensitive);
   FillList();
@@ -231,29 +188,23 @@ void VReorderListCtrlDlg::OnOK() {
 
 // ---- sheet selection
 
+namespace {
+constexpr VControlSpec kSheetSelectionControls[] = {
+    {VSheetSelectionDlg::kList, VCtl::GridList, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+};
+}  // namespace
+
 VSheetSelectionDlg::VSheetSelectionDlg(const QStringList& names, QWidget* parent)
-    : VResizingDialog(kTemplate, parent), names_(names) {
-  RegisterGenericDialogStrings();
-  setWindowTitle(QStringLiteral("Sheet Selection"));
-  list_ = new VGridListCtrl(this);
+    : VTableDialog(kTemplate, QStringLiteral("Sheet Selection"), kSheetSelectionControls, VDlgButtons::OkCancel,
+                   parent),
+      names_(names) {
+  list_ = ControlAs<VGridListCtrl>(kList);
   SetUpNameList(list_, kList);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(list_, 1);
-  layout->addLayout(OkCancel(this, [this] { OnOK(); }));
-  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
-  AnchorOkCancel(this);
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
 }
 
-int VSheetSelectionDlg::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
-}
-
 void VSheetSelectionDlg::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
   // Each name goes in at the top, with image 1, so the list shows them last first.
   for (const QString& n : names_) list_->InsertOrSetItem(0, 0, n, false, 1);
   if (list_->GetItemCount() > 0) {
@@ -271,34 +222,26 @@ void VSheetSelectionDlg::OnOK() {
 
 // ---- import of service component files
 
+namespace {
+using GenImportDlg = VImportSSWCDlg;
+constexpr VControlSpec kImportControls[] = {
+    {GenImportDlg::kAllFiles, VCtl::Radio, "All files", 0, 0, 2},
+    {GenImportDlg::kObservedFiles, VCtl::Radio, "All observed files", 1, 0, 2},
+    {GenImportDlg::kSelectedFiles, VCtl::Radio, "Selected files", 2, 0, 2},
+};
+}  // namespace
+
 VImportSSWCDlg::VImportSSWCDlg(bool selectionExists, QWidget* parent)
-    : QDialog(parent), selectionExists_(selectionExists) {
-  setWindowTitle(QStringLiteral("Import Service Component Files"));
+    : VTableDialog(kTemplate, QStringLiteral("Import Service Component Files"), kImportControls,
+                   VDlgButtons::OkCancel, parent),
+      selectionExists_(selectionExists) {
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   group_ = new QButtonGroup(this);
-  auto* layout = new QVBoxLayout(this);
-  const struct {
-    int id;
-    const char* text;
-  } choices[] = {{kAllFiles, "All files"}, {kObservedFiles, "All observed files"}, {kSelectedFiles, "Selected files"}};
-  for (int i = 0; i < 3; ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(choices[i].text), this);
-    radio->setObjectName(QString::number(choices[i].id));
-    group_->addButton(radio, i);
-    layout->addWidget(radio);
-  }
+  int index = 0;
+  for (const VControlSpec& c : kImportControls) group_->addButton(ControlAs<QRadioButton>(c.id), index++);
   group_->button(2)->setEnabled(selectionExists_);
   SetChoice(choice_);
   connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choice_ = id; });
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  QPushButton* ok = MakeControlButton(this, IDOK, QStringLiteral("OK"));
-  ok->setDefault(true);
-  QPushButton* cancel = MakeControlButton(this, IDCANCEL, QStringLiteral("Cancel"));
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  connect(ok, &QPushButton::clicked, this, [this] { done(IDOK); });
-  connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 }
 
 void VImportSSWCDlg::SetChoice(int choice) {
@@ -308,57 +251,36 @@ void VImportSSWCDlg::SetChoice(int choice) {
   group_->button(choice)->setChecked(true);
 }
 
-int VImportSSWCDlg::DoModal() { return RunModalDialog(this) == IDOK ? IDOK : IDCANCEL; }
-
 // ---- export of graphic sheets
 
 void SetGlobalOutputPathSource(std::function<QString()> source) { GlobalOutputPathSource() = std::move(source); }
 
-VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent) : VResizingDialog(kTemplate, parent) {
-  setWindowTitle(QStringLiteral("Export graphic sheets"));
-  auto* outputGroup = new QGroupBox(QStringLiteral("Output path"), this);
-  outputGroup->setObjectName(QString::number(kOutputGroup));
-  path_ = new QLineEdit(outputGroup);
-  path_->setObjectName(QString::number(kOutputPath));
-  QPushButton* browse = MakeControlButton(outputGroup, kBrowse, QStringLiteral("..."));
-  auto* outputRow = new QHBoxLayout(outputGroup);
-  outputRow->addWidget(path_, 1);
-  outputRow->addWidget(browse);
+namespace {
+using GenExportDlg = VExportGraphicSheetsDlg;
+constexpr VControlSpec kExportControls[] = {
+    {GenExportDlg::kOutputGroup, VCtl::Group, "Output path", 0, 0, 2, kAnchorStretchX},
+    {GenExportDlg::kOutputPath, VCtl::Edit, "", 1, 0, 1, kAnchorStretchX},
+    {GenExportDlg::kBrowse, VCtl::Button, "...", 1, 1, 1, kAnchorMoveX},
+    {GenExportDlg::kNameGroup, VCtl::Group, "File Name", 2, 0, 2, kAnchorStretchX},
+    {kGenericStaticText, VCtl::Label, "Prefix:", 3, 0},
+    {GenExportDlg::kPrefix, VCtl::Edit, "", 3, 1},
+    {kGenericStaticText, VCtl::Label, "Save as type:", 4, 0},
+    {GenExportDlg::kType, VCtl::Combo, "", 4, 1, 1, kAnchorStretchX},
+};
+}  // namespace
 
-  auto* nameGroup = new QGroupBox(QStringLiteral("File Name"), this);
-  nameGroup->setObjectName(QString::number(kNameGroup));
-  prefixEdit_ = new QLineEdit(nameGroup);
-  prefixEdit_->setObjectName(QString::number(kPrefix));
-  type_ = new QComboBox(nameGroup);
-  type_->setObjectName(QString::number(kType));
+VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent)
+    : VTableDialog(kTemplate, QStringLiteral("Export graphic sheets"), kExportControls, VDlgButtons::OkCancel,
+                   parent) {
+  path_ = ControlAs<QLineEdit>(kOutputPath);
+  prefixEdit_ = ControlAs<QLineEdit>(kPrefix);
+  type_ = ControlAs<QComboBox>(kType);
   type_->addItems({QStringLiteral("Enhanced Metafile (*.emf)"), QStringLiteral("JPEG Fileformat (*.jpg)"),
                    QStringLiteral("Tag Image File (*.tif)"), QStringLiteral("Targa Image File (*.tga)")});
-  auto* grid = new QGridLayout(nameGroup);
-  grid->addWidget(new QLabel(QStringLiteral("Prefix:"), nameGroup), 0, 0);
-  grid->addWidget(prefixEdit_, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Save as type:"), nameGroup), 1, 0);
-  grid->addWidget(type_, 1, 1);
-  grid->setColumnStretch(1, 1);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(outputGroup);
-  layout->addWidget(nameGroup);
-  layout->addStretch(1);
-  layout->addLayout(OkCancel(this, [this] { OnOK(); }));
-  for (int id : {kOutputGroup, kOutputPath, kNameGroup, kType}) SetControlAnchor(id, kAnchorStretchX);
-  SetControlAnchor(kBrowse, kAnchorMoveX);
-  AnchorOkCancel(this);
-  connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-}
-
-int VExportGraphicSheetsDlg::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
+  OnClicked(kBrowse, [this] { OnBrowse(); });
 }
 
 void VExportGraphicSheetsDlg::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
   globalOutputPath_ = GlobalOutputPathSource() ? GlobalOutputPathSource()() : QString();
   outputPath_ = globalOutputPath_;
   prefix_.clear();
@@ -383,55 +305,33 @@ void VExportGraphicSheetsDlg::OnOK() {
 
 // ---- externally modified service component files
 
+namespace {
+using GenModifiedDlg = VExternalFilesModifiedDlg;
+constexpr VControlSpec kModifiedControls[] = {
+    {GenModifiedDlg::kIcon, VCtl::Label, "", 0, 0},
+    {GenModifiedDlg::kText, VCtl::Label, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
+    {GenModifiedDlg::kDetails, VCtl::Button, "&Details...", 1, 0, 1, kAnchorMoveY},
+};
+}  // namespace
+
 VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>& ecuProject, QStringList information,
                                                      QWidget* parent)
-    : VResizingDialog(kTemplate, parent), ecuProject_(ecuProject), information_(std::move(information)) {
-  RegisterGenericDialogStrings();
-  setWindowTitle(QStringLiteral("ECU-Project"));
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QString::number(kIcon));
+    : VTableDialog(kTemplate, QStringLiteral("ECU-Project"), kModifiedControls, VDlgButtons::YesNo, parent),
+      ecuProject_(ecuProject),
+      information_(std::move(information)) {
+  auto* icon = ControlAs<QLabel>(kIcon);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-  auto* text = new QLabel(this);
-  text->setObjectName(QString::number(kText));
-  text->setWordWrap(true);
-  QPushButton* details = MakeControlButton(this, kDetails, QStringLiteral("&Details..."));
-  QPushButton* yes = MakeControlButton(this, kYes, QStringLiteral("&Yes"));
-  yes->setDefault(true);
-  QPushButton* no = MakeControlButton(this, kNo, QStringLiteral("&No"));
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop);
-  top->addWidget(text, 1);
-  auto* row = new QHBoxLayout;
-  row->addWidget(details);
-  row->addStretch(1);
-  row->addWidget(yes);
-  row->addWidget(no);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 1);
-  layout->addLayout(row);
-  SetControlAnchor(kText, kAnchorStretchX | kAnchorStretchY);
-  SetControlAnchor(kDetails, kAnchorMoveY);
-  for (int id : {kYes, kNo}) SetControlAnchor(id, kAnchorMoveX | kAnchorMoveY);
-  connect(details, &QPushButton::clicked, this, [this] { OnDetails(); });
-  connect(yes, &QPushButton::clicked, this, [this] { done(kYes); });
-  connect(no, &QPushButton::clicked, this, [this] { done(kNo); });
-}
-
-int VExternalFilesModifiedDlg::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal() == kYes ? kYes : kNo;
+  icon->setAlignment(Qt::AlignTop);
+  ControlAs<QLabel>(kText)->setWordWrap(true);
+  OnClicked(kDetails, [this] { OnDetails(); });
 }
 
 QString VExternalFilesModifiedDlg::Text() const {
   const QString name = ecuProject_ ? ecuProject_->GetName(true) : QString();
-  return FormatResourceText(LoadResourceString(kMessage), {name});
+  return FormatText(LoadResourceString(kMessage), {name});
 }
 
-void VExternalFilesModifiedDlg::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
-  if (auto* text = findChild<QLabel*>(QString::number(kText))) text->setText(Text());
-}
+void VExternalFilesModifiedDlg::OnInitDialog() { ControlAs<QLabel>(kText)->setText(Text()); }
 
 void VExternalFilesModifiedDlg::OnDetails() {
   VModalRequest request;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/object/data_item.h"
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -41,7 +41,7 @@ std::vector<std::size_t> OrderAfterMovingDown(const std::vector<bool>& selected)
 
 // "Reorder Sheets" (template 14201): the caller's names in a list with move buttons; OK writes
 // the new order back into the caller's list.
-class VReorderListCtrlDlg : public VResizingDialog {
+class VReorderListCtrlDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 14201;
@@ -54,12 +54,11 @@ class VReorderListCtrlDlg : public VResizingDialog {
   // start selected.
   VReorderListCtrlDlg(const QString& title, QStringList* names, const QStringList& preselected,
                       QWidget* parent = nullptr);
-  int DoModal() override;
 
-  void OnInitDialog();
+  void OnInitDialog() override;
   void OnMoveUp();
   void OnMoveDown();
-  void OnOK();
+  void OnOK() override;
   const std::vector<VReorderEntry>& Entries() const { return entries_; }
   VAdvancedListCtrl* List() const { return list_; }
 
@@ -73,20 +72,18 @@ class VReorderListCtrlDlg : public VResizingDialog {
   std::vector<VReorderEntry> entries_;
   VAdvancedListCtrl* list_ = nullptr;
   bool filling_ = false;
-  bool initialised_ = false;
 };
 
 // "Sheet Selection" (template 14200): one name of the caller's list.
-class VSheetSelectionDlg : public VResizingDialog {
+class VSheetSelectionDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 14200;
   static constexpr int kList = 16116;
 
   explicit VSheetSelectionDlg(const QStringList& names, QWidget* parent = nullptr);
-  int DoModal() override;
-  void OnInitDialog();
-  void OnOK();
+  void OnInitDialog() override;
+  void OnOK() override;
   // The chosen name after OK (empty when none was selected).
   const QString& GetSelectedName() const { return chosen_; }
   VGridListCtrl* List() const { return list_; }
@@ -95,12 +92,11 @@ class VSheetSelectionDlg : public VResizingDialog {
   QStringList names_;
   QString chosen_;
   VGridListCtrl* list_ = nullptr;
-  bool initialised_ = false;
 };
 
 // "Import Service Component Files" (template 16430): all files, all observed files or the
-// selected files (offered only when the caller has a selection).
-class VImportSSWCDlg : public QDialog {
+// selected files (offered only when the caller has a selection). Its size is fixed.
+class VImportSSWCDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 16430;
@@ -109,8 +105,6 @@ class VImportSSWCDlg : public QDialog {
   static constexpr int kSelectedFiles = 16680;
 
   explicit VImportSSWCDlg(bool selectionExists, QWidget* parent = nullptr);
-  int DoModal();
-  void OnInitDialog() {}
   // 0 all files, 1 all observed files (the default), 2 the selected files.
   int GetChoice() const { return choice_; }
   void SetChoice(int choice);
@@ -122,7 +116,7 @@ class VImportSSWCDlg : public QDialog {
 };
 
 // "Export graphic sheets" (template 6288): output folder, file name prefix and image type.
-class VExportGraphicSheetsDlg : public VResizingDialog {
+class VExportGraphicSheetsDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 6288;
@@ -134,10 +128,9 @@ class VExportGraphicSheetsDlg : public VResizingDialog {
   static constexpr int kType = 6589;
 
   explicit VExportGraphicSheetsDlg(QWidget* parent = nullptr);
-  int DoModal() override;
-  void OnInitDialog();
+  void OnInitDialog() override;
   void OnBrowse();
-  void OnOK();
+  void OnOK() override;
 
   const QString& GetOutputPath() const { return outputPath_; }
   const QString& GetPrefix() const { return prefix_; }
@@ -153,7 +146,6 @@ class VExportGraphicSheetsDlg : public VResizingDialog {
   QLineEdit* path_ = nullptr;
   QLineEdit* prefixEdit_ = nullptr;
   QComboBox* type_ = nullptr;
-  bool initialised_ = false;
 };
 
 // Where the export dialog finds the global output path of the generator tool settings (the
@@ -162,7 +154,7 @@ void SetGlobalOutputPathSource(std::function<QString()> source);
 
 // The question whether to import the service component files of an ECU project that changed
 // outside the program (template 16432, caption "ECU-Project"). DoModal answers 6 (Yes) or 7 (No).
-class VExternalFilesModifiedDlg : public VResizingDialog {
+class VExternalFilesModifiedDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 16432;
@@ -174,19 +166,15 @@ class VExternalFilesModifiedDlg : public VResizingDialog {
   static constexpr int kMessage = 16433;
 
   // information is handed on to the details dialog as it is.
+  // Closing the window is the answer No.
   VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>& ecuProject, QStringList information, QWidget* parent = nullptr);
-  int DoModal() override;
-  void OnInitDialog();
+  void OnInitDialog() override;
   void OnDetails();
   QString Text() const;
-  // Closing the window is the answer No.
   void reject() override { done(kNo); }
 
  private:
   VSmartPtr<VDataItem> ecuProject_;
   QStringList information_;
-  bool initialised_ = false;
 };
 
-// The texts of these dialogs (the string table's entries).
-void RegisterGenericDialogStrings();

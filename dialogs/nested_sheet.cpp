@@ -189,7 +189,6 @@ VMerovanDataNestedNoCtxPropPage::VMerovanDataNestedNoCtxPropPage(VNotifyParent *
 
 VMerovanDataNestedPropSheet::VMerovanDataNestedPropSheet(VNotifyParent *owner, QWidget *parent)
     : VResizePropSheet(QString(), parent, 0, false), VIWndBaseImpl(this), owner_(owner) {
-  RegisterDialogStrings();
   // A child window inside its owner, without buttons or size grip of its own.
   setWindowFlags(Qt::Widget);
   setSizeGripEnabled(false);

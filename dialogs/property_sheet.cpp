@@ -22,13 +22,16 @@
 #include <QTabWidget>
 #include <QToolTip>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/library_items.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
+#include "ui/grid_list_ctrl.h"
+#include "ui/masked_edit.h"
 #include "platform/objsrv/change_set_scope.h"
 
 namespace {
@@ -238,10 +241,15 @@ bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;
 
 void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls) {
+  BuildControlGrid(page, page, controls);
+}
+
+QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<const VControlSpec> controls) {
   auto* outer = new QGridLayout(page);
   outer->setContentsMargins(8, 8, 8, 8);
   QGridLayout* grid = outer;
   int lastRow = 0;
+  bool stretchesInHeight = false;
   for (const VControlSpec& c : controls) {
     const QString text = QString::fromUtf8(c.text ? c.text : "");
     QWidget* w = nullptr;
@@ -250,10 +258,13 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
         w = new QLabel(text, page);
         break;
       case VCtl::Edit:
-      case VCtl::ReadOnlyEdit:
-        w = new QLineEdit(page);
-        static_cast<QLineEdit*>(w)->setReadOnly(c.kind == VCtl::ReadOnlyEdit);
+      case VCtl::ReadOnlyEdit: {
+        auto* e = new QLineEdit(page);
+        e->setReadOnly(c.kind == VCtl::ReadOnlyEdit);
+        if (c.length > 0) e->setMaxLength(c.length);
+        w = e;
         break;
+      }
       case VCtl::NameEdit: {
         auto* e = new QLineEdit(page);
         e->setMaxLength(kMaxShortNameLength);
@@ -266,8 +277,15 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
         // What the number exchange reads: signs, decimals, exponents, fractions ("1/3") and the
         // infinity texts, and room for a full double ("%.17lg"); the store checks the whole text.
         auto* e = new QLineEdit(page);
-        e->setMaxLength(kNumberEditLength);
+        e->setMaxLength(c.length > 0 ? c.length : kNumberEditLength);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.eE/INFinf]*")), e));
+        w = e;
+        break;
+      }
+      case VCtl::MaskedEdit: {
+        const int length = c.length > 0 ? c.length : 256;
+        auto* e = new VMaskedControlImpl(length, page);
+        e->setMaxLength(length);
         w = e;
         break;
       }
@@ -289,6 +307,12 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
       case VCtl::List:
         w = new QListView(page);
         break;
+      case VCtl::ReportList:
+        w = new VAdvancedListCtrl(page);
+        break;
+      case VCtl::GridList:
+        w = new VGridListCtrl(page);
+        break;
       case VCtl::Frame:
         w = new QWidget(page);
         break;
@@ -304,7 +328,7 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
           const int id = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
           buttons[i]->setObjectName(QString::number(id));
           grid->addWidget(buttons[i], grid == outer ? c.row : c.row - lastRow, c.column + c.columnSpan + i);
-          page->SetControlAnchor(id, kAnchorMoveX);
+          anchors->SetControlAnchor(id, kAnchorMoveX);
         }
         break;
       }
@@ -314,24 +338,40 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
         outer->addWidget(g, c.row, c.column, 1, c.columnSpan);
         grid = new QGridLayout(g);
         lastRow = c.row;
+        if (c.anchor) anchors->SetControlAnchor(c.id, c.anchor);
+        if (c.anchor & kAnchorStretchY) {
+          outer->setRowStretch(c.row, 1);
+          stretchesInHeight = true;
+        }
         continue;
       }
     }
     w->setObjectName(QString::number(c.id));
     // Rows after a group sit inside it; a row in front of the group's row leaves it.
     if (grid != outer && c.row < lastRow) grid = outer;
-    grid->addWidget(w, grid == outer ? c.row : c.row - lastRow, c.column, 1, c.columnSpan);
+    const int row = grid == outer ? c.row : c.row - lastRow;
+    const int rowSpan = std::max(1, c.rowSpan);
+    grid->addWidget(w, row, c.column, rowSpan, c.columnSpan);
     // Inside a group, the columns of the controls that stretch in width take the spare width.
     if (grid != outer && (c.anchor & kAnchorStretchX)) grid->setColumnStretch(c.column, 1);
-    if (c.anchor) page->SetControlAnchor(c.id, c.anchor);
+    if (c.anchor & kAnchorStretchY) {
+      // The last row it covers takes the height, so what sits beside its first rows stays put.
+      grid->setRowStretch(row + rowSpan - 1, 1);
+      if (grid == outer) stretchesInHeight = true;
+    }
+    if (c.anchor) anchors->SetControlAnchor(c.id, c.anchor);
   }
   // Controls keep to the top; the rest of the page stays free.
-  outer->setRowStretch(outer->rowCount(), 1);
+  if (!stretchesInHeight) outer->setRowStretch(outer->rowCount(), 1);
   outer->setColumnStretch(1, 1);
+  return outer;
 }
 
 QLineEdit* VMerovanDataPropPage::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
 QPlainTextEdit* VMerovanDataPropPage::TextEdit(int id) const { return qobject_cast<QPlainTextEdit*>(Control(id)); }
+VMaskedControlImpl* VMerovanDataPropPage::MaskedEdit(int id) const {
+  return qobject_cast<VMaskedControlImpl*>(Control(id));
+}
 
 int VMerovanDataPropPage::PageIndex() const { return sheet_ ? sheet_->GetPageIndex(this) : 0; }
 
@@ -534,7 +574,6 @@ const QList<VMerovanDataPropSheet*>& VMerovanDataPropSheet::OpenSheets() { retur
 
 VMerovanDataPropSheet::VMerovanDataPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
     : VResizePropSheet(QString(), parent, 0, false), VIWndBaseImpl(this), data_(std::move(data)) {
-  RegisterDialogStrings();
   if (data_ && data_->GetParent()) backup_ = data_->Clone();
 }
 
@@ -844,7 +883,6 @@ void VMerovanDataPropSheet::keyPressEvent(QKeyEvent* event) {
 
 VMerovanDataDlg::VMerovanDataDlg(VSmartPtr<VDialogData> data, int templateId, QWidget* parent)
     : VResizingDialog(templateId, parent, false), data_(std::move(data)) {
-  RegisterDialogStrings();
 }
 
 VMerovanDataDlg::~VMerovanDataDlg() = default;

@@ -20,9 +20,11 @@
 #include "platform/gui/wnd_base.h"
 
 class QAbstractButton;
+class QGridLayout;
 class QHelpEvent;
 class QLineEdit;
 class QPlainTextEdit;
+class VMaskedControlImpl;
 class VMerovanDataPropSheet;
 class VRefField;
 namespace mr::objsrv {
@@ -54,6 +56,11 @@ enum class VCtl {
   // columns at the next three ids (or at the row's referenceButtons). The page base runs the
   // buttons over the data's VRefField bound to the edit.
   Reference,
+  // An edit with character rules of its own (a VMaskedControlImpl of `length` characters, 256
+  // when 0): the page sets its rules; they hold for typing, paste, drops and input methods.
+  MaskedEdit,
+  ReportList,  // a report list with columns (VAdvancedListCtrl)
+  GridList,    // a report list with grid lines and image lists (VGridListCtrl)
 };
 
 // The buttons of a reference row, from the id of its edit.
@@ -72,6 +79,8 @@ struct VControlSpec {
   int anchor = 0;
   // A Reference row whose buttons do not follow its edit's id: select, create new, properties.
   int referenceButtons[3] = {0, 0, 0};
+  int length = 0;   // the longest text of an edit (0: the kind's own)
+  int rowSpan = 1;  // rows the control covers (a list beside a column of buttons)
 };
 
 // Stores the data in one change set. On failure the set is reverted, an element the store made
@@ -85,6 +94,10 @@ QString CutToolTipText(const QString& text);
 // change reports of a control, visibility and enable states as the dialog data says, and the
 // tool tip of the control under a help event (text by control id).
 void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls);
+// The same into any widget (a page or a plain dialog), the anchors going into its resize window:
+// the outer grid of the controls. A row with a control that stretches in height takes the spare
+// height; without one the controls keep to the top.
+QGridLayout* BuildControlGrid(QWidget* host, VResizeWindow* anchors, std::span<const VControlSpec> controls);
 void WatchControlChanges(QWidget* control, QObject* context, const std::function<void()>& changed);
 void ShowHidePageControls(QWidget* page, const VDialogData& data, int pageIndex);
 bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf);
@@ -110,6 +123,8 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   QWidget* Control(int id) const { return FindControl(this, id); }
   QLineEdit* Edit(int id) const;
   QPlainTextEdit* TextEdit(int id) const;
+  // A MaskedEdit row of the table.
+  VMaskedControlImpl* MaskedEdit(int id) const;
 
   // Values of the dialog data into the controls (complete: first display or refresh) and back
   // (complete: from OK, Apply or an immediate apply). ControlsToData answers false to keep the

@@ -21,7 +21,7 @@
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/wildcard_filter.h"
 #include "platform/objsrv/roles.h"
@@ -54,11 +54,6 @@ std::map<int, VSelectPropertiesFactory>& PropertiesFactories() {
 
 }  // namespace
 
-void RegisterSelectDialogStrings() {
-  RegisterResourceStrings(
-      {{select_dlg::kColumnsWithPackage, "Name,120,Package, 80"}, {select_dlg::kColumnsNameOnly, "Name"}});
-}
-
 // ---- rows
 
 void VSelectListModel::SetRow(int row, const VSelectRow& value) {
@@ -88,7 +83,6 @@ VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VSmartPtr<VDataSelectDlg
     : VResizingDialog(select_dlg::kTemplate, parent, false),
       config_(config ? std::move(config) : VSmartPtr<VDataSelectDlgConfig>(new VDataSelectDlgConfig)) {
   using namespace select_dlg;
-  RegisterSelectDialogStrings();
   setWindowTitle(QStringLiteral("Select Objects"));
   auto* group = new QGroupBox(QStringLiteral("Filter"), this);
   group->setObjectName(QString::number(kFilterGroup));

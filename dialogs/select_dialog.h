@@ -140,8 +140,6 @@ class VDataSelectDlgBase : public VResizingDialog {
   bool shown_ = false;
 };
 
-// The texts of the dialog (the string table's entries).
-void RegisterSelectDialogStrings();
 
 // The command item whose properties command (42002) the Properties button of the data-item
 // instance runs, by the item's kind; null when the kind has none. Higher layers register the

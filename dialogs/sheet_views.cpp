@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "ui/editor_doc.h"

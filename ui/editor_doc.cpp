@@ -8,7 +8,7 @@
 
 #include "core/bo/component_kinds.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_message.h"
 #include "graphics/diagram/sheet_model_registry.h"
 #include "platform/gui/wnd_base.h"

@@ -151,7 +151,6 @@ int CountOpenEditors() {
 
 bool CheckEditorLimit() {
   if (CountOpenEditors() < kMaxOpenEditors) return true;
-  InitUiStrings();
   ShowErrorMessage(ui_string::kEditorLimit, {kMaxOpenEditors});
   return false;
 }

@@ -13,7 +13,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"

@@ -32,7 +32,6 @@ void VHexEdit::OnEditPaste() {
   if (!mime || !ReadBinaryRecord(mime->data(kBinaryDataMime), record)) return;
   const QByteArray pattern = PatternBytes(record);
   if (pattern.isEmpty()) return;
-  InitUiStrings();
   const int p = static_cast<int>(pattern.size());
   const QString text = PatternText(pattern);
   QByteArray data = GetData();

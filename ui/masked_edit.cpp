@@ -142,7 +142,6 @@ void VMaskedControlImpl::OnPaste() {
     paste();
     return;
   }
-  InitUiStrings();
   if (mode == kDisplayFormat)
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {DisplayFormatPattern()});
   else

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 
 using CTreeItem = CTreeGridCtrl::CTreeItem;
 

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_message.h"
 #include "util/gui/shared_fonts_images.h"
 

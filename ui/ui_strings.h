@@ -28,7 +28,5 @@ inline constexpr int kWorkspaceFileExists = 10506;
 inline constexpr int kOverwriteWorkspaceFile = 10507;
 }  // namespace ui_string
 
-// Registers the texts once; every user of the ids above calls it (cheap after the first call).
-void InitUiStrings();
-// The text of the id, registering the texts first.
+// The text of the id (the program's string table).
 QString UiString(int id);

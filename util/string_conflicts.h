@@ -1,13 +1,9 @@
 #pragma once
-// The ids that two string tables registered with different texts: a fault of the tables, which
-// a test over every table of the program finds.
-#include <QList>
+// An id that a string table holds twice with different texts.
 #include <QString>
 
 struct VStringConflict {
   int id;
-  QString first;
-  QString second;
+  QString first;   // the text that holds
+  QString second;  // the text of the later line
 };
-// The conflicts so far, in registration order (the later text is the one the table holds).
-QList<VStringConflict> ResourceStringConflicts();

@@ -6,9 +6,9 @@
 #include "core/object/menu.h"
 #include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/other_dialogs.h"
-#include "core/object/neighbours/reporting.h"
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "platform/com/comerror.h"
@@ -375,8 +375,7 @@ bool VCommandItem::ExportSelection(bool check) {
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects)) return true;
   if (CountOf(objects.Get()) >= 1) {
-    VXMLExport dialog(objects.Get(), check, nullptr);
-    dialog.DoModal();
+    RunXmlExportDialog(objects.Get(), check, nullptr);
   }
   return true;
 }
@@ -386,8 +385,7 @@ bool VCommandItem::ExportParentsOfEcuCompositions() {
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects, true)) return true;
   if (CountOf(objects.Get()) >= 1) {
-    VXMLExport dialog(objects.Get(), true, nullptr);
-    dialog.DoModal();
+    RunXmlExportDialog(objects.Get(), true, nullptr);
   }
   return true;
 }
@@ -483,7 +481,7 @@ bool VCommandItem::LockOrUnlock(bool lock) {
   for (const auto& e : selection_) {
     if (!e.object) continue;
     if (e.object->IsLockReadOnly()) {
-      WriteOutputWindowLine(1, FormatResourceText(LoadResourceString(lock ? 6699 : 6700), {e.object->GetDisplayName()}));
+      WriteOutputWindowLine(1, FormatText(LoadResourceString(lock ? 6699 : 6700), {e.object->GetDisplayName()}));
       continue;
     }
     auto packageable = e.object->GetObject().As<os::IPackageableElement>();

@@ -437,3 +437,5 @@ bool RunCheckCommand(ICollection* objects, bool flag) {
   if (InstalledCheckRunner()) return InstalledCheckRunner()(objects, flag);
   return RunModelServiceCheck(objects, flag);
 }
+
+bool CheckModelObject(mr::objsrv::IElement* element, bool flag) { return element && RunConsistencyCheck(element, flag); }

@@ -70,6 +70,8 @@ bool RunSelectionCheck(mr::com::IUnknown* object, bool beginCheckFlag);
 bool RunModelServiceCheck(mr::objsrv::ICollection* items, bool flag, bool fixedRules = false);
 // The selection check of the second check commands.
 bool RunModelServiceCheck2(mr::objsrv::ICollection* items, bool flag);
+// The model service's check of one element (its consistency check); true when it passes.
+bool CheckModelObject(mr::objsrv::IElement* element, bool flag);
 // Runs the consistency check of the element and gives the messages of that run; false (shown)
 // when it could not be run or a message could not be read.
 bool GetCheckMessages(mr::objsrv::IElement* element, int kind,

@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_message.h"
 #include "platform/intermediate/intermediate.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/object/data_manager.h"
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/design_binding.h"
+#include "core/object/editor_settings.h"
 
 namespace {
 QByteArray Narrow(const QString& s) { return s.toUtf8(); }

@@ -5,7 +5,6 @@
 #include "core/object/data_manager.h"
 #include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
-#include "core/object/neighbours/communication_specs.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"
@@ -153,9 +152,10 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       config->SetObject(blueprintItem);
       QVariant kind;
       if (SUCCEEDED(blueprint->GetProperty(os::Prop::Direction, &kind)) && !kind.isNull()) config->SetMode(kind.toInt());
-      VBlueprintPortPrototypePropSheet sheet(config);
+      // The blueprint port sheet, on its communication specifications with the entry selected.
+      VPropSheetRequest sheet(QStringLiteral("VBlueprintPortPrototypePropSheet"), config);
       sheet.SetStartPage(1);
-      if (entry) sheet.SelectComSpecEntry(vmodel::ShortName(entry.Get()));
+      if (entry) sheet.AddDetail(QStringLiteral("select=") + vmodel::ShortName(entry.Get()));
       sheet.DoModal();
       return true;
     }

@@ -1,6 +1,6 @@
 #include "dialogs/basetypes/base_type_dlg_data.h"
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/basetypes/basetype_strings.h"
 #include "platform/objsrv/roles.h"
 
@@ -44,7 +44,6 @@ void StoreInt(IElement* e, Prop p, int value) {
 }  // namespace
 
 VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-  RegisterBaseTypeStrings();
   nativeDeclaration_.LeaveOutWhenEmpty();
   if (auto* c = dynamic_cast<VBaseTypeDlgConfig*>(config.Get())) {
     SetEncoding(c->GetInitialNumber());
@@ -53,7 +52,6 @@ VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDi
 }
 
 QString VBaseTypeDlgData::GetKindCaption() const {
-  RegisterBaseTypeStrings();
   return LoadResourceString(basetype_text::kCaption);
 }
 

@@ -68,7 +68,6 @@ constexpr int kCategoryRadios[] = {D::kFixedLengthRadio, D::kVoidRadio, D::kVari
 
 VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kBaseTypeControls) {
-  RegisterBaseTypeStrings();
   auto* encodings = qobject_cast<QComboBox*>(Control(kEncodingCombo));
   for (const char* t : kEncodingTexts) encodings->addItem(QString::fromLatin1(t));
   auto* orders = qobject_cast<QComboBox*>(Control(kByteOrderCombo));

@@ -10,16 +10,3 @@ inline constexpr int kAlignmentInvalid = 6805;
 inline constexpr int kVariableLengthNote = 7200;
 }  // namespace basetype_text
 
-inline void RegisterBaseTypeStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  using namespace basetype_text;
-  RegisterResourceStrings({
-      {kCaption, "Base Type"},
-      {kAbsoluteSizeInvalid, "Inadmissible value.\nPlease provide a positive non-zero number as absolute size. "},
-      {kMaximumSizeInvalid, "Inadmissible value.\nPlease provide a positive non-zero number as maximum size. "},
-      {kAlignmentInvalid, "Inadmissible value.\nPlease provide a positive non-zero number as alignment. "},
-      {kVariableLengthNote, "Note: 'Variable Length' is deprecated since AUTOSAR 4.3"},
-  });
-}

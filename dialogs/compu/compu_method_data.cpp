@@ -9,7 +9,7 @@
 
 #include "core/bo/identity.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
 #include "dialogs/units/number_edits.h"
 #include "platform/objsrv/roles.h"
@@ -368,7 +368,6 @@ bool VCompuScaleBitfieldDlgData::IsControlReadOnly(int pageIndex, int controlId)
 // ---- compu method
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-  RegisterCompuStrings();
   displayFormat.LeaveOutWhenEmpty();
   unit.SetCandidates(&CollectUnitDlgData);
 }
@@ -707,7 +706,6 @@ int VCompuMethodDlgData::Validate() {
   }
   // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
   if (!IsValidDisplayFormat(displayFormat.Get())) {
-    InitUiStrings();
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }

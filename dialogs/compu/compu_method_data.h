@@ -48,12 +48,10 @@ class VCompuScaleCommon : public VDialogData {
  public:
   VCompuScaleCommon(VCompuMethodDlgData* method, int direction, const QString& label)
       : method_(method), direction_(direction), label_(label) {
-    RegisterCompuStrings();
   }
   VCompuScaleCommon(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable, int direction,
                     const QString& label)
       : VDialogData(item, nullptr, editable), method_(method), direction_(direction), label_(label) {
-    RegisterCompuStrings();
   }
 
   QString GetKindCaption() const override { return LoadResourceString(compu_text::kCompuScaleCaption); }

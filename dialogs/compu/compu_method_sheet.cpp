@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "core/constants/workspace_option_keys.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/units/unit_sheet.h"
@@ -46,7 +46,6 @@ constexpr int kNotForBitfields[] = {VCompuMethodPropPage::kDefaultIntToPhys, VCo
 
 VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls) {
-  RegisterCompuStrings();
   // Display formats are typed through the data types' display format mask.
   if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 256)) SetDisplayFormatMask(*format);
   // The mnemonics of the labels lead to their edits.

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/units/number_edits.h"
@@ -95,7 +95,6 @@ constexpr VControlSpec kListControls[] = {
 const QStringList kIntervalTexts = {"[ Min - Max ]", "] Min - Max ]", "[ Min - Max [", "] Min - Max ["};
 
 QString CaptionOf(int direction) {
-  RegisterCompuStrings();
   return LoadResourceString(direction == compu::kIntToPhys ? compu_text::kIntToPhysCaption
                                                            : compu_text::kPhysToIntCaption);
 }
@@ -269,7 +268,6 @@ bool VCompuScaleBitfieldPropPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VCompuScaleBitfieldPropPage::Refuse(int id, const QString& goodText, int messageId, const char* what) {
-  RegisterCompuStrings();
   ShowErrorMessage(messageId, {LoadResourceString(compu_text::kCompuScaleCaption).toLower(), what});
   Show(id, goodText);
 }
@@ -332,7 +330,6 @@ void VCompuScaleBitfieldPropPage::CommitValueInRange() {
     // A mask without a set bit has no range to place the value in.
     const int shift = bitfield::LowestSetBit(mask_);
     if (shift < 0) {
-      RegisterCompuStrings();
       ShowErrorMessage(compu_text::kNoBitInMask, {LoadResourceString(compu_text::kCompuScaleCaption).toLower()});
       return UpdateValueInRange();
     }
@@ -389,7 +386,6 @@ void VCompuScaleBitfieldPropPage::PropagateLabelMaskChange() {
     b->valueInRange = inRange;
   };
   if (group.size() <= 1) return take(scale);
-  RegisterCompuStrings();
   const int answer = AppMessageBox(LoadResourceString(compu_text::kAdaptOtherScales), MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDYES) {
     for (VCompuScaleBitfieldDlgData* b : group) {

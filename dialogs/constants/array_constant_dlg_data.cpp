@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -210,7 +210,6 @@ bool VArrayElementConstant4DlgData::IsEqual(const VArrayElementConstant4DlgData*
 VStructuredConstantDlgData::VStructuredConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
                                                        int nameEdit)
     : VCompositeConstantDlgData(config), nameEdit_(nameEdit), kind_(constantKind) {
-  RegisterConstantStrings();
 }
 
 VStructuredConstantDlgData::VStructuredConstantDlgData(const VStructuredConstantDlgData& other)

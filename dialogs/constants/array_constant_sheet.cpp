@@ -13,7 +13,7 @@
 
 #include "core/constants/dialog_texts.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -29,7 +29,7 @@ constexpr VControlSpec kArrayControls[] = {
     {6998, VCtl::Label, "Name:", 0, 0},
     {ArrayConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {7000, VCtl::Label, "Num. of Values:", 1, 0},
-    {ArrayConstData::kCountEdit, VCtl::Edit, "", 1, 1, 3, kAnchorStretchX},
+    {ArrayConstData::kCountEdit, VCtl::MaskedEdit, "", 1, 1, 3, kAnchorStretchX, {}, 256},
     {7002, VCtl::Label, "Element Type:", 2, 0},
     {ArrayConstData::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
     {ArrayConstData::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
@@ -41,7 +41,7 @@ constexpr VControlSpec kArrayControls[] = {
     {7010, VCtl::Label, "Rule:", 7, 0, 1, kAnchorMoveY},
     {ArrayConstData::kRuleCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX | kAnchorMoveY},
     {7012, VCtl::Label, "Max. Size:", 8, 0, 1, kAnchorMoveY},
-    {ArrayConstData::kMaxSizeEdit, VCtl::Edit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY},
+    {ArrayConstData::kMaxSizeEdit, VCtl::MaskedEdit, "", 8, 1, 3, kAnchorStretchX | kAnchorMoveY, {}, 5},
 };
 
 const QString kTextCellChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
@@ -196,8 +196,7 @@ bool RunCompositeValueSheet(const VSmartPtr<VDialogData>& copy, const QString& t
 
 VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
-  RegisterConstantStrings();
-  if (VMaskedControlImpl* count = PutMaskedEdit(this, ArrayConstData::kCountEdit, 256)) {
+  if (VMaskedControlImpl* count = MaskedEdit(ArrayConstData::kCountEdit)) {
     count->SetAllowedChars(QStringLiteral("-1234567890"));
     connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
   }
@@ -222,7 +221,7 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     combo->addItems({tr("Fill Until End"), tr("Fill Until Max. Size")});
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
   }
-  if (VMaskedControlImpl* size = PutMaskedEdit(this, ArrayConstData::kMaxSizeEdit, 5)) size->SetAllowedChars(QStringLiteral("1234567890"));
+  if (VMaskedControlImpl* size = MaskedEdit(ArrayConstData::kMaxSizeEdit)) size->SetAllowedChars(QStringLiteral("1234567890"));
   for (int id : {ArrayConstData::kNameEdit, ArrayConstData::kCountEdit, ArrayConstData::kMaxSizeEdit}) WatchControl(id);
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/datatype_strings.h"
@@ -86,7 +86,6 @@ ComPtr<IElement> CreatePackagedConstant(VDataItem* package, const QString& name,
 VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
                                                      int nameEdit, const QString& initialValue)
     : VDialogData(config), valueText_(initialValue), kind_(constantKind), nameEdit_(nameEdit) {
-  RegisterConstantStrings();
 }
 
 bool VValueTextConstantDlgData::IsEmbedded() const {
@@ -208,7 +207,6 @@ QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceStr
 
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
-  RegisterDataTypeStrings();
   ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(NumericConstantValuePattern())});
   return kValueEdit;
 }

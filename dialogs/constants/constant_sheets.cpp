@@ -5,7 +5,7 @@
 #include <QStyle>
 
 #include "core/constants/workspace_option_keys.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_strings.h"
@@ -30,14 +30,14 @@ constexpr VControlSpec kNumericControls[] = {
     {8653, VCtl::Label, "Name:", 0, 0},
     {N::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {8650, VCtl::Label, "Value:", 1, 0},
-    {N::kValueEdit, VCtl::Edit, "", 1, 1, 1, kAnchorStretchX},
+    {N::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, kValueLength},
 };
 
 constexpr VControlSpec kTextualControls[] = {
     {8656, VCtl::Label, "Name:", 0, 0},
     {T::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {14624, VCtl::Label, "Value:", 1, 0},
-    {T::kValueEdit, VCtl::Edit, "", 1, 1, 2, kAnchorStretchX},
+    {T::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 2, kAnchorStretchX, {}, kValueLength},
     {8632, VCtl::Group, "", 2, 0, 3, kAnchorStretchX},
     {VTextualConstantPropPage::kStringRadio, VCtl::Radio, "String", 3, 0},
     {VTextualConstantPropPage::kBinaryRadio, VCtl::Radio, "Binary", 3, 1},
@@ -53,7 +53,7 @@ constexpr VControlSpec kApplicationControls[] = {
     {7081, VCtl::Radio, "Enum", 1, 3},
     {7082, VCtl::Radio, "Boolean", 1, 4},
     {14624, VCtl::Label, "Value:", 2, 0},
-    {A::kValueEdit, VCtl::Edit, "", 2, 1, 4, kAnchorStretchX},
+    {A::kValueEdit, VCtl::MaskedEdit, "", 2, 1, 4, kAnchorStretchX, {}, kValueLength},
     {7106, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
     {A::kUnitEdit, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
     {A::kUnitSelect, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
@@ -157,7 +157,6 @@ QString ColonHexToText(const QString& colonHex) {
 
 VConstantPropSheet::VConstantPropSheet(VSmartPtr<VDialogData> data, bool embeddedForm, QWidget* parent)
     : VMerovanDataPropSheet(std::move(data), parent), embeddedForm_(embeddedForm) {
-  RegisterConstantStrings();
 }
 
 void VConstantPropSheet::AddConstantPages(VMerovanDataPropPage* main, VMerovanDataPropPage* second) {
@@ -195,7 +194,7 @@ void VConstantPropSheet::NotifyStored() {
 
 VNumericConstantPropPage::VNumericConstantPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kNumericControls) {
-  if (VMaskedControlImpl* value = PutMaskedEdit(this, N::kValueEdit, kValueLength)) {
+  if (VMaskedControlImpl* value = MaskedEdit(N::kValueEdit)) {
     value->SetAllowedChars(QString());
     // A comma is the decimal point of many keyboards.
     value->SetMask(QStringLiteral(","), QStringLiteral("."));
@@ -235,7 +234,7 @@ VNumericConstantPropSheet::VNumericConstantPropSheet(const VSmartPtr<VDialogConf
 
 VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kTextualControls) {
-  value_ = PutMaskedEdit(this, T::kValueEdit, kValueLength);
+  value_ = MaskedEdit(T::kValueEdit);
   if (value_) value_->SetAllowedChars(QString());
   if (QLineEdit* name = Edit(T::kNameEdit)) connect(name, &QLineEdit::textEdited, this, [this] { OnChanged(); });
   if (value_)
@@ -372,7 +371,7 @@ VTextualConstantPropSheet::VTextualConstantPropSheet(const VSmartPtr<VDialogConf
 
 VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kApplicationControls) {
-  value_ = PutMaskedEdit(this, A::kValueEdit, kValueLength);
+  value_ = MaskedEdit(A::kValueEdit);
   if (value_) value_->SetAllowedChars(QString());
   for (int id : {A::kNameEdit, A::kValueEdit}) WatchControl(id);
   for (int id : kTypeRadios)

@@ -1,12 +1,7 @@
 #include "dialogs/constants/fill_pattern_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "dialogs/constants/constant_strings.h"
 #include "ui/hex_edit.h"
@@ -37,75 +32,52 @@ int QuestionOf(int strategy, int length, int n) {
   }
 }
 
-VMaskedControlImpl* AddressEdit(QWidget* parent, int id, int value) {
-  auto* edit = new VMaskedControlImpl(16, parent);
-  edit->setObjectName(QString::number(id));
-  edit->SetAllowedChars(kDigits);
-  edit->setText(value < 0 ? LoadResourceString(const_text::kNoSelection) : QString::number(value));
-  edit->setEnabled(false);
-  return edit;
-}
+using FillDlg = VHexFillPatternDialog;
+constexpr int kFillStatic = -1;  // labels nothing refers to
+
+constexpr VControlSpec kFillPatternControls[] = {
+    {kFillStatic, VCtl::Label, "Fill pattern: 0x", 0, 0},
+    {FillDlg::kPatternEdit, VCtl::MaskedEdit, "", 0, 1, 1, kAnchorStretchX, {}, kPatternLength},
+    {kFillStatic, VCtl::Group, " Replace strategy ", 1, 0, 2, kAnchorStretchX},
+    {FillDlg::kStrategyRadios[0], VCtl::Radio, "Replace all", 2, 0, 2},
+    {FillDlg::kStrategyRadios[1], VCtl::Radio, "Replace selection", 3, 0, 2},
+    {FillDlg::kStrategyRadios[2], VCtl::Radio, "Replace from current position to the end", 4, 0, 2},
+    {FillDlg::kStrategyRadios[3], VCtl::Radio, "Replace from the begin to the current position", 5, 0, 2},
+    {kFillStatic, VCtl::Group, " Selection/Cursor ", 6, 0, 2, kAnchorStretchX},
+    {kFillStatic, VCtl::Label, "Start address:", 7, 0},
+    {FillDlg::kStartEdit, VCtl::MaskedEdit, "", 7, 1, 1, 0, {}, 16},
+    {kFillStatic, VCtl::Label, "End address:", 8, 0},
+    {FillDlg::kEndEdit, VCtl::MaskedEdit, "", 8, 1, 1, 0, {}, 16},
+    {kFillStatic, VCtl::Label, "Cursor address:", 9, 0},
+    {FillDlg::kCursorEdit, VCtl::MaskedEdit, "", 9, 1, 1, 0, {}, 16},
+};
 
 }  // namespace
 
 VHexFillPatternDialog::VHexFillPatternDialog(QByteArray& buffer, int size, bool hasSelection, int selectionStart,
                                              int selectionEnd, int cursor, QWidget* parent)
-    : VResizingDialog(kTemplateId, parent),
+    : VTableDialog(kTemplateId, QStringLiteral("Fill pattern"), kFillPatternControls, VDlgButtons::OkCancel, parent),
       buffer_(buffer),
       size_(size),
       hasSelection_(hasSelection),
       selectionStart_(hasSelection ? selectionStart : -1),
       selectionEnd_(hasSelection ? selectionEnd : -1),
-      cursor_(cursor) {
-  RegisterConstantStrings();
-  InitUiStrings();
-  setWindowTitle(tr("Fill pattern"));
-  auto* layout = new QVBoxLayout(this);
-  auto* patternRow = new QHBoxLayout;
-  patternRow->addWidget(new QLabel(tr("Fill pattern: 0x"), this));
-  pattern_ = new VMaskedControlImpl(kPatternLength, this);
-  pattern_->setObjectName(QString::number(kPatternEdit));
+      cursor_(cursor),
+      pattern_(ControlAs<VMaskedControlImpl>(kPatternEdit)) {
   pattern_->SetAllowedChars(kPatternChars);
-  patternRow->addWidget(pattern_, 1);
-  layout->addLayout(patternRow);
-
-  auto* strategies = new QGroupBox(tr(" Replace strategy "), this);
-  auto* strategyLayout = new QVBoxLayout(strategies);
-  const char* texts[] = {"Replace all", "Replace selection", "Replace from current position to the end",
-                         "Replace from the begin to the current position"};
-  for (int i = 0; i < 4; ++i) {
-    auto* radio = new QRadioButton(tr(texts[i]), strategies);
-    radio->setObjectName(QString::number(kStrategyRadios[i]));
-    strategyLayout->addWidget(radio);
-  }
-  layout->addWidget(strategies);
-  auto radio = [this](int id) { return findChild<QRadioButton*>(QString::number(id)); };
+  auto radio = [this](int id) { return ControlAs<QRadioButton>(id); };
   radio(kStrategyRadios[kSelection])->setEnabled(hasSelection_);
   radio(kStrategyRadios[hasSelection_ ? kSelection : kAll])->setChecked(true);
-
-  auto* addresses = new QGroupBox(tr(" Selection/Cursor "), this);
-  auto* grid = new QGridLayout(addresses);
-  grid->addWidget(new QLabel(tr("Start address:"), addresses), 0, 0);
-  grid->addWidget(AddressEdit(addresses, kStartEdit, selectionStart_), 0, 1);
-  grid->addWidget(new QLabel(tr("End address:"), addresses), 1, 0);
-  grid->addWidget(AddressEdit(addresses, kEndEdit, selectionEnd_), 1, 1);
-  grid->addWidget(new QLabel(tr("Cursor address:"), addresses), 2, 0);
-  grid->addWidget(AddressEdit(addresses, kCursorEdit, cursor_), 2, 1);
-  layout->addWidget(addresses);
-
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setObjectName(QString::number(kIdOk));
-  ok->setDefault(true);
+  for (auto [id, value] : {std::pair{kStartEdit, selectionStart_}, std::pair{kEndEdit, selectionEnd_},
+                           std::pair{kCursorEdit, cursor_}}) {
+    auto* edit = ControlAs<VMaskedControlImpl>(id);
+    edit->SetAllowedChars(kDigits);
+    edit->setText(value < 0 ? LoadResourceString(const_text::kNoSelection) : QString::number(value));
+    edit->setEnabled(false);
+  }
+  QPushButton* ok = Button(IDOK);
   ok->setEnabled(false);
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kIdCancel));
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &VHexFillPatternDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &VHexFillPatternDialog::reject);
   connect(pattern_, &QLineEdit::textChanged, this, [ok](const QString& text) { ok->setEnabled(text.size() > 1); });
-  SetControlAnchor(kPatternEdit, kAnchorStretchX);
-  SetControlAnchor(kIdOk, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
 }
 
 int VHexFillPatternDialog::CheckedStrategy() const {
@@ -144,7 +116,7 @@ void VHexFillPatternDialog::Fill(QByteArray& bytes, const QByteArray& pattern, i
   for (int i = first; i <= last && i < bytes.size(); ++i) bytes[i] = pattern[(i - first) % pattern.size()];
 }
 
-void VHexFillPatternDialog::accept() {
+void VHexFillPatternDialog::OnOK() {
   const QString text = pattern_->text();
   if (text.size() < 2) return;
   if (text.size() % 2 != 0) {
@@ -164,5 +136,5 @@ void VHexFillPatternDialog::accept() {
     return;
   if (buffer_.size() < size_) buffer_.resize(size_, '\0');
   if (any) Fill(buffer_, pattern, first, last);
-  VResizingDialog::accept();
+  VTableDialog::OnOK();
 }

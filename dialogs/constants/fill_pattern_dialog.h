@@ -4,11 +4,11 @@
 // and with the cursor. A range of another length than the pattern is filled after asking.
 #include <QByteArray>
 
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class VMaskedControlImpl;
 
-class VHexFillPatternDialog : public VResizingDialog {
+class VHexFillPatternDialog : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 8382;
@@ -31,7 +31,9 @@ class VHexFillPatternDialog : public VResizingDialog {
   static void Fill(QByteArray& bytes, const QByteArray& pattern, int first, int last);
 
  protected:
-  void accept() override;
+  // Fills the caller's buffer and closes; an odd pattern, or No to the length question, stays.
+  void OnOK() override;
+  void accept() override { OnOK(); }
 
  private:
   int CheckedStrategy() const;

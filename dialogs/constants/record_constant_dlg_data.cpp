@@ -5,7 +5,7 @@
 
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "platform/objsrv/roles.h"
@@ -143,7 +143,6 @@ VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VSmartPtr<VDialog
 
 VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VRecordConstant4DlgData* owner, int orderIndex)
     : owner_(owner), order_(orderIndex) {
-  RegisterConstantStrings();
   name_ = QLatin1String(kDefaultLabel);
   parent_ = owner;
 }

@@ -13,7 +13,7 @@
 
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/select_dialog.h"

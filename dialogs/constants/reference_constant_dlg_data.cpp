@@ -2,7 +2,7 @@
 
 #include "core/bo/constant_values.h"
 #include "core/bo/definition_checks.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
@@ -180,7 +180,6 @@ const QString& VReferenceConstantDlgData::ReferenceName() const {
 }
 
 QString VReferenceConstantDlgData::ReferenceKindCaption() const {
-  RegisterConstantStrings();
   return LoadResourceString(const_text::kReferenceCaption);
 }
 
@@ -193,7 +192,6 @@ QString VReferenceConstantDlgData::GetValueText(int limit) const {
 
 QString VReferenceConstantDlgData::ReferenceToolTip(int controlId) const {
   using namespace const_text;
-  RegisterConstantStrings();
   switch (controlId) {
     case kProperties: return LoadResourceString(kProperties);
     case kCreate: return LoadResourceString(kCreateNew);

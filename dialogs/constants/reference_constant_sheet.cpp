@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "core/object/library_items.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
 #include "platform/objsrv/roles.h"

@@ -13,7 +13,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/library_items.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/array_type.h"
@@ -56,12 +56,10 @@ ElementPtr ReferenceObject(const VSmartPtr<VDataItemDlgData>& reference) {
 }
 
 QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference) {
-  RegisterAggregateStrings();
   return reference ? reference->GetDisplayText() : LoadResourceString(agg_text::kNone);
 }
 
 QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgData>& reference, int packageLabel) {
-  RegisterAggregateStrings();
   QString tip = caption + ReferenceText(reference) + LoadResourceString(packageLabel);
   if (reference) tip += QStringLiteral("/") + reference->GetItemPackagePath();
   return tip;

@@ -7,7 +7,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -72,7 +72,6 @@ ElementPtr ArrayElement(IElement* array) {
 }  // namespace
 
 VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
-  RegisterAggregateStrings();
 }
 
 VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)

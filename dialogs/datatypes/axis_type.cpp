@@ -7,7 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/description_page.h"
@@ -51,7 +51,6 @@ const agg::ReferenceRow* AxisRowOf(int id) { return agg::RowOfControl(kAxisRefer
 }  // namespace
 
 VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
-  RegisterAggregateStrings();
   if (IsConfiguredEmbedded()) axisCategory_ = 0;
 }
 

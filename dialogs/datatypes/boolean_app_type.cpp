@@ -32,7 +32,6 @@ constexpr VControlSpec kBooleanControls[] = {
 }  // namespace
 
 QString VBooleanAppDlgData::GetKindCaption() const {
-  RegisterDataTypeStrings();
   return LoadResourceString(dtype_text::kAppBooleanCaption);
 }
 

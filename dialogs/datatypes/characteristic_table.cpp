@@ -11,7 +11,7 @@
 #include "core/constants/patterns.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_item_kinds.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -69,7 +69,6 @@ bool IsAxisCategoryType(IElement* t) {
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDataTypeDlgData(config) {
-  RegisterAggregateStrings();
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)

@@ -4,7 +4,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 
 using mr::com::ComError;

@@ -26,30 +26,3 @@ inline constexpr int kKindApplicationValue = 61415;
 inline constexpr int kKindNone = 61416;
 }  // namespace dtype_text
 
-// Registers the texts once; every user of the ids above calls it (cheap after the first call).
-inline void RegisterDataTypeStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  using namespace dtype_text;
-  RegisterResourceStrings({
-      {kAppBooleanCaption, "Application Boolean"},
-      {kAppValueCaption, "Application Value"},
-      {kInvalidNumber, "Invalid numeric value. Please insert a numerical value.\r\n\r\nPattern:\r\n%s."},
-      {kSelectExisting, "Select Existing"},
-      {kCreateNew, "Create New"},
-      {kProperties, "Properties"},
-      {kPackageLine, "\r\nPackage    : "},
-      {kUnitLabel, "Unit : "},
-      {kCompuMethodLabel, "Compu Method : "},
-      {kDataConstraintLabel, "Data Constraint : "},
-      {kChooseTypeTitle, "New Application Data Type"},
-      {kKindTextual, "Textual"},
-      {kKindNumeric, "Numeric"},
-      {kKindArray, "Array"},
-      {kKindRecord, "Record"},
-      {kKindReference, "Reference"},
-      {kKindApplicationValue, "Application Value"},
-      {kKindNone, "None"},
-  });
-}

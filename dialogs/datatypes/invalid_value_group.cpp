@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -46,7 +46,6 @@ bool VInvalidValueCtrlGroup::IsTextKind(int kind) {
 }
 
 QString VInvalidValueCtrlGroup::KindText(int kind) {
-  RegisterDataTypeStrings();
   static constexpr int kTexts[] = {dtype_text::kKindTextual, dtype_text::kKindNumeric,   dtype_text::kKindArray,
                                    dtype_text::kKindRecord,  dtype_text::kKindReference, dtype_text::kKindApplicationValue};
   return LoadResourceString(kind >= 0 && kind <= 5 ? kTexts[kind] : dtype_text::kKindNone);

@@ -44,7 +44,6 @@ constexpr VControlSpec kNumericTypeControls[] = {
 }  // namespace
 
 QString VNumericAppDlgData::GetKindCaption() const {
-  RegisterDataTypeStrings();
   return LoadResourceString(dtype_text::kAppValueCaption);
 }
 
@@ -67,7 +66,6 @@ bool VNumericAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 
 int VNumericAppDlgData::ValidateOwn() {
   if (IsValidResolutionText(resolution.Get())) return -1;
-  RegisterDataTypeStrings();
   ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
   return kResolutionEdit;
 }

@@ -2,7 +2,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/property_sheet.h"
@@ -27,7 +27,6 @@ ComPtr<IElement> VPrimitiveAppDlgData::Content() const {
 }
 
 QString VPrimitiveAppDlgData::GetToolTipText(int, int controlId) const {
-  RegisterDataTypeStrings();
   auto* self = const_cast<VPrimitiveAppDlgData*>(this);
   for (const VReferenceRow& r : ReferenceRows()) {
     auto* field = dynamic_cast<VRefField*>(self->FieldOf(r.edit));
@@ -40,7 +39,6 @@ QString VPrimitiveAppDlgData::GetToolTipText(int, int controlId) const {
 }
 
 QString VPrimitiveAppDlgData::ReferenceToolTip(int labelId, const VSmartPtr<VDataItemDlgData>& reference) {
-  RegisterDataTypeStrings();
   QString text = LoadResourceString(labelId);
   text += reference ? reference->GetDisplayText() : select_dlg::kNoneEntry;
   text += LoadResourceString(dtype_text::kPackageLine);
@@ -69,7 +67,6 @@ int VPrimitiveAppDlgData::Validate() {
   if (const int r = CheckSiblingNames(kind::kDataType, GetName(), nameControl); r != -1) return r;
   if (const int r = ValidateOwn(); r != -1) return r;
   if (!IsValidDisplayFormat(displayFormat.Get())) {
-    InitUiStrings();
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }

@@ -11,7 +11,7 @@
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/element_sheets.h"

@@ -10,7 +10,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -50,7 +50,6 @@ void WriteTextWhenChanged(IElement* e, Prop prop, const QString& text) {
 // --- element -----------------------------------------------------------------------------------
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record) : record_(record) {
-  RegisterAggregateStrings();
   name_ = LoadResourceString(agg_text::kRecordElementName);
   if (record_) editable_ = !record_->IsReadOnly();
 }
@@ -58,7 +57,6 @@ VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record) : 
 VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item,
                                                    bool editable)
     : VDialogData(item, VSmartPtr<VDataItem>(), editable), record_(record) {
-  RegisterAggregateStrings();
   name_ = LoadResourceString(agg_text::kRecordElementName);
 }
 
@@ -145,7 +143,6 @@ void VRecordElementAppDlgData::CollectTypeCandidates(VDataItemDlgDataList* list)
 // --- record ------------------------------------------------------------------------------------
 
 VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-  RegisterAggregateStrings();
 }
 
 VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)

@@ -4,7 +4,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/bo/identity.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "core/constants/patterns.h"
 #include "ui/ui_strings.h"
@@ -43,8 +43,6 @@ bool ReadCount(const QString& text, int* value) {
 }  // namespace
 
 VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
-  RegisterUnitStrings();
-  RegisterDataTypeStrings();
   displayFormat.LeaveOutWhenEmpty();
   baseType.SetCandidates(&CollectBaseTypeDlgData);
   compuMethod.SetCandidates(&CollectCompuMethodDlgData);
@@ -87,7 +85,6 @@ int VStringAppDlgData::Validate() {
     }
   }
   if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
-    InitUiStrings();
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/display_format.h"

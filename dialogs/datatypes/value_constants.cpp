@@ -54,7 +54,6 @@ void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant) {
 }
 
 QString ConstantDisplayText(const VDialogData* constant) {
-  RegisterDataTypeStrings();
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetValueText();
   if (auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(constant)) {
     const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant();

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
@@ -20,7 +20,6 @@ constexpr VControlSpec kSetControls[] = {
 
 VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDialogData(config) {
-  RegisterPackageStrings();
 }
 
 QString VBlueprintMappingSetDlgData::GetKindCaption() const {

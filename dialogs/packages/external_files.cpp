@@ -7,7 +7,7 @@
 #include "app/workspace.h"
 #include "app/workspace_options.h"
 #include "core/constants/workspace_option_keys.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/file_ops.h"
@@ -55,7 +55,6 @@ bool StaysInFolder(const QString& storedName) { return !RelativeFileName(storedN
 
 VExternalFilesDlgData::VExternalFilesDlgData(const VSmartPtr<VDataItem>& ecuProject, VDialogData* ecuProjectData)
     : VDialogData(ecuProject, ecuProjectData, true) {
-  RegisterPackageStrings();
   if (VMerovanPNTApp* app = VMerovanPNTApp::Instance(); app && app->Workspace().IsOpen())
     openTime_ = app->Workspace().OpenTime();
 }

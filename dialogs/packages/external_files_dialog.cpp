@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/model/workspace_file_source.h"
 
 VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecuProject)
     : VDialogData(ecuProject, VSmartPtr<VDataItem>(), true) {
-  RegisterPackageStrings();
 }
 
 // The copy makes its own files on request: they belong to the dialog data above them.
@@ -48,7 +47,6 @@ bool VEcuProjectFilesDlgData::Store(bool) {
 
 VExternalFilesDlg::VExternalFilesDlg(const VSmartPtr<VDataItem>& ecuProject, QWidget* parent)
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VEcuProjectFilesDlgData(ecuProject)), kTemplateId, parent) {
-  RegisterPackageStrings();
   setWindowTitle(LoadResourceString(pkg_text::kExternalFilesCaption));
   auto* layout = new QVBoxLayout(this);
   auto* folder = new QLineEdit(this);

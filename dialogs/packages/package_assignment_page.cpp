@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
@@ -84,7 +84,6 @@ VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> da
                                                        int kind)
     : VMerovanDataPropPage(std::move(data), TemplateOf(kind), tr("Package"), ControlsOf(kind), notifyParent),
       kind_(IsComponentKind(kind) || IsCompositionKind(kind) ? kind : -1) {
-  RegisterPackageStrings();
   for (const RadioSpec& r : kRadios) {
     auto* group = findChild<QGroupBox*>(QString::number(r.group));
     auto* grid = group ? qobject_cast<QGridLayout*>(group->layout()) : nullptr;

@@ -8,7 +8,7 @@
 
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/packages/package_strings.h"
 
@@ -95,7 +95,6 @@ bool VSelectPackageDlgData::Store(bool) {
 VSelectPackageDlg::VSelectPackageDlg(const VSmartPtr<VDataItem>& start, QWidget* parent, bool editForm)
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VSelectPackageDlgData(start)), kTemplateId, parent),
       editForm_(editForm) {
-  RegisterPackageStrings();
   setWindowTitle(LoadResourceString(editForm ? pkg_text::kPackagesCaption : pkg_text::kSelectCaption));
   auto* grid = new QGridLayout(this);
   tree_ = new QTreeWidget(this);

@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/workspace.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "platform/objsrv/roles.h"
 

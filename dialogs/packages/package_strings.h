@@ -15,25 +15,3 @@ inline constexpr int kExternalOutsideFolder = 8708;   // a stored name that leav
 inline constexpr int kEcuProjectCaption = 8709;       // "ECU Project"
 }  // namespace pkg_text
 
-inline void RegisterPackageStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  using namespace pkg_text;
-  RegisterResourceStrings({
-      {kSelectCaption, "Select Package"},
-      {kPackagesCaption, "Packages"},
-      {kReferencedByReadOnly,
-       "The item's package cannot be changed because it is referenced by one or more read-only items.\n"},
-      {kBlueprintSetCaption, "Blueprint Mapping Set"},
-      // Texts of this system's own.
-      {kUnnamedPackage, "<unnamed>"},
-      {kExternalFilesCaption, "External Files"},
-      {kEcuProjectCaption, "ECU Project"},
-      {kExternalNoFolder,
-       "The ECU project %s names no folder for its external files.\n\nPlease set the project assistant file of the "
-       "ECU project first."},
-      {kExternalOutsideFolder, "The external file '%s' of the ECU project %s lies outside the project folder; it is "
-                               "not loaded and its reference is removed when the project is saved.\n"},
-  });
-}

@@ -1,9 +1,5 @@
 #include "dialogs/settings/about_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "dialogs/settings/settings_strings.h"
 #include "platform/gui/report_list.h"
@@ -24,23 +20,18 @@ constexpr VFixedLibrary kFixedLibraries[] = {
     {"MR4SharedComponentProxy64.dll", "1.0"},
 };
 
+constexpr VControlSpec kAboutControls[] = {
+    {-1, VCtl::Label, "Available libraries:", 0, 0, 2},
+    {VAboutDlg::kList, VCtl::ReportList, "", 1, 0, 2, kAnchorStretchX | kAnchorStretchY},
+};
+
 }  // namespace
 
-VAboutDlg::VAboutDlg(QWidget* parent) : VResizingDialog(kTemplateId, parent, true) {
-  RegisterSettingsStrings();
-  setWindowTitle(LoadResourceString(settings_text::kAboutCaption));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Available libraries:"), this));
-  list_ = new VAdvancedListCtrl(this);
-  list_->setObjectName(QString::number(kList));
+VAboutDlg::VAboutDlg(QWidget* parent)
+    : VTableDialog(kTemplateId, LoadResourceString(settings_text::kAboutCaption), kAboutControls, VDlgButtons::Ok,
+                   parent, true),
+      list_(ControlAs<VAdvancedListCtrl>(kList)) {
   list_->sortingSwitch = 1;
-  layout->addWidget(list_, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kIdOk));
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &VAboutDlg::accept);
-  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
-  SetControlAnchor(kIdOk, kAnchorMoveX);
   resize(760, 360);
   Fill();
 }

@@ -2,11 +2,11 @@
 // "More Info About Merovan Pentaro": the libraries the design program depends on, with the
 // version found, the version required and the file path, so that a user can check an
 // installation. It lists what the installation reports and judges nothing.
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class VAdvancedListCtrl;
 
-class VAboutDlg : public VResizingDialog {
+class VAboutDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 3257;

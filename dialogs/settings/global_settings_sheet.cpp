@@ -8,8 +8,8 @@
 
 #include "app/rte_tool_settings.h"
 #include "app/workspace.h"
-#include "core/object/neighbours/application_shell.h"
-#include "core/object/neighbours/design_binding.h"
+#include "core/object/workspace_access.h"
+#include "core/object/editor_settings.h"
 #include "core/object/notify_manager.h"
 #include "dialogs/settings/settings_strings.h"
 #include "util/settings.h"
@@ -53,7 +53,6 @@ QString NormaliseFolderText(const QString& text) {
 }
 
 QString VGlobalSettingsDlgData::GetKindCaption() const {
-  RegisterSettingsStrings();
   return LoadResourceString(settings_text::kGlobalSettingsCaption);
 }
 
@@ -129,7 +128,6 @@ bool VGlobalSettingsPropPageAR4::ControlsToData(bool) {
 }
 
 void VGlobalSettingsPropPageAR4::Browse() {
-  RegisterSettingsStrings();
   QString start = NormaliseFolderText(Edit(kFolderEdit)->text());
   if (start.isEmpty())
     if (VWorkspace* w = OpenWorkspace()) start = w->Path();
@@ -145,7 +143,6 @@ void VGlobalSettingsPropPageAR4::Browse() {
 VGlobalSettingsPropSheet::VGlobalSettingsPropSheet(QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VGlobalSettingsDlgData), parent),
       message_(new VGlobalSettingsNotifyMessage) {
-  RegisterSettingsStrings();
   AddDataPage(new VGlobalSettingsPropPageAR4(GetDlgData()));
 }
 

@@ -59,7 +59,6 @@ bool VCheckInfoMessageFilterDlgData::Store(bool) {
 }
 
 QString VCheckInfoMessageFilterDlgData::GetKindCaption() const {
-  RegisterSettingsStrings();
   return LoadResourceString(settings_text::kMessageFilterCaption);
 }
 
@@ -114,7 +113,6 @@ VCheckInfoMessageFilterPropSheet::VCheckInfoMessageFilterPropSheet(std::function
                                                                    QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCheckInfoMessageFilterDlgData), parent),
       refreshList_(std::move(refreshList)) {
-  RegisterSettingsStrings();
   AddDataPage(new VCompactCheckInfoMessagesPropPage(GetDlgData()));
   AddDataPage(new VFilterCheckInfoMessagesPropPage(GetDlgData()));
 }

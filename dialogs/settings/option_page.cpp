@@ -8,7 +8,7 @@
 #include "core/bo/element_paths.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/settings/service_package_migration.h"
@@ -42,7 +42,6 @@ const QString* const kAnnouncedKeys[3] = {&kOptShowCalibrationObjects, &kOptUseG
 // --- dialog data -----------------------------------------------------------------------------
 
 QString VWorkspaceSettingsDlgData::GetKindCaption() const {
-  RegisterSettingsStrings();
   return LoadResourceString(settings_text::kWorkspaceSettingsCaption);
 }
 

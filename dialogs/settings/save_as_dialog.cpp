@@ -3,14 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/workspace.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
@@ -23,11 +21,21 @@ using mr::com::ComPtr;
 namespace {
 constexpr int kDefaultDataSchema = 31;  // AUTOSAR 4.2.2
 
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::number(id));
-  return b;
-}
+constexpr int kSaveAsStatic = -1;  // labels nothing refers to
+
+constexpr VControlSpec kSaveAsControls[] = {
+    {kSaveAsStatic, VCtl::Label, "Version", 0, 0},
+    {VSaveAsDlg::kVersionCombo, VCtl::Combo, "", 0, 1, 2},
+    {kSaveAsStatic, VCtl::Label, "Workspace Path", 1, 0},
+    {VSaveAsDlg::kPathEdit, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorMoveX | kAnchorStretchX},
+    {VSaveAsDlg::kBrowse, VCtl::Button, "Browse", 1, 2, 1, kAnchorMoveX},
+    {VSaveAsDlg::kProjectLabel, VCtl::Label, "Changing the workspace path of a MPA-project is not possible.", 2, 0, 3},
+};
+
+constexpr VControlSpec kConvertControls[] = {
+    {VConvertWorkspaceDlg::kText, VCtl::Label, "", 0, 0, 3, kAnchorStretchX},
+    {VConvertWorkspaceDlg::kDeleteObsolete, VCtl::Check, "Delete obsolete files", 1, 0, 3, kAnchorMoveY},
+};
 }  // namespace
 
 void VSaveAsDlgData::InitFromWorkspace(VWorkspace& workspace) { InitFrom(workspace.Server(), workspace.Path()); }
@@ -57,7 +65,6 @@ void VSaveAsDlgData::InitFrom(mr::objsrv::IModel* model, const QString& workspac
 }
 
 std::vector<std::pair<int, QString>> SaveAsVersionItems(int stringId) {
-  RegisterSettingsStrings();
   std::vector<int> codes;
   for (const mr::imex::SchemaInfo& s : mr::imex::Schemas())
     if (s.arSchema) codes.push_back(s.code);
@@ -72,40 +79,14 @@ std::vector<std::pair<int, QString>> SaveAsVersionItems(int stringId) {
 }
 
 VSaveAsDlg::VSaveAsDlg(VSaveAsDlgData& data, int versionStringId, QWidget* parent)
-    : VResizingDialog(kTemplateId, parent, true), data_(data), items_(SaveAsVersionItems(versionStringId)) {
-  setWindowTitle(tr("Save as"));
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(tr("Version"), this), 0, 0);
-  versions_ = new QComboBox(this);
-  versions_->setObjectName(QString::number(kVersionCombo));
-  grid->addWidget(versions_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr("Workspace Path"), this), 1, 0);
-  path_ = new QLineEdit(this);
-  path_->setObjectName(QString::number(kPathEdit));
-  path_->setReadOnly(true);
-  grid->addWidget(path_, 1, 1);
-  browse_ = MakeButton(this, kBrowse, tr("Browse"));
-  grid->addWidget(browse_, 1, 2);
-  projectLabel_ = new QLabel(tr("Changing the workspace path of a MPA-project is not possible."), this);
-  projectLabel_->setObjectName(QString::number(kProjectLabel));
-  grid->addWidget(projectLabel_, 2, 0, 1, 3);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  QPushButton* ok = MakeButton(this, kIdOk, tr("OK"));
-  ok->setDefault(true);
-  row->addWidget(ok);
-  QPushButton* cancel = MakeButton(this, kIdCancel, tr("Cancel"));
-  row->addWidget(cancel);
-  grid->addLayout(row, 3, 0, 1, 3);
-  grid->setColumnStretch(1, 1);
-  connect(ok, &QPushButton::clicked, this, &VSaveAsDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &VSaveAsDlg::reject);
-  connect(browse_, &QPushButton::clicked, this, &VSaveAsDlg::Browse);
-  SetControlAnchor(kPathEdit, kAnchorMoveX | kAnchorStretchX);
-  SetControlAnchor(kIdOk, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kBrowse, kAnchorMoveX);
-
+    : VTableDialog(kTemplateId, QStringLiteral("Save as"), kSaveAsControls, VDlgButtons::OkCancel, parent, true),
+      data_(data),
+      items_(SaveAsVersionItems(versionStringId)),
+      versions_(ControlAs<QComboBox>(kVersionCombo)),
+      path_(ControlAs<QLineEdit>(kPathEdit)),
+      projectLabel_(ControlAs<QLabel>(kProjectLabel)),
+      browse_(Button(kBrowse)) {
+  OnClicked(kBrowse, [this] { Browse(); });
   path_->setText(data_.path);
   for (const auto& [code, label] : items_) versions_->addItem(label, code);
   SelectSchema(data_.schemaCode);
@@ -129,7 +110,6 @@ int VSaveAsDlg::FindSchemaIndex(int code) const {
 void VSaveAsDlg::SelectSchema(int code) { versions_->setCurrentIndex(FindSchemaIndex(code)); }
 
 void VSaveAsDlg::Browse() {
-  RegisterSettingsStrings();
   const int code = GetSelectedSchemaCode();
   VFileDialogRequest r;
   r.mode = VFileDialogRequest::Mode::Save;
@@ -148,37 +128,23 @@ void VSaveAsDlg::Browse() {
   SelectSchema(code);
 }
 
-void VSaveAsDlg::accept() {
+void VSaveAsDlg::OnOK() {
   data_.path = path_->text();
   data_.schemaCode = GetSelectedSchemaCode();
-  VResizingDialog::accept();
+  VTableDialog::OnOK();
 }
 
 VConvertWorkspaceDlg::VConvertWorkspaceDlg(const QString& workspacePath, QWidget* parent)
-    : VResizingDialog(kTemplateId, parent, false), workspacePath_(workspacePath) {
-  RegisterSettingsStrings();
-  setWindowTitle(tr("Convert Workspace"));
-  auto* grid = new QGridLayout(this);
-  auto* text = new QLabel(LoadResourceString(settings_text::kConvertQuestion), this);
-  text->setObjectName(QString::number(kText));
+    : VTableDialog(kTemplateId, QStringLiteral("Convert Workspace"), kConvertControls, VDlgButtons::YesNo, parent),
+      workspacePath_(workspacePath),
+      delete_(ControlAs<QCheckBox>(kDeleteObsolete)) {
+  auto* text = ControlAs<QLabel>(kText);
+  text->setText(LoadResourceString(settings_text::kConvertQuestion));
   text->setWordWrap(true);
-  grid->addWidget(text, 0, 0, 1, 3);
-  delete_ = new QCheckBox(tr("Delete obsolete files"), this);
-  delete_->setObjectName(QString::number(kDeleteObsolete));
-  grid->addWidget(delete_, 1, 0, 1, 3);
-  QPushButton* yes = MakeButton(this, kYes, tr("&Yes"));
-  QPushButton* no = MakeButton(this, kNo, tr("&No"));
-  grid->addWidget(yes, 2, 1);
-  grid->addWidget(no, 2, 2);
-  grid->setColumnStretch(0, 1);
-  connect(yes, &QPushButton::clicked, this, [this] {
-    deleteObsolete = delete_->isChecked();
-    done(kYes);
-  });
-  connect(no, &QPushButton::clicked, this, [this] { done(kNo); });
-  SetControlAnchor(kText, kAnchorStretchX);
-  SetControlAnchor(kDeleteObsolete, kAnchorMoveY);
-  SetControlAnchor(kYes, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kNo, kAnchorMoveX | kAnchorMoveY);
   resize(520, 260);
+}
+
+void VConvertWorkspaceDlg::OnOK() {
+  deleteObsolete = delete_->isChecked();
+  VTableDialog::OnOK();
 }

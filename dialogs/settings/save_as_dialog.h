@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/dialog_data.h"
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -38,7 +38,7 @@ class VSaveAsDlgData : public VDialogData {
 // n-th release a workspace file can name (code 0 beyond the end).
 std::vector<std::pair<int, QString>> SaveAsVersionItems(int stringId);
 
-class VSaveAsDlg : public VResizingDialog {
+class VSaveAsDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16450;
@@ -56,7 +56,7 @@ class VSaveAsDlg : public VResizingDialog {
   void Browse();
 
  protected:
-  void accept() override;
+  void OnOK() override;
 
  private:
   VSaveAsDlgData& data_;
@@ -67,19 +67,20 @@ class VSaveAsDlg : public VResizingDialog {
   QPushButton* browse_;
 };
 
-class VConvertWorkspaceDlg : public VResizingDialog {
+class VConvertWorkspaceDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16459;
   static constexpr int kText = 16884;
   static constexpr int kDeleteObsolete = 16883;
-  static constexpr int kYes = 6;
-  static constexpr int kNo = 7;
-  // The workspace path is kept, not shown.
+  // The workspace path is kept, not shown. Yes answers kYes, No kNo, closing IDCANCEL.
   explicit VConvertWorkspaceDlg(const QString& workspacePath, QWidget* parent = nullptr);
   // After "Yes": whether obsolete files are to be deleted.
   bool deleteObsolete = false;
   const QString& WorkspacePath() const { return workspacePath_; }
+
+ protected:
+  void OnOK() override;
 
  private:
   QString workspacePath_;

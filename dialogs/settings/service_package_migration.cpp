@@ -152,7 +152,6 @@ ComPtr<IElement> FindTopLevelPackage(mr::objsrv::IModel* model, const QString& n
 }
 
 bool MigrateServiceComponentPackage(mr::objsrv::IModel* model, QString* why) {
-  RegisterSettingsStrings();
   QString ignored;
   QString& reason = why ? *why : ignored;
   try {

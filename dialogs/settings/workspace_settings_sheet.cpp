@@ -7,7 +7,7 @@
 #include "core/bo/element_paths.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/settings/service_package_migration.h"
 #include "dialogs/settings/settings_strings.h"
@@ -257,7 +257,6 @@ void VGeneralSettingsPropPage::OnClicked(int id) {
 }
 
 bool VGeneralSettingsPropPage::AcceptServiceComponentLoading() {
-  RegisterSettingsStrings();
   if (Ask(settings_text::kMigrationIncompatible) != IDYES) return false;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   bool former = false;
@@ -339,7 +338,6 @@ void VImportXMLSettingsPropPage::OnClicked(int id) {
 
 VWorkspaceSettingsPropSheet::VWorkspaceSettingsPropSheet(QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VWorkspaceSettingsDlgData), parent) {
-  RegisterSettingsStrings();
   AddDataPage(new VPortCheckSettingsPropPage(GetDlgData()));
   AddDataPage(new VMappingSettingsPropPage(GetDlgData()));
   AddDataPage(new VMiscCheckSettingsPropPage(GetDlgData()));

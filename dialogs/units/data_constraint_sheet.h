@@ -24,7 +24,6 @@ struct VConstraintRange {
 class VDataConstrDlgData : public VDialogData {
  public:
   explicit VDataConstrDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-    RegisterUnitStrings();
   }
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataConstrDlgData(*this)); }
   bool Load(bool complete = true) override;

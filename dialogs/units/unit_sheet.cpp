@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/units/number_edits.h"
 #include "platform/objsrv/roles.h"

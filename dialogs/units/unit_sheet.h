@@ -15,7 +15,7 @@ inline constexpr int kOffsetEdit = 16217;
 
 class VUnitDlgData : public VDialogData {
  public:
-  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) { RegisterUnitStrings(); }
+  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VUnitDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

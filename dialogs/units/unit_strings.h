@@ -13,22 +13,3 @@ inline constexpr int kNumberOutOfRange = 61480;
 inline constexpr int kBaseTypeLabel = 61481;  // "Base Type : "
 }  // namespace unit_text
 
-inline void RegisterUnitStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  using namespace unit_text;
-  RegisterResourceStrings({
-      {kUnitCaption, "Unit"},
-      {kDataConstraintCaption, "Data Constraint"},
-      {kStringCaption, "String"},
-      {kConstraintIncorrect,
-       "Cannot save the %s.\n\nIncorrect constraint specification.\n\nPlease provide :\n- a correct numerical "
-       "definitions\n- the minimum is less than the maximum\n"},
-      {kConstraintMissing,
-       "Cannot save the %s.\n\nThe constraint specification is missing.\n\nPlease provide :\n- an internal or a "
-       "physical data constraint specification"},
-      {kNumberOutOfRange, "Cannot save the %s.\n\nThe value '%s' is no whole number from %d to %d."},
-      {kBaseTypeLabel, "Base Type : "},
-  });
-}

@@ -9,7 +9,7 @@
 #include "core/bo/element_icons.h"
 #include "core/bo/element_paths.h"
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/usage/unused_objects_dialog.h"
 #include "dialogs/usage/usage_strings.h"
@@ -79,7 +79,6 @@ bool VDuplicateUUIDsDlgData::RemoveUUIDs(const QList<ElementPtr>& objects) { ret
 VDuplicateUUIDsDlg::VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent)
     : VResizingDialog(usage_ctl::kDuplicateTemplate, parent, true), data_(new VDuplicateUUIDsDlgData(data)) {
   using namespace usage_ctl;
-  RegisterUsageStrings();
   setWindowTitle(QString::fromLatin1(usage_text::kDuplicateTitle));
   auto* grid = new QGridLayout(this);
   list_ = new QTreeView(this);

@@ -21,6 +21,7 @@
 #include "core/bo/model_access.h"
 #include "core/bo/model_kinds.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/result_list.h"
@@ -115,7 +116,6 @@ bool IsUsageEndPointKind(int k) {
 // ---- dialog data
 
 VObjectUsageDlgData::VObjectUsageDlgData(const ElementPtr& element) : VDialogData() {
-  RegisterUsageStrings();
   SetElement(element);
 }
 
@@ -467,7 +467,6 @@ VObjectUsagePropSheet::VObjectUsagePropPage* VObjectUsagePropSheet::UsagePage(in
 VObjectUsageDialog::VObjectUsageDialog(IElement* element, QWidget* parent)
     : VResizingDialog(usage_ctl::kUsageTemplate, parent, true),
       data_(new VObjectUsageDlgData(VDialogData::ElementPtr(element))) {
-  RegisterUsageStrings();
   setWindowTitle(QString::fromLatin1(usage_text::kObjectUsageTitle));
   auto* layout = new QVBoxLayout(this);
   auto* place = new QWidget(this);

@@ -15,7 +15,7 @@
 #include "core/bo/element_paths.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/usage/usage_strings.h"
@@ -69,7 +69,6 @@ void Broadcast(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadc
 
 VUnusedObjectDlgData::VUnusedObjectDlgData(std::vector<int> kinds, const VUnusedObjectFilter& filter)
     : filter_(filter), kinds_(std::move(kinds)) {
-  RegisterUsageStrings();
 }
 
 VUnusedObjectDlgData::VUnusedObjectDlgData(int kind, const VUnusedObjectFilter& filter)
@@ -189,7 +188,6 @@ bool VUnusedObjectDlgData::DeleteAllIteratively(bool ignoreMapping, bool showRea
 VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent)
     : VResizingDialog(usage_ctl::kUnusedTemplate, parent, true), data_(new VUnusedObjectDlgData(data)) {
   using namespace usage_ctl;
-  RegisterUsageStrings();
   auto* grid = new QGridLayout(this);
   list_ = new QTreeView(this);
   list_->setObjectName(QString::number(kList));

@@ -58,15 +58,3 @@ inline constexpr int kIterative = 10598;
 inline constexpr int kIgnoreMapping = 10596;
 }  // namespace usage_ctl
 
-inline void RegisterUsageStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  using namespace usage_text;
-  RegisterResourceStrings({
-      {kObjectUsageCaption, "&Object Usage..."},
-      {kOpen, "&Open..."},
-      {kProperties, "&Properties..."},
-      {kDeleting, "Deleting %s %s"},
-  });
-}

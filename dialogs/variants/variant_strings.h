@@ -43,19 +43,3 @@ inline constexpr int kVariantsGroup = 7098;
 inline constexpr int kVariantList = 7099;
 }  // namespace variant_ctl
 
-inline void RegisterVariantStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  using namespace variant_text;
-  RegisterResourceStrings({
-      {kVariantColumns, "Variant,120,Values,250"},
-      {kConditionInvalid,
-       "Cannot save the %s. \n\nPlease check following rules :\n- the condition value has to correspond to a value "
-       "defined by criterion %s"},
-      {kVariationInvalid,
-       "Cannot save variation point properties.\n\nPlease check following rules :\n- the condition value has to "
-       "correspond to a value defined by the condition criterion\n\nFollowing conditions are incorrectly defined : "
-       "\n%s"},
-  });
-}

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/bo/model_access.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 
@@ -100,11 +100,9 @@ ComPtr<IElement> GetVariationPoint(IElement* element, bool create) {
 VVariantConditionDlgData::VVariantConditionDlgData(const VSmartPtr<VDataItem>& elementItem,
                                                    const VSmartPtr<VDataItem>& criterionItem)
     : elementItem_(elementItem), criterionItem_(criterionItem) {
-  RegisterVariantStrings();
 }
 
 VVariantConditionDlgData::VVariantConditionDlgData(const ElementPtr& condition) {
-  RegisterVariantStrings();
   SetElement(condition);
 }
 
@@ -238,7 +236,6 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
 // ---- the variation point
 
 VVariationPointDlgData::VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-  RegisterVariantStrings();
 }
 
 bool VVariationPointDlgData::Load(bool) {

@@ -44,7 +44,6 @@ int CurrentRow(const QTreeView* list) {
 VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kPageTemplate, QString::fromLatin1(variant_text::kPageCaption),
                            kPageControls) {
-  RegisterVariantStrings();
   list_ = new QTreeView(this);
   list_->setObjectName(QString::number(kConditionList));
   if (auto* group = findChild<QGroupBox*>(QString::number(kConditionsGroup)))
@@ -112,7 +111,6 @@ void VVariationPointPropPage::EditCondition() {
 
 VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> data, QWidget* parent)
     : VMerovanDataDlg(data, kDialogTemplate, parent) {
-  RegisterVariantStrings();
   setWindowTitle(QString::fromLatin1(variant_text::kDialogCaption));
   auto* grid = new QGridLayout(this);
   auto label = [&](int id, const char* text, int row) {

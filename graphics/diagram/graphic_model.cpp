@@ -69,16 +69,6 @@ class ChildProgress {
   int step_;
 };
 
-void RegisterDiagramStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterResourceStrings({
-      {18013, "Unknow error occurred by the deserialization of graphic data."},
-      {18014, "Cannot load the graphic data.\nThe graphic data of the item <%s> are stored with a newer version of the tool."},
-      {18015, "Cannot load the graphic data.\n The graphic data of a child of item <%s> are stored with a newer version of the tool."},
-  });
-}
 }  // namespace
 
 void SetGraphicProgressSink(VGraphicProgressSink sink) { ProgressSink() = std::move(sink); }
@@ -195,7 +185,6 @@ void VGraphicVersionManager::SetStoredFromPeek(std::int32_t peek) {
 VGraphicModel::VGraphicModel() {
   InitDiagramClasses();
   RegisterClass(&kDiagramModelPropertyClass);
-  RegisterDiagramStrings();
 }
 
 VGraphicModel::~VGraphicModel() {

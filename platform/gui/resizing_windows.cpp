@@ -1,4 +1,5 @@
 #include "platform/gui/resizing_windows.h"
+#include "platform/gui/wnd_base.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -69,9 +70,29 @@ VModalDialogRunner SetModalDialogRunner(VModalDialogRunner runner) {
   return std::exchange(DialogRunner(), std::move(runner));
 }
 
+namespace {
+// While a dialog runs, the commands of the views go to it: to its own command routing when it
+// has a window base, else to one that handles none, so nothing under the dialog runs a command.
+class ModalCommandTargetScope {
+ public:
+  explicit ModalCommandTargetScope(QDialog* dialog) : previous_(ModalCommandTarget()), refusing_(dialog) {
+    VIWndBase* own = WndBaseOf(dialog);
+    SetModalCommandTarget(own ? own : &refusing_);
+  }
+  ~ModalCommandTargetScope() { SetModalCommandTarget(previous_); }
+  ModalCommandTargetScope(const ModalCommandTargetScope&) = delete;
+  ModalCommandTargetScope& operator=(const ModalCommandTargetScope&) = delete;
+
+ private:
+  VIWndBase* previous_;
+  VIWndBaseImpl refusing_;
+};
+}  // namespace
+
 int RunModalDialog(QDialog* dialog) {
   if (!dialog) return kModalCancel;
   ModalWindowEntry entry(dialog);
+  ModalCommandTargetScope commands(dialog);
   try {
     if (DialogRunner()) return DialogRunner()(dialog);
     return dialog->exec();

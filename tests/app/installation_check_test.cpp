@@ -19,7 +19,6 @@ class InstallationCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    RegisterAppStrings();
     demo_.Write("OtherPNT", "#!/bin/sh\n");
   }
   // A copy of the demo workspace that names Project.mpa; the project names

@@ -341,7 +341,6 @@ TEST_F(JobsTest, StartUpResetsTheUsersSettingsAfterANewInstallation) {
 }
 
 TEST(ProjectAssistantReader, EveryLoadStartsFromEmptyValues) {
-  RegisterAppStrings();
   QTemporaryDir dir;
   auto write = [&](const QString& name, const QByteArray& text) {
     QFile f(dir.filePath(name));

@@ -14,7 +14,7 @@
 #include "app/workspace.h"
 #include "app_fixture.h"
 #include "core/constants/workspace_option_keys.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"
@@ -31,7 +31,6 @@ class WorkspaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    RegisterAppStrings();
     mr::objsrv::InitObjectServer();
     mr::imex::InitImex();
     ws_.quiet = false;

@@ -10,26 +10,8 @@
 #include "platform/gui/report_list.h"
 
 // Records every box; questions take the next queued answer (No when none is left).
-class AnsweringBoxes : public VIMessageBoxRunner {
- public:
-  QStringList texts;
-  std::deque<int> answers;
-  int MessageBox(const QString& text, const QString&, int flags) override {
-    texts << text;
-    const int buttons = flags & 0xF;
-    if (buttons != MB_YESNO && buttons != MB_YESNOCANCEL) return IDOK;
-    if (answers.empty()) return IDNO;
-    const int a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
-  // The first line of every text, joined by "|".
-  QString Firsts() const {
-    QStringList lines;
-    for (const QString& t : texts) lines << t.section(u'\n', 0, 0);
-    return lines.join(u'|');
-  }
+struct AnsweringBoxes : ScriptedBoxes {
+  AnsweringBoxes() { scriptQuestionsOnly = true; }
 };
 
 // Makes the row the only selected one, as a click does.

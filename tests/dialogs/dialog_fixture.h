@@ -27,6 +27,7 @@
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/util/scripted_runner.h"
 #include "util/message_box_runner.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -42,7 +43,7 @@ inline void EnsureDialogTestApp() {
 
 // A modal runner that shows the dialog, plays the script on it and ends the run with the
 // dialog's result (Cancel when the script did not end it). No modal loop runs.
-inline VModalDialogRunner ScriptedRunner(std::function<void(QDialog*)> script) {
+inline VModalDialogRunner ScriptedDialogRunner(std::function<void(QDialog*)> script) {
   return [script = std::move(script)](QDialog* d) {
     d->setResult(0);
     d->show();
@@ -59,7 +60,7 @@ inline VModalDialogRunner ScriptedRunner(std::function<void(QDialog*)> script) {
 class ScopedDialogScript {
  public:
   explicit ScopedDialogScript(std::function<void(QDialog*)> script)
-      : previous_(SetModalDialogRunner(ScriptedRunner(std::move(script)))) {}
+      : previous_(SetModalDialogRunner(ScriptedDialogRunner(std::move(script)))) {}
   ~ScopedDialogScript() { SetModalDialogRunner(std::move(previous_)); }
   ScopedDialogScript(const ScopedDialogScript&) = delete;
   ScopedDialogScript& operator=(const ScopedDialogScript&) = delete;
@@ -78,15 +79,9 @@ int RunScripted(Dialog& dialog, const std::function<void(Target*)>& work) {
   return dialog.DoModal();
 }
 
-// Records every message box; answers OK.
-class RecordingBoxes : public VIMessageBoxRunner {
- public:
-  QStringList texts;
-  int MessageBox(const QString& text, const QString&, int) override {
-    texts << text;
-    return IDOK;
-  }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
+// Records every message box; answers OK to every one, questions included.
+struct RecordingBoxes : ScriptedBoxes {
+  RecordingBoxes() { questionDefault = IDOK; }
 };
 
 // Counts the batches of events and records created and renamed elements.
@@ -148,7 +143,7 @@ class DialogTest : public ::testing::Test {
 
   // Runs every modal dialog through the script (the dialog is shown first); the dialog's
   // result when the script ended it, else Cancel.
-  void Script(std::function<void(QDialog*)> script) { SetModalDialogRunner(ScriptedRunner(std::move(script))); }
+  void Script(std::function<void(QDialog*)> script) { SetModalDialogRunner(ScriptedDialogRunner(std::move(script))); }
 
   mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
   VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }

@@ -17,18 +17,8 @@ using F = VHexFillPatternDialog;
 namespace {
 
 // Records every message box and gives the next answer (none left: OK).
-class AnsweringBoxes : public VIMessageBoxRunner {
- public:
-  QStringList texts;
-  std::deque<int> answers;
-  int MessageBox(const QString& text, const QString&, int) override {
-    texts << text;
-    if (answers.empty()) return IDOK;
-    const int a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
+struct AnsweringBoxes : ScriptedBoxes {
+  AnsweringBoxes() { questionDefault = IDOK; }
 };
 
 bool EnabledHexEditor(QWidget* d, int id) {

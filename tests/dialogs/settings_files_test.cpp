@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/workspace.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/settings/about_dialog.h"
 #include "dialogs/settings/save_as_dialog.h"
 #include "dialogs/settings/settings_strings.h"

@@ -14,25 +14,9 @@
 #include "platform/intermediate/intermediate.h"
 #include "util/output_window.h"
 
-// Answers message boxes from a queue (then OK) and records their texts.
-class ScriptedBoxes : public VIMessageBoxRunner {
- public:
-  QStringList texts;
-  std::deque<int> answers;
-  std::deque<QStringList> files;
-  int MessageBox(const QString& text, const QString&, int) override {
-    texts << text;
-    if (answers.empty()) return IDOK;
-    const int a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override {
-    if (files.empty()) return std::nullopt;
-    QStringList f = files.front();
-    files.pop_front();
-    return f;
-  }
+// Answers message boxes from a queue (then OK, questions included) and records their texts.
+struct SettingsBoxes : ScriptedBoxes {
+  SettingsBoxes() { questionDefault = IDOK; }
 };
 
 // The output window's lines.
@@ -80,7 +64,6 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     QDir(ProfileDir()).removeRecursively();
     QDir().mkpath(ProfileDir());
-    RegisterAppStrings();
     SetMessageBoxRunner(&boxes);
     SetOutputWindowSink(&output);
     // Broadcasts go out only with a main window layer.
@@ -105,7 +88,7 @@ class SettingsTest : public ::testing::Test {
   // workspace folder) are written beside them; those ending in ".arxml" are listed too.
   void Open(const std::vector<const char*>& files, const std::vector<std::pair<QString, QString>>& written = {}) {
     Close();
-    boxes = ScriptedBoxes();
+    boxes = SettingsBoxes();
     output.lines.clear();
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(QString::number(++opened_));
@@ -161,7 +144,7 @@ class SettingsTest : public ::testing::Test {
   mr::intermediate::NullIntermediateMain main;
   QTemporaryDir dir;
   std::unique_ptr<mr::objsrv::TestingModel> model;
-  ScriptedBoxes boxes;
+  SettingsBoxes boxes;
   OutputLines output;
   int opened_ = 0;
 };

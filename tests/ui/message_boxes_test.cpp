@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/util/scripted_runner.h"
+#include "tests/util/test_strings.h"
 #include "util/string_resources.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kWarningId = 990101, kMissingId = 990102;
 
 TEST(MessageBoxes, AWarningComesFromTheStringTableFilledAndCut) {
-  RegisterResourceStrings({{kWarningId, "The file %s is read-only (%d)."}});
+  ScopedTestStrings texts({{kWarningId, "The file %s is read-only (%d)."}});
   ScriptedRunner runner;
   EXPECT_EQ(ShowWarningMessage(kWarningId, {QStringLiteral("a.arxml"), 3}), IDOK);
   // A missing string still shows its box, empty.

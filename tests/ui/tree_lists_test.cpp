@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/notify_message.h"
 #include "model_nodes.h"
 #include "platform/intermediate/intermediate.h"

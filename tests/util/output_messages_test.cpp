@@ -6,6 +6,7 @@
 
 #include "output_sink.h"
 #include "scripted_runner.h"
+#include "test_strings.h"
 #include "platform/com/comerror.h"
 #include "test_app.h"
 #include "util/gui/launch_program.h"
@@ -19,7 +20,7 @@ TEST(OutputMessages, WritesToTheActionViewOnlyWithAnOutputWindow) {
   RecordingOutputWindow out;
   WriteOutputMessage(1, "plain %s");
   WriteOutputMessageFormatted(1, "%s has %d items\n", {"List", 3});
-  RegisterResourceStrings({{990001, "Imported <%s>.\n"}});
+  ScopedTestStrings texts({{990001, "Imported <%s>.\n"}});
   WriteOutputMessageId(1, 990001, {"a.arxml"});
   WriteOutputMessageId(1, 990002, {"unknown id"});
   ASSERT_EQ(out.lines.size(), 4u);
@@ -42,7 +43,7 @@ TEST(OutputMessages, LongFormattedTextIsCut) {
 }
 
 TEST(OutputMessages, RaisedComErrorCarriesFormattedDescription) {
-  RegisterResourceStrings({{990003, "Workspace <%s> could not be opened (%d)."}});
+  ScopedTestStrings texts({{990003, "Workspace <%s> could not be opened (%d)."}});
   try {
     RaiseComErrorFormatted(990003, E_FAIL, {"a.mcf", 7});
     FAIL() << "no error raised";
@@ -82,7 +83,7 @@ TEST(OutputMessages, AComErrorWithoutADescriptionShowsTheSystemsTextForItsCode) 
 
 TEST(OutputMessages, AYesNoQuestionCarriesTheQuestionIcon) {
   ScriptedRunner runner;
-  RegisterResourceStrings({{990005, "Go on?"}});
+  ScopedTestStrings texts({{990005, "Go on?"}});
   AskYesNo(990005);
   ASSERT_EQ(runner.boxes.size(), 1u);
   EXPECT_EQ(runner.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);

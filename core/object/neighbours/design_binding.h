@@ -1,5 +1,7 @@
 #pragma once
-// Services of the design model binding and graphic editor views used by this layer.
+// What the design model binding and the graphic editors (above this layer) implement for it:
+// the application data of a diagram and its sheet objects; and the names of the graphic document
+// types.
 #include <QString>
 
 #include <vector>
@@ -8,25 +10,6 @@
 #include "core/object/ref_count.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
-
-// Settings of the graphic editors, read from the family's common section "Settings" (machine
-// value, overridden by the user's) and saved for the user.
-class VConfigurator : public VIRefCount {
- public:
-  void Load();
-  void Save() const;
-  bool GetHighlightInconsistentConnectors() const { return connectors_; }
-  bool GetHighlightInconsistentPorts() const { return ports_; }
-  bool GetPortConnectivityStatus() const { return connectivity_; }
-  void SetHighlightInconsistentConnectors(bool on) { connectors_ = on; }
-  void SetHighlightInconsistentPorts(bool on) { ports_ = on; }
-  void SetPortConnectivityStatus(bool on) { connectivity_ = on; }
-
- private:
-  bool connectors_ = true;
-  bool ports_ = true;
-  bool connectivity_ = true;
-};
 
 class VBlock;
 class VIGraphicComponent;

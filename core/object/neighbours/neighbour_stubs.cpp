@@ -1,11 +1,10 @@
 // Least working bodies of the neighbouring subsystems' services until those subsystems land.
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "core/object/neighbours/call_log.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
-#include "core/object/neighbours/reporting.h"
 #include "platform/com/comerror.h"
 #include "util/app_message_box.h"
 #include "platform/objsrv/check.h"
@@ -64,9 +63,10 @@ int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindow
   return RunModal({QStringLiteral("VCheckInfoMessageFilterPropSheet"), {}, nullptr});
 }
 
-int VXMLExport::DoModal() {
+int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle parent) {
+  if (OtherDialogHooks().xmlExport) return OtherDialogHooks().xmlExport(objects, check, parent);
   return RunModal({QStringLiteral("VXMLExport"),
-                   {QStringLiteral("objects=") + KeysOf(objects_), QStringLiteral("check=%1").arg(check_ ? 1 : 0)}});
+                   {QStringLiteral("objects=") + KeysOf(objects), QStringLiteral("check=%1").arg(check ? 1 : 0)}});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// The workspace dialogs this layer opens: object usage, unused objects and duplicate UUIDs. They
+// The workspace dialogs this layer opens: object usage, unused objects, duplicate UUIDs, the
+// check message filter and the XML export. They
 // live above this layer: the dialogs layer registers the hooks that build and run them. Without
 // a hook a request runs through the modal runner with what it was opened for.
 #include <cstdint>
@@ -35,6 +36,7 @@ struct VOtherDialogHooks {
       unusedObjects;
   std::function<int(VWindowHandle parent)> duplicateUuids;
   std::function<int(const std::function<void()>& refreshList, VWindowHandle parent)> checkMessageFilter;
+  std::function<int(VModelCollection* objects, bool check, VWindowHandle parent)> xmlExport;
 };
 // Installs the hooks and answers the previous ones.
 VOtherDialogHooks SetOtherDialogHooks(VOtherDialogHooks hooks);
@@ -46,3 +48,5 @@ int RunDuplicateUuidsDialog(VWindowHandle parent);
 // The check message filter sheet; after a store it calls refreshList (the check-results list it
 // was opened for), when given.
 int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindowHandle parent);
+// The XML export dialog over the objects; check: whether it checks them before the export.
+int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle parent);

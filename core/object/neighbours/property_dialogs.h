@@ -57,6 +57,8 @@ class VPropSheetRequest {
   int DoModal();
   void SetStartPage(int page) { startPage_ = page; }
   int GetStartPage() const { return startPage_; }
+  // What else the sheet is opened for, "name=value" (the entry to select, ...).
+  void AddDetail(const QString& detail) { details_ << detail; }
 
  protected:
   QStringList details_;

@@ -1,7 +1,8 @@
 #pragma once
-// Services of the window, view and document foundation used by the core object layer: modal
-// dialogs through one replaceable runner, the string texts of this layer, and the check of a
-// single element. Message boxes go through the program's one runner (util/message_box_runner.h).
+// What the window, view and document foundation installs for the core object layer: the runner
+// of the modal dialogs and sheets of the layers above, and the wait cursor. Message boxes go
+// through the program's one runner (util/message_box_runner.h); texts come from the program's
+// string table (util/string_resources.h).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,13 +24,6 @@ using VModalRunner = std::function<int(const VModalRequest&)>;
 // dialog answers IDCANCEL at once.
 VModalRunner SetModalRunner(VModalRunner runner);
 int RunModal(const VModalRequest& request);
-
-// The texts by string id are the program's string table (util/string_resources.h).
-// Fills the printf-style placeholders (%s, %S, %ls, %d, %ld) in order with the arguments.
-QString FormatResourceText(const QString& format, const QStringList& args);
-
-// The model service's check of one element; true when it reports no error.
-bool CheckModelObject(VModelObject* element, bool flag);
 
 // Shows the wait cursor for its scope (the GUI installs the hook).
 class VWaitCursor {

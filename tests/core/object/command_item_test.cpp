@@ -4,6 +4,7 @@
 #include "core/object/command_item.h"
 #include "core/object/command_messages.h"
 #include "core/object/menu.h"
+#include "core/object/model_service_access.h"
 #include "object_fixture.h"
 
 namespace {

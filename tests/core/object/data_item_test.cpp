@@ -1,5 +1,5 @@
 #include "core/object/data_item_kinds.h"
-#include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "object_fixture.h"
 #include "platform/com/comerror.h"
 

@@ -16,6 +16,7 @@
 #include "core/object/notify_message.h"
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/util/scripted_runner.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join("|").toStdString() << ']'; }
@@ -51,21 +52,8 @@ class RecordingListener : public VIListenerImpl {
 };
 
 // Records the texts of the boxes; answers from the script, else Yes to a question and OK.
-class RecordingBoxes : public VIMessageBoxRunner {
- public:
-  RecordingBoxes(QStringList* boxes, std::deque<int>* answers) : boxes_(boxes), answers_(answers) {}
-  int MessageBox(const QString& text, const QString&, int flags) override {
-    *boxes_ << text;
-    if (answers_->empty()) return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
-    const int a = answers_->front();
-    answers_->pop_front();
-    return a;
-  }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
-
- private:
-  QStringList* boxes_;
-  std::deque<int>* answers_;
+struct RecordingBoxes : ScriptedBoxes {
+  RecordingBoxes() { questionDefault = IDYES; }
 };
 
 class ObjectLayerTest : public ::testing::Test {
@@ -127,9 +115,9 @@ class ObjectLayerTest : public ::testing::Test {
   mr::intermediate::RecordingIntermediateMain main;
   VMemoryClipboard clipboard;
   RecordingListener listener;
-  QStringList boxes;
-  std::deque<int> answers;
-  RecordingBoxes boxRunner{&boxes, &answers};
+  RecordingBoxes boxRunner;
+  QStringList& boxes = boxRunner.texts;
+  std::deque<int>& answers = boxRunner.answers;
   QStringList modals;
   QStringList modalItems;  // the key of the data item each dialog was handed
 };

@@ -2,6 +2,7 @@
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/workspace_access.h"
 #include "object_fixture.h"
 
 namespace {

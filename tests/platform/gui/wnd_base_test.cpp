@@ -6,6 +6,7 @@
 
 #include "gui_test_app.h"
 #include "platform/gui/command_filter.h"
+#include "platform/gui/resizing_windows.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/gui/tab_wnd.h"
 
@@ -134,6 +135,36 @@ TEST(ViewWndBase, CommandRoutingFilterAndModalTarget) {
   EXPECT_TRUE(a->OnCmdMsg(100, 0));
   EXPECT_EQ(modal.commands, 1);
   SetModalCommandTarget(nullptr);
+}
+
+// A running dialog is the modal command target: a view under it handles no command until the
+// run ends, and the target before the run comes back after it (also for nested runs).
+TEST(ViewWndBase, ARunningDialogTakesTheCommandsOfTheViews) {
+  EnsureGuiTestApp();
+  CountingView view;
+  struct CommandDialog : QDialog, VIWndBaseImpl {
+    CommandDialog() : VIWndBaseImpl(this) {}
+    int commands = 0;
+    bool OnCmdMsg(int, int) override { return ++commands, true; }
+  } own;
+  QDialog plain;
+  QDialog inner;
+  std::vector<std::pair<bool, int>> seen;  // handled, the view's count
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    seen.push_back({view.OnCmdMsg(100, 0), view.commands});
+    if (d == &plain) RunModalDialog(&inner);
+    if (d == &plain) seen.push_back({view.OnCmdMsg(100, 0), view.commands});
+    return kModalCancel;
+  });
+  RunModalDialog(&own);
+  RunModalDialog(&plain);
+  SetModalDialogRunner(previous);
+  const std::vector<std::pair<bool, int>> expected{{true, 0}, {false, 0}, {false, 0}, {false, 0}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(own.commands, 1);
+  EXPECT_EQ(ModalCommandTarget(), nullptr);
+  EXPECT_TRUE(view.OnCmdMsg(100, 0));
+  EXPECT_EQ(view.commands, 1);
 }
 
 TEST(SplitterWnd, StatePassesToEveryPaneAndCanLeaveStopsAtFirstRefusal) {

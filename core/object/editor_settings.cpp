@@ -1,0 +1,23 @@
+#include "core/object/editor_settings.h"
+
+#include "util/settings.h"
+
+namespace {
+// The family's common "Settings" section, where the settings functions keep the switches.
+const QString kEditorSettingsSection = QStringLiteral("Settings");
+const QString kEditorConnectorsKey = QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_CONNECTORS");
+const QString kEditorPortsKey = QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS");
+const QString kEditorConnectivityKey = QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS");
+}  // namespace
+
+void VConfigurator::Load() {
+  connectors_ = ReadRegistryValueMachineThenUser(kEditorSettingsSection, kEditorConnectorsKey, 1) != 0;
+  ports_ = ReadRegistryValueMachineThenUser(kEditorSettingsSection, kEditorPortsKey, 1) != 0;
+  connectivity_ = ReadRegistryValueMachineThenUser(kEditorSettingsSection, kEditorConnectivityKey, 1) != 0;
+}
+
+void VConfigurator::Save() const {
+  WriteRegistryDword(kEditorSettingsSection, kEditorConnectorsKey, connectors_ ? 1 : 0);
+  WriteRegistryDword(kEditorSettingsSection, kEditorPortsKey, ports_ ? 1 : 0);
+  WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0);
+}

@@ -1,0 +1,73 @@
+#include "core/object/workspace_access.h"
+
+#include "core/object/data_manager.h"
+#include "core/object/notify_manager.h"
+#include "platform/intermediate/intermediate.h"
+#include "platform/objsrv/interfaces.h"
+
+mr::intermediate::IIntermediateMain* GetIntermediateMainInterface() { return mr::intermediate::GetIntermediateMain(); }
+
+mr::com::ComPtr<VModel> GetWorkspaceModelRoot() { return GetDataManager()->GetModel(); }
+
+bool IsWorkspaceOpen() { return static_cast<bool>(GetWorkspaceModelRoot()); }
+
+bool IsWorkspaceBusy() {
+  auto model = GetWorkspaceModelRoot();
+  if (!model) return false;
+  int state = 0;
+  return SUCCEEDED(model->GetAccessState(&state)) && state != mr::objsrv::kAccessNone;
+}
+
+QString GetWorkspaceFilePath() {
+  auto model = GetWorkspaceModelRoot();
+  QString path;
+  if (model && FAILED(model->GetWorkspacePath(&path))) path.clear();
+  return path;
+}
+
+void WriteOutputWindowLine(int category, const QString& text) {
+  if (auto* main = GetIntermediateMainInterface()) main->WriteOutputLine(category, text);
+}
+
+void SetFrameBusy(bool busy) {
+  GetNotifyManager()->Suspend(busy);
+  if (auto* main = GetIntermediateMainInterface()) main->SetBusy(busy);
+}
+
+void ActivateFramePane(int pane) {
+  if (auto* main = GetIntermediateMainInterface()) main->ActivatePane(pane);
+}
+
+namespace {
+int& ReadDepth() {
+  static int depth = 0;
+  return depth;
+}
+// Whether the outermost guard found the model idle and opened the read state; only then does
+// the last release close it, so a data manager transaction around it keeps its state.
+bool& OpenedRead() {
+  static bool opened = false;
+  return opened;
+}
+}  // namespace
+
+VWspReadAccess::VWspReadAccess() {
+  auto model = GetWorkspaceModelRoot();
+  if (!model) return;
+  counted_ = true;
+  if (ReadDepth()++ == 0) {
+    int state = mr::objsrv::kAccessNone;
+    OpenedRead() = SUCCEEDED(model->GetAccessState(&state)) && state == mr::objsrv::kAccessNone &&
+                   SUCCEEDED(model->SetAccessState(mr::objsrv::kAccessRead, -1));
+  }
+}
+
+VWspReadAccess::~VWspReadAccess() {
+  if (!counted_) return;
+  if (--ReadDepth() == 0 && OpenedRead()) {
+    OpenedRead() = false;
+    if (auto model = GetWorkspaceModelRoot()) (void)model->SetAccessState(mr::objsrv::kAccessNone, -1);
+  }
+}
+
+int VWspReadAccess::Depth() { return ReadDepth(); }

@@ -1,0 +1,43 @@
+#pragma once
+// The open workspace as this layer and those above it reach it: its model root and file, whether
+// it is busy, scoped read access with one nesting count for the process, and the main window's
+// busy state, output lines and panes.
+#include <QString>
+#include <QStringList>
+
+#include "core/object/model_fwd.h"
+#include "platform/com/comptr.h"
+
+namespace mr::intermediate {
+class IIntermediateMain;
+}
+
+// The main interface of the main-window layer, or null before it is loaded.
+mr::intermediate::IIntermediateMain* GetIntermediateMainInterface();
+
+bool IsWorkspaceOpen();
+bool IsWorkspaceBusy();
+// The model root of the open workspace (null while none is open).
+mr::com::ComPtr<VModel> GetWorkspaceModelRoot();
+// The workspace file path (empty until the workspace has been opened or saved under a name).
+QString GetWorkspaceFilePath();
+// A line in the output window of the main window.
+void WriteOutputWindowLine(int category, const QString& text);
+// The busy state of the main frame: notifications suspended while busy, the main window told.
+void SetFrameBusy(bool busy);
+// Brings a pane of the main window's output to the front.
+void ActivateFramePane(int pane);
+
+// Scoped read access to the open workspace with a process-wide nesting count: the first
+// acquisition sets the read state, the last release sets none.
+class VWspReadAccess {
+ public:
+  VWspReadAccess();
+  ~VWspReadAccess();
+  VWspReadAccess(const VWspReadAccess&) = delete;
+  VWspReadAccess& operator=(const VWspReadAccess&) = delete;
+  static int Depth();
+
+ private:
+  bool counted_ = false;
+};
