@@ -20,6 +20,7 @@ struct VLibraryCreationCommand {
   int category;                   // data types: category code of the new type; -1 otherwise
   const QString* defaultPackage;  // the "DEFAULT_PACKAGES" option naming its package (null: none)
   const char* text;               // its menu text
+  const char* baseName;           // the name a new element starts from, numbered until it is free
 };
 // Every creation command, category by category, in menu order.
 std::span<const VLibraryCreationCommand> LibraryCreationCommands();
@@ -31,6 +32,12 @@ VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option);
 // The "DEFAULT_PACKAGES" option of a kind's new elements, from the creation commands (null when
 // no command names one).
 const QString* DefaultPackageOptionOfKind(int kind);
+// The name a new element of the kind (a data type or constant: of the category; -1 any) starts
+// with in its sheet: the base name of its creation command made unique against every name the
+// package already holds (elements and sub-packages, letter case ignored; "Unit", "Unit_1", ...).
+// Without a package the base name itself; empty for a kind without a creation command or when
+// every numbered form is taken.
+QString ProposeNewElementName(int kind, int category, mr::objsrv::IElement* package);
 
 // The find-unused command of a library category node and its menu text; null for a node
 // without one.
