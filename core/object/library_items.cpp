@@ -544,30 +544,48 @@ bool VCommandItemLibraryMappingSet::CheckPendingChanges() {
   return true;
 }
 
+std::optional<VCheckFinding> CheckFindingOf(mr::objsrv::ICheckMessage* message) {
+  if (!message) return std::nullopt;
+  VCheckFinding finding;
+  ComPtr<mr::objsrv::IElement> element;
+  ThrowIfFailed(message->GetElement(&element));
+  if (element) ThrowIfFailed(element->GetKey(&finding.elementKey));
+  ThrowIfFailed(message->GetText(&finding.message));
+  return finding;
+}
+
 VCommandItemCheckInfo::VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
                                              ComPtr<mr::objsrv::ICheckMessage> finding)
+    : VCommandItemCheckInfo(std::move(refreshList), pane, CheckFindingOf(finding.Get())) {}
+
+VCommandItemCheckInfo::VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
+                                             std::optional<VCheckFinding> finding)
     : refreshList_(std::move(refreshList)), pane_(pane), finding_(std::move(finding)) {}
 
 VCommandItemCheckInfo::~VCommandItemCheckInfo() = default;
 
 bool VCommandItemCheckInfo::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
-  menu->InsertCommand(0, kClearAll, QStringLiteral("&Clear all"));
-  menu->InsertCommand(1, kSaveOutput, QStringLiteral("Save Output..."));
-  int at = 2;
+  int at = 0;
+  menu->InsertCommand(at++, kClearAll, QStringLiteral("&Clear all"));
+  if (pane_) menu->InsertCommand(at++, kFilter, QStringLiteral("&Filter..."));
+  menu->InsertCommand(at++, kSaveOutput, QStringLiteral("Save Output..."));
   if (pane_) {
     menu->InsertSeparator(at++);
     menu->InsertCommand(at++, kShowDetails, QStringLiteral("Show Details"));
   }
-  if (finding_) menu->InsertCommand(at++, kCopySuid, QStringLiteral("Copy SUID"));
+  if (pane_ || finding_) menu->InsertCommand(at++, kCopySuid, QStringLiteral("Copy SUID"));
+  if (pane_) return true;  // the pane's menu is the findings' own, without the category entries
   return VLibraryCategoryCommandItem::BuildContextMenu(menu);
 }
 
 bool VCommandItemCheckInfo::IsEnabled(unsigned id) {
-  if (id == kClearAll || id == kSaveOutput) return !GetWorkspaceFilePath().isEmpty();
-  if (id == kShowDetails) return pane_ && !GetWorkspaceFilePath().isEmpty();
-  if (id == kCopySuid) return bool(finding_);
-  return id == kFilter || VLibraryCategoryCommandItem::IsEnabled(id);
+  const bool open = !GetWorkspaceFilePath().isEmpty();
+  if (id == kClearAll || id == kSaveOutput) return open;
+  if (id == kFilter) return !pane_ || open;
+  if (id == kShowDetails) return pane_ && open;
+  if (id == kCopySuid) return finding_ && !finding_->elementKey.isEmpty();
+  return VLibraryCategoryCommandItem::IsEnabled(id);
 }
 
 bool VCommandItemCheckInfo::Execute(unsigned id, VWindowHandle parent) {
@@ -586,14 +604,9 @@ bool VCommandItemCheckInfo::ToggleDetails() {
 }
 
 bool VCommandItemCheckInfo::CopySuid() {
-  if (!finding_) return true;
-  ComPtr<mr::objsrv::IElement> element;
-  ThrowIfFailed(finding_->GetElement(&element));
-  QString suid;
-  if (element) ThrowIfFailed(element->GetKey(&suid));
-  if (suid.isEmpty()) return true;
+  if (!finding_ || finding_->elementKey.isEmpty()) return true;
   auto* data = new QMimeData;
-  data->setText(suid);
+  data->setText(finding_->elementKey);
   GetClipboard()->SetMimeData(data);
   return true;
 }

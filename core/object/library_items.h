@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -88,6 +89,16 @@ class VICheckResultsPane {
   virtual void ToggleDetails() = 0;
 };
 
+// One finding of a check as the check results keep it: the identity key ("{UUID}") of the
+// element it is about (empty when none) and its message. Kept as values, so that a list of
+// findings outlives the check and the workspace it ran on.
+struct VCheckFinding {
+  QString elementKey;
+  QString message;
+};
+// The finding a check message of the object server stands for (empty for none).
+std::optional<VCheckFinding> CheckFindingOf(mr::objsrv::ICheckMessage* message);
+
 class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
  public:
   static constexpr unsigned kClearAll = 32975;
@@ -99,8 +110,11 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
   // cannot be shown, without a finding there is no identifier to copy.
   explicit VCommandItemCheckInfo(std::function<void()> refreshList = {}, VICheckResultsPane* pane = nullptr,
                                  mr::com::ComPtr<mr::objsrv::ICheckMessage> finding = {});
+  VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
+                        std::optional<VCheckFinding> finding);
   ~VCommandItemCheckInfo() override;
-  // "&Clear all" and "Save Output..." of the consistency messages on top.
+  // "&Clear all" and "Save Output..." of the consistency messages on top; the pane's own menu
+  // (an item with a pane) adds "&Filter...", a separator, "Show Details" and "Copy SUID".
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
@@ -117,7 +131,7 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
  private:
   std::function<void()> refreshList_;
   VICheckResultsPane* pane_ = nullptr;
-  mr::com::ComPtr<mr::objsrv::ICheckMessage> finding_;
+  std::optional<VCheckFinding> finding_;
 };
 
 // The item of package rows of the library tree. It creates elements of every kind the library

@@ -99,6 +99,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   auto* outputDock = new QDockWidget(tr("Output"), this);
   outputDock->setObjectName(QStringLiteral("OutputDock"));
   outputDock->setWidget(output_);
+  connect(output_, &VOutputWindow::FindingsMenuRequested, this, &VIntermediateMainWindow::ShowFindingsMenu);
   addDockWidget(Qt::BottomDockWidgetArea, outputDock);
 
   QStyle* st = style();
@@ -356,8 +357,21 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   libraryMenu_ = nullptr;
 }
 
+void VIntermediateMainWindow::FillFindingsMenu(QMenu* menu) {
+  AddItemMenu(menu, app_->ItemContextMenu(kNodeCheckResults, kContextCheckResults, {}), kNodeCheckResults, {},
+              kContextCheckResults);
+}
+
+void VIntermediateMainWindow::ShowFindingsMenu(const QPoint& globalPos) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("FindingsMenu"));
+  menu.setToolTipsVisible(true);
+  FillFindingsMenu(&menu);
+  if (!menu.isEmpty()) menu.exec(globalPos);
+}
+
 void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries, int node,
-                                          const ElementList& elements) {
+                                          const ElementList& elements, int context) {
   for (const LayerMenuEntry& e : entries) {
     if (e.separator) {
       // No separator at the top, none doubled.
@@ -367,7 +381,7 @@ void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries,
     if (!e.popup.isEmpty()) {
       QMenu* sub = menu->addMenu(e.text);
       sub->setToolTipsVisible(true);
-      AddItemMenu(sub, e.popup, node, elements);
+      AddItemMenu(sub, e.popup, node, elements, context);
       sub->setEnabled(!busy_ && e.enabled);
       continue;
     }
@@ -381,8 +395,8 @@ void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries,
     plain = plain.left(plain.indexOf(QLatin1Char('\t')));
     a->setToolTip(tip.isEmpty() ? plain.remove(QLatin1Char('&')) : tip);
     const int command = e.command;
-    connect(a, &QAction::triggered, this, [this, command, node, elements] {
-      RunFromLibrary([&] { return app_->ExecuteItemCommand(command, node, kContextLibraryWindow, elements); });
+    connect(a, &QAction::triggered, this, [this, command, node, elements, context] {
+      RunFromLibrary([&] { return app_->ExecuteItemCommand(command, node, context, elements); });
     });
   }
   while (!menu->isEmpty() && menu->actions().constLast()->isSeparator())
