@@ -102,6 +102,22 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void AddItemMenu(QMenu* menu, const LayerMenu& entries, int node, const ElementList& elements,
                    int context = kContextLibraryWindow);
   void ShowFindingsMenu(const QPoint& globalPos);
+  // The library rows the user has open and selected, by category and identity key, so that they
+  // can be found again after the rows were made anew.
+  struct LibraryViewState {
+    QList<int> openCategories;
+    QList<std::pair<int, QString>> openPackages;  // category, package key; outer packages first
+    QStringList openRows;
+    QList<std::pair<int, QString>> selectedPackages;
+    QStringList selectedRows;
+    QList<int> selectedCategories;
+    int currentCategory = kNodeNone;
+    QString currentKey;
+    bool currentIsPackage = false;
+  };
+  LibraryViewState SaveLibraryViewState() const;
+  void RestoreLibraryViewState(const LibraryViewState& state);
+  LibraryViewState relisting_;
   // Runs a command from the tree; the elements created meanwhile are selected afterwards.
   template <class Run>
   bool RunFromLibrary(Run&& run);
