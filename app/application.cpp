@@ -27,6 +27,7 @@
 #include "app/project_assistant.h"
 #include "app/rte_tool_settings.h"
 #include "app/ui_commands.h"
+#include "core/object/library_items.h"
 #include "core/bo/model_service_rules.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/command_item.h"
@@ -93,12 +94,27 @@ QString JobWord(VJob job) {
 
 // Output lines of the whole program: into the main window's output window (from any thread),
 // into the open job log, and to standard output when "Console Output" is set or no window shows.
+// The consistency messages as the check results item drives them.
+class VAppCheckResultsPane : public VICheckResultsPane {
+ public:
+  mr::intermediate::VOutputWindow* output = nullptr;
+  void ToggleDetails() override {
+    if (output) output->ToggleDetails();
+  }
+};
+
 class VAppOutputSink : public VIOutputWindowSink {
  public:
   VIntermediateMainWindow* window = nullptr;
   bool console = false;
   void WriteLine(int level, const QString& text, int viewCategory, int messageCategory) override {
     if (window) window->WriteOutputWindowLine(text, messageCategory, viewCategory, level);
+    if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
+    GetProjectAssistant().OnOutputLine(text);
+  }
+  void WriteFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
+                    const QString& elementPath) override {
+    if (window) window->Output()->AddFinding(text, messageCategory, elementKey, elementPath);
     if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
     GetProjectAssistant().OnOutputLine(text);
   }
@@ -159,6 +175,7 @@ VMerovanPNTApp::VMerovanPNTApp()
 }
 
 VMerovanPNTApp::~VMerovanPNTApp() {
+  SetCheckResultsItemFactory({});
   SetOpenObjectInEditorHandler({});
   SetWorkspaceOptionHandler({});
   SetModelServiceCheckRunner({});
@@ -179,6 +196,16 @@ bool VMerovanPNTApp::CreateMainWindow() {
   mainWindow_ = std::make_unique<VIntermediateMainWindow>(this, content_.get(), UserProfile()->fileName());
   mainWindow_->setWindowIcon(QIcon(u":/app/merovanpnt.svg"_qs));
   sink_->window = mainWindow_.get();
+  // The consistency messages' own menu acts on the finding of the item it opened on.
+  SetCheckResultsItemFactory([this]() -> VSmartPtr<VCommandItem> {
+    if (!mainWindow_) return nullptr;
+    static VAppCheckResultsPane pane;
+    pane.output = mainWindow_->Output();
+    const mr::intermediate::OutputFinding current = pane.output->CurrentFinding();
+    std::optional<VCheckFinding> finding;
+    if (!current.elementKey.isEmpty()) finding = VCheckFinding{current.elementKey, current.message};
+    return VSmartPtr<VCommandItem>(new VCommandItemCheckInfo({}, &pane, std::move(finding)));
+  });
   Workspace().runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
     return RunLong(caption, work);
   };

@@ -55,7 +55,8 @@ bool RunConsistencyCheckToOutput(mr::objsrv::ICollection* objects, const VConsis
         else ++infos;
         QString line = CheckSeverityLabel(m.severity) + u' ' + QString::number(m.number) + u": "_qs + m.text;
         if (!m.elementPath.isEmpty()) line += u" ("_qs + m.elementPath + u')';
-        WriteCheckLine(line + u'\n', m.severity == mr::objsrv::kSeverityError);
+        WriteOutputWindowFinding(1, line + u'\n', m.severity == mr::objsrv::kSeverityError ? kOutputError : kOutputMessage,
+                                 m.elementKey, m.elementPath);
       }
     } catch (const mr::com::ComError& e) {
       WriteCheckLine(QStringLiteral(">> The consistency check was aborted: %1\n")

@@ -444,7 +444,23 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
   }
 }
 
+namespace {
+std::function<VSmartPtr<VCommandItem>()>& CheckResultsItemFactory() {
+  static std::function<VSmartPtr<VCommandItem>()> factory;
+  return factory;
+}
+}  // namespace
+
+void SetCheckResultsItemFactory(std::function<VSmartPtr<VCommandItem>()> factory) {
+  CheckResultsItemFactory() = std::move(factory);
+}
+
 VSmartPtr<VCommandItem> CreateNodeCommandItem(int nodeValue, int context, const ElementList& objects) {
+  if (context == mr::intermediate::kContextCheckResults) {
+    if (nodeValue != mr::intermediate::kNodeCheckResults || !objects.isEmpty() || !CheckResultsItemFactory())
+      return nullptr;
+    return CheckResultsItemFactory()();
+  }
   if (objects.isEmpty() && (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141))
     return CreateCategoryCommandItem(nodeValue);
   if (objects.isEmpty()) return nullptr;

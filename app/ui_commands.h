@@ -35,6 +35,9 @@ VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, 
 // The command item behind a library tree node: the category item of a category row (no
 // elements), else the element item over the selected elements (the factories above).
 VSmartPtr<VCommandItem> CreateNodeCommandItem(int nodeValue, int context, const mr::intermediate::ElementList& objects);
+// The command item of the consistency messages' current finding (node 140 in the check results
+// context); the program installs it with its main window (empty: none).
+void SetCheckResultsItemFactory(std::function<VSmartPtr<VCommandItem>()> factory);
 // The layer command that a main-frame command of an item's menu runs as, so that the menu, the
 // shortcuts and automation take one path; 0 when the command item carries it out itself.
 int LayerCommandOfFrameCommand(int frameCommand);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/object/data_manager.h"
+#include "core/object/library_items.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
@@ -258,6 +259,8 @@ int RunNewPropertySheet(int kind, QWidget* parent, mr::objsrv::IElement* package
   VSmartPtr<VDialogConfig> config = entry->config();
   if (!config) return -1;
   if (package) config->SetPackage(VDataManager::WrapObject(package));
+  // The name field starts filled with a name still free in the package; OK stores it as shown.
+  config->SetName(ProposeNewElementName(kind, category, package));
   const int result = entry->run(config, parent, -1);
   if (created && result == kModalOk && config->GetObject()) *created = config->GetObject()->GetObject();
   return result;

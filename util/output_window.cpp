@@ -11,6 +11,11 @@ void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int
   if (g_sink) g_sink->WriteLine(level & 0xFF, text, viewCategory, messageCategory);
 }
 
+void WriteOutputWindowFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
+                              const QString& elementPath) {
+  if (g_sink) g_sink->WriteFinding(level & 0xFF, text, messageCategory, elementKey, elementPath);
+}
+
 void ShowOutputView(int viewCategory) {
   if (g_sink) g_sink->ShowView(viewCategory);
 }

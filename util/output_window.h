@@ -17,6 +17,12 @@ class VIOutputWindowSink {
   // The lines a view shows, each ended by a line end (empty for a sink that keeps none).
   virtual QString ViewText(int viewCategory) { return {}; }
   virtual void ClearView(int viewCategory) {}
+  // A line of the consistency messages that stands for a finding about an element (its identity
+  // key and path); a sink without a findings list writes the line alone.
+  virtual void WriteFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
+                            const QString& elementPath) {
+    WriteLine(level, text, kOutputViewConsistency, messageCategory);
+  }
 };
 
 VIOutputWindowSink* GetOutputWindowSink();
@@ -24,6 +30,9 @@ void SetOutputWindowSink(VIOutputWindowSink* sink);
 
 // Hands the text (unchanged, no line end added) to the output window.
 void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int messageCategory);
+// Hands a finding's line to the consistency messages, with the element it is about.
+void WriteOutputWindowFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
+                              const QString& elementPath);
 // Asks the output window to show the view of that category.
 void ShowOutputView(int viewCategory);
 // The lines of a view, each ended by a line end; empty without a sink.

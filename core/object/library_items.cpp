@@ -26,6 +26,7 @@
 #include "util/app_message_box.h"
 #include "util/message_box_runner.h"
 #include "util/output_window.h"
+#include "util/unique_names.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
@@ -46,62 +47,62 @@ constexpr int kNodeComponentTypes = 100, kNodeApplicationTypes = 104, kNodeImple
 // component kinds have their own sheets, so their commands give no category.
 const VLibraryCreationCommand kCreationCommands[] = {
     {kNodeComponentTypes, 16348, kind::kComponentType, -1, &kOptDefaultPackageComponentTypes,
-     "&New Application Component Type..."},
+     "&New Application Component Type...", "ApplicationComponentType"},
     {kNodeComponentTypes, 16349, kind::kComponentType, -1, &kOptDefaultPackageComponentTypes,
-     "&New Service Component Type..."},
-    {kNodeApplicationTypes, 37934, kind::kDataType, 9, &kOptDefaultPackageDataTypes, "New Boolean..."},
-    {kNodeApplicationTypes, 37935, kind::kDataType, 11, &kOptDefaultPackageDataTypes, "New Value..."},
-    {kNodeApplicationTypes, 37936, kind::kDataType, 10, &kOptDefaultPackageDataTypes, "New String..."},
-    {kNodeApplicationTypes, 37937, kind::kDataType, 13, &kOptDefaultPackageDataTypes, "New Array..."},
-    {kNodeApplicationTypes, 37938, kind::kDataType, 15, &kOptDefaultPackageDataTypes, "New Record..."},
-    {kNodeApplicationTypes, 36482, kind::kDataType, 21, &kOptDefaultPackageDataTypes, "New Characteristic Table..."},
-    {kNodeApplicationTypes, 36480, kind::kDataType, 20, &kOptDefaultPackageDataTypes, "New Axis..."},
-    {kNodeImplementationTypes, 37939, kind::kDataType, 12, &kOptDefaultPackageDataTypes, "New Value..."},
-    {kNodeImplementationTypes, 37947, kind::kDataType, 17, &kOptDefaultPackageDataTypes, "New Type Reference..."},
-    {kNodeImplementationTypes, 37952, kind::kDataType, 18, &kOptDefaultPackageDataTypes, "New Data Reference..."},
-    {kNodeImplementationTypes, 37940, kind::kDataType, 14, &kOptDefaultPackageDataTypes, "New Array..."},
-    {kNodeImplementationTypes, 37941, kind::kDataType, 16, &kOptDefaultPackageDataTypes, "New Record..."},
-    {kNodeImplementationTypes, 42043, kind::kDataType, 19, &kOptDefaultPackageDataTypes, "New Union..."},
-    {kNodeBaseTypes, 37943, kind::kBaseType, -1, &kOptDefaultPackageBaseTypes, "New Base Type..."},
-    {kNodeUnits, 37942, kind::kUnit, -1, &kOptDefaultPackageUnits, "New Unit..."},
-    {kNodeCompuMethods, 37944, kind::kCompuMethod, -1, &kOptDefaultPackageCompuMethods, "New Compu Method..."},
-    {kNodeDataConstraints, 37945, kind::kDataConstraint, -1, &kOptDefaultPackageDataConstrs, "New Data Constraint..."},
+     "&New Service Component Type...", "ServiceComponentType"},
+    {kNodeApplicationTypes, 37934, kind::kDataType, 9, &kOptDefaultPackageDataTypes, "New Boolean...", "BooleanType"},
+    {kNodeApplicationTypes, 37935, kind::kDataType, 11, &kOptDefaultPackageDataTypes, "New Value...", "ValueType"},
+    {kNodeApplicationTypes, 37936, kind::kDataType, 10, &kOptDefaultPackageDataTypes, "New String...", "StringType"},
+    {kNodeApplicationTypes, 37937, kind::kDataType, 13, &kOptDefaultPackageDataTypes, "New Array...", "ArrayType"},
+    {kNodeApplicationTypes, 37938, kind::kDataType, 15, &kOptDefaultPackageDataTypes, "New Record...", "RecordType"},
+    {kNodeApplicationTypes, 36482, kind::kDataType, 21, &kOptDefaultPackageDataTypes, "New Characteristic Table...", "CharacteristicTable"},
+    {kNodeApplicationTypes, 36480, kind::kDataType, 20, &kOptDefaultPackageDataTypes, "New Axis...", "Axis"},
+    {kNodeImplementationTypes, 37939, kind::kDataType, 12, &kOptDefaultPackageDataTypes, "New Value...", "ImplValueType"},
+    {kNodeImplementationTypes, 37947, kind::kDataType, 17, &kOptDefaultPackageDataTypes, "New Type Reference...", "TypeReference"},
+    {kNodeImplementationTypes, 37952, kind::kDataType, 18, &kOptDefaultPackageDataTypes, "New Data Reference...", "DataReference"},
+    {kNodeImplementationTypes, 37940, kind::kDataType, 14, &kOptDefaultPackageDataTypes, "New Array...", "ImplArrayType"},
+    {kNodeImplementationTypes, 37941, kind::kDataType, 16, &kOptDefaultPackageDataTypes, "New Record...", "ImplRecordType"},
+    {kNodeImplementationTypes, 42043, kind::kDataType, 19, &kOptDefaultPackageDataTypes, "New Union...", "UnionType"},
+    {kNodeBaseTypes, 37943, kind::kBaseType, -1, &kOptDefaultPackageBaseTypes, "New Base Type...", "BaseType"},
+    {kNodeUnits, 37942, kind::kUnit, -1, &kOptDefaultPackageUnits, "New Unit...", "Unit"},
+    {kNodeCompuMethods, 37944, kind::kCompuMethod, -1, &kOptDefaultPackageCompuMethods, "New Compu Method...", "CompuMethod"},
+    {kNodeDataConstraints, 37945, kind::kDataConstraint, -1, &kOptDefaultPackageDataConstrs, "New Data Constraint...", "DataConstraint"},
     // constants: the category is the value kind
     {kNodeConstants, 37948, kind::kConstant, ConstantKind::kTextual, &kOptDefaultPackageConstants,
-     "New Textual Constant..."},
+     "New Textual Constant...", "TextualConstant"},
     {kNodeConstants, 37949, kind::kConstant, ConstantKind::kNumeric, &kOptDefaultPackageConstants,
-     "New Numeric Constant..."},
+     "New Numeric Constant...", "NumericConstant"},
     {kNodeConstants, 37950, kind::kConstant, ConstantKind::kArray, &kOptDefaultPackageConstants,
-     "New Array Constant..."},
+     "New Array Constant...", "ArrayConstant"},
     {kNodeConstants, 37951, kind::kConstant, ConstantKind::kRecord, &kOptDefaultPackageConstants,
-     "New Record Constant..."},
+     "New Record Constant...", "RecordConstant"},
     {kNodeConstants, 7100, kind::kConstant, ConstantKind::kApplicationValue, &kOptDefaultPackageConstants,
-     "New Application Constant..."},
+     "New Application Constant...", "ApplicationConstant"},
     {kNodeConstants, 6850, kind::kConstant, ConstantKind::kReference, &kOptDefaultPackageConstants,
-     "New Reference Constant..."},
+     "New Reference Constant...", "ReferenceConstant"},
     {kNodeModeGroups, 6212, kind::kModeDeclarationGroup, -1, &kOptDefaultPackageModeDeclarationGroups,
-     "New Mode Declaration Group..."},
+     "New Mode Declaration Group...", "ModeDeclarationGroup"},
     {kNodePortInterfaces, 38786, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
-     "&New S/R Port Interface..."},
+     "&New S/R Port Interface...", "SenderReceiverInterface"},
     {kNodePortInterfaces, 38791, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
-     "New C/S Port Interface..."},
+     "New C/S Port Interface...", "ClientServerInterface"},
     {kNodePortInterfaces, 38792, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
-     "New Calibration Port Interface..."},
+     "New Calibration Port Interface...", "CalibrationInterface"},
     {kNodePortInterfaces, 6217, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
-     "New Mode Port Interface..."},
+     "New Mode Port Interface...", "ModeSwitchInterface"},
     {kNodePortInterfaces, 38801, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
-     "New NV Data Interface..."},
+     "New NV Data Interface...", "NvDataInterface"},
     {kNodePortInterfaces, 36568, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
-     "New Trigger Port Interface..."},
+     "New Trigger Port Interface...", "TriggerInterface"},
     {kNodeMappingSets, 37946, kind::kDataTypeMappingSet, -1, &kOptDefaultPackageDataTypeMappingSets,
-     "New Type Mapping Set..."},
-    {kNodeMappingSets, 37993, kind::kPortInterfaceMappingSet, -1, nullptr, "New Interface Mapping Set..."},
+     "New Type Mapping Set...", "DataTypeMappingSet"},
+    {kNodeMappingSets, 37993, kind::kPortInterfaceMappingSet, -1, nullptr, "New Interface Mapping Set...", "PortInterfaceMappingSet"},
     {kNodeBlueprintMappingSets, 37962, kind::kBlueprintMappingSet, -1, &kOptDefaultPackageBlueprintMappingSets,
-     "New Blueprint Mapping Set..."},
+     "New Blueprint Mapping Set...", "BlueprintMappingSet"},
     {kNodePortBlueprints, 37961, kind::kPortPrototypeBlueprint, -1, &kOptDefaultPackageBlueprints,
-     "New Port Prototype Blueprint..."},
+     "New Port Prototype Blueprint...", "PortPrototypeBlueprint"},
     {kNodeAddressingMethods, 36554, kind::kAddressingMethod, -1, &kOptDefaultPackageSwAddrMethods,
-     "New Addressing Method..."},
+     "New Addressing Method...", "AddressingMethod"},
 };
 
 }  // namespace
@@ -118,6 +119,39 @@ const QString* DefaultPackageOptionOfKind(int kind) {
   for (const VLibraryCreationCommand& c : kCreationCommands)
     if (c.kind == kind && c.defaultPackage) return c.defaultPackage;
   return nullptr;
+}
+
+namespace {
+
+// The short names of a collection's elements, added to the list.
+void AppendShortNames(mr::objsrv::ICollection* elements, QStringList* names) {
+  int count = 0;
+  if (!elements || FAILED(elements->GetCount(&count))) return;
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<mr::objsrv::IElement> element;
+    QString name;
+    if (SUCCEEDED(elements->GetItem(i, &element)) && element && SUCCEEDED(element->GetShortName(&name)))
+      names->append(name);
+  }
+}
+
+}  // namespace
+
+QString ProposeNewElementName(int kind, int category, mr::objsrv::IElement* package) {
+  const VLibraryCreationCommand* command = nullptr;
+  for (const VLibraryCreationCommand& c : kCreationCommands)
+    if (c.kind == kind && (category < 0 || c.category < 0 || c.category == category)) {
+      command = &c;
+      break;
+    }
+  if (!command || !command->baseName) return {};
+  QStringList taken;
+  if (ComPtr<mr::objsrv::IPackage> holder = ComPtr<mr::objsrv::IElement>(package).As<mr::objsrv::IPackage>()) {
+    ComPtr<mr::objsrv::ICollection> elements, packages;
+    if (SUCCEEDED(holder->GetElementsOfKind(-1, &elements))) AppendShortNames(elements.Get(), &taken);
+    if (SUCCEEDED(holder->GetSubPackages(&packages))) AppendShortNames(packages.Get(), &taken);
+  }
+  return MakeUniqueName(taken, QString::fromLatin1(command->baseName));
 }
 
 VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option) {
@@ -510,30 +544,48 @@ bool VCommandItemLibraryMappingSet::CheckPendingChanges() {
   return true;
 }
 
+std::optional<VCheckFinding> CheckFindingOf(mr::objsrv::ICheckMessage* message) {
+  if (!message) return std::nullopt;
+  VCheckFinding finding;
+  ComPtr<mr::objsrv::IElement> element;
+  ThrowIfFailed(message->GetElement(&element));
+  if (element) ThrowIfFailed(element->GetKey(&finding.elementKey));
+  ThrowIfFailed(message->GetText(&finding.message));
+  return finding;
+}
+
 VCommandItemCheckInfo::VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
                                              ComPtr<mr::objsrv::ICheckMessage> finding)
+    : VCommandItemCheckInfo(std::move(refreshList), pane, CheckFindingOf(finding.Get())) {}
+
+VCommandItemCheckInfo::VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
+                                             std::optional<VCheckFinding> finding)
     : refreshList_(std::move(refreshList)), pane_(pane), finding_(std::move(finding)) {}
 
 VCommandItemCheckInfo::~VCommandItemCheckInfo() = default;
 
 bool VCommandItemCheckInfo::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
-  menu->InsertCommand(0, kClearAll, QStringLiteral("&Clear all"));
-  menu->InsertCommand(1, kSaveOutput, QStringLiteral("Save Output..."));
-  int at = 2;
+  int at = 0;
+  menu->InsertCommand(at++, kClearAll, QStringLiteral("&Clear all"));
+  if (pane_) menu->InsertCommand(at++, kFilter, QStringLiteral("&Filter..."));
+  menu->InsertCommand(at++, kSaveOutput, QStringLiteral("Save Output..."));
   if (pane_) {
     menu->InsertSeparator(at++);
     menu->InsertCommand(at++, kShowDetails, QStringLiteral("Show Details"));
   }
-  if (finding_) menu->InsertCommand(at++, kCopySuid, QStringLiteral("Copy SUID"));
+  if (pane_ || finding_) menu->InsertCommand(at++, kCopySuid, QStringLiteral("Copy SUID"));
+  if (pane_) return true;  // the pane's menu is the findings' own, without the category entries
   return VLibraryCategoryCommandItem::BuildContextMenu(menu);
 }
 
 bool VCommandItemCheckInfo::IsEnabled(unsigned id) {
-  if (id == kClearAll || id == kSaveOutput) return !GetWorkspaceFilePath().isEmpty();
-  if (id == kShowDetails) return pane_ && !GetWorkspaceFilePath().isEmpty();
-  if (id == kCopySuid) return bool(finding_);
-  return id == kFilter || VLibraryCategoryCommandItem::IsEnabled(id);
+  const bool open = !GetWorkspaceFilePath().isEmpty();
+  if (id == kClearAll || id == kSaveOutput) return open;
+  if (id == kFilter) return !pane_ || open;
+  if (id == kShowDetails) return pane_ && open;
+  if (id == kCopySuid) return finding_ && !finding_->elementKey.isEmpty();
+  return VLibraryCategoryCommandItem::IsEnabled(id);
 }
 
 bool VCommandItemCheckInfo::Execute(unsigned id, VWindowHandle parent) {
@@ -552,14 +604,9 @@ bool VCommandItemCheckInfo::ToggleDetails() {
 }
 
 bool VCommandItemCheckInfo::CopySuid() {
-  if (!finding_) return true;
-  ComPtr<mr::objsrv::IElement> element;
-  ThrowIfFailed(finding_->GetElement(&element));
-  QString suid;
-  if (element) ThrowIfFailed(element->GetKey(&suid));
-  if (suid.isEmpty()) return true;
+  if (!finding_ || finding_->elementKey.isEmpty()) return true;
   auto* data = new QMimeData;
-  data->setText(suid);
+  data->setText(finding_->elementKey);
   GetClipboard()->SetMimeData(data);
   return true;
 }

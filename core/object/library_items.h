@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct VLibraryCreationCommand {
   int category;                   // data types: category code of the new type; -1 otherwise
   const QString* defaultPackage;  // the "DEFAULT_PACKAGES" option naming its package (null: none)
   const char* text;               // its menu text
+  const char* baseName;           // the name a new element starts from, numbered until it is free
 };
 // Every creation command, category by category, in menu order.
 std::span<const VLibraryCreationCommand> LibraryCreationCommands();
@@ -31,6 +33,12 @@ VSmartPtr<VDataItem> WorkspaceDefaultPackageItem(const QString& option);
 // The "DEFAULT_PACKAGES" option of a kind's new elements, from the creation commands (null when
 // no command names one).
 const QString* DefaultPackageOptionOfKind(int kind);
+// The name a new element of the kind (a data type or constant: of the category; -1 any) starts
+// with in its sheet: the base name of its creation command made unique against every name the
+// package already holds (elements and sub-packages, letter case ignored; "Unit", "Unit_1", ...).
+// Without a package the base name itself; empty for a kind without a creation command or when
+// every numbered form is taken.
+QString ProposeNewElementName(int kind, int category, mr::objsrv::IElement* package);
 
 // The find-unused command of a library category node and its menu text; null for a node
 // without one.
@@ -81,6 +89,16 @@ class VICheckResultsPane {
   virtual void ToggleDetails() = 0;
 };
 
+// One finding of a check as the check results keep it: the identity key ("{UUID}") of the
+// element it is about (empty when none) and its message. Kept as values, so that a list of
+// findings outlives the check and the workspace it ran on.
+struct VCheckFinding {
+  QString elementKey;
+  QString message;
+};
+// The finding a check message of the object server stands for (empty for none).
+std::optional<VCheckFinding> CheckFindingOf(mr::objsrv::ICheckMessage* message);
+
 class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
  public:
   static constexpr unsigned kClearAll = 32975;
@@ -92,8 +110,11 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
   // cannot be shown, without a finding there is no identifier to copy.
   explicit VCommandItemCheckInfo(std::function<void()> refreshList = {}, VICheckResultsPane* pane = nullptr,
                                  mr::com::ComPtr<mr::objsrv::ICheckMessage> finding = {});
+  VCommandItemCheckInfo(std::function<void()> refreshList, VICheckResultsPane* pane,
+                        std::optional<VCheckFinding> finding);
   ~VCommandItemCheckInfo() override;
-  // "&Clear all" and "Save Output..." of the consistency messages on top.
+  // "&Clear all" and "Save Output..." of the consistency messages on top; the pane's own menu
+  // (an item with a pane) adds "&Filter...", a separator, "Show Details" and "Copy SUID".
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
@@ -110,7 +131,7 @@ class VCommandItemCheckInfo : public VLibraryCategoryCommandItem {
  private:
   std::function<void()> refreshList_;
   VICheckResultsPane* pane_ = nullptr;
-  mr::com::ComPtr<mr::objsrv::ICheckMessage> finding_;
+  std::optional<VCheckFinding> finding_;
 };
 
 // The item of package rows of the library tree. It creates elements of every kind the library

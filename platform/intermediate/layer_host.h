@@ -53,6 +53,10 @@ enum LayerCommand : int {
 // Context values the layer passes with a command.
 constexpr int kContextGeneral = 108;
 constexpr int kContextLibraryWindow = 102;
+// The consistency messages of the output window (with node 140, the check results): the command
+// item stands for the list's current finding.
+constexpr int kContextCheckResults = 120;
+constexpr int kNodeCheckResults = 140;
 // Tree-node value of a multiple selection and of "no node".
 constexpr int kNodeMultiple = 1;
 constexpr int kNodeNone = -1;

@@ -537,7 +537,9 @@ void VLibraryTreeModel::OnChanged(IElement* element) {
       relisted.push_back(category);
   }
   if (!relisted.empty()) {
+    emit CategoriesRelisting();
     for (Node* category : relisted) RefetchCategory(category);
+    emit CategoriesRelisted();
     return;
   }
   Node* n = nodeOfKey_.value(key);

@@ -115,6 +115,10 @@ class VLibraryTreeModel : public QAbstractItemModel {
   // A library element was created in the workspace (shown in the category of the node value,
   // fetched or not).
   void ElementCreated(const QString& key, int nodeValue);
+  // Categories are about to be listed anew (a package they show was renamed or moved), and
+  // have been: a view keeps its open and selected rows across the two.
+  void CategoriesRelisting();
+  void CategoriesRelisted();
 
  private:
   // A category row (no element) or an element or entry row. Children are fetched once.

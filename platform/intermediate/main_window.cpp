@@ -1,5 +1,7 @@
 #include "platform/intermediate/main_window.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,6 +88,12 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   libraryView_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(libraryView_, &QWidget::customContextMenuRequested, this, &VIntermediateMainWindow::ShowLibraryMenu);
   connect(libraryView_, &QAbstractItemView::doubleClicked, this, &VIntermediateMainWindow::LibraryDoubleClicked);
+  // A renamed or moved package lists its categories anew: their rows stay open and selected.
+  connect(library_, &VLibraryTreeModel::CategoriesRelisting, this, [this] { relisting_ = SaveLibraryViewState(); });
+  connect(library_, &VLibraryTreeModel::CategoriesRelisted, this, [this] {
+    RestoreLibraryViewState(relisting_);
+    relisting_ = {};
+  });
   connect(library_, &VLibraryTreeModel::ElementCreated, this, [this](const QString& key, int node) {
     if (recordCreated_) created_.append({key, node});
   });
@@ -99,6 +107,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   auto* outputDock = new QDockWidget(tr("Output"), this);
   outputDock->setObjectName(QStringLiteral("OutputDock"));
   outputDock->setWidget(output_);
+  connect(output_, &VOutputWindow::FindingsMenuRequested, this, &VIntermediateMainWindow::ShowFindingsMenu);
   addDockWidget(Qt::BottomDockWidgetArea, outputDock);
 
   QStyle* st = style();
@@ -356,8 +365,21 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   libraryMenu_ = nullptr;
 }
 
+void VIntermediateMainWindow::FillFindingsMenu(QMenu* menu) {
+  AddItemMenu(menu, app_->ItemContextMenu(kNodeCheckResults, kContextCheckResults, {}), kNodeCheckResults, {},
+              kContextCheckResults);
+}
+
+void VIntermediateMainWindow::ShowFindingsMenu(const QPoint& globalPos) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("FindingsMenu"));
+  menu.setToolTipsVisible(true);
+  FillFindingsMenu(&menu);
+  if (!menu.isEmpty()) menu.exec(globalPos);
+}
+
 void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries, int node,
-                                          const ElementList& elements) {
+                                          const ElementList& elements, int context) {
   for (const LayerMenuEntry& e : entries) {
     if (e.separator) {
       // No separator at the top, none doubled.
@@ -367,7 +389,7 @@ void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries,
     if (!e.popup.isEmpty()) {
       QMenu* sub = menu->addMenu(e.text);
       sub->setToolTipsVisible(true);
-      AddItemMenu(sub, e.popup, node, elements);
+      AddItemMenu(sub, e.popup, node, elements, context);
       sub->setEnabled(!busy_ && e.enabled);
       continue;
     }
@@ -381,8 +403,8 @@ void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries,
     plain = plain.left(plain.indexOf(QLatin1Char('\t')));
     a->setToolTip(tip.isEmpty() ? plain.remove(QLatin1Char('&')) : tip);
     const int command = e.command;
-    connect(a, &QAction::triggered, this, [this, command, node, elements] {
-      RunFromLibrary([&] { return app_->ExecuteItemCommand(command, node, kContextLibraryWindow, elements); });
+    connect(a, &QAction::triggered, this, [this, command, node, elements, context] {
+      RunFromLibrary([&] { return app_->ExecuteItemCommand(command, node, context, elements); });
     });
   }
   while (!menu->isEmpty() && menu->actions().constLast()->isSeparator())
@@ -502,63 +524,78 @@ void VIntermediateMainWindow::AddLibraryShortcuts() {
   libraryView_->addAction(open);
 }
 
-void VIntermediateMainWindow::RefreshLibrary() {
-  mr::objsrv::IModel* model = library_->Model();
-  if (!model) return;
-  // What the user had open and selected, by category and element key.
+VIntermediateMainWindow::LibraryViewState VIntermediateMainWindow::SaveLibraryViewState() const {
+  LibraryViewState state;
   auto keyOf = [this](const QModelIndex& i) {
     QString key;
     if (auto e = library_->ElementAt(i)) e->GetKey(&key);
     return key;
   };
-  QList<int> openCategories;
-  QList<std::pair<int, QString>> openPackages;
-  QStringList openRows, selectedRows;
-  QList<int> selectedCategories;
-  const QString currentKey = keyOf(libraryView_->currentIndex());
-  const int currentCategory =
-      library_->ElementAt(libraryView_->currentIndex()) ? -1 : library_->NodeValueAt(libraryView_->currentIndex());
+  // Package rows nest; an open element row is recorded, its entries are not.
+  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int node) {
+    for (int r = 0; r < library_->rowCount(parent); ++r) {
+      const QModelIndex row = library_->index(r, 0, parent);
+      if (!libraryView_->isExpanded(row)) continue;
+      if (!library_->IsPackageRow(row)) {
+        state.openRows.append(keyOf(row));
+        continue;
+      }
+      state.openPackages.append({node, keyOf(row)});
+      walk(row, node);
+    }
+  };
   for (const LibraryCategory& c : content_->Categories()) {
     const QModelIndex category = library_->CategoryIndex(c.nodeValue);
     if (!libraryView_->isExpanded(category)) continue;
-    openCategories.append(c.nodeValue);
-    for (int r = 0; r < library_->rowCount(category); ++r) {
-      const QModelIndex row = library_->index(r, 0, category);
-      if (!libraryView_->isExpanded(row)) continue;
-      if (!library_->IsPackageRow(row)) {
-        openRows.append(keyOf(row));
-        continue;
-      }
-      openPackages.append({c.nodeValue, keyOf(row)});
-      for (int e = 0; e < library_->rowCount(row); ++e)
-        if (libraryView_->isExpanded(library_->index(e, 0, row))) openRows.append(keyOf(library_->index(e, 0, row)));
-    }
+    state.openCategories.append(c.nodeValue);
+    walk(category, c.nodeValue);
   }
   for (const QModelIndex& i : libraryView_->selectionModel()->selectedRows()) {
-    if (library_->IsPackageRow(i)) continue;
-    if (library_->ElementAt(i)) selectedRows.append(keyOf(i));
-    else selectedCategories.append(library_->NodeValueAt(i));
+    if (library_->IsPackageRow(i))
+      state.selectedPackages.append({library_->NodeValueAt(i), keyOf(i)});
+    else if (library_->ElementAt(i))
+      state.selectedRows.append(keyOf(i));
+    else
+      state.selectedCategories.append(library_->NodeValueAt(i));
   }
-  library_->SetModel(model);
-  for (int node : openCategories) {
+  const QModelIndex current = libraryView_->currentIndex();
+  state.currentCategory = library_->NodeValueAt(current);
+  state.currentKey = keyOf(current);
+  state.currentIsPackage = library_->IsPackageRow(current);
+  return state;
+}
+
+void VIntermediateMainWindow::RestoreLibraryViewState(const LibraryViewState& state) {
+  for (int node : state.openCategories) {
     const QModelIndex category = library_->CategoryIndex(node);
     if (library_->canFetchMore(category)) library_->fetchMore(category);
     libraryView_->expand(category);
   }
-  for (const auto& [node, key] : openPackages) libraryView_->expand(library_->PackageIndex(node, key));
-  for (const QString& key : openRows) libraryView_->expand(library_->IndexOfKey(key));
+  for (const auto& [node, key] : state.openPackages) libraryView_->expand(library_->PackageIndex(node, key));
+  for (const QString& key : state.openRows) libraryView_->expand(library_->IndexOfKey(key));
   QItemSelection selection;
-  for (const QString& key : selectedRows)
+  for (const QString& key : state.selectedRows)
     if (const QModelIndex row = library_->IndexOfKey(key); row.isValid()) selection.select(row, row);
-  for (int node : selectedCategories) {
+  for (const auto& [node, key] : state.selectedPackages)
+    if (const QModelIndex row = library_->PackageIndex(node, key); row.isValid()) selection.select(row, row);
+  for (int node : state.selectedCategories) {
     const QModelIndex row = library_->CategoryIndex(node);
     selection.select(row, row);
   }
-  const QModelIndex current =
-      currentKey.isEmpty() ? library_->CategoryIndex(currentCategory) : library_->IndexOfKey(currentKey);
+  const QModelIndex current = state.currentIsPackage    ? library_->PackageIndex(state.currentCategory, state.currentKey)
+                              : state.currentKey.isEmpty() ? library_->CategoryIndex(state.currentCategory)
+                                                           : library_->IndexOfKey(state.currentKey);
   if (current.isValid()) libraryView_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
   libraryView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   if (current.isValid()) libraryView_->scrollTo(current);
+}
+
+void VIntermediateMainWindow::RefreshLibrary() {
+  mr::objsrv::IModel* model = library_->Model();
+  if (!model) return;
+  const LibraryViewState state = SaveLibraryViewState();
+  library_->SetModel(model);
+  RestoreLibraryViewState(state);
 }
 
 bool VIntermediateMainWindow::LibraryDrop(const QPoint& pos, bool perform) {

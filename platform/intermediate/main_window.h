@@ -50,6 +50,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // Runs a main-frame command of the selected rows' command item (as their menu entry, their
   // shortcut or Enter does); the elements it creates are shown and selected afterwards.
   bool RunLibraryItemCommand(int frameCommand);
+  // Fills the context menu of the consistency messages for the list's current item: the check
+  // results item's entries for that finding.
+  void FillFindingsMenu(QMenu* menu);
   // Reads the library tree anew from the workspace, keeping the expanded and selected rows.
   void RefreshLibrary();
 
@@ -96,7 +99,25 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // One library context command, its state, text and tip asked of the program.
   void AddLibraryCommand(QMenu* menu, int command, const QString& text, int node, const ElementList& elements);
   // The entries of a command item's menu.
-  void AddItemMenu(QMenu* menu, const LayerMenu& entries, int node, const ElementList& elements);
+  void AddItemMenu(QMenu* menu, const LayerMenu& entries, int node, const ElementList& elements,
+                   int context = kContextLibraryWindow);
+  void ShowFindingsMenu(const QPoint& globalPos);
+  // The library rows the user has open and selected, by category and identity key, so that they
+  // can be found again after the rows were made anew.
+  struct LibraryViewState {
+    QList<int> openCategories;
+    QList<std::pair<int, QString>> openPackages;  // category, package key; outer packages first
+    QStringList openRows;
+    QList<std::pair<int, QString>> selectedPackages;
+    QStringList selectedRows;
+    QList<int> selectedCategories;
+    int currentCategory = kNodeNone;
+    QString currentKey;
+    bool currentIsPackage = false;
+  };
+  LibraryViewState SaveLibraryViewState() const;
+  void RestoreLibraryViewState(const LibraryViewState& state);
+  LibraryViewState relisting_;
   // Runs a command from the tree; the elements created meanwhile are selected afterwards.
   template <class Run>
   bool RunFromLibrary(Run&& run);

@@ -7,11 +7,15 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QThread>
+#include <QHeaderView>
+#include <QTreeWidget>
 
 namespace mr::intermediate {
 
 namespace {
 constexpr int kMaxBlocks = 100000;  // older lines go, so a long session keeps its memory bounded
+// Columns of the consistency messages; the last two are the details.
+enum FindingColumn { kFindingLine = 0, kFindingPath = 1, kFindingKey = 2 };
 }
 
 VOutputWindow::VOutputWindow(QWidget* parent) : QTabWidget(parent) {
@@ -20,6 +24,28 @@ VOutputWindow::VOutputWindow(QWidget* parent) : QTabWidget(parent) {
   setDocumentMode(true);
   const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   for (int i = 0; i < kOutputViewCount; ++i) {
+    if (i == kOutputViewFindings) {
+      auto* list = new QTreeWidget(this);
+      list->setObjectName(QStringLiteral("OutputView%1").arg(i));
+      list->setColumnCount(3);
+      list->setHeaderLabels({tr("Message"), tr("Element"), tr("SUID")});
+      list->setHeaderHidden(true);
+      list->setRootIsDecorated(false);
+      list->setUniformRowHeights(true);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setFont(mono);
+      list->setColumnHidden(kFindingPath, true);
+      list->setColumnHidden(kFindingKey, true);
+      list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+      list->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
+        list->setCurrentItem(list->itemAt(pos));
+        emit FindingsMenuRequested(list->viewport()->mapToGlobal(pos));
+      });
+      findings_ = list;
+      addTab(list, ViewCaption(i));
+      continue;
+    }
     auto* v = new QPlainTextEdit(this);
     v->setObjectName(QStringLiteral("OutputView%1").arg(i));
     v->setReadOnly(true);
@@ -42,8 +68,48 @@ QString VOutputWindow::ViewCaption(int viewCategory) {
 }
 
 QPlainTextEdit* VOutputWindow::View(int viewCategory) const {
-  return viewCategory >= 0 && viewCategory < kOutputViewCount ? views_[viewCategory] : views_[0];
+  return viewCategory >= 0 && viewCategory < kOutputViewCount && views_[viewCategory] ? views_[viewCategory]
+                                                                                       : views_[0];
 }
+
+void VOutputWindow::AddFinding(const QString& text, int messageCategory, const QString& elementKey,
+                               const QString& elementPath) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, "AddFindingHere", Qt::QueuedConnection, Q_ARG(QString, text),
+                              Q_ARG(int, messageCategory), Q_ARG(QString, elementKey), Q_ARG(QString, elementPath));
+    return;
+  }
+  AddFindingHere(text, messageCategory, elementKey, elementPath);
+}
+
+void VOutputWindow::AddFindingHere(const QString& text, int messageCategory, const QString& elementKey,
+                                   const QString& elementPath) {
+  QString all = QString(text).remove(QLatin1Char('\r'));
+  if (all.endsWith(QLatin1Char('\n'))) all.chop(1);
+  const QBrush error(QColor(0xB0, 0x00, 0x00));
+  for (const QString& line : all.split(QLatin1Char('\n'))) {
+    auto* item = new QTreeWidgetItem(findings_, {line, elementPath, elementKey});
+    if (messageCategory == 1) item->setForeground(kFindingLine, error);
+    ++lines_[kOutputViewFindings];
+  }
+  while (findings_->topLevelItemCount() > kMaxBlocks) delete findings_->takeTopLevelItem(0);
+  findings_->scrollToBottom();
+}
+
+OutputFinding VOutputWindow::CurrentFinding() const {
+  const QTreeWidgetItem* item = findings_->currentItem();
+  if (!item) return {};
+  return {item->text(kFindingKey), item->text(kFindingPath), item->text(kFindingLine)};
+}
+
+void VOutputWindow::ToggleDetails() {
+  const bool show = !DetailsShown();
+  findings_->setColumnHidden(kFindingPath, !show);
+  findings_->setColumnHidden(kFindingKey, !show);
+  findings_->setHeaderHidden(!show);
+}
+
+bool VOutputWindow::DetailsShown() const { return !findings_->isColumnHidden(kFindingPath); }
 
 void VOutputWindow::AddLine(const QString& text, int messageCategory, int viewCategory, int flag) {
   if (QThread::currentThread() != thread()) {
@@ -56,6 +122,10 @@ void VOutputWindow::AddLine(const QString& text, int messageCategory, int viewCa
 
 void VOutputWindow::AddLineHere(const QString& text, int messageCategory, int viewCategory, int) {
   if (viewCategory < 0 || viewCategory >= kOutputViewCount) viewCategory = 0;
+  if (viewCategory == kOutputViewFindings) {
+    AddFindingHere(text, messageCategory, QString(), QString());
+    return;
+  }
   QPlainTextEdit* v = views_[viewCategory];
   // Each call is a line; a closing line end belongs to it, inner ones make further lines.
   QString all = QString(text).remove(QLatin1Char('\r'));
@@ -72,9 +142,19 @@ void VOutputWindow::AddLineHere(const QString& text, int messageCategory, int vi
   v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
 }
 
-void VOutputWindow::ShowView(int viewCategory) { setCurrentWidget(View(viewCategory)); }
+void VOutputWindow::ShowView(int viewCategory) {
+  if (viewCategory == kOutputViewFindings)
+    setCurrentWidget(findings_);
+  else
+    setCurrentWidget(View(viewCategory));
+}
 
 QString VOutputWindow::ViewText(int viewCategory) const {
+  if (viewCategory == kOutputViewFindings) {
+    QString t;
+    for (int i = 0; i < findings_->topLevelItemCount(); ++i) t += findings_->topLevelItem(i)->text(kFindingLine) + u'\n';
+    return t;
+  }
   QString t = View(viewCategory)->toPlainText();
   if (!t.isEmpty() || lines_[viewCategory < 0 || viewCategory >= kOutputViewCount ? 0 : viewCategory] > 0)
     t += QLatin1Char('\n');
@@ -82,6 +162,11 @@ QString VOutputWindow::ViewText(int viewCategory) const {
 }
 
 void VOutputWindow::ClearView(int viewCategory) {
+  if (viewCategory == kOutputViewFindings) {
+    findings_->clear();
+    lines_[kOutputViewFindings] = 0;
+    return;
+  }
   View(viewCategory)->clear();
   lines_[viewCategory < 0 || viewCategory >= kOutputViewCount ? 0 : viewCategory] = 0;
 }

@@ -7,12 +7,16 @@
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "app/application.h"
 #include "app_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/intermediate/output_window.h"
+#include "core/object/clipboard.h"
+#include "core/object/model_service_access.h"
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/screenshot.h"
@@ -25,7 +29,7 @@ using namespace mr::intermediate;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypesLibraryMenu = 100, kBaseTypesLibraryMenu = 106, kCheckInformationLibraryMenu = 140;
-constexpr int kKindBaseTypeLibraryMenu = 124;
+constexpr int kKindBaseTypeLibraryMenu = 124, kKindComponentTypeLibraryMenu = 119;
 
 class LibraryMenuTest : public ::testing::Test {
  protected:
@@ -262,6 +266,87 @@ TEST_F(LibraryMenuTest, SaveOutputWritesTheCheckResultsLog) {
   // Nothing was checked: one line saying so, its text padded to 100 characters.
   EXPECT_EQ(text, QByteArray(8, ' ') + " 10000  " + QByteArray(25, ' ') + " No findings, check successful!" +
                       QByteArray(100 - 30, ' ') + "\n");
+}
+
+// The consistency messages are a list whose items carry their finding: an item's own menu offers
+// the check results commands, Copy SUID only on a finding about an element (it copies that
+// element's identity key), Show Details shows each finding's element; the saved log and Clear all
+// work on the list as they did on the plain lines.
+TEST_F(LibraryMenuTest, EachCheckResultOffersTheCommandsOfItsFinding) {
+  const ComPtr<IElement> ct = LibraryElement(window_, kComponentTypesLibraryMenu, "LightControl");
+  ASSERT_TRUE(ct);
+  ComPtr<IElement> broken;
+  ASSERT_EQ(ct->CreateChild(mr::objsrv::kind::kPortPrototype, "PBroken", 0, &broken), S_OK);
+  ComPtr<mr::objsrv::IModelService> service;
+  ASSERT_EQ(ct->GetOwnerModel(&service), S_OK);
+  // The finding about the new port, as the check gives it.
+  VCheckMessageInfo about;
+  for (const VCheckMessageInfo& m : CheckElementInObjectServer(service.Get(), ct.Get()))
+    if (about.elementKey.isEmpty() && m.elementPath.contains("PBroken")) about = m;
+  ASSERT_FALSE(about.elementKey.isEmpty());
+  const QString brokenKey = about.elementKey, brokenPath = about.elementPath;
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdCheckSelection, kKindComponentTypeLibraryMenu, kContextLibraryWindow, {ct}));
+  VOutputWindow* output = window_->Output();
+  QTreeWidget* list = output->Findings();
+  ASSERT_TRUE(list);
+  QTreeWidgetItem* start = list->topLevelItem(0);
+  QTreeWidgetItem* finding = nullptr;
+  for (int i = 0; i < list->topLevelItemCount() && !finding; ++i)
+    if (list->topLevelItem(i)->text(0).contains(about.text + " (" + brokenPath + ")")) finding = list->topLevelItem(i);
+  ASSERT_TRUE(start && finding) << output->ViewText(2).toStdString();
+  const QString before = output->ViewText(2);
+
+  struct Case {
+    const char* item;
+    QTreeWidgetItem* current;
+    const char* picture;
+  } cases[] = {
+      {"a finding", finding, "&Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID"},
+      {"the start line", start, "&Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID (off)"},
+      {"no item", nullptr, "&Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID (off)"},
+  };
+  for (const Case& c : cases) {
+    list->setCurrentItem(c.current);
+    QMenu menu;
+    window_->FillFindingsMenu(&menu);
+    EXPECT_EQ(Picture(&menu), c.picture) << c.item;
+  }
+
+  list->setCurrentItem(finding);
+  QMenu menu;
+  window_->FillFindingsMenu(&menu);
+  Find(&menu, "42044")->trigger();
+  ASSERT_TRUE(GetClipboard()->GetMimeData());
+  EXPECT_EQ(GetClipboard()->GetMimeData()->text(), brokenKey);
+  // The details show the finding's element beside its line, and hide again.
+  EXPECT_FALSE(output->DetailsShown());
+  Find(&menu, "33037")->trigger();
+  EXPECT_TRUE(output->DetailsShown());
+  EXPECT_EQ(finding->text(1), brokenPath);
+  if (ScreenshotsWanted()) {
+    output->ShowView(2);
+    QApplication::processEvents();
+    KeepScreenshot(window_, "check_results_details");
+  }
+  QMenu again;
+  window_->FillFindingsMenu(&again);
+  Find(&again, "33037")->trigger();
+  EXPECT_FALSE(output->DetailsShown());
+
+  // Saved, the log holds the lines as shown, nothing of the details.
+  const QString log = demo_.Path("findings.log");
+  runner_.files = {{log}};
+  QMenu save;
+  window_->FillFindingsMenu(&save);
+  Find(&save, "33036")->trigger();
+  EXPECT_EQ(QString::fromUtf8(demo_.Read("findings.log")), before);
+  EXPECT_EQ(output->ViewText(2), before);
+  QMenu clear;
+  window_->FillFindingsMenu(&clear);
+  Find(&clear, "32975")->trigger();
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_TRUE(output->ViewText(2).isEmpty());
+  EXPECT_TRUE(runner_.boxes.empty());
 }
 
 }  // namespace

@@ -152,6 +152,77 @@ TEST_F(LibraryPackageTest, ARenamedPackageLeavesNoDanglingReference) {
   ExpectSavedWithoutDanglingReferences();
 }
 
+// A package renamed or moved lists its categories anew; the rows the user had open stay open and
+// the selected row stays selected and current, whether it is an element below the package or
+// the package row itself.
+TEST_F(LibraryPackageTest, ARenamedOrMovedPackageKeepsItsRowsOpenAndSelected) {
+  struct Case {
+    const char* name;
+    bool movePackage;        // else renamed
+    bool selectPackageRow;   // else the element uint8 below it
+    const char* pathAfter;
+  } cases[] = {
+      {"renamed, element selected", false, false, "/Demo/Basics"},
+      {"renamed, package selected", false, true, "/Demo/Basics"},
+      {"moved, element selected", true, false, "/Demo/DataTypes/BaseTypes"},
+      {"moved, package selected", true, true, "/Demo/DataTypes/BaseTypes"},
+  };
+  QTreeView* view = window_->LibraryView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_.ExecuteCommand(kCmdRefresh, kNodeNone, kContextGeneral, {});
+    const QModelIndex package = PackageRow(kBaseTypesLibraryPackage, "/Demo/BaseTypes");
+    ASSERT_TRUE(package.isValid());
+    view->expand(lib_->CategoryIndex(kBaseTypesLibraryPackage));
+    view->expand(package.parent());
+    view->expand(package);
+    const ComPtr<IElement> packageElement = lib_->ElementAt(package);
+    const ComPtr<IElement> uint8 = LibraryElement(window_, kBaseTypesLibraryPackage, "uint8");
+    ASSERT_TRUE(packageElement && uint8);
+    const QModelIndex chosen = c.selectPackageRow ? package : lib_->IndexOfKey([&] {
+      QString key;
+      uint8->GetKey(&key);
+      return key;
+    }());
+    ASSERT_TRUE(chosen.isValid());
+    view->setCurrentIndex(chosen);
+    view->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    if (c.movePackage) {
+      const ComPtr<IElement> target = lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"));
+      ASSERT_TRUE(target);
+      ASSERT_EQ(target.As<mr::objsrv::IPackage>()->AddElement(packageElement.Get()), S_OK);
+    } else {
+      ASSERT_EQ(packageElement->SetShortName("Basics"), S_OK);
+    }
+    ASSERT_EQ(PathOf(packageElement), c.pathAfter);
+    const QModelIndex after = PackageRow(kBaseTypesLibraryPackage, c.pathAfter);
+    ASSERT_TRUE(after.isValid());
+    EXPECT_TRUE(view->isExpanded(lib_->CategoryIndex(kBaseTypesLibraryPackage)));
+    EXPECT_TRUE(view->isExpanded(after.parent()));
+    EXPECT_TRUE(view->isExpanded(after));
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    auto keyOf = [](const ComPtr<IElement>& e) {
+      QString key;
+      if (e) e->GetKey(&key);
+      return key;
+    };
+    EXPECT_EQ(keyOf(lib_->ElementAt(selected.front())), keyOf(c.selectPackageRow ? packageElement : uint8));
+    EXPECT_EQ(lib_->IsPackageRow(selected.front()), c.selectPackageRow);
+    EXPECT_EQ(view->currentIndex(), selected.front());
+    // Back as it was for the next case.
+    if (c.movePackage) {
+      const ComPtr<IElement> demo = lib_->ElementAt(PackageRow(kBaseTypesLibraryPackage, "/Demo"));
+      ASSERT_TRUE(demo);
+      ASSERT_EQ(demo.As<mr::objsrv::IPackage>()->AddElement(packageElement.Get()), S_OK);
+    } else {
+      ASSERT_EQ(packageElement->SetShortName("BaseTypes"), S_OK);
+    }
+  }
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 TEST_F(LibraryPackageTest, DroppingElementsOnAnotherPackageMovesThemAndKeepsReferences) {
   // The constant C_DoorStateInit, which a com spec of a component refers to, dropped on the data
   // type package.

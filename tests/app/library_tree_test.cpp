@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -194,6 +196,63 @@ TEST_F(LibraryTreeTest, DataTypeCategoriesCreateTheirKindsInTheDataTypePackage) 
   ASSERT_EQ(lib_->ElementAt(row)->GetPath(&path), S_OK);
   EXPECT_EQ(path, "/Demo/DataTypes/Speed");
   EXPECT_FALSE(Row(kImplementationTypes, "Speed").isValid());
+}
+
+// New in a category proposes a name the default package does not hold yet: the sheet opens with
+// it filled in and OK stores it as shown, so New twice in a row gives two distinct valid names,
+// both in the saved workspace.
+TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth) {
+  struct Case {
+    int command, category;
+    const QString* option;
+    const char* first;  // the first proposal; the second is this with "_1"
+  };
+  const Case cases[] = {
+      {3020, kBaseTypes, &kOptDefaultPackageBaseTypes, "BaseType"},
+      {kNewUnit, kUnits, &kOptDefaultPackageUnits, "Unit"},
+      {3026, 109, &kOptDefaultPackageDataConstrs, "DataConstraint"},
+      {3005, kApplicationTypes, &kOptDefaultPackageDataTypes, "BooleanType"},
+      {kNewValueType, kApplicationTypes, &kOptDefaultPackageDataTypes, "ValueType"},
+      {3007, kApplicationTypes, &kOptDefaultPackageDataTypes, "StringType"},
+      {3028, 110, &kOptDefaultPackageConstants, "TextualConstant"},
+      {3029, 110, &kOptDefaultPackageConstants, "NumericConstant"},
+  };
+  // A package that already holds a "Unit" element of another case's kind would shift the numbers:
+  // every case starts from a fresh package.
+  const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+  QStringList saved;
+  for (const Case& c : cases) {
+    const QString package = QStringLiteral("/Demo/New_%1").arg(c.command);
+    ComPtr<IElement> demo;
+    ASSERT_EQ(Server()->FindByPath(QStringLiteral("/Demo"), &demo), S_OK);
+    ComPtr<mr::objsrv::IPackage> created;
+    ASSERT_EQ(demo.As<mr::objsrv::IPackage>()->CreateSubPackage(package.mid(6), &created), S_OK);
+    SetDefaultPackage(*c.option, package);
+    QStringList proposed;
+    for (int round = 0; round < 2; ++round) {
+      scripts_.push_back([&proposed, &valid](QDialog* d) {
+        // The name field: the filled edit that holds a short name (the package field holds a path).
+        QString shown;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+          if (shown.isEmpty() && valid.match(e->text()).hasMatch()) shown = e->text();
+        proposed << shown;
+        Click(d, kIdOk);
+      });
+      EXPECT_TRUE(app_.ExecuteCommand(c.command, c.category, kContextLibraryWindow, {})) << c.first;
+    }
+    ASSERT_TRUE(runner_.boxes.empty()) << c.first << ": " << runner_.boxes.front().text.toStdString();
+    EXPECT_EQ(proposed, QStringList({c.first, QString::fromLatin1(c.first) + "_1"})) << c.first;
+    for (const QString& name : proposed) {
+      EXPECT_TRUE(valid.match(name).hasMatch()) << name.toStdString();
+      ComPtr<IElement> element;
+      EXPECT_EQ(Server()->FindByPath(package + u'/' + name, &element), S_OK) << name.toStdString();
+      saved << "<SHORT-NAME>" + name + "</SHORT-NAME>";
+    }
+  }
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  QByteArray files;
+  for (const QString& f : QDir(demo_.Path(QString())).entryList({"*.arxml"}, QDir::Files)) files += demo_.Read(f);
+  for (const QString& tag : saved) EXPECT_TRUE(files.contains(tag.toUtf8())) << tag.toStdString();
 }
 
 // A kind without a property sheet keeps its creation command in the menu, disabled, with the
