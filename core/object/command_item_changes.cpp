@@ -15,6 +15,7 @@
 #include "platform/objsrv/roles.h"
 #include "core/object/delete_checks.h"
 #include "util/message_box_runner.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 
 using mr::com::ComPtr;

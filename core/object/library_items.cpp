@@ -18,6 +18,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "core/object/menu.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/other_dialogs.h"

@@ -10,24 +10,13 @@
 using namespace mr::canvas;
 
 namespace {
-void RegisterCommonModelStrings() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterResourceStrings({
-      {18022, "No graphic data available for item <%s>.\nDo you want to generate a temporary graphic?"},
-  });
-}
-
 constexpr int kCommonLoaded = 2;
 constexpr int kCommonNewerVersion = 3;
 constexpr int kCommonReadError = 5;
 constexpr int kCommonNoGraphic = 6;
 }  // namespace
 
-VCommonGraphicModel::VCommonGraphicModel(std::int32_t programVersion) : programVersion_(programVersion) {
-  RegisterCommonModelStrings();
-}
+VCommonGraphicModel::VCommonGraphicModel(std::int32_t programVersion) : programVersion_(programVersion) {}
 
 VCommonGraphicModel::~VCommonGraphicModel() {
   // The symbols go first (they announce nothing to a registry being torn down).
