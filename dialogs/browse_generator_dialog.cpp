@@ -2,14 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "app/project_assistant.h"
 #include "app/workspace_options.h"
@@ -63,77 +58,58 @@ VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const 
   return s;
 }
 
+namespace {
+
+using GeneratorDlg = VBrowseGeneratorDlg;
+constexpr int kGeneratorStatic = -1;  // labels nothing refers to
+
+// The output row comes first in the table: the rows after the group sit in it.
+constexpr VControlSpec kGeneratorControls[] = {
+    {kGeneratorStatic, VCtl::Label, "Specific Output Path (can be left empty to use project defaults):", 1, 0, 3},
+    {GeneratorDlg::kOutputPath, VCtl::Edit, "", 2, 0, 2, kAnchorStretchX},
+    {GeneratorDlg::kBrowseOutput, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
+    {GeneratorDlg::kGroup, VCtl::Group, "Template Generator", 0, 0, 3, kAnchorStretchX},
+    {GeneratorDlg::kUseSip, VCtl::Radio, "Pelorian SIP SWC Template Generator", 1, 0, 2},
+    {GeneratorDlg::kSipPath, VCtl::Edit, "", 2, 0, 1, kAnchorStretchX},
+    {GeneratorDlg::kUseOwn, VCtl::Radio, "Merovan Pentaro SWC Template Generator", 3, 0, 2},
+    {GeneratorDlg::kOwnPath, VCtl::Edit, "", 4, 0, 1, kAnchorStretchX},
+    {GeneratorDlg::kBrowseOwn, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
+};
+
+}  // namespace
+
 VBrowseGeneratorDlg::VBrowseGeneratorDlg(VWorkspaceOptions* options, const QString& storedSipPath,
                                          const QString& projectAssistantFile, QWidget* parent)
-    : VResizingDialog(kTemplate, parent),
+    : VTableDialog(kTemplate, QStringLiteral("Generation Settings"), kGeneratorControls, VDlgButtons::OkCancel,
+                   parent),
       options_(options),
       storedSipPath_(storedSipPath),
       projectAssistantFile_(projectAssistantFile),
       ownPath_(kDefaultSwcGeneratorPath),
-      outputPath_(kDefaultGeneratorOutputPath) {
-  setWindowTitle(QStringLiteral("Generation Settings"));
-  auto* group = new QGroupBox(QStringLiteral("Template Generator"), this);
-  group->setObjectName(QString::number(kGroup));
-  useSipButton_ = new QRadioButton(QStringLiteral("Pelorian SIP SWC Template Generator"), group);
-  useSipButton_->setObjectName(QString::number(kUseSip));
-  sipEdit_ = new QLineEdit(group);
-  sipEdit_->setObjectName(QString::number(kSipPath));
-  useOwnButton_ = new QRadioButton(QStringLiteral("Merovan Pentaro SWC Template Generator"), group);
-  useOwnButton_->setObjectName(QString::number(kUseOwn));
-  ownEdit_ = new QLineEdit(group);
-  ownEdit_->setObjectName(QString::number(kOwnPath));
-  browseOwn_ = MakeControlButton(group, kBrowseOwn, QStringLiteral("..."));
-  auto* grid = new QGridLayout(group);
-  grid->addWidget(useSipButton_, 0, 0, 1, 2);
-  grid->addWidget(sipEdit_, 1, 0);
-  grid->addWidget(useOwnButton_, 2, 0, 1, 2);
-  grid->addWidget(ownEdit_, 3, 0);
-  grid->addWidget(browseOwn_, 3, 1);
-  grid->setColumnStretch(0, 1);
-
-  outputEdit_ = new QLineEdit(this);
-  outputEdit_->setObjectName(QString::number(kOutputPath));
-  QPushButton* browseOutput = MakeControlButton(this, kBrowseOutput, QStringLiteral("..."));
-  auto* outputRow = new QHBoxLayout;
-  outputRow->addWidget(outputEdit_, 1);
-  outputRow->addWidget(browseOutput);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  QPushButton* ok = MakeControlButton(this, IDOK, QStringLiteral("OK"));
-  ok->setDefault(true);
-  QPushButton* cancel = MakeControlButton(this, IDCANCEL, QStringLiteral("Cancel"));
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group);
-  layout->addWidget(
-      new QLabel(QStringLiteral("Specific Output Path (can be left empty to use project defaults):"), this));
-  layout->addLayout(outputRow);
-  layout->addStretch(1);
-  layout->addLayout(buttons);
-
+      outputPath_(kDefaultGeneratorOutputPath),
+      useSipButton_(ControlAs<QRadioButton>(kUseSip)),
+      useOwnButton_(ControlAs<QRadioButton>(kUseOwn)),
+      sipEdit_(ControlAs<QLineEdit>(kSipPath)),
+      ownEdit_(ControlAs<QLineEdit>(kOwnPath)),
+      outputEdit_(ControlAs<QLineEdit>(kOutputPath)),
+      browseOwn_(Button(kBrowseOwn)) {
+  // Tab order as the dialog reads: the generator group, then the output path.
+  setTabOrder(useSipButton_, sipEdit_);
+  setTabOrder(sipEdit_, useOwnButton_);
+  setTabOrder(useOwnButton_, ownEdit_);
+  setTabOrder(ownEdit_, browseOwn_);
+  setTabOrder(browseOwn_, outputEdit_);
+  setTabOrder(outputEdit_, Button(kBrowseOutput));
+  setTabOrder(Button(kBrowseOutput), Button(IDOK));
+  setTabOrder(Button(IDOK), Button(IDCANCEL));
   // The SIP's generator is shown, never typed.
   SetControlEditable(kSipPath, false);
-  for (int id : {kGroup, kSipPath, kOwnPath, kOutputPath}) SetControlAnchor(id, kAnchorStretchX);
-  for (int id : {kBrowseOwn, kBrowseOutput, IDOK, IDCANCEL}) SetControlAnchor(id, kAnchorMoveX);
-
   connect(useSipButton_, &QRadioButton::toggled, this, [this] { UpdateStates(); });
-  connect(browseOwn_, &QPushButton::clicked, this, [this] { OnBrowseOwn(); });
-  connect(browseOutput, &QPushButton::clicked, this, [this] { OnBrowseOutput(); });
-  connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-int VBrowseGeneratorDlg::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
+  OnClicked(kBrowseOwn, [this] { OnBrowseOwn(); });
+  OnClicked(kBrowseOutput, [this] { OnBrowseOutput(); });
 }
 
 void VBrowseGeneratorDlg::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
   bool storedFlag = false;
   if (options_) {
     storedFlag = options_->Flag(kOptUseSIPGenerator);
@@ -201,5 +177,5 @@ void VBrowseGeneratorDlg::OnOK() {
       options_->SetText(kOptGeneratorOutputPath, outputPath_);
     }
   }
-  done(IDOK);
+  VTableDialog::OnOK();
 }

@@ -4,7 +4,7 @@
 // writes. OK stores the choice in the workspace options.
 #include <QString>
 
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -21,7 +21,7 @@ struct VSipGeneratorSearch {
 // and exist, and hold the RTE generator in one of its three places.
 VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const QString& sipPath);
 
-class VBrowseGeneratorDlg : public VResizingDialog {
+class VBrowseGeneratorDlg : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 10091;
@@ -39,11 +39,10 @@ class VBrowseGeneratorDlg : public VResizingDialog {
   // stored one when the file can be read.
   VBrowseGeneratorDlg(VWorkspaceOptions* options, const QString& storedSipPath, const QString& projectAssistantFile,
                       QWidget* parent = nullptr);
-  int DoModal() override;
-  void OnInitDialog();
+  void OnInitDialog() override;
   void OnBrowseOwn();
   void OnBrowseOutput();
-  void OnOK();
+  void OnOK() override;
 
   // The generator chosen on OK.
   const QString& GetGeneratorPath() const { return chosen_; }
@@ -66,5 +65,4 @@ class VBrowseGeneratorDlg : public VResizingDialog {
   QLineEdit* ownEdit_ = nullptr;
   QLineEdit* outputEdit_ = nullptr;
   QPushButton* browseOwn_ = nullptr;
-  bool initialised_ = false;
 };

@@ -1,10 +1,8 @@
 #include "dialogs/define_order_dialog.h"
 
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <vector>
 
 #include "core/object/workspace_access.h"
@@ -40,50 +38,33 @@ QMap<int, VOrderRow> Renumbered(const QList<VOrderRow>& rows, const std::vector<
 
 }  // namespace
 
+namespace {
+
+using OrderDlg = VDefineOrderDialog;
+
+constexpr VControlSpec kDefineOrderControls[] = {
+    {OrderDlg::kList, VCtl::NotifyList, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
+    {OrderDlg::kMoveUp, VCtl::Button, "", 0, 2, 1, kAnchorMoveX},
+    {OrderDlg::kMoveDown, VCtl::Button, "", 1, 2, 1, kAnchorMoveX},
+};
+
+}  // namespace
+
 VDefineOrderDialog::VDefineOrderDialog(VOrderModel* model, QWidget* parent)
-    : VResizingDialog(kTemplate, parent), model_(model) {
-  setWindowTitle(QStringLiteral("Define Order"));
-  list_ = new VSelectionNotifyListCtrl(this, this);
-  list_->setObjectName(QString::number(kList));
-  QPushButton* up = MakeControlButton(this, kMoveUp, QString());
-  QPushButton* down = MakeControlButton(this, kMoveDown, QString());
-  up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-  QPushButton* ok = MakeControlButton(this, kIdOk, QStringLiteral("OK"));
-  ok->setDefault(true);
-  QPushButton* cancel = MakeControlButton(this, kIdCancel, QStringLiteral("Cancel"));
-  auto* moves = new QVBoxLayout;
-  moves->addWidget(up);
-  moves->addWidget(down);
-  moves->addStretch(1);
-  auto* top = new QHBoxLayout;
-  top->addWidget(list_, 1);
-  top->addLayout(moves);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 1);
-  layout->addLayout(buttons);
-  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
-  connect(up, &QPushButton::clicked, this, [this] { OnMoveUp(); });
-  connect(down, &QPushButton::clicked, this, [this] { OnMoveDown(); });
-  connect(ok, &QPushButton::clicked, this, [this] { done(kModalOk); });
-  connect(cancel, &QPushButton::clicked, this, [this] { done(kModalCancel); });
+    : VTableDialog(kTemplate, QStringLiteral("Define Order"), kDefineOrderControls, VDlgButtons::OkCancel, parent),
+      model_(model),
+      list_(ControlAs<VSelectionNotifyListCtrl>(kList)) {
+  list_->SetTarget(this);
+  Button(kMoveUp)->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  Button(kMoveDown)->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  OnClicked(kMoveUp, [this] { OnMoveUp(); });
+  OnClicked(kMoveDown, [this] { OnMoveDown(); });
   // Keys and programmatic changes move the selection too.
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   resize(480, 320);
 }
 
-int VDefineOrderDialog::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal();
-}
-
 void VDefineOrderDialog::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
   VWspReadAccess access;
   list_->AttachSortHeader();
   list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "platform/gui/report_list.h"
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 // One cell of a row: the row's index, the key of its column and the text shown.
 struct VOrderCell {
@@ -41,7 +41,7 @@ struct VOrderModel {
   QList<int> Origins() const;
 };
 
-class VDefineOrderDialog : public VResizingDialog,
+class VDefineOrderDialog : public VTableDialog,
                            public VSelectionNotifyListCtrl::VISelectionNotify,
                            public VAdvancedListCtrl::VISortNotify {
   Q_OBJECT
@@ -52,9 +52,8 @@ class VDefineOrderDialog : public VResizingDialog,
   static constexpr int kMoveDown = 16282;
 
   explicit VDefineOrderDialog(VOrderModel* model, QWidget* parent = nullptr);
-  int DoModal() override;
 
-  void OnInitDialog();
+  void OnInitDialog() override;
   void OnMoveUp();
   void OnMoveDown();
   VSelectionNotifyListCtrl* List() const { return list_; }
@@ -73,5 +72,4 @@ class VDefineOrderDialog : public VResizingDialog,
 
   VOrderModel* model_;
   VSelectionNotifyListCtrl* list_ = nullptr;
-  bool initialised_ = false;
 };

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -31,6 +34,7 @@
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "ui/grid_list_ctrl.h"
+#include "ui/hex_edit.h"
 #include "ui/masked_edit.h"
 #include "platform/objsrv/change_set_scope.h"
 
@@ -313,6 +317,30 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
       case VCtl::GridList:
         w = new VGridListCtrl(page);
         break;
+      case VCtl::NotifyList:
+        w = new VSelectionNotifyListCtrl(nullptr, page);
+        break;
+      case VCtl::CheckList:
+        w = new QListWidget(page);
+        break;
+      case VCtl::Tree: {
+        auto* t = new QTreeWidget(page);
+        t->setHeaderHidden(true);
+        w = t;
+        break;
+      }
+      case VCtl::HexEdit:
+        w = new VHexEdit(page);
+        break;
+      case VCtl::ItemView: {
+        auto* v = new QTreeView(page);
+        v->setRootIsDecorated(false);
+        v->setUniformRowHeights(true);
+        v->setAllColumnsShowFocus(true);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        w = v;
+        break;
+      }
       case VCtl::Frame:
         w = new QWidget(page);
         break;

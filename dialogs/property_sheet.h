@@ -61,6 +61,14 @@ enum class VCtl {
   MaskedEdit,
   ReportList,  // a report list with columns (VAdvancedListCtrl)
   GridList,    // a report list with grid lines and image lists (VGridListCtrl)
+  // A report list that asks a target before its selection changes and tells it after
+  // (VSelectionNotifyListCtrl; the window sets the target with SetTarget).
+  NotifyList,
+  CheckList,  // a list of items the window fills, each ticked or not (QListWidget)
+  Tree,       // a tree of items the window fills, without header (QTreeWidget)
+  HexEdit,    // bytes in hexadecimal and as characters (VHexEdit)
+  // Rows of a model the window sets, whole rows selected, without root decoration (QTreeView).
+  ItemView,
 };
 
 // The buttons of a reference row, from the id of its edit.

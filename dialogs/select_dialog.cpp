@@ -3,16 +3,12 @@
 #include "dialogs/result_list.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
@@ -79,65 +75,42 @@ void VSelectListModel::sort(int column, Qt::SortOrder order) {
 
 // ---- the dialog
 
+namespace {
+
+// The list comes first in the table: the rows after the filter group sit in it. The filter row
+// and the list follow the width, the list also the height; "&Filter by" and "Show All" stay where
+// they are, Properties keeps to the bottom.
+constexpr VControlSpec kSelectObjectsControls[] = {
+    {select_dlg::kList, VCtl::ItemView, "", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {select_dlg::kProperties, VCtl::Button, "Properties...", 2, 0, 1, kAnchorMoveY},
+    {select_dlg::kFilterGroup, VCtl::Group, "Filter", 0, 0, 3, kAnchorStretchX},
+    {select_dlg::kFilterEdit, VCtl::Edit, "", 1, 0, 1, kAnchorStretchX, {}, select_dlg::kFilterLimit},
+    {select_dlg::kFilterBy, VCtl::Button, "&Filter by", 1, 1},
+    {select_dlg::kShowAll, VCtl::Button, "Show All", 1, 2},
+};
+
+}  // namespace
+
 VDataSelectDlgBase::VDataSelectDlgBase(QWidget* parent, VSmartPtr<VDataSelectDlgConfig> config)
-    : VResizingDialog(select_dlg::kTemplate, parent, false),
-      config_(config ? std::move(config) : VSmartPtr<VDataSelectDlgConfig>(new VDataSelectDlgConfig)) {
+    : VTableDialog(select_dlg::kTemplate, QStringLiteral("Select Objects"), kSelectObjectsControls,
+                   VDlgButtons::OkCancel, parent),
+      config_(config ? std::move(config) : VSmartPtr<VDataSelectDlgConfig>(new VDataSelectDlgConfig)),
+      list_(ControlAs<QTreeView>(select_dlg::kList)),
+      edit_(ControlAs<QLineEdit>(select_dlg::kFilterEdit)),
+      filterBy_(Button(select_dlg::kFilterBy)),
+      showAll_(Button(select_dlg::kShowAll)),
+      properties_(Button(select_dlg::kProperties)) {
   using namespace select_dlg;
-  setWindowTitle(QStringLiteral("Select Objects"));
-  auto* group = new QGroupBox(QStringLiteral("Filter"), this);
-  group->setObjectName(QString::number(kFilterGroup));
-  edit_ = new QLineEdit(group);
-  edit_->setObjectName(QString::number(kFilterEdit));
-  edit_->setMaxLength(kFilterLimit);
-  filterBy_ = MakeControlButton(group, kFilterBy, QStringLiteral("&Filter by"));
-  showAll_ = MakeControlButton(group, kShowAll, QStringLiteral("Show All"));
-  auto* filterRow = new QHBoxLayout(group);
-  filterRow->addWidget(edit_, 1);
-  filterRow->addWidget(filterBy_);
-  filterRow->addWidget(showAll_);
-
-  list_ = new QTreeView(this);
-  list_->setObjectName(QString::number(kList));
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setAllColumnsShowFocus(true);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setModel(&model_);
-
-  properties_ = MakeControlButton(this, kProperties, QStringLiteral("Properties..."));
   properties_->setEnabled(false);
-  ok_ = MakeControlButton(this, IDOK, QStringLiteral("OK"));
-  ok_->setDefault(true);
-  cancel_ = MakeControlButton(this, IDCANCEL, QStringLiteral("Cancel"));
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(properties_);
-  buttons->addStretch(1);
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group);
-  layout->addWidget(list_, 1);
-  layout->addLayout(buttons);
   resize(420, 380);
-  // The filter row and the list follow the width, the list also the height; the buttons keep to
-  // their corners. "&Filter by" and "Show All" stay where they are.
-  for (auto [id, flags] :
-       {std::pair{kFilterEdit, kAnchorStretchX}, std::pair{kFilterGroup, kAnchorStretchX},
-        std::pair{kList, kAnchorStretchX | kAnchorStretchY}, std::pair{kProperties, kAnchorMoveY},
-        std::pair{IDOK, kAnchorMoveX | kAnchorMoveY}, std::pair{IDCANCEL, kAnchorMoveX | kAnchorMoveY},
-        std::pair{kFilterBy, 0}, std::pair{kShowAll, 0}})
-    SetControlAnchor(id, flags);
-
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
     filterText_ = text;
     SetControlEditable(select_dlg::kFilterBy, !text.isEmpty());
   });
-  connect(filterBy_, &QPushButton::clicked, this, [this] { OnFilterBy(); });
-  connect(showAll_, &QPushButton::clicked, this, [this] { OnShowAll(); });
-  connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-  connect(properties_, &QPushButton::clicked, this, [this] { OnProperties(); });
+  OnClicked(kFilterBy, [this] { OnFilterBy(); });
+  OnClicked(kShowAll, [this] { OnShowAll(); });
+  OnClicked(kProperties, [this] { OnProperties(); });
   connect(list_, &QTreeView::doubleClicked, this, [this] {
     if (!SelectedRows().empty()) OnOK();
   });
@@ -150,14 +123,7 @@ VDataSelectDlgBase::~VDataSelectDlgBase() {
   list_->setModel(nullptr);
 }
 
-int VDataSelectDlgBase::DoModal() {
-  OnInitDialog();
-  return VResizingDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
-}
-
 void VDataSelectDlgBase::OnInitDialog() {
-  if (initialised_) return;
-  initialised_ = true;
   if (!title_.isEmpty())
     setWindowTitle(title_);
   else if (config_->IsSingleSelection())
@@ -193,7 +159,7 @@ void VDataSelectDlgBase::ApplyColumnWidths() {
 }
 
 void VDataSelectDlgBase::showEvent(QShowEvent* event) {
-  VResizingDialog::showEvent(event);
+  VTableDialog::showEvent(event);
   if (!shown_) {
     shown_ = true;
     ApplyColumnWidths();
@@ -310,7 +276,7 @@ void VDataSelectDlgBase::OnOK() {
     for (int row : SelectedRows()) candidates.push_back(model_.Rows()[static_cast<std::size_t>(row)].candidate);
     TakeResult(candidates);
   }
-  done(IDOK);
+  VTableDialog::OnOK();
 }
 
 void VDataSelectDlgBase::OnProperties() {
@@ -336,7 +302,7 @@ bool VDataSelectDlgBase::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return VResizingDialog::eventFilter(watched, event);
+  return VTableDialog::eventFilter(watched, event);
 }
 
 // ---- entries

@@ -18,6 +18,7 @@
 #include "core/object/dialog_config.h"
 #include "dialogs/result_list.h"
 #include "dialogs/dialog_data.h"
+#include "dialogs/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/gui/resizing_windows.h"
 
@@ -65,7 +66,7 @@ class VSelectListModel : public VRowTableModel<VSelectRow> {
 
 // What the template shares between its instances: the controls, the filter, the preselection
 // and the buttons. The instances say how an entry looks and what OK and Properties do with it.
-class VDataSelectDlgBase : public VResizingDialog {
+class VDataSelectDlgBase : public VTableDialog {
   Q_OBJECT
  public:
   // config: how to select (null: single selection with "<None>" and the package column). The
@@ -76,8 +77,6 @@ class VDataSelectDlgBase : public VResizingDialog {
 
   // The caption to use instead of the template's.
   void SetTitle(const QString& title) { title_ = title; }
-  // Fills the list and runs the dialog modally; IDOK or IDCANCEL.
-  int DoModal() override;
   const VSmartPtr<VDataSelectDlgConfig>& GetConfig() const { return config_; }
 
   // Rows after OnInitDialog (for callers and tests that look at the list).
@@ -85,11 +84,11 @@ class VDataSelectDlgBase : public VResizingDialog {
   const VSelectListModel& Model() const { return model_; }
   QString FilterText() const { return filterText_; }
 
-  // The dialog's own steps, in the order the user causes them.
-  void OnInitDialog();
+  // The dialog's own steps, in the order the user causes them. DoModal fills the list first.
+  void OnInitDialog() override;
   void OnFilterBy();
   void OnShowAll();
-  void OnOK();
+  void OnOK() override;
   void OnProperties();
   // Refills the list with the candidates whose name matches the filter (column 0: the name).
   virtual void ApplyFilter(int column, const QString& filter);
@@ -134,9 +133,6 @@ class VDataSelectDlgBase : public VResizingDialog {
   QPushButton* filterBy_ = nullptr;
   QPushButton* showAll_ = nullptr;
   QPushButton* properties_ = nullptr;
-  QPushButton* ok_ = nullptr;
-  QPushButton* cancel_ = nullptr;
-  bool initialised_ = false;
   bool shown_ = false;
 };
 

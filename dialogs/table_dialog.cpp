@@ -7,37 +7,52 @@
 
 #include "util/message_box_codes.h"
 
-VTableDialog::VTableDialog(int templateId, const QString& title, std::span<const VControlSpec> controls,
-                           VDlgButtons buttons, QWidget* parent, bool rememberSize)
-    : VResizingDialog(templateId, parent, rememberSize), buttons_(buttons) {
-  setWindowTitle(title);
-  auto* layout = new QVBoxLayout(this);
+QGridLayout* BuildTableDialogBody(VResizingDialog* dialog, std::span<const VControlSpec> controls,
+                                  VDlgButtons buttons) {
+  auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(0, 0, 0, 8);
-  auto* body = new QWidget(this);
-  grid_ = BuildControlGrid(body, this, controls);
+  auto* body = new QWidget(dialog);
+  QGridLayout* grid = BuildControlGrid(body, dialog, controls);
   layout->addWidget(body, 1);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(8, 0, 8, 0);
   row->addStretch(1);
-  const bool question = buttons_ == VDlgButtons::YesNo;
-  const int accept = question ? kYes : IDOK;
-  const int refuse = question ? kNo : IDCANCEL;
-  QPushButton* ok = MakeControlButton(this, accept, question ? QStringLiteral("&Yes") : QStringLiteral("OK"));
-  QPushButton* cancel = MakeControlButton(this, refuse, question ? QStringLiteral("&No") : QStringLiteral("Cancel"));
+  const bool question = buttons == VDlgButtons::YesNo;
+  const int accept = question ? VTableDialog::kYes : IDOK;
+  const int refuse = question ? VTableDialog::kNo : IDCANCEL;
+  const QString acceptText = question                        ? QStringLiteral("&Yes")
+                             : buttons == VDlgButtons::Close ? QStringLiteral("Close")
+                                                             : QStringLiteral("OK");
+  QPushButton* ok = MakeControlButton(dialog, accept, acceptText);
   ok->setDefault(true);
   row->addWidget(ok);
-  row->addWidget(cancel);
-  cancel->setVisible(buttons_ != VDlgButtons::Ok);
+  dialog->SetControlAnchor(accept, kAnchorMoveX | kAnchorMoveY);
+  // A dialog that closes with "Close" has nothing to cancel.
+  if (buttons != VDlgButtons::Close) {
+    QPushButton* cancel =
+        MakeControlButton(dialog, refuse, question ? QStringLiteral("&No") : QStringLiteral("Cancel"));
+    row->addWidget(cancel);
+    cancel->setVisible(buttons != VDlgButtons::Ok);
+    dialog->SetControlAnchor(refuse, kAnchorMoveX | kAnchorMoveY);
+  }
   layout->addLayout(row);
-  // The buttons keep to the bottom right corner.
-  for (int id : {accept, refuse}) SetControlAnchor(id, kAnchorMoveX | kAnchorMoveY);
-  connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(cancel, &QPushButton::clicked, this, [this, question] {
-    if (question)
-      done(kNo);
-    else
-      reject();
-  });
+  return grid;
+}
+
+VTableDialog::VTableDialog(int templateId, const QString& title, std::span<const VControlSpec> controls,
+                           VDlgButtons buttons, QWidget* parent, bool rememberSize)
+    : VResizingDialog(templateId, parent, rememberSize), buttons_(buttons) {
+  setWindowTitle(title);
+  grid_ = BuildTableDialogBody(this, controls, buttons_);
+  const bool question = buttons_ == VDlgButtons::YesNo;
+  connect(Button(question ? kYes : IDOK), &QPushButton::clicked, this, [this] { OnOK(); });
+  if (QPushButton* cancel = Button(question ? kNo : IDCANCEL))
+    connect(cancel, &QPushButton::clicked, this, [this, question] {
+      if (question)
+        done(kNo);
+      else
+        reject();
+    });
 }
 
 QPushButton* VTableDialog::Button(int id) const { return ControlAs<QPushButton>(id); }

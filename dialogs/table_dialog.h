@@ -16,7 +16,16 @@ class QPushButton;
 // The standard buttons of a table dialog, with their system ids: OK (IDOK) and Cancel
 // (IDCANCEL), OK alone (a dialog that only shows), or Yes (6) and No (7). Closing the window
 // (Escape, the close button) answers IDCANCEL unless the dialog's reject says otherwise.
-enum class VDlgButtons { OkCancel, YesNo, Ok };
+// Close is OK alone under the text "Close" (IDOK), for a dialog that keeps what is done in it.
+enum class VDlgButtons { OkCancel, YesNo, Ok, Close };
+
+
+// The controls of the table in a grid, and the standard buttons at the bottom right (the
+// accepting one the default; Cancel hidden for Ok, absent for Close); the grid. VTableDialog builds
+// with it, and so do dialogs with a base of their own (the data dialogs, VMerovanDataDlg), which
+// connect the buttons themselves.
+QGridLayout* BuildTableDialogBody(VResizingDialog* dialog, std::span<const VControlSpec> controls,
+                                  VDlgButtons buttons);
 
 class VTableDialog : public VResizingDialog {
   Q_OBJECT

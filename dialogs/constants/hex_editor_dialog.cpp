@@ -1,10 +1,7 @@
 #include "dialogs/constants/hex_editor_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "dialogs/constants/constant_sheets.h"
@@ -35,35 +32,26 @@ QString VHexEditorDialog::TextOf(const QByteArray& bytes) {
   return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()).toUpper();
 }
 
+namespace {
+
+using HexEditorDlg = VHexEditorDialog;
+
+constexpr VControlSpec kHexEditorControls[] = {
+    {HexEditorDlg::kHexEdit, VCtl::HexEdit, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {HexEditorDlg::kFillPattern, VCtl::Button, "Fill pattern ...", 1, 0, 1, kAnchorMoveY},
+};
+
+}  // namespace
+
 VHexEditorDialog::VHexEditorDialog(int size, const QString& text, bool binary, QWidget* parent)
-    : VResizingDialog(kTemplateId, parent, true), size_(std::max(size, 0)) {
-  setWindowTitle(tr("Hex-Editor"));
-  auto* layout = new QVBoxLayout(this);
-  edit_ = new VHexEdit(this);
-  edit_->setObjectName(QString::number(kHexEdit));
+    : VTableDialog(kTemplateId, QStringLiteral("Hex-Editor"), kHexEditorControls, VDlgButtons::OkCancel, parent,
+                   true),
+      size_(std::max(size, 0)),
+      edit_(ControlAs<VHexEdit>(kHexEdit)) {
   edit_->SetData(BytesOf(text, binary, size_));
-  layout->addWidget(edit_, 1);
-  auto* row = new QHBoxLayout;
-  auto* fill = new QPushButton(tr("Fill pattern ..."), this);
-  fill->setObjectName(QString::number(kFillPattern));
-  fill->setAutoDefault(false);
-  row->addWidget(fill);
-  row->addStretch(1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setObjectName(QString::number(kIdOk));
-  ok->setDefault(true);
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kIdCancel));
-  row->addWidget(buttons);
-  layout->addLayout(row);
-  connect(buttons, &QDialogButtonBox::accepted, this, &VHexEditorDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &VHexEditorDialog::reject);
-  connect(fill, &QPushButton::clicked, this, [this] { OnFillPattern(); });
+  Button(kFillPattern)->setAutoDefault(false);
+  OnClicked(kFillPattern, [this] { OnFillPattern(); });
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  SetControlAnchor(kHexEdit, kAnchorStretchX | kAnchorStretchY);
-  SetControlAnchor(kFillPattern, kAnchorMoveY);
-  SetControlAnchor(kIdOk, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
   resize(620, 260);
 }
 
@@ -75,14 +63,14 @@ bool VHexEditorDialog::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return VResizingDialog::eventFilter(watched, event);
+  return VTableDialog::eventFilter(watched, event);
 }
 
-void VHexEditorDialog::accept() {
+void VHexEditorDialog::OnOK() {
   QByteArray bytes = edit_->GetData();
   bytes.resize(size_, '\0');
   result_ = TextOf(bytes);
-  VResizingDialog::accept();
+  VTableDialog::OnOK();
 }
 
 void VHexEditorDialog::OnFillPattern() {

@@ -6,11 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class VHexEdit;
 
-class VHexEditorDialog : public VResizingDialog {
+class VHexEditorDialog : public VTableDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 8381;
@@ -31,7 +31,9 @@ class VHexEditorDialog : public VResizingDialog {
   static QString TextOf(const QByteArray& bytes);
 
  protected:
-  void accept() override;
+  // The edited bytes into the result, then closes.
+  void OnOK() override;
+  void accept() override { OnOK(); }
   // Enter anywhere in the dialog confirms it.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,15 +1,13 @@
 #include "dialogs/packages/external_files_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/package_strings.h"
+#include "dialogs/table_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util/model/workspace_file_source.h"
 
@@ -45,25 +43,26 @@ bool VEcuProjectFilesDlgData::Store(bool) {
   return GetExternalFiles()->Store(false);
 }
 
+namespace {
+
+using FilesDlg = VExternalFilesDlg;
+
+constexpr VControlSpec kExternalFilesControls[] = {
+    {FilesDlg::kFolderEdit, VCtl::ReadOnlyEdit, "", 0, 0, 2, kAnchorStretchX},
+    {FilesDlg::kFileList, VCtl::CheckList, "", 1, 0, 2, kAnchorStretchX | kAnchorStretchY},
+};
+
+}  // namespace
+
 VExternalFilesDlg::VExternalFilesDlg(const VSmartPtr<VDataItem>& ecuProject, QWidget* parent)
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VEcuProjectFilesDlgData(ecuProject)), kTemplateId, parent) {
   setWindowTitle(LoadResourceString(pkg_text::kExternalFilesCaption));
-  auto* layout = new QVBoxLayout(this);
-  auto* folder = new QLineEdit(this);
-  folder->setObjectName(QString::number(kFolderEdit));
-  folder->setReadOnly(true);
-  layout->addWidget(folder);
-  list_ = new QListWidget(this);
-  list_->setObjectName(QString::number(kFileList));
-  layout->addWidget(list_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kIdOk));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kIdCancel));
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &VExternalFilesDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &VExternalFilesDlg::reject);
-  SetControlAnchor(kFolderEdit, kAnchorStretchX);
-  SetControlAnchor(kFileList, kAnchorStretchX | kAnchorStretchY);
+  BuildTableDialogBody(this, kExternalFilesControls, VDlgButtons::OkCancel);
+  list_ = qobject_cast<QListWidget*>(FindControl(this, kFileList));
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
+          &VExternalFilesDlg::accept);
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
+          &VExternalFilesDlg::reject);
   resize(460, 380);
 }
 

@@ -1,16 +1,14 @@
 #include "dialogs/packages/package_select_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/packages/package_strings.h"
+#include "dialogs/table_dialog.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -92,41 +90,35 @@ bool VSelectPackageDlgData::Store(bool) {
 
 // --- dialog ----------------------------------------------------------------------------------
 
+namespace {
+
+using PackageDlg = VSelectPackageDlg;
+
+constexpr VControlSpec kSelectPackageControls[] = {
+    {PackageDlg::kTree, VCtl::Tree, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY, {}, 0, 4},
+    {PackageDlg::kNewRootButton, VCtl::Button, "New Root...", 0, 2, 1, kAnchorMoveX},
+    {PackageDlg::kNewChildButton, VCtl::Button, "New Child...", 1, 2, 1, kAnchorMoveX},
+    {PackageDlg::kPropertiesButton, VCtl::Button, "Properties...", 2, 2, 1, kAnchorMoveX},
+};
+
+}  // namespace
+
 VSelectPackageDlg::VSelectPackageDlg(const VSmartPtr<VDataItem>& start, QWidget* parent, bool editForm)
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VSelectPackageDlgData(start)), kTemplateId, parent),
       editForm_(editForm) {
   setWindowTitle(LoadResourceString(editForm ? pkg_text::kPackagesCaption : pkg_text::kSelectCaption));
-  auto* grid = new QGridLayout(this);
-  tree_ = new QTreeWidget(this);
-  tree_->setObjectName(QString::number(kTree));
-  tree_->setHeaderHidden(true);
-  grid->addWidget(tree_, 0, 0, 5, 1);
-  auto button = [&](int id, const QString& text, int row, void (VSelectPackageDlg::*slot)()) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    grid->addWidget(b, row, 1);
-    connect(b, &QPushButton::clicked, this, slot);
-    SetControlAnchor(id, kAnchorMoveX);
-  };
-  button(kNewRootButton, tr("New Root..."), 0, &VSelectPackageDlg::NewRoot);
-  button(kNewChildButton, tr("New Child..."), 1, &VSelectPackageDlg::NewChild);
-  button(kPropertiesButton, tr("Properties..."), 2, &VSelectPackageDlg::Properties);
-  grid->setRowStretch(3, 1);
-  const QDialogButtonBox::StandardButtons kinds =
-      editForm ? QDialogButtonBox::Close : QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
-  auto* buttons = new QDialogButtonBox(kinds, this);
-  if (editForm) {
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QString::number(kIdOk));
-    connect(buttons, &QDialogButtonBox::rejected, this, &VSelectPackageDlg::accept);
-  } else {
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kIdOk));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kIdCancel));
-    connect(buttons, &QDialogButtonBox::accepted, this, &VSelectPackageDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &VSelectPackageDlg::reject);
+  // The edit form closes with "Close", which keeps what was made in it.
+  BuildTableDialogBody(this, kSelectPackageControls, editForm ? VDlgButtons::Close : VDlgButtons::OkCancel);
+  tree_ = qobject_cast<QTreeWidget*>(FindControl(this, kTree));
+  auto button = [this](int id) { return qobject_cast<QPushButton*>(FindControl(this, id)); };
+  for (auto [id, slot] : {std::pair{kNewRootButton, &VSelectPackageDlg::NewRoot},
+                          std::pair{kNewChildButton, &VSelectPackageDlg::NewChild},
+                          std::pair{kPropertiesButton, &VSelectPackageDlg::Properties}}) {
+    button(id)->setAutoDefault(false);
+    connect(button(id), &QPushButton::clicked, this, slot);
   }
-  grid->addWidget(buttons, 5, 0, 1, 2);
-  SetControlAnchor(kTree, kAnchorStretchX | kAnchorStretchY);
+  connect(button(kIdOk), &QPushButton::clicked, this, &VSelectPackageDlg::accept);
+  if (QPushButton* cancel = button(kIdCancel)) connect(cancel, &QPushButton::clicked, this, &VSelectPackageDlg::reject);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { UpdateControlStates(); });
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (editForm_) Properties();

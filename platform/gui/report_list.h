@@ -212,6 +212,8 @@ class VSelectionNotifyListCtrl : public VAdvancedListCtrl {
 
   explicit VSelectionNotifyListCtrl(VISelectionNotify* target, QWidget* parent = nullptr);
   VISelectionNotify* Target() const { return target_; }
+  // A list built before its window could name itself (from a control table) gets it here.
+  void SetTarget(VISelectionNotify* target) { target_ = target; }
 
   // Deletes the selected rows that may go, highest first, then selects a
   // neighbour when nothing stays selected and tells the target.

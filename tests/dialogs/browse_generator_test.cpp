@@ -15,6 +15,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "dialog_fixture.h"
 #include "dialogs/browse_generator_dialog.h"
+#include "tests/util/screenshot.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(BrowseGeneratorTest, TheProjectsSipGeneratorKeepsTheStoredFlag) {
   options.SetFlag(kOptUseSIPGenerator, true);
   VBrowseGeneratorDlg d(&options, QString(), mpa_);
   work_ = [&](VBrowseGeneratorDlg* dlg) {
+    KeepScreenshot(dlg, "generation_settings");
     EXPECT_EQ(dlg->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kSipPath))->text(),
               QDir::cleanPath(sip_ + "/MerovanConfigurator/Core/MRCfgCmd"));
     EXPECT_TRUE(dlg->findChild<QRadioButton*>(QString::number(VBrowseGeneratorDlg::kUseSip))->isChecked());

@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/define_order_dialog.h"
+#include "tests/util/screenshot.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(DefineOrderTest, MovesKeepEachRowsIdentity) {
     VOrderModel model = Limits();
     VDefineOrderDialog d(&model);
     const int result = RunScripted<VDefineOrderDialog, VDefineOrderDialog>(d, [&](VDefineOrderDialog* dlg) {
+      if (c.select >= 0 && *c.moves) KeepScreenshot(dlg, "define_order");
       // Nothing selected yet: both buttons start disabled.
       EXPECT_FALSE(Button(dlg, VDefineOrderDialog::kMoveUp)->isEnabled());
       EXPECT_FALSE(Button(dlg, VDefineOrderDialog::kMoveDown)->isEnabled());

@@ -13,6 +13,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "util/macro_expansion.h"
 #include "util/model/workspace_file_source.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -183,6 +184,7 @@ TEST_F(ExternalFilesTest, TheDialogTicksTheReferencedFilesAndOkWritesTheChanges)
     QString folder;
     VExternalFilesDlg dialog(Item(kEcu));
     Script([&](QDialog* d) {
+      if (button == kIdOk) KeepScreenshot(d, "external_files");
       folder = EditOf(d, VExternalFilesDlg::kFolderEdit)->text();
       auto* list = d->findChild<QListWidget*>(QString::number(VExternalFilesDlg::kFileList));
       for (int i = 0; i < list->count(); ++i)

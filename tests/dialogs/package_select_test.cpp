@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "package_fixture.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -66,6 +67,7 @@ TEST_F(PackageSelectTest, TheChosenPackageIsAnsweredOnOkOnly) {
     VSelectPackageDlg dialog(Item("/Body/Doors/Types"));
     const int r = Run(dialog, [&](QDialog* d) {
       TreeOf(d)->setCurrentItem(ItemAt(TreeOf(d), "Body/Lights/Types"));
+      if (button == kIdOk) KeepScreenshot(d, "select_package");
       Click(d, button);
     });
     if (button == kIdOk) {
@@ -207,6 +209,7 @@ TEST_F(PackageSelectTest, TheEditFormManagesPackagesAndKeepsThemWhenClosed) {
         [&](QDialog* d) {
           caption = d->windowTitle();
           hasCancel = d->findChild<QWidget*>(QString::number(kIdCancel)) != nullptr;
+          if (!escape) KeepScreenshot(d, "packages_edit_form");
           TreeOf(d)->setCurrentItem(ItemAt(TreeOf(d), "Body/Doors"));
           Click(d, PPackageSelect::kNewChildButton);
           if (escape)
