@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,11 @@ inline void EnsureDialogTestApp() {
     static int argc = 1;
     static char name[] = "dialog_test";
     static char* argv[] = {name, nullptr};
+    // Sheets remember their sizes in the user's settings: each test process keeps its own, so a
+    // run never writes into the profile of the user running it nor sees another run's sizes.
+    static QTemporaryDir home;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     new QApplication(argc, argv);
   }
 }
