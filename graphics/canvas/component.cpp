@@ -233,8 +233,13 @@ void Component::ApplyPen(QPainter* painter) const {
   painter->setPen(pen);
 }
 
+void Component::SetTracking(bool on) {
+  tracking_ = on;
+  update();
+}
+
 void Component::ApplyBrush(QPainter* painter) const {
-  if (!props_.Has(prop::kFillColour) || props_.GetBool(prop::kFillTransparent)) {
+  if (tracking_ || !props_.Has(prop::kFillColour) || props_.GetBool(prop::kFillTransparent)) {
     painter->setBrush(Qt::NoBrush);
     return;
   }

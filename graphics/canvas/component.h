@@ -141,6 +141,9 @@ class Component : public QGraphicsItem, public ArchiveObject {
   // Moves the component so that its bounds' top-left lands on the point.
   void MoveTo(QPoint topLeft);
   void InvalidateBounds();
+  // While a symbol is dragged, it and its children are drawn as outlines only (never stored).
+  void SetTracking(bool on);
+  bool IsTracking() const { return tracking_; }
 
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -162,6 +165,7 @@ class Component : public QGraphicsItem, public ArchiveObject {
   CanvasModel* model_ = nullptr;
   mutable QRect bounds_;
   mutable bool boundsValid_ = false;
+  bool tracking_ = false;
 };
 
 class RectShape : public Component {

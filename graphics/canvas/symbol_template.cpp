@@ -28,6 +28,8 @@ struct TemplateFamily {
 };
 struct TemplateEntry {
   const TemplateFamily* family = nullptr;
+  QString familyName;
+  int order = 0;
   QString label;
   QStringList variants;
 };
@@ -69,7 +71,8 @@ const TemplateTable& Templates() {
       } else if (t[0] == u"template" && t.size() >= 4) {
         auto fam = table.families.find(t[2]);
         if (fam == table.families.end()) continue;
-        table.entries[t[1].toInt()] = {&fam->second, t[3], t.mid(4)};
+        const int order = static_cast<int>(table.entries.size());
+        table.entries[t[1].toInt()] = {&fam->second, t[2], order, t[3], t.mid(4)};
       } else if (current && t.size() >= 3) {
         TemplatePart p{t[0], t[1], {}, false};
         for (int i = 2; i < t.size(); ++i) {
@@ -138,6 +141,35 @@ QString SymbolTemplateLabel(int id) {
   const auto& e = Templates().entries;
   auto it = e.find(id);
   return it == e.end() ? QString() : it->second.label;
+}
+
+int MirroredSymbolTemplate(int id) {
+  const auto& entries = Templates().entries;
+  const auto it = entries.find(id);
+  if (it == entries.end()) return 0;
+  QString other = it->second.familyName;
+  if (other.startsWith(u"right")) other.replace(0, 5, QStringLiteral("left"));
+  else if (other.startsWith(u"left")) other.replace(0, 4, QStringLiteral("right"));
+  else return 0;
+  QStringList variants = it->second.variants;
+  variants.sort();
+  int best = 0, bestOrder = 0;
+  for (const auto& [candidate, e] : entries) {
+    if (e.familyName != other || (best && e.order >= bestOrder)) continue;
+    QStringList v = e.variants;
+    v.sort();
+    if (v == variants) best = candidate, bestOrder = e.order;
+  }
+  return best;
+}
+
+int SymbolTemplatePortSide(int id) {
+  const auto& entries = Templates().entries;
+  const auto it = entries.find(id);
+  if (it == entries.end()) return -1;
+  // The block stands right of a port on its left side.
+  const int block = it->second.family->blockSide;
+  return block > 0 ? 0 : block < 0 ? 1 : -1;
 }
 
 int SymbolTemplateCount() { return static_cast<int>(Templates().entries.size()); }

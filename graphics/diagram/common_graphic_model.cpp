@@ -174,7 +174,7 @@ void VCommonGraphicModel::RefreshTextsByKey(const QString& first, const QString&
 }
 
 void VCommonGraphicModel::ApplyDesignObjectsByKey(const QString& first, const QString& second) {
-  ForKeyedComponents(components_.get(), first, second, [](VIGraphicComponent* c) { c->ApplyDesignObject(nullptr); });
+  ForKeyedComponents(components_.get(), first, second, [](VIGraphicComponent* c) { c->ApplyOwner(nullptr); });
   NotifyObservers(0);
 }
 

@@ -10,6 +10,8 @@
 
 #include "core/object/ref_count.h"
 
+class VBlock;
+
 class VObject : public VIRefCount {
  public:
   // The identity key text (also the key of its graphic component).
@@ -21,11 +23,21 @@ class VObject : public VIRefCount {
   virtual QString GetLabelText() const { return {}; }
   // The symbol template that shows the object; 0 when it is not shown in diagrams.
   virtual int GetSymbolTemplateId() const { return 0; }
+  // A design port's template for a placement (0 on a block, 1 straight on the diagram as a
+  // delegation port), after its stored side; 0 when it is not shown.
+  virtual int GetPlacedSymbolTemplateId(int placement) const { return GetSymbolTemplateId(); }
   // A design port's stored side (0 left, 1 right, -1 none), included flag (1 for included ports)
   // and port class (after its direction).
   virtual int GetStoredSide() const { return -1; }
   virtual int GetIncludedFlag() const { return 0; }
   virtual int GetPortClass() const { return 1; }
+  // Keeps the side a port was turned to (the port symbol keeps its own copy).
+  virtual void SetStoredSide(int side) {}
+  // Takes a child (a block's port, a sheet's block) out of the design; 0 when it refuses, and
+  // then nothing changed.
+  virtual int RemoveDesignChild(VObject* child) { return 0; }
+  // A design port's connections shown on the sheet.
+  virtual void GetDesignConnections(VBlock* sheet, std::vector<VSmartPtr<VObject>>* out) {}
 };
 
 // A design object that owns a diagram stream (a sheet, a component type).

@@ -2,9 +2,28 @@
 
 #include <algorithm>
 
+#include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/graphic_model.h"
 
 using namespace mr::canvas;
+
+namespace {
+void SetTrackingTree(Component* c, bool on) {
+  if (!c) return;
+  c->SetTracking(on);
+  for (Component* child : c->Children()) SetTrackingTree(child, on);
+}
+
+// The diagram a top-level symbol stands on.
+VGraphicModel* TopLevelDiagramOf(const Component* symbol) {
+  return symbol && !symbol->ParentComponent() ? dynamic_cast<VGraphicModel*>(symbol->Model()) : nullptr;
+}
+
+void RemoveSymbolFromDiagram(VGraphicModel* model, Component* symbol) {
+  const int index = model ? model->IndexOf(symbol) : -1;
+  if (index >= 0) model->RemoveSymbolAt(static_cast<std::size_t>(index));
+}
+}  // namespace
 
 // ---- base ----
 
@@ -25,6 +44,20 @@ void VGraphicComponent::SetDesignObject(VObject* object) {
   VSmartPtr<VObject> keep(object);
   ClearDesignObject();
   if (symbol_ && object) symbol_->SetClient(object);
+}
+
+void VGraphicComponent::SetTracking(int flag) {
+  if (kind_ != -1 && symbol_) SetTrackingTree(symbol_, (flag & 0xFF) != 0);
+}
+
+void VGraphicComponent::BringChildToFront(VIGraphicComponent* child, int flag) {
+  Component* c = child ? child->GetSymbolComponent() : nullptr;
+  if (flag != 0 || !symbol_ || !c || !child->HasDesignObject() || c->ParentComponent() != symbol_) return;
+  symbol_->DetachChild(c);
+  symbol_->AppendChild(c);
+  // Children are drawn in child order.
+  double z = 0;
+  for (Component* k : symbol_->Children()) k->setZValue(z++);
 }
 
 void VGraphicComponent::MoveTo(QPoint topLeft) {
@@ -184,6 +217,118 @@ void VGraphicBlock::BindAndRefresh(VObject* design) {
   Block()->SetHeaderName(design->GetDisplayText());
 }
 
+void VGraphicBlock::Refresh(VGraphicModel* model) {
+  if (!model) return;
+  const VSmartPtr<VBlock> owner = model->GetOwner();
+  UpdateTexts();
+  SyncConnections(model);
+}
+
+void VGraphicBlock::SyncConnections(VGraphicModel* model) {
+  if (!model) return;
+  VGraphicPortMap ports;
+  CollectPortsOfBlock(this, &ports);
+  for (const auto& [key, port] : ports) port->SyncConnections(model);
+}
+
+void VGraphicBlock::SetTracking(int flag) {
+  const bool on = (flag & 0xFF) != 0;
+  SetTrackingTree(Block()->Header(), on);
+  SetTrackingTree(Block()->Body(), on);
+}
+
+bool VGraphicBlock::RemoveFromDesign(VGraphicModel* model) {
+  const VSmartPtr<VBlock> owner = model ? model->GetOwner() : nullptr;
+  if (!owner) return true;
+  if (const VSmartPtr<VObject> design = GetDesignObject())
+    if (!owner->RemoveDesignChild(design.Get())) return false;
+  ReleasePorts();
+  ClearDesignObject();
+  return true;
+}
+
+void VGraphicBlock::ReleasePorts() {
+  VBlockComponent* b = Block();
+  const std::vector<VInterfaceComponent*> ports = b->PortSet();
+  for (VInterfaceComponent* p : ports) {
+    const bool embedded = b->PortsAreChildren();
+    if (embedded) b->DetachChild(p);
+    b->RemovePort(p);
+    if (embedded) delete p;  // an embedded port has no other holder
+  }
+}
+
+namespace {
+// The frame and the name text among a block template's parts (older templates name them
+// "Rectangle1" and "Text1").
+bool IsBlockFramePart(const Component* c) { return c->GetName() == u"Rectangle1" || c->GetName() == u"Rectangle"; }
+bool IsBlockNamePart(const Component* c) { return c->GetName() == u"Text1" || c->GetName() == u"Name"; }
+Component* BlockFramePartOf(const Component* symbol) {
+  for (Component* c : symbol->Children())
+    if (IsBlockFramePart(c)) return c;
+  return nullptr;
+}
+}  // namespace
+
+void VGraphicBlock::RebuildFromTemplate() {
+  const VSmartPtr<VObject> design = GetDesignObject();
+  if (!design) return;
+  VBlockComponent* b = Block();
+  const QRect before = b->Bounds();
+  VBlockComponent fresh;
+  if (!fresh.CreateFromTemplate(design->GetSymbolTemplateId())) return;
+  if (b->PortsAreChildren()) {
+    // Only the frame and the name survive; they keep the size the old frame had.
+    QRect oldFrame;
+    std::vector<Component*> drop;
+    for (Component* c : b->Children()) {
+      if (dynamic_cast<VInterfaceComponent*>(c)) continue;
+      if (IsBlockFramePart(c) && oldFrame.isNull()) oldFrame = c->Bounds();
+      drop.push_back(c);
+    }
+    for (Component* c : drop) {
+      b->DetachChild(c);
+      delete c;
+    }
+    const int dx = (oldFrame.isNull() ? 0 : oldFrame.left()) - before.left();
+    const Component* frame = BlockFramePartOf(&fresh);
+    const QRect templateFrame = frame ? frame->Bounds() : QRect();
+    const double sx = oldFrame.isNull() || templateFrame.width() <= 0 ? 1.0 : double(oldFrame.width()) / templateFrame.width();
+    const double sy = oldFrame.isNull() || templateFrame.height() <= 0 ? 1.0 : double(oldFrame.height()) / templateFrame.height();
+    const std::vector<Component*> kids = fresh.Children();
+    for (Component* c : kids) {
+      const bool isFrame = IsBlockFramePart(c);
+      if (!isFrame && !IsBlockNamePart(c)) continue;
+      fresh.DetachChild(c);
+      c->Translate(before.left() + dx, before.top());
+      c->ScaleAbout(sx, isFrame ? sy : 1.0, QPointF(before.left() + dx, before.top()));
+      b->AppendChild(c);
+    }
+  } else {
+    const std::vector<Component*> old = b->Children();
+    for (Component* c : old) {
+      b->DetachChild(c);
+      delete c;
+    }
+    const std::vector<Component*> kids = fresh.Children();
+    for (Component* c : kids) {
+      fresh.DetachChild(c);
+      b->AppendChild(c);
+    }
+    b->BindSubShapes();
+    // Geometry is kept in canvas units: the new parts take the old place and size.
+    const QRect now = b->Bounds();
+    b->SymbolComponent::Translate(before.left() - now.left(), before.top() - now.top());
+    if (now.width() > 0 && now.height() > 0 && now.size() != before.size())
+      b->SymbolComponent::ScaleAbout(double(before.width()) / now.width(), double(before.height()) / now.height(),
+                                     QPointF(before.topLeft()));
+  }
+  b->BindSubShapes();
+  b->InvalidateBounds();
+  b->RefreshTexts();
+  b->update();
+}
+
 QString VGraphicInterface::GetKey() const { return Port()->GetKey(); }
 void VGraphicInterface::SetKey(const QString& key) { Port()->SetName(key); }
 QString VGraphicInterface::GetName() const { return Port()->GetLabelText(); }
@@ -213,6 +358,172 @@ void VGraphicInterface::BindPort(VObject* design) {
   if (p->GetTemplateId() == -1 && id != 0) p->SetTemplateId(id);
   const QString label = design->GetLabelText();
   if (!label.isEmpty()) p->SetLabelText(label);
+}
+
+void VGraphicInterface::SetTracking(int flag) {
+  // Every part the port shows, each with its children.
+  for (Component* c : Port()->Children()) SetTrackingTree(c, (flag & 0xFF) != 0);
+}
+
+void VGraphicInterface::RebuildPortSymbol(int placement) {
+  VInterfaceComponent* p = symbol_ ? Port() : nullptr;
+  if (!p) return;
+  const VSmartPtr<VObject> design = GetDesignObject();
+  int id = 0;
+  if (design) {
+    id = design->GetPlacedSymbolTemplateId(placement);
+  } else {
+    // Without design port: the drawing of the template shown so far, for the side it stands on.
+    id = p->GetTemplateId() != -1 ? p->GetTemplateId() : p->GetShownTemplateId();
+    const int side = p->GetLocating(), drawn = SymbolTemplatePortSide(id);
+    if ((side == 0 || side == 1) && drawn != -1 && drawn != side) id = MirroredSymbolTemplate(id);
+  }
+  if (id == 0 || !HasSymbolTemplate(id)) return;
+  if (design || p->GetTemplateId() != -1) p->SetTemplateId(id);
+  p->CreateFromTemplate(id);
+  p->SetLabelText(p->GetLabelText());
+  if (design) BindPort(design.Get());
+  p->PlaceLabel();
+  p->PlaceAnnotation();
+  p->update();
+}
+
+void VGraphicInterface::ReattachConnection(VIGraphicComponent* connection) {
+  auto* c = connection ? dynamic_cast<VConnectionComponent*>(connection->GetSymbol()) : nullptr;
+  PortShape* port = Port()->FirstPort();
+  if (!c || !port) return;
+  auto* shape = dynamic_cast<VOrthogonalLinkShape*>(c->Shape());
+  if (shape) {
+    shape->RememberRoute(shape->vertices);
+    shape->keepRoute = 1;
+  }
+  if (c->Source() && !c->Target()) c->AttachTarget(port);
+  else if (c->Target() && !c->Source()) c->AttachSource(port);
+  if (shape) {
+    shape->RememberRoute(shape->vertices);
+    shape->keepRoute = 0;
+  }
+}
+
+void VGraphicInterface::Refresh(VGraphicModel* model) {
+  VInterfaceComponent* p = Port();
+  std::vector<VSmartPtr<VIGraphicComponent>> connections;
+  GetConnections(&connections);
+  // The connectors let go of the old connection ports; they are attached to the new one below.
+  for (PortShape* k : p->Ports()) {
+    const std::vector<LinkComponent*> links = k->Links();
+    for (LinkComponent* l : links) {
+      if (l->Source() == k) l->DetachSource();
+      if (l->Target() == k) l->DetachTarget();
+    }
+  }
+  const bool delegation = IsDelegationPort();
+  const QPoint corner = p->Bounds().topLeft();
+  const int height = p->AttachPoint().y();
+  if (const VSmartPtr<VObject> design = GetDesignObject()) p->EnsureProperties()->direction = design->GetPortClass();
+  RebuildPortSymbol(delegation ? 1 : 0);
+  if (delegation) {
+    const QPoint now = p->Bounds().topLeft();
+    p->Translate(corner.x() - now.x(), corner.y() - now.y());
+  } else if (VBlockComponent* block = p->OwningBlock()) {
+    const QPoint a = p->AttachPoint();
+    const QRect area = block->BodyRect();
+    const int side = GetPortSide();
+    const int x = side == 0 ? area.left() - a.x() : side == 1 ? area.left() + area.width() - a.x() : 0;
+    p->Translate(x, height - a.y());
+    if (model) model->SetModified(true);
+  }
+  p->PlaceAnnotation();
+  for (const auto& c : connections) {
+    ReattachConnection(c.Get());
+    auto* link = static_cast<VConnectionComponent*>(c->GetSymbol());
+    link->Reroute();
+    if (model && !model->CanvasSize().isEmpty()) {
+      const QRect r(QPoint(0, 0), model->CanvasSize());
+      link->ClampRoute(QRect(r.left(), r.top(), r.width() + 1, r.height() + 1));
+    }
+  }
+  SyncConnections(model);
+}
+
+void VGraphicInterface::SyncConnections(VGraphicModel* model) {
+  const VSmartPtr<VObject> design = GetDesignObject();
+  if (!model || !design) return;
+  const VSmartPtr<VBlock> sheet = model->GetOwner();
+  std::vector<VSmartPtr<VIGraphicComponent>> found;
+  GetConnections(&found);
+  // One handle per connector (a connector on two ports of this symbol is met twice).
+  std::vector<VSmartPtr<VIGraphicComponent>> graphic;
+  for (const auto& c : found)
+    if (std::none_of(graphic.begin(), graphic.end(), [&](const auto& g) { return g->GetSymbol() == c->GetSymbol(); }))
+      graphic.push_back(c);
+  std::vector<VSmartPtr<VObject>> designed;
+  design->GetDesignConnections(sheet.Get(), &designed);
+  for (const auto& c : graphic) {
+    const QString key = c->GetKey();
+    const QString older[] = {SwapFirstTwoKeyFields(key), RotateKeyFieldsLeft(key), RotateKeyFieldsRight(key),
+                             SwapKeyFieldPairs(key)};
+    bool matched = false;
+    for (auto it = designed.begin(); it != designed.end(); ++it) {
+      const QString dkey = (*it)->GetKeyText();
+      if (dkey == key) {
+        c->SetDesignObject(it->Get());
+        c->GetSymbol()->update();
+      } else if (std::find(std::begin(older), std::end(older), dkey) != std::end(older)) {
+        VModelComponentManager* manager = model->GetComponentManager();
+        manager->RemoveByKey(c->GetStoredKey());
+        c->SetDesignObject(it->Get());
+        c->SetKey(dkey);
+        manager->Add(c);
+      } else {
+        continue;
+      }
+      designed.erase(it);
+      matched = true;
+      break;
+    }
+    if (!matched && c->RemoveFromDesign(model)) RemoveSymbolFromDiagram(model, c->GetSymbol());
+  }
+  // The design connections left get their connectors when the diagram is brought up to date
+  // with its sheet.
+}
+
+void VGraphicInterface::ChangeSide(int side) {
+  VInterfaceComponent* p = symbol_ ? Port() : nullptr;
+  if (!p) return;
+  if (const VSmartPtr<VObject> design = GetDesignObject()) design->SetStoredSide(side);
+  SetPortSide(side);
+  Refresh(dynamic_cast<VGraphicModel*>(p->Model()));
+}
+
+void VGraphicInterface::FlipSide() {
+  if (!symbol_ || !TopLevelDiagramOf(symbol_)) return;
+  ChangeSide(GetPortSide() == 0 ? 1 : 0);
+}
+
+bool VGraphicInterface::RemoveFromDesign(VGraphicModel* model) {
+  const VSmartPtr<VBlock> owner = model ? model->GetOwner() : nullptr;
+  if (!owner) return true;
+  VInterfaceComponent* p = Port();
+  auto* parentBlock = dynamic_cast<VBlockComponent*>(p->ParentComponent());
+  const VSmartPtr<VObject> design = GetDesignObject();
+  if (design) {
+    VSmartPtr<VObject> holder;
+    if (p->OwningBlock()) holder = VGraphicBlock(p->OwningBlock()).GetDesignObject();
+    else if (parentBlock) holder = VGraphicBlock(parentBlock).GetDesignObject();
+    else holder = owner;
+    if (!holder || !holder->RemoveDesignChild(design.Get())) return false;
+    if (parentBlock && !p->OwningBlock()) {
+      ClearDesignObject();
+      parentBlock->RemovePort(p);
+    }
+  } else if (parentBlock) {
+    parentBlock->RemovePort(p);
+    return false;
+  }
+  ClearDesignObject();
+  if (VBlockComponent* b = p->OwningBlock()) b->RemovePort(p);
+  return true;
 }
 
 // ---- connection ----
@@ -311,6 +622,15 @@ bool VGraphicConnection::PrepareDeletion(VIGraphicModel* model) {
 
 void VGraphicConnection::BindConnection(VObject* design) {
   if (design) SetDesignObject(design);
+}
+
+bool VGraphicConnection::RemoveFromDesign(VGraphicModel* model) {
+  const VSmartPtr<VBlock> owner = model ? model->GetOwner() : nullptr;
+  if (!owner) return true;
+  if (const VSmartPtr<VObject> design = GetDesignObject())
+    if (!owner->RemoveDesignChild(design.Get())) return false;
+  ClearDesignObject();
+  return true;
 }
 
 void VGraphicConnection::Migrate(std::int32_t storedVersion) {

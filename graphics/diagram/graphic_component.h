@@ -18,6 +18,7 @@
 class VGraphicBlock;
 class VGraphicInterface;
 class VIGraphicModel;
+class VGraphicModel;
 
 class VIGraphicComponent : public VIRefCount {
  public:
@@ -51,8 +52,20 @@ class VIGraphicComponent : public VIRefCount {
   virtual void SetDesignObject(VObject* object) = 0;
   // Takes the texts shown again from the bound design object.
   virtual void UpdateTexts() = 0;
-  // Takes the look again from the bound design object (the argument is passed on to it).
-  virtual void ApplyDesignObject(VObject* object) = 0;
+  // Takes the owner-dependent look again (a block ignores the owner).
+  virtual void ApplyOwner(VObject* owner) = 0;
+  // Takes the symbol again from its bound design object after the design changed, and its
+  // connections after the design's.
+  virtual void Refresh(VGraphicModel* model) = 0;
+  // Binds the component's connectors to the design connections of the diagram's sheet by key;
+  // a connector without design connection is removed.
+  virtual void SyncConnections(VGraphicModel* model) = 0;
+  // While on (low byte of the flag), the symbol is drawn as outlines only (a drag).
+  virtual void SetTracking(int flag) = 0;
+  // Takes the bound design object out of the design; true when the symbol may go as well.
+  virtual bool RemoveFromDesign(VGraphicModel* model) = 0;
+  // Draws a bound child symbol last (flag 0 only).
+  virtual void BringChildToFront(VIGraphicComponent* child, int flag) = 0;
   // Appends the components that belong to this one (a block's ports and their connectors, a
   // port's connectors), each once.
   virtual void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const = 0;
@@ -88,7 +101,12 @@ class VGraphicComponent : public VIGraphicComponent {
   void Migrate(std::int32_t) override {}
   void SetDesignObject(VObject* object) override;
   void UpdateTexts() override {}
-  void ApplyDesignObject(VObject*) override {}
+  void ApplyOwner(VObject*) override {}
+  void Refresh(VGraphicModel*) override {}
+  void SyncConnections(VGraphicModel*) override {}
+  void SetTracking(int flag) override;
+  bool RemoveFromDesign(VGraphicModel*) override { return false; }
+  void BringChildToFront(VIGraphicComponent* child, int flag) override;
   void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>*) const override {}
   bool PrepareDeletion(VIGraphicModel*) override { return true; }
 
@@ -143,9 +161,19 @@ class VGraphicBlock : public VGraphicComponent {
   int IsNode() const override { return 1; }
   void UpdateTexts() override;
   void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const override;
+  void Refresh(VGraphicModel* model) override;
+  void SyncConnections(VGraphicModel* model) override;
+  // Header and body with their children; the ports keep their own look.
+  void SetTracking(int flag) override;
+  bool RemoveFromDesign(VGraphicModel* model) override;
   int IsBlock() const { return 1; }
   // Binds the design block and takes its name and key texts.
   void BindAndRefresh(VObject* design);
+  // Lets go of every port of the port set (the ports stay on the diagram).
+  void ReleasePorts();
+  // Builds the block's parts again from a fresh copy of its design block's template, keeping its
+  // place, its scale and its ports; nothing without a bound design block.
+  void RebuildFromTemplate();
   VBlockComponent* Block() const { return static_cast<VBlockComponent*>(symbol_); }
 };
 
@@ -162,8 +190,24 @@ class VGraphicInterface : public VGraphicComponent {
   void EnsureProperties() override;
   void UpdateTexts() override;
   void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const override;
+  // Rebuilds the symbol from its template (its side's, its class's), keeping it on its block's
+  // edge at its height (a delegation port keeps its top-left corner), with its connectors.
+  void Refresh(VGraphicModel* model) override;
+  void SyncConnections(VGraphicModel* model) override;
+  void SetTracking(int flag) override;
+  bool RemoveFromDesign(VGraphicModel* model) override;
   // Binds the design port and copies its side, included flag, name, key, template and label.
   void BindPort(VObject* design);
+  // Builds the symbol again from the template of its placement (0 on a block, 1 delegation),
+  // then its label and annotation after its side. A bound port takes its design port's
+  // template; an unbound one the template of its side drawing the same port.
+  void RebuildPortSymbol(int placement);
+  // A top-level port turns to the other side (side 1 when it is 0, else 0).
+  void FlipSide();
+  // Turns the port to the side: the design port and the symbol keep it, then Refresh.
+  void ChangeSide(int side);
+  // Attaches the connector's missing end to the port's connection port.
+  void ReattachConnection(VIGraphicComponent* connection);
   VInterfaceComponent* Port() const { return static_cast<VInterfaceComponent*>(symbol_); }
 };
 
@@ -181,6 +225,7 @@ class VGraphicConnection : public VGraphicComponent {
   bool PrepareDeletion(VIGraphicModel* model) override;
   // Binds the design connection (nothing for none).
   void BindConnection(VObject* design);
+  bool RemoveFromDesign(VGraphicModel* model) override;
   VConnectionComponent* Connection() const { return static_cast<VConnectionComponent*>(symbol_); }
   VSmartPtr<VGraphicInterface> GetFirstEndPort() const;
   VSmartPtr<VGraphicInterface> GetSecondEndPort() const;

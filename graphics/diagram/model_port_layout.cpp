@@ -178,7 +178,7 @@ void VGraphicModel::FlipSelection(const Selection& selection) {
     if (!p) return;
     // Only ports that stand on the diagram itself turn.
     if (p->ParentComponent() || p->Model() != this) continue;
-    ChangePortSide(p, p->GetLocating() == 0 ? 1 : 0);
+    VGraphicInterface(p).FlipSide();
   }
   SetModified(true);
 }

@@ -311,16 +311,8 @@ int CountConnections(const VInterfaceComponent* port, int mode) {
 
 void ChangePortSide(VInterfaceComponent* port, int side) {
   if (!port || port->GetLocating() == side) return;
-  const int y = port->AttachPoint().y();
-  port->SetPortLocating(static_cast<std::uint32_t>(side));
-  if (VBlockComponent* b = port->OwningBlock()) {
-    const QRect area = b->BodyRect();
-    const QPoint a = port->AttachPoint();
-    port->Translate((side == 0 ? area.left() : LayoutRight(area)) - a.x(), y - a.y());
-  }
-  port->PlaceLabel();
-  port->PlaceAnnotation();
-  port->update();
+  // The symbol is built again from its new side's template: its label and annotation go along.
+  VGraphicInterface(port).ChangeSide(side);
 }
 
 void ChoosePortSide(VBlockComponent* block, VInterfaceComponent* port, bool mirrored) {

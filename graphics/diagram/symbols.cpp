@@ -308,6 +308,7 @@ bool VInterfaceComponent::CreateFromTemplate(int templateId) {
   const QPoint at = Children().empty() ? QPoint() : Bounds().topLeft();
   DeleteChildren();
   LoadSymbolTemplate(templateId, this, at);
+  shownTemplateId_ = templateId;
   BindSubShapes();
   EnsureProperties();
   return true;
@@ -424,7 +425,7 @@ void VInterfaceComponent::Serialize(Archive& ar) {
   const int schema = ar.GetObjectSchema();
   SerializeComponent(ar);
   if (schema >= 2) ar.ReadObjectAs<Component>();  // annotation: rebuilt from the design port
-  if (schema >= 1) templateId_ = ar.ReadInt32();
+  if (schema >= 1) templateId_ = shownTemplateId_ = ar.ReadInt32();
   SetName(ar.ReadString());
   polygon_ = OwnChild<PolygonShape>(ar, this);
   rectangle_ = OwnChild<RectShape>(ar, this);

@@ -87,6 +87,8 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   void SetLabelText(const QString& text);
   int GetTemplateId() const { return templateId_; }
   void SetTemplateId(int id) { templateId_ = id; }
+  // The template the symbol was last built from (the recorded one after a read); -1 for none.
+  int GetShownTemplateId() const { return shownTemplateId_; }
   VInterfaceProperties* EnsureProperties();
   std::int32_t GetLocating() const;
   void SetPortLocating(std::uint32_t side) { EnsureProperties()->locating = side; }
@@ -141,6 +143,7 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   void ClearBindings();
   QString labelText_;
   int templateId_ = -1;
+  int shownTemplateId_ = -1;
   VBlockComponent* owningBlock_ = nullptr;
   mr::canvas::PolygonShape* polygon_ = nullptr;
   mr::canvas::RectShape* rectangle_ = nullptr;

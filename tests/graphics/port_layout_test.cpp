@@ -291,7 +291,10 @@ TEST(PortLayoutCommands, FlipStopsAtTheFirstNonPort) {
   const QRect s = l.ports[0]->Bounds();
   EXPECT_EQ(l.ports[0]->Annotation()->Bounds().left(), s.left() + s.width() - 2);
   EXPECT_EQ(l.ports[1]->GetLocating(), 0);
-  EXPECT_FALSE(l.m.IsModified());
+  // The command stops unfinished, but the port it turned changed the diagram: the refresh of a
+  // port on a block marks it modified, so the turn is not lost on close.
+  EXPECT_TRUE(l.m.IsModified());
+  l.m.SetModified(false);
   l.m.FlipSelection(SelectionOf({l.ports[1]}));
   EXPECT_EQ(l.ports[1]->GetLocating(), 1);
   EXPECT_TRUE(l.m.IsModified());
