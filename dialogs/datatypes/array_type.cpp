@@ -330,10 +330,14 @@ void VArrayAppPropPage::OnNewElementType(int category) {
 void VArrayAppPropPage::OnElementTypeProperties() {
   VArrayAppDlgData* data = Array();
   if (!data || !data->elementType) return;
-  static const agg::ReferenceRow kElementTypeRow = {kElementTypeEdit, mr::objsrv::kind::kDataType,
-                                                    &mr::objsrv::IDataType::kIid, 0, mr::objsrv::Prop::DataType};
-  if (agg::OpenRowReference(kElementTypeRow, data->elementType, !data->IsReadOnly(), GetSheet()))
-    SetElementType(data->elementType);
+  const agg::ElementPtr type = agg::ReferenceObject(data->elementType);
+  if (!type) return;
+  agg::OpenDataTypeSheet(type.Get(), !data->IsReadOnly(), GetSheet());
+  {
+    VWspReadAccess access;
+    data->elementType->Load();
+  }
+  SetElementType(data->elementType);
 }
 
 // --- sheet -------------------------------------------------------------------------------------
