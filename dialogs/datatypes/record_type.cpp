@@ -10,6 +10,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "core/object/neighbours/application_shell.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
@@ -143,8 +144,11 @@ void VRecordElementAppDlgData::CollectTypeCandidates(VDataItemDlgDataList* list)
 
 // --- record ------------------------------------------------------------------------------------
 
-VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config),
+      calibrationAccess_(VRecordAppPropPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
   RegisterAggregateStrings();
+  calibrationAccess_.Set(0);
 }
 
 VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
@@ -158,7 +162,7 @@ bool VRecordAppDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   IElement* record = GetElement().Get();
   if (!RecordDetail(record)) return false;
-  calibrationAccess_ = agg::ReadInt(record, Prop::CalibrationAccess, 3);
+  LoadFields(record);
   ComPtr<ICollection> children;
   ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
   if (!children) return false;
@@ -224,8 +228,7 @@ bool VRecordAppDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   IElement* record = GetElement().Get();
   if (!RecordDetail(record)) return false;
-  if (agg::ReadInt(record, Prop::CalibrationAccess, 3) != calibrationAccess_)
-    ThrowIfFailed(record->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  StoreFields(record);
   return StoreElements(complete);
 }
 
@@ -360,7 +363,7 @@ bool VRecordAppPropPage::DataToControls(bool) {
   auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
   if (!data) return false;
   Edit(kNameEdit)->setText(data->GetName());
-  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(data->GetCalibrationAccess());
+  FieldsToControls();
   return true;
 }
 
@@ -368,8 +371,7 @@ bool VRecordAppPropPage::ControlsToData(bool) {
   auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
   if (!data) return false;
   data->SetName(Edit(kNameEdit)->text());
-  data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
-  return true;
+  return ControlsToFields();
 }
 
 // --- element page ------------------------------------------------------------------------------
