@@ -43,7 +43,8 @@ void StoreInt(IElement* e, Prop p, int value) {
 
 }  // namespace
 
-VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config), byteOrder_(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues) {
   nativeDeclaration_.LeaveOutWhenEmpty();
   if (auto* c = dynamic_cast<VBaseTypeDlgConfig*>(config.Get())) {
     SetEncoding(c->GetInitialNumber());
@@ -75,11 +76,10 @@ bool VBaseTypeDlgData::Load(bool complete) {
   if (!encodingUnknown_) encoding_ = encoding.toInt();
   shownEncoding_ = encoding_;
   LoadFields(base.Get());
-  if (platformSpecific) {
+  if (platformSpecific)
     alignment = QString::number(ReadBaseTypeProp(base.Get(), Prop::Alignment).toInt());
-    const QVariant order = ReadBaseTypeProp(base.Get(), Prop::ByteOrder);
-    SetByteOrder(order.isNull() ? 0 : order.toInt());
-  }
+  else
+    byteOrder_ = VEnumField(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues);
   return true;
 }
 
@@ -139,12 +139,11 @@ bool VBaseTypeDlgData::Store(bool complete) {
   if (category_ == kFixedLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(absoluteSize));
   if (category_ == kVariableLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(maximumSize));
   if (category_ == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
-  StoreFields(b);
   // Without the flag the alignment and byte order stay as the model has them.
-  if (platformSpecific) {
-    StoreInt(b, Prop::Alignment, LeadingNumber(alignment));
-    StoreInt(b, Prop::ByteOrder, byteOrder_);
-  }
+  byteOrder_.SetReadOnly(!platformSpecific);
+  StoreFields(b);
+  byteOrder_.SetReadOnly(false);
+  if (platformSpecific) StoreInt(b, Prop::Alignment, LeadingNumber(alignment));
   return true;
 }
 

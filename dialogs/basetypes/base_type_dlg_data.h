@@ -7,6 +7,13 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 
+// The byte orders in the model's order (the code), with their AUTOSAR literals.
+inline constexpr VEnumEntry kByteOrderValues[] = {
+    {0, "MOST-SIGNIFICANT-BYTE-FIRST", "Motorola"},
+    {1, "MOST-SIGNIFICANT-BYTE-LAST", "Intel"},
+    {2, "OPAQUE", "Opaque"},
+};
+
 class VBaseTypeDlgData : public VDialogData {
  public:
   // Size kinds, as the model's CATEGORY holds them.
@@ -14,7 +21,7 @@ class VBaseTypeDlgData : public VDialogData {
   static constexpr int kVoid = 1;
   static constexpr int kVariableLength = 2;
   static constexpr int kEncodingCount = 16;
-  static constexpr int kByteOrderCount = 3;
+  static constexpr int kByteOrderCount = int(std::size(kByteOrderValues));
 
   // The controls of the page that the dialog data names.
   static constexpr int kNameEdit = 16214;
@@ -27,6 +34,7 @@ class VBaseTypeDlgData : public VDialogData {
   static constexpr int kAlignmentEdit = 6767;
   static constexpr int kNativeDeclarationEdit = 6632;
   static constexpr int kPlatformSpecificCheck = 6764;
+  static constexpr int kByteOrderCombo = 6768;
 
   // The encoding starts at the configuration's preset, the native declaration at its text.
   explicit VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config);
@@ -59,14 +67,12 @@ class VBaseTypeDlgData : public VDialogData {
   void SetEncoding(int encoding) {
     if (encoding >= 0 && encoding < kEncodingCount) encoding_ = encoding;
   }
-  int GetByteOrder() const { return byteOrder_; }
-  void SetByteOrder(int byteOrder) {
-    if (byteOrder >= 0 && byteOrder < kByteOrderCount) byteOrder_ = byteOrder;
-  }
+  int GetByteOrder() const { return byteOrder_.Get(); }
+  void SetByteOrder(int byteOrder) { byteOrder_.Set(byteOrder); }
   const QString& GetNativeDeclaration() const { return nativeDeclaration_.Get(); }
   void SetNativeDeclaration(const QString& text) { nativeDeclaration_.Set(text); }
 
-  std::vector<VBoundField*> BoundFields() override { return {&nativeDeclaration_, &platformSpecific}; }
+  std::vector<VBoundField*> BoundFields() override { return {&nativeDeclaration_, &platformSpecific, &byteOrder_}; }
 
   QString absoluteSize = QStringLiteral("1");
   QString maximumSize;
@@ -76,7 +82,8 @@ class VBaseTypeDlgData : public VDialogData {
  private:
   int category_ = kFixedLength;
   int encoding_ = 12;
-  int byteOrder_ = 0;
+  // Without the platform flag the page shows the first byte order and the model keeps its own.
+  VEnumField byteOrder_;
   VTextField nativeDeclaration_{kNativeDeclarationEdit, mr::objsrv::Prop::NativeDeclaration};
   // What the model held at load where it held nothing the dialog can show (no encoding, or one
   // of another release): the value shown instead is written only when the user changes it.

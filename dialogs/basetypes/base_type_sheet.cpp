@@ -61,7 +61,6 @@ const char* const kEncodingTexts[D::kEncodingCount] = {
     "BOOLEAN - Logical Type",
     "UTF-16: Character encoding for Unicode code points based on 16 bit code units",
 };
-const char* const kByteOrderTexts[D::kByteOrderCount] = {"Motorola", "Intel", "Opaque"};
 constexpr int kCategoryRadios[] = {D::kFixedLengthRadio, D::kVoidRadio, D::kVariableLengthRadio};
 
 }  // namespace
@@ -70,8 +69,6 @@ VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kBaseTypeControls) {
   auto* encodings = qobject_cast<QComboBox*>(Control(kEncodingCombo));
   for (const char* t : kEncodingTexts) encodings->addItem(QString::fromLatin1(t));
-  auto* orders = qobject_cast<QComboBox*>(Control(kByteOrderCombo));
-  for (const char* t : kByteOrderTexts) orders->addItem(QString::fromLatin1(t));
   // Sizes and the alignment are decimal numbers.
   for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, D::kAlignmentEdit}) {
     if (VMaskedControlImpl* e = PutMaskedEdit(this, id, 256)) {
@@ -107,7 +104,6 @@ bool VBaseTypePropPage::DataToControls(bool) {
   qobject_cast<QComboBox*>(Control(kEncodingCombo))->setCurrentIndex(data->GetEncoding());
   FieldsToControls();
   Edit(D::kAlignmentEdit)->setText(data->alignment);
-  qobject_cast<QComboBox*>(Control(kByteOrderCombo))->setCurrentIndex(data->GetByteOrder());
   ShowStates();
   return true;
 }
@@ -124,7 +120,6 @@ bool VBaseTypePropPage::ControlsToData(bool) {
   data->SetEncoding(qobject_cast<QComboBox*>(Control(kEncodingCombo))->currentIndex());
   if (!ControlsToFields()) return false;
   data->alignment = Edit(D::kAlignmentEdit)->text();
-  data->SetByteOrder(qobject_cast<QComboBox*>(Control(kByteOrderCombo))->currentIndex());
   return true;
 }
 

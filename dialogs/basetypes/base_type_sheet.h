@@ -17,7 +17,7 @@ class VBaseTypePropPage : public VMerovanDataPropPage {
   static constexpr int kPlatformSpecificCheck = VBaseTypeDlgData::kPlatformSpecificCheck;
   static constexpr int kAlignmentLabel = 6766;
   static constexpr int kByteOrderLabel = 6765;
-  static constexpr int kByteOrderCombo = 6768;
+  static constexpr int kByteOrderCombo = VBaseTypeDlgData::kByteOrderCombo;
 
   explicit VBaseTypePropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;

@@ -233,46 +233,20 @@ void OpenElementSheet(IElement* element, QWidget* parent) {
   if (element && SUCCEEDED(element->GetModelTypeId(&k))) RunPropertySheet(element, k, parent);
 }
 
-const ReferenceRow* RowOfControl(std::span<const ReferenceRow> rows, int controlId) {
-  for (const ReferenceRow& r : rows)
-    if (controlId >= r.edit && controlId <= r.edit + 3) return &r;
-  return nullptr;
+bool IsNumericApplicationType(IElement* dataType) {
+  int category = -1;
+  bo::GetCategory(dataType, &category);
+  return category == 11;
 }
 
-bool SelectRowReference(VMerovanDataPropPage* page, const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference) {
-  VDataItemDlgDataList candidates;
-  if (row.kindId == kind::kDataType) {
-    CollectElementsOfKind(kind::kDataType, &candidates, [](IElement* t) {
-      int category = -1;
-      bo::GetCategory(t, &category);
-      return category == 11;
-    });
-  } else {
-    CollectElementsOfKind(row.kindId, &candidates);
-  }
-  return page->SelectExisting(reference, candidates, row.edit);
+void CollectNumericApplicationTypes(VDataItemDlgDataList* list) {
+  CollectElementsOfKind(kind::kDataType, list, &IsNumericApplicationType);
 }
 
-bool CreateRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, QWidget* parent) {
-  const bool dataType = row.kindId == kind::kDataType;
-  ElementPtr created = dataType ? CreateDataTypeWithSheet(11, parent) : CreateElementWithSheet(row.kindId, parent);
-  if (!created) return false;
+ElementPtr CreateNumericApplicationType(QWidget* parent) {
+  ElementPtr created = CreateDataTypeWithSheet(11, parent);
   VWspReadAccess access;
-  if (!bo::AnswersRole(created.Get(), *row.role)) return false;
-  reference = dataType ? MakeTypeReference(created.Get()) : MakeReference(created.Get());
-  return true;
-}
-
-bool OpenRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, bool editable, QWidget* parent) {
-  ElementPtr target = ReferenceObject(reference);
-  if (!target) return false;
-  if (row.kindId == kind::kDataType)
-    OpenDataTypeSheet(target.Get(), editable, parent);
-  else
-    OpenElementSheet(target.Get(), parent);
-  VWspReadAccess access;
-  reference->Load();
-  return true;
+  return created && bo::Answers<mr::objsrv::IDataType>(created.Get()) ? created : nullptr;
 }
 
 void OpenDataTypeSheet(IElement* dataType, bool editable, QWidget* parent) {

@@ -55,26 +55,12 @@ ElementPtr CreateElementWithSheet(int kindId, QWidget* parent);
 // "Properties" of a reference: the element's own sheet.
 void OpenElementSheet(mr::objsrv::IElement* element, QWidget* parent);
 
-// One reference row of a page: its read-only edit, then "..." (select), "Create New" and
-// "Properties" at the next three ids; the kind and role of the element referred to, the edit's
-// caption (a string id) and the property that holds the reference. A row of the data type kind
-// refers to numeric application data types.
-struct ReferenceRow {
-  int edit;
-  int kindId;
-  const mr::com::Iid* role;
-  int caption;
-  mr::objsrv::Prop prop;
-};
-// The row a control (its edit or one of its buttons) belongs to; null for none.
-const ReferenceRow* RowOfControl(std::span<const ReferenceRow> rows, int controlId);
-// The buttons of a row over its reference. Select: the selection among the candidates of the
-// row's kind; true when the choice changed the reference. Create: the element the kind's sheet
-// made becomes the reference; true when it did. Open: the referenced element's sheet, then the
-// reference is read again; false without a referenced element.
-bool SelectRowReference(VMerovanDataPropPage* page, const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference);
-bool CreateRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, QWidget* parent);
-bool OpenRowReference(const ReferenceRow& row, VSmartPtr<VDataItemDlgData>& reference, bool editable, QWidget* parent);
+// The numeric application data types (category 11): what the input variable type of an axis
+// and the value type of a characteristic table refer to.
+bool IsNumericApplicationType(mr::objsrv::IElement* dataType);
+void CollectNumericApplicationTypes(VDataItemDlgDataList* list);
+// "Create New" of such a reference: the sheet of a new numeric type; the type it stored, or null.
+ElementPtr CreateNumericApplicationType(QWidget* parent);
 
 // A new application data type of the category in the package (its tag follows the category).
 ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category);

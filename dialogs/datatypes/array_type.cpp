@@ -11,6 +11,7 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ThrowIfFailed;
@@ -52,14 +53,28 @@ constexpr VControlSpec kArrayTypeControls[] = {
     {ArrayPage::kResolutionEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
 };
 
-const char* const kSizeSemantics[] = {"Fixed", "Variable"};
-const char* const kSizeProfiles[] = {"None", "Linear", "Square", "Rectangle", "Fully Flexible"};
-const char* const kSizeHandlings[] = {"None", "All Indices Same Array Size", "All Indices Different Array Size",
-                                      "Inherited From Array Type Size"};
+// The model's codes of the array's choices, with their AUTOSAR literals (the size profile is
+// this system's own) and texts.
+constexpr VEnumEntry kArraySizeSemantics[] = {
+    {0, "FIXED-SIZE", "Fixed"},
+    {1, "VARIABLE-SIZE", "Variable"},
+};
+constexpr VEnumEntry kArraySizeProfiles[] = {
+    {0, nullptr, "None"},
+    {1, nullptr, "Linear"},
+    {2, nullptr, "Square"},
+    {3, nullptr, "Rectangle"},
+    {4, nullptr, "Fully Flexible"},
+};
+constexpr VEnumEntry kArraySizeHandlings[] = {
+    {0, nullptr, "None"},
+    {1, "ALL-INDICES-SAME-ARRAY-SIZE", "All Indices Same Array Size"},
+    {2, "ALL-INDICES-DIFFERENT-ARRAY-SIZE", "All Indices Different Array Size"},
+    {3, "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", "Inherited From Array Type Size"},
+};
 
-template <std::size_t N>
-void FillCombo(QComboBox* combo, const char* const (&items)[N]) {
-  for (const char* item : items) combo->addItem(QString::fromLatin1(item));
+void FillArrayCombo(QComboBox* combo, std::span<const VEnumEntry> entries) {
+  for (const VEnumEntry& e : entries) combo->addItem(QString::fromLatin1(e.text));
 }
 
 // The array's one element (null when the model array has none yet).
@@ -71,7 +86,14 @@ ElementPtr ArrayElement(IElement* array) {
 
 }  // namespace
 
-VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDataTypeDlgData(config),
+      sizeSemantic_(ArrayPage::kSizeSemanticCombo, Prop::SizeSemantics, kArraySizeSemantics),
+      sizeProfile_(ArrayPage::kSizeProfileCombo, Prop::SizeProfile, kArraySizeProfiles),
+      sizeHandling_(ArrayPage::kSizeHandlingCombo, Prop::SizeHandling, kArraySizeHandlings),
+      calibrationAccess_(ArrayPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
+  calibrationAccess_.Set(0);
+  BindTextFields();
 }
 
 VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
@@ -83,7 +105,14 @@ VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
       sizeSemantic_(other.sizeSemantic_),
       sizeProfile_(other.sizeProfile_),
       sizeHandling_(other.sizeHandling_),
-      calibrationAccess_(other.calibrationAccess_) {}
+      calibrationAccess_(other.calibrationAccess_) {
+  BindTextFields();
+}
+
+void VArrayAppDlgData::BindTextFields() {
+  swIntendedResolution.Bind(ArrayPage::kResolutionEdit).LeaveOutWhenEmpty();
+  displayFormat.Bind(ArrayPage::kDisplayFormatEdit).LeaveOutWhenEmpty();
+}
 
 QString VArrayAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kArrayCaption); }
 
@@ -102,13 +131,8 @@ bool VArrayAppDlgData::Load(bool complete) {
       if (!elementType) return false;
     }
   }
-  sizeSemantic_ = agg::ReadInt(array, Prop::SizeSemantics, 0);
   size = QString::number(agg::ReadInt(array, Prop::ArraySize, 0));
-  calibrationAccess_ = agg::ReadInt(array, Prop::CalibrationAccess, 3);
-  sizeProfile_ = agg::ReadInt(array, Prop::SizeProfile, 0);
-  sizeHandling_ = agg::ReadInt(array, Prop::SizeHandling, 0);
-  swIntendedResolution = agg::ReadText(array, Prop::SwIntendedResolution);
-  displayFormat = agg::ReadText(array, Prop::DisplayFormat);
+  LoadFields(array);
   return true;
 }
 
@@ -168,22 +192,13 @@ bool VArrayAppDlgData::Store(bool complete) {
     if (QString::compare(current, elementName, Qt::CaseSensitive) != 0)
       ThrowIfFailed(element->SetShortName(elementName));
   }
-  const std::pair<Prop, int> choices[] = {
-      {Prop::SizeSemantics, sizeSemantic_}, {Prop::SizeProfile, sizeProfile_}, {Prop::SizeHandling, sizeHandling_}};
-  for (const auto& [prop, value] : choices)
-    if (agg::ReadInt(array, prop, 0) != value) ThrowIfFailed(array->SetProperty(prop, value));
   int value = 0;
   ParseLong(size, &value);
   // A size the element leaves out reads as 0 and stays left out while the user keeps it.
   if (const int stored = value < 0 ? 1 : value; agg::ReadInt(array, Prop::ArraySize, 0) != stored)
     ThrowIfFailed(array->SetProperty(Prop::ArraySize, stored));
-  if (agg::ReadInt(array, Prop::CalibrationAccess, 3) != calibrationAccess_)
-    ThrowIfFailed(array->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
   if (!agg::WriteReference(element.Get(), Prop::DataType, elementType, mr::objsrv::IDataType::kIid)) return false;
-  if (QString::compare(agg::ReadText(array, Prop::SwIntendedResolution), swIntendedResolution, Qt::CaseSensitive) != 0)
-    ThrowIfFailed(array->SetProperty(Prop::SwIntendedResolution,
-                                     swIntendedResolution.isEmpty() ? QVariant() : QVariant(swIntendedResolution)));
-  ThrowIfFailed(array->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
+  StoreFields(array);
   return true;
 }
 
@@ -205,8 +220,8 @@ QString VArrayAppDlgData::GetToolTipText(int, int controlId) const {
 bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == ArrayPage::kElementTypeEdit) return true;
   if (controlId == ArrayPage::kSizeProfileCombo || controlId == ArrayPage::kSizeHandlingCombo)
-    if (sizeSemantic_ == 0) return true;
-  if (controlId == ArrayPage::kSizeEdit && sizeHandling_ == 3 && sizeSemantic_ == 1) return true;
+    if (GetSizeSemantic() == 0) return true;
+  if (controlId == ArrayPage::kSizeEdit && GetSizeHandling() == 3 && GetSizeSemantic() == 1) return true;
   if (controlId == ArrayPage::kTypeProperties) return !elementType;
   return VDialogData::IsControlReadOnly(pageIndex, controlId);
 }
@@ -215,9 +230,9 @@ bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 
 VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayTypeControls) {
-  FillCombo(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), kSizeSemantics);
-  FillCombo(qobject_cast<QComboBox*>(Control(kSizeProfileCombo)), kSizeProfiles);
-  FillCombo(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), kSizeHandlings);
+  FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), kArraySizeSemantics);
+  FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeProfileCombo)), kArraySizeProfiles);
+  FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), kArraySizeHandlings);
   agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
   Edit(kElementNameEdit)->setMaxLength(256);
   Edit(kElementNameEdit)->setValidator(
@@ -253,13 +268,8 @@ bool VArrayAppPropPage::DataToControls(bool) {
   Edit(kNameEdit)->setText(data->GetName());
   Edit(kElementNameEdit)->setText(data->elementName);
   Edit(kElementTypeEdit)->setText(agg::ReferenceText(data->elementType));
-  qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->setCurrentIndex(data->GetSizeSemantic());
   Edit(kSizeEdit)->setText(data->size);
-  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(data->GetCalibrationAccess());
-  qobject_cast<QComboBox*>(Control(kSizeProfileCombo))->setCurrentIndex(data->GetSizeProfile());
-  Edit(kResolutionEdit)->setText(data->swIntendedResolution);
-  qobject_cast<QComboBox*>(Control(kSizeHandlingCombo))->setCurrentIndex(data->GetSizeHandling());
-  Edit(kDisplayFormatEdit)->setText(data->displayFormat);
+  FieldsToControls();
   filling_ = false;
   return true;
 }
@@ -269,14 +279,8 @@ bool VArrayAppPropPage::ControlsToData(bool) {
   if (!data) return false;
   data->SetName(Edit(kNameEdit)->text());
   data->elementName = Edit(kElementNameEdit)->text();
-  data->SetSizeSemantic(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex());
   data->size = Edit(kSizeEdit)->text();
-  data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
-  data->SetSizeProfile(qobject_cast<QComboBox*>(Control(kSizeProfileCombo))->currentIndex());
-  data->SetSizeHandling(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo))->currentIndex());
-  data->swIntendedResolution = Edit(kResolutionEdit)->text();
-  data->displayFormat = Edit(kDisplayFormatEdit)->text();
-  return true;
+  return ControlsToFields();
 }
 
 void VArrayAppPropPage::OnSizeSemanticChanged() {
@@ -329,10 +333,14 @@ void VArrayAppPropPage::OnNewElementType(int category) {
 void VArrayAppPropPage::OnElementTypeProperties() {
   VArrayAppDlgData* data = Array();
   if (!data || !data->elementType) return;
-  static const agg::ReferenceRow kElementTypeRow = {kElementTypeEdit, mr::objsrv::kind::kDataType,
-                                                    &mr::objsrv::IDataType::kIid, 0, mr::objsrv::Prop::DataType};
-  if (agg::OpenRowReference(kElementTypeRow, data->elementType, !data->IsReadOnly(), GetSheet()))
-    SetElementType(data->elementType);
+  const agg::ElementPtr type = agg::ReferenceObject(data->elementType);
+  if (!type) return;
+  agg::OpenDataTypeSheet(type.Get(), !data->IsReadOnly(), GetSheet());
+  {
+    VWspReadAccess access;
+    data->elementType->Load();
+  }
+  SetElementType(data->elementType);
 }
 
 // --- sheet -------------------------------------------------------------------------------------

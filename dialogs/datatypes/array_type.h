@@ -3,6 +3,7 @@
 // dynamic array settings, calibration access, display format and software intended resolution.
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
 class VArrayAppDlgData : public VDataTypeDlgData {
@@ -26,26 +27,34 @@ class VArrayAppDlgData : public VDataTypeDlgData {
   void CollectElementTypeCandidates(VDataItemDlgDataList* list) const;
 
   // The setters ignore values outside their range (an empty combo selection among them).
-  int GetSizeSemantic() const { return sizeSemantic_; }
-  void SetSizeSemantic(int v) { if (v == 0 || v == 1) sizeSemantic_ = v; }
-  int GetSizeProfile() const { return sizeProfile_; }
-  void SetSizeProfile(int v) { if (v >= 0 && v <= 4) sizeProfile_ = v; }
-  int GetSizeHandling() const { return sizeHandling_; }
-  void SetSizeHandling(int v) { if (v >= 0 && v <= 3) sizeHandling_ = v; }
-  int GetCalibrationAccess() const { return calibrationAccess_; }
-  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
+  int GetSizeSemantic() const { return sizeSemantic_.Get(); }
+  void SetSizeSemantic(int v) { sizeSemantic_.Set(v); }
+  int GetSizeProfile() const { return sizeProfile_.Get(); }
+  void SetSizeProfile(int v) { sizeProfile_.Set(v); }
+  int GetSizeHandling() const { return sizeHandling_.Get(); }
+  void SetSizeHandling(int v) { sizeHandling_.Set(v); }
+  int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
+  void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
+
+  std::vector<VBoundField*> BoundFields() override {
+    return {&sizeSemantic_, &sizeProfile_, &sizeHandling_, &calibrationAccess_, &swIntendedResolution, &displayFormat};
+  }
 
   QString elementName = QStringLiteral("Element");
   QString size = QStringLiteral("1");
-  QString swIntendedResolution;
+  VTextField swIntendedResolution{mr::objsrv::Prop::SwIntendedResolution};
   VSmartPtr<VDataItemDlgData> elementType;
-  QString displayFormat;
+  VTextField displayFormat{mr::objsrv::Prop::DisplayFormat};
 
  private:
-  int sizeSemantic_ = 0;
-  int sizeProfile_ = 0;
-  int sizeHandling_ = 0;
-  int calibrationAccess_ = 0;
+  // Binds the text fields to their edits.
+  void BindTextFields();
+
+  VEnumField sizeSemantic_;
+  VEnumField sizeProfile_;
+  VEnumField sizeHandling_;
+  // A value the array leaves out reads as "NotSpecified"; a new array starts as "ReadOnly".
+  VEnumField calibrationAccess_;
 };
 
 // "Properties" (6330).

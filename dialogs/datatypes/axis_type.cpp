@@ -39,19 +39,37 @@ bool IsTable(IElement* e) {
   return e && bo::Answers<mr::objsrv::IDataType>(e) && agg::DetailOf(e, mr::objsrv::ICharacteristicTableDetail::kIid);
 }
 
-const agg::ReferenceRow kAxisReferenceRows[] = {
-    {AxisPage::kInputTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kInputTypeLabel, Prop::DataType},
-    {AxisPage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
-    {AxisPage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
-     Prop::DataConstraint},
-    {AxisPage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
+// The reference rows: the edit and the caption its tool tip starts with.
+struct AxisReferenceCaption {
+  int edit;
+  int caption;
 };
-const agg::ReferenceRow* AxisRowOf(int id) { return agg::RowOfControl(kAxisReferenceRows, id); }
+constexpr AxisReferenceCaption kAxisReferenceCaptions[] = {
+    {AxisPage::kInputTypeEdit, agg_text::kInputTypeLabel},
+    {AxisPage::kCompuMethodEdit, dtype_text::kCompuMethodLabel},
+    {AxisPage::kDataConstraintEdit, dtype_text::kDataConstraintLabel},
+    {AxisPage::kUnitEdit, dtype_text::kUnitLabel},
+};
+// The row a control (its edit or one of its buttons) belongs to; null for none.
+const AxisReferenceCaption* AxisRowOf(int id) {
+  for (const AxisReferenceCaption& r : kAxisReferenceCaptions)
+    if (id >= r.edit && id <= r.edit + 3) return &r;
+  return nullptr;
+}
 
 }  // namespace
 
 VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
   if (IsConfiguredEmbedded()) axisCategory_ = 0;
+  OfferNumericInputTypes();
+}
+
+void VAxisAppDlgData::OfferNumericInputTypes() {
+  inputVariableType.SetCandidates([] {
+    VDataItemDlgDataList list;
+    agg::CollectNumericApplicationTypes(&list);
+    return list;
+  });
 }
 
 VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
@@ -60,7 +78,9 @@ VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
       maxAxisPoints(other.maxAxisPoints),
       axisIndex(other.axisIndex),
       axisCategory_(other.axisCategory_),
-      calibrationAccess_(other.calibrationAccess_) {}
+      calibrationAccess_(other.calibrationAccess_) {
+  OfferNumericInputTypes();
+}
 
 QString VAxisAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kAxisCaption); }
 
@@ -101,19 +121,9 @@ bool VAxisAppDlgData::Load(bool complete) {
   if (IsConfiguredEmbedded()) name_ = LoadResourceString(agg_text::kLocalAxis);
   axisCategory_ = agg::ReadInt(entry.Get(), Prop::AxisCategory, axisCategory_);
   axisIndex = agg::ReadInt(entry.Get(), Prop::AxisIndex, axisIndex);
-  if (ElementPtr t = agg::ReadRef(entry.Get(), Prop::DataType)) {
-    inputVariableType = agg::MakeTypeReference(t.Get());
-    if (!inputVariableType) return false;
-  }
+  LoadFields(entry.Get());
   minAxisPoints = agg::ReadInt(entry.Get(), Prop::MinAxisPoints, 0);
   maxAxisPoints = agg::ReadInt(entry.Get(), Prop::MaxAxisPoints, 0);
-  for (auto [prop, target] : {std::pair{Prop::CompuMethod, &compuMethod}, std::pair{Prop::DataConstraint, &dataConstraint},
-                              std::pair{Prop::Unit, &unit}}) {
-    if (ElementPtr r = agg::ReadRef(entry.Get(), prop)) {
-      *target = agg::MakeReference(r.Get());
-      if (!*target) return false;
-    }
-  }
   calibrationAccess_ = agg::ReadInt(entry.Get(), Prop::CalibrationAccess, 3);
   return true;
 }
@@ -196,27 +206,27 @@ bool VAxisAppDlgData::WriteAxisFields(IElement* entry) const {
   if (!entry) return true;
   if (agg::ReadInt(entry, Prop::AxisCategory, -1) != axisCategory_)
     ThrowIfFailed(entry->SetProperty(Prop::AxisCategory, axisCategory_));
-  if (!agg::WriteReference(entry, Prop::DataType, inputVariableType, mr::objsrv::IDataType::kIid)) return false;
+  if (!agg::WriteReference(entry, Prop::DataType, inputVariableType.Get(), mr::objsrv::IDataType::kIid)) return false;
   // Counts the file does not give read as 0: a 0 is not written into it.
   if (agg::ReadInt(entry, Prop::MinAxisPoints, 0) != minAxisPoints)
     ThrowIfFailed(entry->SetProperty(Prop::MinAxisPoints, minAxisPoints));
   if (agg::ReadInt(entry, Prop::MaxAxisPoints, 0) != maxAxisPoints)
     ThrowIfFailed(entry->SetProperty(Prop::MaxAxisPoints, maxAxisPoints));
-  if (!agg::WriteReference(entry, Prop::CompuMethod, compuMethod, mr::objsrv::ICompuMethod::kIid)) return false;
-  if (!agg::WriteReference(entry, Prop::DataConstraint, dataConstraint, mr::objsrv::IDataConstraint::kIid)) return false;
-  if (!agg::WriteReference(entry, Prop::Unit, unit, mr::objsrv::IUnit::kIid)) return false;
+  if (!agg::WriteReference(entry, Prop::CompuMethod, compuMethod.Get(), mr::objsrv::ICompuMethod::kIid)) return false;
+  if (!agg::WriteReference(entry, Prop::DataConstraint, dataConstraint.Get(), mr::objsrv::IDataConstraint::kIid)) return false;
+  if (!agg::WriteReference(entry, Prop::Unit, unit.Get(), mr::objsrv::IUnit::kIid)) return false;
   if (agg::ReadInt(entry, Prop::CalibrationAccess, 3) != calibrationAccess_)
     ThrowIfFailed(entry->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
   return true;
 }
 
 QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
-  const agg::ReferenceRow* row = AxisRowOf(controlId);
+  const AxisReferenceCaption* row = AxisRowOf(controlId);
   if (!row) return {};
   switch (controlId - row->edit) {
     case 0: {
-      const VSmartPtr<VDataItemDlgData>* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
-      return agg::ReferenceToolTip(LoadResourceString(row->caption), *refs[row - kAxisReferenceRows],
+      const VRefField* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
+      return agg::ReferenceToolTip(LoadResourceString(row->caption), refs[row - kAxisReferenceCaptions]->Get(),
                                    agg_text::kTipAxisPackage);
     }
     case 1: return LoadResourceString(dtype_text::kSelectExisting);
@@ -228,11 +238,11 @@ QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
 bool VAxisAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == AxisPage::kNameEdit) return IsConfiguredEmbedded() || IsReadOnly();
   if (controlId == AxisPage::kCategoryCombo) return true;
-  if (const agg::ReferenceRow* row = AxisRowOf(controlId)) {
+  if (const AxisReferenceCaption* row = AxisRowOf(controlId)) {
     if (controlId == row->edit) return true;
     if (controlId == row->edit + 3) {
-      const VSmartPtr<VDataItemDlgData>* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
-      return !*refs[row - kAxisReferenceRows];
+      const VRefField* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
+      return !refs[row - kAxisReferenceCaptions]->Get();
     }
   }
   return VDialogData::IsControlReadOnly(pageIndex, controlId);
@@ -248,30 +258,18 @@ constexpr VControlSpec kAxisControls[] = {
     {36403, VCtl::Label, "Category:", 1, 0},
     {AxisPage::kCategoryCombo, VCtl::Combo, "", 1, 1},
     {36405, VCtl::Label, "Input Variable Type:", 2, 0},
-    {AxisPage::kInputTypeEdit, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
-    {36407, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
-    {36408, VCtl::Button, "+", 2, 3, 1, kAnchorMoveX},
-    {36409, VCtl::Button, "\u2026", 2, 4, 1, kAnchorMoveX},
+    {AxisPage::kInputTypeEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX},
     {36412, VCtl::Label, "Min. Axis Points:", 3, 0},
     {AxisPage::kMinEdit, VCtl::Edit, "", 3, 1, 1, kAnchorStretchX},
     {AxisPage::kDynamicResize, VCtl::Check, "dynamic re-size", 3, 2, 3, kAnchorMoveX},
     {36410, VCtl::Label, "Max. Axis Points:", 4, 0},
     {AxisPage::kMaxEdit, VCtl::Edit, "", 4, 1, 1, kAnchorStretchX},
     {36414, VCtl::Group, "Compu Method", 5, 0, 5, kAnchorStretchX},
-    {AxisPage::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 6, 0, 2, kAnchorStretchX},
-    {36416, VCtl::Button, "...", 6, 2, 1, kAnchorMoveX},
-    {36417, VCtl::Button, "+", 6, 3, 1, kAnchorMoveX},
-    {36418, VCtl::Button, "\u2026", 6, 4, 1, kAnchorMoveX},
+    {AxisPage::kCompuMethodEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX},
     {36419, VCtl::Group, "Data Constraint", 7, 0, 5, kAnchorStretchX},
-    {AxisPage::kDataConstraintEdit, VCtl::ReadOnlyEdit, "", 8, 0, 2, kAnchorStretchX},
-    {36421, VCtl::Button, "...", 8, 2, 1, kAnchorMoveX},
-    {36422, VCtl::Button, "+", 8, 3, 1, kAnchorMoveX},
-    {36423, VCtl::Button, "\u2026", 8, 4, 1, kAnchorMoveX},
+    {AxisPage::kDataConstraintEdit, VCtl::Reference, "", 8, 0, 2, kAnchorStretchX},
     {36424, VCtl::Group, "Unit", 9, 0, 5, kAnchorStretchX},
-    {AxisPage::kUnitEdit, VCtl::ReadOnlyEdit, "", 10, 0, 2, kAnchorStretchX},
-    {36426, VCtl::Button, "...", 10, 2, 1, kAnchorMoveX},
-    {36427, VCtl::Button, "+", 10, 3, 1, kAnchorMoveX},
-    {36428, VCtl::Button, "\u2026", 10, 4, 1, kAnchorMoveX},
+    {AxisPage::kUnitEdit, VCtl::Reference, "", 10, 0, 2, kAnchorStretchX},
     {36429, VCtl::Group, "Measurement&&Calibration", 11, 0, 5, kAnchorStretchX},
     {36431, VCtl::Label, "Calibration Access:", 12, 0},
     {AxisPage::kCalibrationCombo, VCtl::Combo, "", 12, 1},
@@ -291,40 +289,17 @@ VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit(id)));
   }
   for (int id : {kNameEdit, kMinEdit, kMaxEdit, kCategoryCombo, kCalibrationCombo}) WatchControl(id);
-  for (const agg::ReferenceRow& row : kAxisReferenceRows) {
-    const int edit = row.edit;
-    connect(qobject_cast<QPushButton*>(Control(edit + 1)), &QPushButton::clicked, this, [this, edit] { OnSelect(edit); });
-    connect(qobject_cast<QPushButton*>(Control(edit + 2)), &QPushButton::clicked, this, [this, edit] { OnCreate(edit); });
-    connect(qobject_cast<QPushButton*>(Control(edit + 3)), &QPushButton::clicked, this,
-            [this, edit] { OnProperties(edit); });
-  }
   connect(qobject_cast<QCheckBox*>(Control(kDynamicResize)), &QCheckBox::clicked, this, &VAxisAppPropPage::OnDynamicResize);
 }
 
 VAxisAppDlgData* VAxisAppPropPage::Axis() const { return dynamic_cast<VAxisAppDlgData*>(GetDlgData().Get()); }
-
-VSmartPtr<VDataItemDlgData>* VAxisAppPropPage::ReferenceOf(int edit) const {
-  VAxisAppDlgData* axis = Axis();
-  if (!axis) return nullptr;
-  switch (edit) {
-    case kInputTypeEdit: return &axis->inputVariableType;
-    case kCompuMethodEdit: return &axis->compuMethod;
-    case kDataConstraintEdit: return &axis->dataConstraint;
-    case kUnitEdit: return &axis->unit;
-    default: return nullptr;
-  }
-}
-
-void VAxisAppPropPage::ShowReference(int edit) {
-  if (VSmartPtr<VDataItemDlgData>* r = ReferenceOf(edit)) Edit(edit)->setText(agg::ReferenceText(*r));
-}
 
 bool VAxisAppPropPage::DataToControls(bool) {
   VAxisAppDlgData* axis = Axis();
   if (!axis) return false;
   Edit(kNameEdit)->setText(axis->IsConfiguredEmbedded() ? LoadResourceString(agg_text::kLocalAxis) : axis->GetName());
   qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(axis->GetAxisCategory() <= 1 ? axis->GetAxisCategory() : -1);
-  for (const agg::ReferenceRow& row : kAxisReferenceRows) ShowReference(row.edit);
+  FieldsToControls();
   Edit(kMinEdit)->setText(QString::number(axis->minAxisPoints));
   Edit(kMaxEdit)->setText(QString::number(axis->maxAxisPoints));
   qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(axis->GetCalibrationAccess());
@@ -366,27 +341,32 @@ void VAxisAppPropPage::UpdateControlStates() {
   OnDynamicResize();
 }
 
-void VAxisAppPropPage::OnSelect(int edit) {
-  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const agg::ReferenceRow* row = AxisRowOf(edit);
-  if (reference && row && agg::SelectRowReference(this, *row, *reference)) UpdateControlStates();
-}
-
-void VAxisAppPropPage::OnCreate(int edit) {
-  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const agg::ReferenceRow* row = AxisRowOf(edit);
-  if (!reference || !row || !agg::CreateRowReference(*row, *reference, GetSheet())) return;
-  ShowReference(edit);
+bool VAxisAppPropPage::CreateReference(int editId) {
+  if (editId != kInputTypeEdit) return VMerovanDataPropPage::CreateReference(editId);
+  VAxisAppDlgData* axis = Axis();
+  if (!axis || axis->IsReadOnly()) return false;
+  const ElementPtr created = agg::CreateNumericApplicationType(GetSheet());
+  if (!created) return false;
+  {
+    VWspReadAccess access;
+    if (!axis->inputVariableType.SetElement(created.Get())) return false;
+  }
+  ShowReferenceField(editId);
   UpdateControlStates();
   OnControlChanged();
+  return true;
 }
 
-void VAxisAppPropPage::OnProperties(int edit) {
-  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const agg::ReferenceRow* row = AxisRowOf(edit);
-  if (!reference || !row || !agg::OpenRowReference(*row, *reference, !Axis()->IsReadOnly(), GetSheet())) return;
-  ShowReference(edit);
-  if (edit != kInputTypeEdit) OnControlChanged();
+bool VAxisAppPropPage::ShowReferenceProperties(int editId) {
+  if (editId != kInputTypeEdit) return VMerovanDataPropPage::ShowReferenceProperties(editId);
+  VAxisAppDlgData* axis = Axis();
+  const ElementPtr type = axis ? axis->inputVariableType.Element() : nullptr;
+  if (!type) return false;
+  // The input variable type is no value of the axis: its sheet leaves the page unmodified.
+  agg::OpenDataTypeSheet(type.Get(), !axis->IsReadOnly(), GetSheet());
+  axis->inputVariableType.Reload();
+  ShowReferenceField(editId);
+  return true;
 }
 
 // --- sheet -------------------------------------------------------------------------------------

@@ -4,12 +4,19 @@
 // a characteristic table (an axis entry of the table; the table loads and writes it).
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
 class VAxisAppDlgConfig;
 
 class VAxisAppDlgData : public VDataTypeDlgData {
  public:
+  // The edits of the reference rows (their buttons follow at the next three ids).
+  static constexpr int kInputTypeEdit = 36406;
+  static constexpr int kCompuMethodEdit = 36415;
+  static constexpr int kDataConstraintEdit = 36420;
+  static constexpr int kUnitEdit = 36425;
+
   explicit VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy takes the fields but not the references.
   VAxisAppDlgData(const VAxisAppDlgData& other);
@@ -43,12 +50,15 @@ class VAxisAppDlgData : public VDataTypeDlgData {
   int GetAxisCategory() const { return axisCategory_; }
   void SetAxisCategory(int v) { if (v == 0 || v == 1) axisCategory_ = v; }
 
-  VSmartPtr<VDataItemDlgData> inputVariableType;
+  std::vector<VBoundField*> BoundFields() override { return {&inputVariableType, &compuMethod, &dataConstraint, &unit}; }
+
+  // The input variable type is a numeric application data type.
+  VRefField inputVariableType{kInputTypeEdit, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
   int minAxisPoints = 0;
   int maxAxisPoints = 0;
-  VSmartPtr<VDataItemDlgData> compuMethod;
-  VSmartPtr<VDataItemDlgData> dataConstraint;
-  VSmartPtr<VDataItemDlgData> unit;
+  VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
+  VRefField dataConstraint{kDataConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+  VRefField unit{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
   // The position in the characteristic table (1 X, 2 Y, 3 Z, ...); 0 outside a table.
   int axisIndex = 0;
 
@@ -56,6 +66,9 @@ class VAxisAppDlgData : public VDataTypeDlgData {
   // The axis entry that holds the fields of the element (the element itself, or the first
   // entry of an axis type or table); null when there is none.
   agg::ElementPtr FieldEntry() const;
+
+  // Numeric application data types only.
+  void OfferNumericInputTypes();
 
   // An embedded axis shows the standard axis, an axis type the common one, until the model says.
   int axisCategory_ = 1;
@@ -69,12 +82,12 @@ class VAxisAppPropPage : public VMerovanDataPropPage {
   static constexpr int kTemplateId = 36400;
   static constexpr int kNameEdit = 36402;
   static constexpr int kCategoryCombo = 36404;
-  static constexpr int kInputTypeEdit = 36406;
+  static constexpr int kInputTypeEdit = VAxisAppDlgData::kInputTypeEdit;
   static constexpr int kMinEdit = 36413;
   static constexpr int kMaxEdit = 36411;
-  static constexpr int kCompuMethodEdit = 36415;
-  static constexpr int kDataConstraintEdit = 36420;
-  static constexpr int kUnitEdit = 36425;
+  static constexpr int kCompuMethodEdit = VAxisAppDlgData::kCompuMethodEdit;
+  static constexpr int kDataConstraintEdit = VAxisAppDlgData::kDataConstraintEdit;
+  static constexpr int kUnitEdit = VAxisAppDlgData::kUnitEdit;
   static constexpr int kCalibrationCombo = 36432;
   static constexpr int kDynamicResize = 8791;
 
@@ -82,19 +95,16 @@ class VAxisAppPropPage : public VMerovanDataPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
 
-  // The reference rows: input variable type, compu method, data constraint, unit. Each has its
-  // edit, "...", "Create New" and "Properties" (edit + 1, + 2, + 3).
-  void OnSelect(int edit);
-  void OnCreate(int edit);
-  void OnProperties(int edit);
+  // The reference rows (input variable type, compu method, data constraint, unit) are run by
+  // the page base; the input variable type creates a numeric type and opens the data type sheet.
+  bool CreateReference(int editId) override;
+  bool ShowReferenceProperties(int editId) override;
   void OnDynamicResize();
   // The minimum stays as "dynamic re-size" says.
   void UpdateControlStates() override;
 
  private:
   VAxisAppDlgData* Axis() const;
-  VSmartPtr<VDataItemDlgData>* ReferenceOf(int edit) const;
-  void ShowReference(int edit);
 };
 
 class VAxisAppPropSheet : public VMerovanDataPropSheet {

@@ -48,14 +48,25 @@ QString AxisOwnerName(IElement* entry) {
   return parent ? vmodel::ShortName(parent.Get()) : QString();
 }
 
-const agg::ReferenceRow kTableReferenceRows[] = {
-    {TablePage::kValueTypeEdit, kind::kDataType, &mr::objsrv::IDataType::kIid, agg_text::kValueTypeLabel, Prop::ValueAxisType},
-    {TablePage::kCompuMethodEdit, kind::kCompuMethod, &mr::objsrv::ICompuMethod::kIid, dtype_text::kCompuMethodLabel, Prop::CompuMethod},
-    {TablePage::kDataConstraintEdit, kind::kDataConstraint, &mr::objsrv::IDataConstraint::kIid, dtype_text::kDataConstraintLabel,
-     Prop::DataConstraint},
-    {TablePage::kUnitEdit, kind::kUnit, &mr::objsrv::IUnit::kIid, dtype_text::kUnitLabel, Prop::Unit},
+// The reference rows: the edit, the caption its tool tip starts with, and the role the
+// referenced element answers.
+struct TableReferenceRow {
+  int edit;
+  int caption;
+  const mr::com::Iid* role;
 };
-const agg::ReferenceRow* TableRowOf(int id) { return agg::RowOfControl(kTableReferenceRows, id); }
+const TableReferenceRow kTableReferenceRows[] = {
+    {TablePage::kValueTypeEdit, agg_text::kValueTypeLabel, &mr::objsrv::IDataType::kIid},
+    {TablePage::kCompuMethodEdit, dtype_text::kCompuMethodLabel, &mr::objsrv::ICompuMethod::kIid},
+    {TablePage::kDataConstraintEdit, dtype_text::kDataConstraintLabel, &mr::objsrv::IDataConstraint::kIid},
+    {TablePage::kUnitEdit, dtype_text::kUnitLabel, &mr::objsrv::IUnit::kIid},
+};
+// The row a control (its edit or one of its buttons) belongs to; null for none.
+const TableReferenceRow* TableRowOf(int id) {
+  for (const TableReferenceRow& r : kTableReferenceRows)
+    if (id >= r.edit && id <= r.edit + 3) return &r;
+  return nullptr;
+}
 
 bool IsAxisCategoryType(IElement* t) {
   int category = -1;
@@ -69,14 +80,25 @@ bool IsAxisCategoryType(IElement* t) {
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDataTypeDlgData(config) {
+  OfferNumericValueTypes();
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
-    : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {}
+    : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
+  OfferNumericValueTypes();
+}
+
+void VCharacteristicTableAppDlgData::OfferNumericValueTypes() {
+  valueAxisType.SetCandidates([] {
+    VDataItemDlgDataList list;
+    agg::CollectNumericApplicationTypes(&list);
+    return list;
+  });
+}
 
 QString VCharacteristicTableAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kTableCaption); }
 
-static VSmartPtr<VDataItemDlgData>* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
+static VRefField* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
   switch (edit) {
     case TablePage::kValueTypeEdit: return &table->valueAxisType;
     case TablePage::kCompuMethodEdit: return &table->compuMethod;
@@ -95,14 +117,7 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
   if (!detail) return false;
   category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
   LoadAxes();
-  for (const agg::ReferenceRow& row : kTableReferenceRows) {
-    VSmartPtr<VDataItemDlgData>* member = ReferenceMember(this, row.edit);
-    *member = nullptr;
-    if (ElementPtr target = agg::ReadRef(table, row.prop)) {
-      *member = row.kindId == kind::kDataType ? agg::MakeTypeReference(target.Get()) : agg::MakeReference(target.Get());
-      if (!*member) return false;
-    }
-  }
+  LoadFields(table);
   calibrationAccess_ = agg::ReadInt(table, Prop::CalibrationAccess, 3);
   displayFormat = agg::ReadText(table, Prop::DisplayFormat);
   return true;
@@ -176,8 +191,10 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
   if (agg::ReadInt(detail.Get(), Prop::TableCategory, -1) != category_)
     ThrowIfFailed(detail->SetProperty(Prop::TableCategory, category_));
   if (!StoreAxes()) return false;
-  for (const agg::ReferenceRow& row : kTableReferenceRows)
-    if (!agg::WriteReference(table, row.prop, *ReferenceMember(this, row.edit), *row.role)) return false;
+  for (const TableReferenceRow& row : kTableReferenceRows) {
+    const VRefField* field = ReferenceMember(this, row.edit);
+    if (!agg::WriteReference(table, field->Property(), field->Get(), *row.role)) return false;
+  }
   if (agg::ReadInt(table, Prop::CalibrationAccess, 3) != calibrationAccess_)
     ThrowIfFailed(table->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
   ThrowIfFailed(table->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
@@ -345,12 +362,12 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
     case TablePage::kMoveDown: return LoadResourceString(agg_text::kTipMoveDown);
     default: break;
   }
-  const agg::ReferenceRow* row = TableRowOf(controlId);
+  const TableReferenceRow* row = TableRowOf(controlId);
   if (!row) return {};
   switch (controlId - row->edit) {
     case 0:
       return agg::ReferenceToolTip(LoadResourceString(row->caption),
-                                   *ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit),
+                                   ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit)->Get(),
                                    dtype_text::kPackageLine);
     case 1: return LoadResourceString(dtype_text::kSelectExisting);
     case 2: return LoadResourceString(dtype_text::kCreateNew);
@@ -359,9 +376,9 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
 }
 
 bool VCharacteristicTableAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
-  if (const agg::ReferenceRow* row = TableRowOf(controlId)) {
+  if (const TableReferenceRow* row = TableRowOf(controlId)) {
     if (controlId == row->edit) return true;
-    if (controlId == row->edit + 3 && !*ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit))
+    if (controlId == row->edit + 3 && !ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit)->Get())
       return true;
   }
   return VDialogData::IsControlReadOnly(pageIndex, controlId);
@@ -386,25 +403,13 @@ constexpr VControlSpec kTableControls[] = {
     {TablePage::kMoveDown, VCtl::Button, "\u2193", 4, 5, 1, kAnchorMoveX},
     {36453, VCtl::Group, "Output", 5, 0, 5, kAnchorStretchX},
     {36454, VCtl::Label, " Value Axis Data Type ", 6, 0},
-    {TablePage::kValueTypeEdit, VCtl::ReadOnlyEdit, "", 6, 1, 1, kAnchorStretchX},
-    {36456, VCtl::Button, "...", 6, 2, 1, kAnchorMoveX},
-    {36457, VCtl::Button, "+", 6, 3, 1, kAnchorMoveX},
-    {36458, VCtl::Button, "\u2026", 6, 4, 1, kAnchorMoveX},
+    {TablePage::kValueTypeEdit, VCtl::Reference, "", 6, 1, 1, kAnchorStretchX},
     {36459, VCtl::Label, " Compu Method ", 7, 0},
-    {TablePage::kCompuMethodEdit, VCtl::ReadOnlyEdit, "", 7, 1, 1, kAnchorStretchX},
-    {36461, VCtl::Button, "...", 7, 2, 1, kAnchorMoveX},
-    {36462, VCtl::Button, "+", 7, 3, 1, kAnchorMoveX},
-    {36463, VCtl::Button, "\u2026", 7, 4, 1, kAnchorMoveX},
+    {TablePage::kCompuMethodEdit, VCtl::Reference, "", 7, 1, 1, kAnchorStretchX},
     {36464, VCtl::Label, "Data Constraint", 8, 0},
-    {TablePage::kDataConstraintEdit, VCtl::ReadOnlyEdit, "", 8, 1, 1, kAnchorStretchX},
-    {36466, VCtl::Button, "...", 8, 2, 1, kAnchorMoveX},
-    {36467, VCtl::Button, "+", 8, 3, 1, kAnchorMoveX},
-    {36468, VCtl::Button, "\u2026", 8, 4, 1, kAnchorMoveX},
+    {TablePage::kDataConstraintEdit, VCtl::Reference, "", 8, 1, 1, kAnchorStretchX},
     {36469, VCtl::Label, "Unit", 9, 0},
-    {TablePage::kUnitEdit, VCtl::ReadOnlyEdit, "", 9, 1, 1, kAnchorStretchX},
-    {36471, VCtl::Button, "...", 9, 2, 1, kAnchorMoveX},
-    {36472, VCtl::Button, "+", 9, 3, 1, kAnchorMoveX},
-    {36473, VCtl::Button, "\u2026", 9, 4, 1, kAnchorMoveX},
+    {TablePage::kUnitEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX},
     {36474, VCtl::Group, "Measurement&&Calibration", 10, 0, 5, kAnchorStretchX},
     {36475, VCtl::Label, "Calibration Access:", 11, 0},
     {TablePage::kCalibrationCombo, VCtl::Combo, "", 11, 1},
@@ -453,13 +458,6 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
       {kMoveDown, [this] { OnMoveAxis(false); }}};
   for (const auto& [id, handler] : buttons)
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
-  for (const agg::ReferenceRow& row : kTableReferenceRows) {
-    const int edit = row.edit;
-    connect(qobject_cast<QPushButton*>(Control(edit + 1)), &QPushButton::clicked, this, [this, edit] { OnSelect(edit); });
-    connect(qobject_cast<QPushButton*>(Control(edit + 2)), &QPushButton::clicked, this, [this, edit] { OnCreate(edit); });
-    connect(qobject_cast<QPushButton*>(Control(edit + 3)), &QPushButton::clicked, this,
-            [this, edit] { OnProperties(edit); });
-  }
 }
 
 VCharacteristicTableAppDlgData* VCharacteristicTableAppPropPage::Table() const {
@@ -471,22 +469,13 @@ VAxisAppDlgData* VCharacteristicTableAppPropPage::RowAxis(int row) const {
   return static_cast<VAxisAppDlgData*>(list_->GetItemData(row).value<void*>());
 }
 
-VSmartPtr<VDataItemDlgData>* VCharacteristicTableAppPropPage::ReferenceOf(int edit) const {
-  VCharacteristicTableAppDlgData* table = Table();
-  return table ? ReferenceMember(table, edit) : nullptr;
-}
-
-void VCharacteristicTableAppPropPage::ShowReference(int edit) {
-  if (VSmartPtr<VDataItemDlgData>* r = ReferenceOf(edit)) Edit(edit)->setText(agg::ReferenceText(*r));
-}
-
 bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return false;
   Edit(kNameEdit)->setText(table->GetName());
   qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
   FillAxisList();
-  for (const agg::ReferenceRow& row : kTableReferenceRows) ShowReference(row.edit);
+  FieldsToControls();
   qobject_cast<QComboBox*>(Control(kCalibrationCombo))
       ->setCurrentIndex(table->GetCalibrationAccess() <= 3 ? table->GetCalibrationAccess() : -1);
   Edit(kDisplayFormatEdit)->setText(table->displayFormat);
@@ -697,27 +686,32 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
   AfterAxisChange(up ? r - 1 : r + 1);
 }
 
-void VCharacteristicTableAppPropPage::OnSelect(int edit) {
-  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const agg::ReferenceRow* row = TableRowOf(edit);
-  if (reference && row && agg::SelectRowReference(this, *row, *reference)) UpdateControlStates();
-}
-
-void VCharacteristicTableAppPropPage::OnCreate(int edit) {
-  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const agg::ReferenceRow* row = TableRowOf(edit);
-  if (!reference || !row || !agg::CreateRowReference(*row, *reference, GetSheet())) return;
-  ShowReference(edit);
+bool VCharacteristicTableAppPropPage::CreateReference(int editId) {
+  if (editId != kValueTypeEdit) return VMerovanDataPropPage::CreateReference(editId);
+  VCharacteristicTableAppDlgData* table = Table();
+  if (!table || table->IsReadOnly()) return false;
+  const ElementPtr created = agg::CreateNumericApplicationType(GetSheet());
+  if (!created) return false;
+  {
+    VWspReadAccess access;
+    if (!table->valueAxisType.SetElement(created.Get())) return false;
+  }
+  ShowReferenceField(editId);
   UpdateControlStates();
   OnControlChanged();
+  return true;
 }
 
-void VCharacteristicTableAppPropPage::OnProperties(int edit) {
-  VSmartPtr<VDataItemDlgData>* reference = ReferenceOf(edit);
-  const agg::ReferenceRow* row = TableRowOf(edit);
-  if (!reference || !row || !agg::OpenRowReference(*row, *reference, !Table()->IsReadOnly(), GetSheet())) return;
-  ShowReference(edit);
+bool VCharacteristicTableAppPropPage::ShowReferenceProperties(int editId) {
+  if (editId != kValueTypeEdit) return VMerovanDataPropPage::ShowReferenceProperties(editId);
+  VCharacteristicTableAppDlgData* table = Table();
+  const ElementPtr type = table ? table->valueAxisType.Element() : nullptr;
+  if (!type) return false;
+  agg::OpenDataTypeSheet(type.Get(), !table->IsReadOnly(), GetSheet());
+  table->valueAxisType.Reload();
+  ShowReferenceField(editId);
   OnControlChanged();
+  return true;
 }
 
 // --- sheet -------------------------------------------------------------------------------------

@@ -44,13 +44,23 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
   const std::map<int, AxisPtr>& Axes() const { return axes_; }
 
+  // The edits of the reference rows (their buttons follow at the next three ids).
+  static constexpr int kValueTypeEdit = 36455;
+  static constexpr int kCompuMethodEdit = 36460;
+  static constexpr int kDataConstraintEdit = 36465;
+  static constexpr int kUnitEdit = 36470;
+
+  std::vector<VBoundField*> BoundFields() override { return {&valueAxisType, &compuMethod, &dataConstraint, &unit}; }
+
   QString displayFormat;
-  VSmartPtr<VDataItemDlgData> valueAxisType;
-  VSmartPtr<VDataItemDlgData> compuMethod;
-  VSmartPtr<VDataItemDlgData> dataConstraint;
-  VSmartPtr<VDataItemDlgData> unit;
+  // The value type is a numeric application data type.
+  VRefField valueAxisType{kValueTypeEdit, mr::objsrv::Prop::ValueAxisType, mr::objsrv::kind::kDataType};
+  VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
+  VRefField dataConstraint{kDataConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+  VRefField unit{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
 
  private:
+  void OfferNumericValueTypes();
   void RemoveAxisAndShift(int key);
   void Withdraw(VAxisAppDlgData* axis);
   bool ApplyRemovedAxes();
@@ -83,10 +93,10 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   static constexpr int kRemoveAxis = 36444;
   static constexpr int kMoveUp = 36447;
   static constexpr int kMoveDown = 36448;
-  static constexpr int kValueTypeEdit = 36455;
-  static constexpr int kCompuMethodEdit = 36460;
-  static constexpr int kDataConstraintEdit = 36465;
-  static constexpr int kUnitEdit = 36470;
+  static constexpr int kValueTypeEdit = VCharacteristicTableAppDlgData::kValueTypeEdit;
+  static constexpr int kCompuMethodEdit = VCharacteristicTableAppDlgData::kCompuMethodEdit;
+  static constexpr int kDataConstraintEdit = VCharacteristicTableAppDlgData::kDataConstraintEdit;
+  static constexpr int kUnitEdit = VCharacteristicTableAppDlgData::kUnitEdit;
   static constexpr int kCalibrationCombo = 36476;
   static constexpr int kDisplayFormatEdit = 7164;
   static constexpr int kNewIndividualAxis = 36487;
@@ -112,10 +122,10 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   void OnRemoveAxis();
   void OnMoveAxis(bool up);
   void ShowAxisMenu(const QPoint& globalPosition);
-  // The reference rows (edit, "..." = edit + 1, "Create New" = + 2, "Properties" = + 3).
-  void OnSelect(int edit);
-  void OnCreate(int edit);
-  void OnProperties(int edit);
+  // The reference rows are run by the page base; the value type creates a numeric type and
+  // opens the data type sheet.
+  bool CreateReference(int editId) override;
+  bool ShowReferenceProperties(int editId) override;
 
   bool CanChangeSelection(int, int) override { return true; }
   void SelectionChanged() override { UpdateAxisButtons(); }
@@ -127,9 +137,6 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   int SelectedRow() const { return list_->GetFirstSelectedRow(); }
   int FirstFreeAxisIndex() const;
   void AfterAxisChange(int select);
-  VSmartPtr<VDataItemDlgData>* ReferenceOf(int edit) const;
-  void ShowReference(int edit);
-
   VSelectionNotifyListCtrl* list_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -142,7 +143,10 @@ void VRecordElementAppDlgData::CollectTypeCandidates(VDataItemDlgDataList* list)
 
 // --- record ------------------------------------------------------------------------------------
 
-VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config),
+      calibrationAccess_(VRecordAppPropPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
+  calibrationAccess_.Set(0);
 }
 
 VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
@@ -156,7 +160,7 @@ bool VRecordAppDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   IElement* record = GetElement().Get();
   if (!RecordDetail(record)) return false;
-  calibrationAccess_ = agg::ReadInt(record, Prop::CalibrationAccess, 3);
+  LoadFields(record);
   ComPtr<ICollection> children;
   ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
   if (!children) return false;
@@ -222,8 +226,7 @@ bool VRecordAppDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   IElement* record = GetElement().Get();
   if (!RecordDetail(record)) return false;
-  if (agg::ReadInt(record, Prop::CalibrationAccess, 3) != calibrationAccess_)
-    ThrowIfFailed(record->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  StoreFields(record);
   return StoreElements(complete);
 }
 
@@ -358,7 +361,7 @@ bool VRecordAppPropPage::DataToControls(bool) {
   auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
   if (!data) return false;
   Edit(kNameEdit)->setText(data->GetName());
-  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(data->GetCalibrationAccess());
+  FieldsToControls();
   return true;
 }
 
@@ -366,8 +369,7 @@ bool VRecordAppPropPage::ControlsToData(bool) {
   auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
   if (!data) return false;
   data->SetName(Edit(kNameEdit)->text());
-  data->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
-  return true;
+  return ControlsToFields();
 }
 
 // --- element page ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
 #include "platform/gui/report_list.h"
@@ -72,13 +73,17 @@ class VRecordAppDlgData : public VDialogData {
   void MoveElementUp(VRecordElementAppDlgData* element);
   void MoveElementDown(VRecordElementAppDlgData* element);
 
-  int GetCalibrationAccess() const { return calibrationAccess_; }
-  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
+  int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
+  void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
   VRecordElementList& Elements() { return elements_; }
   const VRecordElementList& Elements() const { return elements_; }
 
+  // The record's own values (its elements are written by StoreElements).
+  std::vector<VBoundField*> BoundFields() override { return {&calibrationAccess_}; }
+
  private:
-  int calibrationAccess_ = 0;
+  // A value the record leaves out reads as "NotSpecified"; a new record starts as "ReadOnly".
+  VEnumField calibrationAccess_;
   VRecordElementList elements_;
   // Model elements whose load failed: the list does not show them and the store keeps them.
   QSet<QString> unreadKeys_;

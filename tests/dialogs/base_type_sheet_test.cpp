@@ -266,6 +266,29 @@ TEST_F(BaseTypeTest, VariableLengthIsNotOfferedAgainOnceLeftAndTheSizesAreKept) 
   EXPECT_EQ(Values(Find("/Types/BaseTypes/text").Get()), "0|64|10|-|false|-|-");
 }
 
+// A base type made platform specific here without a byte order ever chosen: OK without a change
+// leaves the byte order out (the page shows the first one), and a chosen one is written.
+TEST_F(BaseTypeTest, OkOnAnUnchangedPlatformSpecificTypeLeavesItsByteOrderOut) {
+  auto uint8 = Find("/Types/BaseTypes/uint8");
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(uint8->SetProperty(Prop::PlatformSpecific, true), S_OK);
+  ASSERT_EQ(uint8->SetProperty(Prop::Alignment, 8), S_OK);
+  ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+  for (int order : {-1, 2}) {
+    QString shown;
+    EXPECT_EQ(Run(Config("/Types/BaseTypes/uint8"),
+                  [&](QDialog* d) {
+                    shown = Shown(d);
+                    if (order != -1) Combo(d, P::kByteOrderCombo)->setCurrentIndex(order);
+                    Click(d, kIdOk);
+                  }),
+              kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (order == -1) EXPECT_EQ(shown, "uint8|0|8||NONE - Unsigned Integer|unsigned char|on|8|Motorola");
+    EXPECT_EQ(Values(uint8.Get()), order == -1 ? "0|8|12|unsigned char|true|8|-" : "0|8|12|unsigned char|true|8|2");
+  }
+}
+
 TEST_F(BaseTypeTest, CancelWritesNothing) {
   const QByteArray before = FileBytes("basetypes.arxml");
   EXPECT_EQ(Run(Config("/Types/BaseTypes/uint8"),
