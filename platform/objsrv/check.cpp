@@ -50,6 +50,7 @@ const CheckRule kRules[] = {
      "%1: %2 is received on a port that is connected to nothing and has no init value."},
     {kCheckUnusedDataElement, kSeverityInfo, "%1: the data element %2 is read or written by no runnable."},
     {kCheckUnusedTrigger, kSeverityInfo, "%1: the trigger %2 is raised or awaited by no runnable."},
+    {kCheckProjectNameClash, kSeverityWarning, "%1: the elements %2 it uses have one short name."},
     {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
     {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
     {kCheckNonBlockingError335, kSeverityError, "%1: %2"},

@@ -1,8 +1,10 @@
 // The model service's checker, its check options and the rule check of the dialogs. A check
 // runs the object server's rule catalogue over its scope, then the rules the options switch on
 // (docs/model-service-rules.md, "Checks"), and records the result as one run of the message store.
+#include <map>
 #include <unordered_set>
 
+#include <QStringList>
 #include <QVariant>
 
 #include "platform/com/comerror.h"
@@ -237,6 +239,30 @@ struct CheckerRun {
     }
   }
 
+  // The generator names what an ECU project uses by short name alone: two elements of one kind
+  // with the same short name in different packages would clash in its code.
+  void DuplicateNamesOfProject(std::uint32_t project) {
+    const Model::Impl& m = M();
+    std::vector<ComPtr<ICheckMessage>> ignored;
+    std::vector<std::uint32_t> used;
+    CatalogueFindings(model, project, true, &ignored, &used);
+    std::vector<std::pair<std::pair<int, QString>, std::vector<std::uint32_t>>> groups;
+    std::map<std::pair<int, QString>, std::size_t> groupOf;
+    for (std::uint32_t x : used) {
+      if (x == project || !m.Alive(x) || m.E(x).kind == kind::kPackage) continue;
+      const std::pair<int, QString> key{m.E(x).kind, m.Name(x)};
+      auto [it, isNew] = groupOf.try_emplace(key, groups.size());
+      if (isNew) groups.push_back({key, {}});
+      groups[it->second].second.push_back(x);
+    }
+    for (const auto& [key, elems] : groups) {
+      if (elems.size() < 2) continue;
+      QStringList paths;
+      for (std::uint32_t x : elems) paths << m.Path(x);
+      Report(kCheckProjectNameClash, project, paths.join(QStringLiteral(", ")));
+    }
+  }
+
   // A port prototype blueprint names the interface its ports get; without one it defines nothing.
   void BlueprintWithoutInterface(std::uint32_t blueprint) {
     std::uint32_t target = kNoElem;
@@ -347,6 +373,7 @@ struct CheckerRun {
             break;
           case kind::kEcuProject:
             if (st.Switch(CheckSwitch::kReportIncompleteDataMapping)) UnmappedEntries(x);
+            if (st.Switch(CheckSwitch::kEcuProjectNameConsistency)) DuplicateNamesOfProject(x);
             break;
           default: break;
         }

@@ -90,7 +90,7 @@ class CheckerWorkspace : public CheckerFixture {
 // The wiper workspace: a control that reads part of what its ports offer, one port left open.
 class RuleSwitchWorkspace : public CheckerFixture {
  protected:
-  RuleSwitchWorkspace() : CheckerFixture("check_rules", {"interfaces.arxml", "wiper.arxml", "composition.arxml"}) {}
+  RuleSwitchWorkspace() : CheckerFixture("check_rules", {"interfaces.arxml", "wiper.arxml", "composition.arxml", "system.arxml"}) {}
 };
 
 TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
@@ -120,6 +120,11 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
       {CheckSwitch::kUnusedTriggerElements, kCheckUnusedTrigger, "/Wiper/Swcs/WiperCtrl",
        {"/Wiper/Swcs/WiperCtrl: the trigger SweepOut/Twice is raised or awaited by no runnable."},
        "/Wiper/Swcs/RainSensor"},
+      // The rear ECU has a sensor type of its own under the front one's name.
+      {CheckSwitch::kEcuProjectNameConsistency, kCheckProjectNameClash, "/Wiper/Ecu/RearProject",
+       {"/Wiper/Ecu/RearProject: the elements /Rear/Swcs/RainSensor, /Wiper/Swcs/RainSensor it uses have one short "
+        "name."},
+       "/Wiper/Ecu/FrontProject"},
   };
   auto only = [this](CheckSwitch on) {
     for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
@@ -131,13 +136,14 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
     EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " while off";
     only(c.rule);
     Check(c.checked);
-    EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << Joined(LastRun());
+    EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << ": " << Joined(LastRun());
     Check(c.clean);
     EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " in " << c.clean;
   }
   // Informations never fail a check; the two warnings do not either.
   for (CheckSwitch s : {CheckSwitch::kPortBlueprintWithoutInterface, CheckSwitch::kUnconnectedReceiversNeedInitValues,
-                        CheckSwitch::kUnusedDataElements, CheckSwitch::kUnusedTriggerElements})
+                        CheckSwitch::kUnusedDataElements, CheckSwitch::kUnusedTriggerElements,
+                        CheckSwitch::kEcuProjectNameConsistency})
     options->SetSwitch(s, VARIANT_TRUE);
   EXPECT_TRUE(Check("/Wiper"));
 }
