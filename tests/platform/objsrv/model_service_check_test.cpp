@@ -145,7 +145,7 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
                         CheckSwitch::kUnusedDataElements, CheckSwitch::kUnusedTriggerElements,
                         CheckSwitch::kEcuProjectNameConsistency})
     options->SetSwitch(s, VARIANT_TRUE);
-  EXPECT_TRUE(Check("/Wiper"));
+  EXPECT_TRUE(Check("/Wiper")) << Joined(LastRun());
 }
 
 TEST_F(CheckerWorkspace, EachUnconnectedPortSwitchReportsItsKindOfPort) {
