@@ -51,6 +51,9 @@ const CheckRule kRules[] = {
     {kCheckUnusedDataElement, kSeverityInfo, "%1: the data element %2 is read or written by no runnable."},
     {kCheckUnusedTrigger, kSeverityInfo, "%1: the trigger %2 is raised or awaited by no runnable."},
     {kCheckProjectNameClash, kSeverityWarning, "%1: the elements %2 it uses have one short name."},
+    {kCheckMissingTypeMapping, kSeverityWarning,
+     "%1: the application data type %2 is mapped onto no implementation type by the data type mapping sets of its "
+     "behaviour."},
     {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
     {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
     {kCheckNonBlockingError335, kSeverityError, "%1: %2"},

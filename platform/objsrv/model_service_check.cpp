@@ -263,6 +263,52 @@ struct CheckerRun {
     }
   }
 
+  // The RTE gives an application data type the implementation type a data type map of the
+  // behaviour's mapping sets names: each application type that a data element or parameter of
+  // an atomic component type's ports is typed by needs one. Each type is reported once.
+  void MissingTypeMappings(ServiceRules& rules, std::uint32_t type) {
+    const Model::Impl& m = M();
+    std::vector<std::uint32_t> runnables;
+    m.ModelChildren(type, kind::kRunnable, &runnables);
+    if (runnables.empty()) return;
+    std::unordered_set<std::uint32_t> mapped, reported;
+    QList<ReferenceEntry> sets;
+    if (model->GetReferenceList(model->ElementAt(type).Get(), QString::fromLatin1(kComponentMappingSetsRole), &sets) != S_OK)
+      sets.clear();
+    for (const ReferenceEntry& set : sets) {
+      const std::uint32_t s = set.target ? model->ElemOf(set.target.Get()) : kNoElem;
+      if (s == kNoElem) continue;
+      std::vector<std::uint32_t> maps;
+      m.ModelChildren(s, kind::kDataTypeMap, &maps);
+      for (std::uint32_t map : maps)
+        if (const std::uint32_t app = rules.RefOf(map, Prop::MappedApplicationType); app != kNoElem) mapped.insert(app);
+    }
+    for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) {
+      const auto info = rules.Port(port);
+      if (info.iface < 0) continue;
+      const std::uint32_t iface = rules.st.slotElems[static_cast<std::size_t>(info.iface)];
+      std::vector<std::uint32_t> elements;
+      m.ModelChildren(iface, kind::kDataElement, &elements);
+      m.ModelChildren(iface, kind::kParameterDataPrototype, &elements);
+      for (std::uint32_t element : elements) {
+        const std::uint32_t dataType = rules.RefOf(element, Prop::DataType);
+        if (dataType == kNoElem || !IsApplicationType(dataType) || mapped.contains(dataType) ||
+            !reported.insert(dataType).second)
+          continue;
+        Report(kCheckMissingTypeMapping, type, m.Path(dataType));
+      }
+    }
+  }
+
+  bool IsApplicationType(std::uint32_t dataType) const {
+    QVariant category;
+    if (M().E(dataType).kind != kind::kDataType || M().GetProp(dataType, Prop::Category, &category) != S_OK) return false;
+    switch (category.toInt()) {
+      case 9: case 10: case 11: case 13: case 15: case 20: case 21: return true;  // the application categories
+      default: return false;
+    }
+  }
+
   // A port prototype blueprint names the interface its ports get; without one it defines nothing.
   void BlueprintWithoutInterface(std::uint32_t blueprint) {
     std::uint32_t target = kNoElem;
@@ -346,6 +392,7 @@ struct CheckerRun {
           case kind::kComponentType:
             if (st.Switch(CheckSwitch::kUnusedDataElements) || st.Switch(CheckSwitch::kUnusedTriggerElements))
               UnusedPortElements(rules, x);
+            if (st.Switch(CheckSwitch::kMissingTypeMapping)) MissingTypeMappings(rules, x);
             break;
           case kind::kPortPrototypeBlueprint:
             if (st.Switch(CheckSwitch::kPortBlueprintWithoutInterface)) BlueprintWithoutInterface(x);

@@ -90,7 +90,8 @@ class CheckerWorkspace : public CheckerFixture {
 // The wiper workspace: a control that reads part of what its ports offer, one port left open.
 class RuleSwitchWorkspace : public CheckerFixture {
  protected:
-  RuleSwitchWorkspace() : CheckerFixture("check_rules", {"interfaces.arxml", "wiper.arxml", "composition.arxml", "system.arxml"}) {}
+  RuleSwitchWorkspace()
+      : CheckerFixture("check_rules", {"interfaces.arxml", "wiper.arxml", "composition.arxml", "system.arxml", "log.arxml"}) {}
 };
 
 TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
@@ -125,6 +126,11 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
        {"/Wiper/Ecu/RearProject: the elements /Rear/Swcs/RainSensor, /Wiper/Swcs/RainSensor it uses have one short "
         "name."},
        "/Wiper/Ecu/FrontProject"},
+      // The log's mapping set maps Count, not the array of drops; the control uses no application type.
+      {CheckSwitch::kMissingTypeMapping, kCheckMissingTypeMapping, "/Wiper/Swcs/WiperLog",
+       {"/Wiper/Swcs/WiperLog: the application data type /Wiper/Types/Drops is mapped onto no implementation type by "
+        "the data type mapping sets of its behaviour."},
+       "/Wiper/Swcs/WiperCtrl"},
   };
   auto only = [this](CheckSwitch on) {
     for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
@@ -143,7 +149,7 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
   // Informations never fail a check; the two warnings do not either.
   for (CheckSwitch s : {CheckSwitch::kPortBlueprintWithoutInterface, CheckSwitch::kUnconnectedReceiversNeedInitValues,
                         CheckSwitch::kUnusedDataElements, CheckSwitch::kUnusedTriggerElements,
-                        CheckSwitch::kEcuProjectNameConsistency})
+                        CheckSwitch::kEcuProjectNameConsistency, CheckSwitch::kMissingTypeMapping})
     options->SetSwitch(s, VARIANT_TRUE);
   EXPECT_TRUE(Check("/Wiper")) << Joined(LastRun());
 }
