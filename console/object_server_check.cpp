@@ -129,8 +129,11 @@ VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* mode
   return m;
 }
 
-VCheckOptionScope::VCheckOptionScope(const VGeneratorWorkspaceOptions* options) {
-  if (options) SetCheckOptionFlags([options](const QString& key) { return options->Flag(key); });
+VCheckOptionScope::VCheckOptionScope(const VGeneratorWorkspaceOptions* options, QStringList ownRules) {
+  if (options)
+    SetCheckOptionFlags([options, own = std::move(ownRules)](const QString& key) {
+      return !own.contains(key) && options->Flag(key);
+    });
   else SetCheckOptionFlags({});
 }
 

@@ -51,10 +51,11 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
 VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release);
 
 // The checks of CheckInObjectServer take their rule switches and short-name length from the
-// workspace options while the scope lasts (without options: the fixed rule set).
+// workspace options while the scope lasts (without options: the fixed rule set). The switches of
+// ownRules read as off: a tool that reports that fault itself does not have it reported twice.
 class VCheckOptionScope {
  public:
-  explicit VCheckOptionScope(const VGeneratorWorkspaceOptions* options);
+  explicit VCheckOptionScope(const VGeneratorWorkspaceOptions* options, QStringList ownRules = {});
   ~VCheckOptionScope();
   VCheckOptionScope(const VCheckOptionScope&) = delete;
   VCheckOptionScope& operator=(const VCheckOptionScope&) = delete;

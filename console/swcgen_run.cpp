@@ -22,6 +22,7 @@
 #include "console/rte_generator_run.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
+#include "core/constants/workspace_option_keys.h"
 #include "console/system_info_writer.h"
 #include "console/generator_workspace_options.h"
 #include "console/object_server_check.h"
@@ -77,7 +78,9 @@ class Runner {
       return RunWorkspaceChecker();
     }
     bool result = true;
-    const VCheckOptionScope settings(options_.get());
+    // The generator reports an application type without an implementation type as an error of
+    // its own.
+    const VCheckOptionScope settings(options_.get(), {kOptDataTypeMappingMissingAppImplMap});
     for (const ModelNode& object : objects_) {
       try {
         mr::com::ComPtr<mr::objsrv::IElement> element;

@@ -44,6 +44,12 @@ constexpr int kCheckProtectionBroken = 40027;         // the protected element d
 constexpr int kCheckProtectionWithoutLength = 40028;  // the profile has no data length
 constexpr int kCheckProtectionWithoutDataIds = 40029;
 constexpr int kCheckUnmappedPortElement = 40030;      // a port element of an ECU project mapped onto no signal
+constexpr int kCheckBlueprintWithoutInterface = 40031;     // a port prototype blueprint names no port interface
+constexpr int kCheckUnconnectedWithoutInitValue = 40032;  // an unconnected receiver without an init value
+constexpr int kCheckUnusedDataElement = 40033;            // a port's data element that no runnable accesses
+constexpr int kCheckUnusedTrigger = 40034;                // a port's trigger that no runnable raises or awaits
+constexpr int kCheckProjectNameClash = 40035;             // elements an ECU project uses share a short name
+constexpr int kCheckMissingTypeMapping = 40036;           // an application type without an implementation type
 // Numbers whose meaning callers rely on.
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation

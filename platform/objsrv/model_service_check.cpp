@@ -1,7 +1,11 @@
 // The model service's checker, its check options and the rule check of the dialogs. A check
 // runs the object server's rule catalogue over its scope, then the rules the options switch on
 // (docs/model-service-rules.md, "Checks"), and records the result as one run of the message store.
+#include <map>
 #include <unordered_set>
+
+#include <QStringList>
+#include <QVariant>
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
@@ -138,11 +142,179 @@ struct CheckerRun {
       if (info.iface < 0) continue;  // reported by the catalogue
       const int ifaceKind = M().E(rules.st.slotElems[static_cast<std::size_t>(info.iface)]).subKind;
       if (!UnconnectedSwitch(ifaceKind, info.direction)) continue;
-      bool joined = false;
-      for (const auto& c : connectors)
-        if ((c.portA == port && c.ctxA == prototype) || (c.portB == port && c.ctxB == prototype)) joined = true;
-      if (!joined) Report(kCheckUnconnectedPort, prototype, M().Name(port));
+      if (!Joined(connectors, port, prototype)) Report(kCheckUnconnectedPort, prototype, M().Name(port));
     }
+  }
+
+  static bool Joined(const std::vector<Model::Impl::ServiceState::ConnectorEnds>& connectors, std::uint32_t port,
+                     std::uint32_t prototype) {
+    for (const auto& c : connectors)
+      if ((c.portA == port && c.ctxA == prototype) || (c.portB == port && c.ctxB == prototype)) return true;
+    return false;
+  }
+
+  static bool QueuedValue(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? v.toString() == QLatin1String("QUEUED") : v.toBool();
+  }
+
+  // A receiver that nothing sends to reads its init value for ever: each data element of an
+  // unconnected requiring sender-receiver or NV data port needs one in a com spec of the port,
+  // unless it is received queued (a queue starts empty).
+  void UnconnectedWithoutInitValues(ServiceRules& rules, std::uint32_t prototype) {
+    const auto ctx = rules.Context(prototype);
+    if (ctx.type == kNoElem || ctx.composition == kNoElem) return;
+    const Model::Impl& m = M();
+    const auto& connectors = rules.ConnectorsOf(ctx.composition);
+    for (std::uint32_t port : ChildrenOf(ctx.type, kind::kPortPrototype)) {
+      const auto info = rules.Port(port);
+      if (info.iface < 0 || info.direction == 0) continue;
+      const std::uint32_t iface = rules.st.slotElems[static_cast<std::size_t>(info.iface)];
+      const int ifaceKind = m.E(iface).subKind;
+      if ((ifaceKind != 1 && ifaceKind != 5) || Joined(connectors, port, prototype)) continue;
+      std::vector<std::uint32_t> elements, comSpecs;
+      m.ModelChildren(iface, kind::kDataElement, &elements);
+      m.ModelChildren(port, kind::kSenderReceiverComSpec, &comSpecs);
+      for (std::uint32_t element : elements) {
+        QVariant queued;
+        if (m.GetProp(element, Prop::Queued, &queued) == S_OK && QueuedValue(queued)) continue;
+        bool given = false;
+        for (std::uint32_t spec : comSpecs) {
+          if (rules.RefOf(spec, Prop::AccessedElement) != element) continue;
+          QVariant specQueued;
+          std::vector<std::uint32_t> values;
+          m.ModelChildren(spec, kind::kInitValueSpec, &values);
+          if ((m.GetProp(spec, Prop::Queued, &specQueued) == S_OK && specQueued.toBool()) || !values.empty())
+            given = true;
+        }
+        if (!given) Report(kCheckUnconnectedWithoutInitValue, prototype, m.Name(port) + u'/' + m.Name(element));
+      }
+    }
+  }
+
+  // Data elements and triggers of an atomic component type's ports that no runnable or event of
+  // its behaviour accesses: "port/element" of each, in the order of the ports.
+  void UnusedPortElements(ServiceRules& rules, std::uint32_t type) {
+    const Model::Impl& m = M();
+    std::vector<std::uint32_t> runnables;
+    m.ModelChildren(type, kind::kRunnable, &runnables);
+    if (runnables.empty()) return;  // no behaviour (or a composition): nothing is accessed here
+    const bool data = st.Switch(CheckSwitch::kUnusedDataElements), triggers = st.Switch(CheckSwitch::kUnusedTriggerElements);
+    std::unordered_set<std::uint64_t> used;
+    std::vector<std::uint32_t> sub;
+    m.Subtree(type, &sub);
+    for (std::uint32_t x : sub) {
+      if (!m.Alive(x)) continue;
+      switch (m.E(x).kind) {
+        case kind::kDataAccessPoint:
+        case kind::kDataReceivedEvent:
+        case kind::kDataReceiveErrorEvent:
+        case kind::kExternalTriggeringPoint:
+        case kind::kExternalTriggerOccurredEvent: {
+          const std::uint32_t port = rules.RefOf(x, Prop::AccessedPort), element = rules.RefOf(x, Prop::AccessedElement);
+          if (port != kNoElem && element != kNoElem) used.insert((std::uint64_t{port} << 32) | element);
+          break;
+        }
+        default: break;
+      }
+    }
+    for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) {
+      const auto info = rules.Port(port);
+      if (info.iface < 0) continue;
+      const std::uint32_t iface = rules.st.slotElems[static_cast<std::size_t>(info.iface)];
+      const int ifaceKind = m.E(iface).subKind;
+      int number = 0, elementKind = 0;
+      if (data && (ifaceKind == 1 || ifaceKind == 5)) {
+        number = kCheckUnusedDataElement;
+        elementKind = kind::kDataElement;
+      } else if (triggers && ifaceKind == 6) {
+        number = kCheckUnusedTrigger;
+        elementKind = kind::kTrigger;
+      } else {
+        continue;
+      }
+      std::vector<std::uint32_t> elements;
+      m.ModelChildren(iface, elementKind, &elements);
+      for (std::uint32_t element : elements)
+        if (!used.contains((std::uint64_t{port} << 32) | element)) Report(number, type, m.Name(port) + u'/' + m.Name(element));
+    }
+  }
+
+  // The generator names what an ECU project uses by short name alone: two elements of one kind
+  // with the same short name in different packages would clash in its code.
+  void DuplicateNamesOfProject(std::uint32_t project) {
+    const Model::Impl& m = M();
+    std::vector<ComPtr<ICheckMessage>> ignored;
+    std::vector<std::uint32_t> used;
+    CatalogueFindings(model, project, true, &ignored, &used);
+    std::vector<std::pair<std::pair<int, QString>, std::vector<std::uint32_t>>> groups;
+    std::map<std::pair<int, QString>, std::size_t> groupOf;
+    for (std::uint32_t x : used) {
+      if (x == project || !m.Alive(x) || m.E(x).kind == kind::kPackage) continue;
+      const std::pair<int, QString> key{m.E(x).kind, m.Name(x)};
+      auto [it, isNew] = groupOf.try_emplace(key, groups.size());
+      if (isNew) groups.push_back({key, {}});
+      groups[it->second].second.push_back(x);
+    }
+    for (const auto& [key, elems] : groups) {
+      if (elems.size() < 2) continue;
+      QStringList paths;
+      for (std::uint32_t x : elems) paths << m.Path(x);
+      Report(kCheckProjectNameClash, project, paths.join(QStringLiteral(", ")));
+    }
+  }
+
+  // The RTE gives an application data type the implementation type a data type map of the
+  // behaviour's mapping sets names: each application type that a data element or parameter of
+  // an atomic component type's ports is typed by needs one. Each type is reported once.
+  void MissingTypeMappings(ServiceRules& rules, std::uint32_t type) {
+    const Model::Impl& m = M();
+    std::vector<std::uint32_t> runnables;
+    m.ModelChildren(type, kind::kRunnable, &runnables);
+    if (runnables.empty()) return;
+    std::unordered_set<std::uint32_t> mapped, reported;
+    QList<ReferenceEntry> sets;
+    if (model->GetReferenceList(model->ElementAt(type).Get(), QString::fromLatin1(kComponentMappingSetsRole), &sets) != S_OK)
+      sets.clear();
+    for (const ReferenceEntry& set : sets) {
+      const std::uint32_t s = set.target ? model->ElemOf(set.target.Get()) : kNoElem;
+      if (s == kNoElem) continue;
+      std::vector<std::uint32_t> maps;
+      m.ModelChildren(s, kind::kDataTypeMap, &maps);
+      for (std::uint32_t map : maps)
+        if (const std::uint32_t app = rules.RefOf(map, Prop::MappedApplicationType); app != kNoElem) mapped.insert(app);
+    }
+    for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) {
+      const auto info = rules.Port(port);
+      if (info.iface < 0) continue;
+      const std::uint32_t iface = rules.st.slotElems[static_cast<std::size_t>(info.iface)];
+      std::vector<std::uint32_t> elements;
+      m.ModelChildren(iface, kind::kDataElement, &elements);
+      m.ModelChildren(iface, kind::kParameterDataPrototype, &elements);
+      for (std::uint32_t element : elements) {
+        const std::uint32_t dataType = rules.RefOf(element, Prop::DataType);
+        if (dataType == kNoElem || !IsApplicationType(dataType) || mapped.contains(dataType) ||
+            !reported.insert(dataType).second)
+          continue;
+        Report(kCheckMissingTypeMapping, type, m.Path(dataType));
+      }
+    }
+  }
+
+  bool IsApplicationType(std::uint32_t dataType) const {
+    QVariant category;
+    if (M().E(dataType).kind != kind::kDataType || M().GetProp(dataType, Prop::Category, &category) != S_OK) return false;
+    switch (category.toInt()) {
+      case 9: case 10: case 11: case 13: case 15: case 20: case 21: return true;  // the application categories
+      default: return false;
+    }
+  }
+
+  // A port prototype blueprint names the interface its ports get; without one it defines nothing.
+  void BlueprintWithoutInterface(std::uint32_t blueprint) {
+    std::uint32_t target = kNoElem;
+    QString path;
+    if (M().GetRefTarget(blueprint, Prop::PortInterface, &target, &path) == S_OK && !path.isEmpty()) return;
+    Report(kCheckBlueprintWithoutInterface, blueprint, M().Name(blueprint));
   }
 
   bool AnyDataMappingRule() const {
@@ -213,7 +385,18 @@ struct CheckerRun {
             Report(kCheckInvalidShortName, x, name, QStringLiteral("Short names are limited to %1 characters.").arg(maxLength));
         }
         switch (m.E(x).kind) {
-          case kind::kComponentPrototype: UnconnectedPorts(rules, x); break;
+          case kind::kComponentPrototype:
+            UnconnectedPorts(rules, x);
+            if (st.Switch(CheckSwitch::kUnconnectedReceiversNeedInitValues)) UnconnectedWithoutInitValues(rules, x);
+            break;
+          case kind::kComponentType:
+            if (st.Switch(CheckSwitch::kUnusedDataElements) || st.Switch(CheckSwitch::kUnusedTriggerElements))
+              UnusedPortElements(rules, x);
+            if (st.Switch(CheckSwitch::kMissingTypeMapping)) MissingTypeMappings(rules, x);
+            break;
+          case kind::kPortPrototypeBlueprint:
+            if (st.Switch(CheckSwitch::kPortBlueprintWithoutInterface)) BlueprintWithoutInterface(x);
+            break;
           case kind::kDataElementInstance:
           case kind::kOperationSignalMapping:
           case kind::kTriggerToSignalMapping:
@@ -237,6 +420,7 @@ struct CheckerRun {
             break;
           case kind::kEcuProject:
             if (st.Switch(CheckSwitch::kReportIncompleteDataMapping)) UnmappedEntries(x);
+            if (st.Switch(CheckSwitch::kEcuProjectNameConsistency)) DuplicateNamesOfProject(x);
             break;
           default: break;
         }

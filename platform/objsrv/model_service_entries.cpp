@@ -3,6 +3,7 @@
 // of an ECU composition, and the grades of mappings, protections and entries.
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -89,6 +90,15 @@ bool IsCompositeType(IElement* type) {
 
 // More parts than a mapping view can show are not listed (a byte buffer of a large NV block).
 constexpr int kMaxArrayParts = 4096;
+// Records and arrays nest no deeper than this (a type that contains itself is the check's fault).
+constexpr int kMaxPartDepth = 8;
+
+// The type that gives a record element or array element its parts: the type it names, or the
+// element itself where it holds its record elements or array element inline.
+ComPtr<IElement> PartTypeOf(IElement* part) {
+  if (ComPtr<IElement> type = EntryRef(part, Prop::DataType)) return type;
+  return IsCompositeType(part) ? ComPtr<IElement>(part) : ComPtr<IElement>();
+}
 
 // ---- the data mapping entries: one result object owns every entry of one answer, and the
 // entries count on it, so entries may point at each other without keeping each other alive.
@@ -491,24 +501,30 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
         top.push_back(ret);
       }
       if (kind != PortEntry::kData) continue;
-      ComPtr<IElement> type = EntryRef(element.Get(), Prop::DataType);
-      e->composite = IsCompositeType(type.Get());
-      auto addPart = [&](const ComPtr<IElement>& part, int index) {
-        auto sub = std::make_unique<PortEntry>(result, PortEntry::kData);
-        sub->element = part;
-        sub->port = port;
-        sub->prototype = proto;
-        sub->direction = direction;
-        sub->parent = e;
-        sub->arrayIndex = index;
-        e->parts.push_back(sub.get());
-        result->ports.push_back(std::move(sub));
+      // A record has one part per record element, an array one per element (the array's element
+      // at its index); a part of a record or array type has parts of its own in turn.
+      std::function<void(PortEntry*, IElement*, int)> addParts = [&](PortEntry* owner, IElement* type, int depth) {
+        owner->composite = IsCompositeType(type);
+        if (!owner->composite || depth >= kMaxPartDepth) return;
+        auto addPart = [&](const ComPtr<IElement>& part, int index) {
+          auto sub = std::make_unique<PortEntry>(result, PortEntry::kData);
+          PortEntry* made = sub.get();
+          sub->element = part;
+          sub->port = port;
+          sub->prototype = proto;
+          sub->direction = direction;
+          sub->parent = owner;
+          sub->arrayIndex = index;
+          owner->parts.push_back(made);
+          result->ports.push_back(std::move(sub));
+          addParts(made, PartTypeOf(part.Get()).Get(), depth + 1);
+        };
+        for (const auto& part : RecordParts(type)) addPart(part, -1);
+        int size = 0;
+        if (ComPtr<IElement> element = ArrayElementOf(type, &size))
+          for (int i = 0; i < std::min(size, kMaxArrayParts); ++i) addPart(element, i);
       };
-      for (const auto& part : RecordParts(type.Get())) addPart(part, -1);
-      // An array: one part per element, each the array's element at its index.
-      int size = 0;
-      if (ComPtr<IElement> element = ArrayElementOf(type.Get(), &size))
-        for (int i = 0; i < std::min(size, kMaxArrayParts); ++i) addPart(element, i);
+      addParts(e, EntryRef(element.Get(), Prop::DataType).Get(), 0);
     }
   }
 

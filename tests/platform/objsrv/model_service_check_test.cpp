@@ -13,11 +13,10 @@ using mr::com::ComPtr;
 
 namespace {
 
-class CheckerWorkspace : public ArxmlWorkspace {
+// A workspace with the checker, its options and the message store at hand.
+class CheckerFixture : public ArxmlWorkspace {
  protected:
-  CheckerWorkspace()
-      : ArxmlWorkspace("model_service", {"types.arxml", "interfaces.arxml", "provider.arxml", "requirer.arxml",
-                                         "compositions.arxml", "system.arxml"}) {}
+  CheckerFixture(const char* folder, std::initializer_list<const char*> files) : ArxmlWorkspace(folder, files) {}
   void SetUp() override {
     ArxmlWorkspace::SetUp();
     api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
@@ -80,6 +79,80 @@ class CheckerWorkspace : public ArxmlWorkspace {
   ComPtr<ICheckOptions> options;
   ComPtr<IMessageStore> store;
 };
+
+class CheckerWorkspace : public CheckerFixture {
+ protected:
+  CheckerWorkspace()
+      : CheckerFixture("model_service", {"types.arxml", "interfaces.arxml", "provider.arxml", "requirer.arxml",
+                                         "compositions.arxml", "system.arxml"}) {}
+};
+
+// The wiper workspace: a control that reads part of what its ports offer, one port left open.
+class RuleSwitchWorkspace : public CheckerFixture {
+ protected:
+  RuleSwitchWorkspace()
+      : CheckerFixture("check_rules", {"interfaces.arxml", "wiper.arxml", "composition.arxml", "system.arxml", "log.arxml"}) {}
+};
+
+TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
+  struct Case {
+    CheckSwitch rule;
+    int number;
+    const char* checked;
+    QStringList texts;
+    const char* clean;  // an element the rule finds nothing in
+  };
+  const Case cases[] = {
+      {CheckSwitch::kPortBlueprintWithoutInterface, kCheckBlueprintWithoutInterface, "/Wiper/Interfaces",
+       {"/Wiper/Interfaces/DraftBlueprint: the port prototype blueprint DraftBlueprint has no port interface."},
+       "/Wiper/Interfaces/RainBlueprint"},
+      // Level has an init value, Events is queued, RainBackup is connected.
+      {CheckSwitch::kUnconnectedReceiversNeedInitValues, kCheckUnconnectedWithoutInitValue, "/Wiper/Compositions/Front",
+       {"/Wiper/Compositions/Front/Ctrl: RainIn/Quality is received on a port that is connected to nothing and has no "
+        "init value."},
+       "/Wiper/Compositions/Front/Sensor"},
+      // Wipe reads RainIn/Level, OnEvents waits for RainIn/Events; the sensor has no behaviour.
+      {CheckSwitch::kUnusedDataElements, kCheckUnusedDataElement, "/Wiper/Swcs/WiperCtrl",
+       {"/Wiper/Swcs/WiperCtrl: the data element RainIn/Quality is read or written by no runnable.",
+        "/Wiper/Swcs/WiperCtrl: the data element RainBackup/Level is read or written by no runnable.",
+        "/Wiper/Swcs/WiperCtrl: the data element RainBackup/Quality is read or written by no runnable.",
+        "/Wiper/Swcs/WiperCtrl: the data element RainBackup/Events is read or written by no runnable."},
+       "/Wiper/Swcs/RainSensor"},
+      {CheckSwitch::kUnusedTriggerElements, kCheckUnusedTrigger, "/Wiper/Swcs/WiperCtrl",
+       {"/Wiper/Swcs/WiperCtrl: the trigger SweepOut/Twice is raised or awaited by no runnable."},
+       "/Wiper/Swcs/RainSensor"},
+      // The rear ECU has a sensor type of its own under the front one's name.
+      {CheckSwitch::kEcuProjectNameConsistency, kCheckProjectNameClash, "/Wiper/Ecu/RearProject",
+       {"/Wiper/Ecu/RearProject: the elements /Rear/Swcs/RainSensor, /Wiper/Swcs/RainSensor it uses have one short "
+        "name."},
+       "/Wiper/Ecu/FrontProject"},
+      // The log's mapping set maps Count, not the array of drops; the control uses no application type.
+      {CheckSwitch::kMissingTypeMapping, kCheckMissingTypeMapping, "/Wiper/Swcs/WiperLog",
+       {"/Wiper/Swcs/WiperLog: the application data type /Wiper/Types/Drops is mapped onto no implementation type by "
+        "the data type mapping sets of its behaviour."},
+       "/Wiper/Swcs/WiperCtrl"},
+  };
+  auto only = [this](CheckSwitch on) {
+    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
+      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(static_cast<CheckSwitch>(s) == on));
+  };
+  for (const Case& c : cases) {
+    only(CheckSwitch::kCount);
+    Check(c.checked);
+    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " while off";
+    only(c.rule);
+    Check(c.checked);
+    EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << ": " << Joined(LastRun());
+    Check(c.clean);
+    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " in " << c.clean;
+  }
+  // Informations never fail a check; the two warnings do not either.
+  for (CheckSwitch s : {CheckSwitch::kPortBlueprintWithoutInterface, CheckSwitch::kUnconnectedReceiversNeedInitValues,
+                        CheckSwitch::kUnusedDataElements, CheckSwitch::kUnusedTriggerElements,
+                        CheckSwitch::kEcuProjectNameConsistency, CheckSwitch::kMissingTypeMapping})
+    options->SetSwitch(s, VARIANT_TRUE);
+  EXPECT_TRUE(Check("/Wiper")) << Joined(LastRun());
+}
 
 TEST_F(CheckerWorkspace, EachUnconnectedPortSwitchReportsItsKindOfPort) {
   // The inner composition delegates only SpeedOut of its sensor; the other ports lie open.

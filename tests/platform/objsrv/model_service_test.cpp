@@ -3,6 +3,8 @@
 // set, compositions nested three deep, an ECU project with signals, data mappings and end-to-end
 // protections): grades of port pairs, connectors and ports, connection candidates, the pair
 // tests, the data mapping and protection entries, the connection paths and the message store.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "arxml_workspace.h"
@@ -593,6 +595,61 @@ TEST_F(ModelServiceWorkspace, TheServiceIsReachedThroughItsProgIdAndAnswersTheMo
   ComPtr<IModel> model = api.As<IModel>();
   EXPECT_EQ(static_cast<IModel*>(&t.model()), model.Get());
   EXPECT_TRUE(ComPtr<IModelService>(t.Service()).As<IModelServiceAPI>());
+}
+
+}  // namespace
+
+namespace {
+
+class WiperMappingWorkspace : public ArxmlWorkspace {
+ protected:
+  WiperMappingWorkspace()
+      : ArxmlWorkspace("check_rules", {"interfaces.arxml", "wiper.arxml", "composition.arxml", "system.arxml"}) {}
+};
+
+TEST_F(WiperMappingWorkspace, ARecordInAnArrayHasItsRecordElementsAsParts) {
+  ComPtr<IModelServiceAPI> api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
+  ComPtr<IServiceModelAccess> access;
+  ComPtr<IQueryAccess> query;
+  ASSERT_EQ(api->GetModelAccess(&access), S_OK);
+  ASSERT_EQ(access->GetQueryAccess(&query), S_OK);
+  auto items = [](IObjectList* list) {
+    std::vector<ComPtr<IUnknown>> out;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IUnknown> item;
+      list->GetItem(i, &item);
+      out.push_back(item);
+    }
+    return out;
+  };
+  ComPtr<IObjectList> ports, signalList;
+  ASSERT_EQ(query->GetDataMapping(Find("/Wiper/Ecu/FrontProject").Get(), &ports, &signalList), S_OK);
+  // "element[index]{parts}" of an entry and of its parts, depth first.
+  std::function<QString(IUnknown*)> tree = [&tree, &items](IUnknown* item) {
+    ComPtr<IDataElementEntry> d = ComPtr<IUnknown>(item).As<IDataElementEntry>();
+    ComPtr<IElement> el;
+    ComPtr<IUnknown>(item).As<IPortElementEntry>()->GetElement(&el);
+    int index = -1;
+    d->GetArrayIndex(&index);
+    QString out = NameOf(el.Get()) + (index >= 0 ? QStringLiteral("[%1]").arg(index) : QString());
+    ComPtr<IObjectList> parts;
+    d->GetSubEntries(&parts);
+    QStringList inner;
+    for (const auto& part : items(parts.Get())) inner << tree(part.Get());
+    VARIANT_BOOL composite = 0;
+    ComPtr<IUnknown>(item).As<IPortElementEntry>()->GetComposite(&composite);
+    EXPECT_EQ(composite == VARIANT_TRUE, !inner.isEmpty()) << out.toStdString();
+    return inner.isEmpty() ? out : out + u'{' + inner.join(u' ') + u'}';
+  };
+  QString drops;
+  for (const auto& item : items(ports.Get())) {
+    ComPtr<IElement> port;
+    item.As<IPortElementEntry>()->GetPort(&port);
+    if (NameOf(port.Get()) == QLatin1String("MapOut")) drops = tree(item.Get());
+  }
+  EXPECT_EQ(drops.toStdString(), "Drops{Drop[0]{Size Speed} Drop[1]{Size Speed}}");
 }
 
 }  // namespace
