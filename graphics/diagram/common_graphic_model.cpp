@@ -79,20 +79,7 @@ void VCommonGraphicModel::SetCanvasSize(QSize size) {
   if (size != old && rearrange_) previousExtent_ = QRect(previousExtent_.topLeft(), old);
 }
 
-QSize VCommonGraphicModel::GetExtent() {
-  int w = 0, h = 0;
-  for (Component* c : Children()) {
-    const QRect r = c->Bounds();
-    if (rearrange_) {
-      w = std::max(w, r.width() + 50);
-      h = std::max(h, r.height() + 50);
-    } else {
-      w = std::max(w, r.left() + r.width());
-      h = std::max(h, r.top() + r.height());
-    }
-  }
-  return {w, h};
-}
+QSize VCommonGraphicModel::GetExtent() { return ChildrenExtent(*this, rearrange_ != 0); }
 
 VSmartPtr<VIGraphicComponent> VCommonGraphicModel::FindGraphicComponent(const QString& key) {
   return !key.isEmpty() && components_ ? components_->Find(key) : nullptr;

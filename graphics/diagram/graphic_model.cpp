@@ -209,11 +209,11 @@ void VGraphicModel::CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>
   for (const auto& e : components_.Connections()) out->push_back(e.second);
 }
 
-QSize VGraphicModel::GetExtent() {
+QSize ChildrenExtent(const mr::canvas::CanvasModel& model, bool sizesOnly) {
   int w = 0, h = 0;
-  for (Component* c : Children()) {
+  for (Component* c : model.Children()) {
     const QRect r = c->Bounds();
-    if (rescaleOnResize_) {
+    if (sizesOnly) {
       w = std::max(w, r.width() + 50);
       h = std::max(h, r.height() + 50);
     } else {
@@ -223,6 +223,8 @@ QSize VGraphicModel::GetExtent() {
   }
   return {w, h};
 }
+
+QSize VGraphicModel::GetExtent() { return ChildrenExtent(*this, rescaleOnResize_ != 0); }
 
 bool VGraphicModel::GrowCanvasFor(const VIGraphicComponent* c) {
   if (!c || !c->GetSymbol()) return false;

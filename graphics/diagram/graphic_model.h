@@ -99,6 +99,10 @@ enum VGraphicLoadState {
 using VGraphicProgressSink = std::function<void(int message, quintptr wParam, const QString& text)>;
 void SetGraphicProgressSink(VGraphicProgressSink sink);
 
+// The extent of a model's top-level symbols: with sizesOnly the largest symbol and a margin of
+// 50 (a model that rescales on resize), else the right and bottom edge of the farthest symbol.
+QSize ChildrenExtent(const mr::canvas::CanvasModel& model, bool sizesOnly);
+
 class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
  public:
   VGraphicModel();

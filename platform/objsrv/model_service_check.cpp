@@ -99,19 +99,7 @@ struct CheckerRun {
       if (rootSet.insert(r).second) roots.push_back(r);
   }
 
-  std::vector<std::uint32_t> ChildrenOf(std::uint32_t e, int kind) const {
-    std::vector<std::uint32_t> out;
-    ComPtr<ICollection> c;
-    ComPtr<IElement> el = model->ElementAt(e);
-    if (!el || FAILED(el->GetChildrenOfKind(kind, &c)) || !c) return out;
-    int n = 0;
-    c->GetCount(&n);
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> x;
-      if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(model->ElemOf(x.Get()));
-    }
-    return out;
-  }
+  std::vector<std::uint32_t> ChildrenOf(std::uint32_t e, int kind) const { return ServiceChildren(model, e, kind); }
 
   // The switch that asks for a port of the interface kind and direction to be connected.
   bool UnconnectedSwitch(int ifaceKind, int direction) const {

@@ -143,4 +143,7 @@ bool EntryGrade(Model* model, com::IUnknown* entry, int* grade);
 int MappingGrade(Model* model, std::uint32_t mapping);
 int ProtectionGrade(Model* model, std::uint32_t protection);
 
+// The children of a kind of element e as element indexes, in document order.
+std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind);
+
 }  // namespace mr::objsrv

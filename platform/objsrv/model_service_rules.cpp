@@ -25,7 +25,9 @@ int GradeRank(int g) {  // higher is worse
   }
 }
 
-// The children of a kind as element indexes, in document order.
+
+}  // namespace
+
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind) {
   std::vector<std::uint32_t> out;
   ComPtr<ICollection> c;
@@ -39,8 +41,6 @@ std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int ki
   }
   return out;
 }
-
-}  // namespace
 
 int WorseGrade(int a, int b) { return GradeRank(a) >= GradeRank(b) ? a : b; }
 
