@@ -134,7 +134,9 @@ TEST_F(ChildProcessTest, EleventhNestedStartIsRefusedEvenAfterChildrenEnded) {
   // Each wait now sees one nested end, in start order, and frees its entry.
   EXPECT_EQ(r.WaitForEnd(), 0u);
   EXPECT_EQ(r.NestedCount(), 9);
-  EXPECT_TRUE(StartSh(r, "exit 7"));
+  // The echo children have written their lines, but their ends may still be on the way: the
+  // last child ends a second later, so that it is the last end the waits see.
+  EXPECT_TRUE(StartSh(r, "sleep 1; exit 7"));
   for (int i = 0; i < 9; ++i) r.WaitForEnd();
   EXPECT_EQ(r.WaitForEnd(), 7u);  // the nested child started last
   EXPECT_EQ(r.NestedCount(), 0);
