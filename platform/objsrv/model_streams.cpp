@@ -195,9 +195,7 @@ HRESULT Open(IElement* element, const QString& name, const QString& key, bool cr
   // Line breaks and indentation that another writer put into the text are no data.
   std::string joined;
   const std::string_view view = ElementTextView(t, sd, &joined);
-  bool spaced = false;
-  for (char c : {' ', '\n', '\r', '\t'})
-    spaced = spaced || std::memchr(view.data(), c, view.size()) != nullptr;
+  const bool spaced = view.find_first_of(" \n\r\t") != std::string_view::npos;
   QByteArray text;
   if (spaced) {
     text.reserve(static_cast<qsizetype>(view.size()));
