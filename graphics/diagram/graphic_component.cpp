@@ -645,31 +645,27 @@ void VGraphicConnection::Migrate(std::int32_t storedVersion) {
 
 // ---- creation ----
 
-VSmartPtr<VIGraphicComponent> CreateGraphicBlock(VObject* design) {
+namespace {
+// A block drawn from its design object's template; bindFirst hands the design object to the symbol
+// before the template builds it (a design object that may be asked while the parts are made).
+VSmartPtr<VIGraphicComponent> NewTemplateBlock(VObject* design, bool bindFirst) {
   if (!design) return nullptr;
   const int id = design->GetSymbolTemplateId();
   if (id == 0) return nullptr;
   auto* symbol = new VBlockComponent();
   auto* block = new VGraphicBlock(symbol);
   VSmartPtr<VIGraphicComponent> handle(block);
-  block->SetDesignObject(design);
+  if (bindFirst) block->SetDesignObject(design);
   // Our design objects draw no symbols of their own: the template builds it.
   symbol->CreateFromTemplate(id);
   block->BindAndRefresh(design);
   return handle;
 }
+}  // namespace
 
-VSmartPtr<VIGraphicComponent> CreateGraphicBlockFromTemplate(VObject* design) {
-  if (!design) return nullptr;
-  const int id = design->GetSymbolTemplateId();
-  if (id == 0) return nullptr;
-  auto* symbol = new VBlockComponent();
-  auto* block = new VGraphicBlock(symbol);
-  VSmartPtr<VIGraphicComponent> handle(block);
-  symbol->CreateFromTemplate(id);
-  block->BindAndRefresh(design);
-  return handle;
-}
+VSmartPtr<VIGraphicComponent> CreateGraphicBlock(VObject* design) { return NewTemplateBlock(design, true); }
+
+VSmartPtr<VIGraphicComponent> CreateGraphicBlockFromTemplate(VObject* design) { return NewTemplateBlock(design, false); }
 
 VSmartPtr<VIGraphicComponent> CreateGraphicPort(VObject* design) {
   if (!design) return nullptr;
