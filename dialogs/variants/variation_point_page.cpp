@@ -1,16 +1,13 @@
 #include "dialogs/variants/variation_point_page.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "core/bo/element_icons.h"
 #include "core/object/dialog_config.h"
+#include "dialogs/table_dialog.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 
@@ -20,9 +17,23 @@ using namespace variant_ctl;
 
 const VControlSpec kPageControls[] = {
     {kConditionsGroup, VCtl::Group, variant_text::kConditionsGroup, 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {kConditionList, VCtl::ItemView, "", 1, 0, 2, kAnchorStretchX | kAnchorStretchY},
     {kEdit, VCtl::Button, variant_text::kEdit, 2, 1, 1, kAnchorMoveX | kAnchorMoveY},
     {kEnabledLabel, VCtl::Label, variant_text::kEnabledIn, 3, 0, 1, kAnchorMoveY},
     {kEnabledIn, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorMoveY | kAnchorStretchX},
+};
+
+// The condition dialog: the criterion, its identifier and number, and the predefined variants the
+// condition selects (the list sits in the group, the rows after a group belong to it).
+constexpr VControlSpec kConditionDialogControls[] = {
+    {kCriterionLabel, VCtl::Label, variant_text::kCriterion, 0, 0, 1, 0},
+    {kCriterion, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {kIdentifierLabel, VCtl::Label, variant_text::kIdentifier, 1, 0, 1, 0},
+    {kIdentifier, VCtl::Combo, "", 1, 1, 1, kAnchorStretchX},
+    {kValueLabel, VCtl::Label, variant_text::kValue, 2, 0, 1, 0},
+    {kValue, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorMoveX},
+    {kVariantsGroup, VCtl::Group, variant_text::kPredefinedVariants, 3, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {kVariantList, VCtl::ItemView, "", 3, 0, 1, kAnchorStretchX | kAnchorStretchY},
 };
 
 void SetUpList(QTreeView* list, VResultListModel* model, const QString& columns) {
@@ -44,19 +55,7 @@ int CurrentRow(const QTreeView* list) {
 VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kPageTemplate, QString::fromLatin1(variant_text::kPageCaption),
                            kPageControls) {
-  list_ = new QTreeView(this);
-  list_->setObjectName(QString::number(kConditionList));
-  if (auto* group = findChild<QGroupBox*>(QString::number(kConditionsGroup)))
-    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) {
-      grid->addWidget(list_, 1, 0, 1, 2);
-      grid->setRowStretch(1, 1);
-    }
-  // The group takes the page's height.
-  if (auto* outer = qobject_cast<QGridLayout*>(layout())) {
-    for (int r = 0; r < outer->rowCount(); ++r) outer->setRowStretch(r, 0);
-    outer->setRowStretch(0, 1);
-  }
-  SetControlAnchor(kConditionList, kAnchorStretchX | kAnchorStretchY);
+  list_ = qobject_cast<QTreeView*>(Control(kConditionList));
   SetUpList(list_, &model_, QString::fromLatin1(variant_text::kConditionColumns));
   connect(static_cast<QPushButton*>(Control(kEdit)), &QPushButton::clicked, this, [this] { EditCondition(); });
   connect(list_, &QTreeView::doubleClicked, this, [this] { EditCondition(); });
@@ -112,47 +111,13 @@ void VVariationPointPropPage::EditCondition() {
 VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> data, QWidget* parent)
     : VMerovanDataDlg(data, kDialogTemplate, parent) {
   setWindowTitle(QString::fromLatin1(variant_text::kDialogCaption));
-  auto* grid = new QGridLayout(this);
-  auto label = [&](int id, const char* text, int row) {
-    auto* l = new QLabel(QString::fromLatin1(text), this);
-    l->setObjectName(QString::number(id));
-    grid->addWidget(l, row, 0);
-  };
-  auto edit = [&](int id, int row) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::number(id));
-    e->setReadOnly(true);
-    grid->addWidget(e, row, 1, 1, 2);
-  };
-  label(kCriterionLabel, variant_text::kCriterion, 0);
-  edit(kCriterion, 0);
-  label(kIdentifierLabel, variant_text::kIdentifier, 1);
-  identifier_ = new QComboBox(this);
-  identifier_->setObjectName(QString::number(kIdentifier));
-  grid->addWidget(identifier_, 1, 1, 1, 2);
-  label(kValueLabel, variant_text::kValue, 2);
-  edit(kValue, 2);
-  auto* group = new QGroupBox(QString::fromLatin1(variant_text::kPredefinedVariants), this);
-  group->setObjectName(QString::number(kVariantsGroup));
-  auto* groupLayout = new QVBoxLayout(group);
-  variantList_ = new QTreeView(group);
-  variantList_->setObjectName(QString::number(kVariantList));
-  groupLayout->addWidget(variantList_);
-  grid->addWidget(group, 3, 0, 1, 3);
-  grid->setRowStretch(3, 1);
-  QPushButton* ok = MakeControlButton(this, kIdOk, QStringLiteral("Ok"));
-  QPushButton* cancel = MakeControlButton(this, kIdCancel, QStringLiteral("Cancel"));
-  ok->setDefault(true);
-  grid->addWidget(ok, 4, 1);
-  grid->addWidget(cancel, 4, 2);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  SetControlAnchor(kCriterion, kAnchorStretchX);
-  SetControlAnchor(kIdentifier, kAnchorStretchX);
-  SetControlAnchor(kValue, kAnchorMoveX);
-  SetControlAnchor(kVariantList, kAnchorStretchX | kAnchorStretchY);
-  SetControlAnchor(kIdOk, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
+  BuildTableDialogBody(this, kConditionDialogControls, VDlgButtons::OkCancel);
+  identifier_ = qobject_cast<QComboBox*>(FindControl(this, kIdentifier));
+  variantList_ = qobject_cast<QTreeView*>(FindControl(this, kVariantList));
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
+          &VVariantConditionDlg::accept);
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
+          &VVariantConditionDlg::reject);
   SetUpList(variantList_, &variants_, LoadResourceString(variant_text::kVariantColumns));
   connect(identifier_, &QComboBox::currentIndexChanged, this, [this] { IdentifierChanged(); });
   // Choosing the entry that is shown already counts too: "<None>" over an undefined stored value.

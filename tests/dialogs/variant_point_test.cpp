@@ -116,6 +116,8 @@ TEST_F(VariantTest, TheDialogOffersTheCriterionsIdentifiersAndShowsTheVariants) 
   RunSheet({kInterface + "Conditioned"}, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
     OnConditionDialog([&](VVariantConditionDlg* d) {
       EXPECT_EQ(d->windowTitle(), "Variant Condition");
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        d->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("variant_condition.png"));
       EXPECT_EQ(Text(d, vctl::kCriterion), "Market");
       EXPECT_EQ(Text(d, vctl::kValue), "0");
       QStringList items;
