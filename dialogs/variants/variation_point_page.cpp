@@ -114,8 +114,9 @@ VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> d
   BuildTableDialogBody(this, kConditionDialogControls, VDlgButtons::OkCancel);
   identifier_ = qobject_cast<QComboBox*>(FindControl(this, kIdentifier));
   variantList_ = qobject_cast<QTreeView*>(FindControl(this, kVariantList));
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
-          &VVariantConditionDlg::accept);
+  auto* ok = qobject_cast<QPushButton*>(FindControl(this, kIdOk));
+  ok->setText(QStringLiteral("Ok"));  // this dialog's own caption of its default button
+  connect(ok, &QPushButton::clicked, this, &VVariantConditionDlg::accept);
   connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
           &VVariantConditionDlg::reject);
   SetUpList(variantList_, &variants_, LoadResourceString(variant_text::kVariantColumns));

@@ -134,6 +134,7 @@ TEST_F(VariantTest, TheDialogOffersTheCriterionsIdentifiersAndShowsTheVariants) 
       EXPECT_EQ(Text(d, vctl::kValue), "-1");
       EXPECT_TRUE(d->Variants().Rows().empty());
       Choose(d, "NA");
+      EXPECT_EQ(d->findChild<QPushButton*>(QString::number(kIdOk))->text(), "Ok");
       Click(d, kIdOk);
     });
     SelectRow(page->List(), 1);
