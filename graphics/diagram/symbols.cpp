@@ -45,6 +45,13 @@ QString ShortenToWidth(const QString& text, int available, const TextShape& shap
   t.chop(std::min<qsizetype>(3, t.size()));
   return t + QStringLiteral("...");
 }
+
+// True when every segment of the route runs horizontally or vertically.
+bool LinkRouteIsAxisAligned(const QPolygon& route) {
+  for (int i = 1; i < route.size(); ++i)
+    if (route[i].x() != route[i - 1].x() && route[i].y() != route[i - 1].y()) return false;
+  return true;
+}
 }  // namespace
 
 void InitDiagramClasses() {
@@ -127,34 +134,44 @@ void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
 }
 
 void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
-  QPolygon a = OrthogonalRoute(vertices.first(), ds, vertices.last(), de, kRouteMargin);
+  const QPolygon routed = OrthogonalRoute(vertices.first(), ds, vertices.last(), de, kRouteMargin);
+  QPolygon a = routed;
   const int p = previous.size(), n = a.size();
-  if (p == 2 && n == 2) {
+  // The kept segments were made for a route of the same form; where an end moved or turned so
+  // that they would no longer meet at right angles (a vertical exit, an end on the other side),
+  // the router's own route is taken instead.
+  const auto settle = [&] {
+    if (!LinkRouteIsAxisAligned(a)) a = routed;
     SetRoute(a);
+  };
+  if (p == 2 && n == 2) {
+    settle();
   } else if (p == 2 && n == 4) {
     if (collapsed) {
       a[1].setX(middle.x());
       a[2].setX(middle.x());
       collapsed = 0;
     }
-    SetRoute(a);
+    settle();
   } else if (p == 4 && n == 2) {
     collapsed = 1;
     middle = previous[1];
-    SetRoute(a);
+    settle();
   } else if (p == 4 && n == 4) {
     AdjustFourPointRoute(a, ds, de);
-    SetRoute(a);
+    settle();
   } else if (p == 4 && n == 6) {
     previous = a;
-    SetRoute(a);
+    settle();
   } else if (p == 6 && n == 4) {
-    SetRoute(a);
+    settle();
   } else if (p == 6 && n == 6) {
     AdjustSixPointRoute(a);
-    SetRoute(a);
+    settle();
   } else {
     previous = a;  // the first routing only records the route
+    // ... unless the moved ends leave the drawn one off right angles.
+    if (!LinkRouteIsAxisAligned(vertices)) SetRoute(routed);
   }
 }
 

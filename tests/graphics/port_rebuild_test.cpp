@@ -314,4 +314,41 @@ TEST(PortRebuild, BlockRebuiltFromItsTemplateKeepsPlaceSizeAndPorts) {
   EXPECT_EQ(p->AttachPoint(), port);
 }
 
+// A connector stays made of horizontal and vertical segments when the layout brings its far end
+// close beside the block's port (their symbols then overlap the routing margins), turning that
+// end to the port's side where it stood on the other one, and when the end is turned back.
+TEST(PortRebuild, ReroutedConnectorsStayOrthogonal) {
+  const struct {
+    const char* name;
+    int blockSide;  // of the block's port
+    int farSide;    // of the delegation port at first
+    QPoint far;
+  } rows[] = {
+      {"end moved", 1, 1, QPoint(900, 400)},
+      {"turned left to right", 1, 0, QPoint(900, 400)},
+      {"turned right to left", 0, 1, QPoint(20, 400)},
+  };
+  for (const auto& r : rows) {
+    RebuildDiagram d;
+    auto* p = AddPort(d.m, d.block, QStringLiteral("P"), r.blockSide, 40);
+    auto* far = AddDelegationPort(d.m, QStringLiteral("D"), r.farSide, r.far);
+    auto* c = AddConnector(d.m, p, far, QStringLiteral("P_D_Comp"));
+    const auto expectOrthogonal = [&](const char* step) {
+      const QPolygon v = c->Vertices();
+      ASSERT_GE(v.size(), 2) << r.name << step;
+      EXPECT_EQ(v.first(), p->FirstPort()->location) << r.name << step;
+      EXPECT_EQ(v.last(), far->FirstPort()->location) << r.name << step;
+      for (int i = 1; i < v.size(); ++i)
+        EXPECT_TRUE(v[i].x() == v[i - 1].x() || v[i].y() == v[i - 1].y())
+            << r.name << step << ": segment " << i << " from (" << v[i - 1].x() << "," << v[i - 1].y() << ") to ("
+            << v[i].x() << "," << v[i].y() << ")";
+    };
+    AlignDelegationPorts(p);
+    EXPECT_EQ(far->GetLocating(), r.blockSide) << r.name;
+    expectOrthogonal("");
+    VGraphicInterface(far).FlipSide();
+    expectOrthogonal(", turned back");
+  }
+}
+
 }  // namespace
