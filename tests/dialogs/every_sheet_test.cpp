@@ -19,7 +19,9 @@ class EverySheetTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("sheets");
-    fixtureFiles = {QStringLiteral("plain.arxml")};
+    // Every file of the folder: each area of sheets keeps its plain elements in a file of its own.
+    fixtureFiles = QDir(QStringLiteral(MR_TEST_DATA "/arxml/sheets"))
+                       .entryList({QStringLiteral("*.arxml")}, QDir::Files, QDir::Name);
     DialogTest::SetUp();
     InitPropertySheets();
     for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
