@@ -283,6 +283,14 @@ class VEnumField : public VBoundField {
   bool Set(int value);
   // The code of a literal (false when the table has none).
   bool FromAutosar(const QString& literal, int* value) const;
+  // A literal (or code) the table does not know is shown as it stands, as the combo's last
+  // entry, selected; choosing that entry again after another keeps it as loaded.
+  VEnumField& ShowUnknownAsItStands(bool on = true) {
+    showUnknown_ = on;
+    return *this;
+  }
+  // The text the combo shows for a value the table does not know (empty: none).
+  QString UnknownText() const;
 
   bool IsDirty() const override;
   void Revert() override;
@@ -301,6 +309,7 @@ class VEnumField : public VBoundField {
   // A text property's literal that the table does not know, as loaded.
   QString unknownLiteral_;
   bool unknown_ = false;
+  bool showUnknown_ = false;
 };
 
 // A reference to one element of a kind, shown by its display text ("<None>" without one) in a

@@ -124,8 +124,6 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   void ShowAxisMenu(const QPoint& globalPosition);
   // The reference rows are run by the page base; the value type creates a numeric type and
   // opens the data type sheet.
-  bool CreateReference(int editId) override;
-  bool ShowReferenceProperties(int editId) override;
 
   bool CanChangeSelection(int, int) override { return true; }
   void SelectionChanged() override { UpdateAxisButtons(); }

@@ -237,6 +237,42 @@ TEST_F(FieldsTest, EnumerationsShowTheirTextsAndWriteTheirLiteralOrCode) {
   EXPECT_EQ(v.toInt(), 3);
 }
 
+// A literal of another tool (or release) is shown as it stands where the field is asked to, and
+// stays in the file until the user picks an entry of the table; picking it back keeps it.
+TEST_F(FieldsTest, AnEnumerationShowsALiteralItDoesNotKnowAsItStandsAndKeepsIt) {
+  const ComPtr<IElement> packed = Find("/Fields/packed");
+  VEnumField encoding(1, Prop::BaseTypeEncoding, kFieldTestEncodings, 0);
+  encoding.ShowUnknownAsItStands();
+  encoding.Load(packed.Get());
+  QComboBox combo;
+  encoding.ToControl(&combo);
+  ASSERT_EQ(combo.count(), 4);
+  EXPECT_EQ(combo.currentText(), "BCD-P");
+  VFieldError error;
+  VBoundField* fields[] = {&encoding};
+  struct Step {
+    int pick;  // combo index, -1: leave as shown
+    bool dirty;
+  } steps[] = {{-1, false}, {1, true}, {3, false}};
+  for (const Step& step : steps) {
+    if (step.pick >= 0) combo.setCurrentIndex(step.pick);
+    EXPECT_TRUE(encoding.FromControl(&combo, &error));
+    EXPECT_EQ(encoding.IsDirty(), step.dirty) << step.pick;
+  }
+  EXPECT_FALSE(StoreAndSave(fields, packed.Get()));
+  EXPECT_EQ(Bytes(), original);
+  // Shown again (the page filled once more), it is still the file's literal.
+  encoding.ToControl(&combo);
+  EXPECT_EQ(combo.count(), 4);
+  EXPECT_EQ(combo.currentText(), "BCD-P");
+  combo.setCurrentIndex(2);
+  EXPECT_TRUE(encoding.FromControl(&combo, &error));
+  EXPECT_TRUE(StoreAndSave(fields, packed.Get()));
+  QVariant v;
+  packed->GetProperty(Prop::BaseTypeEncoding, &v);
+  EXPECT_EQ(v.toString(), "IEEE754");
+}
+
 TEST_F(FieldsTest, ReferencesChangeOnlyWhenChosenAndKeepWhatTheWorkspaceCannotResolve) {
   const ComPtr<IElement> lost = Find("/Fields/Lost");
   const ComPtr<IElement> scaled = Find("/Fields/Scaled");
