@@ -80,11 +80,14 @@ bool IsAxisCategoryType(IElement* t) {
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDataTypeDlgData(config) {
+  displayFormat.LeaveOutWhenEmpty();
+  calibrationAccess_.Set(0);
   OfferNumericValueTypes();
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
     : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
+  displayFormat.LeaveOutWhenEmpty();
   OfferNumericValueTypes();
 }
 
@@ -118,8 +121,6 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
   category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
   LoadAxes();
   LoadFields(table);
-  calibrationAccess_ = agg::ReadInt(table, Prop::CalibrationAccess, 3);
-  displayFormat = agg::ReadText(table, Prop::DisplayFormat);
   return true;
 }
 
@@ -195,9 +196,7 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
     const VRefField* field = ReferenceMember(this, row.edit);
     if (!agg::WriteReference(table, field->Property(), field->Get(), *row.role)) return false;
   }
-  if (agg::ReadInt(table, Prop::CalibrationAccess, 3) != calibrationAccess_)
-    ThrowIfFailed(table->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
-  ThrowIfFailed(table->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
+  for (VBoundField* field : std::initializer_list<VBoundField*>{&displayFormat, &calibrationAccess_}) field->Store(table);
   return true;
 }
 
@@ -424,7 +423,6 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
   qobject_cast<QComboBox*>(Control(kCategoryCombo))
       ->addItems({QStringLiteral("Curve"), QStringLiteral("Map"), QStringLiteral("Cuboid")});
-  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   QWidget* holder = Control(36480);
   auto* layout = new QGridLayout(holder);
@@ -476,9 +474,6 @@ bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
   FillAxisList();
   FieldsToControls();
-  qobject_cast<QComboBox*>(Control(kCalibrationCombo))
-      ->setCurrentIndex(table->GetCalibrationAccess() <= 3 ? table->GetCalibrationAccess() : -1);
-  Edit(kDisplayFormatEdit)->setText(table->displayFormat);
   UpdateAxisButtons();
   return true;
 }
@@ -488,9 +483,7 @@ bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
   if (!table) return false;
   table->SetName(Edit(kNameEdit)->text());
   table->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
-  table->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
-  table->displayFormat = Edit(kDisplayFormatEdit)->text();
-  return true;
+  return ControlsToFields();
 }
 
 void VCharacteristicTableAppPropPage::FillAxisList() {
