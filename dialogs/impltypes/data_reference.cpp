@@ -34,6 +34,12 @@ constexpr VImplReferenceRow kDataRefReferences[] = {
 constexpr VControlSpec kDataRefControls[] = {
     {7013, VCtl::Label, "Name:", 0, 0},
     {DR::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {7043, VCtl::Label, "Implementation Policy:", 10, 0},
+    {DR::kImplPolicyCombo, VCtl::Combo, "", 10, 1, 4, kAnchorStretchX},
+    {7025, VCtl::Label, "Native Type Qualifier:", 11, 0},
+    {DR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 256},
+    {7027, VCtl::Label, "Type Emitter:", 12, 0},
+    {DR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
     {7030, VCtl::Group, "Target Properties", 1, 0, 5, kAnchorStretchX},
     {DR::kVoidRadio, VCtl::Radio, "Void-Reference", 2, 0, 5},
     {DR::kVoidTargetEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX, {7032, 7033, 7034}},
@@ -46,12 +52,6 @@ constexpr VControlSpec kDataRefControls[] = {
     {DR::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
     {7023, VCtl::Label, "Code Symbol:", 9, 0},
     {DR::kCodeSymbolEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
-    {7043, VCtl::Label, "Implementation Policy:", 10, 0},
-    {DR::kImplPolicyCombo, VCtl::Combo, "", 10, 1, 4, kAnchorStretchX},
-    {7025, VCtl::Label, "Native Type Qualifier:", 11, 0},
-    {DR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 256},
-    {7027, VCtl::Label, "Type Emitter:", 12, 0},
-    {DR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
 };
 
 bool IsVoidBaseType(IElement* baseType) {

@@ -32,6 +32,18 @@ constexpr int kTypeReferenceKind = 1;
 constexpr VControlSpec kArrayControls[] = {
     {6873, VCtl::Label, "Name:", 0, 0},
     {AR::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {6880, VCtl::Label, "Size Semantic:", 5, 0},
+    {AR::kSizeSemanticsCombo, VCtl::Combo, "", 5, 1, 3, kAnchorStretchX},
+    {6878, VCtl::Label, "Size:", 6, 0},
+    {AR::kSizeEdit, VCtl::MaskedEdit, "", 6, 1, 3, kAnchorStretchX, {}, 256},
+    {7084, VCtl::Label, "Size Handling:", 7, 0},
+    {AR::kSizeHandlingCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX},
+    {6892, VCtl::Label, "Native Type Qualifier:", 15, 0},
+    {AR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 15, 1, 3, kAnchorStretchX, {}, 256},
+    {6894, VCtl::Label, "Type Emitter:", 16, 0},
+    {AR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 16, 1, 3, kAnchorStretchX, {}, 256},
+    {7163, VCtl::Label, "Display Format:", 17, 0},
+    {AR::kDisplayFormatEdit, VCtl::MaskedEdit, "", 17, 1, 3, kAnchorStretchX, {}, 128},
     {6882, VCtl::Group, "Element", 1, 0, 4, kAnchorStretchX},
     {6896, VCtl::Label, "Name:", 2, 0},
     {AR::kElementNameEdit, VCtl::NameEdit, "", 2, 1, 3, kAnchorStretchX},
@@ -40,12 +52,6 @@ constexpr VControlSpec kArrayControls[] = {
     {AR::kElementPropertiesButton, VCtl::Button, "", 3, 3, 1, kAnchorMoveX},
     {6898, VCtl::Label, "Data Type:", 4, 0},
     {AR::kElementTypeText, VCtl::ReadOnlyEdit, "", 4, 1, 3, kAnchorStretchX},
-    {6880, VCtl::Label, "Size Semantic:", 5, 0},
-    {AR::kSizeSemanticsCombo, VCtl::Combo, "", 5, 1, 3, kAnchorStretchX},
-    {6878, VCtl::Label, "Size:", 6, 0},
-    {AR::kSizeEdit, VCtl::MaskedEdit, "", 6, 1, 3, kAnchorStretchX, {}, 256},
-    {7084, VCtl::Label, "Size Handling:", 7, 0},
-    {AR::kSizeHandlingCombo, VCtl::Combo, "", 7, 1, 3, kAnchorStretchX},
     {6891, VCtl::Group, "Symbol", 8, 0, 4, kAnchorStretchX},
     {6883, VCtl::Label, "Short Name:", 9, 0},
     {AR::kShortNameEdit, VCtl::NameEdit, "", 9, 1, 3, kAnchorStretchX},
@@ -57,12 +63,6 @@ constexpr VControlSpec kArrayControls[] = {
     {7154, VCtl::Group, "RecordLayout Annotation", 13, 0, 4, kAnchorStretchX},
     {7082, VCtl::Label, "IndexMode:", 14, 0},
     {AR::kIndexModeCombo, VCtl::Combo, "", 14, 1, 3, kAnchorStretchX},
-    {6892, VCtl::Label, "Native Type Qualifier:", 15, 0},
-    {AR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 15, 1, 3, kAnchorStretchX, {}, 256},
-    {6894, VCtl::Label, "Type Emitter:", 16, 0},
-    {AR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 16, 1, 3, kAnchorStretchX, {}, 256},
-    {7163, VCtl::Label, "Display Format:", 17, 0},
-    {AR::kDisplayFormatEdit, VCtl::MaskedEdit, "", 17, 1, 3, kAnchorStretchX, {}, 128},
 };
 
 // A negative size.
@@ -211,11 +211,8 @@ bool VArrayImplDlgData::StoreKind(IElement*) {
   ComPtr<IElement> element = ModelElement();
   if (!element && elementType_ >= 0) {
     // A new array gets its element with the kind chosen.
-    VCreateArguments args;
-    args.number = kElementKindCategories[elementType_];
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(kind::kArrayDetail, GetElement().Get(), elementName, args);
-    if (!created || !created->GetObject()) return false;
-    element = created->GetObject();
+    ThrowIfFailed(GetElement()->CreateChild(kind::kArrayDetail, elementName, kElementKindCategories[elementType_], &element));
+    if (!element) return false;
     loadedElementName_ = elementName;
   }
   if (!element) return false;

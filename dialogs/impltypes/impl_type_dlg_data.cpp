@@ -172,6 +172,8 @@ bool VImplTypeDlgData::LoadUnguarded(bool complete) {
   if (!GetDataTypeObject() && !IsEmbeddedTypeKind(ElementType())) return false;
   ComPtr<IElement> detail = Detail();
   if (!detail) return true;
+  // "RTE" is what a new type starts with; a type of the model that names no emitter has none.
+  typeEmitter = QString();
   LoadFields(detail.Get());
   if (HasInvalidValue()) invalidValue_.Load(GetElement().Get());
   return LoadKind(detail.Get());

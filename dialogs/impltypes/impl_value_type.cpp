@@ -24,6 +24,12 @@ using D = VNumericImplDlgData;
 constexpr VControlSpec kValueTypeControls[] = {
     {6820, VCtl::Label, "Name:", 0, 0},
     {D::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6849, VCtl::Label, "Native Type Qualifier:", 13, 0},
+    {D::kNativeQualifierEdit, VCtl::MaskedEdit, "", 13, 1, 4, kAnchorStretchX, {}, 256},
+    {6851, VCtl::Label, "Type Emitter:", 14, 0},
+    {D::kTypeEmitterEdit, VCtl::MaskedEdit, "", 14, 1, 4, kAnchorStretchX, {}, 256},
+    {7163, VCtl::Label, "Display Format:", 15, 0},
+    {D::kDisplayFormatEdit, VCtl::MaskedEdit, "", 15, 1, 4, kAnchorStretchX, {}, 128},
     {6826, VCtl::Group, "Base Type", 1, 0, 5, kAnchorStretchX},
     {D::kBaseTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6827, 6828, 6829}},
     {6830, VCtl::Group, "Compu Method", 3, 0, 5, kAnchorStretchX},
@@ -42,12 +48,6 @@ constexpr VControlSpec kValueTypeControls[] = {
     {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 12, 1, 2, kAnchorStretchX},
     {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 12, 3, 1, kAnchorMoveX},
     {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 12, 4, 1, kAnchorMoveX},
-    {6849, VCtl::Label, "Native Type Qualifier:", 13, 0},
-    {D::kNativeQualifierEdit, VCtl::MaskedEdit, "", 13, 1, 4, kAnchorStretchX, {}, 256},
-    {6851, VCtl::Label, "Type Emitter:", 14, 0},
-    {D::kTypeEmitterEdit, VCtl::MaskedEdit, "", 14, 1, 4, kAnchorStretchX, {}, 256},
-    {7163, VCtl::Label, "Display Format:", 15, 0},
-    {D::kDisplayFormatEdit, VCtl::MaskedEdit, "", 15, 1, 4, kAnchorStretchX, {}, 128},
 };
 
 }  // namespace

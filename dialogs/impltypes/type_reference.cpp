@@ -27,6 +27,14 @@ constexpr VImplReferenceRow kTypeRefReferences[] = {
 constexpr VControlSpec kTypeRefControls[] = {
     {6852, VCtl::Label, "Name:", 0, 0},
     {TR::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6870, VCtl::Label, "Invalid Value:", 10, 0},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 10, 1, 2, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 10, 3, 1, kAnchorMoveX},
+    {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
+    {6871, VCtl::Label, "Native Type Qualifier:", 11, 0},
+    {TR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 256},
+    {6873, VCtl::Label, "Type Emitter:", 12, 0},
+    {TR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
     {6854, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
     {TR::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6856, TR::kDataTypeCreate, 6858}},
     {6859, VCtl::Group, "Compu Method", 3, 0, 5, kAnchorStretchX},
@@ -38,14 +46,6 @@ constexpr VControlSpec kTypeRefControls[] = {
     {TR::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
     {6867, VCtl::Label, "Code Value:", 9, 0},
     {TR::kCodeValueEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
-    {6870, VCtl::Label, "Invalid Value:", 10, 0},
-    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 10, 1, 2, kAnchorStretchX},
-    {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 10, 3, 1, kAnchorMoveX},
-    {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
-    {6871, VCtl::Label, "Native Type Qualifier:", 11, 0},
-    {TR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 256},
-    {6873, VCtl::Label, "Type Emitter:", 12, 0},
-    {TR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
 };
 
 }  // namespace

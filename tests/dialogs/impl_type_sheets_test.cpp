@@ -9,6 +9,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
+#include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "platform/objsrv/roles.h"
@@ -67,32 +68,41 @@ void SelectCombo(QWidget* d, int id, int index) {
   c->setCurrentIndex(index);
 }
 
-// One edit per category: the file changes by exactly the element the edit adds, in the file's
-// form; a second OK without a change writes nothing, and Cancel after an edit leaves all as it is.
+// One edit per category: the file changes by exactly what the edit adds or replaces, in the
+// file's form; OK without a change writes nothing, and Cancel after an edit leaves all as it is.
 TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged) {
   using D = VNumericImplDlgData;
   using TR = VTypeReferenceDlgData;
   using DR = VDataReferenceDlgData;
+  using AR = VArrayImplDlgData;
   struct Case {
     const char* path;
     std::function<void(QDialog*)> edit;
-    const char* after;   // the line after which the new one goes
-    const char* added;
+    const char* from;  // the first text of the file that the edit replaces
+    const char* to;
   } cases[] = {
       {"/ImplTypes/UInt8", [](QDialog* d) { SelectCombo(d, D::kCalibrationCombo, 2); },
-       "\t\t\t\t\t\t\t\t<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/Shared/BaseTypes/uint8</BASE-TYPE-REF>\n",
-       "\t\t\t\t\t\t\t\t<SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>\n"},
+       "uint8</BASE-TYPE-REF>\n",
+       "uint8</BASE-TYPE-REF>\n\t\t\t\t\t\t\t\t<SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>\n"},
       {"/ImplTypes/Speed_T", [](QDialog* d) { Retype(d, TR::kTypeEmitterEdit, "Supplier"); },
        "\t\t\t\t\t</SW-DATA-DEF-PROPS>\n\t\t\t\t</IMPLEMENTATION-DATA-TYPE>\n\t\t\t\t<IMPLEMENTATION-DATA-TYPE>\n"
        "\t\t\t\t\t<SHORT-NAME>SpeedPtr</SHORT-NAME>",
-       nullptr},
+       "\t\t\t\t\t</SW-DATA-DEF-PROPS>\n\t\t\t\t\t<TYPE-EMITTER>Supplier</TYPE-EMITTER>\n\t\t\t\t</IMPLEMENTATION-DATA-TYPE>\n"
+       "\t\t\t\t<IMPLEMENTATION-DATA-TYPE>\n\t\t\t\t\t<SHORT-NAME>SpeedPtr</SHORT-NAME>"},
       {"/ImplTypes/SpeedPtr", [](QDialog* d) { SelectCombo(d, DR::kImplPolicyCombo, 1); },
-       "\t\t\t\t\t<CATEGORY>DATA_REFERENCE</CATEGORY>\n\t\t\t\t\t<SW-DATA-DEF-PROPS>\n"
+       "<CATEGORY>DATA_REFERENCE</CATEGORY>\n\t\t\t\t\t<SW-DATA-DEF-PROPS>\n"
        "\t\t\t\t\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n\t\t\t\t\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n",
+       "<CATEGORY>DATA_REFERENCE</CATEGORY>\n\t\t\t\t\t<SW-DATA-DEF-PROPS>\n"
+       "\t\t\t\t\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n\t\t\t\t\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n"
        "\t\t\t\t\t\t\t\t<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>\n"},
+      {"/ImplTypes/Wheels", [](QDialog* d) { Retype(d, AR::kSizeEdit, "8"); }, "<ARRAY-SIZE>4</ARRAY-SIZE>",
+       "<ARRAY-SIZE>8</ARRAY-SIZE>"},
+      {"/ImplTypes/Wheels", [](QDialog* d) { Retype(d, AR::kElementNameEdit, "Corner"); },
+       "<SHORT-NAME>Wheel</SHORT-NAME>\n\t\t\t\t\t\t\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n\t\t\t\t\t\t\t<ARRAY-SIZE>",
+       "<SHORT-NAME>Corner</SHORT-NAME>\n\t\t\t\t\t\t\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n\t\t\t\t\t\t\t<ARRAY-SIZE>"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.from);
     ResetEvents();
     EXPECT_EQ(RunOn(c.path, [](QDialog* d) { Click(d, kIdOk); }), kModalOk);
     EXPECT_EQ(RunOn(c.path,
@@ -112,22 +122,50 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     ASSERT_EQ(t.Root()->Save(), S_OK);
     QByteArray expected = originals[QStringLiteral("types.arxml")];
-    if (c.added) {
-      ASSERT_TRUE(expected.contains(c.after));
-      const qsizetype at = expected.indexOf(c.after) + qsizetype(std::strlen(c.after));
-      expected.insert(at, c.added);
-    } else {
-      // The type emitter follows the properties of the type reference.
-      const QByteArray after(c.after);
-      ASSERT_TRUE(expected.contains(after));
-      expected.insert(expected.indexOf(after) + qsizetype(std::strlen("\t\t\t\t\t</SW-DATA-DEF-PROPS>\n")),
-                      "\t\t\t\t\t<TYPE-EMITTER>Supplier</TYPE-EMITTER>\n");
-    }
+    const qsizetype at = expected.indexOf(c.from);
+    ASSERT_GE(at, 0);
+    expected.replace(at, qsizetype(std::strlen(c.from)), c.to);
     EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
     EXPECT_EQ(Bytes(QStringLiteral("platform.arxml")), originals[QStringLiteral("platform.arxml")]);
     EXPECT_EQ(Bytes(QStringLiteral("supplier.arxml")), originals[QStringLiteral("supplier.arxml")]);
     originals[QStringLiteral("types.arxml")] = Bytes(QStringLiteral("types.arxml"));
   }
+}
+
+// The element type of an array opens in the sheet of its kind on the values the array holds;
+// what is changed there reaches the model with the array's OK, and not before.
+TEST_F(ImplTypeSheetsTest, AnArraysElementTypeIsEditedInItsOwnSheetAndStoredWithTheArray) {
+  using AR = VArrayImplDlgData;
+  using TR = VTypeReferenceDlgData;
+  int sheets = 0;
+  QString elementName;
+  bool nameLocked = false;
+  Script([&](QDialog* d) {
+    if (++sheets == 1) {
+      Click(d, AR::kElementPropertiesButton);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+      Click(d, kIdOk);
+      return;
+    }
+    // The element's sheet: one page, named after the array, its name and symbol locked.
+    elementName = EditOf(d, TR::kNameEdit)->text();
+    nameLocked = EditOf(d, TR::kNameEdit)->isReadOnly() && EditOf(d, TR::kShortNameEdit)->isReadOnly();
+    EXPECT_EQ(TabsOf(d)->count(), 1);
+    Retype(d, TR::kNativeQualifierEdit, "volatile");
+    Click(d, kIdOk);
+  });
+  ResetEvents();
+  EXPECT_EQ(RunPropertySheet(Find("/ImplTypes/Wheels").Get(), -1, nullptr), kModalOk);
+  EXPECT_EQ(sheets, 2);
+  EXPECT_EQ(elementName, QStringLiteral("Wheels.TypeRef"));
+  EXPECT_TRUE(nameLocked);
+  EXPECT_EQ(events->lines, QStringList({"changed /ImplTypes/Wheels/Wheel NativeTypeQualifier"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray expected = originals[QStringLiteral("types.arxml")];
+  const char* from = "/ImplTypes/Wheel</IMPLEMENTATION-DATA-TYPE-REF>\n";
+  expected.insert(expected.indexOf(from) + qsizetype(std::strlen(from)),
+                  "\t\t\t\t\t\t\t\t\t\t<ADDITIONAL-NATIVE-TYPE-QUALIFIER>volatile</ADDITIONAL-NATIVE-TYPE-QUALIFIER>\n");
+  EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
 }
 
 // Bad input is refused with its message, the sheet stays open and nothing reaches the model.
@@ -226,6 +264,13 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
          Click(d, DR::kTypeRadio);
          DataOf<DR>(d)->typeTarget.SetElement(Find("/ImplTypes/Wheel").Get());
        }},
+      // A new array's element starts as a type reference, which must name its type.
+      {14,
+       [this](QDialog* d, ImplTypeSheetsTest*) {
+         auto* element = dynamic_cast<TR*>(DataOf<VArrayImplDlgData>(d)->GetElementData().Get());
+         ASSERT_TRUE(element);
+         element->dataType.SetElement(Find("/ImplTypes/Raw").Get());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
@@ -239,7 +284,8 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
     ComPtr<IElement> created;
     EXPECT_TRUE(HasPropertySheet(mr::objsrv::kind::kDataType, c.category));
     ASSERT_EQ(RunNewPropertySheet(mr::objsrv::kind::kDataType, nullptr, Find("/NewTypes").Get(), c.category, &created),
-              kModalOk);
+              kModalOk)
+        << boxes.texts.join("|").toStdString();
     ASSERT_TRUE(created);
     EXPECT_EQ(mr::objsrv::PathOf(created.Get()).section('/', 0, 1), QStringLiteral("/NewTypes"));
     QVariant category;
@@ -251,6 +297,8 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
   const QByteArray text = Bytes(QStringLiteral("types.arxml"));
   EXPECT_TRUE(text.contains("<TYPE-EMITTER>RTE</TYPE-EMITTER>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheel"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>Element</SHORT-NAME>"));
+  EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Raw"));
 }
 
 // The addressing method sheet: a name led by a digit or one taken in the package is refused;
