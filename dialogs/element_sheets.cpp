@@ -20,6 +20,11 @@
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/datatypes/string_app_sheet.h"
+#include "dialogs/impltypes/addressing_method.h"
+#include "dialogs/impltypes/data_reference.h"
+#include "dialogs/impltypes/impl_array_type.h"
+#include "dialogs/impltypes/impl_value_type.h"
+#include "dialogs/impltypes/type_reference.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/select_dialog.h"
@@ -146,6 +151,13 @@ constexpr SheetEntry kSheets[] = {
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>, &RunOnData<VApplicationConstantPropSheet>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
+    // implementation data types: the category is the kind of type
+    {"VNumericImplPropSheet", kDataType, 12, &Run<VNumericImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VTypeReferencePropSheet", kDataType, 17, &Run<VTypeReferencePropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VDataReferencePropSheet", kDataType, 18, &Run<VDataReferencePropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VArrayImplPropSheet", kDataType, 14, &Run<VArrayImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VSwAddrMethodPropSheet", mr::objsrv::kind::kAddressingMethod, -1, &Run<VSwAddrMethodPropSheet>,
+     &Make<VSwAddrMethodDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {
