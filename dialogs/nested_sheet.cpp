@@ -9,7 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <QAbstractButton>
+#include <algorithm>
+
+#include "core/object/library_items.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/select_dialog.h"
 
 using mr::com::ComError;
 
@@ -64,6 +71,136 @@ VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(int templateId, const QSt
                                                        VNotifyParent *outerNotifyParent)
     : VResizingPropertyPage(templateId, caption, false), outer_(outerNotifyParent) {
   BuildControlTable(this, controls);
+  for (const VControlSpec &c : controls) {
+    if (c.kind != VCtl::Reference) continue;
+    referenceEdits_.push_back(c.id);
+    std::array<int, 3> ids{};
+    for (int i = 0; i < 3; ++i) ids[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+    referenceButtons_.push_back(ids);
+    auto button = [this](int id) { return qobject_cast<QAbstractButton *>(Control(id)); };
+    const int id = c.id;
+    connect(button(ids[0]), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
+    connect(button(ids[1]), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
+    connect(button(ids[2]), &QAbstractButton::clicked, this, [this, id] { ShowReferenceProperties(id); });
+  }
+}
+
+VRefField *VMerovanDataNestedPropPage::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField *>(data_->FieldOf(editId)) : nullptr;
+}
+
+const std::array<int, 3> *VMerovanDataNestedPropPage::ReferenceButtons(int editId) const {
+  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
+    if (referenceEdits_[i] == editId) return &referenceButtons_[i];
+  return nullptr;
+}
+
+void VMerovanDataNestedPropPage::ShowReferenceField(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field) return;
+  if (QWidget *edit = Control(editId)) field->ToControl(edit);
+  UpdateReferenceButtons(editId);
+}
+
+void VMerovanDataNestedPropPage::UpdateReferenceButtons(int editId) {
+  VRefField *field = ReferenceField(editId);
+  const std::array<int, 3> *buttons = ReferenceButtons(editId);
+  if (!field || !buttons) return;
+  const int page = PageIndex();
+  for (int id : {(*buttons)[0], (*buttons)[1]})
+    if (QWidget *b = Control(id)) b->setEnabled(!field->IsReadOnly() && !data_->IsControlReadOnly(page, id));
+  if (QWidget *b = Control((*buttons)[2])) b->setEnabled(bool(field->Get()));
+}
+
+QWidget *VMerovanDataNestedPropPage::DialogParent() {
+  if (VMerovanDataPropSheet *outer = GetOuterSheet()) return outer;
+  return window();
+}
+
+void VMerovanDataNestedPropPage::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField *field : data_->BoundFields()) {
+    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (control && IsOwnControl(control, this)) field->ToControl(control);
+  }
+  for (int id : referenceEdits_) ShowReferenceField(id);
+}
+
+bool VMerovanDataNestedPropPage::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField *field : data_->BoundFields()) {
+    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (!control || !IsOwnControl(control, this)) continue;
+    VFieldError error;
+    if (field->FromControl(control, &error)) continue;
+    FocusControl(field->ControlId());
+    if (!error.message.isEmpty()) ShowErrorText(error.message);
+    return false;
+  }
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::SelectReference(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  const VSmartPtr<VDataItemDlgData> current = field->Get();
+  VDataItemSet items;
+  for (const VSmartPtr<VDataItemDlgData> &c : field->CollectCandidates())
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(true);
+  mr::com::ComPtr<mr::objsrv::IElement> currentObject = field->Element();
+  if (currentObject && current && current->GetDataItem()) config->Preselection().insert(current->GetDataItem()->GetKey());
+  VDataItemSelectDlg dialog(DialogParent(), &items, config);
+  if (dialog.DoModal() != IDOK) return false;
+  if (dialog.GetResult().empty()) {
+    if (!current) return false;
+    field->Set(nullptr);
+  } else {
+    VWspReadAccess read;
+    const VSmartPtr<VDataItem> &item = *dialog.GetResult().begin();
+    if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return false;
+    VSmartPtr<VDataItemDlgData> chosen(new VDataItemDlgData(item));
+    chosen->Load();
+    field->Set(chosen);
+  }
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::CreateReference(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  mr::com::ComPtr<mr::objsrv::IElement> package;
+  if (const QString *option = DefaultPackageOptionOfKind(field->TargetKind()))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  mr::com::ComPtr<mr::objsrv::IElement> created;
+  if (RunNewPropertySheet(field->TargetKind(), DialogParent(), package.Get(), -1, &created) != kModalOk || !created)
+    return false;
+  {
+    VWspReadAccess access;
+    if (!field->SetElement(created.Get())) return false;
+  }
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field) return false;
+  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
+  if (!object) return false;
+  RunPropertySheet(object.Get(), field->TargetKind(), DialogParent(), nullptr, -1, !data_->IsReadOnly());
+  field->Reload();
+  ShowReferenceField(editId);
+  OnControlChanged();
+  return true;
 }
 
 VMerovanDataNestedPropPage::~VMerovanDataNestedPropPage() = default;
@@ -133,8 +270,14 @@ void VMerovanDataNestedPropPage::UpdateControlStates() {
   const int page = PageIndex();
   for (QWidget *w : findChildren<QWidget *>()) {
     const int id = ControlId(w);
-    if (id != 0 && IsOwnControl(w, this)) SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
+    if (id == 0 || !IsOwnControl(w, this)) continue;
+    bool readOnly = data_->IsControlReadOnly(page, id);
+    if (const VBoundField *field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
+    // The edit of a reference group only shows the reference.
+    if (std::find(referenceEdits_.begin(), referenceEdits_.end(), id) != referenceEdits_.end()) readOnly = true;
+    SetControlReadOnly(w, readOnly);
   }
+  for (int id : referenceEdits_) UpdateReferenceButtons(id);
 }
 
 bool VMerovanDataNestedPropPage::CommitData() {

@@ -8,9 +8,11 @@
 // changed). The placeholders show "No properties available" while nothing is
 // selected.
 #include <QString>
+#include <array>
 #include <span>
 #include <vector>
 
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
 class QLineEdit;
@@ -87,6 +89,20 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // A control changed: the page is modified and may apply at once.
   void OnControlChanged() { SetModified(true, true); }
 
+  // The bound fields of the data into the page's own controls and back (false
+  // keeps the user on the control that holds no value), as on top-level pages.
+  void FieldsToControls();
+  bool ControlsToFields();
+  // The Reference rows of the table, run over the data's reference fields as
+  // on top-level pages: select among the field's candidates, create a new
+  // element of the field's kind through the sheet registry, open the
+  // referenced element's sheet. True when the reference changed.
+  virtual bool SelectReference(int editId);
+  virtual bool CreateReference(int editId);
+  virtual bool ShowReferenceProperties(int editId);
+  VRefField *ReferenceField(int editId) const;
+  void ShowReferenceField(int editId);
+
  protected:
   bool event(QEvent *event) override;
   // Connects a control's change signal to OnControlChanged (not while the page
@@ -96,6 +112,11 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   void Fill(bool complete);
 
  private:
+  const std::array<int, 3> *ReferenceButtons(int editId) const;
+  void UpdateReferenceButtons(int editId);
+  QWidget *DialogParent();
+  std::vector<int> referenceEdits_;
+  std::vector<std::array<int, 3>> referenceButtons_;
   VSmartPtr<VDialogData> data_;
   VNotifyParent *outer_;
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
