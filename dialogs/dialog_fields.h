@@ -74,6 +74,9 @@ class VBoundField {
   bool IsIndeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool on) { indeterminate_ = on; }
   bool WasLoaded() const { return wasLoaded_; }
+  // Treats the value as never loaded: the next store writes what differs from the element (a
+  // copy of an element's data stored into a new element).
+  void ForgetLoad() { wasLoaded_ = false; }
 
  protected:
   int controlId_;

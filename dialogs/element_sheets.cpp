@@ -25,6 +25,10 @@
 #include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/impltypes/type_reference.h"
+#include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/interfaces/cs_interface.h"
+#include "dialogs/interfaces/mode_group.h"
+#include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/select_dialog.h"
@@ -95,6 +99,12 @@ VSmartPtr<VDialogConfig> MakeOfKind() {
   return config;
 }
 
+// The configuration of a port interface of one kind (the object server's interface kind).
+template <int kInterfaceKind>
+VSmartPtr<VDialogConfig> MakeInterface() {
+  return MakePortInterfaceConfig(kInterfaceKind);
+}
+
 // A sheet over dialog data its owner holds.
 template <class Sheet>
 int RunOnData(const VSmartPtr<VDialogData>& data, QWidget* parent) {
@@ -158,6 +168,18 @@ constexpr SheetEntry kSheets[] = {
     {"VArrayImplPropSheet", kDataType, 14, &Run<VArrayImplPropSheet>, &Make<VDataTypeDlgConfig>},
     {"VSwAddrMethodPropSheet", mr::objsrv::kind::kAddressingMethod, -1, &Run<VSwAddrMethodPropSheet>,
      &Make<VSwAddrMethodDlgConfig>},
+    // port interfaces: the sub-kind is the interface kind
+    {"VPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 1, &Run<VPortInterfacePropSheet>, &MakeInterface<1>},
+    {"VPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 4, &Run<VPortInterfacePropSheet>, &MakeInterface<4>},
+    {"VPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 5, &Run<VPortInterfacePropSheet>, &MakeInterface<5>},
+    {"VCSPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 2, &Run<VCSPortInterfacePropSheet>,
+     &MakeInterface<2>},
+    {"VCalibrationPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 3,
+     &Run<VCalibrationPortInterfacePropSheet>, &MakeInterface<3>},
+    {"VTriggerPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 6, &Run<VTriggerPortInterfacePropSheet>,
+     &MakeInterface<6>},
+    {"VModeDeclarationGroupPropSheet", mr::objsrv::kind::kModeDeclarationGroup, -1, &Run<VModeDeclarationGroupPropSheet>,
+     &Make<VModeDeclarationGroupDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

@@ -1321,6 +1321,12 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = ok ? static_cast<int>(v) : 0;
       }
       break;
+    case PropType::Int64: {
+      bool ok = false;
+      qlonglong v = text.toLongLong(&ok, 0);
+      *out = ok ? v : qlonglong(0);
+      break;
+    }
     case PropType::Bool:
       if (loc.spec->enumTexts) *out = text == QLatin1String(loc.spec->enumTexts[1]);
       else *out = text == u"true" || text == u"1";
@@ -1501,6 +1507,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
           text = QString::number(v.toLongLong());
         }
         break;
+      case PropType::Int64: text = QString::number(v.toLongLong()); break;
       case PropType::Double:
         text = ShortestDoubleText(v.toDouble() * PropertyDivisor(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec));
         break;
