@@ -117,8 +117,14 @@ int VOrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target
     if (a == b) {
       ds = QPoint(ds.y(), ds.x());
     } else if (a.intersects(b)) {
-      ds = QPoint(ds.y(), ds.x());
-      de = QPoint(-de.y(), -de.x());
+      if (start.y() == end.y() && ds.y() == 0 && (end.x() - start.x()) * ds.x() > 0) {
+        // Ends on one line, the end straight ahead of the start (a delegation port placed right
+        // beside its partner): the connector runs straight instead of going round.
+        de = -ds;
+      } else {
+        ds = QPoint(ds.y(), ds.x());
+        de = QPoint(-de.y(), -de.x());
+      }
     }
   }
   ApplyOrthogonalRoute(ds, de);
