@@ -8,6 +8,7 @@
 
 #include "diagram_fixture.h"
 #include "graphics/diagram/sheet.h"
+#include "graphics/diagram/topology_components.h"
 #include "platform/objsrv/testing_model.h"
 
 using namespace mr::objsrv;
@@ -406,6 +407,66 @@ TEST(DesignLook, PlacedBlocksMigrateOnlyFromAStoredOlderDiagram) {
   }
   EXPECT_EQ(r->SubShapeOfBit(0x40), nullptr);  // renamed by the older rules
   EXPECT_FALSE(v->MigrateBlock(nullptr, &m));
+}
+
+}  // namespace
+
+namespace {
+
+// Symbols of sequence views and topologies as stored diagrams hold them: keys in their key
+// properties, extents from their named parts, registered in the maps of their kinds.
+TEST(TopologyComponents, KeysExtentsAndKinds) {
+  EnsureLookApp();
+  const struct {
+    int kind;
+    int keyProperty;
+    int shape;
+    const char* boundsPart;
+  } rows[] = {
+      {0, 65937, 1, nullptr}, {2, 66037, 0, nullptr}, {3, 66137, 1, "NT_ECU_Body"}, {4, 66177, 0, nullptr},
+      {5, 66157, 1, nullptr}, {6, 66297, 1, "ECUT_ECU_Text"}, {7, 66237, 1, "ECUT_Device_Text"},
+      {8, 66257, 1, nullptr}, {9, 66277, 0, nullptr},
+  };
+  VModelComponentManager registry;
+  std::vector<std::unique_ptr<mr::canvas::SymbolComponent>> symbols;
+  for (const auto& r : rows) {
+    auto& s = symbols.emplace_back(std::make_unique<mr::canvas::SymbolComponent>());
+    auto* body = new mr::canvas::RectShape();
+    body->rect = QRect(10, 20, 30, 40);
+    body->SetName(QString::fromUtf8(r.boundsPart ? r.boundsPart : "Other"));
+    s->AppendChild(body);
+    auto* frame = new mr::canvas::RectShape();
+    frame->rect = QRect(0, 0, 100, 100);
+    s->AppendChild(frame);
+    s->Properties().Set(r.keyProperty, QStringLiteral("{K%1}").arg(r.kind));
+    auto c = CreateTopologyComponent(s.get(), r.kind);
+    ASSERT_TRUE(c) << r.kind;
+    EXPECT_EQ(c->GetKind(), r.kind);
+    EXPECT_EQ(c->GetKey(), QStringLiteral("{K%1}").arg(r.kind));
+    EXPECT_EQ(c->IsNode(), r.shape) << r.kind;
+    EXPECT_EQ(c->GetBounds(), r.boundsPart ? QRect(10, 20, 30, 40) : QRect(0, 0, 100, 100)) << r.kind;
+    ASSERT_TRUE(registry.Add(c));
+    const auto& map = registry.GetMap(r.kind);
+    ASSERT_TRUE(map.Find(c->GetKey())) << r.kind;
+    EXPECT_EQ(map.Find(c->GetKey())->GetSymbol(), s.get());
+  }
+  EXPECT_EQ(CreateTopologyComponent(symbols.front().get(), 1), nullptr);
+  EXPECT_EQ(CreateTopologyComponent(nullptr, 3), nullptr);
+
+  // Without its part an ECU has no extent; a flat cluster is 4 high around its line.
+  mr::canvas::SymbolComponent ecu, cluster;
+  EXPECT_EQ(CreateTopologyComponent(&ecu, 3)->GetBounds(), QRect());
+  auto* line = new mr::canvas::LineShape();
+  line->points = QPolygon({QPoint(0, 50), QPoint(200, 50)});
+  cluster.AppendChild(line);
+  const QRect flat = cluster.Bounds();
+  ASSERT_LT(flat.height(), 2);
+  EXPECT_EQ(CreateTopologyComponent(&cluster, 5)->GetBounds(), flat.adjusted(0, -2, 0, 2));
+
+  auto sequence = CreateTopologyComponent(symbols.front().get(), 0);
+  static_cast<VGraphicSequenceBlock*>(sequence.Get())->SetOrderIndex(3);
+  EXPECT_EQ(static_cast<VGraphicSequenceBlock*>(sequence.Get())->GetOrderIndex(), 3);
+  registry.Clear();
 }
 
 }  // namespace
