@@ -456,6 +456,49 @@ void VInterfaceComponent::SetLabelText(const QString& text) {
   label->update();
 }
 
+int VInterfaceComponent::StoredRightDistance() const {
+  if (!storedReferenceFlag) return 0;
+  const QRect b = Bounds();
+  return storedRightReference - (b.left() + b.width());
+}
+
+int VInterfaceComponent::SetLabel(int index, const QString& text) {
+  if (index < 0 || index >= static_cast<int>(labels_.size()) || !labels_[static_cast<std::size_t>(index)]) return 0;
+  if (index == 0) {
+    SetLabelText(text);
+    return 1;
+  }
+  TextShape* label = labels_[static_cast<std::size_t>(index)];
+  label->text = ShortenToWidth(text, owningBlock_ ? owningBlock_->Bounds().width() : label->rect.width(), *label);
+  label->update();
+  return 1;
+}
+
+int VInterfaceComponent::MoveLabel(int index, QPoint topLeft) {
+  if (index < 0 || index >= static_cast<int>(labels_.size()) || !labels_[static_cast<std::size_t>(index)]) return 0;
+  labels_[static_cast<std::size_t>(index)]->MoveTo(topLeft);
+  InvalidateBounds();
+  return 1;
+}
+
+void VInterfaceComponent::RefreshFromDesignPort() {
+  auto* design = dynamic_cast<VObject*>(GetClient());
+  if (!design) return;
+  SetLabelText(design->GetDisplayText());
+  SetName(design->GetKeyText());
+}
+
+int VInterfaceComponent::InitPortSymbol(const QString& name, const QString& label, const QString& second,
+                                        const SetUp& setUp) {
+  if (!CreateFromTemplate(setUp.templateId)) return 0;
+  SetName(name);
+  SetLabelText(label);
+  SetSecondText(second);
+  ShowSubShapes(setUp.mask);
+  SetTemplateId(setUp.templateId);
+  return 1;
+}
+
 QPoint VInterfaceComponent::AttachPoint() const {
   if (leadingLine_) {
     const QRect l = leadingLine_->Bounds();
@@ -764,6 +807,15 @@ void VConnectionComponent::BindDesignConnection(VObject* design) {
 
 void VConnectionComponent::RefreshFromDesignConnection() {
   if (auto* design = dynamic_cast<VObject*>(GetClient())) ApplyDesignLine(this, *design, savedColour_);
+}
+
+void VConnectionComponent::ApplyRegisteredRoute(const QPolygon& points) {
+  if (VConnectionComponent* registered = FindByKey(key_))
+    if (auto* shape = dynamic_cast<VOrthogonalLinkShape*>(registered->Shape())) shape->RememberRoute(points);
+}
+
+void VConnectionComponent::RecomputeRoute() {
+  if (dynamic_cast<VOrthogonalLinkShape*>(Shape())) Reroute();
 }
 
 VInterfaceComponent* VConnectionComponent::FirstEndPortSymbol() const {

@@ -148,10 +148,33 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   mr::canvas::TextShape* Annotation() const { return annotation_; }
   std::int32_t spare = 0;
   std::int32_t storedReferenceFlag = 0;
+  // References the diagram keeps while it arranges ports (never stored): with the flag set, the
+  // stored left x, and the distance from the symbol's right edge to the second reference.
+  std::int32_t storedLeftReference = 0;
+  std::int32_t storedRightReference = 0;
+  int StoredLeftReference() const { return storedReferenceFlag ? storedLeftReference : 0; }
+  int StoredRightDistance() const;
+  // A second text kept for the owner.
+  QString GetSecondText() const { return secondText_; }
+  void SetSecondText(const QString& text) { secondText_ = text; }
+  // The label of the 0-based index: its text shown shortened and placed; 0 for a missing one.
+  int SetLabel(int index, const QString& text);
+  // Moves the label's top-left to the point; 0 for a missing one.
+  int MoveLabel(int index, QPoint topLeft);
+  // The texts again from the design port held: label from its display text, name from its key.
+  void RefreshFromDesignPort();
+  // Builds from the template with the texts and drag outline: 0 when the template is unknown.
+  struct SetUp {
+    std::int32_t templateId = 0;
+    std::int32_t reserved = 0;
+    std::int32_t mask = 1;
+  };
+  int InitPortSymbol(const QString& name, const QString& label, const QString& second, const SetUp& setUp);
 
  private:
   friend class VBlockComponent;
   void ClearBindings();
+  QString secondText_;
   QString labelText_;
   int templateId_ = -1;
   int shownTemplateId_ = -1;
@@ -229,6 +252,10 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // Image top-left 8 inside the header's top-left, or at its right (contextBlock 1).
   void PlaceImage(int contextBlock);
   void EnableEditAttributes();
+  // Header and body drawn as outlines (a drag).
+  void SetSubShapesTracking();
+  // Header name and key again from the design block held.
+  void RefreshFromDesignBlock();
   // The short orange text centred above the block (empty removes it); whole up to 24 characters.
   void UpdateAnnotation(const QString& text);
   void PlaceAnnotation();
@@ -325,6 +352,11 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
   static VConnectionComponent* FindByKey(const QString& key);
   static void ClearRegistry();
   int IsKeyUnregistered() const;
+  // The connector registered under this one's key keeps the points as its route; nothing for a
+  // straight shape.
+  void ApplyRegisteredRoute(const QPolygon& points);
+  // The orthogonal shape routes again between the ends; nothing for a straight one.
+  void RecomputeRoute();
   // Moving a connector as a whole does nothing: its ends follow their ports.
   void Translate(int, int) override {}
   std::int32_t spare = 0;

@@ -470,3 +470,72 @@ TEST(TopologyComponents, KeysExtentsAndKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesignLook, PortSetUpLabelsAndReferences) {
+  EnsureLookApp();
+  VInterfaceComponent p;
+  EXPECT_EQ(p.InitPortSymbol(QStringLiteral("N"), QStringLiteral("L"), QStringLiteral("S"), {4711, 0, 1}), 0);
+  ASSERT_EQ(p.InitPortSymbol(QStringLiteral("Speed"), QStringLiteral("Vehicle speed"), QStringLiteral("kmh"), {19201, 0, 0x24}), 1);
+  EXPECT_EQ(p.GetName(), QStringLiteral("Speed"));
+  EXPECT_EQ(p.GetLabelText(), QStringLiteral("Vehicle speed"));
+  EXPECT_EQ(p.GetSecondText(), QStringLiteral("kmh"));
+  EXPECT_EQ(p.GetTemplateId(), 19201);
+  EXPECT_EQ(p.TrackingSubShapes(), (std::vector<Component*>{p.SubShapeOfBit(0x4), p.Label()}));
+
+  EXPECT_EQ(p.SetLabel(-1, QStringLiteral("x")), 0);
+  EXPECT_EQ(p.SetLabel(1, QStringLiteral("x")), 0);
+  EXPECT_EQ(p.SetLabel(0, QStringLiteral("Other")), 1);
+  EXPECT_EQ(p.GetLabelText(), QStringLiteral("Other"));
+  EXPECT_EQ(p.MoveLabel(1, QPoint(5, 5)), 0);
+  ASSERT_EQ(p.MoveLabel(0, QPoint(300, 200)), 1);
+  EXPECT_EQ(p.Label()->Bounds().topLeft(), QPoint(300, 200));
+
+  p.storedLeftReference = 40;
+  p.storedRightReference = 1000;
+  EXPECT_EQ(p.StoredLeftReference(), 0);
+  EXPECT_EQ(p.StoredRightDistance(), 0);
+  p.storedReferenceFlag = 1;
+  EXPECT_EQ(p.StoredLeftReference(), 40);
+  EXPECT_EQ(p.StoredRightDistance(), 1000 - (p.Bounds().left() + p.Bounds().width()));
+
+  VSmartPtr<VObject> design(new LookPort());
+  p.SetClient(design.Get());
+  p.RefreshFromDesignPort();
+  EXPECT_EQ(p.GetName(), QStringLiteral("Speed"));
+  EXPECT_EQ(p.GetLabelText(), QStringLiteral("Speed"));
+}
+
+TEST(DesignLook, RegisteredRoutesAndBlockTexts) {
+  LookWorkspace w;
+  VGraphicModel m;
+  auto* a = AddBlock(m, QStringLiteral("A"), QPoint(100, 100));
+  auto* b = AddBlock(m, QStringLiteral("B"), QPoint(500, 300));
+  auto* c = AddConnector(m, AddPort(m, a, QStringLiteral("P1"), 1, 20), AddPort(m, b, QStringLiteral("P2"), 0, 20),
+                         QStringLiteral("P1_P2_X"));
+  auto* shape = static_cast<VOrthogonalLinkShape*>(c->Shape());
+  const QPolygon kept({QPoint(1, 1), QPoint(2, 2)});
+  c->ApplyRegisteredRoute(kept);  // nothing registered under its key
+  EXPECT_NE(shape->previous, kept);
+  c->RegisterByKey();
+  c->ApplyRegisteredRoute(kept);
+  EXPECT_EQ(shape->previous, kept);
+  VConnectionComponent::ClearRegistry();
+  const QPolygon before = c->Vertices();
+  b->Translate(0, 40);
+  c->RecomputeRoute();
+  EXPECT_NE(c->Vertices(), before);
+  EXPECT_EQ(c->Vertices().last(), c->Target()->location);
+
+  VSmartPtr<VObject> design(new LookBlock(w.type, QStringLiteral("0"), QStringLiteral("Interface")));
+  a->SetClient(design.Get());
+  a->RefreshFromDesignBlock();
+  EXPECT_EQ(a->GetKey(), QStringLiteral("{L}"));
+  EXPECT_EQ(a->GetHeaderName(), design->GetDisplayText());
+  a->SetSubShapesTracking();
+  EXPECT_TRUE(a->Header()->IsTracking());
+  EXPECT_TRUE(a->Body()->IsTracking());
+}
+
+}  // namespace
