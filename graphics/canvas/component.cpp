@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPixmap>
 
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/canvas/router.h"
@@ -302,6 +303,7 @@ const ClassInfo kCanvasLinkClass{"CanvasLink", 1, false, &MakeCanvasObject<LinkC
 const ClassInfo kCanvasLineLinkShapeClass{"CanvasLineLinkShape", 1, false, &MakeCanvasObject<LinkShape>};
 const ClassInfo kCanvasOrthogonalLinkShapeClass{"CanvasOrthogonalLinkShape", 1, false, &MakeCanvasObject<OrthogonalLinkShape>};
 const ClassInfo kCanvasEndPointClass{"CanvasEndPoint", 1, false, &MakeCanvasObject<EndPoint>};
+const ClassInfo kCanvasImageClass{"CanvasImage", 1, false, &MakeCanvasObject<ImageShape>};
 }  // namespace
 
 const ClassInfo& RectShape::GetClassInfo() const { return kCanvasRectClass; }
@@ -317,6 +319,7 @@ const ClassInfo& LinkComponent::GetClassInfo() const { return kCanvasLinkClass; 
 const ClassInfo& LinkShape::GetClassInfo() const { return kCanvasLineLinkShapeClass; }
 const ClassInfo& OrthogonalLinkShape::GetClassInfo() const { return kCanvasOrthogonalLinkShapeClass; }
 const ClassInfo& EndPoint::GetClassInfo() const { return kCanvasEndPointClass; }
+const ClassInfo& ImageShape::GetClassInfo() const { return kCanvasImageClass; }
 
 void InitCanvasClasses() {
   static std::once_flag once;
@@ -324,7 +327,7 @@ void InitCanvasClasses() {
     for (const ClassInfo* c : {&kCanvasRectClass, &kCanvasEllipseClass, &kCanvasCurveClass, &kCanvasClosedCurveClass,
                                &kCanvasLineClass, &kCanvasPolygonClass, &kCanvasTextClass, &kCanvasPortClass,
                                &kCanvasSymbolClass, &kCanvasLinkClass, &kCanvasLineLinkShapeClass,
-                               &kCanvasOrthogonalLinkShapeClass, &kCanvasEndPointClass})
+                               &kCanvasOrthogonalLinkShapeClass, &kCanvasEndPointClass, &kCanvasImageClass})
       RegisterClass(c);
   });
 }
@@ -349,6 +352,31 @@ void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
   ApplyPen(painter);
   ApplyBrush(painter);
   painter->drawRect(rect);
+}
+
+void ImageShape::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    const qsizetype mark = ar.BeginRecord(1);
+    RectShape::Serialize(ar);
+    ar.WriteInt32(imageId);
+    ar.EndRecord(mark);
+    return;
+  }
+  ar.BeginReadRecord(1);
+  RectShape::Serialize(ar);
+  imageId = ar.ReadInt32();
+  ar.EndReadRecord();
+}
+
+void ImageShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  const QPixmap picture(QStringLiteral(":/graphics/images/%1.png").arg(imageId));
+  if (!picture.isNull()) {
+    painter->drawPixmap(rect, picture);
+    return;
+  }
+  ApplyPen(painter);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void EllipseShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

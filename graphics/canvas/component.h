@@ -99,7 +99,7 @@ class PropertyMap {
 enum ComponentType {
   kComponentType = QGraphicsItem::UserType + 100,
   kRectType, kPolygonType, kLineType, kEllipseType, kTextType, kCurveType, kClosedCurveType,
-  kPortType, kSymbolType, kLinkType,
+  kPortType, kSymbolType, kLinkType, kImageType,
   kProgramTypes = QGraphicsItem::UserType + 200,
 };
 
@@ -200,6 +200,18 @@ class ClosedCurveShape : public RectShape {
  public:
   int type() const override { return kClosedCurveType; }
   const ClassInfo& GetClassInfo() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+};
+
+// A small picture by image id (a block's header image), drawn from the program's images
+// (":/graphics/images/<id>.png"); an id without picture is drawn as a framed square.
+class ImageShape : public RectShape {
+ public:
+  static constexpr int kSize = 21;
+  std::int32_t imageId = 0;
+  int type() const override { return kImageType; }
+  const ClassInfo& GetClassInfo() const override;
+  void Serialize(Archive& ar) override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 };
 

@@ -418,8 +418,9 @@ int VGraphicModel::Load() {
     const bool hadPending = !pendingRemovals_.empty();
     for (Component* c : std::exchange(pendingRemovals_, {}))
       if (int i = IndexOf(c); i >= 0) RemoveSymbolAt(static_cast<std::size_t>(i));
+    const bool migrated = loadState_ == kLoadLoaded && versions_.MigrateDiagram(this);
     const bool upgraded = loadState_ == kLoadLoaded && versions_.UpgradeComponents(this);
-    SetModified(hadPending || upgraded);
+    SetModified(hadPending || migrated || upgraded);
     if (loadState_ != kLoadLoaded) ReportLoadError(name);
     SetInput(true);
   }
