@@ -315,6 +315,10 @@ class VEnumField : public VBoundField {
   bool showUnknown_ = false;
 };
 
+// The element as a loaded reference for a reference field or list, or null (no element, or one
+// the data manager cannot wrap or load).
+VSmartPtr<VDataItemDlgData> MakeElementReference(mr::objsrv::IElement* element);
+
 // A reference to one element of a kind, shown by its display text ("<None>" without one) in a
 // read-only edit; the page base's reference group changes it (select, create new, properties).
 // A reference the workspace cannot resolve reads as none and, untouched, stays as it was.
