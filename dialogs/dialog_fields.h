@@ -149,6 +149,13 @@ class VPropField : public VBoundField {
     return *this;
   }
   operator const T&() const { return value_; }
+  // A number field takes a change as the plain member it replaces did.
+  VPropField& operator+=(const T& change)
+    requires std::is_arithmetic_v<T>
+  {
+    Set(value_ + change);
+    return *this;
+  }
   template <class U>
     requires std::is_convertible_v<const U&, T>
   bool operator==(const U& other) const {
@@ -250,6 +257,7 @@ class VNumberField : public VPropField<double> {
       : VPropField<double>(controlId, prop, initial, tolerance), singlePrecision_(singlePrecision) {}
   explicit VNumberField(mr::objsrv::Prop prop, double initial = 0, double tolerance = 0)
       : VNumberField(-1, prop, initial, tolerance) {}
+  using VPropField<double>::operator=;
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
 
