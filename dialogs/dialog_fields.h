@@ -143,10 +143,11 @@ class VPropField : public VBoundField {
     value_ = value;
     indeterminate_ = false;
   }
-  // The field reads and takes values as the plain member it replaces.
-  VPropField& operator=(const T& value) {
+  // The field reads and takes values as the plain member it replaces. The value is answered, not
+  // the field: in "a = b = value" the field a takes the value, not b's property and control.
+  const T& operator=(const T& value) {
     Set(value);
-    return *this;
+    return value_;
   }
   operator const T&() const { return value_; }
   // A number field takes a change as the plain member it replaces did.
