@@ -146,12 +146,20 @@ class VPropField : public VBoundField {
     value_ = value;
     indeterminate_ = false;
   }
-  // The field reads and takes values as the plain member it replaces.
-  VPropField& operator=(const T& value) {
+  // The field reads and takes values as the plain member it replaces. The value is answered, not
+  // the field: in "a = b = value" the field a takes the value, not b's property and control.
+  const T& operator=(const T& value) {
     Set(value);
-    return *this;
+    return value_;
   }
   operator const T&() const { return value_; }
+  // A number field takes a change as the plain member it replaces did.
+  VPropField& operator+=(const T& change)
+    requires std::is_arithmetic_v<T>
+  {
+    Set(value_ + change);
+    return *this;
+  }
   template <class U>
     requires std::is_convertible_v<const U&, T>
   bool operator==(const U& other) const {
@@ -253,6 +261,7 @@ class VNumberField : public VPropField<double> {
       : VPropField<double>(controlId, prop, initial, tolerance), singlePrecision_(singlePrecision) {}
   explicit VNumberField(mr::objsrv::Prop prop, double initial = 0, double tolerance = 0)
       : VNumberField(-1, prop, initial, tolerance) {}
+  using VPropField<double>::operator=;
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
 

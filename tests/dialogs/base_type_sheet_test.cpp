@@ -316,7 +316,9 @@ TEST_F(BaseTypeTest, AnEncodingTheListDoesNotKnowIsShownAsItStandsAndKept) {
     EXPECT_EQ(entries, D::kEncodingCount + 1);
     ASSERT_EQ(t.Root()->Save(), S_OK);
     const QByteArray file = FileBytes("basetypes.arxml");
-    if (!choose) EXPECT_EQ(file, before);
+    if (!choose) {
+      EXPECT_EQ(file, before);
+    }
     EXPECT_EQ(file.contains("<BASE-TYPE-ENCODING>UTF-32</BASE-TYPE-ENCODING>"), !choose);
   }
   EXPECT_EQ(Values(Find("/Types/BaseTypes/wide").Get()), "-|32|10|-|false|-|-");

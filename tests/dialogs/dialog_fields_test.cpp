@@ -237,6 +237,22 @@ TEST_F(FieldsTest, EnumerationsShowTheirTextsAndWriteTheirLiteralOrCode) {
   EXPECT_EQ(v.toInt(), 3);
 }
 
+// Fields take values as the plain members they replace, also in a chain: each keeps its own
+// property and control.
+TEST_F(FieldsTest, AChainedAssignmentGivesTheValueNotTheOtherFieldsBinding) {
+  VTextField lower(1, Prop::LowerLimit, "0.0"), upper(2, Prop::UpperLimit, "0.0");
+  lower = upper = QStringLiteral("5");
+  EXPECT_EQ(lower.Get(), "5");
+  EXPECT_EQ(upper.Get(), "5");
+  EXPECT_EQ(lower.ControlId(), 1);
+  EXPECT_EQ(lower.Property(), Prop::LowerLimit);
+  VNumberField factor(3, Prop::Factor, 1.0, 1e-7);
+  factor += 0.5;
+  factor = factor.Get() * 2;
+  EXPECT_DOUBLE_EQ(factor.Get(), 3.0);
+  EXPECT_EQ(factor.ControlId(), 3);
+}
+
 // A literal of another tool (or release) is shown as it stands where the field is asked to, and
 // stays in the file until the user picks an entry of the table; picking it back keeps it.
 TEST_F(FieldsTest, AnEnumerationShowsALiteralItDoesNotKnowAsItStandsAndKeepsIt) {
