@@ -74,6 +74,9 @@ class VBoundField {
   bool IsIndeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool on) { indeterminate_ = on; }
   bool WasLoaded() const { return wasLoaded_; }
+  // The value goes to another element than the one it was loaded from (a value moved to
+  // another place of a composite): the next store writes what differs from that element.
+  void ForgetLoaded() { wasLoaded_ = false; }
 
  protected:
   int controlId_;

@@ -358,6 +358,18 @@ void VRecordConstant4DlgData::SortElements() {
   });
 }
 
+bool VRecordConstant4DlgData::ReorderElements(const std::vector<VRecordElementConstant4DlgData*>& order) {
+  const std::vector<VRecordElementConstant4DlgData*> held = Elements();
+  if (order.size() != held.size()) return false;
+  for (VRecordElementConstant4DlgData* e : held)
+    if (std::count(order.begin(), order.end(), e) != 1) return false;
+  for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetOrderIndex(static_cast<int>(i));
+  SortElements();
+  UpdateContextTexts();
+  BuildLeafList();
+  return true;
+}
+
 bool VRecordConstant4DlgData::IsEqual(const VRecordConstant4DlgData* other) const {
   if (!other) return true;
   const auto mine = Elements();
