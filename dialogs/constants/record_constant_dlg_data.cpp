@@ -286,6 +286,15 @@ void VRecordConstant4DlgData::StoreElements(IElement* value) {
                           const QString& name = elements[static_cast<std::size_t>(i)]->GetName();
                           return name.isEmpty() ? QString() : name;
                         });
+  // An element without label that took the place of one with a label (moved there, or the
+  // label cleared) leaves the field without label: the label was the other element's.
+  const std::vector<ComPtr<IElement>> fields = CompositeEntries(value, kRecordElementValue);
+  for (std::size_t i = 0; i < fields.size() && i < elements.size(); ++i) {
+    if (!elements[i]->GetName().isEmpty()) continue;
+    QVariant stored;
+    ThrowIfFailed(fields[i]->GetProperty(Prop::Label, &stored));
+    if (!stored.isNull() && !stored.toString().isEmpty()) ThrowIfFailed(fields[i]->SetProperty(Prop::Label, QVariant()));
+  }
 }
 
 int VRecordConstant4DlgData::Validate() {
