@@ -221,10 +221,10 @@ TEST_F(RecordConstantElementsTest, ACompositeKindOpensItsSheetAndCancelThereKeep
 }
 
 // OK without a change writes nothing, also where the file leaves out what the sheet shows (an
-// application value's category) or refers to what this workspace does not hold (a unit); a
-// change of the value keeps the unit the user did not touch.
+// application value's category, a rule's maximum size) or refers to what this workspace does not
+// hold (a unit); a change of the value keeps the unit the user did not touch.
 TEST_F(RecordConstantElementsTest, UnchangedValuesKeepTheirFileFormAndAnUnresolvedUnitStays) {
-  for (const char* name : {"Frame", "Torque", "Mode"}) {
+  for (const char* name : {"Frame", "Torque", "Mode", "Trim"}) {
     SCOPED_TRACE(name);
     ResetEvents();
     Script([&](QDialog* d) { Click(d, kIdOk); });
