@@ -206,9 +206,9 @@ void InitPropertySheets() {
   InitUsageDialogs();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },
-                        [](mr::objsrv::IElement* e, VWindowHandle parent) {
+                        [](mr::objsrv::IElement* e, VWindowHandle parent, bool editable) {
                           QWidget* owner = parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow();
-                          return RunPropertySheet(e, -1, owner);
+                          return RunPropertySheet(e, -1, owner, nullptr, -1, editable);
                         },
                         [](int kind, int category) { return HasPropertySheet(kind, category); },
                         [](int kind, int category, mr::objsrv::IElement* package, VWindowHandle parent,
