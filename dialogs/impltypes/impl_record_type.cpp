@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
@@ -236,10 +237,13 @@ bool VRecordImplDlgData::StoreKind(IElement*) {
     if (m.type) StoreElementType(m.type.Get(), m.model.Get(), m.kind);
   }
   // The order of the list is the order of the elements.
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(GetElement()->GetOwnerModel(&service));
+  if (!service) return false;
   int position = 0;
   for (VImplMember& m : members_) {
-    if (agg::ReadInt(m.model.Get(), Prop::ElementKey, position) != position)
-      ThrowIfFailed(m.model->SetProperty(Prop::ElementKey, position));
+    if (agg::ReadInt(m.model.Get(), Prop::ElementKey, -1) != position)
+      ThrowIfFailed(service->MoveChildTo(m.model.Get(), position));
     ++position;
   }
   return true;
@@ -271,12 +275,16 @@ VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
     for (const char* text : kMemberKindTexts) combo->addItem(QString::fromLatin1(text));
     connect(combo, &QComboBox::activated, this, [this] { OnKindChanged(); });
   }
-  if (auto* list = qobject_cast<QListWidget*>(Control(RC::kMemberList)))
-    connect(list, &QListWidget::currentRowChanged, this, [this] {
+  if (auto* list = qobject_cast<QListView*>(Control(RC::kMemberList))) {
+    auto* names = new QStringListModel(list);
+    list->setModel(names);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
       if (filling_) return;
       CommitShown();
       ShowSelected();
     });
+  }
   const std::pair<int, std::function<void()>> buttons[] = {
       {kNew, [this] { OnNew(); }},
       {kDelete, [this] { OnDelete(); }},
@@ -291,18 +299,21 @@ VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
 }
 
 int VRecordElementsPropPage::SelectedRow() const {
-  auto* list = qobject_cast<QListWidget*>(Control(RC::kMemberList));
-  return list ? list->currentRow() : -1;
+  auto* list = qobject_cast<QListView*>(Control(RC::kMemberList));
+  return list && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
 }
 
 void VRecordElementsPropPage::FillList(int select) {
-  auto* list = qobject_cast<QListWidget*>(Control(RC::kMemberList));
-  if (!list) return;
+  auto* list = qobject_cast<QListView*>(Control(RC::kMemberList));
+  auto* names = list ? qobject_cast<QStringListModel*>(list->model()) : nullptr;
+  if (!names) return;
   filling_ = true;
-  list->clear();
-  for (const VImplMember& m : Data()->Members()) list->addItem(m.name);
+  QStringList texts;
+  for (const VImplMember& m : Data()->Members()) texts << m.name;
+  names->setStringList(texts);
+  const int row = std::min(select, int(texts.size()) - 1);
+  list->setCurrentIndex(row >= 0 ? names->index(row) : QModelIndex());
   filling_ = false;
-  list->setCurrentRow(select < int(Data()->Members().size()) ? select : int(Data()->Members().size()) - 1);
   ShowSelected();
 }
 
@@ -324,8 +335,9 @@ void VRecordElementsPropPage::CommitShown() {
   const QString name = Edit(RC::kMemberNameEdit)->text();
   if (name == m.name) return;
   m.name = name;
-  if (auto* list = qobject_cast<QListWidget*>(Control(RC::kMemberList)); list && list->item(shown_))
-    list->item(shown_)->setText(name);
+  if (auto* list = qobject_cast<QListView*>(Control(RC::kMemberList)))
+    if (auto* names = qobject_cast<QStringListModel*>(list->model()); names && shown_ < names->rowCount())
+      names->setData(names->index(shown_), name);
 }
 
 bool VRecordElementsPropPage::DataToControls(bool complete) {

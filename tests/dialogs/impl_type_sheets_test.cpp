@@ -4,12 +4,15 @@
 // candidates of the references, and new types made through the sheet registry.
 #include <QComboBox>
 #include <QDir>
+#include <QListView>
+#include <QRegularExpression>
 
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_array_type.h"
+#include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "platform/objsrv/roles.h"
@@ -75,6 +78,7 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
   using TR = VTypeReferenceDlgData;
   using DR = VDataReferenceDlgData;
   using AR = VArrayImplDlgData;
+  using RC = VRecordImplDlgData;
   struct Case {
     const char* path;
     std::function<void(QDialog*)> edit;
@@ -97,6 +101,19 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
        "\t\t\t\t\t\t\t\t<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>\n"},
       {"/ImplTypes/Wheels", [](QDialog* d) { Retype(d, AR::kSizeEdit, "8"); }, "<ARRAY-SIZE>4</ARRAY-SIZE>",
        "<ARRAY-SIZE>8</ARRAY-SIZE>"},
+      {"/ImplTypes/Wheel", [](QDialog* d) { Retype(d, RC::kNativeQualifierEdit, "volatile"); },
+       "<CATEGORY>STRUCTURE</CATEGORY>\n\t\t\t\t\t<SUB-ELEMENTS>",
+       "<CATEGORY>STRUCTURE</CATEGORY>\n\t\t\t\t\t<SW-DATA-DEF-PROPS>\n\t\t\t\t\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n"
+       "\t\t\t\t\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n"
+       "\t\t\t\t\t\t\t\t<ADDITIONAL-NATIVE-TYPE-QUALIFIER>volatile</ADDITIONAL-NATIVE-TYPE-QUALIFIER>\n"
+       "\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS-CONDITIONAL>\n\t\t\t\t\t\t</SW-DATA-DEF-PROPS-VARIANTS>\n"
+       "\t\t\t\t\t</SW-DATA-DEF-PROPS>\n\t\t\t\t\t<SUB-ELEMENTS>"},
+      {"/ImplTypes/Raw",
+       [](QDialog* d) {
+         TabsOf(d)->setCurrentIndex(1);
+         Retype(d, RC::kMemberNameEdit, "Bits");
+       },
+       "<SHORT-NAME>AsByte</SHORT-NAME>", "<SHORT-NAME>Bits</SHORT-NAME>"},
       {"/ImplTypes/Wheels", [](QDialog* d) { Retype(d, AR::kElementNameEdit, "Corner"); },
        "<SHORT-NAME>Wheel</SHORT-NAME>\n\t\t\t\t\t\t\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n\t\t\t\t\t\t\t<ARRAY-SIZE>",
        "<SHORT-NAME>Corner</SHORT-NAME>\n\t\t\t\t\t\t\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n\t\t\t\t\t\t\t<ARRAY-SIZE>"},
@@ -173,6 +190,7 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
   using D = VNumericImplDlgData;
   using TR = VTypeReferenceDlgData;
   using DR = VDataReferenceDlgData;
+  using RC = VRecordImplDlgData;
   struct Case {
     const char* path;
     std::function<void(QDialog*, ImplTypeSheetsTest*)> edit;
@@ -200,6 +218,27 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
        TR::kDataTypeEdit, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
       {"/ImplTypes/SpeedPtr", [](QDialog* d, auto*) { Click(d, DR::kVoidRadio); }, DR::kTypeTargetEdit,
        "Cannot save the Data Reference.\n\nThe type reference is missing."},
+      // Two elements of one name; an element whose type leads back to its structure.
+      {"/ImplTypes/Raw",
+       [](QDialog* d, auto*) {
+         TabsOf(d)->setCurrentIndex(1);
+         auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+         list->setCurrentIndex(list->model()->index(1, 0));
+         Retype(d, RC::kMemberNameEdit, "asbyte");
+       },
+       RC::kMemberNameEdit, "Cannot save Implementation Union Element.\n\nThe Implementation Union already contains"},
+      {"/ImplTypes/Wheel",
+       [this](QDialog* d, ImplTypeSheetsTest*) {
+         auto* speed = dynamic_cast<TR*>(DataOf<RC>(d)->Members()[0].type.Get());
+         speed->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
+       },
+       RC::kMemberProperties, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
+      {"/ImplTypes/Wheel",
+       [](QDialog* d, auto*) {
+         TabsOf(d)->setCurrentIndex(1);
+         Click(d, VRecordElementsPropPage::kNew);
+       },
+       RC::kMemberProperties, "Cannot save the Implementation Record Element.\n\nThe record element's type reference"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -271,6 +310,16 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
          ASSERT_TRUE(element);
          element->dataType.SetElement(Find("/ImplTypes/Raw").Get());
        }},
+      {16, [](QDialog*, auto*) {}},
+      // A union made with one element naming its type.
+      {19,
+       [this](QDialog* d, ImplTypeSheetsTest*) {
+         TabsOf(d)->setCurrentIndex(1);
+         Click(d, VRecordElementsPropPage::kNew);
+         auto* element = dynamic_cast<TR*>(DataOf<VRecordImplDlgData>(d)->Members()[0].type.Get());
+         ASSERT_TRUE(element);
+         element->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
@@ -299,6 +348,65 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheel"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>Element</SHORT-NAME>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Raw"));
+  EXPECT_TRUE(text.contains("<CATEGORY>STRUCTURE</CATEGORY>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>UnionElement_1</SHORT-NAME>"));
+  EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheels"));
+}
+
+// The elements of a structure or union: renamed, added, reordered and deleted in the sheet, the
+// file holds them in the list's order after OK, the untouched elements as they were.
+TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
+  using RC = VRecordImplDlgData;
+  using P = VRecordElementsPropPage;
+  ResetEvents();
+  EXPECT_EQ(RunOn("/ImplTypes/Raw",
+                  [this](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+                    ASSERT_TRUE(list);
+                    list->setCurrentIndex(list->model()->index(0, 0));
+                    Retype(d, RC::kMemberNameEdit, "Byte");
+                    Click(d, P::kNew);
+                    auto& members = DataOf<RC>(d)->Members();
+                    ASSERT_EQ(members.size(), 3u);
+                    auto* added = dynamic_cast<VTypeReferenceDlgData*>(members[2].type.Get());
+                    ASSERT_TRUE(added);
+                    added->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
+                    Click(d, P::kMoveUp);
+                    Click(d, kIdOk);
+                  }),
+            kModalOk)
+      << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // The structure loses its first element; the nested structure stays as it was.
+  EXPECT_EQ(RunOn("/ImplTypes/Wheel",
+                  [](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    Click(d, P::kDelete);
+                    Click(d, kIdOk);
+                  }),
+            kModalOk);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray expected = originals[QStringLiteral("types.arxml")];
+  expected.replace("<SHORT-NAME>AsByte</SHORT-NAME>", "<SHORT-NAME>Byte</SHORT-NAME>");
+  const QByteArray tabs(6, '\t');
+  const QByteArray added = tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs +
+                           "\t<SHORT-NAME>UnionElement_1</SHORT-NAME>\n" + tabs +
+                           "\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n" + tabs + "\t<SW-DATA-DEF-PROPS>\n" + tabs +
+                           "\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n" + tabs + "\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n" + tabs +
+                           "\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/UInt8"
+                           "</IMPLEMENTATION-DATA-TYPE-REF>\n" +
+                           tabs + "\t\t\t</SW-DATA-DEF-PROPS-CONDITIONAL>\n" + tabs + "\t\t</SW-DATA-DEF-PROPS-VARIANTS>\n" +
+                           tabs + "\t</SW-DATA-DEF-PROPS>\n" + tabs + "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+  expected.insert(expected.indexOf(tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs + "\t<SHORT-NAME>AsSpeed"), added);
+  const QByteArray speed = tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs + "\t<SHORT-NAME>Speed</SHORT-NAME>";
+  const qsizetype from = expected.indexOf(speed);
+  const QByteArray end = "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+  expected.remove(from, expected.indexOf(end, from) + end.size() - from);
+  // A new element gets an identifier of its own.
+  const QString saved = QString::fromUtf8(Bytes(QStringLiteral("types.arxml")))
+                            .replace(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")), QString());
+  EXPECT_EQ(saved, QString::fromUtf8(expected));
 }
 
 // The addressing method sheet: a name led by a digit or one taken in the package is refused;
