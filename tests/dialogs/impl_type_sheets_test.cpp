@@ -1,11 +1,14 @@
 // The sheets of the implementation data types and of addressing methods on the real object
 // server, from files as other tools write them: one edit per category saved in the file's own
 // form, OK without a change and Cancel, the checks that refuse bad input with nothing stored, the
-// candidates of the references, and new types made through the sheet registry.
+// candidates of the references, and new types made through the sheet registry; and the contract
+// headers the generator writes from the edited types.
 #include <QComboBox>
 #include <QDir>
 #include <QListView>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
@@ -443,6 +446,103 @@ TEST_F(ImplTypeSheetsTest, AddressingMethodsAreNamedAndCreatedInTheirPackage) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.front().contains("already contains an object with name 'VAR_FAST'"))
       << boxes.texts.front().toStdString();
+}
+
+// Implementation types edited in their sheets reach the contract headers: after the sheets'
+// edits are saved, MRSwcGen -g c on a component whose port carries a type of each category
+// declares them in Rte_Type.h as edited, and the header compiles with the system's C compiler.
+class ImplTypeGenerationTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty()) GTEST_SKIP() << "no C compiler";
+    fixtureFolder = QStringLiteral("impl_sheets");
+    fixtureFiles = {QStringLiteral("platform.arxml"), QStringLiteral("types.arxml"), QStringLiteral("supplier.arxml"),
+                    QStringLiteral("component.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  // The element's sheet with the script played on it, ended by OK.
+  void EditAndOk(const char* path, const std::function<void(QDialog*)>& work) {
+    bool first = true;
+    Script([&](QDialog* d) {
+      if (!std::exchange(first, false)) return;
+      work(d);
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(path).Get(), -1, nullptr), kModalOk) << path;
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+  static QString Run(const QString& program, const QStringList& args, int* code) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
+  }
+  static void Write(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(text);
+  }
+};
+
+TEST_F(ImplTypeGenerationTest, TypesEditedInTheirSheetsAreDeclaredInRteTypeAndCompile) {
+  using RC = VRecordImplDlgData;
+  // The structure's nested structure becomes a type reference to the value type.
+  EditAndOk("/ImplTypes/Wheel", [this](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+    ASSERT_TRUE(list);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    auto* kind = d->findChild<QComboBox*>(QString::number(RC::kMemberKindCombo));
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    auto* pressure = dynamic_cast<VTypeReferenceDlgData*>(
+        static_cast<RC*>(static_cast<VMerovanDataPropSheet*>(d)->GetDlgData().Get())->Members()[1].type.Get());
+    ASSERT_TRUE(pressure);
+    pressure->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
+  });
+  EditAndOk("/ImplTypes/Raw", [](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    Retype(d, RC::kMemberNameEdit, "Bits");
+  });
+  EditAndOk("/ImplTypes/Wheels", [](QDialog* d) { Retype(d, VArrayImplDlgData::kSizeEdit, "6"); });
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+
+  const QString out = dir.filePath(QStringLiteral("out"));
+  int code = -1;
+  const QString log = Run(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"),
+                          {QStringLiteral("-d"), dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-m"),
+                           QStringLiteral("Gauge"), QStringLiteral("-g"), QStringLiteral("c"), QStringLiteral("-o"), out},
+                          &code);
+  ASSERT_EQ(code, 0) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("0 Errors\n0 Warnings"))) << log.toStdString();
+  QFile types(out + QStringLiteral("/Rte_Type.h"));
+  ASSERT_TRUE(types.open(QIODevice::ReadOnly));
+  const QString header = QString::fromUtf8(types.readAll());
+  EXPECT_TRUE(header.contains(QStringLiteral("typedef uint8 UInt8;\ntypedef UInt8 Speed_T;\ntypedef Speed_T* SpeedPtr;\n"
+                                             "typedef struct\n{\n  Speed_T Speed;\n  UInt8 Pressure;\n} Wheel;\n"
+                                             "typedef Wheel Wheels[6];\n"
+                                             "typedef union\n{\n  uint8 Bits;\n  Speed_T AsSpeed;\n} Raw;\n")))
+      << header.toStdString();
+
+  // What an RTE's Rte.h gives the headers, and a use of each type.
+  const QString stub = dir.filePath(QStringLiteral("stub"));
+  QDir().mkpath(stub);
+  Write(stub + QStringLiteral("/Rte.h"), "#ifndef RTE_H\n#define RTE_H\ntypedef unsigned char uint8;\n"
+                                        "typedef unsigned short uint16;\ntypedef uint8 Std_ReturnType;\n#endif\n");
+  const QString use = dir.filePath(QStringLiteral("use.c"));
+  Write(use, "#include \"Rte_Gauge.h\"\n"
+             "static Wheels wheels;\nstatic Raw raw;\n"
+             "int use(void) {\n  SpeedPtr p = &wheels[5].Speed;\n  raw.Bits = wheels[0].Pressure;\n"
+             "  return (int)(*p + raw.AsSpeed);\n}\n");
+  const QString errors = Run(QStandardPaths::findExecutable(QStringLiteral("cc")),
+                             {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+                              QStringLiteral("-fsyntax-only"), QStringLiteral("-I"), out, QStringLiteral("-I"), stub, use},
+                             &code);
+  EXPECT_EQ(code, 0) << errors.toStdString();
 }
 
 }  // namespace
