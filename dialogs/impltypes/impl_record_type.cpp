@@ -47,7 +47,7 @@ constexpr VControlSpec kRecordControls[] = {
 };
 
 constexpr VControlSpec kElementsControls[] = {
-    {RC::kMemberList, VCtl::List, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY, {}, 0, 4},
+    {RC::kMemberList, VCtl::List, "", 0, 0, 2, kAnchorStretchX, {}, 0, 4},
     {VRecordElementsPropPage::kNew, VCtl::Button, "New", 0, 2},
     {VRecordElementsPropPage::kDelete, VCtl::Button, "Delete", 1, 2},
     {VRecordElementsPropPage::kMoveUp, VCtl::Button, "Up", 2, 2},
