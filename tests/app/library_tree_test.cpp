@@ -216,6 +216,10 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
       {3007, kApplicationTypes, &kOptDefaultPackageDataTypes, "StringType"},
       {3028, 110, &kOptDefaultPackageConstants, "TextualConstant"},
       {3029, 110, &kOptDefaultPackageConstants, "NumericConstant"},
+      {kNewImplementationValue, kImplementationTypes, &kOptDefaultPackageDataTypes, "ImplValueType"},
+      {3017, kImplementationTypes, &kOptDefaultPackageDataTypes, "ImplRecordType"},
+      {3018, kImplementationTypes, &kOptDefaultPackageDataTypes, "UnionType"},
+      {3059, 118, &kOptDefaultPackageSwAddrMethods, "AddressingMethod"},
   };
   // A package that already holds a "Unit" element of another case's kind would shift the numbers:
   // every case starts from a fresh package.
