@@ -412,6 +412,42 @@ TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
   EXPECT_EQ(saved, QString::fromUtf8(expected));
 }
 
+// A structure nested in a structure opens in a sheet of its own from the element's Properties;
+// its elements are edited there and reach the file with the outer structure's OK.
+TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
+  using RC = VRecordImplDlgData;
+  int sheets = 0;
+  QString nestedTitle;
+  Script([&](QDialog* d) {
+    auto* list = [&] {
+      TabsOf(d)->setCurrentIndex(1);
+      return d->findChild<QListView*>(QString::number(RC::kMemberList));
+    }();
+    ASSERT_TRUE(list);
+    if (++sheets == 1) {
+      list->setCurrentIndex(list->model()->index(1, 0));
+      Click(d, RC::kMemberProperties);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+      Click(d, kIdOk);
+      return;
+    }
+    nestedTitle = EditOf(d, RC::kNameEdit)->text();
+    Retype(d, RC::kMemberNameEdit, "Level");
+    Click(d, kIdOk);
+  });
+  ResetEvents();
+  EXPECT_EQ(RunPropertySheet(Find("/ImplTypes/Wheel").Get(), -1, nullptr), kModalOk);
+  EXPECT_EQ(sheets, 2);
+  EXPECT_EQ(nestedTitle, QStringLiteral("Wheel.Pressure.Record"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray expected = originals[QStringLiteral("types.arxml")];
+  const QByteArray nested = QByteArray(9, '\t') + "<SHORT-NAME>Raw</SHORT-NAME>";
+  ASSERT_GE(expected.indexOf(nested), 0);
+  expected.replace(nested, QByteArray(9, '\t') + "<SHORT-NAME>Level</SHORT-NAME>");
+  EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
+}
+
 // The addressing method sheet: a name led by a digit or one taken in the package is refused;
 // a new one is created in the package.
 TEST_F(ImplTypeSheetsTest, AddressingMethodsAreNamedAndCreatedInTheirPackage) {
