@@ -23,6 +23,7 @@
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_array_type.h"
+#include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "dialogs/interfaces/calibration_trigger.h"
@@ -166,6 +167,8 @@ constexpr SheetEntry kSheets[] = {
     {"VTypeReferencePropSheet", kDataType, 17, &Run<VTypeReferencePropSheet>, &Make<VDataTypeDlgConfig>},
     {"VDataReferencePropSheet", kDataType, 18, &Run<VDataReferencePropSheet>, &Make<VDataTypeDlgConfig>},
     {"VArrayImplPropSheet", kDataType, 14, &Run<VArrayImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VRecordImplPropSheet", kDataType, 16, &Run<VRecordImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VUnionPropSheet", kDataType, 19, &Run<VUnionPropSheet>, &Make<VDataTypeDlgConfig>},
     {"VSwAddrMethodPropSheet", mr::objsrv::kind::kAddressingMethod, -1, &Run<VSwAddrMethodPropSheet>,
      &Make<VSwAddrMethodDlgConfig>},
     // port interfaces: the sub-kind is the interface kind

@@ -10,6 +10,7 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/impltypes/data_reference.h"
+#include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "dialogs/select_dialog.h"
@@ -89,6 +90,8 @@ VSmartPtr<VDialogData> MakeElementTypeData(int kindPosition, IElement* element, 
     case 0: data = new VNumericImplDlgData(base); break;
     case 1: data = new VTypeReferenceDlgData(base); break;
     case 2: data = new VArrayImplDlgData(base); break;
+    case 3: data = new VRecordImplDlgData(base, 16); break;
+    case 4: data = new VRecordImplDlgData(base, 19); break;
     case 5: data = new VDataReferenceDlgData(base); break;
     default: return nullptr;
   }
@@ -109,6 +112,7 @@ int RunElementTypeSheet(VDialogData* elementType, QWidget* parent) {
   else if (dynamic_cast<VTypeReferenceDlgData*>(elementType)) result = VTypeReferencePropSheet(data, parent).DoModal();
   else if (dynamic_cast<VArrayImplDlgData*>(elementType)) result = VArrayImplPropSheet(data, parent).DoModal();
   else if (dynamic_cast<VDataReferenceDlgData*>(elementType)) result = VDataReferencePropSheet(data, parent).DoModal();
+  else if (dynamic_cast<VRecordImplDlgData*>(elementType)) result = VRecordImplPropSheet(data, parent).DoModal();
   config->SetLoadWhenEmbedded(load);
   return result;
 }

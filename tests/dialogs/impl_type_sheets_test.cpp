@@ -1,15 +1,21 @@
 // The sheets of the implementation data types and of addressing methods on the real object
 // server, from files as other tools write them: one edit per category saved in the file's own
 // form, OK without a change and Cancel, the checks that refuse bad input with nothing stored, the
-// candidates of the references, and new types made through the sheet registry.
+// candidates of the references, and new types made through the sheet registry; and the contract
+// headers the generator writes from the edited types.
 #include <QComboBox>
 #include <QDir>
+#include <QListView>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_array_type.h"
+#include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "platform/objsrv/roles.h"
@@ -75,6 +81,7 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
   using TR = VTypeReferenceDlgData;
   using DR = VDataReferenceDlgData;
   using AR = VArrayImplDlgData;
+  using RC = VRecordImplDlgData;
   struct Case {
     const char* path;
     std::function<void(QDialog*)> edit;
@@ -97,6 +104,19 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
        "\t\t\t\t\t\t\t\t<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>\n"},
       {"/ImplTypes/Wheels", [](QDialog* d) { Retype(d, AR::kSizeEdit, "8"); }, "<ARRAY-SIZE>4</ARRAY-SIZE>",
        "<ARRAY-SIZE>8</ARRAY-SIZE>"},
+      {"/ImplTypes/Wheel", [](QDialog* d) { Retype(d, RC::kNativeQualifierEdit, "volatile"); },
+       "<CATEGORY>STRUCTURE</CATEGORY>\n\t\t\t\t\t<SUB-ELEMENTS>",
+       "<CATEGORY>STRUCTURE</CATEGORY>\n\t\t\t\t\t<SW-DATA-DEF-PROPS>\n\t\t\t\t\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n"
+       "\t\t\t\t\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n"
+       "\t\t\t\t\t\t\t\t<ADDITIONAL-NATIVE-TYPE-QUALIFIER>volatile</ADDITIONAL-NATIVE-TYPE-QUALIFIER>\n"
+       "\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS-CONDITIONAL>\n\t\t\t\t\t\t</SW-DATA-DEF-PROPS-VARIANTS>\n"
+       "\t\t\t\t\t</SW-DATA-DEF-PROPS>\n\t\t\t\t\t<SUB-ELEMENTS>"},
+      {"/ImplTypes/Raw",
+       [](QDialog* d) {
+         TabsOf(d)->setCurrentIndex(1);
+         Retype(d, RC::kMemberNameEdit, "Bits");
+       },
+       "<SHORT-NAME>AsByte</SHORT-NAME>", "<SHORT-NAME>Bits</SHORT-NAME>"},
       {"/ImplTypes/Wheels", [](QDialog* d) { Retype(d, AR::kElementNameEdit, "Corner"); },
        "<SHORT-NAME>Wheel</SHORT-NAME>\n\t\t\t\t\t\t\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n\t\t\t\t\t\t\t<ARRAY-SIZE>",
        "<SHORT-NAME>Corner</SHORT-NAME>\n\t\t\t\t\t\t\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n\t\t\t\t\t\t\t<ARRAY-SIZE>"},
@@ -173,6 +193,7 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
   using D = VNumericImplDlgData;
   using TR = VTypeReferenceDlgData;
   using DR = VDataReferenceDlgData;
+  using RC = VRecordImplDlgData;
   struct Case {
     const char* path;
     std::function<void(QDialog*, ImplTypeSheetsTest*)> edit;
@@ -200,6 +221,27 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
        TR::kDataTypeEdit, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
       {"/ImplTypes/SpeedPtr", [](QDialog* d, auto*) { Click(d, DR::kVoidRadio); }, DR::kTypeTargetEdit,
        "Cannot save the Data Reference.\n\nThe type reference is missing."},
+      // Two elements of one name; an element whose type leads back to its structure.
+      {"/ImplTypes/Raw",
+       [](QDialog* d, auto*) {
+         TabsOf(d)->setCurrentIndex(1);
+         auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+         list->setCurrentIndex(list->model()->index(1, 0));
+         Retype(d, RC::kMemberNameEdit, "asbyte");
+       },
+       RC::kMemberNameEdit, "Cannot save Implementation Union Element.\n\nThe Implementation Union already contains"},
+      {"/ImplTypes/Wheel",
+       [this](QDialog* d, ImplTypeSheetsTest*) {
+         auto* speed = dynamic_cast<TR*>(DataOf<RC>(d)->Members()[0].type.Get());
+         speed->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
+       },
+       RC::kMemberProperties, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
+      {"/ImplTypes/Wheel",
+       [](QDialog* d, auto*) {
+         TabsOf(d)->setCurrentIndex(1);
+         Click(d, VRecordElementsPropPage::kNew);
+       },
+       RC::kMemberProperties, "Cannot save the Implementation Record Element.\n\nThe record element's type reference"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -271,6 +313,16 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
          ASSERT_TRUE(element);
          element->dataType.SetElement(Find("/ImplTypes/Raw").Get());
        }},
+      {16, [](QDialog*, auto*) {}},
+      // A union made with one element naming its type.
+      {19,
+       [this](QDialog* d, ImplTypeSheetsTest*) {
+         TabsOf(d)->setCurrentIndex(1);
+         Click(d, VRecordElementsPropPage::kNew);
+         auto* element = dynamic_cast<TR*>(DataOf<VRecordImplDlgData>(d)->Members()[0].type.Get());
+         ASSERT_TRUE(element);
+         element->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
@@ -299,6 +351,101 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheel"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>Element</SHORT-NAME>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Raw"));
+  EXPECT_TRUE(text.contains("<CATEGORY>STRUCTURE</CATEGORY>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>UnionElement_1</SHORT-NAME>"));
+  EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheels"));
+}
+
+// The elements of a structure or union: renamed, added, reordered and deleted in the sheet, the
+// file holds them in the list's order after OK, the untouched elements as they were.
+TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
+  using RC = VRecordImplDlgData;
+  using P = VRecordElementsPropPage;
+  ResetEvents();
+  EXPECT_EQ(RunOn("/ImplTypes/Raw",
+                  [this](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+                    ASSERT_TRUE(list);
+                    list->setCurrentIndex(list->model()->index(0, 0));
+                    Retype(d, RC::kMemberNameEdit, "Byte");
+                    Click(d, P::kNew);
+                    auto& members = DataOf<RC>(d)->Members();
+                    ASSERT_EQ(members.size(), 3u);
+                    auto* added = dynamic_cast<VTypeReferenceDlgData*>(members[2].type.Get());
+                    ASSERT_TRUE(added);
+                    added->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
+                    Click(d, P::kMoveUp);
+                    Click(d, kIdOk);
+                  }),
+            kModalOk)
+      << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // The structure loses its first element; the nested structure stays as it was.
+  EXPECT_EQ(RunOn("/ImplTypes/Wheel",
+                  [](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    Click(d, P::kDelete);
+                    Click(d, kIdOk);
+                  }),
+            kModalOk);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray expected = originals[QStringLiteral("types.arxml")];
+  expected.replace("<SHORT-NAME>AsByte</SHORT-NAME>", "<SHORT-NAME>Byte</SHORT-NAME>");
+  const QByteArray tabs(6, '\t');
+  const QByteArray added = tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs +
+                           "\t<SHORT-NAME>UnionElement_1</SHORT-NAME>\n" + tabs +
+                           "\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n" + tabs + "\t<SW-DATA-DEF-PROPS>\n" + tabs +
+                           "\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n" + tabs + "\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n" + tabs +
+                           "\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/UInt8"
+                           "</IMPLEMENTATION-DATA-TYPE-REF>\n" +
+                           tabs + "\t\t\t</SW-DATA-DEF-PROPS-CONDITIONAL>\n" + tabs + "\t\t</SW-DATA-DEF-PROPS-VARIANTS>\n" +
+                           tabs + "\t</SW-DATA-DEF-PROPS>\n" + tabs + "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+  expected.insert(expected.indexOf(tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs + "\t<SHORT-NAME>AsSpeed"), added);
+  const QByteArray speed = tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs + "\t<SHORT-NAME>Speed</SHORT-NAME>";
+  const qsizetype from = expected.indexOf(speed);
+  const QByteArray end = "</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n";
+  expected.remove(from, expected.indexOf(end, from) + end.size() - from);
+  // A new element gets an identifier of its own.
+  const QString saved = QString::fromUtf8(Bytes(QStringLiteral("types.arxml")))
+                            .replace(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")), QString());
+  EXPECT_EQ(saved, QString::fromUtf8(expected));
+}
+
+// A structure nested in a structure opens in a sheet of its own from the element's Properties;
+// its elements are edited there and reach the file with the outer structure's OK.
+TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
+  using RC = VRecordImplDlgData;
+  int sheets = 0;
+  QString nestedTitle;
+  Script([&](QDialog* d) {
+    auto* list = [&] {
+      TabsOf(d)->setCurrentIndex(1);
+      return d->findChild<QListView*>(QString::number(RC::kMemberList));
+    }();
+    ASSERT_TRUE(list);
+    if (++sheets == 1) {
+      list->setCurrentIndex(list->model()->index(1, 0));
+      Click(d, RC::kMemberProperties);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+      Click(d, kIdOk);
+      return;
+    }
+    nestedTitle = EditOf(d, RC::kNameEdit)->text();
+    Retype(d, RC::kMemberNameEdit, "Level");
+    Click(d, kIdOk);
+  });
+  ResetEvents();
+  EXPECT_EQ(RunPropertySheet(Find("/ImplTypes/Wheel").Get(), -1, nullptr), kModalOk);
+  EXPECT_EQ(sheets, 2);
+  EXPECT_EQ(nestedTitle, QStringLiteral("Wheel.Pressure.Record"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray expected = originals[QStringLiteral("types.arxml")];
+  const QByteArray nested = QByteArray(9, '\t') + "<SHORT-NAME>Raw</SHORT-NAME>";
+  ASSERT_GE(expected.indexOf(nested), 0);
+  expected.replace(nested, QByteArray(9, '\t') + "<SHORT-NAME>Level</SHORT-NAME>");
+  EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
 }
 
 // The addressing method sheet: a name led by a digit or one taken in the package is refused;
@@ -335,6 +482,103 @@ TEST_F(ImplTypeSheetsTest, AddressingMethodsAreNamedAndCreatedInTheirPackage) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.front().contains("already contains an object with name 'VAR_FAST'"))
       << boxes.texts.front().toStdString();
+}
+
+// Implementation types edited in their sheets reach the contract headers: after the sheets'
+// edits are saved, MRSwcGen -g c on a component whose port carries a type of each category
+// declares them in Rte_Type.h as edited, and the header compiles with the system's C compiler.
+class ImplTypeGenerationTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("cc")).isEmpty()) GTEST_SKIP() << "no C compiler";
+    fixtureFolder = QStringLiteral("impl_sheets");
+    fixtureFiles = {QStringLiteral("platform.arxml"), QStringLiteral("types.arxml"), QStringLiteral("supplier.arxml"),
+                    QStringLiteral("component.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  // The element's sheet with the script played on it, ended by OK.
+  void EditAndOk(const char* path, const std::function<void(QDialog*)>& work) {
+    bool first = true;
+    Script([&](QDialog* d) {
+      if (!std::exchange(first, false)) return;
+      work(d);
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(path).Get(), -1, nullptr), kModalOk) << path;
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+  static QString Run(const QString& program, const QStringList& args, int* code) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
+  }
+  static void Write(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(text);
+  }
+};
+
+TEST_F(ImplTypeGenerationTest, TypesEditedInTheirSheetsAreDeclaredInRteTypeAndCompile) {
+  using RC = VRecordImplDlgData;
+  // The structure's nested structure becomes a type reference to the value type.
+  EditAndOk("/ImplTypes/Wheel", [this](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+    ASSERT_TRUE(list);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    auto* kind = d->findChild<QComboBox*>(QString::number(RC::kMemberKindCombo));
+    ASSERT_TRUE(kind);
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    auto* pressure = dynamic_cast<VTypeReferenceDlgData*>(
+        static_cast<RC*>(static_cast<VMerovanDataPropSheet*>(d)->GetDlgData().Get())->Members()[1].type.Get());
+    ASSERT_TRUE(pressure);
+    pressure->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
+  });
+  EditAndOk("/ImplTypes/Raw", [](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    Retype(d, RC::kMemberNameEdit, "Bits");
+  });
+  EditAndOk("/ImplTypes/Wheels", [](QDialog* d) { Retype(d, VArrayImplDlgData::kSizeEdit, "6"); });
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+
+  const QString out = dir.filePath(QStringLiteral("out"));
+  int code = -1;
+  const QString log = Run(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"),
+                          {QStringLiteral("-d"), dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-m"),
+                           QStringLiteral("Gauge"), QStringLiteral("-g"), QStringLiteral("c"), QStringLiteral("-o"), out},
+                          &code);
+  ASSERT_EQ(code, 0) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("0 Errors\n0 Warnings"))) << log.toStdString();
+  QFile types(out + QStringLiteral("/Rte_Type.h"));
+  ASSERT_TRUE(types.open(QIODevice::ReadOnly));
+  const QString header = QString::fromUtf8(types.readAll());
+  EXPECT_TRUE(header.contains(QStringLiteral("typedef uint8 UInt8;\ntypedef UInt8 Speed_T;\ntypedef Speed_T* SpeedPtr;\n"
+                                             "typedef struct\n{\n  Speed_T Speed;\n  UInt8 Pressure;\n} Wheel;\n"
+                                             "typedef Wheel Wheels[6];\n"
+                                             "typedef union\n{\n  uint8 Bits;\n  Speed_T AsSpeed;\n} Raw;\n")))
+      << header.toStdString();
+
+  // What an RTE's Rte.h gives the headers, and a use of each type.
+  const QString stub = dir.filePath(QStringLiteral("stub"));
+  QDir().mkpath(stub);
+  Write(stub + QStringLiteral("/Rte.h"), "#ifndef RTE_H\n#define RTE_H\ntypedef unsigned char uint8;\n"
+                                        "typedef unsigned short uint16;\ntypedef uint8 Std_ReturnType;\n#endif\n");
+  const QString use = dir.filePath(QStringLiteral("use.c"));
+  Write(use, "#include \"Rte_Gauge.h\"\n"
+             "static Wheels wheels;\nstatic Raw raw;\n"
+             "int use(void) {\n  SpeedPtr p = &wheels[5].Speed;\n  raw.Bits = wheels[0].Pressure;\n"
+             "  return (int)(*p + raw.AsSpeed);\n}\n");
+  const QString errors = Run(QStandardPaths::findExecutable(QStringLiteral("cc")),
+                             {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+                              QStringLiteral("-fsyntax-only"), QStringLiteral("-I"), out, QStringLiteral("-I"), stub, use},
+                             &code);
+  EXPECT_EQ(code, 0) << errors.toStdString();
 }
 
 }  // namespace
