@@ -93,7 +93,8 @@ int VCalibrationElementPrototypeDlgData::Validate() {
       return kName;
     }
   }
-  if (!dataType) {
+  // An element of the files that lacks its type is kept as it is until the user changes the type.
+  if (!dataType && (!HasElement() || dataType.IsDirty())) {
     ShowErrorMessage(interface_text::kCalibrationElementTypeMissing, {GetKindCaption(), name_});
     return sr_ctl::kDataTypeSelect;
   }
@@ -348,9 +349,9 @@ bool VCalibrationElementPrototype4PropPage::ControlsToData(bool) {
 }
 
 VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VCalibrationElementPrototype4PropPage(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+    : VChildNestedPropSheet(owner) {
+  AddChildPage(new VCalibrationElementPrototype4PropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
 VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
@@ -379,9 +380,9 @@ bool VTriggerElementNestedPropPage::ControlsToData(bool) {
   return true;
 }
 
-VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VTriggerElementNestedPropPage(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VTriggerElementNestedPropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
 VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)

@@ -122,7 +122,8 @@ int VDataElementPrototypeDlgData::Validate() {
     ShowChildNameTaken(*this, *parent_, name_);
     return kName;
   }
-  if (!dataType) {
+  // An element of the files that lacks its type is kept as it is until the user changes the type.
+  if (!dataType && (!HasElement() || dataType.IsDirty())) {
     ShowErrorMessage(interface_text::kDataElementTypeMissing, {GetKindCaption(), name_});
     return sr_ctl::kDataTypeSelect;
   }
@@ -484,14 +485,14 @@ bool VModeDeclarationGroupPrototypePropPage::ControlsToData(bool) {
   return true;
 }
 
-VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VDataElementPrototypePropPage_AR4(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VDataElementPrototypePropPage_AR4(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
-VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VModeDeclarationGroupPrototypePropPage(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VModeDeclarationGroupPrototypePropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
