@@ -24,13 +24,13 @@ namespace {
 constexpr int kNameLabel = 3574;
 
 constexpr VControlSpec kSRInterfaceControls[] = {
-    {kNameLabel, VCtl::Label, "&Name:", 0, 0},
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
 };
 
 constexpr VControlSpec kDataElementControls[] = {
-    {kNameLabel, VCtl::Label, "&Name:", 0, 0},
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
     {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
@@ -49,7 +49,7 @@ constexpr VControlSpec kDataElementControls[] = {
 };
 
 constexpr VControlSpec kModeGroupPrototypeControls[] = {
-    {kNameLabel, VCtl::Label, "&Name:", 0, 0},
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16362, VCtl::Group, "Mode Declaration Group", 1, 0, 5, kAnchorStretchX},
     {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,

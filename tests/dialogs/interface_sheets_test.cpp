@@ -190,6 +190,15 @@ TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEve
     QString title;
     Play({[&](QDialog* d) {
       title = d->metaObject()->className();
+      // MR_SCREENSHOT_DIR keeps a picture of each page, to look at.
+      if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        for (int i = 0; i < TabsOf(d)->count(); ++i) {
+          ShowPage(d, i);
+          const QString name = QString::fromLatin1(c.path).section('/', -1) + QStringLiteral("_%1.png").arg(i);
+          d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+        }
+        ShowPage(d, 0);
+      }
       TypeShown(d, kNameEdit, "Renamed");
       ShowPage(d, 1);
       rows = Rows(ShownList(d));
