@@ -725,8 +725,10 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     grid->header()->setSectionsClickable(false);
-    const int widths[] = {60, 120, 120, 130, 160};
+    const int widths[] = {60, 100, 115, 110, 100};
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, widths[c]);
+    // Room for every column without scrolling.
+    grid->setMinimumWidth(500);
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     // The data type is chosen in the selection dialog.
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {

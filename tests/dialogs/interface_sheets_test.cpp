@@ -87,6 +87,13 @@ class InterfaceSheetsTest : public AggregateTest {
     page->SelectionChanged();
     return true;
   }
+  // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
+  static void Snapshot(QDialog* d, const QString& name) {
+    if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+      QApplication::processEvents();
+      d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+    }
+  }
   int OpenSheet(const QString& path) { return RunPropertySheet(Find(path).Get(), -1, nullptr); }
 
   QString FileText(const QString& file) const {
@@ -256,6 +263,7 @@ TEST_F(InterfaceSheetsTest, OperationRenameAndNewArgumentReachTheServerCallPoint
           Click(d, kIdOk);
         },
         [&](QDialog* d) {  // the operation's sheet
+          Snapshot(d, "operation");
           TypeShown(d, kNameEdit, "Apply");
           Click(d, kIdOk);
         }});
@@ -313,6 +321,7 @@ TEST_F(InterfaceSheetsTest, ModeSheetTakesTheEndsOfTheRangeAndRefusesWhatLiesBey
             Click(d, kIdOk);
           },
           [&](QDialog* d) {  // the mode's sheet
+            Snapshot(d, "mode");
             TypeShown(d, mode_ctl::kValueEdit, QString::fromLatin1(c.typed));
             Click(d, kIdOk);
             if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
@@ -385,6 +394,59 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
     EXPECT_EQ(boxes.texts.front(), c.message);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
+  }
+}
+
+TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    QString stored;   // the code the model holds afterwards
+    QString message;  // the start of the message shown; empty: none
+  };
+  const Case cases[] = {
+      {"E_BUSY", "64", "2", "Please enter an integer between 0 and 63."},
+      {"E_BUSY", "63", "63", ""},
+      // Only E_OK may have the code 0.
+      {"E_BUSY", "0", "63", "\nThe value of ApplicationError.errorCode shall not exceed the closed interval 1 .. 63."},
+      {"E_OK", "0", "0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            auto* list = Shown<VAdvancedListCtrl>(d, 16261);
+            ASSERT_TRUE(list);
+            int row = 0;
+            while (row < list->GetItemCount() && list->GetItemText(row, 1) != "E_BUSY" &&
+                   list->GetItemText(row, 1) != "E_OK")
+              ++row;
+            ASSERT_LT(row, list->GetItemCount());
+            agg::SelectOnly(list, row);
+            ClickShown(d, 16044);  // Edit...
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the error's sheet
+            Snapshot(d, "application_error");
+            TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+            TypeShown(d, 16269, QString::fromLatin1(c.typed));
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    OpenSheet("/Interfaces/BrakeService");
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    } else {
+      ASSERT_FALSE(boxes.texts.isEmpty());
+      EXPECT_TRUE(boxes.texts.front().startsWith(c.message))
+          << boxes.texts.front().toStdString();
+    }
+    ComPtr<IElement> error = Find(QStringLiteral("/Interfaces/BrakeService/") +
+                                  QLatin1String(c.message.isEmpty() ? c.name : "E_BUSY"));
+    ASSERT_TRUE(error);
+    QVariant code;
+    error->GetProperty(Prop::ErrorCode, &code);
+    EXPECT_EQ(code.toString(), c.stored);
   }
 }
 
