@@ -251,7 +251,10 @@ TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
   EXPECT_TRUE(FileText("interfaces.arxml").contains("<SHORT-NAME>SpeedData</SHORT-NAME>"));
 }
 
-TEST_F(InterfaceSheetsTest, OperationRenameAndNewArgumentReachTheServerCallPoint) {
+// A renamed operation reaches the server call point; a new argument the user gave no data type
+// is not made.
+TEST_F(InterfaceSheetsTest, OperationRenameReachesTheServerCallPointAndAnUntypedArgumentIsNotMade) {
+  int gridRows = 0;
   Play({[&](QDialog* d) {
           ShowPage(d, 1);
           auto* list = Shown<VAdvancedListCtrl>(d, 16265);
@@ -265,10 +268,13 @@ TEST_F(InterfaceSheetsTest, OperationRenameAndNewArgumentReachTheServerCallPoint
         [&](QDialog* d) {  // the operation's sheet
           Snapshot(d, "operation");
           TypeShown(d, kNameEdit, "Apply");
+          ClickShown(d, kNewButton);
+          gridRows = Shown<QTreeView>(d, 8501)->model()->rowCount();
           Click(d, kIdOk);
         }});
   EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(gridRows, 3);
   ComPtr<IElement> op = Find("/Interfaces/BrakeService/Apply");
   ASSERT_TRUE(op);
   EXPECT_EQ(ChildNames(op.Get(), kind::kArgument), (QStringList{"Force", "Status"}));
@@ -524,6 +530,13 @@ TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
     Click(d, kIdOk);
   }});
   ASSERT_EQ(OpenSheet("/Interfaces/EcuModeIf"), kModalOk);
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "Tick"));
+    TypeShown(d, kNameEdit, "Pulse");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
   ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   ASSERT_EQ(t.Root()->Save(), S_OK);
 
@@ -539,7 +552,7 @@ TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
   ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << log.toStdString();
   const QString text = QString::fromUtf8(header.readAll());
   for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
-                           "Rte_Switch_Body_PpMode_State("})
+                           "Rte_Switch_Body_PpMode_State(", "Rte_Trigger_Body_PpTick_Pulse("})
     EXPECT_TRUE(text.contains(QLatin1String(name))) << name << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("VehicleSpeed"));
 }
