@@ -62,6 +62,17 @@ class InterfaceSheetsTest : public AggregateTest {
     ASSERT_TRUE(b->isEnabled()) << id;
     b->click();
   }
+  // The list pages' New shares its id with the data type's Properties button of the child page:
+  // the button is told by its text as well.
+  static void ClickList(QWidget* d, int id) {
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(id)))
+      if (b->isVisible() && (b->text() == "New" || b->text() == "Delete" || b->text() == "Copy")) {
+        ASSERT_TRUE(b->isEnabled()) << id;
+        b->click();
+        return;
+      }
+    FAIL() << "no list button " << id;
+  }
   static void ShowPage(QDialog* d, int index) {
     TabsOf(d)->setCurrentIndex(index);
     QApplication::processEvents();
@@ -129,7 +140,7 @@ TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
     std::function<void(InterfaceSheetsTest*, QDialog*)> addChild;
     QStringList children;
   };
-  const auto clickNew = [](InterfaceSheetsTest*, QDialog* d) { ClickShown(d, kNewButton); };
+  const auto clickNew = [](InterfaceSheetsTest*, QDialog* d) { ClickList(d, kNewButton); };
   const Case cases[] = {
       {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"}},
       // A new client/server interface starts with one operation.
@@ -210,8 +221,8 @@ TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEve
       ShowPage(d, 1);
       rows = Rows(ShownList(d));
       if (VPrototypeListPage* list = ShownList(d)) {
-        ClickShown(d, kDeleteButton);
-        ClickShown(d, kNewButton);
+        ClickList(d, kDeleteButton);
+        ClickList(d, kNewButton);
         (void)list;
       }
       Click(d, kIdCancel);
@@ -225,6 +236,61 @@ TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEve
   }
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_EQ(AllFiles(), before);
+}
+
+TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*)> work;
+    QStringList rows, model;  // the model in its order after OK
+  };
+  const Case cases[] = {
+      {"new twice",
+       [](QDialog* d) {
+         ClickList(d, kNewButton);
+         ClickList(d, kNewButton);
+       },
+       {"Element", "Element_1", "Events", "VehicleSpeed"},
+       {"VehicleSpeed", "Events", "Element", "Element_1"}},
+      {"copy",
+       [](QDialog* d) {
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         ClickList(d, 16090);
+       },
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"},
+       {"VehicleSpeed", "Events", "VehicleSpeed_1"}},
+      {"delete", [](QDialog* d) { ClickList(d, kDeleteButton); }, {"VehicleSpeed"}, {"VehicleSpeed"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool ok : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+      QStringList rows;
+      Play({[&](QDialog* d) {
+        ShowPage(d, 1);
+        c.work(d);
+        rows = Rows(ShownList(d));
+        Click(d, ok ? kIdOk : kIdCancel);
+      }});
+      OpenSheet("/Interfaces/SpeedInfo");
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(rows, c.rows);
+      EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement),
+                ok ? c.model : (QStringList{"VehicleSpeed", "Events"}));
+      if (ok && c.model.contains("VehicleSpeed_1")) {
+        EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed_1").Get(), Prop::DataType), "/Types/uint8");
+      }
+    }
+    Reopen();
+    // Back to the files' state for the next case.
+    for (const QString& f : FixtureFiles()) {
+      QFile::remove(dir.filePath(f));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/interfaces/") + f, dir.filePath(f)));
+      QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_EQ(t.Root()->Close(0), S_OK);
+    ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  }
 }
 
 TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
@@ -382,7 +448,7 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
       {"mode-switch interface without a mode group", "/Interfaces/EcuModeIf",
        [](InterfaceSheetsTest*, QDialog* d) {
          ShowPage(d, 1);
-         ClickShown(d, kDeleteButton);
+         ClickList(d, kDeleteButton);
        },
        "At least one Mode Declaration Group Prototype must be defined."},
   };
