@@ -18,13 +18,13 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 constexpr VControlSpec kCalibrationInterfaceControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
 };
 
 constexpr VControlSpec kCalibrationElementControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
     {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
@@ -42,7 +42,7 @@ constexpr VControlSpec kCalibrationElementControls[] = {
 };
 
 constexpr VControlSpec kTriggerControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {8798, VCtl::Group, "Implementation Strategy", 1, 0, 2, kAnchorStretchX},
     {trigger_ctl::kPolicyCombo, VCtl::Combo, "", 2, 0, 2, kAnchorStretchX},
@@ -54,7 +54,7 @@ struct TriggerPolicyText {
   int value;
   const char* text;
 };
-constexpr TriggerPolicyText kTriggerPolicyTexts[] = {{5, "Standard"}, {4, "Queued"}, {1, "Const"}, {2, "Fixed"}, {3, "MPoint"}};
+constexpr TriggerPolicyText kTriggerPolicyTexts[] = {{5, "Standard"}, {4, "Queued"}, {1, "Const"}, {2, "Fixed"}, {3, "MPoint"}, {0, "None"}};
 
 QString CalibrationTip(const QString& label, const VRefField& field) {
   QString text = label + (field.Get() ? field->GetDisplayName() : QStringLiteral("<None>"));
@@ -93,7 +93,8 @@ int VCalibrationElementPrototypeDlgData::Validate() {
       return kName;
     }
   }
-  if (!dataType) {
+  // An element of the files that lacks its type is kept as it is until the user changes the type.
+  if (!dataType && (!HasElement() || dataType.IsDirty())) {
     ShowErrorMessage(interface_text::kCalibrationElementTypeMissing, {GetKindCaption(), name_});
     return sr_ctl::kDataTypeSelect;
   }
@@ -348,9 +349,9 @@ bool VCalibrationElementPrototype4PropPage::ControlsToData(bool) {
 }
 
 VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VCalibrationElementPrototype4PropPage(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+    : VChildNestedPropSheet(owner) {
+  AddChildPage(new VCalibrationElementPrototype4PropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
 VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
@@ -363,6 +364,7 @@ bool VTriggerElementNestedPropPage::DataToControls(bool) {
   auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
   if (!t || !combo) return true;
   Edit(interface_ctl::kNameEdit)->setText(t->GetName());
+  const QSignalBlocker quiet(combo);
   combo->clear();
   for (const TriggerPolicyText& p : kTriggerPolicyTexts)
     if (p.value >= 4 || p.value == t->policy.Get()) combo->addItem(QString::fromLatin1(p.text), p.value);
@@ -379,9 +381,9 @@ bool VTriggerElementNestedPropPage::ControlsToData(bool) {
   return true;
 }
 
-VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VTriggerElementNestedPropPage(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VTriggerElementNestedPropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
 VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)

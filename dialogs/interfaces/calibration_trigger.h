@@ -125,7 +125,7 @@ class VCalibrationElementPrototype4PropPage : public VMerovanDataNestedPropPage 
   bool ControlsToData(bool complete) override;
 };
 
-class VCalibrationElementPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VCalibrationElementPrototypeNestedPropSheet : public VChildNestedPropSheet {
   Q_OBJECT
  public:
   explicit VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner);
@@ -141,7 +141,7 @@ class VTriggerElementNestedPropPage : public VMerovanDataNestedPropPage {
   bool ControlsToData(bool complete) override;
 };
 
-class VTriggerElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VTriggerElementNestedPropSheet : public VChildNestedPropSheet {
   Q_OBJECT
  public:
   explicit VTriggerElementNestedPropSheet(VNotifyParent* owner);

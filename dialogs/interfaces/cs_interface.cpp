@@ -31,7 +31,7 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 constexpr VControlSpec kCSInterfaceControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1, 3},
     {16260, VCtl::Label, "Application Errors:", 2, 0, 4},
@@ -552,8 +552,9 @@ bool VCSPortInterfacePropPage::DataToControls(bool complete) {
   FieldsToControls();
   if (complete && !columnsMade_) {
     columnsMade_ = true;
-    SetListColumns(List(), QStringLiteral("Code,80,Error,180"));
+    // The sort header comes first: it would give the columns its own widths.
     List()->AttachSortHeader();
+    SetListColumns(List(), QStringLiteral("Code,80,Error,180"));
     FillList(nullptr);
   }
   UpdateButtons();
@@ -650,8 +651,9 @@ bool VOperationPrototypesPropPage::DataToControls(bool complete) {
   if (!Interface()) return false;
   if (complete && !columnsMade_) {
     columnsMade_ = true;
-    SetListColumns(List(), QStringLiteral(",460"));
     List()->AttachSortHeader();
+    SetListColumns(List(), QStringLiteral(",460"));
+    List()->header()->setStretchLastSection(true);
     FillList(nullptr);
   }
   UpdateButtons();
@@ -723,8 +725,10 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     grid->header()->setSectionsClickable(false);
-    const int widths[] = {60, 120, 120, 130, 160};
+    const int widths[] = {60, 100, 115, 110, 100};
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, widths[c]);
+    // Room for every column without scrolling.
+    grid->setMinimumWidth(500);
     connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     // The data type is chosen in the selection dialog.
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {

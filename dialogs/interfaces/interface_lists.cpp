@@ -37,6 +37,17 @@ std::vector<ComPtr<IElement>> WorkspaceDataTypes() {
 
 }  // namespace
 
+void VChildNestedPropSheet::AddChildPage(VMerovanDataNestedPropPage* page) {
+  pages_.push_back(page);
+  AddNestedPage(page);
+}
+
+bool VChildNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  for (VMerovanDataNestedPropPage* page : pages_) AddNestedPage(page);
+  return true;
+}
+
 QString ElementName(IElement* element) {
   QString name;
   if (element && FAILED(bo::ShortName(element, &name))) name.clear();

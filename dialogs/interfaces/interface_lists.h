@@ -43,6 +43,19 @@ VSmartPtr<VDataItemDlgData> ReferenceTo(mr::objsrv::IElement* element);
 // Whether the text is a decimal number of at most 0..4294967295 (an empty text is).
 bool IsUnsigned32Text(const QString& text);
 
+// The nested sheet of one child: the same pages for every child it shows.
+class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VChildNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {}
+  // The sheet keeps the page from now on.
+  void AddChildPage(VMerovanDataNestedPropPage* page);
+  bool RemoveAllPages() override;
+
+ private:
+  std::vector<VMerovanDataNestedPropPage*> pages_;
+};
+
 // The list page of an interface's children of one kind.
 class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
                            public VSelectionNotifyListCtrl::VISelectionNotify {

@@ -22,7 +22,7 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 constexpr VControlSpec kModeGroupControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {mode_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {6996, VCtl::Label, "Category:", 1, 0},
     {mode_ctl::kCategoryCombo, VCtl::Combo, "", 1, 1, 3, kAnchorStretchX},
@@ -30,13 +30,13 @@ constexpr VControlSpec kModeGroupControls[] = {
     {mode_ctl::kOnTransitionEdit, VCtl::MaskedEdit, "", 2, 1, 3, kAnchorStretchX, {}, 10},
     {mode_ctl::kModesGroup, VCtl::Group, "Mode Declarations", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {mode_ctl::kModesGrid, VCtl::ItemView, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {mode_ctl::kNewMode, VCtl::Button, "New...", 5, 0},
-    {mode_ctl::kEditMode, VCtl::Button, "Edit...", 5, 1},
-    {mode_ctl::kDeleteMode, VCtl::Button, "Delete", 5, 2},
+    {mode_ctl::kNewMode, VCtl::Button, "New...", 5, 1, 1, kAnchorMoveX},
+    {mode_ctl::kEditMode, VCtl::Button, "Edit...", 5, 2, 1, kAnchorMoveX},
+    {mode_ctl::kDeleteMode, VCtl::Button, "Delete", 5, 3, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kModeControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {mode_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {6631, VCtl::Label, "Value:", 1, 0},
     {mode_ctl::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, 10},
@@ -242,7 +242,7 @@ VModeDeclarationGroupPropPage::VModeDeclarationGroupPropPage(VSmartPtr<VDialogDa
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setColumnWidth(0, 200);
-    grid->setColumnWidth(1, 80);
+    grid->setColumnWidth(1, 110);
     grid->setColumnWidth(2, 60);
     connect(grid, &QTreeView::clicked, this, [this](const QModelIndex& i) { OnGridClicked(i.row(), i.column()); });
     connect(grid, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {

@@ -24,13 +24,13 @@ namespace {
 constexpr int kNameLabel = 3574;
 
 constexpr VControlSpec kSRInterfaceControls[] = {
-    {kNameLabel, VCtl::Label, "&Name:", 0, 0},
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
 };
 
 constexpr VControlSpec kDataElementControls[] = {
-    {kNameLabel, VCtl::Label, "&Name:", 0, 0},
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
     {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
@@ -49,7 +49,7 @@ constexpr VControlSpec kDataElementControls[] = {
 };
 
 constexpr VControlSpec kModeGroupPrototypeControls[] = {
-    {kNameLabel, VCtl::Label, "&Name:", 0, 0},
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16362, VCtl::Group, "Mode Declaration Group", 1, 0, 5, kAnchorStretchX},
     {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
@@ -122,7 +122,8 @@ int VDataElementPrototypeDlgData::Validate() {
     ShowChildNameTaken(*this, *parent_, name_);
     return kName;
   }
-  if (!dataType) {
+  // An element of the files that lacks its type is kept as it is until the user changes the type.
+  if (!dataType && (!HasElement() || dataType.IsDirty())) {
     ShowErrorMessage(interface_text::kDataElementTypeMissing, {GetKindCaption(), name_});
     return sr_ctl::kDataTypeSelect;
   }
@@ -484,14 +485,14 @@ bool VModeDeclarationGroupPrototypePropPage::ControlsToData(bool) {
   return true;
 }
 
-VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VDataElementPrototypePropPage_AR4(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VDataElementPrototypePropPage_AR4(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
-VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  AddNestedPage(new VModeDeclarationGroupPrototypePropPage(owner));
-  AddNestedPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VModeDeclarationGroupPrototypePropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
 }
 
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)

@@ -175,13 +175,13 @@ class VModeDeclarationGroupPrototypePropPage : public VMerovanDataNestedPropPage
   bool ControlsToData(bool complete) override;
 };
 
-class VDEPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VDEPrototypeNestedPropSheet : public VChildNestedPropSheet {
   Q_OBJECT
  public:
   explicit VDEPrototypeNestedPropSheet(VNotifyParent* owner);
 };
 
-class VMDGPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VMDGPrototypeNestedPropSheet : public VChildNestedPropSheet {
   Q_OBJECT
  public:
   explicit VMDGPrototypeNestedPropSheet(VNotifyParent* owner);

@@ -38,9 +38,10 @@ using mr::intermediate::VLibraryTreeModel;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypesLibraryTree = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
-              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112;
+              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112, kMappingSets = 114;
 // Creation commands of the library tree.
-constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022;
+constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022,
+              kNewTypeMappingSet = 3049;
 
 class LibraryTreeTest : public ::testing::Test {
  protected:
@@ -262,17 +263,19 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
 // A kind without a property sheet keeps its creation command in the menu, disabled, with the
 // reason as its tip; carrying it out does nothing.
 TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
-  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kModeGroups));
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kMappingSets));
   ASSERT_FALSE(menu.empty());
-  EXPECT_EQ(menu.front().text, "New Mode Declaration Group...");
+  EXPECT_EQ(menu.front().text, "New Type Mapping Set...");
   EXPECT_FALSE(menu.front().enabled);
   EXPECT_FALSE(menu.front().tip.isEmpty());
-  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewModeGroup));
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}));
+  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewTypeMappingSet));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}));
   EXPECT_TRUE(titles_.isEmpty());
   // A creation command of another category is not carried out here.
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  // Mode declaration groups have their sheet.
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
 }
 
 // The implementation data types offer a creation command per category, each enabled; a new value
