@@ -274,7 +274,9 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
   QString text;
   EXPECT_TRUE(app_.IsCommandEnabled(kNewUnit, kUnits, ctx, {}, nullptr, &text));
   EXPECT_EQ(text, "New Unit...");
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypesProgramEditors, ctx, {}, nullptr, &text));
+  // Component types have their sheet: the library makes them too.
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypesProgramEditors, ctx, {}, nullptr, &text));
+  EXPECT_EQ(text, "&New Application Component Type...");
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kUnits, ctx, {}, nullptr, &text));
   QStringList seen;
   auto type = [](QWidget* d, int id, const QString& t) {
