@@ -463,7 +463,7 @@ TEST_F(ProgramEditorsTest, GeneralElementCommandsGoToTheActiveEditor) {
 namespace {
 
 // "Edit properties" on a connector in a composition's explorer opens the connector's sheet (its
-// variant conditions and description); the composition itself has no sheet there.
+// variant conditions and description), and on the composition itself the component type sheet.
 TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   using mr::intermediate::kCmdEditProperties;
   using mr::intermediate::kContextGeneral;
@@ -483,7 +483,16 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
     QApplication::processEvents();
   };
   select(root);
-  EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  QStringList typeSheet;
+  SetModalDialogRunner([&](QDialog* d) {
+    if (auto* tabs = d->findChild<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i) typeSheet << tabs->tabText(i);
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kNodeNone, kContextGeneral, {}));
+  SetModalDialogRunner({});
+  EXPECT_EQ(typeSheet.join(","), "Properties,Mapping Sets,Package,Description");
   QModelIndex connector;
   for (int i = 0; i < tree->model()->rowCount(root); ++i)
     if (tree->model()->index(i, 0, root).data().toString() == "DimDelegation") connector = tree->model()->index(i, 0, root);

@@ -3,6 +3,7 @@
 // without), two compositions in two files that place each other's types, mapping sets split
 // over two files of the same package. What a sheet stores is saved and compared with the files.
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <deque>
@@ -238,7 +239,17 @@ TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverythin
   for (const char* path : paths) {
     SCOPED_TRACE(path);
     ResetEvents();
-    Play({[&](QDialog* d) { Click(d, kIdOk); }});
+    Play({[&](QDialog* d) {
+      // MR_SCREENSHOT_DIR keeps a picture of each page, to look at.
+      if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
+        for (int i = 0; i < TabsOf(d)->count(); ++i) {
+          TabsOf(d)->setCurrentIndex(i);
+          QApplication::processEvents();
+          d->grab().save(QDir(QString::fromLocal8Bit(folder))
+                             .filePath(QString::fromLatin1(path).mid(1).replace('/', '_') + QStringLiteral("_%1.png").arg(i)));
+        }
+      Click(d, kIdOk);
+    }});
     EXPECT_EQ(Open(path), kModalOk);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
   }
