@@ -8,6 +8,9 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
+#include "dialogs/components/component_prototype_sheet.h"
+#include "dialogs/components/component_type_sheet.h"
+#include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
@@ -112,6 +115,19 @@ int RunOnData(const VSmartPtr<VDialogData>& data, QWidget* parent) {
   return Sheet(data, parent).DoModal();
 }
 
+// A component type configuration: the creation mode of a new type (0 a service component type,
+// 1 any kind but "Service"); a new composition also hides "Service" when it is made atomic.
+template <int kMode, bool kComposition = false>
+VSmartPtr<VDialogConfig> MakeComponentType() {
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetDlgConfigMode(kMode);
+  if (kComposition) {
+    config->SetNewComposition(true);
+    config->SetOffersServiceKind(false);
+  }
+  return VSmartPtr<VDialogConfig>(config.Get());
+}
+
 int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
   VPackagePropSheet sheet(config->GetObject(), config->GetPackage(), config->IsEditable(), parent);
   if (startPage >= 0) sheet.SetStartPage(startPage);
@@ -183,6 +199,23 @@ constexpr SheetEntry kSheets[] = {
      &MakeInterface<6>},
     {"VModeDeclarationGroupPropSheet", mr::objsrv::kind::kModeDeclarationGroup, -1, &Run<VModeDeclarationGroupPropSheet>,
      &Make<VModeDeclarationGroupDlgConfig>},
+    // component types: the sub-kind is the realization
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kApplicationComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kSensorActuatorComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kCompositionKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1, true>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kServiceComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<0>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kParameterComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kNvBlockComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentPrototypePropSheet", mr::objsrv::kind::kComponentPrototype, -1, &Run<VComponentPrototypePropSheet>,
+     &Make<VComponentPrototypeDlgConfig>},
+    {"VDataTypeMappingSetPropSheet", mr::objsrv::kind::kDataTypeMappingSet, -1, &Run<VDataTypeMappingSetPropSheet>,
+     &Make<VDataTypeMappingSetDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {
