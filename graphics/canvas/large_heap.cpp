@@ -28,11 +28,10 @@ LargeHeapScope::LargeHeapScope(qsizetype expectedBytes) {
   const std::size_t want = static_cast<std::size_t>(std::min<qsizetype>(expectedBytes, qsizetype(1) << 30));
   // The block comes from the heap itself and stays there when freed, so the allocations that
   // follow are cut from it.
-  if (!mallopt(M_MMAP_THRESHOLD, static_cast<int>(want + kLargeHeapPage)) ||
-      !mallopt(M_TRIM_THRESHOLD, static_cast<int>(want + kLargeHeapPage)))
-    return;
+  if (!mallopt(M_MMAP_THRESHOLD, static_cast<int>(want + kLargeHeapPage))) return;
   ++largeHeapDepth;
   active_ = true;
+  if (!mallopt(M_TRIM_THRESHOLD, static_cast<int>(want + kLargeHeapPage))) return;
   void* block = std::malloc(want);
   if (!block) return;
   const auto from = reinterpret_cast<std::uintptr_t>(block);

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "diagram_fixture.h"
+#include "graphics/canvas/large_heap.h"
 #include "graphics/diagram/sheet.h"
 #include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
@@ -332,6 +333,30 @@ TEST(DiagramStream, PartsOfOneTemplateShareTheirPropertyList) {
   EXPECT_EQ(rect->rect, QRect(1, 2, 30, 40));
   EXPECT_EQ(rect->GetName(), QStringLiteral("Rectangle"));
   EXPECT_EQ(rect->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x00FF00u);
+}
+
+}  // namespace
+
+namespace {
+
+// Heap prepared for large diagrams only, once at a time; what is read in it reads alike.
+TEST(DiagramStream, LargeDiagramsGetTheirHeapOnceAtATime) {
+  App();
+  {
+    mr::canvas::LargeHeapScope small(mr::canvas::LargeHeapScope::kMinimumBytes - 1);
+    EXPECT_FALSE(small.IsActive());
+  }
+  mr::canvas::LargeHeapScope outer(mr::canvas::LargeHeapScope::kMinimumBytes);
+  mr::canvas::LargeHeapScope inner(mr::canvas::LargeHeapScope::kMinimumBytes * 2);
+  EXPECT_FALSE(inner.IsActive());
+  VGraphicModel m;
+  AddPort(m, AddBlock(m, QStringLiteral("{A}"), QPoint(100, 100)), QStringLiteral("P"), 1, 20);
+  QByteArray bytes;
+  m.Serialize(&bytes, nullptr);
+  VGraphicModel back;
+  back.Serialize(nullptr, &bytes);
+  EXPECT_EQ(back.GetLoadState(), kLoadLoaded);
+  EXPECT_EQ(back.Children().size(), 2u);
 }
 
 }  // namespace
