@@ -255,6 +255,17 @@ void VGraphicModel::OnSymbolAdded(Component* c) {
   }
   if (!components_.Add(gc)) pendingRemovals_.push_back(c);
   gc->EnsureProperties();
+  // Annotations stand in the diagram beside their symbol: one bound before it came here now
+  // gets its text.
+  if (auto* design = dynamic_cast<VObject*>(c->GetClient())) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c);
+    auto* b = p ? nullptr : dynamic_cast<VBlockComponent*>(c);
+    if (const QString note = p ? design->GetAnnotationText() : b ? design->GetBlockAnnotationText() : QString();
+        !note.isEmpty()) {
+      if (p) p->UpdateAnnotation(note);
+      else b->UpdateAnnotation(note);
+    }
+  }
 }
 
 void VGraphicModel::OnSymbolRemoved(Component* c) {
