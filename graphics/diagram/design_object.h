@@ -55,6 +55,9 @@ class VObject : public VIRefCount {
   virtual int HasGraphic() const { return 0; }
   // Appended to the names of the ports taken from the block's own diagram ("<port>_<label>").
   virtual QString GetShortLabel() const { return {}; }
+  // The short texts shown beside a port and above a block (empty: none).
+  virtual QString GetAnnotationText() const { return {}; }
+  virtual QString GetBlockAnnotationText() const { return {}; }
   // A design port whose label is laid out beside it even without "Port snap".
   virtual int HasPortLabel() const { return 0; }
   // The parts of a port drawn while it is dragged (1 all of them; see VInterfaceComponent).

@@ -215,6 +215,7 @@ void VGraphicBlock::BindAndRefresh(VObject* design) {
   if (!design) return;
   Block()->SetKey(design->GetKeyText());
   Block()->SetHeaderName(design->GetDisplayText());
+  if (const QString note = design->GetBlockAnnotationText(); !note.isEmpty()) Block()->UpdateAnnotation(note);
 }
 
 void VGraphicBlock::Refresh(VGraphicModel* model) {
@@ -360,6 +361,8 @@ void VGraphicInterface::BindPort(VObject* design) {
   if (!label.isEmpty()) p->SetLabelText(label);
   p->ShowSubShapes(design->GetSubShapeMask());
   p->ApplyDesignColours();
+  // The design's text when it has one; a symbol's own annotation stays otherwise.
+  if (const QString note = design->GetAnnotationText(); !note.isEmpty()) p->UpdateAnnotation(note);
 }
 
 void VGraphicInterface::SetTracking(int flag) {

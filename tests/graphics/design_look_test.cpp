@@ -539,3 +539,42 @@ TEST(DesignLook, RegisteredRoutesAndBlockTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+class AnnotatedPart : public VObject {
+ public:
+  AnnotatedPart(QString key, int templateId) : key_(std::move(key)), templateId_(templateId) {}
+  QString GetKeyText() const override { return key_; }
+  QString GetDisplayText() const override { return key_; }
+  int GetSymbolTemplateId() const override { return templateId_; }
+  int GetStoredSide() const override { return 1; }
+  QString GetAnnotationText() const override { return QStringLiteral("E2E protected"); }
+  QString GetBlockAnnotationText() const override { return QStringLiteral("a rather long block annotation"); }
+
+ private:
+  QString key_;
+  int templateId_;
+};
+
+// Annotations come from the design objects, also for symbols bound before they reach a diagram.
+TEST(DesignLook, AnnotationsComeFromTheDesignObjects) {
+  EnsureLookApp();
+  VGraphicModel m;
+  VSmartPtr<VObject> port(new AnnotatedPart(QStringLiteral("P"), 19201));
+  VSmartPtr<VObject> block(new AnnotatedPart(QStringLiteral("{B}"), 25012));
+  auto p = CreateGraphicPort(port.Get());
+  auto b = CreateGraphicBlock(block.Get());
+  auto* ps = static_cast<VInterfaceComponent*>(p->GetSymbol());
+  auto* bs = static_cast<VBlockComponent*>(b->GetSymbol());
+  EXPECT_EQ(ps->Annotation(), nullptr);  // on no diagram yet
+  m.AppendSymbol(bs);
+  m.AppendSymbol(ps);
+  ASSERT_TRUE(ps->Annotation());
+  EXPECT_EQ(ps->Annotation()->text, QStringLiteral("E2E protected"));
+  ASSERT_TRUE(bs->Annotation());
+  EXPECT_EQ(bs->Annotation()->text, QStringLiteral("a rather lon..."));
+  EXPECT_EQ(ps->Annotation()->scene(), m.Scene());
+}
+
+}  // namespace
