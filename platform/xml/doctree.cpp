@@ -97,7 +97,7 @@ std::uint32_t DocTree::AddText(std::string_view s) {
 void DocTree::ShareTexts(bool on) {
   sharing_ = on;
   if (!on) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>>().swap(shared_);
+    SharedSlots().swap(shared_);
     sharedCount_ = 0;
   }
 }
@@ -107,7 +107,7 @@ std::uint32_t DocTree::AddSharedText(std::string_view s) {
   if (!sharing_ || s.size() < 4) return AddText(s);
   const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> grown(std::max<std::size_t>(4096, shared_.size() * 2));
+    SharedSlots grown(std::max<std::size_t>(4096, shared_.size() * 2));
     const std::size_t mask = grown.size() - 1;
     for (const auto& e : shared_) {
       if (e.first == 0) continue;

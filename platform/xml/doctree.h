@@ -276,7 +276,8 @@ class DocTree {
   std::unordered_map<NodeId, NodeId> materialized_;
   // While texts are shared: (hash | 1, arena offset) of the texts added, open addressing (0:
   // free), at most half full.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> shared_;
+  using SharedSlots = std::vector<std::pair<std::uint64_t, std::uint32_t>, ScratchArrayAllocator<std::pair<std::uint64_t, std::uint32_t>>>;
+  SharedSlots shared_;
   std::size_t sharedCount_ = 0;
   bool sharing_ = false;
   bool modified_ = false;
