@@ -78,7 +78,9 @@ struct Sax {
       spansOk = false;
       return;
     }
-    if (spans->size() <= n) spans->resize(n + 1);
+    // Sized to the room made for it (the nodes counted before the parse) at once, not node by
+    // node; the parse trims it to the nodes read at its end.
+    if (spans->size() <= n) spans->resize(std::max<std::size_t>(n + 1, spans->capacity()));
     (*spans)[n].begin = static_cast<std::uint32_t>(begin);
     (*spans)[n].end = static_cast<std::uint32_t>(end);
   }
@@ -427,6 +429,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   ReadResult r;
   Sax s;
   s.tree = &out;
+  out.ShareTexts(true);
   mr::xml::SourceImage image;
   image.spans.reserve(std::max<std::size_t>(expectedNodes, 1024));
   s.spans = &image.spans;
@@ -499,6 +502,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
     out.SetHasForm(true);
   }
   xmlFreeParserCtxt(ctxt);
+  out.ShareTexts(false);
   if (!r.ok) out = DocTree();
   return r;
 }

@@ -54,16 +54,18 @@ struct Elem {
   std::uint32_t knPrev = kNoElem, knNext = kNoElem;  // chain of the same kind and short name
 };
 
+// 40 bytes: a load holds one for every reference of the workspace.
 struct RefRec {
   std::uint32_t owner = kNoElem;
-  std::uint32_t doc = 0;
+  std::uint32_t doc : 31 = 0;
+  std::uint32_t alive : 1 = 0;
   xml::NodeId node = xml::kNoNode;
   std::uint32_t target = kNoElem;  // kNoElem while unresolved
   std::uint32_t prevT = kNoElem, nextT = kNoElem;  // chain: target's referrers or unresolved bucket
   std::uint32_t prevOut = kNoElem, nextOut = kNoElem;
   std::uint64_t pathHash = 0;  // while unresolved
-  bool alive = false;
 };
+static_assert(sizeof(RefRec) == 40);
 
 struct DocRec {
   std::shared_ptr<xml::DocTree> tree;
@@ -100,7 +102,8 @@ struct IndexItem {
 static_assert(sizeof(IndexItem) == 24, "a load holds millions of them");
 static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
 struct IndexPlan {
-  std::vector<IndexItem> items;
+  // Mapped on its own: the plans of a load are freed document by document while the model grows.
+  std::vector<IndexItem, xml::ScratchArrayAllocator<IndexItem>> items;
   std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
 };
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe

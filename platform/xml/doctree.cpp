@@ -1,6 +1,8 @@
 #include "platform/xml/doctree.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -90,6 +92,42 @@ std::uint32_t DocTree::AddText(std::string_view s) {
   const auto off = static_cast<std::uint32_t>(arena_.size());
   arena_.append(s);
   return off;
+}
+
+void DocTree::ShareTexts(bool on) {
+  sharing_ = on;
+  if (!on) {
+    SharedSlots().swap(shared_);
+    sharedCount_ = 0;
+  }
+}
+
+std::uint32_t DocTree::AddSharedText(std::string_view s) {
+  // Texts of a few bytes cost less than their table entry.
+  if (!sharing_ || s.size() < 4) return AddText(s);
+  const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
+  if ((sharedCount_ + 1) * 2 > shared_.size()) {
+    SharedSlots grown(std::max<std::size_t>(4096, shared_.size() * 2));
+    const std::size_t mask = grown.size() - 1;
+    for (const auto& e : shared_) {
+      if (e.first == 0) continue;
+      std::size_t i = (e.first >> 1) & mask;
+      while (grown[i].first != 0) i = (i + 1) & mask;
+      grown[i] = e;
+    }
+    shared_.swap(grown);
+  }
+  const std::size_t mask = shared_.size() - 1;
+  for (std::size_t i = (h >> 1) & mask;; i = (i + 1) & mask) {
+    auto& slot = shared_[i];
+    if (slot.first == 0) {
+      const std::uint32_t off = AddText(s);
+      slot = {h, off};
+      ++sharedCount_;
+      return off;
+    }
+    if (slot.first == h && std::string_view(arena_).substr(slot.second, s.size()) == s) return slot.second;
+  }
 }
 
 NodeId DocTree::Root() const {
@@ -414,13 +452,14 @@ NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {
 void DocTree::AddAttributeFast(NodeId element, NameId name, std::string_view value) {
   Node& x = nodes_[element];
   if (x.u1 == 0) x.u0 = static_cast<std::uint32_t>(attrs_.size());
-  attrs_.push_back(Attr{name, AddText(value), static_cast<std::uint32_t>(value.size())});
+  const std::uint32_t offset = AddSharedText(value);
+  attrs_.push_back(Attr{name, offset, static_cast<std::uint32_t>(value.size())});
   ++x.u1;
 }
 
 NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name) {
   if (kind == NodeKind::Text && CanInline(parent)) {
-    const std::uint32_t offset = AddText(text);
+    const std::uint32_t offset = AddSharedText(text);
     Node& p = nodes_[parent];
     p.firstChild = offset;
     p.lastChild = static_cast<std::uint32_t>(text.size());
@@ -429,7 +468,8 @@ NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view te
   }
   NodeId n = AppendElementFast(parent, name);
   nodes_[n].Set(kind, name);
-  nodes_[n].u0 = AddText(text);
+  const std::uint32_t offset = AddSharedText(text);
+  nodes_[n].u0 = offset;
   nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
   return n;
 }

@@ -211,6 +211,9 @@ class DocTree {
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
   NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
   void Reserve(std::size_t nodes, std::size_t textBytes);
+  // While on, the builders above keep an equal text once (a file repeats most of its texts:
+  // reference paths, DEST values, names of shared elements); off drops what that took.
+  void ShareTexts(bool on);
 
  private:
   // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute
@@ -256,6 +259,7 @@ class DocTree {
   NodeId NewNode(NodeKind kind, NameId name);
   NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
+  std::uint32_t AddSharedText(std::string_view s);  // AddText, or the bytes of an equal text
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;
     ++edits_;
@@ -270,6 +274,12 @@ class DocTree {
   // Inline texts that became nodes: (kInlineTextBit | element) -> node. Such an element never
   // holds an inline text again, so its old text id keeps naming one node.
   std::unordered_map<NodeId, NodeId> materialized_;
+  // While texts are shared: (hash | 1, arena offset) of the texts added, open addressing (0:
+  // free), at most half full.
+  using SharedSlots = std::vector<std::pair<std::uint64_t, std::uint32_t>, ScratchArrayAllocator<std::pair<std::uint64_t, std::uint32_t>>>;
+  SharedSlots shared_;
+  std::size_t sharedCount_ = 0;
+  bool sharing_ = false;
   bool modified_ = false;
   std::uint64_t edits_ = 0;
   SourceImage source_;

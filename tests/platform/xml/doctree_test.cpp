@@ -144,3 +144,35 @@ TEST(DocTree, OnlyChildTextKeepsItsIdThroughEdits) {
   EXPECT_EQ(t.Attribute(t.FirstChild(other), x), "");
   EXPECT_EQ(t.AttributeCount(t.FirstChild(other)), 0u);
 }
+
+// Texts a reader adds twice are kept once; an edit of one of them leaves the others as read.
+TEST(DocTree, SharedTextsStayApartUnderEdits) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), ref = Names::Intern("TYPE-TREF"), dest = Names::Intern("DEST");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  t.ShareTexts(true);
+  std::vector<NodeId> refs;
+  for (int i = 0; i < 3; ++i) {
+    const NodeId r = t.AppendElementFast(root, ref);
+    t.AddAttributeFast(r, dest, "IMPLEMENTATION-DATA-TYPE");
+    t.AppendTextFast(r, NodeKind::Text, "/Types/uint8");
+    refs.push_back(r);
+  }
+  const NodeId comment = t.AppendTextFast(root, NodeKind::Comment, "/Types/uint8");
+  const NodeId other = t.AppendElementFast(root, ref);
+  t.AppendTextFast(other, NodeKind::Text, "/Types/uint8x");  // shares no prefix by mistake
+  t.ShareTexts(false);
+  const std::size_t shared = t.MemoryBytes();
+
+  t.SetElementText(refs[1], std::string_view("/Types/uint16"));
+  t.SetAttribute(refs[2], dest, "APPLICATION-PRIMITIVE-DATA-TYPE");
+  EXPECT_EQ(t.ElementText(refs[0]), "/Types/uint8");
+  EXPECT_EQ(t.ElementText(refs[1]), "/Types/uint16");
+  EXPECT_EQ(t.ElementText(refs[2]), "/Types/uint8");
+  EXPECT_EQ(t.Attribute(refs[0], dest), "IMPLEMENTATION-DATA-TYPE");
+  EXPECT_EQ(t.Attribute(refs[1], dest), "IMPLEMENTATION-DATA-TYPE");
+  EXPECT_EQ(t.Attribute(refs[2], dest), "APPLICATION-PRIMITIVE-DATA-TYPE");
+  EXPECT_EQ(t.NodeText(comment), "/Types/uint8");
+  EXPECT_EQ(t.ElementText(other), "/Types/uint8x");
+  EXPECT_GE(t.MemoryBytes(), shared);
+}
