@@ -1,5 +1,6 @@
 // The library tree of the design program on a copy of the demo workspace: the creation commands
 // of its categories, the entries below its elements and the navigation from them into editors.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -41,7 +42,7 @@ constexpr int kComponentTypesLibraryTree = 100, kApplicationTypes = 104, kImplem
               kUnits = 107, kModeGroups = 111, kPortInterfaces = 112, kMappingSets = 114;
 // Creation commands of the library tree.
 constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022,
-              kNewTypeMappingSet = 3049;
+              kNewTypeMappingSet = 3049, kNewInterfaceMappingSet = 3050;
 
 class LibraryTreeTest : public ::testing::Test {
  protected:
@@ -264,17 +265,21 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
 // reason as its tip; carrying it out does nothing.
 TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
   const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kMappingSets));
-  ASSERT_FALSE(menu.empty());
-  EXPECT_EQ(menu.front().text, "New Type Mapping Set...");
-  EXPECT_FALSE(menu.front().enabled);
-  EXPECT_FALSE(menu.front().tip.isEmpty());
-  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewTypeMappingSet));
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}));
+  const auto entry = std::find_if(menu.begin(), menu.end(), [](const Entry& e) {
+    return e.command == QString::number(kNewInterfaceMappingSet);
+  });
+  ASSERT_NE(entry, menu.end());
+  EXPECT_EQ(entry->text, "New Interface Mapping Set...");
+  EXPECT_FALSE(entry->enabled);
+  EXPECT_FALSE(entry->tip.isEmpty());
+  EXPECT_EQ(entry->tip, app_.CommandStatusTip(kNewInterfaceMappingSet));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}));
   EXPECT_TRUE(titles_.isEmpty());
   // A creation command of another category is not carried out here.
   EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
-  // Mode declaration groups have their sheet.
+  // Mode declaration groups and type mapping sets have their sheets.
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
   EXPECT_TRUE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
 }
 
