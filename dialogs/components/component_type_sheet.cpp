@@ -33,7 +33,7 @@ namespace ck = component_kind;
 namespace {
 
 constexpr VControlSpec kComponentTypeControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {ctl::kCompositionRadio, VCtl::Radio, "Composition", 1, 0, 3},
     {ctl::kAtomicRadio, VCtl::Radio, "Atomic", 2, 0, 3},
@@ -52,17 +52,18 @@ constexpr VControlSpec kComponentTypeControls[] = {
 };
 
 constexpr VControlSpec kMappingSetsControls[] = {
-    {VMappingSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VMappingSetsPropPage::kAdd, VCtl::Button, "Add", 1, 1, 1, kAnchorMoveX},
-    {VMappingSetsPropPage::kRemove, VCtl::Button, "Remove", 1, 2, 1, kAnchorMoveX},
-    {VMappingSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+    // The buttons keep to the right below the list: column 1 takes the spare width.
+    {VMappingSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {VMappingSetsPropPage::kAdd, VCtl::Button, "Add", 1, 2, 1, kAnchorMoveX},
+    {VMappingSetsPropPage::kRemove, VCtl::Button, "Remove", 1, 3, 1, kAnchorMoveX},
+    {VMappingSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kIncludedSetsControls[] = {
-    {VIncludedDataTypeSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 1, 1, kAnchorMoveX},
-    {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 2, 1, kAnchorMoveX},
-    {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 2, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kIncludedSetControls[] = {
@@ -87,6 +88,9 @@ void PrepareReportList(VAdvancedListCtrl* list, std::initializer_list<std::pair<
   for (const auto& [text, width] : columns) list->InsertColumn(i++, QString::fromLatin1(text), width);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->AttachSortHeader();
+  // The sort header starts with widths of its own.
+  i = 0;
+  for (const auto& column : columns) list->setColumnWidth(i++, column.second);
 }
 
 QString ElementNameText(IElement* e) {
