@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <deque>
 
@@ -343,6 +345,77 @@ TEST_F(ComponentSheetTest, APrototypeTakesAnotherTypeAndANewOneIsMade) {
   EXPECT_NE(body.indexOf("<SHORT-NAME>FrontWiper</SHORT-NAME>\n\t\t\t\t\t\t\t<TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">/Swcs/RainSensor</TYPE-TREF>"), -1);
   EXPECT_NE(body.indexOf("<SHORT-NAME>RearWiper</SHORT-NAME>"), -1);
   EXPECT_NE(body.indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Wiper</TYPE-TREF>"), -1);
+}
+
+// What the sheets write is what the checker and the generator read: the checker finds no fault
+// in an edited type that it did not find before, and the contract header and the implementation
+// template generated for it compile.
+QString RunTool(const QString& program, const QStringList& args, int* code) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(MR_BINARY_DIR "/bin/") + program, args);
+  EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+  *code = p.exitCode();
+  return QString::fromUtf8(p.readAll());
+}
+
+// The number before " Errors" and " Warnings" in a report.
+std::pair<int, int> Faults(const QString& report) {
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) Errors\\n(\\d+) Warnings")).match(report);
+  return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{-1, -1};
+}
+
+TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles) {
+  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+  const QStringList types = {QStringLiteral("Wiper"), QStringLiteral("RainSensor"), QStringLiteral("Nvm")};
+  QMap<QString, std::pair<int, int>> before;
+  int code = -1;
+  for (const QString& type : types) {
+    const QString report = RunTool(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), type}, &code);
+    before[type] = Faults(report);
+    ASSERT_NE(before[type].first, -1) << report.toStdString();
+  }
+  for (const QString& type : types) {
+    SCOPED_TRACE(type.toStdString());
+    Play({[&](QDialog* d) {
+      Type(d, component_ctl::kShortNameEdit, type.toUpper());
+      Type(d, component_ctl::kCodeSymbolEdit, type);
+      auto* multiple = d->findChild<QAbstractButton*>(QString::number(component_ctl::kMultipleInstantiation));
+      if (multiple && multiple->isEnabled()) multiple->click();
+      if (type == u"RainSensor") ChooseKind(d, QStringLiteral("Application"));
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(Open(("/Swcs/" + type).toLatin1().constData()), kModalOk);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  for (const QString& type : types) {
+    SCOPED_TRACE(type.toStdString());
+    const QString report = RunTool(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), type}, &code);
+    const std::pair<int, int> after = Faults(report);
+    EXPECT_LE(after.first, before[type].first) << report.toStdString();
+    EXPECT_LE(after.second, before[type].second) << report.toStdString();
+  }
+  QTemporaryDir out;
+  const QString generated = RunTool(QStringLiteral("MRSwcGen"),
+                                    {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("Wiper"),
+                                     QStringLiteral("-g"), QStringLiteral("c"), QStringLiteral("-g"), QStringLiteral("i"),
+                                     QStringLiteral("-o"), QStringLiteral("c=") + out.path(),
+                                     QStringLiteral("-o"), QStringLiteral("i=") + out.path()},
+                                    &code);
+  ASSERT_EQ(code, 0) << generated.toStdString();
+  const QStringList sources = QDir(out.path()).entryList({QStringLiteral("*.c")}, QDir::Files);
+  ASSERT_FALSE(sources.isEmpty()) << QDir(out.path()).entryList().join(", ").toStdString();
+  for (const QString& c : sources) {
+    QProcess gcc;
+    gcc.start(QStringLiteral("gcc"), {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-fsyntax-only"),
+                                      QStringLiteral("-I") + out.path(),
+                                      // the platform headers the generator's own tests compile against
+                                      QStringLiteral("-I" MR_TEST_DATA "/console/rtegen/golden/door_unit/contract"),
+                                      QDir(out.path()).filePath(c)});
+    ASSERT_TRUE(gcc.waitForFinished(60000));
+    EXPECT_EQ(gcc.exitCode(), 0) << c.toStdString() << "\n" << gcc.readAllStandardError().toStdString();
+  }
 }
 
 }  // namespace
