@@ -74,9 +74,9 @@ constexpr VControlSpec kIncludedSetControls[] = {
     {VIncludedDataTypeSetDlg::kRemove, VCtl::Button, "Remove", 2, 3, 1, kAnchorMoveX},
 };
 
-const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString kSymbolLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-void ConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
+void ComponentConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
     QObject::connect(b, &QAbstractButton::clicked, context, handler);
 }
@@ -93,7 +93,7 @@ void PrepareReportList(VAdvancedListCtrl* list, std::initializer_list<std::pair<
   for (const auto& column : columns) list->setColumnWidth(i++, column.second);
 }
 
-QString ElementNameText(IElement* e) {
+QString ComponentElementNameText(IElement* e) {
   QString name;
   return e && SUCCEEDED(e->GetShortName(&name)) ? name : QStringLiteral("<NONE>");
 }
@@ -106,8 +106,8 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kComponentTypeControls),
       sheet_(sheet),
       mode_(mode) {
-  if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kLetters;
-  if (VMaskedControlImpl* e = MaskedEdit(ctl::kCodeSymbolEdit)) e->firstChars = kLetters + QLatin1Char('_');
+  if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kSymbolLetters;
+  if (VMaskedControlImpl* e = MaskedEdit(ctl::kCodeSymbolEdit)) e->firstChars = kSymbolLetters + QLatin1Char('_');
   // Composition and Atomic exclude each other across the group's frame; the code types inside it.
   auto* realization = new QButtonGroup(this);
   auto* code = new QButtonGroup(this);
@@ -118,11 +118,11 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
   for (int id : {ctl::kNameEdit, ctl::kShortNameEdit, ctl::kCodeSymbolEdit, ctl::kMultipleInstantiation,
                  ctl::kSourceCode, ctl::kObjectCode})
     WatchControl(id);
-  ConnectClick(this, ctl::kAtomicRadio, this, [this] {
+  ComponentConnectClick(this, ctl::kAtomicRadio, this, [this] {
     SetAtomicState(1);
     OnControlChanged();
   });
-  ConnectClick(this, ctl::kCompositionRadio, this, [this] {
+  ComponentConnectClick(this, ctl::kCompositionRadio, this, [this] {
     SetAtomicState(0);
     OnControlChanged();
   });
@@ -305,9 +305,9 @@ bool VComponentTypePropPage::ControlsToData(bool) {
 VMappingSetsPropPage::VMappingSetsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mapping Sets"), kMappingSetsControls) {
   PrepareReportList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
-  ConnectClick(this, kAdd, this, [this] { OnAdd(); });
-  ConnectClick(this, kRemove, this, [this] { OnRemove(); });
-  ConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  ComponentConnectClick(this, kAdd, this, [this] { OnAdd(); });
+  ComponentConnectClick(this, kRemove, this, [this] { OnRemove(); });
+  ComponentConnectClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -426,9 +426,9 @@ void VMappingSetsPropPage::OnEdit() {
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
   PrepareReportList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
-  ConnectClick(this, kNew, this, [this] { OnNew(); });
-  ConnectClick(this, kDelete, this, [this] { OnDelete(); });
-  ConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  ComponentConnectClick(this, kNew, this, [this] { OnNew(); });
+  ComponentConnectClick(this, kDelete, this, [this] { OnDelete(); });
+  ComponentConnectClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -512,7 +512,7 @@ void VIncludedDataTypeSetsPropPage::OnDelete() {
 VIncludedDataTypeSetDlg::VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* set, QWidget* parent)
     : VTableDialog(kTemplateId, tr("Edit Included Data Type Set"), kIncludedSetControls, VDlgButtons::OkCancel, parent),
       set_(set) {
-  if (auto* e = ControlAs<VMaskedControlImpl>(kPrefixEdit)) e->firstChars = kLetters;
+  if (auto* e = ControlAs<VMaskedControlImpl>(kPrefixEdit)) e->firstChars = kSymbolLetters;
   OnClicked(kAdd, [this] { OnAdd(); });
   OnClicked(kRemove, [this] { OnRemove(); });
 }
@@ -520,7 +520,7 @@ VIncludedDataTypeSetDlg::VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* se
 VAdvancedListCtrl* VIncludedDataTypeSetDlg::List() const { return ControlAs<VAdvancedListCtrl>(kList); }
 
 void VIncludedDataTypeSetDlg::AppendTypeRow(const VDialogData::ElementPtr& type) {
-  const int row = List()->InsertOrSetItem(List()->GetItemCount(), 0, ElementNameText(type.Get()));
+  const int row = List()->InsertOrSetItem(List()->GetItemCount(), 0, ComponentElementNameText(type.Get()));
   if (row >= 0) List()->SetItemData(row, QVariant::fromValue(static_cast<void*>(type.Get())));
 }
 
@@ -702,8 +702,8 @@ class VComponentPortsPropPage : public VMerovanDataPropPage {
       pi->GetProperty(Prop::IsService, &service);
       const int listKind = k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
       if (listKind != listKind_) continue;
-      const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ElementNameText(port.Get()));
-      list->InsertOrSetItem(row, 1, ElementNameText(pi.Get()));
+      const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ComponentElementNameText(port.Get()));
+      list->InsertOrSetItem(row, 1, ComponentElementNameText(pi.Get()));
       list->SetItemData(row, static_cast<int>(ports_.size()));
       ports_.push_back(port);
     }

@@ -80,7 +80,7 @@ void PrepareMapList(VAdvancedListCtrl* list, std::initializer_list<std::pair<con
   for (const auto& column : columns) list->setColumnWidth(i++, column.second);
 }
 
-QString ItemPackagePath(VDataItem* item) {
+QString MapItemPackagePath(VDataItem* item) {
   QString path;
   const ComPtr<IElement> e = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
   if (!e || FAILED(GetElementPackagePath(e.Get(), &path)) || path.isEmpty()) return QStringLiteral("/");
@@ -148,7 +148,7 @@ void VDataTypeMappingSetPropPage::Refill() {
   const VDataItemList& types = d->GetAssignedComponentTypes();
   for (std::size_t i = 0; i < types.size(); ++i) {
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, types[i]->GetName(true));
-    list->InsertOrSetItem(row, 1, ItemPackagePath(types[i].Get()));
+    list->InsertOrSetItem(row, 1, MapItemPackagePath(types[i].Get()));
     list->SetItemData(row, static_cast<int>(i));
   }
   list->Resort();
