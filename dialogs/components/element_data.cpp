@@ -328,10 +328,14 @@ bool VPerInstanceMemoryDlgData::Load(bool complete) {
   QVariant v;
   ThrowIfFailed(GetElement()->GetProperty(Prop::TypedByDataType, &v));
   typedByDataType_ = loadedTyped_ = v.toBool();
-  ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
-  typeText_ = loadedTypeText_ = v.toString();
-  ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
-  typeDefinition_ = loadedTypeDefinition_ = v.toString();
+  // Only a memory of the C form has type texts.
+  typeText_ = loadedTypeText_ = typeDefinition_ = loadedTypeDefinition_ = QString();
+  if (!typedByDataType_) {
+    ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
+    typeText_ = loadedTypeText_ = v.toString();
+    ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
+    typeDefinition_ = loadedTypeDefinition_ = v.toString();
+  }
   return LoadTypedValues(GetElement().Get(), typedByDataType_);
 }
 

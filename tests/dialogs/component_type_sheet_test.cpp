@@ -13,6 +13,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
+#include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
@@ -416,6 +417,47 @@ TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles
     ASSERT_TRUE(gcc.waitForFinished(60000));
     EXPECT_EQ(gcc.exitCode(), 0) << c.toStdString() << "\n" << gcc.readAllStandardError().toStdString();
   }
+}
+
+// The calibration parameters and per-instance memories of a type, as the element tables edit
+// them: loaded with the type, changed in their dialog data, written by the type's store; a store
+// without a change writes nothing.
+TEST_F(ComponentSheetTest, TheElementsOfATypeAreWrittenByItsStore) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  ASSERT_EQ(type->GetCalibrationParameters().size(), 1u);
+  ASSERT_EQ(type->GetPerInstanceMemories().size(), 2u);
+  VCalibrationParameterDlgData* threshold = type->GetCalibrationParameters()[0].Get();
+  EXPECT_EQ(threshold->GetName(), "Threshold");
+  EXPECT_EQ(threshold->GetCalibrationAccess(), 2);
+  EXPECT_EQ(threshold->GetPerInstance(), 1);
+  EXPECT_EQ(mr::objsrv::PathOf(threshold->GetDataType().Get()), "/Types/UInt8");
+  QStringList memories;
+  for (const auto& m : type->GetPerInstanceMemories())
+    memories << m->GetName() + (m->IsTypedByDataType() ? QStringLiteral(":typed") : QStringLiteral(":") + m->GetTypeText());
+  EXPECT_EQ(memories.join(","), "Drops:typed,Raw:uint8");
+
+  ResetEvents();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+
+  threshold->SetCalibrationAccess(0);
+  threshold->SetDataType(Find(QStringLiteral("/Types/UInt16")));
+  for (const auto& m : type->GetPerInstanceMemories())
+    if (!m->IsTypedByDataType()) m->SetTypeDefinition(QStringLiteral("unsigned char volatile"));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>\n\t\t\t\t\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS-CONDITIONAL>\n"
+                           "\t\t\t\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS-VARIANTS>\n\t\t\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS>\n"
+                           "\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt16</TYPE-TREF>"),
+            -1);
+  EXPECT_NE(atomic.indexOf("<TYPE-DEFINITION>unsigned char volatile</TYPE-DEFINITION>"), -1);
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Drops</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt16</TYPE-TREF>"), -1);
 }
 
 }  // namespace
