@@ -695,15 +695,18 @@ class VComponentPortsPropPage : public VMerovanDataPropPage {
     ports_.clear();
     VWspReadAccess access;
     for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
+      // A port whose interface the workspace does not hold is listed with the application ports.
       ComPtr<IElement> pi;
-      if (FAILED(port->GetReference(Prop::PortInterface, &pi)) || !pi) continue;
+      if (FAILED(port->GetReference(Prop::PortInterface, &pi))) pi = nullptr;
       QVariant k, service;
-      pi->GetProperty(Prop::InterfaceKind, &k);
-      pi->GetProperty(Prop::IsService, &service);
+      if (pi) {
+        pi->GetProperty(Prop::InterfaceKind, &k);
+        pi->GetProperty(Prop::IsService, &service);
+      }
       const int listKind = k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
       if (listKind != listKind_) continue;
       const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ComponentElementNameText(port.Get()));
-      list->InsertOrSetItem(row, 1, ComponentElementNameText(pi.Get()));
+      list->InsertOrSetItem(row, 1, pi ? ComponentElementNameText(pi.Get()) : select_dlg::kNoneEntry);
       list->SetItemData(row, static_cast<int>(ports_.size()));
       ports_.push_back(port);
     }

@@ -460,4 +460,28 @@ TEST_F(ComponentSheetTest, TheElementsOfATypeAreWrittenByItsStore) {
   EXPECT_NE(atomic.indexOf("<SHORT-NAME>Drops</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt16</TYPE-TREF>"), -1);
 }
 
+// The port-only form of the sheet lists the ports of the type by kind, with their interfaces.
+TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Wiper")));
+  config->SetPortsOnly(true);
+  QStringList tabs, rows;
+  Play({[&](QDialog* d) {
+    for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+    TabsOf(d)->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* list = Front(d)->findChild<QTreeView*>();
+    ASSERT_TRUE(list);
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+      rows << list->model()->index(r, 0).data().toString() + ":" + list->model()->index(r, 1).data().toString();
+    Click(d, kIdOk);
+  }});
+  VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(tabs.join(","), "Application Ports,Service Ports,Calibration Ports");
+  EXPECT_EQ(rows.join(","), "Speed:SpeedIf");
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
 }  // namespace
