@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "dialog_fixture.h"
+#include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/element_data.h"
@@ -482,6 +483,57 @@ TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
   EXPECT_EQ(rows.join(","), "Speed:SpeedIf");
   Save();
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// The sheet of a calibration parameter the type's dialog data holds: the access and the data
+// type chosen there are written by OK; Cancel writes nothing.
+TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  ASSERT_EQ(type->GetCalibrationParameters().size(), 1u);
+  const VSmartPtr<VDialogData> threshold(type->GetCalibrationParameters()[0].Get());
+  QString shownType, shownAccess;
+  bool sharedLocked = false;
+  Play({[&](QDialog* d) {
+          if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
+            d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_sheet.png")));
+          shownType = EditOf(d, calibration_ctl::kDataTypeEdit)->text();
+          shownAccess = d->findChild<QComboBox*>(QString::number(calibration_ctl::kAccess))->currentText();
+          // The scope of a stored parameter is where the model keeps it.
+          sharedLocked = !d->findChild<QAbstractButton*>(QString::number(calibration_ctl::kShared))->isEnabled();
+          Type(d, calibration_ctl::kNameEdit, QStringLiteral("Limit"));
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {
+          auto* access = d->findChild<QComboBox*>(QString::number(calibration_ctl::kAccess));
+          access->setCurrentIndex(0);
+          emit access->activated(0);
+          Click(d, calibration_ctl::kSelectDataType);
+          EXPECT_EQ(EditOf(d, calibration_ctl::kDataTypeEdit)->text(), "UInt16");
+          Click(d, kIdOk);
+        }});
+  {
+    VCalibrationParameterPropSheet sheet(threshold);
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  }
+  EXPECT_EQ(shownType, "UInt8");
+  EXPECT_EQ(shownAccess, "ReadWrite");
+  EXPECT_TRUE(sharedLocked);
+  type->Load(false);
+  picks.push_back({QStringLiteral("UInt16")});
+  {
+    VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(type->GetCalibrationParameters()[0].Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>"), -1);
+  EXPECT_EQ(atomic.indexOf("/Types/UInt8</TYPE-TREF>"), -1);
 }
 
 }  // namespace
