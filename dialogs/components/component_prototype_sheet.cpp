@@ -23,11 +23,11 @@ namespace pctl = prototype_ctl;
 
 namespace {
 
-constexpr int kNameLength = 128;
+constexpr int kPrototypeNameLength = 128;
 
 constexpr VControlSpec kPrototypeControls[] = {
     {3580, VCtl::Label, "Name:", 0, 0},
-    {pctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, kNameLength},
+    {pctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, kPrototypeNameLength},
     {pctl::kTypeGroup, VCtl::Group, "Component Type", 1, 0, 5, kAnchorStretchX},
     {3581, VCtl::Label, "Name:", 2, 0},
     {pctl::kTypeEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX, {pctl::kSelectType, pctl::kCreateType, pctl::kTypeProperties}},

@@ -53,7 +53,7 @@ namespace {
 constexpr const char* kImplementationSuffix = "_Implementation";
 constexpr const char* kBehaviorSuffix = "_InternalBehavior";
 
-QVariant TypeProperty(IElement* e, Prop p) {
+QVariant ComponentTypeProperty(IElement* e, Prop p) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
   return v;
@@ -142,13 +142,13 @@ QString VComponentTypeDlgData::GetKindCaption() const {
 
 VDialogData::ElementPtr VComponentTypeDlgData::KindObject() const {
   if (!HasElement()) return nullptr;
-  const int realization = TypeProperty(GetElement().Get(), Prop::ComponentKind).toInt();
+  const int realization = ComponentTypeProperty(GetElement().Get(), Prop::ComponentKind).toInt();
   for (const ComPtr<IElement>& k : vmodel::Children(GetElement().Get(), realization)) return k;
   return nullptr;
 }
 
 int VComponentTypeDlgData::ModelRealization() const {
-  return HasElement() ? TypeProperty(GetElement().Get(), Prop::ComponentKind).toInt() : -1;
+  return HasElement() ? ComponentTypeProperty(GetElement().Get(), Prop::ComponentKind).toInt() : -1;
 }
 
 bool VComponentTypeDlgData::Load(bool complete) {
@@ -160,17 +160,17 @@ bool VComponentTypeDlgData::Load(bool complete) {
   const int realization = ModelRealization();
   if (realization < 0) return false;
   atomic = realization != kind::kCompositionKind;
-  kindCode = KindCodeOf(realization, TypeProperty(type, Prop::ComponentCategoryFlag1).toBool(),
-                        TypeProperty(type, Prop::ComponentCategoryFlag2).toBool(),
-                        TypeProperty(type, Prop::ComponentCategoryFlag3).toBool());
-  objectCode = TypeProperty(type, Prop::CodeType).toInt() == 1;
+  kindCode = KindCodeOf(realization, ComponentTypeProperty(type, Prop::ComponentCategoryFlag1).toBool(),
+                        ComponentTypeProperty(type, Prop::ComponentCategoryFlag2).toBool(),
+                        ComponentTypeProperty(type, Prop::ComponentCategoryFlag3).toBool());
+  objectCode = ComponentTypeProperty(type, Prop::CodeType).toInt() == 1;
   // Compositions and calibration components have no behaviour and no symbol.
   if (ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) LoadFields(kindObject.Get());
   if (HasBehavior()) {
     const ElementPtr impl = ImplementationOfType(type);
     // Without an implementation there is nothing to name by hand: it follows the type when the
     // code type makes one.
-    implementationAutoNamed = TypeProperty(type, Prop::ImplementationAutoNamed).toBool() || !impl;
+    implementationAutoNamed = ComponentTypeProperty(type, Prop::ImplementationAutoNamed).toBool() || !impl;
     loadedImplementationAuto_ = implementationAutoNamed;
     if (implementationAutoNamed) {
       implementationName = name_ + QLatin1String(kImplementationSuffix);
@@ -179,8 +179,8 @@ bool VComponentTypeDlgData::Load(bool complete) {
       ThrowIfFailed(impl->GetShortName(&implementationName));
       implementationPackage = PackageOfElement(impl.Get());
     }
-    const QVariant behavior = TypeProperty(type, Prop::InternalBehaviorName);
-    internalBehaviorAutoNamed = TypeProperty(type, Prop::InternalBehaviorAutoNamed).toBool() || behavior.isNull();
+    const QVariant behavior = ComponentTypeProperty(type, Prop::InternalBehaviorName);
+    internalBehaviorAutoNamed = ComponentTypeProperty(type, Prop::InternalBehaviorAutoNamed).toBool() || behavior.isNull();
     loadedBehaviorAuto_ = internalBehaviorAutoNamed;
     internalBehaviorName = internalBehaviorAutoNamed ? name_ + QLatin1String(kBehaviorSuffix)
                                                      : behavior.toString();
@@ -459,7 +459,7 @@ void VComponentTypeDlgData::StoreKindAndFlags(IElement* type) {
   const int want = atomic ? component_kind::RealizationOf(kindCode) : kind::kCompositionKind;
   if (ModelRealization() != want) ThrowIfFailed(type->SetProperty(Prop::ComponentKind, want));
   auto flag = [&](Prop p, bool on) {
-    if (TypeProperty(type, p).toBool() != on) ThrowIfFailed(type->SetProperty(p, on));
+    if (ComponentTypeProperty(type, p).toBool() != on) ThrowIfFailed(type->SetProperty(p, on));
   };
   using namespace component_kind;
   flag(Prop::ComponentCategoryFlag1, atomic && (kindCode == kIoServiceLayer || kindCode == kIoApplicationLayer));
@@ -491,7 +491,7 @@ void VComponentTypeDlgData::StoreSubElementNames(IElement* type, bool created) {
     ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorAutoNamed, internalBehaviorAutoNamed ? QVariant(true) : QVariant()));
   if (internalBehaviorAutoNamed) internalBehaviorName = name_ + QLatin1String(kBehaviorSuffix);
   // A type without a behaviour gets one when it is made here or when a name was typed for it.
-  const QVariant current = TypeProperty(type, Prop::InternalBehaviorName);
+  const QVariant current = ComponentTypeProperty(type, Prop::InternalBehaviorName);
   const bool write = current.isNull() ? !internalBehaviorName.isEmpty() && (created || !internalBehaviorAutoNamed)
                                       : current.toString() != internalBehaviorName;
   if (write) ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorName, internalBehaviorName));
@@ -535,7 +535,7 @@ bool VComponentTypeDlgData::Store(bool complete) {
   StoreKindAndFlags(type.Get());
   if (const ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) StoreFields(kindObject.Get());
   if (HasBehavior()) {
-    if (TypeProperty(type.Get(), Prop::CodeType).toInt() != (objectCode ? 1 : 0))
+    if (ComponentTypeProperty(type.Get(), Prop::CodeType).toInt() != (objectCode ? 1 : 0))
       ThrowIfFailed(type->SetProperty(Prop::CodeType, objectCode ? 1 : 0));
     StoreSubElementNames(type.Get(), created);
     for (const auto& set : includedSets_) set->Store(false);

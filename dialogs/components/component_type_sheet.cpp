@@ -33,7 +33,7 @@ namespace ck = component_kind;
 namespace {
 
 constexpr VControlSpec kComponentTypeControls[] = {
-    {3574, VCtl::Label, "&Name:", 0, 0},
+    {3574, VCtl::Label, "Name:", 0, 0},
     {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {ctl::kCompositionRadio, VCtl::Radio, "Composition", 1, 0, 3},
     {ctl::kAtomicRadio, VCtl::Radio, "Atomic", 2, 0, 3},
@@ -52,17 +52,18 @@ constexpr VControlSpec kComponentTypeControls[] = {
 };
 
 constexpr VControlSpec kMappingSetsControls[] = {
-    {VMappingSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VMappingSetsPropPage::kAdd, VCtl::Button, "Add", 1, 1, 1, kAnchorMoveX},
-    {VMappingSetsPropPage::kRemove, VCtl::Button, "Remove", 1, 2, 1, kAnchorMoveX},
-    {VMappingSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+    // The buttons keep to the right below the list: column 1 takes the spare width.
+    {VMappingSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {VMappingSetsPropPage::kAdd, VCtl::Button, "Add", 1, 2, 1, kAnchorMoveX},
+    {VMappingSetsPropPage::kRemove, VCtl::Button, "Remove", 1, 3, 1, kAnchorMoveX},
+    {VMappingSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kIncludedSetsControls[] = {
-    {VIncludedDataTypeSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 1, 1, kAnchorMoveX},
-    {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 2, 1, kAnchorMoveX},
-    {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 2, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kIncludedSetControls[] = {
@@ -73,9 +74,9 @@ constexpr VControlSpec kIncludedSetControls[] = {
     {VIncludedDataTypeSetDlg::kRemove, VCtl::Button, "Remove", 2, 3, 1, kAnchorMoveX},
 };
 
-const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString kSymbolLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-void ConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
+void ComponentConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
     QObject::connect(b, &QAbstractButton::clicked, context, handler);
 }
@@ -87,9 +88,12 @@ void PrepareReportList(VAdvancedListCtrl* list, std::initializer_list<std::pair<
   for (const auto& [text, width] : columns) list->InsertColumn(i++, QString::fromLatin1(text), width);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->AttachSortHeader();
+  // The sort header starts with widths of its own.
+  i = 0;
+  for (const auto& column : columns) list->setColumnWidth(i++, column.second);
 }
 
-QString ElementNameText(IElement* e) {
+QString ComponentElementNameText(IElement* e) {
   QString name;
   return e && SUCCEEDED(e->GetShortName(&name)) ? name : QStringLiteral("<NONE>");
 }
@@ -102,8 +106,8 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kComponentTypeControls),
       sheet_(sheet),
       mode_(mode) {
-  if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kLetters;
-  if (VMaskedControlImpl* e = MaskedEdit(ctl::kCodeSymbolEdit)) e->firstChars = kLetters + QLatin1Char('_');
+  if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kSymbolLetters;
+  if (VMaskedControlImpl* e = MaskedEdit(ctl::kCodeSymbolEdit)) e->firstChars = kSymbolLetters + QLatin1Char('_');
   // Composition and Atomic exclude each other across the group's frame; the code types inside it.
   auto* realization = new QButtonGroup(this);
   auto* code = new QButtonGroup(this);
@@ -114,11 +118,11 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
   for (int id : {ctl::kNameEdit, ctl::kShortNameEdit, ctl::kCodeSymbolEdit, ctl::kMultipleInstantiation,
                  ctl::kSourceCode, ctl::kObjectCode})
     WatchControl(id);
-  ConnectClick(this, ctl::kAtomicRadio, this, [this] {
+  ComponentConnectClick(this, ctl::kAtomicRadio, this, [this] {
     SetAtomicState(1);
     OnControlChanged();
   });
-  ConnectClick(this, ctl::kCompositionRadio, this, [this] {
+  ComponentConnectClick(this, ctl::kCompositionRadio, this, [this] {
     SetAtomicState(0);
     OnControlChanged();
   });
@@ -301,9 +305,9 @@ bool VComponentTypePropPage::ControlsToData(bool) {
 VMappingSetsPropPage::VMappingSetsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mapping Sets"), kMappingSetsControls) {
   PrepareReportList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
-  ConnectClick(this, kAdd, this, [this] { OnAdd(); });
-  ConnectClick(this, kRemove, this, [this] { OnRemove(); });
-  ConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  ComponentConnectClick(this, kAdd, this, [this] { OnAdd(); });
+  ComponentConnectClick(this, kRemove, this, [this] { OnRemove(); });
+  ComponentConnectClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -422,9 +426,9 @@ void VMappingSetsPropPage::OnEdit() {
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
   PrepareReportList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
-  ConnectClick(this, kNew, this, [this] { OnNew(); });
-  ConnectClick(this, kDelete, this, [this] { OnDelete(); });
-  ConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  ComponentConnectClick(this, kNew, this, [this] { OnNew(); });
+  ComponentConnectClick(this, kDelete, this, [this] { OnDelete(); });
+  ComponentConnectClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -508,7 +512,7 @@ void VIncludedDataTypeSetsPropPage::OnDelete() {
 VIncludedDataTypeSetDlg::VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* set, QWidget* parent)
     : VTableDialog(kTemplateId, tr("Edit Included Data Type Set"), kIncludedSetControls, VDlgButtons::OkCancel, parent),
       set_(set) {
-  if (auto* e = ControlAs<VMaskedControlImpl>(kPrefixEdit)) e->firstChars = kLetters;
+  if (auto* e = ControlAs<VMaskedControlImpl>(kPrefixEdit)) e->firstChars = kSymbolLetters;
   OnClicked(kAdd, [this] { OnAdd(); });
   OnClicked(kRemove, [this] { OnRemove(); });
 }
@@ -516,7 +520,7 @@ VIncludedDataTypeSetDlg::VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* se
 VAdvancedListCtrl* VIncludedDataTypeSetDlg::List() const { return ControlAs<VAdvancedListCtrl>(kList); }
 
 void VIncludedDataTypeSetDlg::AppendTypeRow(const VDialogData::ElementPtr& type) {
-  const int row = List()->InsertOrSetItem(List()->GetItemCount(), 0, ElementNameText(type.Get()));
+  const int row = List()->InsertOrSetItem(List()->GetItemCount(), 0, ComponentElementNameText(type.Get()));
   if (row >= 0) List()->SetItemData(row, QVariant::fromValue(static_cast<void*>(type.Get())));
 }
 
@@ -691,15 +695,18 @@ class VComponentPortsPropPage : public VMerovanDataPropPage {
     ports_.clear();
     VWspReadAccess access;
     for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
+      // A port whose interface the workspace does not hold is listed with the application ports.
       ComPtr<IElement> pi;
-      if (FAILED(port->GetReference(Prop::PortInterface, &pi)) || !pi) continue;
+      if (FAILED(port->GetReference(Prop::PortInterface, &pi))) pi = nullptr;
       QVariant k, service;
-      pi->GetProperty(Prop::InterfaceKind, &k);
-      pi->GetProperty(Prop::IsService, &service);
+      if (pi) {
+        pi->GetProperty(Prop::InterfaceKind, &k);
+        pi->GetProperty(Prop::IsService, &service);
+      }
       const int listKind = k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
       if (listKind != listKind_) continue;
-      const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ElementNameText(port.Get()));
-      list->InsertOrSetItem(row, 1, ElementNameText(pi.Get()));
+      const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ComponentElementNameText(port.Get()));
+      list->InsertOrSetItem(row, 1, pi ? ComponentElementNameText(pi.Get()) : select_dlg::kNoneEntry);
       list->SetItemData(row, static_cast<int>(ports_.size()));
       ports_.push_back(port);
     }

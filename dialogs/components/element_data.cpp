@@ -27,7 +27,7 @@ using ElementPtr = VDialogData::ElementPtr;
 
 bool SameElementObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
 
-ElementPtr ElementReference(IElement* holder, Prop p) {
+ElementPtr TypedElementReference(IElement* holder, Prop p) {
   ElementPtr target;
   const HRESULT hr = holder->GetReference(p, &target);
   if (hr == MR_E_NOT_FOUND) return nullptr;
@@ -35,7 +35,7 @@ ElementPtr ElementReference(IElement* holder, Prop p) {
   return target;
 }
 
-ElementPtr InitValueOf(IElement* element) {
+ElementPtr TypedElementInitValue(IElement* element) {
   for (const ComPtr<IElement>& v : vmodel::Children(element, kind::kInitValueSpec)) return v;
   return nullptr;
 }
@@ -112,8 +112,8 @@ void VTypedElementDlgData::SetCalibrationAccess(int access) {
 }
 
 bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue) {
-  dataType_ = loadedDataType_ = ElementReference(element, Prop::DataType);
-  addressingMethod_ = loadedAddressingMethod_ = ElementReference(element, Prop::AddressingMethod);
+  dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
+  addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
   QVariant access;
   ThrowIfFailed(element->GetProperty(Prop::CalibrationAccess, &access));
   // An element that leaves its access out reads as the model's default.
@@ -121,7 +121,7 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue
   initValue_ = nullptr;
   initValueKind_ = init_value_kind::kNone;
   if (withInitValue)
-    if (const ElementPtr value = InitValueOf(element)) {
+    if (const ElementPtr value = TypedElementInitValue(element)) {
       initValue_ = LoadConstantValue(value.Get(), EmbeddedValueConfig());
       if (!initValue_) return false;
       initValueKind_ = ConstantKindOfClass(initValue_.Get());
@@ -131,11 +131,11 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue
 }
 
 void VTypedElementDlgData::StoreTypedValues(IElement* element, bool withInitValue) {
-  if (!SameElementObject(ElementReference(element, Prop::DataType).Get(), dataType_.Get()))
+  if (!SameElementObject(TypedElementReference(element, Prop::DataType).Get(), dataType_.Get()))
     ThrowIfFailed(element->SetReference(Prop::DataType, dataType_.Get()));
   if (calibrationAccess_ != loadedAccess_) ThrowIfFailed(element->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
   if (withInitValue) {
-    ElementPtr value = InitValueOf(element);
+    ElementPtr value = TypedElementInitValue(element);
     if (initValueKind_ == init_value_kind::kNone) {
       if (value) ThrowIfFailed(value->Delete());
     } else if (initValue_) {
@@ -149,7 +149,7 @@ void VTypedElementDlgData::StoreTypedValues(IElement* element, bool withInitValu
       StoreConstantValue(value.Get(), initValue_.Get());
     }
   }
-  if (!SameElementObject(ElementReference(element, Prop::AddressingMethod).Get(), addressingMethod_.Get()))
+  if (!SameElementObject(TypedElementReference(element, Prop::AddressingMethod).Get(), addressingMethod_.Get()))
     ThrowIfFailed(element->SetReference(Prop::AddressingMethod, addressingMethod_.Get()));
   loadedDataType_ = dataType_;
   loadedAddressingMethod_ = addressingMethod_;
@@ -328,10 +328,14 @@ bool VPerInstanceMemoryDlgData::Load(bool complete) {
   QVariant v;
   ThrowIfFailed(GetElement()->GetProperty(Prop::TypedByDataType, &v));
   typedByDataType_ = loadedTyped_ = v.toBool();
-  ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
-  typeText_ = loadedTypeText_ = v.toString();
-  ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
-  typeDefinition_ = loadedTypeDefinition_ = v.toString();
+  // Only a memory of the C form has type texts.
+  typeText_ = loadedTypeText_ = typeDefinition_ = loadedTypeDefinition_ = QString();
+  if (!typedByDataType_) {
+    ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
+    typeText_ = loadedTypeText_ = v.toString();
+    ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
+    typeDefinition_ = loadedTypeDefinition_ = v.toString();
+  }
   return LoadTypedValues(GetElement().Get(), typedByDataType_);
 }
 

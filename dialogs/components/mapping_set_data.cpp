@@ -51,7 +51,7 @@ void EraseObject(std::vector<ElementPtr>& list, const ElementPtr& e) {
              list.end());
 }
 
-const QString kNoneText = QStringLiteral("<NONE>");
+const QString kMapNoneText = QStringLiteral("<NONE>");
 
 }  // namespace
 
@@ -66,8 +66,8 @@ VDataTypeMapDlgData::VDataTypeMapDlgData(VDataTypeMappingSetDlgData* set, const 
   }
 }
 
-QString VDataTypeMapDlgData::GetApplicationTypeText() const { return MapTypeName(application_, kNoneText); }
-QString VDataTypeMapDlgData::GetImplementationTypeText() const { return MapTypeName(implementation_, kNoneText); }
+QString VDataTypeMapDlgData::GetApplicationTypeText() const { return MapTypeName(application_, kMapNoneText); }
+QString VDataTypeMapDlgData::GetImplementationTypeText() const { return MapTypeName(implementation_, kMapNoneText); }
 QString VDataTypeMapDlgData::GetApplicationTypePackagePath() const { return MapTypePackage(application_); }
 QString VDataTypeMapDlgData::GetImplementationTypePackagePath() const { return MapTypePackage(implementation_); }
 

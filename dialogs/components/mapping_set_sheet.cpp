@@ -27,23 +27,25 @@ constexpr VControlSpec kSetControls[] = {
     {16228, VCtl::Label, "Name:", 0, 0},
     {P::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {7107, VCtl::Group, "Assigned Component Types", 1, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {P::kList, VCtl::ReportList, "", 2, 0, 3, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
-    {P::kAssign, VCtl::Button, "...", 2, 3, 1, kAnchorMoveX},
-    {P::kUnassign, VCtl::Button, "Remove", 3, 3, 1, kAnchorMoveX},
-    {P::kProperties, VCtl::Button, "Properties", 4, 3, 1, kAnchorMoveX},
+    // The list covers a row below the buttons, which takes the spare height.
+    {P::kList, VCtl::ReportList, "", 1, 0, 3, kAnchorStretchX | kAnchorStretchY, {}, 0, 4},
+    {P::kAssign, VCtl::Button, "...", 1, 3, 1, kAnchorMoveX},
+    {P::kUnassign, VCtl::Button, "Remove", 2, 3, 1, kAnchorMoveX},
+    {P::kProperties, VCtl::Button, "Properties", 3, 3, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kModeMapControls[] = {
-    {VModeRequestTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {VModeRequestTypeMapPropPage::kMap, VCtl::Button, "Map ...", 1, 1, 1, kAnchorMoveX},
-    {VModeRequestTypeMapPropPage::kUnmap, VCtl::Button, "Unmap", 1, 2, 1, kAnchorMoveX},
+    // The buttons keep to the right below the list: column 1 takes the spare width.
+    {VModeRequestTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {VModeRequestTypeMapPropPage::kMap, VCtl::Button, "Map ...", 1, 2, 1, kAnchorMoveX},
+    {VModeRequestTypeMapPropPage::kUnmap, VCtl::Button, "Unmap", 1, 3, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kTypeMapControls[] = {
-    {VDataTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VDataTypeMapPropPage::kAdd, VCtl::Button, "Add", 1, 1, 1, kAnchorMoveX},
-    {VDataTypeMapPropPage::kRemove, VCtl::Button, "Remove", 1, 2, 1, kAnchorMoveX},
-    {VDataTypeMapPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+    {VDataTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {VDataTypeMapPropPage::kAdd, VCtl::Button, "Add", 1, 2, 1, kAnchorMoveX},
+    {VDataTypeMapPropPage::kRemove, VCtl::Button, "Remove", 1, 3, 1, kAnchorMoveX},
+    {VDataTypeMapPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
 };
 
 using D = VDataTypeMapDlg;
@@ -73,9 +75,12 @@ void PrepareMapList(VAdvancedListCtrl* list, std::initializer_list<std::pair<con
   for (const auto& [text, width] : columns) list->InsertColumn(i++, QString::fromLatin1(text), width);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->AttachSortHeader();
+  // The sort header starts with widths of its own.
+  i = 0;
+  for (const auto& column : columns) list->setColumnWidth(i++, column.second);
 }
 
-QString ItemPackagePath(VDataItem* item) {
+QString MapItemPackagePath(VDataItem* item) {
   QString path;
   const ComPtr<IElement> e = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
   if (!e || FAILED(GetElementPackagePath(e.Get(), &path)) || path.isEmpty()) return QStringLiteral("/");
@@ -123,7 +128,7 @@ bool IsImplementationDataType(IElement* dataType) {
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kSetControls) {
   WatchControl(kNameEdit);
-  PrepareMapList(List(), {{"Component Type", 250}, {"Package", 250}});
+  PrepareMapList(List(), {{"Component Type", 250}, {"Package", 230}});
   MapConnectClick(this, kAssign, this, [this] { OnAssign(); });
   MapConnectClick(this, kUnassign, this, [this] { OnUnassign(); });
   MapConnectClick(this, kProperties, this, [this] { OnProperties(); });
@@ -143,7 +148,7 @@ void VDataTypeMappingSetPropPage::Refill() {
   const VDataItemList& types = d->GetAssignedComponentTypes();
   for (std::size_t i = 0; i < types.size(); ++i) {
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, types[i]->GetName(true));
-    list->InsertOrSetItem(row, 1, ItemPackagePath(types[i].Get()));
+    list->InsertOrSetItem(row, 1, MapItemPackagePath(types[i].Get()));
     list->SetItemData(row, static_cast<int>(i));
   }
   list->Resort();

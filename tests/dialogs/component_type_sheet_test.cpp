@@ -5,12 +5,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <deque>
 
 #include "dialog_fixture.h"
+#include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
+#include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
@@ -343,6 +347,193 @@ TEST_F(ComponentSheetTest, APrototypeTakesAnotherTypeAndANewOneIsMade) {
   EXPECT_NE(body.indexOf("<SHORT-NAME>FrontWiper</SHORT-NAME>\n\t\t\t\t\t\t\t<TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">/Swcs/RainSensor</TYPE-TREF>"), -1);
   EXPECT_NE(body.indexOf("<SHORT-NAME>RearWiper</SHORT-NAME>"), -1);
   EXPECT_NE(body.indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Wiper</TYPE-TREF>"), -1);
+}
+
+// What the sheets write is what the checker and the generator read: the checker finds no fault
+// in an edited type that it did not find before, and the contract header and the implementation
+// template generated for it compile.
+QString RunTool(const QString& program, const QStringList& args, int* code) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(MR_BINARY_DIR "/bin/") + program, args);
+  EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+  *code = p.exitCode();
+  return QString::fromUtf8(p.readAll());
+}
+
+// The number before " Errors" and " Warnings" in a report.
+std::pair<int, int> Faults(const QString& report) {
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) Errors\\n(\\d+) Warnings")).match(report);
+  return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{-1, -1};
+}
+
+TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles) {
+  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+  const QStringList types = {QStringLiteral("Wiper"), QStringLiteral("RainSensor"), QStringLiteral("Nvm")};
+  QMap<QString, std::pair<int, int>> before;
+  int code = -1;
+  for (const QString& type : types) {
+    const QString report = RunTool(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), type}, &code);
+    before[type] = Faults(report);
+    ASSERT_NE(before[type].first, -1) << report.toStdString();
+  }
+  for (const QString& type : types) {
+    SCOPED_TRACE(type.toStdString());
+    Play({[&](QDialog* d) {
+      Type(d, component_ctl::kShortNameEdit, type.toUpper());
+      Type(d, component_ctl::kCodeSymbolEdit, type);
+      auto* multiple = d->findChild<QAbstractButton*>(QString::number(component_ctl::kMultipleInstantiation));
+      if (multiple && multiple->isEnabled()) multiple->click();
+      if (type == u"RainSensor") ChooseKind(d, QStringLiteral("Application"));
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(Open(("/Swcs/" + type).toLatin1().constData()), kModalOk);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  for (const QString& type : types) {
+    SCOPED_TRACE(type.toStdString());
+    const QString report = RunTool(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), type}, &code);
+    const std::pair<int, int> after = Faults(report);
+    EXPECT_LE(after.first, before[type].first) << report.toStdString();
+    EXPECT_LE(after.second, before[type].second) << report.toStdString();
+  }
+  QTemporaryDir out;
+  const QString generated = RunTool(QStringLiteral("MRSwcGen"),
+                                    {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("Wiper"),
+                                     QStringLiteral("-g"), QStringLiteral("c"), QStringLiteral("-g"), QStringLiteral("i"),
+                                     QStringLiteral("-o"), QStringLiteral("c=") + out.path(),
+                                     QStringLiteral("-o"), QStringLiteral("i=") + out.path()},
+                                    &code);
+  ASSERT_EQ(code, 0) << generated.toStdString();
+  const QStringList sources = QDir(out.path()).entryList({QStringLiteral("*.c")}, QDir::Files);
+  ASSERT_FALSE(sources.isEmpty()) << QDir(out.path()).entryList().join(", ").toStdString();
+  for (const QString& c : sources) {
+    QProcess gcc;
+    gcc.start(QStringLiteral("gcc"), {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-fsyntax-only"),
+                                      QStringLiteral("-I") + out.path(),
+                                      // the platform headers the generator's own tests compile against
+                                      QStringLiteral("-I" MR_TEST_DATA "/console/rtegen/golden/door_unit/contract"),
+                                      QDir(out.path()).filePath(c)});
+    ASSERT_TRUE(gcc.waitForFinished(60000));
+    EXPECT_EQ(gcc.exitCode(), 0) << c.toStdString() << "\n" << gcc.readAllStandardError().toStdString();
+  }
+}
+
+// The calibration parameters and per-instance memories of a type, as the element tables edit
+// them: loaded with the type, changed in their dialog data, written by the type's store; a store
+// without a change writes nothing.
+TEST_F(ComponentSheetTest, TheElementsOfATypeAreWrittenByItsStore) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  ASSERT_EQ(type->GetCalibrationParameters().size(), 1u);
+  ASSERT_EQ(type->GetPerInstanceMemories().size(), 2u);
+  VCalibrationParameterDlgData* threshold = type->GetCalibrationParameters()[0].Get();
+  EXPECT_EQ(threshold->GetName(), "Threshold");
+  EXPECT_EQ(threshold->GetCalibrationAccess(), 2);
+  EXPECT_EQ(threshold->GetPerInstance(), 1);
+  EXPECT_EQ(mr::objsrv::PathOf(threshold->GetDataType().Get()), "/Types/UInt8");
+  QStringList memories;
+  for (const auto& m : type->GetPerInstanceMemories())
+    memories << m->GetName() + (m->IsTypedByDataType() ? QStringLiteral(":typed") : QStringLiteral(":") + m->GetTypeText());
+  EXPECT_EQ(memories.join(","), "Drops:typed,Raw:uint8");
+
+  ResetEvents();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+
+  threshold->SetCalibrationAccess(0);
+  threshold->SetDataType(Find(QStringLiteral("/Types/UInt16")));
+  for (const auto& m : type->GetPerInstanceMemories())
+    if (!m->IsTypedByDataType()) m->SetTypeDefinition(QStringLiteral("unsigned char volatile"));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>\n\t\t\t\t\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS-CONDITIONAL>\n"
+                           "\t\t\t\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS-VARIANTS>\n\t\t\t\t\t\t\t\t\t</SW-DATA-DEF-PROPS>\n"
+                           "\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt16</TYPE-TREF>"),
+            -1);
+  EXPECT_NE(atomic.indexOf("<TYPE-DEFINITION>unsigned char volatile</TYPE-DEFINITION>"), -1);
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Drops</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt16</TYPE-TREF>"), -1);
+}
+
+// The port-only form of the sheet lists the ports of the type by kind, with their interfaces.
+TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Wiper")));
+  config->SetPortsOnly(true);
+  QStringList tabs, rows;
+  Play({[&](QDialog* d) {
+    for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+    TabsOf(d)->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* list = Front(d)->findChild<QTreeView*>();
+    ASSERT_TRUE(list);
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+      rows << list->model()->index(r, 0).data().toString() + ":" + list->model()->index(r, 1).data().toString();
+    Click(d, kIdOk);
+  }});
+  VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(tabs.join(","), "Application Ports,Service Ports,Calibration Ports");
+  EXPECT_EQ(rows.join(","), "Speed:SpeedIf");
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// The sheet of a calibration parameter the type's dialog data holds: the access and the data
+// type chosen there are written by OK; Cancel writes nothing.
+TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  ASSERT_EQ(type->GetCalibrationParameters().size(), 1u);
+  const VSmartPtr<VDialogData> threshold(type->GetCalibrationParameters()[0].Get());
+  QString shownType, shownAccess;
+  bool sharedLocked = false;
+  Play({[&](QDialog* d) {
+          if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
+            d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_sheet.png")));
+          shownType = EditOf(d, calibration_ctl::kDataTypeEdit)->text();
+          shownAccess = d->findChild<QComboBox*>(QString::number(calibration_ctl::kAccess))->currentText();
+          // The scope of a stored parameter is where the model keeps it.
+          sharedLocked = !d->findChild<QAbstractButton*>(QString::number(calibration_ctl::kShared))->isEnabled();
+          Type(d, calibration_ctl::kNameEdit, QStringLiteral("Limit"));
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {
+          auto* access = d->findChild<QComboBox*>(QString::number(calibration_ctl::kAccess));
+          access->setCurrentIndex(0);
+          emit access->activated(0);
+          Click(d, calibration_ctl::kSelectDataType);
+          EXPECT_EQ(EditOf(d, calibration_ctl::kDataTypeEdit)->text(), "UInt16");
+          Click(d, kIdOk);
+        }});
+  {
+    VCalibrationParameterPropSheet sheet(threshold);
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  }
+  EXPECT_EQ(shownType, "UInt8");
+  EXPECT_EQ(shownAccess, "ReadWrite");
+  EXPECT_TRUE(sharedLocked);
+  type->Load(false);
+  picks.push_back({QStringLiteral("UInt16")});
+  {
+    VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(type->GetCalibrationParameters()[0].Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>"), -1);
+  EXPECT_EQ(atomic.indexOf("/Types/UInt8</TYPE-TREF>"), -1);
 }
 
 }  // namespace
