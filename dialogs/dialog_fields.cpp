@@ -331,6 +331,14 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
 
 // --- reference --------------------------------------------------------------------------------
 
+VSmartPtr<VDataItemDlgData> MakeElementReference(IElement* element) {
+  if (!element) return nullptr;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(element);
+  if (!item) return nullptr;
+  VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(item));
+  return ref->Load() ? ref : nullptr;
+}
+
 bool VRefField::SetElement(IElement* element) {
   if (!element) {
     Set(nullptr);

@@ -74,6 +74,9 @@ class VBoundField {
   bool IsIndeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool on) { indeterminate_ = on; }
   bool WasLoaded() const { return wasLoaded_; }
+  // Treats the value as never loaded: the next store writes what differs from the element (a
+  // copy of an element's data stored into a new element).
+  void ForgetLoad() { wasLoaded_ = false; }
 
  protected:
   int controlId_;
@@ -320,6 +323,10 @@ class VEnumField : public VBoundField {
   bool unknown_ = false;
   bool showUnknown_ = false;
 };
+
+// The element as a loaded reference for a reference field or list, or null (no element, or one
+// the data manager cannot wrap or load).
+VSmartPtr<VDataItemDlgData> MakeElementReference(mr::objsrv::IElement* element);
 
 // A reference to one element of a kind, shown by its display text ("<None>" without one) in a
 // read-only edit; the page base's reference group changes it (select, create new, properties).

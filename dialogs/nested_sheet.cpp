@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "core/object/neighbours/window_foundation.h"
@@ -126,7 +127,10 @@ void VMerovanDataNestedPropPage::FieldsToControls() {
   if (!data_) return;
   for (VBoundField *field : data_->BoundFields()) {
     QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-    if (control && IsOwnControl(control, this)) field->ToControl(control);
+    if (!control || !IsOwnControl(control, this)) continue;
+    // Showing a value is no edit of the user's.
+    const QSignalBlocker quiet(control);
+    field->ToControl(control);
   }
   for (const VReferenceGroups::Group &g : references_.Groups()) ShowReferenceField(g.edit);
 }
