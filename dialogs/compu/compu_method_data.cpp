@@ -40,8 +40,6 @@ constexpr int kNewScale = 16087;
 constexpr int kDeleteScale = 16089;
 constexpr int kMoveUp = 16268;
 constexpr int kMoveDown = 16282;
-constexpr int kDefaultIntToPhysEdit = 7098;
-constexpr int kDefaultPhysToIntEdit = 7099;
 // The scale list of the scales pages: where limit and identifier failures are shown.
 constexpr int kScaleList = 16190;
 // Controls of the compu scale page.
@@ -393,6 +391,8 @@ bool VCompuScaleBitfieldDlgData::IsControlReadOnly(int pageIndex, int controlId)
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
   displayFormat.LeaveOutWhenEmpty();
+  defaultIntToPhys.LeaveOutWhenEmpty();
+  defaultPhysToInt.LeaveOutWhenEmpty();
   unit.SetCandidates(&CollectUnitDlgData);
 }
 
@@ -405,6 +405,8 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
       loadedCategory_(other.loadedCategory_),
       categoryChosen_(other.categoryChosen_) {
   displayFormat.LeaveOutWhenEmpty();
+  defaultIntToPhys.LeaveOutWhenEmpty();
+  defaultPhysToInt.LeaveOutWhenEmpty();
 }
 
 void VCompuMethodDlgData::SetCategory(int category) {
@@ -614,8 +616,6 @@ bool VCompuMethodDlgData::Load(bool complete) {
   bitfield_.clear();
   unloadedScales_.clear();
   unit = VRefField(unit.ControlId(), Prop::Unit, kind::kUnit).SetCandidates(&CollectUnitDlgData);
-  loadedDefaultIntToPhys_.clear();
-  loadedDefaultPhysToInt_.clear();
   displayFormat.Load(method.Get());
   loadedCategory_ = IntProp(method.Get(), Prop::Category);
   // A category the combo does not know is shown as Scale-Linear and kept in the model unless
@@ -636,13 +636,15 @@ bool VCompuMethodDlgData::Load(bool complete) {
   useIntToPhys = usePhysToInt = false;
   if (ElementPtr content = Content(compu::kIntToPhys, false)) {
     useIntToPhys = true;
-    defaultIntToPhys = loadedDefaultIntToPhys_ = TextProp(content.Get(), Prop::DefaultValue);
+    defaultIntToPhys = QString();
+    defaultIntToPhys.Load(content.Get());
     if (!LoadScales(content, compu::kIntToPhys)) return false;
   }
   if (category_ == compu::kBitfieldTextTable) return true;
   if (ElementPtr content = Content(compu::kPhysToInt, false)) {
     usePhysToInt = true;
-    defaultPhysToInt = loadedDefaultPhysToInt_ = TextProp(content.Get(), Prop::DefaultValue);
+    defaultPhysToInt = QString();
+    defaultPhysToInt.Load(content.Get());
     if (!LoadScales(content, compu::kPhysToInt)) return false;
   }
   return true;
@@ -736,17 +738,10 @@ int VCompuMethodDlgData::Validate() {
   }
   // A default value typed into the dialog goes into the file as a number.
   if (c != compu::kBitfieldTextTable) {
-    const struct {
-      bool used;
-      const QString& text;
-      const QString& loaded;
-      int control;
-    } defaults[] = {{useIntToPhys, defaultIntToPhys, loadedDefaultIntToPhys_, kDefaultIntToPhysEdit},
-                    {usePhysToInt, defaultPhysToInt, loadedDefaultPhysToInt_, kDefaultPhysToIntEdit}};
-    for (const auto& d : defaults)
-      if (d.used && !d.text.isEmpty() && d.text != d.loaded && !IsScaleLimitText(d.text)) {
-        ShowErrorMessage(compu_text::kDefaultNoNumber, {caption, d.text});
-        return d.control;
+    for (auto [used, field] : {std::pair{useIntToPhys, &defaultIntToPhys}, std::pair{usePhysToInt, &defaultPhysToInt}})
+      if (used && !field->Get().isEmpty() && field->IsDirty() && !IsScaleLimitText(field->Get())) {
+        ShowErrorMessage(compu_text::kDefaultNoNumber, {caption, field->Get()});
+        return field->ControlId();
       }
   }
   return -1;
@@ -785,9 +780,9 @@ bool VCompuMethodDlgData::Store(bool complete) {
     return false;
   }
   if (ElementPtr content = Content(compu::kIntToPhys, false))
-    StoreCompuText(content.Get(), Prop::DefaultValue, defaultIntToPhys);
+    defaultIntToPhys.Store(content.Get());
   if (ElementPtr content = Content(compu::kPhysToInt, false))
-    StoreCompuText(content.Get(), Prop::DefaultValue, defaultPhysToInt);
+    defaultPhysToInt.Store(content.Get());
   return true;
 }
 

@@ -214,10 +214,13 @@ class VCompuMethodDlgData : public VDialogData {
   bool usePhysToInt = false;
   // The display format and the unit (none for a bitfield text table, which has no unit).
   VTextField displayFormat{6786, mr::objsrv::Prop::DisplayFormat};
-  QString defaultIntToPhys;
-  QString defaultPhysToInt;
+  // The default value of each direction, a property of its content (an empty one is left out).
+  VTextField defaultIntToPhys{7098, mr::objsrv::Prop::DefaultValue};
+  VTextField defaultPhysToInt{7099, mr::objsrv::Prop::DefaultValue};
   VRefField unit{16016, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
-  std::vector<VBoundField*> BoundFields() override { return {&displayFormat, &unit}; }
+  std::vector<VBoundField*> BoundFields() override {
+    return {&displayFormat, &defaultIntToPhys, &defaultPhysToInt, &unit};
+  }
 
   // The bitfield list for category 5, else the list of the direction.
   VCompuScaleList& GetScaleList(int direction);
@@ -271,8 +274,6 @@ class VCompuMethodDlgData : public VDialogData {
   VDataItemDlgDataList unitCandidates_;
   // The default values as the model gave them (a file may hold a text there): they are kept
   // unchecked, while a typed default value must be a number.
-  QString loadedDefaultIntToPhys_;
-  QString loadedDefaultPhysToInt_;
   // Keys of model scales that could not be loaded: a store leaves them in place.
   QSet<QString> unloadedScales_;
 };

@@ -117,8 +117,6 @@ bool VCompuMethodPropPage::DataToControls(bool) {
   ShowUnit();
   qobject_cast<QAbstractButton*>(Control(kUseIntToPhys))->setChecked(method->useIntToPhys);
   qobject_cast<QAbstractButton*>(Control(kUsePhysToInt))->setChecked(method->usePhysToInt);
-  Edit(kDefaultIntToPhys)->setText(method->defaultIntToPhys);
-  Edit(kDefaultPhysToInt)->setText(method->defaultPhysToInt);
   EnableForCategory(method->GetCategory() == compu::kBitfieldTextTable);
   return true;
 }
@@ -131,8 +129,6 @@ bool VCompuMethodPropPage::ControlsToData(bool) {
   method->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
   method->useIntToPhys = IsChecked(kUseIntToPhys);
   method->usePhysToInt = IsChecked(kUsePhysToInt);
-  method->defaultIntToPhys = Edit(kDefaultIntToPhys)->text();
-  method->defaultPhysToInt = Edit(kDefaultPhysToInt)->text();
   return true;
 }
 

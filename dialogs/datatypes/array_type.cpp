@@ -13,6 +13,7 @@
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "platform/objsrv/roles.h"
+#include "util/format.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
@@ -107,7 +108,35 @@ VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
   BindFields();
 }
 
+void VArraySizeField::Load(IElement* array) {
+  value_ = QString::number(agg::ReadInt(array, prop_, 0));
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VArraySizeField::Store(IElement* array) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  int value = 0;
+  ParseLong(value_, &value);
+  // A size the element leaves out reads as 0 and stays left out while the user keeps it.
+  const int stored = value < 0 ? 1 : value;
+  loaded_ = value_;
+  if (agg::ReadInt(array, prop_, 0) == stored) return false;
+  ThrowIfFailed(array->SetProperty(prop_, stored));
+  return true;
+}
+
+VFieldError VArraySizeField::Validate() const {
+  int value = 0;
+  ParseLong(value_, &value);
+  if (indeterminate_ || value >= 0) return {};
+  return {controlId_, FormatText(LoadResourceString(agg_text::kSizeRange), {LoadResourceString(agg_text::kArrayCaption)})};
+}
+
 void VArrayAppDlgData::BindFields() {
+  size.Bind(ArrayPage::kSizeEdit);
   swIntendedResolution.Bind(ArrayPage::kResolutionEdit).LeaveOutWhenEmpty();
   displayFormat.Bind(ArrayPage::kDisplayFormatEdit).LeaveOutWhenEmpty();
   elementType.BindControl(ArrayPage::kElementTypeEdit);
@@ -131,7 +160,6 @@ bool VArrayAppDlgData::Load(bool complete) {
     ThrowIfFailed(element->GetShortName(&elementName));
     elementType.Load(element.Get());
   }
-  size = QString::number(agg::ReadInt(array, Prop::ArraySize, 0));
   vfields::LoadAll(ArrayFields(), array);
   return true;
 }
@@ -156,11 +184,9 @@ int VArrayAppDlgData::Validate() {
     ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return ArrayPage::kDisplayFormatEdit;
   }
-  int value = 0;
-  ParseLong(size, &value);
-  if (value < 0) {
-    ShowErrorMessage(agg_text::kSizeRange, {GetKindCaption()});
-    return ArrayPage::kSizeEdit;
+  if (const VFieldError e = size.Validate()) {
+    ShowErrorText(e.message);
+    return e.controlId;
   }
   return -1;
 }
@@ -192,11 +218,6 @@ bool VArrayAppDlgData::Store(bool complete) {
     if (QString::compare(current, elementName, Qt::CaseSensitive) != 0)
       ThrowIfFailed(element->SetShortName(elementName));
   }
-  int value = 0;
-  ParseLong(size, &value);
-  // A size the element leaves out reads as 0 and stays left out while the user keeps it.
-  if (const int stored = value < 0 ? 1 : value; agg::ReadInt(array, Prop::ArraySize, 0) != stored)
-    ThrowIfFailed(array->SetProperty(Prop::ArraySize, stored));
   elementType.Store(element.Get());
   vfields::StoreAll(ArrayFields(), array);
   return true;
@@ -256,7 +277,6 @@ bool VArrayAppPropPage::DataToControls(bool) {
   filling_ = true;
   Edit(kNameEdit)->setText(data->GetName());
   Edit(kElementNameEdit)->setText(data->elementName);
-  Edit(kSizeEdit)->setText(data->size);
   FieldsToControls();
   filling_ = false;
   return true;
@@ -267,7 +287,6 @@ bool VArrayAppPropPage::ControlsToData(bool) {
   if (!data) return false;
   data->SetName(Edit(kNameEdit)->text());
   data->elementName = Edit(kElementNameEdit)->text();
-  data->size = Edit(kSizeEdit)->text();
   return ControlsToFields();
 }
 

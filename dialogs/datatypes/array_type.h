@@ -6,6 +6,17 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
+// The array's size: the decimal text its edit shows (a size left out reads as 0), stored as its
+// leading number when the user changed it; a negative size is refused with its message.
+class VArraySizeField : public VTextField {
+ public:
+  VArraySizeField() : VTextField(-1, mr::objsrv::Prop::ArraySize, QStringLiteral("1")) {}
+  using VTextField::operator=;
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  VFieldError Validate() const override;
+};
+
 class VArrayAppDlgData : public VDataTypeDlgData {
  public:
   explicit VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config);
@@ -41,7 +52,7 @@ class VArrayAppDlgData : public VDataTypeDlgData {
   }
 
   QString elementName = QStringLiteral("Element");
-  QString size = QStringLiteral("1");
+  VArraySizeField size;
   VTextField swIntendedResolution{mr::objsrv::Prop::SwIntendedResolution};
   // The application data types the element may have: never the array itself, nor a type that
   // contains it.
@@ -50,7 +61,7 @@ class VArrayAppDlgData : public VDataTypeDlgData {
 
  private:
   std::vector<VBoundField*> ArrayFields() {
-    return {&sizeSemantic_, &sizeProfile_, &sizeHandling_, &calibrationAccess_, &swIntendedResolution, &displayFormat};
+    return {&size, &sizeSemantic_, &sizeProfile_, &sizeHandling_, &calibrationAccess_, &swIntendedResolution, &displayFormat};
   }
   // Binds the fields to their controls and the element type to its candidates.
   void BindFields();

@@ -12,6 +12,7 @@
 #include "dialogs/select_dialog.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/dialog_element_lists.h"
+#include "util/format.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -42,6 +43,34 @@ bool ReadCount(const QString& text, int* value) {
 
 }  // namespace
 
+void VStringCountField::Load(IElement* element) {
+  value_ = QString::number(ReadInt(element, prop_));
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VStringCountField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  int value = 0;
+  if (!ReadCount(value_, &value)) throw mr::com::ComError(E_INVALIDARG);
+  QVariant current;
+  ThrowIfFailed(element->GetProperty(prop_, &current));
+  if (current.toInt() == value) return false;
+  ThrowIfFailed(element->SetProperty(prop_, value));
+  loaded_ = value_;
+  return true;
+}
+
+VFieldError VStringCountField::Validate() const {
+  int value = 0;
+  if (indeterminate_ || ReadCount(value_, &value)) return {};
+  return {controlId_, FormatText(LoadResourceString(unit_text::kNumberOutOfRange),
+                                 {LoadResourceString(unit_text::kStringCaption), value_,
+                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})};
+}
+
 VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
   displayFormat.LeaveOutWhenEmpty();
   baseType.SetCandidates(&CollectBaseTypeDlgData);
@@ -62,8 +91,6 @@ bool VStringAppDlgData::Load(bool complete) {
   const ElementPtr content = GetStringContent();
   if (!content) return false;
   LoadFields(content.Get());
-  size = QString::number(ReadInt(content.Get(), Prop::MaxTextSize));
-  fillCharacter = QString::number(ReadInt(content.Get(), Prop::FillCharacter));
   invalidValue.Load(GetElement().Get());
   return true;
 }
@@ -76,14 +103,11 @@ int VStringAppDlgData::Validate() {
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(mr::objsrv::kind::kDataType, name_, kNameEdit); r != -1) return r;
   // A size or fill character the model cannot hold is refused instead of being cut.
-  for (auto [text, control] : {std::pair{&size, kSizeEdit}, std::pair{&fillCharacter, kFillCharEdit}}) {
-    int value = 0;
-    if (!ReadCount(*text, &value)) {
-      ShowErrorMessage(unit_text::kNumberOutOfRange,
-                       {GetKindCaption(), *text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
-      return control;
+  for (VStringCountField* count : {&size, &fillCharacter})
+    if (const VFieldError e = count->Validate()) {
+      ShowErrorText(e.message);
+      return e.controlId;
     }
-  }
   if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
@@ -125,14 +149,11 @@ bool VStringAppDlgData::Store(bool complete) {
   const ElementPtr content = GetStringContent();
   if (!content) return false;
   IElement* c = content.Get();
-  StoreFields(c);
-  for (auto [prop, text] : {std::pair{Prop::MaxTextSize, &size}, std::pair{Prop::FillCharacter, &fillCharacter}}) {
+  for (VStringCountField* count : {&size, &fillCharacter}) {
     int value = 0;
-    if (!ReadCount(*text, &value)) return false;
-    QVariant current;
-    ThrowIfFailed(c->GetProperty(prop, &current));
-    if (current.toInt() != value) ThrowIfFailed(c->SetProperty(prop, value));
+    if (!ReadCount(count->Get(), &value)) return false;
   }
+  StoreFields(c);
   invalidValue.Store(GetElement().Get());
   return true;
 }

@@ -14,6 +14,18 @@ inline constexpr VEnumEntry kStringSizeSemanticValues[] = {
     {1, "VARIABLE-SIZE", "Variable"},
 };
 
+// A size or fill character of a string type: the decimal text its edit shows, over an integer
+// property of the string content (none reads as 0), stored as its leading number when the user
+// changed it; a number the model cannot hold is refused with its message instead of being cut.
+class VStringCountField : public VTextField {
+ public:
+  VStringCountField(int controlId, mr::objsrv::Prop prop) : VTextField(controlId, prop) {}
+  using VTextField::operator=;
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  VFieldError Validate() const override;
+};
+
 class VStringAppDlgData : public VDataTypeDlgData {
  public:
   static constexpr int kCategory = 10;
@@ -68,12 +80,12 @@ class VStringAppDlgData : public VDataTypeDlgData {
   void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& reference) { compuMethod.Set(reference); }
 
   std::vector<VBoundField*> BoundFields() override {
-    return {&calibrationAccess, &sizeSemantic, &baseType, &compuMethod, &displayFormat};
+    return {&size, &fillCharacter, &calibrationAccess, &sizeSemantic, &baseType, &compuMethod, &displayFormat};
   }
 
   // Size and fill character are decimal texts the store reads by their leading number.
-  QString size;
-  QString fillCharacter;
+  VStringCountField size{kSizeEdit, mr::objsrv::Prop::MaxTextSize};
+  VStringCountField fillCharacter{kFillCharEdit, mr::objsrv::Prop::FillCharacter};
   VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
   VRefField baseType{kBaseTypeEdit, mr::objsrv::Prop::BaseType, mr::objsrv::kind::kBaseType};
   VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};

@@ -83,8 +83,6 @@ bool VStringAppPropPage::DataToControls(bool complete) {
   if (!data) return false;
   Edit(DStringAppSheet::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  Edit(DStringAppSheet::kSizeEdit)->setText(data->size);
-  Edit(DStringAppSheet::kFillCharEdit)->setText(data->fillCharacter);
   group_.ToControls(complete, DStringAppSheet::kCategory, data->compuMethod, data->invalidValue.Get());
   return true;
 }
@@ -94,8 +92,6 @@ bool VStringAppPropPage::ControlsToData(bool) {
   if (!data) return false;
   data->SetName(Edit(DStringAppSheet::kNameEdit)->text());
   if (!ControlsToFields()) return false;
-  data->size = Edit(DStringAppSheet::kSizeEdit)->text();
-  data->fillCharacter = Edit(DStringAppSheet::kFillCharEdit)->text();
   group_.SaveEditText();
   return true;
 }
