@@ -422,6 +422,9 @@ struct Model::Impl {
   int CategoryFlag(std::uint32_t e) const;
   bool OldCategoryFlag(std::uint32_t e, int flag) const;
   HRESULT SetCategoryFlag(std::uint32_t e, int flag, bool on);
+  // Changes the realization of a component type (73, 74, 77, 195, 200, 272): the plain tag of
+  // the new kind, without the flags; what the new form has no place for goes.
+  HRESULT SetComponentKind(std::uint32_t e, int realization);
   // References to e that name it by meta-class `from` name it by `to` (a retagged element).
   void RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to);
   // The implementation of a component type (kNoElem: none), the CATEGORY node of its code
