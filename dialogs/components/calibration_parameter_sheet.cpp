@@ -16,7 +16,7 @@ using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 namespace kind = mr::objsrv::kind;
-namespace cctl = calibration_ctl;
+namespace cctl = calparam_ctl;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/property_sheet.h"
 
-namespace calibration_ctl {
+namespace calparam_ctl {
 inline constexpr int kNameEdit = 16214;
 inline constexpr int kDataTypeEdit = 8567;
 inline constexpr int kSelectDataType = 8568;
@@ -21,7 +21,7 @@ inline constexpr int kAddressingMethodProperties = 36558;
 inline constexpr int kShared = 8546;
 inline constexpr int kPerInstance = 8547;
 inline constexpr int kAccess = 16661;
-}  // namespace calibration_ctl
+}  // namespace calparam_ctl
 
 // "Properties" (8747).
 class VCalibrationParameterPropPage : public VMerovanDataPropPage {

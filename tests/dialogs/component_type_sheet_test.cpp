@@ -500,19 +500,19 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   Play({[&](QDialog* d) {
           if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
             d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_sheet.png")));
-          shownType = EditOf(d, calibration_ctl::kDataTypeEdit)->text();
-          shownAccess = d->findChild<QComboBox*>(QString::number(calibration_ctl::kAccess))->currentText();
+          shownType = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+          shownAccess = d->findChild<QComboBox*>(QString::number(calparam_ctl::kAccess))->currentText();
           // The scope of a stored parameter is where the model keeps it.
-          sharedLocked = !d->findChild<QAbstractButton*>(QString::number(calibration_ctl::kShared))->isEnabled();
-          Type(d, calibration_ctl::kNameEdit, QStringLiteral("Limit"));
+          sharedLocked = !d->findChild<QAbstractButton*>(QString::number(calparam_ctl::kShared))->isEnabled();
+          Type(d, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
           Click(d, kIdCancel);
         },
         [&](QDialog* d) {
-          auto* access = d->findChild<QComboBox*>(QString::number(calibration_ctl::kAccess));
+          auto* access = d->findChild<QComboBox*>(QString::number(calparam_ctl::kAccess));
           access->setCurrentIndex(0);
           emit access->activated(0);
-          Click(d, calibration_ctl::kSelectDataType);
-          EXPECT_EQ(EditOf(d, calibration_ctl::kDataTypeEdit)->text(), "UInt16");
+          Click(d, calparam_ctl::kSelectDataType);
+          EXPECT_EQ(EditOf(d, calparam_ctl::kDataTypeEdit)->text(), "UInt16");
           Click(d, kIdOk);
         }});
   {
