@@ -176,14 +176,15 @@ bool VMerovanDataNestedPropPage::SelectReference(int editId) {
   return true;
 }
 
-bool VMerovanDataNestedPropPage::CreateReference(int editId) {
+bool VMerovanDataNestedPropPage::CreateReference(int editId, int category) {
   VRefField *field = ReferenceField(editId);
   if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
   mr::com::ComPtr<mr::objsrv::IElement> package;
   if (const QString *option = DefaultPackageOptionOfKind(field->TargetKind()))
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
   mr::com::ComPtr<mr::objsrv::IElement> created;
-  if (RunNewPropertySheet(field->TargetKind(), DialogParent(), package.Get(), -1, &created) != kModalOk || !created)
+  if (RunNewPropertySheet(field->TargetKind(), DialogParent(), package.Get(), category, &created) != kModalOk ||
+      !created)
     return false;
   {
     VWspReadAccess access;

@@ -98,7 +98,8 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // element of the field's kind through the sheet registry, open the
   // referenced element's sheet. True when the reference changed.
   virtual bool SelectReference(int editId);
-  virtual bool CreateReference(int editId);
+  // A new data type is of the category (-1: the kind has no categories).
+  virtual bool CreateReference(int editId, int category = -1);
   virtual bool ShowReferenceProperties(int editId);
   VRefField *ReferenceField(int editId) const;
   void ShowReferenceField(int editId);

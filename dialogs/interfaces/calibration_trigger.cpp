@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -331,7 +333,9 @@ void VTriggerPortInterfaceDlgData::RemoveTrigger(VDialogData* trigger) {
 
 VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner) {
-  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);
+  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);  // "Create New" offers the kinds of data types.
+  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(sr_ctl::kDataTypeCreate)), this,
+                         [this](int category) { CreateReference(sr_ctl::kDataTypeEdit, category); });
 }
 
 bool VCalibrationElementPrototype4PropPage::DataToControls(bool) {

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "core/bo/model_access.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -426,7 +428,9 @@ VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyPare
                  sr_ctl::kHandleReplace, sr_ctl::kHandleNone})
     WatchControl(id);
   if (auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck)))
-    connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });
+    connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });  // "Create New" offers the kinds of data types.
+  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(sr_ctl::kDataTypeCreate)), this,
+                         [this](int category) { CreateReference(sr_ctl::kDataTypeEdit, category); });
 }
 
 bool VDataElementPrototypePropPage_AR4::DataToControls(bool) {

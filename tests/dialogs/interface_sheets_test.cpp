@@ -293,6 +293,26 @@ TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
   }
 }
 
+TEST_F(InterfaceSheetsTest, CreateNewOfTheDataTypeOffersTheKindsOfTypesAndTakesTheNewOne) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  QString shown;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+          Choose(d, 16088, 37934);  // Create New > New Boolean...
+          shown = Shown<QLineEdit>(d, 16389)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new type's sheet
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(shown, "BooleanType");
+  EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed").Get(), Prop::DataType), "/Types/BooleanType");
+}
+
 TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
   Play({[&](QDialog* d) {
     TypeShown(d, kNameEdit, "SpeedData");
