@@ -17,6 +17,7 @@
 #include "dialogs/interfaces/list_columns.h"
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/shared_value_text.h"
+#include "dialogs/interfaces/sr_interface.h"
 #include "platform/gui/report_list.h"
 
 using mr::com::ComPtr;
@@ -311,6 +312,22 @@ TEST_F(InterfaceSheetsTest, CreateNewOfTheDataTypeOffersTheKindsOfTypesAndTakesT
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(shown, "BooleanType");
   EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed").Get(), Prop::DataType), "/Types/BooleanType");
+}
+
+TEST_F(InterfaceSheetsTest, CallersChooseTheChildShownFirst) {
+  QString page, shown;
+  Play({[&](QDialog* d) {
+    page = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    shown = Shown<QLineEdit>(d, kNameEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  VSmartPtr<VDialogConfig> config = MakePortInterfaceConfig(1);
+  config->SetObject(Item("/Interfaces/SpeedInfo"));
+  VPortInterfacePropSheet sheet(config);
+  sheet.SetElementToSelect("VehicleSpeed");
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(page, "Data Element Prototypes");
+  EXPECT_EQ(shown, "VehicleSpeed");
 }
 
 TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
