@@ -448,6 +448,54 @@ TEST_F(InterfaceSheetsTest, ModeSheetTakesTheEndsOfTheRangeAndRefusesWhatLiesBey
   }
 }
 
+// A click in a row's initial-mode cell makes that mode the initial one; a mode made in its own
+// sheet joins the group; a second mode of one name is refused. Only OK stores.
+TEST_F(InterfaceSheetsTest, ModesAndTheInitialModeReachTheModelOnOk) {
+  const auto clickCell = [](QDialog* d, const char* mode, int column) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, mode_ctl::kNameColumn).data().toString() == QLatin1String(mode)) {
+        const QModelIndex cell = grid->model()->index(r, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        return;
+      }
+    FAIL() << mode;
+  };
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            clickCell(d, "Run", mode_ctl::kInitialColumn);
+            ClickShown(d, mode_ctl::kNewMode);
+            ClickShown(d, mode_ctl::kNewMode);
+            Click(d, ok ? kIdOk : kIdCancel);
+          },
+          [&](QDialog* d) {  // the first new mode's sheet
+            TypeShown(d, mode_ctl::kNameEdit, "Sleep");
+            TypeShown(d, mode_ctl::kValueEdit, "4294967295");
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the second takes a name the group has
+            TypeShown(d, mode_ctl::kNameEdit, "run");
+            TypeShown(d, mode_ctl::kValueEdit, "9");
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    OpenSheet("/Interfaces/Modes/EcuMode");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    ComPtr<IElement> group = Find("/Interfaces/Modes/EcuMode");
+    if (ok) {
+      EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Startup", "Run", "Sleep"}));
+      EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/Interfaces/Modes/EcuMode/Run");
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Sleep"), "4294967295");
+    } else {
+      EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Startup", "Run"}));
+      EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/Interfaces/Modes/EcuMode/Startup");
+    }
+  }
+}
+
 TEST_F(InterfaceSheetsTest, AlphabeticGroupListsItsModesSortedAndTheInitialOne) {
   QStringList rows;
   Play({[&](QDialog* d) {
