@@ -221,10 +221,9 @@ TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEve
       TypeShown(d, kNameEdit, "Renamed");
       ShowPage(d, 1);
       rows = Rows(ShownList(d));
-      if (VPrototypeListPage* list = ShownList(d)) {
+      if (ShownList(d)) {
         ClickList(d, kDeleteButton);
         ClickList(d, kNewButton);
-        (void)list;
       }
       Click(d, kIdCancel);
     }});
