@@ -10,14 +10,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include <QAbstractButton>
-#include <algorithm>
-
-#include "core/object/library_items.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "core/object/workspace_access.h"
-#include "dialogs/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/dialog_fields.h"
 
 using mr::com::ComError;
 
@@ -72,50 +66,61 @@ VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(int templateId, const QSt
                                                        VNotifyParent *outerNotifyParent)
     : VResizingPropertyPage(templateId, caption, false), outer_(outerNotifyParent) {
   BuildControlTable(this, controls);
-  for (const VControlSpec &c : controls) {
-    if (c.kind != VCtl::Reference) continue;
-    referenceEdits_.push_back(c.id);
-    std::array<int, 3> ids{};
-    for (int i = 0; i < 3; ++i) ids[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
-    referenceButtons_.push_back(ids);
-    auto button = [this](int id) { return qobject_cast<QAbstractButton *>(Control(id)); };
-    const int id = c.id;
-    connect(button(ids[0]), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
-    connect(button(ids[1]), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
-    connect(button(ids[2]), &QAbstractButton::clicked, this, [this, id] { ShowReferenceProperties(id); });
-  }
+  references_.Attach(this, controls,
+                     {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
+                      [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
+                      [this](int edit) { ShowReferenceProperties(edit); }});
+}
+
+QWidget *VMerovanDataNestedPropPage::DialogParent() {
+  if (VMerovanDataPropSheet *outer = GetOuterSheet()) return outer;
+  return this;
 }
 
 VRefField *VMerovanDataNestedPropPage::ReferenceField(int editId) const {
   return data_ ? dynamic_cast<VRefField *>(data_->FieldOf(editId)) : nullptr;
 }
 
-const std::array<int, 3> *VMerovanDataNestedPropPage::ReferenceButtons(int editId) const {
-  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
-    if (referenceEdits_[i] == editId) return &referenceButtons_[i];
-  return nullptr;
-}
-
 void VMerovanDataNestedPropPage::ShowReferenceField(int editId) {
   VRefField *field = ReferenceField(editId);
   if (!field) return;
   if (QWidget *edit = Control(editId)) field->ToControl(edit);
-  UpdateReferenceButtons(editId);
-}
-
-void VMerovanDataNestedPropPage::UpdateReferenceButtons(int editId) {
-  VRefField *field = ReferenceField(editId);
-  const std::array<int, 3> *buttons = ReferenceButtons(editId);
-  if (!field || !buttons) return;
   const int page = PageIndex();
-  for (int id : {(*buttons)[0], (*buttons)[1]})
-    if (QWidget *b = Control(id)) b->setEnabled(!field->IsReadOnly() && !data_->IsControlReadOnly(page, id));
-  if (QWidget *b = Control((*buttons)[2])) b->setEnabled(bool(field->Get()));
+  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
 }
 
-QWidget *VMerovanDataNestedPropPage::DialogParent() {
-  if (VMerovanDataPropSheet *outer = GetOuterSheet()) return outer;
-  return window();
+bool VMerovanDataNestedPropPage::SelectReference(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!refgroup::Select(field, DialogParent())) return false;
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::CreateReference(int editId) {
+  const VReferenceGroups::Group *group = references_.Find(editId);
+  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+}
+
+bool VMerovanDataNestedPropPage::CreateReferenceOf(int editId, unsigned command) {
+  VRefField *field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!refgroup::Create(field, command, DialogParent())) return false;
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field) return false;
+  if (!refgroup::ShowProperties(field, DialogParent(), !data_->IsReadOnly())) return false;
+  ShowReferenceField(editId);
+  OnControlChanged();
+  return true;
 }
 
 void VMerovanDataNestedPropPage::FieldsToControls() {
@@ -127,7 +132,7 @@ void VMerovanDataNestedPropPage::FieldsToControls() {
     const QSignalBlocker quiet(control);
     field->ToControl(control);
   }
-  for (int id : referenceEdits_) ShowReferenceField(id);
+  for (const VReferenceGroups::Group &g : references_.Groups()) ShowReferenceField(g.edit);
 }
 
 bool VMerovanDataNestedPropPage::ControlsToFields() {
@@ -141,70 +146,6 @@ bool VMerovanDataNestedPropPage::ControlsToFields() {
     if (!error.message.isEmpty()) ShowErrorText(error.message);
     return false;
   }
-  return true;
-}
-
-bool VMerovanDataNestedPropPage::SelectReference(int editId) {
-  VRefField *field = ReferenceField(editId);
-  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  const VSmartPtr<VDataItemDlgData> current = field->Get();
-  VDataItemSet items;
-  for (const VSmartPtr<VDataItemDlgData> &c : field->CollectCandidates())
-    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(true);
-  config->SetOffersNone(true);
-  config->SetShowsPackageColumn(true);
-  mr::com::ComPtr<mr::objsrv::IElement> currentObject = field->Element();
-  if (currentObject && current && current->GetDataItem()) config->Preselection().insert(current->GetDataItem()->GetKey());
-  VDataItemSelectDlg dialog(DialogParent(), &items, config);
-  if (dialog.DoModal() != IDOK) return false;
-  if (dialog.GetResult().empty()) {
-    if (!current) return false;
-    field->Set(nullptr);
-  } else {
-    VWspReadAccess read;
-    const VSmartPtr<VDataItem> &item = *dialog.GetResult().begin();
-    if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return false;
-    VSmartPtr<VDataItemDlgData> chosen(new VDataItemDlgData(item));
-    chosen->Load();
-    field->Set(chosen);
-  }
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
-}
-
-bool VMerovanDataNestedPropPage::CreateReference(int editId, int category) {
-  VRefField *field = ReferenceField(editId);
-  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  mr::com::ComPtr<mr::objsrv::IElement> package;
-  if (const QString *option = DefaultPackageOptionOfKind(field->TargetKind()))
-    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
-  mr::com::ComPtr<mr::objsrv::IElement> created;
-  if (RunNewPropertySheet(field->TargetKind(), DialogParent(), package.Get(), category, &created) != kModalOk ||
-      !created)
-    return false;
-  {
-    VWspReadAccess access;
-    if (!field->SetElement(created.Get())) return false;
-  }
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
-}
-
-bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
-  VRefField *field = ReferenceField(editId);
-  if (!field) return false;
-  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
-  if (!object) return false;
-  RunPropertySheet(object.Get(), field->TargetKind(), DialogParent(), nullptr, -1, !data_->IsReadOnly());
-  field->Reload();
-  ShowReferenceField(editId);
-  OnControlChanged();
   return true;
 }
 
@@ -279,10 +220,11 @@ void VMerovanDataNestedPropPage::UpdateControlStates() {
     bool readOnly = data_->IsControlReadOnly(page, id);
     if (const VBoundField *field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
     // The edit of a reference group only shows the reference.
-    if (std::find(referenceEdits_.begin(), referenceEdits_.end(), id) != referenceEdits_.end()) readOnly = true;
-    SetControlReadOnly(w, readOnly);
+    SetControlReadOnly(w, readOnly || references_.IsEdit(id));
   }
-  for (int id : referenceEdits_) UpdateReferenceButtons(id);
+  for (const VReferenceGroups::Group &g : references_.Groups())
+    if (VRefField *field = ReferenceField(g.edit))
+      references_.ShowButtons(this, *field, g.edit, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
 }
 
 bool VMerovanDataNestedPropPage::CommitData() {

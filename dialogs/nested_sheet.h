@@ -8,11 +8,9 @@
 // changed). The placeholders show "No properties available" while nothing is
 // selected.
 #include <QString>
-#include <array>
 #include <span>
 #include <vector>
 
-#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
 class QLineEdit;
@@ -89,17 +87,17 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // A control changed: the page is modified and may apply at once.
   void OnControlChanged() { SetModified(true, true); }
 
-  // The bound fields of the data into the page's own controls and back (false
-  // keeps the user on the control that holds no value), as on top-level pages.
+  // The data's bound fields whose controls lie on this page into the controls
+  // and back, as on a top-level page (ControlsToFields focuses the control that
+  // holds no value of its field, with the field's message, and answers false).
   void FieldsToControls();
   bool ControlsToFields();
-  // The Reference rows of the table, run over the data's reference fields as
-  // on top-level pages: select among the field's candidates, create a new
-  // element of the field's kind through the sheet registry, open the
-  // referenced element's sheet. True when the reference changed.
+
+  // The reference groups of the page's table, as on a top-level page; the
+  // sheets they open are modal over the outer sheet.
   virtual bool SelectReference(int editId);
-  // A new data type is of the category (-1: the kind has no categories).
-  virtual bool CreateReference(int editId, int category = -1);
+  virtual bool CreateReference(int editId);
+  virtual bool CreateReferenceOf(int editId, unsigned command);
   virtual bool ShowReferenceProperties(int editId);
   VRefField *ReferenceField(int editId) const;
   void ShowReferenceField(int editId);
@@ -113,12 +111,11 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   void Fill(bool complete);
 
  private:
-  const std::array<int, 3> *ReferenceButtons(int editId) const;
-  void UpdateReferenceButtons(int editId);
+  // The window the reference sheets open over.
   QWidget *DialogParent();
-  std::vector<int> referenceEdits_;
-  std::vector<std::array<int, 3>> referenceButtons_;
+
   VSmartPtr<VDialogData> data_;
+  VReferenceGroups references_;
   VNotifyParent *outer_;
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
   bool initialised_ = false;

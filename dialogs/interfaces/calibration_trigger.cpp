@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 
+#include "core/bo/data_type_categories.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
@@ -30,7 +30,7 @@ constexpr VControlSpec kCalibrationElementControls[] = {
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
     {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}},
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, agg::kElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 3, 0, 5, kAnchorStretchX},
     {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
@@ -72,7 +72,7 @@ VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibr
     : VDialogData(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   // Implementation data references are no calibration element types.
-  dataType.SetCandidates([] { return DataTypesWithout({18}); });
+  dataType.SetCandidates([] { return DataTypesWithout({DataTypeCategory::kDataReference}); });
 }
 
 bool VCalibrationElementPrototypeDlgData::Load(bool complete) {
@@ -333,9 +333,7 @@ void VTriggerPortInterfaceDlgData::RemoveTrigger(VDialogData* trigger) {
 
 VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner) {
-  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);  // "Create New" offers the kinds of data types.
-  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(sr_ctl::kDataTypeCreate)), this,
-                         [this](int category) { CreateReference(sr_ctl::kDataTypeEdit, category); });
+  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);
 }
 
 bool VCalibrationElementPrototype4PropPage::DataToControls(bool) {
