@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "core/bo/data_type_categories.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -28,7 +30,7 @@ constexpr VControlSpec kCalibrationElementControls[] = {
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
     {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}},
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, agg::kElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 3, 0, 5, kAnchorStretchX},
     {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
@@ -70,7 +72,7 @@ VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibr
     : VDialogData(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   // Implementation data references are no calibration element types.
-  dataType.SetCandidates([] { return DataTypesWithout({18}); });
+  dataType.SetCandidates([] { return DataTypesWithout({DataTypeCategory::kDataReference}); });
 }
 
 bool VCalibrationElementPrototypeDlgData::Load(bool complete) {

@@ -230,7 +230,7 @@ int VArgumentPrototypeDlgData::Validate() {
   if (!type || FAILED(ResolveTypeReference(type.Get(), &resolved)) || !resolved) return -1;
   const int category = CategoryOfType(resolved.Get());
   // Arrays, records and unions are the complex types.
-  if (category != 13 && category != 14 && category != 15 && category != 16 && category != 19) {
+  if (!IsArrayCategory(category) && !IsRecordCategory(category) && !IsUnionCategory(category)) {
     ShowErrorMessage(interface_text::kVoidPolicyNeedsComplexType, {name_});
     return cs_ctl::kArgumentGrid;
   }
@@ -735,7 +735,7 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
       VArgumentPrototypeDlgData* a = ArgumentOfRow(i.row());
       if (i.column() != cs_ctl::kTypeColumn || !a || a->IsReadOnly()) return;
       VDataItemSet items;
-      for (const auto& c : DataTypesWithout({20, 21}))
+      for (const auto& c : DataTypesWithout({DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}))
         if (c->GetDataItem()) items.insert(c->GetDataItem());
       VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
       config->SetSingleSelection(true);

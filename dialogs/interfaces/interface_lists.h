@@ -38,8 +38,6 @@ VSmartPtr<VDataItem> DefaultElementDataType();
 // Every data type of the workspace whose category is none of the given ones, loaded for a
 // selection dialog.
 VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories);
-// The data item of the element as a loaded reference, or null.
-VSmartPtr<VDataItemDlgData> ReferenceTo(mr::objsrv::IElement* element);
 // Whether the text is a decimal number of at most 0..4294967295 (an empty text is).
 bool IsUnsigned32Text(const QString& text);
 

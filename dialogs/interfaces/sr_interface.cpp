@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -35,7 +37,7 @@ constexpr VControlSpec kDataElementControls[] = {
     {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
     {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
     {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}},
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, agg::kElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 4, 0, 5, kAnchorStretchX},
     {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
@@ -93,7 +95,8 @@ VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgDa
     : VDialogData(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   // Data references, axes and characteristic tables are no data element types.
-  dataType.SetCandidates([] { return DataTypesWithout({18, 20, 21}); });
+  dataType.SetCandidates([] { return DataTypesWithout(
+        {DataTypeCategory::kDataReference, DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}); });
 }
 
 VSmartPtr<VDialogData> VDataElementPrototypeDlgData::Clone() const {
@@ -111,7 +114,7 @@ bool VDataElementPrototypeDlgData::Load(bool complete) {
 
 bool VDataElementPrototypeDlgData::IsUnionType() const {
   ComPtr<IElement> type = dataType.Element();
-  return CategoryOfType(type.Get()) == 19;
+  return IsUnionCategory(CategoryOfType(type.Get()));
 }
 
 int VDataElementPrototypeDlgData::Validate() {

@@ -17,6 +17,7 @@
 #include "dialogs/interfaces/list_columns.h"
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/shared_value_text.h"
+#include "dialogs/interfaces/sr_interface.h"
 #include "platform/gui/report_list.h"
 
 using mr::com::ComPtr;
@@ -220,10 +221,9 @@ TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEve
       TypeShown(d, kNameEdit, "Renamed");
       ShowPage(d, 1);
       rows = Rows(ShownList(d));
-      if (VPrototypeListPage* list = ShownList(d)) {
+      if (ShownList(d)) {
         ClickList(d, kDeleteButton);
         ClickList(d, kNewButton);
-        (void)list;
       }
       Click(d, kIdCancel);
     }});
@@ -291,6 +291,42 @@ TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
     ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
     GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
   }
+}
+
+TEST_F(InterfaceSheetsTest, CreateNewOfTheDataTypeOffersTheKindsOfTypesAndTakesTheNewOne) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  QString shown;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+          Choose(d, 16088, 37934);  // Create New > New Boolean...
+          shown = Shown<QLineEdit>(d, 16389)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new type's sheet
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(shown, "BooleanType");
+  EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed").Get(), Prop::DataType), "/Types/BooleanType");
+}
+
+TEST_F(InterfaceSheetsTest, CallersChooseTheChildShownFirst) {
+  QString page, shown;
+  Play({[&](QDialog* d) {
+    page = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    shown = Shown<QLineEdit>(d, kNameEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  VSmartPtr<VDialogConfig> config = MakePortInterfaceConfig(1);
+  config->SetObject(Item("/Interfaces/SpeedInfo"));
+  VPortInterfacePropSheet sheet(config);
+  sheet.SetElementToSelect("VehicleSpeed");
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(page, "Data Element Prototypes");
+  EXPECT_EQ(shown, "VehicleSpeed");
 }
 
 TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
@@ -407,6 +443,54 @@ TEST_F(InterfaceSheetsTest, ModeSheetTakesTheEndsOfTheRangeAndRefusesWhatLiesBey
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
       EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), c.stored);
       ASSERT_EQ(Find("/Interfaces/Modes/EcuMode/Run")->SetProperty(Prop::Value, QVariant(qlonglong(1))), S_OK);
+    }
+  }
+}
+
+// A click in a row's initial-mode cell makes that mode the initial one; a mode made in its own
+// sheet joins the group; a second mode of one name is refused. Only OK stores.
+TEST_F(InterfaceSheetsTest, ModesAndTheInitialModeReachTheModelOnOk) {
+  const auto clickCell = [](QDialog* d, const char* mode, int column) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, mode_ctl::kNameColumn).data().toString() == QLatin1String(mode)) {
+        const QModelIndex cell = grid->model()->index(r, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        return;
+      }
+    FAIL() << mode;
+  };
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            clickCell(d, "Run", mode_ctl::kInitialColumn);
+            ClickShown(d, mode_ctl::kNewMode);
+            ClickShown(d, mode_ctl::kNewMode);
+            Click(d, ok ? kIdOk : kIdCancel);
+          },
+          [&](QDialog* d) {  // the first new mode's sheet
+            TypeShown(d, mode_ctl::kNameEdit, "Sleep");
+            TypeShown(d, mode_ctl::kValueEdit, "4294967295");
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the second takes a name the group has
+            TypeShown(d, mode_ctl::kNameEdit, "run");
+            TypeShown(d, mode_ctl::kValueEdit, "9");
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    OpenSheet("/Interfaces/Modes/EcuMode");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    ComPtr<IElement> group = Find("/Interfaces/Modes/EcuMode");
+    if (ok) {
+      EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Startup", "Run", "Sleep"}));
+      EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/Interfaces/Modes/EcuMode/Run");
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Sleep"), "4294967295");
+    } else {
+      EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Startup", "Run"}));
+      EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/Interfaces/Modes/EcuMode/Startup");
     }
   }
 }
