@@ -544,7 +544,7 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
       const bool ruleChanged = formChanged || !rule_.WasLoaded() || rule_.IsDirty();
       rule_.Store(value);
       if (rule_.Get() == kFillUntilMaxSize) {
-        if (ruleChanged) maxSize_.ForgetLoaded();
+        if (ruleChanged) maxSize_.ForgetLoad();
         maxSize_.Store(value);
       }
     }

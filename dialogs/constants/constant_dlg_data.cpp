@@ -93,7 +93,7 @@ void VValueTextConstantDlgData::SetElement(const ElementPtr& element) {
   const bool same = before && element ? ModelObjectEqual(before.Get(), element.Get()) : !before && !element;
   VDialogData::SetElement(element);
   if (same) return;
-  for (VBoundField* field : BoundFields()) field->ForgetLoaded();
+  for (VBoundField* field : BoundFields()) field->ForgetLoad();
 }
 
 bool VValueTextConstantDlgData::IsEmbedded() const {

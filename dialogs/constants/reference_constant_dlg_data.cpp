@@ -87,7 +87,7 @@ void VReferenceConstantDlgData::SetReferenceElement(const ElementPtr& element) {
   const ElementPtr before = GetElement();
   const bool same = before && element ? ModelObjectEqual(before.Get(), element.Get()) : !before && !element;
   VDialogData::SetElement(element);
-  if (!same) referenced_.ForgetLoaded();
+  if (!same) referenced_.ForgetLoad();
 }
 
 bool VReferenceConstantDlgData::IsNewReference() const { return IsNewConstant(ConstantConfig(), HasElement()); }

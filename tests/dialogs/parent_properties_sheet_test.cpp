@@ -35,7 +35,7 @@ TEST_F(ParentPropertiesSheetTest, TheContainingElementOpensInTheSheetOfItsKind) 
     const char* sheet;  // the class of the sheet that opens; null: none
   } cases[] = {
       {"/Plain/Pair/First", "VRecordAppPropSheet"},  // record element of an application record
-      {"/Plain/Values/Value", nullptr},              // the interface kind has no sheet here
+      {"/Plain/Values/Value", "VPortInterfacePropSheet"},  // data element of a sender-receiver interface
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.child);
