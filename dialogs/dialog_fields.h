@@ -186,6 +186,13 @@ class VPropField : public VBoundField {
     loaded_ = value_;
     return true;
   }
+  // Takes a value read from elsewhere than an element (a setting) as what was loaded: the field
+  // is dirty once the user changes it.
+  void LoadValue(const T& value) {
+    value_ = loaded_ = value;
+    wasLoaded_ = true;
+    indeterminate_ = false;
+  }
   VFieldError Validate() const override {
     if (!check_ || indeterminate_) return {};
     QString message = check_(value_);
@@ -231,6 +238,10 @@ bool VPropField<double>::FromControl(QWidget* control, VFieldError* error);
 using VTextField = VPropField<QString>;
 // A boolean: a check box (tri-state while indeterminate) or a radio button.
 using VBoolField = VPropField<bool>;
+
+// The property of a field that holds a setting, not a model property: its dialog data loads it
+// with LoadValue and writes it itself when it is dirty or was never stored.
+inline constexpr mr::objsrv::Prop kSettingField = mr::objsrv::Prop::Count_;
 
 // An integer in a line edit, within its range; a text that is no integer of the range is
 // refused with "Please enter an integer between MIN and MAX.".

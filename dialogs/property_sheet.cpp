@@ -185,6 +185,8 @@ void VReferenceGroups::Attach(QWidget* page, std::span<const VControlSpec> contr
       QAction* action = menu->addAction(QString::fromLatin1(entry->text));
       action->setObjectName(QString::number(command));
       action->setData(command);
+      // A kind without a sheet of its own is offered disabled.
+      action->setEnabled(HasPropertySheet(entry->kind, entry->category));
       QObject::connect(action, &QAction::triggered, page, [a = actions.createOf, edit, command] { a(edit, command); });
     }
     create->setMenu(menu);

@@ -1,10 +1,7 @@
 #include "dialogs/constants/reference_constant_sheet.h"
 
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 
-#include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/element_sheets.h"
@@ -14,37 +11,25 @@ namespace {
 
 using RefConstData = VReferenceConstantDlgData;
 
+// "Create New" offers the library's new-constant commands, in its order.
+constexpr unsigned kNewConstantCommands[] = {37948, 37949, 37950, 37951, 7100, 6850};
+
 constexpr VControlSpec kReferenceControls[] = {
     {7080, VCtl::Label, "Name:", 0, 0},
     {RefConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {RefConstData::kGroup, VCtl::Group, "Reference", 1, 0, 5, kAnchorStretchX},
     {7081, VCtl::Label, "Constant:", 2, 0},
     {RefConstData::kConstantEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX,
-     {RefConstData::kSelect, RefConstData::kCreate, RefConstData::kProperties}},
+     {RefConstData::kSelect, RefConstData::kCreate, RefConstData::kProperties}, 0, 1, kNewConstantCommands},
     {7082, VCtl::Label, "Value:", 3, 0},
     {RefConstData::kValueEdit, VCtl::ReadOnlyEdit, "", 3, 1, 4, kAnchorStretchX},
 };
-
-QPushButton* RefPageButton(const QWidget* page, int id) { return page->findChild<QPushButton*>(QString::number(id)); }
 
 }  // namespace
 
 VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kReferenceControls) {
   WatchControl(RefConstData::kNameEdit);
-  if (QPushButton* b = RefPageButton(this, RefConstData::kCreate)) {
-    // The library's new-constant commands, in its order; a kind without a sheet is offered disabled.
-    auto* menu = new QMenu(b);
-    for (const VLibraryCreationCommand& c : LibraryCreationCommands()) {
-      if (c.kind != mr::objsrv::kind::kConstant) continue;
-      QAction* a = menu->addAction(QString::fromLatin1(c.text));
-      a->setObjectName(QString::number(c.command));
-      a->setEnabled(HasPropertySheet(c.kind, c.category));
-      const int kind = c.category;
-      connect(a, &QAction::triggered, this, [this, kind] { CreateTarget(kind); });
-    }
-    b->setMenu(menu);
-  }
 }
 
 void VReferenceConstantPropPage::ShowTarget() {
@@ -80,37 +65,17 @@ bool VReferenceConstantPropPage::SelectReference(int editId) {
   return true;
 }
 
-bool VReferenceConstantPropPage::CreateReference(int) {
-  // The button's menu names the kind to create.
-  if (QPushButton* b = RefPageButton(this, RefConstData::kCreate); b && b->menu() && b->isEnabled()) b->showMenu();
-  return false;
+bool VReferenceConstantPropPage::CreateReferenceOf(int editId, unsigned command) {
+  // A new constant made in its own sheet becomes the target; cancelled, the target stays.
+  if (!VMerovanDataPropPage::CreateReferenceOf(editId, command)) return false;
+  ShowTarget();
+  return true;
 }
 
 bool VReferenceConstantPropPage::ShowReferenceProperties(int editId) {
   if (!VMerovanDataPropPage::ShowReferenceProperties(editId)) return false;
   ShowTarget();
   return true;
-}
-
-void VReferenceConstantPropPage::CreateTarget(int kind) {
-  VReferenceConstantDlgData* data = Data();
-  if (!data) return;
-  VSmartPtr<VDataItem> package;
-  if (const QString* option = DefaultPackageOptionOfKind(mr::objsrv::kind::kConstant))
-    package = WorkspaceDefaultPackageItem(*option);
-  mr::com::ComPtr<mr::objsrv::IElement> created;
-  RunNewPropertySheet(mr::objsrv::kind::kConstant, GetSheet(), package ? package->GetObject().Get() : nullptr, kind,
-                      &created);
-  // Cancelled: the target stays.
-  if (!created) return;
-  {
-    VWspReadAccess access;
-    VRefField* field = ReferenceField(RefConstData::kConstantEdit);
-    if (!field || !field->SetElement(created.Get())) return;
-  }
-  ShowTarget();
-  UpdateControlStates();
-  OnControlChanged();
 }
 
 VReferenceConstantPropSheet::VReferenceConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)

@@ -10,11 +10,11 @@ namespace {
 
 const QString kFilterSection = QStringLiteral("CheckInfoMessageFilter");
 
-// The four switches: profile value, default when missing, member.
+// The four switches: profile value, default when missing, field.
 struct VFilterSwitch {
   const char* value;
   std::uint32_t defaultValue;
-  bool VCheckInfoMessageFilterDlgData::*flag;
+  VBoolField VCheckInfoMessageFilterDlgData::*flag;
 };
 constexpr VFilterSwitch kSwitches[] = {
     {"CompactValidityInfo", 1, &VCheckInfoMessageFilterDlgData::compactValidity},
@@ -22,6 +22,8 @@ constexpr VFilterSwitch kSwitches[] = {
     {"FilterShowAllInfo", 0, &VCheckInfoMessageFilterDlgData::showAll},
     {"FilterShowLastUsageInfo", 1, &VCheckInfoMessageFilterDlgData::showLatest},
 };
+// No profile value is this one: it answers a switch the profile does not hold.
+constexpr std::uint32_t kFilterSwitchMissing = 0xFFFFFFFEu;
 
 constexpr VControlSpec kCompactControls[] = {
     {3632, VCtl::Group, "by category", 0, 0, 2, kAnchorStretchX},
@@ -46,15 +48,28 @@ QCheckBox* Box(const VMerovanDataPropPage* page, int id) { return qobject_cast<Q
 }  // namespace
 
 bool VCheckInfoMessageFilterDlgData::Load(bool) {
-  for (const VFilterSwitch& s : kSwitches)
-    this->*s.flag = ReadRegistryValueMachineThenUser(kFilterSection, QLatin1String(s.value), s.defaultValue) == 1;
+  for (const VFilterSwitch& s : kSwitches) {
+    VBoolField& field = this->*s.flag;
+    const std::uint32_t stored = ReadRegistryValueMachineThenUser(kFilterSection, QLatin1String(s.value), kFilterSwitchMissing);
+    if (stored == kFilterSwitchMissing) {
+      // Not in the profile: the default shows, and OK writes it.
+      field.ForgetLoad();
+      field = s.defaultValue == 1;
+    } else {
+      field.LoadValue(stored == 1);
+    }
+  }
   return true;
 }
 
 bool VCheckInfoMessageFilterDlgData::Store(bool) {
-  for (const VFilterSwitch& s : kSwitches)
-    if (!WriteRegistryDword(kFilterSection, QLatin1String(s.value), this->*s.flag ? 1 : 0))
+  for (const VFilterSwitch& s : kSwitches) {
+    VBoolField& field = this->*s.flag;
+    if (field.WasLoaded() && !field.IsDirty()) continue;
+    if (!WriteRegistryDword(kFilterSection, QLatin1String(s.value), field.Get() ? 1 : 0))
       throw mr::com::ComError(E_FAIL, QStringLiteral("The message filter could not be written to the settings."));
+    field.LoadValue(field.Get());
+  }
   return true;
 }
 
@@ -71,17 +86,14 @@ VCompactCheckInfoMessagesPropPage::VCompactCheckInfoMessagesPropPage(VSmartPtr<V
 bool VCompactCheckInfoMessagesPropPage::DataToControls(bool) {
   VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
   if (!data) return false;
-  Box(this, kCompactValidity)->setChecked(data->compactValidity);
-  Box(this, kCompactStructural)->setChecked(data->compactStructural);
+  FieldsToControls();
   return true;
 }
 
 bool VCompactCheckInfoMessagesPropPage::ControlsToData(bool) {
   VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
   if (!data) return false;
-  data->compactValidity = Box(this, kCompactValidity)->isChecked();
-  data->compactStructural = Box(this, kCompactStructural)->isChecked();
-  return true;
+  return ControlsToFields();
 }
 
 VFilterCheckInfoMessagesPropPage::VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data)
@@ -96,17 +108,14 @@ VFilterCheckInfoMessagesPropPage::VFilterCheckInfoMessagesPropPage(VSmartPtr<VDi
 bool VFilterCheckInfoMessagesPropPage::DataToControls(bool) {
   VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
   if (!data) return false;
-  Box(this, kShowAll)->setChecked(data->showAll);
-  Box(this, kShowLatest)->setChecked(data->showLatest);
+  FieldsToControls();
   return true;
 }
 
 bool VFilterCheckInfoMessagesPropPage::ControlsToData(bool) {
   VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
   if (!data) return false;
-  data->showAll = Box(this, kShowAll)->isChecked();
-  data->showLatest = Box(this, kShowLatest)->isChecked();
-  return true;
+  return ControlsToFields();
 }
 
 VCheckInfoMessageFilterPropSheet::VCheckInfoMessageFilterPropSheet(std::function<void()> refreshList,

@@ -3,22 +3,35 @@
 // switches of the user profile section "CheckInfoMessageFilter"; the list reads them.
 #include <functional>
 
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+
+// The switches' boxes, on the two pages.
+namespace filter_ctl {
+inline constexpr int kCompactValidity = 3630;
+inline constexpr int kCompactStructural = 3631;
+inline constexpr int kShowAll = 3637;
+inline constexpr int kShowLatest = 3638;
+}  // namespace filter_ctl
 
 class VCheckInfoMessageFilterDlgData : public VDialogData {
  public:
   VSmartPtr<VDialogData> Clone() const override {
     return VSmartPtr<VDialogData>(new VCheckInfoMessageFilterDlgData(*this));
   }
-  // A switch is on exactly when its profile value is 1.
+  // A switch is on exactly when its profile value is 1. OK writes a switch the user changed or
+  // the profile does not hold yet.
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   QString GetKindCaption() const override;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&compactValidity, &compactStructural, &showAll, &showLatest};
+  }
 
-  bool compactValidity = false;
-  bool compactStructural = false;
-  bool showAll = false;
-  bool showLatest = true;
+  VBoolField compactValidity{filter_ctl::kCompactValidity, kSettingField, false};
+  VBoolField compactStructural{filter_ctl::kCompactStructural, kSettingField, false};
+  VBoolField showAll{filter_ctl::kShowAll, kSettingField, false};
+  VBoolField showLatest{filter_ctl::kShowLatest, kSettingField, true};
 };
 
 // "Compact Messages" (3556).
@@ -26,8 +39,8 @@ class VCompactCheckInfoMessagesPropPage : public VMerovanDataPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 3556;
-  static constexpr int kCompactValidity = 3630;
-  static constexpr int kCompactStructural = 3631;
+  static constexpr int kCompactValidity = filter_ctl::kCompactValidity;
+  static constexpr int kCompactStructural = filter_ctl::kCompactStructural;
   explicit VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
@@ -39,8 +52,8 @@ class VFilterCheckInfoMessagesPropPage : public VMerovanDataPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10147;
-  static constexpr int kShowAll = 3637;
-  static constexpr int kShowLatest = 3638;
+  static constexpr int kShowAll = filter_ctl::kShowAll;
+  static constexpr int kShowLatest = filter_ctl::kShowLatest;
   explicit VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;

@@ -485,6 +485,8 @@ VObjectUsageDialog::VObjectUsageDialog(IElement* element, QWidget* parent)
   showReference_->hide();
   sheet_ = new VObjectUsagePropSheet(data_, showReference_, place);
   sheet_->setWindowFlags(Qt::Widget);
+  // The dialog around it has the size grip.
+  sheet_->setSizeGripEnabled(false);
   placeLayout->addWidget(sheet_);
   resize(520, 560);
 }
