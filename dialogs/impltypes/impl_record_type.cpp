@@ -10,6 +10,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/impltypes/impltype_strings.h"
@@ -47,18 +48,19 @@ constexpr VControlSpec kRecordControls[] = {
 };
 
 constexpr VControlSpec kElementsControls[] = {
-    {RC::kMemberList, VCtl::List, "", 0, 0, 2, kAnchorStretchX, {}, 0, 4},
+    {RC::kMemberList, VCtl::List, "", 0, 0, 2, kAnchorStretchX, {}, 0, 5},
     {VRecordElementsPropPage::kNew, VCtl::Button, "New", 0, 2},
     {VRecordElementsPropPage::kDelete, VCtl::Button, "Delete", 1, 2},
     {VRecordElementsPropPage::kMoveUp, VCtl::Button, "Up", 2, 2},
     {VRecordElementsPropPage::kMoveDown, VCtl::Button, "Down", 3, 2},
-    {6913, VCtl::Label, "Name:", 4, 0},
-    {RC::kMemberNameEdit, VCtl::NameEdit, "", 4, 1, 2, kAnchorStretchX},
-    {6915, VCtl::Label, "Type:", 5, 0},
-    {RC::kMemberKindCombo, VCtl::Combo, "", 5, 1, 1, kAnchorStretchX},
-    {RC::kMemberProperties, VCtl::Button, "", 5, 2},
-    {6917, VCtl::Label, "Data Type:", 6, 0},
-    {RC::kMemberTypeText, VCtl::ReadOnlyEdit, "", 6, 1, 2, kAnchorStretchX},
+    {VRecordElementsPropPage::kDefineOrder, VCtl::Button, "Define Order...", 4, 2},
+    {6913, VCtl::Label, "Name:", 5, 0},
+    {RC::kMemberNameEdit, VCtl::NameEdit, "", 5, 1, 2, kAnchorStretchX},
+    {6915, VCtl::Label, "Type:", 6, 0},
+    {RC::kMemberKindCombo, VCtl::Combo, "", 6, 1, 1, kAnchorStretchX},
+    {RC::kMemberProperties, VCtl::Button, "", 6, 2},
+    {6917, VCtl::Label, "Data Type:", 7, 0},
+    {RC::kMemberTypeText, VCtl::ReadOnlyEdit, "", 7, 1, 2, kAnchorStretchX},
 };
 
 constexpr int kNameTaken = 6002;
@@ -141,6 +143,11 @@ bool VRecordImplDlgData::LoadKind(IElement*) {
     members_.push_back(std::move(m));
   }
   return true;
+}
+
+bool VRecordImplDlgData::IsControlVisible(int pageIndex, int controlId) const {
+  if (controlId == VRecordElementsPropPage::kDefineOrder) return category_ != 19;
+  return VImplTypeDlgData::IsControlVisible(pageIndex, controlId);
 }
 
 int VRecordImplDlgData::AddMember() {
@@ -271,6 +278,7 @@ bool VRecordImplPropPage::ControlsToData(bool) {
 
 VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Elements"), kElementsControls) {
+  if (QWidget* order = Control(kDefineOrder)) order->setVisible(Data() && Data()->Category() != 19);
   if (auto* combo = qobject_cast<QComboBox*>(Control(RC::kMemberKindCombo))) {
     for (const char* text : kMemberKindTexts) combo->addItem(QString::fromLatin1(text));
     connect(combo, &QComboBox::activated, this, [this] { OnKindChanged(); });
@@ -290,6 +298,7 @@ VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
       {kDelete, [this] { OnDelete(); }},
       {kMoveUp, [this] { OnMove(-1); }},
       {kMoveDown, [this] { OnMove(1); }},
+      {kDefineOrder, [this] { OnDefineOrder(); }},
       {RC::kMemberProperties, [this] { OnProperties(); }},
   };
   for (const auto& [id, handler] : buttons)
@@ -362,6 +371,7 @@ void VRecordElementsPropPage::UpdateControlStates() {
       {kDelete, editable && row >= 0},
       {kMoveUp, editable && row > 0},
       {kMoveDown, editable && row >= 0 && row + 1 < count},
+      {kDefineOrder, editable && count > 1},
       {RC::kMemberNameEdit, editable && row >= 0},
       {RC::kMemberKindCombo, editable && row >= 0},
       {RC::kMemberProperties, row >= 0 && bool(row < count && Data()->Members()[std::size_t(row)].type)},
@@ -391,6 +401,34 @@ void VRecordElementsPropPage::OnMove(int by) {
   Data()->MoveMember(row, by);
   shown_ = -1;
   FillList(row + by);
+  OnControlChanged();
+}
+
+void VRecordElementsPropPage::OnDefineOrder() {
+  CommitShown();
+  auto& members = Data()->Members();
+  VOrderModel order;
+  const QString heading = tr("Name");
+  order.headings = {heading};
+  order.widths.insert(heading, 320);
+  for (int i = 0; i < int(members.size()); ++i) order.AppendRow({members[std::size_t(i)].name}, i);
+  VDefineOrderDialog dialog(&order, this);
+  if (dialog.DoModal() != kModalOk) return;
+  // The rows come back by where they came from: elements keep apart whatever their names.
+  const QList<int> origins = order.Origins();
+  bool moved = false;
+  for (int i = 0; i < origins.size(); ++i) moved = moved || origins[i] != i;
+  if (!moved || origins.size() != int(members.size())) return;
+  const int selected = SelectedRow();
+  std::vector<VImplMember> reordered;
+  int select = 0;
+  for (int i = 0; i < origins.size(); ++i) {
+    reordered.push_back(std::move(members[std::size_t(origins[i])]));
+    if (origins[i] == selected) select = i;
+  }
+  members = std::move(reordered);
+  shown_ = -1;
+  FillList(select);
   OnControlChanged();
 }
 

@@ -60,6 +60,8 @@ class VRecordImplDlgData : public VImplTypeDlgData {
   int TypeEmitterControl() const override { return kTypeEmitterEdit; }
   std::vector<VBoundField*> BoundFields() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  // A union's elements have no "Define Order...".
+  bool IsControlVisible(int pageIndex, int controlId) const override;
 
   std::vector<VImplMember>& Members() { return members_; }
   // A new element of a kind with a name still free among the elements, at the end.
@@ -110,6 +112,7 @@ class VRecordElementsPropPage : public VMerovanDataPropPage {
   static constexpr int kDelete = 16089;
   static constexpr int kMoveUp = 16268;
   static constexpr int kMoveDown = 16282;
+  static constexpr int kDefineOrder = 16045;  // structures only
   explicit VRecordElementsPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
@@ -118,6 +121,7 @@ class VRecordElementsPropPage : public VMerovanDataPropPage {
   void OnNew();
   void OnDelete();
   void OnMove(int by);
+  void OnDefineOrder();
   void OnKindChanged();
   void OnProperties();
   int SelectedRow() const;

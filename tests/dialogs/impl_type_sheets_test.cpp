@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 
 #include "dialog_fixture.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
@@ -446,6 +448,50 @@ TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
   ASSERT_GE(expected.indexOf(nested), 0);
   expected.replace(nested, QByteArray(9, '\t') + "<SHORT-NAME>Level</SHORT-NAME>");
   EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
+}
+
+// "Define Order..." of a structure puts its elements in the order chosen, Cancel of the order
+// leaves them; a union's elements have no such command.
+TEST_F(ImplTypeSheetsTest, DefineOrderPutsAStructuresElementsInTheChosenOrder) {
+  using RC = VRecordImplDlgData;
+  using P = VRecordElementsPropPage;
+  bool unionOffers = true;
+  RunOn("/ImplTypes/Raw", [&](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    unionOffers = d->findChild<QWidget*>(QString::number(P::kDefineOrder))->isVisible();
+    Click(d, kIdCancel);
+  });
+  EXPECT_FALSE(unionOffers);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    int sheets = 0;
+    QStringList shown;
+    Script([&](QDialog* d) {
+      if (++sheets == 1) {
+        TabsOf(d)->setCurrentIndex(1);
+        auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+        list->setCurrentIndex(list->model()->index(1, 0));
+        EXPECT_TRUE(d->findChild<QWidget*>(QString::number(P::kDefineOrder))->isVisible());
+        Click(d, P::kDefineOrder);
+        for (int i = 0; i < list->model()->rowCount(); ++i) shown << list->model()->index(i, 0).data().toString();
+        Click(d, kIdOk);
+        return;
+      }
+      auto* order = dynamic_cast<VDefineOrderDialog*>(d);
+      ASSERT_TRUE(order);
+      agg::SelectOnly(order->List(), 1);
+      order->OnMoveUp();
+      Click(d, ok ? kIdOk : kIdCancel);
+    });
+    ResetEvents();
+    EXPECT_EQ(RunPropertySheet(Find("/ImplTypes/Wheel").Get(), -1, nullptr), kModalOk);
+    EXPECT_EQ(shown, ok ? QStringList({"Pressure", "Speed"}) : QStringList({"Speed", "Pressure"}));
+    EXPECT_EQ(events->lines.isEmpty(), !ok) << events->lines.join("\n").toStdString();
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray text = Bytes(QStringLiteral("types.arxml"));
+  EXPECT_LT(text.indexOf("<SHORT-NAME>Pressure</SHORT-NAME>"), text.indexOf("<SHORT-NAME>Speed</SHORT-NAME>"));
+  EXPECT_EQ(text.size(), originals[QStringLiteral("types.arxml")].size());
 }
 
 // The addressing method sheet: a name led by a digit or one taken in the package is refused;
