@@ -123,7 +123,7 @@ bool VTypeReferenceDlgData::InvalidValueBasis(int* category, VSmartPtr<VDataItem
   ComPtr<IElement> effective;
   if (FAILED(GetEffectiveCompuMethod(target.Get(), &effective))) return false;
   if (effective) {
-    *compu = agg::MakeReference(effective.Get());
+    *compu = MakeElementReference(effective.Get());
     if (!*compu) return false;
   }
   return true;

@@ -1,5 +1,6 @@
 // The library tree of the design program on a copy of the demo workspace: the creation commands
 // of its categories, the entries below its elements and the navigation from them into editors.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -38,9 +39,10 @@ using mr::intermediate::VLibraryTreeModel;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypesLibraryTree = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
-              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112;
+              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112, kMappingSets = 114;
 // Creation commands of the library tree.
-constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022;
+constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022,
+              kNewTypeMappingSet = 3049, kNewInterfaceMappingSet = 3050;
 
 class LibraryTreeTest : public ::testing::Test {
  protected:
@@ -262,17 +264,23 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
 // A kind without a property sheet keeps its creation command in the menu, disabled, with the
 // reason as its tip; carrying it out does nothing.
 TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
-  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kModeGroups));
-  ASSERT_FALSE(menu.empty());
-  EXPECT_EQ(menu.front().text, "New Mode Declaration Group...");
-  EXPECT_FALSE(menu.front().enabled);
-  EXPECT_FALSE(menu.front().tip.isEmpty());
-  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewModeGroup));
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}));
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kMappingSets));
+  const auto entry = std::find_if(menu.begin(), menu.end(), [](const Entry& e) {
+    return e.command == QString::number(kNewInterfaceMappingSet);
+  });
+  ASSERT_NE(entry, menu.end());
+  EXPECT_EQ(entry->text, "New Interface Mapping Set...");
+  EXPECT_FALSE(entry->enabled);
+  EXPECT_FALSE(entry->tip.isEmpty());
+  EXPECT_EQ(entry->tip, app_.CommandStatusTip(kNewInterfaceMappingSet));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}));
   EXPECT_TRUE(titles_.isEmpty());
   // A creation command of another category is not carried out here.
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  // Mode declaration groups and type mapping sets have their sheets.
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
 }
 
 // The implementation data types offer a creation command per category, each enabled; a new value

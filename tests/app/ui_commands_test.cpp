@@ -127,7 +127,10 @@ TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
 
 TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   const auto ct = Element(kComponentTypesUiCommands, "LightControl");
-  for (int command : {kCmdEditProperties, kCmdExportXml}) {
+  // Component types have their sheet.
+  EXPECT_TRUE(Enabled(kCmdEditProperties, kKindComponentType, {ct}));
+  EXPECT_FALSE(app_.CommandStatusTip(kCmdEditProperties).isEmpty());
+  for (int command : {kCmdExportXml}) {
     EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
     // Shown only while the command is disabled (Edit properties runs on units).
