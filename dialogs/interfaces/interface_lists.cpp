@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/interfaces/interface_strings.h"
@@ -85,10 +86,10 @@ VSmartPtr<VDataItem> DefaultElementDataType() {
   VWspReadAccess access;
   const std::vector<ComPtr<IElement>> types = WorkspaceDataTypes();
   for (const ComPtr<IElement>& t : types)
-    if (CategoryOfType(t.Get()) == 12 && ElementName(t.Get()) == QLatin1String("uint64")) return VDataManager::WrapObject(t.Get());
+    if (CategoryOfType(t.Get()) == DataTypeCategory::kImplementationValue && ElementName(t.Get()) == QLatin1String("uint64")) return VDataManager::WrapObject(t.Get());
   for (const ComPtr<IElement>& t : types) {
     const int category = CategoryOfType(t.Get());
-    if (category != 20 && category != 21) return VDataManager::WrapObject(t.Get());
+    if (category != DataTypeCategory::kAxis && category != DataTypeCategory::kCharacteristicTable) return VDataManager::WrapObject(t.Get());
   }
   return nullptr;
 }
