@@ -179,12 +179,18 @@ constexpr SheetEntry kSheets[] = {
      &Make<VConstantDlgConfig>, &RunOnData<VApplicationConstantPropSheet>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
     // implementation data types: the category is the kind of type
-    {"VNumericImplPropSheet", kDataType, 12, &Run<VNumericImplPropSheet>, &Make<VDataTypeDlgConfig>},
-    {"VTypeReferencePropSheet", kDataType, 17, &Run<VTypeReferencePropSheet>, &Make<VDataTypeDlgConfig>},
-    {"VDataReferencePropSheet", kDataType, 18, &Run<VDataReferencePropSheet>, &Make<VDataTypeDlgConfig>},
-    {"VArrayImplPropSheet", kDataType, 14, &Run<VArrayImplPropSheet>, &Make<VDataTypeDlgConfig>},
-    {"VRecordImplPropSheet", kDataType, 16, &Run<VRecordImplPropSheet>, &Make<VDataTypeDlgConfig>},
-    {"VUnionPropSheet", kDataType, 19, &Run<VUnionPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VNumericImplPropSheet", kDataType, DataTypeCategory::kImplementationValue, &Run<VNumericImplPropSheet>, &Make<VDataTypeDlgConfig>,
+     &RunOnData<VNumericImplPropSheet>},
+    {"VTypeReferencePropSheet", kDataType, DataTypeCategory::kTypeReference, &Run<VTypeReferencePropSheet>, &Make<VDataTypeDlgConfig>,
+     &RunOnData<VTypeReferencePropSheet>},
+    {"VDataReferencePropSheet", kDataType, DataTypeCategory::kDataReference, &Run<VDataReferencePropSheet>, &Make<VDataTypeDlgConfig>,
+     &RunOnData<VDataReferencePropSheet>},
+    {"VArrayImplPropSheet", kDataType, DataTypeCategory::kImplementationArray, &Run<VArrayImplPropSheet>, &Make<VDataTypeDlgConfig>,
+     &RunOnData<VArrayImplPropSheet>},
+    {"VRecordImplPropSheet", kDataType, DataTypeCategory::kStructure, &Run<VRecordImplPropSheet>, &Make<VDataTypeDlgConfig>,
+     &RunOnData<VRecordImplPropSheet>},
+    {"VUnionPropSheet", kDataType, DataTypeCategory::kUnion, &Run<VUnionPropSheet>, &Make<VDataTypeDlgConfig>,
+     &RunOnData<VUnionPropSheet>},
     {"VSwAddrMethodPropSheet", mr::objsrv::kind::kAddressingMethod, -1, &Run<VSwAddrMethodPropSheet>,
      &Make<VSwAddrMethodDlgConfig>},
     // port interfaces: the sub-kind is the interface kind
@@ -299,11 +305,17 @@ std::vector<VSheetRegistration> RegisteredSheets() {
 }
 
 int RunDataPropertySheet(VDialogData* data, QWidget* parent) {
-  // Dialog data that its owner holds are embedded constants.
-  const int subKind = EmbeddedConstantKind(data);
+  // Dialog data that its owner holds are embedded constants and the element types of arrays,
+  // structures and unions.
+  int kind = kConstant;
+  int subKind = EmbeddedConstantKind(data);
+  if (auto* type = dynamic_cast<VImplTypeDlgData*>(data)) {
+    kind = kDataType;
+    subKind = type->Category();
+  }
   if (subKind < 0) return -1;
   for (const SheetEntry& e : kSheets)
-    if (e.runData && e.kind == kConstant && e.subKind == subKind) return e.runData(VSmartPtr<VDialogData>(data), parent);
+    if (e.runData && e.kind == kind && e.subKind == subKind) return e.runData(VSmartPtr<VDialogData>(data), parent);
   return -1;
 }
 

@@ -45,7 +45,8 @@ int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* pa
 // Runs the sheet of a new element of the kind (the "Create New" buttons of reference groups):
 // the modal result; after OK *created holds the element the sheet made (null when none).
 // Runs the sheet of the data's kind and sub-kind on dialog data its owner holds (an embedded
-// constant): the modal result, -1 for data without a sheet of that form.
+// constant, the element type of an array, structure or union): the modal result, -1 for data
+// without a sheet of that form.
 int RunDataPropertySheet(VDialogData* data, QWidget* parent);
 int RunNewPropertySheet(int modelTypeId, QWidget* parent, mr::objsrv::IElement* package, int category,
                         mr::com::ComPtr<mr::objsrv::IElement>* created);

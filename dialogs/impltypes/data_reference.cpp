@@ -44,7 +44,8 @@ constexpr VControlSpec kDataRefControls[] = {
     {DR::kVoidRadio, VCtl::Radio, "Void-Reference", 2, 0, 5},
     {DR::kVoidTargetEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX, {7032, 7033, 7034}},
     {DR::kTypeRadio, VCtl::Radio, "Type-Reference", 4, 0, 5},
-    {DR::kTypeTargetEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX, {7017, DR::kTypeTargetCreate, 7019}},
+    {DR::kTypeTargetEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX, {7017, DR::kTypeTargetCreate, 7019}, 0, 1,
+     kImplTypeCreateCommands},
     {7040, VCtl::Label, "Target Policy:", 6, 0},
     {DR::kTargetPolicyCombo, VCtl::Combo, "", 6, 1, 4, kAnchorStretchX},
     {7020, VCtl::Group, "Symbol", 7, 0, 5, kAnchorStretchX},
@@ -97,7 +98,7 @@ VDataItemDlgDataList VDataReferenceDlgData::CollectBaseTypeTargets() {
 VDataItemDlgDataList VDataReferenceDlgData::CollectDataTypeTargets() const {
   VWspReadAccess access;
   const ComPtr<IElement> outermost = OutermostType();
-  return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {12, 14, 16, 17, 19});
+  return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {DataTypeCategory::kImplementationValue, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kTypeReference, DataTypeCategory::kUnion});
 }
 
 int VDataReferenceDlgData::ValidateKind() {
@@ -115,8 +116,6 @@ VDataReferencePropPage::VDataReferencePropPage(VSmartPtr<VDialogData> data)
     connect(r, &QAbstractButton::clicked, this, [this] { OnVoidReference(); });
   if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kTypeRadio)))
     connect(r, &QAbstractButton::clicked, this, [this] { OnTypeReference(); });
-  AttachImplTypeMenu(qobject_cast<QAbstractButton*>(Control(DR::kTypeTargetCreate)), this,
-                     [this](int category) { OnCreateDataType(category); });
 }
 
 bool VDataReferencePropPage::VoidChosen() const {
@@ -197,20 +196,6 @@ bool VDataReferencePropPage::CreateReference(int editId) {
   UpdateControlStates();
   OnControlChanged();
   return true;
-}
-
-void VDataReferencePropPage::OnCreateDataType(int category) {
-  VDataReferenceDlgData* data = Data();
-  if (!data || data->IsReadOnly()) return;
-  const ComPtr<IElement> created = CreateImplTypeWithSheet(category, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
-  if (!created) return;
-  {
-    VWspReadAccess access;
-    if (!data->typeTarget.SetElement(created.Get())) return;
-  }
-  ShowReferenceField(DR::kTypeTargetEdit);
-  UpdateControlStates();
-  OnControlChanged();
 }
 
 VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

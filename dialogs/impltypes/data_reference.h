@@ -33,7 +33,7 @@ class VDataReferenceDlgData : public VImplTypeDlgData {
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataReferenceDlgData(*this)); }
 
   QString GetKindCaption() const override;
-  int Category() const override { return 18; }
+  int Category() const override { return DataTypeCategory::kDataReference; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IDataReferenceDetail::kIid; }
   const char* KindWord() const override { return "DataRef"; }
   int NameControl() const override { return kNameEdit; }
@@ -72,7 +72,6 @@ class VDataReferencePropPage : public VMerovanDataPropPage {
   // The radio buttons: the other target goes.
   void OnVoidReference();
   void OnTypeReference();
-  void OnCreateDataType(int category);
 
  private:
   VDataReferenceDlgData* Data() const { return static_cast<VDataReferenceDlgData*>(GetDlgData().Get()); }

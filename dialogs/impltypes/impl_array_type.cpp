@@ -1,5 +1,6 @@
 #include "dialogs/impltypes/impl_array_type.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -9,6 +10,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impltype_strings.h"
@@ -90,8 +92,8 @@ VSmartPtr<VDialogData> MakeElementTypeData(int kindPosition, IElement* element, 
     case 0: data = new VNumericImplDlgData(base); break;
     case 1: data = new VTypeReferenceDlgData(base); break;
     case 2: data = new VArrayImplDlgData(base); break;
-    case 3: data = new VRecordImplDlgData(base, 16); break;
-    case 4: data = new VRecordImplDlgData(base, 19); break;
+    case 3: data = new VRecordImplDlgData(base, DataTypeCategory::kStructure); break;
+    case 4: data = new VRecordImplDlgData(base, DataTypeCategory::kUnion); break;
     case 5: data = new VDataReferenceDlgData(base); break;
     default: return nullptr;
   }
@@ -106,13 +108,7 @@ int RunElementTypeSheet(VDialogData* elementType, QWidget* parent) {
   // The sheet shows the values held in memory; the owner's store writes them.
   const bool load = config->GetLoadWhenEmbedded();
   config->SetLoadWhenEmbedded(false);
-  const VSmartPtr<VDialogData> data(elementType);
-  int result = -1;
-  if (dynamic_cast<VNumericImplDlgData*>(elementType)) result = VNumericImplPropSheet(data, parent).DoModal();
-  else if (dynamic_cast<VTypeReferenceDlgData*>(elementType)) result = VTypeReferencePropSheet(data, parent).DoModal();
-  else if (dynamic_cast<VArrayImplDlgData*>(elementType)) result = VArrayImplPropSheet(data, parent).DoModal();
-  else if (dynamic_cast<VDataReferenceDlgData*>(elementType)) result = VDataReferencePropSheet(data, parent).DoModal();
-  else if (dynamic_cast<VRecordImplDlgData*>(elementType)) result = VRecordImplPropSheet(data, parent).DoModal();
+  const int result = RunDataPropertySheet(elementType, parent);
   config->SetLoadWhenEmbedded(load);
   return result;
 }

@@ -9,7 +9,7 @@
 #include "dialogs/property_sheet.h"
 
 // The kinds an element type may have, by position: their category codes.
-inline constexpr int kElementKindCategories[] = {12, 17, 14, 16, 19, 18};
+inline constexpr int kElementKindCategories[] = {DataTypeCategory::kImplementationValue, DataTypeCategory::kTypeReference, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kUnion, DataTypeCategory::kDataReference};
 // The position of a category in that list, -1 for none.
 int ElementKindOfCategory(int category);
 // Embedded dialog data of an element type of the kind (a position of the list) on the element
@@ -63,7 +63,7 @@ class VArrayImplDlgData : public VImplTypeDlgData {
   // A new array starts with a type reference element.
   bool Load(bool complete = true) override;
   QString GetKindCaption() const override;
-  int Category() const override { return 14; }
+  int Category() const override { return DataTypeCategory::kImplementationArray; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationArrayDetail::kIid; }
   const char* KindWord() const override { return "Array"; }
   int NameControl() const override { return kNameEdit; }

@@ -4,14 +4,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalBlocker>
 #include <QStringListModel>
 
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/datatypes/display_format.h"
+#include "dialogs/description_page.h"
+#include "core/constants/patterns.h"
+#include "ui/ui_strings.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
 
@@ -46,20 +52,37 @@ constexpr VControlSpec kRecordControls[] = {
     {RC::kCalibrationCombo, VCtl::Combo, "", 5, 1, 1, kAnchorStretchX},
 };
 
+// The list with its buttons under it; the nested sheet of the selected element takes the rest.
 constexpr VControlSpec kElementsControls[] = {
-    {RC::kMemberList, VCtl::List, "", 0, 0, 2, kAnchorStretchX, {}, 0, 4},
-    {VRecordElementsPropPage::kNew, VCtl::Button, "New", 0, 2},
-    {VRecordElementsPropPage::kDelete, VCtl::Button, "Delete", 1, 2},
-    {VRecordElementsPropPage::kMoveUp, VCtl::Button, "Up", 2, 2},
-    {VRecordElementsPropPage::kMoveDown, VCtl::Button, "Down", 3, 2},
-    {6913, VCtl::Label, "Name:", 4, 0},
-    {RC::kMemberNameEdit, VCtl::NameEdit, "", 4, 1, 2, kAnchorStretchX},
-    {6915, VCtl::Label, "Type:", 5, 0},
-    {RC::kMemberKindCombo, VCtl::Combo, "", 5, 1, 1, kAnchorStretchX},
-    {RC::kMemberProperties, VCtl::Button, "", 5, 2},
-    {6917, VCtl::Label, "Data Type:", 6, 0},
-    {RC::kMemberTypeText, VCtl::ReadOnlyEdit, "", 6, 1, 2, kAnchorStretchX},
+    {RC::kMemberList, VCtl::List, "", 0, 0, 5, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
+    {VRecordElementsPropPage::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
+    {VRecordElementsPropPage::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
+    {VRecordElementsPropPage::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
+    {VRecordElementsPropPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
+    {VRecordElementsPropPage::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
 };
+
+using EL = VRecordElementImplDlgData;
+
+constexpr VControlSpec kElementPageControls[] = {
+    {6913, VCtl::Label, "Name:", 0, 0},
+    {EL::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
+    {6920, VCtl::Label, "Element Type:", 1, 0},
+    {EL::kKindCombo, VCtl::Combo, "", 1, 1, 1, kAnchorStretchX},
+    {EL::kProperties, VCtl::Button, "", 1, 2},
+    {7163, VCtl::Label, "Display Format:", 2, 0},
+    {EL::kDisplayFormatEdit, VCtl::MaskedEdit, "", 2, 1, 2, kAnchorStretchX, {}, 128},
+    {7154, VCtl::Group, " RecordLayout Annotation ", 3, 0, 3, kAnchorStretchX},
+    {7155, VCtl::Label, "Type:", 4, 0},
+    {EL::kAnnotationCombo, VCtl::Combo, "", 4, 1, 2, kAnchorStretchX},
+    {EL::kIndexModeLabel, VCtl::Label, "IndexMode:", 5, 0},
+    {EL::kIndexModeCombo, VCtl::Combo, "", 5, 1, 2, kAnchorStretchX},
+};
+
+QAbstractButton* ImplRecordButton(const QWidget* page, int id) {
+  return page->findChild<QAbstractButton*>(QString::number(id));
+}
 
 constexpr int kNameTaken = 6002;
 constexpr int kRecordElementTypeMissing = 8903;
@@ -70,6 +93,77 @@ constexpr int kUnionCaption = 61761, kUnionElementCaption = 61762;
 constexpr int kRecordTypeReferencePosition = 1;
 
 }  // namespace
+
+// --- element ----------------------------------------------------------------------------------
+
+VRecordElementImplDlgData::VRecordElementImplDlgData(VRecordImplDlgData* owner) : owner_(owner) {
+  displayFormat.LeaveOutWhenEmpty();
+}
+
+bool VRecordElementImplDlgData::IsUnionElement() const {
+  return owner_ && owner_->Category() == DataTypeCategory::kUnion;
+}
+
+bool VRecordElementImplDlgData::IsReadOnly() const {
+  return (owner_ && owner_->IsReadOnly()) || VDialogData::IsReadOnly();
+}
+
+QString VRecordElementImplDlgData::ContextText() const {
+  return owner_ ? owner_->GetName() + QLatin1Char('.') + GetName() : GetName();
+}
+
+void VRecordElementImplDlgData::SetKind(int kindPosition) {
+  if (kindPosition < 0 || kindPosition >= int(std::size(kElementKindCategories)) || (type && kindPosition == kind)) return;
+  kind = kindPosition;
+  type = MakeElementTypeData(kindPosition, GetElement().Get(), owner_, ContextText());
+  if (type) type->Load(false);
+}
+
+std::vector<VBoundField*> VRecordElementImplDlgData::BoundFields() {
+  if (IsUnionElement()) return {&displayFormat};
+  return {&displayFormat, &annotation, &indexMode};
+}
+
+QString VRecordElementImplDlgData::GetKindCaption() const {
+  return owner_ ? owner_->MemberCaption() : QString();
+}
+
+QString VRecordElementImplDlgData::GetToolTipText(int, int controlId) const {
+  return controlId == kProperties ? LoadResourceString(dtype_text::kProperties) : QString();
+}
+
+bool VRecordElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == kProperties) return false;
+  if ((controlId == kIndexModeCombo || controlId == kIndexModeLabel) && annotation.Get() != kFunctionValues) return true;
+  return IsReadOnly() || VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+int VRecordElementImplDlgData::Validate() {
+  if (const int r = CheckShortName(GetName(), kNameEdit); r != -1) return r;
+  const bool isUnion = IsUnionElement();
+  // A union element checks its description before its siblings, a structure element after.
+  if (isUnion)
+    if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (owner_)
+    for (const VRecordImplDlgData::Member& other : owner_->Members())
+      if (other.Get() != this && other->GetName().compare(GetName(), Qt::CaseInsensitive) == 0) {
+        ShowErrorMessage(kNameTaken, {GetKindCaption(), owner_->GetKindCaption(), GetName()});
+        return kNameEdit;
+      }
+  if (!isUnion)
+    if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
+    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    return kDisplayFormatEdit;
+  }
+  if (auto* reference = dynamic_cast<VTypeReferenceDlgData*>(type.Get()); reference && !reference->dataType.Get()) {
+    ShowErrorMessage(isUnion ? kUnionElementTypeMissing : kRecordElementTypeMissing, {GetKindCaption()});
+    return kProperties;
+  }
+  return -1;
+}
+
+// --- structure and union -----------------------------------------------------------------------
 
 VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config, int category)
     : VImplTypeDlgData(config), category_(category) {
@@ -92,15 +186,15 @@ void VRecordImplDlgData::BindFields() {
 }
 
 QString VRecordImplDlgData::GetKindCaption() const {
-  return LoadResourceString(category_ == 19 ? kUnionCaption : kRecordCaption);
+  return LoadResourceString(category_ == DataTypeCategory::kUnion ? kUnionCaption : kRecordCaption);
 }
 
 QString VRecordImplDlgData::MemberCaption() const {
-  return LoadResourceString(category_ == 19 ? kUnionElementCaption : kRecordElementCaption);
+  return LoadResourceString(category_ == DataTypeCategory::kUnion ? kUnionElementCaption : kRecordElementCaption);
 }
 
 const mr::com::Iid& VRecordImplDlgData::DetailRole() const {
-  return category_ == 19 ? mr::objsrv::IUnionDetail::kIid : mr::objsrv::IStructureDetail::kIid;
+  return category_ == DataTypeCategory::kUnion ? mr::objsrv::IUnionDetail::kIid : mr::objsrv::IStructureDetail::kIid;
 }
 
 std::vector<VBoundField*> VRecordImplDlgData::BoundFields() {
@@ -109,13 +203,12 @@ std::vector<VBoundField*> VRecordImplDlgData::BoundFields() {
 
 bool VRecordImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kMemberProperties) return false;
-  if (controlId == kMemberTypeText) return true;
   if (controlId == kSizeProfileCombo && IsEmbedded()) return true;
   return VImplTypeDlgData::IsControlReadOnly(pageIndex, controlId);
 }
 
 int VRecordImplDlgData::MemberModelKind() const {
-  if (category_ == 19) return kind::kUnionElement;
+  if (category_ == DataTypeCategory::kUnion) return kind::kUnionElement;
   return ElementType() == kind::kDataType ? kind::kImplementationRecordElement : kind::kSubRecordElement;
 }
 
@@ -131,32 +224,33 @@ bool VRecordImplDlgData::LoadKind(IElement*) {
     const int position = ElementKindOfCategory(agg::ReadInt(member.Get(), Prop::Category, -1));
     // An element of a kind the dialog does not know cannot be shown, and would be lost on store.
     if (position < 0) return false;
-    VImplMember m;
-    ThrowIfFailed(member->GetShortName(&m.name));
-    m.loadedName = m.name;
-    m.model = member;
-    m.kind = position;
-    m.type = MakeElementTypeData(position, member.Get(), this, GetName() + QLatin1Char('.') + m.name);
-    if (m.type) m.type->Load(false);
+    Member m(new VRecordElementImplDlgData(this));
+    m->SetElement(member);
+    if (!m->VDialogData::Load(true)) return false;
+    m->LoadFields(member.Get());
+    m->SetKind(position);
     members_.push_back(std::move(m));
   }
   return true;
 }
 
+bool VRecordImplDlgData::IsControlVisible(int pageIndex, int controlId) const {
+  if (controlId == VRecordElementsPropPage::kDefineOrder) return category_ != DataTypeCategory::kUnion;
+  return VImplTypeDlgData::IsControlVisible(pageIndex, controlId);
+}
+
 int VRecordImplDlgData::AddMember() {
   QString name;
   for (int n = 1;; ++n) {
-    name = QStringLiteral("%1_%2").arg(category_ == 19 ? QStringLiteral("UnionElement") : QStringLiteral("RecordElement"))
+    name = QStringLiteral("%1_%2").arg(category_ == DataTypeCategory::kUnion ? QStringLiteral("UnionElement") : QStringLiteral("RecordElement"))
                .arg(n);
     bool taken = false;
-    for (const VImplMember& m : members_) taken = taken || m.name.compare(name, Qt::CaseInsensitive) == 0;
+    for (const Member& m : members_) taken = taken || m->GetName().compare(name, Qt::CaseInsensitive) == 0;
     if (!taken) break;
   }
-  VImplMember m;
-  m.name = name;
-  m.kind = kRecordTypeReferencePosition;
-  m.type = MakeElementTypeData(m.kind, nullptr, this, GetName() + QLatin1Char('.') + name);
-  if (m.type) m.type->Load(false);
+  Member m(new VRecordElementImplDlgData(this));
+  m->SetName(name);
+  m->SetKind(kRecordTypeReferencePosition);
   members_.push_back(std::move(m));
   return int(members_.size()) - 1;
 }
@@ -172,39 +266,14 @@ void VRecordImplDlgData::MoveMember(int index, int by) {
 }
 
 void VRecordImplDlgData::SetMemberKind(int index, int kindPosition) {
-  if (index < 0 || index >= int(members_.size())) return;
-  VImplMember& m = members_[std::size_t(index)];
-  if (kindPosition < 0 || kindPosition >= int(std::size(kElementKindCategories)) || kindPosition == m.kind) return;
-  m.kind = kindPosition;
-  m.type = MakeElementTypeData(kindPosition, m.model.Get(), this, GetName() + QLatin1Char('.') + m.name);
-  if (m.type) m.type->Load(false);
-}
-
-QString VRecordImplDlgData::MemberTypeText(int index) const {
-  if (index < 0 || index >= int(members_.size())) return {};
-  const VImplMember& m = members_[std::size_t(index)];
-  VRefField* reference = nullptr;
-  if (auto* t = dynamic_cast<VTypeReferenceDlgData*>(m.type.Get())) reference = &t->dataType;
-  else if (auto* v = dynamic_cast<VNumericImplDlgData*>(m.type.Get())) reference = &v->baseType;
-  if (reference) return reference->DisplayText();
-  return QString::fromLatin1(kMemberKindTexts[m.kind]);
+  if (index >= 0 && index < int(members_.size())) members_[std::size_t(index)]->SetKind(kindPosition);
 }
 
 int VRecordImplDlgData::ValidateAfterName() {
-  for (std::size_t i = 0; i < members_.size(); ++i) {
-    const VImplMember& m = members_[i];
-    if (const int r = CheckShortName(m.name, kMemberNameEdit); r != -1) return r;
-    for (std::size_t j = 0; j < i; ++j)
-      if (members_[j].name.compare(m.name, Qt::CaseInsensitive) == 0) {
-        ShowErrorMessage(kNameTaken, {MemberCaption(), GetKindCaption(), m.name});
-        return kMemberNameEdit;
-      }
-    if (auto* reference = dynamic_cast<VTypeReferenceDlgData*>(m.type.Get()); reference && !reference->dataType.Get()) {
-      ShowErrorMessage(category_ == 19 ? kUnionElementTypeMissing : kRecordElementTypeMissing, {MemberCaption()});
-      return kMemberProperties;
-    }
+  for (const Member& m : members_) {
+    if (const int r = m->Validate(); r != -1) return r;
     // The element's own rules, a type that would contain the structure among them.
-    if (m.type && m.type->Validate() != -1) return kMemberProperties;
+    if (m->type && m->type->Validate() != -1) return kMemberProperties;
   }
   return -1;
 }
@@ -220,30 +289,30 @@ bool VRecordImplDlgData::StoreKind(IElement*) {
     ComPtr<IElement> e;
     ThrowIfFailed(children->GetItem(i, &e));
     bool kept = false;
-    for (const VImplMember& m : members_) kept = kept || (m.model && AreSameModelObjects(m.model.Get(), e.Get()));
+    for (const Member& m : members_) kept = kept || (m->HasElement() && AreSameModelObjects(m->GetElement().Get(), e.Get()));
     if (!kept) removed.push_back(e);
   }
   for (const ComPtr<IElement>& e : removed) ThrowIfFailed(e->Delete());
-  for (VImplMember& m : members_) {
-    if (!m.model) {
-      ThrowIfFailed(GetElement()->CreateChild(MemberModelKind(), m.name, kElementKindCategories[m.kind], &m.model));
-      if (!m.model) return false;
-      m.loadedName = m.name;
+  for (Member& m : members_) {
+    if (!m->HasElement()) {
+      ComPtr<IElement> created;
+      ThrowIfFailed(GetElement()->CreateChild(MemberModelKind(), m->GetName(), kElementKindCategories[m->kind], &created));
+      if (!created) return false;
+      m->SetElement(created);
     }
-    if (m.name != m.loadedName) {
-      ThrowIfFailed(m.model->SetShortName(m.name));
-      m.loadedName = m.name;
-    }
-    if (m.type) StoreElementType(m.type.Get(), m.model.Get(), m.kind);
+    // The name and the description.
+    if (!m->VDialogData::Store(true)) return false;
+    if (m->type) StoreElementType(m->type.Get(), m->GetElement().Get(), m->kind);
+    m->StoreFields(m->GetElement().Get());  // answers whether it wrote
   }
   // The order of the list is the order of the elements.
   ComPtr<mr::objsrv::IModelService> service;
   ThrowIfFailed(GetElement()->GetOwnerModel(&service));
   if (!service) return false;
   int position = 0;
-  for (VImplMember& m : members_) {
-    if (agg::ReadInt(m.model.Get(), Prop::ElementKey, -1) != position)
-      ThrowIfFailed(service->MoveChildTo(m.model.Get(), position));
+  for (Member& m : members_) {
+    if (agg::ReadInt(m->GetElement().Get(), Prop::ElementKey, -1) != position)
+      ThrowIfFailed(service->MoveChildTo(m->GetElement().Get(), position));
     ++position;
   }
   return true;
@@ -269,33 +338,157 @@ bool VRecordImplPropPage::ControlsToData(bool) {
   return ControlsToFields();
 }
 
-VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Elements"), kElementsControls) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(RC::kMemberKindCombo))) {
-    for (const char* text : kMemberKindTexts) combo->addItem(QString::fromLatin1(text));
-    connect(combo, &QComboBox::activated, this, [this] { OnKindChanged(); });
+// --- element page and its nested sheet ---------------------------------------------------------
+
+VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementPageControls, owner) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)))
+    connect(combo, &QComboBox::activated, this, [this, combo] { OnKindChanged(combo->currentData().toInt()); });
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kAnnotationCombo)))
+    connect(combo, &QComboBox::activated, this, [this] { OnAnnotationChanged(); });
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kIndexModeCombo)))
+    connect(combo, &QComboBox::activated, this, [this] { OnControlChanged(); });
+  if (QAbstractButton* b = ImplRecordButton(this, E::kProperties)) {
+    SetReferenceButtonPictures(nullptr, b);
+    connect(b, &QAbstractButton::clicked, this, [this] { OnProperties(); });
   }
+  SetFormatAndResolutionMasks(this, E::kDisplayFormatEdit, 0);
+  for (int id : {E::kNameEdit, E::kDisplayFormatEdit}) WatchControl(id);
+}
+
+void VRecordElementImplPropPage::FillKinds() {
+  // A union element that is no data reference yet cannot become one.
+  auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo));
+  E* element = Element();
+  if (!combo || !element) return;
+  const QSignalBlocker block(combo);
+  combo->clear();
+  const bool offersDataReference = !element->IsUnionElement() ||
+                                   (element->HasElement() && element->kind == E::kDataReferenceKindPosition);
+  for (int i = 0; i < int(std::size(kMemberKindTexts)); ++i)
+    if (i != E::kDataReferenceKindPosition || offersDataReference) combo->addItem(QString::fromLatin1(kMemberKindTexts[i]), i);
+  combo->setCurrentIndex(combo->findData(element->kind));
+}
+
+bool VRecordElementImplPropPage::DataToControls(bool complete) {
+  E* element = Element();
+  if (!element || !complete) return true;
+  Edit(E::kNameEdit)->setText(element->GetName());
+  FillKinds();
+  FieldsToControls();
+  const bool isUnion = element->IsUnionElement();
+  for (int id : {7154, 7155, int(E::kAnnotationCombo), int(E::kIndexModeLabel), int(E::kIndexModeCombo)})
+    if (QWidget* w = Control(id)) w->setVisible(!isUnion);
+  UpdateControlStates();
+  return true;
+}
+
+bool VRecordElementImplPropPage::ControlsToData(bool complete) {
+  E* element = Element();
+  if (!GetDlgData()) return true;
+  if (!element) return false;
+  if (!complete) return true;
+  element->SetName(Edit(E::kNameEdit)->text());
+  return ControlsToFields();
+}
+
+void VRecordElementImplPropPage::UpdateControlStates() {
+  VMerovanDataNestedPropPage::UpdateControlStates();
+  E* element = Element();
+  const bool writable = element && !element->IsReadOnly();
+  const bool functionValues = element && element->annotation.Get() == E::kFunctionValues;
+  SetControlEditable(E::kIndexModeLabel, writable && functionValues);
+  SetControlEditable(E::kIndexModeCombo, writable && functionValues);
+  SetControlEditable(E::kProperties, element && element->type);
+}
+
+void VRecordElementImplPropPage::OnKindChanged(int kindPosition) {
+  E* element = Element();
+  if (!element || kindPosition == element->kind) return;
+  element->SetKind(kindPosition);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VRecordElementImplPropPage::OnAnnotationChanged() {
+  E* element = Element();
+  auto* combo = qobject_cast<QComboBox*>(Control(E::kAnnotationCombo));
+  if (!element || !combo || combo->currentIndex() < 0) return;
+  element->annotation.Set(combo->currentIndex());
+  // The index mode belongs to function values only.
+  if (combo->currentIndex() != E::kFunctionValues) {
+    element->indexMode.Set(0);
+    if (auto* mode = qobject_cast<QComboBox*>(Control(E::kIndexModeCombo))) mode->setCurrentIndex(0);
+  }
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VRecordElementImplPropPage::OnProperties() {
+  E* element = Element();
+  if (!element || !element->type) return;
+  // The type's name follows the name typed so far.
+  element->SetName(Edit(E::kNameEdit)->text());
+  if (auto* impl = dynamic_cast<VImplTypeDlgData*>(element->type.Get()); impl && impl->TypeConfig())
+    impl->TypeConfig()->SetContextText(element->ContextText());
+  QWidget* parent = GetOuterSheet() ? static_cast<QWidget*>(GetOuterSheet()) : this;
+  RunElementTypeSheet(element->type.Get(), parent);
+  // Whatever the sheet's answer, the element's type may have changed.
+  OnControlChanged();
+}
+
+VRecordElementImplNestedPropSheet::VRecordElementImplNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner),
+      page_(new VRecordElementImplPropPage(owner)),
+      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  AddPages();
+}
+
+void VRecordElementImplNestedPropSheet::AddPages() {
+  AddNestedPage(page_);
+  AddNestedPage(description_);
+}
+
+bool VRecordElementImplNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
+}
+
+// --- elements page -----------------------------------------------------------------------------
+
+VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Elements"),
+                                          std::span<const VControlSpec>(kElementsControls), nullptr) {
+  if (QWidget* order = Control(kDefineOrder)) order->setVisible(Data() && Data()->Category() != DataTypeCategory::kUnion);
   if (auto* list = qobject_cast<QListView*>(Control(RC::kMemberList))) {
     auto* names = new QStringListModel(list);
     list->setModel(names);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setMinimumWidth(160);
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-      if (filling_) return;
-      CommitShown();
+      if (filling_ || SelectedRow() == shown_) return;
+      // The element being left must be valid; otherwise it stays selected.
+      if (!CommitShown()) {
+        FillList(shown_);
+        return;
+      }
       ShowSelected();
     });
   }
+  for (int id : {kMoveUp, kMoveDown})
+    if (QWidget* button = Control(id)) button->setMaximumWidth(32);
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(320);
+  elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementImplNestedPropSheet(this));
   const std::pair<int, std::function<void()>> buttons[] = {
       {kNew, [this] { OnNew(); }},
       {kDelete, [this] { OnDelete(); }},
       {kMoveUp, [this] { OnMove(-1); }},
       {kMoveDown, [this] { OnMove(1); }},
-      {RC::kMemberProperties, [this] { OnProperties(); }},
+      {kDefineOrder, [this] { OnDefineOrder(); }},
   };
   for (const auto& [id, handler] : buttons)
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, handler);
-  SetReferenceButtonPictures(nullptr, qobject_cast<QAbstractButton*>(Control(RC::kMemberProperties)));
-  WatchControl(RC::kMemberNameEdit);
+    if (QAbstractButton* b = ImplRecordButton(this, id)) connect(b, &QAbstractButton::clicked, this, handler);
 }
 
 int VRecordElementsPropPage::SelectedRow() const {
@@ -309,7 +502,7 @@ void VRecordElementsPropPage::FillList(int select) {
   if (!names) return;
   filling_ = true;
   QStringList texts;
-  for (const VImplMember& m : Data()->Members()) texts << m.name;
+  for (const VRecordImplDlgData::Member& m : Data()->Members()) texts << m->GetName();
   names->setStringList(texts);
   const int row = std::min(select, int(texts.size()) - 1);
   list->setCurrentIndex(row >= 0 ? names->index(row) : QModelIndex());
@@ -318,26 +511,35 @@ void VRecordElementsPropPage::FillList(int select) {
 }
 
 void VRecordElementsPropPage::ShowSelected() {
-  shown_ = SelectedRow();
-  const bool has = shown_ >= 0;
-  filling_ = true;
-  Edit(RC::kMemberNameEdit)->setText(has ? Data()->Members()[std::size_t(shown_)].name : QString());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(RC::kMemberKindCombo)))
-    combo->setCurrentIndex(has ? Data()->Members()[std::size_t(shown_)].kind : -1);
-  Edit(RC::kMemberTypeText)->setText(Data()->MemberTypeText(shown_));
-  filling_ = false;
+  const int row = SelectedRow();
+  auto& members = Data()->Members();
+  if (row >= 0 && row < int(members.size())) {
+    // The sheet is rebuilt for the element in one paint.
+    elementSheet_->setUpdatesEnabled(false);
+    SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(members[std::size_t(row)].Get()));
+    elementSheet_->setUpdatesEnabled(true);
+    elementSheet_->update();
+    shown_ = row;
+  } else {
+    SelectSheet(0, nullptr);
+    shown_ = -1;
+  }
   UpdateControlStates();
 }
 
-void VRecordElementsPropPage::CommitShown() {
-  if (shown_ < 0 || shown_ >= int(Data()->Members().size())) return;
-  VImplMember& m = Data()->Members()[std::size_t(shown_)];
-  const QString name = Edit(RC::kMemberNameEdit)->text();
-  if (name == m.name) return;
-  m.name = name;
-  if (auto* list = qobject_cast<QListView*>(Control(RC::kMemberList)))
-    if (auto* names = qobject_cast<QStringListModel*>(list->model()); names && shown_ < names->rowCount())
-      names->setData(names->index(shown_), name);
+bool VRecordElementsPropPage::CommitShown() {
+  if (shown_ < 0 || GetCurrentNestedSheet() != elementSheet_ || !elementSheet_->GetDlgData()) return true;
+  if (!CommitCurrentSheet()) return false;
+  // The row's name follows the element.
+  auto* list = qobject_cast<QListView*>(Control(RC::kMemberList));
+  auto* names = list ? qobject_cast<QStringListModel*>(list->model()) : nullptr;
+  auto& members = Data()->Members();
+  if (names && shown_ < names->rowCount() && shown_ < int(members.size())) {
+    const QSignalBlocker block(names);
+    names->setData(names->index(shown_), members[std::size_t(shown_)]->GetName());
+    list->viewport()->update();
+  }
+  return true;
 }
 
 bool VRecordElementsPropPage::DataToControls(bool complete) {
@@ -348,12 +550,11 @@ bool VRecordElementsPropPage::DataToControls(bool complete) {
 
 bool VRecordElementsPropPage::ControlsToData(bool) {
   if (!Data()) return false;
-  CommitShown();
-  return true;
+  return CommitShown();
 }
 
 void VRecordElementsPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
   const bool editable = !Data()->IsReadOnly();
   const int row = SelectedRow();
   const int count = int(Data()->Members().size());
@@ -362,16 +563,14 @@ void VRecordElementsPropPage::UpdateControlStates() {
       {kDelete, editable && row >= 0},
       {kMoveUp, editable && row > 0},
       {kMoveDown, editable && row >= 0 && row + 1 < count},
-      {RC::kMemberNameEdit, editable && row >= 0},
-      {RC::kMemberKindCombo, editable && row >= 0},
-      {RC::kMemberProperties, row >= 0 && bool(row < count && Data()->Members()[std::size_t(row)].type)},
+      {kDefineOrder, editable && count > 1},
   };
   for (const auto& [id, on] : states)
     if (QWidget* w = Control(id)) w->setEnabled(on);
 }
 
 void VRecordElementsPropPage::OnNew() {
-  CommitShown();
+  if (!CommitShown()) return;
   FillList(Data()->AddMember());
   OnControlChanged();
 }
@@ -379,43 +578,54 @@ void VRecordElementsPropPage::OnNew() {
 void VRecordElementsPropPage::OnDelete() {
   const int row = SelectedRow();
   if (row < 0) return;
-  Data()->RemoveMember(row);
+  SelectSheet(0, nullptr);
   shown_ = -1;
+  Data()->RemoveMember(row);
   FillList(row);
   OnControlChanged();
 }
 
 void VRecordElementsPropPage::OnMove(int by) {
-  CommitShown();
+  if (!CommitShown()) return;
   const int row = SelectedRow();
   Data()->MoveMember(row, by);
+  SelectSheet(0, nullptr);
   shown_ = -1;
   FillList(row + by);
   OnControlChanged();
 }
 
-void VRecordElementsPropPage::OnKindChanged() {
-  auto* combo = qobject_cast<QComboBox*>(Control(RC::kMemberKindCombo));
-  if (!combo || filling_) return;
-  Data()->SetMemberKind(SelectedRow(), combo->currentIndex());
-  ShowSelected();
+void VRecordElementsPropPage::OnDefineOrder() {
+  if (!CommitShown()) return;
+  auto& members = Data()->Members();
+  VOrderModel order;
+  const QString heading = tr("Name");
+  order.headings = {heading};
+  order.widths.insert(heading, 320);
+  for (int i = 0; i < int(members.size()); ++i) order.AppendRow({members[std::size_t(i)]->GetName()}, i);
+  VDefineOrderDialog dialog(&order, this);
+  if (dialog.DoModal() != kModalOk) return;
+  // The rows come back by where they came from: elements keep apart whatever their names.
+  const QList<int> origins = order.Origins();
+  bool moved = false;
+  for (int i = 0; i < origins.size(); ++i) moved = moved || origins[i] != i;
+  if (!moved || origins.size() != int(members.size())) return;
+  const int selected = SelectedRow();
+  std::vector<VRecordImplDlgData::Member> reordered;
+  int select = 0;
+  for (int i = 0; i < origins.size(); ++i) {
+    reordered.push_back(members[std::size_t(origins[i])]);
+    if (origins[i] == selected) select = i;
+  }
+  members = std::move(reordered);
+  SelectSheet(0, nullptr);
+  shown_ = -1;
+  FillList(select);
   OnControlChanged();
 }
 
-void VRecordElementsPropPage::OnProperties() {
-  CommitShown();
-  const int row = SelectedRow();
-  if (row < 0) return;
-  VImplMember& m = Data()->Members()[std::size_t(row)];
-  if (!m.type) return;
-  if (auto* impl = dynamic_cast<VImplTypeDlgData*>(m.type.Get())) impl->TypeConfig()->SetContextText(Data()->GetName() + QLatin1Char('.') + m.name);
-  const int result = RunElementTypeSheet(m.type.Get(), GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
-  ShowSelected();
-  if (result == kModalOk) OnControlChanged();
-}
-
 VRecordImplPropSheet::VRecordImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config, 16)), parent) {
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config, DataTypeCategory::kStructure)), parent) {
   AddPages();
 }
 
@@ -444,7 +654,7 @@ void VRecordImplPropSheet::NotifyStored() {
 }
 
 VUnionPropSheet::VUnionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VRecordImplPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config, 19)), parent) {}
+    : VRecordImplPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config, DataTypeCategory::kUnion)), parent) {}
 
 VUnionPropSheet::VUnionPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VRecordImplPropSheet(data, parent) {}

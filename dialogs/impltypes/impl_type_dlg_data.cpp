@@ -1,9 +1,5 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QPushButton>
-
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/constants/workspace_option_keys.h"
@@ -29,8 +25,6 @@ namespace {
 constexpr int kMaxOwnerSteps = 10000;
 
 // The creation entries of an implementation data type reference, as the menu lists them.
-constexpr unsigned kImplTypeMenuCommands[] = {37939, 37947, 37940, 42043, 37941};
-
 // The elements of arrays, structures and unions carry a category of their own, as data types do.
 bool IsEmbeddedTypeKind(int k) {
   return k == kind::kArrayDetail || k == kind::kImplementationRecordElement || k == kind::kSubRecordElement ||
@@ -41,7 +35,7 @@ bool IsEmbeddedTypeKind(int k) {
 // names it as its data type, a data type as its referenced type, a pointer on its detail.
 ComPtr<IElement> NamedType(IElement* typeOrElement, int category) {
   ComPtr<IElement> named;
-  if (category == 18) {
+  if (category == DataTypeCategory::kDataReference) {
     ComPtr<IElement> detail;
     if (SUCCEEDED(bo::GetDetail(typeOrElement, &detail)) && detail) named = agg::ReadRef(detail.Get(), Prop::ReferencedType);
     return named;
@@ -57,11 +51,11 @@ ComPtr<IElement> NamedType(IElement* typeOrElement, int category) {
 bool LeadsTo(IElement* from, IElement* target, ModelObjectSet& seen) {
   if (!from || !seen.insert(ComPtr<IElement>(from)).second) return false;
   const int category = agg::ReadInt(from, Prop::Category, -1);
-  if (category == 17 || category == 18) {
+  if (category == DataTypeCategory::kTypeReference || category == DataTypeCategory::kDataReference) {
     const ComPtr<IElement> named = NamedType(from, category);
     return named && (AreSameModelObjects(named.Get(), target) || LeadsTo(named.Get(), target, seen));
   }
-  if (category != 14 && category != 16 && category != 19) return false;
+  if (category != DataTypeCategory::kImplementationArray && category != DataTypeCategory::kStructure && category != DataTypeCategory::kUnion) return false;
   ComPtr<mr::objsrv::ICollection> children;
   if (FAILED(from->GetChildrenOfKind(-1, &children)) || !children) return false;
   int count = 0;
@@ -306,28 +300,4 @@ VDataItemDlgDataList CollectImplTypeTargets(IElement* self, IElement* outermost,
     return !outermost || !ImplTypeLeadsTo(t, outermost);
   });
   return list;
-}
-
-void AttachImplTypeMenu(QAbstractButton* button, QObject* context, const std::function<void(int category)>& chosen) {
-  auto* push = qobject_cast<QPushButton*>(button);
-  if (!push) return;
-  auto* menu = new QMenu(push);
-  for (unsigned command : kImplTypeMenuCommands) {
-    const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
-    if (!entry) continue;
-    QAction* a = menu->addAction(QString::fromLatin1(entry->text));
-    a->setObjectName(QString::number(command));
-    a->setData(command);
-    const int category = entry->category;
-    QObject::connect(a, &QAction::triggered, context, [chosen, category] { chosen(category); });
-  }
-  push->setMenu(menu);
-}
-
-ComPtr<IElement> CreateImplTypeWithSheet(int category, QWidget* parent) {
-  ComPtr<IElement> package;
-  if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(kOptDefaultPackageDataTypes)) package = item->GetObject();
-  ComPtr<IElement> created;
-  if (RunNewPropertySheet(kind::kDataType, parent, package.Get(), category, &created) != kModalOk) return nullptr;
-  return created;
 }

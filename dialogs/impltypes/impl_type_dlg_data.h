@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/bo/data_type_categories.h"
 #include "core/object/dialog_config.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -118,10 +119,7 @@ VDataItemDlgDataList CollectTextTableCompuMethods();
 // directly or through its elements, to the outermost type.
 VDataItemDlgDataList CollectImplTypeTargets(mr::objsrv::IElement* self, mr::objsrv::IElement* outermost,
                                             std::initializer_list<int> categories);
-// The "Create New" menu of a data type reference: "New Value...", "New Type Reference...",
-// "New Array...", "New Union...", "New Record..." with their command ids; chosen(category)
-// runs for the entry picked.
-void AttachImplTypeMenu(QAbstractButton* button, QObject* context, const std::function<void(int category)>& chosen);
-// The sheet of a new implementation type of the category in the default package of data types;
-// the type it stored, or null.
-mr::com::ComPtr<mr::objsrv::IElement> CreateImplTypeWithSheet(int category, QWidget* parent);
+// What the "Create New" menu of a reference to an implementation data type offers: "New
+// Value...", "New Type Reference...", "New Array...", "New Union...", "New Record..." (the
+// library's creation commands, in the default package of data types).
+inline constexpr unsigned kImplTypeCreateCommands[] = {37939, 37947, 37940, 42043, 37941};

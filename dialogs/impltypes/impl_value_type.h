@@ -24,7 +24,7 @@ class VNumericImplDlgData : public VImplTypeDlgData {
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericImplDlgData(*this)); }
 
   QString GetKindCaption() const override;
-  int Category() const override { return 12; }
+  int Category() const override { return DataTypeCategory::kImplementationValue; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationValueDetail::kIid; }
   const char* KindWord() const override { return "Value"; }
   int NameControl() const override { return kNameEdit; }

@@ -36,7 +36,8 @@ constexpr VControlSpec kTypeRefControls[] = {
     {6873, VCtl::Label, "Type Emitter:", 12, 0},
     {TR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
     {6854, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
-    {TR::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6856, TR::kDataTypeCreate, 6858}},
+    {TR::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6856, TR::kDataTypeCreate, 6858}, 0, 1,
+     kImplTypeCreateCommands},
     {6859, VCtl::Group, "Compu Method", 3, 0, 5, kAnchorStretchX},
     {TR::kCompuMethodEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX, {6861, 6862, 6863}},
     {6834, VCtl::Group, "Data Constraint", 5, 0, 5, kAnchorStretchX},
@@ -82,8 +83,8 @@ VDataItemDlgDataList VTypeReferenceDlgData::CollectDataTypeTargets() const {
     if (parent->GetElement() && bo::Answers<mr::objsrv::IDataType>(parent->GetElement().Get())) dataReferences = false;
   VWspReadAccess access;
   const ComPtr<IElement> outermost = OutermostType();
-  if (dataReferences) return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {12, 14, 16, 17, 18, 19});
-  return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {12, 14, 16, 17, 19});
+  if (dataReferences) return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {DataTypeCategory::kImplementationValue, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kTypeReference, DataTypeCategory::kDataReference, DataTypeCategory::kUnion});
+  return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {DataTypeCategory::kImplementationValue, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kTypeReference, DataTypeCategory::kUnion});
 }
 
 int VTypeReferenceDlgData::ValidateKind() {
@@ -107,7 +108,7 @@ int VTypeReferenceDlgData::ValidateKind() {
 }
 
 bool VTypeReferenceDlgData::InvalidValueBasis(int* category, VSmartPtr<VDataItemDlgData>* compu) const {
-  *category = 17;
+  *category = DataTypeCategory::kTypeReference;
   *compu = nullptr;
   const ComPtr<IElement> target = dataType.Element();
   if (!target) {
@@ -136,12 +137,10 @@ VTypeReferencePropPage::VTypeReferencePropPage(VSmartPtr<VDialogData> data)
                  TR::kTypeEmitterEdit, int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
   group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
-  AttachImplTypeMenu(qobject_cast<QAbstractButton*>(Control(TR::kDataTypeCreate)), this,
-                     [this](int category) { OnCreateDataType(category); });
 }
 
 void VTypeReferencePropPage::RefreshInvalidValueGroup() {
-  int category = 17;
+  int category = DataTypeCategory::kTypeReference;
   VSmartPtr<VDataItemDlgData> compu;
   if (Data()->InvalidValueBasis(&category, &compu)) group_.Refresh(category, compu);
 }
@@ -151,7 +150,7 @@ bool VTypeReferencePropPage::DataToControls(bool complete) {
   if (!data) return false;
   Edit(TR::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  int category = 17;
+  int category = DataTypeCategory::kTypeReference;
   VSmartPtr<VDataItemDlgData> compu;
   data->InvalidValueBasis(&category, &compu);
   group_.ToControls(complete, category, compu, data->GetInvalidValue());
@@ -195,19 +194,10 @@ bool VTypeReferencePropPage::ShowReferenceProperties(int editId) {
   return ran;
 }
 
-void VTypeReferencePropPage::OnCreateDataType(int category) {
-  VTypeReferenceDlgData* data = Data();
-  if (!data || data->IsReadOnly()) return;
-  const ComPtr<IElement> created = CreateImplTypeWithSheet(category, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
-  if (!created) return;
-  {
-    VWspReadAccess access;
-    if (!data->dataType.SetElement(created.Get())) return;
-  }
-  ShowReferenceField(TR::kDataTypeEdit);
-  UpdateControlStates();
-  RefreshInvalidValueGroup();
-  OnControlChanged();
+bool VTypeReferencePropPage::CreateReferenceOf(int editId, unsigned command) {
+  const bool changed = VMerovanDataPropPage::CreateReferenceOf(editId, command);
+  if (changed && editId == TR::kDataTypeEdit) RefreshInvalidValueGroup();
+  return changed;
 }
 
 VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

@@ -25,7 +25,7 @@ class VTypeReferenceDlgData : public VImplTypeDlgData {
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTypeReferenceDlgData(*this)); }
 
   QString GetKindCaption() const override;
-  int Category() const override { return 17; }
+  int Category() const override { return DataTypeCategory::kTypeReference; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::ITypeReferenceDetail::kIid; }
   const char* KindWord() const override { return "TypeRef"; }
   int NameControl() const override { return kNameEdit; }
@@ -64,8 +64,8 @@ class VTypeReferencePropPage : public VMerovanDataPropPage {
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
   bool ShowReferenceProperties(int editId) override;
-  // The create menu's entry: a new implementation type of the category in its own sheet.
-  void OnCreateDataType(int category);
+  // An entry of the data type's create menu: the invalid value follows the new type.
+  bool CreateReferenceOf(int editId, unsigned command) override;
 
  private:
   VTypeReferenceDlgData* Data() const { return static_cast<VTypeReferenceDlgData*>(GetDlgData().Get()); }

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 
 #include "dialog_fixture.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
@@ -19,6 +21,7 @@
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "platform/objsrv/roles.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -232,7 +235,7 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
        RC::kMemberNameEdit, "Cannot save Implementation Union Element.\n\nThe Implementation Union already contains"},
       {"/ImplTypes/Wheel",
        [this](QDialog* d, ImplTypeSheetsTest*) {
-         auto* speed = dynamic_cast<TR*>(DataOf<RC>(d)->Members()[0].type.Get());
+         auto* speed = dynamic_cast<TR*>(DataOf<RC>(d)->Members()[0]->type.Get());
          speed->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
        },
        RC::kMemberProperties, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
@@ -319,7 +322,7 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
        [this](QDialog* d, ImplTypeSheetsTest*) {
          TabsOf(d)->setCurrentIndex(1);
          Click(d, VRecordElementsPropPage::kNew);
-         auto* element = dynamic_cast<TR*>(DataOf<VRecordImplDlgData>(d)->Members()[0].type.Get());
+         auto* element = dynamic_cast<TR*>(DataOf<VRecordImplDlgData>(d)->Members()[0]->type.Get());
          ASSERT_TRUE(element);
          element->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
        }},
@@ -372,7 +375,7 @@ TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
                     Click(d, P::kNew);
                     auto& members = DataOf<RC>(d)->Members();
                     ASSERT_EQ(members.size(), 3u);
-                    auto* added = dynamic_cast<VTypeReferenceDlgData*>(members[2].type.Get());
+                    auto* added = dynamic_cast<VTypeReferenceDlgData*>(members[2]->type.Get());
                     ASSERT_TRUE(added);
                     added->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
                     Click(d, P::kMoveUp);
@@ -412,6 +415,87 @@ TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
   EXPECT_EQ(saved, QString::fromUtf8(expected));
 }
 
+// The selected element is edited in the sheet beside the list: its name and display format reach
+// the file with the structure's OK; the index mode belongs to function values only. Visiting the
+// elements without a change writes nothing.
+TEST_F(ImplTypeSheetsTest, TheSelectedElementIsEditedInTheSheetBesideTheList) {
+  using RC = VRecordImplDlgData;
+  using E = VRecordElementImplDlgData;
+  EXPECT_EQ(RunOn("/ImplTypes/Wheel",
+                  [](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+                    ASSERT_TRUE(list);
+                    list->setCurrentIndex(list->model()->index(1, 0));
+                    list->setCurrentIndex(list->model()->index(0, 0));
+                    Click(d, kIdOk);
+                  }),
+            kModalOk);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(",").toStdString();
+
+  bool indexModeWithoutAnnotation = true, indexModeWithFunctionValues = false;
+  int indexModeAfterReset = -1;
+  EXPECT_EQ(RunOn("/ImplTypes/Wheel",
+                  [&](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    auto* annotation = d->findChild<QComboBox*>(QString::number(E::kAnnotationCombo));
+                    auto* mode = d->findChild<QComboBox*>(QString::number(E::kIndexModeCombo));
+                    ASSERT_TRUE(annotation && mode);
+                    indexModeWithoutAnnotation = mode->isEnabled();
+                    annotation->setCurrentIndex(E::kFunctionValues);
+                    emit annotation->activated(E::kFunctionValues);
+                    indexModeWithFunctionValues = mode->isEnabled();
+                    mode->setCurrentIndex(2);
+                    emit mode->activated(2);
+                    annotation->setCurrentIndex(1);
+                    emit annotation->activated(1);
+                    indexModeAfterReset = mode->currentIndex();
+                    annotation->setCurrentIndex(0);
+                    emit annotation->activated(0);
+                    Retype(d, E::kNameEdit, "Velocity");
+                    Retype(d, E::kDisplayFormatEdit, "%5.2f");
+                    KeepScreenshot(d, QStringLiteral("impl_structure_elements"));
+                    Click(d, kIdOk);
+                  }),
+            kModalOk)
+      << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(indexModeWithoutAnnotation);
+  EXPECT_TRUE(indexModeWithFunctionValues);
+  EXPECT_EQ(indexModeAfterReset, 0);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray expected = originals[QStringLiteral("types.arxml")];
+  const QByteArray speed = QByteArray(7, '\t') + "<SHORT-NAME>Speed</SHORT-NAME>";
+  const qsizetype at = expected.indexOf(speed);
+  ASSERT_GE(at, 0);
+  expected.replace(at, speed.size(), QByteArray(7, '\t') + "<SHORT-NAME>Velocity</SHORT-NAME>");
+  const QByteArray reference = QByteArray(10, '\t') + "<IMPLEMENTATION-DATA-TYPE-REF";
+  expected.insert(expected.indexOf(reference, at), QByteArray(10, '\t') + "<DISPLAY-FORMAT>%5.2f</DISPLAY-FORMAT>\n");
+  EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
+}
+
+// A union offers "Data Reference" only to an element that already is one; its elements have no
+// record layout annotation.
+TEST_F(ImplTypeSheetsTest, AUnionElementOffersNoNewDataReferenceAndNoAnnotation) {
+  using RC = VRecordImplDlgData;
+  using E = VRecordElementImplDlgData;
+  QStringList kinds;
+  bool annotationShown = true;
+  RunOn("/ImplTypes/Raw", [&](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    Click(d, VRecordElementsPropPage::kNew);
+    auto* kind = d->findChild<QComboBox*>(QString::number(RC::kMemberKindCombo));
+    ASSERT_TRUE(kind);
+    for (int i = 0; i < kind->count(); ++i) kinds << kind->itemText(i);
+    annotationShown = d->findChild<QWidget*>(QString::number(E::kAnnotationCombo))->isVisible();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(kinds, (QStringList{"Value", "Type Reference", "Array", "Record", "Union"}));
+  EXPECT_FALSE(annotationShown);
+  EXPECT_TRUE(ChangedFiles().isEmpty());
+}
+
 // A structure nested in a structure opens in a sheet of its own from the element's Properties;
 // its elements are edited there and reach the file with the outer structure's OK.
 TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
@@ -446,6 +530,50 @@ TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
   ASSERT_GE(expected.indexOf(nested), 0);
   expected.replace(nested, QByteArray(9, '\t') + "<SHORT-NAME>Level</SHORT-NAME>");
   EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
+}
+
+// "Define Order..." of a structure puts its elements in the order chosen, Cancel of the order
+// leaves them; a union's elements have no such command.
+TEST_F(ImplTypeSheetsTest, DefineOrderPutsAStructuresElementsInTheChosenOrder) {
+  using RC = VRecordImplDlgData;
+  using P = VRecordElementsPropPage;
+  bool unionOffers = true;
+  RunOn("/ImplTypes/Raw", [&](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    unionOffers = d->findChild<QWidget*>(QString::number(P::kDefineOrder))->isVisible();
+    Click(d, kIdCancel);
+  });
+  EXPECT_FALSE(unionOffers);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    int sheets = 0;
+    QStringList shown;
+    Script([&](QDialog* d) {
+      if (++sheets == 1) {
+        TabsOf(d)->setCurrentIndex(1);
+        auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
+        list->setCurrentIndex(list->model()->index(1, 0));
+        EXPECT_TRUE(d->findChild<QWidget*>(QString::number(P::kDefineOrder))->isVisible());
+        Click(d, P::kDefineOrder);
+        for (int i = 0; i < list->model()->rowCount(); ++i) shown << list->model()->index(i, 0).data().toString();
+        Click(d, kIdOk);
+        return;
+      }
+      auto* order = dynamic_cast<VDefineOrderDialog*>(d);
+      ASSERT_TRUE(order);
+      agg::SelectOnly(order->List(), 1);
+      order->OnMoveUp();
+      Click(d, ok ? kIdOk : kIdCancel);
+    });
+    ResetEvents();
+    EXPECT_EQ(RunPropertySheet(Find("/ImplTypes/Wheel").Get(), -1, nullptr), kModalOk);
+    EXPECT_EQ(shown, ok ? QStringList({"Pressure", "Speed"}) : QStringList({"Speed", "Pressure"}));
+    EXPECT_EQ(events->lines.isEmpty(), !ok) << events->lines.join("\n").toStdString();
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray text = Bytes(QStringLiteral("types.arxml"));
+  EXPECT_LT(text.indexOf("<SHORT-NAME>Pressure</SHORT-NAME>"), text.indexOf("<SHORT-NAME>Speed</SHORT-NAME>"));
+  EXPECT_EQ(text.size(), originals[QStringLiteral("types.arxml")].size());
 }
 
 // The addressing method sheet: a name led by a digit or one taken in the package is refused;
@@ -536,7 +664,7 @@ TEST_F(ImplTypeGenerationTest, TypesEditedInTheirSheetsAreDeclaredInRteTypeAndCo
     kind->setCurrentIndex(1);
     emit kind->activated(1);
     auto* pressure = dynamic_cast<VTypeReferenceDlgData*>(
-        static_cast<RC*>(static_cast<VMerovanDataPropSheet*>(d)->GetDlgData().Get())->Members()[1].type.Get());
+        static_cast<RC*>(static_cast<VMerovanDataPropSheet*>(d)->GetDlgData().Get())->Members()[1]->type.Get());
     ASSERT_TRUE(pressure);
     pressure->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
   });
