@@ -161,6 +161,26 @@ bool VPropField<double>::FromControl(QWidget* control, VFieldError* error) {
   return true;
 }
 
+// --- short name -------------------------------------------------------------------------------
+
+void VShortNameField::Load(IElement* element) {
+  ThrowIfFailed(element->GetShortName(&value_));
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VShortNameField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  QString current;
+  ThrowIfFailed(element->GetShortName(&current));
+  if (QString::compare(current, value_, Qt::CaseSensitive) == 0) return false;
+  ThrowIfFailed(element->SetShortName(value_));
+  loaded_ = value_;
+  return true;
+}
+
 // --- integer ----------------------------------------------------------------------------------
 
 void VIntField::ToControl(QWidget* control) const { VPropField<int>::ToControl(control); }
@@ -280,7 +300,7 @@ bool VEnumField::Store(IElement* element) {
   ThrowIfFailed(element->GetProperty(prop_, &v));
   if (!v.isNull() && v == wanted) return false;
   // A new element that leaves the value out reads as the initial value already.
-  if (v.isNull() && !wasLoaded_ && value_ == initial_) return false;
+  if (v.isNull() && !wasLoaded_ && value_ == initial_ && !writeLeftOut_) return false;
   ThrowIfFailed(element->SetProperty(prop_, wanted));
   loaded_ = value_;
   unknownLiteral_.clear();

@@ -282,6 +282,17 @@ class VNumberField : public VPropField<double> {
 // The name the unit sheet knew it by.
 using VDoubleField = VNumberField;
 
+// The short name of an element the data holds beside its own (the element of an array): a text
+// field over the element's name, which is no property. It loads the name and writes it only when
+// the user changed it (when it differs from the element's, for a field never loaded).
+class VShortNameField : public VTextField {
+ public:
+  VShortNameField(int controlId, const QString& initial) : VTextField(controlId, mr::objsrv::Prop::Count_, initial) {}
+  using VTextField::operator=;
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+};
+
 // One value of an enumeration: the model's code (an integer property) or its AUTOSAR literal
 // (a text property), beside the text the combo box shows.
 struct VEnumEntry {
@@ -314,6 +325,12 @@ class VEnumField : public VBoundField {
   }
   // The text the combo shows for a value the table does not know (empty: none).
   QString UnknownText() const;
+  // An element that leaves the value out is given it, the initial value too (a value whose
+  // absence the model reads as no value rather than as the initial one).
+  VEnumField& WriteWhenLeftOut(bool on = true) {
+    writeLeftOut_ = on;
+    return *this;
+  }
 
   bool IsDirty() const override;
   void Revert() override;
@@ -333,6 +350,7 @@ class VEnumField : public VBoundField {
   QString unknownLiteral_;
   bool unknown_ = false;
   bool showUnknown_ = false;
+  bool writeLeftOut_ = false;
 };
 
 // The element as a loaded reference for a reference field or list, or null (no element, or one

@@ -157,7 +157,7 @@ bool VArrayAppDlgData::Load(bool complete) {
   if (!bo::Answers<mr::objsrv::IDataType>(array) || !agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid))
     return false;
   if (ElementPtr element = ArrayElement(array)) {
-    ThrowIfFailed(element->GetShortName(&elementName));
+    elementName.Load(element.Get());
     elementType.Load(element.Get());
   }
   vfields::LoadAll(ArrayFields(), array);
@@ -212,12 +212,8 @@ bool VArrayAppDlgData::Store(bool complete) {
   ElementPtr element = ArrayElement(array);
   if (!element) {
     ThrowIfFailed(array->CreateChild(kind::kArrayDetail, elementName, -1, &element));
-  } else {
-    QString current;
-    ThrowIfFailed(element->GetShortName(&current));
-    if (QString::compare(current, elementName, Qt::CaseSensitive) != 0)
-      ThrowIfFailed(element->SetShortName(elementName));
   }
+  elementName.Store(element.Get());
   elementType.Store(element.Get());
   vfields::StoreAll(ArrayFields(), array);
   return true;
@@ -276,7 +272,6 @@ bool VArrayAppPropPage::DataToControls(bool) {
   if (!data) return false;
   filling_ = true;
   Edit(kNameEdit)->setText(data->GetName());
-  Edit(kElementNameEdit)->setText(data->elementName);
   FieldsToControls();
   filling_ = false;
   return true;
@@ -286,7 +281,6 @@ bool VArrayAppPropPage::ControlsToData(bool) {
   VArrayAppDlgData* data = Array();
   if (!data) return false;
   data->SetName(Edit(kNameEdit)->text());
-  data->elementName = Edit(kElementNameEdit)->text();
   return ControlsToFields();
 }
 

@@ -19,6 +19,8 @@ class VArraySizeField : public VTextField {
 
 class VArrayAppDlgData : public VDataTypeDlgData {
  public:
+  static constexpr int kElementNameEdit = 7205;
+
   explicit VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy shares the element type and starts with an empty display format.
   VArrayAppDlgData(const VArrayAppDlgData& other);
@@ -47,11 +49,13 @@ class VArrayAppDlgData : public VDataTypeDlgData {
   // The array's own values, and the element's type (a value of the array's element).
   std::vector<VBoundField*> BoundFields() override {
     std::vector<VBoundField*> fields = ArrayFields();
+    fields.push_back(&elementName);
     fields.push_back(&elementType);
     return fields;
   }
 
-  QString elementName = QStringLiteral("Element");
+  // The array's element: its name and its type.
+  VShortNameField elementName{kElementNameEdit, QStringLiteral("Element")};
   VArraySizeField size;
   VTextField swIntendedResolution{mr::objsrv::Prop::SwIntendedResolution};
   // The application data types the element may have: never the array itself, nor a type that
@@ -79,7 +83,7 @@ class VArrayAppPropPage : public VMerovanDataPropPage {
  public:
   static constexpr int kTemplateId = 6330;
   static constexpr int kNameEdit = 6983;
-  static constexpr int kElementNameEdit = 7205;
+  static constexpr int kElementNameEdit = VArrayAppDlgData::kElementNameEdit;
   static constexpr int kElementTypeEdit = 6985;
   static constexpr int kSelectType = 6986;
   static constexpr int kNewType = 6987;

@@ -57,10 +57,20 @@ const AxisReferenceCaption* AxisRowOf(int id) {
   return nullptr;
 }
 
+// The categories the page offers; the model keeps the others as the file has them.
+constexpr VEnumEntry kAxisCategoryValues[] = {
+    {0, "STD_AXIS", "STD_AXIS"},
+    {1, "COM_AXIS", "COM_AXIS"},
+};
+
 }  // namespace
 
-VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
-  if (IsConfiguredEmbedded()) axisCategory_ = 0;
+VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDataTypeDlgData(config),
+      axisCategory_(AxisPage::kCategoryCombo, Prop::AxisCategory, kAxisCategoryValues, IsConfiguredEmbedded() ? 0 : 1) {
+  axisCategory_.WriteWhenLeftOut();
+  // An entry that leaves the access out reads as not specified; a new axis starts read-only.
+  calibrationAccess_.Set(0);
   OfferNumericInputTypes();
 }
 
@@ -119,12 +129,11 @@ bool VAxisAppDlgData::Load(bool complete) {
   // An axis type whose axis set is empty shows the defaults; its store adds the entry.
   if (!entry) return true;
   if (IsConfiguredEmbedded()) name_ = LoadResourceString(agg_text::kLocalAxis);
-  axisCategory_ = agg::ReadInt(entry.Get(), Prop::AxisCategory, axisCategory_);
   axisIndex = agg::ReadInt(entry.Get(), Prop::AxisIndex, axisIndex);
+  // Counts the file leaves out read as 0.
+  minAxisPoints = 0;
+  maxAxisPoints = 0;
   LoadFields(entry.Get());
-  minAxisPoints = agg::ReadInt(entry.Get(), Prop::MinAxisPoints, 0);
-  maxAxisPoints = agg::ReadInt(entry.Get(), Prop::MaxAxisPoints, 0);
-  calibrationAccess_ = agg::ReadInt(entry.Get(), Prop::CalibrationAccess, 3);
   return true;
 }
 
@@ -138,8 +147,8 @@ int VAxisAppDlgData::Validate() {
   if (minAxisPoints > maxAxisPoints) {
     ShowErrorText(QStringLiteral("The value of 'Min Axis Points'(<%1>) is greater than the value of 'Max Axis "
                                  "Points' (<%2>) . This is not allowed.")
-                      .arg(minAxisPoints)
-                      .arg(maxAxisPoints));
+                      .arg(minAxisPoints.Get())
+                      .arg(maxAxisPoints.Get()));
     return AxisPage::kMinEdit;
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
@@ -202,22 +211,22 @@ bool VAxisAppDlgData::Store(bool complete) {
   return WriteAxisFields(entry.Get());
 }
 
-bool VAxisAppDlgData::WriteAxisFields(IElement* entry) const {
+bool VAxisAppDlgData::WriteAxisFields(IElement* entry) {
   if (!entry) return true;
-  if (agg::ReadInt(entry, Prop::AxisCategory, -1) != axisCategory_)
-    ThrowIfFailed(entry->SetProperty(Prop::AxisCategory, axisCategory_));
+  // The references must name elements of their roles; they are written where they differ.
+  axisCategory_.Store(entry);
   if (!agg::WriteReference(entry, Prop::DataType, inputVariableType.Get(), mr::objsrv::IDataType::kIid)) return false;
-  // Counts the file does not give read as 0: a 0 is not written into it.
-  if (agg::ReadInt(entry, Prop::MinAxisPoints, 0) != minAxisPoints)
-    ThrowIfFailed(entry->SetProperty(Prop::MinAxisPoints, minAxisPoints));
-  if (agg::ReadInt(entry, Prop::MaxAxisPoints, 0) != maxAxisPoints)
-    ThrowIfFailed(entry->SetProperty(Prop::MaxAxisPoints, maxAxisPoints));
+  minAxisPoints.Store(entry);
+  maxAxisPoints.Store(entry);
   if (!agg::WriteReference(entry, Prop::CompuMethod, compuMethod.Get(), mr::objsrv::ICompuMethod::kIid)) return false;
   if (!agg::WriteReference(entry, Prop::DataConstraint, dataConstraint.Get(), mr::objsrv::IDataConstraint::kIid)) return false;
   if (!agg::WriteReference(entry, Prop::Unit, unit.Get(), mr::objsrv::IUnit::kIid)) return false;
-  if (agg::ReadInt(entry, Prop::CalibrationAccess, 3) != calibrationAccess_)
-    ThrowIfFailed(entry->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  calibrationAccess_.Store(entry);
   return true;
+}
+
+void VAxisAppDlgData::ForgetFieldLoads() {
+  for (VBoundField* field : BoundFields()) field->ForgetLoad();
 }
 
 QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
@@ -280,10 +289,7 @@ constexpr VControlSpec kAxisControls[] = {
 
 VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Axis Properties"), kAxisControls) {
-  auto* category = qobject_cast<QComboBox*>(Control(kCategoryCombo));
-  category->addItems({QStringLiteral("STD_AXIS"), QStringLiteral("COM_AXIS")});
-  category->setEnabled(false);
-  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  Control(kCategoryCombo)->setEnabled(false);
   for (int id : {kMinEdit, kMaxEdit}) {
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit(id)));
@@ -298,11 +304,7 @@ bool VAxisAppPropPage::DataToControls(bool) {
   VAxisAppDlgData* axis = Axis();
   if (!axis) return false;
   Edit(kNameEdit)->setText(axis->IsConfiguredEmbedded() ? LoadResourceString(agg_text::kLocalAxis) : axis->GetName());
-  qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(axis->GetAxisCategory() <= 1 ? axis->GetAxisCategory() : -1);
   FieldsToControls();
-  Edit(kMinEdit)->setText(QString::number(axis->minAxisPoints));
-  Edit(kMaxEdit)->setText(QString::number(axis->maxAxisPoints));
-  qobject_cast<QComboBox*>(Control(kCalibrationCombo))->setCurrentIndex(axis->GetCalibrationAccess());
   const bool dynamic = axis->minAxisPoints >= 1 && axis->minAxisPoints != axis->maxAxisPoints;
   auto* check = qobject_cast<QCheckBox*>(Control(kDynamicResize));
   if (dynamic) check->setChecked(true);
@@ -313,20 +315,9 @@ bool VAxisAppPropPage::DataToControls(bool) {
 bool VAxisAppPropPage::ControlsToData(bool) {
   VAxisAppDlgData* axis = Axis();
   if (!axis) return false;
-  bool okMin = false, okMax = false;
-  const int min = Edit(kMinEdit)->text().toInt(&okMin);
-  const int max = Edit(kMaxEdit)->text().toInt(&okMax);
-  if (!okMin || !okMax) {
-    const int id = okMin ? kMaxEdit : kMinEdit;
-    if (GetSheet()) GetSheet()->ActivateControl(id);
-    ShowErrorText(QStringLiteral("Please enter an integer."));
-    return false;
-  }
+  // A count that is no integer keeps the user on its edit ("Please enter an integer.").
+  if (!ControlsToFields()) return false;
   if (!axis->IsConfiguredEmbedded()) axis->SetName(Edit(kNameEdit)->text());
-  axis->SetAxisCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
-  axis->minAxisPoints = min;
-  axis->maxAxisPoints = max;
-  axis->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
   return true;
 }
 

@@ -4,6 +4,7 @@
 // a characteristic table (an axis entry of the table; the table loads and writes it).
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
@@ -16,6 +17,10 @@ class VAxisAppDlgData : public VDataTypeDlgData {
   static constexpr int kCompuMethodEdit = 36415;
   static constexpr int kDataConstraintEdit = 36420;
   static constexpr int kUnitEdit = 36425;
+  static constexpr int kCategoryCombo = 36404;
+  static constexpr int kMinEdit = 36413;
+  static constexpr int kMaxEdit = 36411;
+  static constexpr int kCalibrationCombo = 36432;
 
   explicit VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy takes the fields but not the references.
@@ -42,20 +47,28 @@ class VAxisAppDlgData : public VDataTypeDlgData {
   bool IsConfiguredEmbedded() const;
   bool CreateElement();
   // Writes the axis fields into an axis entry (null: nothing); false when a reference has no
-  // element or its element lacks its role.
-  bool WriteAxisFields(mr::objsrv::IElement* entry) const;
+  // element or its element lacks its role. The values are written when they changed since the
+  // load (all that differ from the entry's when the axis was never loaded).
+  bool WriteAxisFields(mr::objsrv::IElement* entry);
+  // The values count as never loaded: the next write gives an entry every value that differs
+  // from what it holds (an entry the table has just created for the axis).
+  void ForgetFieldLoads();
 
-  int GetCalibrationAccess() const { return calibrationAccess_; }
-  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
-  int GetAxisCategory() const { return axisCategory_; }
-  void SetAxisCategory(int v) { if (v == 0 || v == 1) axisCategory_ = v; }
+  int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
+  void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
+  int GetAxisCategory() const { return axisCategory_.Get(); }
+  void SetAxisCategory(int v) { axisCategory_.Set(v); }
 
-  std::vector<VBoundField*> BoundFields() override { return {&inputVariableType, &compuMethod, &dataConstraint, &unit}; }
+  std::vector<VBoundField*> BoundFields() override {
+    return {&axisCategory_, &inputVariableType, &minAxisPoints, &maxAxisPoints,
+            &compuMethod,   &dataConstraint,    &unit,          &calibrationAccess_};
+  }
 
   // The input variable type is a numeric application data type.
   VRefField inputVariableType{kInputTypeEdit, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
-  int minAxisPoints = 0;
-  int maxAxisPoints = 0;
+  // Counts the file does not give read as 0: a 0 is not written into it.
+  VPropField<int> minAxisPoints{kMinEdit, mr::objsrv::Prop::MinAxisPoints};
+  VPropField<int> maxAxisPoints{kMaxEdit, mr::objsrv::Prop::MaxAxisPoints};
   VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
   VRefField dataConstraint{kDataConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
   VRefField unit{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
@@ -70,9 +83,10 @@ class VAxisAppDlgData : public VDataTypeDlgData {
   // Numeric application data types only.
   void OfferNumericInputTypes();
 
-  // An embedded axis shows the standard axis, an axis type the common one, until the model says.
-  int axisCategory_ = 1;
-  int calibrationAccess_ = 0;
+  // An embedded axis shows the standard axis, an axis type the common one, until the model says;
+  // an entry that leaves the category out is given it.
+  VEnumField axisCategory_;
+  VEnumField calibrationAccess_{kCalibrationCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 3};
 };
 
 // "Axis Properties" (36400).
@@ -81,14 +95,14 @@ class VAxisAppPropPage : public VMerovanDataPropPage {
  public:
   static constexpr int kTemplateId = 36400;
   static constexpr int kNameEdit = 36402;
-  static constexpr int kCategoryCombo = 36404;
+  static constexpr int kCategoryCombo = VAxisAppDlgData::kCategoryCombo;
   static constexpr int kInputTypeEdit = VAxisAppDlgData::kInputTypeEdit;
-  static constexpr int kMinEdit = 36413;
-  static constexpr int kMaxEdit = 36411;
+  static constexpr int kMinEdit = VAxisAppDlgData::kMinEdit;
+  static constexpr int kMaxEdit = VAxisAppDlgData::kMaxEdit;
   static constexpr int kCompuMethodEdit = VAxisAppDlgData::kCompuMethodEdit;
   static constexpr int kDataConstraintEdit = VAxisAppDlgData::kDataConstraintEdit;
   static constexpr int kUnitEdit = VAxisAppDlgData::kUnitEdit;
-  static constexpr int kCalibrationCombo = 36432;
+  static constexpr int kCalibrationCombo = VAxisAppDlgData::kCalibrationCombo;
   static constexpr int kDynamicResize = 8791;
 
   explicit VAxisAppPropPage(VSmartPtr<VDialogData> data);

@@ -231,6 +231,7 @@ bool VCharacteristicTableAppDlgData::ApplyNewAxes() {
     ThrowIfFailed(entry->SetProperty(Prop::AxisIndex, axis->axisIndex));
     ThrowIfFailed(entry->SetProperty(Prop::IndividualAxis, true));
     axis->SetElement(entry);
+    axis->ForgetFieldLoads();
     if (!axis->WriteAxisFields(entry.Get())) return false;
   }
   individualToWrite_.clear();

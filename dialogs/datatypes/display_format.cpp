@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/gui/resizing_windows.h"
+
 const char kDisplayFormatTypedChars[] = "%[ \\-+#]?[0-9]*(\\.[0123456789])?[diouxXfeEgGcs]";
 
 void SetDisplayFormatMask(VMaskedControlImpl& edit) {
@@ -22,6 +24,7 @@ void SetResolutionMask(VMaskedControlImpl& edit) {
 }
 
 void SetFormatAndResolutionMasks(QWidget* page, int displayFormatId, int resolutionId) {
-  if (auto* format = page->findChild<VMaskedControlImpl*>(QString::number(displayFormatId))) SetDisplayFormatMask(*format);
-  if (auto* resolution = page->findChild<VMaskedControlImpl*>(QString::number(resolutionId))) SetResolutionMask(*resolution);
+  // The page's own controls by id, as its table made them.
+  if (auto* format = qobject_cast<VMaskedControlImpl*>(FindControl(page, displayFormatId))) SetDisplayFormatMask(*format);
+  if (auto* resolution = qobject_cast<VMaskedControlImpl*>(FindControl(page, resolutionId))) SetResolutionMask(*resolution);
 }

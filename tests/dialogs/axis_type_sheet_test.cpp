@@ -177,3 +177,25 @@ TEST_F(AxisTypeSheetTest, AnEmbeddedAxisShowsItselfLocalAndHasNoPackage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AxisTypeSheetTest, OkOnAnEntryWithoutCategoryLeavesItOut) {
+  auto entry = Entry("/Types/Axes/RpmAxis");
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(SUCCEEDED(entry->SetProperty(Prop::AxisCategory, QVariant())));
+  QVariant before;
+  ASSERT_TRUE(SUCCEEDED(entry->GetProperty(Prop::AxisCategory, &before)));
+  ASSERT_TRUE(before.isNull());
+  Play({[&](QDialog* d) { Click(d, kIdOk); }});
+  VAxisAppPropSheet sheet(AxisConfig("/Types/Axes/RpmAxis"));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  QVariant after;
+  ASSERT_TRUE(SUCCEEDED(Entry("/Types/Axes/RpmAxis")->GetProperty(Prop::AxisCategory, &after)));
+  EXPECT_TRUE(after.isNull()) << after.toInt();
+  // The other values stay as the file gives them.
+  EXPECT_EQ(IntOf(Entry("/Types/Axes/RpmAxis").Get(), Prop::MaxAxisPoints), 8);
+  EXPECT_EQ(IntOf(Entry("/Types/Axes/RpmAxis").Get(), Prop::MinAxisPoints), 2);
+}
+
+}  // namespace
