@@ -22,6 +22,7 @@
 #include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
@@ -146,6 +147,8 @@ constexpr SheetEntry kSheets[] = {
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>, &RunOnData<VApplicationConstantPropSheet>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
+    {"VPortPrototypePropSheet", mr::objsrv::kind::kPortPrototype, -1, &Run<VPortPrototypePropSheet>,
+     &Make<VPortPrototypeDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

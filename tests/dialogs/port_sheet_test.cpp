@@ -1,0 +1,512 @@
+// The port prototype dialog data and sheet on the real object server: the com specs a new port
+// gets for each direction and interface kind, each com spec value saved and read back, what
+// OK, Cancel and bad input do.
+#include <QComboBox>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/port_sheet.h"
+#include "platform/objsrv/roles.h"
+#include "util/time_units.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+class PortTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+
+  QString Saved(const QString& file = QStringLiteral("lamp.arxml")) {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // The saved XML of a port, and its com specs as "P:TAG/element,...;R:..." (P provided, R
+  // required, in file order).
+  static QString PortXml(const QString& xml, const QString& name) {
+    const QRegularExpression port(QStringLiteral("<(P|R|PR)-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>%1</SHORT-NAME>.*?</\\1-PORT-PROTOTYPE>")
+                                      .arg(name),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    return port.match(xml).captured(0);
+  }
+  static QString ComSpecs(const QString& portXml) {
+    QStringList sides;
+    for (const char* side : {"PROVIDED", "REQUIRED"}) {
+      const QRegularExpression container(QStringLiteral("<%1-COM-SPECS>(.*?)</%1-COM-SPECS>").arg(QLatin1String(side)),
+                                         QRegularExpression::DotMatchesEverythingOption);
+      const QString inner = container.match(portXml).captured(1);
+      if (inner.isEmpty()) continue;
+      QStringList specs;
+      const QRegularExpression spec(QStringLiteral("<([A-Z-]+-COM-SPEC)>(.*?)</\\1>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+      for (auto it = spec.globalMatch(inner); it.hasNext();) {
+        const auto m = it.next();
+        const QString ref = QRegularExpression(QStringLiteral("-REF DEST=\"[A-Z-]+\">([^<]+)<")).match(m.captured(2)).captured(1);
+        specs << m.captured(1) + QLatin1Char('/') + ref.section(u'/', -1);
+      }
+      sides << QLatin1String(side).left(1) + QLatin1Char(':') + specs.join(u',');
+    }
+    return sides.join(u';');
+  }
+
+  VSmartPtr<VPortPrototypeDlgData> Port(const QString& path) {
+    VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(Item(path)));
+    EXPECT_TRUE(data->Load()) << path.toStdString();
+    return data;
+  }
+  VSmartPtr<VDataItemDlgData> Ref(const QString& path) {
+    VSmartPtr<VDataItemDlgData> r(new VDataItemDlgData(Item(path)));
+    EXPECT_TRUE(r->Load()) << path.toStdString();
+    return r;
+  }
+  template <class Holder>
+  static Holder* Named(const VHolderList<Holder>& list, const QString& name) {
+    for (const auto& h : list)
+      if (h->GetName() == name) return h.Get();
+    return nullptr;
+  }
+  int RunSheet(const QString& path, const std::function<void(QDialog*)>& script) {
+    Script(script);
+    return RunPropertySheet(Find(path).Get(), -1, nullptr);
+  }
+  static VPortComSpecListPropPage* ListPage(QDialog* d) {
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* page = dynamic_cast<VPortComSpecListPropPage*>(w)) return page;
+    return nullptr;
+  }
+  // Shows the page with the caption and answers it.
+  static QWidget* ShowTab(QDialog* d, const QString& caption) {
+    QTabWidget* tabs = TabsOf(d);
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+      if (tabs->tabText(i) == caption) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        return tabs->widget(i);
+      }
+    return nullptr;
+  }
+};
+
+TEST(SplitSecondsToTimeUnit, TakesTheLargestUnitWithoutRemainder) {
+  struct Case {
+    double seconds;
+    int count, unit;
+  } cases[] = {{0.25, 250, 1}, {2, 2, 2}, {0, 0, 2}, {0.0015, 1500, 0}, {0.002, 2, 1}, {1.5, 1500, 1}, {60, 60, 2}};
+  for (const Case& c : cases) {
+    int count = -1, unit = -1;
+    SplitSecondsToTimeUnit(c.seconds, &count, &unit);
+    EXPECT_EQ(count, c.count) << c.seconds;
+    EXPECT_EQ(unit, c.unit) << c.seconds;
+    EXPECT_DOUBLE_EQ(TimeUnitToSeconds(count, unit), c.seconds);
+  }
+}
+
+TEST_F(PortTest, ANewPortGetsTheComSpecsOfItsDirectionAndInterface) {
+  struct Case {
+    int direction;
+    const char* iface;
+    const char* comSpecs;  // "" when the port has none; null when the port is refused
+  } cases[] = {
+      {0, "Light", "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks"},
+      {1, "Light", "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+      {2, "Light",
+       "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks;"
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+      {0, "Switch", "P:SERVER-COM-SPEC/Toggle,SERVER-COM-SPEC/Set"},
+      {1, "Switch", "R:CLIENT-COM-SPEC/Toggle,CLIENT-COM-SPEC/Set"},
+      {2, "Switch", nullptr},
+      {0, "Tuning", "P:PARAMETER-PROVIDE-COM-SPEC/Gain"},
+      {1, "Tuning", "R:PARAMETER-REQUIRE-COM-SPEC/Gain"},
+      {2, "Tuning", nullptr},
+      {0, "LampMode", "P:MODE-SWITCH-SENDER-COM-SPEC/mode"},
+      {1, "LampMode", "R:MODE-SWITCH-RECEIVER-COM-SPEC/mode"},
+      {2, "LampMode", "P:MODE-SWITCH-SENDER-COM-SPEC/mode;R:MODE-SWITCH-RECEIVER-COM-SPEC/mode"},
+      {0, "Hours", "P:NV-PROVIDE-COM-SPEC/Total"},
+      {1, "Hours", "R:NV-REQUIRE-COM-SPEC/Total"},
+      {2, "Hours", "P:NV-PROVIDE-COM-SPEC/Total;R:NV-REQUIRE-COM-SPEC/Total"},
+      {0, "Tick", ""},
+      {1, "Tick", ""},
+      {2, "Tick", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString name = QStringLiteral("New%1").arg(++n);
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.iface).arg(c.direction).toStdString());
+    const bool calibration = QLatin1String(c.iface) == QLatin1String("Tuning");
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), calibration ? 2 : 0);
+    ASSERT_TRUE(port->Load());
+    port->SetName(name);
+    // As on the page: the interface first, then the direction.
+    port->SetPortInterface(Ref(QStringLiteral("/Interfaces/") + QLatin1String(c.iface)));
+    port->SetDirection(c.direction);
+    boxes.texts.clear();
+    const int invalid = port->Validate();
+    if (!c.comSpecs) {
+      EXPECT_EQ(invalid, port_ctl::kProvideRequireRadio);
+      EXPECT_EQ(boxes.texts.size(), 1);
+      continue;
+    }
+    ASSERT_EQ(invalid, -1) << boxes.texts.join("|").toStdString();
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    const QString xml = PortXml(Saved(), name);
+    ASSERT_FALSE(xml.isEmpty());
+    EXPECT_EQ(ComSpecs(xml), QLatin1String(c.comSpecs));
+    // Com specs have no names of their own.
+    EXPECT_EQ(xml.count(QStringLiteral("<SHORT-NAME>")), 1) << xml.toStdString();
+  }
+  // A refused port is not created.
+  EXPECT_FALSE(Find("/Swcs/Body/Bulb/New6"));
+}
+
+TEST_F(PortTest, ANewProvideRequirePortIsWrittenInTheFormOfTheFile) {
+  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), 0);
+  ASSERT_TRUE(port->Load());
+  port->SetName(QStringLiteral("Both"));
+  port->SetPortInterface(Ref("/Interfaces/Dimmer"));
+  port->SetDirection(2);
+  Named(port->DataElements(), "Step")->SenderReceiver()->initValue.SetElement(Find("/Shared/Zero").Get());
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString expected = QStringLiteral(
+      "<SHORT-NAME>Both</SHORT-NAME>\n"
+      "\t\t\t\t\t\t\t\t\t<PROVIDED-COM-SPECS>\n"
+      "\t\t\t\t\t\t\t\t\t\t<NONQUEUED-SENDER-COM-SPEC>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/Dimmer/Step</DATA-ELEMENT-REF>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t<INIT-VALUE>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t\t<CONSTANT-REFERENCE>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t\t\t<CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t\t</CONSTANT-REFERENCE>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t</INIT-VALUE>\n"
+      "\t\t\t\t\t\t\t\t\t\t</NONQUEUED-SENDER-COM-SPEC>\n");
+  const QString xml = PortXml(Saved(), QStringLiteral("Both"));
+  EXPECT_TRUE(xml.startsWith(QStringLiteral("<PR-PORT-PROTOTYPE"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(expected)) << xml.toStdString();
+  EXPECT_EQ(ComSpecs(xml),
+            "P:NONQUEUED-SENDER-COM-SPEC/Step,NONQUEUED-SENDER-COM-SPEC/Level;"
+            "R:NONQUEUED-RECEIVER-COM-SPEC/Step,NONQUEUED-RECEIVER-COM-SPEC/Level");
+  // The receiver side takes the init value too.
+  EXPECT_EQ(xml.count(QStringLiteral("/Shared/Zero</CONSTANT-REF>")), 2);
+}
+
+TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
+  using SR = VSenderReceiverCommSpecDlgData;
+  struct Case {
+    const char* port;
+    const char* element;
+    std::function<void(VPortComSpecDlgData*)> edit;
+    std::function<QString(VPortComSpecDlgData*)> read;
+    const char* expected;
+  } cases[] = {
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->aliveTimeout.Set("1.25"); },
+       [](auto* s) { return static_cast<SR*>(s)->aliveTimeout.Get(); }, "1.25"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->enableUpdate.Set(true); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->enableUpdate.Get()); }, "1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->handleNeverReceived.Set(true); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->handleNeverReceived.Get()); }, "1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->usesEndToEnd.Set(true); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->usesEndToEnd.Get()); }, "1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"LevelIn", "Blinks", [](auto* s) { static_cast<SR*>(s)->queueLength.Set(9); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->queueLength.Get()); }, "9"},
+      {"LevelOut", "Level",
+       [](auto* s) {
+         static_cast<SR*>(s)->txAckTimeout.count = 40;
+         static_cast<SR*>(s)->txAckTimeout.unit = 0;
+       },
+       [](auto* s) {
+         return QStringLiteral("%1 %2").arg(static_cast<SR*>(s)->txAckTimeout.count).arg(static_cast<SR*>(s)->txAckTimeout.unit);
+       },
+       "40 0"},
+      {"LevelOut", "Level", [](auto* s) { static_cast<SR*>(s)->usesTxAck.Set(false); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->usesTxAck.Get()); }, "0"},
+      {"Mode", "mode", [](auto* s) { static_cast<VModeSwitchComSpecDlgData*>(s)->queueLength.Set(7); },
+       [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->queueLength.Get()); }, "7"},
+      {"Mode", "mode",
+       [](auto* s) {
+         auto* m = static_cast<VModeSwitchComSpecDlgData*>(s);
+         m->ackTimeout.count = 3;
+         m->ackTimeout.unit = 2;
+       },
+       [](auto* s) {
+         auto* m = static_cast<VModeSwitchComSpecDlgData*>(s);
+         return QStringLiteral("%1 %2").arg(m->ackTimeout.count).arg(m->ackTimeout.unit);
+       },
+       "3 2"},
+      {"Mode", "mode", [](auto* s) { static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Set(false); },
+       [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Get()); }, "0"},
+      {"ModeIn", "mode", [](auto* s) { static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Set(true); },
+       [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Get()); }, "1"},
+      {"SwitchSrv", "Toggle", [](auto* s) { static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Set(12); },
+       [](auto* s) { return QString::number(static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Get()); }, "12"},
+      {"HoursOut", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"HoursIn", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"Tune", "Gain", [](auto* s) { static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.DisplayText(); }, "<None>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.port, c.element, c.expected).toStdString());
+    const QString path = QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port);
+    auto spec = [&](VPortPrototypeDlgData* p) -> VPortComSpecDlgData* {
+      for (VPortElementHolderDlgData* h : p->ComSpecHolders())
+        if (h->GetName() == QLatin1String(c.element)) return h->GetComSpec().Get();
+      return nullptr;
+    };
+    VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+    ASSERT_TRUE(spec(port.Get()));
+    c.edit(spec(port.Get()));
+    ASSERT_EQ(port->Validate(), -1) << boxes.texts.join("|").toStdString();
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    Saved();
+    VSmartPtr<VPortPrototypeDlgData> again = Port(path);
+    EXPECT_EQ(c.read(spec(again.Get())), QLatin1String(c.expected));
+  }
+}
+
+TEST_F(PortTest, EveryReceiveFilterKeepsItsCodeAndShowsItsText) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
+  for (const VEnumEntry& filter : kRxFilterValues) {
+    SCOPED_TRACE(filter.autosar);
+    VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+    Named(port->DataElements(), "Level")->SenderReceiver()->filter.Set(filter.value);
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DATA-FILTER-TYPE>%1</DATA-FILTER-TYPE>").arg(QLatin1String(filter.autosar))));
+    // The receiver page shows the filter's text.
+    QString shown;
+    EXPECT_EQ(RunSheet(path,
+                       [&](QDialog* d) {
+                         ShowTab(d, QStringLiteral("Communication Spec"));
+                         auto* combo = d->findChild<QComboBox*>(QString::number(comspec_ctl::kFilterCombo));
+                         if (combo) shown = combo->currentText();
+                         Click(d, kIdCancel);
+                       }),
+              kModalCancel);
+    EXPECT_EQ(shown, QLatin1String(filter.text));
+    EXPECT_EQ(Named(Port(path)->DataElements(), "Level")->SenderReceiver()->filter.Get(), filter.value);
+  }
+}
+
+TEST_F(PortTest, OkWithoutAChangeWritesNothingOnEveryPort) {
+  const QString before = Saved();
+  for (const char* name : {"LevelIn", "LevelOut", "Dim", "Mode", "ModeIn", "HoursOut", "HoursIn", "SwitchSrv",
+                           "SwitchCli", "Tune", "Beat"}) {
+    SCOPED_TRACE(name);
+    ResetEvents();
+    EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
+                       [](QDialog* d) {
+                         // Every page once, as a user looks at them.
+                         QTabWidget* tabs = TabsOf(d);
+                         for (int i = 0; tabs && i < tabs->count(); ++i) {
+                           tabs->setCurrentIndex(i);
+                           QApplication::processEvents();
+                         }
+                         Click(d, kIdOk);
+                       }),
+              kModalOk);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
+  EXPECT_EQ(RunSheet(path,
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("2.5"));
+                       Click(d, comspec_ctl::kEnableUpdateCheck);
+                       auto* combo = d->findChild<QComboBox*>(QString::number(comspec_ctl::kFilterCombo));
+                       ASSERT_TRUE(combo);
+                       combo->setCurrentIndex(0);
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ALIVE-TIMEOUT>2.5</ALIVE-TIMEOUT>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ENABLE-UPDATE>true</ENABLE-UPDATE>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<DATA-FILTER-TYPE>ALWAYS</DATA-FILTER-TYPE>")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+TEST_F(PortTest, CancelLeavesEverythingAsItWas) {
+  const QString before = Saved();
+  ResetEvents();
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       Type(d, port_ctl::kNameEdit, QStringLiteral("Renamed"));
+                       Click(d, port_ctl::kProvideRadio);
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  EXPECT_TRUE(Find("/Swcs/Body/Lamp/LevelIn"));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortTest, ApplyKeepsWhatCameBeforeItAndCancelDropsTheRest) {
+  ResetEvents();
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("9"));
+                       Click(d, kIdApplyNow);
+                       Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("12"));
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ALIVE-TIMEOUT>9</ALIVE-TIMEOUT>"))) << xml.toStdString();
+}
+
+TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
+  const QString before = Saved();
+  struct Case {
+    const char* what;
+    std::function<void(VPortPrototypeDlgData*)> edit;
+    int control;
+    const char* message;
+  } cases[] = {
+      {"queue length 0 of a queued receiver",
+       [this](auto* p) { Named(p->DataElements(), "Blinks")->SenderReceiver()->queueLength.Set(0); },
+       comspec_ctl::kQueueLengthEdit, "Incorrect queue length."},
+      {"alive timeout with two points",
+       [this](auto* p) { Named(p->DataElements(), "Level")->SenderReceiver()->aliveTimeout.Set("1.2.3"); },
+       comspec_ctl::kAliveTimeoutEdit, "Incorrect real format."},
+      {"a calibration interface on an application port", [this](auto* p) { p->SetPortInterface(Ref("/Interfaces/Tuning")); },
+       port_ctl::kInterfaceEdit, "The Port Interface Tuning cannot type this port."},
+      {"no interface", [](auto* p) { p->SetPortInterface(nullptr); }, port_ctl::kInterfaceEdit,
+       "No Port Interface assigned to the Receiver Port Prototype."},
+      {"a bad name", [](auto* p) { p->SetName(QStringLiteral("1st")); }, port_ctl::kNameEdit, nullptr},
+      {"the name of a sibling", [](auto* p) { p->SetName(QStringLiteral("LevelOut")); }, port_ctl::kNameEdit, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelIn");
+    c.edit(port.Get());
+    EXPECT_EQ(port->Validate(), c.control);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    if (c.message) EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString();
+  }
+  // The sheet stays open with the queue length refused and stores nothing.
+  boxes.texts.clear();
+  bool stayed = false;
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VPortComSpecListPropPage* list = ListPage(d);
+                       ASSERT_TRUE(list);
+                       list->SelectRow(1);
+                       Retype(d, comspec_ctl::kQueueLengthEdit, QStringLiteral("0"));
+                       Click(d, kIdOk);
+                       stayed = d->isVisible();
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(boxes.Firsts(), "Incorrect queue length.");
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortTest, ChangingTheInterfaceAsksAndReplacesTheComSpecs) {
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelIn");
+  port->SetPortInterface(Ref("/Interfaces/Dimmer"));
+  boxes.answers = {IDNO};
+  EXPECT_EQ(port->Validate(), port_ctl::kBlueprintEdit);
+  EXPECT_TRUE(boxes.texts.last().startsWith("You are about to change the Port Interface references."));
+  boxes.answers = {IDYES};
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  EXPECT_EQ(ComSpecs(PortXml(Saved(), QStringLiteral("LevelIn"))),
+            "R:NONQUEUED-RECEIVER-COM-SPEC/Step,NONQUEUED-RECEIVER-COM-SPEC/Level");
+}
+
+TEST_F(PortTest, TurningAProvidePortIntoARequirePortTurnsItsComSpecs) {
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelOut");
+  port->SetDirection(1);
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelOut"));
+  EXPECT_EQ(ComSpecs(xml), "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks");
+  // The init value stays; a receiver's values are added as a new receiver has them.
+  EXPECT_TRUE(xml.contains("/Shared/Half</CONSTANT-REF>"));
+  EXPECT_FALSE(xml.contains("TRANSMISSION-ACKNOWLEDGE"));
+}
+
+TEST_F(PortTest, KindCaptionsAndPagesFollowTheInterface) {
+  struct Case {
+    const char* port;
+    const char* caption;
+    const char* pages;
+  } cases[] = {
+      {"LevelIn", "Receiver Port Prototype", "Properties|Communication Spec|Description"},
+      {"LevelOut", "Sender Port Prototype", "Properties|Communication Spec|Description"},
+      {"Dim", "Sender-Receiver Port Prototype", "Properties|Communication Spec|Description"},
+      {"Mode", "Mode Port Prototype (Sender)", "Properties|Mode Switch Communication Spec|Description"},
+      {"HoursIn", "NV Receiver Port Prototype", "Properties|Communication Spec|Description"},
+      {"SwitchSrv", "Server Port Prototype", "Properties|Communication Spec|Description"},
+      {"SwitchCli", "Client Port Prototype", "Properties|Communication Spec|Description"},
+      {"Tune", "Calibration R-Port Prototype", "Properties|Communication Spec|Description"},
+      {"Beat", "Trigger Port (Sender)", "Properties|Trigger Elements|Description"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(Port(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port))->GetKindCaption(), QLatin1String(c.caption));
+    QStringList pages;
+    RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port), [&](QDialog* d) {
+      QTabWidget* tabs = TabsOf(d);
+      for (int i = 0; tabs && i < tabs->count(); ++i) pages << tabs->tabText(i);
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(pages.join(u'|'), QLatin1String(c.pages));
+  }
+}
+
+TEST_F(PortTest, AProvideRequirePortShowsTheSenderPageFirstThenTheReceiverPage) {
+  QStringList nested;
+  RunSheet("/Swcs/Body/Lamp/Dim", [&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Communication Spec"));
+    for (auto* s : d->findChildren<VSenderReceiverCommunicationPropSheet*>())
+      if (s->GetDlgData())
+        for (int i = 0; i < s->GetPageCount(); ++i) nested << s->NestedPage(i)->Caption();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(nested.join(u'|'), "Sender ComSpec|Receiver ComSpec|Interface Properties|Description");
+}
+
+TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
+  struct Case {
+    int category;
+    const char* interfaces;
+  } cases[] = {
+      {0, "Dimmer,Empty,Hours,LampMode,Light,Switch,Tick"},
+      {2, "Tuning"},
+      {1, ""},
+  };
+  for (const Case& c : cases) {
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), c.category);
+    ASSERT_TRUE(port->Load());
+    QStringList names;
+    for (const auto& r : port->CollectSelectableInterfaces()) names << r->GetName();
+    names.sort();
+    EXPECT_EQ(names.join(u','), QLatin1String(c.interfaces)) << c.category;
+  }
+}
+
+}  // namespace
