@@ -238,7 +238,8 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
   const bool queued = OwnerQueued();
   if (controlId == kInitValueProperties) return queued || !initValue.Get();
   if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
-  if (IsNv()) return controlId != kInitValueEdit && controlId != kInitValueSelect && controlId != kInitValueCreate;
+  // The NV page holds the init value alone.
+  if (IsNv()) return false;
   switch (controlId) {
     case kInitValueEdit:
     case kInitValueSelect:

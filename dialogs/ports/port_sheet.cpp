@@ -18,7 +18,7 @@ namespace pc = port_ctl;
 namespace {
 
 constexpr VControlSpec kPortMainControls[] = {
-    {16213, VCtl::Label, "&Name:", 0, 0},
+    {16213, VCtl::Label, "Name:", 0, 0},
     {pc::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {pc::kInterfaceGroup, VCtl::Group, "Port Interface", 1, 0, 4, kAnchorStretchX},
     {pc::kInterfaceEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,

@@ -8,6 +8,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_sheet.h"
 #include "platform/objsrv/roles.h"
+#include "tests/util/screenshot.h"
 #include "util/time_units.h"
 
 using mr::com::ComPtr;
@@ -307,12 +308,13 @@ TEST_F(PortTest, OkWithoutAChangeWritesNothingOnEveryPort) {
     SCOPED_TRACE(name);
     ResetEvents();
     EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
-                       [](QDialog* d) {
+                       [&](QDialog* d) {
                          // Every page once, as a user looks at them.
                          QTabWidget* tabs = TabsOf(d);
                          for (int i = 0; tabs && i < tabs->count(); ++i) {
                            tabs->setCurrentIndex(i);
                            QApplication::processEvents();
+                           KeepScreenshot(d, QStringLiteral("port_%1_%2").arg(QLatin1String(name)).arg(i));
                          }
                          Click(d, kIdOk);
                        }),
@@ -341,6 +343,22 @@ TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
   EXPECT_TRUE(xml.contains(QStringLiteral("<ENABLE-UPDATE>true</ENABLE-UPDATE>")));
   EXPECT_TRUE(xml.contains(QStringLiteral("<DATA-FILTER-TYPE>ALWAYS</DATA-FILTER-TYPE>")));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+TEST_F(PortTest, TheInitValueCanBeChosenOnEveryPageThatShowsIt) {
+  for (const char* name : {"LevelIn", "LevelOut", "HoursOut", "HoursIn", "Tune"}) {
+    SCOPED_TRACE(name);
+    bool enabled = false;
+    EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
+                       [&](QDialog* d) {
+                         ShowTab(d, QStringLiteral("Communication Spec"));
+                         auto* select = d->findChild<QWidget*>(QString::number(comspec_ctl::kInitValueSelect));
+                         enabled = select && select->isEnabled();
+                         Click(d, kIdCancel);
+                       }),
+              kModalCancel);
+    EXPECT_TRUE(enabled);
+  }
 }
 
 TEST_F(PortTest, CancelLeavesEverythingAsItWas) {
