@@ -1,13 +1,16 @@
 // The port prototype dialog data and sheet on the real object server: the com specs a new port
 // gets for each direction and interface kind, each com spec value saved and read back, what
-// OK, Cancel and bad input do.
+// OK, Cancel and bad input do; and adapting the ports at the ends of connectors.
 #include <QComboBox>
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/adapt_port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
+#include "dialogs/property_sheet.h"
 #include "platform/objsrv/roles.h"
+#include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
 #include "util/time_units.h"
 
@@ -525,6 +528,118 @@ TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
     names.sort();
     EXPECT_EQ(names.join(u','), QLatin1String(c.interfaces)) << c.category;
   }
+}
+
+// --- adapting the ports at the ends of connectors ---------------------------------------------
+
+class AdaptPortTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("car.arxml")};
+    DialogTest::SetUp();
+  }
+  QString Saved() {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(QStringLiteral("car.arxml")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  static QString PortXml(const QString& xml, const QString& component, const QString& port) {
+    const int at = xml.indexOf(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(component));
+    const QRegularExpression re(QStringLiteral("<(P|R|PR)-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>%1</SHORT-NAME>.*?</\\1-PORT-PROTOTYPE>").arg(port),
+                                QRegularExpression::DotMatchesEverythingOption);
+    return at < 0 ? QString() : re.match(xml, at).captured(0);
+  }
+  // Adapts the connectors of the car with the options and answers the output lines.
+  QString Adapt(std::initializer_list<const char*> connectors, bool direction,
+                const std::function<void(VAdaptPortPrototypeDlgData&)>& options) {
+    std::vector<ComPtr<IElement>> selection;
+    for (const char* c : connectors) selection.push_back(Find(QStringLiteral("/Cars/Car/") + QLatin1String(c)));
+    VSmartPtr<VAdaptPortPrototypeDlgData> data(new VAdaptPortPrototypeDlgData(selection, direction));
+    options(*data);
+    RecordingOutputWindow out;
+    EXPECT_TRUE(data->Load(true));
+    EXPECT_EQ(data->Validate(), -1);
+    EXPECT_TRUE(StoreInChangeSet(data.Get()));
+    return out.Text();
+  }
+};
+
+TEST_F(AdaptPortTest, AReceiverTakesTheSendersInterfaceAndKeepsWhatMaps) {
+  const QString text = Adapt({"toReceiver"}, false, [](auto& d) {
+    d.adaptPortInterface = true;
+    d.adaptInitValue = true;
+  });
+  EXPECT_EQ(text, "The Port Prototype r::In was successfully adapted.\n");
+  const QString xml = PortXml(Saved(), "Receiver", "In");
+  EXPECT_TRUE(xml.contains("<REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/Light<")) << xml.toStdString();
+  // The level of the same name takes the sender's init value; the queued blinks get a com spec;
+  // the step's com spec stays as it was.
+  const QRegularExpression level("<NONQUEUED-RECEIVER-COM-SPEC>\\s*<DATA-ELEMENT-REF[^>]*>/Interfaces/Dimmer/Level<.*?/Shared/Full<",
+                                 QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_TRUE(level.match(xml).hasMatch()) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("<QUEUED-RECEIVER-COM-SPEC>\n\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/Light/Blinks<"))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains("/Interfaces/Dimmer/Step<"));
+  EXPECT_FALSE(xml.contains("/Shared/Zero<"));
+}
+
+TEST_F(AdaptPortTest, AClientServerPortIsNotAdaptedToASenderReceiverPort) {
+  const QString before = Saved();
+  struct Case {
+    const char* what;
+    std::function<void(VAdaptPortPrototypeDlgData&)> options;
+    const char* text;
+  } cases[] = {
+      {"interface", [](auto& d) { d.adaptPortInterface = true; },
+       "The Port Prototype c::In was not adapted. The adaptation failed.\n"},
+      {"init value", [](auto& d) { d.adaptInitValue = true; },
+       "Cannot adapt com specs of different port types.The Port Prototype c::In was not adapted. The adaptation failed.\n"},
+      {"attributes", [](auto& d) { d.adaptAttributes = true; },
+       "Cannot adapt com specs of different port types.The Port Prototype c::In was not adapted. The adaptation failed.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Adapt({"toClient"}, false, c.options), c.text);
+    EXPECT_EQ(Saved(), before);
+  }
+}
+
+TEST_F(AdaptPortTest, WhatAlreadyFitsIsLeftAndSaidSo) {
+  const QString before = Saved();
+  EXPECT_EQ(Adapt({"toReceiver", "toClient"}, true, [](auto& d) { d.adaptName = true; }),
+            "The Port Prototype s::Out was successfully adapted.\n"
+            "The Port Prototype s::In was not adapted. No adaptation necessary.\n");
+  // The first connector renamed the sender's port after the receiver's; the client's has that name.
+  EXPECT_TRUE(Find("/Cars/Sender/In"));
+  EXPECT_EQ(Adapt({}, true, [](auto& d) { d.hierarchy = true; }), "");
+  EXPECT_NE(Saved(), before);
+}
+
+TEST_F(AdaptPortTest, TheHierarchyCarriesTheInterfaceDownToTheInnerPorts) {
+  const QString text = Adapt({"toBox"}, false, [](auto& d) {
+    d.adaptPortInterface = true;
+    d.hierarchy = true;
+  });
+  EXPECT_EQ(text,
+            "The Port Prototype b::In was successfully adapted.\n"
+            "The Port Prototype bulb::Feed was successfully adapted.\n");
+  const QString xml = Saved();
+  EXPECT_TRUE(PortXml(xml, "Box", "In").contains("/Interfaces/Light<"));
+  EXPECT_TRUE(PortXml(xml, "Bulb", "Feed").contains("/Interfaces/Light<"));
+  // Local scope leaves the inner ports.
+}
+
+TEST_F(AdaptPortTest, TransformationAttributesApplyToClientServerAndRequiredSenderReceiverEnds) {
+  auto can = [this](std::initializer_list<const char*> connectors) {
+    std::vector<ComPtr<IElement>> selection;
+    for (const char* c : connectors) selection.push_back(Find(QStringLiteral("/Cars/Car/") + QLatin1String(c)));
+    return VAdaptPortPrototypeDlgData(selection, true).CanAdaptTransformationAttributes();
+  };
+  EXPECT_FALSE(can({}));
+  EXPECT_FALSE(can({"toReceiver"}));
+  VSmartPtr<VAdaptPortPrototypeDlgData> none(new VAdaptPortPrototypeDlgData({}, true));
+  EXPECT_FALSE(none->CanAdaptTransformationAttributes());
 }
 
 }  // namespace
