@@ -6,6 +6,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/property_sheet.h"
@@ -640,6 +641,72 @@ TEST_F(AdaptPortTest, TransformationAttributesApplyToClientServerAndRequiredSend
   EXPECT_FALSE(can({"toReceiver"}));
   VSmartPtr<VAdaptPortPrototypeDlgData> none(new VAdaptPortPrototypeDlgData({}, true));
   EXPECT_FALSE(none->CanAdaptTransformationAttributes());
+}
+
+
+TEST_F(AdaptPortTest, TheDialogOffersTheLastChoicesAndAsksBeforeANewInterface) {
+  VAdaptPortPrototypeDlg::Remembered() = {};
+  auto checked = [](QDialog* d, int id) {
+    auto* b = d->findChild<QAbstractButton*>(QString::number(id));
+    return b && b->isChecked();
+  };
+  auto enabled = [](QDialog* d, int id) {
+    auto* b = d->findChild<QAbstractButton*>(QString::number(id));
+    return b && b->isEnabled();
+  };
+  using Dlg = VAdaptPortPrototypeDlg;
+  const QString before = Saved();
+  // Cancel: nothing stored, nothing remembered.
+  QStringList seen;
+  Script([&](QDialog* d) {
+    seen << d->windowTitle();
+    KeepScreenshot(d, QStringLiteral("adapt_port_dialog"));
+    for (int id : {Dlg::kNameCheck, Dlg::kPortInterfaceCheck, Dlg::kInitValueCheck, Dlg::kAttributesCheck,
+                   Dlg::kLocalRadio})
+      seen << QString::number(checked(d, id));
+    // Only client/server ends and required sender/receiver provider ends take transformations.
+    seen << QString::number(enabled(d, Dlg::kTransformationCheck));
+    Click(d, Dlg::kNameCheck);
+    Click(d, kIdCancel);
+  });
+  {
+    Dlg dialog({Find("/Cars/Car/toReceiver")}, false);
+    EXPECT_EQ(dialog.DoModal(), kModalCancel);
+  }
+  EXPECT_EQ(seen.join(u','), "Port Prototype Adaptation,0,0,1,1,1,0");
+  EXPECT_EQ(Saved(), before);
+  EXPECT_FALSE(VAdaptPortPrototypeDlg::Remembered().name);
+  // The interface choice ticks and locks the com spec choices; No to the question keeps the
+  // dialog open, Yes adapts.
+  boxes.answers = {IDNO, IDYES};
+  bool lockedAfterClick = false, stayed = false;
+  Script([&](QDialog* d) {
+    Click(d, Dlg::kPortInterfaceCheck);
+    lockedAfterClick = checked(d, Dlg::kInitValueCheck) && !enabled(d, Dlg::kInitValueCheck) &&
+                       !enabled(d, Dlg::kAttributesCheck);
+    Click(d, kIdOk);
+    stayed = d->isVisible();
+    Click(d, kIdOk);
+  });
+  RecordingOutputWindow out;
+  {
+    Dlg dialog({Find("/Cars/Car/toReceiver")}, false);
+    EXPECT_EQ(dialog.DoModal(), kModalOk);
+  }
+  EXPECT_TRUE(lockedAfterClick);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(out.Text(), "The Port Prototype r::In was successfully adapted.\n");
+  EXPECT_TRUE(PortXml(Saved(), "Receiver", "In").contains("/Interfaces/Light<"));
+  EXPECT_TRUE(VAdaptPortPrototypeDlg::Remembered().portInterface);
+  // A silent run takes the remembered choices without showing anything.
+  Script([&](QDialog*) { ADD_FAILURE() << "shown"; });
+  RecordingOutputWindow silent;
+  Dlg quiet({Find("/Cars/Car/toReceiver")}, false);
+  quiet.runSilently = true;
+  EXPECT_EQ(quiet.DoModal(), kModalCancel);
+  EXPECT_EQ(silent.Text(), "The Port Prototype r::In was not adapted. No adaptation necessary.\n");
+  VAdaptPortPrototypeDlg::Remembered() = {};
 }
 
 }  // namespace
