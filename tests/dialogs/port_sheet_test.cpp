@@ -2,6 +2,8 @@
 // gets for each direction and interface kind, each com spec value saved and read back, what
 // OK, Cancel and bad input do; and adapting the ports at the ends of connectors.
 #include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
@@ -26,7 +28,7 @@ class PortTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("ports");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml")};
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("meter.arxml")};
     DialogTest::SetUp();
     InitPropertySheets();
   }
@@ -529,6 +531,92 @@ TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
     names.sort();
     EXPECT_EQ(names.join(u','), QLatin1String(c.interfaces)) << c.category;
   }
+}
+
+// The contract header generator on a component whose ports the port dialog data made: it
+// declares the RTE calls of each port and element, and the header compiles; the workspace
+// check finds nothing that it did not find before.
+TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
+  const QString generator = QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen");
+  const QString cc = QStandardPaths::findExecutable(QStringLiteral("cc"));
+  const QString checker = QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker");
+  if (!QFile::exists(generator) || !QFile::exists(checker) || cc.isEmpty())
+    GTEST_SKIP() << "no generator, checker or C compiler";
+  struct NewPort {
+    const char* name;
+    const char* iface;
+    int direction;
+  } ports[] = {{"LevelIn", "Light", 1}, {"StepOut", "Dimmer", 0}, {"Press", "Switch", 1}};
+  {
+    QFile mcf(dir.filePath(QStringLiteral("Ports.mcf")));
+    ASSERT_TRUE(mcf.open(QIODevice::WriteOnly));
+    mcf.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<MCF ARSCHEMA=\"431\">\n"
+              "  <NAME>Ports</NAME>\n"
+              "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">interfaces.arxml</ARXML>\n  </FILEREF>\n"
+              "  <FILEREF>\n    <ARXML ROOTITEM=\"COMPONENTTYPE\">meter.arxml</ARXML>\n  </FILEREF>\n</MCF>\n");
+  }
+  auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return std::make_pair(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()));
+  };
+  // What the workspace check finds before and after.
+  auto findings = [&] {
+    const auto [checkCode, report] = run(checker, {QStringLiteral("-d"), dir.filePath(QStringLiteral("Ports.mcf")),
+                                                   QStringLiteral("-m"), QStringLiteral("Meter")});
+    QStringList lines;
+    for (const QString& line : report.split(u'\n'))
+      if (line.startsWith(QLatin1String("[error]")) || line.startsWith(QLatin1String("[warning]"))) lines << line;
+    if (checkCode != 0 && lines.isEmpty()) lines << report;
+    return lines;
+  };
+  // Before, the runnable's calls name ports that are not there yet.
+  const QStringList before = findings();
+  EXPECT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+  for (const NewPort& n : ports) {
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Meter"), 0);
+    ASSERT_TRUE(port->Load());
+    port->SetName(QLatin1String(n.name));
+    port->SetPortInterface(Ref(QStringLiteral("/Interfaces/") + QLatin1String(n.iface)));
+    port->SetDirection(n.direction);
+    ASSERT_EQ(port->Validate(), -1) << n.name;
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  // After, nothing is left to report.
+  const QStringList after = findings();
+  EXPECT_TRUE(after.isEmpty()) << after.join(u'\n').toStdString();
+  const QString out = dir.filePath(QStringLiteral("out"));
+  const auto [code, text] = run(generator, {QStringLiteral("-d"), dir.filePath(QStringLiteral("Ports.mcf")),
+                                            QStringLiteral("-m"), QStringLiteral("Meter"), QStringLiteral("-g"),
+                                            QStringLiteral("c"), QStringLiteral("-o"), out});
+  ASSERT_EQ(code, 0) << text.toStdString();
+  QFile header(out + QStringLiteral("/Rte_Meter.h"));
+  ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << text.toStdString();
+  const QString declared = QString::fromUtf8(header.readAll());
+  for (const char* call : {"Rte_Read_LevelIn_Level", "Rte_Receive_LevelIn_Blinks", "Rte_Write_StepOut_Step",
+                           "Rte_Call_Press_Toggle"})
+    EXPECT_TRUE(declared.contains(QLatin1String(call))) << call << "\n" << declared.toStdString();
+  // Compiled against the platform types an RTE gives.
+  const QString stub = dir.filePath(QStringLiteral("stub"));
+  QDir().mkpath(stub);
+  QFile rte(stub + QStringLiteral("/Rte.h"));
+  ASSERT_TRUE(rte.open(QIODevice::WriteOnly));
+  rte.write("#ifndef RTE_H\n#define RTE_H\ntypedef unsigned char boolean;\ntypedef unsigned char uint8;\n"
+            "typedef unsigned short uint16;\ntypedef unsigned int uint32;\ntypedef signed char sint8;\n"
+            "typedef signed short sint16;\ntypedef signed int sint32;\ntypedef float float32;\n"
+            "typedef double float64;\ntypedef uint8 Std_ReturnType;\n#define RTE_E_OK ((Std_ReturnType)0U)\n#endif\n");
+  rte.close();
+  QFile c(dir.filePath(QStringLiteral("use.c")));
+  ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+  c.write("#include \"Rte_Meter.h\"\n");
+  c.close();
+  const auto [ccCode, complaints] =
+      run(cc, {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+               QStringLiteral("-fsyntax-only"), QStringLiteral("-I"), out, QStringLiteral("-I"), stub, c.fileName()});
+  EXPECT_EQ(ccCode, 0) << complaints.toStdString();
 }
 
 // --- adapting the ports at the ends of connectors ---------------------------------------------
