@@ -555,6 +555,8 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
       return shellDialogs_.workspaceSettings && Workspace().IsOpen();
     case kCmdGlobalSettings:
       return bool(shellDialogs_.globalSettings);
+    case kCmdReplaceLegacyTypes:
+      return shellDialogs_.replaceLegacyTypes && Workspace().IsOpen();
     case kCmdReloadWorkspace:
     case kCmdRefresh:
       return Workspace().IsOpen();
@@ -636,6 +638,11 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         return true;
       case kCmdReloadWorkspace:
         return Workspace().IsOpen() && Workspace().ReloadWorkspace() != 0;
+      case kCmdReplaceLegacyTypes:
+        // The replacement reports its progress and refusals in the output window itself.
+        if (!shellDialogs_.replaceLegacyTypes || !Workspace().IsOpen() || !Workspace().Server()) return false;
+        shellDialogs_.replaceLegacyTypes(Workspace().Server());
+        return true;
       case kCmdRefresh:
         if (!Workspace().IsOpen()) return false;
         if (mainWindow_) mainWindow_->RefreshLibrary();

@@ -183,7 +183,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {1015, "Blueprint mappings are not part of this program yet."},
     {1016, kNoXmlImport},
     {1017, kNoXmlImport},
-    {1018, "Replacing legacy data types is not part of this program yet."},
     {1021, kNoSettingsSheet},
     {1022, "The data type mapping dialog of ECU projects is not part of this program yet."},
     {1029, "The object server has no operation for this command."},

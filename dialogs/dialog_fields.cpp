@@ -287,14 +287,24 @@ bool VEnumField::Store(IElement* element) {
   return true;
 }
 
+QString VEnumField::UnknownText() const {
+  if (!showUnknown_ || !wasLoaded_) return {};
+  if (!unknownLiteral_.isEmpty()) return unknownLiteral_;
+  return EntryOf(loaded_) ? QString() : QString::number(loaded_);
+}
+
 void VEnumField::ToControl(QWidget* control) const {
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return;
-  if (combo->count() != int(entries_.size())) {
+  const QString extra = UnknownText();
+  const int count = int(entries_.size()) + (extra.isEmpty() ? 0 : 1);
+  if (combo->count() != count || (!extra.isEmpty() && combo->itemText(count - 1) != extra)) {
     combo->clear();
     for (const VEnumEntry& e : entries_) combo->addItem(QString::fromUtf8(e.text), e.value);
+    if (!extra.isEmpty()) combo->addItem(extra);
   }
   int index = -1;
+  if (!indeterminate_ && unknown_ && !extra.isEmpty()) index = count - 1;
   if (!indeterminate_ && !unknown_)
     for (int i = 0; i < int(entries_.size()); ++i)
       if (entries_[i].value == value_) index = i;
@@ -305,6 +315,14 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return true;
   const int index = combo->currentIndex();
+  // The entry of the value as loaded, which the table does not know.
+  if (index == int(entries_.size()) && !UnknownText().isEmpty()) {
+    if (!unknown_ || indeterminate_) {
+      Revert();
+      indeterminate_ = false;
+    }
+    return true;
+  }
   // No entry chosen: the value stays as loaded (unknown or indeterminate).
   if (index < 0 || index >= int(entries_.size())) return true;
   if (unknown_ || indeterminate_ || entries_[index].value != value_) Set(entries_[index].value);
@@ -312,6 +330,14 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
 }
 
 // --- reference --------------------------------------------------------------------------------
+
+VSmartPtr<VDataItemDlgData> MakeElementReference(IElement* element) {
+  if (!element) return nullptr;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(element);
+  if (!item) return nullptr;
+  VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(item));
+  return ref->Load() ? ref : nullptr;
+}
 
 bool VRefField::SetElement(IElement* element) {
   if (!element) {

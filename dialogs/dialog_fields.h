@@ -74,6 +74,9 @@ class VBoundField {
   bool IsIndeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool on) { indeterminate_ = on; }
   bool WasLoaded() const { return wasLoaded_; }
+  // Treats the value as never loaded: the next store writes what differs from the element (a
+  // copy of an element's data stored into a new element).
+  void ForgetLoad() { wasLoaded_ = false; }
 
  protected:
   int controlId_;
@@ -143,12 +146,20 @@ class VPropField : public VBoundField {
     value_ = value;
     indeterminate_ = false;
   }
-  // The field reads and takes values as the plain member it replaces.
-  VPropField& operator=(const T& value) {
+  // The field reads and takes values as the plain member it replaces. The value is answered, not
+  // the field: in "a = b = value" the field a takes the value, not b's property and control.
+  const T& operator=(const T& value) {
     Set(value);
-    return *this;
+    return value_;
   }
   operator const T&() const { return value_; }
+  // A number field takes a change as the plain member it replaces did.
+  VPropField& operator+=(const T& change)
+    requires std::is_arithmetic_v<T>
+  {
+    Set(value_ + change);
+    return *this;
+  }
   template <class U>
     requires std::is_convertible_v<const U&, T>
   bool operator==(const U& other) const {
@@ -250,6 +261,7 @@ class VNumberField : public VPropField<double> {
       : VPropField<double>(controlId, prop, initial, tolerance), singlePrecision_(singlePrecision) {}
   explicit VNumberField(mr::objsrv::Prop prop, double initial = 0, double tolerance = 0)
       : VNumberField(-1, prop, initial, tolerance) {}
+  using VPropField<double>::operator=;
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
 
@@ -283,6 +295,14 @@ class VEnumField : public VBoundField {
   bool Set(int value);
   // The code of a literal (false when the table has none).
   bool FromAutosar(const QString& literal, int* value) const;
+  // A literal (or code) the table does not know is shown as it stands, as the combo's last
+  // entry, selected; choosing that entry again after another keeps it as loaded.
+  VEnumField& ShowUnknownAsItStands(bool on = true) {
+    showUnknown_ = on;
+    return *this;
+  }
+  // The text the combo shows for a value the table does not know (empty: none).
+  QString UnknownText() const;
 
   bool IsDirty() const override;
   void Revert() override;
@@ -301,7 +321,12 @@ class VEnumField : public VBoundField {
   // A text property's literal that the table does not know, as loaded.
   QString unknownLiteral_;
   bool unknown_ = false;
+  bool showUnknown_ = false;
 };
+
+// The element as a loaded reference for a reference field or list, or null (no element, or one
+// the data manager cannot wrap or load).
+VSmartPtr<VDataItemDlgData> MakeElementReference(mr::objsrv::IElement* element);
 
 // A reference to one element of a kind, shown by its display text ("<None>" without one) in a
 // read-only edit; the page base's reference group changes it (select, create new, properties).

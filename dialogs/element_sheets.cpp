@@ -8,6 +8,9 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
+#include "dialogs/components/component_prototype_sheet.h"
+#include "dialogs/components/component_type_sheet.h"
+#include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
@@ -20,6 +23,16 @@
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/datatypes/string_app_sheet.h"
+#include "dialogs/impltypes/addressing_method.h"
+#include "dialogs/impltypes/data_reference.h"
+#include "dialogs/impltypes/impl_array_type.h"
+#include "dialogs/impltypes/impl_record_type.h"
+#include "dialogs/impltypes/impl_value_type.h"
+#include "dialogs/impltypes/type_reference.h"
+#include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/interfaces/cs_interface.h"
+#include "dialogs/interfaces/mode_group.h"
+#include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/ports/port_sheet.h"
@@ -91,10 +104,29 @@ VSmartPtr<VDialogConfig> MakeOfKind() {
   return config;
 }
 
+// The configuration of a port interface of one kind (the object server's interface kind).
+template <int kInterfaceKind>
+VSmartPtr<VDialogConfig> MakeInterface() {
+  return MakePortInterfaceConfig(kInterfaceKind);
+}
+
 // A sheet over dialog data its owner holds.
 template <class Sheet>
 int RunOnData(const VSmartPtr<VDialogData>& data, QWidget* parent) {
   return Sheet(data, parent).DoModal();
+}
+
+// A component type configuration: the creation mode of a new type (0 a service component type,
+// 1 any kind but "Service"); a new composition also hides "Service" when it is made atomic.
+template <int kMode, bool kComposition = false>
+VSmartPtr<VDialogConfig> MakeComponentType() {
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetDlgConfigMode(kMode);
+  if (kComposition) {
+    config->SetNewComposition(true);
+    config->SetOffersServiceKind(false);
+  }
+  return VSmartPtr<VDialogConfig>(config.Get());
 }
 
 int RunPackage(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
@@ -149,6 +181,44 @@ constexpr SheetEntry kSheets[] = {
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
     {"VPortPrototypePropSheet", mr::objsrv::kind::kPortPrototype, -1, &Run<VPortPrototypePropSheet>,
      &Make<VPortPrototypeDlgConfig>},
+    // implementation data types: the category is the kind of type
+    {"VNumericImplPropSheet", kDataType, 12, &Run<VNumericImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VTypeReferencePropSheet", kDataType, 17, &Run<VTypeReferencePropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VDataReferencePropSheet", kDataType, 18, &Run<VDataReferencePropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VArrayImplPropSheet", kDataType, 14, &Run<VArrayImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VRecordImplPropSheet", kDataType, 16, &Run<VRecordImplPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VUnionPropSheet", kDataType, 19, &Run<VUnionPropSheet>, &Make<VDataTypeDlgConfig>},
+    {"VSwAddrMethodPropSheet", mr::objsrv::kind::kAddressingMethod, -1, &Run<VSwAddrMethodPropSheet>,
+     &Make<VSwAddrMethodDlgConfig>},
+    // port interfaces: the sub-kind is the interface kind
+    {"VPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 1, &Run<VPortInterfacePropSheet>, &MakeInterface<1>},
+    {"VPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 4, &Run<VPortInterfacePropSheet>, &MakeInterface<4>},
+    {"VPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 5, &Run<VPortInterfacePropSheet>, &MakeInterface<5>},
+    {"VCSPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 2, &Run<VCSPortInterfacePropSheet>,
+     &MakeInterface<2>},
+    {"VCalibrationPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 3,
+     &Run<VCalibrationPortInterfacePropSheet>, &MakeInterface<3>},
+    {"VTriggerPortInterfacePropSheet", mr::objsrv::kind::kPortInterface, 6, &Run<VTriggerPortInterfacePropSheet>,
+     &MakeInterface<6>},
+    {"VModeDeclarationGroupPropSheet", mr::objsrv::kind::kModeDeclarationGroup, -1, &Run<VModeDeclarationGroupPropSheet>,
+     &Make<VModeDeclarationGroupDlgConfig>},
+    // component types: the sub-kind is the realization
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kApplicationComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kSensorActuatorComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kCompositionKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1, true>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kServiceComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<0>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kParameterComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentTypePropSheet", mr::objsrv::kind::kComponentType, mr::objsrv::kind::kNvBlockComponentKind,
+     &Run<VComponentTypePropSheet>, &MakeComponentType<1>},
+    {"VComponentPrototypePropSheet", mr::objsrv::kind::kComponentPrototype, -1, &Run<VComponentPrototypePropSheet>,
+     &Make<VComponentPrototypeDlgConfig>},
+    {"VDataTypeMappingSetPropSheet", mr::objsrv::kind::kDataTypeMappingSet, -1, &Run<VDataTypeMappingSetPropSheet>,
+     &Make<VDataTypeMappingSetDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {
@@ -175,9 +245,9 @@ void InitPropertySheets() {
   InitUsageDialogs();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },
-                        [](mr::objsrv::IElement* e, VWindowHandle parent) {
+                        [](mr::objsrv::IElement* e, VWindowHandle parent, bool editable) {
                           QWidget* owner = parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow();
-                          return RunPropertySheet(e, -1, owner);
+                          return RunPropertySheet(e, -1, owner, nullptr, -1, editable);
                         },
                         [](int kind, int category) { return HasPropertySheet(kind, category); },
                         [](int kind, int category, mr::objsrv::IElement* package, VWindowHandle parent,

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/dialog_fields.h"
 
 using mr::com::ComError;
 
@@ -64,6 +66,87 @@ VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(int templateId, const QSt
                                                        VNotifyParent *outerNotifyParent)
     : VResizingPropertyPage(templateId, caption, false), outer_(outerNotifyParent) {
   BuildControlTable(this, controls);
+  references_.Attach(this, controls,
+                     {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
+                      [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
+                      [this](int edit) { ShowReferenceProperties(edit); }});
+}
+
+QWidget *VMerovanDataNestedPropPage::DialogParent() {
+  if (VMerovanDataPropSheet *outer = GetOuterSheet()) return outer;
+  return this;
+}
+
+VRefField *VMerovanDataNestedPropPage::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField *>(data_->FieldOf(editId)) : nullptr;
+}
+
+void VMerovanDataNestedPropPage::ShowReferenceField(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field) return;
+  if (QWidget *edit = Control(editId)) field->ToControl(edit);
+  const int page = PageIndex();
+  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
+}
+
+bool VMerovanDataNestedPropPage::SelectReference(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!refgroup::Select(field, DialogParent())) return false;
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::CreateReference(int editId) {
+  const VReferenceGroups::Group *group = references_.Find(editId);
+  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+}
+
+bool VMerovanDataNestedPropPage::CreateReferenceOf(int editId, unsigned command) {
+  VRefField *field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!refgroup::Create(field, command, DialogParent())) return false;
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
+  VRefField *field = ReferenceField(editId);
+  if (!field) return false;
+  if (!refgroup::ShowProperties(field, DialogParent(), !data_->IsReadOnly())) return false;
+  ShowReferenceField(editId);
+  OnControlChanged();
+  return true;
+}
+
+void VMerovanDataNestedPropPage::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField *field : data_->BoundFields()) {
+    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (!control || !IsOwnControl(control, this)) continue;
+    // Showing a value is no edit of the user's.
+    const QSignalBlocker quiet(control);
+    field->ToControl(control);
+  }
+  for (const VReferenceGroups::Group &g : references_.Groups()) ShowReferenceField(g.edit);
+}
+
+bool VMerovanDataNestedPropPage::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField *field : data_->BoundFields()) {
+    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (!control || !IsOwnControl(control, this)) continue;
+    VFieldError error;
+    if (field->FromControl(control, &error)) continue;
+    FocusControl(field->ControlId());
+    if (!error.message.isEmpty()) ShowErrorText(error.message);
+    return false;
+  }
+  return true;
 }
 
 VMerovanDataNestedPropPage::~VMerovanDataNestedPropPage() = default;
@@ -133,8 +216,15 @@ void VMerovanDataNestedPropPage::UpdateControlStates() {
   const int page = PageIndex();
   for (QWidget *w : findChildren<QWidget *>()) {
     const int id = ControlId(w);
-    if (id != 0 && IsOwnControl(w, this)) SetControlReadOnly(w, data_->IsControlReadOnly(page, id));
+    if (id == 0 || !IsOwnControl(w, this)) continue;
+    bool readOnly = data_->IsControlReadOnly(page, id);
+    if (const VBoundField *field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
+    // The edit of a reference group only shows the reference.
+    SetControlReadOnly(w, readOnly || references_.IsEdit(id));
   }
+  for (const VReferenceGroups::Group &g : references_.Groups())
+    if (VRefField *field = ReferenceField(g.edit))
+      references_.ShowButtons(this, *field, g.edit, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
 }
 
 bool VMerovanDataNestedPropPage::CommitData() {

@@ -87,6 +87,21 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // A control changed: the page is modified and may apply at once.
   void OnControlChanged() { SetModified(true, true); }
 
+  // The data's bound fields whose controls lie on this page into the controls
+  // and back, as on a top-level page (ControlsToFields focuses the control that
+  // holds no value of its field, with the field's message, and answers false).
+  void FieldsToControls();
+  bool ControlsToFields();
+
+  // The reference groups of the page's table, as on a top-level page; the
+  // sheets they open are modal over the outer sheet.
+  virtual bool SelectReference(int editId);
+  virtual bool CreateReference(int editId);
+  virtual bool CreateReferenceOf(int editId, unsigned command);
+  virtual bool ShowReferenceProperties(int editId);
+  VRefField *ReferenceField(int editId) const;
+  void ShowReferenceField(int editId);
+
  protected:
   bool event(QEvent *event) override;
   // Connects a control's change signal to OnControlChanged (not while the page
@@ -96,7 +111,11 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   void Fill(bool complete);
 
  private:
+  // The window the reference sheets open over.
+  QWidget *DialogParent();
+
   VSmartPtr<VDialogData> data_;
+  VReferenceGroups references_;
   VNotifyParent *outer_;
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
   bool initialised_ = false;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QPlainTextEdit>
@@ -147,18 +148,10 @@ VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int temp
                                            std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
     : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
   BuildControlTable(this, controls);
-  for (const VControlSpec& c : controls) {
-    if (c.kind != VCtl::Reference) continue;
-    referenceEdits_.push_back(c.id);
-    std::array<int, 3> ids{};
-    for (int i = 0; i < 3; ++i) ids[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
-    referenceButtons_.push_back(ids);
-    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
-    const int id = c.id;
-    connect(button(ids[0]), &QAbstractButton::clicked, this, [this, id] { SelectReference(id); });
-    connect(button(ids[1]), &QAbstractButton::clicked, this, [this, id] { CreateReference(id); });
-    connect(button(ids[2]), &QAbstractButton::clicked, this, [this, id] { ShowReferenceProperties(id); });
-  }
+  references_.Attach(this, controls,
+                     {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
+                      [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
+                      [this](int edit) { ShowReferenceProperties(edit); }});
 }
 
 void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties) {
@@ -166,14 +159,99 @@ void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* proper
   if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 }
 
-VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
-  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
+// --- reference groups ------------------------------------------------------------------------
+
+void VReferenceGroups::Attach(QWidget* page, std::span<const VControlSpec> controls, const Actions& actions) {
+  for (const VControlSpec& c : controls) {
+    if (c.kind != VCtl::Reference) continue;
+    Group group{c.id, {}, c.createCommands};
+    for (int i = 0; i < 3; ++i) group.buttons[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+    groups_.push_back(group);
+    auto button = [page](int id) { return qobject_cast<QPushButton*>(FindControl(page, id)); };
+    const int edit = c.id;
+    QObject::connect(button(group.buttons[0]), &QAbstractButton::clicked, page, [a = actions.select, edit] { a(edit); });
+    QObject::connect(button(group.buttons[2]), &QAbstractButton::clicked, page,
+                     [a = actions.properties, edit] { a(edit); });
+    QPushButton* create = button(group.buttons[1]);
+    if (c.createCommands.size() <= 1) {
+      QObject::connect(create, &QAbstractButton::clicked, page, [a = actions.create, edit] { a(edit); });
+      continue;
+    }
+    // Several kinds: the button opens a menu of their creation commands.
+    auto* menu = new QMenu(create);
+    for (unsigned command : c.createCommands) {
+      const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
+      if (!entry) continue;
+      QAction* action = menu->addAction(QString::fromLatin1(entry->text));
+      action->setObjectName(QString::number(command));
+      action->setData(command);
+      QObject::connect(action, &QAction::triggered, page, [a = actions.createOf, edit, command] { a(edit, command); });
+    }
+    create->setMenu(menu);
+  }
 }
 
-const std::array<int, 3>* VMerovanDataPropPage::ReferenceButtons(int editId) const {
-  for (std::size_t i = 0; i < referenceEdits_.size(); ++i)
-    if (referenceEdits_[i] == editId) return &referenceButtons_[i];
+const VReferenceGroups::Group* VReferenceGroups::Find(int edit) const {
+  for (const Group& g : groups_)
+    if (g.edit == edit) return &g;
   return nullptr;
+}
+
+void VReferenceGroups::ShowButtons(QWidget* page, const VRefField& field, int edit,
+                                   const std::function<bool(int)>& locked) const {
+  const Group* group = Find(edit);
+  if (!group) return;
+  // Select and create change the reference; properties only needs one (its sheet opens
+  // read-only when the data is).
+  for (int id : {group->buttons[0], group->buttons[1]})
+    if (QWidget* b = FindControl(page, id)) b->setEnabled(!field.IsReadOnly() && !locked(id));
+  if (QWidget* b = FindControl(page, group->buttons[2])) b->setEnabled(bool(field.Get()));
+}
+
+namespace refgroup {
+
+bool Select(VRefField* field, QWidget* parent, bool showPackageColumn) {
+  bool changed = false;
+  const VSmartPtr<VDataItemDlgData> current = field->Get();
+  VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(parent, current ? current->GetDataItem() : nullptr,
+                                                            field->CollectCandidates(), &changed, showPackageColumn);
+  if (changed) field->Set(chosen);
+  return changed;
+}
+
+bool Create(VRefField* field, unsigned command, QWidget* parent) {
+  int kind = field->TargetKind();
+  int category = -1;
+  const QString* option = nullptr;
+  if (const VLibraryCreationCommand* entry = command ? FindLibraryCreationCommand(command) : nullptr) {
+    kind = entry->kind;
+    category = entry->category;
+    option = entry->defaultPackage;
+  }
+  if (!option) option = DefaultPackageOptionOfKind(kind);
+  mr::com::ComPtr<mr::objsrv::IElement> package;
+  if (option)
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  mr::com::ComPtr<mr::objsrv::IElement> created;
+  if (RunNewPropertySheet(kind, parent, package.Get(), category, &created) != kModalOk || !created) return false;
+  VWspReadAccess access;
+  return field->SetElement(created.Get());
+}
+
+bool ShowProperties(VRefField* field, QWidget* parent, bool editable) {
+  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
+  if (!object) return false;
+  int kind = field->TargetKind();
+  if (kind == -1) object->GetModelTypeId(&kind);
+  RunPropertySheet(object.Get(), kind, parent, nullptr, -1, editable);
+  field->Reload();
+  return true;
+}
+
+}  // namespace refgroup
+
+VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
 }
 
 void VMerovanDataPropPage::ShowReferenceField(int editId) {
@@ -185,44 +263,30 @@ void VMerovanDataPropPage::ShowReferenceField(int editId) {
 
 void VMerovanDataPropPage::UpdateReferenceButtons(int editId) {
   VRefField* field = ReferenceField(editId);
-  const std::array<int, 3>* buttons = ReferenceButtons(editId);
-  if (!field || !buttons || !sheet_) return;
-  // Select and create change the reference; properties only needs one (its sheet opens
-  // read-only when the data is).
+  if (!field || !sheet_) return;
   const int page = PageIndex();
-  for (int id : {(*buttons)[0], (*buttons)[1]})
-    if (QWidget* b = Control(id)) b->setEnabled(!field->IsReadOnly() && !data_->IsControlReadOnly(page, id));
-  if (QWidget* b = Control((*buttons)[2])) b->setEnabled(bool(field->Get()));
+  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
 }
 
 bool VMerovanDataPropPage::SelectReference(int editId) {
   VRefField* field = ReferenceField(editId);
   if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  bool changed = false;
-  const VSmartPtr<VDataItemDlgData> current = field->Get();
-  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current ? current->GetDataItem() : nullptr,
-                                                               field->CollectCandidates(), editId, &changed);
-  if (!changed) return false;
-  field->Set(chosen);
+  if (!refgroup::Select(field, this)) return false;
+  SetModified(true, true);
   ShowReferenceField(editId);
   UpdateControlStates();
   return true;
 }
 
 bool VMerovanDataPropPage::CreateReference(int editId) {
+  const VReferenceGroups::Group* group = references_.Find(editId);
+  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+}
+
+bool VMerovanDataPropPage::CreateReferenceOf(int editId, unsigned command) {
   VRefField* field = ReferenceField(editId);
   if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  mr::com::ComPtr<mr::objsrv::IElement> package;
-  if (const QString* option = DefaultPackageOptionOfKind(field->TargetKind()))
-    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
-  mr::com::ComPtr<mr::objsrv::IElement> created;
-  QWidget* parent = sheet_ ? static_cast<QWidget*>(sheet_) : this;
-  if (RunNewPropertySheet(field->TargetKind(), parent, package.Get(), -1, &created) != kModalOk || !created)
-    return false;
-  {
-    VWspReadAccess access;
-    if (!field->SetElement(created.Get())) return false;
-  }
+  if (!refgroup::Create(field, command, sheet_ ? static_cast<QWidget*>(sheet_) : this)) return false;
   ShowReferenceField(editId);
   UpdateControlStates();
   OnControlChanged();
@@ -232,11 +296,8 @@ bool VMerovanDataPropPage::CreateReference(int editId) {
 bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
   VRefField* field = ReferenceField(editId);
   if (!field) return false;
-  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
-  if (!object) return false;
-  RunPropertySheet(object.Get(), field->TargetKind(), sheet_ ? static_cast<QWidget*>(sheet_) : this, nullptr, -1,
-                   !data_->IsReadOnly());
-  field->Reload();
+  if (!refgroup::ShowProperties(field, sheet_ ? static_cast<QWidget*>(sheet_) : this, !data_->IsReadOnly()))
+    return false;
   ShowReferenceField(editId);
   OnControlChanged();
   return true;
@@ -470,11 +531,11 @@ void VMerovanDataPropPage::UpdateControlStates() {
     bool readOnly = data_->IsControlReadOnly(page, id);
     if (const VBoundField* field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
     // The edit of a reference group only shows the reference.
-    if (std::find(referenceEdits_.begin(), referenceEdits_.end(), id) != referenceEdits_.end()) readOnly = true;
+    if (references_.IsEdit(id)) readOnly = true;
     SetControlReadOnly(w, readOnly);
   }
   // A reference group without a reference has no properties to show.
-  for (int id : referenceEdits_) UpdateReferenceButtons(id);
+  for (const VReferenceGroups::Group& g : references_.Groups()) UpdateReferenceButtons(g.edit);
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
 }
@@ -485,7 +546,7 @@ void VMerovanDataPropPage::FieldsToControls() {
     QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
     if (control && IsOwnControl(control, this)) field->ToControl(control);
   }
-  for (int id : referenceEdits_) ShowReferenceField(id);
+  for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceField(g.edit);
 }
 
 bool VMerovanDataPropPage::ControlsToFields() {
@@ -529,10 +590,9 @@ void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
   if (sheet_) sheet_->ApplyChanges(applyNow);
 }
 
-VSmartPtr<VDataItemDlgData> VMerovanDataPropPage::SelectExistingReference(const VSmartPtr<VDataItem>& current,
-                                                                          const VDataItemDlgDataList& candidates,
-                                                                          int controlId, bool* changed,
-                                                                          bool showPackageColumn) {
+VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
+                                                 const VDataItemDlgDataList& candidates, bool* changed,
+                                                 bool showPackageColumn) {
   bool ignored = false;
   bool& isChanged = changed ? *changed : ignored;
   isChanged = false;
@@ -551,23 +611,32 @@ VSmartPtr<VDataItemDlgData> VMerovanDataPropPage::SelectExistingReference(const 
     if (currentObject) config->Preselection().insert(current->GetKey());
   }
   VSmartPtr<VDataItemDlgData> unchanged(new VDataItemDlgData(current));
-  VDataItemSelectDlg dialog(this, &items, config);
+  VDataItemSelectDlg dialog(parent, &items, config);
   if (dialog.DoModal() != IDOK) return unchanged;
   VSmartPtr<VDataItemDlgData> chosen;
-  QString text = select_dlg::kNoneEntry;
   if (!dialog.GetResult().empty()) {
     VWspReadAccess read;
     const VSmartPtr<VDataItem>& item = *dialog.GetResult().begin();
     if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return unchanged;
     chosen = new VDataItemDlgData(item);
     chosen->Load();
-    text = chosen->GetDisplayText();
   } else if (!current) {
     return unchanged;
   }
-  if (controlId != -1)
-    if (QLineEdit* edit = Edit(controlId)) edit->setText(text);
   isChanged = true;
+  return chosen;
+}
+
+VSmartPtr<VDataItemDlgData> VMerovanDataPropPage::SelectExistingReference(const VSmartPtr<VDataItem>& current,
+                                                                          const VDataItemDlgDataList& candidates,
+                                                                          int controlId, bool* changed,
+                                                                          bool showPackageColumn) {
+  bool ignored = false;
+  bool& isChanged = changed ? *changed : ignored;
+  VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(this, current, candidates, &isChanged, showPackageColumn);
+  if (!isChanged) return chosen;
+  if (controlId != -1)
+    if (QLineEdit* edit = Edit(controlId)) edit->setText(chosen ? chosen->GetDisplayText() : select_dlg::kNoneEntry);
   SetModified(true, true);
   return chosen;
 }

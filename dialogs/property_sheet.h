@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "core/object/property_messages.h"
 #include "dialogs/dialog_data.h"
@@ -89,7 +90,59 @@ struct VControlSpec {
   int referenceButtons[3] = {0, 0, 0};
   int length = 0;   // the longest text of an edit (0: the kind's own)
   int rowSpan = 1;  // rows the control covers (a list beside a column of buttons)
+  // A Reference row whose new element may be of several kinds: the library creation commands
+  // (each names the kind, the category, the menu text and the default package) that its
+  // "Create New" offers as a menu. One command: the button creates that one; none: the
+  // field's kind.
+  std::span<const unsigned> createCommands = {};
 };
+
+// The reference groups of a page's table (its Reference rows): the edit, its select, create new
+// and properties buttons and the creation commands of a "Create New" menu. The page bases (top
+// level and nested) keep theirs in one and run the buttons through refgroup.
+class VReferenceGroups {
+ public:
+  struct Group {
+    int edit;
+    std::array<int, 3> buttons;  // select, create new, properties
+    std::span<const unsigned> createCommands;
+  };
+  struct Actions {
+    std::function<void(int edit)> select;
+    std::function<void(int edit)> create;                      // the button of a group without a menu
+    std::function<void(int edit, unsigned command)> createOf;  // an entry of a group's menu
+    std::function<void(int edit)> properties;
+  };
+  // Collects the groups of the table and connects their buttons (and menus) on the page.
+  void Attach(QWidget* page, std::span<const VControlSpec> controls, const Actions& actions);
+  const std::vector<Group>& Groups() const { return groups_; }
+  const Group* Find(int edit) const;
+  bool IsEdit(int id) const { return Find(id) != nullptr; }
+  // The buttons' enable states: select and create follow the field's read-only state and
+  // locked(button id), properties needs a reference.
+  void ShowButtons(QWidget* page, const VRefField& field, int edit, const std::function<bool(int)>& locked) const;
+
+ private:
+  std::vector<Group> groups_;
+};
+
+// What the buttons of a reference group do, for both page bases. Select: the choice among the
+// field's candidates, "<None>" included; true when it changed. Create: the sheet of a new element
+// of the command's kind and category (command 0: the field's kind) in that kind's default
+// package, through the sheet registry; the element it stored becomes the reference. Properties:
+// the referenced element's sheet, editable as given; the reference is read again after it.
+namespace refgroup {
+bool Select(VRefField* field, QWidget* parent, bool showPackageColumn = true);
+bool Create(VRefField* field, unsigned command, QWidget* parent);
+bool ShowProperties(VRefField* field, QWidget* parent, bool editable);
+}  // namespace refgroup
+
+// The selection dialog of a reference over the candidates' elements: single selection with
+// "<None>", the current reference preselected. Answers the choice (null for "<None>") and sets
+// *changed when it differs from the current reference; otherwise the current one unchanged.
+VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
+                                                 const VDataItemDlgDataList& candidates, bool* changed,
+                                                 bool showPackageColumn = true);
 
 // Stores the data in one change set. On failure the set is reverted, an element the store made
 // is forgotten (the data is new again) and the user is told why; false then.
@@ -184,6 +237,8 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   virtual bool SelectReference(int editId);
   virtual bool CreateReference(int editId);
   virtual bool ShowReferenceProperties(int editId);
+  // An entry of a group's "Create New" menu (the base of CreateReference: its one command).
+  virtual bool CreateReferenceOf(int editId, unsigned command);
   // The field of a reference group, null when the data binds none to the edit.
   VRefField* ReferenceField(int editId) const;
   // The edit and the enable state of the group's buttons as the field says.
@@ -200,10 +255,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   VMerovanDataPropSheet* sheet_ = nullptr;
   bool initialised_ = false;
   bool filling_ = false;
-  std::vector<int> referenceEdits_;
-  // The buttons of each reference group: select, create new, properties.
-  std::vector<std::array<int, 3>> referenceButtons_;
-  const std::array<int, 3>* ReferenceButtons(int editId) const;
+  VReferenceGroups references_;
   void UpdateReferenceButtons(int editId);
 };
 

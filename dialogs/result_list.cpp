@@ -1,5 +1,7 @@
 #include "dialogs/result_list.h"
 
+#include "dialogs/interfaces/list_columns.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -8,21 +10,16 @@
 
 #include "util/gui/shared_fonts_images.h"
 
+// The headings and widths follow the one reading of column specifications (list_columns.h).
 QStringList ColumnTitles(const QString& spec) {
   QStringList titles;
-  const QStringList parts = spec.split(u',');
-  for (int i = 0; i < parts.size(); i += 2) titles << parts[i].trimmed();
+  for (const VListColumnSpec& c : ParseColumnSpecification(spec)) titles << c.heading;
   return titles;
 }
 
 QList<int> ColumnWidths(const QString& spec) {
   QList<int> widths;
-  const QStringList parts = spec.split(u',');
-  for (int i = 0; i < parts.size(); i += 2) {
-    bool ok = false;
-    const int w = i + 1 < parts.size() ? parts[i + 1].trimmed().toInt(&ok) : 0;
-    widths << (ok && w > 0 ? w : 100);
-  }
+  for (const VListColumnSpec& c : ParseColumnSpecification(spec)) widths << c.width;
   return widths;
 }
 
@@ -40,8 +37,10 @@ void SetUpReportList(QTreeView* list, const QString& columnSpec) {
   list->header()->setSectionsClickable(true);
   list->header()->setSortIndicatorShown(true);
   list->setSortingEnabled(false);
-  const QList<int> widths = ColumnWidths(columnSpec);
-  for (int i = 0; i < widths.size(); ++i) list->setColumnWidth(i, widths[i]);
+  const std::vector<VListColumnSpec> columns = ParseColumnSpecification(columnSpec);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    list->setColumnWidth(int(i), columns[i].width == -1 ? AutomaticColumnWidth(list->header(), columns[i].heading)
+                                                          : columns[i].width);
   QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list](int column) {
     // A second click on the same heading turns the order round.
     QHeaderView* h = list->header();

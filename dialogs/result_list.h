@@ -19,6 +19,7 @@ namespace mr::objsrv {
 class IElement;
 }
 
+// The headings and widths (-1: automatic) of a column specification.
 QStringList ColumnTitles(const QString& spec);
 QList<int> ColumnWidths(const QString& spec);
 // The element image of the shared list with the state image drawn over it (numbered from 1 as

@@ -20,6 +20,15 @@ QGridLayout* BuildTableDialogBody(VResizingDialog* dialog, std::span<const VCont
   const bool question = buttons == VDlgButtons::YesNo;
   const int accept = question ? VTableDialog::kYes : IDOK;
   const int refuse = question ? VTableDialog::kNo : IDCANCEL;
+  // A dialog that only reads closes with "Close", its one button, at Cancel's id.
+  if (buttons == VDlgButtons::CloseCancel) {
+    QPushButton* close = MakeControlButton(dialog, refuse, QStringLiteral("Close"));
+    close->setDefault(true);
+    row->addWidget(close);
+    dialog->SetControlAnchor(refuse, kAnchorMoveX | kAnchorMoveY);
+    layout->addLayout(row);
+    return grid;
+  }
   const QString acceptText = question                        ? QStringLiteral("&Yes")
                              : buttons == VDlgButtons::Close ? QStringLiteral("Close")
                                                              : QStringLiteral("OK");
@@ -45,7 +54,8 @@ VTableDialog::VTableDialog(int templateId, const QString& title, std::span<const
   setWindowTitle(title);
   grid_ = BuildTableDialogBody(this, controls, buttons_);
   const bool question = buttons_ == VDlgButtons::YesNo;
-  connect(Button(question ? kYes : IDOK), &QPushButton::clicked, this, [this] { OnOK(); });
+  if (QPushButton* accept = Button(question ? kYes : IDOK))
+    connect(accept, &QPushButton::clicked, this, [this] { OnOK(); });
   if (QPushButton* cancel = Button(question ? kNo : IDCANCEL))
     connect(cancel, &QPushButton::clicked, this, [this, question] {
       if (question)

@@ -17,7 +17,8 @@ class QPushButton;
 // (IDCANCEL), OK alone (a dialog that only shows), or Yes (6) and No (7). Closing the window
 // (Escape, the close button) answers IDCANCEL unless the dialog's reject says otherwise.
 // Close is OK alone under the text "Close" (IDOK), for a dialog that keeps what is done in it.
-enum class VDlgButtons { OkCancel, YesNo, Ok, Close };
+// CloseCancel is Cancel alone under the text "Close" (IDCANCEL), for a dialog that only reads.
+enum class VDlgButtons { OkCancel, YesNo, Ok, Close, CloseCancel };
 
 
 // The controls of the table in a grid, and the standard buttons at the bottom right (the

@@ -11,6 +11,10 @@ void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int
   if (g_sink) g_sink->WriteLine(level & 0xFF, text, viewCategory, messageCategory);
 }
 
+void WriteOutputWindowLine(int category, const QString& text) {
+  WriteOutputWindowLine(1, text, kOutputViewAction, category != 0 ? kOutputError : kOutputMessage);
+}
+
 void WriteOutputWindowFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
                               const QString& elementPath) {
   if (g_sink) g_sink->WriteFinding(level & 0xFF, text, messageCategory, elementKey, elementPath);

@@ -30,6 +30,8 @@ void SetOutputWindowSink(VIOutputWindowSink* sink);
 
 // Hands the text (unchanged, no line end added) to the output window.
 void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int messageCategory);
+// A line of the action view, the same way: category 0 a message, 1 an error or a refusal.
+void WriteOutputWindowLine(int category, const QString& text);
 // Hands a finding's line to the consistency messages, with the element it is about.
 void WriteOutputWindowFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
                               const QString& elementPath);

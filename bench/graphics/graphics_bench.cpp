@@ -1,8 +1,9 @@
 // A diagram of 5,000 blocks with 10,000 ports and 5,000 connectors: builds it from the symbol
 // templates, saves it into a sheet's stream on the object server and loads it back into a new
 // model. Prints the times (goals: save under 100 ms, load under 500 ms) and the stream size.
-// Beside each time: the CPU time in the program's own code (user) and the fresh memory pages the
-// step touched (minor faults), which on a virtual machine can cost more than the code.
+// Beside each time: the CPU time in the program's own code (user) and in the system (mostly
+// clearing fresh memory), and the fresh memory pages the step touched (minor faults), which on a
+// virtual machine can cost more than the code. The machine's load average belongs beside them.
 //   QT_QPA_PLATFORM=offscreen graphics_bench [blocks]   (default 5000)
 #include <chrono>
 #include <cstdio>
@@ -24,15 +25,18 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 
 struct BenchUsage {
   double userMs = 0;
+  double systemMs = 0;
   long faults = 0;
   static BenchUsage Now() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0, u.ru_minflt};
+    return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0,
+            u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0, u.ru_minflt};
   }
 };
 void PrintStep(const char* what, double ms, const BenchUsage& a, const BenchUsage& b, const char* tail) {
-  std::printf("%-22s%8.1f ms  (user %6.1f ms, %6ld page faults)%s\n", what, ms, b.userMs - a.userMs, b.faults - a.faults, tail);
+  std::printf("%-22s%8.1f ms  (user %6.1f ms, system %6.1f ms, %6ld page faults)%s\n", what, ms, b.userMs - a.userMs,
+              b.systemMs - a.systemMs, b.faults - a.faults, tail);
 }
 
 VInterfaceComponent* BenchPort(VGraphicModel& m, VBlockComponent* b, const QString& name, int side, int dy) {
@@ -114,7 +118,12 @@ int main(int argc, char** argv) {
   const int savedAgain = m.Save();
   const auto t10 = Clock::now();
   const BenchUsage u10 = BenchUsage::Now();
+  // Closing a diagram that was never shown.
+  const BenchUsage u13 = BenchUsage::Now();
+  const auto t13 = Clock::now();
   third.reset();
+  const auto t14 = Clock::now();
+  const BenchUsage u14 = BenchUsage::Now();
   VGraphicModel fourth;
   fourth.SetOwner(sheet);
   const BenchUsage u11 = BenchUsage::Now();
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
   std::printf("  deserialise only    %8.1f ms  %s\n", Ms(t7, t8), thirdRead ? "read" : "FAILED");
   PrintStep("save again", Ms(t9, t10), u9, u10, savedAgain == 1 ? "" : "  FAILED");
   PrintStep("load again", Ms(t11, t12), u11, u12, loadedAgain == 1 ? "" : "  FAILED");
+  PrintStep("close a diagram", Ms(t13, t14), u13, u14, "");
   std::printf("stream size           %8.1f KiB\n", stored.size() / 1024.0);
   return saved == 1 && loaded == 1 && back.Children().size() == m.Children().size() ? 0 : 1;
 }

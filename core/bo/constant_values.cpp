@@ -727,3 +727,10 @@ HRESULT FormatConstantValueText(IElement* c, QString* text) {
   *text = out;
   return S_OK;
 }
+
+HRESULT GetValueSpecificationText(IElement* value, QString* text) {
+  if (!text) return E_POINTER;
+  const HRESULT hr = FormatConstantValueText(value, text);
+  if (FAILED(hr)) text->clear();
+  return hr;
+}

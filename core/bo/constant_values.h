@@ -46,3 +46,6 @@ HRESULT ResizeArrayConstant(IElement* templ, IElement* arrayConstant, int n, VAR
 
 // "{a,b..Max}" for composites, the value text for scalars.
 HRESULT FormatConstantValueText(IElement* constant, QString* text);
+// The display text of a value specification (a constant or an initial value): references
+// followed, array and record values listed. A failing result leaves the text empty.
+HRESULT GetValueSpecificationText(IElement* value, QString* text);

@@ -7,6 +7,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
+#include "util/output_window.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/notify_manager.h"

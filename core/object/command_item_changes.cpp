@@ -17,6 +17,7 @@
 #include "util/message_box_runner.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
+#include "util/output_window.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -187,6 +187,19 @@ class VComponentTypeDlgConfig : public VDialogConfigOf<VComponentTypeDlgConfig, 
   void SetComponentKind(int v) { componentKind_ = v; }
   bool GetFlag(int i) const { return flags_[i & 3]; }
   void SetFlag(int i, bool on) { flags_[i & 3] = on; }
+  // The creation mode: 0 a new service component type, 1 a new type that may not be of the kind
+  // "Service", 2 no restriction.
+  int GetDlgConfigMode() const { return componentKind_; }
+  void SetDlgConfigMode(int mode) { componentKind_ = mode; }
+  // The port lists alone (the interface list view of the component type editor).
+  bool IsPortsOnly() const { return flags_[0]; }
+  void SetPortsOnly(bool on) { flags_[0] = on; }
+  // A new type starts as a composition.
+  bool IsNewComposition() const { return flags_[1]; }
+  void SetNewComposition(bool on) { flags_[1] = on; }
+  // The main page offers the kind "Service".
+  bool OffersServiceKind() const { return flags_[2]; }
+  void SetOffersServiceKind(bool on) { flags_[2] = on; }
 
  private:
   int componentKind_ = 2;

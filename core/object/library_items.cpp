@@ -44,12 +44,14 @@ constexpr int kNodeComponentTypes = 100, kNodeApplicationTypes = 104, kNodeImple
               kNodeConstants = 110, kNodeModeGroups = 111, kNodePortInterfaces = 112, kNodeMappingSets = 114,
               kNodeBlueprintMappingSets = 116, kNodePortBlueprints = 117, kNodeAddressingMethods = 118;
 
-// Data type categories are the codes of the type's CATEGORY and meta-class; port interface and
-// component kinds have their own sheets, so their commands give no category.
+// The fourth field is the sub-kind the new element starts with: data type commands give the
+// category (the codes of the type's CATEGORY and meta-class), port interface commands the
+// interface kind (1 sender/receiver, 2 client/server, 3 calibration, 4 mode-switch, 5 NV data,
+// 6 trigger), component type commands the realization.
 const VLibraryCreationCommand kCreationCommands[] = {
-    {kNodeComponentTypes, 16348, kind::kComponentType, -1, &kOptDefaultPackageComponentTypes,
+    {kNodeComponentTypes, 16348, kind::kComponentType, kind::kApplicationComponentKind, &kOptDefaultPackageComponentTypes,
      "&New Application Component Type...", "ApplicationComponentType"},
-    {kNodeComponentTypes, 16349, kind::kComponentType, -1, &kOptDefaultPackageComponentTypes,
+    {kNodeComponentTypes, 16349, kind::kComponentType, kind::kServiceComponentKind, &kOptDefaultPackageComponentTypes,
      "&New Service Component Type...", "ServiceComponentType"},
     {kNodeApplicationTypes, 37934, kind::kDataType, 9, &kOptDefaultPackageDataTypes, "New Boolean...", "BooleanType"},
     {kNodeApplicationTypes, 37935, kind::kDataType, 11, &kOptDefaultPackageDataTypes, "New Value...", "ValueType"},
@@ -83,17 +85,17 @@ const VLibraryCreationCommand kCreationCommands[] = {
      "New Reference Constant...", "ReferenceConstant"},
     {kNodeModeGroups, 6212, kind::kModeDeclarationGroup, -1, &kOptDefaultPackageModeDeclarationGroups,
      "New Mode Declaration Group...", "ModeDeclarationGroup"},
-    {kNodePortInterfaces, 38786, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
+    {kNodePortInterfaces, 38786, kind::kPortInterface, 1, &kOptDefaultPackagePortInterfaces,
      "&New S/R Port Interface...", "SenderReceiverInterface"},
-    {kNodePortInterfaces, 38791, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
+    {kNodePortInterfaces, 38791, kind::kPortInterface, 2, &kOptDefaultPackagePortInterfaces,
      "New C/S Port Interface...", "ClientServerInterface"},
-    {kNodePortInterfaces, 38792, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
+    {kNodePortInterfaces, 38792, kind::kPortInterface, 3, &kOptDefaultPackagePortInterfaces,
      "New Calibration Port Interface...", "CalibrationInterface"},
-    {kNodePortInterfaces, 6217, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
+    {kNodePortInterfaces, 6217, kind::kPortInterface, 4, &kOptDefaultPackagePortInterfaces,
      "New Mode Port Interface...", "ModeSwitchInterface"},
-    {kNodePortInterfaces, 38801, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
+    {kNodePortInterfaces, 38801, kind::kPortInterface, 5, &kOptDefaultPackagePortInterfaces,
      "New NV Data Interface...", "NvDataInterface"},
-    {kNodePortInterfaces, 36568, kind::kPortInterface, -1, &kOptDefaultPackagePortInterfaces,
+    {kNodePortInterfaces, 36568, kind::kPortInterface, 6, &kOptDefaultPackagePortInterfaces,
      "New Trigger Port Interface...", "TriggerInterface"},
     {kNodeMappingSets, 37946, kind::kDataTypeMappingSet, -1, &kOptDefaultPackageDataTypeMappingSets,
      "New Type Mapping Set...", "DataTypeMappingSet"},

@@ -17,7 +17,8 @@ namespace os = mr::objsrv;
 
 namespace {
 
-// Opens the sheet of the given class name through the sheet hook.
+// Opens a given page of the sheet of the given class name through the sheet hook (the port
+// sheet on its communication specifications).
 template <class Config>
 void RunSheet(const char* sheetName, const VSmartPtr<VDataItem>& object, VWindowHandle parent = nullptr,
               int page = -1) {
@@ -26,12 +27,6 @@ void RunSheet(const char* sheetName, const VSmartPtr<VDataItem>& object, VWindow
   VPropSheetRequest sheet(QString::fromLatin1(sheetName), config, parent);
   if (page >= 0) sheet.SetStartPage(page);
   sheet.DoModal();
-}
-
-int IntProperty(VModelObject* o, os::Prop prop) {
-  QVariant v;
-  ThrowIfFailed(o->GetProperty(prop, &v));
-  return v.isNull() ? -1 : v.toInt();
 }
 
 // Opens the owning component type on a list view and selects the element there.
@@ -62,36 +57,16 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
   const VSmartPtr<VDataItem> parent = parentItem_;
   ComPtr<VModelObject> o = parent->GetObject();
   switch (parent->GetTypeId()) {
-    case os::kind::kDataType: {
-      if (!o) return true;
-      switch (IntProperty(o.Get(), os::Prop::Category)) {
-        case 9: RunSheet<VDataTypeDlgConfig>("VBooleanAppPropSheet", parent, window); break;
-        case 10: RunSheet<VDataTypeDlgConfig>("VStringAppPropSheet", parent, window); break;
-        case 11: RunSheet<VDataTypeDlgConfig>("VNumericAppPropSheet", parent, window); break;
-        case 12: RunSheet<VDataTypeDlgConfig>("VNumericImplPropSheet", parent, window); break;
-        case 13: RunSheet<VDataTypeDlgConfig>("VArrayAppPropSheet", parent, window); break;
-        case 14: RunSheet<VDataTypeDlgConfig>("VArrayImplPropSheet", parent, window); break;
-        case 15: RunSheet<VDataTypeDlgConfig>("VRecordAppPropSheet", parent, window); break;
-        case 16: RunSheet<VDataTypeDlgConfig>("VRecordImplPropSheet", parent, window); break;
-        case 17: RunSheet<VDataTypeDlgConfig>("VTypeReferencePropSheet", parent, window); break;
-        case 18: RunSheet<VDataTypeDlgConfig>("VDataReferencePropSheet", parent, window); break;
-        default: break;  // unions, axes and characteristic tables have no sheet here
-      }
+    // The sheet of the containing element is the one the sheet registry has for its kind and
+    // sub-kind (the category of a data type, the interface kind of a port interface, ...).
+    case os::kind::kDataType:
+      if (o) RunElementSheet(o.Get(), window);
       return true;
-    }
-    case os::kind::kPortInterface: {
-      if (!dynamic_cast<VPortInterfaceDataItem*>(parent.Get()) || !o) return true;
-      switch (IntProperty(o.Get(), os::Prop::InterfaceKind)) {
-        case 2: RunSheet<VPortInterfaceDlgConfig>("VCSPortInterfacePropSheet", parent); break;
-        case 3: RunSheet<VPortInterfaceDlgConfig>("VCalibrationPortInterfacePropSheet", parent); break;
-        case 6: RunSheet<VPortInterfaceDlgConfig>("VTriggerPortInterfacePropSheet", parent); break;
-        case 1: case 4: case 5: RunSheet<VPortInterfaceDlgConfig>("VPortInterfacePropSheet", parent); break;
-        default: break;
-      }
+    case os::kind::kPortInterface:
+      if (dynamic_cast<VPortInterfaceDataItem*>(parent.Get()) && o) RunElementSheet(o.Get(), nullptr);
       return true;
-    }
     case os::kind::kComponentType:
-      RunSheet<VComponentTypeDlgConfig>("VComponentTypePropSheet", parent);
+      if (o) RunElementSheet(o.Get(), nullptr);
       return true;
     case os::kind::kSenderReceiverComSpec: {
       if (!o || !o.As<os::ISenderReceiverComSpec>()) return true;
@@ -102,7 +77,7 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       return true;
     }
     case os::kind::kEcuProject:
-      RunSheet<VECUProjectDlgConfig>("VECUProjectPropSheet", parent);
+      if (o) RunElementSheet(o.Get(), nullptr);
       return true;
     case os::kind::kEcuSwComposition: {
       if (!o || !o.As<os::IEcuSwComposition>()) return true;
@@ -122,14 +97,9 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
     case 191:
       WriteOutputMessage(1, QStringLiteral("no view for ecu communication\n"));
       return false;
-    case os::kind::kModeDeclarationGroup: {
-      VSmartPtr<VDialogConfig> config(new VModeDeclarationGroupDlgConfig);
-      config->SetObject(parent);
-      config->SetEditable(editable_);
-      VPropSheetRequest sheet(QStringLiteral("VModeDeclarationGroupPropSheet"), config);
-      sheet.DoModal();
+    case os::kind::kModeDeclarationGroup:
+      if (o) RunElementSheet(o.Get(), nullptr, editable_);
       return true;
-    }
     case os::kind::kNvBlockDescriptor:
       ShowInOwnerList(parent, parent->GetParentItem(), 37924, 16);
       return true;

@@ -25,10 +25,6 @@ QString GetWorkspaceFilePath() {
   return path;
 }
 
-void WriteOutputWindowLine(int category, const QString& text) {
-  if (auto* main = GetIntermediateMainInterface()) main->WriteOutputLine(category, text);
-}
-
 void SetFrameBusy(bool busy) {
   GetNotifyManager()->Suspend(busy);
   if (auto* main = GetIntermediateMainInterface()) main->SetBusy(busy);

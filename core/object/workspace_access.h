@@ -21,8 +21,6 @@ bool IsWorkspaceBusy();
 mr::com::ComPtr<VModel> GetWorkspaceModelRoot();
 // The workspace file path (empty until the workspace has been opened or saved under a name).
 QString GetWorkspaceFilePath();
-// A line in the output window of the main window.
-void WriteOutputWindowLine(int category, const QString& text);
 // The busy state of the main frame: notifications suspended while busy, the main window told.
 void SetFrameBusy(bool busy);
 // Brings a pane of the main window's output to the front.

@@ -35,21 +35,56 @@ int LeadingNumber(const QString& text) {
   return value;
 }
 
-// Writes an integer when the model has none or another one.
-void StoreInt(IElement* e, Prop p, int value) {
-  const QVariant v = ReadBaseTypeProp(e, p);
-  if (v.isNull() || v.toInt() != value) ThrowIfFailed(e->SetProperty(p, value));
-}
-
 }  // namespace
 
+// --- sizes and alignment ---------------------------------------------------------------------
+
+void VBaseTypeNumberField::Load(IElement* element) {
+  value_ = QString::number(ReadBaseTypeProp(element, prop_).toInt());
+  loaded_ = value_;
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VBaseTypeNumberField::Store(IElement* element) {
+  if (!applies_ || indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  // Written when the model has no number or another one.
+  const int number = LeadingNumber(value_);
+  const QVariant v = ReadBaseTypeProp(element, prop_);
+  if (!v.isNull() && v.toInt() == number) return false;
+  ThrowIfFailed(element->SetProperty(prop_, number));
+  loaded_ = value_;
+  return true;
+}
+
+VFieldError VBaseTypeNumberField::Validate() const {
+  if (!applies_ || indeterminate_ || LeadingNumber(value_) > 0) return {};
+  return {controlId_, LoadResourceString(messageId_)};
+}
+
+// --- base type -------------------------------------------------------------------------------
+
 VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), byteOrder_(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues) {
+    : VDialogData(config),
+      encoding_(kEncodingCombo, Prop::BaseTypeEncoding, kEncodingValues, 12),
+      byteOrder_(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues) {
   nativeDeclaration_.LeaveOutWhenEmpty();
+  absoluteSize.BindControl(kAbsoluteSizeEdit);
+  maximumSize.BindControl(kMaximumSizeEdit);
   if (auto* c = dynamic_cast<VBaseTypeDlgConfig*>(config.Get())) {
-    SetEncoding(c->GetInitialNumber());
+    const int preset = c->GetInitialNumber();
+    if (preset >= 0 && preset < kEncodingCount) encoding_ = VEnumField(kEncodingCombo, Prop::BaseTypeEncoding, kEncodingValues, preset);
     nativeDeclaration_.Set(c->GetInitialText());
   }
+  encoding_.ShowUnknownAsItStands();
+  UpdateApplying();
+}
+
+void VBaseTypeDlgData::UpdateApplying() {
+  absoluteSize.SetApplies(category_ == kFixedLength);
+  maximumSize.SetApplies(category_ == kVariableLength);
+  alignment.SetApplies(platformSpecific);
 }
 
 QString VBaseTypeDlgData::GetKindCaption() const {
@@ -67,19 +102,20 @@ bool VBaseTypeDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   const ElementPtr base = GetBaseTypeObject();
   if (!base) return false;
-  category_ = ModelCategory(base.Get());
-  const QVariant size = ReadBaseTypeProp(base.Get(), Prop::BaseTypeSize);
-  if (category_ == kFixedLength) absoluteSize = QString::number(size.toInt());
-  if (category_ == kVariableLength) maximumSize = QString::number(size.toInt());
-  const QVariant encoding = ReadBaseTypeProp(base.Get(), Prop::Encoding);
-  encodingUnknown_ = encoding.isNull() || encoding.toInt() < 0 || encoding.toInt() >= kEncodingCount;
-  if (!encodingUnknown_) encoding_ = encoding.toInt();
-  shownEncoding_ = encoding_;
-  LoadFields(base.Get());
-  if (platformSpecific)
-    alignment = QString::number(ReadBaseTypeProp(base.Get(), Prop::Alignment).toInt());
-  else
-    byteOrder_ = VEnumField(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues);
+  IElement* b = base.Get();
+  category_ = ModelCategory(b);
+  // Only the size of the type's kind is read; the other edit starts as it is.
+  if (category_ == kFixedLength) absoluteSize.Load(b);
+  if (category_ == kVariableLength) maximumSize.Load(b);
+  for (VBoundField* field : std::initializer_list<VBoundField*>{&encoding_, &nativeDeclaration_, &platformSpecific})
+    field->Load(b);
+  // Without the flag another tool's alignment and byte order are none of the sheet's business:
+  // it shows its own starting values and the model keeps its own.
+  if (platformSpecific) {
+    alignment.Load(b);
+    byteOrder_.Load(b);
+  }
+  UpdateApplying();
   return true;
 }
 
@@ -91,21 +127,9 @@ int VBaseTypeDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kBaseType, name_, kNameEdit); r != -1) return r;
-  struct Check {
-    bool applies;
-    const QString& text;
-    int message, control;
-  } checks[] = {
-      {category_ == kFixedLength, absoluteSize, kAbsoluteSizeInvalid, kAbsoluteSizeEdit},
-      {category_ == kVariableLength, maximumSize, kMaximumSizeInvalid, kMaximumSizeEdit},
-      {platformSpecific, alignment, kAlignmentInvalid, kAlignmentEdit},
-  };
-  for (const Check& c : checks) {
-    if (!c.applies || LeadingNumber(c.text) > 0) continue;
-    ShowErrorMessage(c.message, {GetKindCaption()});
-    return c.control;
-  }
-  return -1;
+  // The sizes and the alignment, each with its own message.
+  UpdateApplying();
+  return ValidateFields();
 }
 
 bool VBaseTypeDlgData::CreateModelBaseType() {
@@ -132,18 +156,15 @@ bool VBaseTypeDlgData::Store(bool complete) {
   if (!base) return false;
   IElement* b = base.Get();
   if (created || ModelCategory(b) != category_) ThrowIfFailed(b->SetProperty(Prop::SizeKind, category_));
-  const QVariant encoding = ReadBaseTypeProp(b, Prop::Encoding);
-  const bool encodingChanged = encodingUnknown_ ? encoding_ != shownEncoding_
-                                                : encoding.isNull() || encoding.toInt() != encoding_;
-  if (encodingChanged) ThrowIfFailed(b->SetProperty(Prop::Encoding, encoding_));
-  if (category_ == kFixedLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(absoluteSize));
-  if (category_ == kVariableLength) StoreInt(b, Prop::BaseTypeSize, LeadingNumber(maximumSize));
   if (category_ == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
   // Without the flag the alignment and byte order stay as the model has them.
+  UpdateApplying();
   byteOrder_.SetReadOnly(!platformSpecific);
   StoreFields(b);
   byteOrder_.SetReadOnly(false);
-  if (platformSpecific) StoreInt(b, Prop::Alignment, LeadingNumber(alignment));
+  // A new base type names its encoding even where it is the preset.
+  if (created && ReadBaseTypeProp(b, Prop::Encoding).isNull())
+    ThrowIfFailed(b->SetProperty(Prop::Encoding, encoding_.Get()));
   return true;
 }
 

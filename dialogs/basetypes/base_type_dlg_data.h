@@ -4,6 +4,7 @@
 // alignment and byte order.
 #include <QString>
 
+#include "dialogs/basetypes/basetype_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 
@@ -14,13 +15,54 @@ inline constexpr VEnumEntry kByteOrderValues[] = {
     {2, "OPAQUE", "Opaque"},
 };
 
+// The encodings in the model's order (the code), with their AUTOSAR literals and texts.
+inline constexpr VEnumEntry kEncodingValues[] = {
+    {0, "1C", "1C - One's Complement"},
+    {1, "2C", "2C - Two's Complement"},
+    {2, "BCD-P", "BCD-P - Packed Binary Coded Decimals"},
+    {3, "BCD-UP", "BCD-UP - Unpacked Binary Coded Decimals"},
+    {4, "DSP-FRACTIONAL", "DSP-FRACTIONAL - Digital Signal Processor"},
+    {5, "SM", "SM - Sign Magnitude"},
+    {6, "IEEE754", "IEEE754 - Floating Point"},
+    {7, "ISO-8859-1", "ISO-8859-1 - ASCII-Strings"},
+    {8, "ISO-8859-2", "ISO-8859-2 - ASCII-Strings"},
+    {9, "WINDOWS-1252", "Windows-1252 - ASCII Strings"},
+    {10, "UTF-8", "UTF-8 - UCS Transformation Format 8"},
+    {11, "UCS-2", "UCS-2 - Universal Character Set 2"},
+    {12, "NONE", "NONE - Unsigned Integer"},
+    {13, "VOID", "VOID - C Language "},
+    {14, "BOOLEAN", "BOOLEAN - Logical Type"},
+    {15, "UTF-16", "UTF-16: Character encoding for Unicode code points based on 16 bit code units"},
+};
+
+// A size or the alignment in bits: the text its edit shows, over an integer property. It loads
+// the model's number ("0" when the model has none), stores its leading number ("16x" is 16) and
+// is refused with its own message unless that number is positive. While it does not apply (a
+// size of another size kind, the alignment without the platform flag) it is neither checked
+// nor stored.
+class VBaseTypeNumberField : public VTextField {
+ public:
+  VBaseTypeNumberField(int controlId, mr::objsrv::Prop prop, const QString& initial, int messageId)
+      : VTextField(controlId, prop, initial), messageId_(messageId) {}
+  using VTextField::operator=;
+  bool Applies() const { return applies_; }
+  void SetApplies(bool on) { applies_ = on; }
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  VFieldError Validate() const override;
+
+ private:
+  int messageId_;
+  bool applies_ = true;
+};
+
 class VBaseTypeDlgData : public VDialogData {
  public:
   // Size kinds, as the model's CATEGORY holds them.
   static constexpr int kFixedLength = 0;
   static constexpr int kVoid = 1;
   static constexpr int kVariableLength = 2;
-  static constexpr int kEncodingCount = 16;
+  static constexpr int kEncodingCount = int(std::size(kEncodingValues));
   static constexpr int kByteOrderCount = int(std::size(kByteOrderValues));
 
   // The controls of the page that the dialog data names.
@@ -35,6 +77,7 @@ class VBaseTypeDlgData : public VDialogData {
   static constexpr int kNativeDeclarationEdit = 6632;
   static constexpr int kPlatformSpecificCheck = 6764;
   static constexpr int kByteOrderCombo = 6768;
+  static constexpr int kEncodingCombo = 6754;
 
   // The encoding starts at the configuration's preset, the native declaration at its text.
   explicit VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config);
@@ -63,30 +106,36 @@ class VBaseTypeDlgData : public VDialogData {
   void SetCategory(int category) {
     if (category >= kFixedLength && category <= kVariableLength) category_ = category;
   }
-  int GetEncoding() const { return encoding_; }
-  void SetEncoding(int encoding) {
-    if (encoding >= 0 && encoding < kEncodingCount) encoding_ = encoding;
-  }
+  int GetEncoding() const { return encoding_.Get(); }
+  void SetEncoding(int encoding) { encoding_.Set(encoding); }
   int GetByteOrder() const { return byteOrder_.Get(); }
   void SetByteOrder(int byteOrder) { byteOrder_.Set(byteOrder); }
   const QString& GetNativeDeclaration() const { return nativeDeclaration_.Get(); }
   void SetNativeDeclaration(const QString& text) { nativeDeclaration_.Set(text); }
 
-  std::vector<VBoundField*> BoundFields() override { return {&nativeDeclaration_, &platformSpecific, &byteOrder_}; }
+  // The page shows the sizes itself (it keeps the size of a kind not chosen): they are bound to
+  // no control.
+  std::vector<VBoundField*> BoundFields() override {
+    return {&absoluteSize, &maximumSize, &alignment, &encoding_, &nativeDeclaration_, &platformSpecific, &byteOrder_};
+  }
 
-  QString absoluteSize = QStringLiteral("1");
-  QString maximumSize;
+  VBaseTypeNumberField absoluteSize{-1, mr::objsrv::Prop::BaseTypeSize, QStringLiteral("1"),
+                                    basetype_text::kAbsoluteSizeInvalid};
+  VBaseTypeNumberField maximumSize{-1, mr::objsrv::Prop::BaseTypeSize, QString(), basetype_text::kMaximumSizeInvalid};
   VBoolField platformSpecific{kPlatformSpecificCheck, mr::objsrv::Prop::PlatformSpecific};
-  QString alignment = QStringLiteral("1");
+  VBaseTypeNumberField alignment{kAlignmentEdit, mr::objsrv::Prop::Alignment, QStringLiteral("1"),
+                                 basetype_text::kAlignmentInvalid};
 
  private:
+  // Which of the sizes and the alignment apply to the size kind and the platform flag.
+  void UpdateApplying();
+
   int category_ = kFixedLength;
-  int encoding_ = 12;
+  // A value the model leaves out shows as the preset and is written only when the user changes
+  // it; one the table does not know (of another release, or another tool's) is shown as it
+  // stands and kept.
+  VEnumField encoding_;
   // Without the platform flag the page shows the first byte order and the model keeps its own.
   VEnumField byteOrder_;
   VTextField nativeDeclaration_{kNativeDeclarationEdit, mr::objsrv::Prop::NativeDeclaration};
-  // What the model held at load where it held nothing the dialog can show (no encoding, or one
-  // of another release): the value shown instead is written only when the user changes it.
-  int shownEncoding_ = -1;
-  bool encodingUnknown_ = false;
 };

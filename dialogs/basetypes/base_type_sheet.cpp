@@ -9,7 +9,6 @@
 
 #include "dialogs/basetypes/basetype_strings.h"
 #include "dialogs/common_pages.h"
-#include "dialogs/datatypes/display_format.h"
 #include "ui/masked_edit.h"
 
 using D = VBaseTypeDlgData;
@@ -25,9 +24,9 @@ constexpr VControlSpec kBaseTypeControls[] = {
     {D::kVoidRadio, VCtl::Radio, "Void", 2, 1},
     {D::kVariableLengthRadio, VCtl::Radio, "Variable length", 2, 2},
     {P::kAbsoluteSizeLabel, VCtl::Label, "Absolute size [bits]:", 3, 0},
-    {D::kAbsoluteSizeEdit, VCtl::Edit, "", 3, 1, 2, kAnchorStretchX},
+    {D::kAbsoluteSizeEdit, VCtl::MaskedEdit, "", 3, 1, 2, kAnchorStretchX},
     {P::kMaximumSizeLabel, VCtl::Label, "Maximum size [bits]:", 4, 0},
-    {D::kMaximumSizeEdit, VCtl::Edit, "", 4, 1, 2, kAnchorStretchX},
+    {D::kMaximumSizeEdit, VCtl::MaskedEdit, "", 4, 1, 2, kAnchorStretchX},
     {D::kVariableLengthNote, VCtl::Label, "Note: 'Variable Length' is deprecated since AUTOSAR 4.3", 5, 0, 3,
      kAnchorStretchX},
     {6762, VCtl::Group, "Definition", 6, 0, 4, kAnchorStretchX},
@@ -37,41 +36,20 @@ constexpr VControlSpec kBaseTypeControls[] = {
     {P::kNativeDeclarationEdit, VCtl::Edit, "", 8, 1, 2, kAnchorStretchX},
     {P::kPlatformSpecificCheck, VCtl::Check, "Platform specific", 9, 0, 3},
     {P::kAlignmentLabel, VCtl::Label, "Alignment:", 10, 0},
-    {D::kAlignmentEdit, VCtl::Edit, "", 10, 1, 2},
+    {D::kAlignmentEdit, VCtl::MaskedEdit, "", 10, 1, 2},
     {P::kByteOrderLabel, VCtl::Label, "Byte Order:", 11, 0},
     {P::kByteOrderCombo, VCtl::Combo, "", 11, 1, 2},
 };
 
-// The encodings in the model's order (the index is the code).
-const char* const kEncodingTexts[D::kEncodingCount] = {
-    "1C - One's Complement",
-    "2C - Two's Complement",
-    "BCD-P - Packed Binary Coded Decimals",
-    "BCD-UP - Unpacked Binary Coded Decimals",
-    "DSP-FRACTIONAL - Digital Signal Processor",
-    "SM - Sign Magnitude",
-    "IEEE754 - Floating Point",
-    "ISO-8859-1 - ASCII-Strings",
-    "ISO-8859-2 - ASCII-Strings",
-    "Windows-1252 - ASCII Strings",
-    "UTF-8 - UCS Transformation Format 8",
-    "UCS-2 - Universal Character Set 2",
-    "NONE - Unsigned Integer",
-    "VOID - C Language ",
-    "BOOLEAN - Logical Type",
-    "UTF-16: Character encoding for Unicode code points based on 16 bit code units",
-};
 constexpr int kCategoryRadios[] = {D::kFixedLengthRadio, D::kVoidRadio, D::kVariableLengthRadio};
 
 }  // namespace
 
 VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kBaseTypeControls) {
-  auto* encodings = qobject_cast<QComboBox*>(Control(kEncodingCombo));
-  for (const char* t : kEncodingTexts) encodings->addItem(QString::fromLatin1(t));
   // Sizes and the alignment are decimal numbers.
   for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, D::kAlignmentEdit}) {
-    if (VMaskedControlImpl* e = PutMaskedEdit(this, id, 256)) {
+    if (VMaskedControlImpl* e = MaskedEdit(id)) {
       e->SetAllowedChars(QStringLiteral("-1234567890"));
       e->SetMask(QString(), QString());
     }
@@ -97,13 +75,12 @@ bool VBaseTypePropPage::DataToControls(bool) {
   if (!data) return false;
   Edit(D::kNameEdit)->setText(data->GetName());
   qobject_cast<QAbstractButton*>(Control(kCategoryRadios[data->GetCategory()]))->setChecked(true);
-  keptAbsoluteSize_ = data->absoluteSize;
-  keptMaximumSize_ = data->maximumSize;
-  Edit(D::kAbsoluteSizeEdit)->setText(data->GetCategory() == D::kFixedLength ? data->absoluteSize : QString());
-  Edit(D::kMaximumSizeEdit)->setText(data->GetCategory() == D::kVariableLength ? data->maximumSize : QString());
-  qobject_cast<QComboBox*>(Control(kEncodingCombo))->setCurrentIndex(data->GetEncoding());
   FieldsToControls();
-  Edit(D::kAlignmentEdit)->setText(data->alignment);
+  // The edit of a size kind not chosen stays empty; the page keeps its size.
+  keptAbsoluteSize_ = data->absoluteSize.Get();
+  keptMaximumSize_ = data->maximumSize.Get();
+  Edit(D::kAbsoluteSizeEdit)->setText(data->GetCategory() == D::kFixedLength ? keptAbsoluteSize_ : QString());
+  Edit(D::kMaximumSizeEdit)->setText(data->GetCategory() == D::kVariableLength ? keptMaximumSize_ : QString());
   ShowStates();
   return true;
 }
@@ -114,12 +91,10 @@ bool VBaseTypePropPage::ControlsToData(bool) {
   const int category = CurrentCategory();
   data->SetName(Edit(D::kNameEdit)->text());
   data->SetCategory(category);
-  // The size of a kind not chosen is the one the page keeps for it.
-  data->absoluteSize = category == D::kFixedLength ? Edit(D::kAbsoluteSizeEdit)->text() : keptAbsoluteSize_;
-  data->maximumSize = category == D::kVariableLength ? Edit(D::kMaximumSizeEdit)->text() : keptMaximumSize_;
-  data->SetEncoding(qobject_cast<QComboBox*>(Control(kEncodingCombo))->currentIndex());
   if (!ControlsToFields()) return false;
-  data->alignment = Edit(D::kAlignmentEdit)->text();
+  // The size of a kind not chosen is the one the page keeps for it.
+  if (category != D::kFixedLength) data->absoluteSize = keptAbsoluteSize_;
+  if (category != D::kVariableLength) data->maximumSize = keptMaximumSize_;
   return true;
 }
 

@@ -12,7 +12,7 @@ class VBaseTypePropPage : public VMerovanDataPropPage {
   using D = VBaseTypeDlgData;
   static constexpr int kAbsoluteSizeLabel = 6759;
   static constexpr int kMaximumSizeLabel = 6760;
-  static constexpr int kEncodingCombo = 6754;
+  static constexpr int kEncodingCombo = VBaseTypeDlgData::kEncodingCombo;
   static constexpr int kNativeDeclarationEdit = VBaseTypeDlgData::kNativeDeclarationEdit;
   static constexpr int kPlatformSpecificCheck = VBaseTypeDlgData::kPlatformSpecificCheck;
   static constexpr int kAlignmentLabel = 6766;

@@ -47,6 +47,13 @@ constexpr int kScaleList = 16190;
 // Controls of the compu scale page.
 constexpr int kLabelEdit = 6791;
 constexpr int kSymbolEdit = 6819;
+constexpr int kConstantEdit = 6817;
+constexpr int kMinimumEdit = 14627;
+constexpr int kMinusInfCheck = 14657;
+constexpr int kMaximumEdit = 14633;
+constexpr int kPlusInfCheck = 14658;
+constexpr int kFactorEdit = 14635;
+constexpr int kOffsetEdit = 14637;
 // Controls of the bitfield scale page.
 constexpr int kBitfieldSymbol = 7109;
 constexpr int kBitfieldLabel = 7107;
@@ -61,11 +68,6 @@ QVariant PropValue(IElement* e, Prop p) {
 }
 QString TextProp(IElement* e, Prop p) { return PropValue(e, p).toString(); }
 bool BoolProp(IElement* e, Prop p) { return PropValue(e, p).toBool(); }
-// A limit without its interval kind is closed.
-bool ClosedProp(IElement* e, Prop p) {
-  const QVariant v = PropValue(e, p);
-  return v.isNull() || v.toBool();
-}
 double DoubleProp(IElement* e, Prop p) { return PropValue(e, p).toDouble(); }
 int IntProp(IElement* e, Prop p) {
   const QVariant v = PropValue(e, p);
@@ -159,35 +161,55 @@ VDialogData::ElementPtr VCompuScaleCommon::ModelScale() const {
 
 // ---- compu scale
 
-QString VCompuScaleDlgData::GetSymbol() const {
-  const int c = Category();
-  return c == compu::kTextTable || c == compu::kScaleLinearAndTextTable ? symbol_ : QString();
+void VCompuScaleDlgData::BindFields() {
+  label_.Bind(kLabelEdit);
+  symbol_.Bind(kSymbolEdit);
+  textValue_.Bind(kConstantEdit);
+  lowerText.Bind(kMinimumEdit);
+  upperText.Bind(kMaximumEdit);
+  lowerInfinite.Bind(kMinusInfCheck);
+  upperInfinite.Bind(kPlusInfCheck);
+  factor.Bind(kFactorEdit);
+  offset.Bind(kOffsetEdit);
 }
 
-QString VCompuScaleDlgData::GetConstantText() const {
-  const int c = Category();
-  return c == compu::kTextTable || c == compu::kScaleLinearAndTextTable ? textValue_ : QString();
+std::vector<VBoundField*> VCompuScaleDlgData::BoundFields() {
+  // The coefficients first: a number that is no coefficient keeps the user there before
+  // anything else is taken.
+  std::vector<VBoundField*> fields;
+  if (UsesScaling()) fields = {&factor, &offset};
+  fields.insert(fields.end(), {&label_, &lowerText, &upperText, &lowerInfinite, &upperInfinite});
+  if (UsesTexts()) fields.insert(fields.end(), {&symbol_, &textValue_});
+  return fields;
 }
 
-double VCompuScaleDlgData::GetFactor() const {
+bool VCompuScaleDlgData::UsesTexts() const {
   const int c = Category();
-  return c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable ? factor : 1.0;
+  return c == compu::kTextTable || c == compu::kScaleLinearAndTextTable;
 }
 
-double VCompuScaleDlgData::GetOffset() const {
+bool VCompuScaleDlgData::UsesScaling() const {
   const int c = Category();
-  return c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable ? offset : 0.0;
+  return c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable;
 }
+
+QString VCompuScaleDlgData::GetSymbol() const { return UsesTexts() ? symbol_.Get() : QString(); }
+
+QString VCompuScaleDlgData::GetConstantText() const { return UsesTexts() ? textValue_.Get() : QString(); }
+
+double VCompuScaleDlgData::GetFactor() const { return UsesScaling() ? factor.Get() : 1.0; }
+
+double VCompuScaleDlgData::GetOffset() const { return UsesScaling() ? offset.Get() : 0.0; }
 
 QString VCompuScaleDlgData::GetIdentifier() const {
-  if (!symbol_.isEmpty()) return symbol_;
-  if (!textValue_.isEmpty() && IsValidIdentifier(textValue_, 1)) return textValue_;
+  if (!symbol_.Get().isEmpty()) return symbol_;
+  if (!textValue_.Get().isEmpty() && IsValidIdentifier(textValue_, 1)) return textValue_;
   return label_;
 }
 
 QString VCompuScaleDlgData::GetValueText() const {
-  const QString lower = lowerInfinite ? compu::kMinusInf : lowerText;
-  const QString upper = upperInfinite ? compu::kPlusInf : upperText;
+  const QString lower = lowerInfinite ? compu::kMinusInf : lowerText.Get();
+  const QString upper = upperInfinite ? compu::kPlusInf : upperText.Get();
   return lower == upper ? lower : lower + QStringLiteral("..") + upper;
 }
 
@@ -206,26 +228,28 @@ bool VCompuScaleDlgData::Load(bool complete) {
   ElementPtr scale = ModelScale();
   if (!scale) return false;
   IElement* s = scale.Get();
-  symbol_ = TextProp(s, Prop::Symbol);
-  textValue_ = TextProp(s, Prop::ConstantText);
-  label_ = TextProp(s, Prop::Label);
   position_ = std::max(0, IntProp(s, Prop::ScaleKey));
-  lowerClosed = ClosedProp(s, Prop::LowerClosed);
-  upperClosed = ClosedProp(s, Prop::UpperClosed);
-  factor = DoubleProp(s, Prop::Factor);
-  offset = DoubleProp(s, Prop::Offset);
-  lowerText = TextProp(s, Prop::LowerLimit);
-  upperText = TextProp(s, Prop::UpperLimit);
-  lowerInfinite = lowerText == compu::kMinusInf || BoolProp(s, Prop::LowerUnbounded);
+  // What the model leaves out: no texts, closed limits, not unbounded, factor 1 and offset 0.
+  for (VTextField* text : {&symbol_, &textValue_, &label_, &lowerText, &upperText}) *text = QString();
+  for (VBoolField* closed : {&lowerClosed, &upperClosed}) *closed = true;
+  for (VBoolField* infinite : {&lowerInfinite, &upperInfinite}) *infinite = false;
+  factor = 1.0;
+  offset = 0.0;
+  for (VBoundField* field : std::initializer_list<VBoundField*>{&symbol_, &textValue_, &label_, &lowerClosed,
+                                                                &upperClosed, &factor, &offset, &lowerText, &upperText,
+                                                                &lowerInfinite, &upperInfinite})
+    field->Load(s);
+  // A limit is also infinite by its text; the edit then shows the zero limit.
+  if (lowerText == compu::kMinusInf) lowerInfinite = true;
   if (lowerInfinite) lowerText = compu::kZeroLimit;
-  upperInfinite = upperText == compu::kPlusInf || BoolProp(s, Prop::UpperUnbounded);
+  if (upperText == compu::kPlusInf) upperInfinite = true;
   if (upperInfinite) upperText = compu::kZeroLimit;
   return true;
 }
 
 int VCompuScaleDlgData::Validate() {
   const QString caption = GetKindCaption().toLower();
-  if (!label_.isEmpty())
+  if (!label_.Get().isEmpty())
     if (const int r = CheckShortName(label_, kLabelEdit); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (method_ && (Category() == compu::kTextTable || IsPointTextEntry())) {
@@ -266,8 +290,8 @@ bool VCompuScaleDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 // ---- bitfield scale
 
 QString VCompuScaleBitfieldDlgData::GetIdentifier() const {
-  if (!symbol_.isEmpty()) return symbol_;
-  if (!textValue_.isEmpty() && IsValidIdentifier(textValue_, 1)) return textValue_;
+  if (!symbol_.Get().isEmpty()) return symbol_;
+  if (!textValue_.Get().isEmpty() && IsValidIdentifier(textValue_, 1)) return textValue_;
   return label_;
 }
 
@@ -330,10 +354,10 @@ int CheckBitText(const QString& text, bool binary, const QString& caption, const
 
 int VCompuScaleBitfieldDlgData::Validate() {
   const QString caption = GetKindCaption().toLower();
-  if (!label_.isEmpty())
+  if (!label_.Get().isEmpty())
     if (const int r = CheckShortName(label_, kBitfieldLabel); r != -1) return r;
   if (!method_ || Category() != compu::kBitfieldTextTable) return -1;
-  if (!symbol_.isEmpty() && !IsValidIdentifier(symbol_, 1)) {
+  if (!symbol_.Get().isEmpty() && !IsValidIdentifier(symbol_, 1)) {
     ShowErrorMessage(compu_text::kCodeSymbolRule, {caption});
     return kBitfieldSymbol;
   }
@@ -350,7 +374,7 @@ int VCompuScaleBitfieldDlgData::Validate() {
   if (const int r = CheckBitText(valueDecimal, false, caption, "Decimal", kDecimalEdit); r != -1) return r;
   if (const int r = CheckBitText(valueBinary, true, caption, "Value-Binary", kValueBinaryEdit); r != -1) return r;
   if (!bitfield::ValueFitsMask(mask, valueBinary) &&
-      AskYesNo(compu_text::kValueOutOfRange, {label_, mask, valueBinary}) != IDYES)
+      AskYesNo(compu_text::kValueOutOfRange, {label_.Get(), mask, valueBinary}) != IDYES)
     return kValueBinaryEdit;
   return -1;
 }
@@ -445,7 +469,7 @@ void VCompuMethodDlgData::CollectPointScales(VCompuScaleList& intToPhys, VCompuS
   auto collect = [](const VCompuScaleList& from, VCompuScaleList& to) {
     for (const auto& s : from)
       if (auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get()))
-        if (scale->lowerText == scale->upperText) to.push_back(s);
+        if (scale->lowerText.Get() == scale->upperText.Get()) to.push_back(s);
   };
   collect(physToInt_, physToInt);
   collect(intToPhys_, intToPhys);
@@ -638,7 +662,8 @@ int VCompuMethodDlgData::CheckIdentifiers(const VCompuScaleList& list) {
     bool differ = false;
     if (auto* a = dynamic_cast<VCompuScaleDlgData*>(s.Get())) {
       auto* b = dynamic_cast<VCompuScaleDlgData*>(it.value());
-      if (!b || a->lowerText.isEmpty() || a->upperText.isEmpty() || b->lowerText.isEmpty() || b->upperText.isEmpty())
+      if (!b || a->lowerText.Get().isEmpty() || a->upperText.Get().isEmpty() || b->lowerText.Get().isEmpty() ||
+          b->upperText.Get().isEmpty())
         continue;
       differ = a->GetValueText() != b->GetValueText();
     } else if (auto* a = dynamic_cast<VCompuScaleBitfieldDlgData*>(s.Get())) {

@@ -47,11 +47,12 @@ class VCompuMethodDlgData;
 class VCompuScaleCommon : public VDialogData {
  public:
   VCompuScaleCommon(VCompuMethodDlgData* method, int direction, const QString& label)
-      : method_(method), direction_(direction), label_(label) {
+      : method_(method), direction_(direction), label_(mr::objsrv::Prop::Label, label) {
   }
   VCompuScaleCommon(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable, int direction,
                     const QString& label)
-      : VDialogData(item, nullptr, editable), method_(method), direction_(direction), label_(label) {
+      : VDialogData(item, nullptr, editable), method_(method), direction_(direction),
+        label_(mr::objsrv::Prop::Label, label) {
   }
 
   QString GetKindCaption() const override { return LoadResourceString(compu_text::kCompuScaleCaption); }
@@ -68,11 +69,11 @@ class VCompuScaleCommon : public VDialogData {
   int GetDirection() const { return direction_; }
   int GetPosition() const { return position_; }
   void SetPosition(int position) { position_ = position; }
-  const QString& GetLabel() const { return label_; }
+  const QString& GetLabel() const { return label_.Get(); }
   void SetLabel(const QString& label) { label_ = label; }
-  const QString& GetSymbolText() const { return symbol_; }
+  const QString& GetSymbolText() const { return symbol_.Get(); }
   void SetSymbol(const QString& symbol) { symbol_ = symbol; }
-  const QString& GetTextValue() const { return textValue_; }
+  const QString& GetTextValue() const { return textValue_.Get(); }
   void SetTextValue(const QString& text) { textValue_ = text; }
   // The category of the owning compu method, -1 without one.
   int Category() const;
@@ -83,9 +84,9 @@ class VCompuScaleCommon : public VDialogData {
 
   VCompuMethodDlgData* method_;
   int direction_;
-  QString symbol_;
-  QString textValue_;
-  QString label_;
+  VTextField symbol_{mr::objsrv::Prop::Symbol};
+  VTextField textValue_{mr::objsrv::Prop::ConstantText};
+  VTextField label_;
   int position_ = 0;
 };
 
@@ -96,17 +97,28 @@ class VCompuScaleDlgData : public VCompuScaleCommon {
  public:
   // A scale of the model (Load reads it).
   VCompuScaleDlgData(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable, int direction)
-      : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Label")) {}
+      : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Label")) {
+    BindFields();
+  }
   // A new scale.
   VCompuScaleDlgData(VCompuMethodDlgData* method, int direction)
-      : VCompuScaleCommon(method, direction, QStringLiteral("CompuScale")) {}
+      : VCompuScaleCommon(method, direction, QStringLiteral("CompuScale")) {
+    BindFields();
+  }
+  VCompuScaleDlgData(const VCompuScaleDlgData& other) = default;
 
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCompuScaleDlgData(*this)); }
   bool Load(bool complete = true) override;
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
+  // The values the scale page shows and takes: the label, the limits, and what the category
+  // uses of the texts and the scaling.
+  std::vector<VBoundField*> BoundFields() override;
+
   // What the category uses: symbol and text value for 3 and 4, factor and offset for 1, 2 and 4.
+  bool UsesTexts() const;
+  bool UsesScaling() const;
   QString GetSymbol() const;
   QString GetConstantText() const;
   double GetFactor() const;
@@ -119,14 +131,20 @@ class VCompuScaleDlgData : public VCompuScaleCommon {
   // Both limits closed, finite and of numerically equal value (category 4 only).
   bool IsPointTextEntry() const;
 
-  bool lowerClosed = true;
-  bool upperClosed = true;
-  QString lowerText = compu::kZeroLimit;
-  QString upperText = compu::kZeroLimit;
-  bool lowerInfinite = false;
-  bool upperInfinite = false;
-  double factor = 1.0;
-  double offset = 0.0;
+  // The closed flags are the page's "Range:" combo (a limit without an interval type is closed).
+  VBoolField lowerClosed{mr::objsrv::Prop::LowerClosed, true};
+  VBoolField upperClosed{mr::objsrv::Prop::UpperClosed, true};
+  VTextField lowerText{mr::objsrv::Prop::LowerLimit, compu::kZeroLimit};
+  VTextField upperText{mr::objsrv::Prop::UpperLimit, compu::kZeroLimit};
+  // Also infinite: a limit whose text is the infinity text.
+  VBoolField lowerInfinite{mr::objsrv::Prop::LowerUnbounded};
+  VBoolField upperInfinite{mr::objsrv::Prop::UpperUnbounded};
+  VNumberField factor{mr::objsrv::Prop::Factor, 1.0, 1e-7};
+  VNumberField offset{mr::objsrv::Prop::Offset, 0.0, 1e-7};
+
+ private:
+  // Binds the fields to the controls of the scale page.
+  void BindFields();
 };
 
 // One scale of a compu method of the category "BitfieldTextTable": a mask, a value the masked
@@ -151,7 +169,7 @@ class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   QString GetIdentifier() const override;
-  QStringList OrderTexts() const override { return {label_, bitList, valueInRange, valueDecimal, GetIdentifier()}; }
+  QStringList OrderTexts() const override { return {label_.Get(), bitList, valueInRange, valueDecimal, GetIdentifier()}; }
   // "-" without a model scale, else the decimal value of the value binary text.
   QString GetComparisonText() const;
   // The value in bit range recomputed from the mask and the value.

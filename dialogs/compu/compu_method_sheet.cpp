@@ -21,7 +21,7 @@ constexpr VControlSpec kMethodControls[] = {
     {6782, VCtl::Label, "&Name:", 0, 0},
     {VCompuMethodPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {6785, VCtl::Label, "&Display Format:", 1, 0},
-    {VCompuMethodPropPage::kDisplayFormatEdit, VCtl::Edit, "", 1, 1, 4, kAnchorStretchX},
+    {VCompuMethodPropPage::kDisplayFormatEdit, VCtl::MaskedEdit, "", 1, 1, 4, kAnchorStretchX, {}, 256},
     {6814, VCtl::Label, "Category:", 2, 0},
     {VCompuMethodPropPage::kCategoryCombo, VCtl::Combo, "", 2, 1, 2},
     {6781, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
@@ -47,7 +47,7 @@ constexpr int kNotForBitfields[] = {VCompuMethodPropPage::kDefaultIntToPhys, VCo
 VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls) {
   // Display formats are typed through the data types' display format mask.
-  if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 256)) SetDisplayFormatMask(*format);
+  if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   // The mnemonics of the labels lead to their edits.
   for (auto [label, edit] : {std::pair{6782, kNameEdit}, std::pair{6785, kDisplayFormatEdit}})
     if (auto* l = qobject_cast<QLabel*>(Control(label))) l->setBuddy(Control(edit));

@@ -156,18 +156,17 @@ void VCompuScalePropPage::UpdateLimitEdits() {
 bool VCompuScalePropPage::DataToControls(bool) {
   VCompuScaleDlgData* scale = Scale();
   if (!scale) return true;
-  Edit(kLabelEdit)->setText(scale->GetLabel());
-  Edit(kSymbolEdit)->setText(scale->GetSymbol());
-  Edit(kConstantEdit)->setText(scale->GetConstantText());
-  double factor = scale->GetFactor(), offset = scale->GetOffset();
-  ExchangeDoubleText(Edit(kFactorEdit), factor, false, false);
-  ExchangeDoubleText(Edit(kOffsetEdit), offset, false, false);
-  Edit(kMinimumEdit)->setText(scale->lowerText);
-  Edit(kMaximumEdit)->setText(scale->upperText);
+  FieldsToControls();
+  // What the category does not use shows as the scale converts: no texts, factor 1, offset 0.
+  if (!scale->UsesTexts())
+    for (int id : {kSymbolEdit, kConstantEdit}) Edit(id)->clear();
+  if (!scale->UsesScaling()) {
+    double factor = scale->GetFactor(), offset = scale->GetOffset();
+    ExchangeDoubleText(Edit(kFactorEdit), factor, false, false);
+    ExchangeDoubleText(Edit(kOffsetEdit), offset, false, false);
+  }
   qobject_cast<QComboBox*>(Control(kRangeCombo))
       ->setCurrentIndex((scale->lowerClosed ? 0 : 1) + (scale->upperClosed ? 0 : 2));
-  qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->setChecked(scale->lowerInfinite);
-  qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->setChecked(scale->upperInfinite);
   UpdateLimitEdits();
   return true;
 }
@@ -175,34 +174,11 @@ bool VCompuScalePropPage::DataToControls(bool) {
 bool VCompuScalePropPage::ControlsToData(bool) {
   VCompuScaleDlgData* scale = Scale();
   if (!scale) return false;
-  // Texts and numbers the category does not use keep what the scale holds.
-  const bool texts = !scale->IsControlReadOnly(0, kSymbolEdit);
-  const bool scaling = !scale->IsControlReadOnly(0, kFactorEdit);
-  double factor = scale->factor, offset = scale->offset;
-  if (scaling) {
-    for (auto [id, value] : {std::pair{kFactorEdit, &factor}, std::pair{kOffsetEdit, &offset}}) {
-      // NaN is no coefficient: the scale would convert every value to nothing.
-      if (!ReadFiniteDouble(Edit(id), *value)) {
-        FocusControl(id);
-        ShowErrorText(kEnterNumberMessage);
-        return false;
-      }
-    }
-    scale->factor = factor;
-    scale->offset = offset;
-  }
-  scale->SetLabel(Edit(kLabelEdit)->text());
-  if (texts) {
-    scale->SetSymbol(Edit(kSymbolEdit)->text());
-    scale->SetTextValue(Edit(kConstantEdit)->text());
-  }
-  scale->lowerText = Edit(kMinimumEdit)->text();
-  scale->upperText = Edit(kMaximumEdit)->text();
+  // Texts and numbers the category does not use are no fields of the page: the scale keeps them.
+  if (!ControlsToFields()) return false;
   const int interval = std::max(0, qobject_cast<QComboBox*>(Control(kRangeCombo))->currentIndex());
   scale->lowerClosed = (interval & 1) == 0;
   scale->upperClosed = (interval & 2) == 0;
-  scale->lowerInfinite = qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->isChecked();
-  scale->upperInfinite = qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->isChecked();
   return true;
 }
 

@@ -439,8 +439,8 @@ bool VArrayConstant4DlgData::CanDefineOrder() const {
 
 void VArrayConstant4DlgData::MakeDefault() {
   ruleBased_ = false;
-  rule_ = kFillUntilEnd;
-  maxSize_ = 1;
+  rule_.Set(kFillUntilEnd);
+  maxSize_.Set(1);
   SetElementKind(ConstantKind::kNumeric);
   SetNumberOfValues(QStringLiteral("1"));
 }
@@ -451,7 +451,7 @@ bool VArrayConstant4DlgData::CanBeRuleBased() const {
 
 QString VArrayConstant4DlgData::ValueTextTail() const {
   if (!ruleBased_) return {};
-  return rule_ == kFillUntilMaxSize ? QStringLiteral("..Max") : QStringLiteral("..End");
+  return rule_.Get() == kFillUntilMaxSize ? QStringLiteral("..Max") : QStringLiteral("..End");
 }
 
 QString VArrayConstant4DlgData::ComputeRuleCount() {
@@ -486,17 +486,15 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   elementKind_ = -1;
   template_ = nullptr;
   ruleBased_ = false;
-  rule_ = kFillUntilEnd;
-  maxSize_ = 1;
+  rule_.Set(kFillUntilEnd);
+  maxSize_.Set(1);
   if (ElementType() == kConstant) {
-    QVariant flag, rule, size;
-    ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
-    ruleBased_ = flag.toBool();
+    ruleBased_.Load(value);
     if (ruleBased_) {
-      ThrowIfFailed(value->GetProperty(Prop::ContinuationMode, &rule));
-      ThrowIfFailed(value->GetProperty(Prop::ArraySize, &size));
-      SetRule(rule.toInt());
-      if (size.isValid()) maxSize_ = size.toInt();
+      rule_.Load(value);
+      // A code the rules do not know reads as "Fill Until End", as before.
+      if (!rule_.Entry()) rule_.Set(kFillUntilEnd);
+      maxSize_.Load(value);
     }
   }
   const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
@@ -535,18 +533,20 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
   if (ElementType() == kConstant) {
     QVariant flag;
     ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
-    if (flag.toBool() != ruleBased) {
+    const bool formChanged = flag.toBool() != ruleBased;
+    if (formChanged) {
       // The entries of the other form go first: they are written again in the new one.
       StoreCompositeEntries(value, kArrayElementValue, {}, [](int) { return QString(); });
       ThrowIfFailed(value->SetProperty(Prop::ValueFlag, ruleBased));
     }
     if (ruleBased) {
-      QVariant rule, size;
-      ThrowIfFailed(value->GetProperty(Prop::ContinuationMode, &rule));
-      if (rule.toInt() != rule_) ThrowIfFailed(value->SetProperty(Prop::ContinuationMode, rule_));
-      ThrowIfFailed(value->GetProperty(Prop::ArraySize, &size));
-      if (rule_ == kFillUntilMaxSize && (!size.isValid() || size.toInt() != maxSize_))
-        ThrowIfFailed(value->SetProperty(Prop::ArraySize, maxSize_));
+      // A rule that is new here, or changed, says its maximum size whatever was read.
+      const bool ruleChanged = formChanged || !rule_.WasLoaded() || rule_.IsDirty();
+      rule_.Store(value);
+      if (rule_.Get() == kFillUntilMaxSize) {
+        if (ruleChanged) maxSize_.ForgetLoad();
+        maxSize_.Store(value);
+      }
     }
   }
   // A reordered value takes its label along; a new one leaves the entry's label alone.
@@ -573,7 +573,7 @@ bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) con
   if (controlId == kDefineOrder && !CanDefineOrder()) return true;
   if (controlId == kRuleCheck && !CanBeRuleBased()) return true;
   if (controlId == kRuleCombo && !ruleBased_) return true;
-  if (controlId == kMaxSizeEdit && (!ruleBased_ || rule_ != kFillUntilMaxSize)) return true;
+  if (controlId == kMaxSizeEdit && (!ruleBased_ || rule_.Get() != kFillUntilMaxSize)) return true;
   return IsReadOnly() || IsPageReadOnly(pageIndex);
 }
 

@@ -133,6 +133,10 @@ class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
   QString label_;
 };
 
+// The rules of "Rule:", by the code the model keeps (CONTINUATION-MODE... RULE).
+inline constexpr VEnumEntry kArrayFillRules[] = {{0, "FILL_UNTIL_END", "Fill Until End"},
+                                                 {1, "FILL_UNTIL_MAX_SIZE", "Fill Until Max. Size"}};
+
 class VArrayConstant4DlgData : public VStructuredConstantDlgData {
  public:
   static constexpr int kNameEdit = 6999;
@@ -188,10 +192,12 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   bool IsRuleBased() const { return ruleBased_; }
   void SetRuleBased(bool ruleBased) { ruleBased_ = ruleBased; }
   bool CanBeRuleBased() const;
-  int GetRule() const { return rule_; }
-  void SetRule(int rule) { rule_ = rule == kFillUntilMaxSize ? kFillUntilMaxSize : kFillUntilEnd; }
+  int GetRule() const { return rule_.Get(); }
+  void SetRule(int rule) { rule_.Set(rule == kFillUntilMaxSize ? kFillUntilMaxSize : kFillUntilEnd); }
   int GetMaxSize() const { return maxSize_; }
-  void SetMaxSize(int size) { maxSize_ = size; }
+  void SetMaxSize(int size) { maxSize_.Set(size); }
+  // The rule's flag, rule and maximum size (a constant of a package only).
+  std::vector<VBoundField*> BoundFields() override { return {&ruleBased_, &rule_, &maxSize_}; }
   int GetLastExplicitIndex() const { return lastExplicit_; }
   void SetLastExplicitIndex(int index) { lastExplicit_ = index; }
   // The number of elements the rule needs: the trailing values equal to the last one are left
@@ -212,9 +218,11 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   QString count_ = QStringLiteral("0");
   int elementKind_ = -1;
   VSmartPtr<VDialogData> template_;
-  bool ruleBased_ = false;
-  int rule_ = kFillUntilEnd;
-  int maxSize_ = 1;
+  // Written only when the user changed them: a rule the file gives without its maximum size keeps
+  // it left out.
+  VBoolField ruleBased_{kRuleCheck, mr::objsrv::Prop::ValueFlag, false};
+  VEnumField rule_{kRuleCombo, mr::objsrv::Prop::ContinuationMode, kArrayFillRules, kFillUntilEnd};
+  VIntField maxSize_{kMaxSizeEdit, mr::objsrv::Prop::ArraySize, 1};
   int lastExplicit_ = 0;
 };
 

@@ -84,8 +84,16 @@ ComPtr<IElement> CreatePackagedConstant(VDataItem* package, const QString& name,
 }
 
 VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
-                                                     int nameEdit, const QString& initialValue)
-    : VDialogData(config), valueText_(initialValue), kind_(constantKind), nameEdit_(nameEdit) {
+                                                     int nameEdit, int valueEdit, const QString& initialValue)
+    : VDialogData(config), valueText_(valueEdit, Prop::ValueText, initialValue), kind_(constantKind), nameEdit_(nameEdit) {
+}
+
+void VValueTextConstantDlgData::SetElement(const ElementPtr& element) {
+  const ElementPtr before = GetElement();
+  const bool same = before && element ? ModelObjectEqual(before.Get(), element.Get()) : !before && !element;
+  VDialogData::SetElement(element);
+  if (same) return;
+  for (VBoundField* field : BoundFields()) field->ForgetLoad();
 }
 
 bool VValueTextConstantDlgData::IsEmbedded() const {
@@ -125,10 +133,7 @@ bool VValueTextConstantDlgData::Load(bool complete) {
   return true;
 }
 
-void VValueTextConstantDlgData::LoadValue(IElement* value) {
-  const QVariant text = Read(value, Prop::ValueText);
-  if (text.isValid()) valueText_ = text.toString();
-}
+void VValueTextConstantDlgData::LoadValue(IElement* value) { LoadFields(value); }
 
 bool VValueTextConstantDlgData::Store(bool complete) {
   if (StoreIsOwners(ConstantConfig())) return true;
@@ -143,7 +148,7 @@ bool VValueTextConstantDlgData::Store(bool complete) {
   return true;
 }
 
-void VValueTextConstantDlgData::StoreValue(IElement* value) { StoreText(value, Prop::ValueText, valueText_); }
+void VValueTextConstantDlgData::StoreValue(IElement* value) { valueText_.Store(value); }
 
 int ValueKindOf(IElement* value) {
   const QVariant v = Read(value, Prop::ConstantKind);
@@ -201,7 +206,7 @@ bool VValueTextConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) 
 // --- numeric -------------------------------------------------------------------------------
 
 VNumericConstantDlgData::VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kNumeric, kNameEdit, QStringLiteral("0")) {}
+    : VValueTextConstantDlgData(config, ConstantKind::kNumeric, kNameEdit, kValueEdit, QStringLiteral("0")) {}
 
 QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kNumericCaption); }
 
@@ -225,30 +230,29 @@ bool IsBinaryText(const QString& text) {
 }
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, QString()) {}
+    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {}
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VTextualConstantDlgData& other)
-    : VValueTextConstantDlgData(other), binary_(IsBinaryText(other.valueText_) ? 1 : 0) {}
+    : VValueTextConstantDlgData(other), binary_(IsBinaryText(other.valueText_.Get()) ? 1 : 0) {}
 
 QString VTextualConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kTextualCaption); }
 
 void VTextualConstantDlgData::LoadValue(IElement* value) {
   VValueTextConstantDlgData::LoadValue(value);
-  binary_ = IsBinaryText(valueText_) ? 1 : 0;
+  binary_ = IsBinaryText(valueText_.Get()) ? 1 : 0;
 }
 
 // --- application value ---------------------------------------------------------------------
 
 VApplicationConstantDlgData::VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, QStringLiteral("0")) {}
-
-VApplicationConstantDlgData::VApplicationConstantDlgData(const VApplicationConstantDlgData& other)
-    : VValueTextConstantDlgData(other), valueType_(other.valueType_), unit_(other.unit_) {}
+    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {}
 
 void VApplicationConstantDlgData::Assign(const VDialogData& other) {
   VValueTextConstantDlgData::Assign(other);
   if (auto* o = dynamic_cast<const VApplicationConstantDlgData*>(&other)) {
     valueType_ = o->valueType_;
+    loadedType_ = o->loadedType_;
+    typeLoaded_ = o->typeLoaded_;
     unit_ = o->unit_;
   }
 }
@@ -282,64 +286,53 @@ int VApplicationConstantDlgData::TypeOf(const QString& category, bool hasNumber,
 // An application value is a V (ValueText, which reads the VT when there is no V) or a VT
 // (ConstantText).
 void VApplicationConstantDlgData::LoadValue(IElement* value) {
+  LoadFields(value);
   const QVariant any = Read(value, Prop::ValueText);
   const QVariant text = Read(value, Prop::ConstantText);
   const bool hasText = text.isValid();
   const bool hasNumber = any.isValid() && !(hasText && any.toString() == text.toString());
-  if (any.isValid()) valueText_ = any.toString();
   valueType_ = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, hasText);
-  ComPtr<IElement> unit;
-  const HRESULT hr = value->GetReference(Prop::Unit, &unit);
-  if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
-  if (!unit) return;
-  VSmartPtr<VDataItem> item = VDataManager::WrapObject(unit.Get());
-  if (!item) throw mr::com::ComError(E_FAIL);
-  VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(item));
-  reference->Load();
-  unit_ = reference;
+  loadedType_ = valueType_;
+  typeLoaded_ = valueText_.WasLoaded();
 }
 
 void VApplicationConstantDlgData::StoreValue(IElement* value) {
-  const QVariant any = Read(value, Prop::ValueText);
-  const QVariant text = Read(value, Prop::ConstantText);
-  const bool hasNumber = any.isValid() && !(text.isValid() && any.toString() == text.toString());
-  // A value without a type is kept in the form it has.
-  int type = valueType_;
-  if (type == kNoType) type = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, text.isValid());
-  StoreText(value, Prop::CategoryText, CategoryOfType(type));
-  // The value has one form: the other goes.
-  if (IsNumberForm(type, valueText_)) {
-    RemoveText(value, Prop::ConstantText);
-    StoreText(value, Prop::ValueText, valueText_);
-  } else {
-    if (hasNumber) ThrowIfFailed(value->SetProperty(Prop::ValueText, QVariant()));
-    StoreText(value, Prop::ConstantText, valueText_);
+  // The value as read keeps its form and its category (which a file may leave out); only a
+  // changed text or type writes them.
+  const bool unchanged = typeLoaded_ && valueText_.WasLoaded() && !valueText_.IsDirty() && valueType_ == loadedType_;
+  if (!unchanged) {
+    const QVariant any = Read(value, Prop::ValueText);
+    const QVariant text = Read(value, Prop::ConstantText);
+    const bool hasNumber = any.isValid() && !(text.isValid() && any.toString() == text.toString());
+    // A value without a type is kept in the form it has.
+    int type = valueType_;
+    if (type == kNoType) type = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, text.isValid());
+    StoreText(value, Prop::CategoryText, CategoryOfType(type));
+    // The value has one form: the other goes.
+    if (IsNumberForm(type, valueText_.Get())) {
+      RemoveText(value, Prop::ConstantText);
+      StoreText(value, Prop::ValueText, valueText_.Get());
+    } else {
+      if (hasNumber) ThrowIfFailed(value->SetProperty(Prop::ValueText, QVariant()));
+      StoreText(value, Prop::ConstantText, valueText_.Get());
+    }
+    loadedType_ = valueType_;
+    typeLoaded_ = true;
   }
-  ComPtr<IElement> target;
-  if (unit_) {
-    if (!unit_->GetDataItem()) throw mr::com::ComError(E_POINTER);
-    target = unit_->GetDataItem()->GetObject();
+  if (const ComPtr<IElement> target = unit_.Element()) {
     int targetKind = -1;
-    if (!target || FAILED(target->GetModelTypeId(&targetKind)) || targetKind != kUnit)
-      throw mr::com::ComError(E_INVALIDARG);
+    if (FAILED(target->GetModelTypeId(&targetKind)) || targetKind != kUnit) throw mr::com::ComError(E_INVALIDARG);
   }
-  ComPtr<IElement> current;
-  const HRESULT hr = value->GetReference(Prop::Unit, &current);
-  if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
-  QString currentPath;
-  value->GetReferencePath(Prop::Unit, &currentPath);
-  // A reference that does not resolve is a unit too: it is replaced or removed, never kept blind.
-  if (!ModelObjectEqual(current.Get(), target.Get()) || (!target && !currentPath.isEmpty()))
-    ThrowIfFailed(value->SetReference(Prop::Unit, target.Get()));
+  unit_.Store(value);
 }
 
 int VApplicationConstantDlgData::ValidateValue() {
   const QString caption = GetKindCaption().toLower();
-  if (valueType_ == kValue && !IsNumericText(valueText_)) {
+  if (valueType_ == kValue && !IsNumericText(valueText_.Get())) {
     ShowErrorMessage(const_text::kNotNumerical, {caption});
     return kValueEdit;
   }
-  if (valueType_ == kBoolean && !IsBooleanText(valueText_)) {
+  if (valueType_ == kBoolean && !IsBooleanText(valueText_.Get())) {
     ShowErrorMessage(const_text::kNotBoolean, {caption});
     return kValueEdit;
   }
@@ -348,7 +341,7 @@ int VApplicationConstantDlgData::ValidateValue() {
 
 bool VApplicationConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kUnitEdit) return true;
-  if (controlId == kUnitProperties && !unit_) return true;
+  if (controlId == kUnitProperties && !unit_.Get()) return true;
   return VValueTextConstantDlgData::IsControlReadOnly(pageIndex, controlId);
 }
 
@@ -359,25 +352,11 @@ QString VApplicationConstantDlgData::GetToolTipText(int, int controlId) const {
     case kUnitProperties: return LoadResourceString(kProperties);
     case kUnitCreate: return LoadResourceString(kCreateNew);
     case kUnitEdit: {
-      if (!unit_) return FormatText(LoadResourceString(kUnitToolTip), {select_dlg::kNoneEntry, QString()});
+      if (!unit_.Get()) return FormatText(LoadResourceString(kUnitToolTip), {select_dlg::kNoneEntry, QString()});
       const QString path = unit_->GetItemPackagePath();
       return FormatText(LoadResourceString(kUnitToolTip),
                         {unit_->GetName(), path.isEmpty() ? QString() : QStringLiteral("/") + path});
     }
     default: return {};
   }
-}
-
-const VDataItemDlgDataList& VApplicationConstantDlgData::GetUnitCandidates() {
-  VWspReadAccess access;
-  unitCandidates_.clear();
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return unitCandidates_;
-  ComPtr<mr::objsrv::ICollection> units;
-  ThrowIfFailed(model->GetElementsOfKind(kUnit, &units));
-  for (const ComPtr<IElement>& u : vmodel::Items(units.Get())) {
-    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(u.Get())));
-    if (candidate->Load()) unitCandidates_.push_back(candidate);
-  }
-  return unitCandidates_;
 }

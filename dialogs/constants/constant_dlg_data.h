@@ -10,6 +10,7 @@
 
 #include "core/bo/data_type_categories.h"
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 
 // The name of an embedded constant, after its place: the context text itself for a member of a
 // composite element (an init value, an invalid value); else "Element" and the context text, or
@@ -24,8 +25,8 @@ mr::com::ComPtr<mr::objsrv::IElement> CreatePackagedConstant(VDataItem* package,
 class VValueTextConstantDlgData : public VDialogData {
  public:
   int GetConstantKind() const { return kind_; }
-  const QString& GetValueText() const { return valueText_; }
-  void SetValueText(const QString& text) { valueText_ = text; }
+  const QString& GetValueText() const { return valueText_.Get(); }
+  void SetValueText(const QString& text) { valueText_.Set(text); }
 
   // The configuration as a constant configuration (null when it is none).
   VConstantDlgConfig* ConstantConfig() const { return dynamic_cast<VConstantDlgConfig*>(GetConfig().Get()); }
@@ -37,6 +38,10 @@ class VValueTextConstantDlgData : public VDialogData {
   // so that a sheet run that ends without OK gives its owner back what it had.
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
+  // A value that moves to another element than the one it was read from (or is copied as a
+  // template) writes, at its next store, what differs from that element.
+  void SetElement(const ElementPtr& element) override;
+  std::vector<VBoundField*> BoundFields() override { return {&valueText_}; }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   // -1 when valid; else the control to focus after the message was shown.
@@ -53,7 +58,7 @@ class VValueTextConstantDlgData : public VDialogData {
   bool CreateModelConstant();
 
  protected:
-  VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind, int nameEdit,
+  VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind, int nameEdit, int valueEdit,
                             const QString& initialValue);
   VValueTextConstantDlgData(const VValueTextConstantDlgData&) = default;
 
@@ -70,7 +75,8 @@ class VValueTextConstantDlgData : public VDialogData {
   // Whether "Element" is put before the context text only when that text starts with "[".
   virtual bool PrefixesIndexOnly() const { return false; }
 
-  QString valueText_;
+  // The value as the page's value edit shows it (the model's value text).
+  VTextField valueText_;
 
  private:
   int kind_;
@@ -132,8 +138,8 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
   static constexpr int kUnitProperties = 16582;
 
   explicit VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config);
-  // The unit reference is shared; the candidates are not copied.
-  VApplicationConstantDlgData(const VApplicationConstantDlgData& other);
+  // The unit reference is shared.
+  VApplicationConstantDlgData(const VApplicationConstantDlgData& other) = default;
   VSmartPtr<VDialogData> Clone() const override {
     return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(*this));
   }
@@ -144,10 +150,11 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
 
   int GetValueType() const { return valueType_; }
   void SetValueType(int type) { valueType_ = type; }
-  const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit_; }
-  void SetUnit(VSmartPtr<VDataItemDlgData> unit) { unit_ = std::move(unit); }
+  const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit_.Get(); }
+  void SetUnit(VSmartPtr<VDataItemDlgData> unit) { unit_.Set(unit); }
   // Every unit of the workspace, for the unit's "...".
-  const VDataItemDlgDataList& GetUnitCandidates();
+  const VDataItemDlgDataList& GetUnitCandidates() { return unit_.CollectCandidates(); }
+  std::vector<VBoundField*> BoundFields() override { return {&valueText_, &unit_}; }
 
   // The AUTOSAR form of a value type: the CATEGORY, and whether the value is a V (number) or a
   // VT (text). A boolean is a V when it is a number, a VT ("true") otherwise.
@@ -164,6 +171,10 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
 
  private:
   int valueType_ = kString;
-  VSmartPtr<VDataItemDlgData> unit_;
-  VDataItemDlgDataList unitCandidates_;
+  // The type as loaded: the value's form is written again only when the type or the text changed.
+  int loadedType_ = kNoType;
+  bool typeLoaded_ = false;
+  // The unit reference group; a reference that does not resolve stays as it is until the user
+  // changes the unit.
+  VRefField unit_{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
 };

@@ -2,9 +2,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
-#include <QStyle>
 
-#include "core/constants/workspace_option_keys.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/constants/array_constant_sheet.h"
@@ -14,8 +12,6 @@
 #include "dialogs/constants/reference_constant_sheet.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/select_dialog.h"
-#include "dialogs/units/unit_sheet.h"
 #include "ui/masked_edit.h"
 
 namespace {
@@ -55,10 +51,7 @@ constexpr VControlSpec kApplicationControls[] = {
     {14624, VCtl::Label, "Value:", 2, 0},
     {A::kValueEdit, VCtl::MaskedEdit, "", 2, 1, 4, kAnchorStretchX, {}, kValueLength},
     {7106, VCtl::Group, "Unit", 3, 0, 5, kAnchorStretchX},
-    {A::kUnitEdit, VCtl::ReadOnlyEdit, "", 4, 0, 1, kAnchorStretchX},
-    {A::kUnitSelect, VCtl::Button, "...", 4, 1, 1, kAnchorMoveX},
-    {A::kUnitCreate, VCtl::Button, "", 4, 2, 1, kAnchorMoveX},
-    {A::kUnitProperties, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
+    {A::kUnitEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX, {A::kUnitSelect, A::kUnitCreate, A::kUnitProperties}},
 };
 
 const QString kStringChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
@@ -208,7 +201,7 @@ bool VNumericConstantPropPage::DataToControls(bool complete) {
   if (!data) return false;
   if (!complete) return true;
   Edit(N::kNameEdit)->setText(data->GetName());
-  Edit(N::kValueEdit)->setText(data->GetValueText());
+  FieldsToControls();
   return true;
 }
 
@@ -216,8 +209,7 @@ bool VNumericConstantPropPage::ControlsToData(bool complete) {
   VNumericConstantDlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(N::kNameEdit)->text());
-  data->SetValueText(Edit(N::kValueEdit)->text());
-  return true;
+  return ControlsToFields();
 }
 
 VNumericConstantPropSheet::VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
@@ -342,7 +334,7 @@ bool VTextualConstantPropPage::DataToControls(bool complete) {
   size_ = static_cast<int>(text.size());
   SetNotation(!text.isEmpty() && IsBinaryText(text) ? kBinary : kString);
   // The stored text is shown as it is, whatever the notation lets the user type.
-  if (value_) value_->setText(text);
+  FieldsToControls();
   if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0 && !data->IsReadOnly());
   return true;
 }
@@ -351,7 +343,7 @@ bool VTextualConstantPropPage::ControlsToData(bool complete) {
   VTextualConstantDlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(T::kNameEdit)->text());
-  if (value_) data->SetValueText(value_->text());
+  if (!ControlsToFields()) return false;
   QAbstractButton* binary = ButtonOf(this, kBinaryRadio);
   data->SetBinary(binary && binary->isChecked() ? 1 : 0);
   return true;
@@ -380,15 +372,6 @@ VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData
         UpdateValueMask();
         OnControlChanged();
       });
-  if (QAbstractButton* b = ButtonOf(this, A::kUnitSelect)) connect(b, &QAbstractButton::clicked, this, [this] { SelectUnit(); });
-  if (QAbstractButton* b = ButtonOf(this, A::kUnitCreate)) {
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    connect(b, &QAbstractButton::clicked, this, [this] { CreateUnit(); });
-  }
-  if (QAbstractButton* b = ButtonOf(this, A::kUnitProperties)) {
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(b, &QAbstractButton::clicked, this, [this] { ShowUnitProperties(); });
-  }
 }
 
 int VApplicationConstantPropPage::CheckedType() const {
@@ -401,21 +384,15 @@ void VApplicationConstantPropPage::UpdateValueMask() {
   if (value_) value_->SetAllowedChars(CheckedType() == A::kValue ? kNumberChars : QString());
 }
 
-void VApplicationConstantPropPage::ShowUnit() {
-  const VSmartPtr<VDataItemDlgData>& unit = Data()->GetUnit();
-  if (QLineEdit* e = Edit(A::kUnitEdit)) e->setText(unit ? unit->GetName() : QString());
-}
-
 bool VApplicationConstantPropPage::DataToControls(bool complete) {
   VApplicationConstantDlgData* data = Data();
   if (!data) return false;
   if (!complete) return true;
   Edit(A::kNameEdit)->setText(data->GetName());
-  if (value_) value_->setText(data->GetValueText());
+  FieldsToControls();
   int type = data->GetValueType();
   if (type < A::kValue || type > A::kBoolean) type = A::kString;
   if (QAbstractButton* b = ButtonOf(this, kTypeRadios[type])) b->setChecked(true);
-  ShowUnit();
   UpdateValueMask();
   return true;
 }
@@ -424,53 +401,9 @@ bool VApplicationConstantPropPage::ControlsToData(bool complete) {
   VApplicationConstantDlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(A::kNameEdit)->text());
-  if (value_) data->SetValueText(value_->text());
+  if (!ControlsToFields()) return false;
   data->SetValueType(CheckedType());
   return true;
-}
-
-void VApplicationConstantPropPage::SelectUnit() {
-  VApplicationConstantDlgData* data = Data();
-  if (!data) return;
-  VSmartPtr<VDataItemDlgData> unit = data->GetUnit();
-  const VDataItemDlgDataList& candidates = data->GetUnitCandidates();
-  if (!SelectExisting(unit, candidates, A::kUnitEdit)) return;
-  data->SetUnit(unit);
-  UpdateControlStates();
-}
-
-void VApplicationConstantPropPage::CreateUnit() {
-  VApplicationConstantDlgData* data = Data();
-  if (!data) return;
-  VSmartPtr<VUnitDlgConfig> config(new VUnitDlgConfig);
-  if (VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageUnits)) config->SetPackage(package);
-  VUnitPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()), GetSheet());
-  if (sheet.DoModal() != kModalOk) return;
-  VWspReadAccess access;
-  const VSmartPtr<VDialogData>& created = sheet.GetDlgData();
-  if (!created || !created->HasElement()) return;
-  VSmartPtr<VDataItemDlgData> unit(new VDataItemDlgData(VDataManager::WrapObject(created->GetElement().Get())));
-  if (!unit->Load()) return;
-  data->SetUnit(unit);
-  ShowUnit();
-  UpdateControlStates();
-  OnControlChanged();
-}
-
-void VApplicationConstantPropPage::ShowUnitProperties() {
-  VApplicationConstantDlgData* data = Data();
-  if (!data || !data->GetUnit() || !data->GetUnit()->GetDataItem()) return;
-  VSmartPtr<VUnitDlgConfig> config(new VUnitDlgConfig);
-  config->SetObject(data->GetUnit()->GetDataItem());
-  config->SetEditable(!data->IsReadOnly());
-  VUnitPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()), GetSheet());
-  sheet.DoModal();
-  VWspReadAccess access;
-  VSmartPtr<VDataItemDlgData> unit = data->GetUnit();
-  unit->Load();
-  data->SetUnit(unit);
-  ShowUnit();
-  OnControlChanged();
 }
 
 VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)

@@ -113,10 +113,6 @@ class VApplicationConstantPropPage : public VMerovanDataPropPage {
   int CheckedType() const;
   // "Value" lets only a number's characters be typed.
   void UpdateValueMask();
-  void ShowUnit();
-  void SelectUnit();
-  void CreateUnit();
-  void ShowUnitProperties();
 
   VMaskedControlImpl* value_ = nullptr;
 };

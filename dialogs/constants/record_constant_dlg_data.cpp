@@ -286,6 +286,15 @@ void VRecordConstant4DlgData::StoreElements(IElement* value) {
                           const QString& name = elements[static_cast<std::size_t>(i)]->GetName();
                           return name.isEmpty() ? QString() : name;
                         });
+  // An element without label that took the place of one with a label (moved there, or the
+  // label cleared) leaves the field without label: the label was the other element's.
+  const std::vector<ComPtr<IElement>> fields = CompositeEntries(value, kRecordElementValue);
+  for (std::size_t i = 0; i < fields.size() && i < elements.size(); ++i) {
+    if (!elements[i]->GetName().isEmpty()) continue;
+    QVariant stored;
+    ThrowIfFailed(fields[i]->GetProperty(Prop::Label, &stored));
+    if (!stored.isNull() && !stored.toString().isEmpty()) ThrowIfFailed(fields[i]->SetProperty(Prop::Label, QVariant()));
+  }
 }
 
 int VRecordConstant4DlgData::Validate() {
@@ -356,6 +365,18 @@ void VRecordConstant4DlgData::SortElements() {
     auto* y = dynamic_cast<VRecordElementConstant4DlgData*>(b.Get());
     return x && y && x->GetOrderIndex() < y->GetOrderIndex();
   });
+}
+
+bool VRecordConstant4DlgData::ReorderElements(const std::vector<VRecordElementConstant4DlgData*>& order) {
+  const std::vector<VRecordElementConstant4DlgData*> held = Elements();
+  if (order.size() != held.size()) return false;
+  for (VRecordElementConstant4DlgData* e : held)
+    if (std::count(order.begin(), order.end(), e) != 1) return false;
+  for (std::size_t i = 0; i < order.size(); ++i) order[i]->SetOrderIndex(static_cast<int>(i));
+  SortElements();
+  UpdateContextTexts();
+  BuildLeafList();
+  return true;
 }
 
 bool VRecordConstant4DlgData::IsEqual(const VRecordConstant4DlgData* other) const {

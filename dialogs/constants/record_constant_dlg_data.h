@@ -78,6 +78,9 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
   bool MoveElement(const VRecordElementConstant4DlgData* element, int step);
   // The list follows the order indexes again.
   void SortElements();
+  // The elements take the order given (each its place as order index); false, and nothing
+  // changes, unless the list holds every element exactly once.
+  bool ReorderElements(const std::vector<VRecordElementConstant4DlgData*>& order);
   bool IsEqual(const VRecordConstant4DlgData* other) const;
   // The elements, typed, in order.
   std::vector<VRecordElementConstant4DlgData*> Elements() const;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QSignalBlocker>
@@ -16,6 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/select_dialog.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
@@ -36,19 +38,26 @@ constexpr VControlSpec kRecordControls[] = {
     {RecordConstData::kEditValue, VCtl::Button, "Edit...", 3, 2, 1, kAnchorMoveX | kAnchorMoveY},
 };
 
+// The list with its buttons in one row under it; the nested sheet of the selected element takes
+// the rest of the page.
 constexpr VControlSpec kElementsControls[] = {
-    {Page::kList, VCtl::Frame, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {Page::kList, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
     {Page::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
     {Page::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
     {Page::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {Page::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveY},
-    {7013, VCtl::Label, "Label:", 2, 0, 1, kAnchorMoveY},
-    {E::kLabelEdit, VCtl::NameEdit, "", 2, 1, 3, kAnchorStretchX | kAnchorMoveY},
-    {7071, VCtl::Label, "Order Index:", 3, 0, 1, kAnchorMoveY},
-    {E::kOrderEdit, VCtl::ReadOnlyEdit, "", 3, 1, 3, kAnchorStretchX | kAnchorMoveY},
-    {7074, VCtl::Label, "Element Type:", 4, 0, 1, kAnchorMoveY},
-    {E::kKindCombo, VCtl::Combo, "", 4, 1, 2, kAnchorStretchX | kAnchorMoveY},
-    {E::kValueButton, VCtl::Button, "", 4, 3, 1, kAnchorMoveX | kAnchorMoveY},
+    {Page::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
+    {Page::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
+};
+
+constexpr VControlSpec kElementPageControls[] = {
+    {7013, VCtl::Label, "Label:", 0, 0},
+    {E::kLabelEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
+    {7071, VCtl::Label, "Order Index:", 1, 0},
+    {E::kOrderEdit, VCtl::ReadOnlyEdit, "", 1, 1, 2, kAnchorStretchX},
+    {7074, VCtl::Label, "Element Type:", 2, 0},
+    {E::kKindCombo, VCtl::Combo, "", 2, 1, 1, kAnchorStretchX},
+    {E::kValueButton, VCtl::Button, "", 2, 2, 1, kAnchorMoveX},
 };
 
 QAbstractButton* RecordPageButton(const QWidget* page, int id) {
@@ -135,10 +144,91 @@ bool VRecordConstant4PropPage::ControlsToData(bool) {
   return true;
 }
 
+// --- element page and its nested sheet --------------------------------------------------------
+
+VRecordElementConstant4PropPage::VRecordElementConstant4PropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementPageControls, owner) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
+    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
+    connect(combo, &QComboBox::activated, this, &VRecordElementConstant4PropPage::OnKindChanged);
+  }
+  if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
+    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    button->setToolTip(tr("Properties"));
+    connect(button, &QAbstractButton::clicked, this, &VRecordElementConstant4PropPage::OnEditValue);
+  }
+  WatchControl(E::kLabelEdit);
+}
+
+bool VRecordElementConstant4PropPage::DataToControls(bool complete) {
+  E* element = Element();
+  if (!element || !complete) return true;
+  Edit(E::kLabelEdit)->setText(element->GetName());
+  Edit(E::kOrderEdit)->setText(QString::number(element->GetOrderIndex()));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(element->GetValueKind());
+  }
+  UpdateControlStates();
+  return true;
+}
+
+bool VRecordElementConstant4PropPage::ControlsToData(bool complete) {
+  E* element = Element();
+  if (!GetDlgData()) return true;
+  if (!element) return false;
+  if (!complete) return true;
+  const QString label = Edit(E::kLabelEdit)->text();
+  if (label != element->GetName()) element->SetName(label);
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)); combo && combo->currentIndex() >= 0)
+    element->SetValueKind(combo->currentIndex(), true);
+  return true;
+}
+
+void VRecordElementConstant4PropPage::UpdateControlStates() {
+  VMerovanDataNestedPropPage::UpdateControlStates();
+  E* element = Element();
+  const bool writable = element && !element->IsReadOnly();
+  SetControlEditable(E::kLabelEdit, writable);
+  SetControlEditable(E::kKindCombo, writable);
+  SetControlEditable(E::kValueButton, element && IsComposite(element->GetValueKind()));
+}
+
+void VRecordElementConstant4PropPage::OnKindChanged(int kind) {
+  E* element = Element();
+  if (!element || kind == element->GetValueKind()) return;
+  element->SetValueKind(kind, true);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VRecordElementConstant4PropPage::OnEditValue() {
+  E* element = Element();
+  VRecordConstant4DlgData* record = element ? element->GetRecord() : nullptr;
+  if (!record || !IsComposite(element->GetValueKind()) || !element->GetValue()) return;
+  VSmartPtr<VDialogData> copy = element->GetValue()->Clone();
+  QWidget* parent = GetOuterSheet() ? static_cast<QWidget*>(GetOuterSheet()) : this;
+  if (!RunCompositeValueSheet(copy, record->GetElementTypeText(), !record->IsReadOnly(), parent)) return;
+  element->SetCompositeValue(copy, true);
+  OnControlChanged();
+}
+
+VRecordElementConstant4NestedPropSheet::VRecordElementConstant4NestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner), page_(new VRecordElementConstant4PropPage(owner)) {
+  AddNestedPage(page_);
+}
+
+bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddNestedPage(page_);
+  return true;
+}
+
 // --- elements page ----------------------------------------------------------------------------
 
 VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Record Elements"), kElementsControls) {
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
+                                          std::span<const VControlSpec>(kElementsControls), nullptr) {
   if (QWidget* frame = Control(kList)) {
     auto* layout = new QGridLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,8 +240,8 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setColumnWidth(0, 50);
-    list_->setMinimumHeight(140);
+    list_->setColumnWidth(0, 45);
+    list_->setMinimumSize(200, 140);
     layout->addWidget(list_, 0, 0);
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
       if (Selected() == shown_) return;
@@ -163,28 +253,30 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
       ShowSelected();
     });
   }
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
-    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
-    connect(combo, &QComboBox::activated, this, &Page::OnKindChanged);
-  }
-  if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(button, &QAbstractButton::clicked, this, &Page::OnEditValue);
-  }
+  for (int id : {kMoveUp, kMoveDown})
+    if (QWidget* button = Control(id)) button->setMaximumWidth(32);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->setColumnStretch(5, 1);
+  // The element's page needs room for its labels and its kind.
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(300);
+  elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementConstant4NestedPropSheet(this));
   const std::pair<int, std::function<void()>> buttons[] = {{kNew, [this] { OnNew(); }},
                                                           {kDelete, [this] { OnDelete(); }},
                                                           {kMoveUp, [this] { OnMove(-1); }},
-                                                          {kMoveDown, [this] { OnMove(1); }}};
+                                                          {kMoveDown, [this] { OnMove(1); }},
+                                                          {kDefineOrder, [this] { OnDefineOrder(); }}};
   for (const auto& [id, slot] : buttons)
     if (QAbstractButton* b = RecordPageButton(this, id)) connect(b, &QAbstractButton::clicked, this, slot);
-  WatchControl(E::kLabelEdit);
+}
+
+E* VRecordElementConstantsPropPage::RowElement(int row) const {
+  QTableWidgetItem* item = list_ && row >= 0 && row < list_->rowCount() ? list_->item(row, 0) : nullptr;
+  return item ? static_cast<E*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
 E* VRecordElementConstantsPropPage::Selected() const {
   if (!list_) return nullptr;
   const QModelIndexList rows = list_->selectionModel()->selectedRows();
-  QTableWidgetItem* item = rows.isEmpty() ? nullptr : list_->item(rows.first().row(), 0);
-  return item ? static_cast<E*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+  return rows.isEmpty() ? nullptr : RowElement(rows.first().row());
 }
 
 void VRecordElementConstantsPropPage::Refill(const E* select) {
@@ -208,19 +300,19 @@ void VRecordElementConstantsPropPage::Refill(const E* select) {
 }
 
 void VRecordElementConstantsPropPage::ShowSelected() {
-  shown_ = Selected();
-  QLineEdit* label = Edit(E::kLabelEdit);
-  QLineEdit* order = Edit(E::kOrderEdit);
-  auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo));
-  {
-    const QSignalBlocker blockLabel(label);
-    label->setText(shown_ ? shown_->GetName() : QString());
+  E* selected = Selected();
+  if (selected && selected == shown_ && GetCurrentNestedSheet() == elementSheet_) {
+    elementSheet_->UpdatePages();
+  } else if (selected) {
+    // The sheet is rebuilt for the element in one paint.
+    elementSheet_->setUpdatesEnabled(false);
+    SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(selected));
+    elementSheet_->setUpdatesEnabled(true);
+    elementSheet_->update();
+  } else {
+    SelectSheet(0, nullptr);
   }
-  order->setText(shown_ ? QString::number(shown_->GetOrderIndex()) : QString());
-  if (combo) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(shown_ ? shown_->GetValueKind() : -1);
-  }
+  shown_ = selected;
   UpdateButtons();
 }
 
@@ -233,27 +325,24 @@ void VRecordElementConstantsPropPage::UpdateButtons() {
   SetControlEditable(kDelete, writable && shown_);
   SetControlEditable(kMoveUp, writable && order > 0);
   SetControlEditable(kMoveDown, writable && order >= 0 && order < count - 1);
-  SetControlEditable(E::kLabelEdit, writable && shown_);
-  SetControlEditable(E::kKindCombo, writable && shown_);
-  SetControlEditable(E::kValueButton, shown_ && IsComposite(shown_->GetValueKind()));
+  SetControlEditable(kDefineOrder, writable && count > 1);
 }
 
 void VRecordElementConstantsPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
   UpdateButtons();
 }
 
 bool VRecordElementConstantsPropPage::CommitSelected() {
-  if (!shown_) return true;
-  const QString label = Edit(E::kLabelEdit)->text();
-  if (label != shown_->GetName()) {
-    // Checked on a copy: a refused label never reaches the element.
-    VSmartPtr<VDialogData> probe = shown_->Clone();
-    probe->SetName(label);
-    if (probe->Validate() != -1) return false;
-    shown_->SetName(label);
+  if (!shown_ || GetCurrentNestedSheet() != elementSheet_ || !elementSheet_->GetDlgData()) return true;
+  const QString before = shown_->GetName();
+  if (!CommitCurrentSheet()) return false;
+  if (shown_->GetName() != before)
     if (VRecordConstant4DlgData* record = Data()) record->UpdateContextTexts();
-  }
+  // The row's label follows the element.
+  for (int row = 0; list_ && row < list_->rowCount(); ++row)
+    if (RowElement(row) == shown_ && list_->item(row, 1)->text() != shown_->GetName())
+      list_->item(row, 1)->setText(shown_->GetName());
   return true;
 }
 
@@ -261,6 +350,7 @@ bool VRecordElementConstantsPropPage::DataToControls(bool complete) {
   if (!Data()) return false;
   const auto elements = Data()->Elements();
   const bool keep = !complete && shown_ && std::find(elements.begin(), elements.end(), shown_) != elements.end();
+  if (!keep) shown_ = nullptr;
   Refill(keep ? shown_ : elements.empty() ? nullptr : elements.front());
   ShowSelected();
   return true;
@@ -279,13 +369,15 @@ void VRecordElementConstantsPropPage::OnNew() {
   QStringList names;
   for (E* e : record->Elements()) names << e->GetName();
   const QString name = MakeUniqueName(names, QLatin1String(E::kDefaultLabel));
-  if (name.isEmpty()) return;
-  VSmartPtr<E> element(new E(record, static_cast<int>(record->Elements().size())));
-  element->Load(false);
-  element->SetName(name);
-  if (!record->AddElement(element)) return;
-  Refill(element.Get());
-  ShowSelected();
+  if (!name.isEmpty()) {
+    VSmartPtr<E> element(new E(record, static_cast<int>(record->Elements().size())));
+    element->Load(false);
+    element->SetName(name);
+    if (record->AddElement(element)) {
+      Refill(element.Get());
+      ShowSelected();
+    }
+  }
   OnControlChanged();
 }
 
@@ -294,6 +386,7 @@ void VRecordElementConstantsPropPage::OnDelete() {
   E* element = shown_;
   if (!record || !element || !CommitSelected()) return;
   const int order = element->GetOrderIndex();
+  SelectSheet(0, nullptr);
   shown_ = nullptr;
   record->RemoveElement(element);
   const auto elements = record->Elements();
@@ -312,20 +405,35 @@ void VRecordElementConstantsPropPage::OnMove(int step) {
   OnControlChanged();
 }
 
-void VRecordElementConstantsPropPage::OnKindChanged(int kind) {
-  if (!shown_ || kind == shown_->GetValueKind()) return;
-  shown_->SetValueKind(kind, true);
-  UpdateButtons();
+void VRecordElementConstantsPropPage::OnDefineOrder() {
+  VRecordConstant4DlgData* record = Data();
+  if (!record || !CommitSelected() || !list_) return;
+  VOrderModel order;
+  const QString heading = tr("Label");
+  order.headings = {heading};
+  order.widths.insert(heading, 260);
+  for (int row = 0; row < list_->rowCount(); ++row) order.AppendRow({list_->item(row, 1)->text()}, row);
+  VDefineOrderDialog dialog(&order, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (dialog.DoModal() != kModalOk) return;
+  // The rows come back by where they came from, not by their labels: elements with equal (or
+  // empty) labels keep apart.
+  std::vector<E*> reordered;
+  for (int origin : order.Origins()) reordered.push_back(RowElement(origin));
+  if (!record->ReorderElements(reordered)) return;
+  Refill(shown_);
+  ShowSelected();
   OnControlChanged();
 }
 
-void VRecordElementConstantsPropPage::OnEditValue() {
-  VRecordConstant4DlgData* record = Data();
-  if (!record || !shown_ || !IsComposite(shown_->GetValueKind()) || !shown_->GetValue()) return;
-  VSmartPtr<VDialogData> copy = shown_->GetValue()->Clone();
-  if (!RunCompositeValueSheet(copy, record->GetElementTypeText(), !record->IsReadOnly(), this)) return;
-  shown_->SetCompositeValue(copy, true);
-  OnControlChanged();
+void VRecordElementConstantsPropPage::keyPressEvent(QKeyEvent* event) {
+  // The Delete key deletes the selected element when Delete may.
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
+    if (QAbstractButton* b = RecordPageButton(this, kDelete); b && b->isEnabled()) {
+      event->accept();
+      OnDelete();
+      return;
+    }
+  VMerovanDataNestedPropSheetPropPage::keyPressEvent(event);
 }
 
 // --- sheet ------------------------------------------------------------------------------------

@@ -1,10 +1,13 @@
 #pragma once
 // The record constant sheet: the values page (the name and the grid of leaf values, shared with
 // the array sheet) and the elements page, which lists the elements in order and edits the one
-// selected: its label, its kind and, for an array or record, its structure in a nested sheet.
+// selected in a nested sheet: its label, its kind and, for an array or record, its structure in
+// that value's own sheet.
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/nested_sheet_page.h"
 
+class QKeyEvent;
 class QTableWidget;
 
 // "Properties" (6340).
@@ -28,42 +31,83 @@ class VRecordConstant4PropPage : public VMerovanDataPropPage {
   mr::com::ComPtr<mr::objsrv::IElement> recordType_;
 };
 
-// "Record Elements" (6341).
-class VRecordElementConstantsPropPage : public VMerovanDataPropPage {
+// The element's own page in the nested sheet (6342): its label, its order index (read-only) and
+// its value kind; an array or record value is edited in its own constant sheet.
+class VRecordElementConstant4PropPage : public VMerovanDataNestedPropPage {
   Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6342;
+  using E = VRecordElementConstant4DlgData;
+
+  explicit VRecordElementConstant4PropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  // The kind chosen in "Element Type:": a fresh value of it.
+  void OnKindChanged(int kind);
+  // The array or record value in its own sheet, on a copy; OK takes the copy.
+  void OnEditValue();
+
+ private:
+  E* Element() const { return dynamic_cast<E*>(GetDlgData().Get()); }
+};
+
+// The nested sheet of the selected record element: the one element page.
+class VRecordElementConstant4NestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VRecordElementConstant4NestedPropSheet(VNotifyParent* owner);
+  // A rebuild takes the page out; it is put back at once.
+  bool RemoveAllPages() override;
+  VRecordElementConstant4PropPage* ElementPage() const { return page_; }
+
+ private:
+  VRecordElementConstant4PropPage* page_;
+};
+
+// "Record Elements" (6341): the elements by order index and label beside the nested sheet of
+// the selected one.
+class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage> {
  public:
   static constexpr int kTemplateId = 6341;
   static constexpr int kList = 6912;
   static constexpr int kNew = 16087;
   static constexpr int kMoveUp = 16268;
   static constexpr int kMoveDown = 16282;
+  static constexpr int kDefineOrder = 16045;
   static constexpr int kDelete = 16089;
   using E = VRecordElementConstant4DlgData;
 
   explicit VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
-  // The buttons and the element's controls follow the selection.
+  // The buttons follow the selection.
   void UpdateControlStates() override;
   QTableWidget* List() const { return list_; }
+  VRecordElementConstant4NestedPropSheet* ElementSheet() const { return elementSheet_; }
   E* Selected() const;
-  // The label typed for the selected element goes into it; false (after the message) when it
-  // is no short name.
+  // The shown element takes what its page holds and is checked; false (after the message) keeps
+  // it selected.
   bool CommitSelected();
   void OnNew();
   void OnDelete();
   void OnMove(int step);
-  void OnKindChanged(int kind);
-  // The selected array or record value in its nested sheet; its result replaces the value.
-  void OnEditValue();
+  // The elements in the order the user gives them.
+  void OnDefineOrder();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   VRecordConstant4DlgData* Data() const { return dynamic_cast<VRecordConstant4DlgData*>(GetDlgData().Get()); }
   void Refill(const E* select);
   void ShowSelected();
   void UpdateButtons();
+  E* RowElement(int row) const;
 
   QTableWidget* list_ = nullptr;
+  VRecordElementConstant4NestedPropSheet* elementSheet_ = nullptr;
+  int elementSheetIndex_ = 0;
   E* shown_ = nullptr;
 };
 

@@ -77,9 +77,17 @@ void VReferenceConstantDlgData::AssignReference(const VDialogData& other) {
   auto* o = dynamic_cast<const VReferenceConstantDlgData*>(&other);
   if (!o || o == this) return;
   referenced_ = o->referenced_;
+  BindCandidates();
   name_ = o->name_;
   description_ = o->description_;
   modified_ = o->modified_;
+}
+
+void VReferenceConstantDlgData::SetReferenceElement(const ElementPtr& element) {
+  const ElementPtr before = GetElement();
+  const bool same = before && element ? ModelObjectEqual(before.Get(), element.Get()) : !before && !element;
+  VDialogData::SetElement(element);
+  if (!same) referenced_.ForgetLoad();
 }
 
 bool VReferenceConstantDlgData::IsNewReference() const { return IsNewConstant(ConstantConfig(), HasElement()); }
@@ -94,11 +102,9 @@ bool VReferenceConstantDlgData::LoadReference(bool complete) {
   const ElementPtr& value = GetElement();
   if (!bo::Answers<mr::objsrv::IValueSpecification>(value.Get())) return false;
   if (ValueKindOf(value.Get()) != ConstantKind::kReference) return false;
-  const ComPtr<IElement> target = TargetOf(value.Get());
-  if (!target) return true;
-  VSmartPtr<VDataItemDlgData> referenced = LoadedItem(target.Get());
-  if (!referenced) return false;
-  referenced_ = referenced;
+  LoadFields(value.Get());
+  // A target the workspace holds but cannot read would be lost by the next store: no opening.
+  if (TargetOf(value.Get()) && !referenced_.Get()) return false;
   return true;
 }
 
@@ -122,16 +128,11 @@ bool VReferenceConstantDlgData::StoreReference(bool complete) {
   if (!bo::Answers<mr::objsrv::IValueSpecification>(value.Get())) return false;
   if (ValueKindOf(value.Get()) != ConstantKind::kReference)
     ThrowIfFailed(value->SetProperty(Prop::ConstantKind, ConstantKind::kReference));
-  ComPtr<IElement> target;
-  if (referenced_) {
-    if (!referenced_->GetDataItem()) return false;
-    target = referenced_->GetDataItem()->GetObject();
-    if (!target || !bo::Answers<mr::objsrv::IConstant>(target.Get())) return false;
-  }
+  if (const ComPtr<IElement> target = referenced_.Element())
+    if (!bo::Answers<mr::objsrv::IConstant>(target.Get())) return false;
+  if (referenced_.Get() && !referenced_->GetDataItem()) return false;
   // A path that leads nowhere is kept until the user chooses a target.
-  const ComPtr<IElement> stored = TargetOf(value.Get());
-  if (target ? !ModelObjectEqual(stored.Get(), target.Get()) : bool(stored))
-    ThrowIfFailed(value->SetReference(Prop::ReferencedConstant, target.Get()));
+  StoreFields(value.Get());
   return true;
 }
 

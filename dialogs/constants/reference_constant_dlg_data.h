@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 
 class VReferenceConstantDlgData : public VDialogData {
  public:
@@ -22,13 +23,22 @@ class VReferenceConstantDlgData : public VDialogData {
   static constexpr int kValueEdit = 7029;
   static constexpr int kValueTextLimit = 200;
 
-  explicit VReferenceConstantDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  explicit VReferenceConstantDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+    BindCandidates();
+  }
   // The target is shared with the source; the candidates are not copied.
   VReferenceConstantDlgData(const VReferenceConstantDlgData& other)
-      : VDialogData(other), referenced_(other.referenced_) {}
+      : VDialogData(other), referenced_(other.referenced_) {
+    BindCandidates();
+  }
 
-  const VSmartPtr<VDataItemDlgData>& GetReferencedConstant() const { return referenced_; }
-  void SetReferencedConstant(VSmartPtr<VDataItemDlgData> referenced) { referenced_ = std::move(referenced); }
+  const VSmartPtr<VDataItemDlgData>& GetReferencedConstant() const { return referenced_.Get(); }
+  void SetReferencedConstant(VSmartPtr<VDataItemDlgData> referenced) { referenced_.Set(referenced); }
+  // The target's reference group.
+  std::vector<VBoundField*> BoundFields() override { return {&referenced_}; }
+  // A value that moves to another element than the one it was read from (or is copied as a
+  // template) writes, at its next store, what differs from that element.
+  void SetElement(const ElementPtr& element) override { SetReferenceElement(element); }
 
   VSmartPtr<VDialogData> Clone() const override {
     return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(*this));
@@ -68,6 +78,11 @@ class VReferenceConstantDlgData : public VDialogData {
 
  private:
   void AssignReference(const VDialogData& other);
+  void SetReferenceElement(const ElementPtr& element);
+  // The target's candidates are this data's (never a copied data's).
+  void BindCandidates() {
+    referenced_.SetCandidates([this] { return CollectCandidates(); });
+  }
   bool IsNewReference() const;
   bool LoadReference(bool complete);
   bool StoreReference(bool complete);
@@ -81,7 +96,8 @@ class VReferenceConstantDlgData : public VDialogData {
   // there is none yet.
   ElementPtr EnclosingConstant() const;
 
-  VSmartPtr<VDataItemDlgData> referenced_;
+  // A target path that leads nowhere reads as none and stays as it is until the user chooses.
+  VRefField referenced_{kConstantEdit, mr::objsrv::Prop::ReferencedConstant, mr::objsrv::kind::kConstant};
   VDataItemDlgDataList candidates_;
   mutable QString derivedName_;
 };

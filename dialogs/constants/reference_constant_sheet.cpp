@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
@@ -20,10 +19,8 @@ constexpr VControlSpec kReferenceControls[] = {
     {RefConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {RefConstData::kGroup, VCtl::Group, "Reference", 1, 0, 5, kAnchorStretchX},
     {7081, VCtl::Label, "Constant:", 2, 0},
-    {RefConstData::kConstantEdit, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
-    {RefConstData::kSelect, VCtl::Button, "...", 2, 2, 1, kAnchorMoveX},
-    {RefConstData::kCreate, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
-    {RefConstData::kProperties, VCtl::Button, "", 2, 4, 1, kAnchorMoveX},
+    {RefConstData::kConstantEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX,
+     {RefConstData::kSelect, RefConstData::kCreate, RefConstData::kProperties}},
     {7082, VCtl::Label, "Value:", 3, 0},
     {RefConstData::kValueEdit, VCtl::ReadOnlyEdit, "", 3, 1, 4, kAnchorStretchX},
 };
@@ -35,9 +32,7 @@ QPushButton* RefPageButton(const QWidget* page, int id) { return page->findChild
 VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kReferenceControls) {
   WatchControl(RefConstData::kNameEdit);
-  if (QPushButton* b = RefPageButton(this, RefConstData::kSelect)) connect(b, &QPushButton::clicked, this, [this] { SelectTarget(); });
   if (QPushButton* b = RefPageButton(this, RefConstData::kCreate)) {
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     // The library's new-constant commands, in its order; a kind without a sheet is offered disabled.
     auto* menu = new QMenu(b);
     for (const VLibraryCreationCommand& c : LibraryCreationCommands()) {
@@ -50,17 +45,14 @@ VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> da
     }
     b->setMenu(menu);
   }
-  if (QPushButton* b = RefPageButton(this, RefConstData::kProperties)) {
-    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(b, &QPushButton::clicked, this, [this] { OpenTarget(); });
-  }
 }
 
 void VReferenceConstantPropPage::ShowTarget() {
   VReferenceConstantDlgData* data = Data();
-  const VSmartPtr<VDataItemDlgData>& target = data->GetReferencedConstant();
-  if (QLineEdit* e = Edit(RefConstData::kConstantEdit)) e->setText(target ? target->GetDisplayText() : QString());
-  if (QLineEdit* e = Edit(RefConstData::kValueEdit)) e->setText(target ? data->GetValueText(RefConstData::kValueTextLimit) : QString());
+  ShowReferenceField(RefConstData::kConstantEdit);
+  const bool hasTarget = bool(data->GetReferencedConstant());
+  if (QLineEdit* e = Edit(RefConstData::kValueEdit))
+    e->setText(hasTarget ? data->GetValueText(RefConstData::kValueTextLimit) : QString());
 }
 
 bool VReferenceConstantPropPage::DataToControls(bool complete) {
@@ -68,6 +60,7 @@ bool VReferenceConstantPropPage::DataToControls(bool complete) {
   if (!data) return false;
   if (!complete) return true;
   Edit(RefConstData::kNameEdit)->setText(data->GetName());
+  FieldsToControls();
   ShowTarget();
   return true;
 }
@@ -75,22 +68,28 @@ bool VReferenceConstantPropPage::DataToControls(bool complete) {
 bool VReferenceConstantPropPage::ControlsToData(bool complete) {
   VReferenceConstantDlgData* data = Data();
   if (!data || !complete) return true;
-  // The target is set by the commands, never taken from the edits.
+  // The target is set by the group's buttons, never taken from the edits.
   data->SetName(Edit(RefConstData::kNameEdit)->text());
   return true;
 }
 
-void VReferenceConstantPropPage::SelectTarget() {
-  VReferenceConstantDlgData* data = Data();
-  if (!data) return;
-  const VSmartPtr<VDataItemDlgData>& current = data->GetReferencedConstant();
-  bool changed = false;
-  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current ? current->GetDataItem() : nullptr,
-                                                               data->CollectCandidates(), RefConstData::kConstantEdit, &changed);
-  if (!changed) return;
-  data->SetReferencedConstant(chosen);
-  if (QLineEdit* e = Edit(RefConstData::kValueEdit)) e->setText(data->GetValueText(RefConstData::kValueTextLimit));
-  UpdateControlStates();
+bool VReferenceConstantPropPage::SelectReference(int editId) {
+  if (!VMerovanDataPropPage::SelectReference(editId)) return false;
+  // A target chosen away shows "???" as its value.
+  if (QLineEdit* e = Edit(RefConstData::kValueEdit)) e->setText(Data()->GetValueText(RefConstData::kValueTextLimit));
+  return true;
+}
+
+bool VReferenceConstantPropPage::CreateReference(int) {
+  // The button's menu names the kind to create.
+  if (QPushButton* b = RefPageButton(this, RefConstData::kCreate); b && b->menu() && b->isEnabled()) b->showMenu();
+  return false;
+}
+
+bool VReferenceConstantPropPage::ShowReferenceProperties(int editId) {
+  if (!VMerovanDataPropPage::ShowReferenceProperties(editId)) return false;
+  ShowTarget();
+  return true;
 }
 
 void VReferenceConstantPropPage::CreateTarget(int kind) {
@@ -104,27 +103,13 @@ void VReferenceConstantPropPage::CreateTarget(int kind) {
                       &created);
   // Cancelled: the target stays.
   if (!created) return;
-  VWspReadAccess access;
-  VSmartPtr<VDataItemDlgData> target(new VDataItemDlgData(VDataManager::WrapObject(created.Get())));
-  if (!target->Load()) return;
-  data->SetReferencedConstant(target);
+  {
+    VWspReadAccess access;
+    VRefField* field = ReferenceField(RefConstData::kConstantEdit);
+    if (!field || !field->SetElement(created.Get())) return;
+  }
   ShowTarget();
   UpdateControlStates();
-  OnControlChanged();
-}
-
-void VReferenceConstantPropPage::OpenTarget() {
-  VReferenceConstantDlgData* data = Data();
-  if (!data || !data->GetReferencedConstant() || !data->GetReferencedConstant()->GetDataItem()) return;
-  VSmartPtr<VDataItemDlgData> target = data->GetReferencedConstant();
-  mr::com::ComPtr<mr::objsrv::IElement> object = target->GetDataItem()->GetObject();
-  int kind = -1;
-  if (!object || FAILED(object->GetModelTypeId(&kind)) || kind != mr::objsrv::kind::kConstant) return;
-  RunPropertySheet(object.Get(), -1, GetSheet(), nullptr, -1, !data->IsReadOnly());
-  VWspReadAccess access;
-  target->Load();
-  data->SetReferencedConstant(target);
-  ShowTarget();
   OnControlChanged();
 }
 

@@ -13,15 +13,18 @@ class VReferenceConstantPropPage : public VMerovanDataPropPage {
   explicit VReferenceConstantPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // The target's group is the page base's; the value text follows the target.
+  bool SelectReference(int editId) override;
+  // "Create New" offers the kinds of constant in its menu (CreateTarget).
+  bool CreateReference(int editId) override;
+  bool ShowReferenceProperties(int editId) override;
 
  private:
   VReferenceConstantDlgData* Data() const { return dynamic_cast<VReferenceConstantDlgData*>(GetDlgData().Get()); }
   // The target's name and the value text, after the target changed.
   void ShowTarget();
-  void SelectTarget();
   // A new constant of the value kind, made in its own sheet, becomes the target.
   void CreateTarget(int kind);
-  void OpenTarget();
 };
 
 class VReferenceConstantPropSheet : public VConstantPropSheet {

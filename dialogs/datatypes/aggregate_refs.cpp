@@ -4,21 +4,12 @@
 #include "dialogs/property_sheet.h"
 
 #include <QComboBox>
-#include <QMenu>
-#include <QPushButton>
-#include <QStyle>
-#include <set>
 
 #include "core/bo/model_access.h"
-#include "core/constants/workspace_option_keys.h"
 #include "core/object/data_item_kinds.h"
-#include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
-#include "dialogs/datatypes/array_type.h"
-#include "dialogs/datatypes/record_type.h"
-#include "dialogs/element_sheets.h"
 #include "dialogs/property_sheet.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
@@ -31,24 +22,6 @@ using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 namespace agg {
-
-VSmartPtr<VDataItemDlgData> MakeTypeReference(IElement* dataType) {
-  if (!dataType) return nullptr;
-  VSmartPtr<VDataItem> item = VDataManager::Wrap<VDataTypeDataItem>(dataType);
-  if (!item) return nullptr;
-  VSmartPtr<VDataItemDlgData> r(new VDataItemDlgData(item));
-  r->Load();
-  return r;
-}
-
-VSmartPtr<VDataItemDlgData> MakeReference(IElement* element) {
-  if (!element) return nullptr;
-  VSmartPtr<VDataItem> item = VDataManager::WrapObject(element);
-  if (!item) return nullptr;
-  VSmartPtr<VDataItemDlgData> r(new VDataItemDlgData(item));
-  r->Load();
-  return r;
-}
 
 ElementPtr ReferenceObject(const VSmartPtr<VDataItemDlgData>& reference) {
   if (!reference || !reference->GetDataItem()) return nullptr;
@@ -161,78 +134,6 @@ void CollectElementTypeCandidates(IElement* self, VDataItemDlgDataList* list) {
   });
 }
 
-
-namespace {
-
-// The keys of every element of a kind in the workspace.
-std::set<QString> KeysOfKind(int kindId) {
-  std::set<QString> keys;
-  ComPtr<VModel> model = GetDataManager()->GetModel();
-  ComPtr<ICollection> types;
-  if (!model || FAILED(model->GetElementsOfKind(kindId, &types)) || !types) return keys;
-  int n = 0;
-  types->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ElementPtr t;
-    QString key;
-    if (SUCCEEDED(types->GetItem(i, &t)) && t && SUCCEEDED(t->GetKey(&key))) keys.insert(key);
-  }
-  return keys;
-}
-
-}  // namespace
-
-// Runs the sheet of the table of element sheets for a new element of a kind and answers the
-// element it stored. That table hands back no dialog data: the element is the one of the kind
-// that was not there before.
-ElementPtr CreateThroughSheetTable(int kindId, int category, const VSmartPtr<VDataItem>& package, QWidget* parent) {
-  if (!HasPropertySheet(kindId, category)) return nullptr;
-  const std::set<QString> before = KeysOfKind(kindId);
-  ElementPtr packageObject(package ? package->GetObject().Get() : nullptr);
-  RunPropertySheet(nullptr, kindId, parent, packageObject.Get(), category);
-  ComPtr<VModel> model = GetDataManager()->GetModel();
-  for (const QString& key : KeysOfKind(kindId)) {
-    if (before.count(key)) continue;
-    ElementPtr created;
-    if (model && SUCCEEDED(model->FindByKey(kindId, key, &created)) && created) return created;
-  }
-  return nullptr;
-}
-
-ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent) {
-  VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
-  VSmartPtr<VDataItem> package = WorkspaceDefaultPackage(kOptDefaultPackageDataTypes);
-  if (package) config->SetPackage(package);
-  if (category == 13 || category == 15) {
-    VSmartPtr<VDialogData> data;
-    if (category == 13) {
-      VArrayAppPropSheet sheet(config, parent);
-      sheet.DoModal();
-      data = sheet.GetDlgData();
-    } else {
-      VRecordAppPropSheet sheet(config, parent);
-      sheet.DoModal();
-      data = sheet.GetDlgData();
-    }
-    VWspReadAccess access;
-    if (!data || !data->GetElement() || !bo::Answers<mr::objsrv::IDataType>(data->GetElement().Get())) return nullptr;
-    return data->GetElement();
-  }
-  if (category < 9 || category > 11) return nullptr;
-  return CreateThroughSheetTable(kind::kDataType, category, package, parent);
-}
-
-ElementPtr CreateElementWithSheet(int kindId, QWidget* parent) {
-  const QString* option = DefaultPackageOptionOfKind(kindId);
-  if (!option) return nullptr;
-  return CreateThroughSheetTable(kindId, -1, WorkspaceDefaultPackage(*option), parent);
-}
-
-void OpenElementSheet(IElement* element, QWidget* parent) {
-  int k = -1;
-  if (element && SUCCEEDED(element->GetModelTypeId(&k))) RunPropertySheet(element, k, parent);
-}
-
 bool IsNumericApplicationType(IElement* dataType) {
   int category = -1;
   bo::GetCategory(dataType, &category);
@@ -243,62 +144,13 @@ void CollectNumericApplicationTypes(VDataItemDlgDataList* list) {
   CollectElementsOfKind(kind::kDataType, list, &IsNumericApplicationType);
 }
 
-ElementPtr CreateNumericApplicationType(QWidget* parent) {
-  ElementPtr created = CreateDataTypeWithSheet(11, parent);
-  VWspReadAccess access;
-  return created && bo::Answers<mr::objsrv::IDataType>(created.Get()) ? created : nullptr;
-}
-
-void OpenDataTypeSheet(IElement* dataType, bool editable, QWidget* parent) {
-  if (!dataType) return;
-  int category = -1;
-  bo::GetCategory(dataType, &category);
-  VSmartPtr<VDialogConfig> config(new VDataTypeDlgConfig);
-  config->SetObject(VDataManager::Wrap<VDataTypeDataItem>(dataType));
-  config->SetEditable(editable);
-  if (category == 13) {
-    VArrayAppPropSheet sheet(config, parent);
-    sheet.DoModal();
-  } else if (category == 15) {
-    VRecordAppPropSheet sheet(config, parent);
-    sheet.DoModal();
-  } else if (category >= 9 && category <= 11) {
-    RunPropertySheet(dataType, kind::kDataType, parent);
-  }
-}
-
 }  // namespace agg
 
 namespace agg {
 
-namespace {
-// The application kinds an element type can be made of; their texts and categories are the
-// library's creation commands.
-constexpr unsigned kNewTypeCommands[] = {37934, 37935, 37936, 37937, 37938};
-}  // namespace
-
-void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen) {
-  if (!button) return;
-  auto* menu = new QMenu(button);
-  for (unsigned command : kNewTypeCommands) {
-    const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
-    if (!entry) continue;
-    QAction* a = menu->addAction(QString::fromLatin1(entry->text));
-    a->setObjectName(QString::number(command));
-    a->setData(command);
-    const int category = entry->category;
-    QObject::connect(a, &QAction::triggered, context, [chosen, category] { chosen(category); });
-  }
-  button->setMenu(menu);
-}
-
 void SelectOnly(QAbstractItemView* list, int row) {
   DeselectAllListItems(list);
   if (row >= 0) SelectAndShowListItem(list, row);
-}
-
-void SetCreateAndPropertiesPictures(QAbstractButton* create, QAbstractButton* properties) {
-  SetReferenceButtonPictures(create, properties);
 }
 
 void FillCalibrationCombo(QComboBox* combo) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the array, record, axis and characteristic table dialogs share: references to other
-// elements (made, shown, written), the candidates of an element type, the default package of
-// new elements and the sheets of the application data types by category.
+// elements (shown, written), the candidates of an element type and the creation commands of
+// their reference rows.
 #include <QString>
 #include <functional>
 #include <span>
@@ -15,10 +15,14 @@ namespace agg {
 
 using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
 
-// A loaded reference to a data type (wrapped as a data type item) or to any other element;
-// null for a null element or one that cannot be wrapped.
-VSmartPtr<VDataItemDlgData> MakeTypeReference(mr::objsrv::IElement* dataType);
-VSmartPtr<VDataItemDlgData> MakeReference(mr::objsrv::IElement* element);
+// The application kinds an element type can be made of (the "Create New" menu of the array's
+// and the record element's type): the library's creation commands "New Boolean..." to
+// "New Record...".
+inline constexpr unsigned kElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938};
+// What the input variable type of an axis and the value type of a characteristic table refer
+// to: numeric application data types ("New Value...").
+inline constexpr unsigned kValueTypeCommands[] = {37935};
+
 // The element behind a reference (null without one).
 ElementPtr ReferenceObject(const VSmartPtr<VDataItemDlgData>& reference);
 // What a reference edit shows: the reference's display text or "<None>".
@@ -42,25 +46,11 @@ void CollectElementTypeCandidates(mr::objsrv::IElement* self, VDataItemDlgDataLi
 void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list,
                            const std::function<bool(mr::objsrv::IElement*)>& accept = {});
 
-// "New ..." of an element type: the sheet of a new application data type of the category (9,
-// 10, 11, 13, 15) in the default package of data types, modal over parent. The type it stored,
-// or null (cancelled, no sheet for the category, or a default package that cannot be had).
-ElementPtr CreateDataTypeWithSheet(int category, QWidget* parent);
-// "Properties" of an element type: its own sheet (application categories 9, 10, 11, 13, 15;
-// nothing for any other), editable as given.
-void OpenDataTypeSheet(mr::objsrv::IElement* dataType, bool editable, QWidget* parent);
-// "Create New" of a compu method, data constraint, unit or base type reference: the kind's sheet for a new
-// element in the workspace's default package of the kind; the element it stored, or null.
-ElementPtr CreateElementWithSheet(int kindId, QWidget* parent);
-// "Properties" of a reference: the element's own sheet.
-void OpenElementSheet(mr::objsrv::IElement* element, QWidget* parent);
 
 // The numeric application data types (category 11): what the input variable type of an axis
 // and the value type of a characteristic table refer to.
 bool IsNumericApplicationType(mr::objsrv::IElement* dataType);
 void CollectNumericApplicationTypes(VDataItemDlgDataList* list);
-// "Create New" of such a reference: the sheet of a new numeric type; the type it stored, or null.
-ElementPtr CreateNumericApplicationType(QWidget* parent);
 
 // A new application data type of the category in the package (its tag follows the category).
 ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category);
@@ -78,18 +68,10 @@ ElementPtr DetailOf(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
 
 }  // namespace agg
 
-class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
-class QMenu;
-class QPushButton;
 
 namespace agg {
-// The "Create New" menu of an element type: "New Boolean..." to "New Record...", each with its
-// command id; chosen(category) runs for the entry picked.
-void AttachNewTypeMenu(QPushButton* button, QObject* context, const std::function<void(int category)>& chosen);
-// The pictures of a reference row's "Create New" and "Properties" buttons (either may be null).
-void SetCreateAndPropertiesPictures(QAbstractButton* create, QAbstractButton* properties);
 // The calibration access choices "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified" (the
 // entry's index is the model's value).
 void FillCalibrationCombo(QComboBox* combo);

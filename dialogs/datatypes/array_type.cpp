@@ -35,10 +35,8 @@ constexpr VControlSpec kArrayTypeControls[] = {
     {7204, VCtl::Label, "Name:", 4, 0},
     {ArrayPage::kElementNameEdit, VCtl::Edit, "", 4, 1, 4, kAnchorStretchX},
     {7206, VCtl::Label, "Type:", 5, 0},
-    {ArrayPage::kElementTypeEdit, VCtl::ReadOnlyEdit, "", 5, 1, 1, kAnchorStretchX},
-    {ArrayPage::kSelectType, VCtl::Button, "...", 5, 2, 1, kAnchorMoveX},
-    {ArrayPage::kNewType, VCtl::Button, "", 5, 3, 1, kAnchorMoveX},
-    {ArrayPage::kTypeProperties, VCtl::Button, "", 5, 4, 1, kAnchorMoveX},
+    {ArrayPage::kElementTypeEdit, VCtl::Reference, "", 5, 1, 1, kAnchorStretchX,
+     {ArrayPage::kSelectType, ArrayPage::kNewType, ArrayPage::kTypeProperties}, 0, 1, agg::kElementTypeCommands},
     {7083, VCtl::Group, "Dynamic Array", 6, 0, 5, kAnchorStretchX},
     {7084, VCtl::Label, "Dynamic Array Size Profile:", 7, 0},
     {ArrayPage::kSizeProfileCombo, VCtl::Combo, "", 7, 1, 1, kAnchorStretchX},
@@ -48,9 +46,9 @@ constexpr VControlSpec kArrayTypeControls[] = {
     {6994, VCtl::Label, "Calibration Access:", 10, 0},
     {ArrayPage::kCalibrationCombo, VCtl::Combo, "", 10, 1},
     {7163, VCtl::Label, "Display Format:", 11, 0},
-    {ArrayPage::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 1, kAnchorStretchX},
+    {ArrayPage::kDisplayFormatEdit, VCtl::MaskedEdit, "", 11, 1, 1, kAnchorStretchX, {}, 128},
     {6959, VCtl::Label, "Sw Intended Res.:", 12, 0},
-    {ArrayPage::kResolutionEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
+    {ArrayPage::kResolutionEdit, VCtl::MaskedEdit, "", 12, 1, 1, kAnchorStretchX, {}, 128},
 };
 
 // The model's codes of the array's choices, with their AUTOSAR literals (the size profile is
@@ -93,7 +91,7 @@ VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config)
       sizeHandling_(ArrayPage::kSizeHandlingCombo, Prop::SizeHandling, kArraySizeHandlings),
       calibrationAccess_(ArrayPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
   calibrationAccess_.Set(0);
-  BindTextFields();
+  BindFields();
 }
 
 VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
@@ -106,12 +104,18 @@ VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
       sizeProfile_(other.sizeProfile_),
       sizeHandling_(other.sizeHandling_),
       calibrationAccess_(other.calibrationAccess_) {
-  BindTextFields();
+  BindFields();
 }
 
-void VArrayAppDlgData::BindTextFields() {
+void VArrayAppDlgData::BindFields() {
   swIntendedResolution.Bind(ArrayPage::kResolutionEdit).LeaveOutWhenEmpty();
   displayFormat.Bind(ArrayPage::kDisplayFormatEdit).LeaveOutWhenEmpty();
+  elementType.BindControl(ArrayPage::kElementTypeEdit);
+  elementType.SetCandidates([this] {
+    VDataItemDlgDataList list;
+    agg::CollectElementTypeCandidates(GetElement().Get(), &list);
+    return list;
+  });
 }
 
 QString VArrayAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kArrayCaption); }
@@ -125,14 +129,10 @@ bool VArrayAppDlgData::Load(bool complete) {
     return false;
   if (ElementPtr element = ArrayElement(array)) {
     ThrowIfFailed(element->GetShortName(&elementName));
-    elementType = nullptr;
-    if (ElementPtr type = agg::ReadRef(element.Get(), Prop::DataType)) {
-      elementType = agg::MakeTypeReference(type.Get());
-      if (!elementType) return false;
-    }
+    elementType.Load(element.Get());
   }
   size = QString::number(agg::ReadInt(array, Prop::ArraySize, 0));
-  LoadFields(array);
+  vfields::LoadAll(ArrayFields(), array);
   return true;
 }
 
@@ -197,19 +197,16 @@ bool VArrayAppDlgData::Store(bool complete) {
   // A size the element leaves out reads as 0 and stays left out while the user keeps it.
   if (const int stored = value < 0 ? 1 : value; agg::ReadInt(array, Prop::ArraySize, 0) != stored)
     ThrowIfFailed(array->SetProperty(Prop::ArraySize, stored));
-  if (!agg::WriteReference(element.Get(), Prop::DataType, elementType, mr::objsrv::IDataType::kIid)) return false;
-  StoreFields(array);
+  elementType.Store(element.Get());
+  vfields::StoreAll(ArrayFields(), array);
   return true;
-}
-
-void VArrayAppDlgData::CollectElementTypeCandidates(VDataItemDlgDataList* list) const {
-  agg::CollectElementTypeCandidates(GetElement().Get(), list);
 }
 
 QString VArrayAppDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
     case ArrayPage::kElementTypeEdit:
-      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), elementType, dtype_text::kPackageLine);
+      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), elementType.Get(),
+                                   dtype_text::kPackageLine);
     case ArrayPage::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
     case ArrayPage::kNewType: return LoadResourceString(dtype_text::kCreateNew);
     case ArrayPage::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
@@ -240,7 +237,7 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
   Edit(kSizeEdit)->setMaxLength(256);
   Edit(kSizeEdit)->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(kSizeEdit)));
-  PutFormatAndResolutionEdits(this, kDisplayFormatEdit, kResolutionEdit);
+  SetFormatAndResolutionMasks(this, kDisplayFormatEdit, kResolutionEdit);
   for (int id : {kNameEdit, kSizeEdit, kResolutionEdit, kDisplayFormatEdit, kCalibrationCombo, kSizeProfileCombo})
     WatchControl(id);
   connect(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), &QComboBox::currentIndexChanged, this, [this] {
@@ -249,14 +246,6 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
   connect(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), &QComboBox::currentIndexChanged, this, [this] {
     if (!filling_) OnSizeHandlingChanged();
   });
-  connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
-          &VArrayAppPropPage::OnSelectElementType);
-  connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
-          &VArrayAppPropPage::OnElementTypeProperties);
-  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(kNewType)),
-                                      qobject_cast<QPushButton*>(Control(kTypeProperties)));
-  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
-                         [this](int category) { OnNewElementType(category); });
 }
 
 VArrayAppDlgData* VArrayAppPropPage::Array() const { return dynamic_cast<VArrayAppDlgData*>(GetDlgData().Get()); }
@@ -267,7 +256,6 @@ bool VArrayAppPropPage::DataToControls(bool) {
   filling_ = true;
   Edit(kNameEdit)->setText(data->GetName());
   Edit(kElementNameEdit)->setText(data->elementName);
-  Edit(kElementTypeEdit)->setText(agg::ReferenceText(data->elementType));
   Edit(kSizeEdit)->setText(data->size);
   FieldsToControls();
   filling_ = false;
@@ -301,46 +289,15 @@ void VArrayAppPropPage::OnSizeHandlingChanged() {
   OnControlChanged();
 }
 
-void VArrayAppPropPage::SetElementType(const VSmartPtr<VDataItemDlgData>& reference) {
-  VArrayAppDlgData* data = Array();
-  if (!data) return;
-  data->elementType = reference;
-  Edit(kElementTypeEdit)->setText(agg::ReferenceText(reference));
+bool VArrayAppPropPage::SelectReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  const VSmartPtr<VDataItemDlgData> kept = field ? field->Get() : nullptr;
+  if (!VMerovanDataPropPage::SelectReference(editId)) return false;
+  if (field->Get() || !kept) return true;
+  field->Set(kept);
+  ShowReferenceField(editId);
   UpdateControlStates();
-  OnControlChanged();
-}
-
-void VArrayAppPropPage::OnSelectElementType() {
-  VArrayAppDlgData* data = Array();
-  if (!data) return;
-  if (data->elementType && !data->elementType->GetDataItem()) return;
-  VDataItemDlgDataList candidates;
-  data->CollectElementTypeCandidates(&candidates);
-  bool changed = false;
-  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(
-      data->elementType ? data->elementType->GetDataItem() : nullptr, candidates, -1, &changed);
-  // Choosing no entry leaves the element type: an array always has one.
-  if (changed && chosen) SetElementType(agg::MakeTypeReference(agg::ReferenceObject(chosen).Get()));
-}
-
-void VArrayAppPropPage::OnNewElementType(int category) {
-  ElementPtr created = agg::CreateDataTypeWithSheet(category, GetSheet());
-  if (!created) return;
-  VWspReadAccess access;
-  if (VSmartPtr<VDataItemDlgData> reference = agg::MakeTypeReference(created.Get())) SetElementType(reference);
-}
-
-void VArrayAppPropPage::OnElementTypeProperties() {
-  VArrayAppDlgData* data = Array();
-  if (!data || !data->elementType) return;
-  const agg::ElementPtr type = agg::ReferenceObject(data->elementType);
-  if (!type) return;
-  agg::OpenDataTypeSheet(type.Get(), !data->IsReadOnly(), GetSheet());
-  {
-    VWspReadAccess access;
-    data->elementType->Load();
-  }
-  SetElementType(data->elementType);
+  return false;
 }
 
 // --- sheet -------------------------------------------------------------------------------------

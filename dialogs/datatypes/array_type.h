@@ -22,9 +22,6 @@ class VArrayAppDlgData : public VDataTypeDlgData {
 
   // Creates the model array of a new dialog data; false when nothing was created.
   bool CreateElement();
-  // The application data types the element may have (never the array itself, nor a type that
-  // contains it).
-  void CollectElementTypeCandidates(VDataItemDlgDataList* list) const;
 
   // The setters ignore values outside their range (an empty combo selection among them).
   int GetSizeSemantic() const { return sizeSemantic_.Get(); }
@@ -36,19 +33,27 @@ class VArrayAppDlgData : public VDataTypeDlgData {
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
 
+  // The array's own values, and the element's type (a value of the array's element).
   std::vector<VBoundField*> BoundFields() override {
-    return {&sizeSemantic_, &sizeProfile_, &sizeHandling_, &calibrationAccess_, &swIntendedResolution, &displayFormat};
+    std::vector<VBoundField*> fields = ArrayFields();
+    fields.push_back(&elementType);
+    return fields;
   }
 
   QString elementName = QStringLiteral("Element");
   QString size = QStringLiteral("1");
   VTextField swIntendedResolution{mr::objsrv::Prop::SwIntendedResolution};
-  VSmartPtr<VDataItemDlgData> elementType;
+  // The application data types the element may have: never the array itself, nor a type that
+  // contains it.
+  VRefField elementType{-1, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
   VTextField displayFormat{mr::objsrv::Prop::DisplayFormat};
 
  private:
-  // Binds the text fields to their edits.
-  void BindTextFields();
+  std::vector<VBoundField*> ArrayFields() {
+    return {&sizeSemantic_, &sizeProfile_, &sizeHandling_, &calibrationAccess_, &swIntendedResolution, &displayFormat};
+  }
+  // Binds the fields to their controls and the element type to its candidates.
+  void BindFields();
 
   VEnumField sizeSemantic_;
   VEnumField sizeProfile_;
@@ -82,13 +87,11 @@ class VArrayAppPropPage : public VMerovanDataPropPage {
 
   void OnSizeSemanticChanged();
   void OnSizeHandlingChanged();
-  void OnSelectElementType();
-  void OnNewElementType(int category);
-  void OnElementTypeProperties();
+  // Choosing "<None>" leaves the element type: an array always has one.
+  bool SelectReference(int editId) override;
 
  private:
   VArrayAppDlgData* Array() const;
-  void SetElementType(const VSmartPtr<VDataItemDlgData>& reference);
   bool filling_ = false;
 };
 

@@ -258,7 +258,7 @@ constexpr VControlSpec kAxisControls[] = {
     {36403, VCtl::Label, "Category:", 1, 0},
     {AxisPage::kCategoryCombo, VCtl::Combo, "", 1, 1},
     {36405, VCtl::Label, "Input Variable Type:", 2, 0},
-    {AxisPage::kInputTypeEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX},
+    {AxisPage::kInputTypeEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX, {}, 0, 1, agg::kValueTypeCommands},
     {36412, VCtl::Label, "Min. Axis Points:", 3, 0},
     {AxisPage::kMinEdit, VCtl::Edit, "", 3, 1, 1, kAnchorStretchX},
     {AxisPage::kDynamicResize, VCtl::Check, "dynamic re-size", 3, 2, 3, kAnchorMoveX},
@@ -341,30 +341,13 @@ void VAxisAppPropPage::UpdateControlStates() {
   OnDynamicResize();
 }
 
-bool VAxisAppPropPage::CreateReference(int editId) {
-  if (editId != kInputTypeEdit) return VMerovanDataPropPage::CreateReference(editId);
-  VAxisAppDlgData* axis = Axis();
-  if (!axis || axis->IsReadOnly()) return false;
-  const ElementPtr created = agg::CreateNumericApplicationType(GetSheet());
-  if (!created) return false;
-  {
-    VWspReadAccess access;
-    if (!axis->inputVariableType.SetElement(created.Get())) return false;
-  }
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
-}
-
 bool VAxisAppPropPage::ShowReferenceProperties(int editId) {
   if (editId != kInputTypeEdit) return VMerovanDataPropPage::ShowReferenceProperties(editId);
   VAxisAppDlgData* axis = Axis();
   const ElementPtr type = axis ? axis->inputVariableType.Element() : nullptr;
   if (!type) return false;
   // The input variable type is no value of the axis: its sheet leaves the page unmodified.
-  agg::OpenDataTypeSheet(type.Get(), !axis->IsReadOnly(), GetSheet());
-  axis->inputVariableType.Reload();
+  if (!refgroup::ShowProperties(&axis->inputVariableType, GetSheet(), !axis->IsReadOnly())) return false;
   ShowReferenceField(editId);
   return true;
 }

@@ -97,7 +97,6 @@ class VAxisAppPropPage : public VMerovanDataPropPage {
 
   // The reference rows (input variable type, compu method, data constraint, unit) are run by
   // the page base; the input variable type creates a numeric type and opens the data type sheet.
-  bool CreateReference(int editId) override;
   bool ShowReferenceProperties(int editId) override;
   void OnDynamicResize();
   // The minimum stays as "dynamic re-size" says.

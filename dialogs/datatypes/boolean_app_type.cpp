@@ -22,11 +22,11 @@ constexpr VControlSpec kBooleanControls[] = {
     {6936, VCtl::Label, "Calibration Access:", 6, 0},
     {VBooleanAppPropPage::kCalibrationCombo, VCtl::Combo, "", 6, 1, 3},
     {0, VCtl::Label, "Invalid Value:", 7, 0},
-    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 7, 1, 1, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::MaskedEdit, "", 7, 1, 1, kAnchorStretchX, {}, 256},
     {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 7, 2, 1, kAnchorMoveX},
     {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 7, 3, 1, kAnchorMoveX},
     {7163, VCtl::Label, "Display Format:", 8, 0},
-    {VPrimitiveAppDlgData::kDisplayFormatEdit, VCtl::Edit, "", 8, 1, 3, kAnchorStretchX},
+    {VPrimitiveAppDlgData::kDisplayFormatEdit, VCtl::MaskedEdit, "", 8, 1, 3, kAnchorStretchX, {}, 128},
 };
 
 }  // namespace

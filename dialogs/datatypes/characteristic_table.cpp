@@ -80,11 +80,14 @@ bool IsAxisCategoryType(IElement* t) {
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDataTypeDlgData(config) {
+  displayFormat.LeaveOutWhenEmpty();
+  calibrationAccess_.Set(0);
   OfferNumericValueTypes();
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
     : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
+  displayFormat.LeaveOutWhenEmpty();
   OfferNumericValueTypes();
 }
 
@@ -118,8 +121,6 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
   category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
   LoadAxes();
   LoadFields(table);
-  calibrationAccess_ = agg::ReadInt(table, Prop::CalibrationAccess, 3);
-  displayFormat = agg::ReadText(table, Prop::DisplayFormat);
   return true;
 }
 
@@ -195,9 +196,7 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
     const VRefField* field = ReferenceMember(this, row.edit);
     if (!agg::WriteReference(table, field->Property(), field->Get(), *row.role)) return false;
   }
-  if (agg::ReadInt(table, Prop::CalibrationAccess, 3) != calibrationAccess_)
-    ThrowIfFailed(table->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
-  ThrowIfFailed(table->SetProperty(Prop::DisplayFormat, displayFormat.isEmpty() ? QVariant() : QVariant(displayFormat)));
+  for (VBoundField* field : std::initializer_list<VBoundField*>{&displayFormat, &calibrationAccess_}) field->Store(table);
   return true;
 }
 
@@ -403,7 +402,7 @@ constexpr VControlSpec kTableControls[] = {
     {TablePage::kMoveDown, VCtl::Button, "\u2193", 4, 5, 1, kAnchorMoveX},
     {36453, VCtl::Group, "Output", 5, 0, 5, kAnchorStretchX},
     {36454, VCtl::Label, " Value Axis Data Type ", 6, 0},
-    {TablePage::kValueTypeEdit, VCtl::Reference, "", 6, 1, 1, kAnchorStretchX},
+    {TablePage::kValueTypeEdit, VCtl::Reference, "", 6, 1, 1, kAnchorStretchX, {}, 0, 1, agg::kValueTypeCommands},
     {36459, VCtl::Label, " Compu Method ", 7, 0},
     {TablePage::kCompuMethodEdit, VCtl::Reference, "", 7, 1, 1, kAnchorStretchX},
     {36464, VCtl::Label, "Data Constraint", 8, 0},
@@ -414,7 +413,7 @@ constexpr VControlSpec kTableControls[] = {
     {36475, VCtl::Label, "Calibration Access:", 11, 0},
     {TablePage::kCalibrationCombo, VCtl::Combo, "", 11, 1},
     {7163, VCtl::Label, "Display Format:", 12, 0},
-    {TablePage::kDisplayFormatEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
+    {TablePage::kDisplayFormatEdit, VCtl::MaskedEdit, "", 12, 1, 1, kAnchorStretchX, {}, 128},
 };
 
 
@@ -424,8 +423,7 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
   qobject_cast<QComboBox*>(Control(kCategoryCombo))
       ->addItems({QStringLiteral("Curve"), QStringLiteral("Map"), QStringLiteral("Cuboid")});
-  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
-  if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
+  if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   QWidget* holder = Control(36480);
   auto* layout = new QGridLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -476,9 +474,6 @@ bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
   FillAxisList();
   FieldsToControls();
-  qobject_cast<QComboBox*>(Control(kCalibrationCombo))
-      ->setCurrentIndex(table->GetCalibrationAccess() <= 3 ? table->GetCalibrationAccess() : -1);
-  Edit(kDisplayFormatEdit)->setText(table->displayFormat);
   UpdateAxisButtons();
   return true;
 }
@@ -488,9 +483,7 @@ bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
   if (!table) return false;
   table->SetName(Edit(kNameEdit)->text());
   table->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
-  table->SetCalibrationAccess(qobject_cast<QComboBox*>(Control(kCalibrationCombo))->currentIndex());
-  table->displayFormat = Edit(kDisplayFormatEdit)->text();
-  return true;
+  return ControlsToFields();
 }
 
 void VCharacteristicTableAppPropPage::FillAxisList() {
@@ -684,34 +677,6 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
   const bool moved = up ? table->MoveAxisUp(axis, neighbour) : table->MoveAxisDown(axis, neighbour);
   if (!moved) return;
   AfterAxisChange(up ? r - 1 : r + 1);
-}
-
-bool VCharacteristicTableAppPropPage::CreateReference(int editId) {
-  if (editId != kValueTypeEdit) return VMerovanDataPropPage::CreateReference(editId);
-  VCharacteristicTableAppDlgData* table = Table();
-  if (!table || table->IsReadOnly()) return false;
-  const ElementPtr created = agg::CreateNumericApplicationType(GetSheet());
-  if (!created) return false;
-  {
-    VWspReadAccess access;
-    if (!table->valueAxisType.SetElement(created.Get())) return false;
-  }
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
-}
-
-bool VCharacteristicTableAppPropPage::ShowReferenceProperties(int editId) {
-  if (editId != kValueTypeEdit) return VMerovanDataPropPage::ShowReferenceProperties(editId);
-  VCharacteristicTableAppDlgData* table = Table();
-  const ElementPtr type = table ? table->valueAxisType.Element() : nullptr;
-  if (!type) return false;
-  agg::OpenDataTypeSheet(type.Get(), !table->IsReadOnly(), GetSheet());
-  table->valueAxisType.Reload();
-  ShowReferenceField(editId);
-  OnControlChanged();
-  return true;
 }
 
 // --- sheet -------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/datatypes/axis_type.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "platform/gui/report_list.h"
 
 class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
@@ -40,8 +41,8 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
 
   int GetCategory() const { return category_; }
   void SetCategory(int v) { if (v >= 0 && v <= 2) category_ = v; }
-  int GetCalibrationAccess() const { return calibrationAccess_; }
-  void SetCalibrationAccess(int v) { if (v >= 0 && v <= 3) calibrationAccess_ = v; }
+  int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
+  void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
   const std::map<int, AxisPtr>& Axes() const { return axes_; }
 
   // The edits of the reference rows (their buttons follow at the next three ids).
@@ -50,9 +51,14 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   static constexpr int kDataConstraintEdit = 36465;
   static constexpr int kUnitEdit = 36470;
 
-  std::vector<VBoundField*> BoundFields() override { return {&valueAxisType, &compuMethod, &dataConstraint, &unit}; }
+  static constexpr int kDisplayFormatEdit = 7164;
+  static constexpr int kCalibrationCombo = 36476;
 
-  QString displayFormat;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&valueAxisType, &compuMethod, &dataConstraint, &unit, &displayFormat, &calibrationAccess_};
+  }
+
+  VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
   // The value type is a numeric application data type.
   VRefField valueAxisType{kValueTypeEdit, mr::objsrv::Prop::ValueAxisType, mr::objsrv::kind::kDataType};
   VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
@@ -75,7 +81,8 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   std::vector<AxisPtr> removed_;
   std::vector<AxisPtr> individualToWrite_;
   std::vector<AxisPtr> groupedToWrite_;
-  int calibrationAccess_ = 0;
+  // A value the table leaves out reads as "NotSpecified"; a new table starts as "ReadOnly".
+  VEnumField calibrationAccess_{kCalibrationCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 3};
 };
 
 // "Characteristic Table Properties" (36440).
@@ -97,8 +104,8 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   static constexpr int kCompuMethodEdit = VCharacteristicTableAppDlgData::kCompuMethodEdit;
   static constexpr int kDataConstraintEdit = VCharacteristicTableAppDlgData::kDataConstraintEdit;
   static constexpr int kUnitEdit = VCharacteristicTableAppDlgData::kUnitEdit;
-  static constexpr int kCalibrationCombo = 36476;
-  static constexpr int kDisplayFormatEdit = 7164;
+  static constexpr int kCalibrationCombo = VCharacteristicTableAppDlgData::kCalibrationCombo;
+  static constexpr int kDisplayFormatEdit = VCharacteristicTableAppDlgData::kDisplayFormatEdit;
   static constexpr int kNewIndividualAxis = 36487;
   static constexpr int kNewGroupedAxis = 36488;
   // The context menu of the axis list.
@@ -124,8 +131,6 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   void ShowAxisMenu(const QPoint& globalPosition);
   // The reference rows are run by the page base; the value type creates a numeric type and
   // opens the data type sheet.
-  bool CreateReference(int editId) override;
-  bool ShowReferenceProperties(int editId) override;
 
   bool CanChangeSelection(int, int) override { return true; }
   void SelectionChanged() override { UpdateAxisButtons(); }

@@ -1,7 +1,6 @@
 #include "dialogs/datatypes/display_format.h"
 
-#include <QLayout>
-#include <QSet>
+#include <QWidget>
 
 const char kDisplayFormatTypedChars[] = "%[ \\-+#]?[0-9]*(\\.[0123456789])?[diouxXfeEgGcs]";
 
@@ -22,27 +21,7 @@ void SetResolutionMask(VMaskedControlImpl& edit) {
   edit.SetMask(QString(), QString());
 }
 
-void PutFormatAndResolutionEdits(QWidget* page, int displayFormatId, int resolutionId) {
-  if (VMaskedControlImpl* format = PutMaskedEdit(page, displayFormatId, 128)) SetDisplayFormatMask(*format);
-  if (VMaskedControlImpl* resolution = PutMaskedEdit(page, resolutionId, 128)) SetResolutionMask(*resolution);
-}
-
-VMaskedControlImpl* PutMaskedEdit(QWidget* page, int id, int maxLength) {
-  const QString name = QString::number(id);
-  QLineEdit* plain = page->findChild<QLineEdit*>(name);
-  if (!plain) return nullptr;
-  if (auto* masked = qobject_cast<VMaskedControlImpl*>(plain)) return masked;
-  auto* masked = new VMaskedControlImpl(maxLength, plain->parentWidget());
-  masked->setObjectName(name);
-  masked->setMaxLength(maxLength);
-  masked->setReadOnly(plain->isReadOnly());
-  masked->setSizePolicy(plain->sizePolicy());
-  QWidget* parent = plain->parentWidget();
-  if (QLayout* layout = parent ? parent->layout() : nullptr) {
-    // The edit may sit in a group's layout below the parent's.
-    QLayoutItem* replaced = layout->replaceWidget(plain, masked, Qt::FindChildrenRecursively);
-    delete replaced;
-  }
-  delete plain;
-  return masked;
+void SetFormatAndResolutionMasks(QWidget* page, int displayFormatId, int resolutionId) {
+  if (auto* format = page->findChild<VMaskedControlImpl*>(QString::number(displayFormatId))) SetDisplayFormatMask(*format);
+  if (auto* resolution = page->findChild<VMaskedControlImpl*>(QString::number(resolutionId))) SetResolutionMask(*resolution);
 }

@@ -1,7 +1,5 @@
 #pragma once
-// The masked edits of the data type pages: the display format and software intended resolution
-// edits, and the helper that puts a masked edit in the place of a plain edit built from a page's
-// control table.
+// The masks of the data type pages' display format and software intended resolution edits.
 #include "ui/masked_edit.h"
 
 class QWidget;
@@ -20,10 +18,6 @@ void SetDisplayFormatMask(VMaskedControlImpl& edit);
 extern const char kResolutionTypedChars[];
 void SetResolutionMask(VMaskedControlImpl& edit);
 
-// The display format and resolution edits of a page (plain edits of its control table) made
-// masked edits of at most 128 characters with their masks.
-void PutFormatAndResolutionEdits(QWidget* page, int displayFormatId, int resolutionId);
-
-// Replaces the plain edit with the id on the page by a masked edit of the length limit, at the
-// same place in the layout, with the same object name (the id); the masked edit is answered.
-VMaskedControlImpl* PutMaskedEdit(QWidget* page, int id, int maxLength);
+// The display format and resolution edits of a page (MaskedEdit rows of its control table) get
+// their masks.
+void SetFormatAndResolutionMasks(QWidget* page, int displayFormatId, int resolutionId);

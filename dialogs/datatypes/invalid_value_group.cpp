@@ -62,7 +62,7 @@ VInvalidValueCtrlGroup::~VInvalidValueCtrlGroup() = default;
 
 void VInvalidValueCtrlGroup::InitControls(VMerovanDataPropPage* page) {
   page_ = page;
-  edit_ = PutMaskedEdit(page, editId_, 256);
+  edit_ = page->MaskedEdit(editId_);
   if (edit_) edit_->SetAllowedChars(QString());
   combo_ = qobject_cast<QComboBox*>(page->Control(comboId_));
   button_ = qobject_cast<QAbstractButton*>(page->Control(buttonId_));

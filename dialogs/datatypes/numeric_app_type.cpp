@@ -32,13 +32,13 @@ constexpr VControlSpec kNumericTypeControls[] = {
     {6957, VCtl::Label, "Calibration Access:", 8, 0},
     {VNumericAppPropPage::kCalibrationCombo, VCtl::Combo, "", 8, 1, 3},
     {0, VCtl::Label, "Invalid Value:", 9, 0},
-    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 9, 1, 1, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::MaskedEdit, "", 9, 1, 1, kAnchorStretchX, {}, 256},
     {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 9, 2, 1, kAnchorMoveX},
     {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 9, 3, 1, kAnchorMoveX},
     {7163, VCtl::Label, "Display Format:", 10, 0},
-    {VPrimitiveAppDlgData::kDisplayFormatEdit, VCtl::Edit, "", 10, 1, 3, kAnchorStretchX},
+    {VPrimitiveAppDlgData::kDisplayFormatEdit, VCtl::MaskedEdit, "", 10, 1, 3, kAnchorStretchX, {}, 128},
     {6959, VCtl::Label, "Sw Intended Res.:", 11, 0},
-    {VNumericAppDlgData::kResolutionEdit, VCtl::Edit, "", 11, 1, 3, kAnchorStretchX},
+    {VNumericAppDlgData::kResolutionEdit, VCtl::MaskedEdit, "", 11, 1, 3, kAnchorStretchX, {}, 128},
 };
 
 }  // namespace
@@ -73,7 +73,7 @@ int VNumericAppDlgData::ValidateOwn() {
 VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericTypeControls, VNumericAppDlgData::kNameEdit,
                             kCalibrationCombo) {
-  if (VMaskedControlImpl* e = PutMaskedEdit(this, VNumericAppDlgData::kResolutionEdit, 128)) SetResolutionMask(*e);
+  if (VMaskedControlImpl* e = MaskedEdit(VNumericAppDlgData::kResolutionEdit)) SetResolutionMask(*e);
   WatchControl(VNumericAppDlgData::kResolutionEdit);
 }
 

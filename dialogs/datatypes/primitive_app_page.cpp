@@ -27,7 +27,7 @@ VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int te
     : VMerovanDataPropPage(std::move(data), templateId, tr("Properties"), controls),
       nameEdit_(nameEdit),
       calibrationCombo_(calibrationCombo) {
-  if (VMaskedControlImpl* format = PutMaskedEdit(this, kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
+  if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
   for (int id : {nameEdit_, calibrationCombo_, int(kDisplayFormatEdit), int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);

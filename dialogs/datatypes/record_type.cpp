@@ -39,12 +39,6 @@ ElementPtr RecordDetail(IElement* dataType) {
   return agg::DetailOf(dataType, mr::objsrv::IApplicationRecordDetail::kIid);
 }
 
-bool SameText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) == 0; }
-
-void WriteTextWhenChanged(IElement* e, Prop prop, const QString& text) {
-  if (SameText(agg::ReadText(e, prop), text)) return;
-  ThrowIfFailed(e->SetProperty(prop, text.isEmpty() ? QVariant() : QVariant(text)));
-}
 
 }  // namespace
 
@@ -53,12 +47,14 @@ void WriteTextWhenChanged(IElement* e, Prop prop, const QString& text) {
 VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record) : record_(record) {
   name_ = LoadResourceString(agg_text::kRecordElementName);
   if (record_) editable_ = !record_->IsReadOnly();
+  BindFields();
 }
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item,
                                                    bool editable)
     : VDialogData(item, VSmartPtr<VDataItem>(), editable), record_(record) {
   name_ = LoadResourceString(agg_text::kRecordElementName);
+  BindFields();
 }
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(const VRecordElementAppDlgData& other)
@@ -67,7 +63,22 @@ VRecordElementAppDlgData::VRecordElementAppDlgData(const VRecordElementAppDlgDat
       swIntendedResolution(other.swIntendedResolution),
       type(other.type),
       displayFormat(other.displayFormat),
-      record_(other.record_) {}
+      record_(other.record_) {
+  BindFields();
+}
+
+void VRecordElementAppDlgData::BindFields() {
+  using Page = VRecordElementAppPropPage;
+  swIntendedResolution.Bind(Page::kResolutionEdit).LeaveOutWhenEmpty();
+  displayFormat.Bind(Page::kDisplayFormatEdit).LeaveOutWhenEmpty();
+  type.BindControl(Page::kTypeEdit);
+  // The record outlives its elements' data.
+  type.SetCandidates([record = record_] {
+    VDataItemDlgDataList list;
+    if (record) agg::CollectElementTypeCandidates(record->GetElement().Get(), &list);
+    return list;
+  });
+}
 
 QString VRecordElementAppDlgData::GetKindCaption() const {
   return LoadResourceString(agg_text::kRecordElementCaption);
@@ -80,13 +91,7 @@ bool VRecordElementAppDlgData::Load(bool complete) {
   if (!bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get())) return false;
   IElement* e = GetElement().Get();
   position = agg::ReadInt(e, Prop::ElementKey, 0);
-  type = nullptr;
-  if (ElementPtr t = agg::ReadRef(e, Prop::DataType)) {
-    type = agg::MakeTypeReference(t.Get());
-    if (!type) return false;
-  }
-  swIntendedResolution = agg::ReadText(e, Prop::SwIntendedResolution);
-  displayFormat = agg::ReadText(e, Prop::DisplayFormat);
+  LoadFields(e);
   return true;
 }
 
@@ -121,7 +126,8 @@ int VRecordElementAppDlgData::Validate() {
 QString VRecordElementAppDlgData::GetToolTipText(int, int controlId) const {
   using Page = VRecordElementAppPropPage;
   switch (controlId) {
-    case Page::kTypeEdit: return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), type, dtype_text::kPackageLine);
+    case Page::kTypeEdit:
+      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), type.Get(), dtype_text::kPackageLine);
     case Page::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
     case Page::kNewType: return LoadResourceString(dtype_text::kCreateNew);
     case Page::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
@@ -133,12 +139,6 @@ bool VRecordElementAppDlgData::IsControlReadOnly(int pageIndex, int controlId) c
   if (controlId == VRecordElementAppPropPage::kTypeEdit) return true;
   if (controlId == VRecordElementAppPropPage::kTypeProperties) return !type;
   return IsReadOnly();
-}
-
-void VRecordElementAppDlgData::CollectTypeCandidates(VDataItemDlgDataList* list) const {
-  list->clear();
-  if (!record_) return;
-  agg::CollectElementTypeCandidates(record_->GetElement().Get(), list);
 }
 
 // --- record ------------------------------------------------------------------------------------
@@ -238,9 +238,7 @@ bool VRecordAppDlgData::StoreElements(bool complete) {
   ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
   if (!children) return false;
   auto writeFields = [](VRecordElementAppDlgData* d, IElement* e) {
-    if (!agg::WriteReference(e, Prop::DataType, d->type, mr::objsrv::IDataType::kIid)) return false;
-    WriteTextWhenChanged(e, Prop::SwIntendedResolution, d->swIntendedResolution);
-    WriteTextWhenChanged(e, Prop::DisplayFormat, d->displayFormat);
+    d->StoreFields(e);
     return true;
   };
   int n = 0;
@@ -382,34 +380,24 @@ constexpr VControlSpec kElementControls[] = {
     {6966, VCtl::Label, "Name:", 0, 0},
     {ElementPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {7163, VCtl::Label, "Display Format:", 1, 0},
-    {ElementPage::kDisplayFormatEdit, VCtl::Edit, "", 1, 1, 4, kAnchorStretchX},
+    {ElementPage::kDisplayFormatEdit, VCtl::MaskedEdit, "", 1, 1, 4, kAnchorStretchX, {}, 128},
     {6959, VCtl::Label, "Sw Intended Res.:", 2, 0},
-    {ElementPage::kResolutionEdit, VCtl::Edit, "", 2, 1, 4, kAnchorStretchX},
+    {ElementPage::kResolutionEdit, VCtl::MaskedEdit, "", 2, 1, 4, kAnchorStretchX, {}, 128},
     {6968, VCtl::Group, "Data Type", 3, 0, 5, kAnchorStretchX},
-    {ElementPage::kTypeEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
-    {ElementPage::kSelectType, VCtl::Button, "...", 4, 2, 1, kAnchorMoveX},
-    {ElementPage::kNewType, VCtl::Button, "", 4, 3, 1, kAnchorMoveX},
-    {ElementPage::kTypeProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
+    {ElementPage::kTypeEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
+     {ElementPage::kSelectType, ElementPage::kNewType, ElementPage::kTypeProperties}, 0, 1, agg::kElementTypeCommands},
 };
 
 }  // namespace
 
 VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementControls, owner) {
-  PutFormatAndResolutionEdits(this, kDisplayFormatEdit, kResolutionEdit);
+  SetFormatAndResolutionMasks(this, kDisplayFormatEdit, kResolutionEdit);
   // The type's edit takes the group's width; its buttons keep to the right, small.
   if (auto* group = findChild<QGroupBox*>(QString::number(6968)))
     if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) grid->setColumnStretch(0, 1);
   for (int id : {kSelectType, kNewType, kTypeProperties}) Control(id)->setMaximumWidth(32);
   for (int id : {kNameEdit, kResolutionEdit, kDisplayFormatEdit}) WatchControl(id);
-  connect(qobject_cast<QPushButton*>(Control(kSelectType)), &QPushButton::clicked, this,
-          &VRecordElementAppPropPage::OnSelectExistingType);
-  connect(qobject_cast<QPushButton*>(Control(kTypeProperties)), &QPushButton::clicked, this,
-          &VRecordElementAppPropPage::OnTypeProperties);
-  agg::SetCreateAndPropertiesPictures(qobject_cast<QPushButton*>(Control(kNewType)),
-                                      qobject_cast<QPushButton*>(Control(kTypeProperties)));
-  agg::AttachNewTypeMenu(qobject_cast<QPushButton*>(Control(kNewType)), this,
-                         [this](int category) { OnCreateNewType(category); });
 }
 
 VRecordElementAppDlgData* VRecordElementAppPropPage::Element() const {
@@ -420,9 +408,7 @@ bool VRecordElementAppPropPage::DataToControls(bool complete) {
   VRecordElementAppDlgData* e = Element();
   if (!e || !complete) return true;
   Edit(kNameEdit)->setText(e->GetName());
-  Edit(kTypeEdit)->setText(agg::ReferenceText(e->type));
-  Edit(kResolutionEdit)->setText(e->swIntendedResolution);
-  Edit(kDisplayFormatEdit)->setText(e->displayFormat);
+  FieldsToControls();
   return true;
 }
 
@@ -432,59 +418,7 @@ bool VRecordElementAppPropPage::ControlsToData(bool complete) {
   if (!e) return false;
   if (!complete) return true;
   e->SetName(Edit(kNameEdit)->text());
-  e->swIntendedResolution = Edit(kResolutionEdit)->text();
-  e->displayFormat = Edit(kDisplayFormatEdit)->text();
-  return true;
-}
-
-void VRecordElementAppPropPage::SetType(const VSmartPtr<VDataItemDlgData>& reference) {
-  VRecordElementAppDlgData* e = Element();
-  if (!e) return;
-  e->type = reference;
-  Edit(kTypeEdit)->setText(agg::ReferenceText(reference));
-  UpdateControlStates();
-  OnControlChanged();
-}
-
-void VRecordElementAppPropPage::OnSelectExistingType() {
-  VRecordElementAppDlgData* e = Element();
-  if (!e) return;
-  if (e->type && !agg::ReferenceObject(e->type)) return;
-  VDataItemDlgDataList candidates;
-  e->CollectTypeCandidates(&candidates);
-  VDataItemSet items;
-  for (const auto& c : candidates)
-    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(true);
-  config->SetOffersNone(true);
-  if (e->type) config->Preselection().insert(e->type->GetDataItem()->GetKey());
-  VDataItemSelectDlg dialog(nullptr, &items, config);
-  if (dialog.DoModal() != IDOK) return;
-  VWspReadAccess access;
-  if (dialog.GetResult().empty())
-    SetType(nullptr);
-  else
-    SetType(agg::MakeTypeReference((*dialog.GetResult().begin())->GetObject().Get()));
-}
-
-void VRecordElementAppPropPage::OnCreateNewType(int category) {
-  if (!Element()) return;
-  ElementPtr created = agg::CreateDataTypeWithSheet(category, GetOuterSheet());
-  if (!created) return;
-  VWspReadAccess access;
-  if (VSmartPtr<VDataItemDlgData> reference = agg::MakeTypeReference(created.Get())) SetType(reference);
-}
-
-void VRecordElementAppPropPage::OnTypeProperties() {
-  VRecordElementAppDlgData* e = Element();
-  if (!e || !e->type) return;
-  ElementPtr t = agg::ReferenceObject(e->type);
-  if (!t || !bo::Answers<mr::objsrv::IDataType>(t.Get())) return;
-  agg::OpenDataTypeSheet(t.Get(), !e->IsReadOnly(), GetOuterSheet());
-  VWspReadAccess access;
-  e->type->Load();
-  SetType(e->type);
+  return ControlsToFields();
 }
 
 VRecordElementAppNestedPropSheet::VRecordElementAppNestedPropSheet(VNotifyParent* owner)

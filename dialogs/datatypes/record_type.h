@@ -33,17 +33,21 @@ class VRecordElementAppDlgData : public VDialogData {
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  // The application data types the element may have (never the record, nor a type that
-  // contains it).
-  void CollectTypeCandidates(VDataItemDlgDataList* list) const;
   VRecordAppDlgData* GetRecord() const { return record_; }
 
+  std::vector<VBoundField*> BoundFields() override { return {&type, &displayFormat, &swIntendedResolution}; }
+
   int position = 0;
-  QString swIntendedResolution;
-  VSmartPtr<VDataItemDlgData> type;
-  QString displayFormat;
+  VTextField swIntendedResolution{mr::objsrv::Prop::SwIntendedResolution};
+  // The application data types the element may have: never the record, nor a type that
+  // contains it.
+  VRefField type{-1, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
+  VTextField displayFormat{mr::objsrv::Prop::DisplayFormat};
 
  private:
+  // Binds the fields to their controls and the type to its candidates.
+  void BindFields();
+
   VRecordAppDlgData* record_;
 };
 
@@ -117,13 +121,8 @@ class VRecordElementAppPropPage : public VMerovanDataNestedPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
 
-  void OnSelectExistingType();
-  void OnCreateNewType(int category);
-  void OnTypeProperties();
-
  private:
   VRecordElementAppDlgData* Element() const;
-  void SetType(const VSmartPtr<VDataItemDlgData>& reference);
 };
 
 class VRecordElementAppNestedPropSheet : public VMerovanDataNestedPropSheet {

@@ -41,11 +41,11 @@ constexpr VControlSpec kStringControls[] = {
     {6979, VCtl::Label, "Calibration Access:", 9, 0},
     {PStringAppSheet::kCalibrationAccessCombo, VCtl::Combo, "", 9, 1},
     {0, VCtl::Label, "Invalid Value:", 10, 0},
-    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 10, 1, 2, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::MaskedEdit, "", 10, 1, 2, kAnchorStretchX, {}, 256},
     {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 10, 3, 1, kAnchorMoveX},
     {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
     {7163, VCtl::Label, "Display Format:", 11, 0},
-    {DStringAppSheet::kDisplayFormatEdit, VCtl::Edit, "", 11, 1, 4, kAnchorStretchX},
+    {DStringAppSheet::kDisplayFormatEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 128},
 };
 
 }  // namespace
@@ -57,7 +57,7 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(id)));
   }
-  if (VMaskedControlImpl* format = PutMaskedEdit(this, DStringAppSheet::kDisplayFormatEdit, 128)) SetDisplayFormatMask(*format);
+  if (VMaskedControlImpl* format = MaskedEdit(DStringAppSheet::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
   group_.Attach([this](const VSmartPtr<VDialogData>& value) {
     if (VStringAppDlgData* data = Data()) data->invalidValue.Set(value);

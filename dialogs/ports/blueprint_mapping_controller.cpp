@@ -1,5 +1,6 @@
 #include "dialogs/ports/blueprint_mapping_controller.h"
 
+#include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "platform/objsrv/interfaces.h"

@@ -13,6 +13,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
@@ -378,8 +379,6 @@ VCalibrationCommunicationPropSheet::VCalibrationCommunicationPropSheet(VNotifyPa
     : VPortElementNestedPropSheet(owner, kind::kParameterDataPrototype) {}
 VModeSwitchComSpecPropSheet::VModeSwitchComSpecPropSheet(VNotifyParent* owner)
     : VPortElementNestedPropSheet(owner, kind::kModeDeclarationGroupPrototype) {}
-VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner)
-    : VPortElementNestedPropSheet(owner, kind::kTrigger) {}
 
 // --- the list pages ----------------------------------------------------------------------------
 

@@ -160,10 +160,6 @@ class VModeSwitchComSpecPropSheet : public VPortElementNestedPropSheet {
  public:
   explicit VModeSwitchComSpecPropSheet(VNotifyParent* owner);
 };
-class VTriggerElementNestedPropSheet : public VPortElementNestedPropSheet {
- public:
-  explicit VTriggerElementNestedPropSheet(VNotifyParent* owner);
-};
 
 // A list of the port's element holders of one kind beside the nested sheet of the selected one.
 class VPortComSpecListPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,

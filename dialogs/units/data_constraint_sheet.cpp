@@ -106,33 +106,75 @@ void StoreFlag(IElement* e, Prop p, bool value, bool absent) {
   if (ReadFlag(e, p, absent) != value) ThrowIfFailed(e->SetProperty(p, value));
 }
 
-// An absent interval type is a closed limit.
-void LoadLimit(IElement* e, const LimitProps& p, VConstraintLimit& limit) {
-  limit.closed = ReadFlag(e, p.closed, true);
-  limit.text = ReadText(e, p.text);
-  limit.infinite = ReadFlag(e, p.infinite, false);
-  limit.defined = ReadFlag(e, p.defined, false);
-}
-
-void StoreLimit(IElement* e, const LimitProps& p, const VConstraintLimit& limit) {
+// Writes one limit as the dialog holds it.
+void StoreLimit(IElement* e, const LimitProps& p, const QString& text, bool closed, bool infinite) {
   // A limit the model does not hold yet gets its interval type written out.
   if (!ReadFlag(e, p.defined, false))
-    ThrowIfFailed(e->SetProperty(p.closed, limit.closed));
+    ThrowIfFailed(e->SetProperty(p.closed, closed));
   else
-    StoreFlag(e, p.closed, limit.closed, true);
-  StoreFlag(e, p.infinite, limit.infinite, false);
+    StoreFlag(e, p.closed, closed, true);
+  StoreFlag(e, p.infinite, infinite, false);
   // Open, closed and infinite are one interval type in the file: clearing "infinite" leaves the
   // limit closed, so an open limit is written again after it.
-  if (!limit.infinite) StoreFlag(e, p.closed, limit.closed, true);
+  if (!infinite) StoreFlag(e, p.closed, closed, true);
   const QString current = ReadText(e, p.text);
-  const bool differs = QString::compare(current, limit.text, Qt::CaseSensitive) != 0;
-  if (differs || (!limit.text.isEmpty() && !ReadFlag(e, p.defined, false)))
-    ThrowIfFailed(e->SetProperty(p.text, limit.text));
+  const bool differs = QString::compare(current, text, Qt::CaseSensitive) != 0;
+  if (differs || (!text.isEmpty() && !ReadFlag(e, p.defined, false))) ThrowIfFailed(e->SetProperty(p.text, text));
 }
+
+const RangeProps& PropsFor(bool physical) { return physical ? kPhysicalProps : kInternalProps; }
+const RangeProps& PropsOf(const VConstraintRangeFields& range) { return PropsFor(range.physical); }
 
 }  // namespace
 
+// --- fields ----------------------------------------------------------------------------------
+
+void VConstraintIntervalField::Load(IElement* element) {
+  // An absent interval type is a closed limit.
+  lower_ = loadedLower_ = ReadFlag(element, prop_, true);
+  upper_ = loadedUpper_ = ReadFlag(element, upperProp_, true);
+  wasLoaded_ = true;
+}
+
+void VConstraintIntervalField::ToControl(QWidget* control) const {
+  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(IntervalIndex(lower_, upper_));
+}
+
+bool VConstraintIntervalField::FromControl(QWidget* control, VFieldError*) {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo) return true;
+  const int index = combo->currentIndex();
+  const IntervalKind& kind = kIntervalKinds[index < 0 || index >= int(std::size(kIntervalKinds)) ? 0 : index];
+  lower_ = kind.lowerClosed;
+  upper_ = kind.upperClosed;
+  return true;
+}
+
+VConstraintRangeFields::VConstraintRangeFields(bool isPhysical)
+    : interval(isPhysical ? PDataConstraintSheet::kPhysicalRange : PDataConstraintSheet::kInternalRange,
+               PropsFor(isPhysical).lower.closed, PropsFor(isPhysical).upper.closed),
+      lower{VTextField(isPhysical ? PDataConstraintSheet::kPhysicalLower : PDataConstraintSheet::kInternalLower,
+                       PropsFor(isPhysical).lower.text, kZero),
+            VBoolField(isPhysical ? PDataConstraintSheet::kPhysicalLowerInfinite : PDataConstraintSheet::kInternalLowerInfinite,
+                       PropsFor(isPhysical).lower.infinite)},
+      upper{VTextField(isPhysical ? PDataConstraintSheet::kPhysicalUpper : PDataConstraintSheet::kInternalUpper,
+                       PropsFor(isPhysical).upper.text, kZero),
+            VBoolField(isPhysical ? PDataConstraintSheet::kPhysicalUpperInfinite : PDataConstraintSheet::kInternalUpperInfinite,
+                       PropsFor(isPhysical).upper.infinite)},
+      specified(isPhysical ? PDataConstraintSheet::kPhysicalSpecified : PDataConstraintSheet::kInternalSpecified,
+                PropsFor(isPhysical).specified, true),
+      physical(isPhysical) {}
+
 // --- dialog data -----------------------------------------------------------------------------
+
+std::vector<VBoundField*> VDataConstrDlgData::BoundFields() {
+  std::vector<VBoundField*> fields;
+  for (VConstraintRangeFields* r : {&physical, &internal})
+    for (VBoundField* f : std::initializer_list<VBoundField*>{&r->specified, &r->interval, &r->lower.text,
+                                                              &r->lower.infinite, &r->upper.text, &r->upper.infinite})
+      fields.push_back(f);
+  return fields;
+}
 
 VDialogData::ElementPtr VDataConstrDlgData::GetDataConstraintObject() const {
   if (!HasElement()) return nullptr;
@@ -145,23 +187,26 @@ bool VDataConstrDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   const ElementPtr c = GetDataConstraintObject();
   if (!c) return false;
-  for (auto [range, props] : {std::pair{&physical, &kPhysicalProps}, std::pair{&internal, &kInternalProps}}) {
-    LoadLimit(c.Get(), props->lower, range->lower);
-    LoadLimit(c.Get(), props->upper, range->upper);
+  for (VConstraintRangeFields* range : {&physical, &internal}) {
+    // A limit the model leaves out shows no text and is not infinite.
+    for (VConstraintLimitFields* limit : {&range->lower, &range->upper}) {
+      limit->text = QString();
+      limit->infinite = false;
+    }
+    range->specified = false;
   }
-  internal.specified = ReadFlag(c.Get(), kInternalProps.specified, false);
-  physical.specified = ReadFlag(c.Get(), kPhysicalProps.specified, false);
+  LoadFields(c.Get());
   return true;
 }
 
-int VDataConstrDlgData::ValidateRange(const VConstraintRange& range, int lowerControl, int upperControl) {
+int VDataConstrDlgData::ValidateRange(const VConstraintRangeFields& range, int lowerControl, int upperControl) {
   double lower = -INFINITY, upper = INFINITY;
   auto refuse = [&](int control) {
     ShowErrorMessage(unit_text::kConstraintIncorrect, {GetKindCaption()});
     return control;
   };
-  if (!range.lower.infinite && !IsLimitNumber(range.lower.text, &lower)) return refuse(lowerControl);
-  if (!range.upper.infinite && !IsLimitNumber(range.upper.text, &upper)) return refuse(upperControl);
+  if (!range.lower.infinite && !IsLimitNumber(range.lower.text.Get(), &lower)) return refuse(lowerControl);
+  if (!range.upper.infinite && !IsLimitNumber(range.upper.text.Get(), &upper)) return refuse(upperControl);
   if (lower > upper) return refuse(lowerControl);
   return -1;
 }
@@ -204,24 +249,40 @@ bool VDataConstrDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   const ElementPtr c = GetDataConstraintObject();
   if (!c) return false;
-  // A range the constraint leaves out is removed whole: its limits are not written first.
-  for (auto [range, props] : {std::pair{&physical, &kPhysicalProps}, std::pair{&internal, &kInternalProps}}) {
+  // A range the constraint leaves out is removed whole: its limits are not written first. A
+  // limit is written when the user changed it (every limit of a new constraint).
+  for (VConstraintRangeFields* range : {&physical, &internal}) {
     if (!range->specified) continue;
-    StoreLimit(c.Get(), props->lower, range->lower);
-    StoreLimit(c.Get(), props->upper, range->upper);
+    const RangeProps& props = PropsOf(*range);
+    const struct {
+      VConstraintLimitFields& limit;
+      const LimitProps& props;
+      bool closed, intervalDirty;
+    } limits[] = {{range->lower, props.lower, range->interval.LowerClosed(), range->interval.LowerDirty()},
+                  {range->upper, props.upper, range->interval.UpperClosed(), range->interval.UpperDirty()}};
+    for (const auto& l : limits) {
+      const bool changed = !l.limit.text.WasLoaded() || l.limit.text.IsDirty() || l.limit.infinite.IsDirty() || l.intervalDirty;
+      if (changed) StoreLimit(c.Get(), l.props, l.limit.text.Get(), l.closed, l.limit.infinite.Get());
+    }
   }
-  StoreFlag(c.Get(), kInternalProps.specified, internal.specified, false);
-  StoreFlag(c.Get(), kPhysicalProps.specified, physical.specified, false);
+  for (VConstraintRangeFields* range : {&internal, &physical}) range->specified.Store(c.Get());
+  // What is in the model now is what the fields were loaded with.
+  for (VConstraintRangeFields* range : {&physical, &internal})
+    if (range->specified)
+      for (VBoundField* f : std::initializer_list<VBoundField*>{&range->interval, &range->lower.text,
+                                                                &range->lower.infinite, &range->upper.text,
+                                                                &range->upper.infinite})
+        f->Load(c.Get());
   return true;
 }
 
 bool VDataConstrDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (IsReadOnly()) return true;
   switch (controlId) {
-    case PDataConstraintSheet::kPhysicalLower: return physical.lower.infinite;
-    case PDataConstraintSheet::kPhysicalUpper: return physical.upper.infinite;
-    case PDataConstraintSheet::kInternalLower: return internal.lower.infinite;
-    case PDataConstraintSheet::kInternalUpper: return internal.upper.infinite;
+    case PDataConstraintSheet::kPhysicalLower: return physical.lower.infinite.Get();
+    case PDataConstraintSheet::kPhysicalUpper: return physical.upper.infinite.Get();
+    case PDataConstraintSheet::kInternalLower: return internal.lower.infinite.Get();
+    case PDataConstraintSheet::kInternalUpper: return internal.upper.infinite.Get();
     default: return VDialogData::IsControlReadOnly(pageIndex, controlId);
   }
 }
@@ -257,38 +318,16 @@ VDataConstrPropPage::VDataConstrPropPage(VSmartPtr<VDialogData> data)
   WatchControl(kNameEdit);
 }
 
-void VDataConstrPropPage::FillRange(const RangeControls& c, const VConstraintRange& range) {
-  Edit(c.lower)->setText(range.lower.defined ? range.lower.text : QString());
-  Edit(c.upper)->setText(range.upper.defined ? range.upper.text : QString());
-  qobject_cast<QComboBox*>(Control(c.range))->setCurrentIndex(IntervalIndex(range.lower.closed, range.upper.closed));
-  qobject_cast<QCheckBox*>(Control(c.lowerInfinite))->setChecked(range.lower.infinite);
-  qobject_cast<QCheckBox*>(Control(c.upperInfinite))->setChecked(range.upper.infinite);
-  qobject_cast<QCheckBox*>(Control(c.specified))->setChecked(range.specified);
-}
-
 bool VDataConstrPropPage::DataToControls(bool complete) {
   // The page fills itself once; later activations keep what the user typed.
   if (!complete) return true;
   auto* data = dynamic_cast<VDataConstrDlgData*>(GetDlgData().Get());
   if (!data) return false;
   Edit(kNameEdit)->setText(data->GetName());
-  FillRange(kPhysical, data->physical);
-  FillRange(kInternal, data->internal);
+  FieldsToControls();
   UpdatePhysicalControls();
   UpdateInternalControls();
   return true;
-}
-
-void VDataConstrPropPage::TakeRange(const RangeControls& c, VConstraintRange& range) const {
-  range.lower.text = Edit(c.lower)->text();
-  range.upper.text = Edit(c.upper)->text();
-  const int index = qobject_cast<QComboBox*>(Control(c.range))->currentIndex();
-  const IntervalKind& kind = kIntervalKinds[index < 0 || index >= int(std::size(kIntervalKinds)) ? 0 : index];
-  range.lower.closed = kind.lowerClosed;
-  range.upper.closed = kind.upperClosed;
-  range.lower.infinite = qobject_cast<QCheckBox*>(Control(c.lowerInfinite))->isChecked();
-  range.upper.infinite = qobject_cast<QCheckBox*>(Control(c.upperInfinite))->isChecked();
-  range.specified = qobject_cast<QCheckBox*>(Control(c.specified))->isChecked();
 }
 
 bool VDataConstrPropPage::ControlsToData(bool complete) {
@@ -297,9 +336,7 @@ bool VDataConstrPropPage::ControlsToData(bool complete) {
   auto* data = dynamic_cast<VDataConstrDlgData*>(GetDlgData().Get());
   if (!data) return false;
   data->SetName(Edit(kNameEdit)->text());
-  TakeRange(kPhysical, data->physical);
-  TakeRange(kInternal, data->internal);
-  return true;
+  return ControlsToFields();
 }
 
 void VDataConstrPropPage::UpdateControlStates() {

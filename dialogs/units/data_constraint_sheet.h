@@ -2,23 +2,52 @@
 // The data constraint sheet: a physical and an internal range, each with a lower and an upper
 // limit that is open, closed or infinite, and each range may be left out; with the package and
 // description pages.
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/units/unit_strings.h"
 
-// One limit of a range as the dialog holds it.
-struct VConstraintLimit {
-  QString text = QStringLiteral("0.0");
-  bool closed = true;
-  bool infinite = false;
-  // The model holds the limit (read only; a new constraint counts as having both).
-  bool defined = true;
+// The interval kind of a range, its "Range:" combo: whether its lower and its upper limit are
+// closed (a limit the model leaves it out of is closed). It is written with its limits (the
+// file's one interval type of a limit also says whether it is infinite), not by itself.
+class VConstraintIntervalField : public VBoundField {
+ public:
+  VConstraintIntervalField(int comboId, mr::objsrv::Prop lowerClosed, mr::objsrv::Prop upperClosed)
+      : VBoundField(comboId, lowerClosed), upperProp_(upperClosed) {}
+  bool LowerClosed() const { return lower_; }
+  bool UpperClosed() const { return upper_; }
+  bool LowerDirty() const { return lower_ != loadedLower_; }
+  bool UpperDirty() const { return upper_ != loadedUpper_; }
+
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement*) override { return false; }
+  bool IsDirty() const override { return LowerDirty() || UpperDirty(); }
+  void Revert() override {
+    lower_ = loadedLower_;
+    upper_ = loadedUpper_;
+  }
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  mr::objsrv::Prop upperProp_;
+  bool lower_ = true, upper_ = true;
+  bool loadedLower_ = true, loadedUpper_ = true;
 };
 
-// One range: its lower and upper limit, and whether the constraint gives it.
-struct VConstraintRange {
-  VConstraintLimit lower;
-  VConstraintLimit upper;
-  bool specified = true;
+// One limit of a range: its text (the limit's edit) and whether it is infinite (its box).
+struct VConstraintLimitFields {
+  VTextField text;
+  VBoolField infinite;
+};
+
+// One range: its interval kind, its limits and whether the constraint gives it (its box). A
+// new constraint gives both ranges, closed, from 0.0 to 0.0.
+struct VConstraintRangeFields {
+  explicit VConstraintRangeFields(bool physical);
+  VConstraintIntervalField interval;
+  VConstraintLimitFields lower, upper;
+  VBoolField specified;
+  bool physical;
 };
 
 class VDataConstrDlgData : public VDialogData {
@@ -37,12 +66,14 @@ class VDataConstrDlgData : public VDialogData {
   // Creates the model constraint of a new dialog data; false when nothing was created.
   bool CreateElement();
 
-  VConstraintRange physical;
-  VConstraintRange internal;
+  std::vector<VBoundField*> BoundFields() override;
+
+  VConstraintRangeFields physical{true};
+  VConstraintRangeFields internal{false};
 
  private:
   // Checks one specified range; -1 or the control to focus.
-  int ValidateRange(const VConstraintRange& range, int lowerControl, int upperControl);
+  int ValidateRange(const VConstraintRangeFields& range, int lowerControl, int upperControl);
 };
 
 // "Properties" (6312).
@@ -81,8 +112,6 @@ class VDataConstrPropPage : public VMerovanDataPropPage {
   static const RangeControls kPhysical;
   static const RangeControls kInternal;
   void UpdateRangeControls(const RangeControls& c);
-  void FillRange(const RangeControls& c, const VConstraintRange& range);
-  void TakeRange(const RangeControls& c, VConstraintRange& range) const;
   // An infinite box was clicked: its edit shows the infinity text or "0.0" again.
   void OnInfiniteClicked(int box, int edit, const QString& infinityText);
 };

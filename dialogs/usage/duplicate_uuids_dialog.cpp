@@ -1,6 +1,5 @@
 #include "dialogs/usage/duplicate_uuids_dialog.h"
 
-#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
@@ -76,29 +75,28 @@ bool VDuplicateUUIDsDlgData::RemoveUUIDs(const QList<ElementPtr>& objects) { ret
 
 // ---- dialog
 
+namespace {
+
+using namespace usage_ctl;
+
+// The list beside its buttons; "Close" is the dialog's standard button.
+constexpr VControlSpec kDuplicateUuidControls[] = {
+    {kList, VCtl::ItemView, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
+    {kDeleteAll, VCtl::Button, usage_text::kRemoveAllUuids, 0, 2, 1, kAnchorMoveX},
+    {kDelete, VCtl::Button, usage_text::kRemoveUuid, 1, 2, 1, kAnchorMoveX},
+};
+
+}  // namespace
+
 VDuplicateUUIDsDlg::VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent)
-    : VResizingDialog(usage_ctl::kDuplicateTemplate, parent, true), data_(new VDuplicateUUIDsDlgData(data)) {
+    : VTableDialog(usage_ctl::kDuplicateTemplate, QString::fromLatin1(usage_text::kDuplicateTitle),
+                   kDuplicateUuidControls, VDlgButtons::Close, parent, true),
+      data_(new VDuplicateUUIDsDlgData(data)) {
   using namespace usage_ctl;
-  setWindowTitle(QString::fromLatin1(usage_text::kDuplicateTitle));
-  auto* grid = new QGridLayout(this);
-  list_ = new QTreeView(this);
-  list_->setObjectName(QString::number(kList));
+  list_ = ControlAs<QTreeView>(kList);
   list_->setModel(&model_);
-  grid->addWidget(list_, 0, 0, 4, 1);
-  QPushButton* all = MakeControlButton(this, kDeleteAll, QString::fromLatin1(usage_text::kRemoveAllUuids));
-  grid->addWidget(all, 0, 1);
-  QPushButton* one = MakeControlButton(this, kDelete, QString::fromLatin1(usage_text::kRemoveUuid));
-  grid->addWidget(one, 1, 1);
-  grid->setRowStretch(2, 1);
-  QPushButton* close = MakeControlButton(this, kClose, QString::fromLatin1(usage_text::kClose));
-  grid->addWidget(close, 3, 1, Qt::AlignBottom);
-  connect(all, &QPushButton::clicked, this, [this] { RemoveAllClicked(); });
-  connect(one, &QPushButton::clicked, this, [this] { RemoveClicked(); });
-  connect(close, &QPushButton::clicked, this, [this] { done(kModalOk); });
-  SetControlAnchor(kClose, kAnchorMoveX | kAnchorMoveY);
-  SetControlAnchor(kDeleteAll, kAnchorMoveX);
-  SetControlAnchor(kDelete, kAnchorMoveX);
-  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
+  OnClicked(kDeleteAll, [this] { RemoveAllClicked(); });
+  OnClicked(kDelete, [this] { RemoveClicked(); });
   model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kDuplicateColumns)));
   SetUpReportList(list_, QString::fromLatin1(usage_text::kDuplicateColumns));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
@@ -114,7 +112,7 @@ int VDuplicateUUIDsDlg::DoModal() {
     return -1;
   }
   UpdateButtons();
-  return VResizingDialog::DoModal();
+  return VTableDialog::DoModal();
 }
 
 bool VDuplicateUUIDsDlg::IsNoneRow(int row) const {

@@ -6,7 +6,7 @@
 
 #include "dialogs/dialog_data.h"
 #include "dialogs/result_list.h"
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class QTreeView;
 
@@ -33,7 +33,7 @@ class VDuplicateUUIDsDlgData : public VDialogData {
   QList<ElementPtr> results_;
 };
 
-class VDuplicateUUIDsDlg : public VResizingDialog {
+class VDuplicateUUIDsDlg : public VTableDialog {
   Q_OBJECT
  public:
   explicit VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent = nullptr);

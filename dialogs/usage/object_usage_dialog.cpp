@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QSet>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -464,28 +463,26 @@ VObjectUsagePropSheet::VObjectUsagePropPage* VObjectUsagePropSheet::UsagePage(in
 
 // ---- dialog
 
+namespace {
+
+// The place of the two usage pages and the button that follows a reference; the dialog only
+// reads, so its one standard button is "Close".
+constexpr VControlSpec kObjectUsageControls[] = {
+    {usage_ctl::kSheetPlace, VCtl::Frame, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {usage_ctl::kShowReference, VCtl::Button, usage_text::kShowReference, 1, 0, 1, kAnchorMoveY},
+};
+
+}  // namespace
+
 VObjectUsageDialog::VObjectUsageDialog(IElement* element, QWidget* parent)
-    : VResizingDialog(usage_ctl::kUsageTemplate, parent, true),
+    : VTableDialog(usage_ctl::kUsageTemplate, QString::fromLatin1(usage_text::kObjectUsageTitle),
+                   kObjectUsageControls, VDlgButtons::CloseCancel, parent, true),
       data_(new VObjectUsageDlgData(VDialogData::ElementPtr(element))) {
-  setWindowTitle(QString::fromLatin1(usage_text::kObjectUsageTitle));
-  auto* layout = new QVBoxLayout(this);
-  auto* place = new QWidget(this);
-  place->setObjectName(QString::number(usage_ctl::kSheetPlace));
+  QWidget* place = ControlAs<QWidget>(usage_ctl::kSheetPlace);
   auto* placeLayout = new QVBoxLayout(place);
   placeLayout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(place, 1);
-  auto* buttons = new QHBoxLayout;
-  showReference_ = MakeControlButton(this, usage_ctl::kShowReference, QString::fromLatin1(usage_text::kShowReference));
+  showReference_ = Button(usage_ctl::kShowReference);
   showReference_->hide();
-  buttons->addWidget(showReference_);
-  buttons->addStretch(1);
-  QPushButton* close = MakeControlButton(this, kIdCancel, QString::fromLatin1(usage_text::kClose));
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
-  SetControlAnchor(usage_ctl::kSheetPlace, kAnchorStretchX | kAnchorStretchY);
-  SetControlAnchor(usage_ctl::kShowReference, kAnchorMoveY);
-  SetControlAnchor(kIdCancel, kAnchorMoveX | kAnchorMoveY);
   sheet_ = new VObjectUsagePropSheet(data_, showReference_, place);
   sheet_->setWindowFlags(Qt::Widget);
   placeLayout->addWidget(sheet_);
@@ -501,5 +498,5 @@ int VObjectUsageDialog::DoModal() {
     AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
     return -1;
   }
-  return VResizingDialog::DoModal();
+  return VTableDialog::DoModal();
 }

@@ -13,7 +13,7 @@
 
 #include "dialogs/dialog_data.h"
 #include "dialogs/property_sheet.h"
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -105,7 +105,7 @@ class VObjectUsagePropSheet::VReferencedObjectsPropPage : public VObjectUsagePro
   bool IsContainedRelation(mr::objsrv::IElement* first, mr::objsrv::IElement* second) override;
 };
 
-class VObjectUsageDialog : public VResizingDialog {
+class VObjectUsageDialog : public VTableDialog {
   Q_OBJECT
  public:
   VObjectUsageDialog(mr::objsrv::IElement* element, QWidget* parent = nullptr);

@@ -1,7 +1,6 @@
 #include "dialogs/usage/unused_objects_dialog.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "util/output_window.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/usage/usage_strings.h"
@@ -185,41 +185,37 @@ bool VUnusedObjectDlgData::DeleteAllIteratively(bool ignoreMapping, bool showRea
 
 // ---- dialog
 
+namespace {
+
+using namespace usage_ctl;
+
+// The list beside its buttons, the options under it; "Close" is the dialog's standard button.
+constexpr VControlSpec kUnusedObjectControls[] = {
+    {kList, VCtl::ItemView, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY, {}, 0, 4},
+    {kDeleteAll, VCtl::Button, usage_text::kDeleteAll, 0, 2, 1, kAnchorMoveX},
+    {kDelete, VCtl::Button, usage_text::kDelete, 1, 2, 1, kAnchorMoveX},
+    {kKeep, VCtl::Button, usage_text::kKeepButton, 2, 2, 1, kAnchorMoveX},
+    {kShowReadOnly, VCtl::Check, usage_text::kShowReadOnly, 4, 0, 3, kAnchorMoveY | kAnchorStretchX},
+    {kIterative, VCtl::Check, usage_text::kIterative, 5, 0, 3, kAnchorMoveY | kAnchorStretchX},
+    {kIgnoreMapping, VCtl::Check, usage_text::kIgnoreMapping, 6, 0, 3, kAnchorMoveY | kAnchorStretchX},
+};
+
+}  // namespace
+
 VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent)
-    : VResizingDialog(usage_ctl::kUnusedTemplate, parent, true), data_(new VUnusedObjectDlgData(data)) {
+    : VTableDialog(usage_ctl::kUnusedTemplate, QString(), kUnusedObjectControls, VDlgButtons::Close, parent, true),
+      data_(new VUnusedObjectDlgData(data)) {
   using namespace usage_ctl;
-  auto* grid = new QGridLayout(this);
-  list_ = new QTreeView(this);
-  list_->setObjectName(QString::number(kList));
+  list_ = ControlAs<QTreeView>(kList);
   list_->setModel(&model_);
-  grid->addWidget(list_, 0, 0, 5, 1);
-  auto button = [&](int id, const char* text, int row) {
-    QPushButton* b = MakeControlButton(this, id, QString::fromLatin1(text));
-    grid->addWidget(b, row, 1);
-    SetControlAnchor(id, kAnchorMoveX);
-    return b;
-  };
-  connect(button(kDeleteAll, usage_text::kDeleteAll, 0), &QPushButton::clicked, this, [this] { DeleteAllClicked(); });
-  connect(button(kDelete, usage_text::kDelete, 1), &QPushButton::clicked, this, [this] { DeleteClicked(); });
-  connect(button(kKeep, usage_text::kKeepButton, 2), &QPushButton::clicked, this, [this] { KeepClicked(); });
-  grid->setRowStretch(3, 1);
-  QPushButton* close = MakeControlButton(this, kClose, QString::fromLatin1(usage_text::kClose));
-  grid->addWidget(close, 4, 1, Qt::AlignBottom);
-  connect(close, &QPushButton::clicked, this, [this] { done(kModalOk); });
-  SetControlAnchor(kClose, kAnchorMoveX | kAnchorMoveY);
-  auto check = [&](int id, const char* text, int row) {
-    auto* c = new QCheckBox(QString::fromLatin1(text), this);
-    c->setObjectName(QString::number(id));
-    grid->addWidget(c, row, 0, 1, 2);
-    SetControlAnchor(id, kAnchorMoveY | kAnchorStretchX);
-    return c;
-  };
-  showReadOnly_ = check(kShowReadOnly, usage_text::kShowReadOnly, 5);
-  iterative_ = check(kIterative, usage_text::kIterative, 6);
-  ignoreMapping_ = check(kIgnoreMapping, usage_text::kIgnoreMapping, 7);
+  OnClicked(kDeleteAll, [this] { DeleteAllClicked(); });
+  OnClicked(kDelete, [this] { DeleteClicked(); });
+  OnClicked(kKeep, [this] { KeepClicked(); });
+  showReadOnly_ = ControlAs<QCheckBox>(kShowReadOnly);
+  iterative_ = ControlAs<QCheckBox>(kIterative);
+  ignoreMapping_ = ControlAs<QCheckBox>(kIgnoreMapping);
   connect(showReadOnly_, &QCheckBox::toggled, this, [this] { Refill(); });
   connect(ignoreMapping_, &QCheckBox::toggled, this, [this] { Refill(); });
-  SetControlAnchor(kList, kAnchorStretchX | kAnchorStretchY);
   model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kUnusedColumns)));
   SetUpReportList(list_, QString::fromLatin1(usage_text::kUnusedColumns));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
@@ -249,12 +245,12 @@ int VUnusedObjectDlg::DoModal() {
     return -1;
   }
   UpdateButtons();
-  return VResizingDialog::DoModal();
+  return VTableDialog::DoModal();
 }
 
 void VUnusedObjectDlg::done(int r) {
   RememberOptions();
-  VResizingDialog::done(r);
+  VTableDialog::done(r);
 }
 
 void VUnusedObjectDlg::SetTitle() {

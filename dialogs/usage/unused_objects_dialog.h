@@ -11,7 +11,7 @@
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/result_list.h"
-#include "platform/gui/resizing_windows.h"
+#include "dialogs/table_dialog.h"
 
 class QCheckBox;
 class QTreeView;
@@ -51,7 +51,7 @@ class VUnusedObjectDlgData : public VDialogData {
   std::set<QString> kept_;  // identity keys
 };
 
-class VUnusedObjectDlg : public VResizingDialog {
+class VUnusedObjectDlg : public VTableDialog {
   Q_OBJECT
  public:
   VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent = nullptr);

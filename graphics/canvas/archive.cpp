@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <QHash>
+
 namespace mr::canvas {
 
 namespace {
@@ -205,6 +207,41 @@ void Archive::WriteToken(const QString& s) {
   }
   WriteUInt32(0);
   WriteString(s);
+}
+
+namespace {
+std::size_t HashPropertyEntries(const PropertyEntries& list) {
+  std::size_t h = list.size();
+  const auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  for (const auto& [id, v] : list) {
+    mix(static_cast<std::size_t>(id));
+    mix(v.index());
+    std::visit([&](const auto& x) {
+      using T = std::decay_t<decltype(x)>;
+      if constexpr (std::is_same_v<T, QString>) mix(qHash(x));
+      else if constexpr (std::is_same_v<T, double>) {
+        std::uint64_t u;
+        std::memcpy(&u, &x, 8);
+        mix(static_cast<std::size_t>(u));
+      } else mix(static_cast<std::size_t>(x));
+    }, v);
+  }
+  return h;
+}
+}  // namespace
+
+std::uint32_t Archive::FindOrAddPropertyList(const PropertyEntries* list) {
+  const std::size_t h = HashPropertyEntries(*list);
+  auto [from, to] = lists_.equal_range(h);
+  for (auto it = from; it != to; ++it)
+    if (it->second.second == list || *it->second.second == *list) return it->second.first;
+  lists_.emplace(h, std::make_pair(++listCount_, list));
+  return 0;
+}
+
+const std::shared_ptr<PropertyEntries>& Archive::ReadPropertyList(std::uint32_t number) const {
+  if (number == 0 || number > readLists_.size()) throw ArchiveError("reference to an unknown property list");
+  return readLists_[number - 1];
 }
 
 QString Archive::ReadToken() {

@@ -10,8 +10,10 @@
 // stream raises ArchiveError; it never allocates more than the stream could hold.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include <QByteArray>
@@ -22,6 +24,10 @@ namespace mr::canvas {
 
 class Archive;
 class ArchiveObject;
+
+// A plain property value, and the properties of one object sorted by id.
+using PropertyValue = std::variant<std::int32_t, std::uint32_t, bool, double, QString>;
+using PropertyEntries = std::vector<std::pair<int, PropertyValue>>;
 
 class ArchiveError : public std::runtime_error {
  public:
@@ -113,6 +119,14 @@ class Archive {
     if (!t) throw ArchiveError("object of an unexpected class");
     return t;
   }
+  // Property lists that repeat through the stream (the parts built from one template share
+  // theirs): storing answers the 1-based number of an equal list written before, or 0 when the
+  // list is new (it then takes the next number). Loading keeps the lists read, in order, so that
+  // a later reference shares the list read first.
+  std::uint32_t FindOrAddPropertyList(const PropertyEntries* list);
+  void AddReadPropertyList(std::shared_ptr<PropertyEntries> list) { readLists_.push_back(std::move(list)); }
+  const std::shared_ptr<PropertyEntries>& ReadPropertyList(std::uint32_t number) const;
+
   // The schema stored for the class of the object being read (inside its Serialize).
   std::uint16_t GetObjectSchema() const { return schema_; }
 
@@ -174,6 +188,10 @@ class Archive {
   std::vector<ArchiveObject*> created_;
   std::unordered_map<QString, std::uint32_t> tokens_;
   std::vector<QString> readTokens_;
+  // Storing: content hash to (number, list) of the property lists written; loading: the lists.
+  std::unordered_multimap<std::size_t, std::pair<std::uint32_t, const PropertyEntries*>> lists_;
+  std::uint32_t listCount_ = 0;
+  std::vector<std::shared_ptr<PropertyEntries>> readLists_;
 };
 
 }  // namespace mr::canvas

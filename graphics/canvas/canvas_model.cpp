@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace mr::canvas {
 
 CanvasModel::CanvasModel() : scene_(std::make_unique<QGraphicsScene>()) {
@@ -12,7 +14,15 @@ CanvasModel::CanvasModel() : scene_(std::make_unique<QGraphicsScene>()) {
   scene_->setSceneRect(0, 0, canvasSize_.width(), canvasSize_.height());
 }
 
+void CanvasModel::FinishSceneEntries() {
+  // The scene makes each item it is given ready once the event loop next runs, and until then
+  // finds an item it lets go of by a search over all of them: closing or clearing a diagram of
+  // tens of thousands of parts before that would take seconds.
+  QCoreApplication::sendPostedEvents(scene_.get(), QEvent::MetaCall);
+}
+
 CanvasModel::~CanvasModel() {
+  FinishSceneEntries();
   ids_.clear();
   // Last first: the scene then takes each out at the end of its list (the other way round costs
   // the square of their number).
@@ -51,6 +61,7 @@ bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
 
 Component* CanvasModel::TakeSymbolAt(std::size_t index) {
   if (index >= children_.size()) return nullptr;
+  FinishSceneEntries();
   Component* c = children_[index];
   OnSymbolRemoved(c);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -73,6 +73,7 @@ class CanvasModel {
 
  private:
   void Enter(Component* c);
+  void FinishSceneEntries();
   std::unique_ptr<QGraphicsScene> scene_;
   std::vector<Component*> children_;
   std::unordered_map<int, Component*> ids_;

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPixmap>
 
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/canvas/router.h"
@@ -15,9 +16,22 @@ namespace mr::canvas {
 
 // ---- properties ----
 
+const PropertyEntries& PropertyMap::Values() const {
+  static const PropertyEntries none;
+  return values_ ? *values_ : none;
+}
+
+PropertyEntries& PropertyMap::Own() {
+  if (!values_) values_ = std::make_shared<PropertyEntries>();
+  else if (values_.use_count() > 1) values_ = std::make_shared<PropertyEntries>(*values_);
+  return *values_;
+}
+
 const PropertyValue* PropertyMap::Find(int id) const {
-  auto it = std::lower_bound(values_.begin(), values_.end(), id, [](const auto& e, int k) { return e.first < k; });
-  return it != values_.end() && it->first == id ? &it->second : nullptr;
+  if (!values_) return nullptr;
+  const PropertyEntries& v = *values_;
+  auto it = std::lower_bound(v.begin(), v.end(), id, [](const auto& e, int k) { return e.first < k; });
+  return it != v.end() && it->first == id ? &it->second : nullptr;
 }
 
 std::int32_t PropertyMap::GetInt(int id, std::int32_t fallback) const {
@@ -51,14 +65,24 @@ QString PropertyMap::GetString(int id) const {
   if (auto p = v ? std::get_if<QString>(v) : nullptr) return *p;
   return {};
 }
+namespace {
+void SetPropertyEntry(PropertyEntries& v, int id, PropertyValue value) {
+  auto it = std::lower_bound(v.begin(), v.end(), id, [](const auto& e, int k) { return e.first < k; });
+  if (it != v.end() && it->first == id) it->second = std::move(value);
+  else v.insert(it, {id, std::move(value)});
+}
+}  // namespace
+
 void PropertyMap::Set(int id, PropertyValue value) {
-  auto it = std::lower_bound(values_.begin(), values_.end(), id, [](const auto& e, int k) { return e.first < k; });
-  if (it != values_.end() && it->first == id) it->second = std::move(value);
-  else values_.insert(it, {id, std::move(value)});
+  // Setting the value a shared list already holds keeps it shared.
+  if (const PropertyValue* now = Find(id); now && *now == value) return;
+  SetPropertyEntry(Own(), id, std::move(value));
 }
 void PropertyMap::Remove(int id) {
-  auto it = std::lower_bound(values_.begin(), values_.end(), id, [](const auto& e, int k) { return e.first < k; });
-  if (it != values_.end() && it->first == id) values_.erase(it);
+  if (!Find(id)) return;
+  PropertyEntries& v = Own();
+  auto it = std::lower_bound(v.begin(), v.end(), id, [](const auto& e, int k) { return e.first < k; });
+  if (it != v.end() && it->first == id) v.erase(it);
 }
 PropertySet* PropertyMap::FindSet(int id) const {
   for (const auto& s : sets_)
@@ -70,40 +94,46 @@ void PropertyMap::AddSet(std::unique_ptr<PropertySet> set) {
   sets_.push_back(std::move(set));
 }
 
-void PropertyMap::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    ar.WriteInt32(static_cast<std::int32_t>(values_.size()));
-    for (const auto& [id, v] : values_) {
-      ar.WriteInt32(id);
-      ar.WriteUInt8(static_cast<std::uint8_t>(v.index()));
-      std::visit([&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::int32_t>) ar.WriteInt32(x);
-        else if constexpr (std::is_same_v<T, std::uint32_t>) ar.WriteUInt32(x);
-        else if constexpr (std::is_same_v<T, bool>) ar.WriteUInt8(x ? 1 : 0);
-        else if constexpr (std::is_same_v<T, double>) ar.WriteDouble(x);
-        else ar.WriteToken(x);
-      }, v);
+void PropertyMap::WriteEntries(Archive& ar) const {
+  const PropertyEntries& values = Values();
+  ar.WriteInt32(static_cast<std::int32_t>(values.size()));
+  for (const auto& [id, v] : values) {
+    ar.WriteInt32(id);
+    ar.WriteUInt8(static_cast<std::uint8_t>(v.index()));
+    std::visit([&](const auto& x) {
+      using T = std::decay_t<decltype(x)>;
+      if constexpr (std::is_same_v<T, std::int32_t>) ar.WriteInt32(x);
+      else if constexpr (std::is_same_v<T, std::uint32_t>) ar.WriteUInt32(x);
+      else if constexpr (std::is_same_v<T, bool>) ar.WriteUInt8(x ? 1 : 0);
+      else if constexpr (std::is_same_v<T, double>) ar.WriteDouble(x);
+      else ar.WriteToken(x);
+    }, v);
+  }
+}
+
+void PropertyMap::ReadEntries(Archive& ar, PropertyEntries* out) {
+  const std::int32_t n = ar.ReadCount(6);
+  out->reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t id = ar.ReadInt32();
+    switch (ar.ReadUInt8()) {
+      case 0: SetPropertyEntry(*out, id, ar.ReadInt32()); break;
+      case 1: SetPropertyEntry(*out, id, ar.ReadUInt32()); break;
+      case 2: SetPropertyEntry(*out, id, ar.ReadUInt8() != 0); break;
+      case 3: SetPropertyEntry(*out, id, ar.ReadDouble()); break;
+      case 4: SetPropertyEntry(*out, id, ar.ReadToken()); break;
+      default: throw ArchiveError("unknown property type");
     }
+  }
+}
+
+void PropertyMap::SerializeSets(Archive& ar) {
+  if (ar.IsStoring()) {
     ar.WriteInt32(static_cast<std::int32_t>(sets_.size()));
     for (const auto& s : sets_) ar.WriteObject(s.get());
     return;
   }
-  values_.clear();
   sets_.clear();
-  const std::int32_t n = ar.ReadCount(6);
-  values_.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t id = ar.ReadInt32();
-    switch (ar.ReadUInt8()) {
-      case 0: Set(id, ar.ReadInt32()); break;
-      case 1: Set(id, ar.ReadUInt32()); break;
-      case 2: Set(id, ar.ReadUInt8() != 0); break;
-      case 3: Set(id, ar.ReadDouble()); break;
-      case 4: Set(id, ar.ReadToken()); break;
-      default: throw ArchiveError("unknown property type");
-    }
-  }
   const std::int32_t m = ar.ReadCount(2);
   for (std::int32_t i = 0; i < m; ++i) {
     PropertySet* s = ar.ReadObjectAs<PropertySet>();
@@ -111,6 +141,37 @@ void PropertyMap::Serialize(Archive& ar) {
     if (s->IsOwned()) throw ArchiveError("property set stored twice");
     AddSet(std::unique_ptr<PropertySet>(s));
   }
+}
+
+void PropertyMap::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    WriteEntries(ar);
+  } else {
+    auto read = std::make_shared<PropertyEntries>();
+    ReadEntries(ar, read.get());
+    values_ = read->empty() ? nullptr : std::move(read);
+  }
+  SerializeSets(ar);
+}
+
+void PropertyMap::SerializeShared(Archive& ar) {
+  if (ar.IsStoring()) {
+    const std::uint32_t number = values_ ? ar.FindOrAddPropertyList(values_.get()) : ar.FindOrAddPropertyList(&Values());
+    ar.WriteUInt32(number);
+    if (number == 0) WriteEntries(ar);
+  } else {
+    const std::uint32_t number = ar.ReadUInt32();
+    if (number == 0) {
+      auto read = std::make_shared<PropertyEntries>();
+      ReadEntries(ar, read.get());
+      ar.AddReadPropertyList(read);
+      values_ = read->empty() ? nullptr : std::move(read);
+    } else {
+      const std::shared_ptr<PropertyEntries>& shared = ar.ReadPropertyList(number);
+      values_ = shared->empty() ? nullptr : shared;
+    }
+  }
+  SerializeSets(ar);
 }
 
 // ---- component ----
@@ -252,17 +313,22 @@ void Component::ApplyBrush(QPainter* painter) const {
 
 void Component::SerializeComponent(Archive& ar) {
   if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
+    const qsizetype mark = ar.BeginRecord(2);
     ar.WriteInt32(id_);
-    props_.Serialize(ar);
+    props_.SerializeShared(ar);
     ar.WriteInt32(static_cast<std::int32_t>(children_.size()));
     for (const Component* c : children_) ar.WriteObject(c);
     ar.EndRecord(mark);
     return;
   }
-  ar.BeginReadRecord(1);
-  id_ = ar.ReadInt32();
-  props_.Serialize(ar);
+  // Version 1 wrote every component's properties in full.
+  if (ar.BeginReadRecord(2) >= 2) {
+    id_ = ar.ReadInt32();
+    props_.SerializeShared(ar);
+  } else {
+    id_ = ar.ReadInt32();
+    props_.Serialize(ar);
+  }
   DeleteChildren();
   const std::int32_t n = ar.ReadCount(2);
   children_.reserve(static_cast<std::size_t>(n));
@@ -302,6 +368,7 @@ const ClassInfo kCanvasLinkClass{"CanvasLink", 1, false, &MakeCanvasObject<LinkC
 const ClassInfo kCanvasLineLinkShapeClass{"CanvasLineLinkShape", 1, false, &MakeCanvasObject<LinkShape>};
 const ClassInfo kCanvasOrthogonalLinkShapeClass{"CanvasOrthogonalLinkShape", 1, false, &MakeCanvasObject<OrthogonalLinkShape>};
 const ClassInfo kCanvasEndPointClass{"CanvasEndPoint", 1, false, &MakeCanvasObject<EndPoint>};
+const ClassInfo kCanvasImageClass{"CanvasImage", 1, false, &MakeCanvasObject<ImageShape>};
 }  // namespace
 
 const ClassInfo& RectShape::GetClassInfo() const { return kCanvasRectClass; }
@@ -317,6 +384,7 @@ const ClassInfo& LinkComponent::GetClassInfo() const { return kCanvasLinkClass; 
 const ClassInfo& LinkShape::GetClassInfo() const { return kCanvasLineLinkShapeClass; }
 const ClassInfo& OrthogonalLinkShape::GetClassInfo() const { return kCanvasOrthogonalLinkShapeClass; }
 const ClassInfo& EndPoint::GetClassInfo() const { return kCanvasEndPointClass; }
+const ClassInfo& ImageShape::GetClassInfo() const { return kCanvasImageClass; }
 
 void InitCanvasClasses() {
   static std::once_flag once;
@@ -324,7 +392,7 @@ void InitCanvasClasses() {
     for (const ClassInfo* c : {&kCanvasRectClass, &kCanvasEllipseClass, &kCanvasCurveClass, &kCanvasClosedCurveClass,
                                &kCanvasLineClass, &kCanvasPolygonClass, &kCanvasTextClass, &kCanvasPortClass,
                                &kCanvasSymbolClass, &kCanvasLinkClass, &kCanvasLineLinkShapeClass,
-                               &kCanvasOrthogonalLinkShapeClass, &kCanvasEndPointClass})
+                               &kCanvasOrthogonalLinkShapeClass, &kCanvasEndPointClass, &kCanvasImageClass})
       RegisterClass(c);
   });
 }
@@ -349,6 +417,31 @@ void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
   ApplyPen(painter);
   ApplyBrush(painter);
   painter->drawRect(rect);
+}
+
+void ImageShape::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    const qsizetype mark = ar.BeginRecord(1);
+    RectShape::Serialize(ar);
+    ar.WriteInt32(imageId);
+    ar.EndRecord(mark);
+    return;
+  }
+  ar.BeginReadRecord(1);
+  RectShape::Serialize(ar);
+  imageId = ar.ReadInt32();
+  ar.EndReadRecord();
+}
+
+void ImageShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  const QPixmap picture(QStringLiteral(":/graphics/images/%1.png").arg(imageId));
+  if (!picture.isNull()) {
+    painter->drawPixmap(rect, picture);
+    return;
+  }
+  ApplyPen(painter);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void EllipseShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -56,7 +56,6 @@ inline constexpr int kVisible = 380;
 inline constexpr int kEndLegSpacing = 420;
 }  // namespace prop
 
-using PropertyValue = std::variant<std::int32_t, std::uint32_t, bool, double, QString>;
 
 // A property object answering a range of ids (the port symbol's property set); stored by reference.
 class PropertySet : public ArchiveObject {
@@ -81,7 +80,7 @@ class PropertyMap {
   QString GetString(int id) const;
   void Set(int id, PropertyValue value);
   void Remove(int id);
-  const std::vector<std::pair<int, PropertyValue>>& Values() const { return values_; }
+  const PropertyEntries& Values() const;
 
   PropertySet* FindSet(int id) const;
   void AddSet(std::unique_ptr<PropertySet> set);
@@ -89,9 +88,17 @@ class PropertyMap {
 
   // id, type byte, value for each plain property; then the property sets by reference.
   void Serialize(Archive& ar);
+  // The same with the plain properties as a list written once per stream and referred to by
+  // number after (components of record version 2); lists read so are shared until changed.
+  void SerializeShared(Archive& ar);
 
  private:
-  std::vector<std::pair<int, PropertyValue>> values_;  // sorted by id
+  // The plain properties, copied before a change while they are shared.
+  PropertyEntries& Own();
+  void ReadEntries(Archive& ar, PropertyEntries* out);
+  void WriteEntries(Archive& ar) const;
+  void SerializeSets(Archive& ar);
+  std::shared_ptr<PropertyEntries> values_;  // sorted by id; null while empty
   std::vector<std::unique_ptr<PropertySet>> sets_;
 };
 
@@ -99,7 +106,7 @@ class PropertyMap {
 enum ComponentType {
   kComponentType = QGraphicsItem::UserType + 100,
   kRectType, kPolygonType, kLineType, kEllipseType, kTextType, kCurveType, kClosedCurveType,
-  kPortType, kSymbolType, kLinkType,
+  kPortType, kSymbolType, kLinkType, kImageType,
   kProgramTypes = QGraphicsItem::UserType + 200,
 };
 
@@ -200,6 +207,18 @@ class ClosedCurveShape : public RectShape {
  public:
   int type() const override { return kClosedCurveType; }
   const ClassInfo& GetClassInfo() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+};
+
+// A small picture by image id (a block's header image), drawn from the program's images
+// (":/graphics/images/<id>.png"); an id without picture is drawn as a framed square.
+class ImageShape : public RectShape {
+ public:
+  static constexpr int kSize = 21;
+  std::int32_t imageId = 0;
+  int type() const override { return kImageType; }
+  const ClassInfo& GetClassInfo() const override;
+  void Serialize(Archive& ar) override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 };
 

@@ -61,6 +61,10 @@ int VBlockComponent::BuildFromDesignAt(VBlock* design, QPoint at) {
       p->update();
       AddPort(p);
     }
+    // The ports of a block shown with its own diagram are told apart from those of other blocks
+    // of the same type by the block's short label.
+    if (const QString label = design->GetShortLabel(); design->HasGraphic() == 1 && !label.isEmpty())
+      for (VInterfaceComponent* p : ports) p->SetName(p->GetName() + QLatin1Char('_') + label);
     delete stored;
   } else {
     // Ports read from a diagram without a block belong to nobody.
@@ -71,6 +75,50 @@ int VBlockComponent::BuildFromDesignAt(VBlock* design, QPoint at) {
   InvalidateBounds();
   update();
   return 1;
+}
+
+int VBlockComponent::BuildSymbol() {
+  auto* design = dynamic_cast<VObject*>(GetClient());
+  if (!design) return 0;
+  RemoveSubShapes(true);
+  auto* block = dynamic_cast<VBlock*>(design);
+  if (!block || !BuildFromDesign(block)) {
+    if (!CreateFromTemplate(design->GetSymbolTemplateId())) return 0;
+  }
+  ApplyDesignImage();
+  ApplyDesignColours();
+  return 1;
+}
+
+void VBlockComponent::ApplyDesignImage() {
+  auto* design = dynamic_cast<VObject*>(GetClient());
+  if (!design) return;
+  const int id = design->GetImageId();
+  const int right = design->IsContextBlock();
+  if (image_) {
+    DetachChild(image_);
+    delete image_;
+    image_ = nullptr;
+  }
+  if (id == 0) {
+    InvalidateBounds();
+    return;
+  }
+  auto* image = new ImageShape();
+  image->imageId = id;
+  image->rect = QRect(0, 0, ImageShape::kSize, ImageShape::kSize);
+  image->SetName(QStringLiteral("Image"));
+  AppendChild(image);
+  image_ = image;
+  PlaceImage(right);
+  // The header text makes room for the image.
+  if (header_) SetHeaderName(headerName_);
+}
+
+void VBlockComponent::ApplyDesignColours() {
+  auto* design = dynamic_cast<VObject*>(GetClient());
+  if (!design) return;
+  ApplyColours(design->GetFillColour(32), design->GetStoredColour(32), design->GetFillColour(4), design->GetStoredColour(4));
 }
 
 void VBlockComponent::RemoveSubShapes(bool withPorts) {

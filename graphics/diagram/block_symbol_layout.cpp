@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graphics/canvas/canvas_model.h"
+#include "graphics/diagram/design_object.h"
 #include "graphics/diagram/symbols.h"
 
 using namespace mr::canvas;
@@ -219,6 +220,18 @@ void VBlockComponent::PlaceImage(int contextBlock) {
   const QPoint at = contextBlock == 1 ? QPoint(h.left() + h.width() - i.width() - 4, h.top() + 8) : QPoint(h.left() + 8, h.top() + 8);
   image_->MoveTo(at);
   InvalidateBounds();
+}
+
+void VBlockComponent::SetSubShapesTracking() {
+  if (header_) header_->SetTracking(true);
+  if (body_) body_->SetTracking(true);
+}
+
+void VBlockComponent::RefreshFromDesignBlock() {
+  auto* design = dynamic_cast<VBlock*>(GetClient());
+  if (!design) return;
+  SetHeaderName(design->GetDisplayText());
+  key_ = design->GetKeyText();
 }
 
 void VBlockComponent::EnableEditAttributes() {

@@ -1,5 +1,7 @@
 #include "graphics/diagram/component_manager.h"
 
+#include "graphics/diagram/topology_components.h"
+
 // ---- map ----
 
 bool VGraphicComponentMap::Insert(const QString& key, const VSmartPtr<VIGraphicComponent>& c) {
@@ -93,8 +95,11 @@ void VModelComponentManager::Reserve(std::size_t n) {
 void VModelComponentManager::RegisterInKindMap(const QString& key, const VIGraphicComponent* c) {
   const int map = KindMapOf(c->GetKind());
   if (map < 0) return;
-  // The kind maps hold handles of their own on the same symbol.
-  maps_[map].Insert(key, CreateGraphicComponentForSymbol(c->GetSymbol()));
+  // The kind maps hold handles of their own on the same symbol (the symbols of sequence views
+  // and topologies get theirs by kind).
+  VSmartPtr<VIGraphicComponent> fresh = CreateGraphicComponentForSymbol(c->GetSymbol());
+  if (!fresh) fresh = CreateTopologyComponent(c->GetSymbol(), c->GetKind());
+  maps_[map].Insert(key, fresh);
   if (map == kInterfaceMap && IsFreeInterface(c))
     maps_[kFreeInterfaceMap].Insert(key, CreateGraphicComponentForSymbol(c->GetSymbol()));
 }

@@ -38,6 +38,39 @@ class VObject : public VIRefCount {
   virtual int RemoveDesignChild(VObject* child) { return 0; }
   // A design port's connections shown on the sheet.
   virtual void GetDesignConnections(VBlock* sheet, std::vector<VSmartPtr<VObject>>* out) {}
+
+  // The look a symbol takes from its design object. Colours are 0x00BBGGRR values. Sub-shape
+  // codes name the parts: a block's body 4 and header 32; a port's Polygon 2, Rectangle 4,
+  // Triangle 1024, ClosedCurve 2048, Rectangle1 4096; code 0 asks a design connection for its
+  // line colour (black unless it says otherwise; every part else is white). The stored value of a
+  // code is the hatch code of that part (0 solid, 1 to 5 hatched).
+  virtual std::uint32_t GetFillColour(int code) const { return code == 0 ? 0 : 0xFFFFFF; }
+  virtual std::int32_t GetStoredColour(int code) const { return 0; }
+  // The header's horizontal alignment (asked with code 32).
+  virtual std::int32_t GetBlockRole(int code) const { return 0; }
+  // The image shown in a block's header (0 none) and whether it stands at the header's right.
+  virtual int GetImageId() const { return 0; }
+  virtual int IsContextBlock() const { return 0; }
+  // 1 when the design block has a diagram of its own, -1 when it has none.
+  virtual int HasGraphic() const { return 0; }
+  // Appended to the names of the ports taken from the block's own diagram ("<port>_<label>").
+  virtual QString GetShortLabel() const { return {}; }
+  // The short texts shown beside a port and above a block (empty: none).
+  virtual QString GetAnnotationText() const { return {}; }
+  virtual QString GetBlockAnnotationText() const { return {}; }
+  // A design port whose label is laid out beside it even without "Port snap".
+  virtual int HasPortLabel() const { return 0; }
+  // The parts of a port drawn while it is dragged (1 all of them; see VInterfaceComponent).
+  virtual int GetSubShapeMask() const { return 1; }
+  // The key the object had in diagrams written by an older version (empty when none), and a
+  // design port's direction (0 provided, 1 required, 2 both).
+  virtual QString GetLegacyKey(std::int32_t version) const { return {}; }
+  virtual int GetDirection() const { return 0; }
+  // A design block's ports, in their order.
+  virtual void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {}
+  // A design connection's line: colour (GetFillColour with code 0), width and pen style.
+  virtual std::int32_t GetLineWidth() const { return 1; }
+  virtual std::int32_t GetPenStyle() const { return 0; }
 };
 
 // A design object that owns a diagram stream (a sheet, a component type).

@@ -215,6 +215,7 @@ void VGraphicBlock::BindAndRefresh(VObject* design) {
   if (!design) return;
   Block()->SetKey(design->GetKeyText());
   Block()->SetHeaderName(design->GetDisplayText());
+  if (const QString note = design->GetBlockAnnotationText(); !note.isEmpty()) Block()->UpdateAnnotation(note);
 }
 
 void VGraphicBlock::Refresh(VGraphicModel* model) {
@@ -358,6 +359,10 @@ void VGraphicInterface::BindPort(VObject* design) {
   if (p->GetTemplateId() == -1 && id != 0) p->SetTemplateId(id);
   const QString label = design->GetLabelText();
   if (!label.isEmpty()) p->SetLabelText(label);
+  p->ShowSubShapes(design->GetSubShapeMask());
+  p->ApplyDesignColours();
+  // The design's text when it has one; a symbol's own annotation stays otherwise.
+  if (const QString note = design->GetAnnotationText(); !note.isEmpty()) p->UpdateAnnotation(note);
 }
 
 void VGraphicInterface::SetTracking(int flag) {
@@ -624,6 +629,17 @@ void VGraphicConnection::BindConnection(VObject* design) {
   if (design) SetDesignObject(design);
 }
 
+void VGraphicConnection::UpdateSymbol(VIGraphicModel*) {
+  if (!symbol_) return;
+  if (const VSmartPtr<VObject> design = GetDesignObject()) Connection()->BindDesignConnection(design.Get());
+}
+
+void VGraphicConnection::ApplyDesignObject(VObject*) {
+  if (symbol_) Connection()->RefreshFromDesignConnection();
+}
+
+void VGraphicConnection::Refresh(VGraphicModel* model) { UpdateSymbol(model); }
+
 bool VGraphicConnection::RemoveFromDesign(VGraphicModel* model) {
   const VSmartPtr<VBlock> owner = model ? model->GetOwner() : nullptr;
   if (!owner) return true;
@@ -655,9 +671,13 @@ VSmartPtr<VIGraphicComponent> NewTemplateBlock(VObject* design, bool bindFirst) 
   auto* symbol = new VBlockComponent();
   auto* block = new VGraphicBlock(symbol);
   VSmartPtr<VIGraphicComponent> handle(block);
-  if (bindFirst) block->SetDesignObject(design);
-  // Our design objects draw no symbols of their own: the template builds it.
-  symbol->CreateFromTemplate(id);
+  if (bindFirst) {
+    // The design block's own stored symbol, else its template, with its image and colours.
+    block->SetDesignObject(design);
+    symbol->BuildSymbol();
+  } else {
+    symbol->CreateFromTemplate(id);
+  }
   block->BindAndRefresh(design);
   return handle;
 }

@@ -57,6 +57,10 @@ class VIGraphicComponent : public VIRefCount {
   // Takes the symbol again from its bound design object after the design changed, and its
   // connections after the design's.
   virtual void Refresh(VGraphicModel* model) = 0;
+  // Takes the symbol's look and key again from the design object it holds, and the look alone
+  // (the object, when given, is only passed on to its queries). Only connectors have them.
+  virtual void UpdateSymbol(VIGraphicModel* model) = 0;
+  virtual void ApplyDesignObject(VObject* design) = 0;
   // Binds the component's connectors to the design connections of the diagram's sheet by key;
   // a connector without design connection is removed.
   virtual void SyncConnections(VGraphicModel* model) = 0;
@@ -103,6 +107,8 @@ class VGraphicComponent : public VIGraphicComponent {
   void UpdateTexts() override {}
   void ApplyOwner(VObject*) override {}
   void Refresh(VGraphicModel*) override {}
+  void UpdateSymbol(VIGraphicModel*) override {}
+  void ApplyDesignObject(VObject*) override {}
   void SyncConnections(VGraphicModel*) override {}
   void SetTracking(int flag) override;
   bool RemoveFromDesign(VGraphicModel*) override { return false; }
@@ -225,6 +231,11 @@ class VGraphicConnection : public VGraphicComponent {
   bool PrepareDeletion(VIGraphicModel* model) override;
   // Binds the design connection (nothing for none).
   void BindConnection(VObject* design);
+  // The key from the design connection's name and its line (BindDesignConnection of the symbol).
+  void UpdateSymbol(VIGraphicModel* model) override;
+  // The line again from the design connection held.
+  void ApplyDesignObject(VObject* design) override;
+  void Refresh(VGraphicModel* model) override;
   bool RemoveFromDesign(VGraphicModel* model) override;
   VConnectionComponent* Connection() const { return static_cast<VConnectionComponent*>(symbol_); }
   VSmartPtr<VGraphicInterface> GetFirstEndPort() const;

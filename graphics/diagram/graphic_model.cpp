@@ -1,5 +1,7 @@
 #include "graphics/diagram/graphic_model.h"
 
+#include "graphics/canvas/large_heap.h"
+
 #include <algorithm>
 #include <new>
 #include <unordered_set>
@@ -253,6 +255,17 @@ void VGraphicModel::OnSymbolAdded(Component* c) {
   }
   if (!components_.Add(gc)) pendingRemovals_.push_back(c);
   gc->EnsureProperties();
+  // Annotations stand in the diagram beside their symbol: one bound before it came here now
+  // gets its text.
+  if (auto* design = dynamic_cast<VObject*>(c->GetClient())) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c);
+    auto* b = p ? nullptr : dynamic_cast<VBlockComponent*>(c);
+    if (const QString note = p ? design->GetAnnotationText() : b ? design->GetBlockAnnotationText() : QString();
+        !note.isEmpty()) {
+      if (p) p->UpdateAnnotation(note);
+      else b->UpdateAnnotation(note);
+    }
+  }
 }
 
 void VGraphicModel::OnSymbolRemoved(Component* c) {
@@ -365,6 +378,8 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     return;
   }
   loadState_ = kLoadLoading;
+  // A diagram takes about twelve times its stream in memory.
+  LargeHeapScope room(12 * in->size());
   Archive ar(*in);
   try {
     const std::int32_t v = versions_.GetStoredVersion();
@@ -418,8 +433,9 @@ int VGraphicModel::Load() {
     const bool hadPending = !pendingRemovals_.empty();
     for (Component* c : std::exchange(pendingRemovals_, {}))
       if (int i = IndexOf(c); i >= 0) RemoveSymbolAt(static_cast<std::size_t>(i));
+    const bool migrated = loadState_ == kLoadLoaded && versions_.MigrateDiagram(this);
     const bool upgraded = loadState_ == kLoadLoaded && versions_.UpgradeComponents(this);
-    SetModified(hadPending || upgraded);
+    SetModified(hadPending || migrated || upgraded);
     if (loadState_ != kLoadLoaded) ReportLoadError(name);
     SetInput(true);
   }
@@ -436,8 +452,11 @@ int VGraphicModel::Save(VBlock* target) {
   if (loadState_ == kLoadLoading || loadState_ == kLoadNewerVersion || loadState_ == kLoadChildNewerVersion) return 0;
   VBlock* to = target ? target : owner_.Get();
   if (!to) return 0;
+  // The stream (about 320 bytes per symbol) and the copies the object server makes of it.
+  const qsizetype expected = std::max<qsizetype>(lastStreamSize_, 320 * static_cast<qsizetype>(Children().size()));
+  LargeHeapScope room(4 * expected);
   QByteArray bytes;
-  bytes.reserve(std::max<qsizetype>(4096, lastStreamSize_ + lastStreamSize_ / 16));
+  bytes.reserve(std::max<qsizetype>(4096, expected + expected / 16));
   Serialize(&bytes, nullptr);
   return versions_.WriteStream(to, bytes) ? 1 : 0;
 }

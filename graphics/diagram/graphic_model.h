@@ -45,6 +45,16 @@ class VVersionManager : public VIVersionManager {
   bool UpgradeComponents(VIGraphicModel* model) override;
   // The upgrade of one block placed on a diagram, and of its ports, from its own stored version.
   bool UpgradeBlock(VIGraphicComponent* block);
+  // The structural migration of a diagram stored by an older version (graphics/diagram/
+  // diagram_migration.cpp): components re-keyed from their old keys, sub-shapes renamed. True
+  // when steps ran; nothing for a current diagram. Runs with GraphicMigrationRunning set.
+  bool MigrateDiagram(VIGraphicModel* model);
+  // The same for one block placed on a diagram, after its design block's stored version; a
+  // design block without stored diagram has nothing to migrate.
+  bool MigrateBlock(VIGraphicComponent* block, VIGraphicModel* model);
+  // The old sub-shape names of every block and port of the model, and of one block and its ports.
+  static bool RenameSubShapes(VIGraphicModel* model);
+  static bool RenameBlockSubShapes(VIGraphicComponent* block);
 
  protected:
   std::int32_t stored_;

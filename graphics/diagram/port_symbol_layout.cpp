@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/canvas/canvas_model.h"
+#include "graphics/diagram/design_object.h"
 #include "graphics/diagram/symbols.h"
 
 using namespace mr::canvas;
@@ -187,8 +188,17 @@ void VInterfaceComponent::ScaleAbout(double sx, double sy, QPointF anchor) {
 void VInterfaceComponent::PlaceLabel() {
   TextShape* label = Label();
   const auto* props = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
-  if (!label || !props || !props->snap) return;  // labels of free ports follow their design port's wish
+  if (!label) return;
   if (GetLocating() != 0 && GetLocating() != 1) return;
+  if (!props || !props->snap) {
+    // A free port lays its label out only when its design port asks for it: away from the side
+    // it stands on.
+    const auto* design = dynamic_cast<const VObject*>(GetClient());
+    if (!design || !design->HasPortLabel()) return;
+    label->Properties().Set(prop::kHorzAlign, std::int32_t{1});
+    PlaceLabelAt(label, GetLocating() == 0 ? 2 : 0);
+    return;
+  }
   // The label keeps the edge that faces the port square, so that it stays next to the port
   // whichever side of the square the template puts it on.
   if (rectangle_) PlaceLabelAt(label, rectangle_->Bounds().center().x() < label->Bounds().center().x() ? 0 : 2);
@@ -203,11 +213,17 @@ void VInterfaceComponent::PlaceLabelAt(TextShape* label, int placement) {
   int a = frame + label->TextExtent(label->text);
   if (label->Properties().Has(prop::kWordbreak) && label->Properties().GetInt(prop::kWordbreak) == 1) a = r - l;
   const int n = static_cast<int>(label->text.size());
-  const int height = Bounds().height();
+  // A port drawn with a triangle puts its label against the triangle, 6 into it.
+  const QRect t = triangle_ ? triangle_->Bounds() : Bounds();
+  const int height = t.height();
   QRect placed = own;
   switch (placement) {
-    case 0: placed = QRect(l, own.top(), a + n / 3, height); break;
-    case 2: placed = QRect(r - n / 3 - a, own.top(), a + n / 3, height); break;
+    case 0:
+      placed = triangle_ ? QRect(t.left() + t.width() - 6, own.top(), a, height - 2) : QRect(l, own.top(), a + n / 3, height);
+      break;
+    case 2:
+      placed = triangle_ ? QRect(t.left() - a + 6, own.top(), a, height - 2) : QRect(r - n / 3 - a, own.top(), a + n / 3, height);
+      break;
     case 8: {
       const int top = own.top() + own.height() / 2 - (label->TextHeight() + frame) / 2;
       placed = QRect(l + own.width() / 2 - a / 2, top, a, height);

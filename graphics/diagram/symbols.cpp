@@ -8,6 +8,7 @@
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/canvas/router.h"
 #include "graphics/canvas/symbol_template.h"
+#include "graphics/diagram/design_object.h"
 
 using namespace mr::canvas;
 
@@ -116,8 +117,14 @@ int VOrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target
     if (a == b) {
       ds = QPoint(ds.y(), ds.x());
     } else if (a.intersects(b)) {
-      ds = QPoint(ds.y(), ds.x());
-      de = QPoint(-de.y(), -de.x());
+      if (start.y() == end.y() && ds.y() == 0 && (end.x() - start.x()) * ds.x() > 0) {
+        // Ends on one line, the end straight ahead of the start (a delegation port placed right
+        // beside its partner): the connector runs straight instead of going round.
+        de = -ds;
+      } else {
+        ds = QPoint(ds.y(), ds.x());
+        de = QPoint(-de.y(), -de.x());
+      }
     }
   }
   ApplyOrthogonalRoute(ds, de);
@@ -314,6 +321,8 @@ void VInterfaceComponent::ClearBindings() {
   rectangle_ = rectangle1_ = nullptr;
   leadingLine_ = nullptr;
   ellipse_ = nullptr;
+  line1_ = line2_ = nullptr;
+  curve_ = curve2_ = closedCurve_ = triangle_ = nullptr;
   kitPort_ = nullptr;
   labels_.clear();
   tracking_.clear();
@@ -352,11 +361,72 @@ void VInterfaceComponent::BindSubShapes() {
     else if (name == u"Rectangle1") rectangle1_ = dynamic_cast<RectShape*>(c);
     else if (name == u"LeadingLine") leadingLine_ = dynamic_cast<LineShape*>(c);
     else if (name == u"Ellipse") ellipse_ = dynamic_cast<EllipseShape*>(c);
+    else if (name == u"Line1") line1_ = dynamic_cast<LineShape*>(c);
+    else if (name == u"Line2") line2_ = dynamic_cast<LineShape*>(c);
+    else if (name == u"Curve1" || name == u"Curve") curve_ = c;
+    else if (name == u"Curve2") curve2_ = c;
+    else if (name == u"ClosedCurve") closedCurve_ = c;
+    else if (name == u"Triangle") triangle_ = c;
   }
   std::erase(labels_, nullptr);
   kitPort_ = FirstPort();
   Properties().Set(prop::kCanResize, std::int32_t{0});
   Properties().Set(prop::kKeepAspect, std::int32_t{0});
+}
+
+Component* VInterfaceComponent::SubShapeOfBit(int bit) const {
+  switch (bit) {
+    case 0x2: return polygon_;
+    case 0x4: return rectangle_;
+    case 0x8: return ellipse_;
+    case 0x10: return leadingLine_;
+    case 0x20: return Label();
+    case 0x40: return line1_;
+    case 0x80: return line2_;
+    case 0x100: return curve_;
+    case 0x200: return curve2_;
+    case 0x400: return triangle_;
+    case 0x800: return closedCurve_;
+    case 0x1000: return rectangle1_;
+    default: return nullptr;
+  }
+}
+
+void VInterfaceComponent::ShowSubShapes(int mask) {
+  BindSubShapes();
+  tracking_.clear();
+  if (mask == 1) {
+    tracking_ = Children();
+    return;
+  }
+  for (int bit : {0x2, 0x4, 0x1000, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800, 0x400}) {
+    Component* c = (mask & bit) ? SubShapeOfBit(bit) : nullptr;
+    if (c && c->ParentComponent() == this) tracking_.push_back(c);
+  }
+}
+
+void VInterfaceComponent::ApplyDesignColours() {
+  auto* design = dynamic_cast<VObject*>(GetClient());
+  if (!design) return;
+  for (int bit : {0x4, 0x1000, 0x2, 0x400, 0x800}) {
+    Component* part = SubShapeOfBit(bit);
+    if (!part) continue;
+    PropertyMap& p = part->Properties();
+    const std::int32_t hatch = design->GetStoredColour(bit);
+    p.Set(prop::kFillColour, design->GetFillColour(bit));
+    p.Set(prop::kBrushStyle, std::int32_t{hatch != 0 ? 2 : 0});  // hatched or solid
+    if (hatch >= 0 && hatch <= 5) p.Set(prop::kHatchStyle, hatch);
+    p.Set(prop::kFillTransparent, std::int32_t{0});
+    part->update();
+  }
+  if (triangle_) {
+    const std::uint32_t colour = triangle_->Properties().GetUInt(prop::kFillColour, 0xFFFFFF);
+    for (Component* c : {triangle_, static_cast<Component*>(leadingLine_), static_cast<Component*>(ellipse_)})
+      if (c) {
+        c->Properties().Set(prop::kLineColour, colour);
+        c->update();
+      }
+  }
 }
 
 VInterfaceProperties* VInterfaceComponent::EnsureProperties() {
@@ -377,10 +447,56 @@ void VInterfaceComponent::SetLabelText(const QString& text) {
   TextShape* label = Label();
   if (!label) return;
   int available = label->rect.width();
+  const auto* design = dynamic_cast<const VObject*>(GetClient());
   if (owningBlock_) available = owningBlock_->Bounds().width();
+  else if (auto* parent = dynamic_cast<const VBlockComponent*>(ParentComponent())) available = parent->Bounds().width();
+  else if (design && design->HasPortLabel()) available = 300;  // a free port's label has room beside it
   label->text = ShortenToWidth(text, available, *label);
   PlaceLabel();
   label->update();
+}
+
+int VInterfaceComponent::StoredRightDistance() const {
+  if (!storedReferenceFlag) return 0;
+  const QRect b = Bounds();
+  return storedRightReference - (b.left() + b.width());
+}
+
+int VInterfaceComponent::SetLabel(int index, const QString& text) {
+  if (index < 0 || index >= static_cast<int>(labels_.size()) || !labels_[static_cast<std::size_t>(index)]) return 0;
+  if (index == 0) {
+    SetLabelText(text);
+    return 1;
+  }
+  TextShape* label = labels_[static_cast<std::size_t>(index)];
+  label->text = ShortenToWidth(text, owningBlock_ ? owningBlock_->Bounds().width() : label->rect.width(), *label);
+  label->update();
+  return 1;
+}
+
+int VInterfaceComponent::MoveLabel(int index, QPoint topLeft) {
+  if (index < 0 || index >= static_cast<int>(labels_.size()) || !labels_[static_cast<std::size_t>(index)]) return 0;
+  labels_[static_cast<std::size_t>(index)]->MoveTo(topLeft);
+  InvalidateBounds();
+  return 1;
+}
+
+void VInterfaceComponent::RefreshFromDesignPort() {
+  auto* design = dynamic_cast<VObject*>(GetClient());
+  if (!design) return;
+  SetLabelText(design->GetDisplayText());
+  SetName(design->GetKeyText());
+}
+
+int VInterfaceComponent::InitPortSymbol(const QString& name, const QString& label, const QString& second,
+                                        const SetUp& setUp) {
+  if (!CreateFromTemplate(setUp.templateId)) return 0;
+  SetName(name);
+  SetLabelText(label);
+  SetSecondText(second);
+  ShowSubShapes(setUp.mask);
+  SetTemplateId(setUp.templateId);
+  return 1;
 }
 
 QPoint VInterfaceComponent::AttachPoint() const {
@@ -656,6 +772,50 @@ void VConnectionComponent::SetHighlight(int state) {
   }
   highlighted_ = state == 1 ? 1 : 0;
   update();
+}
+
+void VConnectionComponent::ResetLook() {
+  Properties().Set(prop::kCanResize, std::int32_t{0});
+  Properties().Set(prop::kKeepAspect, std::int32_t{0});
+  if (LinkShape* s = Shape()) {
+    s->props.Set(prop::kLineWidth, std::int32_t{0});
+    s->props.Set(prop::kPenStyle, std::int32_t{0});
+  }
+}
+
+namespace {
+// Width, pen style and colour of a design connection's line; a highlighted connector keeps its
+// highlight and takes the colour back when it ends.
+void ApplyDesignLine(VConnectionComponent* c, const VObject& design, std::uint32_t& saved) {
+  LinkShape* s = c->Shape();
+  if (!s) return;
+  s->props.Set(prop::kLineWidth, design.GetLineWidth());
+  s->props.Set(prop::kPenStyle, design.GetPenStyle());
+  const std::uint32_t colour = design.GetFillColour(0);
+  if (c->IsHighlighted()) saved = colour;
+  else s->props.Set(prop::kLineColour, colour);
+  c->update();
+}
+}  // namespace
+
+void VConnectionComponent::BindDesignConnection(VObject* design) {
+  if (!design) return;
+  ResetLook();
+  key_ = design->GetName();
+  ApplyDesignLine(this, *design, savedColour_);
+}
+
+void VConnectionComponent::RefreshFromDesignConnection() {
+  if (auto* design = dynamic_cast<VObject*>(GetClient())) ApplyDesignLine(this, *design, savedColour_);
+}
+
+void VConnectionComponent::ApplyRegisteredRoute(const QPolygon& points) {
+  if (VConnectionComponent* registered = FindByKey(key_))
+    if (auto* shape = dynamic_cast<VOrthogonalLinkShape*>(registered->Shape())) shape->RememberRoute(points);
+}
+
+void VConnectionComponent::RecomputeRoute() {
+  if (dynamic_cast<VOrthogonalLinkShape*>(Shape())) Reroute();
 }
 
 VInterfaceComponent* VConnectionComponent::FirstEndPortSymbol() const {

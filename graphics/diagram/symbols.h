@@ -101,6 +101,17 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   mr::canvas::PortShape* KitPort() const { return kitPort_; }
   mr::canvas::LineShape* LeadingLine() const { return leadingLine_; }
   mr::canvas::TextShape* Label() const { return labels_.empty() ? nullptr : labels_.front(); }
+  // The bound part of a sub-shape mask bit (0x2 Polygon, 0x4 Rectangle, 0x8 Ellipse, 0x10
+  // LeadingLine, 0x20 the first label, 0x40 Line1, 0x80 Line2, 0x100 Curve (also "Curve1"),
+  // 0x200 Curve2, 0x400 Triangle, 0x800 ClosedCurve, 0x1000 Rectangle1); null when unbound.
+  mr::canvas::Component* SubShapeOfBit(int bit) const;
+  // The parts drawn while the port is dragged: mask 1 every child, else the bound parts of the
+  // mask's bits that are children of the symbol.
+  void ShowSubShapes(int mask);
+  const std::vector<mr::canvas::Component*>& TrackingSubShapes() const { return tracking_; }
+  // The design port's fill colour and hatch code of each bound filled part; a Triangle also
+  // lends its colour to its own line, the leading line and the ellipse.
+  void ApplyDesignColours();
   // Every connector attached to a canvas port of the symbol.
   std::vector<class VConnectionComponent*> ConnectionsOfPort() const;
   // Re-routes the port's connectors keeping their manual segments.
@@ -137,10 +148,33 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   mr::canvas::TextShape* Annotation() const { return annotation_; }
   std::int32_t spare = 0;
   std::int32_t storedReferenceFlag = 0;
+  // References the diagram keeps while it arranges ports (never stored): with the flag set, the
+  // stored left x, and the distance from the symbol's right edge to the second reference.
+  std::int32_t storedLeftReference = 0;
+  std::int32_t storedRightReference = 0;
+  int StoredLeftReference() const { return storedReferenceFlag ? storedLeftReference : 0; }
+  int StoredRightDistance() const;
+  // A second text kept for the owner.
+  QString GetSecondText() const { return secondText_; }
+  void SetSecondText(const QString& text) { secondText_ = text; }
+  // The label of the 0-based index: its text shown shortened and placed; 0 for a missing one.
+  int SetLabel(int index, const QString& text);
+  // Moves the label's top-left to the point; 0 for a missing one.
+  int MoveLabel(int index, QPoint topLeft);
+  // The texts again from the design port held: label from its display text, name from its key.
+  void RefreshFromDesignPort();
+  // Builds from the template with the texts and drag outline: 0 when the template is unknown.
+  struct SetUp {
+    std::int32_t templateId = 0;
+    std::int32_t reserved = 0;
+    std::int32_t mask = 1;
+  };
+  int InitPortSymbol(const QString& name, const QString& label, const QString& second, const SetUp& setUp);
 
  private:
   friend class VBlockComponent;
   void ClearBindings();
+  QString secondText_;
   QString labelText_;
   int templateId_ = -1;
   int shownTemplateId_ = -1;
@@ -150,6 +184,12 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   mr::canvas::RectShape* rectangle1_ = nullptr;
   mr::canvas::LineShape* leadingLine_ = nullptr;
   mr::canvas::EllipseShape* ellipse_ = nullptr;
+  mr::canvas::LineShape* line1_ = nullptr;
+  mr::canvas::LineShape* line2_ = nullptr;
+  mr::canvas::Component* curve_ = nullptr;
+  mr::canvas::Component* curve2_ = nullptr;
+  mr::canvas::Component* closedCurve_ = nullptr;
+  mr::canvas::Component* triangle_ = nullptr;
   mr::canvas::PortShape* kitPort_ = nullptr;
   std::vector<mr::canvas::TextShape*> labels_;
   std::vector<mr::canvas::Component*> tracking_;
@@ -212,6 +252,10 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // Image top-left 8 inside the header's top-left, or at its right (contextBlock 1).
   void PlaceImage(int contextBlock);
   void EnableEditAttributes();
+  // Header and body drawn as outlines (a drag).
+  void SetSubShapesTracking();
+  // Header name and key again from the design block held.
+  void RefreshFromDesignBlock();
   // The short orange text centred above the block (empty removes it); whole up to 24 characters.
   void UpdateAnnotation(const QString& text);
   void PlaceAnnotation();
@@ -242,8 +286,17 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // be read (then the load error is reported with the header name).
   VBlockComponent* LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports) const;
   // Takes the parts and ports of the stored symbol where this symbol stands, else builds the
-  // design's template; 0 when neither works.
+  // design's template; 0 when neither works. A design block with a diagram of its own and a short
+  // label names the ports it takes "<port>_<label>".
   int BuildFromDesign(VBlock* design);
+  // Builds the symbol for the design object it holds (a design block's stored symbol, else the
+  // object's template), then takes its image and colours; 0 without design object or when no
+  // template builds it.
+  int BuildSymbol();
+  // The design object's header image (none for image id 0), placed after IsContextBlock.
+  void ApplyDesignImage();
+  // The design object's fill colours and hatch codes of the header (code 32) and body (code 4).
+  void ApplyDesignColours();
   // Builds again from the design block; every connector stays on the port of the same name, and
   // the connectors of ports that are gone are removed from the model. 0 without model or design.
   int Rebuild(mr::canvas::CanvasModel* model, VBlock* design);
@@ -286,6 +339,12 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
   void ClampRoute(const QRect& r);
   void SetHighlight(int state);
   int IsHighlighted() const { return highlighted_; }
+  // Edit attributes 45 and 46 off, the line's width and pen style 0.
+  void ResetLook();
+  // Holds the design connection (none: nothing changes): the look reset, the key from its name,
+  // then its line. The line alone again from the connection held.
+  void BindDesignConnection(VObject* design);
+  void RefreshFromDesignConnection();
   VInterfaceComponent* FirstEndPortSymbol() const;
   VInterfaceComponent* SecondEndPortSymbol() const;
   // The process-wide registry by key used while a diagram is read or written.
@@ -293,6 +352,11 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
   static VConnectionComponent* FindByKey(const QString& key);
   static void ClearRegistry();
   int IsKeyUnregistered() const;
+  // The connector registered under this one's key keeps the points as its route; nothing for a
+  // straight shape.
+  void ApplyRegisteredRoute(const QPolygon& points);
+  // The orthogonal shape routes again between the ends; nothing for a straight one.
+  void RecomputeRoute();
   // Moving a connector as a whole does nothing: its ends follow their ports.
   void Translate(int, int) override {}
   std::int32_t spare = 0;

@@ -78,7 +78,9 @@ struct Sax {
       spansOk = false;
       return;
     }
-    if (spans->size() <= n) spans->resize(n + 1);
+    // Sized to the room made for it (the nodes counted before the parse) at once, not node by
+    // node; the parse trims it to the nodes read at its end.
+    if (spans->size() <= n) spans->resize(std::max<std::size_t>(n + 1, spans->capacity()));
     (*spans)[n].begin = static_cast<std::uint32_t>(begin);
     (*spans)[n].end = static_cast<std::uint32_t>(end);
   }
@@ -350,7 +352,8 @@ QString MessageOf(const xmlError* e) {
 // and end up to twice as large as they need to be. Text nodes are counted where non-blank text
 // stands before a tag (blank text between elements is not kept), elements (with comments and
 // processing instructions) at every tag that does not close; the text bytes are those texts and
-// the tags that carry attributes. Only a hint: a tree outgrowing it still grows as before.
+// the tags that carry attributes. A text that is the only content of its element is held in the
+// element (no node of its own) and is not counted. Only a hint: a tree outgrowing it still grows as before.
 class TreeSizeCount {
  public:
   void Add(const char* p, std::size_t n) {
@@ -360,17 +363,23 @@ class TreeSizeCount {
         if (justOpened_) {  // the character after "<"
           justOpened_ = false;
           closing_ = *p == '/';
+          markup_ = *p == '!' || *p == '?';  // comments, CDATA, declarations
+          // Text right after an open tag and right before a close tag is its element's only child.
+          if (textPending_ && !(closing_ && afterOpen_)) ++nodes_;
+          textPending_ = false;
         }
         const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
         const char* stop = gt ? gt : end;
         const auto len = static_cast<std::size_t>(stop - p);
         tagBytes_ += len;
+        if (len > 0) lastTagByte_ = stop[-1];
         if (!tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
         if (!gt) return;
         if (!closing_) {
           ++nodes_;
           if (tagHasValue_) text_ += tagBytes_;
         }
+        afterOpen_ = !closing_ && !markup_ && lastTagByte_ != '/';
         inTag_ = false;
         p = gt + 1;
         continue;
@@ -387,7 +396,7 @@ class TreeSizeCount {
       textBytes_ += static_cast<std::size_t>(stop - p);
       if (!lt) return;
       if (textNonBlank_) {
-        ++nodes_;
+        textPending_ = true;  // a node unless it is its element's only child (seen at the next tag)
         text_ += textBytes_;
       }
       textNonBlank_ = false;
@@ -404,6 +413,8 @@ class TreeSizeCount {
  private:
   std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0;
   bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
+  bool textPending_ = false, afterOpen_ = false, markup_ = false;
+  char lastTagByte_ = 0;
 };
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
@@ -418,6 +429,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   ReadResult r;
   Sax s;
   s.tree = &out;
+  out.ShareTexts(true);
   mr::xml::SourceImage image;
   image.spans.reserve(std::max<std::size_t>(expectedNodes, 1024));
   s.spans = &image.spans;
@@ -490,6 +502,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
     out.SetHasForm(true);
   }
   xmlFreeParserCtxt(ctxt);
+  out.ShareTexts(false);
   if (!r.ok) out = DocTree();
   return r;
 }

@@ -18,8 +18,6 @@ class IIntermediateMain {
   virtual void SetBusy(bool busy) = 0;
   // Brings a pane of the output window to the front (2: consistency messages).
   virtual void ActivatePane(int pane) = 0;
-  // One line in the output window; category 0 action, 1 errors and refusals.
-  virtual void WriteOutputLine(int category, const QString& text) = 0;
 };
 
 // Does nothing; what a program without a main window (a console tool, a test) installs.
@@ -28,11 +26,9 @@ class NullIntermediateMain : public IIntermediateMain {
   void SetBroadcastActive(bool) override {}
   void SetBusy(bool) override {}
   void ActivatePane(int) override {}
-  void WriteOutputLine(int, const QString&) override {}
 };
 
-// Records every call in order, as "SetBroadcastActive(1)", "SetBusy(0)", "ActivatePane(2)",
-// "Output(1):<text>".
+// Records every call in order, as "SetBroadcastActive(1)", "SetBusy(0)", "ActivatePane(2)".
 class RecordingIntermediateMain : public IIntermediateMain {
  public:
   void SetBroadcastActive(bool active) override {
@@ -40,9 +36,6 @@ class RecordingIntermediateMain : public IIntermediateMain {
   }
   void SetBusy(bool busy) override { calls.push_back(QStringLiteral("SetBusy(%1)").arg(busy ? 1 : 0)); }
   void ActivatePane(int pane) override { calls.push_back(QStringLiteral("ActivatePane(%1)").arg(pane)); }
-  void WriteOutputLine(int category, const QString& text) override {
-    calls.push_back(QStringLiteral("Output(%1):").arg(category) + text);
-  }
   QStringList calls;
 };
 

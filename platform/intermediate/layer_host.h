@@ -25,6 +25,7 @@ enum LayerCommand : int {
   kCmdHelpFinder = 1012,
   kCmdHelp = 1013,
   kCmdImportXml = 1014,
+  kCmdReplaceLegacyTypes = 1018,
   kCmdCheckWorkspace = 1020,
   kCmdReloadWorkspace = 1025,
   kCmdFindDuplicateUuids = 1019,

@@ -319,12 +319,6 @@ void VIntermediateMainWindow::SetBusy(bool busy) {
 
 void VIntermediateMainWindow::ActivatePane(int pane) { output_->ShowView(pane); }
 
-void VIntermediateMainWindow::WriteOutputLine(int category, const QString& text) {
-  QString line = text;
-  if (!line.endsWith(QLatin1Char('\n'))) line += QLatin1Char('\n');
-  output_->AddLine(line, category, 0, 1);
-}
-
 ElementList VIntermediateMainWindow::SelectedElements(int* nodeValue) const {
   ElementList out;
   const QModelIndexList rows = libraryView_->selectionModel()->selectedRows();

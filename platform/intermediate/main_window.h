@@ -81,7 +81,6 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void SetBroadcastActive(bool active) override;
   void SetBusy(bool busy) override;
   void ActivatePane(int pane) override;
-  void WriteOutputLine(int category, const QString& text) override;
   bool IsBusy() const { return busy_; }
 
   void SaveLayout();

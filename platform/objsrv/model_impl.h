@@ -54,16 +54,18 @@ struct Elem {
   std::uint32_t knPrev = kNoElem, knNext = kNoElem;  // chain of the same kind and short name
 };
 
+// 40 bytes: a load holds one for every reference of the workspace.
 struct RefRec {
   std::uint32_t owner = kNoElem;
-  std::uint32_t doc = 0;
+  std::uint32_t doc : 31 = 0;
+  std::uint32_t alive : 1 = 0;
   xml::NodeId node = xml::kNoNode;
   std::uint32_t target = kNoElem;  // kNoElem while unresolved
   std::uint32_t prevT = kNoElem, nextT = kNoElem;  // chain: target's referrers or unresolved bucket
   std::uint32_t prevOut = kNoElem, nextOut = kNoElem;
   std::uint64_t pathHash = 0;  // while unresolved
-  bool alive = false;
 };
+static_assert(sizeof(RefRec) == 40);
 
 struct DocRec {
   std::shared_ptr<xml::DocTree> tree;
@@ -100,7 +102,8 @@ struct IndexItem {
 static_assert(sizeof(IndexItem) == 24, "a load holds millions of them");
 static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
 struct IndexPlan {
-  std::vector<IndexItem> items;
+  // Mapped on its own: the plans of a load are freed document by document while the model grows.
+  std::vector<IndexItem, xml::ScratchArrayAllocator<IndexItem>> items;
   std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
 };
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe
@@ -419,6 +422,9 @@ struct Model::Impl {
   int CategoryFlag(std::uint32_t e) const;
   bool OldCategoryFlag(std::uint32_t e, int flag) const;
   HRESULT SetCategoryFlag(std::uint32_t e, int flag, bool on);
+  // Changes the realization of a component type (73, 74, 77, 195, 200, 272): the plain tag of
+  // the new kind, without the flags; what the new form has no place for goes.
+  HRESULT SetComponentKind(std::uint32_t e, int realization);
   // References to e that name it by meta-class `from` name it by `to` (a retagged element).
   void RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to);
   // The implementation of a component type (kNoElem: none), the CATEGORY node of its code

@@ -1321,6 +1321,12 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         *out = ok ? static_cast<int>(v) : 0;
       }
       break;
+    case PropType::Int64: {
+      bool ok = false;
+      qlonglong v = text.toLongLong(&ok, 0);
+      *out = ok ? v : qlonglong(0);
+      break;
+    }
     case PropType::Bool:
       if (loc.spec->enumTexts) *out = text == QLatin1String(loc.spec->enumTexts[1]);
       else *out = text == u"true" || text == u"1";
@@ -1477,6 +1483,11 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
+    if (p == Prop::ComponentKind && E(e).kind == kind::kComponentType) {
+      if (HRESULT hr = SetComponentKind(e, v.toInt()); FAILED(hr)) return hr;
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
     if (const int flag = CategoryFlagOf(p); flag && E(loc.elem).kind == kind::kComponentType) {
       if (HRESULT hr = SetCategoryFlag(loc.elem, flag, v.toBool()); FAILED(hr)) return hr;
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
@@ -1501,6 +1512,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
           text = QString::number(v.toLongLong());
         }
         break;
+      case PropType::Int64: text = QString::number(v.toLongLong()); break;
       case PropType::Double:
         text = ShortestDoubleText(v.toDouble() * PropertyDivisor(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec));
         break;
@@ -2084,6 +2096,88 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   E(e).node = n;
   if (E(e).detail != kNoElem) E(E(e).detail).node = n;
   // References that name the type by its former meta-class name it by the new one.
+  RenameReferrersDest(e, from, to);
+  return S_OK;
+}
+
+// The plain form of each realization of a component type.
+namespace {
+struct RealizationForm {
+  int kind;
+  const char* tag;
+};
+constexpr RealizationForm kRealizationForms[] = {
+    {kind::kApplicationComponentKind, "APPLICATION-SW-COMPONENT-TYPE"},
+    {kind::kSensorActuatorComponentKind, "SENSOR-ACTUATOR-SW-COMPONENT-TYPE"},
+    {kind::kCompositionKind, "COMPOSITION-SW-COMPONENT-TYPE"},
+    {kind::kServiceComponentKind, "SERVICE-SW-COMPONENT-TYPE"},
+    {kind::kParameterComponentKind, "PARAMETER-SW-COMPONENT-TYPE"},
+    {kind::kNvBlockComponentKind, "NV-BLOCK-SW-COMPONENT-TYPE"},
+};
+}  // namespace
+
+HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
+  const char* to = nullptr;
+  for (const RealizationForm& f : kRealizationForms)
+    if (f.kind == realization) to = f.tag;
+  if (!to)
+    return Fail(E_INVALIDARG, QStringLiteral("%1 is no realization of a component type (73, 74, 77, 195, 200 or 272).")
+                                  .arg(realization));
+  if (E(e).subKind == realization) return S_OK;
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  const std::uint32_t doc = E(e).doc;
+  // The new form holds only what its content model has a place for: the internal behaviour of
+  // an atomic type, the structure of a composition, the descriptors of an NV block type go
+  // with the form that had them. Model elements in what goes are deleted as elements.
+  const xml::arschema::TypeDef target = [&] {
+    const xml::NodeId parent = Tree(doc).Parent(E(e).node);
+    const xml::arschema::ElementDef holder = xml::arschema::ResolveNode(Tree(doc), parent);
+    if (holder == xml::arschema::kNoElement) return xml::arschema::kNoType;
+    const xml::arschema::ElementDef def = xml::arschema::FindSubElement(xml::arschema::ElementType(holder), std::string_view(to));
+    return def == xml::arschema::kNoElement ? xml::arschema::kNoType : xml::arschema::ElementType(def);
+  }();
+  std::vector<xml::NodeId> dropped;
+  if (target != xml::arschema::kNoType)
+    for (xml::NodeId c = Tree(doc).FirstChildElement(E(e).node); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c))
+      if (xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement) dropped.push_back(c);
+  auto inside = [&](xml::NodeId n, xml::NodeId top) {
+    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
+      if (n == top) return true;
+    return false;
+  };
+  for (xml::NodeId top : dropped) {
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
+      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
+    for (std::uint32_t c : held)
+      if (Alive(c))
+        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+  }
+  BeforeWrite();
+  for (xml::NodeId top : dropped) {
+    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
+    RemoveRefsUnder(e, doc, top);
+    MutableTree(doc).Unlink(top);
+  }
+  // The flags belong to the tag of the former realization: the new one starts without them.
+  for (const char* key : {kServiceLayerKey, kOldCategoryKeys[1], kOldCategoryKeys[2], kOldCategoryKeys[3], "ServiceProxy"})
+    if (!ToolValue(e, QString::fromLatin1(key)).isEmpty())
+      if (HRESULT hr = SetToolValue(e, QString::fromLatin1(key), QString()); FAILED(hr)) return hr;
+  const std::string from(Tree(doc).TagName(E(e).node));
+  const xml::NodeId n = Retag(doc, E(e).node, to);
+  E(e).node = n;
+  E(e).subKind = static_cast<std::int16_t>(realization);
+  // The kind object follows the realization.
+  if (std::uint32_t d = E(e).detail; d != kNoElem) {
+    Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
+    KeyErase(E(d).key);
+    E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+    KindIndexRemove(d);
+    --s.live;
+    E(e).detail = kNoElem;
+  }
+  AddFacet(e);
+  if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
   RenameReferrersDest(e, from, to);
   return S_OK;
 }

@@ -4,7 +4,8 @@
 
 namespace mr::objsrv {
 
-enum class PropType : std::uint8_t { Text, Int, Bool, Double, Ref };
+// Int64: an integer beyond the 32-bit signed range (unsigned 32-bit mode values).
+enum class PropType : std::uint8_t { Text, Int, Bool, Double, Ref, Int64 };
 
 enum class Prop : std::uint16_t {
 #define MR_PROP(name, type) name,

@@ -1,7 +1,8 @@
 // Typed properties of model elements: MR_PROP(Name, Type). Which kinds have a property and
 // where it lives in the element's XML is the schema's business (schema.cpp); an element answers
 // E_INVALIDARG ("kind has no property ...") for a property its kind does not have.
-// Types: PT_TEXT (QString), PT_INT (int), PT_BOOL (bool), PT_DOUBLE (double), PT_REF (reference).
+// Types: PT_TEXT (QString), PT_INT (int), PT_BOOL (bool), PT_DOUBLE (double), PT_REF (reference),
+// PT_INT64 (qlonglong: values beyond the 32-bit signed range).
 // Include with MR_PROP defined; the file undefines it.
 MR_PROP(Uuid, PT_TEXT)               // the AUTOSAR UUID attribute, kept as it was
 MR_PROP(LongName, PT_TEXT)           // LONG-NAME/L-4
@@ -41,7 +42,7 @@ MR_PROP(Direction2, PT_INT)          // argument direction 0 In, 1 InOut, 2 Out 
 MR_PROP(ErrorCode, PT_INT)           // application error code (163)
 MR_PROP(Period, PT_DOUBLE)           // timing event period in seconds (36)
 MR_PROP(InitialMode, PT_REF)         // mode group initial mode (210)
-MR_PROP(Value, PT_INT)               // mode declaration / enumerator value
+MR_PROP(Value, PT_INT64)             // mode declaration value (unsigned 32-bit) / enumerator value
 MR_PROP(Factor, PT_DOUBLE)           // unit factor (248)
 MR_PROP(Offset, PT_DOUBLE)           // unit offset (248)
 MR_PROP(DisplayName, PT_TEXT)        // unit display name (248)

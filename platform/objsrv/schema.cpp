@@ -1923,6 +1923,7 @@ PropType PropertyType(Prop p) {
 #define PT_BOOL PropType::Bool
 #define PT_DOUBLE PropType::Double
 #define PT_REF PropType::Ref
+#define PT_INT64 PropType::Int64
 #define MR_PROP(name, type) type,
 #include "platform/objsrv/property_table.h"
 #undef PT_TEXT
@@ -1930,6 +1931,7 @@ PropType PropertyType(Prop p) {
 #undef PT_BOOL
 #undef PT_DOUBLE
 #undef PT_REF
+#undef PT_INT64
   };
   auto i = static_cast<std::size_t>(p);
   return i < std::size(types) ? types[i] : PropType::Text;

@@ -14,11 +14,12 @@
 namespace mr::objsrv {
 
 struct TreeUndo {
-  enum Kind : std::uint8_t { Unlink, Reinsert, Attributes } kind;
+  enum Kind : std::uint8_t { Unlink, Reinsert, Attributes, Text } kind;
   std::uint32_t doc;
   xml::NodeId node;
   xml::NodeId parent = xml::kNoNode, next = xml::kNoNode;  // Reinsert: where it was
   std::vector<std::pair<xml::NameId, std::string>> attrs;  // Attributes: all of them, in order
+  std::string text{};                                       // Text: the element's text before
 };
 
 class TreeEditor {
@@ -44,6 +45,16 @@ class TreeEditor {
   }
   void SetElementText(xml::NodeId n, std::string_view utf8) {
     if (!log_) return t_->SetElementText(n, utf8);
+    // An element of one text or none (a name, a value) is taken back by writing its old text
+    // again: its text is replaced where it is held, without a node made for the old one.
+    if (const xml::NodeId first = t_->FirstChild(n);
+        first == xml::kNoNode || (first == t_->LastChild(n) && t_->Kind(first) == xml::NodeKind::Text)) {
+      TreeUndo u{TreeUndo::Text, doc_, n};
+      if (first != xml::kNoNode) u.text.assign(t_->NodeText(first));
+      log_->push_back(std::move(u));
+      t_->SetElementText(n, utf8);
+      return;
+    }
     while (t_->FirstChild(n) != xml::kNoNode) Unlink(t_->FirstChild(n));
     if (!utf8.empty()) Append(n, t_->CreateNode(xml::NodeKind::Text, utf8));
     t_->SetModified(true);

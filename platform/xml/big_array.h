@@ -158,4 +158,34 @@ struct BigArrayAllocator {
   }
 };
 
+// For arrays dropped soon after they are filled (what a load works out per document): a block
+// of 64 KB or more is mapped on its own, so that its memory goes back to the system as soon as
+// it is freed instead of staying with the heap of the thread that made it.
+template <class T>
+struct ScratchArrayAllocator {
+  using value_type = T;
+  static constexpr std::size_t kMinScratchMapped = std::size_t{64} << 10;
+  ScratchArrayAllocator() noexcept = default;
+  template <class U>
+  ScratchArrayAllocator(const ScratchArrayAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kMinScratchMapped) return std::allocator<T>().allocate(n);
+    void* p = ::mmap(nullptr, big_array_detail::MappedSize(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kMinScratchMapped) std::allocator<T>().deallocate(p, n);
+    else ::munmap(p, big_array_detail::MappedSize(bytes));
+  }
+  template <class U>
+  friend bool operator==(const ScratchArrayAllocator&, const ScratchArrayAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
 }  // namespace mr::xml

@@ -1,6 +1,8 @@
 #include "platform/xml/doctree.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -15,7 +17,8 @@ namespace {
 // so a reader finds the text of an id it holds without taking the lock (the id was published
 // with its text by the writer's release store of the count).
 struct NameStore {
-  static constexpr std::size_t kChunkBits = 12, kChunk = std::size_t{1} << kChunkBits, kMaxChunks = 1u << 14;
+  // Fewer ids than a node's name field holds (its all-ones value stands for no name).
+  static constexpr std::size_t kChunkBits = 12, kChunk = std::size_t{1} << kChunkBits, kMaxChunks = (1u << 14) - 1;
   std::shared_mutex lock;
   std::unique_ptr<std::atomic<std::string*>[]> chunks{new std::atomic<std::string*>[kMaxChunks]()};
   std::atomic<std::size_t> count{0};
@@ -91,6 +94,42 @@ std::uint32_t DocTree::AddText(std::string_view s) {
   return off;
 }
 
+void DocTree::ShareTexts(bool on) {
+  sharing_ = on;
+  if (!on) {
+    SharedSlots().swap(shared_);
+    sharedCount_ = 0;
+  }
+}
+
+std::uint32_t DocTree::AddSharedText(std::string_view s) {
+  // Texts of a few bytes cost less than their table entry.
+  if (!sharing_ || s.size() < 4) return AddText(s);
+  const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
+  if ((sharedCount_ + 1) * 2 > shared_.size()) {
+    SharedSlots grown(std::max<std::size_t>(4096, shared_.size() * 2));
+    const std::size_t mask = grown.size() - 1;
+    for (const auto& e : shared_) {
+      if (e.first == 0) continue;
+      std::size_t i = (e.first >> 1) & mask;
+      while (grown[i].first != 0) i = (i + 1) & mask;
+      grown[i] = e;
+    }
+    shared_.swap(grown);
+  }
+  const std::size_t mask = shared_.size() - 1;
+  for (std::size_t i = (h >> 1) & mask;; i = (i + 1) & mask) {
+    auto& slot = shared_[i];
+    if (slot.first == 0) {
+      const std::uint32_t off = AddText(s);
+      slot = {h, off};
+      ++sharedCount_;
+      return off;
+    }
+    if (slot.first == h && std::string_view(arena_).substr(slot.second, s.size()) == s) return slot.second;
+  }
+}
+
 NodeId DocTree::Root() const {
   for (NodeId c = nodes_[0].firstChild; c != kNoNode; c = nodes_[c].next)
     if (nodes_[c].Kind() == NodeKind::Element) return c;
@@ -102,13 +141,42 @@ void DocTree::SetRoot(NodeId element) {
   Append(0, element);
 }
 
+NodeId DocTree::Settled(NodeId n) const {
+  const NodeId e = n & ~kInlineTextBit;
+  if (e < nodes_.size() && (nodes_[e].nameKind & Node::kInlineText)) return n;
+  const auto it = materialized_.find(n);
+  return it == materialized_.end() ? kNoNode : it->second;
+}
+
+NodeId DocTree::Materialize(NodeId element) {
+  if (!(nodes_[element].nameKind & Node::kInlineText)) return kNoNode;
+  const std::uint32_t offset = nodes_[element].firstChild, length = nodes_[element].lastChild;
+  nodes_[element].nameKind &= ~Node::kInlineText;
+  const NodeId t = NewNode(NodeKind::Text, kNoName);
+  nodes_[t].u0 = offset;
+  nodes_[t].u1 = length;
+  nodes_[t].parent = element;
+  nodes_[element].firstChild = nodes_[element].lastChild = t;
+  materialized_[element | kInlineTextBit] = t;
+  return t;
+}
+
+bool DocTree::CanInline(NodeId parent) const {
+  if (parent == 0 || IsInlineId(parent) || parent >= nodes_.size()) return false;
+  const Node& p = nodes_[parent];
+  return p.Kind() == NodeKind::Element && !(p.nameKind & Node::kInlineText) && p.firstChild == kNoNode &&
+         (materialized_.empty() || !materialized_.count(parent | kInlineTextBit));
+}
+
 NodeId DocTree::FirstChildElement(NodeId n, NameId tag) const {
+  if (IsInlineId(n) || (nodes_[n].nameKind & Node::kInlineText)) return kNoNode;
   for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)
     if (nodes_[c].Kind() == NodeKind::Element && (tag == kNoName || nodes_[c].Name() == tag)) return c;
   return kNoNode;
 }
 
 NodeId DocTree::NextSiblingElement(NodeId n, NameId tag) const {
+  if (IsInlineId(n)) return kNoNode;  // an inline text is an only child
   for (NodeId c = nodes_[n].next; c != kNoNode; c = nodes_[c].next)
     if (nodes_[c].Kind() == NodeKind::Element && (tag == kNoName || nodes_[c].Name() == tag)) return c;
   return kNoNode;
@@ -133,12 +201,21 @@ NodeId DocTree::Descend(NodeId n, std::string_view path) const {
 }
 
 std::string_view DocTree::NodeText(NodeId n) const {
+  if (IsInlineId(n)) {
+    n = Settled(n);
+    if (IsInlineId(n)) {
+      const Node& e = nodes_[n & ~kInlineTextBit];
+      return std::string_view(arena_).substr(e.firstChild, e.lastChild);
+    }
+  }
   const Node& x = nodes_[n];
   if (x.Kind() == NodeKind::Element) return {};
   return std::string_view(arena_).substr(x.u0, x.u1);
 }
 
 std::string DocTree::ElementText(NodeId n) const {
+  if (IsInlineId(n)) return {};
+  if (nodes_[n].nameKind & Node::kInlineText) return std::string(NodeText(n | kInlineTextBit));
   std::string r;
   for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)
     if (nodes_[c].Kind() == NodeKind::Text || nodes_[c].Kind() == NodeKind::CData) r.append(NodeText(c));
@@ -153,6 +230,10 @@ std::string_view DocTree::AttributeValue(NodeId n, std::size_t i) const {
 }
 
 std::string_view DocTree::Attribute(NodeId n, NameId name, bool* found) const {
+  if (IsInlineId(n)) {
+    if (found) *found = false;
+    return {};
+  }
   const Node& x = nodes_[n];
   if (x.Kind() != NodeKind::Element) {
     if (found) *found = false;
@@ -182,6 +263,10 @@ NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
 }
 
 void DocTree::InsertBefore(NodeId parent, NodeId child, NodeId before) {
+  child = Real(child);
+  before = Real(before);
+  parent = Real(parent);
+  Materialize(parent);
   Edited(parent, Node::kContentEdited);
   Node& c = nodes_[child];
   c.parent = parent;
@@ -199,6 +284,7 @@ void DocTree::InsertBefore(NodeId parent, NodeId child, NodeId before) {
 }
 
 void DocTree::Unlink(NodeId n) {
+  n = Real(n);
   Node& x = nodes_[n];
   if (x.parent == kNoNode) return;
   Edited(x.parent, Node::kContentEdited);
@@ -208,13 +294,29 @@ void DocTree::Unlink(NodeId n) {
 }
 
 void DocTree::SetElementText(NodeId n, std::string_view utf8) {
+  n = Real(n);
   Edited(n, Node::kContentEdited);
+  if ((nodes_[n].nameKind & Node::kInlineText) && !utf8.empty()) {
+    const std::uint32_t offset = AddText(utf8);
+    nodes_[n].firstChild = offset;
+    nodes_[n].lastChild = static_cast<std::uint32_t>(utf8.size());
+    return;
+  }
+  Materialize(n);
   while (nodes_[n].firstChild != kNoNode) Unlink(nodes_[n].firstChild);
-  if (!utf8.empty()) Append(n, CreateNode(NodeKind::Text, utf8));
+  if (utf8.empty()) return;
+  if (CanInline(n)) {
+    const std::uint32_t offset = AddText(utf8);
+    nodes_[n].firstChild = offset;
+    nodes_[n].lastChild = static_cast<std::uint32_t>(utf8.size());
+    nodes_[n].nameKind |= Node::kInlineText;
+    return;
+  }
+  Append(n, CreateNode(NodeKind::Text, utf8));
 }
 
 void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
-  if (nodes_[n].Kind() != NodeKind::Element) return;  // only elements carry attributes
+  if (IsInlineId(n) || nodes_[n].Kind() != NodeKind::Element) return;  // only elements carry attributes
   Edited(n, Node::kAttrsEdited);
   Node& x = nodes_[n];
   for (std::uint32_t i = 0; i < x.u1; ++i) {
@@ -236,6 +338,7 @@ void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
 }
 
 bool DocTree::RemoveAttribute(NodeId n, NameId name) {
+  if (IsInlineId(n)) return false;
   Node& x = nodes_[n];
   if (x.Kind() != NodeKind::Element) return false;
   for (std::uint32_t i = 0; i < x.u1; ++i) {
@@ -250,11 +353,11 @@ bool DocTree::RemoveAttribute(NodeId n, NameId name) {
 }
 
 NodeId DocTree::CopyNode(const DocTree& from, NodeId n) {
-  const Node src = from.nodes_[n];  // copy: `from` may be this tree and grow
-  if (src.Kind() != NodeKind::Element) {
-    const std::string text(from.NodeText(n));
-    return CreateNode(src.Kind(), text, src.Name());
+  if (from.Kind(n) != NodeKind::Element) {
+    const std::string text(from.NodeText(n));  // copied: `from` may be this tree and grow
+    return CreateNode(from.Kind(n), text, from.Tag(n));
   }
+  const Node src = from.nodes_[n];
   const NodeId copy = NewNode(NodeKind::Element, src.Name());
   for (std::uint32_t i = 0; i < src.u1; ++i) {
     const std::string value(from.AttributeValue(n, i));
@@ -270,14 +373,14 @@ NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
   // copy when it is visited, and siblings are visited first to last.
   const NodeId root = CopyNode(from, n);
   std::vector<std::pair<NodeId, NodeId>> pending;  // source child to copy next, parent copy
-  if (from.nodes_[n].firstChild != kNoNode) pending.emplace_back(from.nodes_[n].firstChild, root);
+  if (const NodeId first = from.FirstChild(n); first != kNoNode) pending.emplace_back(first, root);
   while (!pending.empty()) {
     auto [src, parentCopy] = pending.back();
     pending.pop_back();
     const NodeId copy = CopyNode(from, src);
     Append(parentCopy, copy);
-    if (const NodeId next = from.nodes_[src].next; next != kNoNode) pending.emplace_back(next, parentCopy);
-    if (const NodeId child = from.nodes_[src].firstChild; child != kNoNode) pending.emplace_back(child, copy);
+    if (const NodeId next = from.NextSibling(src); next != kNoNode) pending.emplace_back(next, parentCopy);
+    if (const NodeId child = from.FirstChild(src); child != kNoNode) pending.emplace_back(child, copy);
   }
   return root;
 }
@@ -336,6 +439,7 @@ std::uint64_t ContentHash::Value() const {
 }
 
 NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {
+  Materialize(parent);  // a text it held alone is no longer its only child
   NodeId n = NewNode(NodeKind::Element, tag);
   Node& c = nodes_[n];
   c.parent = parent;
@@ -348,14 +452,24 @@ NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {
 void DocTree::AddAttributeFast(NodeId element, NameId name, std::string_view value) {
   Node& x = nodes_[element];
   if (x.u1 == 0) x.u0 = static_cast<std::uint32_t>(attrs_.size());
-  attrs_.push_back(Attr{name, AddText(value), static_cast<std::uint32_t>(value.size())});
+  const std::uint32_t offset = AddSharedText(value);
+  attrs_.push_back(Attr{name, offset, static_cast<std::uint32_t>(value.size())});
   ++x.u1;
 }
 
 NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name) {
+  if (kind == NodeKind::Text && CanInline(parent)) {
+    const std::uint32_t offset = AddSharedText(text);
+    Node& p = nodes_[parent];
+    p.firstChild = offset;
+    p.lastChild = static_cast<std::uint32_t>(text.size());
+    p.nameKind |= Node::kInlineText;
+    return parent | kInlineTextBit;
+  }
   NodeId n = AppendElementFast(parent, name);
   nodes_[n].Set(kind, name);
-  nodes_[n].u0 = AddText(text);
+  const std::uint32_t offset = AddSharedText(text);
+  nodes_[n].u0 = offset;
   nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
   return n;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <QString>
@@ -81,21 +82,69 @@ class DocTree {
   NodeId DocumentNode() const { return 0; }
   void SetRoot(NodeId element);
 
+  // The nodes held; a text that is the only child of its element is held in the element
+  // (see kInlineText) and not counted, its id is not below this count.
   std::size_t NodeCount() const { return nodes_.size(); }
-  bool IsValid(NodeId n) const { return n < nodes_.size(); }
-
-  NodeKind Kind(NodeId n) const { return nodes_[n].Kind(); }
-  NameId Tag(NodeId n) const { return nodes_[n].Name(); }      // elements; PI target for PIs
-  std::string_view TagName(NodeId n) const { return Names::Text(nodes_[n].Name()); }
-  bool IsElement(NodeId n, NameId tag) const {
-    return nodes_[n].Kind() == NodeKind::Element && nodes_[n].Name() == tag;
+  bool IsValid(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      const NodeId r = Settled(n);
+      return IsInlineId(r) || r < nodes_.size();
+    }
+    return n < nodes_.size();
   }
 
-  NodeId Parent(NodeId n) const { return nodes_[n].parent; }
-  NodeId FirstChild(NodeId n) const { return nodes_[n].firstChild; }
-  NodeId LastChild(NodeId n) const { return nodes_[n].lastChild; }
-  NodeId NextSibling(NodeId n) const { return nodes_[n].next; }
-  NodeId PrevSibling(NodeId n) const { return nodes_[n].prev; }
+  NodeKind Kind(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return NodeKind::Text;
+    }
+    return nodes_[n].Kind();
+  }
+  NameId Tag(NodeId n) const {  // elements; PI target for PIs
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return kNoName;
+    }
+    return nodes_[n].Name();
+  }
+  std::string_view TagName(NodeId n) const { return Names::Text(Tag(n)); }
+  bool IsElement(NodeId n, NameId tag) const { return !IsInlineId(n) && nodes_[n].Kind() == NodeKind::Element && nodes_[n].Name() == tag; }
+
+  NodeId Parent(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return n & ~kInlineTextBit;
+    }
+    return nodes_[n].parent;
+  }
+  NodeId FirstChild(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return kNoNode;
+    }
+    return nodes_[n].nameKind & Node::kInlineText ? (n | kInlineTextBit) : nodes_[n].firstChild;
+  }
+  NodeId LastChild(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return kNoNode;
+    }
+    return nodes_[n].nameKind & Node::kInlineText ? (n | kInlineTextBit) : nodes_[n].lastChild;
+  }
+  NodeId NextSibling(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return kNoNode;
+    }
+    return nodes_[n].next;
+  }
+  NodeId PrevSibling(NodeId n) const {
+    if (IsInlineId(n)) [[unlikely]] {
+      n = Settled(n);
+      if (IsInlineId(n)) return kNoNode;
+    }
+    return nodes_[n].prev;
+  }
   NodeId FirstChildElement(NodeId n, NameId tag = kNoName) const;
   NodeId NextSiblingElement(NodeId n, NameId tag = kNoName) const;
   std::vector<NodeId> ChildElements(NodeId n, NameId tag = kNoName) const;
@@ -109,7 +158,9 @@ class DocTree {
   QString ElementQText(NodeId n) const { return QString::fromUtf8(ElementText(n)); }
   bool HasElementChildren(NodeId n) const;
 
-  std::size_t AttributeCount(NodeId n) const { return nodes_[n].Kind() == NodeKind::Element ? nodes_[n].u1 : 0; }
+  std::size_t AttributeCount(NodeId n) const {
+    return !IsInlineId(n) && nodes_[n].Kind() == NodeKind::Element ? nodes_[n].u1 : 0;
+  }
   NameId AttributeName(NodeId n, std::size_t i) const { return attrs_[nodes_[n].u0 + i].name; }
   std::string_view AttributeValue(NodeId n, std::size_t i) const;
   // Value of a named attribute; `found` tells absent from empty.
@@ -144,9 +195,10 @@ class DocTree {
   void SetForm(const FileForm& f) { form_ = f; }
   bool HasForm() const { return hasForm_; }
   void SetHasForm(bool b) { hasForm_ = b; }
+  // Texts have no span (a save copies them with their element or writes them anew).
   SourceSpan Span(NodeId n) const { return n < source_.spans.size() ? source_.spans[n] : SourceSpan{}; }
-  bool AttributesEdited(NodeId n) const { return (nodes_[n].nameKind & Node::kAttrsEdited) != 0; }
-  bool ContentEdited(NodeId n) const { return (nodes_[n].nameKind & Node::kContentEdited) != 0; }
+  bool AttributesEdited(NodeId n) const { return !IsInlineId(n) && (nodes_[n].nameKind & Node::kAttrsEdited) != 0; }
+  bool ContentEdited(NodeId n) const { return !IsInlineId(n) && (nodes_[n].nameKind & Node::kContentEdited) != 0; }
   // A writer offers the image of the bytes it wrote; SetModified(false) takes it over when the
   // tree was not edited since (the owner calls it once those bytes are in place).
   void OfferWrittenSource(SourceImage image) const;
@@ -159,12 +211,20 @@ class DocTree {
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
   NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
   void Reserve(std::size_t nodes, std::size_t textBytes);
+  // While on, the builders above keep an equal text once (a file repeats most of its texts:
+  // reference paths, DEST values, names of shared elements); off drops what that took.
+  void ShareTexts(bool on);
 
  private:
   // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute
   // block (first, count), the other kinds for their text in the arena (offset, length).
+  // An element whose only child is a text (most leaves of a file: names, values, references)
+  // holds that text itself, in (firstChild, lastChild) as (offset, length), flagged
+  // kInlineText; the text's id is then kInlineTextBit | the element's id. It becomes a node of
+  // its own (Materialize) when an edit needs one: the id keeps naming it (see materialized_).
   struct Node {
-    static constexpr std::uint32_t kNameMask = 0x07FFFFFFu;
+    static constexpr std::uint32_t kNameMask = 0x03FFFFFFu;
+    static constexpr std::uint32_t kInlineText = 1u << 26;
     static constexpr std::uint32_t kAttrsEdited = 1u << 27, kContentEdited = 1u << 28;
     std::uint32_t nameKind;
     NodeId parent, firstChild, lastChild, prev, next;
@@ -180,9 +240,26 @@ class DocTree {
     NameId name;
     std::uint32_t valBegin, valLen;
   };
+  static constexpr NodeId kInlineTextBit = 0x80000000u;
+  static bool IsInlineId(NodeId n) { return (n & kInlineTextBit) != 0 && n != kNoNode; }
+  // For the id of an inline text: itself while its element still holds it, else the node it
+  // became (kNoNode for an id that never named a text).
+  NodeId Settled(NodeId n) const;
+  // Gives an element's inline text a node of its own (the element's only child); returns it,
+  // or kNoNode when the element holds no inline text.
+  NodeId Materialize(NodeId element);
+  // The real node an id names, made for an inline text (kNoNode and real ids as they are).
+  NodeId Real(NodeId n) {
+    if (!IsInlineId(n)) return n;
+    const NodeId r = Settled(n);
+    return IsInlineId(r) ? Materialize(r & ~kInlineTextBit) : r;
+  }
+  // Whether a text appended under `parent` now can be held in it.
+  bool CanInline(NodeId parent) const;
   NodeId NewNode(NodeKind kind, NameId name);
   NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
+  std::uint32_t AddSharedText(std::string_view s);  // AddText, or the bytes of an equal text
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;
     ++edits_;
@@ -194,6 +271,15 @@ class DocTree {
   std::vector<Node, BigArrayAllocator<Node>> nodes_;
   std::vector<Attr, BigArrayAllocator<Attr>> attrs_;
   std::basic_string<char, std::char_traits<char>, BigArrayAllocator<char>> arena_;
+  // Inline texts that became nodes: (kInlineTextBit | element) -> node. Such an element never
+  // holds an inline text again, so its old text id keeps naming one node.
+  std::unordered_map<NodeId, NodeId> materialized_;
+  // While texts are shared: (hash | 1, arena offset) of the texts added, open addressing (0:
+  // free), at most half full.
+  using SharedSlots = std::vector<std::pair<std::uint64_t, std::uint32_t>, ScratchArrayAllocator<std::pair<std::uint64_t, std::uint32_t>>>;
+  SharedSlots shared_;
+  std::size_t sharedCount_ = 0;
+  bool sharing_ = false;
   bool modified_ = false;
   std::uint64_t edits_ = 0;
   SourceImage source_;

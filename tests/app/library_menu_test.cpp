@@ -113,7 +113,7 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
       {"component type", Row(kComponentTypesLibraryMenu, "LightControl"),
        "&Open... | - | Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | "
        "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
-       "Admin Data... (off) | Properties...\tAlt+Enter (off) | - | Packages... | External Files... (off)"},
+       "Admin Data... (off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"check results", lib_->CategoryIndex(kCheckInformationLibraryMenu),
        "&Clear all | Save Output... | Select All | - | Message Filter... | Packages..."},
   };

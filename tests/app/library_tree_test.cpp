@@ -1,5 +1,6 @@
 // The library tree of the design program on a copy of the demo workspace: the creation commands
 // of its categories, the entries below its elements and the navigation from them into editors.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -38,9 +39,10 @@ using mr::intermediate::VLibraryTreeModel;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypesLibraryTree = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
-              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112;
+              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112, kMappingSets = 114;
 // Creation commands of the library tree.
-constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022;
+constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022,
+              kNewTypeMappingSet = 3049, kNewInterfaceMappingSet = 3050;
 
 class LibraryTreeTest : public ::testing::Test {
  protected:
@@ -216,6 +218,10 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
       {3007, kApplicationTypes, &kOptDefaultPackageDataTypes, "StringType"},
       {3028, 110, &kOptDefaultPackageConstants, "TextualConstant"},
       {3029, 110, &kOptDefaultPackageConstants, "NumericConstant"},
+      {kNewImplementationValue, kImplementationTypes, &kOptDefaultPackageDataTypes, "ImplValueType"},
+      {3017, kImplementationTypes, &kOptDefaultPackageDataTypes, "ImplRecordType"},
+      {3018, kImplementationTypes, &kOptDefaultPackageDataTypes, "UnionType"},
+      {3059, 118, &kOptDefaultPackageSwAddrMethods, "AddressingMethod"},
   };
   // A package that already holds a "Unit" element of another case's kind would shift the numbers:
   // every case starts from a fresh package.
@@ -258,22 +264,65 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
 // A kind without a property sheet keeps its creation command in the menu, disabled, with the
 // reason as its tip; carrying it out does nothing.
 TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
-  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kModeGroups));
-  ASSERT_FALSE(menu.empty());
-  EXPECT_EQ(menu.front().text, "New Mode Declaration Group...");
-  EXPECT_FALSE(menu.front().enabled);
-  EXPECT_FALSE(menu.front().tip.isEmpty());
-  EXPECT_EQ(menu.front().tip, app_.CommandStatusTip(kNewModeGroup));
-  for (const Entry& e : MenuAt(lib_->CategoryIndex(kImplementationTypes))) {
-    if (e.command == QString::number(kNewImplementationValue)) {
-      EXPECT_FALSE(e.enabled);
-    }
-  }
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}));
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kMappingSets));
+  const auto entry = std::find_if(menu.begin(), menu.end(), [](const Entry& e) {
+    return e.command == QString::number(kNewInterfaceMappingSet);
+  });
+  ASSERT_NE(entry, menu.end());
+  EXPECT_EQ(entry->text, "New Interface Mapping Set...");
+  EXPECT_FALSE(entry->enabled);
+  EXPECT_FALSE(entry->tip.isEmpty());
+  EXPECT_EQ(entry->tip, app_.CommandStatusTip(kNewInterfaceMappingSet));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}));
   EXPECT_TRUE(titles_.isEmpty());
   // A creation command of another category is not carried out here.
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  // Mode declaration groups and type mapping sets have their sheets.
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
+}
+
+// The implementation data types offer a creation command per category, each enabled; a new value
+// lands in the default data type package, shows under the implementation data types and opens
+// its sheet again from its row.
+TEST_F(LibraryTreeTest, ImplementationTypesAreCreatedPerCategoryAndOpenTheirSheet) {
+  SetDefaultPackage(kOptDefaultPackageDataTypes, "/Demo/DataTypes");
+  QStringList texts;
+  for (const Entry& e : MenuAt(lib_->CategoryIndex(kImplementationTypes))) {
+    if (texts.size() == 6) break;
+    texts << e.text;
+    EXPECT_TRUE(e.enabled) << e.text.toStdString();
+  }
+  EXPECT_EQ(texts, QStringList({"New Value...", "New Type Reference...", "New Data Reference...", "New Array...",
+                                "New Record...", "New Union..."}));
+  scripts_.push_back([](QDialog* d) {
+    Type(d, 6821, "Counter_T");
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewImplementationValue, kImplementationTypes, kContextLibraryWindow, {}));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  const QModelIndex row = Row(kImplementationTypes, "Counter_T");
+  ASSERT_TRUE(row.isValid()) << titles_.join(",").toStdString();
+  QString path;
+  ASSERT_EQ(lib_->ElementAt(row)->GetPath(&path), S_OK);
+  EXPECT_EQ(path, "/Demo/DataTypes/Counter_T");
+  EXPECT_FALSE(Row(kApplicationTypes, "Counter_T").isValid());
+  QString shown;
+  scripts_.push_back([&shown](QDialog* d) {
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("6821"))) shown = name->text();
+    Click(d, kIdCancel);
+  });
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, row);
+  QAction* properties = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->text().startsWith(QStringLiteral("Properties"))) properties = a;
+  ASSERT_TRUE(properties);
+  EXPECT_TRUE(properties->isEnabled());
+  properties->trigger();
+  EXPECT_EQ(shown, "Counter_T");
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
 }
 
 // Component types and port interfaces show what they hold, fetched when first expanded; the rows

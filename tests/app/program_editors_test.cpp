@@ -274,7 +274,9 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
   QString text;
   EXPECT_TRUE(app_.IsCommandEnabled(kNewUnit, kUnits, ctx, {}, nullptr, &text));
   EXPECT_EQ(text, "New Unit...");
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypesProgramEditors, ctx, {}, nullptr, &text));
+  // Component types have their sheet: the library makes them too.
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewApplicationComponentType, kComponentTypesProgramEditors, ctx, {}, nullptr, &text));
+  EXPECT_EQ(text, "&New Application Component Type...");
   EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kUnits, ctx, {}, nullptr, &text));
   QStringList seen;
   auto type = [](QWidget* d, int id, const QString& t) {
@@ -491,7 +493,7 @@ TEST_F(ProgramEditorsTest, GeneralElementCommandsGoToTheActiveEditor) {
 namespace {
 
 // "Edit properties" on a connector in a composition's explorer opens the connector's sheet (its
-// variant conditions and description); the composition itself has no sheet there.
+// variant conditions and description), and on the composition itself the component type sheet.
 TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   using mr::intermediate::kCmdEditProperties;
   using mr::intermediate::kContextGeneral;
@@ -511,7 +513,16 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
     QApplication::processEvents();
   };
   select(root);
-  EXPECT_FALSE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  QStringList typeSheet;
+  SetModalDialogRunner([&](QDialog* d) {
+    if (auto* tabs = d->findChild<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i) typeSheet << tabs->tabText(i);
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kNodeNone, kContextGeneral, {}));
+  SetModalDialogRunner({});
+  EXPECT_EQ(typeSheet.join(","), "Properties,Mapping Sets,Package,Description");
   QModelIndex connector;
   for (int i = 0; i < tree->model()->rowCount(root); ++i)
     if (tree->model()->index(i, 0, root).data().toString() == "DimDelegation") connector = tree->model()->index(i, 0, root);

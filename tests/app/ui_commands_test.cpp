@@ -127,7 +127,10 @@ TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
 
 TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   const auto ct = Element(kComponentTypesUiCommands, "LightControl");
-  for (int command : {kCmdEditProperties, kCmdExportXml}) {
+  // Component types have their sheet.
+  EXPECT_TRUE(Enabled(kCmdEditProperties, kKindComponentType, {ct}));
+  EXPECT_FALSE(app_.CommandStatusTip(kCmdEditProperties).isEmpty());
+  for (int command : {kCmdExportXml}) {
     EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
     // Shown only while the command is disabled (Edit properties runs on units).
@@ -222,7 +225,7 @@ QString KeyOf(const ComPtr<IElement>& e) {
 }
 
 TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
-  std::vector<int> commands = {1009, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1021, 1022, 1029};
+  std::vector<int> commands = {1009, 1012, 1013, 1014, 1015, 1016, 1017, 1021, 1022, 1029};
   for (int c = 3061; c <= 3098; ++c) commands.push_back(c);
   for (int command : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
@@ -240,6 +243,25 @@ TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) 
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty()) << command;
     EXPECT_TRUE(window_->findChild<QAction*>(QString::number(command))->statusTip().isEmpty()) << command;
   }
+}
+
+// "Replace legacy Data Types" of the Edit menu runs the replacement that the program lends, over
+// the open workspace, once per command.
+TEST_F(UiCommandsTest, ReplaceLegacyTypesRunsTheLentReplacementOnTheOpenWorkspace) {
+  std::vector<mr::objsrv::IModel*> runs;
+  auto saved = app_.ShellDialogs().replaceLegacyTypes;
+  app_.ShellDialogs().replaceLegacyTypes = [&](mr::objsrv::IModel* model) { runs.push_back(model); };
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdReplaceLegacyTypes, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.CommandStatusTip(kCmdReplaceLegacyTypes).isEmpty());
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdReplaceLegacyTypes, kNodeNone, kContextGeneral, {}));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs.front(), app_.Workspace().Server());
+  // Without the replacement the command is off and does nothing.
+  app_.ShellDialogs().replaceLegacyTypes = nullptr;
+  EXPECT_FALSE(app_.IsCommandEnabled(kCmdReplaceLegacyTypes, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kCmdReplaceLegacyTypes, kNodeNone, kContextGeneral, {}));
+  EXPECT_EQ(runs.size(), 1u);
+  app_.ShellDialogs().replaceLegacyTypes = saved;
 }
 
 TEST_F(UiCommandsTest, WorkspaceChecksRunOverTheWholeWorkspace) {

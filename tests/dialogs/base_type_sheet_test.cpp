@@ -1,14 +1,18 @@
 // The base type sheet on the real object server: base types as platform type files write them,
 // what a store writes and a second workspace reads back from the file, the checks of the sizes
 // and the alignment, the size kind buttons, renames with users, and the sheet opened by kind.
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "dialog_fixture.h"
 #include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "platform/objsrv/roles.h"
+#include "ui/masked_edit.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -287,6 +291,65 @@ TEST_F(BaseTypeTest, OkOnAnUnchangedPlatformSpecificTypeLeavesItsByteOrderOut) {
     if (order == -1) EXPECT_EQ(shown, "uint8|0|8||NONE - Unsigned Integer|unsigned char|on|8|Motorola");
     EXPECT_EQ(Values(uint8.Get()), order == -1 ? "0|8|12|unsigned char|true|8|-" : "0|8|12|unsigned char|true|8|2");
   }
+}
+
+// An encoding the sheet's list does not know is shown as the file has it and stays there on OK;
+// an encoding of the list chosen instead is written.
+TEST_F(BaseTypeTest, AnEncodingTheListDoesNotKnowIsShownAsItStandsAndKept) {
+  const QByteArray before = FileBytes("basetypes.arxml");
+  for (const bool choose : {false, true}) {
+    QString shown;
+    int entries = 0;
+    EXPECT_EQ(Run(Config("/Types/BaseTypes/wide"),
+                  [&](QDialog* d) {
+                    shown = Combo(d, P::kEncodingCombo)->currentText();
+                    entries = Combo(d, P::kEncodingCombo)->count();
+                    // Another page and back: still the file's encoding.
+                    TabsOf(d)->setCurrentIndex(2);
+                    TabsOf(d)->setCurrentIndex(0);
+                    if (choose) Combo(d, P::kEncodingCombo)->setCurrentIndex(10);
+                    Click(d, kIdOk);
+                  }),
+              kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(shown, "UTF-32");
+    EXPECT_EQ(entries, D::kEncodingCount + 1);
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    const QByteArray file = FileBytes("basetypes.arxml");
+    if (!choose) {
+      EXPECT_EQ(file, before);
+    }
+    EXPECT_EQ(file.contains("<BASE-TYPE-ENCODING>UTF-32</BASE-TYPE-ENCODING>"), !choose);
+  }
+  EXPECT_EQ(Values(Find("/Types/BaseTypes/wide").Get()), "-|32|10|-|false|-|-");
+}
+
+// The sizes and the alignment take digits and signs only, however the text comes in: a paste
+// from the keyboard that holds letters is refused with its message, as is a text an input
+// method commits; a paste of digits is taken.
+TEST_F(BaseTypeTest, SizeEditsRefuseLettersHoweverTheyComeIn) {
+  QStringList seen;
+  Run(Config("/Types/BaseTypes/uint8"), [&](QDialog* d) {
+    auto* size = qobject_cast<VMaskedControlImpl*>(EditOf(d, D::kAbsoluteSizeEdit));
+    ASSERT_TRUE(size);
+    auto paste = [size](const QString& clip) {
+      QApplication::clipboard()->setText(clip);
+      size->selectAll();
+      QKeyEvent keys(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+      QApplication::sendEvent(size, &keys);
+    };
+    paste("16 bits");
+    seen << size->text();
+    QInputMethodEvent composed;
+    composed.setCommitString("x2");
+    QApplication::sendEvent(size, &composed);
+    seen << size->text();
+    paste("16");
+    seen << size->text();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(seen, QStringList({"8", "8", "16"}));
+  EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
 }
 
 TEST_F(BaseTypeTest, CancelWritesNothing) {

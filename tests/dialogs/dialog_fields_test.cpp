@@ -237,6 +237,58 @@ TEST_F(FieldsTest, EnumerationsShowTheirTextsAndWriteTheirLiteralOrCode) {
   EXPECT_EQ(v.toInt(), 3);
 }
 
+// Fields take values as the plain members they replace, also in a chain: each keeps its own
+// property and control.
+TEST_F(FieldsTest, AChainedAssignmentGivesTheValueNotTheOtherFieldsBinding) {
+  VTextField lower(1, Prop::LowerLimit, "0.0"), upper(2, Prop::UpperLimit, "0.0");
+  lower = upper = QStringLiteral("5");
+  EXPECT_EQ(lower.Get(), "5");
+  EXPECT_EQ(upper.Get(), "5");
+  EXPECT_EQ(lower.ControlId(), 1);
+  EXPECT_EQ(lower.Property(), Prop::LowerLimit);
+  VNumberField factor(3, Prop::Factor, 1.0, 1e-7);
+  factor += 0.5;
+  factor = factor.Get() * 2;
+  EXPECT_DOUBLE_EQ(factor.Get(), 3.0);
+  EXPECT_EQ(factor.ControlId(), 3);
+}
+
+// A literal of another tool (or release) is shown as it stands where the field is asked to, and
+// stays in the file until the user picks an entry of the table; picking it back keeps it.
+TEST_F(FieldsTest, AnEnumerationShowsALiteralItDoesNotKnowAsItStandsAndKeepsIt) {
+  const ComPtr<IElement> packed = Find("/Fields/packed");
+  VEnumField encoding(1, Prop::BaseTypeEncoding, kFieldTestEncodings, 0);
+  encoding.ShowUnknownAsItStands();
+  encoding.Load(packed.Get());
+  QComboBox combo;
+  encoding.ToControl(&combo);
+  ASSERT_EQ(combo.count(), 4);
+  EXPECT_EQ(combo.currentText(), "BCD-P");
+  VFieldError error;
+  VBoundField* fields[] = {&encoding};
+  struct Step {
+    int pick;  // combo index, -1: leave as shown
+    bool dirty;
+  } steps[] = {{-1, false}, {1, true}, {3, false}};
+  for (const Step& step : steps) {
+    if (step.pick >= 0) combo.setCurrentIndex(step.pick);
+    EXPECT_TRUE(encoding.FromControl(&combo, &error));
+    EXPECT_EQ(encoding.IsDirty(), step.dirty) << step.pick;
+  }
+  EXPECT_FALSE(StoreAndSave(fields, packed.Get()));
+  EXPECT_EQ(Bytes(), original);
+  // Shown again (the page filled once more), it is still the file's literal.
+  encoding.ToControl(&combo);
+  EXPECT_EQ(combo.count(), 4);
+  EXPECT_EQ(combo.currentText(), "BCD-P");
+  combo.setCurrentIndex(2);
+  EXPECT_TRUE(encoding.FromControl(&combo, &error));
+  EXPECT_TRUE(StoreAndSave(fields, packed.Get()));
+  QVariant v;
+  packed->GetProperty(Prop::BaseTypeEncoding, &v);
+  EXPECT_EQ(v.toString(), "IEEE754");
+}
+
 TEST_F(FieldsTest, ReferencesChangeOnlyWhenChosenAndKeepWhatTheWorkspaceCannotResolve) {
   const ComPtr<IElement> lost = Find("/Fields/Lost");
   const ComPtr<IElement> scaled = Find("/Fields/Scaled");

@@ -31,7 +31,7 @@ QStringList ColumnRuleBasedConstant(QTableWidget* grid, int column) {
   return texts;
 }
 
-QAbstractButton* ButtonOf(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
+QAbstractButton* ButtonOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
 QComboBox* ComboOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
 
 // The values of a constant in the model, and its rule: "1,2,3" or "1,2,3 rule 0" or "... rule 1 max 6".
@@ -126,9 +126,9 @@ TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
 TEST_F(RuleBasedConstantTest, TheSheetTurnsAnArrayIntoARuleAndTheSavedFileFitsTheSchema) {
   QStringList seen;
   Script([&](QDialog* d) {
-    EXPECT_FALSE(ButtonOf(d, Arr::kRuleCheck)->isChecked());
+    EXPECT_FALSE(ButtonOfRuleBasedConstant(d, Arr::kRuleCheck)->isChecked());
     EXPECT_FALSE(ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->isEnabled());
-    ButtonOf(d, Arr::kRuleCheck)->click();
+    ButtonOfRuleBasedConstant(d, Arr::kRuleCheck)->click();
     seen << EditOf(d, Arr::kCountEdit)->text() + " " + ColumnRuleBasedConstant(GridOfRuleBasedConstant(d), 0).join(",");
     ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->setCurrentIndex(Arr::kFillUntilMaxSize);
     emit ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->activated(Arr::kFillUntilMaxSize);
@@ -180,7 +180,7 @@ TEST_F(RuleBasedConstantTest, ANewRuleIsCreatedAndCancelLeavesTheModel) {
     GridOfRuleBasedConstant(d)->selectRow(1);
     GridOfRuleBasedConstant(d)->item(1, VConstantValuesGrid::kValueColumn)->setText("1.25");
     QApplication::processEvents();
-    ButtonOf(d, Arr::kRuleCheck)->click();
+    ButtonOfRuleBasedConstant(d, Arr::kRuleCheck)->click();
     Click(d, kIdOk);
   });
   VArrayConstant4PropSheet created(NewConfigIn("/Engine/Calibration/New"));
@@ -193,7 +193,7 @@ TEST_F(RuleBasedConstantTest, ANewRuleIsCreatedAndCancelLeavesTheModel) {
 
   ResetEvents();
   Script([&](QDialog* d) {
-    ButtonOf(d, Arr::kRuleCheck)->click();
+    ButtonOfRuleBasedConstant(d, Arr::kRuleCheck)->click();
     Retype(d, Arr::kCountEdit, "5");
     emit EditOf(d, Arr::kCountEdit)->editingFinished();
     Click(d, kIdCancel);

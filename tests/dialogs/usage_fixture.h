@@ -12,6 +12,7 @@
 #include "dialogs/usage/unused_objects_dialog.h"
 #include "dialogs/usage/usage_dialogs.h"
 #include "platform/intermediate/intermediate.h"
+#include "tests/util/output_sink.h"
 
 class UsageTest : public DialogTest {
  protected:
@@ -66,6 +67,8 @@ class UsageTest : public DialogTest {
   }
 
   mr::intermediate::RecordingIntermediateMain main;
+  // The action lines go into the same log as the main window's calls.
+  CallLogOutputWindow output{main.calls};
 
  private:
   mr::intermediate::IIntermediateMain* previousMain_ = nullptr;

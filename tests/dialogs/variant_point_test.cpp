@@ -303,8 +303,15 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(Conditions(link), std::set<QString>{"Market=0"});
   EXPECT_EQ(TextOf(Find(link).Get(), mr::objsrv::Prop::Description), "Speed to the cluster");
-  // Kinds without a variation point have no such sheet; a new element opens none.
-  EXPECT_FALSE(HasElementPropertySheet(Find("/Compositions/Body").Get()));
+  // Kinds without a variation point have no such sheet (a composition opens its own); a new
+  // element opens none.
+  bool variantSheet = true;
+  Script([&](QDialog* d) {
+    variantSheet = dynamic_cast<VVariantElementPropSheet*>(d) != nullptr;
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(RunPropertySheet(Find("/Compositions/Body").Get(), -1, nullptr), kModalCancel);
+  EXPECT_FALSE(variantSheet);
   EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kConnector, nullptr), -1);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "diagram_fixture.h"
+#include "graphics/canvas/large_heap.h"
 #include "graphics/diagram/sheet.h"
 #include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
@@ -227,6 +228,135 @@ TEST(DiagramStream, MissingStreamGivesAnEmptyDiagramStoredAtOnce) {
   const QByteArray stored = StoredBytes(comp.Get(), QStringLiteral("1"));
   ASSERT_GE(stored.size(), 4);
   EXPECT_EQ(static_cast<unsigned char>(stored[0]), 213);
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle written the way component records were written before property lists were
+// shared: record 1 with every property in full.
+class FormerRect : public mr::canvas::ArchiveObject {
+ public:
+  const mr::canvas::ClassInfo& GetClassInfo() const override { return *mr::canvas::FindClass("CanvasRect"); }
+  void Serialize(mr::canvas::Archive& ar) override {
+    const qsizetype shape = ar.BeginRecord(1);
+    const qsizetype component = ar.BeginRecord(1);
+    ar.WriteInt32(9);  // identifier
+    ar.WriteInt32(2);  // properties
+    ar.WriteInt32(mr::canvas::prop::kFillColour);
+    ar.WriteUInt8(1);
+    ar.WriteUInt32(0x00FF00);
+    ar.WriteInt32(mr::canvas::prop::kName);
+    ar.WriteUInt8(4);
+    ar.WriteToken(QStringLiteral("Rectangle"));
+    ar.WriteInt32(0);  // property sets
+    ar.WriteInt32(0);  // children
+    ar.EndRecord(component);
+    ar.WriteRect(QRect(1, 2, 30, 40));
+    ar.EndRecord(shape);
+  }
+};
+
+TEST(DiagramStream, PartsOfOneTemplateShareTheirPropertyList) {
+  App();
+  InitDiagramClasses();
+  VGraphicModel m;
+  auto* a = AddBlock(m, QStringLiteral("{A}"), QPoint(100, 100));
+  auto* b = AddBlock(m, QStringLiteral("{B}"), QPoint(500, 100));
+  b->Body()->Properties().Set(mr::canvas::prop::kFillColour, std::uint32_t{0x0000FF});
+  QByteArray bytes;
+  m.Serialize(&bytes, nullptr);
+  VGraphicModel back;
+  back.Serialize(nullptr, &bytes);
+  ASSERT_EQ(back.GetLoadState(), kLoadLoaded);
+  auto* a2 = static_cast<VBlockComponent*>(back.Children()[0]);
+  auto* b2 = static_cast<VBlockComponent*>(back.Children()[1]);
+  // The headers were alike: one list; the bodies differed: two.
+  EXPECT_EQ(&a2->Header()->Properties().Values(), &b2->Header()->Properties().Values());
+  EXPECT_NE(&a2->Body()->Properties().Values(), &b2->Body()->Properties().Values());
+  EXPECT_EQ(b2->Body()->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x0000FFu);
+  EXPECT_EQ(a2->Body()->Properties().GetUInt(mr::canvas::prop::kFillColour),
+            a->Body()->Properties().GetUInt(mr::canvas::prop::kFillColour));
+  // A change reaches only the part it is made on.
+  a2->Header()->Properties().Set(mr::canvas::prop::kFontSize, std::int32_t{30});
+  EXPECT_EQ(a2->Header()->FontSize(), 30);
+  EXPECT_EQ(b2->Header()->FontSize(), b->Header()->FontSize());
+  EXPECT_NE(&a2->Header()->Properties().Values(), &b2->Header()->Properties().Values());
+
+  // Two equal parts: the second refers to the first's list; a number never given is refused.
+  mr::canvas::RectShape r1, r2;
+  for (auto* r : {&r1, &r2}) {
+    r->SetName(QStringLiteral("Rectangle"));
+    r->Properties().Set(mr::canvas::prop::kLineWidth, std::int32_t{2});
+  }
+  QByteArray two;
+  qsizetype first = 0;
+  {
+    mr::canvas::Archive out(&two);
+    out.WriteObject(&r1);
+    first = out.Size();
+    out.WriteObject(&r2);
+  }
+  // After the second object's class tag, its two record heads and its identifier.
+  const qsizetype at = first + 2 + 8 + 8 + 4;
+  ASSERT_EQ(static_cast<unsigned char>(two[at]), 1u);
+  const auto readBoth = [](const QByteArray& in) {
+    mr::canvas::Archive ar(in);
+    int width = -1;
+    try {
+      ar.ReadObject();
+      width = static_cast<mr::canvas::RectShape*>(ar.ReadObject())->Properties().GetInt(mr::canvas::prop::kLineWidth);
+    } catch (const mr::canvas::ArchiveError&) {
+      ar.DeleteUnowned();
+      throw;
+    }
+    ar.DeleteUnowned();
+    return width;
+  };
+  EXPECT_EQ(readBoth(two), 2);
+  QByteArray unknown = two;
+  unknown[at] = 7;
+  EXPECT_THROW(readBoth(unknown), mr::canvas::ArchiveError);
+
+  // Records of the former form still read.
+  QByteArray former;
+  {
+    mr::canvas::Archive out(&former);
+    FormerRect f;
+    out.WriteObject(&f);
+  }
+  mr::canvas::Archive in(former);
+  std::unique_ptr<mr::canvas::RectShape> rect(in.ReadObjectAs<mr::canvas::RectShape>());
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->GetId(), 9);
+  EXPECT_EQ(rect->rect, QRect(1, 2, 30, 40));
+  EXPECT_EQ(rect->GetName(), QStringLiteral("Rectangle"));
+  EXPECT_EQ(rect->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x00FF00u);
+}
+
+}  // namespace
+
+namespace {
+
+// Heap prepared for large diagrams only, once at a time; what is read in it reads alike.
+TEST(DiagramStream, LargeDiagramsGetTheirHeapOnceAtATime) {
+  App();
+  {
+    mr::canvas::LargeHeapScope small(mr::canvas::LargeHeapScope::kMinimumBytes - 1);
+    EXPECT_FALSE(small.IsActive());
+  }
+  mr::canvas::LargeHeapScope outer(mr::canvas::LargeHeapScope::kMinimumBytes);
+  mr::canvas::LargeHeapScope inner(mr::canvas::LargeHeapScope::kMinimumBytes * 2);
+  EXPECT_FALSE(inner.IsActive());
+  VGraphicModel m;
+  AddPort(m, AddBlock(m, QStringLiteral("{A}"), QPoint(100, 100)), QStringLiteral("P"), 1, 20);
+  QByteArray bytes;
+  m.Serialize(&bytes, nullptr);
+  VGraphicModel back;
+  back.Serialize(nullptr, &bytes);
+  EXPECT_EQ(back.GetLoadState(), kLoadLoaded);
+  EXPECT_EQ(back.Children().size(), 2u);
 }
 
 }  // namespace

@@ -352,3 +352,24 @@ TEST(PortRebuild, ReroutedConnectorsStayOrthogonal) {
 }
 
 }  // namespace
+namespace {
+
+// A delegation port placed right beside its partner is joined by one straight segment, on either
+// side; one standing off the partner's line still goes round orthogonally.
+TEST(PortRebuild, DelegationBesideItsPartnerGetsTheDirectRoute) {
+  for (int side : {0, 1}) {
+    RebuildDiagram d;
+    auto* p = AddPort(d.m, d.block, QStringLiteral("P"), side, 40);
+    auto* far = AddDelegationPort(d.m, QStringLiteral("D"), side, side ? QPoint(900, 400) : QPoint(20, 400));
+    auto* c = AddConnector(d.m, p, far, QStringLiteral("P_D_Comp"));
+    AlignDelegationPorts(p);
+    EXPECT_EQ(c->Vertices(), QPolygon({p->FirstPort()->location, far->FirstPort()->location})) << side;
+    far->Translate(0, 7);
+    far->RerouteConnections();
+    const QPolygon v = c->Vertices();
+    EXPECT_GT(v.size(), 2) << side;
+    for (int i = 1; i < v.size(); ++i) EXPECT_TRUE(v[i].x() == v[i - 1].x() || v[i].y() == v[i - 1].y()) << side;
+  }
+}
+
+}  // namespace

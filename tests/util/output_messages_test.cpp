@@ -35,6 +35,29 @@ TEST(OutputMessages, WritesToTheActionViewOnlyWithAnOutputWindow) {
   }
 }
 
+// The short form of an action line takes the one road every line takes (the window, the job log
+// and the console mirror all sit behind the sink): a refusal is an error line, the text as given.
+TEST(OutputMessages, ActionLinesOfBothFormsReachTheSameOutputWindow) {
+  WriteOutputWindowLine(1, QStringLiteral("lost"));  // no output window: nothing happens
+  RecordingOutputWindow out;
+  WriteOutputWindowLine(0, QStringLiteral("Deleting Unit /Units/kg"));
+  WriteOutputWindowLine(1, QStringLiteral("The object A cannot be locked.\n"));
+  WriteOutputWindowLine(1, QStringLiteral("long form"), kOutputViewAction, kOutputError);
+  ASSERT_EQ(out.lines.size(), 3u);
+  const struct {
+    const char* text;
+    int kind;
+  } expected[] = {{"Deleting Unit /Units/kg", kOutputMessage},
+                  {"The object A cannot be locked.\n", kOutputError},
+                  {"long form", kOutputError}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(out.lines[i].text, expected[i].text);
+    EXPECT_EQ(out.lines[i].kind, expected[i].kind);
+    EXPECT_EQ(out.lines[i].level, 1);
+    EXPECT_EQ(out.lines[i].view, kOutputViewAction);
+  }
+}
+
 TEST(OutputMessages, LongFormattedTextIsCut) {
   RecordingOutputWindow out;
   WriteOutputMessageFormatted(1, "%s", {QString(3000, u'x')});

@@ -1,5 +1,6 @@
 #pragma once
 // An output window that records its lines, installed for the time of a test.
+#include <QStringList>
 #include <vector>
 
 #include "util/output_window.h"
@@ -29,5 +30,23 @@ class RecordingOutputWindow : public VIOutputWindowSink {
   }
 
  private:
+  VIOutputWindowSink* previous_;
+};
+
+// An output window that writes each line of the action view into a call log, as
+// "Output(<kind>):<text>", so that a test sees its lines in order with the other calls it logs.
+class CallLogOutputWindow : public VIOutputWindowSink {
+ public:
+  explicit CallLogOutputWindow(QStringList& calls) : calls_(calls), previous_(GetOutputWindowSink()) {
+    SetOutputWindowSink(this);
+  }
+  ~CallLogOutputWindow() override { SetOutputWindowSink(previous_); }
+  void WriteLine(int, const QString& text, int view, int kind) override {
+    if (view == kOutputViewAction) calls_.push_back(QStringLiteral("Output(%1):").arg(kind) + text);
+  }
+  void ShowView(int) override {}
+
+ private:
+  QStringList& calls_;
   VIOutputWindowSink* previous_;
 };

@@ -93,9 +93,9 @@ bool HasElementSheet(VModelObject* element) {
   return element && ElementSheetHooks().has && ElementSheetHooks().has(element);
 }
 
-int RunElementSheet(VModelObject* element, VWindowHandle parent) {
+int RunElementSheet(VModelObject* element, VWindowHandle parent, bool editable) {
   if (!HasElementSheet(element) || !ElementSheetHooks().run) return -1;
-  return ElementSheetHooks().run(element, parent);
+  return ElementSheetHooks().run(element, parent, editable);
 }
 
 bool HasNewElementSheet(int kind, int category) {

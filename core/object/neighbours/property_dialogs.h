@@ -26,9 +26,9 @@ VPropSheetHook SetPropSheetHook(VPropSheetHook hook);
 // The sheets of elements, chosen by kind, as the program has them; the dialogs layer registers
 // the hooks with its sheet table. Without hooks no element and no kind has a sheet.
 struct VElementSheetHooks {
-  // An existing element's sheet.
+  // An existing element's sheet (not editable: opened read-only).
   std::function<bool(VModelObject* element)> has;
-  std::function<int(VModelObject* element, VWindowHandle parent)> run;
+  std::function<int(VModelObject* element, VWindowHandle parent, bool editable)> run;
   // A new element's sheet: whether a kind (a data type: of a category code, -1 any) has one, and
   // how to run it for a new element in a package (null: the sheet asks for one). The modal
   // result; after OK *created holds the new element (null when none was made).
@@ -40,8 +40,8 @@ struct VElementSheetHooks {
 // Installs the hooks and answers the previous ones.
 VElementSheetHooks SetElementSheetHooks(VElementSheetHooks hooks);
 bool HasElementSheet(VModelObject* element);
-// The sheet's modal result; -1 when the element has none.
-int RunElementSheet(VModelObject* element, VWindowHandle parent);
+// The sheet's modal result; -1 when the element has none. Not editable: the sheet opens read-only.
+int RunElementSheet(VModelObject* element, VWindowHandle parent, bool editable = true);
 bool HasNewElementSheet(int kind, int category);
 // The sheet's modal result, -1 when the kind has no sheet.
 int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,

@@ -16,6 +16,7 @@
 #include "core/object/notify_message.h"
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/util/output_sink.h"
 #include "tests/util/scripted_runner.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -113,6 +114,8 @@ class ObjectLayerTest : public ::testing::Test {
 
   mr::objsrv::TestingModel t;
   mr::intermediate::RecordingIntermediateMain main;
+  // The action lines go into the same log as the main window's calls.
+  CallLogOutputWindow output{main.calls};
   VMemoryClipboard clipboard;
   RecordingListener listener;
   RecordingBoxes boxRunner;

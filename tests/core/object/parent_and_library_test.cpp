@@ -2,6 +2,7 @@
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
 #include "object_fixture.h"
 
@@ -17,13 +18,69 @@ class Item0 : public VCommandItem {
   void SetParent(const VSmartPtr<VDataItem>& parent) { parentItem_ = parent; }
 };
 
+// The sheets of the program above this layer, as its sheet registry answers the sheet hooks: by
+// kind and by the kind's sub-kind property. A sheet found runs as a request of its class name,
+// which the modal runner records.
+struct RegistryRowOfParentTest {
+  int kind;
+  os::Prop subKindProp;
+  int subKind;  // -1: every element of the kind
+  const char* sheet;
+  VSmartPtr<VDialogConfig> (*config)();
+};
+template <class Config>
+VSmartPtr<VDialogConfig> MakeParentTestConfig() {
+  return VSmartPtr<VDialogConfig>(new Config);
+}
+const RegistryRowOfParentTest kParentTestSheets[] = {
+    {os::kind::kDataType, os::Prop::Category, 9, "VBooleanAppPropSheet", &MakeParentTestConfig<VDataTypeDlgConfig>},
+    {os::kind::kDataType, os::Prop::Category, 12, "VNumericImplPropSheet", &MakeParentTestConfig<VDataTypeDlgConfig>},
+    {os::kind::kDataType, os::Prop::Category, 16, "VRecordImplPropSheet", &MakeParentTestConfig<VDataTypeDlgConfig>},
+    {os::kind::kDataType, os::Prop::Category, 18, "VDataReferencePropSheet", &MakeParentTestConfig<VDataTypeDlgConfig>},
+    {os::kind::kPortInterface, os::Prop::InterfaceKind, 1, "VPortInterfacePropSheet",
+     &MakeParentTestConfig<VPortInterfaceDlgConfig>},
+    {os::kind::kComponentType, os::Prop::ComponentKind, -1, "VComponentTypePropSheet",
+     &MakeParentTestConfig<VComponentTypeDlgConfig>},
+    {os::kind::kModeDeclarationGroup, os::Prop::ComponentKind, -1, "VModeDeclarationGroupPropSheet",
+     &MakeParentTestConfig<VModeDeclarationGroupDlgConfig>},
+};
+const RegistryRowOfParentTest* ParentTestSheetOf(VModelObject* e) {
+  int kind = -1;
+  if (!e || FAILED(e->GetModelTypeId(&kind))) return nullptr;
+  for (const RegistryRowOfParentTest& row : kParentTestSheets) {
+    if (row.kind != kind) continue;
+    if (row.subKind < 0) return &row;
+    QVariant v;
+    if (SUCCEEDED(e->GetProperty(row.subKindProp, &v)) && !v.isNull() && v.toInt() == row.subKind) return &row;
+  }
+  return nullptr;
+}
+
 class ParentPropertiesTest : public ObjectLayerTest {
  protected:
   void SetUp() override {
     ObjectLayerTest::SetUp();
     pkg = t.Package("A");
+    previousHooks_ = SetElementSheetHooks(
+        {[](VModelObject* e) { return ParentTestSheetOf(e) != nullptr; },
+         [](VModelObject* e, VWindowHandle parent, bool editable) {
+           const RegistryRowOfParentTest* row = ParentTestSheetOf(e);
+           VSmartPtr<VDialogConfig> config = row->config();
+           config->SetObject(GetDataManager()->CreateTypedDataItem(e));
+           config->SetEditable(editable);
+           return VPropSheetRequest(QString::fromLatin1(row->sheet), config, parent).DoModal();
+         },
+         {},
+         {}});
+  }
+  void TearDown() override {
+    SetElementSheetHooks(previousHooks_);
+    ObjectLayerTest::TearDown();
   }
   ComPtr<os::IElement> pkg;
+
+ private:
+  VElementSheetHooks previousHooks_;
 };
 
 TEST_F(ParentPropertiesTest, SheetOfTheContainingElement) {

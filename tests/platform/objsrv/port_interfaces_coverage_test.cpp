@@ -484,6 +484,8 @@ TEST_F(PortInterfacesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
   auto off = Make(kind::kModeDeclaration, power, "Off");
   Set(off, Prop::Value, 0);
   Set(Make(kind::kModeDeclaration, power, "On"), Prop::Value, 1);
+  // Mode values are unsigned 32-bit numbers.
+  Set(Make(kind::kModeDeclaration, power, "Top"), Prop::Value, QVariant(qlonglong(4294967295LL)));
   Ref(power, Prop::InitialMode, off);
   Set(power, Prop::ExtInteger, 1);
   Set(power, Prop::ExtText, QStringLiteral("255"));
@@ -542,6 +544,8 @@ TEST_F(PortInterfacesSaved, CreationsSaveInTheirAutosarFormAndReadBack) {
       {PI "Power", {}, Prop::ExtInteger, "1"},
       {PI "Power", {}, Prop::ExtText, "255"},
       {PI "Power/On", {}, Prop::Value, "1"},
+      {PI "Power/Off", {}, Prop::Value, "0"},
+      {PI "Power/Top", {}, Prop::Value, "4294967295"},
       {PI "Switch/Mode", {}, Prop::ModeGroup, PI "Power"},
       {PI "Tick/Pulse", {}, Prop::SwImplPolicy, "5"},
       {PI "Maps/Map1", {{kData, 1}}, Prop::FirstElement, PI "Data/Level"},

@@ -1,0 +1,81 @@
+#pragma once
+// The component prototype sheet: the name of a prototype inside a composition component type or
+// an ECU composition and the component type it instantiates, with the description page.
+#include "core/object/dialog_config.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/property_sheet.h"
+
+// The controls of the "Component Prototype" page.
+namespace prototype_ctl {
+inline constexpr int kNameEdit = 3582;
+inline constexpr int kTypeEdit = 3583;
+inline constexpr int kTypeGroup = 8690;
+inline constexpr int kSelectType = 8651;
+inline constexpr int kCreateType = 16089;
+inline constexpr int kTypeProperties = 8691;
+}  // namespace prototype_ctl
+
+// A new prototype names its owner (the composition component type or the ECU composition) as
+// the configuration's owner; an existing one is the configuration's object.
+class VComponentPrototypeDlgConfig
+    : public VDialogConfigOf<VComponentPrototypeDlgConfig, mr::objsrv::kind::kComponentPrototype> {
+ public:
+  QString ClassName() const override { return QStringLiteral("VComponentPrototypeDlgConfig"); }
+};
+
+class VComponentPrototypeDlgData : public VDialogData {
+ public:
+  explicit VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsPageReadOnly(int pageIndex) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&componentType}; }
+
+  // The component type the prototype has in the model (null for none or a new prototype).
+  ElementPtr ModelComponentType() const;
+  // The component type chosen in the sheet (null for none).
+  ElementPtr ChosenComponentType() const { return componentType.Element(); }
+  // Takes the element as the chosen type; false (and nothing changes) for no component type.
+  bool SetComponentType(mr::objsrv::IElement* type);
+  // The composition the prototype lies in: the owner (an ECU composition, or a component type
+  // realized as a composition); null otherwise.
+  ElementPtr TargetComposition() const;
+
+  // The component types the prototype may take: every type that is no service component.
+  VRefField componentType{prototype_ctl::kTypeEdit, mr::objsrv::Prop::ComponentType,
+                          mr::objsrv::kind::kComponentType};
+
+ private:
+  bool CreatePrototype();
+  int AskRuleCheck(bool created);
+};
+
+// "Component Prototype" (8061).
+class VComponentPrototypePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 8061;
+  explicit VComponentPrototypePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  // "Create New": a new component type, proposed as a composition, that may not be a service
+  // component; "Properties": the chosen type's sheet, after which the name is read again.
+  bool CreateReference(int editId) override;
+
+ private:
+  VComponentPrototypeDlgData* Data() const { return dynamic_cast<VComponentPrototypeDlgData*>(GetDlgData().Get()); }
+};
+
+class VComponentPrototypePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

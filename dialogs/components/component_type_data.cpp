@@ -1,0 +1,546 @@
+#include "dialogs/components/component_type_data.h"
+
+#include <algorithm>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_strings.h"
+#include "dialogs/components/element_data.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = component_ctl;
+
+namespace component_kind {
+
+int RealizationOf(int code) {
+  for (const Entry& e : kEntries)
+    if (e.code == code) return e.realization;
+  return kind::kApplicationComponentKind;
+}
+
+QString TextOf(int code) {
+  for (const Entry& e : kEntries)
+    if (e.code == code) return LoadResourceString(e.textId);
+  return {};
+}
+
+int CodeOfText(const QString& text) {
+  for (const Entry& e : kEntries)
+    if (LoadResourceString(e.textId) == text) return e.code;
+  return -1;
+}
+
+}  // namespace component_kind
+
+// The rule check of the element's own model (null without one).
+ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(IElement* e) {
+  ComPtr<mr::objsrv::IModelService> service;
+  if (!e || FAILED(e->GetOwnerModel(&service)) || !service) return nullptr;
+  ComPtr<mr::objsrv::IModelServiceAPI> api = service.As<mr::objsrv::IModelServiceAPI>();
+  ComPtr<mr::objsrv::IRuleCheck> rules;
+  if (api) ThrowIfFailed(api->GetRuleCheck(&rules));
+  return rules;
+}
+
+
+namespace {
+
+constexpr const char* kImplementationSuffix = "_Implementation";
+constexpr const char* kBehaviorSuffix = "_InternalBehavior";
+
+QVariant TypeProperty(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v;
+}
+
+bool SameTypeObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+
+// The code of a realization and the three flags of the type, as the list shows it.
+int KindCodeOf(int realization, bool hardware, bool driver, bool proxy) {
+  int code = component_kind::kApplication;
+  switch (realization) {
+    case kind::kSensorActuatorComponentKind: code = component_kind::kSensorActuator; break;
+    case kind::kParameterComponentKind: code = component_kind::kCalibration; break;
+    case kind::kServiceComponentKind: code = component_kind::kService; break;
+    case kind::kNvBlockComponentKind: code = component_kind::kNvBlock; break;
+    default: break;
+  }
+  if (hardware) {
+    if (code == component_kind::kApplication) code = component_kind::kIoApplicationLayer;
+    if (code == component_kind::kService) code = component_kind::kIoServiceLayer;
+  } else if (driver) {
+    if (code == component_kind::kApplication) code = component_kind::kDriverApplicationLayer;
+    if (code == component_kind::kService) code = component_kind::kDriverServiceLayer;
+  } else if (proxy) {
+    code = component_kind::kServiceProxy;
+  }
+  return code;
+}
+
+VDialogData::ElementPtr ImplementationOfType(IElement* type) {
+  VDialogData::ElementPtr impl;
+  const HRESULT hr = type->GetReference(Prop::Implementation, &impl);
+  if (hr == MR_E_NOT_FOUND) return nullptr;
+  ThrowIfFailed(hr);
+  return impl;
+}
+
+VDialogData::PackagePtr PackageOfElement(IElement* e) {
+  auto packageable = VDialogData::ElementPtr(e).As<mr::objsrv::IPackageableElement>();
+  VDialogData::PackagePtr package;
+  if (packageable) ThrowIfFailed(packageable->GetPackage(&package));
+  return package;
+}
+
+}  // namespace
+
+VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (auto* c = dynamic_cast<VComponentTypeDlgConfig*>(config.Get())) offerServiceKind = c->OffersServiceKind();
+}
+
+// The copy shares the element dialog data of the lists; included sets start empty.
+VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
+    : VDialogData(other),
+      VComponentSubElementSettings(other),
+      atomic(other.atomic),
+      kindCode(other.kindCode),
+      objectCode(other.objectCode),
+      offerServiceKind(other.offerServiceKind),
+      editScope(other.editScope),
+      implementationAutoNamed(other.implementationAutoNamed),
+      internalBehaviorAutoNamed(other.internalBehaviorAutoNamed),
+      internalBehaviorName(other.internalBehaviorName),
+      implementationName(other.implementationName),
+      implementationPackage(other.implementationPackage),
+      multipleInstantiation(other.multipleInstantiation),
+      symbolShortName(other.symbolShortName),
+      codeSymbol(other.codeSymbol),
+      calibrationParameters_(other.calibrationParameters_),
+      removedCalibrationParameters_(other.removedCalibrationParameters_),
+      perInstanceMemories_(other.perInstanceMemories_),
+      removedPerInstanceMemories_(other.removedPerInstanceMemories_),
+      mappingSets_(other.mappingSets_),
+      removedMappingSets_(other.removedMappingSets_),
+      loadedImplementationAuto_(other.loadedImplementationAuto_),
+      loadedBehaviorAuto_(other.loadedBehaviorAuto_) {}
+
+VComponentTypeDlgData::~VComponentTypeDlgData() = default;
+
+VSmartPtr<VDialogData> VComponentTypeDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VComponentTypeDlgData(*this));
+}
+
+QString VComponentTypeDlgData::GetKindCaption() const {
+  return LoadResourceString(component_text::kComponentTypeCaption);
+}
+
+VDialogData::ElementPtr VComponentTypeDlgData::KindObject() const {
+  if (!HasElement()) return nullptr;
+  const int realization = TypeProperty(GetElement().Get(), Prop::ComponentKind).toInt();
+  for (const ComPtr<IElement>& k : vmodel::Children(GetElement().Get(), realization)) return k;
+  return nullptr;
+}
+
+int VComponentTypeDlgData::ModelRealization() const {
+  return HasElement() ? TypeProperty(GetElement().Get(), Prop::ComponentKind).toInt() : -1;
+}
+
+bool VComponentTypeDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  IElement* type = GetElement().Get();
+  if (!GetElement().As<mr::objsrv::IComponentType>()) return false;
+  const int realization = ModelRealization();
+  if (realization < 0) return false;
+  atomic = realization != kind::kCompositionKind;
+  kindCode = KindCodeOf(realization, TypeProperty(type, Prop::ComponentCategoryFlag1).toBool(),
+                        TypeProperty(type, Prop::ComponentCategoryFlag2).toBool(),
+                        TypeProperty(type, Prop::ComponentCategoryFlag3).toBool());
+  objectCode = TypeProperty(type, Prop::CodeType).toInt() == 1;
+  // Compositions and calibration components have no behaviour and no symbol.
+  if (ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) LoadFields(kindObject.Get());
+  if (HasBehavior()) {
+    const ElementPtr impl = ImplementationOfType(type);
+    // Without an implementation there is nothing to name by hand: it follows the type when the
+    // code type makes one.
+    implementationAutoNamed = TypeProperty(type, Prop::ImplementationAutoNamed).toBool() || !impl;
+    loadedImplementationAuto_ = implementationAutoNamed;
+    if (implementationAutoNamed) {
+      implementationName = name_ + QLatin1String(kImplementationSuffix);
+      implementationPackage = GetPackage();
+    } else if (impl) {
+      ThrowIfFailed(impl->GetShortName(&implementationName));
+      implementationPackage = PackageOfElement(impl.Get());
+    }
+    const QVariant behavior = TypeProperty(type, Prop::InternalBehaviorName);
+    internalBehaviorAutoNamed = TypeProperty(type, Prop::InternalBehaviorAutoNamed).toBool() || behavior.isNull();
+    loadedBehaviorAuto_ = internalBehaviorAutoNamed;
+    internalBehaviorName = internalBehaviorAutoNamed ? name_ + QLatin1String(kBehaviorSuffix)
+                                                     : behavior.toString();
+  }
+  if (atomic && (editScope == kScopeElements || editScope == kScopeServiceNeeds)) {
+    calibrationParameters_.clear();
+    removedCalibrationParameters_.clear();
+    for (const ComPtr<IElement>& p : vmodel::Children(type, kind::kCalibrationParameter)) {
+      VSmartPtr<VCalibrationParameterDlgData> child(
+          new VCalibrationParameterDlgData(this, VDataManager::WrapObject(p.Get())));
+      child->Load(false);
+      calibrationParameters_.push_back(child);
+    }
+    perInstanceMemories_.clear();
+    removedPerInstanceMemories_.clear();
+    for (const ComPtr<IElement>& m : vmodel::Children(type, kind::kPerInstanceMemory)) {
+      VSmartPtr<VPerInstanceMemoryDlgData> child(new VPerInstanceMemoryDlgData(this, VDataManager::WrapObject(m.Get())));
+      child->Load(false);
+      perInstanceMemories_.push_back(child);
+    }
+  }
+  // A load reads the sets anew, so that a reload never lists a set twice.
+  includedSets_.clear();
+  if (HasBehavior())
+    for (const ComPtr<IElement>& s : vmodel::Children(type, kind::kIncludedDataTypeSet)) {
+      VSmartPtr<VIncludedDataTypeSetDlgData> set(new VIncludedDataTypeSetDlgData(this, s));
+      set->Load(false);
+      includedSets_.push_back(set);
+    }
+  mappingSets_.clear();
+  removedMappingSets_.clear();
+  for (const ElementPtr& s : ReferencedMappingSets(type)) {
+    VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
+    config->SetObject(VDataManager::WrapObject(s.Get()));
+    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
+    set->Load(false);
+    mappingSets_.push_back(set);
+  }
+  return true;
+}
+
+// ---- naming of the sub-elements ------------------------------------------------------------
+
+QString VComponentTypeDlgData::GetImplementationName() const {
+  return implementationAutoNamed ? name_ + QLatin1String(kImplementationSuffix) : implementationName;
+}
+
+QString VComponentTypeDlgData::GetInternalBehaviorName() const {
+  return internalBehaviorAutoNamed ? name_ + QLatin1String(kBehaviorSuffix) : internalBehaviorName;
+}
+
+VSmartPtr<VDataItem> VComponentTypeDlgData::GetImplementationPackageItem() const {
+  const PackagePtr& package = implementationAutoNamed ? GetPackage() : implementationPackage;
+  return package ? VDataManager::WrapObject(package.Get()) : nullptr;
+}
+
+QString VComponentTypeDlgData::GetImplementationPackagePath() const {
+  const PackagePtr& package = implementationAutoNamed ? GetPackage() : implementationPackage;
+  if (!package) return {};
+  QString path;
+  ThrowIfFailed(::GetPackagePath(package.Get(), &path));
+  return QStringLiteral("/") + path;
+}
+
+void VComponentTypeDlgData::SetImplementationName(const QString& name) {
+  if (!implementationAutoNamed) implementationName = name;
+}
+
+void VComponentTypeDlgData::SetInternalBehaviorName(const QString& name) {
+  if (!internalBehaviorAutoNamed) internalBehaviorName = name;
+}
+
+void VComponentTypeDlgData::SetImplementationPackage(const VSmartPtr<VDataItem>& package) {
+  if (implementationAutoNamed) return;
+  implementationPackage = nullptr;
+  if (package) implementationPackage = ElementPtr(package->GetObject()).As<mr::objsrv::IPackage>();
+}
+
+// ---- per-control answers ---------------------------------------------------------------------
+
+bool VComponentTypeDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  switch (controlId) {
+    case ctl::kShortNameLabel:
+    case ctl::kShortNameEdit:
+    case ctl::kCodeSymbolLabel:
+    case ctl::kSymbolLine:
+    case ctl::kCodeSymbolEdit:
+    case ctl::kSymbolLabel:
+      if (!HasBehavior()) return true;
+      break;
+    default:
+      break;
+  }
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+bool VComponentTypeDlgData::IsControlVisible(int pageIndex, int controlId) const {
+  using P = VPackageAssignmentPropPage;
+  switch (controlId) {
+    case P::kImplementationAuto:
+    case P::kImplementationManual:
+    case 7185:
+    case 7187:
+    case P::kBehaviorAuto:
+    case P::kBehaviorManual:
+    case P::kBehaviorNameLabel:
+    case P::kBehaviorNameEdit:
+    case P::kImplementationNameLabel:
+    case P::kImplementationNameEdit:
+    case P::kImplementationPackageLabel:
+    case P::kImplementationPackageEdit:
+    case P::kImplementationPackageButton:
+      return HasBehavior();
+    default:
+      return true;
+  }
+}
+
+// ---- lists ---------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+bool ListHolds(const std::vector<VSmartPtr<T>>& list, const VDialogData* d) {
+  return std::any_of(list.begin(), list.end(), [&](const VSmartPtr<T>& e) { return e.Get() == d; });
+}
+
+// Takes the entry out of the list; one that exists in the model is remembered for deletion.
+template <class T>
+void RemoveListEntry(std::vector<VSmartPtr<T>>& list, VDataItemList& removed, const VDialogData* d) {
+  auto it = std::find_if(list.begin(), list.end(), [&](const VSmartPtr<T>& e) { return e.Get() == d; });
+  if (it == list.end()) return;
+  if ((*it)->HasElement()) {
+    VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem((*it)->GetElement().Get());
+    if (!item) return;
+    removed.push_back(item);
+  }
+  list.erase(it);
+}
+
+}  // namespace
+
+void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
+  if (p && !HasCalibrationParameter(p)) calibrationParameters_.push_back(VSmartPtr<VCalibrationParameterDlgData>(p));
+}
+bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const { return ListHolds(calibrationParameters_, p); }
+void VComponentTypeDlgData::RemoveCalibrationParameter(VDialogData* p) {
+  RemoveListEntry(calibrationParameters_, removedCalibrationParameters_, p);
+}
+
+void VComponentTypeDlgData::AddPerInstanceMemory(VPerInstanceMemoryDlgData* m) {
+  if (m && !HasPerInstanceMemory(m)) perInstanceMemories_.push_back(VSmartPtr<VPerInstanceMemoryDlgData>(m));
+}
+bool VComponentTypeDlgData::HasPerInstanceMemory(const VDialogData* m) const { return ListHolds(perInstanceMemories_, m); }
+void VComponentTypeDlgData::RemovePerInstanceMemory(VDialogData* m) {
+  RemoveListEntry(perInstanceMemories_, removedPerInstanceMemories_, m);
+}
+
+bool VComponentTypeDlgData::HasMappingSet(const VDataTypeMappingSetDlgData* set) const {
+  if (!set) return false;
+  const ElementPtr object = set->GetMappingSetObject();
+  return std::any_of(mappingSets_.begin(), mappingSets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
+    return s.Get() == set || (object && SameTypeObject(s->GetMappingSetObject().Get(), object.Get()));
+  });
+}
+
+bool VComponentTypeDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
+  if (!set || HasMappingSet(set)) return false;
+  mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
+  // A set taken out and put back in the same dialog keeps its one reference.
+  if (const ElementPtr object = set->GetMappingSetObject())
+    removedMappingSets_.erase(std::remove_if(removedMappingSets_.begin(), removedMappingSets_.end(),
+                                             [&](const ElementPtr& r) { return SameTypeObject(r.Get(), object.Get()); }),
+                              removedMappingSets_.end());
+  return true;
+}
+
+void VComponentTypeDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set) {
+  auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
+                         [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
+  if (it == mappingSets_.end()) return;
+  if (const ElementPtr object = (*it)->GetMappingSetObject()) removedMappingSets_.push_back(object);
+  mappingSets_.erase(it);
+}
+
+void VComponentTypeDlgData::AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set) {
+  if (set) includedSets_.push_back(VSmartPtr<VIncludedDataTypeSetDlgData>(set));
+}
+
+// ---- validation ----------------------------------------------------------------------------
+
+int VComponentTypeDlgData::Validate() {
+  const QString caption = GetKindCaption().toLower();
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {caption});
+    return ctl::kNameEdit;
+  }
+  if (const int r = CheckShortName(name_, ctl::kNameEdit); r != -1) return r;
+  if (!symbolShortName.Get().isEmpty())
+    if (const int r = CheckShortName(symbolShortName.Get(), ctl::kShortNameEdit); r != -1) return r;
+  if (symbolShortName.Get().isEmpty() != codeSymbol.Get().isEmpty()) {
+    ShowErrorMessage(component_text::kSymbolIncomplete);
+    return symbolShortName.Get().isEmpty() ? ctl::kShortNameEdit : ctl::kCodeSymbolEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (HasBehavior()) {
+    if (!implementationAutoNamed && (implementationName.isEmpty() || !implementationPackage)) {
+      ShowErrorMessage(component_text::kManualSubElementsIncomplete, {caption});
+      return VPackageAssignmentPropPage::kImplementationNameEdit;
+    }
+    if (!internalBehaviorAutoNamed && internalBehaviorName.isEmpty()) {
+      ShowErrorMessage(component_text::kManualSubElementsIncomplete, {caption});
+      return VPackageAssignmentPropPage::kBehaviorNameEdit;
+    }
+  }
+  if (const int r = CheckSiblingNames(kind::kComponentType, name_, ctl::kNameEdit); r != -1) return r;
+  if (HasElement())
+    if (const int r = ValidateRealizationChange(); r != -1) return r;
+  return -1;
+}
+
+int VComponentTypeDlgData::ValidateRealizationChange() {
+  const int realization = ModelRealization();
+  const bool modelAtomic = realization != kind::kCompositionKind;
+  if (realization == kind::kServiceComponentKind &&
+      (!atomic || (kindCode != component_kind::kService && kindCode != component_kind::kIoServiceLayer &&
+                   kindCode != component_kind::kDriverServiceLayer))) {
+    ShowErrorMessage(component_text::kServiceRealizationFixed);
+    return ctl::kAtomicRadio;
+  }
+  if (atomic && !modelAtomic) {
+    if (ShowMessage(component_text::kAskCompositionToAtomic, MB_YESNO | MB_ICONEXCLAMATION, {name_}) != IDYES)
+      return ctl::kAtomicRadio;
+    return -1;
+  }
+  if (!atomic && modelAtomic) {
+    const bool hasRunnables = !vmodel::Children(GetElement().Get(), kind::kRunnable).empty();
+    if (hasRunnables &&
+        ShowMessage(component_text::kAskAtomicToComposition, MB_YESNO | MB_ICONEXCLAMATION, {name_}) != IDYES)
+      return ctl::kCompositionRadio;
+    ComPtr<mr::objsrv::IRuleCheckResult> answer;
+    {
+      VWspReadAccess access;
+      if (ComPtr<mr::objsrv::IRuleCheck> rules = ComponentRuleCheck(GetElement().Get()))
+        ThrowIfFailed(rules->CanChangeRealization(GetElement().Get(), kind::kCompositionKind, &answer));
+    }
+    int code = mr::objsrv::kRuleAllowed;
+    QString text;
+    if (answer) {
+      ThrowIfFailed(answer->GetCode(&code));
+      ThrowIfFailed(answer->GetText(&text));
+    }
+    if (code == mr::objsrv::kRuleRefusesRealization) {
+      ShowErrorText(text);
+      return ctl::kAtomicRadio;
+    }
+  }
+  return -1;
+}
+
+// ---- store ---------------------------------------------------------------------------------
+
+bool VComponentTypeDlgData::CreateInModel() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kind::kComponentType, package ? package->GetObject().Get() : nullptr, name_);
+  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
+  if (!object || !object.As<mr::objsrv::IComponentType>()) return false;
+  SetElement(object);
+  ThrowIfFailed(object->GetKey(&key_));
+  return true;
+}
+
+void VComponentTypeDlgData::StoreKindAndFlags(IElement* type) {
+  const int want = atomic ? component_kind::RealizationOf(kindCode) : kind::kCompositionKind;
+  if (ModelRealization() != want) ThrowIfFailed(type->SetProperty(Prop::ComponentKind, want));
+  auto flag = [&](Prop p, bool on) {
+    if (TypeProperty(type, p).toBool() != on) ThrowIfFailed(type->SetProperty(p, on));
+  };
+  using namespace component_kind;
+  flag(Prop::ComponentCategoryFlag1, atomic && (kindCode == kIoServiceLayer || kindCode == kIoApplicationLayer));
+  flag(Prop::ComponentCategoryFlag3, kindCode == kServiceProxy);
+  flag(Prop::ComponentCategoryFlag2, atomic && (kindCode == kDriverServiceLayer || kindCode == kDriverApplicationLayer));
+}
+
+void VComponentTypeDlgData::StoreSubElementNames(IElement* type, bool created) {
+  if (created || implementationAutoNamed != loadedImplementationAuto_)
+    ThrowIfFailed(type->SetProperty(Prop::ImplementationAutoNamed, implementationAutoNamed ? QVariant(true) : QVariant()));
+  if (implementationAutoNamed) {
+    implementationName = name_ + QLatin1String(kImplementationSuffix);
+    implementationPackage = GetPackage();
+  }
+  // An implementation is named where it exists; a type without one gets it when its code needs
+  // one (the code type), named as the server names it.
+  if (const ElementPtr impl = ImplementationOfType(type)) {
+    QString current;
+    ThrowIfFailed(impl->GetShortName(&current));
+    const PackagePtr currentPackage = PackageOfElement(impl.Get());
+    const PackagePtr target = implementationPackage ? implementationPackage : currentPackage;
+    if (current != implementationName || !SameTypeObject(currentPackage.Get(), target.Get())) {
+      ComPtr<mr::objsrv::IModelService> service;
+      ThrowIfFailed(impl->GetOwnerModel(&service));
+      ThrowIfFailed(service->MoveAndRename(impl.Get(), target.Get(), implementationName));
+    }
+  }
+  if (created || internalBehaviorAutoNamed != loadedBehaviorAuto_)
+    ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorAutoNamed, internalBehaviorAutoNamed ? QVariant(true) : QVariant()));
+  if (internalBehaviorAutoNamed) internalBehaviorName = name_ + QLatin1String(kBehaviorSuffix);
+  // A type without a behaviour gets one when it is made here or when a name was typed for it.
+  const QVariant current = TypeProperty(type, Prop::InternalBehaviorName);
+  const bool write = current.isNull() ? !internalBehaviorName.isEmpty() && (created || !internalBehaviorAutoNamed)
+                                      : current.toString() != internalBehaviorName;
+  if (write) ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorName, internalBehaviorName));
+  loadedImplementationAuto_ = implementationAutoNamed;
+  loadedBehaviorAuto_ = internalBehaviorAutoNamed;
+}
+
+void VComponentTypeDlgData::StoreMappingSets(IElement* type) {
+  for (const ElementPtr& set : removedMappingSets_) RemoveMappingSetReference(type, set.Get());
+  removedMappingSets_.clear();
+  for (const auto& set : mappingSets_)
+    if (const ElementPtr object = set->GetMappingSetObject()) AddMappingSetReference(type, object.Get());
+}
+
+void VComponentTypeDlgData::StoreElementLists() {
+  if (editScope != kScopeElements) return;
+  if (!atomic) {
+    calibrationParameters_.clear();
+    removedCalibrationParameters_.clear();
+    perInstanceMemories_.clear();
+    removedPerInstanceMemories_.clear();
+    return;
+  }
+  for (const auto& item : removedCalibrationParameters_)
+    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+  removedCalibrationParameters_.clear();
+  for (const auto& p : std::vector(calibrationParameters_)) p->Store(false);
+  for (const auto& item : removedPerInstanceMemories_)
+    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+  removedPerInstanceMemories_.clear();
+  for (const auto& m : std::vector(perInstanceMemories_)) m->Store(false);
+}
+
+bool VComponentTypeDlgData::Store(bool complete) {
+  const bool created = !HasElement();
+  if (created && !CreateInModel()) return false;
+  VDialogData::Store(complete);
+  if (IsReadOnly()) return true;
+  const ElementPtr type = GetElement();
+  if (!type.As<mr::objsrv::IComponentType>()) return false;
+  StoreKindAndFlags(type.Get());
+  if (const ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) StoreFields(kindObject.Get());
+  if (HasBehavior()) {
+    if (TypeProperty(type.Get(), Prop::CodeType).toInt() != (objectCode ? 1 : 0))
+      ThrowIfFailed(type->SetProperty(Prop::CodeType, objectCode ? 1 : 0));
+    StoreSubElementNames(type.Get(), created);
+    for (const auto& set : includedSets_) set->Store(false);
+  }
+  StoreElementLists();
+  StoreMappingSets(type.Get());
+  return true;
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The dialog data of a software component type: its realization kind and flags, the names of its
+// implementation and internal behaviour, its symbol, and the lists of its elements that the
+// sheets and table views edit (calibration parameters, per-instance memories, NV block
+// descriptors, included data type sets, data type mapping sets). The element dialog data are
+// children of this object and reach the model only through its Store.
+#include <vector>
+
+#include "dialogs/components/mapping_set_data.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/packages/package_assignment_page.h"
+#include "platform/objsrv/model_service.h"
+
+class VCalibrationParameterDlgData;
+class VPerInstanceMemoryDlgData;
+class VNVBlockDescriptorDlgData;
+
+// The controls of the main page that the dialog data answers for.
+namespace component_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kCompositionRadio = 16079;
+inline constexpr int kAtomicGroup = 16186;
+inline constexpr int kAtomicRadio = 16188;
+inline constexpr int kTypeLabel = 16338;
+inline constexpr int kTypeCombo = 16152;
+inline constexpr int kMultipleInstantiation = 16331;
+inline constexpr int kCodeTypeLabel = 16333;
+inline constexpr int kCodeTypeLine = 16336;
+inline constexpr int kSourceCode = 16334;
+inline constexpr int kObjectCode = 16335;
+inline constexpr int kSymbolLabel = 16775;
+inline constexpr int kSymbolLine = 16337;
+inline constexpr int kShortNameLabel = 6823;
+inline constexpr int kShortNameEdit = 6824;
+inline constexpr int kCodeSymbolLabel = 6825;
+inline constexpr int kCodeSymbolEdit = 16690;
+}  // namespace component_ctl
+
+// The component kind codes of the "Type:" list and what each is in the model.
+namespace component_kind {
+inline constexpr int kApplication = 0;
+inline constexpr int kSensorActuator = 1;
+inline constexpr int kCalibration = 2;
+inline constexpr int kService = 3;
+inline constexpr int kIoServiceLayer = 4;
+inline constexpr int kIoApplicationLayer = 5;
+inline constexpr int kDriverServiceLayer = 6;
+inline constexpr int kDriverApplicationLayer = 7;
+inline constexpr int kNvBlock = 9;
+inline constexpr int kServiceProxy = 10;
+struct Entry {
+  int code;
+  int textId;       // the text of the "Type:" list
+  int realization;  // the model type id of the realization
+};
+// In the order the page compares the texts.
+inline constexpr Entry kEntries[] = {
+    {kApplication, 8390, 73},          {kSensorActuator, 8391, 74},       {kCalibration, 6092, 200},
+    {kService, 6190, 195},             {kIoServiceLayer, 196, 195},       {kIoApplicationLayer, 197, 73},
+    {kDriverServiceLayer, 6283, 195},  {kDriverApplicationLayer, 6284, 73}, {kNvBlock, 6854, 272},
+    {kServiceProxy, 8905, 73},
+};
+// The realization a code is written as (73 for a code outside the table).
+int RealizationOf(int code);
+// The list text of a code (empty for a code outside the table), and the code of a text (-1).
+QString TextOf(int code);
+int CodeOfText(const QString& text);
+}  // namespace component_kind
+
+// The rule check of the element's own model (null without one).
+mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
+
+class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSettings {
+ public:
+  // What Load reads and Store writes besides the type's own settings.
+  enum EditScope { kScopeDefault = 0, kScopePorts = 1, kScopeElements = 2, kScopeSheet = 3, kScopeServiceNeeds = 5 };
+
+  explicit VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config);
+  VComponentTypeDlgData(const VComponentTypeDlgData& other);
+  ~VComponentTypeDlgData() override;
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&multipleInstantiation, &symbolShortName, &codeSymbol}; }
+
+  // Atomic and not a calibration component: it has an internal behaviour, an implementation
+  // and a symbol.
+  bool HasBehavior() const { return atomic != 0 && kindCode != component_kind::kCalibration; }
+  // Creates the component type of a new dialog data; false when nothing was made.
+  bool CreateInModel();
+  // The type's kind object (its realization), which holds the behaviour's flag and the symbol.
+  ElementPtr KindObject() const;
+
+  // VComponentSubElementSettings (the package page).
+  bool GetImplementationFlag() const override { return implementationAutoNamed; }
+  void SetImplementationFlag(bool automatic) override { implementationAutoNamed = automatic; }
+  bool GetInternalBehaviorFlag() const override { return internalBehaviorAutoNamed; }
+  void SetInternalBehaviorFlag(bool automatic) override { internalBehaviorAutoNamed = automatic; }
+  QString GetInternalBehaviorName() const override;
+  QString GetImplementationName() const override;
+  VSmartPtr<VDataItem> GetImplementationPackageItem() const override;
+  QString GetImplementationPackagePath() const override;
+  void SetInternalBehaviorName(const QString& name) override;
+  void SetImplementationName(const QString& name) override;
+  void SetImplementationPackage(const VSmartPtr<VDataItem>& package) override;
+
+  // Element lists (an entry is listed when the very same dialog data is there).
+  void AddCalibrationParameter(VCalibrationParameterDlgData* p);
+  bool HasCalibrationParameter(const VDialogData* p) const;
+  void RemoveCalibrationParameter(VDialogData* p);
+  const std::vector<VSmartPtr<VCalibrationParameterDlgData>>& GetCalibrationParameters() const { return calibrationParameters_; }
+  void AddPerInstanceMemory(VPerInstanceMemoryDlgData* m);
+  bool HasPerInstanceMemory(const VDialogData* m) const;
+  void RemovePerInstanceMemory(VDialogData* m);
+  const std::vector<VSmartPtr<VPerInstanceMemoryDlgData>>& GetPerInstanceMemories() const { return perInstanceMemories_; }
+  // Mapping sets: each set once (the same model object).
+  bool AddMappingSet(VDataTypeMappingSetDlgData* set);
+  bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
+  void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
+  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& GetMappingSets() const { return mappingSets_; }
+  void AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set);
+  const std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>>& GetIncludedDataTypeSets() const { return includedSets_; }
+
+  const QString& GetSymbolShortName() const { return symbolShortName.Get(); }
+  void SetSymbolShortName(const QString& text) { symbolShortName = text; }
+  const QString& GetCodeSymbol() const { return codeSymbol.Get(); }
+  void SetCodeSymbol(const QString& text) { codeSymbol = text; }
+
+  int atomic = 1;
+  int kindCode = component_kind::kApplication;
+  bool objectCode = false;
+  bool offerServiceKind = true;
+  int editScope = kScopeDefault;
+  bool implementationAutoNamed = true;
+  bool internalBehaviorAutoNamed = true;
+  QString internalBehaviorName;
+  QString implementationName;
+  PackagePtr implementationPackage;
+  // On the kind object.
+  VBoolField multipleInstantiation{component_ctl::kMultipleInstantiation, mr::objsrv::Prop::MultipleInstantiation};
+  VTextField symbolShortName{component_ctl::kShortNameEdit, mr::objsrv::Prop::SymbolShortName};
+  VTextField codeSymbol{component_ctl::kCodeSymbolEdit, mr::objsrv::Prop::CodeSymbol};
+
+ private:
+  // The model's realization and kind code of the element (for the checks of a change).
+  int ModelRealization() const;
+  int ValidateRealizationChange();
+  void StoreKindAndFlags(mr::objsrv::IElement* type);
+  void StoreSubElementNames(mr::objsrv::IElement* type, bool created);
+  void StoreMappingSets(mr::objsrv::IElement* type);
+  void StoreElementLists();
+
+  std::vector<VSmartPtr<VCalibrationParameterDlgData>> calibrationParameters_;
+  VDataItemList removedCalibrationParameters_;
+  std::vector<VSmartPtr<VPerInstanceMemoryDlgData>> perInstanceMemories_;
+  VDataItemList removedPerInstanceMemories_;
+  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
+  std::vector<ElementPtr> removedMappingSets_;
+  std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;
+  // The naming as loaded: a store writes the flags only when the user changed them.
+  bool loadedImplementationAuto_ = true;
+  bool loadedBehaviorAuto_ = true;
+};

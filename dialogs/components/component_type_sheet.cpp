@@ -1,0 +1,744 @@
+#include "dialogs/components/component_type_sheet.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/bo/data_type_categories.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/notify_manager.h"
+#include "core/object/property_messages.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/components/component_strings.h"
+#include "dialogs/components/element_data.h"
+#include "dialogs/components/mapping_set_sheet.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/roles.h"
+#include "ui/masked_edit.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = component_ctl;
+namespace ck = component_kind;
+
+namespace {
+
+constexpr VControlSpec kComponentTypeControls[] = {
+    {3574, VCtl::Label, "&Name:", 0, 0},
+    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
+    {ctl::kCompositionRadio, VCtl::Radio, "Composition", 1, 0, 3},
+    {ctl::kAtomicRadio, VCtl::Radio, "Atomic", 2, 0, 3},
+    {ctl::kAtomicGroup, VCtl::Group, "", 3, 0, 3, kAnchorStretchX},
+    {ctl::kTypeLabel, VCtl::Label, "Type:", 4, 0},
+    {ctl::kTypeCombo, VCtl::Combo, "", 4, 1, 2, kAnchorStretchX},
+    {ctl::kMultipleInstantiation, VCtl::Check, "Supports multiple instantiation", 5, 0, 3},
+    {ctl::kCodeTypeLabel, VCtl::Label, "Implementation Code Type", 6, 0, 3},
+    {ctl::kSourceCode, VCtl::Radio, "Source code", 7, 1},
+    {ctl::kObjectCode, VCtl::Radio, "Object code", 8, 1},
+    {ctl::kSymbolLabel, VCtl::Label, "Symbol", 9, 0, 3},
+    {ctl::kShortNameLabel, VCtl::Label, "Short Name:", 10, 0},
+    {ctl::kShortNameEdit, VCtl::MaskedEdit, "", 10, 1, 2, kAnchorStretchX, {}, 128},
+    {ctl::kCodeSymbolLabel, VCtl::Label, "Code Symbol:", 11, 0},
+    {ctl::kCodeSymbolEdit, VCtl::MaskedEdit, "", 11, 1, 2, kAnchorStretchX, {}, 256},
+};
+
+constexpr VControlSpec kMappingSetsControls[] = {
+    {VMappingSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {VMappingSetsPropPage::kAdd, VCtl::Button, "Add", 1, 1, 1, kAnchorMoveX},
+    {VMappingSetsPropPage::kRemove, VCtl::Button, "Remove", 1, 2, 1, kAnchorMoveX},
+    {VMappingSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+};
+
+constexpr VControlSpec kIncludedSetsControls[] = {
+    {VIncludedDataTypeSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 1, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 2, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 3, 1, kAnchorMoveX},
+};
+
+constexpr VControlSpec kIncludedSetControls[] = {
+    {3574, VCtl::Label, "Literal-Prefix:", 0, 0},
+    {VIncludedDataTypeSetDlg::kPrefixEdit, VCtl::MaskedEdit, "", 0, 1, 3, kAnchorStretchX, {}, 128},
+    {VIncludedDataTypeSetDlg::kList, VCtl::ReportList, "", 1, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {VIncludedDataTypeSetDlg::kAdd, VCtl::Button, "Add", 2, 2, 1, kAnchorMoveX},
+    {VIncludedDataTypeSetDlg::kRemove, VCtl::Button, "Remove", 2, 3, 1, kAnchorMoveX},
+};
+
+const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+void ConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
+  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
+    QObject::connect(b, &QAbstractButton::clicked, context, handler);
+}
+
+void PrepareReportList(VAdvancedListCtrl* list, std::initializer_list<std::pair<const char*, int>> columns) {
+  if (!list) return;
+  list->DeleteAllColumns();
+  int i = 0;
+  for (const auto& [text, width] : columns) list->InsertColumn(i++, QString::fromLatin1(text), width);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->AttachSortHeader();
+}
+
+QString ElementNameText(IElement* e) {
+  QString name;
+  return e && SUCCEEDED(e->GetShortName(&name)) ? name : QStringLiteral("<NONE>");
+}
+
+}  // namespace
+
+// ---- "Properties" ----------------------------------------------------------------------------
+
+VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VComponentTypePropSheet* sheet, int mode)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kComponentTypeControls),
+      sheet_(sheet),
+      mode_(mode) {
+  if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kLetters;
+  if (VMaskedControlImpl* e = MaskedEdit(ctl::kCodeSymbolEdit)) e->firstChars = kLetters + QLatin1Char('_');
+  // Composition and Atomic exclude each other across the group's frame; the code types inside it.
+  auto* realization = new QButtonGroup(this);
+  auto* code = new QButtonGroup(this);
+  for (int id : {ctl::kCompositionRadio, ctl::kAtomicRadio})
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) realization->addButton(b, id);
+  for (int id : {ctl::kSourceCode, ctl::kObjectCode})
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) code->addButton(b, id);
+  for (int id : {ctl::kNameEdit, ctl::kShortNameEdit, ctl::kCodeSymbolEdit, ctl::kMultipleInstantiation,
+                 ctl::kSourceCode, ctl::kObjectCode})
+    WatchControl(id);
+  ConnectClick(this, ctl::kAtomicRadio, this, [this] {
+    SetAtomicState(1);
+    OnControlChanged();
+  });
+  ConnectClick(this, ctl::kCompositionRadio, this, [this] {
+    SetAtomicState(0);
+    OnControlChanged();
+  });
+  if (QComboBox* list = KindList())
+    connect(list, qOverload<int>(&QComboBox::activated), this, [this](int) { OnKindChanged(); });
+}
+
+QComboBox* VComponentTypePropPage::KindList() const { return qobject_cast<QComboBox*>(Control(ctl::kTypeCombo)); }
+
+bool VComponentTypePropPage::HasKindText(int textId) const {
+  return KindList() && KindList()->findText(LoadResourceString(textId), Qt::MatchExactly) >= 0;
+}
+
+void VComponentTypePropPage::AddKindText(int textId) {
+  if (KindList() && !HasKindText(textId)) KindList()->addItem(LoadResourceString(textId));
+}
+
+void VComponentTypePropPage::RemoveKindText(int textId) {
+  if (!KindList()) return;
+  const int i = KindList()->findText(LoadResourceString(textId), Qt::MatchExactly);
+  if (i >= 0) KindList()->removeItem(i);
+}
+
+bool VComponentTypePropPage::IsSelectedKind(int textId) const {
+  return KindList() && KindList()->currentText() == LoadResourceString(textId);
+}
+
+void VComponentTypePropPage::SetEditable(std::initializer_list<int> ids, bool editable) {
+  for (int id : ids) SetControlEditable(id, editable);
+}
+
+bool VComponentTypePropPage::Unmarked(int id) const {
+  VComponentTypeDlgData* d = Data();
+  return d && !d->IsControlReadOnly(0, id);
+}
+
+bool VComponentTypePropPage::DataToControls(bool complete) {
+  using namespace component_text;
+  VComponentTypeDlgData* d = Data();
+  QComboBox* list = KindList();
+  if (!d || !list) return false;
+  const QSignalBlocker block(list);
+  if (complete && mode_ != 0) {
+    list->clear();
+    AddKindText(kKindApplication);
+    AddKindText(kKindSensorActuator);
+  }
+  Edit(ctl::kNameEdit)->setText(d->GetName());
+  fixedRealization_ = false;
+  if (d->IsNew()) {
+    if (mode_ != 0) AddKindText(kKindCalibration);
+    if (mode_ != 0) AddKindText(kKindNvBlock);
+    if (d->offerServiceKind && mode_ != 1) AddKindText(kKindService);
+    if (mode_ != 0) AddKindText(kKindIoApplicationLayer);
+    if (mode_ != 0) AddKindText(kKindDriverApplicationLayer);
+    if (mode_ != 0) AddKindText(kKindServiceProxy);
+  } else {
+    switch (d->kindCode) {
+      case ck::kService:
+      case ck::kIoServiceLayer:
+      case ck::kDriverServiceLayer:
+        for (int id : {kKindCalibration, kKindApplication, kKindSensorActuator, kKindIoApplicationLayer,
+                       kKindDriverApplicationLayer, kKindServiceProxy})
+          RemoveKindText(id);
+        // A service-layer type keeps the text of its own kind in the list.
+        AddKindText(kKindService);
+        if (d->kindCode == ck::kIoServiceLayer) AddKindText(kKindIoServiceLayer);
+        if (d->kindCode == ck::kDriverServiceLayer) AddKindText(kKindDriverServiceLayer);
+        break;
+      case ck::kCalibration:
+        AddKindText(kKindCalibration);
+        break;
+      case ck::kNvBlock:
+        AddKindText(kKindNvBlock);
+        break;
+      default:
+        for (int id : {kKindCalibration, kKindService, kKindIoServiceLayer, kKindDriverServiceLayer}) RemoveKindText(id);
+        if (mode_ != 0) {
+          AddKindText(kKindIoApplicationLayer);
+          AddKindText(kKindDriverApplicationLayer);
+          AddKindText(kKindServiceProxy);
+        }
+        break;
+    }
+  }
+  list->setCurrentIndex(list->findText(ck::TextOf(d->kindCode), Qt::MatchExactly));
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(d->atomic ? ctl::kAtomicRadio : ctl::kCompositionRadio)))
+    b->setChecked(true);
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(d->objectCode ? ctl::kObjectCode : ctl::kSourceCode)))
+    b->setChecked(true);
+  FieldsToControls();
+  const int k = d->kindCode;
+  fixedRealization_ = !d->IsNew() && d->atomic &&
+                      (k == ck::kCalibration || k == ck::kService || k == ck::kIoServiceLayer ||
+                       k == ck::kDriverServiceLayer || k == ck::kNvBlock);
+  UpdateControlStates();
+  return true;
+}
+
+void VComponentTypePropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  VComponentTypeDlgData* d = Data();
+  if (!d) return;
+  if (d->IsReadOnly()) return;  // the base locked everything
+  if (mode_ == 0) SetEditable({ctl::kCompositionRadio}, false);
+  if (fixedRealization_) {
+    SetEditable({ctl::kCompositionRadio, ctl::kAtomicRadio}, false);
+  }
+  const int k = d->kindCode;
+  if (!d->IsNew()) {
+    if (k == ck::kService || k == ck::kIoServiceLayer || k == ck::kDriverServiceLayer)
+      SetEditable({ctl::kMultipleInstantiation}, false);
+    if (k == ck::kCalibration || k == ck::kNvBlock)
+      SetEditable({ctl::kTypeLabel, ctl::kTypeCombo, ctl::kCodeTypeLabel, ctl::kSourceCode, ctl::kObjectCode,
+                   ctl::kMultipleInstantiation},
+                  false);
+  }
+  // The states that follow the composition or atomic choice, on top of those of the kind.
+  const bool atomic = d->atomic != 0;
+  if (!atomic) {
+    SetEditable({ctl::kTypeCombo, ctl::kSourceCode, ctl::kObjectCode, ctl::kMultipleInstantiation, ctl::kTypeLabel,
+                 ctl::kCodeTypeLabel, ctl::kSymbolLabel, ctl::kShortNameLabel, ctl::kCodeSymbolLabel,
+                 ctl::kShortNameEdit, ctl::kCodeSymbolEdit},
+                false);
+    return;
+  }
+  const bool calibration = IsSelectedKind(component_text::kKindCalibration);
+  const bool nv = IsSelectedKind(component_text::kKindNvBlock);
+  const bool serviceLayer = IsSelectedKind(component_text::kKindService) ||
+                            IsSelectedKind(component_text::kKindIoServiceLayer) ||
+                            IsSelectedKind(component_text::kKindDriverServiceLayer);
+  if (calibration || nv) SetEditable({ctl::kCodeTypeLabel, ctl::kSourceCode, ctl::kObjectCode}, false);
+  if (mode_ == 0 || calibration || nv || serviceLayer) SetEditable({ctl::kMultipleInstantiation}, false);
+  if (calibration)
+    SetEditable({ctl::kSymbolLabel, ctl::kShortNameLabel, ctl::kCodeSymbolLabel, ctl::kShortNameEdit, ctl::kCodeSymbolEdit},
+                false);
+}
+
+void VComponentTypePropPage::SetAtomicState(int atomic) {
+  VComponentTypeDlgData* d = Data();
+  if (!d || !sheet_) return;
+  d->atomic = atomic ? 1 : 0;
+  if (atomic && IsSelectedKind(component_text::kKindCalibration))
+    if (auto* c = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation))) c->setChecked(true);
+  // The kind code decides the symbol controls: it follows the list at once.
+  ControlsToData(false);
+  UpdateControlStates();
+  sheet_->ShowIncludedDataTypeSetsPage(atomic != 0);
+}
+
+void VComponentTypePropPage::OnKindChanged() {
+  auto* check = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation));
+  if (check) {
+    if (IsSelectedKind(component_text::kKindService) || IsSelectedKind(component_text::kKindIoServiceLayer) ||
+        IsSelectedKind(component_text::kKindDriverServiceLayer) ||
+        IsSelectedKind(component_text::kKindDriverApplicationLayer) ||
+        IsSelectedKind(component_text::kKindIoApplicationLayer) || IsSelectedKind(component_text::kKindNvBlock))
+      check->setChecked(false);
+    if (IsSelectedKind(component_text::kKindCalibration)) check->setChecked(true);
+  }
+  ControlsToData(false);
+  UpdateControlStates();
+  if (sheet_) sheet_->RefreshPackagePageStates();
+  OnControlChanged();
+}
+
+bool VComponentTypePropPage::ControlsToData(bool) {
+  VComponentTypeDlgData* d = Data();
+  if (!d) return true;
+  if (QComboBox* list = KindList())
+    if (const int code = ck::CodeOfText(list->currentText()); code >= 0) d->kindCode = code;
+  d->SetName(Edit(ctl::kNameEdit)->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(ctl::kAtomicRadio))) d->atomic = b->isChecked() ? 1 : 0;
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(ctl::kObjectCode))) d->objectCode = b->isChecked();
+  return ControlsToFields();
+}
+
+// ---- "Mapping Sets" --------------------------------------------------------------------------
+
+VMappingSetsPropPage::VMappingSetsPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mapping Sets"), kMappingSetsControls) {
+  PrepareReportList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
+  ConnectClick(this, kAdd, this, [this] { OnAdd(); });
+  ConnectClick(this, kRemove, this, [this] { OnRemove(); });
+  ConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  if (VAdvancedListCtrl* list = List()) {
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+  }
+}
+
+VAdvancedListCtrl* VMappingSetsPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
+
+std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> VMappingSetsPropPage::OwnerSets() const {
+  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get())) return type->GetMappingSets();
+  if (auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get())) return nv->GetMappingSets();
+  return {};
+}
+
+void VMappingSetsPropPage::FillRows() {
+  VAdvancedListCtrl* list = List();
+  if (!list) return;
+  list->DeleteAllItems();
+  VWspReadAccess access;
+  for (const auto& set : OwnerSets()) {
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, set->GetName());
+    if (row < 0) continue;
+    list->InsertOrSetItem(row, 1, set->GetPackagePath());
+    list->SetItemData(row, QVariant::fromValue(static_cast<void*>(set.Get())));
+  }
+}
+
+bool VMappingSetsPropPage::DataToControls(bool) {
+  FillRows();
+  UpdateControlStates();
+  return true;
+}
+
+void VMappingSetsPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
+  const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
+  SetControlEditable(kAdd, !locked);
+  SetControlEditable(kRemove, selected && !locked);
+  SetControlEditable(kEdit, selected);
+}
+
+void VMappingSetsPropPage::OnAdd() {
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
+  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get());
+  if (!type && !nv) return;
+  VDataItemSet candidates;
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(true);
+  {
+    VWspReadAccess access;
+    ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+    if (!model) return;
+    ComPtr<mr::objsrv::ICollection> all;
+    ThrowIfFailed(model->GetElementsOfKind(kind::kDataTypeMappingSet, &all));
+    for (const ComPtr<IElement>& set : vmodel::Items(all.Get())) {
+      VSmartPtr<VDataItem> item = VDataManager::WrapObject(set.Get());
+      if (!item) continue;
+      candidates.insert(item);
+      for (const auto& listed : OwnerSets())
+        if (listed->GetMappingSetObject() && ModelObjectEqual(listed->GetMappingSetObject().Get(), set.Get()))
+          config->Preselection().insert(item->GetKey());
+    }
+  }
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  if (dialog.DoModal() != kModalOk) return;
+  bool added = false;
+  for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) {
+    if (!item) continue;
+    VSmartPtr<VDialogConfig> setConfig(new VDataTypeMappingSetDlgConfig);
+    setConfig->SetObject(item);
+    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(setConfig));
+    set->Load(false);
+    // A set the owner refers to already is neither added nor listed again.
+    if (type ? type->AddMappingSet(set.Get()) : nv->AddMappingSet(set.Get())) added = true;
+  }
+  FillRows();
+  if (added) SetModified(true, true);
+  UpdateControlStates();
+}
+
+void VMappingSetsPropPage::OnRemove() {
+  VAdvancedListCtrl* list = List();
+  if (!list) return;
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
+  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get());
+  const QList<int> rows = list->GetSelectedRows();
+  if (rows.isEmpty()) return;
+  for (int row : rows) {
+    auto* set = static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(row).value<void*>());
+    if (type) type->RemoveMappingSet(set);
+    if (nv) nv->RemoveMappingSet(set);
+  }
+  FillRows();
+  SetModified(true, true);
+  UpdateControlStates();
+}
+
+void VMappingSetsPropPage::OnEdit() {
+  VAdvancedListCtrl* list = List();
+  if (!list || list->GetFirstSelectedRow() < 0) return;
+  auto* set = static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(list->GetFirstSelectedRow()).value<void*>());
+  if (!set || !set->GetConfig() || !set->GetConfig()->GetObject()) return;
+  RunPropertySheet(set->GetMappingSetObject().Get(), kind::kDataTypeMappingSet, this, nullptr, -1,
+                   !GetDlgData()->IsReadOnly());
+  {
+    VWspReadAccess access;
+    set->Load(false);
+  }
+  FillRows();
+}
+
+// ---- "Included Data Type Sets" -----------------------------------------------------------
+
+VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
+  PrepareReportList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
+  ConnectClick(this, kNew, this, [this] { OnNew(); });
+  ConnectClick(this, kDelete, this, [this] { OnDelete(); });
+  ConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  if (VAdvancedListCtrl* list = List()) {
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+  }
+}
+
+VAdvancedListCtrl* VIncludedDataTypeSetsPropPage::List() const {
+  return qobject_cast<VAdvancedListCtrl*>(Control(kList));
+}
+
+void VIncludedDataTypeSetsPropPage::AddSetRow(VIncludedDataTypeSetDlgData* set) {
+  VAdvancedListCtrl* list = List();
+  const int row = list->InsertOrSetItem(list->GetItemCount(), 0, set->GetLiteralPrefix());
+  if (row < 0) return;
+  list->InsertOrSetItem(row, 1, QStringLiteral("<Set>"));
+  list->SetItemData(row, QVariant::fromValue(static_cast<void*>(set)));
+}
+
+bool VIncludedDataTypeSetsPropPage::DataToControls(bool) {
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
+  if (!type || !List()) return true;
+  // Built once per window: the rows mirror what the page changed since.
+  if (!built_) {
+    List()->DeleteAllItems();
+    for (const auto& set : type->GetIncludedDataTypeSets())
+      if (!set->IsDeleted()) AddSetRow(set.Get());
+    built_ = true;
+  }
+  UpdateControlStates();
+  return true;
+}
+
+void VIncludedDataTypeSetsPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
+  const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
+  SetControlEditable(kNew, !locked);
+  SetControlEditable(kDelete, selected && !locked);
+  SetControlEditable(kEdit, selected);
+}
+
+void VIncludedDataTypeSetsPropPage::OnNew() {
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
+  if (!type) return;
+  VSmartPtr<VIncludedDataTypeSetDlgData> set(new VIncludedDataTypeSetDlgData(type, nullptr));
+  VIncludedDataTypeSetDlg dialog(set.Get(), this);
+  if (dialog.DoModal() != kModalOk) return;
+  type->AddIncludedDataTypeSet(set.Get());
+  AddSetRow(set.Get());
+  SetModified(true, true);
+}
+
+void VIncludedDataTypeSetsPropPage::OnEdit() {
+  VAdvancedListCtrl* list = List();
+  if (!list) return;
+  const int row = list->GetFirstSelectedRow();
+  if (row < 0) return;
+  auto* set = static_cast<VIncludedDataTypeSetDlgData*>(list->GetItemData(row).value<void*>());
+  if (!set) return;
+  VIncludedDataTypeSetDlg dialog(set, this);
+  if (dialog.DoModal() != kModalOk) return;
+  list->InsertOrSetItem(row, 0, set->GetLiteralPrefix());
+  SetModified(true, true);
+}
+
+void VIncludedDataTypeSetsPropPage::OnDelete() {
+  VAdvancedListCtrl* list = List();
+  if (!list) return;
+  QList<int> rows = list->GetSelectedRows();
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  for (int row : rows) {
+    if (auto* set = static_cast<VIncludedDataTypeSetDlgData*>(list->GetItemData(row).value<void*>())) set->MarkDeleted();
+    list->DeleteItem(row);
+    SetModified(true, true);
+  }
+  UpdateControlStates();
+}
+
+// ---- "Edit Included Data Type Set" ---------------------------------------------------------
+
+VIncludedDataTypeSetDlg::VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* set, QWidget* parent)
+    : VTableDialog(kTemplateId, tr("Edit Included Data Type Set"), kIncludedSetControls, VDlgButtons::OkCancel, parent),
+      set_(set) {
+  if (auto* e = ControlAs<VMaskedControlImpl>(kPrefixEdit)) e->firstChars = kLetters;
+  OnClicked(kAdd, [this] { OnAdd(); });
+  OnClicked(kRemove, [this] { OnRemove(); });
+}
+
+VAdvancedListCtrl* VIncludedDataTypeSetDlg::List() const { return ControlAs<VAdvancedListCtrl>(kList); }
+
+void VIncludedDataTypeSetDlg::AppendTypeRow(const VDialogData::ElementPtr& type) {
+  const int row = List()->InsertOrSetItem(List()->GetItemCount(), 0, ElementNameText(type.Get()));
+  if (row >= 0) List()->SetItemData(row, QVariant::fromValue(static_cast<void*>(type.Get())));
+}
+
+void VIncludedDataTypeSetDlg::OnInitDialog() {
+  PrepareReportList(List(), {{"Data type", 380}});
+  connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+  prefix_ = set_->GetLiteralPrefix();
+  if (auto* e = ControlAs<QLineEdit>(kPrefixEdit)) e->setText(prefix_);
+  for (const auto& type : set_->DataTypes())
+    if (!set_->IsDataTypeRemoved(type)) AppendTypeRow(type);
+  for (const auto& type : set_->AddedDataTypes()) AppendTypeRow(type);
+  UpdateButtons();
+}
+
+void VIncludedDataTypeSetDlg::UpdateButtons() {
+  if (QPushButton* b = Button(kRemove)) b->setEnabled(!List()->GetSelectedRows().isEmpty());
+}
+
+void VIncludedDataTypeSetDlg::OnOK() {
+  if (auto* e = ControlAs<QLineEdit>(kPrefixEdit)) prefix_ = e->text();
+  VTableDialog::OnOK();
+}
+
+int VIncludedDataTypeSetDlg::DoModal() {
+  const int result = VTableDialog::DoModal();
+  set_->SetLiteralPrefix(prefix_);
+  return result;
+}
+
+void VIncludedDataTypeSetDlg::OnAdd() {
+  VDataItemSet candidates;
+  {
+    VWspReadAccess access;
+    ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+    if (!model) return;
+    ComPtr<mr::objsrv::ICollection> all;
+    ThrowIfFailed(model->GetElementsOfKind(kind::kDataType, &all));
+    for (const ComPtr<IElement>& type : vmodel::Items(all.Get()))
+      if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(type.Get())) candidates.insert(item);
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(true);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  if (dialog.DoModal() != kModalOk) return;
+  for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) {
+    if (!item) continue;
+    const VDialogData::ElementPtr type(item->GetObject());
+    set_->AddDataType(type);
+    AppendTypeRow(type);
+  }
+}
+
+void VIncludedDataTypeSetDlg::OnRemove() {
+  QList<int> rows = List()->GetSelectedRows();
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  for (int row : rows) {
+    auto* type = static_cast<IElement*>(List()->GetItemData(row).value<void*>());
+    set_->RemoveDataType(VDialogData::ElementPtr(type));
+    List()->DeleteItem(row);
+  }
+  UpdateButtons();
+}
+
+// ---- the sheet -----------------------------------------------------------------------------
+
+VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentTypeDlgData(config)), parent) {
+  VSmartPtr<VComponentTypeDlgData> data = GetComponentTypeDlgData();
+  auto* typeConfig = dynamic_cast<VComponentTypeDlgConfig*>(config.Get());
+  if (!data) return;
+  bool serviceProxy = false;
+  if (config && config->HasObject()) {
+    VSmartPtr<VDataItem> item = config->GetObject();
+    const VDialogData::ElementPtr object = item ? VDialogData::ElementPtr(item->GetObject()) : nullptr;
+    if (!object || !object.As<mr::objsrv::IComponentType>()) return;
+    QVariant v;
+    ThrowIfFailed(object->GetProperty(Prop::ComponentKind, &v));
+    kind_ = v.isNull() ? -1 : v.toInt();
+    ThrowIfFailed(object->GetProperty(Prop::ComponentCategoryFlag3, &v));
+    serviceProxy = v.toBool();
+  }
+  const int mode = typeConfig ? typeConfig->GetDlgConfigMode() : 2;
+  if (typeConfig && typeConfig->IsPortsOnly()) {
+    data->editScope = VComponentTypeDlgData::kScopePorts;
+    AddPortListPages(this, kind_, serviceProxy, &owned_);
+    return;
+  }
+  if (mode == 0) data->kindCode = ck::kService;
+  if (typeConfig && typeConfig->IsNewComposition()) data->atomic = 0;
+  mainPage_ = new VComponentTypePropPage(GetDlgData(), this, mode);
+  packagePage_ = new VPackageAssignmentPropPage(GetDlgData(), nullptr, kind::kComponentType);
+  descriptionPage_ = new VDescriptionPropPage(GetDlgData());
+  mappingSetsPage_ = new VMappingSetsPropPage(GetDlgData());
+  includedSetsPage_ = new VIncludedDataTypeSetsPropPage(GetDlgData());
+  owned_ = {mainPage_, mappingSetsPage_, includedSetsPage_, packagePage_, descriptionPage_};
+  AddDataPage(mainPage_);
+  AddDataPage(mappingSetsPage_);
+  if (kind_ == kind::kApplicationComponentKind || kind_ == kind::kSensorActuatorComponentKind ||
+      kind_ == kind::kServiceComponentKind || kind_ == kind::kNvBlockComponentKind)
+    AddDataPage(includedSetsPage_);
+  AddDataPage(packagePage_);
+  AddDataPage(descriptionPage_);
+  data->editScope = VComponentTypeDlgData::kScopeSheet;
+  if (data->HasElement()) PrepareProperty(config->GetObject());
+}
+
+VComponentTypePropSheet::~VComponentTypePropSheet() {
+  // The pages the sheet does not show at the end are not children of its window.
+  for (VMerovanDataPropPage* page : owned_)
+    if (GetPageIndex(page) < 0) delete page;
+}
+
+VSmartPtr<VComponentTypeDlgData> VComponentTypePropSheet::GetComponentTypeDlgData() const {
+  return VSmartPtr<VComponentTypeDlgData>(dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get()));
+}
+
+void VComponentTypePropSheet::ShowIncludedDataTypeSetsPage(bool show) {
+  if (!includedSetsPage_) return;
+  const bool shown = GetPageIndex(includedSetsPage_) >= 0;
+  if (show && !shown) {
+    RemovePage(packagePage_);
+    RemovePage(descriptionPage_);
+    AddDataPage(includedSetsPage_);
+    AddDataPage(packagePage_);
+    AddDataPage(descriptionPage_);
+  } else if (!show && shown) {
+    RemovePage(includedSetsPage_);
+  }
+  RefreshPackagePageStates();
+}
+
+void VComponentTypePropSheet::RefreshPackagePageStates() {
+  if (!packagePage_ || !packagePage_->IsInitialised()) return;
+  packagePage_->ShowHideControls();
+  packagePage_->UpdateControlStates();
+}
+
+void VComponentTypePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  VSmartPtr<VComponentTypeDlgData> data = GetComponentTypeDlgData();
+  if (!data || !data->HasElement()) return;
+  AnnounceNewElement(GetDataManager()->CreateTypedDataItem(data->GetElement().Get()));
+}
+
+// ---- port lists of the port-only form --------------------------------------------------------
+
+namespace {
+
+constexpr int kPortListTemplate = 6252;
+constexpr int kPortList = 6253;
+
+constexpr VControlSpec kPortListControls[] = {
+    {kPortList, VCtl::ReportList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+};
+
+// The ports of one list kind (0 application, 1 service, 2 calibration) with their interfaces.
+class VComponentPortsPropPage : public VMerovanDataPropPage {
+ public:
+  VComponentPortsPropPage(VSmartPtr<VDialogData> data, int listKind, int captionId)
+      : VMerovanDataPropPage(std::move(data), kPortListTemplate, LoadResourceString(captionId), kPortListControls),
+        listKind_(listKind) {
+    PrepareReportList(List(), {{"Name", 180}, {"Port Interface", 220}});
+    if (VAdvancedListCtrl* list = List())
+      connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { Open(index.row()); });
+  }
+  bool DataToControls(bool) override {
+    VAdvancedListCtrl* list = List();
+    if (!list || !GetDlgData() || !GetDlgData()->HasElement()) return true;
+    list->DeleteAllItems();
+    ports_.clear();
+    VWspReadAccess access;
+    for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
+      ComPtr<IElement> pi;
+      if (FAILED(port->GetReference(Prop::PortInterface, &pi)) || !pi) continue;
+      QVariant k, service;
+      pi->GetProperty(Prop::InterfaceKind, &k);
+      pi->GetProperty(Prop::IsService, &service);
+      const int listKind = k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
+      if (listKind != listKind_) continue;
+      const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ElementNameText(port.Get()));
+      list->InsertOrSetItem(row, 1, ElementNameText(pi.Get()));
+      list->SetItemData(row, static_cast<int>(ports_.size()));
+      ports_.push_back(port);
+    }
+    return true;
+  }
+  bool ControlsToData(bool) override { return true; }
+
+ private:
+  VAdvancedListCtrl* List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kPortList)); }
+  void Open(int row) {
+    const int i = List()->GetItemData(row).toInt();
+    if (i >= 0 && i < static_cast<int>(ports_.size()))
+      RunPropertySheet(ports_[i].Get(), kind::kPortPrototype, this, nullptr, -1, !GetDlgData()->IsReadOnly());
+  }
+  int listKind_;
+  std::vector<ComPtr<IElement>> ports_;
+};
+
+}  // namespace
+
+void AddPortListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,
+                      std::vector<VMerovanDataPropPage*>* owned) {
+  auto add = [&](int listKind, int captionId) {
+    auto* page = new VComponentPortsPropPage(sheet->GetDlgData(), listKind, captionId);
+    owned->push_back(page);
+    sheet->AddDataPage(page);
+    return page;
+  };
+  const int r = realization;
+  using namespace mr::objsrv::kind;
+  if (r == kApplicationComponentKind || r == kSensorActuatorComponentKind || r == kCompositionKind ||
+      r == kServiceComponentKind || r == kNvBlockComponentKind)
+    add(0, component_text::kApplicationPorts);
+  VMerovanDataPropPage* service = nullptr;
+  if (r == kApplicationComponentKind || r == kSensorActuatorComponentKind || r == kServiceComponentKind)
+    service = add(1, component_text::kServicePorts);
+  if ((r == kApplicationComponentKind || r == kSensorActuatorComponentKind || r == kCompositionKind ||
+       r == kParameterComponentKind) &&
+      !serviceProxy)
+    add(2, component_text::kCalibrationPorts);
+  if (service && r == kServiceComponentKind) sheet->SetStartPage(sheet->GetPageIndex(service));
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The component type sheet: "Properties" (name, composition or atomic, kind, multiple
+// instantiation, code type, symbol), "Mapping Sets", "Included Data Type Sets" (with the dialog
+// that edits one set), "Package" and "Description"; in its port-only form the port lists of the
+// type.
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/table_dialog.h"
+
+class QComboBox;
+class VAdvancedListCtrl;
+class VComponentTypePropSheet;
+
+// "Properties" (14230).
+class VComponentTypePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14230;
+  // mode: 0 creates a service component type, 1 a type that may not be "Service", 2 any.
+  VComponentTypePropPage(VSmartPtr<VDialogData> data, VComponentTypePropSheet* sheet, int mode);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  // 0 composition, 1 atomic: the states of the controls and the included data type sets page.
+  void SetAtomicState(int atomic);
+  void OnKindChanged();
+
+ private:
+  VComponentTypeDlgData* Data() const { return dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get()); }
+  QComboBox* KindList() const;
+  bool HasKindText(int textId) const;
+  void AddKindText(int textId);
+  void RemoveKindText(int textId);
+  bool IsSelectedKind(int textId) const;
+  void SetEditable(std::initializer_list<int> ids, bool editable);
+  // Unmarked: the dialog data does not hold the control read-only.
+  bool Unmarked(int id) const;
+
+  VComponentTypePropSheet* sheet_;
+  int mode_;
+  bool fixedRealization_ = false;
+};
+
+// "Mapping Sets" (6346): the data type mapping sets the owner (a component type or an NV block
+// descriptor) refers to.
+class VMappingSetsPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6346;
+  static constexpr int kList = 7009;
+  static constexpr int kAdd = 16087;
+  static constexpr int kRemove = 16089;
+  static constexpr int kEdit = 16044;
+  explicit VMappingSetsPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void UpdateControlStates() override;
+
+  void OnAdd();
+  void OnRemove();
+  void OnEdit();
+
+ private:
+  VAdvancedListCtrl* List() const;
+  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> OwnerSets() const;
+  void FillRows();
+};
+
+// "Included Data Type Sets" (10142).
+class VIncludedDataTypeSetsPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 10142;
+  static constexpr int kList = 10565;
+  static constexpr int kNew = 16087;
+  static constexpr int kDelete = 16089;
+  static constexpr int kEdit = 10569;
+  explicit VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void UpdateControlStates() override;
+
+  void OnNew();
+  void OnDelete();
+  void OnEdit();
+
+ private:
+  VAdvancedListCtrl* List() const;
+  void AddSetRow(VIncludedDataTypeSetDlgData* set);
+  bool built_ = false;
+};
+
+// "Edit Included Data Type Set" (10143): the literal prefix and the data types of one set.
+class VIncludedDataTypeSetDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 10143;
+  static constexpr int kPrefixEdit = 10568;
+  static constexpr int kList = 10570;
+  static constexpr int kAdd = 10566;
+  static constexpr int kRemove = 10567;
+  VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* set, QWidget* parent = nullptr);
+  // The prefix reaches the set only with OK; the data types change while the dialog runs.
+  int DoModal() override;
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  VAdvancedListCtrl* List() const;
+  void AppendTypeRow(const VDialogData::ElementPtr& type);
+  void OnAdd();
+  void OnRemove();
+  void UpdateButtons();
+
+  VIncludedDataTypeSetDlgData* set_;
+  QString prefix_;
+};
+
+class VComponentTypePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VComponentTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  ~VComponentTypePropSheet() override;
+  VSmartPtr<VComponentTypeDlgData> GetComponentTypeDlgData() const;
+  // The main page shows the atomic (true) or the composition state.
+  void ShowIncludedDataTypeSetsPage(bool show);
+  void RefreshPackagePageStates();
+  void NotifyStored() override;
+  // The realization of the type as the sheet was opened (-1 for a new type).
+  int ComponentKind() const { return kind_; }
+
+ private:
+  int kind_ = -1;
+  VComponentTypePropPage* mainPage_ = nullptr;
+  VMappingSetsPropPage* mappingSetsPage_ = nullptr;
+  VIncludedDataTypeSetsPropPage* includedSetsPage_ = nullptr;
+  VMerovanDataPropPage* packagePage_ = nullptr;
+  VMerovanDataPropPage* descriptionPage_ = nullptr;
+  // Every page made, whether the sheet shows it or not.
+  std::vector<VMerovanDataPropPage*> owned_;
+};
+
+// The port list pages of the port-only form of the sheet (the interface list view of the
+// component type editor): application ports for realizations 73, 74, 77, 195 and 272, service
+// ports for 73, 74 and 195, calibration ports for 73, 74, 77 and 200 unless the type is a
+// service proxy. Until the port sheets' list pages take their place, each page lists the ports
+// of its kind with their interfaces and opens a port's sheet through the sheet registry.
+void AddPortListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,
+                      std::vector<VMerovanDataPropPage*>* owned);

@@ -1,0 +1,497 @@
+#include "dialogs/components/element_data.h"
+
+#include <algorithm>
+
+#include "core/bo/data_type_categories.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_strings.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/mapping_set_data.h"
+#include "dialogs/constants/array_constant_dlg_data.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
+#include "dialogs/datatypes/value_constants.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+using ElementPtr = VDialogData::ElementPtr;
+
+bool SameElementObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+
+ElementPtr ElementReference(IElement* holder, Prop p) {
+  ElementPtr target;
+  const HRESULT hr = holder->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+ElementPtr InitValueOf(IElement* element) {
+  for (const ComPtr<IElement>& v : vmodel::Children(element, kind::kInitValueSpec)) return v;
+  return nullptr;
+}
+
+VSmartPtr<VConstantDlgConfig> EmbeddedValueConfig() {
+  VSmartPtr<VConstantDlgConfig> config(new VConstantDlgConfig);
+  config->SetEmbedded(true);
+  config->SetCompositeMember(true);
+  return config;
+}
+
+// Ids of the tool tips: "Properties", "Create New", "Select Existing".
+constexpr int kToolTipProperties = 61502;
+
+}  // namespace
+
+// ---- what the typed elements share ------------------------------------------------------------
+
+VTypedElementDlgData::VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, true) {}
+
+VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
+    : VDialogData(other),
+      dataType_(other.dataType_),
+      addressingMethod_(other.addressingMethod_),
+      calibrationAccess_(other.calibrationAccess_),
+      initValueKind_(other.initValueKind_),
+      loadedDataType_(other.loadedDataType_),
+      loadedAddressingMethod_(other.loadedAddressingMethod_),
+      loadedAccess_(other.loadedAccess_),
+      loadedInitValueKind_(other.loadedInitValueKind_) {}
+
+VComponentTypeDlgData* VTypedElementDlgData::GetParentComponentTypeDlgData() const {
+  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
+}
+
+void VTypedElementDlgData::SetInitValueKind(int k) {
+  if (k >= init_value_kind::kTextual && k <= init_value_kind::kApplication) {
+    initValue_ = MakeConstantDlgData(k, VSmartPtr<VDialogConfig>(EmbeddedValueConfig().Get()));
+    if (initValue_) initValue_->Load(false);
+  } else if (k == init_value_kind::kNone) {
+    initValue_ = nullptr;
+  } else {
+    return;
+  }
+  if (k != initValueKind_) SetModified(true);
+  initValueKind_ = k;
+}
+
+QString VTypedElementDlgData::GetInitValueText(int maxLength) const {
+  if (initValueKind_ == init_value_kind::kNone) return select_dlg::kNoneEntry;
+  if (!initValue_ || ConstantKindOfClass(initValue_.Get()) != initValueKind_) return {};
+  if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(initValue_.Get())) return text->GetValueText();
+  if (auto* array = dynamic_cast<const VArrayConstant4DlgData*>(initValue_.Get())) return array->GetValueText(maxLength);
+  if (auto* record = dynamic_cast<const VRecordConstant4DlgData*>(initValue_.Get())) return record->GetValueText(maxLength);
+  if (auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(initValue_.Get()))
+    return reference->GetValueText(maxLength);
+  return {};
+}
+
+void VTypedElementDlgData::SetDataType(const ElementPtr& type) {
+  if (!SameElementObject(type.Get(), dataType_.Get())) SetModified(true);
+  dataType_ = type;
+}
+
+void VTypedElementDlgData::SetAddressingMethod(const ElementPtr& method) {
+  if (!SameElementObject(method.Get(), addressingMethod_.Get())) SetModified(true);
+  addressingMethod_ = method;
+}
+
+void VTypedElementDlgData::SetCalibrationAccess(int access) {
+  if (access != calibrationAccess_) SetModified(true);
+  calibrationAccess_ = access;
+}
+
+bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue) {
+  dataType_ = loadedDataType_ = ElementReference(element, Prop::DataType);
+  addressingMethod_ = loadedAddressingMethod_ = ElementReference(element, Prop::AddressingMethod);
+  QVariant access;
+  ThrowIfFailed(element->GetProperty(Prop::CalibrationAccess, &access));
+  // An element that leaves its access out reads as the model's default.
+  calibrationAccess_ = loadedAccess_ = access.isNull() ? 2 : access.toInt();
+  initValue_ = nullptr;
+  initValueKind_ = init_value_kind::kNone;
+  if (withInitValue)
+    if (const ElementPtr value = InitValueOf(element)) {
+      initValue_ = LoadConstantValue(value.Get(), EmbeddedValueConfig());
+      if (!initValue_) return false;
+      initValueKind_ = ConstantKindOfClass(initValue_.Get());
+    }
+  loadedInitValueKind_ = initValueKind_;
+  return true;
+}
+
+void VTypedElementDlgData::StoreTypedValues(IElement* element, bool withInitValue) {
+  if (!SameElementObject(ElementReference(element, Prop::DataType).Get(), dataType_.Get()))
+    ThrowIfFailed(element->SetReference(Prop::DataType, dataType_.Get()));
+  if (calibrationAccess_ != loadedAccess_) ThrowIfFailed(element->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  if (withInitValue) {
+    ElementPtr value = InitValueOf(element);
+    if (initValueKind_ == init_value_kind::kNone) {
+      if (value) ThrowIfFailed(value->Delete());
+    } else if (initValue_) {
+      if (!value) {
+        ThrowIfFailed(element->CreateChild(kind::kInitValueSpec, QString(), initValueKind_, &value));
+      } else {
+        QVariant k;
+        ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
+        if (k.toInt() != initValueKind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, initValueKind_));
+      }
+      StoreConstantValue(value.Get(), initValue_.Get());
+    }
+  }
+  if (!SameElementObject(ElementReference(element, Prop::AddressingMethod).Get(), addressingMethod_.Get()))
+    ThrowIfFailed(element->SetReference(Prop::AddressingMethod, addressingMethod_.Get()));
+  loadedDataType_ = dataType_;
+  loadedAddressingMethod_ = addressingMethod_;
+  loadedAccess_ = calibrationAccess_;
+  loadedInitValueKind_ = initValueKind_;
+}
+
+QString VTypedElementDlgData::ReferenceToolTip(int labelId, const ElementPtr& e) const {
+  QString name = select_dlg::kNoneEntry, package;
+  if (e) {
+    VSmartPtr<VDataItem> item = VDataManager::WrapObject(e.Get());
+    if (!item) return {};
+    name = item->GetName(true);
+    QString path;
+    if (SUCCEEDED(GetElementPackagePath(e.Get(), &path)) && !path.isEmpty())
+      package = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+  }
+  return LoadResourceString(labelId) + name + QStringLiteral("\r\nPackage    : ") + package;
+}
+
+// ---- calibration parameters -------------------------------------------------------------
+
+VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VTypedElementDlgData(parent, item) {}
+
+VSmartPtr<VDialogData> VCalibrationParameterDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VCalibrationParameterDlgData(*this));
+}
+
+void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
+  auto* p = dynamic_cast<const VCalibrationParameterDlgData*>(&other);
+  if (!p || p == this) return;
+  VDialogData::Assign(other);
+  dataType_ = p->dataType_;
+  perInstance_ = p->perInstance_;
+  calibrationAccess_ = p->calibrationAccess_;
+  addressingMethod_ = p->addressingMethod_;
+}
+
+bool VCalibrationParameterDlgData::IsNew() const {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasCalibrationParameter(this);
+  return !HasElement();
+}
+
+QString VCalibrationParameterDlgData::GetKindCaption() const {
+  return LoadResourceString(component_text::kCalibrationParameterCaption);
+}
+
+void VCalibrationParameterDlgData::SetPerInstance(int perInstance) {
+  if (HasElement()) return;
+  perInstance_ = perInstance ? 1 : 0;
+}
+
+bool VCalibrationParameterDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) {
+    if (initValueKind_ != init_value_kind::kReference) SetInitValueKind(init_value_kind::kNone);
+    return true;
+  }
+  QVariant scope;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::ParameterScope, &scope));
+  perInstance_ = scope.toInt() == 1 ? 1 : 0;
+  return LoadTypedValues(GetElement().Get(), true);
+}
+
+bool VCalibrationParameterDlgData::CreateModelElement() {
+  if (name_.isEmpty() || !ResolveOwner()) return false;
+  ElementPtr created;
+  // Sub-kind 1 is a shared parameter, 0 one per instance.
+  ThrowIfFailed(owner_->CreateChild(kind::kCalibrationParameter, name_, perInstance_ ? 0 : 1, &created));
+  if (!created) return false;
+  SetElement(created);
+  ThrowIfFailed(created->GetKey(&key_));
+  return true;
+}
+
+bool VCalibrationParameterDlgData::Store(bool) {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData(); parent && !parent->HasCalibrationParameter(this))
+    parent->AddCalibrationParameter(this);
+  const bool created = !HasElement();
+  if (created && !CreateModelElement()) return false;
+  VDialogData::Store(false);
+  if (IsReadOnly()) return true;
+  if (created) loadedAccess_ = -1;
+  StoreTypedValues(GetElement().Get(), true);
+  return true;
+}
+
+int VCalibrationParameterDlgData::Validate() {
+  constexpr int kName = 16214;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (IsNew() || current != name_) {
+    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+      for (const auto& other : parent->GetCalibrationParameters())
+        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
+          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
+          return kName;
+        }
+    if (owner_)
+      if (const int r = CheckNameUnique(kind::kCalibrationParameter, name_, owner_, kName); r != -1) return r;
+  }
+  return VDialogData::Validate();
+}
+
+QString VCalibrationParameterDlgData::GetToolTipText(int, int controlId) const {
+  switch (controlId) {
+    case 8541:
+    case 36558:
+    case 16693: return LoadResourceString(kToolTipProperties);
+    case 8567: return ReferenceToolTip(component_text::kDataTypeToolTip, dataType_);
+    case 36559: return ReferenceToolTip(component_text::kAddressingMethodToolTip, addressingMethod_);
+    case 8569: return QStringLiteral("Constant : ") + GetInitValueText(500);
+    default: return {};
+  }
+}
+
+bool VCalibrationParameterDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  switch (controlId) {
+    case 8567:
+    case 8569:
+    case 36559: return true;
+    case 8566:
+    case 16190: return false;
+    case 8541: return !dataType_;
+    case 16693: return !initValue_;
+    case 36558: return !addressingMethod_;
+    case 8546:
+    case 8547: return HasElement() || IsReadOnly();
+    default: return IsReadOnly();
+  }
+}
+
+// ---- per-instance memories --------------------------------------------------------------
+
+VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VTypedElementDlgData(parent, item) {}
+
+VSmartPtr<VDialogData> VPerInstanceMemoryDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VPerInstanceMemoryDlgData(*this));
+}
+
+void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
+  auto* m = dynamic_cast<const VPerInstanceMemoryDlgData*>(&other);
+  if (!m || m == this) return;
+  VDialogData::Assign(other);
+  typedByDataType_ = m->typedByDataType_;
+  dataType_ = m->dataType_;
+  typeText_ = m->typeText_;
+  typeDefinition_ = m->typeDefinition_;
+  calibrationAccess_ = m->calibrationAccess_;
+  addressingMethod_ = m->addressingMethod_;
+  initValueKind_ = m->initValueKind_;
+}
+
+bool VPerInstanceMemoryDlgData::IsNew() const {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasPerInstanceMemory(this);
+  return !HasElement();
+}
+
+QString VPerInstanceMemoryDlgData::GetKindCaption() const {
+  return LoadResourceString(component_text::kPerInstanceMemoryCaption);
+}
+
+bool VPerInstanceMemoryDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) {
+    SetInitValueKind(init_value_kind::kNone);
+    return true;
+  }
+  QVariant v;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::TypedByDataType, &v));
+  typedByDataType_ = loadedTyped_ = v.toBool();
+  ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
+  typeText_ = loadedTypeText_ = v.toString();
+  ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
+  typeDefinition_ = loadedTypeDefinition_ = v.toString();
+  return LoadTypedValues(GetElement().Get(), typedByDataType_);
+}
+
+bool VPerInstanceMemoryDlgData::Store(bool) {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData(); parent && !parent->HasPerInstanceMemory(this))
+    parent->AddPerInstanceMemory(this);
+  const bool created = !HasElement();
+  if (created) {
+    if (name_.isEmpty() || !ResolveOwner()) return false;
+    ElementPtr made;
+    // Sub-kind 1 is typed by a data type, 0 by the type texts.
+    ThrowIfFailed(owner_->CreateChild(kind::kPerInstanceMemory, name_, typedByDataType_ ? 1 : 0, &made));
+    if (!made) return false;
+    SetElement(made);
+    ThrowIfFailed(made->GetKey(&key_));
+    loadedAccess_ = -1;
+  }
+  VDialogData::Store(false);
+  if (IsReadOnly()) return true;
+  IElement* e = GetElement().Get();
+  if (!typedByDataType_) {
+    if (typeText_ != loadedTypeText_ || created) ThrowIfFailed(e->SetProperty(Prop::TypeText, typeText_));
+    if (typeDefinition_ != loadedTypeDefinition_ || created)
+      ThrowIfFailed(e->SetProperty(Prop::TypeDefinition, typeDefinition_));
+    loadedTypeText_ = typeText_;
+    loadedTypeDefinition_ = typeDefinition_;
+  }
+  StoreTypedValues(e, typedByDataType_);
+  return true;
+}
+
+int VPerInstanceMemoryDlgData::Validate() {
+  constexpr int kName = 16214;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (IsNew() || current != name_) {
+    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+      for (const auto& other : parent->GetPerInstanceMemories())
+        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
+          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
+          return kName;
+        }
+    if (owner_)
+      if (const int r = CheckNameUnique(kind::kPerInstanceMemory, name_, owner_, kName); r != -1) return r;
+  }
+  return VDialogData::Validate();
+}
+
+QString VPerInstanceMemoryDlgData::GetToolTipText(int, int controlId) const {
+  switch (controlId) {
+    case 8572: return ReferenceToolTip(component_text::kDataTypeToolTip, dataType_);
+    case 36559: return ReferenceToolTip(component_text::kAddressingMethodToolTip, addressingMethod_);
+    case 8833: return QStringLiteral("Constant : ") + GetInitValueText(500);
+    case 8573:
+    case 8580:
+    case 16693: return LoadResourceString(kToolTipProperties);
+    default: return {};
+  }
+}
+
+bool VPerInstanceMemoryDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  const bool locked = IsReadOnly();
+  switch (controlId) {
+    case 8572:
+    case 8577:
+    case 8833:
+    case 36559: return true;
+    case 8803:
+    case 8805:
+    case 4056:
+    case 8574:
+    case 8575:
+    case 16692:
+    case 36560:
+    case 36561: return !typedByDataType_ || locked;
+    case 4055:
+    case 16077:
+    case 8555:
+    case 8559: return typedByDataType_ || locked;
+    case 8573: return !(typedByDataType_ && dataType_);
+    case 36558: return !(typedByDataType_ && addressingMethod_);
+    case 16693: return !(typedByDataType_ && initValue_);
+    case 8580: return true;  // no NvM block need links here yet
+    default: return locked;
+  }
+}
+
+// ---- NV block descriptors -------------------------------------------------------------------
+
+VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, true) {}
+
+VNVBlockDescriptorDlgData::~VNVBlockDescriptorDlgData() = default;
+
+bool VNVBlockDescriptorDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  mappingSets_.clear();
+  removed_.clear();
+  if (!HasElement()) return true;
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(GetElement()->GetOwnerModel(&service));
+  QList<mr::objsrv::ReferenceEntry> entries;
+  ThrowIfFailed(service->GetReferenceList(GetElement().Get(), QString::fromLatin1(mr::objsrv::kNvBlockMappingSetsRole), &entries));
+  for (const auto& entry : entries) {
+    if (!entry.target) continue;
+    VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
+    config->SetObject(VDataManager::WrapObject(entry.target.Get()));
+    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
+    set->Load(false);
+    AddMappingSet(set.Get());
+  }
+  return true;
+}
+
+bool VNVBlockDescriptorDlgData::HasMappingSet(const VDataTypeMappingSetDlgData* set) const {
+  if (!set) return false;
+  const ElementPtr object = set->GetMappingSetObject();
+  return std::any_of(mappingSets_.begin(), mappingSets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
+    return s.Get() == set || (object && SameElementObject(s->GetMappingSetObject().Get(), object.Get()));
+  });
+}
+
+bool VNVBlockDescriptorDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
+  if (!set || HasMappingSet(set)) return false;
+  mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
+  return true;
+}
+
+void VNVBlockDescriptorDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set) {
+  auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
+                         [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
+  if (it == mappingSets_.end()) return;
+  if (const ElementPtr object = (*it)->GetMappingSetObject()) removed_.push_back(object);
+  mappingSets_.erase(it);
+}
+
+bool VNVBlockDescriptorDlgData::Store(bool) {
+  if (!HasElement() || IsReadOnly()) return true;
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(GetElement()->GetOwnerModel(&service));
+  const QString role = QString::fromLatin1(mr::objsrv::kNvBlockMappingSetsRole);
+  for (const ElementPtr& set : removed_) {
+    QList<mr::objsrv::ReferenceEntry> entries;
+    ThrowIfFailed(service->GetReferenceList(GetElement().Get(), role, &entries));
+    for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
+      if (entries[i].target && SameElementObject(entries[i].target.Get(), set.Get()))
+        ThrowIfFailed(service->RemoveReference(GetElement().Get(), role, i));
+  }
+  removed_.clear();
+  for (const auto& set : mappingSets_) {
+    const ElementPtr object = set->GetMappingSetObject();
+    if (!object) continue;
+    QList<mr::objsrv::ReferenceEntry> entries;
+    ThrowIfFailed(service->GetReferenceList(GetElement().Get(), role, &entries));
+    const bool listed = std::any_of(entries.begin(), entries.end(), [&](const mr::objsrv::ReferenceEntry& e) {
+      return e.target && SameElementObject(e.target.Get(), object.Get());
+    });
+    if (!listed) ThrowIfFailed(service->InsertReference(GetElement().Get(), role, -1, object.Get()));
+  }
+  return true;
+}

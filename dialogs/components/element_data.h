@@ -1,0 +1,127 @@
+#pragma once
+// The dialog data of the elements a component type holds: calibration parameters and
+// per-instance memories (each with its data type, init value, calibration access and addressing
+// method), and the least form of an NV block descriptor that the mapping sets page needs. Each
+// is a child of the component type's dialog data and reaches the model through its Store.
+#include <vector>
+
+#include "dialogs/dialog_data.h"
+
+class VComponentTypeDlgData;
+class VDataTypeMappingSetDlgData;
+
+// The init value kinds of the elements (the item index of their combo boxes).
+namespace init_value_kind {
+inline constexpr int kTextual = 0, kNumeric = 1, kArray = 2, kRecord = 3, kReference = 4, kApplication = 5, kNone = 6;
+}
+
+// What calibration parameters and per-instance memories share: data type, calibration access,
+// addressing method and the init value as constant dialog data of its kind.
+class VTypedElementDlgData : public VDialogData {
+ public:
+  VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VTypedElementDlgData(const VTypedElementDlgData& other);
+
+  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+  int GetInitValueKind() const { return initValueKind_; }
+  // Kinds 0 to 5: a fresh init value of the kind; 6: none. Other kinds change nothing.
+  virtual void SetInitValueKind(int kind);
+  const VSmartPtr<VDialogData>& GetInitValue() const { return initValue_; }
+  // The init value's text ("<None>" for none; empty when the value is not of the kind's class).
+  QString GetInitValueText(int maxLength) const;
+
+  const ElementPtr& GetDataType() const { return dataType_; }
+  void SetDataType(const ElementPtr& type);
+  const ElementPtr& GetAddressingMethod() const { return addressingMethod_; }
+  void SetAddressingMethod(const ElementPtr& method);
+  int GetCalibrationAccess() const { return calibrationAccess_; }
+  void SetCalibrationAccess(int access);
+
+ protected:
+  // Reads data type, access, addressing method and init value (with the holder of the init
+  // value); false when the init value cannot be read.
+  bool LoadTypedValues(mr::objsrv::IElement* element, bool withInitValue);
+  void StoreTypedValues(mr::objsrv::IElement* element, bool withInitValue);
+  QString ReferenceToolTip(int labelId, const ElementPtr& e) const;
+
+  ElementPtr dataType_;
+  ElementPtr addressingMethod_;
+  int calibrationAccess_ = 2;
+  int initValueKind_ = init_value_kind::kNone;
+  VSmartPtr<VDialogData> initValue_;
+  // As loaded: a store writes only what differs.
+  ElementPtr loadedDataType_, loadedAddressingMethod_;
+  int loadedAccess_ = -1;
+  int loadedInitValueKind_ = init_value_kind::kNone;
+};
+
+class VCalibrationParameterDlgData : public VTypedElementDlgData {
+ public:
+  VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override;
+  void Assign(const VDialogData& other) override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // 0 shared, 1 per instance. The scope of a stored parameter is where the model keeps it: it
+  // is chosen when the parameter is made.
+  int GetPerInstance() const { return perInstance_; }
+  void SetPerInstance(int perInstance);
+
+ private:
+  bool CreateModelElement();
+  int perInstance_ = 0;
+};
+
+class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
+ public:
+  VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override;
+  void Assign(const VDialogData& other) override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  bool IsTypedByDataType() const { return typedByDataType_; }
+  void SetTypedByDataType(bool on) { typedByDataType_ = on; }
+  const QString& GetTypeText() const { return typeText_; }
+  void SetTypeText(const QString& text) { typeText_ = text; }
+  const QString& GetTypeDefinition() const { return typeDefinition_; }
+  void SetTypeDefinition(const QString& text) { typeDefinition_ = text; }
+
+ private:
+  bool typedByDataType_ = true;
+  QString typeText_, typeDefinition_;
+  bool loadedTyped_ = true;
+  QString loadedTypeText_, loadedTypeDefinition_;
+};
+
+// An NV block descriptor as far as its mapping sets: the sets it refers to, edited on its
+// mapping sets page and written by its Store.
+class VNVBlockDescriptorDlgData : public VDialogData {
+ public:
+  VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  ~VNVBlockDescriptorDlgData() override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override { return -1; }
+
+  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& GetMappingSets() const { return mappingSets_; }
+  // Each set once (the same model object).
+  bool AddMappingSet(VDataTypeMappingSetDlgData* set);
+  bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
+  void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
+
+ private:
+  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
+  std::vector<ElementPtr> removed_;
+};

@@ -1,0 +1,417 @@
+#include "dialogs/components/mapping_set_data.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_strings.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::IModelService;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+using ElementPtr = VDialogData::ElementPtr;
+
+QString MapTypeName(const ElementPtr& e, const QString& none) {
+  if (!e) return none;
+  QString name;
+  return SUCCEEDED(e->GetShortName(&name)) ? name : none;
+}
+
+QString MapTypePackage(const ElementPtr& e) {
+  if (!e) return QStringLiteral("/");
+  QString path;
+  if (FAILED(GetElementPackagePath(e.Get(), &path)) || path.isEmpty()) return QStringLiteral("/");
+  return path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+}
+
+ElementPtr MapReference(IElement* holder, Prop p) {
+  ElementPtr target;
+  const HRESULT hr = holder->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+bool SameMapObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+
+bool HoldsObject(const std::vector<ElementPtr>& list, const ElementPtr& e) {
+  return std::any_of(list.begin(), list.end(), [&](const ElementPtr& x) { return SameMapObject(x.Get(), e.Get()); });
+}
+
+void EraseObject(std::vector<ElementPtr>& list, const ElementPtr& e) {
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const ElementPtr& x) { return SameMapObject(x.Get(), e.Get()); }),
+             list.end());
+}
+
+const QString kNoneText = QStringLiteral("<NONE>");
+
+}  // namespace
+
+// ---- one data type map ------------------------------------------------------------------
+
+VDataTypeMapDlgData::VDataTypeMapDlgData(VDataTypeMappingSetDlgData* set, const ElementPtr& map)
+    : VDialogData(*set), set_(set), map_(map) {
+  parent_ = set;
+  if (map_) {
+    application_ = MapReference(map_.Get(), Prop::MappedApplicationType);
+    implementation_ = MapReference(map_.Get(), Prop::MappedImplementationType);
+  }
+}
+
+QString VDataTypeMapDlgData::GetApplicationTypeText() const { return MapTypeName(application_, kNoneText); }
+QString VDataTypeMapDlgData::GetImplementationTypeText() const { return MapTypeName(implementation_, kNoneText); }
+QString VDataTypeMapDlgData::GetApplicationTypePackagePath() const { return MapTypePackage(application_); }
+QString VDataTypeMapDlgData::GetImplementationTypePackagePath() const { return MapTypePackage(implementation_); }
+
+bool VDataTypeMapDlgData::Store(bool) {
+  if (!map_ && application_ && implementation_) {
+    ElementPtr owner = set_->GetMappingSetObject();
+    if (!owner) ThrowIfFailed(E_POINTER);
+    ThrowIfFailed(owner->CreateChild(kind::kDataTypeMap, QString(), -1, &map_));
+    ThrowIfFailed(map_->SetReference(Prop::MappedApplicationType, application_.Get()));
+    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
+    return true;
+  }
+  if (map_ && (!application_ || !implementation_)) {
+    ThrowIfFailed(map_->Delete());
+    map_ = nullptr;
+    return true;
+  }
+  if (!map_) return true;
+  if (!SameMapObject(MapReference(map_.Get(), Prop::MappedImplementationType).Get(), implementation_.Get()))
+    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
+  if (!SameMapObject(MapReference(map_.Get(), Prop::MappedApplicationType).Get(), application_.Get()))
+    ThrowIfFailed(map_->SetReference(Prop::MappedApplicationType, application_.Get()));
+  return true;
+}
+
+// ---- one mode request type map ----------------------------------------------------------
+
+VModeRequestTypeMapDlgData::VModeRequestTypeMapDlgData(VDataTypeMappingSetDlgData* set, const ElementPtr& group,
+                                                       const ElementPtr& map)
+    : VDialogData(*set), set_(set), group_(group), map_(map) {
+  parent_ = set;
+  if (map_) implementation_ = MapReference(map_.Get(), Prop::MappedImplementationType);
+}
+
+void VModeRequestTypeMapDlgData::TakeMap(const ElementPtr& map) {
+  map_ = map;
+  implementation_ = map_ ? MapReference(map_.Get(), Prop::MappedImplementationType) : nullptr;
+}
+
+QString VModeRequestTypeMapDlgData::GetModeGroupText() const { return MapTypeName(group_, QString()); }
+QString VModeRequestTypeMapDlgData::GetImplementationTypeText() const { return MapTypeName(implementation_, QString()); }
+QString VModeRequestTypeMapDlgData::GetModeGroupPackagePath() const { return MapTypePackage(group_); }
+QString VModeRequestTypeMapDlgData::GetImplementationTypePackagePath() const { return MapTypePackage(implementation_); }
+
+bool VModeRequestTypeMapDlgData::Store(bool) {
+  if (!map_ && implementation_) {
+    ElementPtr owner = set_->GetMappingSetObject();
+    if (!owner) ThrowIfFailed(E_POINTER);
+    ThrowIfFailed(owner->CreateChild(kind::kModeRequestTypeMap, QString(), -1, &map_));
+    ThrowIfFailed(map_->SetReference(Prop::ModeGroup, group_.Get()));
+    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
+    return true;
+  }
+  if (map_ && !implementation_) {
+    ThrowIfFailed(map_->Delete());
+    map_ = nullptr;
+    return true;
+  }
+  if (map_ && !SameMapObject(MapReference(map_.Get(), Prop::MappedImplementationType).Get(), implementation_.Get()))
+    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
+  return true;
+}
+
+// ---- the set --------------------------------------------------------------------------------
+
+VDataTypeMappingSetDlgData::VDataTypeMappingSetDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+
+QString VDataTypeMappingSetDlgData::GetKindCaption() const {
+  return LoadResourceString(component_text::kMappingSetCaption);
+}
+
+VDialogData::ElementPtr VDataTypeMappingSetDlgData::GetMappingSetObject() const {
+  if (!HasElement()) return nullptr;
+  return GetElement().As<mr::objsrv::IDataTypeMappingSet>() ? GetElement() : nullptr;
+}
+
+bool VDataTypeMappingSetDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (HasElement()) {
+    // A repeated load reads the assignment anew: the list holds each component type once.
+    assigned_.clear();
+    unassigned_.clear();
+    ComPtr<mr::objsrv::ICollection> referrers;
+    ThrowIfFailed(GetElement()->GetReferrersOfKind(kind::kComponentType, &referrers));
+    for (const ComPtr<IElement>& type : vmodel::Items(referrers.Get())) {
+      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get());
+      if (!item) continue;
+      const bool listed = std::any_of(assigned_.begin(), assigned_.end(), [&](const VSmartPtr<VDataItem>& a) {
+        return SameMapObject(ElementPtr(a->GetObject()).Get(), type.Get());
+      });
+      if (!listed) assigned_.push_back(item);
+    }
+    GetDataTypeMaps();
+  }
+  return VDialogData::Load(complete);
+}
+
+VDataTypeMapList* VDataTypeMappingSetDlgData::GetDataTypeMaps() {
+  if (dataMapsLoaded_) return &dataTypeMaps_;
+  dataMapsLoaded_ = true;
+  const ElementPtr set = GetMappingSetObject();
+  if (!set) return &dataTypeMaps_;
+  VWspReadAccess access;
+  for (const ComPtr<IElement>& map : vmodel::Children(set.Get(), kind::kDataTypeMap))
+    dataTypeMaps_.push_back(VSmartPtr<VDataTypeMapDlgData>(new VDataTypeMapDlgData(this, map)));
+  return &dataTypeMaps_;
+}
+
+VModeRequestTypeMapList* VDataTypeMappingSetDlgData::GetModeRequestTypeMaps() {
+  if (modeMapsLoaded_) return &modeMaps_;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return &modeMaps_;
+  modeMapsLoaded_ = true;
+  VWspReadAccess access;
+  // One row per mode declaration group of the workspace, mapped or not; a group that the set
+  // maps more than once gets a further row per further map.
+  std::map<QString, VModeRequestTypeMapDlgData*> byGroup;
+  ComPtr<mr::objsrv::ICollection> groups;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kModeDeclarationGroup, &groups));
+  for (const ComPtr<IElement>& group : vmodel::Items(groups.Get())) {
+    VSmartPtr<VModeRequestTypeMapDlgData> row(new VModeRequestTypeMapDlgData(this, group, nullptr));
+    byGroup[vmodel::Key(group.Get())] = row.Get();
+    modeMaps_.push_back(row);
+  }
+  const ElementPtr set = GetMappingSetObject();
+  if (!set) return &modeMaps_;
+  for (const ComPtr<IElement>& map : vmodel::Children(set.Get(), kind::kModeRequestTypeMap)) {
+    const ElementPtr group = MapReference(map.Get(), Prop::ModeGroup);
+    if (!group) continue;
+    auto it = byGroup.find(vmodel::Key(group.Get()));
+    if (it == byGroup.end()) continue;
+    if (!it->second->MapObject()) {
+      it->second->TakeMap(map);
+      continue;
+    }
+    modeMaps_.push_back(VSmartPtr<VModeRequestTypeMapDlgData>(new VModeRequestTypeMapDlgData(this, group, map)));
+  }
+  return &modeMaps_;
+}
+
+std::vector<VDialogData::ElementPtr> VDataTypeMappingSetDlgData::CollectMappedApplicationTypes() {
+  std::vector<ElementPtr> types;
+  if (VDataTypeMapList* maps = GetDataTypeMaps())
+    for (const auto& m : *maps)
+      if (m->ApplicationType()) types.push_back(m->ApplicationType());
+  return types;
+}
+
+VDataItemList VDataTypeMappingSetDlgData::CollectAssignableComponentTypes() {
+  VDataItemList types;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return types;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kComponentType, &all));
+  for (const ComPtr<IElement>& type : vmodel::Items(all.Get()))
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get()); item && !item->GetKey().isEmpty())
+      types.push_back(item);
+  return types;
+}
+
+void VDataTypeMappingSetDlgData::AssignComponentType(const VSmartPtr<VDataItem>& type) {
+  if (!type) return;
+  const ElementPtr object(type->GetObject());
+  auto same = [&](const VSmartPtr<VDataItem>& a) { return SameMapObject(ElementPtr(a->GetObject()).Get(), object.Get()); };
+  if (std::none_of(assigned_.begin(), assigned_.end(), same)) assigned_.push_back(type);
+  unassigned_.erase(std::remove_if(unassigned_.begin(), unassigned_.end(), same), unassigned_.end());
+}
+
+void VDataTypeMappingSetDlgData::UnassignComponentType(const VSmartPtr<VDataItem>& type) {
+  if (!type) return;
+  unassigned_.push_back(type);
+  assigned_.erase(std::remove(assigned_.begin(), assigned_.end(), type), assigned_.end());
+}
+
+bool VDataTypeMappingSetDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kind::kDataTypeMappingSet, package ? package->GetObject().Get() : nullptr, name_);
+  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
+  if (!object || !object.As<mr::objsrv::IDataTypeMappingSet>()) return false;
+  SetElement(object);
+  ThrowIfFailed(object->GetKey(&key_));
+  return true;
+}
+
+bool VDataTypeMappingSetDlgData::Store(bool complete) {
+  if (!HasElement() && !CreateElement()) return false;
+  if (IsReadOnly()) return true;
+  const ElementPtr set = GetMappingSetObject();
+  if (!set) return true;
+  // A component type that refers to the set already keeps its one reference.
+  for (const VSmartPtr<VDataItem>& type : assigned_) AddMappingSetReference(ElementPtr(type->GetObject()).Get(), set.Get());
+  for (const VSmartPtr<VDataItem>& type : unassigned_)
+    RemoveMappingSetReference(ElementPtr(type->GetObject()).Get(), set.Get());
+  unassigned_.clear();
+  if (modeMapsLoaded_)
+    for (const auto& m : modeMaps_) m->Store(complete);
+  if (dataMapsLoaded_)
+    for (const auto& m : dataTypeMaps_) m->Store(false);
+  return VDialogData::Store(complete);
+}
+
+int VDataTypeMappingSetDlgData::Validate() {
+  constexpr int kName = 16214;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(kind::kDataTypeMappingSet, name_, kName);
+}
+
+// ---- references of component types to sets -----------------------------------------------
+
+QString MappingSetsRoleOf(IElement* componentType) {
+  QVariant realization;
+  if (componentType) componentType->GetProperty(Prop::ComponentKind, &realization);
+  const int k = realization.toInt();
+  if (k == kind::kCompositionKind || k == kind::kParameterComponentKind)
+    return QStringLiteral("DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF");
+  return QString::fromLatin1(mr::objsrv::kComponentMappingSetsRole);
+}
+
+namespace {
+ComPtr<IModelService> MapServiceOf(IElement* e) {
+  ComPtr<IModelService> service;
+  if (e) ThrowIfFailed(e->GetOwnerModel(&service));
+  if (!service) ThrowIfFailed(E_POINTER);
+  return service;
+}
+}  // namespace
+
+std::vector<VDialogData::ElementPtr> ReferencedMappingSets(IElement* componentType) {
+  std::vector<ElementPtr> sets;
+  if (!componentType) return sets;
+  QList<mr::objsrv::ReferenceEntry> entries;
+  ThrowIfFailed(MapServiceOf(componentType)->GetReferenceList(componentType, MappingSetsRoleOf(componentType), &entries));
+  for (const auto& entry : entries)
+    if (entry.target && !HoldsObject(sets, entry.target)) sets.push_back(entry.target);
+  return sets;
+}
+
+bool AddMappingSetReference(IElement* componentType, IElement* set) {
+  if (!componentType || !set) return false;
+  if (HoldsObject(ReferencedMappingSets(componentType), ElementPtr(set))) return false;
+  ThrowIfFailed(MapServiceOf(componentType)->InsertReference(componentType, MappingSetsRoleOf(componentType), -1, set));
+  return true;
+}
+
+bool RemoveMappingSetReference(IElement* componentType, IElement* set) {
+  if (!componentType || !set) return false;
+  ComPtr<IModelService> service = MapServiceOf(componentType);
+  const QString role = MappingSetsRoleOf(componentType);
+  QList<mr::objsrv::ReferenceEntry> entries;
+  ThrowIfFailed(service->GetReferenceList(componentType, role, &entries));
+  bool wrote = false;
+  for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
+    if (entries[i].target && SameMapObject(entries[i].target.Get(), set)) {
+      ThrowIfFailed(service->RemoveReference(componentType, role, i));
+      wrote = true;
+    }
+  return wrote;
+}
+
+// ---- included data type sets -------------------------------------------------------------
+
+VIncludedDataTypeSetDlgData::VIncludedDataTypeSetDlgData(VDialogData* parent, const ElementPtr& set)
+    : VDialogData(*parent), set_(set) {
+  parent_ = parent;
+  element_ = set;
+}
+
+bool VIncludedDataTypeSetDlgData::Load(bool) {
+  if (!set_) return true;
+  QVariant prefix;
+  ThrowIfFailed(set_->GetProperty(Prop::LiteralPrefix, &prefix));
+  prefix_ = loadedPrefix_ = prefix.toString();
+  dataTypes_.clear();
+  ComPtr<IModelService> service = MapServiceOf(set_.Get());
+  QList<mr::objsrv::ReferenceEntry> entries;
+  ThrowIfFailed(service->GetReferenceList(set_.Get(), QString::fromLatin1(mr::objsrv::kIncludedDataTypesRole), &entries));
+  for (const auto& entry : entries) dataTypes_.push_back(entry.target);
+  return true;
+}
+
+void VIncludedDataTypeSetDlgData::AddDataType(const ElementPtr& type) {
+  if (!type) return;
+  if (!HoldsObject(dataTypes_, type)) added_.push_back(type);
+  EraseObject(removed_, type);
+}
+
+void VIncludedDataTypeSetDlgData::RemoveDataType(const ElementPtr& type) {
+  if (!type) return;
+  if (HoldsObject(dataTypes_, type)) removed_.push_back(type);
+  EraseObject(added_, type);
+}
+
+bool VIncludedDataTypeSetDlgData::IsDataTypeRemoved(const ElementPtr& type) const { return HoldsObject(removed_, type); }
+
+bool VIncludedDataTypeSetDlgData::HasChanges() const {
+  if (deleted_) return bool(set_);
+  if (!set_) return true;
+  return prefix_ != loadedPrefix_ || !added_.empty() || !removed_.empty();
+}
+
+bool VIncludedDataTypeSetDlgData::Store(bool) {
+  if (!parent_) return false;
+  if (!HasChanges()) return true;
+  // A set made and deleted in the same dialog never reaches the model.
+  if (deleted_) {
+    ThrowIfFailed(set_->Delete());
+    set_ = nullptr;
+    element_ = nullptr;
+    return true;
+  }
+  const ElementPtr owner = parent_->GetElement();
+  if (!owner) ThrowIfFailed(E_POINTER);
+  if (!set_) {
+    ThrowIfFailed(owner->CreateChild(kind::kIncludedDataTypeSet, QString(), -1, &set_));
+    element_ = set_;
+  }
+  QVariant prefix;
+  ThrowIfFailed(set_->GetProperty(Prop::LiteralPrefix, &prefix));
+  if (prefix.toString() != prefix_)
+    ThrowIfFailed(set_->SetProperty(Prop::LiteralPrefix, prefix_.isEmpty() ? QVariant() : QVariant(prefix_)));
+  loadedPrefix_ = prefix_;
+  ComPtr<IModelService> service = MapServiceOf(set_.Get());
+  const QString role = QString::fromLatin1(mr::objsrv::kIncludedDataTypesRole);
+  for (const ElementPtr& type : added_) {
+    ThrowIfFailed(service->InsertReference(set_.Get(), role, -1, type.Get()));
+    dataTypes_.push_back(type);
+  }
+  added_.clear();
+  for (const ElementPtr& type : removed_) {
+    QList<mr::objsrv::ReferenceEntry> entries;
+    ThrowIfFailed(service->GetReferenceList(set_.Get(), role, &entries));
+    for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
+      if (entries[i].target && SameMapObject(entries[i].target.Get(), type.Get()))
+        ThrowIfFailed(service->RemoveReference(set_.Get(), role, i));
+    EraseObject(dataTypes_, type);
+  }
+  removed_.clear();
+  return true;
+}

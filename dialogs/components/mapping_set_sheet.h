@@ -1,0 +1,119 @@
+#pragma once
+// The data type mapping set sheet: "Properties" (the name and the component types the set is
+// assigned to), "Mode Request Type Maps", "Data Type Maps", "Package" and "Description", and
+// the "Data Type Map" dialog that edits one map.
+#include "dialogs/components/mapping_set_data.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/table_dialog.h"
+
+class VAdvancedListCtrl;
+
+// "Properties" (6313).
+class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6313;
+  static constexpr int kNameEdit = 6796;
+  static constexpr int kList = 7108;
+  static constexpr int kAssign = 8589;
+  static constexpr int kUnassign = 16093;
+  static constexpr int kProperties = 16092;
+  explicit VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  void OnAssign();
+  void OnUnassign();
+  void OnProperties();
+
+ private:
+  VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
+  VAdvancedListCtrl* List() const;
+  void Refill();
+};
+
+// "Mode Request Type Maps" (10114).
+class VModeRequestTypeMapPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 10114;
+  static constexpr int kList = 10556;
+  static constexpr int kMap = 16609;
+  static constexpr int kUnmap = 16608;
+  explicit VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void UpdateControlStates() override;
+  // Chooses the implementation data type of the selected rows' groups.
+  void MapSelected();
+  void UnmapSelected();
+
+ private:
+  VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
+  VAdvancedListCtrl* List() const;
+  void SetRowTexts(int row, VModeRequestTypeMapDlgData* entry);
+  bool built_ = false;
+};
+
+// "Data Type Maps" (10140).
+class VDataTypeMapPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 10140;
+  static constexpr int kList = 10141;
+  static constexpr int kAdd = 16087;
+  static constexpr int kRemove = 16089;
+  static constexpr int kEdit = 10563;
+  explicit VDataTypeMapPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void UpdateControlStates() override;
+  void OnAdd();
+  void OnRemove();
+  void OnEdit();
+
+ private:
+  VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
+  VAdvancedListCtrl* List() const;
+  void SetRowTexts(int row, VDataTypeMapDlgData* entry);
+  bool built_ = false;
+};
+
+// "Data Type Map" (10564): the application and the implementation data type of one map.
+class VDataTypeMapDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 10564;
+  static constexpr int kApplicationName = 10559;
+  static constexpr int kApplicationPackage = 10563;
+  static constexpr int kImplementationName = 10560;
+  static constexpr int kImplementationPackage = 10564;
+  static constexpr int kChooseApplication = 10561;
+  static constexpr int kChooseImplementation = 10562;
+  static constexpr int kCompatibleOnly = 10571;
+  VDataTypeMapDlg(QWidget* parent, VDataTypeMapDlgData* entry, VDataTypeMappingSetDlgData* set);
+  void reject() override;
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void ShowTexts();
+  // The data type chosen for the side (the current one when the choice is cancelled).
+  VDialogData::ElementPtr ChooseType(bool application);
+
+  VSmartPtr<VDataTypeMapDlgData> entry_;
+  VSmartPtr<VDataTypeMappingSetDlgData> set_;
+  VDialogData::ElementPtr startApplication_, startImplementation_;
+};
+
+class VDataTypeMappingSetPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VDataTypeMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};
+
+// Whether the data type is an implementation data type (its category).
+bool IsImplementationDataType(mr::objsrv::IElement* dataType);

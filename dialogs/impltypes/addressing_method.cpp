@@ -1,0 +1,89 @@
+#include "dialogs/impltypes/addressing_method.h"
+
+#include <QLineEdit>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/impltypes/impltype_strings.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::kind::kAddressingMethod;
+
+namespace {
+
+constexpr VControlSpec kAddrMethodControls[] = {
+    {36555, VCtl::Label, "Name:", 0, 0},
+    {VSwAddrMethodPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+};
+
+}  // namespace
+
+QString VSwAddrMethodDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kAddrMethodCaption); }
+
+bool VSwAddrMethodDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  return VDialogData::Load(complete);
+}
+
+int VSwAddrMethodDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kNameEdit;
+  }
+  if (const int r = CheckShortName(name_, kNameEdit); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(kAddressingMethod, name_, kNameEdit);
+}
+
+bool VSwAddrMethodDlgData::CreateModelAddrMethod() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created =
+      GetDataManager()->CreateElement(kAddressingMethod, package ? package->GetObject().Get() : nullptr, name_);
+  if (!created || !created->GetObject()) return false;
+  const ElementPtr object(created->GetObject());
+  if (!object.As<mr::objsrv::IAddressingMethod>()) return false;
+  SetElement(object);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VSwAddrMethodDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  // A creation that made nothing is a failure, not a store of nothing.
+  if (!HasElement() && !CreateModelAddrMethod()) return false;
+  return VDialogData::Store(complete);
+}
+
+VSwAddrMethodPropPage::VSwAddrMethodPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kAddrMethodControls) {
+  WatchControl(kNameEdit);
+}
+
+bool VSwAddrMethodPropPage::DataToControls(bool complete) {
+  if (!GetDlgData()) return false;
+  if (complete) Edit(kNameEdit)->setText(GetDlgData()->GetName());
+  return true;
+}
+
+bool VSwAddrMethodPropPage::ControlsToData(bool complete) {
+  if (!GetDlgData()) return false;
+  if (complete) GetDlgData()->SetName(Edit(kNameEdit)->text());
+  return true;
+}
+
+VSwAddrMethodPropSheet::VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(config)), parent) {
+  AddDataPage(new VSwAddrMethodPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VSwAddrMethodPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The software addressing method sheet: a named element of a package that calibration
+// parameters, per-instance memories and NV block descriptors refer to; its sheet edits the name,
+// the package and the description.
+#include "dialogs/property_sheet.h"
+
+class VSwAddrMethodDlgData : public VDialogData {
+ public:
+  static constexpr int kNameEdit = 16214;
+  explicit VSwAddrMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  // Creates the model element of a new dialog data; false when nothing usable was created.
+  bool CreateModelAddrMethod();
+};
+
+// "Properties" (36556): the name.
+class VSwAddrMethodPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 36556;
+  static constexpr int kNameEdit = VSwAddrMethodDlgData::kNameEdit;
+  explicit VSwAddrMethodPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VSwAddrMethodPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

@@ -1,0 +1,221 @@
+#include "dialogs/impltypes/data_reference.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/basetypes/base_type_sheet.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/impltypes/impltype_strings.h"
+#include "dialogs/units/unit_strings.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+using DR = VDataReferenceDlgData;
+
+// The encoding of a void base type.
+constexpr int kVoidEncoding = 13;
+
+constexpr VImplReferenceRow kDataRefReferences[] = {
+    {DR::kVoidTargetEdit, 7032, 7033, 7034, unit_text::kBaseTypeLabel},
+    {DR::kTypeTargetEdit, 7017, DR::kTypeTargetCreate, 7019, impl_text::kDataTypeLabel},
+};
+
+constexpr VControlSpec kDataRefControls[] = {
+    {7013, VCtl::Label, "Name:", 0, 0},
+    {DR::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {7043, VCtl::Label, "Implementation Policy:", 10, 0},
+    {DR::kImplPolicyCombo, VCtl::Combo, "", 10, 1, 4, kAnchorStretchX},
+    {7025, VCtl::Label, "Native Type Qualifier:", 11, 0},
+    {DR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 256},
+    {7027, VCtl::Label, "Type Emitter:", 12, 0},
+    {DR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
+    {7030, VCtl::Group, "Target Properties", 1, 0, 5, kAnchorStretchX},
+    {DR::kVoidRadio, VCtl::Radio, "Void-Reference", 2, 0, 5},
+    {DR::kVoidTargetEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX, {7032, 7033, 7034}},
+    {DR::kTypeRadio, VCtl::Radio, "Type-Reference", 4, 0, 5},
+    {DR::kTypeTargetEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX, {7017, DR::kTypeTargetCreate, 7019}},
+    {7040, VCtl::Label, "Target Policy:", 6, 0},
+    {DR::kTargetPolicyCombo, VCtl::Combo, "", 6, 1, 4, kAnchorStretchX},
+    {7020, VCtl::Group, "Symbol", 7, 0, 5, kAnchorStretchX},
+    {7021, VCtl::Label, "Short Name:", 8, 0},
+    {DR::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
+    {7023, VCtl::Label, "Code Symbol:", 9, 0},
+    {DR::kCodeSymbolEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
+};
+
+bool IsVoidBaseType(IElement* baseType) {
+  return agg::ReadInt(baseType, Prop::Encoding, -1) == kVoidEncoding &&
+         agg::ReadText(baseType, Prop::NativeDeclaration).compare(QLatin1String("void"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+VDataReferenceDlgData::VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+  BindFields();
+}
+
+VDataReferenceDlgData::VDataReferenceDlgData(const VDataReferenceDlgData& other)
+    : VImplTypeDlgData(other), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
+  BindFields();
+}
+
+void VDataReferenceDlgData::BindFields() {
+  symbolShortName.Bind(kShortNameEdit);
+  codeSymbol.Bind(kCodeSymbolEdit);
+  nativeTypeQualifier.Bind(kNativeQualifierEdit);
+  typeEmitter.Bind(kTypeEmitterEdit);
+  voidTarget.SetCandidates(&CollectBaseTypeTargets);
+  typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
+}
+
+QString VDataReferenceDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kDataRefCaption); }
+
+std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const { return kDataRefReferences; }
+
+std::vector<VBoundField*> VDataReferenceDlgData::BoundFields() {
+  return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter,
+          &implPolicy,      &targetPolicy, &voidTarget,        &typeTarget};
+}
+
+VDataItemDlgDataList VDataReferenceDlgData::CollectBaseTypeTargets() {
+  VDataItemDlgDataList list;
+  agg::CollectElementsOfKind(kind::kBaseType, &list, &IsVoidBaseType);
+  return list;
+}
+
+VDataItemDlgDataList VDataReferenceDlgData::CollectDataTypeTargets() const {
+  VWspReadAccess access;
+  const ComPtr<IElement> outermost = OutermostType();
+  return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {12, 14, 16, 17, 19});
+}
+
+int VDataReferenceDlgData::ValidateKind() {
+  if (voidTarget.Get() || typeTarget.Get()) return -1;
+  ShowErrorMessage(impl_text::kTargetMissing, {GetKindCaption()});
+  return kTypeTargetEdit;
+}
+
+VDataReferencePropPage::VDataReferencePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kDataRefControls) {
+  for (int id : {DR::kNameEdit, DR::kShortNameEdit, DR::kCodeSymbolEdit, DR::kNativeQualifierEdit, DR::kTypeEmitterEdit,
+                 DR::kImplPolicyCombo, DR::kTargetPolicyCombo})
+    WatchControl(id);
+  if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kVoidRadio)))
+    connect(r, &QAbstractButton::clicked, this, [this] { OnVoidReference(); });
+  if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kTypeRadio)))
+    connect(r, &QAbstractButton::clicked, this, [this] { OnTypeReference(); });
+  AttachImplTypeMenu(qobject_cast<QAbstractButton*>(Control(DR::kTypeTargetCreate)), this,
+                     [this](int category) { OnCreateDataType(category); });
+}
+
+bool VDataReferencePropPage::VoidChosen() const {
+  auto* r = qobject_cast<QAbstractButton*>(Control(DR::kVoidRadio));
+  return !r || r->isChecked();
+}
+
+bool VDataReferencePropPage::DataToControls(bool complete) {
+  VDataReferenceDlgData* data = Data();
+  if (!data) return false;
+  Edit(DR::kNameEdit)->setText(data->GetName());
+  FieldsToControls();
+  if (complete) {
+    // A type target alone shows as a type reference; anything else as a void reference.
+    const bool type = !data->voidTarget.Get() && data->typeTarget.Get();
+    if (auto* r = qobject_cast<QAbstractButton*>(Control(type ? DR::kTypeRadio : DR::kVoidRadio))) r->setChecked(true);
+  }
+  UpdateControlStates();
+  return true;
+}
+
+bool VDataReferencePropPage::ControlsToData(bool) {
+  VDataReferenceDlgData* data = Data();
+  if (!data) return false;
+  data->SetName(Edit(DR::kNameEdit)->text());
+  return ControlsToFields();
+}
+
+void VDataReferencePropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  VDataReferenceDlgData* data = Data();
+  if (!data) return;
+  // Only the chosen kind of target may be picked, made or opened.
+  const bool voidChosen = VoidChosen();
+  for (int id : {7032, 7033, 7034})
+    if (QWidget* w = Control(id); w && !voidChosen) w->setEnabled(false);
+  for (int id : {7017, DR::kTypeTargetCreate, 7019})
+    if (QWidget* w = Control(id); w && voidChosen) w->setEnabled(false);
+}
+
+void VDataReferencePropPage::OnVoidReference() {
+  Data()->typeTarget.Set(nullptr);
+  ShowReferenceField(DR::kTypeTargetEdit);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VDataReferencePropPage::OnTypeReference() {
+  Data()->voidTarget.Set(nullptr);
+  ShowReferenceField(DR::kVoidTargetEdit);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+bool VDataReferencePropPage::CreateReference(int editId) {
+  VDataReferenceDlgData* data = Data();
+  // The data type's button opens its menu of kinds.
+  if (editId == DR::kTypeTargetEdit) return false;
+  if (editId != DR::kVoidTargetEdit) return VMerovanDataPropPage::CreateReference(editId);
+  if (data->IsReadOnly()) return false;
+  // A new void base type: its sheet starts with the encoding and declaration of one.
+  VSmartPtr<VBaseTypeDlgConfig> config(new VBaseTypeDlgConfig);
+  config->SetInitialNumber(kVoidEncoding);
+  config->SetInitialText(QStringLiteral("void"));
+  ComPtr<IElement> package;
+  if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(kOptDefaultPackageBaseTypes)) {
+    config->SetPackage(item);
+    package = item->GetObject();
+  }
+  config->SetName(ProposeNewElementName(kind::kBaseType, -1, package.Get()));
+  VBaseTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()), GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (sheet.DoModal() != kModalOk || !config->GetObject()) return false;
+  {
+    VWspReadAccess access;
+    if (!data->voidTarget.SetElement(config->GetObject()->GetObject().Get())) return false;
+  }
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+void VDataReferencePropPage::OnCreateDataType(int category) {
+  VDataReferenceDlgData* data = Data();
+  if (!data || data->IsReadOnly()) return;
+  const ComPtr<IElement> created = CreateImplTypeWithSheet(category, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (!created) return;
+  {
+    VWspReadAccess access;
+    if (!data->typeTarget.SetElement(created.Get())) return;
+  }
+  ShowReferenceField(DR::kTypeTargetEdit);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &MakePage<VDataReferencePropPage>,
+                         parent) {}
+
+VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VImplTypePropSheet(data, &MakePage<VDataReferencePropPage>, parent) {}

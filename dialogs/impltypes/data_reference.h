@@ -1,0 +1,88 @@
+#pragma once
+// The implementation data type of the data reference category (18): a pointer either to a void
+// base type or to an implementation data type, with the policies of the pointer and of its
+// target, the symbol, the native type qualifier and the type emitter. Its dialog data, its page
+// "Properties" (14455) and its sheet.
+#include "dialogs/impltypes/impl_type_dlg_data.h"
+#include "dialogs/impltypes/impl_value_type.h"
+#include "dialogs/property_sheet.h"
+
+// The policy of a pointer and of its target, the combo's index being the code.
+inline constexpr VEnumEntry kPointerPolicyValues[] = {
+    {0, "STANDARD", "None"},
+    {1, "CONST", "Const"},
+};
+
+class VDataReferenceDlgData : public VImplTypeDlgData {
+ public:
+  static constexpr int kNameEdit = 7014;
+  static constexpr int kVoidRadio = 7035;
+  static constexpr int kTypeRadio = 7029;
+  static constexpr int kVoidTargetEdit = 7031;
+  static constexpr int kTypeTargetEdit = 7016;
+  static constexpr int kTypeTargetCreate = 7018;
+  static constexpr int kShortNameEdit = 7022;
+  static constexpr int kCodeSymbolEdit = 7024;
+  static constexpr int kNativeQualifierEdit = 7026;
+  static constexpr int kTypeEmitterEdit = 7028;
+  static constexpr int kImplPolicyCombo = 7042;
+  static constexpr int kTargetPolicyCombo = 7041;
+
+  explicit VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
+  VDataReferenceDlgData(const VDataReferenceDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataReferenceDlgData(*this)); }
+
+  QString GetKindCaption() const override;
+  int Category() const override { return 18; }
+  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IDataReferenceDetail::kIid; }
+  const char* KindWord() const override { return "DataRef"; }
+  int NameControl() const override { return kNameEdit; }
+  int ShortNameControl() const override { return kShortNameEdit; }
+  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
+  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
+  std::span<const VImplReferenceRow> ReferenceRows() const override;
+  std::vector<VBoundField*> BoundFields() override;
+
+  // Void base types: the encoding VOID and the native declaration "void" in any letter case.
+  static VDataItemDlgDataList CollectBaseTypeTargets();
+  // Value, array, structure, type reference and union types that do not lead back to the type.
+  VDataItemDlgDataList CollectDataTypeTargets() const;
+
+  VRefField voidTarget{kVoidTargetEdit, mr::objsrv::Prop::BaseType, mr::objsrv::kind::kBaseType};
+  VRefField typeTarget{kTypeTargetEdit, mr::objsrv::Prop::ReferencedType, mr::objsrv::kind::kDataType};
+  VEnumField implPolicy{kImplPolicyCombo, mr::objsrv::Prop::ImplPolicy, kPointerPolicyValues, 0};
+  VEnumField targetPolicy{kTargetPolicyCombo, mr::objsrv::Prop::TargetPolicy, kPointerPolicyValues, 0};
+
+ protected:
+  int ValidateKind() override;
+
+ private:
+  void BindFields();
+};
+
+class VDataReferencePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14455;
+  explicit VDataReferencePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  bool CreateReference(int editId) override;
+  void UpdateControlStates() override;
+  // The radio buttons: the other target goes.
+  void OnVoidReference();
+  void OnTypeReference();
+  void OnCreateDataType(int category);
+
+ private:
+  VDataReferenceDlgData* Data() const { return static_cast<VDataReferenceDlgData*>(GetDlgData().Get()); }
+  // The target kind the radio buttons show: true for a void base type.
+  bool VoidChosen() const;
+};
+
+class VDataReferencePropSheet : public VImplTypePropSheet {
+  Q_OBJECT
+ public:
+  explicit VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+};

@@ -1,0 +1,127 @@
+#pragma once
+// What the dialog data of the implementation data types (value, type reference, data reference,
+// array, structure, union) share. A type is either a data type of a package, or embedded: a
+// value that lives inside another element's dialog (the element type of an array, a structure
+// or union member). An embedded type reads the model only while its configuration lets it load,
+// writes it only while its owner lets it store, is never new, shows a name derived from its
+// place and neither checks nor stores its name, symbol and type emitter.
+//
+// The kind's values are bound fields read from and written to the type's category detail.
+#include <QString>
+#include <span>
+#include <vector>
+
+#include "core/object/dialog_config.h"
+#include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/dialog_fields.h"
+
+// A reference group of an implementation data type page: its edit, its three buttons (select,
+// create new, properties) and the label of the edit's tool tip (a string id).
+struct VImplReferenceRow {
+  int edit;
+  int select;
+  int create;
+  int properties;
+  int labelId;
+};
+
+class VImplTypeDlgData : public VDataTypeDlgData {
+ public:
+  explicit VImplTypeDlgData(const VSmartPtr<VDialogConfig>& config);
+  // The copy keeps the texts and shares the invalid value; references start empty.
+  VImplTypeDlgData(const VImplTypeDlgData& other);
+
+  // --- what a kind names ----------------------------------------------------------------------
+  // The category code a new type is created with.
+  virtual int Category() const = 0;
+  // The role its category detail answers.
+  virtual const mr::com::Iid& DetailRole() const = 0;
+  // The word of the derived name of an embedded type ("Value", "TypeRef", ...), and the name
+  // without context text ("ElementType", or empty for structures and unions).
+  virtual const char* KindWord() const = 0;
+  virtual const char* BareEmbeddedName() const { return "ElementType"; }
+  // The page's controls of the name, the symbol's two texts and the type emitter.
+  virtual int NameControl() const = 0;
+  virtual int ShortNameControl() const = 0;
+  virtual int CodeSymbolControl() const = 0;
+  virtual int TypeEmitterControl() const = 0;
+  // The page's reference groups.
+  virtual std::span<const VImplReferenceRow> ReferenceRows() const { return {}; }
+  // Whether the kind has an invalid value and a display format.
+  virtual bool HasInvalidValue() const { return false; }
+  virtual int DisplayFormatControl() const { return -1; }
+
+  // --- rules every kind shares --------------------------------------------------------------
+  bool IsNew() const override;
+  void SetName(const QString& name) override;
+  const QString& GetName() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  // The configuration as a data type configuration (null when it is none), and its flags.
+  VDataTypeDlgConfig* TypeConfig() const;
+  bool IsEmbedded() const;
+
+  // The category detail of the bound element in the kind's role (null without one).
+  mr::com::ComPtr<mr::objsrv::IElement> Detail() const;
+  // The outermost type that holds the bound element (itself for a type of a package; null
+  // without an element).
+  mr::com::ComPtr<mr::objsrv::IElement> OutermostType() const;
+
+  // An embedded type belongs to the dialog data of its owner: read-only with it.
+  void SetOwnerDialogData(VDialogData* owner) { parent_ = owner; }
+
+  const VSmartPtr<VDialogData>& GetInvalidValue() const { return invalidValue_.Get(); }
+  void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
+
+  // The symbol and the type emitter (on every kind); the kinds bind them to their controls.
+  VTextField symbolShortName{mr::objsrv::Prop::SymbolShortName};
+  VTextField codeSymbol{mr::objsrv::Prop::CodeSymbol};
+  VTextField nativeTypeQualifier{mr::objsrv::Prop::NativeTypeQualifier};
+  VTextField typeEmitter{mr::objsrv::Prop::TypeEmitter};
+
+ protected:
+  // The kind's checks after the symbol checks, for embedded and stand-alone types alike
+  // (-1 when they hold), and after the name checks.
+  virtual int ValidateKind() { return -1; }
+  virtual int ValidateAfterName() { return -1; }
+  // The kind's values besides its bound fields, from and into the detail.
+  virtual bool LoadKind(mr::objsrv::IElement*) { return true; }
+  virtual bool StoreKind(mr::objsrv::IElement*) { return true; }
+  // The fields that an embedded type never stores (its owner names it).
+  bool IsNameLevelField(const VBoundField* field) const;
+  bool IsNameLevelControl(int controlId) const;
+
+  VInvalidValueSlot invalidValue_;
+
+ private:
+  bool CreateModelDataType();
+  bool LoadUnguarded(bool complete);
+  bool StoreUnguarded(bool complete);
+
+  mutable QString derivedName_;
+};
+
+// Whether the implementation type leads to the target through type references, data
+// references, array elements and structure and union members (each type followed once).
+bool ImplTypeLeadsTo(mr::objsrv::IElement* type, mr::objsrv::IElement* target);
+// The compu methods an implementation type may refer to: those of the text table categories
+// (TextTable, BitfieldTextTable), in item order.
+VDataItemDlgDataList CollectTextTableCompuMethods();
+// The implementation data types a type reference or a data reference may name: the categories
+// given (a set of codes), never the type itself or its outermost type, nor a type that refers,
+// directly or through its elements, to the outermost type.
+VDataItemDlgDataList CollectImplTypeTargets(mr::objsrv::IElement* self, mr::objsrv::IElement* outermost,
+                                            std::initializer_list<int> categories);
+// The "Create New" menu of a data type reference: "New Value...", "New Type Reference...",
+// "New Array...", "New Union...", "New Record..." with their command ids; chosen(category)
+// runs for the entry picked.
+void AttachImplTypeMenu(QAbstractButton* button, QObject* context, const std::function<void(int category)>& chosen);
+// The sheet of a new implementation type of the category in the default package of data types;
+// the type it stored, or null.
+mr::com::ComPtr<mr::objsrv::IElement> CreateImplTypeWithSheet(int category, QWidget* parent);

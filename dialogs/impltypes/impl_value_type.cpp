@@ -1,0 +1,158 @@
+#include "dialogs/impltypes/impl_value_type.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/object/data_item_kinds.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/datatypes/display_format.h"
+#include "dialogs/impltypes/impltype_strings.h"
+#include "dialogs/units/unit_strings.h"
+
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr VImplReferenceRow kValueReferences[] = {
+    {VNumericImplDlgData::kBaseTypeEdit, 6827, 6828, 6829, unit_text::kBaseTypeLabel},
+    {VNumericImplDlgData::kCompuMethodEdit, 6831, 6832, 6833, dtype_text::kCompuMethodLabel},
+    {VNumericImplDlgData::kDataConstraintEdit, 6835, 6836, 6837, dtype_text::kDataConstraintLabel},
+};
+
+using D = VNumericImplDlgData;
+constexpr VControlSpec kValueTypeControls[] = {
+    {6820, VCtl::Label, "Name:", 0, 0},
+    {D::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6849, VCtl::Label, "Native Type Qualifier:", 13, 0},
+    {D::kNativeQualifierEdit, VCtl::MaskedEdit, "", 13, 1, 4, kAnchorStretchX, {}, 256},
+    {6851, VCtl::Label, "Type Emitter:", 14, 0},
+    {D::kTypeEmitterEdit, VCtl::MaskedEdit, "", 14, 1, 4, kAnchorStretchX, {}, 256},
+    {7163, VCtl::Label, "Display Format:", 15, 0},
+    {D::kDisplayFormatEdit, VCtl::MaskedEdit, "", 15, 1, 4, kAnchorStretchX, {}, 128},
+    {6826, VCtl::Group, "Base Type", 1, 0, 5, kAnchorStretchX},
+    {D::kBaseTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6827, 6828, 6829}},
+    {6830, VCtl::Group, "Compu Method", 3, 0, 5, kAnchorStretchX},
+    {D::kCompuMethodEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX, {6831, 6832, 6833}},
+    {6834, VCtl::Group, "Data Constraint", 5, 0, 5, kAnchorStretchX},
+    {D::kDataConstraintEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX, {6835, 6836, 6837}},
+    {6822, VCtl::Group, "Symbol", 7, 0, 5, kAnchorStretchX},
+    {6823, VCtl::Label, "Short Name:", 8, 0},
+    {D::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
+    {6825, VCtl::Label, "Code Symbol:", 9, 0},
+    {D::kCodeSymbolEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
+    {6846, VCtl::Group, "Measurement&&Calibration", 10, 0, 5, kAnchorStretchX},
+    {6845, VCtl::Label, "Calibration Access:", 11, 0},
+    {D::kCalibrationCombo, VCtl::Combo, "", 11, 1, 4, kAnchorStretchX},
+    {6848, VCtl::Label, "Invalid Value:", 12, 0},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 12, 1, 2, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 12, 3, 1, kAnchorMoveX},
+    {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 12, 4, 1, kAnchorMoveX},
+};
+
+}  // namespace
+
+VNumericImplDlgData::VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+  BindFields();
+}
+
+VNumericImplDlgData::VNumericImplDlgData(const VNumericImplDlgData& other)
+    : VImplTypeDlgData(other), calibrationAccess(other.calibrationAccess) {
+  BindFields();
+}
+
+void VNumericImplDlgData::BindFields() {
+  symbolShortName.Bind(kShortNameEdit);
+  codeSymbol.Bind(kCodeSymbolEdit);
+  nativeTypeQualifier.Bind(kNativeQualifierEdit);
+  typeEmitter.Bind(kTypeEmitterEdit);
+  compuMethod.SetCandidates(&CollectTextTableCompuMethods);
+  displayFormat.LeaveOutWhenEmpty();
+}
+
+QString VNumericImplDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kValueCaption); }
+
+std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { return kValueReferences; }
+
+std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
+  return {&symbolShortName, &codeSymbol,          &calibrationAccess, &nativeTypeQualifier,
+          &typeEmitter,     &baseType,            &compuMethod,       &dataConstraint,
+          &displayFormat};
+}
+
+VNumericImplPropPage::VNumericImplPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls) {
+  if (VMaskedControlImpl* format = MaskedEdit(D::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
+  group_.InitControls(this);
+  for (int id : {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kCalibrationCombo, D::kNativeQualifierEdit,
+                 D::kTypeEmitterEdit, D::kDisplayFormatEdit, int(VInvalidValueCtrlGroup::kEditId)})
+    WatchControl(id);
+  group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
+}
+
+bool VNumericImplPropPage::DataToControls(bool complete) {
+  VNumericImplDlgData* data = Data();
+  if (!data) return false;
+  Edit(D::kNameEdit)->setText(data->GetName());
+  FieldsToControls();
+  group_.ToControls(complete, data->Category(), data->compuMethod.Get(), data->GetInvalidValue());
+  return true;
+}
+
+bool VNumericImplPropPage::ControlsToData(bool) {
+  VNumericImplDlgData* data = Data();
+  if (!data) return false;
+  data->SetName(Edit(D::kNameEdit)->text());
+  if (!ControlsToFields()) return false;
+  group_.SaveEditText();
+  return true;
+}
+
+void VNumericImplPropPage::RefreshInvalidValueKinds(int editId) {
+  if (editId == D::kCompuMethodEdit) group_.Refresh(Data()->Category(), Data()->compuMethod.Get());
+}
+
+bool VNumericImplPropPage::SelectReference(int editId) {
+  const bool changed = VMerovanDataPropPage::SelectReference(editId);
+  if (changed) RefreshInvalidValueKinds(editId);
+  return changed;
+}
+
+bool VNumericImplPropPage::CreateReference(int editId) {
+  const bool changed = VMerovanDataPropPage::CreateReference(editId);
+  if (changed) RefreshInvalidValueKinds(editId);
+  return changed;
+}
+
+bool VNumericImplPropPage::ShowReferenceProperties(int editId) {
+  const bool ran = VMerovanDataPropPage::ShowReferenceProperties(editId);
+  if (ran) RefreshInvalidValueKinds(editId);
+  return ran;
+}
+
+VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent)
+    : VMerovanDataPropSheet(std::move(data), parent) {
+  auto* impl = dynamic_cast<VImplTypeDlgData*>(GetDlgData().Get());
+  if (!impl || !impl->TypeConfig()) return;
+  AddDataPage(page(GetDlgData()));
+  if (!impl->IsEmbedded()) {
+    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+    AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  }
+  if (GetDlgData()->HasElement() && impl->GetConfig()) PrepareProperty(impl->GetConfig()->GetObject());
+}
+
+void VImplTypePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  auto* impl = dynamic_cast<VImplTypeDlgData*>(GetDlgData().Get());
+  // An embedded type is its owner's to announce.
+  if (impl && impl->IsEmbedded()) return;
+  AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
+}
+
+VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &MakePage<VNumericImplPropPage>,
+                         parent) {}
+
+VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VImplTypePropSheet(data, &MakePage<VNumericImplPropPage>, parent) {}

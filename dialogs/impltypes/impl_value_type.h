@@ -1,0 +1,93 @@
+#pragma once
+// The implementation data type of the value category (12): base type, compu method and data
+// constraint, symbol, calibration access, invalid value, native type qualifier, type emitter and
+// display format. Its dialog data, its page "Properties" (6316) and its sheet.
+#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/impltypes/impl_type_dlg_data.h"
+#include "dialogs/property_sheet.h"
+
+class VNumericImplDlgData : public VImplTypeDlgData {
+ public:
+  static constexpr int kNameEdit = 6821;
+  static constexpr int kBaseTypeEdit = 6767;
+  static constexpr int kCompuMethodEdit = 6768;
+  static constexpr int kDataConstraintEdit = 6769;
+  static constexpr int kShortNameEdit = 6824;
+  static constexpr int kCodeSymbolEdit = 6632;
+  static constexpr int kCalibrationCombo = 6847;
+  static constexpr int kNativeQualifierEdit = 6850;
+  static constexpr int kTypeEmitterEdit = 6852;
+  static constexpr int kDisplayFormatEdit = 7164;
+
+  explicit VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config);
+  VNumericImplDlgData(const VNumericImplDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericImplDlgData(*this)); }
+
+  QString GetKindCaption() const override;
+  int Category() const override { return 12; }
+  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationValueDetail::kIid; }
+  const char* KindWord() const override { return "Value"; }
+  int NameControl() const override { return kNameEdit; }
+  int ShortNameControl() const override { return kShortNameEdit; }
+  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
+  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
+  std::span<const VImplReferenceRow> ReferenceRows() const override;
+  bool HasInvalidValue() const override { return true; }
+  int DisplayFormatControl() const override { return kDisplayFormatEdit; }
+  std::vector<VBoundField*> BoundFields() override;
+
+  // Taken only for the codes 0 to 3.
+  void SetCalibrationAccess(int code) { calibrationAccess.Set(code); }
+  int GetCalibrationAccess() const { return calibrationAccess.Get(); }
+
+  VRefField baseType{kBaseTypeEdit, mr::objsrv::Prop::BaseType, mr::objsrv::kind::kBaseType};
+  VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
+  VRefField dataConstraint{kDataConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+  // A type that leaves the access out reads as "NotSpecified"; a new one starts as "ReadOnly".
+  VEnumField calibrationAccess{kCalibrationCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 0};
+  VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
+
+ private:
+  void BindFields();
+};
+
+class VNumericImplPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6316;
+  explicit VNumericImplPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  bool SelectReference(int editId) override;
+  bool CreateReference(int editId) override;
+  bool ShowReferenceProperties(int editId) override;
+  VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
+
+ private:
+  VNumericImplDlgData* Data() const { return static_cast<VNumericImplDlgData*>(GetDlgData().Get()); }
+  // The kinds of invalid value follow the compu method.
+  void RefreshInvalidValueKinds(int editId);
+  VInvalidValueCtrlGroup group_;
+};
+
+// The sheet of an implementation type of any kind: its kind page, then (unless embedded) the
+// package and description pages; a new type is announced once after its first store.
+class VImplTypePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  using PageFactory = VMerovanDataPropPage* (*)(VSmartPtr<VDialogData> data);
+  template <class Page>
+  static VMerovanDataPropPage* MakePage(VSmartPtr<VDialogData> data) {
+    return new Page(std::move(data));
+  }
+  VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent);
+  void NotifyStored() override;
+};
+
+class VNumericImplPropSheet : public VImplTypePropSheet {
+  Q_OBJECT
+ public:
+  explicit VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  // On a value type that its owner holds (an embedded element type).
+  VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+};

@@ -1,0 +1,218 @@
+#include "dialogs/impltypes/type_reference.h"
+
+#include <QLineEdit>
+
+#include "core/bo/compu_methods.h"
+#include "core/bo/data_type_categories.h"
+#include "core/bo/model_access.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/impltypes/impltype_strings.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+using TR = VTypeReferenceDlgData;
+
+constexpr VImplReferenceRow kTypeRefReferences[] = {
+    {TR::kDataTypeEdit, 6856, TR::kDataTypeCreate, 6858, impl_text::kDataTypeLabel},
+    {TR::kCompuMethodEdit, 6861, 6862, 6863, dtype_text::kCompuMethodLabel},
+    {TR::kDataConstraintEdit, 6835, 6836, 6837, dtype_text::kDataConstraintLabel},
+};
+
+constexpr VControlSpec kTypeRefControls[] = {
+    {6852, VCtl::Label, "Name:", 0, 0},
+    {TR::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {6870, VCtl::Label, "Invalid Value:", 10, 0},
+    {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 10, 1, 2, kAnchorStretchX},
+    {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 10, 3, 1, kAnchorMoveX},
+    {VInvalidValueCtrlGroup::kButtonId, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
+    {6871, VCtl::Label, "Native Type Qualifier:", 11, 0},
+    {TR::kNativeQualifierEdit, VCtl::MaskedEdit, "", 11, 1, 4, kAnchorStretchX, {}, 256},
+    {6873, VCtl::Label, "Type Emitter:", 12, 0},
+    {TR::kTypeEmitterEdit, VCtl::MaskedEdit, "", 12, 1, 4, kAnchorStretchX, {}, 256},
+    {6854, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
+    {TR::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6856, TR::kDataTypeCreate, 6858}},
+    {6859, VCtl::Group, "Compu Method", 3, 0, 5, kAnchorStretchX},
+    {TR::kCompuMethodEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX, {6861, 6862, 6863}},
+    {6834, VCtl::Group, "Data Constraint", 5, 0, 5, kAnchorStretchX},
+    {TR::kDataConstraintEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX, {6835, 6836, 6837}},
+    {6864, VCtl::Group, "Symbol", 7, 0, 5, kAnchorStretchX},
+    {6865, VCtl::Label, "Short Name:", 8, 0},
+    {TR::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
+    {6867, VCtl::Label, "Code Value:", 9, 0},
+    {TR::kCodeValueEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
+};
+
+}  // namespace
+
+VTypeReferenceDlgData::VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+  BindFields();
+}
+
+VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other) : VImplTypeDlgData(other) {
+  BindFields();
+}
+
+void VTypeReferenceDlgData::BindFields() {
+  symbolShortName.Bind(kShortNameEdit);
+  codeSymbol.Bind(kCodeValueEdit);
+  nativeTypeQualifier.Bind(kNativeQualifierEdit);
+  typeEmitter.Bind(kTypeEmitterEdit);
+  compuMethod.SetCandidates(&CollectTextTableCompuMethods);
+  dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
+}
+
+QString VTypeReferenceDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kTypeRefCaption); }
+
+std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
+
+std::vector<VBoundField*> VTypeReferenceDlgData::BoundFields() {
+  return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter, &dataType, &compuMethod, &dataConstraint};
+}
+
+VDataItemDlgDataList VTypeReferenceDlgData::CollectDataTypeTargets() const {
+  // A data reference may be named unless this type is an element of a type of the model.
+  bool dataReferences = true;
+  if (VDialogData* parent = GetParent())
+    if (parent->GetElement() && bo::Answers<mr::objsrv::IDataType>(parent->GetElement().Get())) dataReferences = false;
+  VWspReadAccess access;
+  const ComPtr<IElement> outermost = OutermostType();
+  if (dataReferences) return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {12, 14, 16, 17, 18, 19});
+  return CollectImplTypeTargets(GetElement().Get(), outermost.Get(), {12, 14, 16, 17, 19});
+}
+
+int VTypeReferenceDlgData::ValidateKind() {
+  const ComPtr<IElement> target = dataType.Element();
+  if (!target) {
+    ShowErrorMessage(impl_text::kDataTypeMissing, {GetKindCaption()});
+    return kDataTypeEdit;
+  }
+  if (!HasElement()) return -1;
+  VWspReadAccess access;
+  const ComPtr<IElement> outermost = OutermostType();
+  bool cycle = AreSameModelObjects(outermost.Get(), target.Get()) || ImplTypeLeadsTo(target.Get(), outermost.Get());
+  if (!cycle) {
+    VARIANT_BOOL reaches = VARIANT_FALSE;
+    const HRESULT hr = WouldCreateTypeReferenceCycle(outermost.Get(), target.Get(), &reaches);
+    cycle = hr == E_CYCLIC_DEFINITION || (SUCCEEDED(hr) && reaches != VARIANT_FALSE);
+  }
+  if (!cycle) return -1;
+  ShowErrorMessage(impl_text::kCircularReference, {GetKindCaption()});
+  return kDataTypeEdit;
+}
+
+bool VTypeReferenceDlgData::InvalidValueBasis(int* category, VSmartPtr<VDataItemDlgData>* compu) const {
+  *category = 17;
+  *compu = nullptr;
+  const ComPtr<IElement> target = dataType.Element();
+  if (!target) {
+    *compu = compuMethod.Get();
+    return true;
+  }
+  VWspReadAccess access;
+  ComPtr<IElement> resolved;
+  if (ResolveTypeReference(target.Get(), &resolved) == S_OK && resolved) {
+    int c = -1;
+    if (SUCCEEDED(bo::GetCategory(resolved.Get(), &c)) && c >= 0) *category = c;
+  }
+  ComPtr<IElement> effective;
+  if (FAILED(GetEffectiveCompuMethod(target.Get(), &effective))) return false;
+  if (effective) {
+    *compu = MakeElementReference(effective.Get());
+    if (!*compu) return false;
+  }
+  return true;
+}
+
+VTypeReferencePropPage::VTypeReferencePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kTypeRefControls) {
+  group_.InitControls(this);
+  for (int id : {TR::kNameEdit, TR::kShortNameEdit, TR::kCodeValueEdit, TR::kNativeQualifierEdit,
+                 TR::kTypeEmitterEdit, int(VInvalidValueCtrlGroup::kEditId)})
+    WatchControl(id);
+  group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
+  AttachImplTypeMenu(qobject_cast<QAbstractButton*>(Control(TR::kDataTypeCreate)), this,
+                     [this](int category) { OnCreateDataType(category); });
+}
+
+void VTypeReferencePropPage::RefreshInvalidValueGroup() {
+  int category = 17;
+  VSmartPtr<VDataItemDlgData> compu;
+  if (Data()->InvalidValueBasis(&category, &compu)) group_.Refresh(category, compu);
+}
+
+bool VTypeReferencePropPage::DataToControls(bool complete) {
+  VTypeReferenceDlgData* data = Data();
+  if (!data) return false;
+  Edit(TR::kNameEdit)->setText(data->GetName());
+  FieldsToControls();
+  int category = 17;
+  VSmartPtr<VDataItemDlgData> compu;
+  data->InvalidValueBasis(&category, &compu);
+  group_.ToControls(complete, category, compu, data->GetInvalidValue());
+  return true;
+}
+
+bool VTypeReferencePropPage::ControlsToData(bool) {
+  VTypeReferenceDlgData* data = Data();
+  if (!data) return false;
+  data->SetName(Edit(TR::kNameEdit)->text());
+  if (!ControlsToFields()) return false;
+  group_.SaveEditText();
+  return true;
+}
+
+bool VTypeReferencePropPage::SelectReference(int editId) {
+  // The referenced type is chosen, never cleared: the type would be no type reference then.
+  const VSmartPtr<VDataItemDlgData> before = Data()->dataType.Get();
+  const bool changed = VMerovanDataPropPage::SelectReference(editId);
+  if (editId == TR::kDataTypeEdit && changed && !Data()->dataType.Get() && before) {
+    Data()->dataType.Set(before);
+    ShowReferenceField(editId);
+    UpdateControlStates();
+    return false;
+  }
+  if (changed && (editId == TR::kDataTypeEdit || editId == TR::kCompuMethodEdit)) RefreshInvalidValueGroup();
+  return changed;
+}
+
+bool VTypeReferencePropPage::CreateReference(int editId) {
+  // The data type's button opens its menu of kinds.
+  if (editId == TR::kDataTypeEdit) return false;
+  const bool changed = VMerovanDataPropPage::CreateReference(editId);
+  if (changed && editId == TR::kCompuMethodEdit) RefreshInvalidValueGroup();
+  return changed;
+}
+
+bool VTypeReferencePropPage::ShowReferenceProperties(int editId) {
+  const bool ran = VMerovanDataPropPage::ShowReferenceProperties(editId);
+  if (ran && (editId == TR::kDataTypeEdit || editId == TR::kCompuMethodEdit)) RefreshInvalidValueGroup();
+  return ran;
+}
+
+void VTypeReferencePropPage::OnCreateDataType(int category) {
+  VTypeReferenceDlgData* data = Data();
+  if (!data || data->IsReadOnly()) return;
+  const ComPtr<IElement> created = CreateImplTypeWithSheet(category, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (!created) return;
+  {
+    VWspReadAccess access;
+    if (!data->dataType.SetElement(created.Get())) return;
+  }
+  ShowReferenceField(TR::kDataTypeEdit);
+  UpdateControlStates();
+  RefreshInvalidValueGroup();
+  OnControlChanged();
+}
+
+VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &MakePage<VTypeReferencePropPage>,
+                         parent) {}
+
+VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VImplTypePropSheet(data, &MakePage<VTypeReferencePropPage>, parent) {}

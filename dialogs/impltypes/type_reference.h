@@ -1,0 +1,81 @@
+#pragma once
+// The implementation data type of the type reference category (17): another implementation
+// data type it stands for, with a compu method, data constraint, invalid value, symbol, native
+// type qualifier and type emitter of its own. Its dialog data, its page "Properties" (6317) and
+// its sheet. No chain of type references may lead back to the type.
+#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/impltypes/impl_type_dlg_data.h"
+#include "dialogs/impltypes/impl_value_type.h"
+#include "dialogs/property_sheet.h"
+
+class VTypeReferenceDlgData : public VImplTypeDlgData {
+ public:
+  static constexpr int kNameEdit = 6853;
+  static constexpr int kDataTypeEdit = 6855;
+  static constexpr int kDataTypeCreate = 6857;
+  static constexpr int kCompuMethodEdit = 6860;
+  static constexpr int kDataConstraintEdit = 6769;
+  static constexpr int kShortNameEdit = 6866;
+  static constexpr int kCodeValueEdit = 6868;
+  static constexpr int kNativeQualifierEdit = 6872;
+  static constexpr int kTypeEmitterEdit = 6869;
+
+  explicit VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
+  VTypeReferenceDlgData(const VTypeReferenceDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTypeReferenceDlgData(*this)); }
+
+  QString GetKindCaption() const override;
+  int Category() const override { return 17; }
+  const mr::com::Iid& DetailRole() const override { return mr::objsrv::ITypeReferenceDetail::kIid; }
+  const char* KindWord() const override { return "TypeRef"; }
+  int NameControl() const override { return kNameEdit; }
+  int ShortNameControl() const override { return kShortNameEdit; }
+  int CodeSymbolControl() const override { return kCodeValueEdit; }
+  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
+  std::span<const VImplReferenceRow> ReferenceRows() const override;
+  bool HasInvalidValue() const override { return true; }
+  std::vector<VBoundField*> BoundFields() override;
+
+  // The implementation types the reference may name without a cycle.
+  VDataItemDlgDataList CollectDataTypeTargets() const;
+  // The category and compu method the invalid value follows: those of the type the chain of
+  // references finally stands for (17 and no compu method without a referenced type). False
+  // when the chain cannot be followed (a cycle): the kinds then stay as they are.
+  bool InvalidValueBasis(int* category, VSmartPtr<VDataItemDlgData>* compuMethod) const;
+
+  VRefField dataType{kDataTypeEdit, mr::objsrv::Prop::ReferencedType, mr::objsrv::kind::kDataType};
+  VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
+  VRefField dataConstraint{kDataConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+
+ protected:
+  int ValidateKind() override;
+
+ private:
+  void BindFields();
+};
+
+class VTypeReferencePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6317;
+  explicit VTypeReferencePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  bool SelectReference(int editId) override;
+  bool CreateReference(int editId) override;
+  bool ShowReferenceProperties(int editId) override;
+  // The create menu's entry: a new implementation type of the category in its own sheet.
+  void OnCreateDataType(int category);
+
+ private:
+  VTypeReferenceDlgData* Data() const { return static_cast<VTypeReferenceDlgData*>(GetDlgData().Get()); }
+  void RefreshInvalidValueGroup();
+  VInvalidValueCtrlGroup group_;
+};
+
+class VTypeReferencePropSheet : public VImplTypePropSheet {
+  Q_OBJECT
+ public:
+  explicit VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+};

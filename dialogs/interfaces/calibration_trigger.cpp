@@ -1,0 +1,495 @@
+#include "dialogs/interfaces/calibration_trigger.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/object/property_messages.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/interfaces/interface_store.h"
+#include "dialogs/ports/com_spec_dlg_data.h"
+#include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr VControlSpec kCalibrationInterfaceControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
+};
+
+constexpr VControlSpec kCalibrationElementControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
+    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}},
+    {6834, VCtl::Group, "Data Constraint", 3, 0, 5, kAnchorStretchX},
+    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
+     {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
+    {8570, VCtl::Group, "Addressing Method", 5, 0, 5, kAnchorStretchX},
+    {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX,
+     {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
+      calibration_ctl::kAddressingMethodProperties}},
+    {16662, VCtl::Group, "Measurement&&Calibration", 7, 0, 5, kAnchorStretchX},
+    {16663, VCtl::Label, "Calibration Access:", 8, 0},
+    {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", 8, 1},
+};
+
+constexpr VControlSpec kTriggerControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {8798, VCtl::Group, "Implementation Strategy", 1, 0, 2, kAnchorStretchX},
+    {trigger_ctl::kPolicyCombo, VCtl::Combo, "", 2, 0, 2, kAnchorStretchX},
+};
+
+// The policies the trigger list offers: Standard and Queued always, the others only for a
+// trigger that has one of them.
+struct TriggerPolicyText {
+  int value;
+  const char* text;
+};
+constexpr TriggerPolicyText kTriggerPolicyTexts[] = {{5, "Standard"}, {4, "Queued"}, {1, "Const"}, {2, "Fixed"}, {3, "MPoint"}, {0, "None"}};
+
+QString CalibrationTip(const QString& label, const VRefField& field) {
+  QString text = label + (field.Get() ? field->GetDisplayName() : QStringLiteral("<None>"));
+  return text + QStringLiteral("\nPackage    : ");
+}
+
+}  // namespace
+
+// ---- calibration element
+
+VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent,
+                                                                         const VSmartPtr<VDataItem>& item, bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {
+  if (!item) name_ = QStringLiteral("Element");
+  // Implementation data references are no calibration element types.
+  dataType.SetCandidates([] { return DataTypesWithout({18}); });
+}
+
+bool VCalibrationElementPrototypeDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  if (!parent_ || !parent_->HasElement() || !GetElement().As<mr::objsrv::IParameterDataPrototype>()) return false;
+  LoadFields(GetElement().Get());
+  return true;
+}
+
+int VCalibrationElementPrototypeDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
+  if (parent_) {
+    VDialogDataList siblings(parent_->Elements().begin(), parent_->Elements().end());
+    if (FindNameClash(siblings, this, name_)) {
+      ShowChildNameTaken(*this, *parent_, name_);
+      return kName;
+    }
+  }
+  // An element of the files that lacks its type is kept as it is until the user changes the type.
+  if (!dataType && (!HasElement() || dataType.IsDirty())) {
+    ShowErrorMessage(interface_text::kCalibrationElementTypeMissing, {GetKindCaption(), name_});
+    return sr_ctl::kDataTypeSelect;
+  }
+  return VDialogData::Validate();
+}
+
+QString VCalibrationElementPrototypeDlgData::GetToolTipText(int, int id) const {
+  switch (id) {
+    case sr_ctl::kDataTypeEdit: return CalibrationTip(QStringLiteral("Data Type : "), dataType);
+    case sr_ctl::kConstraintEdit: return CalibrationTip(QStringLiteral("Data Constraint : "), dataConstraint);
+    case calibration_ctl::kAddressingMethodEdit:
+      return CalibrationTip(QStringLiteral("Addressing Method : "), addressingMethod);
+    case sr_ctl::kDataTypeSelect: case sr_ctl::kConstraintSelect: case calibration_ctl::kAddressingMethodSelect:
+      return QStringLiteral("Select Existing");
+    case sr_ctl::kDataTypeCreate: case sr_ctl::kConstraintCreate: case calibration_ctl::kAddressingMethodCreate:
+      return QStringLiteral("Create New");
+    case sr_ctl::kDataTypeProperties: case sr_ctl::kConstraintProperties:
+    case calibration_ctl::kAddressingMethodProperties:
+      return QStringLiteral("Properties");
+    default: return {};
+  }
+}
+
+bool VCalibrationElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
+  switch (id) {
+    case sr_ctl::kDataTypeEdit: case sr_ctl::kConstraintEdit: case calibration_ctl::kAddressingMethodEdit: return true;
+    case 8570: return false;
+    case sr_ctl::kDataTypeProperties: return !dataType;
+    case sr_ctl::kConstraintProperties: return !dataConstraint;
+    case calibration_ctl::kAddressingMethodProperties: return !addressingMethod;
+    default: return IsReadOnly();
+  }
+}
+
+// ---- calibration interface
+
+VCalibrationPortInterfaceDlgData::VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config) {
+  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(interface_flag::kService);
+}
+
+VSmartPtr<VDialogData> VCalibrationPortInterfaceDlgData::Clone() const {
+  auto* copy = new VCalibrationPortInterfaceDlgData(*this);
+  copy->elements_.clear();
+  copy->defaultDataType_ = nullptr;
+  return VSmartPtr<VDialogData>(copy);
+}
+
+bool VCalibrationPortInterfaceDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  elements_.clear();
+  if (HasElement()) {
+    LoadFields(GetElement().Get());
+    const auto elements = interface_store::ChildrenOf(GetElement().Get(), kind::kParameterDataPrototype);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+      VSmartPtr<VCalibrationElementPrototypeDlgData> child(
+          new VCalibrationElementPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(it->Get()), editable_));
+      if (child->Load(false)) elements_.push_back(child);
+    }
+  }
+  // New elements get the first data type of the workspace.
+  if (!defaultDataType_) {
+    const VDataItemDlgDataList types = DataTypesWithout({});
+    if (!types.empty()) defaultDataType_ = types.front()->GetDataItem();
+  }
+  return true;
+}
+
+int VCalibrationPortInterfaceDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(kind::kPortInterface, name_, kName);
+}
+
+bool VCalibrationPortInterfaceDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  const bool existed = HasElement();
+  if (!existed) {
+    if (name_.isEmpty()) return false;
+    VSmartPtr<VDataItem> package = GetPackageItem();
+    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+        kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {3});
+    if (!created || !created->GetObject()) return false;
+    SetElement(ElementPtr(created->GetObject()));
+    ThrowIfFailed(GetElement()->GetKey(&key_));
+  }
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  IElement* element = GetElement().Get();
+  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
+  if (existed && service.IsDirty()) {
+    serviceChanged_ = true;
+    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
+    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
+  }
+  StoreFields(element);
+  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
+  interface_store::Reconcile<VCalibrationElementPrototypeDlgData>(
+      element, kind::kParameterDataPrototype, elements_,
+      [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
+  return true;
+}
+
+bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
+  // A service interface may become a normal one here, not the other way.
+  if (id == interface_ctl::kServiceCheck) return !service.Loaded() || IsReadOnly();
+  return VDialogData::IsControlReadOnly(page, id);
+}
+
+void VCalibrationPortInterfaceDlgData::AddElement(const VSmartPtr<VCalibrationElementPrototypeDlgData>& element) {
+  for (const auto& e : elements_)
+    if (QString::compare(e->GetName(), element->GetName(), Qt::CaseSensitive) == 0) return;
+  elements_.push_back(element);
+}
+
+void VCalibrationPortInterfaceDlgData::RemoveElement(VDialogData* element) {
+  for (auto it = elements_.begin(); it != elements_.end(); ++it)
+    if (it->Get() == element) {
+      elements_.erase(it);
+      return;
+    }
+}
+
+// ---- trigger
+
+VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
+                                               bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {
+  if (!item) name_ = QStringLiteral("Trigger");
+}
+
+bool VTriggerElementDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  if (!GetElement().As<mr::objsrv::ITrigger>()) return false;
+  LoadFields(GetElement().Get());
+  return true;
+}
+
+int VTriggerElementDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (parent_) {
+    VDialogDataList siblings(parent_->Triggers().begin(), parent_->Triggers().end());
+    if (FindNameClash(siblings, this, name_)) {
+      ShowChildNameTaken(*this, *parent_, name_);
+      return kName;
+    }
+  }
+  return VDialogData::Validate();
+}
+
+VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(interface_flag::kService);
+}
+
+VSmartPtr<VDialogData> VTriggerPortInterfaceDlgData::Clone() const {
+  auto* copy = new VTriggerPortInterfaceDlgData(*this);
+  copy->triggers_.clear();
+  return VSmartPtr<VDialogData>(copy);
+}
+
+bool VTriggerPortInterfaceDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  triggers_.clear();
+  if (!HasElement()) return true;
+  if (!GetElement().As<mr::objsrv::ITriggerInterfaceRole>())
+    ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element is no trigger interface.")));
+  LoadFields(GetElement().Get());
+  for (const auto& t : interface_store::ChildrenOf(GetElement().Get(), kind::kTrigger)) {
+    VSmartPtr<VTriggerElementDlgData> trigger(
+        new VTriggerElementDlgData(this, GetDataManager()->CreateTypedDataItem(t.Get()), editable_));
+    if (trigger->Load(false)) triggers_.push_back(trigger);
+  }
+  return true;
+}
+
+int VTriggerPortInterfaceDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(kind::kPortInterface, name_, kName);
+}
+
+bool VTriggerPortInterfaceDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  const bool existed = HasElement();
+  if (!existed) {
+    if (name_.isEmpty()) return false;
+    VSmartPtr<VDataItem> package = GetPackageItem();
+    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+        kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {6});
+    if (!created || !created->GetObject()) return false;
+    SetElement(ElementPtr(created->GetObject()));
+    ThrowIfFailed(GetElement()->GetKey(&key_));
+  }
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  IElement* element = GetElement().Get();
+  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
+  if (existed && service.IsDirty()) {
+    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
+    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
+  }
+  StoreFields(element);
+  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
+  interface_store::Reconcile<VTriggerElementDlgData>(element, kind::kTrigger, triggers_,
+                                                     [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
+  return true;
+}
+
+void VTriggerPortInterfaceDlgData::AddTrigger(const VSmartPtr<VTriggerElementDlgData>& trigger) {
+  for (const auto& t : triggers_)
+    if (QString::compare(t->GetName(), trigger->GetName(), Qt::CaseSensitive) == 0) return;
+  triggers_.push_back(trigger);
+}
+
+void VTriggerPortInterfaceDlgData::RemoveTrigger(VDialogData* trigger) {
+  for (auto it = triggers_.begin(); it != triggers_.end(); ++it)
+    if (it->Get() == trigger) {
+      triggers_.erase(it);
+      return;
+    }
+}
+
+// ---- pages
+
+VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner) {
+  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);
+}
+
+bool VCalibrationElementPrototype4PropPage::DataToControls(bool) {
+  if (!GetDlgData()) return true;
+  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
+  FieldsToControls();
+  return true;
+}
+
+bool VCalibrationElementPrototype4PropPage::ControlsToData(bool) {
+  if (!GetDlgData()) return true;
+  if (!ControlsToFields()) return false;
+  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
+  return true;
+}
+
+VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
+    : VChildNestedPropSheet(owner) {
+  AddChildPage(new VCalibrationElementPrototype4PropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+}
+
+VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kTriggerControls, owner) {
+  for (int id : {interface_ctl::kNameEdit, trigger_ctl::kPolicyCombo}) WatchControl(id);
+}
+
+bool VTriggerElementNestedPropPage::DataToControls(bool) {
+  auto* t = dynamic_cast<VTriggerElementDlgData*>(GetDlgData().Get());
+  auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
+  if (!combo) return true;
+  // A port's trigger shows its interface's trigger as it stands: the port cannot change it.
+  if (auto* held = dynamic_cast<VPortPrototypeTriggerElementDlgData*>(GetDlgData().Get())) {
+    Edit(interface_ctl::kNameEdit)->setText(held->GetName());
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItem(held->PolicyText(), held->implementationPolicy);
+    combo->setCurrentIndex(0);
+    Edit(interface_ctl::kNameEdit)->setReadOnly(true);
+    combo->setEnabled(false);
+    return true;
+  }
+  if (!t) return true;
+  Edit(interface_ctl::kNameEdit)->setText(t->GetName());
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  for (const TriggerPolicyText& p : kTriggerPolicyTexts)
+    if (p.value >= 4 || p.value == t->policy.Get()) combo->addItem(QString::fromLatin1(p.text), p.value);
+  combo->setCurrentIndex(combo->findData(t->policy.Get()));
+  return true;
+}
+
+bool VTriggerElementNestedPropPage::ControlsToData(bool) {
+  auto* t = dynamic_cast<VTriggerElementDlgData*>(GetDlgData().Get());
+  auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
+  if (!t || !combo) return true;
+  t->SetName(Edit(interface_ctl::kNameEdit)->text());
+  if (combo->currentIndex() >= 0) t->policy.Set(combo->currentData().toInt());
+  return true;
+}
+
+VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VTriggerElementNestedPropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+}
+
+VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Calibration Element Prototypes"),
+                         calibration_ctl::kElementList) {
+  SetChildSheet(new VCalibrationElementPrototypeNestedPropSheet(this));
+}
+
+VDialogDataList VCalibrationElementPrototypesPropPage::Children() const {
+  VDialogDataList list;
+  if (Interface())
+    for (const auto& c : Interface()->Elements()) list.emplace_back(c.Get());
+  return list;
+}
+
+VSmartPtr<VDialogData> VCalibrationElementPrototypesPropPage::MakeChild() {
+  VCalibrationPortInterfaceDlgData* i = Interface();
+  if (!i) return nullptr;
+  VSmartPtr<VCalibrationElementPrototypeDlgData> child(new VCalibrationElementPrototypeDlgData(i, nullptr, !i->IsReadOnly()));
+  child->Load(false);
+  if (i->GetDefaultDataType()) {
+    VWspReadAccess access;
+    child->dataType.SetElement(ComPtr<IElement>(i->GetDefaultDataType()->GetObject()).Get());
+  }
+  return VSmartPtr<VDialogData>(child.Get());
+}
+
+void VCalibrationElementPrototypesPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
+  if (auto* c = dynamic_cast<VCalibrationElementPrototypeDlgData*>(child.Get()))
+    Interface()->AddElement(VSmartPtr<VCalibrationElementPrototypeDlgData>(c));
+}
+
+void VCalibrationElementPrototypesPropPage::RemoveChild(VDialogData* child) { Interface()->RemoveElement(child); }
+
+VTriggerElementsPropPage::VTriggerElementsPropPage(VSmartPtr<VDialogData> data)
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"), trigger_ctl::kTriggerList) {
+  SetChildSheet(new VTriggerElementNestedPropSheet(this));
+}
+
+VDialogDataList VTriggerElementsPropPage::Children() const {
+  VDialogDataList list;
+  if (Interface())
+    for (const auto& c : Interface()->Triggers()) list.emplace_back(c.Get());
+  return list;
+}
+
+VSmartPtr<VDialogData> VTriggerElementsPropPage::MakeChild() {
+  VTriggerPortInterfaceDlgData* i = Interface();
+  if (!i) return nullptr;
+  VSmartPtr<VTriggerElementDlgData> child(new VTriggerElementDlgData(i, nullptr, !i->IsReadOnly()));
+  child->Load(false);
+  return VSmartPtr<VDialogData>(child.Get());
+}
+
+void VTriggerElementsPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
+  if (auto* c = dynamic_cast<VTriggerElementDlgData*>(child.Get()))
+    Interface()->AddTrigger(VSmartPtr<VTriggerElementDlgData>(c));
+}
+
+void VTriggerElementsPropPage::RemoveChild(VDialogData* child) { Interface()->RemoveTrigger(child); }
+
+VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
+                                                                       QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCalibrationPortInterfaceDlgData(config)), parent) {
+  AddDataPage(new VPortInterfacePropPage(GetDlgData()));
+  AddDataPage(new VCalibrationElementPrototypesPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VCalibrationPortInterfacePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  if (GetDlgData()->HasElement())
+    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
+}
+
+VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VTriggerPortInterfaceDlgData(config)), parent) {
+  AddDataPage(new VPortInterfacePropPage(GetDlgData()));
+  AddDataPage(triggers_ = new VTriggerElementsPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VTriggerPortInterfacePropSheet::SetTriggerToSelect(const QString& name) {
+  triggers_->SetNameToSelect(name);
+  if (!name.isEmpty()) SetStartPage(1);
+}
+
+void VTriggerPortInterfacePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  if (GetDlgData()->HasElement())
+    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
+}

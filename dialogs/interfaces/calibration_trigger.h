@@ -1,0 +1,202 @@
+#pragma once
+// The sheets of calibration and trigger port interfaces: the interface with its calibration
+// element prototypes (data type, data constraint, addressing method, calibration access) or its
+// triggers (software implementation policy), each edited in a nested sheet beside the list;
+// the interface's OK writes them.
+#include "dialogs/dialog_fields.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/interfaces/sr_interface.h"
+#include "dialogs/property_sheet.h"
+
+class VCalibrationPortInterfaceDlgData;
+class VTriggerPortInterfaceDlgData;
+
+namespace calibration_ctl {
+inline constexpr int kElementList = 16190;
+inline constexpr int kAddressingMethodEdit = 36559;
+inline constexpr int kAddressingMethodSelect = 36561;
+inline constexpr int kAddressingMethodCreate = 36560;
+inline constexpr int kAddressingMethodProperties = 36558;
+}  // namespace calibration_ctl
+
+namespace trigger_ctl {
+inline constexpr int kTriggerList = 16190;
+inline constexpr int kPolicyCombo = 8799;
+}  // namespace trigger_ctl
+
+class VCalibrationElementPrototypeDlgData : public VDialogData {
+ public:
+  VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
+                                      bool editable);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VCalibrationElementPrototypeDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool Store(bool) override { return true; }
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCalibrationElementCaption); }
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&dataType, &dataConstraint, &addressingMethod, &calibrationAccess};
+  }
+
+  VRefField dataType{sr_ctl::kDataTypeEdit, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
+  VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+  VRefField addressingMethod{calibration_ctl::kAddressingMethodEdit, mr::objsrv::Prop::AddressingMethod,
+                             mr::objsrv::kind::kAddressingMethod};
+  VEnumField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess,
+                               kPrototypeAccessValues, 2};
+
+ private:
+  VCalibrationPortInterfaceDlgData* parent_;
+};
+
+class VCalibrationPortInterfaceDlgData : public VDialogData {
+ public:
+  explicit VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCalibrationInterfaceCaption); }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&service}; }
+
+  const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements_; }
+  void AddElement(const VSmartPtr<VCalibrationElementPrototypeDlgData>& element);
+  void RemoveElement(VDialogData* element);
+  const VSmartPtr<VDataItem>& GetDefaultDataType() const { return defaultDataType_; }
+  bool ServiceFlagChanged() const { return serviceChanged_; }
+
+  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+
+ private:
+  bool serviceChanged_ = false;
+  std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>> elements_;
+  VSmartPtr<VDataItem> defaultDataType_;
+};
+
+class VTriggerElementDlgData : public VDialogData {
+ public:
+  VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTriggerElementDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool) override { return true; }
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerCaption); }
+  std::vector<VBoundField*> BoundFields() override { return {&policy}; }
+
+  // 0 none, 1 const, 2 fixed, 3 measurement point, 4 queued, 5 standard.
+  VIntField policy{mr::objsrv::Prop::SwImplPolicy, 5};
+
+ private:
+  VTriggerPortInterfaceDlgData* parent_;
+};
+
+class VTriggerPortInterfaceDlgData : public VDialogData {
+ public:
+  explicit VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerInterfaceCaption); }
+  std::vector<VBoundField*> BoundFields() override { return {&service}; }
+
+  const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers_; }
+  void AddTrigger(const VSmartPtr<VTriggerElementDlgData>& trigger);
+  void RemoveTrigger(VDialogData* trigger);
+
+  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+
+ private:
+  std::vector<VSmartPtr<VTriggerElementDlgData>> triggers_;
+};
+
+// "Properties" (16751) of a calibration element prototype.
+class VCalibrationElementPrototype4PropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16751;
+  explicit VCalibrationElementPrototype4PropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VCalibrationElementPrototypeNestedPropSheet : public VChildNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner);
+};
+
+// "Properties" (36574) of a trigger.
+class VTriggerElementNestedPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 36574;
+  explicit VTriggerElementNestedPropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VTriggerElementNestedPropSheet : public VChildNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VTriggerElementNestedPropSheet(VNotifyParent* owner);
+};
+
+// "Calibration Element Prototypes" (14237).
+class VCalibrationElementPrototypesPropPage : public VPrototypeListPage {
+ public:
+  static constexpr int kTemplateId = 14237;
+  explicit VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data);
+
+ protected:
+  VDialogDataList Children() const override;
+  QString BaseName() const override { return QStringLiteral("Element"); }
+  VSmartPtr<VDialogData> MakeChild() override;
+  void AddChild(const VSmartPtr<VDialogData>& child) override;
+  void RemoveChild(VDialogData* child) override;
+
+ private:
+  VCalibrationPortInterfaceDlgData* Interface() const {
+    return dynamic_cast<VCalibrationPortInterfaceDlgData*>(GetDlgData().Get());
+  }
+};
+
+// "Trigger Elements" (36573).
+class VTriggerElementsPropPage : public VPrototypeListPage {
+ public:
+  static constexpr int kTemplateId = 36573;
+  explicit VTriggerElementsPropPage(VSmartPtr<VDialogData> data);
+
+ protected:
+  VDialogDataList Children() const override;
+  QString BaseName() const override { return QStringLiteral("Trigger"); }
+  VSmartPtr<VDialogData> MakeChild() override;
+  void AddChild(const VSmartPtr<VDialogData>& child) override;
+  void RemoveChild(VDialogData* child) override;
+
+ private:
+  VTriggerPortInterfaceDlgData* Interface() const { return dynamic_cast<VTriggerPortInterfaceDlgData*>(GetDlgData().Get()); }
+};
+
+class VCalibrationPortInterfacePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};
+
+class VTriggerPortInterfacePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void SetTriggerToSelect(const QString& name);
+  void NotifyStored() override;
+
+ private:
+  VTriggerElementsPropPage* triggers_;
+};

@@ -1,0 +1,955 @@
+#include "dialogs/interfaces/cs_interface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <algorithm>
+
+#include "core/bo/data_type_categories.h"
+#include "core/object/property_messages.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/interfaces/interface_store.h"
+#include "dialogs/interfaces/list_columns.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+#include "util/message_box_runner.h"
+#include "util/unique_names.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr VControlSpec kCSInterfaceControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1, 3},
+    {16260, VCtl::Label, "Application Errors:", 2, 0, 4},
+    {cs_ctl::kErrorList, VCtl::ReportList, "", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {interface_ctl::kNew, VCtl::Button, "New...", 4, 0},
+    {interface_ctl::kEdit, VCtl::Button, "Edit...", 4, 2},
+    {interface_ctl::kDelete, VCtl::Button, "Delete", 4, 3},
+};
+
+constexpr VControlSpec kOperationsControls[] = {
+    {cs_ctl::kOperationList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {interface_ctl::kNew, VCtl::Button, "New...", 1, 0},
+    {interface_ctl::kEdit, VCtl::Button, "Edit...", 1, 2},
+    {interface_ctl::kDelete, VCtl::Button, "Delete", 1, 3},
+};
+
+constexpr VControlSpec kOperationControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 5, kAnchorStretchX},
+    {cs_ctl::kDiagnosticCheck, VCtl::Check, "Diagnostic Argument Integrity", 1, 1, 5},
+    {16278, VCtl::Label, "Argument Prototypes:", 2, 0, 4},
+    {16260, VCtl::Label, "Application Errors:", 2, 5},
+    {cs_ctl::kArgumentGrid, VCtl::ItemView, "", 3, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {cs_ctl::kPossibleErrors, VCtl::CheckList, "", 3, 5, 1, kAnchorMoveX | kAnchorStretchY},
+    {interface_ctl::kNew, VCtl::Button, "New", 4, 0},
+    {cs_ctl::kMoveUp, VCtl::Button, "Up", 4, 1},
+    {cs_ctl::kMoveDown, VCtl::Button, "Down", 4, 2},
+    {interface_ctl::kDelete, VCtl::Button, "Delete", 4, 3},
+};
+
+constexpr VControlSpec kApplicationErrorControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {16272, VCtl::Label, "Code:", 0, 2, 1, kAnchorMoveX},
+    {cs_ctl::kCodeEdit, VCtl::Edit, "", 0, 3, 1, kAnchorMoveX},
+};
+
+QString EnumTextOf(const VEnumField& field) {
+  const VEnumEntry* e = field.Entry();
+  return e ? QString::fromLatin1(e->text) : QString();
+}
+
+int EnumCodeOf(std::span<const VEnumEntry> entries, const QString& text, int other) {
+  for (const VEnumEntry& e : entries)
+    if (text == QLatin1String(e.text)) return e.value;
+  return other;
+}
+
+// The combo boxes of the argument grid's cells; the page takes what they end with.
+class ArgumentCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit ArgumentCellDelegate(VOperationPrototypePropPage* page) : QStyledItemDelegate(page), page_(page) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    std::span<const VEnumEntry> entries;
+    if (index.column() == cs_ctl::kDirectionColumn) entries = kArgumentDirectionValues;
+    if (index.column() == cs_ctl::kAccessColumn) entries = std::span<const VEnumEntry>(kArgumentAccessValues, 3);
+    if (index.column() == cs_ctl::kPolicyColumn) entries = kArgumentPolicyValues;
+    if (entries.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    for (const VEnumEntry& e : entries) combo->addItem(QString::fromLatin1(e.text));
+    return combo;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      combo->setCurrentText(index.data().toString());
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) text = combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) text = edit->text();
+    page_->EndCellEdit(index.row(), index.column(), text);
+  }
+
+ private:
+  VOperationPrototypePropPage* page_;
+};
+
+template <class T>
+bool ListHolds(const std::vector<VSmartPtr<T>>& list, const VDialogData* d) {
+  return std::any_of(list.begin(), list.end(), [d](const VSmartPtr<T>& x) { return x.Get() == d; });
+}
+
+template <class T>
+void EraseFrom(std::vector<VSmartPtr<T>>& list, const VDialogData* d) {
+  list.erase(std::remove_if(list.begin(), list.end(), [d](const VSmartPtr<T>& x) { return x.Get() == d; }), list.end());
+}
+
+ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(e->GetOwnerModel(&service));
+  if (!service) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element belongs to no workspace.")));
+  return service;
+}
+
+}  // namespace
+
+// ---- application error
+
+VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, parent ? !parent->IsReadOnly() : true), parent_(parent) {
+  int code = 1;
+  if (parent)
+    for (const auto& e : parent->ApplicationErrors())
+      if (e->errorCode.Get() >= code) code = e->errorCode.Get() + 1;
+  errorCode.Set(code);
+}
+
+void VApplicationErrorDlgData::Assign(const VDialogData& other) {
+  VDialogData::Assign(other);
+  if (auto* e = dynamic_cast<const VApplicationErrorDlgData*>(&other)) errorCode.Set(e->errorCode.Get());
+}
+
+bool VApplicationErrorDlgData::IsNew() const { return parent_ ? !parent_->HasApplicationError(this) : !HasElement(); }
+
+bool VApplicationErrorDlgData::Load(bool complete) {
+  if (complete && parent_) return true;
+  VWspReadAccess access;
+  if (!VDialogData::Load(false)) return false;
+  if (!HasElement()) return true;
+  if (!GetElement().As<mr::objsrv::IApplicationError>()) return false;
+  LoadFields(GetElement().Get());
+  return true;
+}
+
+bool VApplicationErrorDlgData::Store(bool complete) {
+  if (parent_ && !parent_->HasApplicationError(this))
+    parent_->AddApplicationError(VSmartPtr<VApplicationErrorDlgData>(this));
+  if (complete && parent_) return true;
+  if (!HasElement()) {
+    if (name_.isEmpty() || !parent_ || !parent_->HasElement()) return false;
+    ComPtr<IElement> created;
+    ThrowIfFailed(parent_->GetElement()->CreateChild(kind::kApplicationError, name_, -1, &created));
+    if (!created) return false;
+    SetElement(created);
+    errorCode.ForgetLoad();
+  }
+  if (!VDialogData::Store(false)) return false;
+  StoreFields(GetElement().Get());
+  return true;
+}
+
+int VApplicationErrorDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  const bool renamed = !HasElement() || QString::compare(name_, ElementName(GetElement().Get()), Qt::CaseSensitive) != 0;
+  if (renamed && parent_)
+    if (const int r = parent_->CheckChildNameClash(this, name_); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  const int code = errorCode.Get();
+  const bool ok = name_ == QLatin1String("E_OK") ? code == 0 : code >= 1 && code <= 63;
+  if (!ok) {
+    ShowErrorMessage(interface_text::kErrorCodeRange);
+    return code == 0 ? kName : cs_ctl::kCodeEdit;
+  }
+  return -1;
+}
+
+// ---- argument
+
+VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, parent ? !parent->IsReadOnly() : true), parent_(parent) {}
+
+bool VArgumentPrototypeDlgData::Load(bool) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(false)) return false;
+  if (!HasElement()) return true;
+  if (!GetElement().As<mr::objsrv::IArgument>()) return false;
+  LoadFields(GetElement().Get());
+  return true;
+}
+
+bool VArgumentPrototypeDlgData::Store(bool) {
+  // The operation writes its arguments.
+  return true;
+}
+
+QString VArgumentPrototypeDlgData::DataTypeText() const {
+  return dataType ? dataType->GetDisplayName() : QStringLiteral("<none>");
+}
+
+int VArgumentPrototypeDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (parent_)
+    for (const auto& a : parent_->Arguments())
+      if (a.Get() != this && QString::compare(a->GetName(), name_, Qt::CaseInsensitive) == 0) {
+        ShowChildNameTaken(*this, *parent_, name_, true);
+        return kName;
+      }
+  if (policy.Get() == 0) return -1;
+  ComPtr<IElement> type = dataType.Element();
+  ComPtr<IElement> resolved;
+  if (!type || FAILED(ResolveTypeReference(type.Get(), &resolved)) || !resolved) return -1;
+  const int category = CategoryOfType(resolved.Get());
+  // Arrays, records and unions are the complex types.
+  if (category != 13 && category != 14 && category != 15 && category != 16 && category != 19) {
+    ShowErrorMessage(interface_text::kVoidPolicyNeedsComplexType, {name_});
+    return cs_ctl::kArgumentGrid;
+  }
+  return -1;
+}
+
+// ---- operation
+
+VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, parent ? !parent->IsReadOnly() : true), parent_(parent) {}
+
+void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
+  auto* o = dynamic_cast<const VOperationPrototypeDlgData*>(&other);
+  if (!o) return;
+  VDialogData::Assign(other);
+  diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
+  arguments_ = o->arguments_;
+  possibleErrors_ = o->possibleErrors_;
+}
+
+bool VOperationPrototypeDlgData::IsNew() const { return parent_ ? !parent_->HasOperation(this) : !HasElement(); }
+
+bool VOperationPrototypeDlgData::Load(bool complete) {
+  if (complete && parent_) return true;
+  VWspReadAccess access;
+  if (!VDialogData::Load(false)) return false;
+  if (!HasElement()) return true;
+  IElement* element = GetElement().Get();
+  if (!GetElement().As<mr::objsrv::IOperation>()) return false;
+  QVariant diag;
+  ThrowIfFailed(element->GetProperty(Prop::DiagArgIntegrity, &diag));
+  diagnosticArgumentIntegrity = diag.isNull() ? 2 : diag.toBool() ? 1 : 0;
+  arguments_.clear();
+  for (const auto& a : interface_store::ChildrenOf(element, kind::kArgument)) {
+    VSmartPtr<VArgumentPrototypeDlgData> argument(
+        new VArgumentPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(a.Get())));
+    if (argument->Load(false)) arguments_.push_back(argument);
+  }
+  if (!parent_) return false;
+  possibleErrors_.clear();
+  QList<mr::objsrv::ReferenceEntry> refs;
+  ThrowIfFailed(ServiceOf(element)->GetReferenceList(element, QString::fromLatin1(mr::objsrv::kPossibleErrorsRole), &refs));
+  for (const auto& r : refs)
+    if (VSmartPtr<VApplicationErrorDlgData> e = parent_->FindApplicationError(r.target.Get())) possibleErrors_.push_back(e);
+  return true;
+}
+
+bool VOperationPrototypeDlgData::Store(bool complete) {
+  if (parent_ && !parent_->HasOperation(this)) parent_->AddOperation(VSmartPtr<VOperationPrototypeDlgData>(this));
+  if (complete && parent_) return true;
+  if (!HasElement()) {
+    if (name_.isEmpty() || !parent_ || !parent_->HasElement()) return false;
+    ComPtr<IElement> created;
+    ThrowIfFailed(parent_->GetElement()->CreateChild(kind::kOperation, name_, -1, &created));
+    if (!created) return false;
+    SetElement(created);
+  }
+  if (!VDialogData::Store(false)) return false;
+  IElement* element = GetElement().Get();
+  QVariant diag;
+  ThrowIfFailed(element->GetProperty(Prop::DiagArgIntegrity, &diag));
+  const int modelDiag = diag.isNull() ? 2 : diag.toBool() ? 1 : 0;
+  if (modelDiag != diagnosticArgumentIntegrity)
+    ThrowIfFailed(element->SetProperty(Prop::DiagArgIntegrity, diagnosticArgumentIntegrity == 2
+                                                                    ? QVariant()
+                                                                    : QVariant(diagnosticArgumentIntegrity == 1)));
+  // Arguments without a data type are not made.
+  interface_store::Reconcile<VArgumentPrototypeDlgData>(
+      element, kind::kArgument, arguments_,
+      [](VArgumentPrototypeDlgData* a, IElement* e) { a->StoreFields(e); },
+      [](VArgumentPrototypeDlgData* a) { return bool(a->dataType); });
+  // The arguments stand in the model in the list's order.
+  const ComPtr<mr::objsrv::IModelService> service = ServiceOf(element);
+  int position = 0;
+  for (const auto& a : arguments_)
+    if (a->HasElement()) ThrowIfFailed(service->MoveChildTo(a->GetElement().Get(), position++));
+  QList<mr::objsrv::ReferenceEntry> errors;
+  for (const auto& e : possibleErrors_)
+    if (e->HasElement()) {
+      mr::objsrv::ReferenceEntry entry;
+      entry.target = e->GetElement();
+      errors.push_back(entry);
+    }
+  QList<mr::objsrv::ReferenceEntry> current;
+  const QString role = QString::fromLatin1(mr::objsrv::kPossibleErrorsRole);
+  ThrowIfFailed(service->GetReferenceList(element, role, &current));
+  bool same = current.size() == errors.size();
+  for (int i = 0; same && i < current.size(); ++i)
+    same = current[i].target && ModelObjectEqual(current[i].target.Get(), errors[i].target.Get());
+  if (!same) {
+    for (int i = int(current.size()); i-- > 0;) ThrowIfFailed(service->RemoveReference(element, role, i));
+    for (const auto& e : errors) ThrowIfFailed(service->InsertReference(element, role, -1, e.target.Get()));
+  }
+  return true;
+}
+
+int VOperationPrototypeDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
+  const bool renamed = !HasElement() || QString::compare(name_, ElementName(GetElement().Get()), Qt::CaseSensitive) != 0;
+  if (renamed && parent_)
+    if (const int r = parent_->CheckChildNameClash(this, name_); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  for (const auto& a : arguments_)
+    if (const int r = a->Validate(); r != -1) return cs_ctl::kArgumentGrid;
+  return -1;
+}
+
+void VOperationPrototypeDlgData::AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument) {
+  if (!HasArgument(argument.Get())) arguments_.push_back(argument);
+}
+
+void VOperationPrototypeDlgData::RemoveArgument(VArgumentPrototypeDlgData* argument) { EraseFrom(arguments_, argument); }
+
+void VOperationPrototypeDlgData::MoveArgument(VArgumentPrototypeDlgData* argument, int step) {
+  for (std::size_t i = 0; i < arguments_.size(); ++i)
+    if (arguments_[i].Get() == argument) {
+      const std::ptrdiff_t j = std::ptrdiff_t(i) + step;
+      if (j >= 0 && j < std::ptrdiff_t(arguments_.size())) std::swap(arguments_[i], arguments_[std::size_t(j)]);
+      return;
+    }
+}
+
+bool VOperationPrototypeDlgData::HasArgument(const VDialogData* argument) const { return ListHolds(arguments_, argument); }
+
+bool VOperationPrototypeDlgData::HasPossibleError(const VApplicationErrorDlgData* error) const {
+  return ListHolds(possibleErrors_, error);
+}
+
+void VOperationPrototypeDlgData::AddPossibleError(const VSmartPtr<VApplicationErrorDlgData>& error) {
+  if (!HasPossibleError(error.Get())) possibleErrors_.push_back(error);
+}
+
+void VOperationPrototypeDlgData::RemovePossibleError(const VApplicationErrorDlgData* error) {
+  EraseFrom(possibleErrors_, error);
+}
+
+QString VOperationPrototypeDlgData::SignatureText() const {
+  QStringList arguments, errors;
+  for (const auto& a : arguments_) {
+    const int d = a->direction.Get();
+    const QString direction = d == 0 ? QStringLiteral("In") : d == 1 ? QStringLiteral("InOut") : QStringLiteral("Out");
+    arguments << direction + u' ' + a->DataTypeText() + u' ' + a->GetName();
+  }
+  for (const auto& e : possibleErrors_) errors << e->GetName();
+  return QStringLiteral("%1(%2) [%3]").arg(name_, arguments.join(QStringLiteral(", ")), errors.join(QStringLiteral(", ")));
+}
+
+// ---- interface
+
+VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(2);
+}
+
+bool VCSPortInterfaceDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  errors_.clear();
+  operations_.clear();
+  if (!HasElement()) {
+    VSmartPtr<VOperationPrototypeDlgData> operation(new VOperationPrototypeDlgData(this, nullptr));
+    operation->Load(false);
+    operation->SetName(QStringLiteral("Operation"));
+    operations_.push_back(operation);
+    return true;
+  }
+  IElement* element = GetElement().Get();
+  if (!GetElement().As<mr::objsrv::IClientServerInterfaceRole>()) return false;
+  LoadFields(element);
+  for (const auto& e : interface_store::ChildrenOf(element, kind::kApplicationError)) {
+    VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(this, GetDataManager()->CreateTypedDataItem(e.Get())));
+    if (error->Load(false)) errors_.push_back(error);
+  }
+  for (const auto& o : interface_store::ChildrenOf(element, kind::kOperation)) {
+    VSmartPtr<VOperationPrototypeDlgData> operation(
+        new VOperationPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(o.Get())));
+    if (operation->Load(false)) operations_.push_back(operation);
+  }
+  return true;
+}
+
+int VCSPortInterfaceDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(kind::kPortInterface, name_, kName);
+}
+
+bool VCSPortInterfaceDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+      kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {2});
+  if (!created || !created->GetObject()) return false;
+  SetElement(ElementPtr(created->GetObject()));
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VCSPortInterfaceDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  const bool existed = HasElement();
+  if (!existed && !CreateElement()) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  IElement* element = GetElement().Get();
+  if (!GetElement().As<mr::objsrv::IClientServerInterfaceRole>()) return false;
+  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
+  if (existed && service.IsDirty()) {
+    serviceChanged_ = true;
+    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
+    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
+  }
+  StoreFields(element);
+  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
+  // Errors are written before the operations that name them and deleted after the operations
+  // let go of them.
+  const auto modelErrors = interface_store::ChildrenOf(element, kind::kApplicationError);
+  for (const auto& e : errors_) e->Store(false);
+  interface_store::Reconcile<VOperationPrototypeDlgData>(
+      element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) {
+        o->Store(false);
+      });
+  for (const auto& m : modelErrors)
+    if (!FindApplicationError(m.Get())) interface_store::DeleteWithMessage(m.Get());
+  return true;
+}
+
+void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error) {
+  if (!HasApplicationError(error.Get())) errors_.push_back(error);
+}
+
+void VCSPortInterfaceDlgData::AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation) {
+  if (!HasOperation(operation.Get())) operations_.push_back(operation);
+}
+
+bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const { return ListHolds(errors_, error); }
+bool VCSPortInterfaceDlgData::HasOperation(const VDialogData* operation) const { return ListHolds(operations_, operation); }
+
+void VCSPortInterfaceDlgData::RemoveApplicationError(VApplicationErrorDlgData* error) {
+  VSmartPtr<VApplicationErrorDlgData> keep(error);
+  EraseFrom(errors_, error);
+  for (const auto& o : operations_) o->RemovePossibleError(error);
+}
+
+void VCSPortInterfaceDlgData::RemoveOperation(VOperationPrototypeDlgData* operation) { EraseFrom(operations_, operation); }
+
+VSmartPtr<VApplicationErrorDlgData> VCSPortInterfaceDlgData::FindApplicationError(IElement* element) const {
+  if (!element) return nullptr;
+  for (const auto& e : errors_)
+    if (e->HasElement() && ModelObjectEqual(e->GetElement().Get(), element)) return e;
+  return nullptr;
+}
+
+int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const QString& name) const {
+  VDialogDataList all;
+  for (const auto& o : operations_) all.emplace_back(o.Get());
+  for (const auto& e : errors_) all.emplace_back(e.Get());
+  if (!FindNameClash(all, child, name)) return -1;
+  ShowChildNameTaken(*child, *this, name, true);
+  return interface_ctl::kNameEdit;
+}
+
+// ---- interface pages
+
+VCSPortInterfacePropPage::VCSPortInterfacePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kCSInterfaceControls) {
+  for (int id : {interface_ctl::kNameEdit, interface_ctl::kServiceCheck}) WatchControl(id);
+  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
+  connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(button(interface_ctl::kEdit), &QPushButton::clicked, this, [this] { OnEdit(); });
+  connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
+  if (VAdvancedListCtrl* list = List()) {
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+  }
+}
+
+VAdvancedListCtrl* VCSPortInterfacePropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(cs_ctl::kErrorList)); }
+
+void VCSPortInterfacePropPage::FillList(const VDialogData* select) {
+  VAdvancedListCtrl* list = List();
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!list || !data) return;
+  list->DeleteAllItems();
+  for (const auto& e : data->ApplicationErrors()) {
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString::number(e->errorCode.Get()));
+    list->SetItemTextAndImage(row, 1, e->GetName());
+    list->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(e.Get())));
+  }
+  list->SortByColumn(0, true);
+  for (int r = 0; r < list->GetItemCount(); ++r)
+    if (list->GetItemData(r).value<quintptr>() == reinterpret_cast<quintptr>(select)) SelectAndShowListItem(list, r);
+  UpdateButtons();
+}
+
+void VCSPortInterfacePropPage::RefreshApplicationErrors(const VDialogData* select) {
+  FillList(select);
+  OnControlChanged();
+}
+
+void VCSPortInterfacePropPage::UpdateButtons() {
+  VAdvancedListCtrl* list = List();
+  const bool selected = list && list->GetFirstSelectedRow() >= 0;
+  const bool ro = !Interface() || Interface()->IsReadOnly();
+  SetControlEditable(interface_ctl::kNew, !ro);
+  SetControlEditable(interface_ctl::kEdit, selected);
+  SetControlEditable(interface_ctl::kDelete, selected && !ro);
+}
+
+bool VCSPortInterfacePropPage::DataToControls(bool complete) {
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!data) return false;
+  Edit(interface_ctl::kNameEdit)->setText(data->GetName());
+  FieldsToControls();
+  if (complete && !columnsMade_) {
+    columnsMade_ = true;
+    // The sort header comes first: it would give the columns its own widths.
+    List()->AttachSortHeader();
+    SetListColumns(List(), QStringLiteral("Code,80,Error,180"));
+    FillList(nullptr);
+  }
+  UpdateButtons();
+  return true;
+}
+
+bool VCSPortInterfacePropPage::ControlsToData(bool) {
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!data || !ControlsToFields()) return false;
+  data->SetName(Edit(interface_ctl::kNameEdit)->text());
+  return true;
+}
+
+void VCSPortInterfacePropPage::OnNew() {
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!data || data->IsReadOnly()) return;
+  VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(data, nullptr));
+  VApplicationErrorPropSheet sheet(VSmartPtr<VDialogData>(error.Get()), GetSheet());
+  if (sheet.DoModal() == kModalOk) RefreshApplicationErrors(error.Get());
+}
+
+void VCSPortInterfacePropPage::OnEdit() {
+  VAdvancedListCtrl* list = List();
+  const int row = list ? list->GetFirstSelectedRow() : -1;
+  if (row < 0 || !Interface()) return;
+  auto* wanted = reinterpret_cast<VApplicationErrorDlgData*>(list->GetItemData(row).value<quintptr>());
+  if (!Interface()->HasApplicationError(wanted)) return;
+  VApplicationErrorPropSheet sheet(VSmartPtr<VDialogData>(wanted), GetSheet());
+  if (sheet.DoModal() == kModalOk) RefreshApplicationErrors(wanted);
+}
+
+void VCSPortInterfacePropPage::OnDelete() {
+  VAdvancedListCtrl* list = List();
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!list || !data || data->IsReadOnly()) return;
+  for (int row : list->GetSelectedRows()) {
+    auto* e = reinterpret_cast<VApplicationErrorDlgData*>(list->GetItemData(row).value<quintptr>());
+    if (data->HasApplicationError(e)) data->RemoveApplicationError(e);
+  }
+  RefreshApplicationErrors(nullptr);
+}
+
+VOperationPrototypesPropPage::VOperationPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, QStringLiteral("Operation Prototypes"), kOperationsControls) {
+  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
+  connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(button(interface_ctl::kEdit), &QPushButton::clicked, this, [this] { OnEdit(); });
+  connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
+  if (VAdvancedListCtrl* list = List()) {
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+  }
+}
+
+VAdvancedListCtrl* VOperationPrototypesPropPage::List() const {
+  return qobject_cast<VAdvancedListCtrl*>(Control(cs_ctl::kOperationList));
+}
+
+void VOperationPrototypesPropPage::FillList(const VDialogData* select) {
+  VAdvancedListCtrl* list = List();
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!list || !data) return;
+  list->DeleteAllItems();
+  for (const auto& o : data->Operations()) {
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, o->SignatureText());
+    list->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(o.Get())));
+  }
+  list->SortByColumn(0, true);
+  for (int r = 0; r < list->GetItemCount(); ++r) {
+    auto* o = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(r).value<quintptr>());
+    if (o == select || (!select && !toSelect_.isEmpty() && QString::compare(o->GetName(), toSelect_, Qt::CaseInsensitive) == 0))
+      SelectAndShowListItem(list, r);
+  }
+  UpdateButtons();
+}
+
+void VOperationPrototypesPropPage::RefreshOperations(const VDialogData* select) {
+  FillList(select);
+  OnControlChanged();
+}
+
+void VOperationPrototypesPropPage::UpdateButtons() {
+  VAdvancedListCtrl* list = List();
+  const int selected = list ? int(list->GetSelectedRows().size()) : 0;
+  const bool ro = !Interface() || Interface()->IsReadOnly();
+  SetControlEditable(interface_ctl::kNew, !ro);
+  SetControlEditable(interface_ctl::kEdit, selected > 0);
+  // One operation always stays.
+  SetControlEditable(interface_ctl::kDelete, selected > 0 && selected < list->GetItemCount() && !ro);
+}
+
+bool VOperationPrototypesPropPage::DataToControls(bool complete) {
+  if (!Interface()) return false;
+  if (complete && !columnsMade_) {
+    columnsMade_ = true;
+    List()->AttachSortHeader();
+    SetListColumns(List(), QStringLiteral(",460"));
+    List()->header()->setStretchLastSection(true);
+    FillList(nullptr);
+  }
+  UpdateButtons();
+  return true;
+}
+
+void VOperationPrototypesPropPage::OnNew() {
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!data || data->IsReadOnly()) return;
+  VSmartPtr<VOperationPrototypeDlgData> operation(new VOperationPrototypeDlgData(data, nullptr));
+  VOperationPrototypePropSheet sheet(VSmartPtr<VDialogData>(operation.Get()), GetSheet());
+  if (sheet.DoModal() == kModalOk) RefreshOperations(operation.Get());
+}
+
+void VOperationPrototypesPropPage::OnEdit() {
+  VAdvancedListCtrl* list = List();
+  const int row = list ? list->GetFirstSelectedRow() : -1;
+  if (row < 0 || !Interface()) return;
+  auto* wanted = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(row).value<quintptr>());
+  if (!Interface()->HasOperation(wanted)) return;
+  VOperationPrototypePropSheet sheet(VSmartPtr<VDialogData>(wanted), GetSheet());
+  if (sheet.DoModal() == kModalOk) RefreshOperations(wanted);
+}
+
+void VOperationPrototypesPropPage::OnDelete() {
+  VAdvancedListCtrl* list = List();
+  VCSPortInterfaceDlgData* data = Interface();
+  if (!list || !data || data->IsReadOnly()) return;
+  const QList<int> rows = list->GetSelectedRows();
+  if (rows.size() >= list->GetItemCount()) return;
+  for (int row : rows) {
+    auto* o = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(row).value<quintptr>());
+    if (data->HasOperation(o)) data->RemoveOperation(o);
+  }
+  RefreshOperations(nullptr);
+}
+
+VCSPortInterfacePropSheet::VCSPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCSPortInterfaceDlgData(config)), parent) {
+  AddDataPage(properties_ = new VCSPortInterfacePropPage(GetDlgData()));
+  AddDataPage(operations_ = new VOperationPrototypesPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VCSPortInterfacePropSheet::SetOperationToSelect(const QString& name) {
+  operations_->SetOperationToSelect(name);
+  if (!name.isEmpty()) SetStartPage(1);
+}
+
+void VCSPortInterfacePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  if (GetDlgData()->HasElement())
+    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
+}
+
+// ---- operation sheet
+
+VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kOperationControls) {
+  WatchControl(interface_ctl::kNameEdit);
+  rows_.setHorizontalHeaderLabels({QStringLiteral("Direction"), QStringLiteral("Data Type"),
+                                   QStringLiteral("Calibration Access"), QStringLiteral("ImplPolicy"),
+                                   QStringLiteral("Name")});
+  if (QTreeView* grid = Grid()) {
+    grid->setModel(&rows_);
+    grid->setItemDelegate(new ArgumentCellDelegate(this));
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    grid->header()->setSectionsClickable(false);
+    const int widths[] = {60, 100, 115, 110, 100};
+    for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, widths[c]);
+    // Room for every column without scrolling.
+    grid->setMinimumWidth(500);
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+    // The data type is chosen in the selection dialog.
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+      VArgumentPrototypeDlgData* a = ArgumentOfRow(i.row());
+      if (i.column() != cs_ctl::kTypeColumn || !a || a->IsReadOnly()) return;
+      VDataItemSet items;
+      for (const auto& c : DataTypesWithout({20, 21}))
+        if (c->GetDataItem()) items.insert(c->GetDataItem());
+      VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+      config->SetSingleSelection(true);
+      VDataItemSelectDlg dialog(this, &items, config);
+      if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
+      QString path;
+      ComPtr<IElement>((*dialog.GetResult().begin())->GetObject())->GetPath(&path);
+      EndCellEdit(i.row(), cs_ctl::kTypeColumn, path);
+    });
+  }
+  if (QListWidget* errors = ErrorList())
+    connect(errors, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+      if (!filling_) OnErrorTicked(ErrorList()->row(item), item->checkState() == Qt::Checked);
+    });
+  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck))) {
+    check->setTristate(true);
+    connect(check, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
+  }
+  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
+  connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNewArgument(); });
+  connect(button(cs_ctl::kMoveUp), &QPushButton::clicked, this, [this] { OnMove(-1); });
+  connect(button(cs_ctl::kMoveDown), &QPushButton::clicked, this, [this] { OnMove(+1); });
+  connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDeleteArgument(); });
+}
+
+QTreeView* VOperationPrototypePropPage::Grid() const { return qobject_cast<QTreeView*>(Control(cs_ctl::kArgumentGrid)); }
+QListWidget* VOperationPrototypePropPage::ErrorList() const {
+  return qobject_cast<QListWidget*>(Control(cs_ctl::kPossibleErrors));
+}
+
+VArgumentPrototypeDlgData* VOperationPrototypePropPage::ArgumentOfRow(int row) const {
+  VOperationPrototypeDlgData* o = Operation();
+  if (!o || row < 0 || row >= int(o->Arguments().size())) return nullptr;
+  return o->Arguments()[std::size_t(row)].Get();
+}
+
+void VOperationPrototypePropPage::FillArgumentGrid(const VDialogData* select) {
+  VOperationPrototypeDlgData* o = Operation();
+  rows_.removeRows(0, rows_.rowCount());
+  if (!o) return;
+  int selectRow = -1;
+  for (const auto& a : o->Arguments()) {
+    QList<QStandardItem*> cells;
+    for (const QString& text : {EnumTextOf(a->direction), a->DataTypeText(), EnumTextOf(a->calibrationAccess),
+                                EnumTextOf(a->policy), a->GetName()}) {
+      auto* cell = new QStandardItem(text);
+      cell->setEditable(!a->IsReadOnly());
+      cells << cell;
+    }
+    cells[cs_ctl::kTypeColumn]->setEditable(false);
+    rows_.appendRow(cells);
+    if (a.Get() == select) selectRow = rows_.rowCount() - 1;
+  }
+  if (selectRow >= 0 && Grid()) Grid()->setCurrentIndex(rows_.index(selectRow, 0));
+  UpdateButtons();
+}
+
+void VOperationPrototypePropPage::FillErrorList() {
+  QListWidget* list = ErrorList();
+  VOperationPrototypeDlgData* o = Operation();
+  if (!list || !o || !o->Interface()) return;
+  filling_ = true;
+  list->clear();
+  for (const auto& e : o->Interface()->ApplicationErrors()) {
+    auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(e->errorCode.Get()).arg(e->GetName()), list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(o->HasPossibleError(e.Get()) ? Qt::Checked : Qt::Unchecked);
+  }
+  filling_ = false;
+}
+
+void VOperationPrototypePropPage::UpdateButtons() {
+  VOperationPrototypeDlgData* o = Operation();
+  const bool ro = !o || o->IsReadOnly();
+  const int selected = Grid() ? int(Grid()->selectionModel()->selectedRows().size()) : 0;
+  SetControlEditable(interface_ctl::kNew, !ro);
+  SetControlEditable(cs_ctl::kMoveUp, !ro && selected == 1);
+  SetControlEditable(cs_ctl::kMoveDown, !ro && selected == 1);
+  SetControlEditable(interface_ctl::kDelete, !ro && selected > 0);
+}
+
+bool VOperationPrototypePropPage::DataToControls(bool complete) {
+  VOperationPrototypeDlgData* o = Operation();
+  if (!o || !complete) return true;
+  Edit(interface_ctl::kNameEdit)->setText(o->GetName());
+  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
+    check->setCheckState(o->diagnosticArgumentIntegrity == 2   ? Qt::PartiallyChecked
+                         : o->diagnosticArgumentIntegrity == 1 ? Qt::Checked
+                                                               : Qt::Unchecked);
+  FillArgumentGrid(nullptr);
+  FillErrorList();
+  return true;
+}
+
+bool VOperationPrototypePropPage::ControlsToData(bool complete) {
+  VOperationPrototypeDlgData* o = Operation();
+  if (!o) return false;
+  if (!complete) return true;
+  o->SetName(Edit(interface_ctl::kNameEdit)->text());
+  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
+    o->diagnosticArgumentIntegrity = check->checkState() == Qt::PartiallyChecked ? 2
+                                     : check->checkState() == Qt::Checked       ? 1
+                                                                                : 0;
+  return true;
+}
+
+bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString& text) {
+  VArgumentPrototypeDlgData* a = ArgumentOfRow(row);
+  if (!a || a->IsReadOnly()) return false;
+  switch (column) {
+    case cs_ctl::kDirectionColumn: a->direction.Set(EnumCodeOf(kArgumentDirectionValues, text, 2)); break;
+    case cs_ctl::kAccessColumn: a->calibrationAccess.Set(EnumCodeOf(std::span(kArgumentAccessValues, 3), text, 1)); break;
+    case cs_ctl::kPolicyColumn: a->policy.Set(EnumCodeOf(kArgumentPolicyValues, text, 0)); break;
+    case cs_ctl::kTypeColumn: {
+      VWspReadAccess access;
+      ComPtr<IElement> type;
+      ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+      if (!model || FAILED(model->FindByPath(text, &type)) || !type || !a->dataType.SetElement(type.Get())) return false;
+      break;
+    }
+    case cs_ctl::kArgumentNameColumn: {
+      if (QString::compare(text, a->GetName(), Qt::CaseSensitive) == 0) return true;
+      const QString old = a->GetName();
+      a->SetName(text);
+      if (a->Validate() != -1) {
+        a->SetName(old);
+        FillArgumentGrid(a);
+        return false;
+      }
+      break;
+    }
+    default: return false;
+  }
+  FillArgumentGrid(a);
+  OnControlChanged();
+  return true;
+}
+
+void VOperationPrototypePropPage::OnNewArgument() {
+  VOperationPrototypeDlgData* o = Operation();
+  if (!o || o->IsReadOnly()) return;
+  QStringList taken;
+  for (const auto& a : o->Arguments()) taken << a->GetName();
+  const QString name = MakeUniqueName(taken, QStringLiteral("arg"));
+  if (name.isEmpty()) return;
+  VSmartPtr<VArgumentPrototypeDlgData> argument(new VArgumentPrototypeDlgData(o, nullptr));
+  argument->SetName(name);
+  o->AddArgument(argument);
+  FillArgumentGrid(argument.Get());
+  OnControlChanged();
+}
+
+void VOperationPrototypePropPage::OnMove(int step) {
+  VOperationPrototypeDlgData* o = Operation();
+  QTreeView* grid = Grid();
+  if (!o || !grid || o->IsReadOnly()) return;
+  VArgumentPrototypeDlgData* a = ArgumentOfRow(grid->currentIndex().row());
+  if (!a) return;
+  o->MoveArgument(a, step);
+  FillArgumentGrid(a);
+  OnControlChanged();
+}
+
+void VOperationPrototypePropPage::OnDeleteArgument() {
+  VOperationPrototypeDlgData* o = Operation();
+  QTreeView* grid = Grid();
+  if (!o || !grid || o->IsReadOnly()) return;
+  std::vector<VSmartPtr<VArgumentPrototypeDlgData>> gone;
+  for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+    if (VArgumentPrototypeDlgData* a = ArgumentOfRow(i.row())) gone.emplace_back(a);
+  for (const auto& a : gone) o->RemoveArgument(a.Get());
+  FillArgumentGrid(nullptr);
+  OnControlChanged();
+}
+
+void VOperationPrototypePropPage::OnErrorTicked(int row, bool ticked) {
+  VOperationPrototypeDlgData* o = Operation();
+  if (!o || !o->Interface() || row < 0 || row >= int(o->Interface()->ApplicationErrors().size())) return;
+  const VSmartPtr<VApplicationErrorDlgData>& error = o->Interface()->ApplicationErrors()[std::size_t(row)];
+  if (ticked) o->AddPossibleError(error);
+  else o->RemovePossibleError(error.Get());
+  OnControlChanged();
+}
+
+VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent)
+    : VMerovanDataPropSheet(operation, parent) {
+  AddDataPage(new VOperationPrototypePropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+}
+
+void VOperationPrototypePropSheet::NotifyStored() { VMerovanDataPropSheet::NotifyStored(); }
+
+VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kApplicationErrorControls) {
+  for (int id : {interface_ctl::kNameEdit, cs_ctl::kCodeEdit}) WatchControl(id);
+}
+
+bool VApplicationErrorPropPage::DataToControls(bool) {
+  if (!GetDlgData()) return false;
+  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
+  FieldsToControls();
+  return true;
+}
+
+bool VApplicationErrorPropPage::ControlsToData(bool) {
+  if (!GetDlgData() || !ControlsToFields()) return false;
+  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
+  return true;
+}
+
+VApplicationErrorPropSheet::VApplicationErrorPropSheet(const VSmartPtr<VDialogData>& error, QWidget* parent)
+    : VMerovanDataPropSheet(error, parent) {
+  AddDataPage(new VApplicationErrorPropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+}
+
+void VApplicationErrorPropSheet::NotifyStored() { VMerovanDataPropSheet::NotifyStored(); }

@@ -1,0 +1,261 @@
+#pragma once
+// The sheet of a client/server port interface with its application errors and operations, and
+// the sheets of one operation (its arguments in a grid edited in place, its possible errors as
+// a check list) and of one application error. The child sheets change only the working copies;
+// the interface's OK writes them.
+#include <QStandardItemModel>
+
+#include "dialogs/dialog_fields.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/property_sheet.h"
+
+class QListWidget;
+class QTreeView;
+class VCSPortInterfaceDlgData;
+class VOperationPrototypeDlgData;
+class VAdvancedListCtrl;
+
+namespace cs_ctl {
+inline constexpr int kErrorList = 16261;
+inline constexpr int kOperationList = 16265;
+inline constexpr int kCodeEdit = 16269;
+inline constexpr int kDiagnosticCheck = 7202;
+inline constexpr int kDiagnosticLabel = 7203;
+inline constexpr int kArgumentGrid = 8501;
+inline constexpr int kMoveUp = 16268;
+inline constexpr int kMoveDown = 16282;
+inline constexpr int kPossibleErrors = 16261;
+// The argument grid's columns.
+inline constexpr int kDirectionColumn = 0;
+inline constexpr int kTypeColumn = 1;
+inline constexpr int kAccessColumn = 2;
+inline constexpr int kPolicyColumn = 3;
+inline constexpr int kArgumentNameColumn = 4;
+}  // namespace cs_ctl
+
+inline constexpr VEnumEntry kArgumentDirectionValues[] = {{0, "IN", "In"}, {1, "INOUT", "InOut"}, {2, "OUT", "Out"}};
+inline constexpr VEnumEntry kArgumentPolicyValues[] = {
+    {0, "USE-ARGUMENT-TYPE", "useArgumentType"}, {1, "USE-ARRAY-BASE-TYPE", "useArrayBaseType"}, {2, "USE-VOID", "useVoid"}};
+inline constexpr VEnumEntry kArgumentAccessValues[] = {
+    {0, "READ-ONLY", "ReadOnly"}, {1, "NOT-ACCESSIBLE", "NotAccessible"}, {2, "READ-WRITE", "ReadWrite"}, {3, nullptr, "NotAccessible"}};
+
+class VApplicationErrorDlgData : public VDialogData {
+ public:
+  // A new error gets the code after the highest of the interface (at least 1).
+  VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VApplicationErrorDlgData(*this)); }
+  void Assign(const VDialogData& other) override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  // complete (its own sheet): registers the error with the interface; else writes it.
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kApplicationErrorCaption); }
+  std::vector<VBoundField*> BoundFields() override { return {&errorCode}; }
+  VCSPortInterfaceDlgData* Interface() const { return parent_; }
+
+  VIntField errorCode{cs_ctl::kCodeEdit, mr::objsrv::Prop::ErrorCode, 1, 0, 63};
+
+ private:
+  VCSPortInterfaceDlgData* parent_;
+};
+
+class VArgumentPrototypeDlgData : public VDialogData {
+ public:
+  VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArgumentPrototypeDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kArgumentCaption); }
+  std::vector<VBoundField*> BoundFields() override { return {&dataType, &direction, &calibrationAccess, &policy}; }
+  // "<none>" without a data type.
+  QString DataTypeText() const;
+
+  VRefField dataType{-1, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
+  VEnumField direction{-1, mr::objsrv::Prop::Direction2, kArgumentDirectionValues, 0};
+  VEnumField calibrationAccess{-1, mr::objsrv::Prop::CalibrationAccess, kArgumentAccessValues, 1};
+  VEnumField policy{-1, mr::objsrv::Prop::ServerArgumentImplPolicy, kArgumentPolicyValues, 0};
+
+ private:
+  VOperationPrototypeDlgData* parent_;
+};
+
+class VOperationPrototypeDlgData : public VDialogData {
+ public:
+  VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VOperationPrototypeDlgData(*this)); }
+  void Assign(const VDialogData& other) override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  // The operation, then its arguments (each argument's message names it).
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kOperationCaption); }
+  VCSPortInterfaceDlgData* Interface() const { return parent_; }
+
+  const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments_; }
+  void AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument);
+  void RemoveArgument(VArgumentPrototypeDlgData* argument);
+  void MoveArgument(VArgumentPrototypeDlgData* argument, int step);
+  bool HasArgument(const VDialogData* argument) const;
+  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& PossibleErrors() const { return possibleErrors_; }
+  bool HasPossibleError(const VApplicationErrorDlgData* error) const;
+  void AddPossibleError(const VSmartPtr<VApplicationErrorDlgData>& error);
+  void RemovePossibleError(const VApplicationErrorDlgData* error);
+  // "Get(In uint8 a, Out <none> b) [E1]".
+  QString SignatureText() const;
+
+  // 0 false, 1 true, 2 not set (the operation leaves the setting out).
+  int diagnosticArgumentIntegrity = 2;
+
+ private:
+  VCSPortInterfaceDlgData* parent_;
+  std::vector<VSmartPtr<VArgumentPrototypeDlgData>> arguments_;
+  std::vector<VSmartPtr<VApplicationErrorDlgData>> possibleErrors_;
+};
+
+class VCSPortInterfaceDlgData : public VDialogData {
+ public:
+  explicit VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCSPortInterfaceDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCSInterfaceCaption); }
+  std::vector<VBoundField*> BoundFields() override { return {&service}; }
+
+  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return errors_; }
+  const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations_; }
+  void AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error);
+  void AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation);
+  bool HasApplicationError(const VDialogData* error) const;
+  bool HasOperation(const VDialogData* operation) const;
+  // Also takes the error out of every operation's possible errors.
+  void RemoveApplicationError(VApplicationErrorDlgData* error);
+  void RemoveOperation(VOperationPrototypeDlgData* operation);
+  VSmartPtr<VApplicationErrorDlgData> FindApplicationError(mr::objsrv::IElement* element) const;
+  // Operations and application errors share one name space: -1, or 16214 after message 6002.
+  int CheckChildNameClash(const VDialogData* child, const QString& name) const;
+  bool ServiceFlagChanged() const { return serviceChanged_; }
+  bool CreateElement();
+
+  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+
+ private:
+  bool serviceChanged_ = false;
+  std::vector<VSmartPtr<VApplicationErrorDlgData>> errors_;
+  std::vector<VSmartPtr<VOperationPrototypeDlgData>> operations_;
+};
+
+// "Properties" (14315): name, service flag and the application errors.
+class VCSPortInterfacePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14315;
+  explicit VCSPortInterfacePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void RefreshApplicationErrors(const VDialogData* select);
+  void OnNew();
+  void OnEdit();
+  void OnDelete();
+  VAdvancedListCtrl* List() const;
+
+ private:
+  VCSPortInterfaceDlgData* Interface() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
+  void FillList(const VDialogData* select);
+  void UpdateButtons();
+  bool columnsMade_ = false;
+};
+
+// "Operation Prototypes" (14316).
+class VOperationPrototypesPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14316;
+  explicit VOperationPrototypesPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void RefreshOperations(const VDialogData* select);
+  void SetOperationToSelect(const QString& name) { toSelect_ = name; }
+  void OnNew();
+  void OnEdit();
+  void OnDelete();
+  VAdvancedListCtrl* List() const;
+
+ private:
+  VCSPortInterfaceDlgData* Interface() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
+  void FillList(const VDialogData* select);
+  void UpdateButtons();
+  QString toSelect_;
+  bool columnsMade_ = false;
+};
+
+class VCSPortInterfacePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VCSPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  VCSPortInterfaceDlgData* GetInterfaceData() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
+  void SetOperationToSelect(const QString& name);
+  void NotifyStored() override;
+  VCSPortInterfacePropPage* PropertiesPage() const { return properties_; }
+  VOperationPrototypesPropPage* OperationsPage() const { return operations_; }
+
+ private:
+  VCSPortInterfacePropPage* properties_;
+  VOperationPrototypesPropPage* operations_;
+};
+
+// "Properties" (14318) of an operation.
+class VOperationPrototypePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14318;
+  explicit VOperationPrototypePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  QTreeView* Grid() const;
+  QListWidget* ErrorList() const;
+  // What an in-place edit of a cell ends with (the combo's text, the name typed); a name the
+  // argument refuses is put back. For the type column the text is the data type's path.
+  bool EndCellEdit(int row, int column, const QString& text);
+  void OnNewArgument();
+  void OnMove(int step);
+  void OnDeleteArgument();
+  void OnErrorTicked(int row, bool ticked);
+  void FillArgumentGrid(const VDialogData* select);
+
+ private:
+  VOperationPrototypeDlgData* Operation() const { return dynamic_cast<VOperationPrototypeDlgData*>(GetDlgData().Get()); }
+  VArgumentPrototypeDlgData* ArgumentOfRow(int row) const;
+  void FillErrorList();
+  void UpdateButtons();
+  QStandardItemModel rows_;
+  bool filling_ = false;
+};
+
+class VOperationPrototypePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent);
+  void NotifyStored() override;
+};
+
+// "Properties" (14317) of an application error.
+class VApplicationErrorPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14317;
+  explicit VApplicationErrorPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VApplicationErrorPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  VApplicationErrorPropSheet(const VSmartPtr<VDialogData>& error, QWidget* parent);
+  void NotifyStored() override;
+};

@@ -1,0 +1,322 @@
+#include "dialogs/interfaces/interface_lists.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/bo/model_access.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/interfaces/interface_strings.h"
+#include "platform/objsrv/roles.h"
+#include "util/format.h"
+#include "util/message_box_runner.h"
+#include "util/unique_names.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+constexpr VControlSpec kPrototypeListControls[] = {
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
+};
+
+// The data types of the workspace, in the model's order.
+std::vector<ComPtr<IElement>> WorkspaceDataTypes() {
+  std::vector<ComPtr<IElement>> types;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return types;
+  ComPtr<ICollection> all;
+  mr::com::ThrowIfFailed(model->GetElementsOfKind(mr::objsrv::kind::kDataType, &all));
+  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) types.push_back(e);
+  return types;
+}
+
+
+}  // namespace
+
+void VChildNestedPropSheet::AddChildPage(VMerovanDataNestedPropPage* page) {
+  pages_.push_back(page);
+  AddNestedPage(page);
+}
+
+bool VChildNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  for (VMerovanDataNestedPropPage* page : pages_) AddNestedPage(page);
+  return true;
+}
+
+QString ElementName(IElement* element) {
+  QString name;
+  if (element && FAILED(bo::ShortName(element, &name))) name.clear();
+  return name;
+}
+
+int CategoryOfType(IElement* type) {
+  int category = -1;
+  return type && SUCCEEDED(bo::GetCategory(type, &category)) ? category : -1;
+}
+
+QStringList NamesOf(const VDialogDataList& list) {
+  QStringList names;
+  for (const auto& d : list)
+    if (d) names << d->GetName();
+  return names;
+}
+
+VDialogData* FindNameClash(const VDialogDataList& list, const VDialogData* self, const QString& name) {
+  for (const auto& d : list)
+    if (d && d.Get() != self && QString::compare(d->GetName(), name, Qt::CaseInsensitive) == 0) return d.Get();
+  return nullptr;
+}
+
+void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name, bool lowerCase) {
+  QString childCaption = child.GetKindCaption(), parentCaption = parent.GetKindCaption();
+  if (lowerCase) {
+    childCaption = childCaption.toLower();
+    parentCaption = parentCaption.toLower();
+  }
+  ShowErrorMessage(interface_text::kChildNameTaken, {childCaption, parentCaption, name});
+}
+
+VSmartPtr<VDataItem> DefaultElementDataType() {
+  VWspReadAccess access;
+  const std::vector<ComPtr<IElement>> types = WorkspaceDataTypes();
+  for (const ComPtr<IElement>& t : types)
+    if (CategoryOfType(t.Get()) == 12 && ElementName(t.Get()) == QLatin1String("uint64")) return VDataManager::WrapObject(t.Get());
+  for (const ComPtr<IElement>& t : types) {
+    const int category = CategoryOfType(t.Get());
+    if (category != 20 && category != 21) return VDataManager::WrapObject(t.Get());
+  }
+  return nullptr;
+}
+
+VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories) {
+  VWspReadAccess access;
+  VDataItemDlgDataList list;
+  for (const ComPtr<IElement>& t : WorkspaceDataTypes()) {
+    const int category = CategoryOfType(t.Get());
+    if (std::find(categories.begin(), categories.end(), category) != categories.end()) continue;
+    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(t.Get())));
+    if (candidate->Load()) list.push_back(candidate);
+  }
+  return list;
+}
+
+VSmartPtr<VDataItemDlgData> ReferenceTo(IElement* element) {
+  if (!element) return nullptr;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(element);
+  if (!item) return nullptr;
+  VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(item));
+  return ref->Load() ? ref : nullptr;
+}
+
+bool IsUnsigned32Text(const QString& text) {
+  if (text.isEmpty()) return true;
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  bool ok = false;
+  const qulonglong v = text.toULongLong(&ok, 10);
+  return ok && v <= 4294967295ULL;
+}
+
+// ---- list page
+
+VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int listId)
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption,
+                                          std::span<const VControlSpec>(kPrototypeListControls), nullptr),
+      listId_(listId) {
+  list_ = new VSelectionNotifyListCtrl(this, this);
+  list_->setObjectName(QString::number(listId));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setRootIsDecorated(false);
+  list_->AttachSortHeader();
+  auto* left = new QWidget(this);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 2, 0);
+  leftLayout->addWidget(list_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(12);
+  for (const auto& [id, text] : {std::pair{kNew, "New"}, std::pair{kDelete, "Delete"}, std::pair{kCopy, "Copy"}})
+    buttons->addWidget(MakeControlButton(this, id, QString::fromLatin1(text)));
+  buttons->addStretch(1);
+  leftLayout->addLayout(buttons);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    grid->addWidget(left, 0, 0);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 3);
+  }
+  SetControlAnchor(listId, kAnchorStretchY);
+  connect(qobject_cast<QPushButton*>(Control(kNew)), &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(qobject_cast<QPushButton*>(Control(kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(qobject_cast<QPushButton*>(Control(kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
+}
+
+void VPrototypeListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
+  childSheet_ = sheet;
+  childSheetIndex_ = AddSheet(sheet);
+}
+
+VDialogData* VPrototypeListPage::ChildOfRow(int row) const {
+  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
+  auto* wanted = reinterpret_cast<VDialogData*>(list_->GetItemData(row).value<quintptr>());
+  for (const auto& c : Children())
+    if (c.Get() == wanted) return wanted;
+  return nullptr;
+}
+
+int VPrototypeListPage::RowOf(const QString& name) const {
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (QString::compare(list_->GetItemText(r, 0), name, Qt::CaseSensitive) == 0) return r;
+  return -1;
+}
+
+VDialogData* VPrototypeListPage::ShownChild() const {
+  if (GetCurrentSheetIndex() != childSheetIndex_ || !childSheet_) return nullptr;
+  return childSheet_->GetDlgData().Get();
+}
+
+void VPrototypeListPage::FillList() {
+  list_->DeleteAllItems();
+  for (const auto& c : Children()) {
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, c->GetName());
+    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(c.Get())));
+  }
+  list_->SortByColumn(0, true);
+}
+
+void VPrototypeListPage::SelectChild(const QString& name) {
+  const int row = RowOf(name);
+  if (row >= 0) SelectAndShowListItem(list_, row);
+  OnSelectionChanged();
+}
+
+bool VPrototypeListPage::DataToControls(bool complete) {
+  if (!GetDlgData()) return true;
+  if (complete) {
+    if (!columnMade_) {
+      columnMade_ = true;
+      list_->InsertColumn(0, QString(), std::max(60, list_->viewport()->width() - 2));
+      list_->header()->setStretchLastSection(true);
+    }
+    FillList();
+    if (!nameToSelect_.isEmpty()) {
+      SelectChild(nameToSelect_);
+    } else if (list_->GetItemCount() > 0) {
+      SelectAndShowListItem(list_, 0);
+      OnSelectionChanged();
+    }
+  } else if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet()) {
+    if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->DataToControls(false);
+  }
+  UpdateButtons();
+  return true;
+}
+
+bool VPrototypeListPage::CommitShown() {
+  VDialogData* shown = ShownChild();
+  if (!shown) return true;
+  if (!CommitCurrentSheet()) return false;
+  // The row shows the name the user gave.
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (ChildOfRow(r) == shown && QString::compare(list_->GetItemText(r, 0), shown->GetName(), Qt::CaseSensitive) != 0) {
+      list_->SetItemTextAndImage(r, 0, shown->GetName());
+      list_->SortByColumn(0, true);
+      break;
+    }
+  return true;
+}
+
+bool VPrototypeListPage::ControlsToData(bool complete) {
+  if (!complete) {
+    if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet())
+      if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->ControlsToData(false);
+    return true;
+  }
+  return CommitShown();
+}
+
+void VPrototypeListPage::UpdateControlStates() {
+  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
+  UpdateButtons();
+}
+
+bool VPrototypeListPage::IsButtonEnabled(int id) const {
+  return GetDlgData() && !GetDlgData()->IsControlReadOnly(PageIndex(), id);
+}
+
+void VPrototypeListPage::UpdateButtons() {
+  const bool selected = ChildOfRow(list_->GetFirstSelectedRow()) != nullptr;
+  SetControlEditable(kNew, IsButtonEnabled(kNew));
+  SetControlEditable(kDelete, selected && IsButtonEnabled(kDelete));
+  SetControlEditable(kCopy, selected && IsButtonEnabled(kCopy));
+}
+
+bool VPrototypeListPage::CanChangeSelection(int, int) { return CommitShown(); }
+
+void VPrototypeListPage::OnSelectionChanged() {
+  VDialogData* selected = ChildOfRow(list_->GetFirstSelectedRow());
+  if (selected && childSheet_) {
+    VSmartPtr<VDialogData> keep(selected);
+    if (ShownChild() == selected) {
+      CommitShown();
+    } else {
+      childSheet_->setUpdatesEnabled(false);
+      SelectSheet(childSheetIndex_, keep);
+      childSheet_->setUpdatesEnabled(true);
+      childSheet_->update();
+    }
+  } else if (GetCurrentSheetIndex() != 0) {
+    SelectSheet(0, nullptr);
+  }
+  UpdateButtons();
+}
+
+void VPrototypeListPage::OnNew() {
+  if (!IsButtonEnabled(kNew)) return;
+  if (!CommitShown()) return;
+  const QString name = MakeUniqueName(TakenNames(), BaseName());
+  if (!name.isEmpty())
+    if (VSmartPtr<VDialogData> child = MakeChild()) {
+      child->SetName(name);
+      AddChild(child);
+      FillList();
+      SelectChild(name);
+      list_->setFocus();
+    }
+  OnControlChanged();
+}
+
+void VPrototypeListPage::OnCopy() {
+  if (!IsButtonEnabled(kCopy) || !CommitShown()) return;
+  VDialogData* source = ChildOfRow(list_->GetFirstSelectedRow());
+  if (!source) return;
+  const QString name = MakeUniqueName(NamesOf(Children()), source->GetName());
+  if (!name.isEmpty())
+    if (VSmartPtr<VDialogData> copy = source->Clone()) {
+      copy->SetName(name);
+      AddChild(copy);
+      FillList();
+      SelectChild(name);
+      list_->setFocus();
+    }
+  OnControlChanged();
+}
+
+void VPrototypeListPage::OnDelete() {
+  if (!IsButtonEnabled(kDelete) || !CommitShown()) return;
+  const int row = list_->GetFirstSelectedRow();
+  VDialogData* child = ChildOfRow(row);
+  if (!child) return;
+  // The nested sheet lets go of the child before the list drops it.
+  SelectSheet(0, nullptr);
+  list_->DeleteItem(row);
+  RemoveChild(child);
+  if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::min(row, list_->GetItemCount() - 1));
+  OnSelectionChanged();
+  OnControlChanged();
+  list_->setFocus();
+}

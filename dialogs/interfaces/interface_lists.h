@@ -1,0 +1,118 @@
+#pragma once
+// What the port interface sheets share: the list page of an interface's children (one row per
+// child, New, Delete and Copy below the list, the selected child in a nested sheet beside it),
+// the name rules of children, and the data type given to new children.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "dialogs/dialog_data.h"
+#include "dialogs/nested_sheet_page.h"
+#include "platform/gui/report_list.h"
+
+namespace interface_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kServiceCheck = 16302;
+inline constexpr int kNew = 16087;
+inline constexpr int kDelete = 16089;
+inline constexpr int kCopy = 16090;
+inline constexpr int kEdit = 16044;
+}  // namespace interface_ctl
+
+using VDialogDataList = std::vector<VSmartPtr<VDialogData>>;
+
+// The short name of an element (empty when it has none).
+QString ElementName(mr::objsrv::IElement* element);
+// The category of a data type (-1 when it has none).
+int CategoryOfType(mr::objsrv::IElement* type);
+// The names of the listed dialog data.
+QStringList NamesOf(const VDialogDataList& list);
+// The first listed dialog data other than `self` whose name equals the name ignoring case.
+VDialogData* FindNameClash(const VDialogDataList& list, const VDialogData* self, const QString& name);
+// Shows "Cannot save %s. The %s already contains an object with name '%s'." for a child.
+void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name,
+                        bool lowerCase = false);
+// The data type new data elements get: the first implementation value type "uint64", else the
+// first data type that is no axis or characteristic table (none without one).
+VSmartPtr<VDataItem> DefaultElementDataType();
+// Every data type of the workspace whose category is none of the given ones, loaded for a
+// selection dialog.
+VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories);
+// The data item of the element as a loaded reference, or null.
+VSmartPtr<VDataItemDlgData> ReferenceTo(mr::objsrv::IElement* element);
+// Whether the text is a decimal number of at most 0..4294967295 (an empty text is).
+bool IsUnsigned32Text(const QString& text);
+
+// The nested sheet of one child: the same pages for every child it shows.
+class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VChildNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {}
+  // The sheet keeps the page from now on.
+  void AddChildPage(VMerovanDataNestedPropPage* page);
+  bool RemoveAllPages() override;
+
+ private:
+  std::vector<VMerovanDataNestedPropPage*> pages_;
+};
+
+// The list page of an interface's children of one kind.
+class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                           public VSelectionNotifyListCtrl::VISelectionNotify {
+ public:
+  static constexpr int kNew = interface_ctl::kNew;
+  static constexpr int kDelete = interface_ctl::kDelete;
+  static constexpr int kCopy = interface_ctl::kCopy;
+
+  // The page owns the child sheet.
+  VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int listId);
+  void SetChildSheet(VMerovanDataNestedPropSheet* sheet);
+
+  // The child to select when the page first fills its list.
+  void SetNameToSelect(const QString& name) { nameToSelect_ = name; }
+  const QString& GetNameToSelect() const { return nameToSelect_; }
+
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override { OnSelectionChanged(); }
+  void SelectedItemClicked() override {}
+
+  void OnNew();
+  void OnCopy();
+  void OnDelete();
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  // The child of a row, or null.
+  VDialogData* ChildOfRow(int row) const;
+  int RowOf(const QString& name) const;
+
+ protected:
+  // The children the page lists, in the list's order.
+  virtual VDialogDataList Children() const = 0;
+  // Names a new child must not take (all children of the interface that share a name space).
+  virtual QStringList TakenNames() const { return NamesOf(Children()); }
+  virtual QString BaseName() const = 0;
+  // A new child, loaded, or null.
+  virtual VSmartPtr<VDialogData> MakeChild() = 0;
+  virtual void AddChild(const VSmartPtr<VDialogData>& child) = 0;
+  virtual void RemoveChild(VDialogData* child) = 0;
+  // Whether the button may be used now (the interface's control rules).
+  virtual bool IsButtonEnabled(int id) const;
+
+  void FillList();
+  void OnSelectionChanged();
+  void UpdateButtons();
+  VDialogData* ShownChild() const;
+  bool CommitShown();
+
+ private:
+  void SelectChild(const QString& name);
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  VMerovanDataNestedPropSheet* childSheet_ = nullptr;
+  int childSheetIndex_ = 0;
+  int listId_;
+  QString nameToSelect_;
+  bool columnMade_ = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The texts of the port interface, interface element and mode declaration group dialogs, by
+// string id.
+#include "util/string_resources.h"
+
+namespace interface_text {
+// Kind captions.
+inline constexpr int kSRInterfaceCaption = 16341;           // "S/R Port Interface"
+inline constexpr int kNvDataInterfaceCaption = 16371;       // "NV Data Interface"
+inline constexpr int kModeInterfaceCaption = 6229;          // "Mode Port Interface"
+inline constexpr int kCSInterfaceCaption = 16348;           // "C/S Port Interface"
+inline constexpr int kCalibrationInterfaceCaption = 16566;  // "Calibration Port Interface"
+inline constexpr int kTriggerInterfaceCaption = 36571;      // "Trigger Port Interface"
+inline constexpr int kDataElementCaption = 16339;           // "Data Element Prototype"
+inline constexpr int kModeGroupPrototypeCaption = 6230;     // "Mode Declaration Group Prototype"
+inline constexpr int kOperationCaption = 16366;             // "Operation Prototype"
+inline constexpr int kArgumentCaption = 16385;              // "Argument Prototype"
+inline constexpr int kApplicationErrorCaption = 16398;      // "Application Error"
+inline constexpr int kCalibrationElementCaption = 16567;    // "Calibration Element Prototype"
+inline constexpr int kTriggerCaption = 36612;               // "Trigger Element"
+inline constexpr int kModeGroupCaption = 6218;              // "Mode Declaration Group"
+inline constexpr int kModeCaption = 6219;                   // "Mode Declaration"
+// Messages.
+inline constexpr int kErrorCodeRange = 180;
+inline constexpr int kChildNameTaken = 6002;     // "Cannot save %s. ... already contains an object with name '%s'."
+inline constexpr int kModeNameTaken = 16110;     // "... The workspace already contains an object with name '%s'."
+inline constexpr int kNoModes = 6231;
+inline constexpr int kNoInitialMode = 6232;
+inline constexpr int kNoModeGroupPrototype = 6559;
+inline constexpr int kModeGroupMissing = 6560;
+inline constexpr int kDataElementTypeMissing = 6561;
+inline constexpr int kCalibrationElementTypeMissing = 6562;
+inline constexpr int kVoidPolicyNeedsComplexType = 8754;
+inline constexpr int kValueOutOfRange = 36394;   // "The value of <%s> exceeds the value range. Value: <%s>"
+inline constexpr int kApplyBeforeAdminData = 40216;
+}  // namespace interface_text

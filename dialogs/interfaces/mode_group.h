@@ -1,0 +1,136 @@
+#pragma once
+// The sheet of a mode declaration group: its name, ordering category, on-transition value and
+// modes, one of them the initial mode; and the small sheet of one mode (name, value). The modes
+// are working copies that reach the model only when the group's sheet stores.
+#include <QStandardItemModel>
+
+#include "dialogs/dialog_fields.h"
+#include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/property_sheet.h"
+
+class QTreeView;
+class VModeDeclarationGroupDlgData;
+
+namespace mode_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kCategoryCombo = 6997;
+inline constexpr int kOnTransitionEdit = 7029;
+inline constexpr int kModesGroup = 16585;
+inline constexpr int kModesGrid = 16596;
+inline constexpr int kNewMode = 16355;
+inline constexpr int kEditMode = 16356;
+inline constexpr int kDeleteMode = 16357;
+inline constexpr int kValueEdit = 6998;
+// The grid's columns.
+inline constexpr int kNameColumn = 0;
+inline constexpr int kInitialColumn = 1;
+inline constexpr int kValueColumn = 2;
+}  // namespace mode_ctl
+
+inline constexpr VEnumEntry kModeGroupCategoryValues[] = {
+    {0, "ALPHABETIC_ORDER", "Alphabetic"},
+    {1, "EXPLICIT_ORDER", "Explicit"},
+};
+
+// One mode of a group (a working copy; its group writes it).
+class VModeDeclarationDlgData : public VDialogData {
+ public:
+  VModeDeclarationDlgData(const VSmartPtr<VDataItem>& item, VModeDeclarationGroupDlgData* group, bool editable);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VModeDeclarationDlgData(*this)); }
+  void Assign(const VDialogData& other) override;
+  // complete (the mode's own sheet): nothing is read or written.
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeCaption); }
+  VModeDeclarationGroupDlgData* Group() const { return group_; }
+
+  // Decimal digits, 0 to 4294967295; empty when the mode has no value.
+  QString valueText;
+
+ private:
+  VModeDeclarationGroupDlgData* group_;
+};
+
+class VModeDeclarationGroupDlgData : public VDialogData {
+ public:
+  explicit VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeGroupCaption); }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&category, &onTransitionValue}; }
+
+  // The modes, ordered by name (case-sensitive, code unit by code unit).
+  std::vector<VSmartPtr<VModeDeclarationDlgData>> GetModes() const;
+  // Taken in unless a mode of that name is listed.
+  bool AddMode(const VSmartPtr<VModeDeclarationDlgData>& mode);
+  void RemoveMode(VModeDeclarationDlgData* mode);
+  const VSmartPtr<VModeDeclarationDlgData>& GetInitialMode() const { return initial_; }
+  void SetInitialMode(const VSmartPtr<VModeDeclarationDlgData>& mode) { initial_ = mode; }
+  bool CreateElement();
+
+  VEnumField category{mode_ctl::kCategoryCombo, mr::objsrv::Prop::ExtInteger, kModeGroupCategoryValues, 0};
+  VTextField onTransitionValue{mode_ctl::kOnTransitionEdit, mr::objsrv::Prop::ExtText};
+
+ private:
+  std::vector<VSmartPtr<VModeDeclarationDlgData>> modes_;
+  std::vector<VSmartPtr<VModeDeclarationDlgData>> removed_;
+  VSmartPtr<VModeDeclarationDlgData> initial_;
+};
+
+// "Properties" (6343) of a group.
+class VModeDeclarationGroupPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6343;
+  explicit VModeDeclarationGroupPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+  QTreeView* Grid() const;
+  // The mode of a grid row (null for none).
+  VModeDeclarationDlgData* ModeOfRow(int row) const;
+  int InitialRow() const { return initialRow_; }
+  void OnNewMode();
+  void OnEditMode();
+  void OnDeleteMode();
+  // A click into the grid (column 1 moves the initial mark).
+  void OnGridClicked(int row, int column);
+
+ private:
+  VModeDeclarationGroupDlgData* Group() const { return dynamic_cast<VModeDeclarationGroupDlgData*>(GetDlgData().Get()); }
+  void FillGrid();
+  void AddRow(const VSmartPtr<VModeDeclarationDlgData>& mode);
+  void SetRowInitial(int row, bool initial);
+  QStandardItemModel rows_;
+  std::vector<VSmartPtr<VModeDeclarationDlgData>> rowModes_;
+  int initialRow_ = -1;
+};
+
+class VModeDeclarationGroupPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};
+
+// "Properties" (14420) of one mode.
+class VModeDeclarationPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14420;
+  explicit VModeDeclarationPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VModeDeclarationPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  VModeDeclarationPropSheet(const VSmartPtr<VDialogData>& mode, QWidget* parent);
+};

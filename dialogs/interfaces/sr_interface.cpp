@@ -1,0 +1,615 @@
+#include "dialogs/interfaces/sr_interface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "core/bo/model_access.h"
+#include "core/object/property_messages.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/interfaces/interface_store.h"
+#include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr int kNameLabel = 3574;
+
+constexpr VControlSpec kSRInterfaceControls[] = {
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
+};
+
+constexpr VControlSpec kDataElementControls[] = {
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
+    {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
+    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX,
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}},
+    {6834, VCtl::Group, "Data Constraint", 4, 0, 5, kAnchorStretchX},
+    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX,
+     {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
+    {16662, VCtl::Group, "Measurement&&Calibration", 6, 0, 5, kAnchorStretchX},
+    {16663, VCtl::Label, "Calibration Access:", 7, 0},
+    {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", 7, 1},
+    {sr_ctl::kHandleInvalidGroup, VCtl::Group, "Handle Invalid", 8, 0, 5, kAnchorStretchX},
+    {sr_ctl::kHandleKeep, VCtl::Radio, "Keep", 9, 0},
+    {sr_ctl::kHandleReplace, VCtl::Radio, "Replace", 9, 1},
+    {sr_ctl::kHandleNone, VCtl::Radio, "None", 9, 2},
+};
+
+constexpr VControlSpec kModeGroupPrototypeControls[] = {
+    {kNameLabel, VCtl::Label, "Name:", 0, 0},
+    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {16362, VCtl::Group, "Mode Declaration Group", 1, 0, 5, kAnchorStretchX},
+    {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
+     {sr_ctl::kModeGroupSelect, sr_ctl::kModeGroupCreate, sr_ctl::kModeGroupProperties}},
+};
+
+// The package path of a packageable element (empty for another).
+QString InterfaceRefPackagePath(IElement* e) {
+  auto packageable = ComPtr<IElement>(e).As<mr::objsrv::IPackageableElement>();
+  ComPtr<mr::objsrv::IPackage> package;
+  QString path;
+  if (packageable && SUCCEEDED(packageable->GetPackage(&package)) && package &&
+      SUCCEEDED(::GetPackagePath(package.Get(), &path)))
+    return path;
+  return {};
+}
+
+// "Label : name" and the package line of a reference's tool tip.
+QString ReferenceTip(const QString& label, const VRefField& field, const QString& packageLabel) {
+  QString text = label + (field.Get() ? field->GetDisplayName() : QStringLiteral("<None>"));
+  text += QStringLiteral("\n") + packageLabel;
+  if (ComPtr<IElement> e = field.Element()) text += QStringLiteral("/") + InterfaceRefPackagePath(e.Get());
+  return text;
+}
+
+QString ButtonTip(int id, std::initializer_list<int> select, std::initializer_list<int> create,
+                  std::initializer_list<int> properties) {
+  auto in = [id](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  if (in(select)) return QStringLiteral("Select Existing");
+  if (in(create)) return QStringLiteral("Create New");
+  if (in(properties)) return QStringLiteral("Properties");
+  return {};
+}
+
+}  // namespace
+
+// ---- data element prototype
+
+VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent,
+                                                           const VSmartPtr<VDataItem>& item, bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {
+  if (!item) name_ = QStringLiteral("Element");
+  // Data references, axes and characteristic tables are no data element types.
+  dataType.SetCandidates([] { return DataTypesWithout({18, 20, 21}); });
+}
+
+VSmartPtr<VDialogData> VDataElementPrototypeDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VDataElementPrototypeDlgData(*this));
+}
+
+bool VDataElementPrototypeDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement() || !parent_ || !parent_->HasElement()) return true;
+  if (!GetElement().As<mr::objsrv::IDataElement>()) return false;
+  LoadFields(GetElement().Get());
+  return true;
+}
+
+bool VDataElementPrototypeDlgData::IsUnionType() const {
+  ComPtr<IElement> type = dataType.Element();
+  return CategoryOfType(type.Get()) == 19;
+}
+
+int VDataElementPrototypeDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
+  if (parent_ && FindNameClash(parent_->AllChildren(), this, name_)) {
+    ShowChildNameTaken(*this, *parent_, name_);
+    return kName;
+  }
+  // An element of the files that lacks its type is kept as it is until the user changes the type.
+  if (!dataType && (!HasElement() || dataType.IsDirty())) {
+    ShowErrorMessage(interface_text::kDataElementTypeMissing, {GetKindCaption(), name_});
+    return sr_ctl::kDataTypeSelect;
+  }
+  return VDialogData::Validate();
+}
+
+void VDataElementPrototypeDlgData::StoreInto(IElement* element) { StoreFields(element); }
+
+QString VDataElementPrototypeDlgData::GetToolTipText(int, int id) const {
+  if (id == sr_ctl::kDataTypeEdit) return ReferenceTip(QStringLiteral("Data Type : "), dataType, QStringLiteral("Package    : "));
+  if (id == sr_ctl::kConstraintEdit)
+    return ReferenceTip(QStringLiteral("Data Constraint : "), dataConstraint, QStringLiteral("Package    : "));
+  return ButtonTip(id, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect},
+                   {sr_ctl::kDataTypeCreate, sr_ctl::kConstraintCreate},
+                   {sr_ctl::kDataTypeProperties, sr_ctl::kConstraintProperties});
+}
+
+bool VDataElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
+  switch (id) {
+    case sr_ctl::kDataTypeEdit:
+    case sr_ctl::kConstraintEdit:
+      return true;
+    case 16193:
+    case 6834:
+      return false;
+    case sr_ctl::kDataTypeProperties:
+      return !dataType;
+    case sr_ctl::kConstraintProperties:
+      return !dataConstraint;
+    case sr_ctl::kQueuedCheck:
+      return (parent_ && parent_->IsNvData()) || IsReadOnly();
+    case sr_ctl::kHandleInvalidGroup:
+    case sr_ctl::kHandleKeep:
+    case sr_ctl::kHandleReplace:
+    case sr_ctl::kHandleNone:
+    case sr_ctl::kCalibrationAccessCombo:
+      return IsUnionType() || queued.Get() || IsReadOnly();
+    default:
+      return IsReadOnly();
+  }
+}
+
+bool VDataElementPrototypeDlgData::IsControlVisible(int, int id) const {
+  const bool handleInvalid = id >= sr_ctl::kHandleInvalidGroup && id <= sr_ctl::kHandleNone;
+  return !(handleInvalid && parent_ && parent_->IsNvData());
+}
+
+// ---- mode declaration group prototype
+
+VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent,
+                                                                             const VSmartPtr<VDataItem>& item,
+                                                                             bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {}
+
+VSmartPtr<VDialogData> VModeDeclarationGroupPrototypeDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VModeDeclarationGroupPrototypeDlgData(*this));
+}
+
+bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (HasElement()) {
+    if (!GetElement().As<mr::objsrv::IModeDeclarationGroupPrototype>()) return false;
+    LoadFields(GetElement().Get());
+    return true;
+  }
+  // A new prototype names the first group of the workspace.
+  const VDataItemDlgDataList& groups = modeGroup.CollectCandidates();
+  if (!groups.empty()) modeGroup.Set(groups.front());
+  return true;
+}
+
+int VModeDeclarationGroupPrototypeDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
+  if (parent_ && FindNameClash(parent_->AllChildren(), this, name_)) {
+    ShowChildNameTaken(*this, *parent_, name_);
+    return kName;
+  }
+  return VDialogData::Validate();
+}
+
+void VModeDeclarationGroupPrototypeDlgData::StoreInto(IElement* element) { StoreFields(element); }
+
+QString VModeDeclarationGroupPrototypeDlgData::GetToolTipText(int, int id) const {
+  if (id == sr_ctl::kModeGroupEdit)
+    return ReferenceTip(QStringLiteral("Mode Declaration Group : "), modeGroup,
+                        QStringLiteral("Package                             : "));
+  return ButtonTip(id, {sr_ctl::kModeGroupSelect}, {sr_ctl::kModeGroupCreate}, {sr_ctl::kModeGroupProperties});
+}
+
+bool VModeDeclarationGroupPrototypeDlgData::IsControlReadOnly(int, int id) const {
+  switch (id) {
+    case interface_ctl::kNew:
+      return (parent_ && !parent_->ModeGroups().empty()) || IsReadOnly();
+    case interface_ctl::kCopy:
+    case sr_ctl::kModeGroupEdit:
+      return true;
+    case sr_ctl::kModeGroupProperties:
+      return !modeGroup;
+    case 16362:
+      return false;
+    default:
+      return IsReadOnly();
+  }
+}
+
+// ---- interface
+
+VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) {
+    nvData_ = c->GetFlag(interface_flag::kNvData);
+    modeSwitch_ = c->GetFlag(interface_flag::kModeSwitch);
+    service = c->GetFlag(interface_flag::kService);
+  }
+  // An existing interface is of the kind its element is.
+  if (HasElement()) {
+    QVariant kindValue;
+    if (SUCCEEDED(GetElement()->GetProperty(Prop::InterfaceKind, &kindValue))) {
+      if (kindValue.toInt() == 5) nvData_ = true;
+      if (kindValue.toInt() == 4) modeSwitch_ = true;
+    }
+  }
+}
+
+VSmartPtr<VDialogData> VSRPortInterfaceDlgData::Clone() const {
+  auto* copy = new VSRPortInterfaceDlgData(*this);
+  copy->dataElements_.clear();
+  copy->modeGroups_.clear();
+  copy->defaultDataType_ = nullptr;
+  return VSmartPtr<VDialogData>(copy);
+}
+
+VDialogDataList VSRPortInterfaceDlgData::AllChildren() const {
+  VDialogDataList all;
+  for (const auto& m : modeGroups_) all.emplace_back(m.Get());
+  for (const auto& d : dataElements_) all.emplace_back(d.Get());
+  return all;
+}
+
+bool VSRPortInterfaceDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  dataElements_.clear();
+  modeGroups_.clear();
+  if (HasElement()) {
+    if (!GetElement().As<mr::objsrv::ISenderReceiverInterfaceRole>())
+      ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element is no sender/receiver interface.")));
+    LoadFields(GetElement().Get());
+    const auto elements = interface_store::ChildrenOf(GetElement().Get(), kind::kDataElement);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get());
+      if (!item) continue;
+      VSmartPtr<VDataElementPrototypeDlgData> child(new VDataElementPrototypeDlgData(this, item, editable_));
+      if (child->Load(false)) dataElements_.push_back(child);
+    }
+    const auto groups = interface_store::ChildrenOf(GetElement().Get(), kind::kModeDeclarationGroupPrototype);
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get());
+      if (!item) continue;
+      VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(
+          new VModeDeclarationGroupPrototypeDlgData(this, item, editable_));
+      if (child->Load(false)) modeGroups_.push_back(child);
+    }
+  } else if (IsModeSwitch()) {
+    VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(new VModeDeclarationGroupPrototypeDlgData(this, nullptr, editable_));
+    modeGroups_.push_back(child);
+    child->Load(false);
+    child->SetName(QStringLiteral("Mode"));
+  }
+  defaultDataType_ = DefaultElementDataType();
+  return true;
+}
+
+int VSRPortInterfaceDlgData::Validate() {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  if (const int r = CheckSiblingNames(kind::kPortInterface, name_, kName); r != -1) return r;
+  if (IsModeSwitch()) {
+    if (modeGroups_.empty()) {
+      ShowErrorMessage(interface_text::kNoModeGroupPrototype);
+      return sr_ctl::kModeGroupList;
+    }
+    for (const auto& m : modeGroups_)
+      if (!m->modeGroup) {
+        ShowErrorMessage(interface_text::kModeGroupMissing);
+        return sr_ctl::kModeGroupList;
+      }
+  }
+  return -1;
+}
+
+bool VSRPortInterfaceDlgData::CreateElement() {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+      kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {InterfaceKind()});
+  if (!created || !created->GetObject()) return false;
+  SetElement(ElementPtr(created->GetObject()));
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VSRPortInterfaceDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  const bool existed = HasElement();
+  if (!existed && !CreateElement()) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  IElement* element = GetElement().Get();
+  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
+  if (existed && service.IsDirty()) {
+    serviceChanged_ = true;
+    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
+    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
+  }
+  StoreFields(element);
+  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
+  interface_store::Reconcile<VDataElementPrototypeDlgData>(
+      element, kind::kDataElement, dataElements_,
+      [](VDataElementPrototypeDlgData* c, IElement* e) { c->StoreInto(e); });
+  interface_store::Reconcile<VModeDeclarationGroupPrototypeDlgData>(
+      element, kind::kModeDeclarationGroupPrototype, modeGroups_,
+      [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
+      [](VModeDeclarationGroupPrototypeDlgData* c) { return bool(c->modeGroup); });
+  return true;
+}
+
+QString VSRPortInterfaceDlgData::GetKindCaption() const {
+  if (nvData_) return LoadResourceString(interface_text::kNvDataInterfaceCaption);
+  if (IsModeSwitch() || (HasElement() && !modeGroups_.empty()))
+    return LoadResourceString(interface_text::kModeInterfaceCaption);
+  return LoadResourceString(interface_text::kSRInterfaceCaption);
+}
+
+bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
+  if (nvData_ && id == interface_ctl::kServiceCheck) return !service.Get() || IsReadOnly();
+  if (IsModeSwitch() && id == interface_ctl::kNew) return !modeGroups_.empty() || IsReadOnly();
+  if (IsModeSwitch() && id == interface_ctl::kCopy) return true;
+  return VDialogData::IsControlReadOnly(page, id);
+}
+
+void VSRPortInterfaceDlgData::AddDataElementPrototype(const VSmartPtr<VDataElementPrototypeDlgData>& child) {
+  for (const auto& c : dataElements_)
+    if (QString::compare(c->GetName(), child->GetName(), Qt::CaseSensitive) == 0) return;
+  dataElements_.push_back(child);
+}
+
+void VSRPortInterfaceDlgData::RemoveDataElementPrototype(VDialogData* child) {
+  for (auto it = dataElements_.begin(); it != dataElements_.end(); ++it)
+    if (it->Get() == child) {
+      dataElements_.erase(it);
+      return;
+    }
+}
+
+void VSRPortInterfaceDlgData::AddModeGroupPrototype(const VSmartPtr<VModeDeclarationGroupPrototypeDlgData>& child) {
+  for (const auto& c : modeGroups_)
+    if (QString::compare(c->GetName(), child->GetName(), Qt::CaseSensitive) == 0) return;
+  modeGroups_.push_back(child);
+}
+
+void VSRPortInterfaceDlgData::RemoveModeGroupPrototype(VDialogData* child) {
+  for (auto it = modeGroups_.begin(); it != modeGroups_.end(); ++it)
+    if (it->Get() == child) {
+      modeGroups_.erase(it);
+      return;
+    }
+}
+
+// ---- pages
+
+VPortInterfacePropPage::VPortInterfacePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kSRInterfaceControls) {
+  for (int id : {interface_ctl::kNameEdit, interface_ctl::kServiceCheck}) WatchControl(id);
+}
+
+bool VPortInterfacePropPage::DataToControls(bool) {
+  if (!GetDlgData()) return false;
+  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
+  FieldsToControls();
+  return true;
+}
+
+bool VPortInterfacePropPage::ControlsToData(bool) {
+  if (!GetDlgData()) return false;
+  if (!ControlsToFields()) return false;
+  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
+  return true;
+}
+
+VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kDataElementControls, owner) {
+  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo, sr_ctl::kHandleKeep,
+                 sr_ctl::kHandleReplace, sr_ctl::kHandleNone})
+    WatchControl(id);
+  if (auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck)))
+    connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });
+}
+
+bool VDataElementPrototypePropPage_AR4::DataToControls(bool) {
+  VDataElementPrototypeDlgData* e = Element();
+  if (!e) return true;
+  Edit(interface_ctl::kNameEdit)->setText(e->GetName());
+  FieldsToControls();
+  const int handle = e->handleInvalid.Get();
+  for (int i = 0; i < 3; ++i)
+    if (auto* radio = qobject_cast<QRadioButton*>(Control(sr_ctl::kHandleKeep + i))) radio->setChecked(i == handle);
+  return true;
+}
+
+bool VDataElementPrototypePropPage_AR4::ControlsToData(bool) {
+  VDataElementPrototypeDlgData* e = Element();
+  if (!e) return true;
+  if (!ControlsToFields()) return false;
+  e->SetName(Edit(interface_ctl::kNameEdit)->text());
+  for (int i = 0; i < 3; ++i)
+    if (auto* radio = qobject_cast<QRadioButton*>(Control(sr_ctl::kHandleKeep + i)); radio && radio->isChecked())
+      e->handleInvalid.Set(i);
+  return true;
+}
+
+void VDataElementPrototypePropPage_AR4::UpdateControlStates() { VMerovanDataNestedPropPage::UpdateControlStates(); }
+
+void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
+  VDataElementPrototypeDlgData* e = Element();
+  auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
+  if (!e || !check) return;
+  e->queued = check->isChecked();
+  if (check->isChecked()) {
+    e->calibrationAccess.Set(1);
+    if (QWidget* combo = Control(sr_ctl::kCalibrationAccessCombo)) e->calibrationAccess.ToControl(combo);
+  }
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kModeGroupPrototypeControls, owner) {
+  WatchControl(interface_ctl::kNameEdit);
+}
+
+bool VModeDeclarationGroupPrototypePropPage::DataToControls(bool) {
+  if (!GetDlgData()) return true;
+  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
+  FieldsToControls();
+  return true;
+}
+
+bool VModeDeclarationGroupPrototypePropPage::ControlsToData(bool) {
+  if (!GetDlgData()) return true;
+  if (!ControlsToFields()) return false;
+  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
+  return true;
+}
+
+VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VDataElementPrototypePropPage_AR4(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+}
+
+VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
+  AddChildPage(new VModeDeclarationGroupPrototypePropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+}
+
+VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"), sr_ctl::kDataElementList) {
+  SetChildSheet(new VDEPrototypeNestedPropSheet(this));
+}
+
+VDialogDataList VDataElementPrototypesPropPage::Children() const {
+  VDialogDataList list;
+  if (VSRPortInterfaceDlgData* i = Interface())
+    for (const auto& c : i->DataElements()) list.emplace_back(c.Get());
+  return list;
+}
+
+QStringList VDataElementPrototypesPropPage::TakenNames() const {
+  return Interface() ? NamesOf(Interface()->AllChildren()) : QStringList();
+}
+
+VSmartPtr<VDialogData> VDataElementPrototypesPropPage::MakeChild() {
+  VSRPortInterfaceDlgData* i = Interface();
+  if (!i) return nullptr;
+  VSmartPtr<VDataElementPrototypeDlgData> child(new VDataElementPrototypeDlgData(i, nullptr, !i->IsReadOnly()));
+  child->Load(false);
+  if (i->DefaultDataType()) {
+    VWspReadAccess access;
+    child->dataType.SetElement(ComPtr<IElement>(i->DefaultDataType()->GetObject()).Get());
+  }
+  return VSmartPtr<VDialogData>(child.Get());
+}
+
+void VDataElementPrototypesPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
+  if (auto* c = dynamic_cast<VDataElementPrototypeDlgData*>(child.Get()))
+    Interface()->AddDataElementPrototype(VSmartPtr<VDataElementPrototypeDlgData>(c));
+}
+
+void VDataElementPrototypesPropPage::RemoveChild(VDialogData* child) { Interface()->RemoveDataElementPrototype(child); }
+
+VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),
+                         sr_ctl::kModeGroupList) {
+  SetChildSheet(new VMDGPrototypeNestedPropSheet(this));
+}
+
+VDialogDataList VModeDeclarationGroupPrototypesPropPage::Children() const {
+  VDialogDataList list;
+  if (VSRPortInterfaceDlgData* i = Interface())
+    for (const auto& c : i->ModeGroups()) list.emplace_back(c.Get());
+  return list;
+}
+
+QStringList VModeDeclarationGroupPrototypesPropPage::TakenNames() const {
+  return Interface() ? NamesOf(Interface()->AllChildren()) : QStringList();
+}
+
+VSmartPtr<VDialogData> VModeDeclarationGroupPrototypesPropPage::MakeChild() {
+  VSRPortInterfaceDlgData* i = Interface();
+  if (!i) return nullptr;
+  VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(
+      new VModeDeclarationGroupPrototypeDlgData(i, nullptr, !i->IsReadOnly()));
+  child->Load(false);
+  return VSmartPtr<VDialogData>(child.Get());
+}
+
+void VModeDeclarationGroupPrototypesPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
+  if (auto* c = dynamic_cast<VModeDeclarationGroupPrototypeDlgData*>(child.Get()))
+    Interface()->AddModeGroupPrototype(VSmartPtr<VModeDeclarationGroupPrototypeDlgData>(c));
+}
+
+void VModeDeclarationGroupPrototypesPropPage::RemoveChild(VDialogData* child) {
+  Interface()->RemoveModeGroupPrototype(child);
+}
+
+// ---- sheet
+
+VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSRPortInterfaceDlgData(config)), parent) {
+  VSRPortInterfaceDlgData* data = GetInterfaceData();
+  AddDataPage(new VPortInterfacePropPage(GetDlgData()));
+  dataElements_ = new VDataElementPrototypesPropPage(GetDlgData());
+  if (!data->IsModeSwitch()) {
+    AddDataPage(dataElements_);
+  } else {
+    modeGroups_ = new VModeDeclarationGroupPrototypesPropPage(GetDlgData());
+    AddDataPage(modeGroups_);
+  }
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  // The page of a mode-switch interface's data elements is never shown.
+  if (data->IsModeSwitch()) {
+    dataElements_->setParent(this);
+    dataElements_->hide();
+  }
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VPortInterfacePropSheet::SetElementToSelect(const QString& name) {
+  dataElements_->SetNameToSelect(name);
+  if (!modeGroups_) SetStartPage(1);
+}
+
+void VPortInterfacePropSheet::SetModeGroupToSelect(const QString& name) {
+  if (!modeGroups_) return;
+  modeGroups_->SetNameToSelect(name);
+  SetStartPage(1);
+}
+
+void VPortInterfacePropSheet::OnInitDialog() { VMerovanDataPropSheet::OnInitDialog(); }
+
+void VPortInterfacePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  if (GetDlgData()->HasElement())
+    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
+}
+
+VSmartPtr<VDialogConfig> MakePortInterfaceConfig(int interfaceKind) {
+  auto* config = new VPortInterfaceDlgConfig;
+  config->SetFlag(interface_flag::kNvData, interfaceKind == 5);
+  config->SetFlag(interface_flag::kModeSwitch, interfaceKind == 4);
+  return VSmartPtr<VDialogConfig>(config);
+}

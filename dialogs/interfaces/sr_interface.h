@@ -1,0 +1,249 @@
+#pragma once
+// The sheet of sender/receiver, NV data and mode-switch port interfaces: the interface with its
+// data element prototypes (or, for a mode-switch interface, its mode declaration group
+// prototype), each edited in a nested sheet beside the list; nothing reaches the model before
+// the interface's OK, which then creates, updates and deletes the model's children to match.
+#include "dialogs/dialog_fields.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/property_sheet.h"
+
+class VSRPortInterfaceDlgData;
+
+namespace sr_ctl {
+inline constexpr int kDataTypeEdit = 16389;
+inline constexpr int kDataTypeSelect = 16388;
+inline constexpr int kDataTypeCreate = 16088;
+inline constexpr int kDataTypeProperties = 16087;
+inline constexpr int kConstraintEdit = 6769;
+inline constexpr int kConstraintSelect = 6835;
+inline constexpr int kConstraintCreate = 6836;
+inline constexpr int kConstraintProperties = 6837;
+inline constexpr int kQueuedCheck = 16231;
+inline constexpr int kCalibrationAccessCombo = 16661;
+inline constexpr int kHandleInvalidGroup = 16634;
+inline constexpr int kHandleKeep = 16635;
+inline constexpr int kHandleReplace = 16636;
+inline constexpr int kHandleNone = 16637;
+inline constexpr int kModeGroupEdit = 16390;
+inline constexpr int kModeGroupSelect = 16391;
+inline constexpr int kModeGroupCreate = 16359;
+inline constexpr int kModeGroupProperties = 16361;
+inline constexpr int kDataElementList = 16190;
+inline constexpr int kModeGroupList = 16358;
+}  // namespace sr_ctl
+
+// The flags of a port interface configuration.
+namespace interface_flag {
+inline constexpr int kNvData = 0;
+inline constexpr int kModeSwitch = 1;
+inline constexpr int kService = 2;
+}  // namespace interface_flag
+
+// The calibration access codes a data prototype's combo offers, in its order.
+inline constexpr VEnumEntry kPrototypeAccessValues[] = {
+    {0, "READ-ONLY", "ReadOnly"},
+    {1, "NOT-ACCESSIBLE", "NotAccessible"},
+    {2, "READ-WRITE", "ReadWrite"},
+};
+
+// One data element prototype of a sender/receiver or NV data interface (a working copy).
+class VDataElementPrototypeDlgData : public VDialogData {
+ public:
+  VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  // The parent writes the child.
+  bool Store(bool) override { return true; }
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kDataElementCaption); }
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&dataType, &dataConstraint, &queued, &calibrationAccess, &handleInvalid};
+  }
+  VSRPortInterfaceDlgData* Interface() const { return parent_; }
+  // Writes the copy into the model element (the interface's store).
+  void StoreInto(mr::objsrv::IElement* element);
+  bool IsUnionType() const;
+
+  VRefField dataType{sr_ctl::kDataTypeEdit, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
+  VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
+  VBoolField queued{sr_ctl::kQueuedCheck, mr::objsrv::Prop::Queued};
+  VEnumField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess,
+                               kPrototypeAccessValues, 1};
+  // 0 keep, 1 replace, 2 none; shown by the radio buttons.
+  VIntField handleInvalid{mr::objsrv::Prop::ExtInteger, 2};
+
+ private:
+  VSRPortInterfaceDlgData* parent_;
+};
+
+// The mode declaration group prototype of a mode-switch interface (a working copy).
+class VModeDeclarationGroupPrototypeDlgData : public VDialogData {
+ public:
+  VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool) override { return true; }
+  int Validate() override;
+  QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeGroupPrototypeCaption); }
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&modeGroup}; }
+  void StoreInto(mr::objsrv::IElement* element);
+
+  VRefField modeGroup{sr_ctl::kModeGroupEdit, mr::objsrv::Prop::ModeGroup, mr::objsrv::kind::kModeDeclarationGroup};
+
+ private:
+  VSRPortInterfaceDlgData* parent_;
+};
+
+class VSRPortInterfaceDlgData : public VDialogData {
+ public:
+  explicit VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&service}; }
+
+  bool IsNvData() const { return nvData_; }
+  bool IsModeSwitch() const { return modeSwitch_ && !nvData_; }
+  // The object server's interface kind the data creates or edits (1, 4 or 5).
+  int InterfaceKind() const { return nvData_ ? 5 : modeSwitch_ ? 4 : 1; }
+  bool ServiceFlagChanged() const { return serviceChanged_; }
+  const std::vector<VSmartPtr<VDataElementPrototypeDlgData>>& DataElements() const { return dataElements_; }
+  const std::vector<VSmartPtr<VModeDeclarationGroupPrototypeDlgData>>& ModeGroups() const { return modeGroups_; }
+  // Every child (mode group prototypes first), for names that must be unique among them.
+  VDialogDataList AllChildren() const;
+  const VSmartPtr<VDataItem>& DefaultDataType() const { return defaultDataType_; }
+  void AddDataElementPrototype(const VSmartPtr<VDataElementPrototypeDlgData>& child);
+  void RemoveDataElementPrototype(VDialogData* child);
+  void AddModeGroupPrototype(const VSmartPtr<VModeDeclarationGroupPrototypeDlgData>& child);
+  void RemoveModeGroupPrototype(VDialogData* child);
+  bool CreateElement();
+
+  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+
+ private:
+  bool nvData_ = false;
+  bool modeSwitch_ = false;
+  bool serviceChanged_ = false;
+  std::vector<VSmartPtr<VDataElementPrototypeDlgData>> dataElements_;
+  std::vector<VSmartPtr<VModeDeclarationGroupPrototypeDlgData>> modeGroups_;
+  VSmartPtr<VDataItem> defaultDataType_;
+};
+
+// "Properties" of an interface (14232): name and "Is service interface".
+class VPortInterfacePropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14232;
+  explicit VPortInterfacePropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+// "Properties" (16750) of a data element prototype in its nested sheet.
+class VDataElementPrototypePropPage_AR4 : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16750;
+  explicit VDataElementPrototypePropPage_AR4(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+ private:
+  VDataElementPrototypeDlgData* Element() const {
+    return dynamic_cast<VDataElementPrototypeDlgData*>(GetDlgData().Get());
+  }
+  void OnQueuedToggled();
+};
+
+// "Properties" (14422) of a mode declaration group prototype.
+class VModeDeclarationGroupPrototypePropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14422;
+  explicit VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VDEPrototypeNestedPropSheet : public VChildNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VDEPrototypeNestedPropSheet(VNotifyParent* owner);
+};
+
+class VMDGPrototypeNestedPropSheet : public VChildNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VMDGPrototypeNestedPropSheet(VNotifyParent* owner);
+};
+
+// "Data Element Prototypes" (14233).
+class VDataElementPrototypesPropPage : public VPrototypeListPage {
+ public:
+  static constexpr int kTemplateId = 14233;
+  explicit VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
+
+ protected:
+  VDialogDataList Children() const override;
+  QStringList TakenNames() const override;
+  QString BaseName() const override { return QStringLiteral("Element"); }
+  VSmartPtr<VDialogData> MakeChild() override;
+  void AddChild(const VSmartPtr<VDialogData>& child) override;
+  void RemoveChild(VDialogData* child) override;
+
+ private:
+  VSRPortInterfaceDlgData* Interface() const { return dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get()); }
+};
+
+// "Mode Declaration Group Prototypes" (14421).
+class VModeDeclarationGroupPrototypesPropPage : public VPrototypeListPage {
+ public:
+  static constexpr int kTemplateId = 14421;
+  explicit VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data);
+
+ protected:
+  VDialogDataList Children() const override;
+  QStringList TakenNames() const override;
+  QString BaseName() const override { return QStringLiteral("Mode"); }
+  VSmartPtr<VDialogData> MakeChild() override;
+  void AddChild(const VSmartPtr<VDialogData>& child) override;
+  void RemoveChild(VDialogData* child) override;
+
+ private:
+  VSRPortInterfaceDlgData* Interface() const { return dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get()); }
+};
+
+class VPortInterfacePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  VSRPortInterfaceDlgData* GetInterfaceData() const {
+    return dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get());
+  }
+  // The child shown first (the sheet opens on its page).
+  void SetElementToSelect(const QString& name);
+  void SetModeGroupToSelect(const QString& name);
+  void NotifyStored() override;
+  VDataElementPrototypesPropPage* DataElementsPage() const { return dataElements_; }
+  VModeDeclarationGroupPrototypesPropPage* ModeGroupsPage() const { return modeGroups_; }
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  VDataElementPrototypesPropPage* dataElements_ = nullptr;
+  VModeDeclarationGroupPrototypesPropPage* modeGroups_ = nullptr;
+};
+
+// Interface kinds of the object server and the flags their configuration carries.
+VSmartPtr<VDialogConfig> MakePortInterfaceConfig(int interfaceKind);

@@ -1,0 +1,69 @@
+#include "graphics/diagram/topology_components.h"
+
+using namespace mr::canvas;
+
+namespace {
+// Kinds 0 and 2 to 9 in order: key property, whether a shape, the part giving the bounds.
+struct VTopologyKind {
+  int keyProperty;
+  int shape;
+  const char16_t* boundsPart;
+};
+const VTopologyKind* TopologyKindOf(int kind) {
+  static const VTopologyKind kinds[] = {
+      {kSequenceBlockKey, 1, nullptr},      {0, 0, nullptr},
+      {kSequenceConnectionKey, 0, nullptr}, {kNetworkEcuKey, 1, u"NT_ECU_Body"},
+      {kNetworkNodeKey, 0, nullptr},        {kNetworkClusterKey, 1, nullptr},
+      {kTopologyEcuKey, 1, u"ECUT_ECU_Text"}, {kTopologyDeviceKey, 1, u"ECUT_Device_Text"},
+      {kTopologyPinKey, 1, nullptr},        {kTopologyPinConnectorKey, 0, nullptr},
+  };
+  return kind >= 0 && kind <= 9 && kind != 1 ? &kinds[kind] : nullptr;
+}
+}  // namespace
+
+int VTopologyGraphicComponent::KeyProperty() const { return TopologyKindOf(kind_)->keyProperty; }
+
+QString VTopologyGraphicComponent::GetKey() const { return symbol_ ? symbol_->Properties().GetString(KeyProperty()) : QString(); }
+
+void VTopologyGraphicComponent::SetKey(const QString& key) {
+  if (symbol_) symbol_->Properties().Set(KeyProperty(), key);
+}
+
+int VTopologyGraphicComponent::IsNode() const { return TopologyKindOf(kind_)->shape; }
+
+QRect VTopologyGraphicComponent::GetBounds() const {
+  if (!symbol_) return {};
+  if (const char16_t* part = TopologyKindOf(kind_)->boundsPart) {
+    const Component* c = symbol_->FindChildByName(QString::fromUtf16(part));
+    return c ? c->Bounds() : QRect();
+  }
+  QRect r = symbol_->Bounds();
+  // A cluster drawn as a line keeps an extent one can hit.
+  if (kind_ == 5 && r.height() < 2) r.adjust(0, -2, 0, 2);
+  return r;
+}
+
+int VGraphicSequenceBlock::GetOrderIndex() const {
+  return symbol_ ? symbol_->Properties().GetInt(kSequenceBlockOrderIndex) : 0;
+}
+void VGraphicSequenceBlock::SetOrderIndex(int index) {
+  if (symbol_) symbol_->Properties().Set(kSequenceBlockOrderIndex, std::int32_t{index});
+}
+
+VSmartPtr<VIGraphicComponent> CreateTopologyComponent(Component* symbol, int kind) {
+  if (!symbol) return nullptr;
+  VIGraphicComponent* c = nullptr;
+  switch (kind) {
+    case 0: c = new VGraphicSequenceBlock(symbol); break;
+    case 2: c = new VGraphicSequenceConnection(symbol); break;
+    case 3: c = new VNT_GraphicECU(symbol); break;
+    case 4: c = new VNT_GraphicNode(symbol); break;
+    case 5: c = new VNT_GraphicCluster(symbol); break;
+    case 6: c = new VECUT_GraphicECU(symbol); break;
+    case 7: c = new VECUT_GraphicDevice(symbol); break;
+    case 8: c = new VECUT_GraphicPin(symbol); break;
+    case 9: c = new VECUT_GraphicPinConnector(symbol); break;
+    default: return nullptr;
+  }
+  return VSmartPtr<VIGraphicComponent>(c);
+}

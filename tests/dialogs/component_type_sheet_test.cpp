@@ -1,0 +1,348 @@
+// The component type, component prototype and data type mapping set sheets on a workspace of
+// files as other tools write them: atomic types of every kind (one with its implementation, one
+// without), two compositions in two files that place each other's types, mapping sets split
+// over two files of the same package. What a sheet stores is saved and compared with the files.
+#include <QComboBox>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QTreeView>
+#include <deque>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_prototype_sheet.h"
+#include "dialogs/components/component_type_sheet.h"
+#include "dialogs/components/mapping_set_sheet.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/packages/package_assignment_page.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr const char* kFiles[] = {"atomic.arxml", "body.arxml", "vehicle.arxml", "maps.arxml", "chassis_maps.arxml"};
+
+class ComponentSheetTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("component_sheets");
+    fixtureFiles.clear();
+    for (const char* f : kFiles) fixtureFiles << QString::fromLatin1(f);
+    DialogTest::SetUp();
+    InitPropertySheets();
+    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
+  }
+
+  QByteArray Bytes(const QString& file) const {
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList ChangedFiles() const {
+    QStringList changed;
+    for (auto it = originals.begin(); it != originals.end(); ++it)
+      if (Bytes(it.key()) != it.value()) changed << it.key();
+    return changed;
+  }
+  void Save() { ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString(); }
+
+  // Works every modal dialog: a selection dialog takes the next pick (the names of the rows to
+  // select; none: Cancel), any other dialog the next step (none left: Cancel).
+  void Play(std::deque<std::function<void(QDialog*)>> steps) {
+    steps_ = std::move(steps);
+    Script([this](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        offered.clear();
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          offered << select->Model().Rows()[std::size_t(row)].name;
+        const QStringList pick = picks.empty() ? QStringList() : picks.front();
+        if (!picks.empty()) picks.pop_front();
+        QItemSelectionModel* selection = select->List()->selectionModel();
+        selection->clearSelection();
+        for (const QString& name : pick) {
+          const int row = int(offered.indexOf(name));
+          if (row < 0) {
+            Click(d, kIdCancel);
+            return;
+          }
+          selection->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        Click(d, pick.isEmpty() ? kIdCancel : kIdOk);
+        return;
+      }
+      if (steps_.empty()) {
+        Click(d, kIdCancel);
+        return;
+      }
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step(d);
+    });
+  }
+
+  int Open(const char* path) { return RunPropertySheet(Find(QString::fromLatin1(path)).Get(), -1, nullptr); }
+
+  static void ShowTab(QDialog* d, const QString& caption) {
+    QTabWidget* tabs = TabsOf(d);
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == caption) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        return;
+      }
+    FAIL() << caption.toStdString();
+  }
+  // The page in front (ids repeat over the pages of a sheet).
+  static QWidget* Front(QDialog* d) { return TabsOf(d)->currentWidget(); }
+  static void ChooseKind(QDialog* d, const QString& text) {
+    auto* combo = d->findChild<QComboBox*>(QString::number(component_ctl::kTypeCombo));
+    ASSERT_TRUE(combo);
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+  }
+  // The saved file's text between the type's element and its end, tabs as written.
+  static int Occurrences(const QByteArray& text, const QByteArray& what) {
+    int n = 0;
+    for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + 1)) ++n;
+    return n;
+  }
+
+  std::deque<QStringList> picks;
+  QStringList offered;
+  QMap<QString, QByteArray> originals;
+
+ private:
+  std::deque<std::function<void(QDialog*)>> steps_;
+};
+
+using Pkg = VPackageAssignmentPropPage;
+
+// For each kind of type: the symbol, the implementation's name, the realization and a mapping
+// set, as far as the kind has them; OK, save, and the files hold what was changed.
+TEST_F(ComponentSheetTest, EachKindWritesWhatItsSheetChanged) {
+  const struct {
+    const char* path;
+    const char* file;
+    const char* kindText;        // the new entry of "Type:" (null: kept)
+    const char* symbol;          // short name and code symbol (null: none)
+    const char* implementation;  // a name given by hand (null: named after the type)
+    const char* mappingSet;      // added on "Mapping Sets" (null: none)
+    std::vector<const char*> written;
+  } rows[] = {
+      {"/Swcs/Wiper", "atomic.arxml", "SensorActuator", "WIP", "WiperCode", "ChassisMaps",
+       {"<SENSOR-ACTUATOR-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Wiper</SHORT-NAME>",
+        "<SHORT-NAME>WiperCode</SHORT-NAME>", "<SHORT-NAME>WIP</SHORT-NAME>", "<SYMBOL>WIP</SYMBOL>",
+        "<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"}},
+      {"/Swcs/RainSensor", "atomic.arxml", "Application", "RAIN", nullptr, "BodyMaps",
+       {"<APPLICATION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>RainSensor</SHORT-NAME>", "<SYMBOL>RAIN</SYMBOL>",
+        "<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>"}},
+      {"/Swcs/Nvm", "atomic.arxml", nullptr, "NVM", nullptr, "ChassisMaps",
+       {"<SERVICE-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Nvm</SHORT-NAME>", "<SYMBOL>NVM</SYMBOL>"}},
+      {"/Swcs/IoHwAb", "atomic.arxml", "Application", nullptr, nullptr, nullptr,
+       {"<APPLICATION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>IoHwAb</SHORT-NAME>"}},
+      {"/Swcs/FlashDrv", "atomic.arxml", "SensorActuator", "FLS", nullptr, nullptr,
+       {"<SENSOR-ACTUATOR-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>FlashDrv</SHORT-NAME>", "<SYMBOL>FLS</SYMBOL>"}},
+      {"/Swcs/Body", "body.arxml", nullptr, nullptr, nullptr, "ChassisMaps",
+       {"<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    if (r.mappingSet) picks.push_back({QString::fromLatin1(r.mappingSet)});
+    bool worked = false;
+    Play({[&](QDialog* d) {
+      worked = true;
+      if (r.kindText) ChooseKind(d, QString::fromLatin1(r.kindText));
+      if (r.symbol) {
+        Type(d, component_ctl::kShortNameEdit, QString::fromLatin1(r.symbol));
+        Type(d, component_ctl::kCodeSymbolEdit, QString::fromLatin1(r.symbol));
+      }
+      if (r.mappingSet) {
+        ShowTab(d, QStringLiteral("Mapping Sets"));
+        Click(Front(d), VMappingSetsPropPage::kAdd);
+      }
+      if (r.implementation) {
+        ShowTab(d, QStringLiteral("Package"));
+        Click(d, Pkg::kImplementationManual);
+        Type(d, Pkg::kImplementationNameEdit, QString::fromLatin1(r.implementation));
+      }
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(Open(r.path), kModalOk);
+    EXPECT_TRUE(worked);
+    EXPECT_TRUE(picks.empty());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    boxes.texts.clear();
+  }
+  Save();
+  for (const auto& r : rows)
+    for (const char* text : r.written) EXPECT_NE(Bytes(QString::fromLatin1(r.file)).indexOf(text), -1) << r.path << ": " << text;
+  // The set the service type was given is named once, beside nothing of the body's.
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_EQ(Occurrences(atomic, "/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"), 2);
+  // The implementation named by hand keeps what it was: the behaviour it implements.
+  EXPECT_NE(atomic.indexOf("<BEHAVIOR-REF DEST=\"SWC-INTERNAL-BEHAVIOR\">/Swcs/Wiper/Wiper_InternalBehavior</BEHAVIOR-REF>"), -1);
+  EXPECT_NE(atomic.indexOf("<!-- no implementation yet -->"), -1);
+  // A prototype in another file names its type by the new form.
+  EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">/Swcs/Wiper</TYPE-TREF>"), -1);
+  EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/RainSensor</TYPE-TREF>"), -1);
+}
+
+// A set the type refers to already is not referred to a second time.
+TEST_F(ComponentSheetTest, AMappingSetAssignedAgainIsWrittenOnce) {
+  picks.push_back({QStringLiteral("BodyMaps"), QStringLiteral("ChassisMaps")});
+  picks.push_back({QStringLiteral("BodyMaps")});
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Mapping Sets"));
+    Click(Front(d), VMappingSetsPropPage::kAdd);
+    Click(Front(d), VMappingSetsPropPage::kAdd);
+    auto* list = Front(d)->findChild<QTreeView*>(QString::number(VMappingSetsPropPage::kList));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_EQ(Occurrences(atomic, "/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>"), 1);
+  EXPECT_EQ(Occurrences(atomic, "/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"), 1);
+}
+
+// A type named after by its behaviour and implementation takes them along in a rename.
+TEST_F(ComponentSheetTest, RenamingATypeRenamesItsBehaviourAndImplementation) {
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Washer"));
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Washer/Washer_InternalBehavior")));
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Washer_Implementation")));
+  EXPECT_FALSE(Find(QStringLiteral("/Swcs/Wiper_Implementation")));
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<BEHAVIOR-REF DEST=\"SWC-INTERNAL-BEHAVIOR\">/Swcs/Washer/Washer_InternalBehavior</BEHAVIOR-REF>"), -1);
+  EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Washer</TYPE-TREF>"), -1);
+}
+
+// OK without a change writes nothing, for every type and prototype of the workspace; Cancel
+// after changes leaves the model and the files as they were.
+TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverything) {
+  const char* paths[] = {"/Swcs/Wiper", "/Swcs/RainSensor", "/Swcs/Nvm", "/Swcs/IoHwAb", "/Swcs/FlashDrv",
+                         "/Swcs/WiperParams", "/Swcs/WiperStore", "/Swcs/Body", "/Systems/Vehicle",
+                         "/Swcs/Body/FrontWiper", "/Systems/Vehicle/BodyPart", "/Maps/BodyMaps", "/Maps/ChassisMaps"};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    ResetEvents();
+    Play({[&](QDialog* d) {
+      // MR_SCREENSHOT_DIR keeps a picture of each page, to look at.
+      if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
+        for (int i = 0; i < TabsOf(d)->count(); ++i) {
+          TabsOf(d)->setCurrentIndex(i);
+          QApplication::processEvents();
+          d->grab().save(QDir(QString::fromLocal8Bit(folder))
+                             .filePath(QString::fromLatin1(path).mid(1).replace('/', '_') + QStringLiteral("_%1.png").arg(i)));
+        }
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(Open(path), kModalOk);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  for (const char* path : {"/Swcs/Wiper", "/Swcs/Body"}) {
+    SCOPED_TRACE(path);
+    ResetEvents();
+    picks.push_back({QStringLiteral("ChassisMaps")});
+    Play({[&](QDialog* d) {
+      Type(d, component_ctl::kNameEdit, QStringLiteral("Renamed"));
+      if (QString::fromLatin1(path) == u"/Swcs/Wiper") {
+        ChooseKind(d, QStringLiteral("SensorActuator"));
+        Type(d, component_ctl::kShortNameEdit, QStringLiteral("S"));
+        Type(d, component_ctl::kCodeSymbolEdit, QStringLiteral("S"));
+      }
+      ShowTab(d, QStringLiteral("Mapping Sets"));
+      Click(Front(d), VMappingSetsPropPage::kAdd);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(Open(path), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(Find(QString::fromLatin1(path)));
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// A prototype may not make its composition contain itself: the type change and the new
+// prototype are refused with the object server's reason, and nothing is written.
+TEST_F(ComponentSheetTest, APrototypeThatWouldMakeItsCompositionContainItselfIsRefused) {
+  // BodyPart of Vehicle typed by Vehicle.
+  picks.push_back({QStringLiteral("Vehicle")});
+  Play({[&](QDialog* d) {
+    Click(d, prototype_ctl::kSelectType);
+    EXPECT_EQ(EditOf(d, prototype_ctl::kTypeEdit)->text(), "Vehicle");
+    Click(d, kIdOk);
+    EXPECT_TRUE(d->isVisible());  // the sheet stays open
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(Open("/Systems/Vehicle/BodyPart"), kModalCancel);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "/Systems/Vehicle/BodyPart cannot be typed by /Systems/Vehicle: its composition would contain itself.");
+  // A new prototype of Vehicle in Body, which Vehicle places.
+  boxes.texts.clear();
+  VSmartPtr<VDialogConfig> config(new VComponentPrototypeDlgConfig);
+  config->SetOwner(Item(QStringLiteral("/Swcs/Body")));
+  picks.push_back({QStringLiteral("Vehicle")});
+  Play({[&](QDialog* d) {
+    Type(d, prototype_ctl::kNameEdit, QStringLiteral("Everything"));
+    Click(d, prototype_ctl::kSelectType);
+    Click(d, kIdOk);
+    Click(d, kIdCancel);
+  }});
+  VComponentPrototypePropSheet sheet(config);
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "/Systems/Vehicle cannot be used in /Swcs/Body: the composition would contain itself.");
+  EXPECT_FALSE(Find(QStringLiteral("/Swcs/Body/Everything")));
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// A prototype changes its type, and a new one is made in its composition; service components
+// are never offered.
+TEST_F(ComponentSheetTest, APrototypeTakesAnotherTypeAndANewOneIsMade) {
+  picks.push_back({QStringLiteral("RainSensor")});
+  Play({[&](QDialog* d) {
+    Click(d, prototype_ctl::kSelectType);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Body/FrontWiper"), kModalOk);
+  EXPECT_FALSE(offered.contains("Nvm"));
+  EXPECT_TRUE(offered.contains("Wiper"));
+  VSmartPtr<VDialogConfig> config(new VComponentPrototypeDlgConfig);
+  config->SetOwner(Item(QStringLiteral("/Swcs/Body")));
+  picks.push_back({QStringLiteral("Wiper")});
+  Play({[&](QDialog* d) {
+    Click(d, kIdOk);  // no name yet
+    Type(d, prototype_ctl::kNameEdit, QStringLiteral("RearWiper"));
+    Click(d, kIdOk);  // no type yet
+    Click(d, prototype_ctl::kSelectType);
+    Click(d, kIdOk);
+  }});
+  VComponentPrototypePropSheet sheet(config);
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts[0], "Cannot save Component Prototype.\n\nThe object name is missing.");
+  EXPECT_EQ(boxes.texts[1], "No component type assigned.\nPlease choose from existing component types or create a new one.");
+  Save();
+  const QByteArray body = Bytes(QStringLiteral("body.arxml"));
+  EXPECT_NE(body.indexOf("<SHORT-NAME>FrontWiper</SHORT-NAME>\n\t\t\t\t\t\t\t<TYPE-TREF DEST=\"SENSOR-ACTUATOR-SW-COMPONENT-TYPE\">/Swcs/RainSensor</TYPE-TREF>"), -1);
+  EXPECT_NE(body.indexOf("<SHORT-NAME>RearWiper</SHORT-NAME>"), -1);
+  EXPECT_NE(body.indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Wiper</TYPE-TREF>"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,626 @@
+// The port interface sheets on the real object server, over a workspace as other tools write it
+// (the package /Interfaces split over two files, tabs, comments, empty elements in their short
+// form, mode groups in explicit and in alphabetic order, an operation with several arguments and
+// possible errors, a component whose ports, com specs and access points use the interfaces).
+#include <QDir>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "aggregate_fixture.h"
+#include "core/bo/constant_values.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/list_columns.h"
+#include "dialogs/interfaces/mode_group.h"
+#include "dialogs/interfaces/shared_value_text.h"
+#include "platform/gui/report_list.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr int kNodePortInterfaces = 112;
+constexpr int kNameEdit = 16214;
+constexpr int kNewButton = 16087;
+constexpr int kDeleteButton = 16089;
+
+class InterfaceSheetsTest : public AggregateTest {
+ protected:
+  QString FixtureFolder() const override { return QStringLiteral("interfaces"); }
+  QStringList FixtureFiles() const override {
+    return {QStringLiteral("types.arxml"), QStringLiteral("interfaces.arxml"), QStringLiteral("interfaces_more.arxml"),
+            QStringLiteral("components.arxml")};
+  }
+  void SetUp() override {
+    AggregateTest::SetUp();
+    InitPropertySheets();
+  }
+
+  // The widget with the control id that the user sees now (pages share ids).
+  template <class W = QWidget>
+  static W* Shown(QWidget* d, int id) {
+    for (W* w : d->findChildren<W*>(QString::number(id)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  static void TypeShown(QWidget* d, int id, const QString& text) {
+    auto* e = Shown<QLineEdit>(d, id);
+    ASSERT_TRUE(e) << id;
+    e->selectAll();
+    e->insert(text);
+  }
+  static void ClickShown(QWidget* d, int id) {
+    auto* b = Shown<QAbstractButton>(d, id);
+    ASSERT_TRUE(b) << id;
+    ASSERT_TRUE(b->isEnabled()) << id;
+    b->click();
+  }
+  // The list pages' New shares its id with the data type's Properties button of the child page:
+  // the button is told by its text as well.
+  static void ClickList(QWidget* d, int id) {
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(id)))
+      if (b->isVisible() && (b->text() == "New" || b->text() == "Delete" || b->text() == "Copy")) {
+        ASSERT_TRUE(b->isEnabled()) << id;
+        b->click();
+        return;
+      }
+    FAIL() << "no list button " << id;
+  }
+  static void ShowPage(QDialog* d, int index) {
+    TabsOf(d)->setCurrentIndex(index);
+    QApplication::processEvents();
+  }
+  // The list page of children the user sees.
+  static VPrototypeListPage* ShownList(QDialog* d) {
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
+    return nullptr;
+  }
+  static QStringList Rows(VPrototypeListPage* page) {
+    QStringList rows;
+    for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
+    return rows;
+  }
+  // Selects the child as the user does: the list asks before it lets go of the shown child.
+  static bool SelectChild(QDialog* d, const QString& name) {
+    VPrototypeListPage* page = ShownList(d);
+    if (!page) return false;
+    const int row = page->RowOf(name);
+    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
+    agg::SelectOnly(page->List(), row);
+    page->SelectionChanged();
+    return true;
+  }
+  // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
+  static void Snapshot(QDialog* d, const QString& name) {
+    if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+      QApplication::processEvents();
+      d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+    }
+  }
+  int OpenSheet(const QString& path) { return RunPropertySheet(Find(path).Get(), -1, nullptr); }
+
+  QString FileText(const QString& file) const {
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  QString AllFiles() const {
+    QString all;
+    for (const QString& f : FixtureFiles()) all += FileText(f);
+    return all;
+  }
+  QString ValueOf(const QString& path) {
+    ComPtr<IElement> e = Find(path);
+    if (!e) return QStringLiteral("<none>");
+    QVariant v;
+    e->GetProperty(Prop::Value, &v);
+    return v.isNull() ? QString() : v.toString();
+  }
+};
+
+// ---- creating
+
+TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces/Modes",
+                                   &refused),
+            S_OK);
+  struct Case {
+    unsigned command;
+    int interfaceKind;
+    const char* name;
+    int childKind;
+    std::function<void(InterfaceSheetsTest*, QDialog*)> addChild;
+    QStringList children;
+  };
+  const auto clickNew = [](InterfaceSheetsTest*, QDialog* d) { ClickList(d, kNewButton); };
+  const Case cases[] = {
+      {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"}},
+      // A new client/server interface starts with one operation.
+      {38791, 2, "Wipers", kind::kOperation, nullptr, {"Operation"}},
+      {38792, 3, "Limits", kind::kParameterDataPrototype, clickNew, {"Element"}},
+      // A new mode-switch interface starts with one mode group, of the workspace's first group.
+      {6217, 4, "Power", kind::kModeDeclarationGroupPrototype, nullptr, {"Mode"}},
+      {38801, 5, "Memory", kind::kDataElement, clickNew, {"Element"}},
+      {36568, 6, "Clock", kind::kTrigger, clickNew, {"Trigger"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+      TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+      ShowPage(d, 1);
+      if (c.addChild) c.addChild(this, d);
+      Click(d, kIdOk);
+    }});
+    VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+    ASSERT_TRUE(item->IsEnabled(c.command));
+    EXPECT_TRUE(item->Execute(c.command, nullptr));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    const QString path = QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name);
+    ComPtr<IElement> created = Find(path);
+    ASSERT_TRUE(created) << path.toStdString();
+    EXPECT_EQ(SheetSubKindOf(created.Get()), c.interfaceKind);
+    EXPECT_EQ(ChildNames(created.Get(), c.childKind), c.children);
+  }
+  Reopen();
+  for (const Case& c : cases) {
+    ComPtr<IElement> e = Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name));
+    ASSERT_TRUE(e) << c.name;
+    EXPECT_EQ(SheetSubKindOf(e.Get()), c.interfaceKind) << c.name;
+    EXPECT_EQ(ChildNames(e.Get(), c.childKind), c.children) << c.name;
+  }
+  EXPECT_EQ(RefOf(Child(Find("/Interfaces/Modes/Power").Get(), kind::kModeDeclarationGroupPrototype, 1).Get(),
+                  Prop::ModeGroup),
+            "/Interfaces/Modes/EcuMode");
+  EXPECT_EQ(RefOf(Child(Find("/Interfaces/Modes/Lights").Get(), kind::kDataElement, 1).Get(), Prop::DataType),
+            "/Types/uint64");
+}
+
+// ---- the six kinds on elements of the files
+
+TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEverything) {
+  struct Case {
+    const char* path;
+    QString sheet;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"/Interfaces/SpeedInfo", "VPortInterfacePropSheet", {"Events", "VehicleSpeed"}},
+      {"/Interfaces/BrakeService", "VCSPortInterfacePropSheet", {}},
+      {"/Interfaces/Tuning", "VCalibrationPortInterfacePropSheet", {"Gain"}},
+      {"/Interfaces/EcuModeIf", "VPortInterfacePropSheet", {"Mode"}},
+      {"/Interfaces/Odometer", "VPortInterfacePropSheet", {"Distance"}},
+      {"/Interfaces/Ticks", "VTriggerPortInterfacePropSheet", {"Tick"}},
+  };
+  const QString before = AllFiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetEvents();
+    QStringList rows;
+    QString title;
+    Play({[&](QDialog* d) {
+      title = d->metaObject()->className();
+      // MR_SCREENSHOT_DIR keeps a picture of each page, to look at.
+      if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        for (int i = 0; i < TabsOf(d)->count(); ++i) {
+          ShowPage(d, i);
+          const QString name = QString::fromLatin1(c.path).section('/', -1) + QStringLiteral("_%1.png").arg(i);
+          d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+        }
+        ShowPage(d, 0);
+      }
+      TypeShown(d, kNameEdit, "Renamed");
+      ShowPage(d, 1);
+      rows = Rows(ShownList(d));
+      if (VPrototypeListPage* list = ShownList(d)) {
+        ClickList(d, kDeleteButton);
+        ClickList(d, kNewButton);
+        (void)list;
+      }
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    EXPECT_EQ(title, c.sheet);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(AllFiles(), before);
+}
+
+TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*)> work;
+    QStringList rows, model;  // the model in its order after OK
+  };
+  const Case cases[] = {
+      {"new twice",
+       [](QDialog* d) {
+         ClickList(d, kNewButton);
+         ClickList(d, kNewButton);
+       },
+       {"Element", "Element_1", "Events", "VehicleSpeed"},
+       {"VehicleSpeed", "Events", "Element", "Element_1"}},
+      {"copy",
+       [](QDialog* d) {
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         ClickList(d, 16090);
+       },
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"},
+       {"VehicleSpeed", "Events", "VehicleSpeed_1"}},
+      {"delete", [](QDialog* d) { ClickList(d, kDeleteButton); }, {"VehicleSpeed"}, {"VehicleSpeed"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool ok : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+      QStringList rows;
+      Play({[&](QDialog* d) {
+        ShowPage(d, 1);
+        c.work(d);
+        rows = Rows(ShownList(d));
+        Click(d, ok ? kIdOk : kIdCancel);
+      }});
+      OpenSheet("/Interfaces/SpeedInfo");
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(rows, c.rows);
+      EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement),
+                ok ? c.model : (QStringList{"VehicleSpeed", "Events"}));
+      if (ok && c.model.contains("VehicleSpeed_1")) {
+        EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed_1").Get(), Prop::DataType), "/Types/uint8");
+      }
+    }
+    Reopen();
+    // Back to the files' state for the next case.
+    for (const QString& f : FixtureFiles()) {
+      QFile::remove(dir.filePath(f));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/interfaces/") + f, dir.filePath(f)));
+      QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_EQ(t.Root()->Close(0), S_OK);
+    ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  }
+}
+
+TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
+  Play({[&](QDialog* d) {
+    TypeShown(d, kNameEdit, "SpeedData");
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "Speed");
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(Find("/Interfaces/SpeedData/Speed"));
+  EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedData").Get(), kind::kDataElement), (QStringList{"Speed", "Events"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString components = FileText("components.arxml");
+  for (const char* reference :
+       {"<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/SpeedData</PROVIDED-INTERFACE-TREF>",
+        "<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/SpeedData/Speed</DATA-ELEMENT-REF>",
+        "<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/SpeedData/Speed</TARGET-DATA-PROTOTYPE-REF>"})
+    EXPECT_TRUE(components.contains(QLatin1String(reference))) << reference << "\n" << components.toStdString();
+  EXPECT_FALSE(components.contains("/Interfaces/SpeedInfo"));
+  // The interface stays in the file it came from.
+  EXPECT_TRUE(FileText("interfaces.arxml").contains("<SHORT-NAME>SpeedData</SHORT-NAME>"));
+}
+
+// A renamed operation reaches the server call point; a new argument the user gave no data type
+// is not made.
+TEST_F(InterfaceSheetsTest, OperationRenameReachesTheServerCallPointAndAnUntypedArgumentIsNotMade) {
+  int gridRows = 0;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+          ASSERT_TRUE(list);
+          ASSERT_EQ(list->GetItemCount(), 2);
+          const int row = list->GetItemText(0, 0) == "Request" ? 0 : 1;
+          agg::SelectOnly(list, row);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          Snapshot(d, "operation");
+          TypeShown(d, kNameEdit, "Apply");
+          ClickShown(d, kNewButton);
+          gridRows = Shown<QTreeView>(d, 8501)->model()->rowCount();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(gridRows, 3);
+  ComPtr<IElement> op = Find("/Interfaces/BrakeService/Apply");
+  ASSERT_TRUE(op);
+  EXPECT_EQ(ChildNames(op.Get(), kind::kArgument), (QStringList{"Force", "Status"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(FileText("components.arxml").contains("/Interfaces/BrakeService/Apply</TARGET-REQUIRED-OPERATION-REF>"));
+  const QString interfaces = FileText("interfaces.arxml");
+  EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_BUSY</POSSIBLE-ERROR-REF>")) << interfaces.toStdString();
+  EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_FAULT</POSSIBLE-ERROR-REF>"));
+}
+
+// ---- mode values
+
+TEST_F(InterfaceSheetsTest, ModeValuesKeepTheWholeUnsigned32BitRangeThroughTheFiles) {
+  ComPtr<IElement> run = Find("/Interfaces/Modes/EcuMode/Run");
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->SetProperty(Prop::Value, QVariant(qlonglong(4294967295LL))), S_OK);
+  Reopen();
+  EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), "4294967295");
+  EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Startup"), "0");
+  EXPECT_TRUE(FileText("interfaces.arxml").contains("<VALUE>4294967295</VALUE>"));
+  // Modes of an alphabetic group have none.
+  EXPECT_EQ(ValueOf("/Interfaces/Modes/WiperMode/Slow"), "");
+}
+
+TEST_F(InterfaceSheetsTest, ModeSheetTakesTheEndsOfTheRangeAndRefusesWhatLiesBeyond) {
+  struct Case {
+    const char* typed;
+    QString stored;  // empty: refused
+    QString message;
+  };
+  const Case cases[] = {
+      {"4294967295", "4294967295", ""},
+      {"0", "0", ""},
+      {"4294967296", "", "The value of <Run> exceeds the value range. Value: <4294967296>"},
+      {"-1", "", "The value of <Run> exceeds the value range. Value: <-1>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+            ASSERT_TRUE(grid);
+            int row = -1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+              if (grid->model()->index(r, 0).data().toString() == "Run") row = r;
+            ASSERT_GE(row, 0);
+            const QModelIndex cell = grid->model()->index(row, mode_ctl::kNameColumn);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            ClickShown(d, mode_ctl::kEditMode);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the mode's sheet
+            Snapshot(d, "mode");
+            TypeShown(d, mode_ctl::kValueEdit, QString::fromLatin1(c.typed));
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    const int result = OpenSheet("/Interfaces/Modes/EcuMode");
+    if (c.stored.isEmpty()) {
+      EXPECT_EQ(boxes.texts, QStringList{c.message});
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), "1");
+    } else {
+      EXPECT_EQ(result, kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), c.stored);
+      ASSERT_EQ(Find("/Interfaces/Modes/EcuMode/Run")->SetProperty(Prop::Value, QVariant(qlonglong(1))), S_OK);
+    }
+  }
+}
+
+TEST_F(InterfaceSheetsTest, AlphabeticGroupListsItsModesSortedAndTheInitialOne) {
+  QStringList rows;
+  Play({[&](QDialog* d) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      rows << grid->model()->index(r, mode_ctl::kNameColumn).data().toString() + " " +
+                  grid->model()->index(r, mode_ctl::kInitialColumn).data(Qt::CheckStateRole).toString();
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Modes/WiperMode");
+  EXPECT_EQ(rows, (QStringList{"Fast 0", "Off 2", "Slow 0"}));
+}
+
+// ---- bad input
+
+TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    const char* path;
+    std::function<void(InterfaceSheetsTest*, QDialog*)> edit;
+    QString message;
+  };
+  const Case cases[] = {
+      {"interface without a name", "/Interfaces/SpeedInfo",
+       [](InterfaceSheetsTest*, QDialog* d) { TypeShown(d, kNameEdit, ""); },
+       "Cannot save S/R Port Interface.\n\nThe object name is missing."},
+      {"two data elements of one name", "/Interfaces/SpeedInfo",
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 1);
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         TypeShown(d, kNameEdit, "events");
+       },
+       "Cannot save Data Element Prototype.\n\nThe S/R Port Interface already contains an object with name 'events'."},
+      {"mode-switch interface without a mode group", "/Interfaces/EcuModeIf",
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 1);
+         ClickList(d, kDeleteButton);
+       },
+       "At least one Mode Declaration Group Prototype must be defined."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    ResetEvents();
+    Play({[&](QDialog* d) {
+      c.edit(this, d);
+      Click(d, kIdOk);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_EQ(boxes.texts.front(), c.message);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
+  }
+}
+
+TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    QString stored;   // the code the model holds afterwards
+    QString message;  // the start of the message shown; empty: none
+  };
+  const Case cases[] = {
+      {"E_BUSY", "64", "2", "Please enter an integer between 0 and 63."},
+      {"E_BUSY", "63", "63", ""},
+      // Only E_OK may have the code 0.
+      {"E_BUSY", "0", "63", "\nThe value of ApplicationError.errorCode shall not exceed the closed interval 1 .. 63."},
+      {"E_OK", "0", "0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            auto* list = Shown<VAdvancedListCtrl>(d, 16261);
+            ASSERT_TRUE(list);
+            int row = 0;
+            while (row < list->GetItemCount() && list->GetItemText(row, 1) != "E_BUSY" &&
+                   list->GetItemText(row, 1) != "E_OK")
+              ++row;
+            ASSERT_LT(row, list->GetItemCount());
+            agg::SelectOnly(list, row);
+            ClickShown(d, 16044);  // Edit...
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the error's sheet
+            Snapshot(d, "application_error");
+            TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+            TypeShown(d, 16269, QString::fromLatin1(c.typed));
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    OpenSheet("/Interfaces/BrakeService");
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    } else {
+      ASSERT_FALSE(boxes.texts.isEmpty());
+      EXPECT_TRUE(boxes.texts.front().startsWith(c.message))
+          << boxes.texts.front().toStdString();
+    }
+    ComPtr<IElement> error = Find(QStringLiteral("/Interfaces/BrakeService/") +
+                                  QLatin1String(c.message.isEmpty() ? c.name : "E_BUSY"));
+    ASSERT_TRUE(error);
+    QVariant code;
+    error->GetProperty(Prop::ErrorCode, &code);
+    EXPECT_EQ(code.toString(), c.stored);
+  }
+}
+
+// ---- value texts and list columns
+
+TEST_F(InterfaceSheetsTest, SharedValueTextIsOverwrittenByTheNextCall) {
+  ComPtr<IElement> port = Find("/Components/Body/PpSpeed");
+  ASSERT_TRUE(port);
+  ComPtr<IElement> comSpec = Child(port.Get(), kind::kSenderReceiverComSpec, 1);
+  ASSERT_TRUE(comSpec);
+  ComPtr<IElement> init;
+  ASSERT_EQ(comSpec->GetReference(Prop::InitValue, &init), S_OK);
+  ASSERT_TRUE(init);
+  const QString& shared = GetSharedValueText(init.Get());
+  EXPECT_EQ(shared, "5");
+  QString built;
+  EXPECT_EQ(GetValueSpecificationText(init.Get(), &built), S_OK);
+  EXPECT_EQ(built, "5");
+  // The next call overwrites the text the first one gave.
+  EXPECT_EQ(GetSharedValueText(Find("/Components/Pair").Get()), "{1,2}");
+  EXPECT_EQ(shared, "{1,2}");
+  GetSharedValueText(nullptr);
+  EXPECT_EQ(shared, "");
+  // A port is no value: its text cannot be built.
+  EXPECT_EQ(GetSharedValueText(port.Get()), "");
+  EXPECT_TRUE(FAILED(GetValueSpecificationText(port.Get(), &built)));
+  EXPECT_EQ(built, "");
+}
+
+TEST(ListColumns, SpecificationTextGivesHeadingsAndWidths) {
+  struct Case {
+    const char* spec;
+    QStringList headings;
+    std::vector<int> widths;  // -1 automatic
+    std::vector<bool> right;
+  };
+  const Case cases[] = {
+      {"Name,130,Version,60", {"Name", "Version"}, {130, 60}, {false, false}},
+      {"Name,-1,Count,-2", {"Name", "Count"}, {-1, -1}, {false, true}},
+      {"Code,80,Error", {"Code"}, {80}, {false}},
+      {"Only", {"Only"}, {-1}, {false}},
+      {"", {""}, {-1}, {false}},
+      {" Name , 90 ", {"Name"}, {90}, {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    QStringList headings;
+    std::vector<int> widths;
+    std::vector<bool> right;
+    for (const VListColumnSpec& s : ParseColumnSpecification(QString::fromLatin1(c.spec))) {
+      headings << s.heading;
+      widths.push_back(s.width);
+      right.push_back(s.rightAligned);
+    }
+    EXPECT_EQ(headings, c.headings);
+    EXPECT_EQ(widths, c.widths);
+    EXPECT_EQ(right, c.right);
+  }
+}
+
+// ---- generated API names
+
+TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "Speed");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "Mode"));
+    TypeShown(d, kNameEdit, "State");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/EcuModeIf"), kModalOk);
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "Tick"));
+    TypeShown(d, kNameEdit, "Pulse");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+
+  const QString out = dir.filePath("out");
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"),
+          {"-d", dir.filePath("W.mcf"), "-m", "Body", "-g", "c", "-o", out});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString log = QString::fromUtf8(p.readAll());
+  ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
+  QFile header(out + "/Rte_Body.h");
+  ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << log.toStdString();
+  const QString text = QString::fromUtf8(header.readAll());
+  for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
+                           "Rte_Switch_Body_PpMode_State(", "Rte_Trigger_Body_PpTick_Pulse("})
+    EXPECT_TRUE(text.contains(QLatin1String(name))) << name << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("VehicleSpeed"));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// A component type changes its realization as the component type sheet changes it: the element
+// takes the plain form of the new kind, what that form has no place for goes (with the model
+// elements in it), the references that name the type by its form follow, and the saved files
+// hold to the content model and read back as written.
+#include <gtest/gtest.h>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/schema.h"
+#include "coverage_rows.h"
+#include "coverage_workspace.h"
+
+using namespace mr::objsrv;
+using mr::com::ComPtr;
+
+namespace {
+
+class ComponentKindChange : public CoverageWorkspace {
+ protected:
+  void SetUp() override {
+    Open("component_sheets", {"atomic.arxml", "body.arxml", "vehicle.arxml", "maps.arxml", "chassis_maps.arxml"});
+  }
+};
+
+TEST_F(ComponentKindChange, TheTypeTakesTheFormOfItsNewRealization) {
+  const struct {
+    const char* path;
+    int to;
+    const char* file;
+    const char* writtenAs;  // the type's element in the saved file
+  } rows[] = {
+      {"/Swcs/RainSensor", kind::kApplicationComponentKind, "atomic.arxml",
+       "<APPLICATION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>RainSensor</SHORT-NAME>"},
+      {"/Swcs/IoHwAb", kind::kSensorActuatorComponentKind, "atomic.arxml",
+       "<SENSOR-ACTUATOR-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>IoHwAb</SHORT-NAME>"},
+      {"/Swcs/WiperParams", kind::kCompositionKind, "atomic.arxml",
+       "<COMPOSITION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>WiperParams</SHORT-NAME>"},
+      {"/Swcs/FlashDrv", kind::kServiceComponentKind, "atomic.arxml",
+       "<SERVICE-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>FlashDrv</SHORT-NAME>"},
+      {"/Swcs/Body", kind::kApplicationComponentKind, "body.arxml",
+       "<APPLICATION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Body</SHORT-NAME>"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    ASSERT_EQ(Find(r.path)->SetProperty(Prop::ComponentKind, r.to), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    QVariant v;
+    ASSERT_EQ(Find(r.path)->GetProperty(Prop::ComponentKind, &v), S_OK);
+    EXPECT_EQ(v.toInt(), r.to);
+    // The kind object is that of the new realization.
+    ComPtr<ICollection> kindObjects;
+    ASSERT_EQ(Find(r.path)->GetChildrenOfKind(r.to, &kindObjects), S_OK);
+    int count = 0;
+    kindObjects->GetCount(&count);
+    EXPECT_EQ(count, 1);
+  }
+  // The hardware mark belonged to the former form.
+  QVariant hardware;
+  ASSERT_EQ(Find("/Swcs/IoHwAb")->GetProperty(Prop::ComponentCategoryFlag1, &hardware), S_OK);
+  EXPECT_FALSE(hardware.toBool());
+  // An atomic type holds no prototypes: those of the former composition went with it.
+  EXPECT_FALSE(t.Find(QStringLiteral("/Swcs/Body/FrontWiper")));
+  // Nothing else changes: an unknown realization, and a type that has it already.
+  EXPECT_EQ(Write("/Swcs/Wiper", Prop::ComponentKind, 99), E_INVALIDARG);
+  EXPECT_EQ(Write("/Swcs/Wiper", Prop::ComponentKind, kind::kApplicationComponentKind), S_OK);
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  for (const char* file : {"atomic.arxml", "body.arxml", "vehicle.arxml"}) EXPECT_EQ(SchemaIssues(file), "") << file;
+  for (const auto& r : rows) EXPECT_NE(FileBytes(r.file).indexOf(r.writtenAs), -1) << r.path;
+  const QByteArray body = FileBytes("body.arxml");
+  EXPECT_EQ(body.indexOf("FrontWiper"), -1);
+  // A prototype elsewhere names the type by its new form.
+  EXPECT_NE(FileBytes("vehicle.arxml").indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Body</TYPE-TREF>"), -1);
+  EXPECT_NE(FileBytes("atomic.arxml").indexOf("<!-- no implementation yet -->"), -1);
+
+  TestingModel again;
+  Reload(&again);
+  for (const auto& r : rows) {
+    const ComPtr<IElement> e = again.Find(QString::fromLatin1(r.path));
+    ASSERT_TRUE(e) << r.path;
+    QVariant v;
+    ASSERT_EQ(e->GetProperty(Prop::ComponentKind, &v), S_OK);
+    EXPECT_EQ(v.toInt(), r.to) << r.path;
+  }
+}
+
+}  // namespace
