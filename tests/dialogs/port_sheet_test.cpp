@@ -10,7 +10,9 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "dialogs/ports/port_sheet.h"
+#include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/output_sink.h"
@@ -795,6 +797,121 @@ TEST_F(AdaptPortTest, TheDialogOffersTheLastChoicesAndAsksBeforeANewInterface) {
   EXPECT_EQ(quiet.DoModal(), kModalCancel);
   EXPECT_EQ(silent.Text(), "The Port Prototype r::In was not adapted. No adaptation necessary.\n");
   VAdaptPortPrototypeDlg::Remembered() = {};
+}
+
+}  // namespace
+
+namespace {
+
+// The port lists of a component type: one page per category, and what Delete and Copy do
+// reaches the model only through OK of the component type sheet.
+class PortListTest : public PortTest {
+ protected:
+  // The component type sheet in its port-list form over Lamp, the script played on it and on
+  // every port sheet it opens (port: the port sheet's part).
+  int RunLists(const std::function<void(QDialog*)>& lists, const std::function<void(QDialog*)>& port = nullptr) {
+    auto* config = new VComponentTypeDlgConfig;
+    config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+    config->SetPortsOnly(true);
+    VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    Script([&](QDialog* d) {
+      if (d == &sheet) {
+        lists(d);
+      } else if (port) {
+        port(d);
+      }
+    });
+    return sheet.DoModal();
+  }
+  static VPortPrototypeListPropPage_AR4* Page(QDialog* d, const QString& caption) {
+    return dynamic_cast<VPortPrototypeListPropPage_AR4*>(ShowTab(d, caption));
+  }
+  static QStringList Rows(VPortPrototypeListPropPage_AR4* page) {
+    QStringList rows;
+    for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
+    return rows;
+  }
+};
+
+TEST_F(PortListTest, EachPageListsThePortsOfItsCategory) {
+  QStringList application, calibration, tabs;
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+              application = Rows(Page(d, QStringLiteral("Application Ports")));
+              KeepScreenshot(d, QStringLiteral("port_list_application"));
+              calibration = Rows(Page(d, QStringLiteral("Calibration Ports")));
+              KeepScreenshot(d, QStringLiteral("port_list_calibration"));
+              Click(d, kIdCancel);
+            }),
+            kModalCancel);
+  EXPECT_EQ(tabs.join(u'|'), QStringLiteral("Application Ports|Service Ports|Calibration Ports"));
+  EXPECT_EQ(application.join(u','),
+            QStringLiteral("Beat,Dim,HoursIn,HoursOut,LevelIn,LevelOut,Mode,ModeIn,SwitchCli,SwitchSrv"));
+  EXPECT_EQ(calibration.join(u','), QStringLiteral("Tune"));
+}
+
+TEST_F(PortListTest, OkWithoutAChangeWritesNothing) {
+  const QString before = Saved();
+  ResetEvents();
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              Page(d, QStringLiteral("Calibration Ports"));
+              Page(d, QStringLiteral("Application Ports"));
+              Click(d, kIdOk);
+            }),
+            kModalOk);
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
+  struct Case {
+    const char* what;
+    std::function<void(VPortPrototypeListPropPage_AR4*)> act;
+    std::function<void(QDialog*)> portSheet;
+    const char* gone;   // a port the action removes
+    const char* added;  // a port the action makes
+  };
+  const Case cases[] = {
+      {"delete",
+       [](VPortPrototypeListPropPage_AR4* page) {
+         page->SelectPortByName(QStringLiteral("Dim"));
+         Click(page, port_list_ctl::kDelete);
+       },
+       nullptr, "Dim", nullptr},
+      {"copy",
+       [](VPortPrototypeListPropPage_AR4* page) {
+         page->SelectPortByName(QStringLiteral("LevelOut"));
+         Click(page, port_list_ctl::kCopy);
+       },
+       nullptr, nullptr, "LevelOut_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString before = Saved();
+    for (const int result : {kModalCancel, kModalOk}) {
+      QStringList rows;
+      EXPECT_EQ(RunLists(
+                    [&](QDialog* d) {
+                      VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+                      ASSERT_TRUE(page);
+                      c.act(page);
+                      rows = Rows(page);
+                      Click(d, result == kModalOk ? kIdOk : kIdCancel);
+                    },
+                    c.portSheet),
+                result);
+      if (c.gone) EXPECT_FALSE(rows.contains(QLatin1String(c.gone))) << rows.join(u',').toStdString();
+      if (c.added) EXPECT_TRUE(rows.contains(QLatin1String(c.added))) << rows.join(u',').toStdString();
+      const QString lamp = QStringLiteral("/Swcs/Body/Lamp/");
+      if (result == kModalCancel) {
+        EXPECT_EQ(Saved(), before);
+        continue;
+      }
+      if (c.gone) EXPECT_FALSE(Find(lamp + QLatin1String(c.gone)));
+      if (c.added) EXPECT_TRUE(Find(lamp + QLatin1String(c.added)));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
 }
 
 }  // namespace
