@@ -35,6 +35,7 @@
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
@@ -178,6 +179,8 @@ constexpr SheetEntry kSheets[] = {
     {"VApplicationConstantPropSheet", kConstant, ConstantKind::kApplicationValue, &Run<VApplicationConstantPropSheet>,
      &Make<VConstantDlgConfig>, &RunOnData<VApplicationConstantPropSheet>},
     {"VBaseTypePropSheet", mr::objsrv::kind::kBaseType, -1, &Run<VBaseTypePropSheet>, &Make<VBaseTypeDlgConfig>},
+    {"VPortPrototypePropSheet", mr::objsrv::kind::kPortPrototype, -1, &Run<VPortPrototypePropSheet>,
+     &Make<VPortPrototypeDlgConfig>},
     // implementation data types: the category is the kind of type
     {"VNumericImplPropSheet", kDataType, DataTypeCategory::kImplementationValue, &Run<VNumericImplPropSheet>, &Make<VDataTypeDlgConfig>,
      &RunOnData<VNumericImplPropSheet>},

@@ -17,6 +17,7 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
@@ -607,7 +608,7 @@ VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>&
   const int mode = typeConfig ? typeConfig->GetDlgConfigMode() : 2;
   if (typeConfig && typeConfig->IsPortsOnly()) {
     data->editScope = VComponentTypeDlgData::kScopePorts;
-    AddPortListPages(this, kind_, serviceProxy, &owned_);
+    AddPortPrototypeListPages(this, kind_, serviceProxy, &owned_);
     return;
   }
   if (mode == 0) data->kindCode = ck::kService;

@@ -9,6 +9,7 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
+#include "dialogs/ports/com_spec_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -364,7 +365,19 @@ VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owne
 bool VTriggerElementNestedPropPage::DataToControls(bool) {
   auto* t = dynamic_cast<VTriggerElementDlgData*>(GetDlgData().Get());
   auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
-  if (!t || !combo) return true;
+  if (!combo) return true;
+  // A port's trigger shows its interface's trigger as it stands: the port cannot change it.
+  if (auto* held = dynamic_cast<VPortPrototypeTriggerElementDlgData*>(GetDlgData().Get())) {
+    Edit(interface_ctl::kNameEdit)->setText(held->GetName());
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItem(held->PolicyText(), held->implementationPolicy);
+    combo->setCurrentIndex(0);
+    Edit(interface_ctl::kNameEdit)->setReadOnly(true);
+    combo->setEnabled(false);
+    return true;
+  }
+  if (!t) return true;
   Edit(interface_ctl::kNameEdit)->setText(t->GetName());
   const QSignalBlocker quiet(combo);
   combo->clear();

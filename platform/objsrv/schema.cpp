@@ -636,6 +636,11 @@ const PropertySpec kProps[] = {
     {kind::kSenderReceiverComSpec, Prop::InitValue, "#none", nullptr, "QUEUED-SENDER-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::InitValue, "#none", nullptr, "QUEUED-RECEIVER-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::Queued, "#computed"},
+    // the side of a com spec: 0 provided (a sender's, server's ...), 1 required
+    {kind::kSenderReceiverComSpec, Prop::Direction, "#computed"},
+    {kind::kClientServerComSpec, Prop::Direction, "#computed"},
+    {kind::kModeSwitchComSpec, Prop::Direction, "#computed"},
+    {kind::kCalibrationComSpec, Prop::Direction, "#computed"},
     {kind::kSenderReceiverComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kCalibrationComSpec, Prop::InitValue, "INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
     {kind::kBlueprintInitValue, Prop::InitValue, "VALUE/CONSTANT-REFERENCE/CONSTANT-REF"},
@@ -1394,6 +1399,9 @@ const ChildRule kChildRules[] = {
     // com specs of ports typed by NV data interfaces: sub-kind 2 provided, 3 required
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, 2, "PROVIDED-COM-SPECS", "NV-PROVIDE-COM-SPEC"},
     {kind::kPortPrototype, kind::kSenderReceiverComSpec, 3, "REQUIRED-COM-SPECS", "NV-REQUIRE-COM-SPEC"},
+    // com specs of queued data elements: sub-kind 4 provided, 5 required
+    {kind::kPortPrototype, kind::kSenderReceiverComSpec, 4, "PROVIDED-COM-SPECS", "QUEUED-SENDER-COM-SPEC"},
+    {kind::kPortPrototype, kind::kSenderReceiverComSpec, 5, "REQUIRED-COM-SPECS", "QUEUED-RECEIVER-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, 0, "PROVIDED-COM-SPECS", "PARAMETER-PROVIDE-COM-SPEC"},
     {kind::kPortPrototype, kind::kCalibrationComSpec, -1, "REQUIRED-COM-SPECS", "PARAMETER-REQUIRE-COM-SPEC"},
     {kind::kPortPrototype, kind::kClientServerComSpec, 0, "PROVIDED-COM-SPECS", "SERVER-COM-SPEC"},

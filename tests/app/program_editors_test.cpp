@@ -346,6 +346,36 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
   SetModalDialogRunner({});
 }
 
+// A port below a component type in the library tree opens its sheet through "Properties".
+TEST_F(ProgramEditorsTest, APortBelowAComponentTypeOpensItsSheet) {
+  using mr::intermediate::kCmdEditProperties;
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  VLibraryTreeModel* lib = window_->Library();
+  const QModelIndex component = Row(kComponentTypesProgramEditors, "LampDriver");
+  ASSERT_TRUE(component.isValid());
+  if (lib->canFetchMore(component)) lib->fetchMore(component);
+  QModelIndex port;
+  for (int i = 0; i < lib->rowCount(component); ++i)
+    if (lib->index(i, 0, component).data().toString() == "PpLamp") port = lib->index(i, 0, component);
+  ASSERT_TRUE(port.isValid());
+  const mr::intermediate::ElementList ports{lib->ElementAt(port)};
+  const int node = lib->TreeNodeValue(port);
+  EXPECT_EQ(node, 300);
+  QString text;
+  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, node, ctx, ports, nullptr, &text));
+  QStringList seen;
+  SetModalDialogRunner([&](QDialog* d) {
+    seen << d->windowTitle();
+    d->show();
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, node, ctx, ports));
+  SetModalDialogRunner({});
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_TRUE(seen[0].contains("PpLamp")) << seen[0].toStdString();
+  EXPECT_FALSE(app_.Workspace().IsModified());
+}
+
 // "Packages..." on any library row opens the package tree to manage; "External Files..." is
 // there for ECU projects only.
 TEST_F(ProgramEditorsTest, PackagesOpenFromTheLibraryMenu) {

@@ -1,0 +1,115 @@
+#include "dialogs/ports/adapt_port_dialog.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/ports/port_strings.h"
+#include "dialogs/table_dialog.h"
+#include "util/message_box_codes.h"
+#include "util/message_box_runner.h"
+
+namespace {
+
+using Dlg = VAdaptPortPrototypeDlg;
+
+constexpr VControlSpec kAdaptControls[] = {
+    {6587, VCtl::Group, "Specifications to be adapted", 0, 0, 2, kAnchorStretchX},
+    {Dlg::kNameCheck, VCtl::Check, "Name", 1, 0, 2},
+    {Dlg::kPortInterfaceCheck, VCtl::Check, "Port Interface", 2, 0, 2},
+    {0, VCtl::Label, "Communication specification", 3, 0, 2},
+    {Dlg::kInitValueCheck, VCtl::Check, "Init Value", 4, 0, 2},
+    {Dlg::kAttributesCheck, VCtl::Check, "Attributes", 5, 0, 2},
+    {Dlg::kTransformationCheck, VCtl::Check, "Transformation Attributes", 6, 0, 2},
+    {6668, VCtl::Group, "Scope", 7, 0, 2, kAnchorStretchX},
+    {Dlg::kLocalRadio, VCtl::Radio, "Local", 8, 0, 2},
+    {Dlg::kHierarchyRadio, VCtl::Radio, "Hierarchy (top-down)", 9, 0, 2},
+};
+
+}  // namespace
+
+VAdaptPortPrototypeDlg::Choices& VAdaptPortPrototypeDlg::Remembered() {
+  static Choices choices;
+  return choices;
+}
+
+VAdaptPortPrototypeDlg::VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::objsrv::IElement>> connectors,
+                                               bool direction, QWidget* parent)
+    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VAdaptPortPrototypeDlgData(std::move(connectors), direction)),
+                      kTemplateId, parent) {
+  setWindowTitle(tr("Port Prototype Adaptation"));
+  BuildTableDialogBody(this, kAdaptControls, VDlgButtons::OkCancel);
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this, &Dlg::accept);
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this, &Dlg::reject);
+  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kPortInterfaceCheck)))
+    connect(b, &QAbstractButton::clicked, this, &Dlg::OnPortInterfaceClicked);
+  resize(440, 340);
+}
+
+VAdaptPortPrototypeDlgData* VAdaptPortPrototypeDlg::Data() const {
+  return dynamic_cast<VAdaptPortPrototypeDlgData*>(GetDlgData().Get());
+}
+
+int VAdaptPortPrototypeDlg::DoModal() {
+  if (!runSilently) return VMerovanDataDlg::DoModal();
+  if (VAdaptPortPrototypeDlgData* d = Data()) {
+    const Choices& c = Remembered();
+    d->adaptName = c.name;
+    d->adaptPortInterface = c.portInterface;
+    d->adaptInitValue = c.initValue;
+    d->adaptAttributes = c.attributes;
+    d->adaptTransformationAttributes = c.transformation;
+    d->hierarchy = false;
+    VWspReadAccess access;
+    if (d->Validate() == -1) StoreInChangeSet(d);
+  }
+  return kModalCancel;
+}
+
+bool VAdaptPortPrototypeDlg::Checked(int id) const {
+  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
+  return b && b->isChecked();
+}
+
+void VAdaptPortPrototypeDlg::DataToControls() {
+  const Choices& c = Remembered();
+  const std::pair<int, bool> checks[] = {{kNameCheck, c.name},
+                                         {kPortInterfaceCheck, c.portInterface},
+                                         {kInitValueCheck, c.initValue},
+                                         {kAttributesCheck, c.attributes},
+                                         {kTransformationCheck, c.transformation},
+                                         {kLocalRadio, true}};
+  for (const auto& [id, on] : checks)
+    if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id))) b->setChecked(on);
+  // A new interface takes the com spec contents with it.
+  SetControlEditable(kInitValueCheck, !c.portInterface);
+  SetControlEditable(kAttributesCheck, !c.portInterface);
+  VAdaptPortPrototypeDlgData* d = Data();
+  SetControlEditable(kTransformationCheck, d && d->CanAdaptTransformationAttributes());
+}
+
+void VAdaptPortPrototypeDlg::OnPortInterfaceClicked() {
+  const bool on = Checked(kPortInterfaceCheck);
+  if (on)
+    for (int id : {kInitValueCheck, kAttributesCheck})
+      if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id))) b->setChecked(true);
+  SetControlEditable(kInitValueCheck, !on);
+  SetControlEditable(kAttributesCheck, !on);
+}
+
+int VAdaptPortPrototypeDlg::ControlsToData() {
+  VAdaptPortPrototypeDlgData* d = Data();
+  if (!d) return 0;
+  if (Checked(kPortInterfaceCheck) &&
+      ShowMessage(port_text::kChangeInterfaceQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    return 0;
+  d->adaptName = Checked(kNameCheck);
+  d->adaptPortInterface = Checked(kPortInterfaceCheck);
+  d->adaptInitValue = Checked(kInitValueCheck);
+  d->adaptAttributes = Checked(kAttributesCheck);
+  d->adaptTransformationAttributes = Checked(kTransformationCheck);
+  d->hierarchy = Checked(kHierarchyRadio);
+  Remembered() = {d->adaptName, d->adaptPortInterface, d->adaptInitValue, d->adaptAttributes,
+                  d->adaptTransformationAttributes};
+  return 1;
+}

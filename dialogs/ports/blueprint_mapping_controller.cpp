@@ -1,0 +1,40 @@
+#include "dialogs/ports/blueprint_mapping_controller.h"
+
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+VBlueprintMappingController& VBlueprintMappingController::Instance() {
+  static VBlueprintMappingController controller;
+  return controller;
+}
+
+std::vector<ComPtr<IElement>> VBlueprintMappingController::GetBlueprintInfo(IElement* port) const {
+  std::vector<ComPtr<IElement>> maps;
+  if (!port) return maps;
+  ComPtr<mr::objsrv::ICollection> referrers;
+  if (FAILED(port->GetReferrersOfKind(kind::kBlueprintMapping, &referrers)) || !referrers) return maps;
+  for (const ComPtr<IElement>& map : vmodel::Items(referrers.Get())) {
+    ComPtr<IElement> derived;
+    if (SUCCEEDED(map->GetReference(mr::objsrv::Prop::DerivedElement, &derived)) && derived &&
+        ModelObjectEqual(derived.Get(), port))
+      maps.push_back(map);
+  }
+  return maps;
+}
+
+ComPtr<IElement> VBlueprintMappingController::DefaultMappingSet() const {
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return nullptr;
+  ComPtr<mr::objsrv::ICollection> sets;
+  if (FAILED(model->GetElementsOfKind(kind::kBlueprintMappingSet, &sets)) || !sets) return nullptr;
+  for (const ComPtr<IElement>& set : vmodel::Items(sets.Get()))
+    if (!vmodel::IsReadOnly(set.Get())) return set;
+  return nullptr;
+}

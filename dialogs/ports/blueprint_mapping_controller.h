@@ -1,0 +1,22 @@
+#pragma once
+// The blueprint mappings of ports, in the least form the port dialogs need: which blueprint
+// maps derive a port from a blueprint, and the mapping set that takes a new map. The blueprint
+// mapping editor completes it.
+#include <vector>
+
+#include "platform/com/comptr.h"
+
+namespace mr::objsrv {
+class IElement;
+}
+
+class VBlueprintMappingController {
+ public:
+  static VBlueprintMappingController& Instance();
+  // The blueprint maps that name the port as the element derived from a blueprint, in the
+  // order of the workspace.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> GetBlueprintInfo(mr::objsrv::IElement* port) const;
+  // The blueprint mapping set that takes new maps: the first writable one of the workspace;
+  // null when there is none.
+  mr::com::ComPtr<mr::objsrv::IElement> DefaultMappingSet() const;
+};

@@ -1,0 +1,442 @@
+#include "dialogs/ports/com_spec_dlg_data.h"
+
+#include <QSet>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_strings.h"
+#include "platform/objsrv/roles.h"
+#include "util/time_units.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+const VEnumEntry kRxFilterValues[17] = {
+    {0, "ALWAYS", "Always"},
+    {1, "MASKED-NEW-DIFFERS-MASKED-OLD", "MaskedNewDiffersMaskedOld"},
+    {2, "MASKED-NEW-DIFFERS-X", "MaskedNewDiffersX"},
+    {3, "MASKED-NEW-EQUALS-MASKED-OLD", "MaskedNewEqualsMaskedOld"},
+    {4, "MASKED-NEW-EQUALS-X", "MaskedNewEqualsX"},
+    {5, "NEVER", "Never"},
+    // Two literals that older files spell so; the object server keeps them as they are.
+    {6, "MASEKD-NEW-EQUALS-X", "MaskedNewEqualsX (older spelling)"},
+    {7, "NEW-IS-DIFFERENT", "NewIsDifferent"},
+    {8, "MASEKD-NEW-EQUALS-MASKED-OLD", "MaskedNewEqualsMaskedOld (older spelling)"},
+    {9, "NEW-IS-EQUAL", "NewIsEqual"},
+    {10, "NEW-IS-GREATER", "NewIsGreater"},
+    {11, "NEW-IS-GREATER-OR-EQUAL", "NewIsGreaterOrEqual"},
+    {12, "NEW-IS-LESS", "NewIsLess"},
+    {13, "NEW-IS-LESS-OR-EQUAL", "NewIsLessOrEqual"},
+    {14, "NEW-IS-OUTSIDE", "NewIsOutside"},
+    {15, "NEW-IS-WITHIN", "NewIsWithin"},
+    {16, "ONE-EVERY-N", "OneEveryN"},
+};
+
+const VEnumEntry kTimeUnitValues[3] = {
+    {kTimeUnitMicroseconds, "", "usec"},
+    {kTimeUnitMilliseconds, "", "msec"},
+    {kTimeUnitSeconds, "", "sec"},
+};
+
+namespace {
+
+bool ComSpecReadOnlyEverywhere(const VDialogData& d, int page) { return d.IsReadOnly() || d.IsPageReadOnly(page); }
+
+}  // namespace
+
+// --- timeouts ----------------------------------------------------------------------------------
+
+double VTimeoutValue::Seconds() const { return TimeUnitToSeconds(count, unit); }
+
+void VTimeoutValue::Load(IElement* element) {
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  loaded_ = v.isNull() ? 0.0 : v.toDouble();
+  SplitSecondsToTimeUnit(loaded_, &count, &unit);
+  wasLoaded_ = true;
+}
+
+bool VTimeoutValue::IsDirty() const { return !wasLoaded_ || Seconds() != loaded_; }
+
+bool VTimeoutValue::Store(IElement* element) {
+  if (wasLoaded_ && !IsDirty()) return false;
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  const double wanted = Seconds();
+  if (!v.isNull() && v.toDouble() == wanted) return false;
+  if (v.isNull() && wanted == 0 && !wasLoaded_) return false;
+  ThrowIfFailed(element->SetProperty(prop_, wanted));
+  loaded_ = wanted;
+  wasLoaded_ = true;
+  return true;
+}
+
+// --- the com spec of both sides ----------------------------------------------------------------
+
+VPortComSpecDlgData::VPortComSpecDlgData(VPortElementHolderDlgData* owner, int comSpecKind)
+    : owner_(owner), kind_(comSpecKind) {}
+
+void VPortComSpecDlgData::SetSide(int side, const ElementPtr& comSpec) {
+  sides_[side & 1] = comSpec;
+  SetElement(sides_[0] ? sides_[0] : sides_[1]);
+}
+
+int VPortComSpecDlgData::PortDirection() const {
+  return owner_ && owner_->GetPort() ? owner_->GetPort()->GetDirection() : 0;
+}
+
+bool VPortComSpecDlgData::OwnerQueued() const { return owner_ && owner_->IsQueued(); }
+
+std::vector<VBoundField*> VPortComSpecDlgData::BoundFields() {
+  // The fields the pages show: each side's, shared values once (the shown one).
+  std::vector<VBoundField*> all;
+  QSet<VBoundField*> hidden;
+  for (const auto& [shown, other] : SharedFields()) hidden.insert(other);
+  for (int side : {0, 1})
+    for (VBoundField* f : SideFields(side))
+      if (!hidden.contains(f) && std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
+  return all;
+}
+
+bool VPortComSpecDlgData::Load(bool) {
+  VWspReadAccess access;
+  for (int side : {0, 1}) {
+    if (!sides_[side]) continue;
+    for (VBoundField* f : SideFields(side)) f->Load(sides_[side].Get());
+    LoadSide(side, sides_[side].Get());
+  }
+  // A port with its required side only shows that side's shared values.
+  if (!sides_[0] && sides_[1])
+    for (const auto& [shown, other] : SharedFields()) shown->Load(sides_[1].Get());
+  return true;
+}
+
+void VPortComSpecDlgData::DeleteSidesLeftOut(int direction) {
+  for (int side : {0, 1}) {
+    const bool wanted = side == 0 ? direction != 1 : direction != 0;
+    if (wanted || !sides_[side]) continue;
+    ThrowIfFailed(sides_[side]->Delete());
+    SetSide(side, nullptr);
+  }
+}
+
+bool VPortComSpecDlgData::SideDirty(int side) {
+  for (VBoundField* f : SideFields(side))
+    if (f->IsDirty()) return true;
+  for (const auto& [shown, other] : SharedFields())
+    if (shown->IsDirty()) return true;
+  return false;
+}
+
+void VPortComSpecDlgData::StoreInto(IElement* port, IElement* interfaceElement, int direction,
+                                    bool createMissing) {
+  DeleteSidesLeftOut(direction);
+  // The shared values go to the other side's field where the user changed them (or where that
+  // side is new), so that each side then writes only what differs from its com spec.
+  for (const auto& [shown, other] : SharedFields()) {
+    if (!shown->IsDirty() && shown->WasLoaded() && other->WasLoaded()) continue;
+    if (auto* s = dynamic_cast<VRefField*>(shown)) static_cast<VRefField*>(other)->Set(s->Get());
+    if (auto* s = dynamic_cast<VBoolField*>(shown)) static_cast<VBoolField*>(other)->Set(s->Get());
+  }
+  for (int side : {0, 1}) {
+    const bool wanted = side == 0 ? direction != 1 : direction != 0;
+    if (!wanted) continue;
+    if (!sides_[side]) {
+      if (!createMissing && !SideDirty(side)) continue;
+      ComPtr<IElement> created;
+      ThrowIfFailed(port->CreateChild(kind_, QString(), CreationSubKind(side), &created));
+      ThrowIfFailed(created->SetReference(Prop::AccessedElement, interfaceElement));
+      SetSide(side, created);
+    }
+    IElement* spec = sides_[side].Get();
+    for (VBoundField* f : SideFields(side)) f->Store(spec);
+    StoreSide(side, spec);
+  }
+}
+
+// --- sender/receiver ---------------------------------------------------------------------------
+
+VSenderReceiverCommSpecDlgData::VSenderReceiverCommSpecDlgData(VPortElementHolderDlgData* owner)
+    : VPortComSpecDlgData(owner, kind::kSenderReceiverComSpec) {}
+
+bool VSenderReceiverCommSpecDlgData::IsNv() const {
+  return owner_ && owner_->GetPort() && owner_->GetPort()->GetInterfaceKind() == 5;
+}
+
+int VSenderReceiverCommSpecDlgData::CreationSubKind(int side) const {
+  if (IsNv()) return side == 0 ? 2 : 3;
+  if (OwnerQueued()) return side == 0 ? 4 : 5;
+  return side;
+}
+
+std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::SideFields(int side) {
+  // What each AUTOSAR form of the com spec holds: NV com specs an init value only, queued
+  // ones no init value, receivers their filter and timeouts only when not queued.
+  const bool queued = OwnerQueued();
+  if (IsNv()) return {side == 0 ? &initValue : &requiredInitValue};
+  if (side == 0) {
+    std::vector<VBoundField*> f{&usesEndToEnd, &usesTxAck};
+    if (!queued) f.insert(f.begin(), &initValue);
+    return f;
+  }
+  if (queued) return {&requiredUsesEndToEnd, &queueLength};
+  return {&requiredInitValue, &requiredUsesEndToEnd, &aliveTimeout, &filter, &handleNeverReceived, &enableUpdate};
+}
+
+std::vector<std::pair<VBoundField*, VBoundField*>> VSenderReceiverCommSpecDlgData::SharedFields() {
+  return {{&initValue, &requiredInitValue}, {&usesEndToEnd, &requiredUsesEndToEnd}};
+}
+
+void VSenderReceiverCommSpecDlgData::LoadSide(int side, IElement* comSpec) {
+  if (side == 0 && !IsNv()) txAckTimeout.Load(comSpec);
+}
+
+void VSenderReceiverCommSpecDlgData::StoreSide(int side, IElement* comSpec) {
+  if (side != 0 || IsNv()) return;
+  // The timeout lives inside the acknowledgement: it is written only while one is asked for,
+  // and before the flag, which the timeout would otherwise set.
+  if (usesTxAck.Get()) {
+    txAckTimeout.Store(comSpec);
+    usesTxAck.Store(comSpec);
+  }
+}
+
+int VSenderReceiverCommSpecDlgData::Validate() {
+  const int direction = PortDirection();
+  if (direction == 0) return ValidateFields();
+  if (!OwnerQueued() && !IsNv() && !aliveTimeout.Get().isEmpty() &&
+      !IsControlReadOnly(0, comspec_ctl::kAliveTimeoutEdit)) {
+    double value = 0;
+    const QString& text = aliveTimeout.Get();
+    if (ParseDoubleWithInfinity(text, &value) != 1 || text.count(QLatin1Char('.')) > 1) {
+      ShowErrorMessage(port_text::kBadRealFormat);
+      return comspec_ctl::kAliveTimeoutEdit;
+    }
+  }
+  if (OwnerQueued() && !IsControlReadOnly(0, comspec_ctl::kQueueLengthEdit) && queueLength.Get() < 1) {
+    ShowErrorMessage(port_text::kBadQueueLength);
+    return comspec_ctl::kQueueLengthEdit;
+  }
+  return ValidateFields();
+}
+
+QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const {
+  switch (controlId) {
+    case comspec_ctl::kInitValueEdit: return QStringLiteral("Constant : ") + initValue.DisplayText();
+    case comspec_ctl::kInitValueProperties: return QStringLiteral("Properties");
+    case comspec_ctl::kInitValueCreate: return QStringLiteral("Create New");
+    case comspec_ctl::kInitValueSelect: return QStringLiteral("Select Existing");
+    default: return {};
+  }
+}
+
+bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  using namespace comspec_ctl;
+  const bool queued = OwnerQueued();
+  if (controlId == kInitValueProperties) return queued || !initValue.Get();
+  if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
+  // The NV page holds the init value alone.
+  if (IsNv()) return false;
+  switch (controlId) {
+    case kInitValueEdit:
+    case kInitValueSelect:
+    case kInitValueCreate:
+    case kAliveTimeoutEdit:
+    case kFilterCombo:
+    case kHandleNeverReceivedCheck:
+    case kEnableUpdateCheck:
+      return queued;
+    case kQueueLengthEdit: return !queued;
+    case kTxAckTimeoutEdit:
+    case kTxAckUnitCombo:
+      return !usesTxAck.Get();
+    default: return false;
+  }
+}
+
+// --- calibration -------------------------------------------------------------------------------
+
+VCalibrationCommSpecDlgData::VCalibrationCommSpecDlgData(VPortElementHolderDlgData* owner)
+    : VPortComSpecDlgData(owner, kind::kCalibrationComSpec) {}
+
+std::vector<VBoundField*> VCalibrationCommSpecDlgData::SideFields(int side) {
+  return {side == 0 ? &initValue : &requiredInitValue};
+}
+
+std::vector<std::pair<VBoundField*, VBoundField*>> VCalibrationCommSpecDlgData::SharedFields() {
+  return {{&initValue, &requiredInitValue}};
+}
+
+// --- client/server -----------------------------------------------------------------------------
+
+VClientServerCommSpecDlgData::VClientServerCommSpecDlgData(VPortElementHolderDlgData* owner)
+    : VPortComSpecDlgData(owner, kind::kClientServerComSpec) {}
+
+std::vector<VBoundField*> VClientServerCommSpecDlgData::SideFields(int side) {
+  if (side == 0) return {&queueLength};
+  return {};
+}
+
+int VClientServerCommSpecDlgData::Validate() {
+  // Only a server queues its calls.
+  if (PortDirection() == 0 && !IsReadOnly() && queueLength.Get() < 1) {
+    ShowErrorMessage(port_text::kBadQueueLength);
+    return comspec_ctl::kQueueLengthEdit;
+  }
+  return -1;
+}
+
+// --- mode switch -------------------------------------------------------------------------------
+
+VModeSwitchComSpecDlgData::VModeSwitchComSpecDlgData(VPortElementHolderDlgData* owner)
+    : VPortComSpecDlgData(owner, kind::kModeSwitchComSpec) {}
+
+std::vector<VBoundField*> VModeSwitchComSpecDlgData::SideFields(int side) {
+  if (side == 0) return {&queueLength, &usesAck, &enhancedModeApi};
+  return {&requiredEnhancedModeApi};
+}
+
+std::vector<std::pair<VBoundField*, VBoundField*>> VModeSwitchComSpecDlgData::SharedFields() {
+  return {{&enhancedModeApi, &requiredEnhancedModeApi}};
+}
+
+void VModeSwitchComSpecDlgData::LoadSide(int side, IElement* comSpec) {
+  if (side == 0) ackTimeout.Load(comSpec);
+}
+
+void VModeSwitchComSpecDlgData::StoreSide(int side, IElement* comSpec) {
+  if (side != 0) return;
+  if (usesAck.Get()) {
+    ackTimeout.Store(comSpec);
+    usesAck.Store(comSpec);
+  }
+}
+
+int VModeSwitchComSpecDlgData::Validate() {
+  if (queueLength.Get() >= 1) return -1;
+  // A mode sender (also of a provide/require port) needs a queue.
+  if (PortDirection() == 0 || PortDirection() == 2) {
+    ShowErrorMessage(port_text::kBadQueueLength);
+    return comspec_ctl::kModeQueueLengthEdit;
+  }
+  return -1;
+}
+
+bool VModeSwitchComSpecDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == comspec_ctl::kModeAckTimeoutEdit || controlId == comspec_ctl::kModeAckUnitCombo)
+    return !usesAck.Get() || ComSpecReadOnlyEverywhere(*this, pageIndex);
+  return ComSpecReadOnlyEverywhere(*this, pageIndex);
+}
+
+// --- holders -----------------------------------------------------------------------------------
+
+VPortElementHolderDlgData::VPortElementHolderDlgData(VPortPrototypeDlgData* port, const ElementPtr& element,
+                                                     bool editable)
+    : port_(port) {
+  SetElement(element);
+  SetEditable(editable);
+}
+
+bool VPortElementHolderDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  const ElementPtr& e = GetElement();
+  int kind = -1;
+  ThrowIfFailed(e->GetModelTypeId(&kind));
+  type_ = nullptr;
+  if (kind == kind::kDataElement || kind == kind::kParameterDataPrototype || kind == kind::kModeDeclarationGroupPrototype) {
+    ComPtr<IElement> type;
+    const Prop prop = kind == kind::kModeDeclarationGroupPrototype ? Prop::ModeGroup : Prop::DataType;
+    const HRESULT hr = e->GetReference(prop, &type);
+    if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+    // An element without its type cannot be shown with a com spec.
+    if (!type) return false;
+    type_ = VSmartPtr<VDataItemDlgData>(new VDataItemDlgData(VDataManager::WrapObject(type.Get())));
+    if (!type_->Load()) return false;
+  }
+  if (kind == kind::kDataElement) {
+    QVariant queued;
+    ThrowIfFailed(e->GetProperty(Prop::Queued, &queued));
+    queued_ = queued.toBool();
+  }
+  if (comSpec_) comSpec_->Load(complete);
+  return true;
+}
+
+QString VPortElementHolderDlgData::GetDisplayText() const { return type_ ? type_->GetName() : QString(); }
+
+QString VPortElementHolderDlgData::GetToolTipText(int pageIndex, int controlId) const {
+  if (controlId == comspec_ctl::kElementTypeEdit) {
+    QString text = QStringLiteral("Data Type : ") + (type_ ? type_->GetDisplayName() : QStringLiteral("<None>"));
+    text += QStringLiteral("\r\nPackage    : ");
+    if (type_) text += QStringLiteral("/") + type_->GetItemPackagePath();
+    return text;
+  }
+  return comSpec_ ? comSpec_->GetToolTipText(pageIndex, controlId) : QString();
+}
+
+bool VPortElementHolderDlgData::IsPageReadOnly(int) const { return false; }
+
+bool VPortElementHolderDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The element's own values are shown, never edited, on the port.
+  switch (controlId) {
+    case comspec_ctl::kElementNameEdit:
+    case comspec_ctl::kElementTypeEdit:
+    case comspec_ctl::kElementQueuedCheck:
+    case comspec_ctl::kTriggerPolicyEdit:
+      return true;
+    default: break;
+  }
+  if (IsReadOnly()) return true;
+  return comSpec_ ? comSpec_->IsControlReadOnly(pageIndex, controlId) : true;
+}
+
+VPortPrototypeDEPDlgData::VPortPrototypeDEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
+    : VPortElementHolderDlgData(port, element, editable) {
+  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VSenderReceiverCommSpecDlgData(this));
+}
+
+VPortPrototypeCEPDlgData::VPortPrototypeCEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
+    : VPortElementHolderDlgData(port, element, editable) {
+  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VCalibrationCommSpecDlgData(this));
+}
+
+VPortPrototypeMDGPrototypeDlgData::VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port,
+                                                                     const ElementPtr& element, bool editable)
+    : VPortElementHolderDlgData(port, element, editable) {
+  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VModeSwitchComSpecDlgData(this));
+}
+
+VPortPrototypeOPPDlgData::VPortPrototypeOPPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
+    : VPortElementHolderDlgData(port, element, editable) {
+  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VClientServerCommSpecDlgData(this));
+}
+
+bool VPortPrototypeOPPDlgData::IsControlVisible(int, int controlId) const {
+  // Only a server has a queue.
+  if (controlId == comspec_ctl::kQueueLengthEdit) return port_ && port_->GetDirection() == 0;
+  return true;
+}
+
+VPortPrototypeTriggerElementDlgData::VPortPrototypeTriggerElementDlgData(VPortPrototypeDlgData* port,
+                                                                         const ElementPtr& element, bool editable)
+    : VPortElementHolderDlgData(port, element, editable) {}
+
+bool VPortPrototypeTriggerElementDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  QVariant policy;
+  ThrowIfFailed(GetElement()->GetProperty(Prop::SwImplPolicy, &policy));
+  implementationPolicy = policy.isNull() || policy.toInt() <= 0 ? 5 : policy.toInt();
+  return true;
+}
+
+QString VPortPrototypeTriggerElementDlgData::PolicyText() const {
+  static const char* const texts[] = {"", "Const", "Fixed", "MPoint", "Queued", "Standard"};
+  return implementationPolicy >= 1 && implementationPolicy <= 5 ? QLatin1String(texts[implementationPolicy]) : QString();
+}

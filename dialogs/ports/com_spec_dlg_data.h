@@ -1,0 +1,304 @@
+#pragma once
+// The communication specifications (com specs) of a port, one dialog data per element of the
+// port's interface, and the holders that keep each element beside its com spec.
+//
+// A port holds a com spec per interface element on each of its sides: a provide port on its
+// provided side (a sender's, server's, mode sender's or calibration provider's com spec), a
+// require port on its required side, a provide/require port on both. One com spec dialog data
+// covers both sides of one element: its fields come in a set per side, each loaded from and
+// stored into the com spec of that side. The values both sides have (an init value, end-to-end
+// protection, the enhanced mode API) are edited once, in the provided side's field (the
+// required side's field when the port has no provided side) and go to both on store.
+//
+// The dialog data never writes on its own: the port dialog data stores its com specs.
+#include <QString>
+#include <span>
+#include <vector>
+
+#include "dialogs/dialog_fields.h"
+
+class VPortPrototypeDlgData;
+class VPortElementHolderDlgData;
+
+// The controls of the com spec pages and the element pages.
+namespace comspec_ctl {
+// sender/receiver: init value group
+inline constexpr int kInitValueEdit = 16202;
+inline constexpr int kInitValueSelect = 16301;
+inline constexpr int kInitValueCreate = 16300;
+inline constexpr int kInitValueProperties = 16299;
+// receiver
+inline constexpr int kAliveTimeoutEdit = 16201;
+inline constexpr int kQueueLengthEdit = 16399;
+inline constexpr int kFilterCombo = 16665;
+inline constexpr int kUsesEndToEndCheck = 16746;
+inline constexpr int kHandleNeverReceivedCheck = 16747;
+inline constexpr int kEnableUpdateCheck = 16752;
+// sender
+inline constexpr int kUsesTxAckCheck = 16206;
+inline constexpr int kTxAckTimeoutEdit = 16289;
+inline constexpr int kTxAckUnitCombo = 16290;
+// mode switch
+inline constexpr int kModeQueueLengthEdit = 16295;
+inline constexpr int kUsesModeAckCheck = 16363;
+inline constexpr int kModeAckTimeoutEdit = 16364;
+inline constexpr int kModeAckUnitCombo = 16365;
+inline constexpr int kEnhancedModeApiCheck = 16366;
+// element pages
+inline constexpr int kElementNameEdit = 16214;
+inline constexpr int kElementTypeEdit = 16389;
+inline constexpr int kElementQueuedCheck = 16231;
+inline constexpr int kTriggerPolicyEdit = 16700;
+}  // namespace comspec_ctl
+
+// The receive filters of the object server, by its codes, with the texts the pages show.
+extern const VEnumEntry kRxFilterValues[17];
+// "usec", "msec", "sec": the unit combo boxes of the timeouts.
+extern const VEnumEntry kTimeUnitValues[3];
+
+// A timeout of a com spec in seconds, edited as a count of a unit.
+class VTimeoutValue {
+ public:
+  explicit VTimeoutValue(mr::objsrv::Prop prop) : prop_(prop) {}
+  int count = 0;
+  int unit = 1;  // milliseconds until loaded
+  double Seconds() const;
+  void Load(mr::objsrv::IElement* element);
+  // Writes the time when it differs from the element's (never loaded: from what the element
+  // holds). True when it wrote.
+  bool Store(mr::objsrv::IElement* element);
+  bool IsDirty() const;
+
+ private:
+  mr::objsrv::Prop prop_;
+  double loaded_ = 0;
+  bool wasLoaded_ = false;
+};
+
+// The com spec of one interface element on the sides of a port.
+class VPortComSpecDlgData : public VDialogData {
+ public:
+  VPortComSpecDlgData(VPortElementHolderDlgData* owner, int comSpecKind);
+  VPortComSpecDlgData(const VPortComSpecDlgData& other) = default;
+
+  int ComSpecKind() const { return kind_; }
+  VPortElementHolderDlgData* GetOwnerHolder() const { return owner_; }
+  void SetOwnerHolder(VPortElementHolderDlgData* owner) { owner_ = owner; }
+  // The com spec of a side (0 provided, 1 required); null while the port has none.
+  const ElementPtr& Side(int side) const { return sides_[side & 1]; }
+  void SetSide(int side, const ElementPtr& comSpec);
+  bool HasElement() const override { return sides_[0] || sides_[1]; }
+
+  // Reads each side's fields from the com spec of that side.
+  bool Load(bool complete = true) override;
+  // The port stores its com specs (StoreInto).
+  bool Store(bool = true) override { return true; }
+  int Validate() override { return ValidateFields(); }
+
+  // Writes the com specs that the direction asks for (0 provide, 1 require, 2 both) into the
+  // port: a side it has is updated where the values differ, a side it lacks is created for the
+  // interface element first. The com spec of a side the direction leaves out is deleted.
+  // A side the com spec lacks is made when `createMissing` (a new port, interface or direction)
+  // or when the user filled in one of its values.
+  void StoreInto(mr::objsrv::IElement* port, mr::objsrv::IElement* interfaceElement, int direction,
+                 bool createMissing);
+  // Whether the user changed a value of the side.
+  virtual bool SideDirty(int side);
+  // Deletes the com specs of the sides the direction leaves out (before the port changes its
+  // direction: the object server keeps a side only where the port has it).
+  void DeleteSidesLeftOut(int direction);
+
+  // The fields written into the com spec of a side, as its form has them.
+  virtual std::vector<VBoundField*> SideFields(int side) = 0;
+  // The values both sides have: (field shown and edited, the other side's field).
+  virtual std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() { return {}; }
+  // The object server's sub-kind of a new com spec of the side.
+  virtual int CreationSubKind(int side) const { return side; }
+  std::vector<VBoundField*> BoundFields() override;
+
+ protected:
+  virtual void LoadSide(int side, mr::objsrv::IElement* comSpec) {}
+  virtual void StoreSide(int side, mr::objsrv::IElement* comSpec) {}
+  // The direction of the owning port (0 when unknown).
+  int PortDirection() const;
+  bool OwnerQueued() const;
+
+  VPortElementHolderDlgData* owner_;
+  int kind_;
+  ElementPtr sides_[2];
+};
+
+// The com spec of a data element of a sender/receiver or NV data interface.
+class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
+ public:
+  explicit VSenderReceiverCommSpecDlgData(VPortElementHolderDlgData* owner);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VSenderReceiverCommSpecDlgData(*this));
+  }
+  int Validate() override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  std::vector<VBoundField*> SideFields(int side) override;
+  std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
+  int CreationSubKind(int side) const override;
+
+  // provided side and both
+  VRefField initValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VBoolField usesEndToEnd{comspec_ctl::kUsesEndToEndCheck, mr::objsrv::Prop::UsesEndToEndProtection};
+  VBoolField usesTxAck{comspec_ctl::kUsesTxAckCheck, mr::objsrv::Prop::TransmissionAcknowledge};
+  VTimeoutValue txAckTimeout{mr::objsrv::Prop::TransmissionAcknowledgeTimeout};
+  // required side
+  VRefField requiredInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VBoolField requiredUsesEndToEnd{-1, mr::objsrv::Prop::UsesEndToEndProtection};
+  VTextField aliveTimeout{comspec_ctl::kAliveTimeoutEdit, mr::objsrv::Prop::AliveTimeout, QStringLiteral("0")};
+  VIntField queueLength{comspec_ctl::kQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
+  VEnumField filter{comspec_ctl::kFilterCombo, mr::objsrv::Prop::ReceiveFilter, kRxFilterValues, 0};
+  VBoolField handleNeverReceived{comspec_ctl::kHandleNeverReceivedCheck, mr::objsrv::Prop::HandleNeverReceived};
+  VBoolField enableUpdate{comspec_ctl::kEnableUpdateCheck, mr::objsrv::Prop::EnableUpdate};
+
+ protected:
+  void LoadSide(int side, mr::objsrv::IElement* comSpec) override;
+  void StoreSide(int side, mr::objsrv::IElement* comSpec) override;
+
+ private:
+  bool IsNv() const;
+};
+
+// The com spec of a calibration element: its init value on each side.
+class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
+ public:
+  explicit VCalibrationCommSpecDlgData(VPortElementHolderDlgData* owner);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCalibrationCommSpecDlgData(*this)); }
+  std::vector<VBoundField*> SideFields(int side) override;
+  std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
+
+  VRefField initValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VRefField requiredInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+};
+
+// The com spec of an operation: the server's queue length (a client's com spec holds nothing).
+class VClientServerCommSpecDlgData : public VPortComSpecDlgData {
+ public:
+  explicit VClientServerCommSpecDlgData(VPortElementHolderDlgData* owner);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VClientServerCommSpecDlgData(*this)); }
+  int Validate() override;
+  std::vector<VBoundField*> SideFields(int side) override;
+
+  VIntField queueLength{comspec_ctl::kQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
+};
+
+// The com spec of a mode declaration group prototype.
+class VModeSwitchComSpecDlgData : public VPortComSpecDlgData {
+ public:
+  explicit VModeSwitchComSpecDlgData(VPortElementHolderDlgData* owner);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VModeSwitchComSpecDlgData(*this)); }
+  int Validate() override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> SideFields(int side) override;
+  std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
+
+  VIntField queueLength{comspec_ctl::kModeQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
+  VBoolField usesAck{comspec_ctl::kUsesModeAckCheck, mr::objsrv::Prop::ModeSwitchAcknowledge};
+  VTimeoutValue ackTimeout{mr::objsrv::Prop::ModeSwitchAcknowledgeTimeout};
+  VBoolField enhancedModeApi{comspec_ctl::kEnhancedModeApiCheck, mr::objsrv::Prop::EnhancedModeApi};
+  VBoolField requiredEnhancedModeApi{-1, mr::objsrv::Prop::EnhancedModeApi};
+
+ protected:
+  void LoadSide(int side, mr::objsrv::IElement* comSpec) override;
+  void StoreSide(int side, mr::objsrv::IElement* comSpec) override;
+};
+
+// One element of the port's interface beside its com spec: the element is the holder's model
+// element and is shown read-only; the com spec is what the pages edit. A clone edits the same
+// com spec.
+class VPortElementHolderDlgData : public VDialogData {
+ public:
+  VPortElementHolderDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
+  VPortElementHolderDlgData(const VPortElementHolderDlgData& other) = default;
+
+  VPortPrototypeDlgData* GetPort() const { return port_; }
+  void SetPort(VPortPrototypeDlgData* port) { port_ = port; }
+  // The com spec dialog data (null for a trigger).
+  const VSmartPtr<VPortComSpecDlgData>& GetComSpec() const { return comSpec_; }
+  // The element's data type (data elements, calibration elements) or mode group.
+  const VSmartPtr<VDataItemDlgData>& GetElementType() const { return type_; }
+  bool IsQueued() const { return queued_; }
+
+  // The element, then the com spec of each side the port has (comSpecs: the port's com specs
+  // of the holder's kind for this element, either side).
+  bool Load(bool complete = true) override;
+  bool Store(bool = true) override { return true; }
+  int Validate() override { return comSpec_ ? comSpec_->Validate() : -1; }
+  QString GetDisplayText() const;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsPageReadOnly(int pageIndex) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+ protected:
+  VPortPrototypeDlgData* port_;
+  VSmartPtr<VPortComSpecDlgData> comSpec_;
+  VSmartPtr<VDataItemDlgData> type_;
+  bool queued_ = false;
+};
+
+// A data element of a sender/receiver or NV data interface.
+class VPortPrototypeDEPDlgData : public VPortElementHolderDlgData {
+ public:
+  VPortPrototypeDEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
+  VPortPrototypeDEPDlgData(const VPortPrototypeDEPDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeDEPDlgData(*this)); }
+  VSenderReceiverCommSpecDlgData* SenderReceiver() const {
+    return static_cast<VSenderReceiverCommSpecDlgData*>(comSpec_.Get());
+  }
+};
+
+// A calibration element of a calibration interface.
+class VPortPrototypeCEPDlgData : public VPortElementHolderDlgData {
+ public:
+  VPortPrototypeCEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
+  VPortPrototypeCEPDlgData(const VPortPrototypeCEPDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeCEPDlgData(*this)); }
+  VCalibrationCommSpecDlgData* Calibration() const { return static_cast<VCalibrationCommSpecDlgData*>(comSpec_.Get()); }
+};
+
+// A mode declaration group prototype of a mode-switch interface.
+class VPortPrototypeMDGPrototypeDlgData : public VPortElementHolderDlgData {
+ public:
+  VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
+  VPortPrototypeMDGPrototypeDlgData(const VPortPrototypeMDGPrototypeDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VPortPrototypeMDGPrototypeDlgData(*this));
+  }
+  VModeSwitchComSpecDlgData* ModeSwitch() const { return static_cast<VModeSwitchComSpecDlgData*>(comSpec_.Get()); }
+};
+
+// An operation of a client/server interface.
+class VPortPrototypeOPPDlgData : public VPortElementHolderDlgData {
+ public:
+  VPortPrototypeOPPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
+  VPortPrototypeOPPDlgData(const VPortPrototypeOPPDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeOPPDlgData(*this)); }
+  VClientServerCommSpecDlgData* ClientServer() const {
+    return static_cast<VClientServerCommSpecDlgData*>(comSpec_.Get());
+  }
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+};
+
+// A trigger of a trigger interface: shown, never edited; it has no com spec.
+class VPortPrototypeTriggerElementDlgData : public VPortElementHolderDlgData {
+ public:
+  VPortPrototypeTriggerElementDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
+  VPortPrototypeTriggerElementDlgData(const VPortPrototypeTriggerElementDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VPortPrototypeTriggerElementDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool IsControlReadOnly(int, int) const override { return true; }
+  // 1 "Const", 2 "Fixed", 3 "MPoint", 4 "Queued", 5 "Standard".
+  int implementationPolicy = 5;
+  QString PolicyText() const;
+};
+
+template <class T>
+using VHolderList = std::vector<VSmartPtr<T>>;

@@ -1,0 +1,490 @@
+#include "dialogs/ports/com_spec_pages.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <utility>
+
+#include "core/bo/data_type_categories.h"
+#include "core/object/library_items.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/description_page.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+namespace cc = comspec_ctl;
+
+namespace {
+
+// The init value group of the com spec pages: the constant's name, then select, create, properties.
+#define MR_INIT_VALUE_GROUP(row)                                                          \
+  {16381, VCtl::Group, "Init Value", row, 0, 4, kAnchorStretchX},                         \
+  {cc::kInitValueEdit, VCtl::Reference, "", row + 1, 0, 1, kAnchorStretchX,               \
+   {cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties}}
+
+constexpr VControlSpec kSenderComSpecControls[] = {
+    {cc::kUsesTxAckCheck, VCtl::Check, "Uses Tx Acknowledge", 2, 0, 4},
+    {16288, VCtl::Label, "Timeout:", 3, 0},
+    {cc::kTxAckTimeoutEdit, VCtl::Edit, "", 3, 1, 1, kAnchorStretchX},
+    {cc::kTxAckUnitCombo, VCtl::Combo, "", 3, 2, 2},
+    {cc::kUsesEndToEndCheck, VCtl::Check, "Uses End-to-End Protection", 4, 0, 4},
+    MR_INIT_VALUE_GROUP(0),
+};
+
+constexpr VControlSpec kReceiverComSpecControls[] = {
+    {16386, VCtl::Label, "Alive Timeout [s]:", 2, 0},
+    {cc::kAliveTimeoutEdit, VCtl::Edit, "", 2, 1, 3, kAnchorStretchX},
+    {16638, VCtl::Label, "Queue Length:", 3, 0},
+    {cc::kQueueLengthEdit, VCtl::Edit, "", 3, 1, 3, kAnchorStretchX},
+    {cc::kUsesEndToEndCheck, VCtl::Check, "Uses End-to-End Protection", 4, 0, 4},
+    {cc::kHandleNeverReceivedCheck, VCtl::Check, "Handle Never Received", 5, 0, 4},
+    {cc::kEnableUpdateCheck, VCtl::Check, "Enable Update", 6, 0, 4},
+    MR_INIT_VALUE_GROUP(0),
+    {16664, VCtl::Group, "Rx Filter", 7, 0, 4, kAnchorStretchX},
+    {cc::kFilterCombo, VCtl::Combo, "", 8, 0, 4, kAnchorStretchX},
+};
+
+constexpr VControlSpec kNonVolatileComSpecControls[] = {
+    MR_INIT_VALUE_GROUP(0),
+};
+
+constexpr VControlSpec kCalibrationComSpecControls[] = {
+    MR_INIT_VALUE_GROUP(0),
+};
+
+constexpr VControlSpec kServerComSpecControls[] = {
+    {8797, VCtl::Label, "Queue Length:", 0, 0},
+    {cc::kQueueLengthEdit, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kModeSenderComSpecControls[] = {
+    {16294, VCtl::Label, "Queue Length:", 0, 0},
+    {cc::kModeQueueLengthEdit, VCtl::Edit, "", 0, 1, 2, kAnchorStretchX},
+    {cc::kUsesModeAckCheck, VCtl::Check, "Uses Mode Switch Acknowledge", 1, 0, 3},
+    {16368, VCtl::Label, "Timeout:", 2, 0},
+    {cc::kModeAckTimeoutEdit, VCtl::Edit, "", 2, 1, 1, kAnchorStretchX},
+    {cc::kModeAckUnitCombo, VCtl::Combo, "", 2, 2},
+    {cc::kEnhancedModeApiCheck, VCtl::Check, "Uses Enhanced Mode API", 3, 0, 3},
+};
+
+constexpr VControlSpec kModeReceiverComSpecControls[] = {
+    {cc::kEnhancedModeApiCheck, VCtl::Check, "Uses Enhanced Mode API", 0, 0, 2},
+};
+
+constexpr VControlSpec kPortElementControls[] = {
+    {16213, VCtl::Label, "Name:", 0, 0},
+    {cc::kElementNameEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {16387, VCtl::Label, "Type:", 1, 0},
+    {cc::kElementTypeEdit, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorStretchX},
+    {cc::kElementQueuedCheck, VCtl::Check, "Use queued communication", 2, 0, 2},
+    {16701, VCtl::Label, "Implementation Policy:", 3, 0},
+    {cc::kTriggerPolicyEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
+};
+
+#undef MR_INIT_VALUE_GROUP
+
+constexpr VControlSpec kComSpecListControls[] = {
+    {VPortComSpecListPropPage::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
+};
+
+void FillUnitCombo(QComboBox* combo) {
+  if (!combo || combo->count() == int(std::size(kTimeUnitValues))) return;
+  combo->clear();
+  for (const VEnumEntry& e : kTimeUnitValues) combo->addItem(QString::fromLatin1(e.text), e.value);
+}
+
+void TimeoutToControls(const VTimeoutValue& t, QLineEdit* edit, QComboBox* unit) {
+  FillUnitCombo(unit);
+  if (edit) edit->setText(QString::number(t.count));
+  if (unit) unit->setCurrentIndex(t.unit);
+}
+
+void TimeoutFromControls(VTimeoutValue& t, QLineEdit* edit, QComboBox* unit) {
+  // An emptied count is 0.
+  if (edit) {
+    bool ok = false;
+    const int count = edit->text().trimmed().toInt(&ok);
+    if (ok && count >= 0) t.count = count;
+    if (edit->text().trimmed().isEmpty()) t.count = 0;
+  }
+  if (unit && unit->currentIndex() >= 0) t.unit = unit->currentIndex();
+}
+
+}  // namespace
+
+// --- the field exchange of the nested pages ----------------------------------------------------
+
+VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& caption,
+                                               std::span<const VControlSpec> controls, VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(templateId, caption, controls, owner) {
+  for (const VControlSpec& c : controls) {
+    if (c.kind == VCtl::Edit || c.kind == VCtl::Check || c.kind == VCtl::Combo) {
+      WatchControl(c.id);
+      watched_.push_back(c.id);
+    }
+  }
+  // A flag that enables other controls takes effect at once.
+  for (int id : {cc::kUsesTxAckCheck, cc::kUsesModeAckCheck})
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
+      connect(b, &QAbstractButton::toggled, this, [this] {
+        if (!GetDlgData() || fillingControls_) return;
+        ControlsToData(false);
+        UpdateControlStates();
+      });
+  ConnectInitValueButtons();
+}
+
+VPortElementHolderDlgData* VComSpecNestedPropPage::Holder() const {
+  return dynamic_cast<VPortElementHolderDlgData*>(GetDlgData().Get());
+}
+
+VPortComSpecDlgData* VComSpecNestedPropPage::ComSpec() const {
+  VPortElementHolderDlgData* h = Holder();
+  return h ? h->GetComSpec().Get() : nullptr;
+}
+
+bool VComSpecNestedPropPage::DataToControls(bool) {
+  const bool saved = std::exchange(fillingControls_, true);
+  if (VPortComSpecDlgData* spec = ComSpec())
+    for (VBoundField* f : spec->BoundFields())
+      if (QWidget* control = f->ControlId() > 0 ? Control(f->ControlId()) : nullptr) {
+        if (auto* ref = dynamic_cast<VRefField*>(f); ref && qobject_cast<QLineEdit*>(control))
+          qobject_cast<QLineEdit*>(control)->setText(ref->DisplayText());
+        else
+          f->ToControl(control);
+      }
+  if (Holder()) ExtraToControls();
+  fillingControls_ = saved;
+  return true;
+}
+
+bool VComSpecNestedPropPage::ControlsToData(bool) {
+  VPortComSpecDlgData* spec = ComSpec();
+  if (!spec || spec->IsReadOnly()) return true;
+  for (VBoundField* f : spec->BoundFields()) {
+    QWidget* control = f->ControlId() > 0 ? Control(f->ControlId()) : nullptr;
+    if (!control || dynamic_cast<VRefField*>(f)) continue;
+    VFieldError error;
+    if (!f->FromControl(control, &error)) {
+      ShowErrorText(error.message);
+      FocusControl(error.controlId);
+      return false;
+    }
+  }
+  ExtraFromControls();
+  return true;
+}
+
+void VComSpecNestedPropPage::UpdateControlStates() {
+  VMerovanDataNestedPropPage::UpdateControlStates();
+}
+
+VRefField* VComSpecNestedPropPage::InitValueField() const {
+  VPortComSpecDlgData* spec = ComSpec();
+  return spec ? dynamic_cast<VRefField*>(spec->FieldOf(cc::kInitValueEdit)) : nullptr;
+}
+
+void VComSpecNestedPropPage::ConnectInitValueButtons() {
+  const std::pair<int, void (VComSpecNestedPropPage::*)()> buttons[] = {
+      {cc::kInitValueSelect, &VComSpecNestedPropPage::SelectInitValue},
+      {cc::kInitValueCreate, &VComSpecNestedPropPage::CreateInitValue},
+      {cc::kInitValueProperties, &VComSpecNestedPropPage::ShowInitValueProperties}};
+  for (const auto& [id, slot] : buttons)
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, slot);
+  SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(cc::kInitValueCreate)),
+                             qobject_cast<QAbstractButton*>(Control(cc::kInitValueProperties)));
+}
+
+void VComSpecNestedPropPage::SelectInitValue() {
+  VRefField* field = InitValueField();
+  if (!field || ComSpec()->IsReadOnly()) return;
+  VDataItemSet items;
+  for (const auto& c : field->CollectCandidates())
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(true);
+  if (field->Get() && field->Get()->GetDataItem()) config->Preselection().insert(field->Get()->GetDataItem()->GetKey());
+  VDataItemSelectDlg dialog(this, &items, config);
+  if (dialog.DoModal() != IDOK) return;
+  {
+    VWspReadAccess access;
+    if (dialog.GetResult().empty())
+      field->Set(nullptr);
+    else
+      field->SetElement((*dialog.GetResult().begin())->GetObject().Get());
+  }
+  DataToControls(true);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VComSpecNestedPropPage::CreateInitValue() {
+  VRefField* field = InitValueField();
+  if (!field || ComSpec()->IsReadOnly()) return;
+  ComPtr<IElement> package;
+  if (const QString* option = DefaultPackageOptionOfKind(kind::kConstant))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  ComPtr<IElement> created;
+  if (RunNewPropertySheet(kind::kConstant, this, package.Get(), ConstantKind::kNumeric, &created) != kModalOk ||
+      !created)
+    return;
+  {
+    VWspReadAccess access;
+    field->SetElement(created.Get());
+  }
+  DataToControls(true);
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+void VComSpecNestedPropPage::ShowInitValueProperties() {
+  VRefField* field = InitValueField();
+  if (!field || !field->Element()) return;
+  RunPropertySheet(field->Element().Get(), kind::kConstant, this, nullptr, -1, !ComSpec()->IsReadOnly());
+  field->Reload();
+  DataToControls(true);
+}
+
+// --- the pages ---------------------------------------------------------------------------------
+
+VSenderCommunicationSpec4PropPage::VSenderCommunicationSpec4PropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Sender ComSpec"), kSenderComSpecControls, owner) {}
+
+void VSenderCommunicationSpec4PropPage::ExtraToControls() {
+  if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
+    TimeoutToControls(sr->txAckTimeout, Edit(cc::kTxAckTimeoutEdit), qobject_cast<QComboBox*>(Control(cc::kTxAckUnitCombo)));
+}
+
+void VSenderCommunicationSpec4PropPage::ExtraFromControls() {
+  if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
+    TimeoutFromControls(sr->txAckTimeout, Edit(cc::kTxAckTimeoutEdit),
+                        qobject_cast<QComboBox*>(Control(cc::kTxAckUnitCombo)));
+}
+
+VReceiverCommunicationSpec4PropPage::VReceiverCommunicationSpec4PropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Receiver ComSpec"), kReceiverComSpecControls, owner) {}
+
+VNonVolatileComSpecPropPage::VNonVolatileComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("NV ComSpec"), kNonVolatileComSpecControls, owner) {}
+
+VServerCommunicationSpecPropPage::VServerCommunicationSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Server ComSpec"), kServerComSpecControls, owner) {}
+
+VModeSwitchSenderComSpecPropPage::VModeSwitchSenderComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Mode Switch Sender ComSpec"), kModeSenderComSpecControls, owner) {}
+
+void VModeSwitchSenderComSpecPropPage::ExtraToControls() {
+  if (auto* ms = dynamic_cast<VModeSwitchComSpecDlgData*>(ComSpec()))
+    TimeoutToControls(ms->ackTimeout, Edit(cc::kModeAckTimeoutEdit), qobject_cast<QComboBox*>(Control(cc::kModeAckUnitCombo)));
+}
+
+void VModeSwitchSenderComSpecPropPage::ExtraFromControls() {
+  if (auto* ms = dynamic_cast<VModeSwitchComSpecDlgData*>(ComSpec()))
+    TimeoutFromControls(ms->ackTimeout, Edit(cc::kModeAckTimeoutEdit),
+                        qobject_cast<QComboBox*>(Control(cc::kModeAckUnitCombo)));
+}
+
+VModeSwitchReceiverComSpecPropPage::VModeSwitchReceiverComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Mode Switch Receiver ComSpec"), kModeReceiverComSpecControls, owner) {}
+
+VCalibrationCommunicationSpec4PropPage::VCalibrationCommunicationSpec4PropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Calibration ComSpec"), kCalibrationComSpecControls, owner) {}
+
+VPortElementPropPage::VPortElementPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner) {}
+
+void VPortElementPropPage::ExtraToControls() {
+  VPortElementHolderDlgData* h = Holder();
+  if (QLineEdit* name = Edit(cc::kElementNameEdit)) name->setText(h->GetName());
+  if (QLineEdit* type = Edit(cc::kElementTypeEdit))
+    type->setText(h->GetElementType() ? h->GetElementType()->GetName() : QStringLiteral("<None>"));
+  if (auto* queued = qobject_cast<QAbstractButton*>(Control(cc::kElementQueuedCheck))) queued->setChecked(h->IsQueued());
+  const auto* trigger = dynamic_cast<VPortPrototypeTriggerElementDlgData*>(h);
+  if (QLineEdit* policy = Edit(cc::kTriggerPolicyEdit)) policy->setText(trigger ? trigger->PolicyText() : QString());
+  auto show = [this](int id, bool on) {
+    if (QWidget* w = Control(id)) w->setVisible(on);
+  };
+  for (int id : {16387, cc::kElementTypeEdit}) show(id, !trigger);
+  for (int id : {16701, cc::kTriggerPolicyEdit}) show(id, bool(trigger));
+  show(cc::kElementQueuedCheck, dynamic_cast<VPortPrototypeDEPDlgData*>(h) != nullptr);
+}
+
+// --- the nested sheets -------------------------------------------------------------------------
+
+VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv)
+    : VMerovanDataNestedPropSheet(owner), elementKind_(elementKind), nv_(nv) {
+  switch (elementKind) {
+    case kind::kDataElement:
+      if (nv) {
+        nonVolatile_ = new VNonVolatileComSpecPropPage(owner);
+      } else {
+        sender_ = new VSenderCommunicationSpec4PropPage(owner);
+        receiver_ = new VReceiverCommunicationSpec4PropPage(owner);
+      }
+      break;
+    case kind::kOperation: server_ = new VServerCommunicationSpecPropPage(owner); break;
+    case kind::kParameterDataPrototype: calibration_ = new VCalibrationCommunicationSpec4PropPage(owner); break;
+    case kind::kModeDeclarationGroupPrototype:
+      modeSender_ = new VModeSwitchSenderComSpecPropPage(owner);
+      modeReceiver_ = new VModeSwitchReceiverComSpecPropPage(owner);
+      break;
+    default: break;
+  }
+  element_ = new VPortElementPropPage(owner);
+  description_ = new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner);
+  AddPages();
+}
+
+void VPortElementNestedPropSheet::AddPages() {
+  auto* holder = dynamic_cast<VPortElementHolderDlgData*>(GetDlgData().Get());
+  const int direction = holder && holder->GetPort() ? holder->GetPort()->GetDirection() : 0;
+  const bool provided = direction != 1;
+  const bool required = direction != 0;
+  if (sender_ && provided) AddNestedPage(sender_);
+  if (receiver_ && required) AddNestedPage(receiver_);
+  if (nonVolatile_) AddNestedPage(nonVolatile_);
+  // Only a server has a com spec page of its own.
+  if (server_ && direction == 0) AddNestedPage(server_);
+  if (modeSender_ && provided) AddNestedPage(modeSender_);
+  if (modeReceiver_ && required) AddNestedPage(modeReceiver_);
+  if (calibration_) AddNestedPage(calibration_);
+  AddNestedPage(element_);
+  AddNestedPage(description_);
+}
+
+bool VPortElementNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
+}
+
+VSenderReceiverCommunicationPropSheet::VSenderReceiverCommunicationPropSheet(VNotifyParent* owner)
+    : VPortElementNestedPropSheet(owner, kind::kDataElement) {}
+VNonVolatileComSpecAR4PropSheet::VNonVolatileComSpecAR4PropSheet(VNotifyParent* owner)
+    : VPortElementNestedPropSheet(owner, kind::kDataElement, true) {}
+VServerCommunicationPropSheet::VServerCommunicationPropSheet(VNotifyParent* owner)
+    : VPortElementNestedPropSheet(owner, kind::kOperation) {}
+VCalibrationCommunicationPropSheet::VCalibrationCommunicationPropSheet(VNotifyParent* owner)
+    : VPortElementNestedPropSheet(owner, kind::kParameterDataPrototype) {}
+VModeSwitchComSpecPropSheet::VModeSwitchComSpecPropSheet(VNotifyParent* owner)
+    : VPortElementNestedPropSheet(owner, kind::kModeDeclarationGroupPrototype) {}
+
+// --- the list pages ----------------------------------------------------------------------------
+
+VPortComSpecListPropPage::VPortComSpecListPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                                   int elementKind)
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption,
+                                          std::span<const VControlSpec>(kComSpecListControls), nullptr),
+      elementKind_(elementKind) {
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
+  if (list_) {
+    list_->SetTarget(this);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setRootIsDecorated(false);
+    list_->InsertColumn(0, tr("Name"), 150);
+    list_->header()->setStretchLastSection(true);
+    list_->setMinimumWidth(160);
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 5);
+  }
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(360);
+  switch (elementKind) {
+    case kind::kDataElement:
+      sheetIndex_ = AddSheet(new VSenderReceiverCommunicationPropSheet(this));
+      nvSheetIndex_ = AddSheet(new VNonVolatileComSpecAR4PropSheet(this));
+      break;
+    case kind::kOperation: sheetIndex_ = AddSheet(new VServerCommunicationPropSheet(this)); break;
+    case kind::kParameterDataPrototype: sheetIndex_ = AddSheet(new VCalibrationCommunicationPropSheet(this)); break;
+    case kind::kModeDeclarationGroupPrototype: sheetIndex_ = AddSheet(new VModeSwitchComSpecPropSheet(this)); break;
+    default: sheetIndex_ = AddSheet(new VTriggerElementNestedPropSheet(this)); break;
+  }
+}
+
+VPortPrototypeDlgData* VPortComSpecListPropPage::Port() const {
+  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+}
+
+std::vector<VPortElementHolderDlgData*> VPortComSpecListPropPage::Holders() const {
+  std::vector<VPortElementHolderDlgData*> all;
+  VPortPrototypeDlgData* port = Port();
+  if (!port) return all;
+  auto take = [&](const auto& list) {
+    for (const auto& h : list) all.push_back(h.Get());
+  };
+  switch (elementKind_) {
+    case kind::kDataElement: take(port->DataElements()); break;
+    case kind::kOperation: take(port->Operations()); break;
+    case kind::kParameterDataPrototype: take(port->CalibrationElements()); break;
+    case kind::kModeDeclarationGroupPrototype: take(port->ModeGroups()); break;
+    default: take(port->Triggers()); break;
+  }
+  return all;
+}
+
+VPortElementHolderDlgData* VPortComSpecListPropPage::RowHolder(int row) const {
+  if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
+  return static_cast<VPortElementHolderDlgData*>(list_->GetItemData(row).value<void*>());
+}
+
+void VPortComSpecListPropPage::RefreshList() {
+  if (!list_) return;
+  list_->DeleteAllItems();
+  for (VPortElementHolderDlgData* h : Holders()) {
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, h->GetName());
+    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(h)));
+  }
+}
+
+bool VPortComSpecListPropPage::DataToControls(bool complete) {
+  if (!complete) return true;
+  RefreshList();
+  SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
+  return true;
+}
+
+void VPortComSpecListPropPage::SelectRow(int row) {
+  if (!list_) return;
+  agg::SelectOnly(list_, row);
+  SelectionChanged();
+}
+
+bool VPortComSpecListPropPage::ControlsToData(bool) { return CommitCurrentSheet(); }
+
+bool VPortComSpecListPropPage::CanChangeSelection(int, int) { return CommitCurrentSheet(); }
+
+void VPortComSpecListPropPage::SelectionChanged() {
+  VPortElementHolderDlgData* holder = RowHolder(list_ ? list_->GetFirstSelectedRow() : -1);
+  if (!holder) {
+    SelectSheet(0, nullptr);
+    return;
+  }
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  if (shown && shown->GetDlgData().Get() == holder) return;
+  const bool nv = elementKind_ == kind::kDataElement && Port() && Port()->GetNvFlag();
+  SelectSheet(nv ? nvSheetIndex_ : sheetIndex_, VSmartPtr<VDialogData>(holder));
+}
+
+VPortPrototypeDataElementPrototypesPropPage::VPortPrototypeDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VPortComSpecListPropPage(std::move(data), 14288, tr("Communication Spec"), kind::kDataElement) {}
+VPortPrototypeOperationPrototypesPropPage::VPortPrototypeOperationPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VPortComSpecListPropPage(std::move(data), 14288, tr("Communication Spec"), kind::kOperation) {}
+VPortPrototypeCalibrationPrototypesPropPage::VPortPrototypeCalibrationPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VPortComSpecListPropPage(std::move(data), 14288, tr("Communication Spec"), kind::kParameterDataPrototype) {}
+VPortPrototypeModeSwitchComSpecPropPage::VPortPrototypeModeSwitchComSpecPropPage(VSmartPtr<VDialogData> data)
+    : VPortComSpecListPropPage(std::move(data), 14423, tr("Mode Switch Communication Spec"),
+                               kind::kModeDeclarationGroupPrototype) {}
+VPortPrototypeTriggerElementsPropPage::VPortPrototypeTriggerElementsPropPage(VSmartPtr<VDialogData> data)
+    : VPortComSpecListPropPage(std::move(data), 36576, tr("Trigger Elements"), kind::kTrigger) {}

@@ -1,0 +1,210 @@
+#pragma once
+// The pages that edit the com specs of a port, element by element: a list of the interface's
+// elements beside a nested sheet that shows the selected element's com spec pages (the sender
+// side first, then the receiver side on a provide/require port) and the element itself.
+#include "dialogs/nested_sheet_page.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "platform/gui/report_list.h"
+
+class VPortPrototypeDlgData;
+
+// Base of the nested pages over an element holder: the com spec's fields into the controls of
+// the page and back.
+class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  VComSpecNestedPropPage(int templateId, const QString& caption, std::span<const VControlSpec> controls,
+                         VNotifyParent* owner);
+  VPortElementHolderDlgData* Holder() const;
+  VPortComSpecDlgData* ComSpec() const;
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+ protected:
+  // Values that are no fields (timeouts).
+  virtual void ExtraToControls() {}
+  virtual void ExtraFromControls() {}
+  // The init value group of the page (edit 16202 with its buttons), when it has one.
+  void ConnectInitValueButtons();
+  void SelectInitValue();
+  void CreateInitValue();
+  void ShowInitValueProperties();
+
+ private:
+  VRefField* InitValueField() const;
+  // Set while the controls are filled, when their signals are no input of the user.
+  bool fillingControls_ = false;
+  std::vector<int> watched_;
+};
+
+// "Sender ComSpec" (16752): init value, end-to-end protection, transmission acknowledgement.
+class VSenderCommunicationSpec4PropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16752;
+  explicit VSenderCommunicationSpec4PropPage(VNotifyParent* owner);
+
+ protected:
+  void ExtraToControls() override;
+  void ExtraFromControls() override;
+};
+
+// "Receiver ComSpec" (16749): init value, filter, alive timeout, queue length and the flags.
+class VReceiverCommunicationSpec4PropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16749;
+  explicit VReceiverCommunicationSpec4PropPage(VNotifyParent* owner);
+};
+
+// The init value of an NV data element's com spec.
+class VNonVolatileComSpecPropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16758;
+  explicit VNonVolatileComSpecPropPage(VNotifyParent* owner);
+};
+
+// "Server ComSpec": the queue length of the server's calls.
+class VServerCommunicationSpecPropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16398;
+  explicit VServerCommunicationSpecPropPage(VNotifyParent* owner);
+};
+
+// "Mode Switch Sender ComSpec" and "Mode Switch Receiver ComSpec".
+class VModeSwitchSenderComSpecPropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16362;
+  explicit VModeSwitchSenderComSpecPropPage(VNotifyParent* owner);
+
+ protected:
+  void ExtraToControls() override;
+  void ExtraFromControls() override;
+};
+class VModeSwitchReceiverComSpecPropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16367;
+  explicit VModeSwitchReceiverComSpecPropPage(VNotifyParent* owner);
+};
+
+// "Calibration ComSpec": the init value of a calibration element.
+class VCalibrationCommunicationSpec4PropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16690;
+  explicit VCalibrationCommunicationSpec4PropPage(VNotifyParent* owner);
+};
+
+// The element itself, read-only: name, type (data type or mode group) and the queued flag, or
+// a trigger's implementation policy.
+class VPortElementPropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16750;
+  explicit VPortElementPropPage(VNotifyParent* owner);
+
+ protected:
+  void ExtraToControls() override;
+};
+
+// The nested sheet of one element: the com spec pages its port's direction calls for, the
+// element page and the description. Rebuilt for each element the list selects.
+class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  // elementKind: the holders it shows (data element 71, operation 161, calibration element,
+  // mode group 211, trigger 345); nv: the NV data form of data elements.
+  VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv = false);
+  bool RemoveAllPages() override;
+
+ private:
+  void AddPages();
+  int elementKind_;
+  bool nv_;
+  VSenderCommunicationSpec4PropPage* sender_ = nullptr;
+  VReceiverCommunicationSpec4PropPage* receiver_ = nullptr;
+  VNonVolatileComSpecPropPage* nonVolatile_ = nullptr;
+  VServerCommunicationSpecPropPage* server_ = nullptr;
+  VModeSwitchSenderComSpecPropPage* modeSender_ = nullptr;
+  VModeSwitchReceiverComSpecPropPage* modeReceiver_ = nullptr;
+  VCalibrationCommunicationSpec4PropPage* calibration_ = nullptr;
+  VPortElementPropPage* element_ = nullptr;
+  VMerovanDataNestedPropPage* description_ = nullptr;
+};
+
+// The nested sheets of the list pages by element kind, under the names the other dialogs know.
+class VSenderReceiverCommunicationPropSheet : public VPortElementNestedPropSheet {
+ public:
+  explicit VSenderReceiverCommunicationPropSheet(VNotifyParent* owner);
+};
+// The com spec of a data element of an NV data interface (its init value); the NV dialogs
+// complete it with the RAM block's.
+class VNonVolatileComSpecAR4PropSheet : public VPortElementNestedPropSheet {
+ public:
+  explicit VNonVolatileComSpecAR4PropSheet(VNotifyParent* owner);
+};
+class VServerCommunicationPropSheet : public VPortElementNestedPropSheet {
+ public:
+  explicit VServerCommunicationPropSheet(VNotifyParent* owner);
+};
+class VCalibrationCommunicationPropSheet : public VPortElementNestedPropSheet {
+ public:
+  explicit VCalibrationCommunicationPropSheet(VNotifyParent* owner);
+};
+class VModeSwitchComSpecPropSheet : public VPortElementNestedPropSheet {
+ public:
+  explicit VModeSwitchComSpecPropSheet(VNotifyParent* owner);
+};
+
+// A list of the port's element holders of one kind beside the nested sheet of the selected one.
+class VPortComSpecListPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                                 public VSelectionNotifyListCtrl::VISelectionNotify {
+ public:
+  static constexpr int kList = 16190;
+  VPortComSpecListPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int elementKind);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  // The holders the page lists.
+  std::vector<VPortElementHolderDlgData*> Holders() const;
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override;
+  void SelectedItemClicked() override {}
+  void SelectRow(int row);
+
+ private:
+  VPortPrototypeDlgData* Port() const;
+  VPortElementHolderDlgData* RowHolder(int row) const;
+  void RefreshList();
+  int elementKind_;
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  int sheetIndex_ = 0;
+  int nvSheetIndex_ = 0;
+};
+
+// The list pages of the port sheet, one per kind of interface element.
+class VPortPrototypeDataElementPrototypesPropPage : public VPortComSpecListPropPage {
+ public:
+  explicit VPortPrototypeDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
+};
+class VPortPrototypeOperationPrototypesPropPage : public VPortComSpecListPropPage {
+ public:
+  explicit VPortPrototypeOperationPrototypesPropPage(VSmartPtr<VDialogData> data);
+};
+class VPortPrototypeCalibrationPrototypesPropPage : public VPortComSpecListPropPage {
+ public:
+  explicit VPortPrototypeCalibrationPrototypesPropPage(VSmartPtr<VDialogData> data);
+};
+class VPortPrototypeModeSwitchComSpecPropPage : public VPortComSpecListPropPage {
+ public:
+  explicit VPortPrototypeModeSwitchComSpecPropPage(VSmartPtr<VDialogData> data);
+};
+class VPortPrototypeTriggerElementsPropPage : public VPortComSpecListPropPage {
+ public:
+  explicit VPortPrototypeTriggerElementsPropPage(VSmartPtr<VDialogData> data);
+};

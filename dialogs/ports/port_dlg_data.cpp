@@ -1,0 +1,575 @@
+#include "dialogs/ports/port_dlg_data.h"
+
+#include "core/object/workspace_access.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/port_strings.h"
+#include "platform/objsrv/roles.h"
+#include "util/message_box_codes.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+int IntOf(IElement* e, Prop p, int fallback = 0) {
+  QVariant v;
+  if (!e) return fallback;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() ? fallback : v.toInt();
+}
+
+bool BoolOf(IElement* e, Prop p) {
+  QVariant v;
+  if (!e) return false;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toBool();
+}
+
+ComPtr<IElement> ReferenceOf(IElement* e, Prop p) {
+  ComPtr<IElement> target;
+  if (!e) return target;
+  const HRESULT hr = e->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+int KindOf(IElement* e) {
+  int k = -1;
+  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
+  return k;
+}
+
+// The children of the interface that a port has com specs for, by interface kind.
+int ElementKindOf(int interfaceKind) {
+  switch (interfaceKind) {
+    case 1:
+    case 5: return kind::kDataElement;
+    case 2: return kind::kOperation;
+    case 3: return kind::kParameterDataPrototype;
+    case 4: return kind::kModeDeclarationGroupPrototype;
+    case 6: return kind::kTrigger;
+    default: return -1;
+  }
+}
+
+constexpr int kComSpecKinds[] = {kind::kSenderReceiverComSpec, kind::kClientServerComSpec, kind::kModeSwitchComSpec,
+                                 kind::kCalibrationComSpec};
+
+// Hands each com spec of the port to the holder of its element (by side).
+template <class Holder>
+void AttachComSpecs(IElement* port, int comSpecKind, const VHolderList<Holder>& holders) {
+  if (!port) return;
+  for (const ComPtr<IElement>& spec : vmodel::Children(port, comSpecKind)) {
+    const ComPtr<IElement> element = ReferenceOf(spec.Get(), Prop::AccessedElement);
+    if (!element) continue;
+    const int side = IntOf(spec.Get(), Prop::Direction) == 0 ? 0 : 1;
+    for (const auto& h : holders)
+      if (ModelObjectEqual(h->GetElement().Get(), element.Get()) && !h->GetComSpec()->Side(side))
+        h->GetComSpec()->SetSide(side, spec);
+  }
+}
+
+}  // namespace
+
+// --- construction ------------------------------------------------------------------------------
+
+VPortPrototypeDlgData::VPortPrototypeDlgData(VSmartPtr<VDataItem> port, int category, int presetDirection,
+                                             VSmartPtr<VDataItem> context, bool editable)
+    : VDialogData(port, VSmartPtr<VDataItem>(), editable),
+      presetDirection_(presetDirection),
+      category_(category),
+      context_(std::move(context)) {}
+
+VPortPrototypeDlgData::VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (auto* c = dynamic_cast<VPortPrototypeDlgConfig*>(config.Get())) {
+    presetDirection_ = c->GetNumber(0);
+    category_ = c->GetNumber(1);
+    if (presetDirection_ >= 0 && presetDirection_ <= 2) direction_ = presetDirection_;
+  }
+  if (config) context_ = config->GetOwner();
+}
+
+VPortPrototypeDlgData::VPortPrototypeDlgData(NewPortTag, const VSmartPtr<VDataItem>& owner, int category)
+    : VDialogData(VSmartPtr<VDataItem>(), owner, true), category_(category), context_(owner) {}
+
+VSmartPtr<VPortPrototypeDlgData> VPortPrototypeDlgData::NewPortOf(const VSmartPtr<VDataItem>& owner, int category) {
+  return VSmartPtr<VPortPrototypeDlgData>(new VPortPrototypeDlgData(NewPortTag{}, owner, category));
+}
+
+VPortPrototypeDlgData::VPortPrototypeDlgData(const VPortPrototypeDlgData& other)
+    : VDialogData(other),
+      portInterface(other.portInterface),
+      blueprint(other.blueprint),
+      nvFlag_(other.nvFlag_),
+      modeSwitchFlag_(other.modeSwitchFlag_),
+      dataFlag_(other.dataFlag_),
+      triggerFlag_(other.triggerFlag_),
+      direction_(other.direction_),
+      presetDirection_(other.presetDirection_),
+      category_(other.category_),
+      context_(other.context_),
+      componentType_(other.componentType_) {
+  blueprint.Set(nullptr);
+}
+
+// --- what the interface is ---------------------------------------------------------------------
+
+int VPortPrototypeDlgData::GetInterfaceKind() const { return IntOf(InterfaceObject().Get(), Prop::InterfaceKind); }
+
+bool VPortPrototypeDlgData::GetServiceFlag() const { return BoolOf(InterfaceObject().Get(), Prop::IsService); }
+
+void VPortPrototypeDlgData::RecomputeFlags() {
+  const int k = GetInterfaceKind();
+  dataFlag_ = k == 1 || k == 5;
+  modeSwitchFlag_ = k == 4;
+  nvFlag_ = k == 5;
+  triggerFlag_ = k == 6;
+}
+
+VDialogData::ElementPtr VPortPrototypeDlgData::OwnerObject() const {
+  if (HasElement()) {
+    ComPtr<IElement> parent;
+    ThrowIfFailed(GetElement()->GetParent(&parent));
+    return parent;
+  }
+  return GetOwner();
+}
+
+int VPortPrototypeDlgData::OwnerKindObject() const {
+  const ElementPtr owner = OwnerObject();
+  const int k = KindOf(owner.Get());
+  if (k != kind::kComponentType) return k;
+  return IntOf(owner.Get(), Prop::ComponentKind, -1);
+}
+
+// --- load --------------------------------------------------------------------------------------
+
+bool VPortPrototypeDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  ClearHolders();
+  if (!HasElement()) return true;
+  const ElementPtr& port = GetElement();
+  if (KindOf(port.Get()) != kind::kPortPrototype) return false;
+  portInterface.Load(port.Get());
+  // The blueprint is what the first map naming the port derives it from.
+  blueprintMap_ = nullptr;
+  for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(port.Get())) {
+    if (!ReferenceOf(map.Get(), Prop::Blueprint)) continue;
+    blueprintMap_ = map;
+    break;
+  }
+  if (blueprintMap_)
+    blueprint.Load(blueprintMap_.Get());
+  else
+    blueprint.Set(nullptr);
+  if (category_ == -1 && InterfaceObject())
+    category_ = GetInterfaceKind() == 3 ? 2 : (GetServiceFlag() ? 1 : 0);
+  RecomputeFlags();
+  direction_ = IntOf(port.Get(), Prop::Direction);
+  if (category_ >= 0 && category_ <= 2) {
+    if (GetInterfaceKind() == 6)
+      BuildTriggerHolders();
+    else
+      BuildElementHolders();
+  }
+  return true;
+}
+
+void VPortPrototypeDlgData::ClearHolders() {
+  dataElements_.clear();
+  operations_.clear();
+  calibrationElements_.clear();
+  modeGroups_.clear();
+  triggers_.clear();
+}
+
+void VPortPrototypeDlgData::BuildElementHolders() {
+  dataElements_.clear();
+  operations_.clear();
+  calibrationElements_.clear();
+  modeGroups_.clear();
+  const ElementPtr iface = InterfaceObject();
+  if (!iface) return;
+  const ElementPtr port = GetElement();
+  const bool editable = !IsReadOnly();
+  const int elementKind = ElementKindOf(GetInterfaceKind());
+  for (const ComPtr<IElement>& e : vmodel::Children(iface.Get(), elementKind)) {
+    auto add = [&](auto holder, auto& list) {
+      if (holder->Load(true)) list.push_back(holder);
+    };
+    switch (elementKind) {
+      case kind::kDataElement:
+        add(VSmartPtr<VPortPrototypeDEPDlgData>(new VPortPrototypeDEPDlgData(this, e, editable)), dataElements_);
+        break;
+      case kind::kOperation:
+        add(VSmartPtr<VPortPrototypeOPPDlgData>(new VPortPrototypeOPPDlgData(this, e, editable)), operations_);
+        break;
+      case kind::kParameterDataPrototype:
+        add(VSmartPtr<VPortPrototypeCEPDlgData>(new VPortPrototypeCEPDlgData(this, e, editable)), calibrationElements_);
+        break;
+      case kind::kModeDeclarationGroupPrototype:
+        // A new port gets the com specs of its mode groups as a mode sender only.
+        if (direction_ == 0 || port)
+          add(VSmartPtr<VPortPrototypeMDGPrototypeDlgData>(new VPortPrototypeMDGPrototypeDlgData(this, e, editable)),
+              modeGroups_);
+        break;
+      default: break;
+    }
+  }
+  // The port's com specs of the elements, then their values.
+  AttachComSpecs(port.Get(), kind::kSenderReceiverComSpec, dataElements_);
+  AttachComSpecs(port.Get(), kind::kClientServerComSpec, operations_);
+  AttachComSpecs(port.Get(), kind::kCalibrationComSpec, calibrationElements_);
+  AttachComSpecs(port.Get(), kind::kModeSwitchComSpec, modeGroups_);
+  for (VPortElementHolderDlgData* h : ComSpecHolders())
+    if (h->GetComSpec()->HasElement()) h->GetComSpec()->Load(true);
+}
+
+void VPortPrototypeDlgData::BuildTriggerHolders() {
+  triggers_.clear();
+  const ElementPtr iface = InterfaceObject();
+  if (!iface || GetInterfaceKind() != 6) return;
+  for (const ComPtr<IElement>& e : vmodel::Children(iface.Get(), kind::kTrigger)) {
+    VSmartPtr<VPortPrototypeTriggerElementDlgData> h(new VPortPrototypeTriggerElementDlgData(this, e, !IsReadOnly()));
+    if (h->Load(true)) triggers_.push_back(h);
+  }
+}
+
+std::vector<VPortElementHolderDlgData*> VPortPrototypeDlgData::ComSpecHolders() const {
+  std::vector<VPortElementHolderDlgData*> all;
+  for (const auto& h : dataElements_) all.push_back(h.Get());
+  for (const auto& h : operations_) all.push_back(h.Get());
+  for (const auto& h : calibrationElements_) all.push_back(h.Get());
+  for (const auto& h : modeGroups_) all.push_back(h.Get());
+  return all;
+}
+
+// --- setters -----------------------------------------------------------------------------------
+
+void VPortPrototypeDlgData::SetPortInterface(const VSmartPtr<VDataItemDlgData>& reference) {
+  if (!reference) {
+    portInterface.Set(nullptr);
+    return;
+  }
+  const ElementPtr object = reference->GetObject();
+  if (!object || KindOf(object.Get()) != kind::kPortInterface) return;
+  portInterface.Set(reference);
+  RecomputeFlags();
+  if (category_ == 0 || category_ == 1 || category_ == -1) {
+    if (GetInterfaceKind() == 6) {
+      dataElements_.clear();
+      operations_.clear();
+      calibrationElements_.clear();
+      modeGroups_.clear();
+      BuildTriggerHolders();
+    } else {
+      triggers_.clear();
+      BuildElementHolders();
+    }
+  } else if (category_ == 2) {
+    BuildElementHolders();
+  }
+}
+
+void VPortPrototypeDlgData::SetBlueprint(const VSmartPtr<VDataItemDlgData>& reference) {
+  if (!reference) {
+    blueprint.Set(nullptr);
+    return;
+  }
+  VWspReadAccess access;
+  const ElementPtr object = reference->GetObject();
+  if (!object || KindOf(object.Get()) != kind::kPortPrototypeBlueprint) return;
+  const ComPtr<IElement> iface = ReferenceOf(object.Get(), Prop::PortInterface);
+  if (!iface) return;
+  VSmartPtr<VDataItemDlgData> ifaceRef(new VDataItemDlgData(VDataManager::WrapObject(iface.Get())));
+  if (!ifaceRef->Load()) return;
+  blueprint.Set(reference);
+  SetPortInterface(ifaceRef);
+  TakeOverBlueprintInitValues();
+}
+
+void VPortPrototypeDlgData::TakeOverBlueprintInitValues() {
+  const ElementPtr bp = blueprint.Element();
+  if (!bp) return;
+  const ComPtr<IElement> iface = ReferenceOf(bp.Get(), Prop::PortInterface);
+  if (!iface || !ModelObjectEqual(iface.Get(), InterfaceObject().Get())) return;
+  for (const ComPtr<IElement>& value : vmodel::Children(bp.Get(), kind::kBlueprintInitValue)) {
+    const ComPtr<IElement> element = ReferenceOf(value.Get(), Prop::AccessedElement);
+    const ComPtr<IElement> constant = ReferenceOf(value.Get(), Prop::InitValue);
+    if (!element || !constant) continue;
+    for (const auto& h : dataElements_) {
+      if (!ModelObjectEqual(h->GetElement().Get(), element.Get())) continue;
+      h->SenderReceiver()->initValue.SetElement(constant.Get());
+    }
+  }
+}
+
+void VPortPrototypeDlgData::SetDirection(int direction) {
+  if (static_cast<unsigned>(direction) > 2) return;
+  direction_ = direction;
+}
+
+// --- selectable interfaces ---------------------------------------------------------------------
+
+const VDataItemDlgDataList& VPortPrototypeDlgData::CollectSelectableInterfaces() {
+  VWspReadAccess access;
+  selectable_.clear();
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return selectable_;
+  const int ownerKind = OwnerKindObject();
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
+  for (const ComPtr<IElement>& iface : vmodel::Items(all.Get())) {
+    const int k = IntOf(iface.Get(), Prop::InterfaceKind);
+    const bool service = BoolOf(iface.Get(), Prop::IsService);
+    const bool senderReceiver = k == 1 || k == 4 || k == 5;
+    bool admit = false;
+    if (category_ == 2) {
+      admit = k == 3;
+    } else if (category_ == 1) {
+      admit = service && (senderReceiver || k == 2 || k == 6);
+    } else if (category_ == 0 && !service) {
+      if (ownerKind == kind::kNvBlockComponentKind)
+        admit = k == 5 || (senderReceiver && !vmodel::Children(iface.Get(), kind::kDataElement).empty()) || k == 2;
+      else
+        admit = senderReceiver || k == 2 || k == 6;
+    }
+    if (!admit) continue;
+    VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(iface.Get())));
+    if (ref->Load()) selectable_.push_back(ref);
+  }
+  return selectable_;
+}
+
+// --- answers to the pages ----------------------------------------------------------------------
+
+QString VPortPrototypeDlgData::GetKindCaption() const {
+  const bool provide = direction_ == 0;
+  int id;
+  if (category_ == 2)
+    id = provide ? port_text::kCalibrationProvidePort : port_text::kCalibrationRequirePort;
+  else if (dataFlag_ && nvFlag_)
+    id = provide ? port_text::kNvSenderPort : port_text::kNvReceiverPort;
+  else if (dataFlag_ && direction_ == 2)
+    id = port_text::kSenderReceiverPort;
+  else if (dataFlag_)
+    id = provide ? port_text::kSenderPort : port_text::kReceiverPort;
+  else if (modeSwitchFlag_)
+    id = provide ? port_text::kModeSenderPort : port_text::kModeReceiverPort;
+  else if (triggerFlag_)
+    id = provide ? port_text::kTriggerSenderPort : port_text::kTriggerReceiverPort;
+  else
+    id = provide ? port_text::kServerPort : port_text::kClientPort;
+  return LoadResourceString(id);
+}
+
+QString VPortPrototypeDlgData::GetToolTipText(int, int controlId) const {
+  auto described = [](const char* label, const VRefField& f) -> QString {
+    if (!f.Get() || !f.Get()->HasItem()) return {};
+    return QLatin1String(label) + f.Get()->GetDisplayName() + QStringLiteral("\r\nPackage          : /") +
+           f.Get()->GetItemPackagePath();
+  };
+  switch (controlId) {
+    case port_ctl::kInterfaceEdit: return described("Port Interface : ", portInterface);
+    case port_ctl::kBlueprintEdit: return described("Blueprint : ", blueprint);
+    case port_ctl::kSelectInterface:
+    case port_ctl::kSelectBlueprint: return QStringLiteral("Select Existing");
+    case port_ctl::kNewInterface:
+    case port_ctl::kNewBlueprint: return QStringLiteral("Create New");
+    case port_ctl::kInterfaceProperties:
+    case port_ctl::kBlueprintProperties: return QStringLiteral("Properties");
+    default: return {};
+  }
+}
+
+bool VPortPrototypeDlgData::IsSameAs(const VDialogData* other) const {
+  const auto* o = dynamic_cast<const VPortPrototypeDlgData*>(other);
+  return o && HasElement() && o->HasElement() && o->direction_ == direction_ &&
+         o->portInterface.Get().Get() == portInterface.Get().Get();
+}
+
+bool VPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  using namespace port_ctl;
+  const bool readOnly = IsReadOnly();
+  switch (controlId) {
+    case kServiceNeedList:
+    case kInterfaceEdit:
+    case kBlueprintEdit:
+      return true;
+    case kSelectInterface:
+    case kNewInterface:
+      // The blueprint fixes the interface.
+      return readOnly || bool(blueprint.Get());
+    case kBlueprintProperties: return !blueprint.Get();
+    case kInterfaceProperties: return !portInterface.Get();
+    case kInterfaceGroup:
+    case kDirectionGroup:
+      return false;
+    case kProvideRequireRadio: {
+      const int k = GetInterfaceKind();
+      // Client/server and calibration interfaces type no provide/require port.
+      return readOnly || k == 2 || k == 3;
+    }
+    default: return readOnly;
+  }
+}
+
+bool VPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const {
+  using namespace port_ctl;
+  if (pageIndex == 0 && presetDirection_ != -1 &&
+      (controlId == kDirectionGroup || controlId == kProvideRadio || controlId == kRequireRadio ||
+       controlId == kProvideRequireRadio))
+    return false;
+  // The service needs a port is assigned to show on service ports within their component.
+  if (controlId == kServiceNeedGroup || controlId == kServiceNeedList) return category_ == 1 && componentType_;
+  return true;
+}
+
+// --- validation --------------------------------------------------------------------------------
+
+int VPortPrototypeDlgData::Validate() {
+  constexpr int kName = port_ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
+  if (HasElement()) {
+    QString current;
+    ThrowIfFailed(GetElement()->GetShortName(&current));
+    if (QString::compare(current, name_, Qt::CaseSensitive) != 0) {
+      const ElementPtr parent = OwnerObject();
+      const int k = KindOf(parent.Get());
+      if (k != kind::kComponentType && k != kind::kEcuSwComposition) return 0;
+      if (const int r = CheckNameUnique(kind::kPortPrototype, name_, parent, kName); r != -1) return r;
+    }
+  } else {
+    // A new port takes a name its owner does not have yet.
+    const ElementPtr owner = OwnerObject();
+    if (owner)
+      if (const int r = CheckNameUnique(kind::kPortPrototype, name_, owner, kName); r != -1) return r;
+  }
+  if (!portInterface.Get() || !portInterface.Get()->HasItem()) {
+    ShowErrorMessage(port_text::kNoInterface, {GetKindCaption()});
+    return port_ctl::kInterfaceEdit;
+  }
+  const int interfaceKind = GetInterfaceKind();
+  if (direction_ == 2 && (interfaceKind == 2 || interfaceKind == 3)) {
+    ShowErrorMessage(port_text::kNoProvideRequire, {GetKindCaption()});
+    return port_ctl::kProvideRequireRadio;
+  }
+  // An interface the port's category does not take (set by a blueprint or another dialog).
+  if (portInterface.IsDirty() || !HasElement()) {
+    bool selectable = false;
+    for (const auto& candidate : CollectSelectableInterfaces())
+      if (ModelObjectEqual(candidate->GetObject().Get(), InterfaceObject().Get())) selectable = true;
+    if (!selectable) {
+      ShowErrorMessage(port_text::kInterfaceNotSelectable, {portInterface.Get()->GetName()});
+      return port_ctl::kInterfaceEdit;
+    }
+  }
+  for (VPortElementHolderDlgData* h : ComSpecHolders())
+    if (const int r = h->Validate(); r != -1) return r;
+  if (HasElement() && portInterface.IsDirty()) {
+    // Accesses and triggers of the component may name elements of the interface it leaves.
+    const ComPtr<IElement> current = ReferenceOf(GetElement().Get(), Prop::PortInterface);
+    const int ownerKind = OwnerKindObject();
+    const bool asks = current && interfaceKind != 3 && ownerKind != kind::kCompositionKind &&
+                      ownerKind != kind::kParameterComponentKind && KindOf(OwnerObject().Get()) == kind::kComponentType;
+    if (asks && ShowMessage(port_text::kChangeInterfaceQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return port_ctl::kBlueprintEdit;
+  }
+  return VDialogData::Validate();
+}
+
+// --- store -------------------------------------------------------------------------------------
+
+bool VPortPrototypeDlgData::CreatePortInModel() {
+  const ElementPtr owner = GetOwner();
+  if (!owner) return false;
+  const int k = KindOf(owner.Get());
+  if (k != kind::kComponentType && k != kind::kEcuSwComposition) return false;
+  const ElementPtr iface = InterfaceObject();
+  if (!iface) return true;
+  ComPtr<IElement> port;
+  ThrowIfFailed(owner->CreateChild(kind::kPortPrototype, name_, direction_, &port));
+  ThrowIfFailed(port->SetReference(Prop::PortInterface, iface.Get()));
+  SetElement(port);
+  ThrowIfFailed(port->GetKey(&key_));
+  return true;
+}
+
+bool VPortPrototypeDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  const bool newPort = !HasElement();
+  if (newPort && !CreatePortInModel()) return false;
+  if (!HasElement()) return false;
+  const bool interfaceChanged = portInterface.IsDirty();
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  const ElementPtr& port = GetElement();
+  if (KindOf(port.Get()) != kind::kPortPrototype) return false;
+  StoreBlueprintMap();
+  // The sides a new direction leaves go first: the object server turns the com specs of a
+  // provide port into those of a require port (and back) and refuses to drop a side that
+  // still holds some.
+  for (VPortElementHolderDlgData* h : ComSpecHolders()) h->GetComSpec()->DeleteSidesLeftOut(direction_);
+  const bool directionChanged = IntOf(port.Get(), Prop::Direction) != direction_;
+  if (directionChanged) {
+    ThrowIfFailed(port->SetProperty(Prop::Direction, direction_));
+    // The com specs that changed side are found again.
+    for (VPortElementHolderDlgData* h : ComSpecHolders()) {
+      h->GetComSpec()->SetSide(0, nullptr);
+      h->GetComSpec()->SetSide(1, nullptr);
+    }
+    AttachComSpecs(port.Get(), kind::kSenderReceiverComSpec, dataElements_);
+    AttachComSpecs(port.Get(), kind::kClientServerComSpec, operations_);
+    AttachComSpecs(port.Get(), kind::kCalibrationComSpec, calibrationElements_);
+    AttachComSpecs(port.Get(), kind::kModeSwitchComSpec, modeGroups_);
+  }
+  if (portInterface.Get()) {
+    if (!InterfaceObject() || KindOf(InterfaceObject().Get()) != kind::kPortInterface) return false;
+    RecomputeFlags();
+    portInterface.Store(port.Get());
+    if (category_ >= 0 && category_ <= 2) StoreComSpecs(newPort || interfaceChanged || directionChanged);
+  }
+  return true;
+}
+
+void VPortPrototypeDlgData::StoreComSpecs(bool createMissing) {
+  const ElementPtr& port = GetElement();
+  if (!port) return;
+  // Com specs of elements that are no longer elements of the interface go.
+  const ElementPtr iface = InterfaceObject();
+  for (int specKind : kComSpecKinds) {
+    for (const ComPtr<IElement>& spec : vmodel::Children(port.Get(), specKind)) {
+      ComPtr<IElement> element;
+      const HRESULT hr = spec->GetReference(Prop::AccessedElement, &element);
+      if (hr == MR_E_NOT_FOUND || !element) continue;  // kept as the file has it
+      ThrowIfFailed(hr);
+      const ComPtr<IElement> parent = vmodel::Parent(element.Get());
+      if (!iface || !ModelObjectEqual(parent.Get(), iface.Get())) ThrowIfFailed(spec->Delete());
+    }
+  }
+  for (VPortElementHolderDlgData* h : ComSpecHolders())
+    h->GetComSpec()->StoreInto(port.Get(), h->GetElement().Get(), direction_, createMissing);
+}
+
+void VPortPrototypeDlgData::StoreBlueprintMap() {
+  const ElementPtr chosen = blueprint.Element();
+  if (blueprintMap_) {
+    blueprint.Store(blueprintMap_.Get());
+    return;
+  }
+  if (!chosen) return;
+  // A new map in the workspace's blueprint mapping set.
+  const ElementPtr set = VBlueprintMappingController::Instance().DefaultMappingSet();
+  if (!set) return;
+  ComPtr<IElement> map;
+  ThrowIfFailed(set->CreateChild(kind::kBlueprintMapping, QString(), -1, &map));
+  ThrowIfFailed(map->SetReference(Prop::DerivedElement, GetElement().Get()));
+  blueprint.Store(map.Get());
+  blueprintMap_ = map;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The dialog data of a port prototype: its name, interface, blueprint and direction, and one
+// element holder per element of its interface, each with the dialog data of the port's
+// communication specification for that element. Edits stay in memory until Store, which
+// creates the port when it is new and writes name, blueprint map, direction, interface and the
+// com specs in that order.
+//
+// Codes: direction 0 provide, 1 require, 2 provide/require; category 0 application port,
+// 1 service port, 2 calibration port; interface kind 1 sender/receiver, 2 client/server,
+// 3 calibration, 4 mode switch, 5 NV data, 6 trigger.
+#include <vector>
+
+#include "dialogs/dialog_fields.h"
+#include "dialogs/ports/com_spec_dlg_data.h"
+
+class VServiceNeedsDlgData;
+
+// The controls of the port's "Properties" page that the dialog data answers for.
+namespace port_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kInterfaceGroup = 16585;
+inline constexpr int kInterfaceEdit = 16016;
+inline constexpr int kSelectInterface = 16087;
+inline constexpr int kNewInterface = 16583;
+inline constexpr int kInterfaceProperties = 16582;
+inline constexpr int kBlueprintGroup = 16776;
+inline constexpr int kBlueprintEdit = 16017;
+inline constexpr int kSelectBlueprint = 16088;
+inline constexpr int kNewBlueprint = 16587;
+inline constexpr int kBlueprintProperties = 16588;
+inline constexpr int kDirectionGroup = 16586;
+inline constexpr int kProvideRadio = 16080;
+inline constexpr int kRequireRadio = 16154;
+inline constexpr int kProvideRequireRadio = 16155;
+inline constexpr int kServiceNeedGroup = 6024;
+inline constexpr int kServiceNeedList = 16207;
+}  // namespace port_ctl
+
+class VPortPrototypeDlgData : public VDialogData {
+ public:
+  // A port of the model, shown on its own or in its owner's list (category -1: Load derives it
+  // from the interface; presetDirection -1: the user chooses the direction).
+  explicit VPortPrototypeDlgData(VSmartPtr<VDataItem> port, int category = -1, int presetDirection = -1,
+                                 VSmartPtr<VDataItem> context = nullptr, bool editable = true);
+  // A port opened on a configuration (a new port of the configuration's owner when it names no
+  // port); the configuration's numbers are the preset direction and the category.
+  explicit VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
+  // A new port of an owner (a component type or an ECU composition, kinds 72 and 167).
+  static VSmartPtr<VPortPrototypeDlgData> NewPortOf(const VSmartPtr<VDataItem>& owner, int category);
+  // The copy shares the interface reference and carries no holders and no blueprint.
+  VPortPrototypeDlgData(const VPortPrototypeDlgData& other);
+
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeDlgData(*this)); }
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsPageReadOnly(int) const override { return false; }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+  // Same port, same direction, same interface reference object.
+  bool IsSameAs(const VDialogData* other) const;
+
+  // The interface and blueprint the pages' reference rows edit. The interface field's
+  // candidates are the selectable interfaces.
+  std::vector<VBoundField*> BoundFields() override { return {&portInterface, &blueprint}; }
+  VRefField portInterface{port_ctl::kInterfaceEdit, mr::objsrv::Prop::PortInterface, mr::objsrv::kind::kPortInterface};
+  // Loaded from and stored into the blueprint map that names the port.
+  VRefField blueprint{port_ctl::kBlueprintEdit, mr::objsrv::Prop::Blueprint, mr::objsrv::kind::kPortPrototypeBlueprint};
+
+  // Sets or clears the interface and rebuilds the holders (category 0 and 1; a calibration
+  // port keeps them). An element that is no port interface changes nothing.
+  void SetPortInterface(const VSmartPtr<VDataItemDlgData>& reference);
+  // Sets or clears the blueprint; a blueprint sets the interface it names and its init values.
+  void SetBlueprint(const VSmartPtr<VDataItemDlgData>& reference);
+  // 0, 1 or 2; other codes are ignored. The holders are not rebuilt.
+  void SetDirection(int direction);
+  int GetDirection() const { return direction_; }
+  int GetPresetDirection() const { return presetDirection_; }
+  int GetCategory() const { return category_; }
+  // The interface's kind code (0 without interface).
+  int GetInterfaceKind() const;
+  bool GetDataFlag() const { return dataFlag_; }
+  bool GetModeSwitchFlag() const { return modeSwitchFlag_; }
+  bool GetNvFlag() const { return nvFlag_; }
+  bool GetTriggerFlag() const { return triggerFlag_; }
+
+  // What the port's row image shows: the category it was opened with and the kind of the
+  // interface it holds (all false without one).
+  int GetInterfaceCategory() const { return category_; }
+  bool GetServiceFlag() const;
+  bool GetKind1Or5Flag() const { return GetInterfaceKind() == 1 || GetInterfaceKind() == 5; }
+  bool GetKind4Flag() const { return GetInterfaceKind() == 4; }
+  bool GetKind6Flag() const { return GetInterfaceKind() == 6; }
+  int GetDirectionCode() const { return direction_; }
+
+  // The interfaces the port may take, by its category and its owner's kind, loaded.
+  const VDataItemDlgDataList& CollectSelectableInterfaces();
+  void BuildElementHolders();
+  void BuildTriggerHolders();
+  // Copies the init values of the blueprint's com specs into the data element holders.
+  void TakeOverBlueprintInitValues();
+  // Writes the com specs of every holder (after the interface).
+  void StoreComSpecs(bool createMissing);
+  bool CreatePortInModel();
+
+  const VHolderList<VPortPrototypeDEPDlgData>& DataElements() const { return dataElements_; }
+  const VHolderList<VPortPrototypeOPPDlgData>& Operations() const { return operations_; }
+  const VHolderList<VPortPrototypeCEPDlgData>& CalibrationElements() const { return calibrationElements_; }
+  const VHolderList<VPortPrototypeMDGPrototypeDlgData>& ModeGroups() const { return modeGroups_; }
+  const VHolderList<VPortPrototypeTriggerElementDlgData>& Triggers() const { return triggers_; }
+  // Every holder with a com spec, data elements first.
+  std::vector<VPortElementHolderDlgData*> ComSpecHolders() const;
+
+  const VSmartPtr<VDataItem>& GetContextItem() const { return context_; }
+  // The component type dialog data whose lists hold the port (null on its own).
+  VDialogData* GetComponentTypeDlgData() const { return componentType_; }
+  void SetComponentTypeDlgData(VDialogData* data) { componentType_ = data; }
+  // The blueprint map that names the port, when there is one.
+  const ElementPtr& GetBlueprintMap() const { return blueprintMap_; }
+
+ private:
+  struct NewPortTag {};
+  VPortPrototypeDlgData(NewPortTag, const VSmartPtr<VDataItem>& owner, int category);
+  void RecomputeFlags();
+  void ClearHolders();
+  ElementPtr InterfaceObject() const { return portInterface.Element(); }
+  // The component type or ECU composition of the port (of the new port: the owner).
+  ElementPtr OwnerObject() const;
+  int OwnerKindObject() const;
+  void StoreBlueprintMap();
+
+  bool nvFlag_ = false;
+  bool modeSwitchFlag_ = false;
+  bool dataFlag_ = true;
+  bool triggerFlag_ = false;
+  int direction_ = 0;
+  int presetDirection_ = -1;
+  int category_ = -1;
+  VSmartPtr<VDataItem> context_;
+  ElementPtr blueprintMap_;
+  VHolderList<VPortPrototypeDEPDlgData> dataElements_;
+  VHolderList<VPortPrototypeTriggerElementDlgData> triggers_;
+  VHolderList<VPortPrototypeOPPDlgData> operations_;
+  VHolderList<VPortPrototypeCEPDlgData> calibrationElements_;
+  VHolderList<VPortPrototypeMDGPrototypeDlgData> modeGroups_;
+  VDataItemDlgDataList selectable_;
+  VDialogData* componentType_ = nullptr;
+};

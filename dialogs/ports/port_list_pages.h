@@ -1,0 +1,73 @@
+#pragma once
+// The port lists of a component type, one page per port category (application, service and
+// calibration ports): the ports by name, New, Delete, Copy, and the port sheet of the selected
+// port. What the page does is written into the model at once, inside the change set of the sheet
+// that hosts it: OK of that sheet keeps it, Cancel drops it.
+#include <vector>
+
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/property_sheet.h"
+#include "platform/gui/report_list.h"
+
+class QMenu;
+class VComponentTypePropSheet;
+
+namespace port_list_ctl {
+inline constexpr int kTemplate = 6252;
+inline constexpr int kList = 6517;
+inline constexpr int kNew = 16087;
+inline constexpr int kDelete = 16089;
+inline constexpr int kCopy = 16090;
+// The entries of the New menu.
+inline constexpr int kNewFromInterface = 37968;
+inline constexpr int kNewFromBlueprint = 37969;
+}  // namespace port_list_ctl
+
+class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSelectionNotifyListCtrl::VISelectionNotify {
+  Q_OBJECT
+ public:
+  // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration.
+  VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+  int GetCategory() const { return category_; }
+  const std::vector<VSmartPtr<VPortPrototypeDlgData>>& Ports() const { return ports_; }
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  QMenu* NewMenu() const { return newMenu_; }
+  // Selects the first row with the name (exact), without showing anything else.
+  void SelectPortByName(const QString& name);
+
+  // A new port of the category: the port sheet over it; its OK adds it.
+  void OnNewFromInterface();
+  // The selected ports (read-only ones stay).
+  void OnDelete();
+  // A copy of each selected port under a free name.
+  void OnCopy();
+  // The port sheet of the selected port.
+  void OnProperties();
+
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override;
+  void SelectedItemClicked() override {}
+
+ private:
+  // The category a port of the model belongs to by its interface (calibration interfaces 2,
+  // service interfaces 1, others 0; -1 without interface).
+  static int CategoryOf(mr::objsrv::IElement* port);
+  VPortPrototypeDlgData* RowPort(int row) const;
+  void LoadPorts();
+  void FillList();
+  void UpdateButtons();
+  QStringList TakenNames() const;
+  VSmartPtr<VDataItem> OwnerItem() const;
+  int category_;
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  QMenu* newMenu_ = nullptr;
+  std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
+};
+
+// Adds the port list pages a component type of the realization has to its sheet (the sheet
+// owns them through *owned); a service component type starts on its service ports.
+void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,
+                               std::vector<VMerovanDataPropPage*>* owned);

@@ -1,0 +1,218 @@
+#include "dialogs/ports/port_sheet.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "core/object/library_items.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/port_strings.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+namespace pc = port_ctl;
+
+namespace {
+
+constexpr VControlSpec kPortMainControls[] = {
+    {16213, VCtl::Label, "Name:", 0, 0},
+    {pc::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {pc::kInterfaceGroup, VCtl::Group, "Port Interface", 1, 0, 4, kAnchorStretchX},
+    {pc::kInterfaceEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
+     {pc::kSelectInterface, pc::kNewInterface, pc::kInterfaceProperties}},
+    {pc::kBlueprintGroup, VCtl::Group, "Blueprint", 3, 0, 4, kAnchorStretchX},
+    {pc::kBlueprintEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX,
+     {pc::kSelectBlueprint, pc::kNewBlueprint, pc::kBlueprintProperties}},
+    {pc::kDirectionGroup, VCtl::Group, "Direction", 5, 0, 4, kAnchorStretchX},
+    {pc::kProvideRadio, VCtl::Radio, "&Provide-Port", 6, 0},
+    {pc::kRequireRadio, VCtl::Radio, "&Require-Port", 6, 1},
+    {pc::kProvideRequireRadio, VCtl::Radio, "Provide/Require-Port", 6, 2},
+    {pc::kServiceNeedGroup, VCtl::Group, "Assigned Service Needs", 7, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {pc::kServiceNeedList, VCtl::ReportList, "", 8, 0, 4, kAnchorStretchX | kAnchorStretchY},
+};
+
+constexpr int kDirectionRadios[] = {pc::kProvideRadio, pc::kRequireRadio, pc::kProvideRequireRadio};
+
+}  // namespace
+
+// --- main page ---------------------------------------------------------------------------------
+
+VPortPrototypePropPage::VPortPrototypePropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kPortMainControls) {
+  WatchControl(pc::kNameEdit);
+  for (int d = 0; d < 3; ++d)
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(kDirectionRadios[d])))
+      connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
+}
+
+VPortPrototypeDlgData* VPortPrototypePropPage::Port() const {
+  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+}
+
+void VPortPrototypePropPage::ShowDirection() {
+  VPortPrototypeDlgData* port = Port();
+  if (!port) return;
+  // The radio texts name the sides of the port's kind of interface.
+  int texts[3] = {port_text::kServer, port_text::kClient, port_text::kClientServer};
+  if (port->GetCategory() == 2)
+    texts[0] = port_text::kProvided, texts[1] = port_text::kRequired, texts[2] = port_text::kProvidedRequired;
+  else if (port->GetDataFlag() || port->GetModeSwitchFlag() || port->GetTriggerFlag())
+    texts[0] = port_text::kSender, texts[1] = port_text::kReceiver, texts[2] = port_text::kSenderReceiver;
+  if (!port->portInterface.Get())
+    texts[0] = port_text::kProvided, texts[1] = port_text::kRequired, texts[2] = port_text::kProvidedRequired;
+  for (int d = 0; d < 3; ++d)
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(kDirectionRadios[d]))) {
+      b->setText(LoadResourceString(texts[d]));
+      b->setChecked(port->GetDirection() == d);
+    }
+}
+
+bool VPortPrototypePropPage::DataToControls(bool) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port) return false;
+  Edit(pc::kNameEdit)->setText(port->GetName());
+  FieldsToControls();
+  ShowDirection();
+  return true;
+}
+
+bool VPortPrototypePropPage::ControlsToData(bool) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port) return false;
+  if (!ControlsToFields()) return false;
+  port->SetName(Edit(pc::kNameEdit)->text());
+  for (int d = 0; d < 3; ++d)
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(kDirectionRadios[d])); b && b->isChecked())
+      port->SetDirection(d);
+  return true;
+}
+
+void VPortPrototypePropPage::OnDirectionClicked(int direction) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port || port->IsReadOnly()) return;
+  port->SetDirection(direction);
+  ShowDirection();
+  OnControlChanged();
+}
+
+void VPortPrototypePropPage::InterfaceChanged() {
+  FieldsToControls();
+  ShowDirection();
+  UpdateControlStates();
+  OnControlChanged();
+  // The com spec pages list the elements of the new interface.
+  if (VMerovanDataPropSheet* sheet = GetSheet())
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+      if (auto* list = dynamic_cast<VPortComSpecListPropPage*>(sheet->DataPage(i)); list && list->IsInitialised())
+        list->DataToControls(true);
+}
+
+bool VPortPrototypePropPage::SelectReference(int editId) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port || !VMerovanDataPropPage::SelectReference(editId)) return false;
+  VWspReadAccess access;
+  if (editId == pc::kInterfaceEdit) port->SetPortInterface(port->portInterface.Get());
+  if (editId == pc::kBlueprintEdit) port->SetBlueprint(port->blueprint.Get());
+  InterfaceChanged();
+  return true;
+}
+
+bool VPortPrototypePropPage::CreateReference(int editId) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port || port->IsReadOnly()) return false;
+  if (editId != pc::kInterfaceEdit) {
+    if (!VMerovanDataPropPage::CreateReference(editId)) return false;
+    VWspReadAccess access;
+    port->SetBlueprint(port->blueprint.Get());
+    InterfaceChanged();
+    return true;
+  }
+  // A new interface of the kind the port has (a calibration port's are calibration interfaces).
+  int interfaceKind = port->GetInterfaceKind();
+  if (interfaceKind == 0) interfaceKind = port->GetCategory() == 2 ? 3 : 1;
+  ComPtr<IElement> package;
+  if (const QString* option = DefaultPackageOptionOfKind(kind::kPortInterface))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  ComPtr<IElement> created;
+  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
+  if (RunNewPropertySheet(kind::kPortInterface, parent, package.Get(), interfaceKind, &created) != kModalOk || !created)
+    return false;
+  VWspReadAccess access;
+  VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(created.Get())));
+  if (!ref->Load()) return false;
+  port->SetPortInterface(ref);
+  InterfaceChanged();
+  return true;
+}
+
+bool VPortPrototypePropPage::ShowReferenceProperties(int editId) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port || !VMerovanDataPropPage::ShowReferenceProperties(editId)) return false;
+  // The interface may have gained or lost elements.
+  if (editId == pc::kInterfaceEdit && !port->IsReadOnly()) {
+    VWspReadAccess access;
+    port->SetPortInterface(port->portInterface.Get());
+    InterfaceChanged();
+  }
+  return true;
+}
+
+// --- sheet -------------------------------------------------------------------------------------
+
+VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortPrototypeDlgData(config)), parent) {
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VMerovanDataPropSheet(data, parent) {}
+
+VPortPrototypeDlgData* VPortPrototypePropSheet::GetPortDlgData() const {
+  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+}
+
+bool VPortPrototypePropSheet::PrepareAfterLoad() { return BuildPages(); }
+
+bool VPortPrototypePropSheet::BuildPages() {
+  if (built_) return true;
+  VPortPrototypeDlgData* port = GetPortDlgData();
+  if (!port) return false;
+  built_ = true;
+  AddDataPage(new VPortPrototypePropPage(GetDlgData()));
+  if (port->portInterface.Get()) {
+    int ownerKind = -1;
+    {
+      VWspReadAccess access;
+      ComPtr<IElement> owner = port->HasElement() ? vmodel::Parent(port->GetElement().Get()) : port->GetOwner();
+      int k = -1;
+      if (owner) owner->GetModelTypeId(&k);
+      ownerKind = k;
+      if (k == kind::kComponentType) {
+        QVariant v;
+        owner->GetProperty(mr::objsrv::Prop::ComponentKind, &v);
+        ownerKind = v.isNull() ? k : v.toInt();
+      }
+    }
+    const int interfaceKind = port->GetInterfaceKind();
+    const bool ecu = ownerKind == kind::kEcuSwComposition;
+    const bool composition = ownerKind == kind::kCompositionKind;
+    if (interfaceKind == 1 || interfaceKind == 5)
+      AddDataPage(new VPortPrototypeDataElementPrototypesPropPage(GetDlgData()));
+    if (interfaceKind == 4 && !ecu && !composition)
+      AddDataPage(new VPortPrototypeModeSwitchComSpecPropPage(GetDlgData()));
+    if (interfaceKind == 2 && !ecu && !composition && !port->Operations().empty())
+      AddDataPage(new VPortPrototypeOperationPrototypesPropPage(GetDlgData()));
+    if (port->GetCategory() == 2 && !ecu) AddDataPage(new VPortPrototypeCalibrationPrototypesPropPage(GetDlgData()));
+    if (interfaceKind == 6) AddDataPage(new VPortPrototypeTriggerElementsPropPage(GetDlgData()));
+  }
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  return true;
+}
+
+void VPortPrototypePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,917 @@
+// The port prototype dialog data and sheet on the real object server: the com specs a new port
+// gets for each direction and interface kind, each com spec value saved and read back, what
+// OK, Cancel and bad input do; and adapting the ports at the ends of connectors.
+#include <QComboBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/ports/adapt_port_dlg_data.h"
+#include "dialogs/ports/port_list_pages.h"
+#include "dialogs/ports/port_sheet.h"
+#include "dialogs/components/component_type_sheet.h"
+#include "dialogs/property_sheet.h"
+#include "platform/objsrv/roles.h"
+#include "tests/util/output_sink.h"
+#include "tests/util/screenshot.h"
+#include "util/time_units.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+class PortTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("meter.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+
+  QString Saved(const QString& file = QStringLiteral("lamp.arxml")) {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // The saved XML of a port, and its com specs as "P:TAG/element,...;R:..." (P provided, R
+  // required, in file order).
+  static QString PortXml(const QString& xml, const QString& name) {
+    const QRegularExpression port(QStringLiteral("<(P|R|PR)-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>%1</SHORT-NAME>.*?</\\1-PORT-PROTOTYPE>")
+                                      .arg(name),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    return port.match(xml).captured(0);
+  }
+  static QString ComSpecs(const QString& portXml) {
+    QStringList sides;
+    for (const char* side : {"PROVIDED", "REQUIRED"}) {
+      const QRegularExpression container(QStringLiteral("<%1-COM-SPECS>(.*?)</%1-COM-SPECS>").arg(QLatin1String(side)),
+                                         QRegularExpression::DotMatchesEverythingOption);
+      const QString inner = container.match(portXml).captured(1);
+      if (inner.isEmpty()) continue;
+      QStringList specs;
+      const QRegularExpression spec(QStringLiteral("<([A-Z-]+-COM-SPEC)>(.*?)</\\1>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+      for (auto it = spec.globalMatch(inner); it.hasNext();) {
+        const auto m = it.next();
+        const QString ref = QRegularExpression(QStringLiteral("-REF DEST=\"[A-Z-]+\">([^<]+)<")).match(m.captured(2)).captured(1);
+        specs << m.captured(1) + QLatin1Char('/') + ref.section(u'/', -1);
+      }
+      sides << QLatin1String(side).left(1) + QLatin1Char(':') + specs.join(u',');
+    }
+    return sides.join(u';');
+  }
+
+  VSmartPtr<VPortPrototypeDlgData> Port(const QString& path) {
+    VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(Item(path)));
+    EXPECT_TRUE(data->Load()) << path.toStdString();
+    return data;
+  }
+  VSmartPtr<VDataItemDlgData> Ref(const QString& path) {
+    VSmartPtr<VDataItemDlgData> r(new VDataItemDlgData(Item(path)));
+    EXPECT_TRUE(r->Load()) << path.toStdString();
+    return r;
+  }
+  template <class Holder>
+  static Holder* Named(const VHolderList<Holder>& list, const QString& name) {
+    for (const auto& h : list)
+      if (h->GetName() == name) return h.Get();
+    return nullptr;
+  }
+  int RunSheet(const QString& path, const std::function<void(QDialog*)>& script) {
+    Script(script);
+    return RunPropertySheet(Find(path).Get(), -1, nullptr);
+  }
+  static VPortComSpecListPropPage* ListPage(QDialog* d) {
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* page = dynamic_cast<VPortComSpecListPropPage*>(w)) return page;
+    return nullptr;
+  }
+  // Shows the page with the caption and answers it.
+  static QWidget* ShowTab(QDialog* d, const QString& caption) {
+    QTabWidget* tabs = TabsOf(d);
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+      if (tabs->tabText(i) == caption) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        return tabs->widget(i);
+      }
+    return nullptr;
+  }
+};
+
+TEST(SplitSecondsToTimeUnit, TakesTheLargestUnitWithoutRemainder) {
+  struct Case {
+    double seconds;
+    int count, unit;
+  } cases[] = {{0.25, 250, 1}, {2, 2, 2}, {0, 0, 2}, {0.0015, 1500, 0}, {0.002, 2, 1}, {1.5, 1500, 1}, {60, 60, 2}};
+  for (const Case& c : cases) {
+    int count = -1, unit = -1;
+    SplitSecondsToTimeUnit(c.seconds, &count, &unit);
+    EXPECT_EQ(count, c.count) << c.seconds;
+    EXPECT_EQ(unit, c.unit) << c.seconds;
+    EXPECT_DOUBLE_EQ(TimeUnitToSeconds(count, unit), c.seconds);
+  }
+}
+
+TEST_F(PortTest, ANewPortGetsTheComSpecsOfItsDirectionAndInterface) {
+  struct Case {
+    int direction;
+    const char* iface;
+    const char* comSpecs;  // "" when the port has none; null when the port is refused
+  } cases[] = {
+      {0, "Light", "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks"},
+      {1, "Light", "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+      {2, "Light",
+       "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks;"
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+      {0, "Switch", "P:SERVER-COM-SPEC/Toggle,SERVER-COM-SPEC/Set"},
+      {1, "Switch", "R:CLIENT-COM-SPEC/Toggle,CLIENT-COM-SPEC/Set"},
+      {2, "Switch", nullptr},
+      {0, "Tuning", "P:PARAMETER-PROVIDE-COM-SPEC/Gain"},
+      {1, "Tuning", "R:PARAMETER-REQUIRE-COM-SPEC/Gain"},
+      {2, "Tuning", nullptr},
+      {0, "LampMode", "P:MODE-SWITCH-SENDER-COM-SPEC/mode"},
+      {1, "LampMode", "R:MODE-SWITCH-RECEIVER-COM-SPEC/mode"},
+      {2, "LampMode", "P:MODE-SWITCH-SENDER-COM-SPEC/mode;R:MODE-SWITCH-RECEIVER-COM-SPEC/mode"},
+      {0, "Hours", "P:NV-PROVIDE-COM-SPEC/Total"},
+      {1, "Hours", "R:NV-REQUIRE-COM-SPEC/Total"},
+      {2, "Hours", "P:NV-PROVIDE-COM-SPEC/Total;R:NV-REQUIRE-COM-SPEC/Total"},
+      {0, "Tick", ""},
+      {1, "Tick", ""},
+      {2, "Tick", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString name = QStringLiteral("New%1").arg(++n);
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.iface).arg(c.direction).toStdString());
+    const bool calibration = QLatin1String(c.iface) == QLatin1String("Tuning");
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), calibration ? 2 : 0);
+    ASSERT_TRUE(port->Load());
+    port->SetName(name);
+    // As on the page: the interface first, then the direction.
+    port->SetPortInterface(Ref(QStringLiteral("/Interfaces/") + QLatin1String(c.iface)));
+    port->SetDirection(c.direction);
+    boxes.texts.clear();
+    const int invalid = port->Validate();
+    if (!c.comSpecs) {
+      EXPECT_EQ(invalid, port_ctl::kProvideRequireRadio);
+      EXPECT_EQ(boxes.texts.size(), 1);
+      continue;
+    }
+    ASSERT_EQ(invalid, -1) << boxes.texts.join("|").toStdString();
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    const QString xml = PortXml(Saved(), name);
+    ASSERT_FALSE(xml.isEmpty());
+    EXPECT_EQ(ComSpecs(xml), QLatin1String(c.comSpecs));
+    // Com specs have no names of their own.
+    EXPECT_EQ(xml.count(QStringLiteral("<SHORT-NAME>")), 1) << xml.toStdString();
+  }
+  // A refused port is not created.
+  EXPECT_FALSE(Find("/Swcs/Body/Bulb/New6"));
+}
+
+TEST_F(PortTest, ANewProvideRequirePortIsWrittenInTheFormOfTheFile) {
+  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), 0);
+  ASSERT_TRUE(port->Load());
+  port->SetName(QStringLiteral("Both"));
+  port->SetPortInterface(Ref("/Interfaces/Dimmer"));
+  port->SetDirection(2);
+  Named(port->DataElements(), "Step")->SenderReceiver()->initValue.SetElement(Find("/Shared/Zero").Get());
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString expected = QStringLiteral(
+      "<SHORT-NAME>Both</SHORT-NAME>\n"
+      "\t\t\t\t\t\t\t\t\t<PROVIDED-COM-SPECS>\n"
+      "\t\t\t\t\t\t\t\t\t\t<NONQUEUED-SENDER-COM-SPEC>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/Dimmer/Step</DATA-ELEMENT-REF>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t<INIT-VALUE>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t\t<CONSTANT-REFERENCE>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t\t\t<CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t\t</CONSTANT-REFERENCE>\n"
+      "\t\t\t\t\t\t\t\t\t\t\t</INIT-VALUE>\n"
+      "\t\t\t\t\t\t\t\t\t\t</NONQUEUED-SENDER-COM-SPEC>\n");
+  const QString xml = PortXml(Saved(), QStringLiteral("Both"));
+  EXPECT_TRUE(xml.startsWith(QStringLiteral("<PR-PORT-PROTOTYPE"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(expected)) << xml.toStdString();
+  EXPECT_EQ(ComSpecs(xml),
+            "P:NONQUEUED-SENDER-COM-SPEC/Step,NONQUEUED-SENDER-COM-SPEC/Level;"
+            "R:NONQUEUED-RECEIVER-COM-SPEC/Step,NONQUEUED-RECEIVER-COM-SPEC/Level");
+  // The receiver side takes the init value too.
+  EXPECT_EQ(xml.count(QStringLiteral("/Shared/Zero</CONSTANT-REF>")), 2);
+}
+
+TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
+  using SR = VSenderReceiverCommSpecDlgData;
+  struct Case {
+    const char* port;
+    const char* element;
+    std::function<void(VPortComSpecDlgData*)> edit;
+    std::function<QString(VPortComSpecDlgData*)> read;
+    const char* expected;
+  } cases[] = {
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->aliveTimeout.Set("1.25"); },
+       [](auto* s) { return static_cast<SR*>(s)->aliveTimeout.Get(); }, "1.25"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->enableUpdate.Set(true); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->enableUpdate.Get()); }, "1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->handleNeverReceived.Set(true); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->handleNeverReceived.Get()); }, "1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->usesEndToEnd.Set(true); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->usesEndToEnd.Get()); }, "1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"LevelIn", "Blinks", [](auto* s) { static_cast<SR*>(s)->queueLength.Set(9); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->queueLength.Get()); }, "9"},
+      {"LevelOut", "Level",
+       [](auto* s) {
+         static_cast<SR*>(s)->txAckTimeout.count = 40;
+         static_cast<SR*>(s)->txAckTimeout.unit = 0;
+       },
+       [](auto* s) {
+         return QStringLiteral("%1 %2").arg(static_cast<SR*>(s)->txAckTimeout.count).arg(static_cast<SR*>(s)->txAckTimeout.unit);
+       },
+       "40 0"},
+      {"LevelOut", "Level", [](auto* s) { static_cast<SR*>(s)->usesTxAck.Set(false); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->usesTxAck.Get()); }, "0"},
+      {"Mode", "mode", [](auto* s) { static_cast<VModeSwitchComSpecDlgData*>(s)->queueLength.Set(7); },
+       [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->queueLength.Get()); }, "7"},
+      {"Mode", "mode",
+       [](auto* s) {
+         auto* m = static_cast<VModeSwitchComSpecDlgData*>(s);
+         m->ackTimeout.count = 3;
+         m->ackTimeout.unit = 2;
+       },
+       [](auto* s) {
+         auto* m = static_cast<VModeSwitchComSpecDlgData*>(s);
+         return QStringLiteral("%1 %2").arg(m->ackTimeout.count).arg(m->ackTimeout.unit);
+       },
+       "3 2"},
+      {"Mode", "mode", [](auto* s) { static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Set(false); },
+       [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Get()); }, "0"},
+      {"ModeIn", "mode", [](auto* s) { static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Set(true); },
+       [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Get()); }, "1"},
+      {"SwitchSrv", "Toggle", [](auto* s) { static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Set(12); },
+       [](auto* s) { return QString::number(static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Get()); }, "12"},
+      {"HoursOut", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"HoursIn", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"Tune", "Gain", [](auto* s) { static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.DisplayText(); }, "<None>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.port, c.element, c.expected).toStdString());
+    const QString path = QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port);
+    auto spec = [&](VPortPrototypeDlgData* p) -> VPortComSpecDlgData* {
+      for (VPortElementHolderDlgData* h : p->ComSpecHolders())
+        if (h->GetName() == QLatin1String(c.element)) return h->GetComSpec().Get();
+      return nullptr;
+    };
+    VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+    ASSERT_TRUE(spec(port.Get()));
+    c.edit(spec(port.Get()));
+    ASSERT_EQ(port->Validate(), -1) << boxes.texts.join("|").toStdString();
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    Saved();
+    VSmartPtr<VPortPrototypeDlgData> again = Port(path);
+    EXPECT_EQ(c.read(spec(again.Get())), QLatin1String(c.expected));
+  }
+}
+
+TEST_F(PortTest, EveryReceiveFilterKeepsItsCodeAndShowsItsText) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
+  for (const VEnumEntry& filter : kRxFilterValues) {
+    SCOPED_TRACE(filter.autosar);
+    VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+    Named(port->DataElements(), "Level")->SenderReceiver()->filter.Set(filter.value);
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DATA-FILTER-TYPE>%1</DATA-FILTER-TYPE>").arg(QLatin1String(filter.autosar))));
+    // The receiver page shows the filter's text.
+    QString shown;
+    EXPECT_EQ(RunSheet(path,
+                       [&](QDialog* d) {
+                         ShowTab(d, QStringLiteral("Communication Spec"));
+                         auto* combo = d->findChild<QComboBox*>(QString::number(comspec_ctl::kFilterCombo));
+                         if (combo) shown = combo->currentText();
+                         Click(d, kIdCancel);
+                       }),
+              kModalCancel);
+    EXPECT_EQ(shown, QLatin1String(filter.text));
+    EXPECT_EQ(Named(Port(path)->DataElements(), "Level")->SenderReceiver()->filter.Get(), filter.value);
+  }
+}
+
+TEST_F(PortTest, OkWithoutAChangeWritesNothingOnEveryPort) {
+  const QString before = Saved();
+  for (const char* name : {"LevelIn", "LevelOut", "Dim", "Mode", "ModeIn", "HoursOut", "HoursIn", "SwitchSrv",
+                           "SwitchCli", "Tune", "Beat"}) {
+    SCOPED_TRACE(name);
+    ResetEvents();
+    EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
+                       [&](QDialog* d) {
+                         // Every page once, as a user looks at them.
+                         QTabWidget* tabs = TabsOf(d);
+                         for (int i = 0; tabs && i < tabs->count(); ++i) {
+                           tabs->setCurrentIndex(i);
+                           QApplication::processEvents();
+                           KeepScreenshot(d, QStringLiteral("port_%1_%2").arg(QLatin1String(name)).arg(i));
+                         }
+                         Click(d, kIdOk);
+                       }),
+              kModalOk);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
+  EXPECT_EQ(RunSheet(path,
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("2.5"));
+                       Click(d, comspec_ctl::kEnableUpdateCheck);
+                       auto* combo = d->findChild<QComboBox*>(QString::number(comspec_ctl::kFilterCombo));
+                       ASSERT_TRUE(combo);
+                       combo->setCurrentIndex(0);
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ALIVE-TIMEOUT>2.5</ALIVE-TIMEOUT>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ENABLE-UPDATE>true</ENABLE-UPDATE>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<DATA-FILTER-TYPE>ALWAYS</DATA-FILTER-TYPE>")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+TEST_F(PortTest, TheInitValueCanBeChosenOnEveryPageThatShowsIt) {
+  for (const char* name : {"LevelIn", "LevelOut", "HoursOut", "HoursIn", "Tune"}) {
+    SCOPED_TRACE(name);
+    bool enabled = false;
+    EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
+                       [&](QDialog* d) {
+                         ShowTab(d, QStringLiteral("Communication Spec"));
+                         auto* select = d->findChild<QWidget*>(QString::number(comspec_ctl::kInitValueSelect));
+                         enabled = select && select->isEnabled();
+                         Click(d, kIdCancel);
+                       }),
+              kModalCancel);
+    EXPECT_TRUE(enabled);
+  }
+}
+
+TEST_F(PortTest, CancelLeavesEverythingAsItWas) {
+  const QString before = Saved();
+  ResetEvents();
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       Type(d, port_ctl::kNameEdit, QStringLiteral("Renamed"));
+                       Click(d, port_ctl::kProvideRadio);
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  EXPECT_TRUE(Find("/Swcs/Body/Lamp/LevelIn"));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortTest, ApplyKeepsWhatCameBeforeItAndCancelDropsTheRest) {
+  ResetEvents();
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("9"));
+                       Click(d, kIdApplyNow);
+                       Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("12"));
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ALIVE-TIMEOUT>9</ALIVE-TIMEOUT>"))) << xml.toStdString();
+}
+
+TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
+  const QString before = Saved();
+  struct Case {
+    const char* what;
+    std::function<void(VPortPrototypeDlgData*)> edit;
+    int control;
+    const char* message;
+  } cases[] = {
+      {"queue length 0 of a queued receiver",
+       [this](auto* p) { Named(p->DataElements(), "Blinks")->SenderReceiver()->queueLength.Set(0); },
+       comspec_ctl::kQueueLengthEdit, "Incorrect queue length."},
+      {"alive timeout with two points",
+       [this](auto* p) { Named(p->DataElements(), "Level")->SenderReceiver()->aliveTimeout.Set("1.2.3"); },
+       comspec_ctl::kAliveTimeoutEdit, "Incorrect real format."},
+      {"a calibration interface on an application port", [this](auto* p) { p->SetPortInterface(Ref("/Interfaces/Tuning")); },
+       port_ctl::kInterfaceEdit, "The Port Interface Tuning cannot type this port."},
+      {"no interface", [](auto* p) { p->SetPortInterface(nullptr); }, port_ctl::kInterfaceEdit,
+       "No Port Interface assigned to the Receiver Port Prototype."},
+      {"a bad name", [](auto* p) { p->SetName(QStringLiteral("1st")); }, port_ctl::kNameEdit, nullptr},
+      {"the name of a sibling", [](auto* p) { p->SetName(QStringLiteral("LevelOut")); }, port_ctl::kNameEdit, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelIn");
+    c.edit(port.Get());
+    EXPECT_EQ(port->Validate(), c.control);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    if (c.message) EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString();
+  }
+  // The sheet stays open with the queue length refused and stores nothing.
+  boxes.texts.clear();
+  bool stayed = false;
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VPortComSpecListPropPage* list = ListPage(d);
+                       ASSERT_TRUE(list);
+                       list->SelectRow(1);
+                       Retype(d, comspec_ctl::kQueueLengthEdit, QStringLiteral("0"));
+                       Click(d, kIdOk);
+                       stayed = d->isVisible();
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(boxes.Firsts(), "Incorrect queue length.");
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortTest, ChangingTheInterfaceAsksAndReplacesTheComSpecs) {
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelIn");
+  port->SetPortInterface(Ref("/Interfaces/Dimmer"));
+  boxes.answers = {IDNO};
+  EXPECT_EQ(port->Validate(), port_ctl::kBlueprintEdit);
+  EXPECT_TRUE(boxes.texts.last().startsWith("You are about to change the Port Interface references."));
+  boxes.answers = {IDYES};
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  EXPECT_EQ(ComSpecs(PortXml(Saved(), QStringLiteral("LevelIn"))),
+            "R:NONQUEUED-RECEIVER-COM-SPEC/Step,NONQUEUED-RECEIVER-COM-SPEC/Level");
+}
+
+TEST_F(PortTest, TurningAProvidePortIntoARequirePortTurnsItsComSpecs) {
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelOut");
+  port->SetDirection(1);
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelOut"));
+  EXPECT_EQ(ComSpecs(xml), "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks");
+  // The init value stays; a receiver's values are added as a new receiver has them.
+  EXPECT_TRUE(xml.contains("/Shared/Half</CONSTANT-REF>"));
+  EXPECT_FALSE(xml.contains("TRANSMISSION-ACKNOWLEDGE"));
+}
+
+TEST_F(PortTest, KindCaptionsAndPagesFollowTheInterface) {
+  struct Case {
+    const char* port;
+    const char* caption;
+    const char* pages;
+  } cases[] = {
+      {"LevelIn", "Receiver Port Prototype", "Properties|Communication Spec|Description"},
+      {"LevelOut", "Sender Port Prototype", "Properties|Communication Spec|Description"},
+      {"Dim", "Sender-Receiver Port Prototype", "Properties|Communication Spec|Description"},
+      {"Mode", "Mode Port Prototype (Sender)", "Properties|Mode Switch Communication Spec|Description"},
+      {"HoursIn", "NV Receiver Port Prototype", "Properties|Communication Spec|Description"},
+      {"SwitchSrv", "Server Port Prototype", "Properties|Communication Spec|Description"},
+      {"SwitchCli", "Client Port Prototype", "Properties|Communication Spec|Description"},
+      {"Tune", "Calibration R-Port Prototype", "Properties|Communication Spec|Description"},
+      {"Beat", "Trigger Port (Sender)", "Properties|Trigger Elements|Description"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(Port(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port))->GetKindCaption(), QLatin1String(c.caption));
+    QStringList pages;
+    RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port), [&](QDialog* d) {
+      QTabWidget* tabs = TabsOf(d);
+      for (int i = 0; tabs && i < tabs->count(); ++i) pages << tabs->tabText(i);
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(pages.join(u'|'), QLatin1String(c.pages));
+  }
+}
+
+TEST_F(PortTest, AProvideRequirePortShowsTheSenderPageFirstThenTheReceiverPage) {
+  QStringList nested;
+  RunSheet("/Swcs/Body/Lamp/Dim", [&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Communication Spec"));
+    for (auto* s : d->findChildren<VSenderReceiverCommunicationPropSheet*>())
+      if (s->GetDlgData())
+        for (int i = 0; i < s->GetPageCount(); ++i) nested << s->NestedPage(i)->Caption();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(nested.join(u'|'), "Sender ComSpec|Receiver ComSpec|Interface Properties|Description");
+}
+
+TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
+  struct Case {
+    int category;
+    const char* interfaces;
+  } cases[] = {
+      {0, "Dimmer,Empty,Hours,LampMode,Light,Switch,Tick"},
+      {2, "Tuning"},
+      {1, ""},
+  };
+  for (const Case& c : cases) {
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), c.category);
+    ASSERT_TRUE(port->Load());
+    QStringList names;
+    for (const auto& r : port->CollectSelectableInterfaces()) names << r->GetName();
+    names.sort();
+    EXPECT_EQ(names.join(u','), QLatin1String(c.interfaces)) << c.category;
+  }
+}
+
+// The contract header generator on a component whose ports the port dialog data made: it
+// declares the RTE calls of each port and element, and the header compiles; the workspace
+// check finds nothing that it did not find before.
+TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
+  const QString generator = QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen");
+  const QString cc = QStandardPaths::findExecutable(QStringLiteral("cc"));
+  const QString checker = QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker");
+  if (!QFile::exists(generator) || !QFile::exists(checker) || cc.isEmpty())
+    GTEST_SKIP() << "no generator, checker or C compiler";
+  struct NewPort {
+    const char* name;
+    const char* iface;
+    int direction;
+  } ports[] = {{"LevelIn", "Light", 1}, {"StepOut", "Dimmer", 0}, {"Press", "Switch", 1}};
+  {
+    QFile mcf(dir.filePath(QStringLiteral("Ports.mcf")));
+    ASSERT_TRUE(mcf.open(QIODevice::WriteOnly));
+    mcf.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<MCF ARSCHEMA=\"431\">\n"
+              "  <NAME>Ports</NAME>\n"
+              "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">interfaces.arxml</ARXML>\n  </FILEREF>\n"
+              "  <FILEREF>\n    <ARXML ROOTITEM=\"COMPONENTTYPE\">meter.arxml</ARXML>\n  </FILEREF>\n</MCF>\n");
+  }
+  auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return std::make_pair(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()));
+  };
+  // What the workspace check finds before and after.
+  auto findings = [&] {
+    const auto [checkCode, report] = run(checker, {QStringLiteral("-d"), dir.filePath(QStringLiteral("Ports.mcf")),
+                                                   QStringLiteral("-m"), QStringLiteral("Meter")});
+    QStringList lines;
+    for (const QString& line : report.split(u'\n'))
+      if (line.startsWith(QLatin1String("[error]")) || line.startsWith(QLatin1String("[warning]"))) lines << line;
+    if (checkCode != 0 && lines.isEmpty()) lines << report;
+    return lines;
+  };
+  // Before, the runnable's calls name ports that are not there yet.
+  const QStringList before = findings();
+  EXPECT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+  for (const NewPort& n : ports) {
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Meter"), 0);
+    ASSERT_TRUE(port->Load());
+    port->SetName(QLatin1String(n.name));
+    port->SetPortInterface(Ref(QStringLiteral("/Interfaces/") + QLatin1String(n.iface)));
+    port->SetDirection(n.direction);
+    ASSERT_EQ(port->Validate(), -1) << n.name;
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  // After, nothing is left to report.
+  const QStringList after = findings();
+  EXPECT_TRUE(after.isEmpty()) << after.join(u'\n').toStdString();
+  const QString out = dir.filePath(QStringLiteral("out"));
+  const auto [code, text] = run(generator, {QStringLiteral("-d"), dir.filePath(QStringLiteral("Ports.mcf")),
+                                            QStringLiteral("-m"), QStringLiteral("Meter"), QStringLiteral("-g"),
+                                            QStringLiteral("c"), QStringLiteral("-o"), out});
+  ASSERT_EQ(code, 0) << text.toStdString();
+  QFile header(out + QStringLiteral("/Rte_Meter.h"));
+  ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << text.toStdString();
+  const QString declared = QString::fromUtf8(header.readAll());
+  for (const char* call : {"Rte_Read_LevelIn_Level", "Rte_Receive_LevelIn_Blinks", "Rte_Write_StepOut_Step",
+                           "Rte_Call_Press_Toggle"})
+    EXPECT_TRUE(declared.contains(QLatin1String(call))) << call << "\n" << declared.toStdString();
+  // Compiled against the platform types an RTE gives.
+  const QString stub = dir.filePath(QStringLiteral("stub"));
+  QDir().mkpath(stub);
+  QFile rte(stub + QStringLiteral("/Rte.h"));
+  ASSERT_TRUE(rte.open(QIODevice::WriteOnly));
+  rte.write("#ifndef RTE_H\n#define RTE_H\ntypedef unsigned char boolean;\ntypedef unsigned char uint8;\n"
+            "typedef unsigned short uint16;\ntypedef unsigned int uint32;\ntypedef signed char sint8;\n"
+            "typedef signed short sint16;\ntypedef signed int sint32;\ntypedef float float32;\n"
+            "typedef double float64;\ntypedef uint8 Std_ReturnType;\n#define RTE_E_OK ((Std_ReturnType)0U)\n#endif\n");
+  rte.close();
+  QFile c(dir.filePath(QStringLiteral("use.c")));
+  ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+  c.write("#include \"Rte_Meter.h\"\n");
+  c.close();
+  const auto [ccCode, complaints] =
+      run(cc, {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Werror"),
+               QStringLiteral("-fsyntax-only"), QStringLiteral("-I"), out, QStringLiteral("-I"), stub, c.fileName()});
+  EXPECT_EQ(ccCode, 0) << complaints.toStdString();
+}
+
+// --- adapting the ports at the ends of connectors ---------------------------------------------
+
+class AdaptPortTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("car.arxml")};
+    DialogTest::SetUp();
+  }
+  QString Saved() {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(QStringLiteral("car.arxml")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  static QString PortXml(const QString& xml, const QString& component, const QString& port) {
+    const int at = xml.indexOf(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(component));
+    const QRegularExpression re(QStringLiteral("<(P|R|PR)-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>%1</SHORT-NAME>.*?</\\1-PORT-PROTOTYPE>").arg(port),
+                                QRegularExpression::DotMatchesEverythingOption);
+    return at < 0 ? QString() : re.match(xml, at).captured(0);
+  }
+  // Adapts the connectors of the car with the options and answers the output lines.
+  QString Adapt(std::initializer_list<const char*> connectors, bool direction,
+                const std::function<void(VAdaptPortPrototypeDlgData&)>& options) {
+    std::vector<ComPtr<IElement>> selection;
+    for (const char* c : connectors) selection.push_back(Find(QStringLiteral("/Cars/Car/") + QLatin1String(c)));
+    VSmartPtr<VAdaptPortPrototypeDlgData> data(new VAdaptPortPrototypeDlgData(selection, direction));
+    options(*data);
+    RecordingOutputWindow out;
+    EXPECT_TRUE(data->Load(true));
+    EXPECT_EQ(data->Validate(), -1);
+    EXPECT_TRUE(StoreInChangeSet(data.Get()));
+    return out.Text();
+  }
+};
+
+TEST_F(AdaptPortTest, AReceiverTakesTheSendersInterfaceAndKeepsWhatMaps) {
+  const QString text = Adapt({"toReceiver"}, false, [](auto& d) {
+    d.adaptPortInterface = true;
+    d.adaptInitValue = true;
+  });
+  EXPECT_EQ(text, "The Port Prototype r::In was successfully adapted.\n");
+  const QString xml = PortXml(Saved(), "Receiver", "In");
+  EXPECT_TRUE(xml.contains("<REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/Light<")) << xml.toStdString();
+  // The level of the same name takes the sender's init value; the queued blinks get a com spec;
+  // the step's com spec stays as it was.
+  const QRegularExpression level("<NONQUEUED-RECEIVER-COM-SPEC>\\s*<DATA-ELEMENT-REF[^>]*>/Interfaces/Dimmer/Level<.*?/Shared/Full<",
+                                 QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_TRUE(level.match(xml).hasMatch()) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("<QUEUED-RECEIVER-COM-SPEC>\n\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/Light/Blinks<"))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains("/Interfaces/Dimmer/Step<"));
+  EXPECT_FALSE(xml.contains("/Shared/Zero<"));
+}
+
+TEST_F(AdaptPortTest, AClientServerPortIsNotAdaptedToASenderReceiverPort) {
+  const QString before = Saved();
+  struct Case {
+    const char* what;
+    std::function<void(VAdaptPortPrototypeDlgData&)> options;
+    const char* text;
+  } cases[] = {
+      {"interface", [](auto& d) { d.adaptPortInterface = true; },
+       "The Port Prototype c::In was not adapted. The adaptation failed.\n"},
+      {"init value", [](auto& d) { d.adaptInitValue = true; },
+       "Cannot adapt com specs of different port types.The Port Prototype c::In was not adapted. The adaptation failed.\n"},
+      {"attributes", [](auto& d) { d.adaptAttributes = true; },
+       "Cannot adapt com specs of different port types.The Port Prototype c::In was not adapted. The adaptation failed.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Adapt({"toClient"}, false, c.options), c.text);
+    EXPECT_EQ(Saved(), before);
+  }
+}
+
+TEST_F(AdaptPortTest, WhatAlreadyFitsIsLeftAndSaidSo) {
+  const QString before = Saved();
+  EXPECT_EQ(Adapt({"toReceiver", "toClient"}, true, [](auto& d) { d.adaptName = true; }),
+            "The Port Prototype s::Out was successfully adapted.\n"
+            "The Port Prototype s::In was not adapted. No adaptation necessary.\n");
+  // The first connector renamed the sender's port after the receiver's; the client's has that name.
+  EXPECT_TRUE(Find("/Cars/Sender/In"));
+  EXPECT_EQ(Adapt({}, true, [](auto& d) { d.hierarchy = true; }), "");
+  EXPECT_NE(Saved(), before);
+}
+
+TEST_F(AdaptPortTest, TheHierarchyCarriesTheInterfaceDownToTheInnerPorts) {
+  const QString text = Adapt({"toBox"}, false, [](auto& d) {
+    d.adaptPortInterface = true;
+    d.hierarchy = true;
+  });
+  EXPECT_EQ(text,
+            "The Port Prototype b::In was successfully adapted.\n"
+            "The Port Prototype bulb::Feed was successfully adapted.\n");
+  const QString xml = Saved();
+  EXPECT_TRUE(PortXml(xml, "Box", "In").contains("/Interfaces/Light<"));
+  EXPECT_TRUE(PortXml(xml, "Bulb", "Feed").contains("/Interfaces/Light<"));
+  // Local scope leaves the inner ports.
+}
+
+TEST_F(AdaptPortTest, TransformationAttributesApplyToClientServerAndRequiredSenderReceiverEnds) {
+  auto can = [this](std::initializer_list<const char*> connectors) {
+    std::vector<ComPtr<IElement>> selection;
+    for (const char* c : connectors) selection.push_back(Find(QStringLiteral("/Cars/Car/") + QLatin1String(c)));
+    return VAdaptPortPrototypeDlgData(selection, true).CanAdaptTransformationAttributes();
+  };
+  EXPECT_FALSE(can({}));
+  EXPECT_FALSE(can({"toReceiver"}));
+  VSmartPtr<VAdaptPortPrototypeDlgData> none(new VAdaptPortPrototypeDlgData({}, true));
+  EXPECT_FALSE(none->CanAdaptTransformationAttributes());
+}
+
+
+TEST_F(AdaptPortTest, TheDialogOffersTheLastChoicesAndAsksBeforeANewInterface) {
+  VAdaptPortPrototypeDlg::Remembered() = {};
+  auto checked = [](QDialog* d, int id) {
+    auto* b = d->findChild<QAbstractButton*>(QString::number(id));
+    return b && b->isChecked();
+  };
+  auto enabled = [](QDialog* d, int id) {
+    auto* b = d->findChild<QAbstractButton*>(QString::number(id));
+    return b && b->isEnabled();
+  };
+  using Dlg = VAdaptPortPrototypeDlg;
+  const QString before = Saved();
+  // Cancel: nothing stored, nothing remembered.
+  QStringList seen;
+  Script([&](QDialog* d) {
+    seen << d->windowTitle();
+    KeepScreenshot(d, QStringLiteral("adapt_port_dialog"));
+    for (int id : {Dlg::kNameCheck, Dlg::kPortInterfaceCheck, Dlg::kInitValueCheck, Dlg::kAttributesCheck,
+                   Dlg::kLocalRadio})
+      seen << QString::number(checked(d, id));
+    // Only client/server ends and required sender/receiver provider ends take transformations.
+    seen << QString::number(enabled(d, Dlg::kTransformationCheck));
+    Click(d, Dlg::kNameCheck);
+    Click(d, kIdCancel);
+  });
+  {
+    Dlg dialog({Find("/Cars/Car/toReceiver")}, false);
+    EXPECT_EQ(dialog.DoModal(), kModalCancel);
+  }
+  EXPECT_EQ(seen.join(u','), "Port Prototype Adaptation,0,0,1,1,1,0");
+  EXPECT_EQ(Saved(), before);
+  EXPECT_FALSE(VAdaptPortPrototypeDlg::Remembered().name);
+  // The interface choice ticks and locks the com spec choices; No to the question keeps the
+  // dialog open, Yes adapts.
+  boxes.answers = {IDNO, IDYES};
+  bool lockedAfterClick = false, stayed = false;
+  Script([&](QDialog* d) {
+    Click(d, Dlg::kPortInterfaceCheck);
+    lockedAfterClick = checked(d, Dlg::kInitValueCheck) && !enabled(d, Dlg::kInitValueCheck) &&
+                       !enabled(d, Dlg::kAttributesCheck);
+    Click(d, kIdOk);
+    stayed = d->isVisible();
+    Click(d, kIdOk);
+  });
+  RecordingOutputWindow out;
+  {
+    Dlg dialog({Find("/Cars/Car/toReceiver")}, false);
+    EXPECT_EQ(dialog.DoModal(), kModalOk);
+  }
+  EXPECT_TRUE(lockedAfterClick);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(out.Text(), "The Port Prototype r::In was successfully adapted.\n");
+  EXPECT_TRUE(PortXml(Saved(), "Receiver", "In").contains("/Interfaces/Light<"));
+  EXPECT_TRUE(VAdaptPortPrototypeDlg::Remembered().portInterface);
+  // A silent run takes the remembered choices without showing anything.
+  Script([&](QDialog*) { ADD_FAILURE() << "shown"; });
+  RecordingOutputWindow silent;
+  Dlg quiet({Find("/Cars/Car/toReceiver")}, false);
+  quiet.runSilently = true;
+  EXPECT_EQ(quiet.DoModal(), kModalCancel);
+  EXPECT_EQ(silent.Text(), "The Port Prototype r::In was not adapted. No adaptation necessary.\n");
+  VAdaptPortPrototypeDlg::Remembered() = {};
+}
+
+}  // namespace
+
+namespace {
+
+// The port lists of a component type: one page per category, and what Delete and Copy do
+// reaches the model only through OK of the component type sheet.
+class PortListTest : public PortTest {
+ protected:
+  // The component type sheet in its port-list form over Lamp, the script played on it and on
+  // every port sheet it opens (port: the port sheet's part).
+  int RunLists(const std::function<void(QDialog*)>& lists, const std::function<void(QDialog*)>& port = nullptr) {
+    auto* config = new VComponentTypeDlgConfig;
+    config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+    config->SetPortsOnly(true);
+    VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    Script([&](QDialog* d) {
+      if (d == &sheet) {
+        lists(d);
+      } else if (port) {
+        port(d);
+      }
+    });
+    return sheet.DoModal();
+  }
+  static VPortPrototypeListPropPage_AR4* Page(QDialog* d, const QString& caption) {
+    return dynamic_cast<VPortPrototypeListPropPage_AR4*>(ShowTab(d, caption));
+  }
+  static QStringList Rows(VPortPrototypeListPropPage_AR4* page) {
+    QStringList rows;
+    for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
+    return rows;
+  }
+};
+
+TEST_F(PortListTest, EachPageListsThePortsOfItsCategory) {
+  QStringList application, calibration, tabs;
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+              application = Rows(Page(d, QStringLiteral("Application Ports")));
+              KeepScreenshot(d, QStringLiteral("port_list_application"));
+              calibration = Rows(Page(d, QStringLiteral("Calibration Ports")));
+              KeepScreenshot(d, QStringLiteral("port_list_calibration"));
+              Click(d, kIdCancel);
+            }),
+            kModalCancel);
+  EXPECT_EQ(tabs.join(u'|'), QStringLiteral("Application Ports|Service Ports|Calibration Ports"));
+  EXPECT_EQ(application.join(u','),
+            QStringLiteral("Beat,Dim,HoursIn,HoursOut,LevelIn,LevelOut,Mode,ModeIn,SwitchCli,SwitchSrv"));
+  EXPECT_EQ(calibration.join(u','), QStringLiteral("Tune"));
+}
+
+TEST_F(PortListTest, OkWithoutAChangeWritesNothing) {
+  const QString before = Saved();
+  ResetEvents();
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              Page(d, QStringLiteral("Calibration Ports"));
+              Page(d, QStringLiteral("Application Ports"));
+              Click(d, kIdOk);
+            }),
+            kModalOk);
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
+  struct Case {
+    const char* what;
+    std::function<void(VPortPrototypeListPropPage_AR4*)> act;
+    std::function<void(QDialog*)> portSheet;
+    const char* gone;   // a port the action removes
+    const char* added;  // a port the action makes
+  };
+  const Case cases[] = {
+      {"delete",
+       [](VPortPrototypeListPropPage_AR4* page) {
+         page->SelectPortByName(QStringLiteral("Dim"));
+         Click(page, port_list_ctl::kDelete);
+       },
+       nullptr, "Dim", nullptr},
+      {"copy",
+       [](VPortPrototypeListPropPage_AR4* page) {
+         page->SelectPortByName(QStringLiteral("LevelOut"));
+         Click(page, port_list_ctl::kCopy);
+       },
+       nullptr, nullptr, "LevelOut_1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString before = Saved();
+    for (const int result : {kModalCancel, kModalOk}) {
+      QStringList rows;
+      EXPECT_EQ(RunLists(
+                    [&](QDialog* d) {
+                      VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+                      ASSERT_TRUE(page);
+                      c.act(page);
+                      rows = Rows(page);
+                      Click(d, result == kModalOk ? kIdOk : kIdCancel);
+                    },
+                    c.portSheet),
+                result);
+      if (c.gone) EXPECT_FALSE(rows.contains(QLatin1String(c.gone))) << rows.join(u',').toStdString();
+      if (c.added) EXPECT_TRUE(rows.contains(QLatin1String(c.added))) << rows.join(u',').toStdString();
+      const QString lamp = QStringLiteral("/Swcs/Body/Lamp/");
+      if (result == kModalCancel) {
+        EXPECT_EQ(Saved(), before);
+        continue;
+      }
+      if (c.gone) EXPECT_FALSE(Find(lamp + QLatin1String(c.gone)));
+      if (c.added) EXPECT_TRUE(Find(lamp + QLatin1String(c.added)));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+}
+
+}  // namespace

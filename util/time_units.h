@@ -1,0 +1,16 @@
+#pragma once
+// Times in seconds as a count of one unit: the timeouts of communication specifications are
+// edited as a whole number of microseconds, milliseconds or seconds.
+
+// Unit codes: 0 microseconds, 1 milliseconds, 2 seconds.
+inline constexpr int kTimeUnitMicroseconds = 0;
+inline constexpr int kTimeUnitMilliseconds = 1;
+inline constexpr int kTimeUnitSeconds = 2;
+
+// The largest unit that holds the time without remainder, and the count in it: microseconds
+// when the time in microseconds is no whole number of milliseconds, else milliseconds when it
+// is no whole number of seconds, else seconds. Zero is 0 seconds. The time is taken to the
+// nearest microsecond first (a double rarely holds 0.0015 exactly).
+void SplitSecondsToTimeUnit(double seconds, int* count, int* unit);
+// The time in seconds of a count of a unit (an unknown unit counts as seconds).
+double TimeUnitToSeconds(int count, int unit);
