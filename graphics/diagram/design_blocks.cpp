@@ -177,8 +177,16 @@ QString VIncludedPortPrototype::GetLegacyKey(std::int32_t version) const {
 VSoftwareDesignConnection::VSoftwareDesignConnection(ComPtr<IElement> connector, VSmartPtr<VConfigurator> conf)
     : connector_(std::move(connector)), conf_(std::move(conf)) {}
 
+void VSoftwareDesignConnection::PresetTexts(const QString& first, const QString& second, const QString& owner) {
+  preset_ = true;
+  presetEnd_[0] = first;
+  presetEnd_[1] = second;
+  presetOwner_ = owner;
+}
+
 QString VSoftwareDesignConnection::EndText(int end) const {
   if (!connector_) return {};
+  if (preset_) return presetEnd_[end == 1 ? 0 : 1];
   ComPtr<IElement> port, context;
   if (FAILED(GetConnectorEnd(connector_.Get(), end, &port, &context)) || !port) return {};
   if (KindOf(port.Get()) != dsnkind::kPortPrototype) return {};
@@ -191,6 +199,7 @@ QString VSoftwareDesignConnection::GetFirstEndText() const { return EndText(1); 
 QString VSoftwareDesignConnection::GetSecondEndText() const { return EndText(2); }
 
 QString VSoftwareDesignConnection::GetOwnerText() const {
+  if (preset_) return presetOwner_;
   ComPtr<IElement> owner;
   if (!connector_ || FAILED(connector_->GetParent(&owner)) || !owner) return {};
   const int k = KindOf(owner.Get());

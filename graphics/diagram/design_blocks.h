@@ -114,10 +114,14 @@ class VSoftwareDesignConnection : public VObject {
   std::uint32_t GetFillColour(int code) const override;
   bool IsValid() const { return bool(connector_); }
   mr::objsrv::IElement* GetConnectorObject() const { return connector_.Get(); }
+  // Takes the end and owner texts from a caller that has read the connector already.
+  void PresetTexts(const QString& first, const QString& second, const QString& owner);
 
  protected:
   QString EndText(int end) const;
   mr::com::ComPtr<mr::objsrv::IElement> connector_;
+  bool preset_ = false;
+  QString presetEnd_[2], presetOwner_;
   VSmartPtr<VConfigurator> conf_;
   mutable QString name_;
 };

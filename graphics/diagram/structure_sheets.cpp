@@ -261,6 +261,12 @@ class VSWDStructureViewAppDataInterface::Sink : public mr::com::ComObject<mr::ob
   void OnItemMoved(IElement* e, IElement*, IElement*) override {
     if (owner_ && e) owner_->OnModelChange(e, mr::design::KindOf(e));
   }
+  void OnReferenceResolved(IElement*, const QString&, IElement*) override {
+    if (owner_) owner_->OnModelChange(nullptr, -1);
+  }
+  void OnReferenceUnresolved(IElement*, const QString&) override {
+    if (owner_) owner_->OnModelChange(nullptr, -1);
+  }
   void OnSaved(const QString&) override {}
   void OnAccessStateChanged(int, int) override {}
   void OnBatchBegin() override {
@@ -456,17 +462,18 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
   std::vector<VSmartPtr<VSoftwareDesignConnection>> found;
   owner_->CollectConnections(&found);
   conns.reserve(found.size());
+  std::set<QString> seen;
   for (const auto& c : found) {
     Conn conn;
     conn.connector = ComPtr<IElement>(c->GetConnectorObject());
-    bool usable = true;
-    for (int i = 0; i < 2; ++i) {
+    QString key;
+    if (SUCCEEDED(conn.connector->GetKey(&key))) seen.insert(key);
+    const ConnectorEnds& ends = EndsOf(conn.connector.Get());
+    bool usable = ends.usable;
+    for (int i = 0; usable && i < 2; ++i) {
       End& e = conn.e[i];
-      if (FAILED(GetConnectorEnd(conn.connector.Get(), i + 1, &e.port, &e.ctx)) || !e.port ||
-          KindOf(e.port.Get()) != sskind::kPortPrototype) {
-        usable = false;
-        break;
-      }
+      e.port = ends.port[i];
+      e.ctx = ends.ctx[i];
       if (e.ctx) {
         auto it = sheetOf.find(NameOf(e.ctx.Get()));
         if (it == sheetOf.end()) usable = false;
@@ -478,8 +485,19 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
       if (!conn.e[i].ctx && conn.e[1 - i].sheet) outerSheets[conn.e[i].port.Get()].insert(conn.e[1 - i].sheet);
     conns.push_back(std::move(conn));
   }
+  for (auto it = ends_.begin(); it != ends_.end();) it = seen.count(it->first) ? std::next(it) : ends_.erase(it);
+  const QString owner = owner_->GetName();
+  auto endText = [](const End& e) {
+    return e.ctx ? NameOf(e.port.Get()) + QLatin1Char('_') + NameOf(e.ctx.Get()) : NameOf(e.port.Get());
+  };
   for (Conn& conn : conns) {
-    auto plain = VSmartPtr<VObject>(new VSoftwareDesignConnection(conn.connector, conf_));
+    const QString first = endText(conn.e[0]), second = endText(conn.e[1]);
+    auto makePlain = [&](const ComPtr<IElement>& connector) {
+      auto* c = new VSoftwareDesignConnection(connector, conf_);
+      c->PresetTexts(first, second, owner);
+      return c;
+    };
+    auto plain = VSmartPtr<VObject>(makePlain(conn.connector));
     for (int i = 0; i < 2; ++i) {
       End& here = conn.e[i];
       End& there = conn.e[1 - i];
@@ -497,10 +515,27 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
         auto ref = VSmartPtr<VSWDCrossSheetReference>(new VSWDCrossSheetReference(
             conn.e[0].port, conn.e[1].port, conn.e[0].ctx, conn.e[1].ctx, flag, there.sheet));
         here.sheet->AddObject(1, VSmartPtr<VObject>(ref.Get()));
-        here.sheet->AddObject(2, VSmartPtr<VObject>(new VSoftwareDesignCrossSheetConnection(conn.connector, ref, conf_)));
+        auto* cross = new VSoftwareDesignCrossSheetConnection(conn.connector, ref, conf_);
+        cross->PresetTexts(first, second, owner);
+        here.sheet->AddObject(2, VSmartPtr<VObject>(cross));
       }
     }
   }
+}
+
+const VSWDStructureViewAppDataInterface::ConnectorEnds& VSWDStructureViewAppDataInterface::EndsOf(IElement* connector) {
+  QString key;
+  static const ConnectorEnds kNoEnds;
+  if (!connector || FAILED(connector->GetKey(&key)) || key.isEmpty()) return kNoEnds;
+  auto [it, fresh] = ends_.try_emplace(key);
+  if (!fresh) return it->second;
+  ConnectorEnds& e = it->second;
+  e.usable = true;
+  for (int i = 0; i < 2; ++i)
+    if (FAILED(GetConnectorEnd(connector, i + 1, &e.port[i], &e.ctx[i])) || !e.port[i] ||
+        mr::design::KindOf(e.port[i].Get()) != sskind::kPortPrototype)
+      e.usable = false;
+  return e;
 }
 
 // ---- following the model ----
@@ -520,7 +555,13 @@ void VSWDStructureViewAppDataInterface::Follow(mr::objsrv::IModel* model) {
   if (FAILED(model_->AdviseModelEvents(sink.Get(), &cookie_))) cookie_ = 0;
 }
 
-void VSWDStructureViewAppDataInterface::OnModelChange(IElement*, int kind) {
+void VSWDStructureViewAppDataInterface::OnModelChange(IElement* element, int kind) {
+  if (element && kind == sskind::kConnector) {
+    QString key;
+    if (SUCCEEDED(element->GetKey(&key))) ends_.erase(key);
+  } else if (!element && kind != sskind::kConnector) {
+    ends_.clear();  // a deleted port or prototype leaves connectors that named it
+  }
   // Prototypes, ports, connectors and component types decide what the sheets show.
   if (kind != sskind::kComponentPrototype && kind != sskind::kPortPrototype && kind != sskind::kConnector &&
       kind != sskind::kComponentType && kind != -1)

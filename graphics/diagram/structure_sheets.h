@@ -164,6 +164,15 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   void ReloadNow();
   void CollectConnections();
 
+  // The ends of each connector (by identity key) as last read: a connector's ends change only
+  // with an event about the connector itself, which drops its entry.
+  struct ConnectorEnds {
+    mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+    bool usable = false;
+  };
+  const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector);
+  std::map<QString, ConnectorEnds> ends_;
+
   mr::com::ComPtr<mr::objsrv::IElement> type_;
   mr::com::ComPtr<mr::objsrv::IElement> container_;
   VSmartPtr<VConfigurator> conf_;
