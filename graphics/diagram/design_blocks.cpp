@@ -1,6 +1,7 @@
 #include "graphics/diagram/design_blocks.h"
 
 #include "core/bo/port_queries.h"
+#include "core/object/model_service_access.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
@@ -218,8 +219,16 @@ QString VSoftwareDesignConnection::GetNameText() const {
 }
 
 std::uint32_t VSoftwareDesignConnection::GetFillColour(int code) const {
-  // Inconsistent connectors are marked only when the editor asks for it; the compatibility
-  // verdict then comes from the model service's checks, never from a guess here.
+  if (code != 0) return 0xFFFFFF;
+  // Inconsistent connectors are marked only when the editor asks for it; the verdict comes from
+  // the model service's check and compatibility grade, never from a guess here.
+  if (!connector_ || !conf_ || !conf_->GetHighlightConnectors()) return 0;
+  ComPtr<mr::objsrv::ICollection> items;
+  mr::objsrv::IModel* model = DsnModelOf(connector_.Get());
+  if (!model || FAILED(model->CreateCollection(&items)) || !items || FAILED(items->Add(connector_.Get()))) return 255;
+  if (!RunModelServiceCheck(items.Get(), false)) return 255;
+  int state = -1;
+  if (QueryPortCompatibility(connector_.Get(), nullptr, &state) && state != -1) return 255;
   return 0;
 }
 

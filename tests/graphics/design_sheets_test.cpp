@@ -173,6 +173,11 @@ TEST_F(DesignSheets, DesignObjectsAnswerFromTheModel) {
   EXPECT_EQ(link->GetFirstEndText(), "Speed_BodySensor");
   EXPECT_EQ(link->GetSecondEndText(), "SpeedOut");  // a delegation's outer end has no context
   EXPECT_EQ(link->GetFillColour(0), 0u);
+  // With the highlighting of the editor turned off every connection is black.
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  VSoftwareDesignConnection unlit(ComPtr<IElement>(link->GetConnectorObject()), conf);
+  EXPECT_EQ(unlit.GetFillColour(0), 0u);
+  EXPECT_EQ(unlit.GetKeyText(), "Speed_BodySensor_SpeedOut_Front");
 }
 
 TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {
