@@ -63,6 +63,17 @@ int main(int argc, char** argv) {
   for (VComponentTypeSheet* s : data->Sheets())
     for (int c = 0; c < 3; ++c) objects += s->GetObjectMap(c).size();
 
+  // The same kind of change without the sheets following: what the object server itself takes.
+  const auto m0 = DesignClock::now();
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    protos[8]->SetShortName(QStringLiteral("Other"));
+    set.Commit();
+  }
+  const auto m1 = DesignClock::now();
+  data->Reload();
+  const auto m2 = DesignClock::now();
+
   data->Follow(t.Root());
   const auto c = DesignClock::now();
   {
@@ -76,6 +87,8 @@ int main(int argc, char** argv) {
               prototypes * 8, connectors, objects);
   std::printf("sheets built from the model   %8.1f ms  (goal 300 ms)\n", DesignMs(a, b));
   std::printf("one model change applied      %8.2f ms  (goal 5 ms)\n", DesignMs(c, d));
+  std::printf("  of which the server's own commit %6.2f ms, one reload of the sheets %6.2f ms\n", DesignMs(m0, m1),
+              DesignMs(m1, m2));
   std::printf("load average %s\n", qPrintable(LoadAverage()));
   return 0;
 }

@@ -57,6 +57,8 @@ class VSignalInterface : public VObject {
   mr::objsrv::IElement* GetModelObject() const { return port_.Get(); }
   // The port's interface kind (1 to 6; 0 when it has none).
   int GetInterfaceKind() const;
+  // Drops the cached name after the model renamed the port or its prototype.
+  void ForgetTexts() { name_.clear(); }
 
  protected:
   VSignalInterface(mr::com::ComPtr<mr::objsrv::IElement> port, VSmartPtr<VConfigurator> conf);
@@ -116,6 +118,7 @@ class VSoftwareDesignConnection : public VObject {
   mr::objsrv::IElement* GetConnectorObject() const { return connector_.Get(); }
   // Takes the end and owner texts from a caller that has read the connector already.
   void PresetTexts(const QString& first, const QString& second, const QString& owner);
+  void ForgetTexts() { name_.clear(); }
 
  protected:
   QString EndText(int end) const;
@@ -140,6 +143,7 @@ class VDesignBlock : public VBlock {
   int IsModelBacked() override { return 1; }
   int IsDiagramReadOnly() override;
   VConfigurator* GetConfigurator() const { return conf_.Get(); }
+  void ForgetTexts() { name_.clear(); }
 
  protected:
   VDesignBlock(mr::com::ComPtr<mr::objsrv::IElement> object, VSmartPtr<VConfigurator> conf)

@@ -424,19 +424,28 @@ void VSWDStructureViewAppDataInterface::Reload() { ReloadNow(); }
 void VSWDStructureViewAppDataInterface::ReloadNow() {
   ++reloads_;
   dirty_ = false;
+  structural_ = false;
+  renamed_.clear();
+  shown_.clear();
+  shownBy_.clear();
+  shownEnds_.clear();
   for (const auto& [k, s] : sheets_) s->ClearObjects();
   if (sheets_.empty() || !owner_) return;
   VComponentTypeSheet* first = sheets_.begin()->second.Get();
-  auto place = [&](int category, const VSmartPtr<VObject>& object) {
+  auto place = [&](int category, const VSmartPtr<VObject>& object, IElement* element) {
     std::vector<VComponentTypeSheet*> claims = SheetsOf(category, object->GetKeyText());
-    (claims.empty() ? first : claims.front())->AddObject(category, object);
+    VComponentTypeSheet* sheet = claims.empty() ? first : claims.front();
+    sheet->AddObject(category, object);
+    QString key;
+    if (element) element->GetKey(&key);
+    Index({&key}, sheet, category, object);
   };
   std::vector<VSmartPtr<VComponentPrototype>> blocks;
   owner_->CollectBlocks(&blocks);
-  for (const auto& b : blocks) place(0, VSmartPtr<VObject>(b.Get()));
+  for (const auto& b : blocks) place(0, VSmartPtr<VObject>(b.Get()), b->GetModelObject());
   std::vector<VSmartPtr<VSignalInterface>> ports;
   owner_->CollectPorts(&ports);
-  for (const auto& p : ports) place(1, VSmartPtr<VObject>(p.Get()));
+  for (const auto& p : ports) place(1, VSmartPtr<VObject>(p.Get()), p->GetModelObject());
   CollectConnections();
   if (listener_) listener_();
 }
@@ -456,6 +465,7 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
   struct Conn {
     ComPtr<IElement> connector;
     End e[2];
+    const ConnectorEnds* ends = nullptr;
   };
   std::vector<Conn> conns;
   std::map<IElement*, std::set<VComponentTypeSheet*>> outerSheets;
@@ -469,6 +479,7 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
     QString key;
     if (SUCCEEDED(conn.connector->GetKey(&key))) seen.insert(key);
     const ConnectorEnds& ends = EndsOf(conn.connector.Get());
+    conn.ends = &ends;
     bool usable = ends.usable;
     for (int i = 0; usable && i < 2; ++i) {
       End& e = conn.e[i];
@@ -491,6 +502,10 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
     return e.ctx ? NameOf(e.port.Get()) + QLatin1Char('_') + NameOf(e.ctx.Get()) : NameOf(e.port.Get());
   };
   for (Conn& conn : conns) {
+    const int ci = static_cast<int>(shownEnds_.size());
+    shownEnds_.push_back({{conn.e[0].port, conn.e[1].port}, {conn.e[0].ctx, conn.e[1].ctx}});
+    const ConnectorEnds& k = *conn.ends;
+    const std::initializer_list<const QString*> involved = {&k.portKey[0], &k.portKey[1], &k.ctxKey[0], &k.ctxKey[1]};
     const QString first = endText(conn.e[0]), second = endText(conn.e[1]);
     auto makePlain = [&](const ComPtr<IElement>& connector) {
       auto* c = new VSoftwareDesignConnection(connector, conf_);
@@ -506,18 +521,23 @@ void VSWDStructureViewAppDataInterface::CollectConnections() {
         const bool several = outerSheets[there.port.Get()].size() > 1;
         auto port = VSmartPtr<VObject>(new VContextPortPrototype(there.port, several, conf_));
         here.sheet->AddObject(1, port);
+        Index({&k.portKey[1 - i]}, here.sheet, 1, port);
         AddMembership(here.sheet->GetSheetKey(), 1, {port->GetKeyText()});
         here.sheet->AddObject(2, plain);
+        Index(involved, here.sheet, 2, plain, ci);
       } else if (there.sheet == here.sheet) {
         here.sheet->AddObject(2, plain);
+        Index(involved, here.sheet, 2, plain, ci);
       } else {
         const int flag = i == 1 ? 1 : 0;
         auto ref = VSmartPtr<VSWDCrossSheetReference>(new VSWDCrossSheetReference(
             conn.e[0].port, conn.e[1].port, conn.e[0].ctx, conn.e[1].ctx, flag, there.sheet));
         here.sheet->AddObject(1, VSmartPtr<VObject>(ref.Get()));
-        auto* cross = new VSoftwareDesignCrossSheetConnection(conn.connector, ref, conf_);
-        cross->PresetTexts(first, second, owner);
-        here.sheet->AddObject(2, VSmartPtr<VObject>(cross));
+        Index(involved, here.sheet, 1, VSmartPtr<VObject>(ref.Get()));
+        auto cross = VSmartPtr<VObject>(new VSoftwareDesignCrossSheetConnection(conn.connector, ref, conf_));
+        static_cast<VSoftwareDesignCrossSheetConnection*>(cross.Get())->PresetTexts(first, second, owner);
+        here.sheet->AddObject(2, cross);
+        Index(involved, here.sheet, 2, cross, ci);
       }
     }
   }
@@ -531,11 +551,73 @@ const VSWDStructureViewAppDataInterface::ConnectorEnds& VSWDStructureViewAppData
   if (!fresh) return it->second;
   ConnectorEnds& e = it->second;
   e.usable = true;
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2; ++i) {
     if (FAILED(GetConnectorEnd(connector, i + 1, &e.port[i], &e.ctx[i])) || !e.port[i] ||
         mr::design::KindOf(e.port[i].Get()) != sskind::kPortPrototype)
       e.usable = false;
+    if (e.port[i]) e.port[i]->GetKey(&e.portKey[i]);
+    if (e.ctx[i]) e.ctx[i]->GetKey(&e.ctxKey[i]);
+  }
   return e;
+}
+
+void VSWDStructureViewAppDataInterface::Index(std::initializer_list<const QString*> keys, VComponentTypeSheet* sheet,
+                                              int category, const VSmartPtr<VObject>& object, int connector) {
+  const std::size_t at = shown_.size();
+  shown_.push_back({sheet, category, object->GetKeyText(), object, connector});
+  for (const QString* key : keys) {
+    if (!key || key->isEmpty()) continue;
+    auto& list = shownBy_[*key];
+    if (list.empty() || list.back() != at) list.push_back(at);
+  }
+}
+
+bool VSWDStructureViewAppDataInterface::ApplyRenames() {
+  std::set<std::size_t> touched;
+  for (const QString& key : renamed_) {
+    auto it = shownBy_.find(key);
+    if (it != shownBy_.end()) touched.insert(it->second.begin(), it->second.end());
+  }
+  renamed_.clear();
+  // Every cached text first, so that an object whose key uses another's (a cross-sheet
+  // connection its reference's) reads the new one.
+  for (std::size_t i : touched) {
+    Shown& s = shown_[i];
+    auto& map = const_cast<VComponentTypeSheet::ObjectMap&>(s.sheet->GetObjectMap(s.category));
+    auto at = map.find(s.key);
+    if (at != map.end() && at->second.Get() == s.object.Get()) map.erase(at);
+    VObject* o = s.object.Get();
+    if (auto* b = dynamic_cast<VDesignBlock*>(o)) b->ForgetTexts();
+    if (auto* p = dynamic_cast<VSignalInterface*>(o)) p->ForgetTexts();
+    if (auto* r = dynamic_cast<VSWDCrossSheetReference*>(o)) r->ForgetTexts();
+    if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(o); c && s.connector >= 0) {
+      const ShownEnds& e = shownEnds_[s.connector];
+      auto endText = [](const ComPtr<IElement>& port, const ComPtr<IElement>& ctx) {
+        using mr::design::NameOf;
+        return ctx ? NameOf(port.Get()) + QLatin1Char('_') + NameOf(ctx.Get()) : NameOf(port.Get());
+      };
+      c->ForgetTexts();
+      c->PresetTexts(endText(e.port[0], e.ctx[0]), endText(e.port[1], e.ctx[1]), owner_->GetName());
+      if (auto* x = dynamic_cast<VSoftwareDesignCrossSheetConnection*>(c); x && x->GetReference())
+        x->GetReference()->ForgetTexts();
+    }
+  }
+  for (std::size_t i : touched) {
+    Shown& s = shown_[i];
+    s.key = s.object->GetKeyText();
+    s.sheet->AddObject(s.category, s.object);
+  }
+  return true;
+}
+
+void VSWDStructureViewAppDataInterface::Flush() {
+  if (!dirty_) return;
+  if (!structural_ && ApplyRenames()) {
+    dirty_ = false;
+    if (listener_) listener_();
+    return;
+  }
+  ReloadNow();
 }
 
 // ---- following the model ----
@@ -567,7 +649,8 @@ void VSWDStructureViewAppDataInterface::OnModelChange(IElement* element, int kin
       kind != sskind::kComponentType && kind != -1)
     return;
   dirty_ = true;
-  if (batchDepth_ == 0) ReloadNow();
+  structural_ = true;
+  if (batchDepth_ == 0) Flush();
 }
 
 void VSWDStructureViewAppDataInterface::OnRenamed(IElement* element, const QString& oldName) {
@@ -578,6 +661,12 @@ void VSWDStructureViewAppDataInterface::OnRenamed(IElement* element, const QStri
     const QString newName = mr::design::NameOf(element);
     for (auto& [sheetKey, names] : membership_[category])
       if (names.erase(oldName)) names.insert(newName);
+    // Only the objects that show the element (or a connector to it) change their keys.
+    QString key;
+    if (SUCCEEDED(element->GetKey(&key))) renamed_.insert(key);
+    dirty_ = true;
+    if (batchDepth_ == 0) Flush();
+    return;
   }
   OnModelChange(element, kind);
 }
@@ -588,5 +677,5 @@ void VSWDStructureViewAppDataInterface::OnBatch(bool begin) {
     return;
   }
   if (batchDepth_ > 0) --batchDepth_;
-  if (batchDepth_ == 0 && dirty_) ReloadNow();
+  if (batchDepth_ == 0 && dirty_) Flush();
 }

@@ -6,6 +6,7 @@
 // layout. The data interface follows the object server's events: what other editors, imports or
 // commands change reaches every sheet in one refresh per batch.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
@@ -39,6 +40,7 @@ class VSWDCrossSheetReference : public VObject {
   void SetStoredSide(int side) override { side_ = side; }
   int GetEndFlag() const { return endFlag_; }
   VComponentTypeSheet* GetTargetSheet() const { return target_; }
+  void ForgetTexts() { key_.clear(); }
 
  private:
   mr::com::ComPtr<mr::objsrv::IElement> port1_, port2_, ctx1_, ctx2_;
@@ -162,12 +164,35 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   void OnRenamed(mr::objsrv::IElement* element, const QString& oldName);
   void OnBatch(bool begin);
   void ReloadNow();
+  // Applies what the events since the last reload asked for: re-keys after renames only, else
+  // a reload.
+  void Flush();
   void CollectConnections();
+  // Where each model element (by identity key) is shown: re-keys those objects after renames.
+  struct Shown {
+    VComponentTypeSheet* sheet;
+    int category;
+    QString key;
+    VSmartPtr<VObject> object;
+    int connector;  // index into shownEnds_ for connections, else -1
+  };
+  void Index(std::initializer_list<const QString*> keys, VComponentTypeSheet* sheet, int category,
+             const VSmartPtr<VObject>& object, int connector = -1);
+  bool ApplyRenames();
+  std::map<QString, std::vector<std::size_t>> shownBy_;
+  std::vector<Shown> shown_;
+  struct ShownEnds {
+    mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+  };
+  std::vector<ShownEnds> shownEnds_;
+  std::set<QString> renamed_;
+  bool structural_ = false;
 
   // The ends of each connector (by identity key) as last read: a connector's ends change only
   // with an event about the connector itself, which drops its entry.
   struct ConnectorEnds {
     mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+    QString portKey[2], ctxKey[2];  // identity keys
     bool usable = false;
   };
   const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector);

@@ -208,7 +208,9 @@ TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {
       {"Sheet2", {"ChassisSensor", "Extra"}, {}, {}},
   });
 
-  // A renamed outer port and a renamed prototype: new keys, the same sheets.
+  // A renamed outer port and a renamed prototype: new keys, the same sheets, and only the
+  // objects that show them re-keyed (no reload).
+  const int reloads = data->ReloadCount();
   {
     mr::objsrv::ChangeSetScope set(t.Root());
     ASSERT_EQ(Find(DSN_BODY "/SpeedOut")->SetShortName("SpeedOutput"), S_OK);
@@ -216,6 +218,7 @@ TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {
     ASSERT_EQ(set.Commit(), S_OK);
   }
   EXPECT_EQ(told, 3);
+  EXPECT_EQ(data->ReloadCount(), reloads);
   ExpectRows(*data, {
       {"Sheet1", {"BodySensor"}, {"DiagIn", "SpeedOutput"},
        {"Diag_BodySensor_DiagIn_Front", "Speed_BodySensor_SpeedOutput_Front"}},
