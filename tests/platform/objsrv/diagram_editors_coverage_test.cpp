@@ -143,7 +143,7 @@ TEST_F(DiagramEditorsWorkspace, StructureContainersAnswerWhatTheDiagramsRead) {
   QString text;
   ASSERT_EQ(streams::GetText(Find(BODY).Get(), QString::fromLatin1(streams::kTextNamespace),
                              QStringLiteral("StructureGraphicSettings"), &text), S_OK);
-  EXPECT_EQ(text, QStringLiteral("1 1 0 85 85 0 0 0 3.175000 3.175000"));
+  EXPECT_EQ(text, QStringLiteral("6 Sheet1 1 1 0 85 85 0 0 0 3.175000 3.175000"));
   ASSERT_EQ(streams::GetText(Container(BODY).Get(), QString::fromLatin1(streams::kTextNamespace),
                              QStringLiteral("VehicleProjectWindowStatus"), &text), S_OK);
   EXPECT_EQ(text, QStringLiteral("100 1  6 Sheet1<||>Sheet2"));

@@ -1,0 +1,202 @@
+#pragma once
+// The design objects of a structure diagram: blocks for the composition (the frame) and its
+// component prototypes, ports for the composition's own ports and the prototypes' ports, and
+// connections for the connectors. They read the model through the object server's roles and
+// write it only inside one change set per diagram change.
+#include <vector>
+
+#include <QString>
+
+#include "core/object/ref_count.h"
+#include "graphics/diagram/design_object.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+
+// The display flags of the editor that owns a diagram.
+class VConfigurator : public VIRefCount {
+ public:
+  bool GetHighlightConnectors() const { return highlight_; }
+  void SetHighlightConnectors(bool on) { highlight_ = on; }
+
+ private:
+  bool highlight_ = false;
+};
+
+namespace mr::design {
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+// The element's short name ("" when none); its model type id (-1 when none).
+QString NameOf(IElement* e);
+int KindOf(IElement* e);
+// The composition's structure container: its kind object (kind 77); null for any other type.
+ComPtr<IElement> StructureContainerOf(IElement* compositionType);
+}  // namespace mr::design
+
+class VComponentPrototype;
+
+// A port shown on a structure diagram: the composition's own (kind 108) or a prototype's (109).
+class VSignalInterface : public VObject {
+ public:
+  virtual int GetKind() const = 0;
+  QString GetKeyText() const override { return GetNameText(); }
+  QString GetDisplayText() const override { return GetNameText(); }
+  QString GetName() const override { return GetNameText(); }
+  virtual QString GetNameText() const;
+  QString GetLabelText() const override;
+  int GetStoredSide() const override { return side_; }
+  void SetStoredSide(int side) override { side_ = side; }
+  int GetDirection() const override;
+  int HasPortLabel() const override { return 1; }
+  int GetSubShapeMask() const override { return 2390; }
+  int GetSymbolTemplateId() const override;
+  std::uint32_t GetFillColour(int code) const override;
+  std::int32_t GetStoredColour(int) const override { return stored_; }
+  void SetPartColour(int code, std::uint32_t colour);
+  void SetStoredColour(std::int32_t v) { stored_ = v; }
+  virtual bool IsValid() const { return bool(port_); }
+  mr::objsrv::IElement* GetModelObject() const { return port_.Get(); }
+  // The port's interface kind (1 to 6; 0 when it has none).
+  int GetInterfaceKind() const;
+  // Drops the cached name after the model renamed the port or its prototype.
+  void ForgetTexts() { name_.clear(); }
+
+ protected:
+  VSignalInterface(mr::com::ComPtr<mr::objsrv::IElement> port, VSmartPtr<VConfigurator> conf);
+  // The fill colour after whether the port provides in the diagram of the host.
+  void ColourFromHost(mr::objsrv::IElement* host);
+  mr::com::ComPtr<mr::objsrv::IElement> port_;
+  VSmartPtr<VConfigurator> conf_;
+  mutable QString name_;
+  int side_ = -1;
+  std::uint32_t fill_ = 0;
+  std::uint32_t triangle_ = 0;
+  std::int32_t stored_ = 0;
+};
+
+class VContextPortPrototype : public VSignalInterface {
+ public:
+  VContextPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, bool severalSheets, VSmartPtr<VConfigurator> conf);
+  int GetKind() const override { return 108; }
+  int GetPlacedSymbolTemplateId(int placement) const override;
+  bool HasSeveralSheets() const { return severalSheets_; }
+
+ private:
+  bool severalSheets_;
+};
+
+class VIncludedPortPrototype : public VSignalInterface {
+ public:
+  VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
+                         VSmartPtr<VConfigurator> conf);
+  int GetKind() const override { return 109; }
+  int GetIncludedFlag() const override { return 1; }
+  // "<port>_<prototype>": the key by which connections find the port.
+  QString GetNameText() const override;
+  bool IsValid() const override;
+  QString GetLegacyKey(std::int32_t version) const override;
+  mr::objsrv::IElement* GetPrototypeObject() const { return prototype_.Get(); }
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> prototype_;
+};
+
+// A connector line (kind 204): named "<end1>_<end2>_<owner>", the ends "<port>_<prototype>" or,
+// for the composition's own port, the port's name.
+class VSoftwareDesignConnection : public VObject {
+ public:
+  VSoftwareDesignConnection(mr::com::ComPtr<mr::objsrv::IElement> connector, VSmartPtr<VConfigurator> conf);
+  virtual int GetKind() const { return 204; }
+  QString GetKeyText() const override { return GetNameText(); }
+  QString GetDisplayText() const override { return GetNameText(); }
+  QString GetName() const override { return GetNameText(); }
+  virtual QString GetNameText() const;
+  virtual QString GetFirstEndText() const;
+  virtual QString GetSecondEndText() const;
+  QString GetOwnerText() const;
+  std::uint32_t GetFillColour(int code) const override;
+  bool IsValid() const { return bool(connector_); }
+  mr::objsrv::IElement* GetConnectorObject() const { return connector_.Get(); }
+  // Takes the end and owner texts from a caller that has read the connector already.
+  void PresetTexts(const QString& first, const QString& second, const QString& owner);
+  void ForgetTexts() { name_.clear(); }
+
+ protected:
+  QString EndText(int end) const;
+  mr::com::ComPtr<mr::objsrv::IElement> connector_;
+  bool preset_ = false;
+  QString presetEnd_[2], presetOwner_;
+  VSmartPtr<VConfigurator> conf_;
+  mutable QString name_;
+};
+
+// A design block over one model object.
+class VDesignBlock : public VBlock {
+ public:
+  virtual int GetKind() const = 0;
+  mr::objsrv::IElement* GetModelObject() const { return object_.Get(); }
+  bool IsValid() const { return bool(object_); }
+  QString GetKeyText() const override;
+  QString GetDisplayText() const override { return GetName(); }
+  QString GetName() const override;
+  std::int32_t GetStoredColour(int code) const override;
+  void SetStoredColour(int code, std::int32_t value);
+  int IsModelBacked() override { return 1; }
+  int IsDiagramReadOnly() override;
+  VConfigurator* GetConfigurator() const { return conf_.Get(); }
+  void ForgetTexts() { name_.clear(); }
+
+ protected:
+  VDesignBlock(mr::com::ComPtr<mr::objsrv::IElement> object, VSmartPtr<VConfigurator> conf)
+      : object_(std::move(object)), conf_(std::move(conf)) {}
+  mr::com::ComPtr<mr::objsrv::IElement> object_;
+  VSmartPtr<VConfigurator> conf_;
+  mutable QString name_;
+  std::int32_t body_ = 0, header_ = 0;
+};
+
+// An inner block (kind 7): a component prototype, its ports those of its component type.
+class VComponentPrototype : public VDesignBlock {
+ public:
+  VComponentPrototype(mr::com::ComPtr<mr::objsrv::IElement> prototype, VSmartPtr<VConfigurator> conf)
+      : VDesignBlock(std::move(prototype), std::move(conf)) {}
+  int GetKind() const override { return 7; }
+  // "<prototype>::<type>" (the prototype's name alone when its type is unknown).
+  QString GetLabelText() const override;
+  int GetSymbolTemplateId() const override { return 25012; }
+  std::int32_t GetBlockRole(int code) const override { return 2; }
+  QString GetShortLabel() const override { return GetName(); }
+  int HasGraphic() const override;
+  std::uint32_t GetFillColour(int code) const override;
+  mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() const;
+  void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
+  // The interface diagram of the prototype's type.
+  int ReadDiagramStream(QByteArray* out) override;
+  int WriteDiagramStream(const QByteArray&) override { return 0; }
+};
+
+// The frame of a composition's structure diagram (kind 6): its prototypes, its own ports and its
+// connectors, and the model operations the diagram asks for.
+class VContextComponentType : public VDesignBlock {
+ public:
+  VContextComponentType(mr::com::ComPtr<mr::objsrv::IElement> compositionType, VSmartPtr<VConfigurator> conf)
+      : VDesignBlock(std::move(compositionType), std::move(conf)) {}
+  int GetKind() const override { return 6; }
+  int IsContextBlock() const override { return 1; }
+  int HasGraphic() const override { return 1; }
+  mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const;
+  // The prototypes, own ports and connectors in model order.
+  void CollectBlocks(std::vector<VSmartPtr<VComponentPrototype>>* out) const;
+  void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const;
+  void CollectConnections(std::vector<VSmartPtr<VSoftwareDesignConnection>>* out) const;
+  int ReadDiagramStream(QByteArray* out) override;
+  int WriteDiagramStream(const QByteArray&) override { return 0; }
+  // Model operations, each in one change set (null / 0 when refused; the model is then as it was).
+  VSmartPtr<VComponentPrototype> CreatePrototype(const QString& name, mr::objsrv::IElement* componentType);
+  VSmartPtr<VSoftwareDesignConnection> CreateConnection(VSignalInterface* first, VSignalInterface* second);
+  int RemoveDesignChild(VObject* child) override;
+  QString GetStoredText(const QString& key) const;
+  void SetStoredText(const QString& key, const QString& value);
+
+ private:
+  mr::objsrv::IModel* ModelOf() const;
+};

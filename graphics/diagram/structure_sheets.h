@@ -1,0 +1,224 @@
+#pragma once
+// The sheets of a composition's structure diagram and the data interface that keeps them: one
+// sheet per stored diagram stream (one new "Sheet1" when none is stored), which prototype and
+// which port lies on which sheet, the connectors spread over the sheets (with cross-sheet
+// references where a connector's ends lie apart), the per-sheet view settings and the tab
+// layout. The data interface follows the object server's events: what other editors, imports or
+// commands change reaches every sheet in one refresh per batch.
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/design_blocks.h"
+#include "graphics/diagram/sheet.h"
+
+class VSWDStructureViewAppDataInterface;
+class VComponentTypeSheet;
+
+// The substitute of a connector's end that lies on another sheet (kind 110).
+class VSWDCrossSheetReference : public VObject {
+ public:
+  // endFlag 1: the reference stands for the first end (this sheet shows the second one).
+  VSWDCrossSheetReference(mr::com::ComPtr<mr::objsrv::IElement> firstPort, mr::com::ComPtr<mr::objsrv::IElement> secondPort,
+                          mr::com::ComPtr<mr::objsrv::IElement> firstContext,
+                          mr::com::ComPtr<mr::objsrv::IElement> secondContext, int endFlag, VComponentTypeSheet* target);
+  int GetKind() const { return 110; }
+  // "<port1>_<context1>_<port2>_<context2>_CrossSheetReference".
+  QString GetKeyText() const override;
+  QString GetDisplayText() const override { return GetKeyText(); }
+  QString GetName() const override { return GetKeyText(); }
+  // "<prototype>::<port>( <sheet> )" of the far end.
+  QString GetLabelText() const override;
+  int GetSymbolTemplateId() const override;
+  int GetStoredSide() const override { return side_; }
+  void SetStoredSide(int side) override { side_ = side; }
+  int GetEndFlag() const { return endFlag_; }
+  VComponentTypeSheet* GetTargetSheet() const { return target_; }
+  void ForgetTexts() { key_.clear(); }
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> port1_, port2_, ctx1_, ctx2_;
+  int endFlag_;
+  VComponentTypeSheet* target_;
+  int side_ = -1;
+  mutable QString key_;
+};
+
+// A connector whose far end lies on another sheet (kind 205).
+class VSoftwareDesignCrossSheetConnection : public VSoftwareDesignConnection {
+ public:
+  VSoftwareDesignCrossSheetConnection(mr::com::ComPtr<mr::objsrv::IElement> connector,
+                                      VSmartPtr<VSWDCrossSheetReference> ref, VSmartPtr<VConfigurator> conf);
+  int GetKind() const override { return 205; }
+  QString GetNameText() const override;
+  QString GetFirstEndText() const override;
+  QString GetSecondEndText() const override;
+  VSWDCrossSheetReference* GetReference() const { return ref_.Get(); }
+
+ private:
+  VSmartPtr<VSWDCrossSheetReference> ref_;
+};
+
+// One sheet of a composition's structure diagram (type 303).
+class VComponentTypeSheet : public VSheet {
+ public:
+  static constexpr int kCategories = 10;
+  VComponentTypeSheet(VSWDStructureViewAppDataInterface* data, mr::com::ComPtr<mr::objsrv::IElement> container,
+                      const QString& sheetKey);
+  int GetType() const { return 303; }
+  const QString& GetSheetKey() const { return sheetKey_; }
+  // The name kept in the settings text, else "Sheet<key + 1>".
+  QString GetSheetName() const;
+  void SetSheetName(const QString& name) { name_ = name; }
+  // The sheet's "StructureGraphicSettings" text, whatever the name asked.
+  QString GetValue(const QString& name = {}) const;
+  void SetValue(const QString& name, const QString& text);
+  VSWDStructureViewAppDataInterface* GetDataInterface() const { return data_; }
+
+  using ObjectMap = std::map<QString, VSmartPtr<VObject>>;
+  void ClearObjects();
+  void AddObject(int category, const VSmartPtr<VObject>& object);
+  int DetachObject(int category, VObject* object);
+  const ObjectMap& GetObjectMap(int category) const { return maps_[category]; }
+  void ListBlocks(std::vector<VSmartPtr<VObject>>* out) const { List(0, out); }
+  void ListInterfaces(std::vector<VSmartPtr<VObject>>* out) const { List(1, out); }
+  void ListConnections(std::vector<VSmartPtr<VObject>>* out) const { List(2, out); }
+  void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) override;
+
+  // Model changes from this sheet, each in one change set, keeping the membership up to date.
+  VSmartPtr<VComponentPrototype> CreateBlock(const QString& name, mr::objsrv::IElement* componentType);
+  int RemoveBlock(VComponentPrototype* block);
+  VSmartPtr<VSoftwareDesignConnection> CreateConnection(VSignalInterface* first, VSignalInterface* second);
+  int RemoveObject(VObject* object);
+  void MoveBlocksToSheet(const QString& sheetName, const QStringList& keys);
+  void MoveInterfacesToSheet(const QString& sheetName, const QStringList& keys);
+
+ private:
+  void List(int category, std::vector<VSmartPtr<VObject>>* out) const;
+  VSWDStructureViewAppDataInterface* data_;
+  QString sheetKey_;
+  mutable QString name_;
+  ObjectMap maps_[kCategories];
+};
+
+// The data interface of a composition's structure diagram (kind 1502).
+class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
+ public:
+  static constexpr int kKindCode = 1502;
+  static constexpr int kMaxSheets = 101;
+  VSWDStructureViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> compositionType,
+                                    VSmartPtr<VConfigurator> conf = nullptr);
+  ~VSWDStructureViewAppDataInterface() override;
+
+  int GetKindCode() const override { return kKindCode; }
+  mr::com::ComPtr<VModelObject> GetSheetBusinessObject() const override;
+  void UpdateFrom(VIAppDataInterface*) override {}
+  void GetSheets(std::vector<VSmartPtr<VBlock>>* out) override;
+  bool IsSheetKey(VBlock* sheet, const QString& key) override;
+  bool CreateSheet(const QString& key, VSmartPtr<VBlock>* out) override;
+  bool DeleteSheet(VBlock* sheet) override;
+  void RecordSheetContents(const std::vector<VSmartPtr<VIGraphicComponent>>& components, VBlock* sheet,
+                           int kind) override;
+
+  VContextComponentType* GetFunction() const { return owner_.Get(); }
+  mr::objsrv::IElement* GetContainer() const { return container_.Get(); }
+  // The sheets in ascending order of their keys.
+  std::vector<VComponentTypeSheet*> Sheets() const;
+  VComponentTypeSheet* GetSheet(const QString& sheetKey) const;
+  VComponentTypeSheet* FindSheetByName(const QString& name) const;
+  // A new sheet with a fresh key from the model (named "Sheet<n>"); null beyond 101 sheets.
+  VComponentTypeSheet* AddSheet();
+
+  // Which objects (by key) each sheet claims, per category (0 prototypes, 1 ports).
+  void SetSheetObjectNames(const QString& sheetKey, int category, const QStringList& names);
+  void AddMembership(const QString& sheetKey, int category, const QStringList& names);
+  void RemoveMembership(const QString& sheetKey, int category, const QStringList& names);
+  // The sheets (in key order) whose membership of the category holds the key.
+  std::vector<VComponentTypeSheet*> SheetsOf(int category, const QString& key) const;
+
+  // "StructureGraphicSettings" + key ("0" adds nothing) on the composition.
+  QString ReadSheetSettings(const QString& sheetKey) const;
+  void WriteSheetSettings(const QString& sheetKey, const QString& text);
+  // The tab layout text "VehicleProjectWindowStatus".
+  QString ReadWindowStatus() const;
+  void WriteWindowStatus(const QString& text);
+
+  // Rebuilds every sheet's objects from the model and the membership.
+  void Reload();
+  // Follows the model's events until detached; every batch of changes that touches the diagram
+  // ends in one Reload, after which the listener is called.
+  void Follow(mr::objsrv::IModel* model);
+  void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  int ReloadCount() const { return reloads_; }
+
+ private:
+  class Sink;
+  friend class Sink;
+  void OnModelChange(mr::objsrv::IElement* element, int kind);
+  void OnRenamed(mr::objsrv::IElement* element, const QString& oldName);
+  void OnBatch(bool begin);
+  void ReloadNow();
+  // Applies what the events since the last reload asked for: re-keys after renames only, else
+  // a reload.
+  void Flush();
+  void CollectConnections();
+  // Where each model element (by identity key) is shown: re-keys those objects after renames.
+  struct Shown {
+    VComponentTypeSheet* sheet;
+    int category;
+    QString key;
+    VSmartPtr<VObject> object;
+    int connector;  // index into shownEnds_ for connections, else -1
+  };
+  void Index(std::initializer_list<const QString*> keys, VComponentTypeSheet* sheet, int category,
+             const VSmartPtr<VObject>& object, int connector = -1);
+  bool ApplyRenames();
+  std::map<QString, std::vector<std::size_t>> shownBy_;
+  std::vector<Shown> shown_;
+  struct ShownEnds {
+    mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+  };
+  std::vector<ShownEnds> shownEnds_;
+  std::set<QString> renamed_;
+  bool structural_ = false;
+
+  // The ends of each connector (by identity key) as last read: a connector's ends change only
+  // with an event about the connector itself, which drops its entry.
+  struct ConnectorEnds {
+    mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+    QString portKey[2], ctxKey[2];  // identity keys
+    bool usable = false;
+  };
+  const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector);
+  std::map<QString, ConnectorEnds> ends_;
+
+  mr::com::ComPtr<mr::objsrv::IElement> type_;
+  mr::com::ComPtr<mr::objsrv::IElement> container_;
+  VSmartPtr<VConfigurator> conf_;
+  VSmartPtr<VContextComponentType> owner_;
+  std::map<QString, VSmartPtr<VComponentTypeSheet>> sheets_;
+  std::map<QString, std::set<QString>> membership_[2];
+  std::function<void()> listener_;
+  mr::com::ComPtr<mr::objsrv::IModel> model_;
+  mr::com::ComPtr<mr::com::IUnknown> sink_;
+  Sink* sinkObject_ = nullptr;
+  mr::com::Cookie cookie_ = 0;
+  int batchDepth_ = 0;
+  bool dirty_ = false;
+  int reloads_ = 0;
+};
+
+// Sheet tab layout text: "100 <active>  <L> <label1><||><label2>...".
+QString FormatSheetTabLayout(int activeIndex, const QStringList& labels);
+// The labels and active tab of a layout text; false when it is none of the known forms.
+bool ParseSheetTabLayout(const QString& text, int* activeIndex, QStringList* labels);
+// The settings text of a structure sheet: "<n> <name> <view settings>", and its parts.
+QString FormatStructureSettings(const QString& sheetName, const QString& viewSettings);
+QString StructureSettingsViewPart(const QString& text);
+QString StructureSettingsSheetName(const QString& text);
