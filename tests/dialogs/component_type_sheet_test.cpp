@@ -473,14 +473,14 @@ TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
     QApplication::processEvents();
     auto* list = Front(d)->findChild<QTreeView*>();
     ASSERT_TRUE(list);
-    for (int r = 0; r < list->model()->rowCount(); ++r)
-      rows << list->model()->index(r, 0).data().toString() + ":" + list->model()->index(r, 1).data().toString();
+    // The port list pages show one column: the port's name.
+    for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
     Click(d, kIdOk);
   }});
   VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
   EXPECT_EQ(sheet.DoModal(), kModalOk);
   EXPECT_EQ(tabs.join(","), "Application Ports,Service Ports,Calibration Ports");
-  EXPECT_EQ(rows.join(","), "Speed:SpeedIf");
+  EXPECT_EQ(rows.join(","), "Speed");
   Save();
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
