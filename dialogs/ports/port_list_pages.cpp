@@ -12,6 +12,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_sheet.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_sheet.h"
 #include "platform/objsrv/roles.h"
 #include "util/unique_names.h"
@@ -237,13 +238,21 @@ void VPortPrototypeListPropPage_AR4::OnProperties() {
   if (!list_ || list_->GetSelectedRows().size() != 1) return;
   VPortPrototypeDlgData* port = RowPort(list_->GetFirstSelectedRow());
   if (!port) return;
-  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(port), this);
-  if (sheet.DoModal() != IDOK) return;
-  // The sheet hands a port its owner holds back without writing it.
-  if (!port->Store()) return;
-  const QString name = port->GetName();
+  if (!port->HasElement()) return;
+  // The port's own sheet over its element, as the library opens it: its OK writes the port
+  // (inside the component type sheet's change set, so Cancel there still drops it).
+  const mr::com::ComPtr<mr::objsrv::IElement> element = port->GetElement();
+  if (RunPropertySheet(element.Get(), mr::objsrv::kind::kPortPrototype, this, nullptr, -1,
+                       !GetDlgData()->IsReadOnly() && !port->IsReadOnly()) != kModalOk)
+    return;
+  QString name;
+  {
+    VWspReadAccess access;
+    element->GetShortName(&name);
+  }
   DataToControls(true);
   SelectPortByName(name);
+  OnControlChanged();
 }
 
 void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,

@@ -884,6 +884,17 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
          Click(page, port_list_ctl::kCopy);
        },
        nullptr, nullptr, "LevelOut_1"},
+      {"rename in the port's sheet",
+       [](VPortPrototypeListPropPage_AR4* page) {
+         page->SelectPortByName(QStringLiteral("HoursOut"));
+         page->OnProperties();
+       },
+       [](QDialog* d) {
+         // The port page's own name edit: the nested com spec pages use the same control id.
+         Retype(ShowTab(d, QStringLiteral("Properties")), port_ctl::kNameEdit, QStringLiteral("HoursSent"));
+         Click(d, kIdOk);
+       },
+       "HoursOut", "HoursSent"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -915,3 +926,4 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
 }
 
 }  // namespace
+
