@@ -18,7 +18,7 @@ struct TreeUndo {
   std::uint32_t doc;
   xml::NodeId node;
   xml::NodeId parent = xml::kNoNode, next = xml::kNoNode;  // Reinsert: where it was
-  std::vector<std::pair<xml::NameId, std::string>> attrs;  // Attributes: all of them, in order
+  std::vector<std::pair<xml::NameId, std::string>> attrs{};  // Attributes: all of them, in order
   std::string text{};                                       // Text: the element's text before
 };
 
