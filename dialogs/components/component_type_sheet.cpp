@@ -13,6 +13,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
@@ -77,23 +78,6 @@ constexpr VControlSpec kIncludedSetControls[] = {
 
 const QString kSymbolLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-void ComponentConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
-  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
-    QObject::connect(b, &QAbstractButton::clicked, context, handler);
-}
-
-void PrepareReportList(VAdvancedListCtrl* list, std::initializer_list<std::pair<const char*, int>> columns) {
-  if (!list) return;
-  list->DeleteAllColumns();
-  int i = 0;
-  for (const auto& [text, width] : columns) list->InsertColumn(i++, QString::fromLatin1(text), width);
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->AttachSortHeader();
-  // The sort header starts with widths of its own.
-  i = 0;
-  for (const auto& column : columns) list->setColumnWidth(i++, column.second);
-}
-
 QString ComponentElementNameText(IElement* e) {
   QString name;
   return e && SUCCEEDED(e->GetShortName(&name)) ? name : QStringLiteral("<NONE>");
@@ -119,11 +103,11 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
   for (int id : {ctl::kNameEdit, ctl::kShortNameEdit, ctl::kCodeSymbolEdit, ctl::kMultipleInstantiation,
                  ctl::kSourceCode, ctl::kObjectCode})
     WatchControl(id);
-  ComponentConnectClick(this, ctl::kAtomicRadio, this, [this] {
+  ConnectComponentPageClick(this, ctl::kAtomicRadio, this, [this] {
     SetAtomicState(1);
     OnControlChanged();
   });
-  ComponentConnectClick(this, ctl::kCompositionRadio, this, [this] {
+  ConnectComponentPageClick(this, ctl::kCompositionRadio, this, [this] {
     SetAtomicState(0);
     OnControlChanged();
   });
@@ -305,10 +289,10 @@ bool VComponentTypePropPage::ControlsToData(bool) {
 
 VMappingSetsPropPage::VMappingSetsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mapping Sets"), kMappingSetsControls) {
-  PrepareReportList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
-  ComponentConnectClick(this, kAdd, this, [this] { OnAdd(); });
-  ComponentConnectClick(this, kRemove, this, [this] { OnRemove(); });
-  ComponentConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
+  ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
+  ConnectComponentPageClick(this, kRemove, this, [this] { OnRemove(); });
+  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -426,10 +410,10 @@ void VMappingSetsPropPage::OnEdit() {
 
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
-  PrepareReportList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
-  ComponentConnectClick(this, kNew, this, [this] { OnNew(); });
-  ComponentConnectClick(this, kDelete, this, [this] { OnDelete(); });
-  ComponentConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  PrepareComponentPageList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
+  ConnectComponentPageClick(this, kNew, this, [this] { OnNew(); });
+  ConnectComponentPageClick(this, kDelete, this, [this] { OnDelete(); });
+  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -526,7 +510,7 @@ void VIncludedDataTypeSetDlg::AppendTypeRow(const VDialogData::ElementPtr& type)
 }
 
 void VIncludedDataTypeSetDlg::OnInitDialog() {
-  PrepareReportList(List(), {{"Data type", 380}});
+  PrepareComponentPageList(List(), {{"Data type", 380}});
   connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   prefix_ = set_->GetLiteralPrefix();
   if (auto* e = ControlAs<QLineEdit>(kPrefixEdit)) e->setText(prefix_);
@@ -685,7 +669,7 @@ class VComponentPortsPropPage : public VMerovanDataPropPage {
   VComponentPortsPropPage(VSmartPtr<VDialogData> data, int listKind, int captionId)
       : VMerovanDataPropPage(std::move(data), kPortListTemplate, LoadResourceString(captionId), kPortListControls),
         listKind_(listKind) {
-    PrepareReportList(List(), {{"Name", 180}, {"Port Interface", 220}});
+    PrepareComponentPageList(List(), {{"Name", 180}, {"Port Interface", 220}});
     if (VAdvancedListCtrl* list = List())
       connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { Open(index.row()); });
   }

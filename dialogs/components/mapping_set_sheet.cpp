@@ -8,6 +8,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
@@ -63,23 +64,6 @@ constexpr VControlSpec kMapDialogControls[] = {
     {D::kCompatibleOnly, VCtl::Check, "Only show compatible Implementation Data Types", 4, 0, 3},
 };
 
-void MapConnectClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
-  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
-    QObject::connect(b, &QAbstractButton::clicked, context, handler);
-}
-
-void PrepareMapList(VAdvancedListCtrl* list, std::initializer_list<std::pair<const char*, int>> columns) {
-  if (!list) return;
-  list->DeleteAllColumns();
-  int i = 0;
-  for (const auto& [text, width] : columns) list->InsertColumn(i++, QString::fromLatin1(text), width);
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->AttachSortHeader();
-  // The sort header starts with widths of its own.
-  i = 0;
-  for (const auto& column : columns) list->setColumnWidth(i++, column.second);
-}
-
 QString MapItemPackagePath(VDataItem* item) {
   QString path;
   const ComPtr<IElement> e = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
@@ -128,10 +112,10 @@ bool IsImplementationDataType(IElement* dataType) {
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kSetControls) {
   WatchControl(kNameEdit);
-  PrepareMapList(List(), {{"Component Type", 250}, {"Package", 230}});
-  MapConnectClick(this, kAssign, this, [this] { OnAssign(); });
-  MapConnectClick(this, kUnassign, this, [this] { OnUnassign(); });
-  MapConnectClick(this, kProperties, this, [this] { OnProperties(); });
+  PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
+  ConnectComponentPageClick(this, kAssign, this, [this] { OnAssign(); });
+  ConnectComponentPageClick(this, kUnassign, this, [this] { OnUnassign(); });
+  ConnectComponentPageClick(this, kProperties, this, [this] { OnProperties(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
@@ -238,9 +222,9 @@ void VDataTypeMappingSetPropPage::OnProperties() {
 
 VModeRequestTypeMapPropPage::VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mode Request Type Maps"), kModeMapControls) {
-  PrepareMapList(List(), {{"Mode Declaration Group", 188}, {"Package", 100}, {"Implementation Data Type", 180}, {"Package", 100}});
-  MapConnectClick(this, kMap, this, [this] { MapSelected(); });
-  MapConnectClick(this, kUnmap, this, [this] { UnmapSelected(); });
+  PrepareComponentPageList(List(), {{"Mode Declaration Group", 188}, {"Package", 100}, {"Implementation Data Type", 180}, {"Package", 100}});
+  ConnectComponentPageClick(this, kMap, this, [this] { MapSelected(); });
+  ConnectComponentPageClick(this, kUnmap, this, [this] { UnmapSelected(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { MapSelected(); });
@@ -320,10 +304,10 @@ void VModeRequestTypeMapPropPage::UnmapSelected() {
 
 VDataTypeMapPropPage::VDataTypeMapPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls) {
-  PrepareMapList(List(), {{"Application Data Type", 188}, {"Package", 188}, {"Implementation Data Type", 180}, {"Package", 188}});
-  MapConnectClick(this, kAdd, this, [this] { OnAdd(); });
-  MapConnectClick(this, kRemove, this, [this] { OnRemove(); });
-  MapConnectClick(this, kEdit, this, [this] { OnEdit(); });
+  PrepareComponentPageList(List(), {{"Application Data Type", 188}, {"Package", 188}, {"Implementation Data Type", 180}, {"Package", 188}});
+  ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
+  ConnectComponentPageClick(this, kRemove, this, [this] { OnRemove(); });
+  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
