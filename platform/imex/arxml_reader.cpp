@@ -490,7 +490,13 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
     // Offsets are of the bytes read only while no encoding is converted.
     if (ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) s.spansOk = false;
     if (s.spansOk) {
-      image.spans.resize(out.NodeCount());
+      // The spans are not kept: a save that needs them reads the bytes again (see SourceImage).
+      if (options.keepSpans) {
+        image.spans.resize(out.NodeCount());
+      } else {
+        image.spans = mr::xml::SpanArray();
+        image.readNodes = static_cast<std::uint32_t>(out.NodeCount());
+      }
       image.size = total;
       image.hash = hash.Value();
       out.MutableSource() = std::move(image);

@@ -27,6 +27,9 @@ struct ReadError {
 struct ReadOptions {
   // The document element must be the AUTOSAR root of a known 4.x schema release.
   bool requireAutosar = true;
+  // Keep where each node stood in the bytes (a tree read for a save's splice needs them; an
+  // open does not keep them, see SourceImage).
+  bool keepSpans = false;
 };
 
 struct ReadResult {

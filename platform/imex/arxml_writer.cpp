@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/imex/arxml_reader.h"
 #include "platform/xml/doctree.h"
 #include "platform/xml/file_read.h"
 
@@ -28,8 +29,10 @@ bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'
 // neighbours. It records where each element and comment now stands in the output.
 class FormWriter {
  public:
-  FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, std::string_view src)
-      : t_(t), form_(form), loc_(loc), src_(src), splice_(!src.empty()) {}
+  // `srcSpans`: where each node of the tree stood in `src` (by node id; unknown past its end).
+  FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, std::string_view src,
+             const mr::xml::SpanArray* srcSpans = nullptr)
+      : t_(t), form_(form), loc_(loc), src_(src), srcSpans_(srcSpans), splice_(!src.empty() && srcSpans) {}
 
   std::string Run() {
     out_.reserve(splice_ ? src_.size() + src_.size() / 16 + 64 : t_.NodeCount() * 24 + 64);
@@ -43,7 +46,7 @@ class FormWriter {
     }
     if (splice_) {
       MarkClean();
-      const SourceSpan rs = t_.Span(root_ == kNoNode ? 0 : root_);
+      const SourceSpan rs = SourceSpanOf(root_ == kNoNode ? 0 : root_);
       if (root_ != kNoNode && rs.Known() && !t_.ContentEdited(t_.DocumentNode()) && ValidSpan(rs)) {
         // The prolog (declaration, comments) and what follows the document element stay as read.
         out_.append(src_.substr(0, rs.begin));
@@ -78,6 +81,9 @@ class FormWriter {
   // tree cannot make every line much longer than its content.
   static constexpr std::size_t kMaxIndentLevel = 16;
 
+  SourceSpan SourceSpanOf(NodeId n) const {
+    return srcSpans_ && n < srcSpans_->size() ? (*srcSpans_)[n] : SourceSpan{};
+  }
   bool ValidSpan(SourceSpan s) const {
     return s.begin < s.end && s.end <= src_.size() && src_[s.begin] == '<' && src_[s.end - 1] == '>';
   }
@@ -91,7 +97,7 @@ class FormWriter {
     };
     std::vector<Visit> stack;
     auto enter = [&](NodeId n) {
-      const SourceSpan s = t_.Span(n);
+      const SourceSpan s = SourceSpanOf(n);
       clean_[n] = s.Known() && !t_.AttributesEdited(n) && !t_.ContentEdited(n) && (n != root_ || !rootRewritten_);
       if (t_.Kind(n) == NodeKind::Element) stack.push_back(Visit{n, t_.FirstChild(n)});
     };
@@ -136,7 +142,7 @@ class FormWriter {
 
   // Copies the source bytes of a clean node and moves its recorded spans with it.
   void Copy(NodeId n) {
-    const SourceSpan s = t_.Span(n);
+    const SourceSpan s = SourceSpanOf(n);
     if (!ValidSpan(s)) mismatch_ = true;
     const std::int64_t delta = static_cast<std::int64_t>(out_.size()) - static_cast<std::int64_t>(s.begin);
     out_.append(src_.substr(s.begin, std::min<std::size_t>(s.end, src_.size()) - std::min<std::size_t>(s.begin, src_.size())));
@@ -144,7 +150,7 @@ class FormWriter {
     while (!stack.empty()) {
       const NodeId x = stack.back();
       stack.pop_back();
-      const SourceSpan xs = t_.Span(x);
+      const SourceSpan xs = SourceSpanOf(x);
       if (xs.Known())
         spans_[x] = SourceSpan{static_cast<std::uint32_t>(xs.begin + delta), static_cast<std::uint32_t>(xs.end + delta)};
       if (t_.Kind(x) == NodeKind::Element)
@@ -252,7 +258,7 @@ class FormWriter {
       if (kind != NodeKind::Element) return Leaf(n, in);
       if (splice_ && clean_[n]) return Copy(n);
       const std::size_t at = out_.size();
-      const SourceSpan s = splice_ ? t_.Span(n) : SourceSpan{};
+      const SourceSpan s = splice_ ? SourceSpanOf(n) : SourceSpan{};
       const bool spliced = s.Known() && ValidSpan(s);
       if (s.Known() && !spliced) mismatch_ = true;
       bool selfClosing = false;
@@ -302,7 +308,7 @@ class FormWriter {
         if (spliced) {
           // Children are indented as the source indents them.
           for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c)) {
-            const SourceSpan cs = t_.Span(c);
+            const SourceSpan cs = SourceSpanOf(c);
             if (!cs.Known() || cs.begin <= s.begin || cs.end > s.end) continue;
             const std::string_view ws = BlankBefore(cs.begin);
             if (ws.find('\n') != std::string_view::npos) o.childIndent = std::string(AfterLastNewline(ws));
@@ -328,7 +334,7 @@ class FormWriter {
         top.next = t_.NextSibling(c);
         if (!top.childInline) {
           if (t_.Kind(c) == NodeKind::Text || t_.Kind(c) == NodeKind::CData) continue;
-          const SourceSpan cs = t_.Span(c);
+          const SourceSpan cs = SourceSpanOf(c);
           if (top.spliced && cs.Known() && cs.begin <= src_.size()) out_.append(BlankBefore(cs.begin));
           else out_ += NewGap(top.childIndent);
         }
@@ -409,6 +415,7 @@ class FormWriter {
   FileForm form_;
   std::string_view loc_;
   std::string_view src_;
+  const mr::xml::SpanArray* srcSpans_;
   bool splice_;
   bool rootRewritten_ = false;
   bool mismatch_ = false;
@@ -422,7 +429,7 @@ class FormWriter {
 // The bytes the tree was read from, when the file still holds them.
 bool ReadSourceOf(const DocTree& tree, const QString& path, std::string* out) {
   const SourceImage& img = tree.Source();
-  if (path.isEmpty() || img.spans.empty() || img.size == 0 || img.size > static_cast<std::uint64_t>(mr::xml::kMaxArxmlFileSize))
+  if (path.isEmpty() || !img.Known() || img.size == 0 || img.size > static_cast<std::uint64_t>(mr::xml::kMaxArxmlFileSize))
     return false;
   QFile f;
   QString why;
@@ -445,7 +452,16 @@ std::string WriteArxmlInItsForm(const DocTree& tree, const QString& sourcePath, 
   const FileForm form = tree.HasForm() ? tree.Form() : FileForm();
   std::string src;
   if (ReadSourceOf(tree, sourcePath, &src)) {
-    FormWriter w(tree, form, schemaLocation, src);
+    // A tree as read holds no spans: the same bytes read again give each of its nodes its span.
+    const mr::xml::SpanArray* spans = &tree.Source().spans;
+    DocTree reread;
+    if (spans->empty()) {
+      ReadOptions options;
+      options.keepSpans = true;
+      const ReadResult r = ReadArxmlMemory(src.data(), src.size(), sourcePath, reread, options);
+      spans = r.ok && reread.NodeCount() == tree.Source().readNodes ? &reread.Source().spans : nullptr;
+    }
+    FormWriter w(tree, form, schemaLocation, src, spans);
     std::string out = w.Run();
     if (w.SourceMatched()) {
       SourceImage img = w.TakeImage();

@@ -55,9 +55,15 @@ struct FileForm {
 // The bytes a tree was read from, as far as a save needs them: their size and hash (to know the
 // file on disk is still them) and the span of every node read.
 using SpanArray = std::vector<SourceSpan, BigArrayAllocator<SourceSpan>>;
+// A tree as read keeps only the size, hash and node count of its bytes: the spans are found again
+// by reading those bytes once more when a save needs them (the nodes of a tree read from bytes are
+// numbered in the order the reader meets them, so the same bytes give every node the same span).
+// A tree saved since holds the spans of what was written.
 struct SourceImage {
   std::uint64_t size = 0, hash = 0;
-  SpanArray spans;  // by node id; empty when the tree was not read from bytes
+  std::uint32_t readNodes = 0;  // nodes the bytes gave, when the spans are to be found again
+  SpanArray spans;  // by node id; empty when the tree was not read from bytes or they are to be found again
+  bool Known() const { return !spans.empty() || readNodes > 0; }
 };
 // A hash of bytes given piece by piece (the same for any split of the same bytes).
 class ContentHash {

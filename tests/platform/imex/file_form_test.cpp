@@ -236,6 +236,9 @@ TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
   mr::xml::DocTree t;
   const ReadResult r = ReadArxmlFile(path, t);
   ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  // A tree as read holds no span of its own (a save finds them again from the same bytes).
+  EXPECT_TRUE(t.Source().spans.empty());
+  EXPECT_EQ(t.Source().readNodes, t.NodeCount());
   EXPECT_EQ(WriteArxmlInItsForm(t, path), s.toStdString());
 
   // The short name of the 15000th base type, and a new element after it.
@@ -252,4 +255,23 @@ TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
   expected.replace("<SHORT-NAME>b15000</SHORT-NAME>\r\n",
                    "<SHORT-NAME>renamed</SHORT-NAME>\r\n\t\t\t\t\t<CATEGORY>FIXED_LENGTH</CATEGORY>\r\n");
   EXPECT_EQ(WriteArxmlInItsForm(t, path), expected.toStdString());
+}
+
+// A file whose bytes still hash the same but read to other nodes (the same size and hash cannot
+// be told apart from the file read, so this stands for any reading that differs) is never spliced
+// from: with no span to trust, the tree is written whole in its form.
+TEST(FileFormSource, SourceThatReadsToOtherNodesIsNotSplicedFrom) {
+  const QByteArray s = FormFixture("tabs_crlf.arxml");
+  ASSERT_FALSE(s.isEmpty());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Vehicle.arxml"));
+  PutFormFile(path, s);
+  mr::xml::DocTree t;
+  ASSERT_TRUE(ReadArxmlFile(path, t).ok);
+  t.MutableSource().readNodes += 1;  // as if the bytes had given one node more
+  const std::string written = WriteArxmlInItsForm(t, path);
+  mr::xml::DocTree back;
+  ASSERT_TRUE(ReadArxmlMemory(written.data(), written.size(), path, back).ok);
+  EXPECT_EQ(back.NodeCount(), t.NodeCount());
+  EXPECT_NE(written.find("\r\n\t\t<AR-PACKAGE UUID="), std::string::npos) << written;
 }
