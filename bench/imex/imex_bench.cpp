@@ -164,6 +164,18 @@ int main(int argc, char** argv) {
     std::printf("object server open: %.2f s  ratio %.2f; %zu elements; model %.1f MB\n", open, open / bare,
                 model->ElementCount(), model->MemoryBytes() / 1e6);
     std::printf("save unchanged:     %.3f s (nothing written)\n", unchanged);
+    // Save as into another folder: every file is written, each spliced from the bytes it was
+    // read from.
+    QTemporaryDir copy;
+    const long peakBeforeSaveAs = PeakRssKb();
+    t.restart();
+    if (FAILED(model->SaveAs(copy.filePath(QFileInfo(mcfPath).fileName())))) {
+      std::fprintf(stderr, "save as through the object server failed\n");
+      return 1;
+    }
+    const double saveAs = Seconds(t);
+    std::printf("save as, all files: %.2f s  ratio %.2f; peak RSS %.1f MB more\n", saveAs, saveAs / bare,
+                (PeakRssKb() - peakBeforeSaveAs) / 1e3);
     std::printf("peak RSS overall %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));

@@ -4,6 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,18 +241,62 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     for (const StagedFile& done : staged) DiscardStaged(done);
     return Fail(MR_E_FILE_WRITE, err);
   };
-  for (const auto& [target, doc] : writes) {
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir() && !QDir().mkpath(QFileInfo(target).absolutePath())) {
-      for (const StagedFile& done : staged) DiscardStaged(done);
-      return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
-    }
-    // A file keeps its own release unless the save converts the workspace to another one; only a
-    // document without a release is written in the workspace's.
+  // A file keeps its own release unless the save converts the workspace to another one; only a
+  // document without a release is written in the workspace's.
+  auto textOf = [&](int doc) {
     const mr::xml::DocTree& tree = model.Document(doc);
     bool ownRelease = false;
     if (tree.Root() != kNoNode) tree.Attribute(tree.Root(), Names::Intern("xsi:schemaLocation"), &ownRelease);
-    const std::string text = DocumentText(tree, ownRelease && !convert ? nullptr : writeSchema, model.DocumentPath(doc));
-    if (HRESULT hr = stage(target, text.data(), text.size()); FAILED(hr)) return hr;
+    return DocumentText(tree, ownRelease && !convert ? nullptr : writeSchema, model.DocumentPath(doc));
+  };
+  // The texts of several documents are made on worker threads (a splice reads its file again),
+  // a few at a time, so that a save of many files holds only a few texts at once.
+  constexpr std::size_t kTextsAtOnce = 4;
+  for (std::size_t at = 0; at < writes.size(); at += kTextsAtOnce) {
+    const std::size_t n = std::min(kTextsAtOnce, writes.size() - at);
+    for (std::size_t k = at; k < at + n; ++k) {
+      const QString& target = writes[k].first;
+      if (!QFileInfo(QFileInfo(target).absolutePath()).isDir() && !QDir().mkpath(QFileInfo(target).absolutePath())) {
+        for (const StagedFile& done : staged) DiscardStaged(done);
+        return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
+      }
+    }
+    std::vector<std::string> texts(n);
+    // Threads of their own rather than a pool's: a save can run in a process forked from one
+    // whose pool threads do not exist in it.
+    std::vector<std::exception_ptr> failed(n);
+    auto make = [&](std::size_t k) {
+      try {
+        texts[k] = textOf(writes[at + k].second);
+      } catch (...) {
+        failed[k] = std::current_exception();
+      }
+    };
+    {
+      std::vector<std::thread> workers;
+      for (std::size_t k = 1; k < n; ++k) {
+        try {
+          workers.emplace_back(make, k);
+        } catch (const std::system_error&) {  // no thread to be had: this one makes that text
+          make(k);
+        }
+      }
+      make(0);
+      for (std::thread& w : workers) w.join();
+    }
+    for (const std::exception_ptr& e : failed)
+      if (e) {
+        for (const StagedFile& done : staged) DiscardStaged(done);
+        std::rethrow_exception(e);
+      }
+    for (std::size_t k = 0; k < n; ++k) {
+      if (HRESULT hr = stage(writes[at + k].first, texts[k].data(), texts[k].size()); FAILED(hr)) return hr;
+      texts[k] = std::string();
+    }
+#if defined(__GLIBC__)
+    // What the workers freed stays with their allocator arenas otherwise, batch after batch.
+    if (n > 1) malloc_trim(0);
+#endif
   }
   if (writeSettings) {
     if (HRESULT hr = stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))

@@ -9,6 +9,9 @@
 
 #include <libxml/parser.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,6 +51,10 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     static std::once_flag init;
     std::call_once(init, [] { xmlInitParser(); });
     QtConcurrent::blockingMap(jobs, parse);
+#if defined(__GLIBC__)
+    // The parsers' scratch memory, freed on the workers, goes back before the model is indexed.
+    malloc_trim(0);
+#endif
   } else {
     for (Job& j : jobs) parse(j);
   }

@@ -68,19 +68,25 @@ class Table {
     // An empty table gives a meaningless address, which a prefetch ignores.
     PrefetchLine(reinterpret_cast<std::uintptr_t>(slots_.data()) + Home(k) * sizeof(SlotT));
   }
-  // Room for n entries without growing.
+  // Room for n entries without growing (load at most 0.7). A first reservation sizes the table
+  // to n, whatever the count of slots that gives; later ones at least double it, so that
+  // reserving for each document in turn stays linear.
   void reserve(std::size_t n) {
-    std::size_t want = 16;
-    while (want * 7 < n * 10) want *= 2;  // load at most 0.7
-    if (want > slots_.size()) Rehash(want);
+    const std::size_t want = std::max<std::size_t>(16, (n * 10 + 6) / 7);
+    if (want > slots_.size()) Rehash(size_ == 0 ? want : std::max(want, slots_.size() * 2));
   }
 
  protected:
-  std::size_t Home(const K& k) const { return Spread(H{}(k)) & (slots_.size() - 1); }
+  // A key's home is its hash scaled to the count of slots, which need not be a power of two.
+  std::size_t Home(const K& k) const {
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(Spread(H{}(k))) * slots_.size()) >> 64);
+  }
+  std::size_t Next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
   static std::size_t Spread(std::size_t h) {
     h ^= h >> 31;
     h *= 0x7fb5d329728ea185ull;
     h ^= h >> 27;
+    h *= 0x9E3779B97F4A7C15ull;  // the scaling takes the high bits: mix them too
     return h;
   }
   void Grow() {
@@ -102,15 +108,14 @@ class Table {
   }
   std::size_t FreeSlot(const K& k) const {
     std::size_t i = Home(k);
-    while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+    while (slots_[i].used) i = Next(i);
     return i;
   }
   // Empties slot i and moves later entries of its probe run back, so no run has a hole. The
   // entries moved keep their order, so the entries of one key stay in the order they were added.
   void EraseAt(std::size_t i) {
-    const std::size_t mask = slots_.size() - 1;
     std::size_t hole = i;
-    for (std::size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
+    for (std::size_t j = Next(i); slots_[j].used; j = Next(j)) {
       const std::size_t home = Home(slots_[j].first);
       // j stays when its home lies cyclically in (hole, j]; else it fills the hole.
       const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
@@ -165,8 +170,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
 
   iterator find(const K& k) const {
     if (size_ == 0) return end();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = this->Home(k);; i = (i + 1) & mask) {
+    for (std::size_t i = this->Home(k);; i = this->Next(i)) {
       SlotT& s = Data()[i];
       if (!s.used) return end();
       if (s.first == k) return iterator(&s, Data() + slots_.size());
@@ -217,8 +221,7 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
   template <class Fn>
   void ForEach(const K& k, Fn&& fn) const {
     if (size_ == 0) return;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = this->Home(k); slots_[i].used; i = (i + 1) & mask)
+    for (std::size_t i = this->Home(k); slots_[i].used; i = this->Next(i))
       if (slots_[i].first == k) fn(slots_[i].second);
   }
   std::size_t count(const K& k) const {
@@ -229,8 +232,7 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
   // Removes the entry (k, v); false when there is none.
   bool EraseOne(const K& k, const V& v) {
     if (size_ == 0) return false;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = this->Home(k); slots_[i].used; i = (i + 1) & mask) {
+    for (std::size_t i = this->Home(k); slots_[i].used; i = this->Next(i)) {
       if (slots_[i].first == k && slots_[i].second == v) {
         this->EraseAt(i);
         return true;
@@ -241,9 +243,8 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
   // Removes every entry of k.
   void EraseAll(const K& k) {
     while (size_ > 0) {
-      const std::size_t mask = slots_.size() - 1;
       std::size_t i = this->Home(k);
-      while (slots_[i].used && !(slots_[i].first == k)) i = (i + 1) & mask;
+      while (slots_[i].used && !(slots_[i].first == k)) i = this->Next(i);
       if (!slots_[i].used) return;
       this->EraseAt(i);
     }
