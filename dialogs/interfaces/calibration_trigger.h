@@ -46,8 +46,7 @@ class VCalibrationElementPrototypeDlgData : public VDialogData {
   VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
   VRefField addressingMethod{calibration_ctl::kAddressingMethodEdit, mr::objsrv::Prop::AddressingMethod,
                              mr::objsrv::kind::kAddressingMethod};
-  VEnumField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess,
-                               kPrototypeAccessValues, 2};
+  VPrototypeAccessField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, 2};
 
  private:
   VCalibrationPortInterfaceDlgData* parent_;

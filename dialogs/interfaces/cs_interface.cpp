@@ -510,6 +510,8 @@ VCSPortInterfacePropPage::VCSPortInterfacePropPage(VSmartPtr<VDialogData> data)
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+    AttachNewEditDeleteCommands(list, button(interface_ctl::kNew), button(interface_ctl::kEdit),
+                                button(interface_ctl::kDelete));
   }
 }
 
@@ -607,6 +609,8 @@ VOperationPrototypesPropPage::VOperationPrototypesPropPage(VSmartPtr<VDialogData
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+    AttachNewEditDeleteCommands(list, button(interface_ctl::kNew), button(interface_ctl::kEdit),
+                                button(interface_ctl::kDelete));
   }
 }
 
@@ -759,6 +763,13 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
   connect(button(cs_ctl::kMoveUp), &QPushButton::clicked, this, [this] { OnMove(-1); });
   connect(button(cs_ctl::kMoveDown), &QPushButton::clicked, this, [this] { OnMove(+1); });
   connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDeleteArgument(); });
+  if (QTreeView* grid = Grid())
+    new VListCommands(grid,
+                      {VListCommands::ButtonEntry(button(interface_ctl::kNew), QStringLiteral("New")),
+                       VListCommands::ButtonEntry(button(cs_ctl::kMoveUp), QStringLiteral("Move Up")),
+                       VListCommands::ButtonEntry(button(cs_ctl::kMoveDown), QStringLiteral("Move Down")),
+                       VListCommands::ButtonEntry(button(interface_ctl::kDelete), QStringLiteral("Delete"))},
+                      button(interface_ctl::kDelete));
 }
 
 QTreeView* VOperationPrototypePropPage::Grid() const { return qobject_cast<QTreeView*>(Control(cs_ctl::kArgumentGrid)); }

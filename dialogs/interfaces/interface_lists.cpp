@@ -1,12 +1,19 @@
 #include "dialogs/interfaces/interface_lists.h"
 
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
+#include "core/object/library_items.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "platform/objsrv/roles.h"
@@ -115,6 +122,72 @@ bool IsUnsigned32Text(const QString& text) {
   return ok && v <= 4294967295ULL;
 }
 
+// ---- list commands
+
+VListCommands::Entry VListCommands::ButtonEntry(QAbstractButton* button, const QString& text) {
+  return {text, [button] { return button && button->isEnabled(); }, [button] {
+            if (button && button->isEnabled()) button->click();
+          }};
+}
+
+VListCommands::VListCommands(QAbstractItemView* view, std::vector<Entry> entries, QAbstractButton* deleteButton)
+    : QObject(view), entries_(std::move(entries)), delete_(deleteButton) {
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+    QMenu* menu = MakeMenu(view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(view->viewport()->mapToGlobal(at));
+  });
+  view->installEventFilter(this);
+}
+
+QMenu* VListCommands::MakeMenu(QWidget* parent) const {
+  auto* menu = new QMenu(parent);
+  for (const Entry& e : entries_) {
+    if (e.text.isEmpty()) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(e.text);
+    action->setEnabled(!e.enabled || e.enabled());
+    connect(action, &QAction::triggered, menu, e.run);
+  }
+  return menu;
+}
+
+bool VListCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && delete_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      if (delete_->isEnabled()) delete_->click();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newButton, QAbstractButton* editButton,
+                                 QAbstractButton* deleteButton) {
+  new VListCommands(view,
+                    {VListCommands::ButtonEntry(newButton, QStringLiteral("New...")),
+                     VListCommands::ButtonEntry(editButton, QStringLiteral("Edit...")),
+                     VListCommands::ButtonEntry(deleteButton, QStringLiteral("Delete"))},
+                    deleteButton);
+}
+
+void SeparateCreationCategories(QAbstractButton* createButton) {
+  auto* button = qobject_cast<QPushButton*>(createButton);
+  QMenu* menu = button ? button->menu() : nullptr;
+  if (!menu) return;
+  int node = -1;
+  for (QAction* action : menu->actions()) {
+    const VLibraryCreationCommand* entry = FindLibraryCreationCommand(action->data().toUInt());
+    if (!entry) continue;
+    if (node != -1 && entry->node != node) menu->insertSeparator(action);
+    node = entry->node;
+  }
+}
+
 // ---- list page
 
 VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int listId)
@@ -133,8 +206,11 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
   leftLayout->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
-  for (const auto& [id, text] : {std::pair{kNew, "New"}, std::pair{kDelete, "Delete"}, std::pair{kCopy, "Copy"}})
-    buttons->addWidget(MakeControlButton(this, id, QString::fromLatin1(text)));
+  int index = 0;
+  for (const auto& [id, text] : {std::pair{kNew, "New"}, std::pair{kDelete, "Delete"}, std::pair{kCopy, "Copy"}}) {
+    buttons_[index] = MakeControlButton(this, id, QString::fromLatin1(text));
+    buttons->addWidget(buttons_[index++]);
+  }
   buttons->addStretch(1);
   leftLayout->addLayout(buttons);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
@@ -143,9 +219,37 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
     grid->setColumnStretch(1, 3);
   }
   SetControlAnchor(listId, kAnchorStretchY);
-  connect(qobject_cast<QPushButton*>(Control(kNew)), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(qobject_cast<QPushButton*>(Control(kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(qobject_cast<QPushButton*>(Control(kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
+  connect(buttons_[0], &QAbstractButton::clicked, this, [this] { OnNew(); });
+  connect(buttons_[1], &QAbstractButton::clicked, this, [this] { OnDelete(); });
+  connect(buttons_[2], &QAbstractButton::clicked, this, [this] { OnCopy(); });
+}
+
+void VPrototypeListPage::AttachListCommands(bool adminData) {
+  std::vector<VListCommands::Entry> entries{VListCommands::ButtonEntry(buttons_[0], QStringLiteral("New")),
+                                            VListCommands::ButtonEntry(buttons_[2], QStringLiteral("Copy")),
+                                            VListCommands::ButtonEntry(buttons_[1], QStringLiteral("Delete"))};
+  if (adminData) {
+    entries.push_back({});
+    entries.push_back({QStringLiteral("Admin Data..."), nullptr, [this] { OnAdminData(); }});
+  }
+  new VListCommands(list_, std::move(entries), buttons_[1]);
+}
+
+void VPrototypeListPage::OnAdminData() {
+  VDialogData* child = ChildOfRow(list_->GetFirstSelectedRow());
+  if (!child) return;
+  VSmartPtr<VDataItem> item;
+  if (child->HasElement()) {
+    VWspReadAccess access;
+    item = GetDataManager()->CreateTypedDataItem(child->GetElement().Get());
+  }
+  if (!item) {
+    ShowInfoMessage(interface_text::kApplyBeforeAdminData);
+    return;
+  }
+  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));
+  message->AddCommandItem(item, true);
+  GetNotifyManager()->Broadcast(nullptr, message);
 }
 
 void VPrototypeListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
@@ -243,9 +347,9 @@ bool VPrototypeListPage::IsButtonEnabled(int id) const {
 
 void VPrototypeListPage::UpdateButtons() {
   const bool selected = ChildOfRow(list_->GetFirstSelectedRow()) != nullptr;
-  SetControlEditable(kNew, IsButtonEnabled(kNew));
-  SetControlEditable(kDelete, selected && IsButtonEnabled(kDelete));
-  SetControlEditable(kCopy, selected && IsButtonEnabled(kCopy));
+  SetControlReadOnly(buttons_[0], !IsButtonEnabled(kNew));
+  SetControlReadOnly(buttons_[1], !(selected && IsButtonEnabled(kDelete)));
+  SetControlReadOnly(buttons_[2], !(selected && IsButtonEnabled(kCopy)));
 }
 
 bool VPrototypeListPage::CanChangeSelection(int, int) { return CommitShown(); }

@@ -3,7 +3,9 @@
 // form, mode groups in explicit and in alphabetic order, an operation with several arguments and
 // possible errors, a component whose ports, com specs and access points use the interfaces).
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
+#include <memory>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -14,6 +16,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/cs_interface.h"
 #include "dialogs/interfaces/list_columns.h"
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/shared_value_text.h"
@@ -107,6 +110,36 @@ class InterfaceSheetsTest : public AggregateTest {
     }
   }
   int OpenSheet(const QString& path) { return RunPropertySheet(Find(path).Get(), -1, nullptr); }
+
+  // The entries of a list's context menu as it opens now ("text" or "(text)" when disabled, "-"
+  // for a separator); the entry named run is triggered.
+  static QStringList RunMenu(QAbstractItemView* view, const QString& run = {}) {
+    QStringList entries;
+    auto* commands = view ? view->findChild<VListCommands*>() : nullptr;
+    if (!commands) return {"no menu"};
+    std::unique_ptr<QMenu> menu(commands->MakeMenu(nullptr));
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      entries << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? a->text() : "(" + a->text() + ")");
+      if (a->text() == run) chosen = a;
+    }
+    if (chosen) chosen->trigger();
+    return entries;
+  }
+  // The texts of a grid's first column.
+  static QStringList GridRows(QTreeView* grid) {
+    QStringList rows;
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r) rows << grid->model()->index(r, 0).data().toString();
+    return rows;
+  }
+  // The command ids of a button's menu, 0 for a separator.
+  static std::vector<unsigned> MenuCommands(QWidget* d, int buttonId) {
+    std::vector<unsigned> ids;
+    auto* button = Shown<QPushButton>(d, buttonId);
+    if (!button || !button->menu()) return ids;
+    for (QAction* a : button->menu()->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toUInt());
+    return ids;
+  }
 
   QString FileText(const QString& file) const {
     QFile f(dir.filePath(file));
@@ -604,6 +637,257 @@ TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
     error->GetProperty(Prop::ErrorCode, &code);
     EXPECT_EQ(code.toString(), c.stored);
   }
+}
+
+// ---- child lists: menus and keys
+
+// The lists' context menus run what their buttons run, on the sheet's working copies: the model
+// changes only on OK.
+TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
+  struct Case {
+    const char* path;
+    int page;
+    int list;
+    const char* select;  // the row to select first (nullptr: as the sheet opens)
+    const char* run;
+    QStringList menu, rows;
+    int childKind;
+    QStringList model;  // the model's children, which Cancel keeps
+  };
+  const Case cases[] = {
+      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."},
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, nullptr, "New", {"New", "Copy", "Delete", "-", "Admin Data..."},
+       {"Element", "Events", "VehicleSpeed"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      // One mode group prototype, and no second one.
+      {"/Interfaces/EcuModeIf", 1, 16358, nullptr, "Delete", {"(New)", "(Copy)", "Delete"}, {}, kind::kModeDeclarationGroupPrototype,
+       {"Mode"}},
+      {"/Interfaces/Tuning", 1, 16190, nullptr, "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."}, {"Gain", "Gain_1"},
+       kind::kParameterDataPrototype, {"Gain"}},
+      {"/Interfaces/Ticks", 1, 16190, nullptr, "Delete", {"New", "Copy", "Delete"}, {}, kind::kTrigger, {"Tick"}},
+      {"/Interfaces/BrakeService", 1, 16265, "Release", "Delete", {"New...", "Edit...", "Delete"},
+       {"Request(In uint8 Force, Out uint8 Status) [E_BUSY, E_FAULT]"}, kind::kOperation, {"Request", "Release"}},
+      {"/Interfaces/BrakeService", 0, 16261, "E_FAULT", "Delete", {"New...", "Edit...", "Delete"}, {"2"},
+       kind::kApplicationError, {"E_BUSY", "E_FAULT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.run);
+    boxes.texts.clear();
+    QStringList menu, rows;
+    Play({[&](QDialog* d) {
+      ShowPage(d, c.page);
+      auto* list = Shown<VAdvancedListCtrl>(d, c.list);
+      ASSERT_TRUE(list);
+      if (c.select) {
+        int row = 0;
+        while (row < list->GetItemCount() && list->GetItemText(row, 0) != c.select && list->GetItemText(row, 1) != c.select &&
+               !list->GetItemText(row, 0).startsWith(QLatin1String(c.select) + "("))
+          ++row;
+        ASSERT_LT(row, list->GetItemCount());
+        if (ShownList(d))
+          ASSERT_TRUE(SelectChild(d, list->GetItemText(row, 0)));
+        else
+          agg::SelectOnly(list, row);
+      }
+      menu = RunMenu(list, QString::fromLatin1(c.run));
+      for (int r = 0; r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(menu, c.menu);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(ChildNames(Find(QString::fromLatin1(c.path)).Get(), c.childKind), c.model);
+  }
+}
+
+TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
+  // The Delete key on the trigger list, then OK.
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    QTest::keyClick(page->List(), Qt::Key_Delete);
+    EXPECT_TRUE(Rows(page).isEmpty());
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
+  EXPECT_TRUE(ChildNames(Find("/Interfaces/Ticks").Get(), kind::kTrigger).isEmpty());
+
+  // The modes grid: Delete only once a row is clicked and while two modes are left.
+  QStringList before, after, rows;
+  Play({[&](QDialog* d) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    before = RunMenu(grid);
+    const QModelIndex run = grid->model()->index(GridRows(grid).indexOf("Run"), mode_ctl::kNameColumn);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(run).center());
+    after = RunMenu(grid, "Delete");
+    rows = GridRows(grid);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Modes/EcuMode"), kModalOk);
+  EXPECT_EQ(before, (QStringList{"New...", "(Edit...)", "(Delete)"}));
+  EXPECT_EQ(after, (QStringList{"New...", "Edit...", "Delete"}));
+  EXPECT_EQ(rows, QStringList{"Startup"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/Modes/EcuMode").Get(), kind::kModeDeclaration), QStringList{"Startup"});
+
+  // The argument grid of an operation: its menu and the Delete key; Cancel of the interface
+  // keeps both arguments.
+  QStringList menu, argumentRows;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+          ASSERT_TRUE(list);
+          agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          auto* grid = Shown<QTreeView>(d, cs_ctl::kArgumentGrid);
+          ASSERT_TRUE(grid);
+          grid->selectionModel()->select(grid->model()->index(1, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          grid->setCurrentIndex(grid->model()->index(1, 0));
+          menu = RunMenu(grid, "Move Up");
+          QTest::keyClick(grid, Qt::Key_Delete);
+          for (int r = 0; r < grid->model()->rowCount(); ++r)
+            argumentRows << grid->model()->index(r, cs_ctl::kArgumentNameColumn).data().toString();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalCancel);
+  EXPECT_EQ(menu, (QStringList{"New", "Move Up", "Move Down", "Delete"}));
+  EXPECT_EQ(argumentRows, QStringList{"Force"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), (QStringList{"Force", "Status"}));
+}
+
+TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    RunMenu(page->List(), "New");
+    RunMenu(page->List(), "Admin Data...");
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_EQ(boxes.texts, QStringList{"Please apply the changes before editing the Admin Data."});
+}
+
+// ---- data element values
+
+// An element of the files without a calibration access shows "NotAccessible" and keeps leaving
+// it out; an access the user picks is written.
+TEST_F(InterfaceSheetsTest, CalibrationAccessLeftOutIsShownAndKeptOut) {
+  struct Case {
+    const char* path;
+    const char* element;
+    const char* file;
+  };
+  const Case cases[] = {{"/Interfaces/SpeedInfo", "VehicleSpeed", "interfaces.arxml"},
+                        {"/Interfaces/Tuning", "Gain", "interfaces_more.arxml"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    for (const char* choose : {"", "ReadWrite"}) {
+      const QString before = AllFiles();
+      QString shown;
+      Play({[&](QDialog* d) {
+        ShowPage(d, 1);
+        ASSERT_TRUE(SelectChild(d, c.element));
+        auto* combo = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo);
+        ASSERT_TRUE(combo);
+        shown = combo->currentText();
+        if (*choose) combo->setCurrentIndex(combo->findText(choose));
+        Click(d, kIdOk);
+      }});
+      EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      if (!*choose) {
+        EXPECT_EQ(shown, "NotAccessible");
+        EXPECT_EQ(AllFiles(), before);
+      } else {
+        EXPECT_TRUE(FileText(c.file).contains("<SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>"));
+      }
+    }
+  }
+}
+
+// A data element that becomes queued gets queued com specs in the ports of its interface, one
+// that stops being queued non-queued ones; the attributes both forms hold stay.
+TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    ASSERT_TRUE(SelectChild(d, "Events"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  Reopen();
+  struct Spec {
+    const char* port;
+    const char* element;
+    bool queued;
+  };
+  for (const Spec& s : {Spec{"PpSpeed", "VehicleSpeed", true}, Spec{"RpSpeed", "VehicleSpeed", true},
+                        Spec{"RpSpeed", "Events", false}}) {
+    SCOPED_TRACE(std::string(s.port) + "/" + s.element);
+    int found = 0;
+    ComPtr<IElement> port = Find(QStringLiteral("/Components/Body/") + QLatin1String(s.port));
+    ASSERT_TRUE(port);
+    for (int i = 1; ComPtr<IElement> spec = Child(port.Get(), kind::kSenderReceiverComSpec, i); ++i)
+      if (RefOf(spec.Get(), Prop::AccessedElement).endsWith(QLatin1String(s.element))) {
+        ++found;
+        EXPECT_EQ(IntOf(spec.Get(), Prop::Queued) != 0, s.queued);
+      }
+    EXPECT_EQ(found, 1);
+  }
+  const QString components = FileText("components.arxml");
+  EXPECT_FALSE(components.contains("NONQUEUED-SENDER-COM-SPEC"));
+  EXPECT_FALSE(components.contains("<QUEUE-LENGTH>")) << components.toStdString();
+  // The end-to-end protection of the receiver stays; what a queued receiver cannot hold goes.
+  EXPECT_TRUE(components.contains("<QUEUED-RECEIVER-COM-SPEC>\n\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">"
+                                  "/Interfaces/SpeedInfo/VehicleSpeed</DATA-ELEMENT-REF>\n\t\t\t\t\t\t\t\t\t"
+                                  "<USES-END-TO-END-PROTECTION>true</USES-END-TO-END-PROTECTION>"))
+      << components.toStdString();
+  EXPECT_FALSE(components.contains("<ALIVE-TIMEOUT>"));
+}
+
+// "Create New" of a data element's type offers every kind of data type, the application kinds
+// apart from the implementation kinds; a union made there disables what a union cannot have.
+TEST_F(InterfaceSheetsTest, CreateNewOffersEveryKindOfDataType) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  std::vector<unsigned> dataElement, calibration;
+  bool accessEnabled = true, keepEnabled = true;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+          dataElement = MenuCommands(d, sr_ctl::kDataTypeCreate);
+          Choose(d, sr_ctl::kDataTypeCreate, 42043);  // New Union...
+          accessEnabled = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo)->isEnabled();
+          keepEnabled = Shown<QWidget>(d, sr_ctl::kHandleKeep)->isEnabled();
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) { Click(d, kIdOk); }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    calibration = MenuCommands(d, sr_ctl::kDataTypeCreate);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(dataElement, (std::vector<unsigned>{37934, 37935, 37936, 37937, 37938, 0, 37939, 37940, 37941, 37947,
+                                                 37952, 42043}));
+  EXPECT_EQ(calibration, (std::vector<unsigned>{37934, 37935, 37936, 37937, 37938, 36482, 36480, 0, 37939, 37940,
+                                                 37941, 37947, 42043}));
+  EXPECT_FALSE(accessEnabled);
+  EXPECT_FALSE(keepEnabled);
 }
 
 // ---- value texts and list columns
