@@ -30,13 +30,13 @@ constexpr VControlSpec kCalibrationElementControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
+    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
      {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kCalibrationElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 3, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
+    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
     {8570, VCtl::Group, "Addressing Method", 5, 0, 5, kAnchorStretchX},
-    {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX,
+    {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", 6, 0, 1, kAnchorStretchX,
      {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
       calibration_ctl::kAddressingMethodProperties}},
     {16662, VCtl::Group, "Measurement&&Calibration", 7, 0, 5, kAnchorStretchX},
@@ -336,6 +336,7 @@ VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNo
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner) {
   for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);
   SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
+  NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect, calibration_ctl::kAddressingMethodSelect});
 }
 
 bool VCalibrationElementPrototype4PropPage::DataToControls(bool) {

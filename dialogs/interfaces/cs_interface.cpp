@@ -729,7 +729,7 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     grid->header()->setSectionsClickable(false);
-    const int widths[] = {60, 100, 115, 110, 100};
+    const int widths[] = {60, 100, 115, 130, 100};
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, widths[c]);
     // Room for every column without scrolling.
     grid->setMinimumWidth(500);
@@ -763,6 +763,9 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
   connect(button(cs_ctl::kMoveUp), &QPushButton::clicked, this, [this] { OnMove(-1); });
   connect(button(cs_ctl::kMoveDown), &QPushButton::clicked, this, [this] { OnMove(+1); });
   connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDeleteArgument(); });
+  // The buttons keep their size below the grid, whose first columns share the spare width.
+  for (int id : {interface_ctl::kNew, cs_ctl::kMoveUp, cs_ctl::kMoveDown, interface_ctl::kDelete})
+    if (QPushButton* b = button(id)) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   if (QTreeView* grid = Grid())
     new VListCommands(grid,
                       {VListCommands::ButtonEntry(button(interface_ctl::kNew), QStringLiteral("New")),

@@ -175,6 +175,12 @@ void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newBu
                     deleteButton);
 }
 
+void NarrowSelectButtons(QWidget* page, std::initializer_list<int> ids) {
+  for (int id : ids)
+    if (auto* button = qobject_cast<QPushButton*>(FindControl(page, id)))
+      button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 4 * button->fontMetrics().averageCharWidth() + 8);
+}
+
 void SeparateCreationCategories(QAbstractButton* createButton) {
   auto* button = qobject_cast<QPushButton*>(createButton);
   QMenu* menu = button ? button->menu() : nullptr;
@@ -215,8 +221,8 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
   leftLayout->addLayout(buttons);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     grid->addWidget(left, 0, 0);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 2);
   }
   SetControlAnchor(listId, kAnchorStretchY);
   connect(buttons_[0], &QAbstractButton::clicked, this, [this] { OnNew(); });
@@ -228,11 +234,20 @@ void VPrototypeListPage::AttachListCommands(bool adminData) {
   std::vector<VListCommands::Entry> entries{VListCommands::ButtonEntry(buttons_[0], QStringLiteral("New")),
                                             VListCommands::ButtonEntry(buttons_[2], QStringLiteral("Copy")),
                                             VListCommands::ButtonEntry(buttons_[1], QStringLiteral("Delete"))};
+  adminData_ = adminData;
   if (adminData) {
     entries.push_back({});
     entries.push_back({QStringLiteral("Admin Data..."), nullptr, [this] { OnAdminData(); }});
   }
   new VListCommands(list_, std::move(entries), buttons_[1]);
+}
+
+bool VPrototypeListPage::OnCmdMsg(int id, int code) {
+  if (adminData_ && id == int(cmd::kAdminData)) {
+    if (code == 0) OnAdminData();
+    return true;
+  }
+  return VMerovanDataNestedPropSheetPropPage::OnCmdMsg(id, code);
 }
 
 void VPrototypeListPage::OnAdminData() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "dialogs/dialog_data.h"
@@ -78,6 +79,10 @@ class VListCommands : public QObject {
 void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newButton, QAbstractButton* editButton,
                                  QAbstractButton* deleteButton);
 
+// The "..." buttons of reference rows as narrow as their text, so that the edits beside them
+// keep the width of a nested sheet.
+void NarrowSelectButtons(QWidget* page, std::initializer_list<int> ids);
+
 // Puts a separator between the library categories of a "Create New" menu's commands (the
 // application and the implementation kinds of data types).
 void SeparateCreationCategories(QAbstractButton* createButton);
@@ -115,6 +120,8 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
+  // "Admin Data..." of the program's menus reaches the page as it reaches the list's menu.
+  bool OnCmdMsg(int id, int code) override;
   bool CanChangeSelection(int currentRow, int newRow) override;
   void SelectionChanged() override { OnSelectionChanged(); }
   void SelectedItemClicked() override {}
@@ -161,4 +168,5 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   int listId_;
   QString nameToSelect_;
   bool columnMade_ = false;
+  bool adminData_ = false;
 };

@@ -38,10 +38,10 @@ constexpr VControlSpec kDataElementControls[] = {
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
     {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX,
+    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
      {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kDataElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 4, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX,
+    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 1, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
     {16662, VCtl::Group, "Measurement&&Calibration", 6, 0, 5, kAnchorStretchX},
     {16663, VCtl::Label, "Calibration Access:", 7, 0},
@@ -56,7 +56,7 @@ constexpr VControlSpec kModeGroupPrototypeControls[] = {
     {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16362, VCtl::Group, "Mode Declaration Group", 1, 0, 5, kAnchorStretchX},
-    {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
+    {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
      {sr_ctl::kModeGroupSelect, sr_ctl::kModeGroupCreate, sr_ctl::kModeGroupProperties}},
 };
 
@@ -495,6 +495,7 @@ VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyPare
   if (auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck)))
     connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });
   SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
+  NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect});
 }
 
 bool VDataElementPrototypePropPage_AR4::DataToControls(bool) {
@@ -537,6 +538,7 @@ void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
 VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kModeGroupPrototypeControls, owner) {
   WatchControl(interface_ctl::kNameEdit);
+  NarrowSelectButtons(this, {sr_ctl::kModeGroupSelect});
 }
 
 bool VModeDeclarationGroupPrototypePropPage::DataToControls(bool) {

@@ -531,6 +531,7 @@ TEST_F(InterfaceSheetsTest, ModesAndTheInitialModeReachTheModelOnOk) {
 TEST_F(InterfaceSheetsTest, AlphabeticGroupListsItsModesSortedAndTheInitialOne) {
   QStringList rows;
   Play({[&](QDialog* d) {
+    Snapshot(d, "mode_group");
     auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
     ASSERT_TRUE(grid);
     for (int r = 0; r < grid->model()->rowCount(); ++r)
