@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <memory>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -173,27 +174,53 @@ TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
     int childKind;
     std::function<void(InterfaceSheetsTest*, QDialog*)> addChild;
     QStringList children;
+    const char* xml;  // what the file holds of it, blanks aside
   };
   const auto clickNew = [](InterfaceSheetsTest*, QDialog* d) { ClickList(d, kNewButton); };
   const Case cases[] = {
-      {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"}},
-      // A new client/server interface starts with one operation.
-      {38791, 2, "Wipers", kind::kOperation, nullptr, {"Operation"}},
-      {38792, 3, "Limits", kind::kParameterDataPrototype, clickNew, {"Element"}},
+      {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"},
+       "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Lights</SHORT-NAME><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>"
+       "<SW-CALIBRATION-ACCESS>NOT-ACCESSIBLE</SW-CALIBRATION-ACCESS></SW-DATA-DEF-PROPS-CONDITIONAL>"
+       "</SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/uint64"
+       "</TYPE-TREF></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>"},
+      // A new client/server interface starts with one operation; the application error is made in
+      // its own sheet.
+      {38791, 2, "Wipers", kind::kOperation,
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 0);
+         ClickShown(d, kNewButton);
+       },
+       {"Operation"},
+       "<CLIENT-SERVER-INTERFACE><SHORT-NAME>Wipers</SHORT-NAME><OPERATIONS><CLIENT-SERVER-OPERATION>"
+       "<SHORT-NAME>Operation</SHORT-NAME></CLIENT-SERVER-OPERATION></OPERATIONS><POSSIBLE-ERRORS>"
+       "<APPLICATION-ERROR><SHORT-NAME>E_TIMEOUT</SHORT-NAME><ERROR-CODE>1</ERROR-CODE></APPLICATION-ERROR>"},
+      {38792, 3, "Limits", kind::kParameterDataPrototype, clickNew, {"Element"},
+       "<PARAMETER-INTERFACE><SHORT-NAME>Limits</SHORT-NAME><PARAMETERS><PARAMETER-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME>"},
       // A new mode-switch interface starts with one mode group, of the workspace's first group.
-      {6217, 4, "Power", kind::kModeDeclarationGroupPrototype, nullptr, {"Mode"}},
-      {38801, 5, "Memory", kind::kDataElement, clickNew, {"Element"}},
-      {36568, 6, "Clock", kind::kTrigger, clickNew, {"Trigger"}},
+      {6217, 4, "Power", kind::kModeDeclarationGroupPrototype, nullptr, {"Mode"},
+       "<MODE-SWITCH-INTERFACE><SHORT-NAME>Power</SHORT-NAME><MODE-GROUP><SHORT-NAME>Mode</SHORT-NAME>"
+       "<TYPE-TREF DEST=\"MODE-DECLARATION-GROUP\">/Interfaces/Modes/EcuMode</TYPE-TREF></MODE-GROUP>"},
+      {38801, 5, "Memory", kind::kDataElement, clickNew, {"Element"},
+       "<NV-DATA-INTERFACE><SHORT-NAME>Memory</SHORT-NAME><NV-DATAS><VARIABLE-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME>"},
+      {36568, 6, "Clock", kind::kTrigger, clickNew, {"Trigger"},
+       "<TRIGGER-INTERFACE><SHORT-NAME>Clock</SHORT-NAME><TRIGGERS><TRIGGER><SHORT-NAME>Trigger</SHORT-NAME>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes.texts.clear();
     Play({[&](QDialog* d) {
-      TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
-      ShowPage(d, 1);
-      if (c.addChild) c.addChild(this, d);
-      Click(d, kIdOk);
-    }});
+            TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+            ShowPage(d, 1);
+            if (c.addChild) c.addChild(this, d);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the application error's sheet
+            TypeShown(d, kNameEdit, "E_TIMEOUT");
+            Click(d, kIdOk);
+          }});
     VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
     ASSERT_TRUE(item->IsEnabled(c.command));
     EXPECT_TRUE(item->Execute(c.command, nullptr));
@@ -205,7 +232,11 @@ TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
     EXPECT_EQ(ChildNames(created.Get(), c.childKind), c.children);
   }
   Reopen();
+  QString written = FileText("interfaces.arxml");
+  written.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  written.remove(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")));
   for (const Case& c : cases) {
+    EXPECT_TRUE(written.contains(QLatin1String(c.xml))) << c.xml << "\n" << written.toStdString();
     ComPtr<IElement> e = Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name));
     ASSERT_TRUE(e) << c.name;
     EXPECT_EQ(SheetSubKindOf(e.Get()), c.interfaceKind) << c.name;
@@ -809,6 +840,10 @@ TEST_F(InterfaceSheetsTest, CalibrationAccessLeftOutIsShownAndKeptOut) {
         EXPECT_EQ(AllFiles(), before);
       } else {
         EXPECT_TRUE(FileText(c.file).contains("<SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>"));
+        // The package is split over two files: the other one stays as it was.
+        const QString other = QLatin1String(c.file) == QLatin1String("interfaces.arxml") ? "interfaces_more.arxml"
+                                                                                           : "interfaces.arxml";
+        EXPECT_TRUE(before.contains(FileText(other)));
       }
     }
   }
@@ -986,7 +1021,7 @@ TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
   QFile header(out + "/Rte_Body.h");
   ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << log.toStdString();
   const QString text = QString::fromUtf8(header.readAll());
-  for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
+  for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Read_Body_RpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
                            "Rte_Switch_Body_PpMode_State(", "Rte_Trigger_Body_PpTick_Pulse("})
     EXPECT_TRUE(text.contains(QLatin1String(name))) << name << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("VehicleSpeed"));
