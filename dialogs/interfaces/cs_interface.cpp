@@ -452,14 +452,16 @@ bool VCSPortInterfaceDlgData::Store(bool complete) {
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   // Errors are written before the operations that name them and deleted after the operations
   // let go of them.
+  // One message tells of every operation and error deleted.
   const auto modelErrors = interface_store::ChildrenOf(element, kind::kApplicationError);
   for (const auto& e : errors_) e->Store(false);
+  VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
   interface_store::Reconcile<VOperationPrototypeDlgData>(
-      element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) {
-        o->Store(false);
-      });
+      element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); },
+      nullptr, deleted.Get());
   for (const auto& m : modelErrors)
-    if (!FindApplicationError(m.Get())) interface_store::DeleteWithMessage(m.Get());
+    if (!FindApplicationError(m.Get())) interface_store::DeleteWithMessage(m.Get(), deleted.Get());
+  GetNotifyManager()->Broadcast(nullptr, deleted);
   return true;
 }
 

@@ -14,6 +14,8 @@
 #include "core/bo/constant_values.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/interface_lists.h"
@@ -23,6 +25,7 @@
 #include "dialogs/interfaces/shared_value_text.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "platform/gui/report_list.h"
+#include "platform/intermediate/intermediate.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -791,6 +794,51 @@ TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
   EXPECT_EQ(menu, (QStringList{"New", "Move Up", "Move Down", "Delete"}));
   EXPECT_EQ(argumentRows, QStringList{"Force"});
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), (QStringList{"Force", "Status"}));
+}
+
+// The delete messages the program's views hear of.
+class DeleteMessages : public VIListenerImpl {
+ public:
+  DeleteMessages() {
+    mr::intermediate::SetIntermediateMain(&main_);
+    GetNotifyManager()->AddListener(this);
+  }
+  ~DeleteMessages() override {
+    GetNotifyManager()->RemoveListener(this);
+    mr::intermediate::SetIntermediateMain(nullptr);
+  }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    if (auto* d = dynamic_cast<VDeleteNotifyMessage*>(m.Get())) items.push_back(int(d->GetItems().size()));
+  }
+  std::vector<int> items;  // per message, the items it holds
+
+ private:
+  mr::intermediate::NullIntermediateMain main_;
+};
+
+// Deleting an operation and an application error that another operation names: one delete
+// message holds both, and the remaining operation no longer names the error.
+TEST_F(InterfaceSheetsTest, DeletedOperationsAndErrorsGoInOneMessage) {
+  Play({[&](QDialog* d) {
+    auto* errors = Shown<VAdvancedListCtrl>(d, cs_ctl::kErrorList);
+    ASSERT_TRUE(errors);
+    agg::SelectOnly(errors, errors->GetItemText(0, 1) == "E_FAULT" ? 0 : 1);
+    ClickShown(d, kDeleteButton);
+    ShowPage(d, 1);
+    auto* operations = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+    ASSERT_TRUE(operations);
+    agg::SelectOnly(operations, operations->GetItemText(0, 0).startsWith("Release") ? 0 : 1);
+    ClickShown(d, kDeleteButton);
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(heard->items, std::vector<int>{2});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kOperation), QStringList{"Request"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_BUSY"});
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_FALSE(FileText("interfaces.arxml").contains("E_FAULT"));
 }
 
 TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
