@@ -353,6 +353,11 @@ bool VCalibrationElementPrototype4PropPage::ControlsToData(bool) {
   return true;
 }
 
+bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {
+  if (editId != sr_ctl::kDataTypeEdit) return VMerovanDataNestedPropPage::SelectReference(editId);
+  return SelectDataTypeOnPage(this, editId, false);
+}
+
 VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
     : VChildNestedPropSheet(owner) {
   AddChildPage(new VCalibrationElementPrototype4PropPage(owner));

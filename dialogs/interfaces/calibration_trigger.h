@@ -122,6 +122,8 @@ class VCalibrationElementPrototype4PropPage : public VMerovanDataNestedPropPage 
   explicit VCalibrationElementPrototype4PropPage(VNotifyParent* owner);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // The data type is chosen without a "<None>" entry; confirming no choice keeps it.
+  bool SelectReference(int editId) override;
 };
 
 class VCalibrationElementPrototypeNestedPropSheet : public VChildNestedPropSheet {

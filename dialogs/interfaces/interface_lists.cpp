@@ -16,6 +16,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 #include "util/message_box_runner.h"
@@ -111,6 +112,44 @@ VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories) {
     if (candidate->Load()) list.push_back(candidate);
   }
   return list;
+}
+
+bool SelectDataTypeWithoutNone(VRefField* field, QWidget* parent, bool clearOnEmpty) {
+  if (!field) return false;
+  VDataItemSet items;
+  for (const VSmartPtr<VDataItemDlgData>& c : field->CollectCandidates())
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(false);
+  ComPtr<IElement> current;
+  {
+    VWspReadAccess access;
+    current = field->Element();
+    if (current && field->Get() && field->Get()->GetDataItem())
+      config->Preselection().insert(field->Get()->GetDataItem()->GetKey());
+  }
+  VDataItemSelectDlg dialog(parent, &items, config);
+  if (dialog.DoModal() != IDOK) return false;
+  if (dialog.GetResult().empty()) {
+    if (!clearOnEmpty || !field->Get()) return false;
+    field->Set(nullptr);
+    return true;
+  }
+  VWspReadAccess access;
+  const ComPtr<IElement> chosen = (*dialog.GetResult().begin())->GetObject();
+  if (!chosen || (current && ModelObjectEqual(chosen.Get(), current.Get()))) return false;
+  return field->SetElement(chosen.Get());
+}
+
+bool SelectDataTypeOnPage(VMerovanDataNestedPropPage* page, int editId, bool clearOnEmpty) {
+  VRefField* field = page->ReferenceField(editId);
+  if (!field || !page->GetDlgData() || page->GetDlgData()->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!SelectDataTypeWithoutNone(field, page->window(), clearOnEmpty)) return false;
+  page->ShowReferenceField(editId);
+  page->UpdateControlStates();
+  page->OnControlChanged();
+  return true;
 }
 
 bool IsUnsigned32Text(const QString& text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
 #include "platform/gui/report_list.h"
 
@@ -41,6 +42,12 @@ VSmartPtr<VDataItem> DefaultElementDataType();
 // Every data type of the workspace whose category is none of the given ones, loaded for a
 // selection dialog.
 VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories);
+// Chooses an element's data type among the field's candidates in a selection that offers no
+// "<None>": confirming with nothing chosen clears the type only when clearOnEmpty. True when the
+// type changed.
+bool SelectDataTypeWithoutNone(VRefField* field, QWidget* parent, bool clearOnEmpty);
+// The same for the reference row of a nested page, which then shows the new type.
+bool SelectDataTypeOnPage(VMerovanDataNestedPropPage* page, int editId, bool clearOnEmpty);
 // Whether the text is a decimal number of at most 0..4294967295 (an empty text is).
 bool IsUnsigned32Text(const QString& text);
 

@@ -522,6 +522,11 @@ bool VDataElementPrototypePropPage_AR4::ControlsToData(bool) {
 
 void VDataElementPrototypePropPage_AR4::UpdateControlStates() { VMerovanDataNestedPropPage::UpdateControlStates(); }
 
+bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
+  if (editId != sr_ctl::kDataTypeEdit) return VMerovanDataNestedPropPage::SelectReference(editId);
+  return SelectDataTypeOnPage(this, editId, true);
+}
+
 void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
   auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));

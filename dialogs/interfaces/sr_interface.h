@@ -176,6 +176,8 @@ class VDataElementPrototypePropPage_AR4 : public VMerovanDataNestedPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
+  // The data type is chosen without a "<None>" entry.
+  bool SelectReference(int editId) override;
 
  private:
   VDataElementPrototypeDlgData* Element() const {

@@ -941,6 +941,33 @@ TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
   EXPECT_FALSE(components.contains("<ALIVE-TIMEOUT>"));
 }
 
+// The data type of a data or calibration element is chosen among the types it may have, with
+// no "<None>" to choose.
+TEST_F(InterfaceSheetsTest, DataTypeSelectionOffersTheElementsTypesOnly) {
+  struct Case {
+    const char* path;
+    const char* element;
+  };
+  for (const Case& c : {Case{"/Interfaces/SpeedInfo", "VehicleSpeed"}, Case{"/Interfaces/Tuning", "Gain"}}) {
+    SCOPED_TRACE(c.element);
+    QString shown;
+    picks = {"uint64"};
+    Play({[&](QDialog* d) {
+      ShowPage(d, 1);
+      ASSERT_TRUE(SelectChild(d, c.element));
+      ClickShown(d, sr_ctl::kDataTypeSelect);
+      shown = Shown<QLineEdit>(d, sr_ctl::kDataTypeEdit)->text();
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(offered, (QStringList{"uint8", "uint64"}));
+    EXPECT_EQ(preselected, QStringList{"uint8"});
+    EXPECT_EQ(shown, "uint64");
+    EXPECT_EQ(RefOf(Find(QString::fromLatin1(c.path) + "/" + c.element).Get(), Prop::DataType), "/Types/uint64");
+  }
+}
+
 // "Create New" of a data element's type offers every kind of data type, the application kinds
 // apart from the implementation kinds; a union made there disables what a union cannot have.
 TEST_F(InterfaceSheetsTest, CreateNewOffersEveryKindOfDataType) {
