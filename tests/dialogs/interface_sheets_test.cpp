@@ -1058,6 +1058,23 @@ TEST(ListColumns, SpecificationTextGivesHeadingsAndWidths) {
   }
 }
 
+// A list takes the columns of a specification in place of those it had.
+TEST(ListColumns, ListTakesTheColumnsOfTheTextInPlaceOfItsOwn) {
+  EnsureDialogTestApp();
+  VAdvancedListCtrl list;
+  EXPECT_EQ(SetListColumns(&list, QStringLiteral("Port Prototype,200,Data Element Prototype,200")), 2u);
+  EXPECT_EQ(list.GetColumnCount(), 2);
+  EXPECT_EQ(list.columnWidth(1), 200);
+  EXPECT_EQ(SetListColumns(&list, QStringLiteral("Value,-2")), 1u);
+  ASSERT_EQ(list.GetColumnCount(), 1);
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Value");
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+  EXPECT_EQ(list.columnWidth(0), AutomaticColumnWidth(list.header(), QStringLiteral("Value")));
+  // The column's texts stand on the right as its heading does.
+  list.InsertOrSetItem(0, 0, QStringLiteral("7"));
+  EXPECT_EQ(list.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+}
+
 // ---- generated API names
 
 TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
