@@ -796,7 +796,7 @@ TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), (QStringList{"Force", "Status"}));
 }
 
-// The delete messages the program's views hear of.
+// The messages the program's views hear of: their kinds, and the items of each delete message.
 class DeleteMessages : public VIListenerImpl {
  public:
   DeleteMessages() {
@@ -808,9 +808,11 @@ class DeleteMessages : public VIListenerImpl {
     mr::intermediate::SetIntermediateMain(nullptr);
   }
   void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    types.push_back(m->GetTypeId());
     if (auto* d = dynamic_cast<VDeleteNotifyMessage*>(m.Get())) items.push_back(int(d->GetItems().size()));
   }
-  std::vector<int> items;  // per message, the items it holds
+  std::vector<int> types;
+  std::vector<int> items;  // per delete message, the items it holds
 
  private:
   mr::intermediate::NullIntermediateMain main_;
@@ -839,6 +841,45 @@ TEST_F(InterfaceSheetsTest, DeletedOperationsAndErrorsGoInOneMessage) {
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_BUSY"});
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_FALSE(FileText("interfaces.arxml").contains("E_FAULT"));
+}
+
+// A changed service flag is told as a port interface change (the flag of a calibration
+// interface that is no service interface cannot be set); a new interface is announced as
+// created.
+TEST_F(InterfaceSheetsTest, ServiceFlagChangesAndNewInterfacesAreAnnounced) {
+  constexpr int kCreated = 3, kChanged = 101, kInterfaceChanged = 112;
+  Play({[&](QDialog* d) {
+    ClickShown(d, interface_ctl::kServiceCheck);
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_EQ(heard->types, (std::vector<int>{kInterfaceChanged, kChanged}));
+  EXPECT_EQ(IntOf(Find("/Interfaces/SpeedInfo").Get(), Prop::IsService), 1);
+
+  bool enabled = true;
+  Play({[&](QDialog* d) {
+    enabled = Shown<QWidget>(d, interface_ctl::kServiceCheck)->isEnabled();
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_FALSE(enabled);
+
+  heard->types.clear();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces", &refused),
+            S_OK);
+  Play({[&](QDialog* d) {
+    TypeShown(d, kNameEdit, "Horn");
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+  EXPECT_TRUE(item->Execute(38786, nullptr));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // No port interface change for a new interface, whatever its service flag.
+  ASSERT_FALSE(heard->types.empty());
+  EXPECT_EQ(heard->types.front(), kCreated);
+  EXPECT_EQ(std::count(heard->types.begin(), heard->types.end(), kInterfaceChanged), 0);
 }
 
 TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
