@@ -879,6 +879,11 @@ bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString
       if (a->Validate() != -1) {
         a->SetName(old);
         FillArgumentGrid(a);
+        // The name's editor opens again, once this edit has closed.
+        if (QTreeView* grid = Grid())
+          QMetaObject::invokeMethod(
+              grid, [grid, row] { grid->edit(grid->model()->index(row, cs_ctl::kArgumentNameColumn)); },
+              Qt::QueuedConnection);
         return false;
       }
       break;

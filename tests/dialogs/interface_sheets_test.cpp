@@ -882,6 +882,36 @@ TEST_F(InterfaceSheetsTest, ServiceFlagChangesAndNewInterfacesAreAnnounced) {
   EXPECT_EQ(std::count(heard->types.begin(), heard->types.end(), kInterfaceChanged), 0);
 }
 
+// An argument renamed in the grid to a name of the operation refuses it, keeps its name and
+// opens the name's editor again.
+TEST_F(InterfaceSheetsTest, ArgumentRenameThatClashesReopensTheNameEditor) {
+  QString kept;
+  bool editing = false;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+          ASSERT_TRUE(list);
+          agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          auto* page = d->findChild<VOperationPrototypePropPage*>();
+          ASSERT_TRUE(page);
+          EXPECT_FALSE(page->EndCellEdit(1, cs_ctl::kArgumentNameColumn, "force"));
+          QApplication::processEvents();
+          QTreeView* grid = page->Grid();
+          kept = grid->model()->index(1, cs_ctl::kArgumentNameColumn).data().toString();
+          for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) editing = editing || e->isVisible();
+          Click(d, kIdCancel);
+        }});
+  OpenSheet("/Interfaces/BrakeService");
+  EXPECT_EQ(boxes.texts,
+            QStringList{"Cannot save argument prototype.\n\nThe operation prototype already contains an object with name 'force'."});
+  EXPECT_EQ(kept, "Status");
+  EXPECT_TRUE(editing);
+}
+
 TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
   Play({[&](QDialog* d) {
     ShowPage(d, 1);
