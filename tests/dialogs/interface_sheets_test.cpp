@@ -621,6 +621,25 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
   }
 }
 
+// A child the user left without a name cannot be left for another: the list keeps it selected.
+TEST_F(InterfaceSheetsTest, ChildWithoutANameKeepsTheSelection) {
+  bool moved = true;
+  QString selected;
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "");
+    moved = SelectChild(d, "Events");
+    VPrototypeListPage* page = ShownList(d);
+    selected = page->List()->GetItemText(page->List()->GetFirstSelectedRow(), 0);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(selected, "VehicleSpeed");
+  EXPECT_EQ(boxes.texts, QStringList{"Cannot save Data Element Prototype.\n\nThe object name is missing."});
+}
+
 TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
   struct Case {
     const char* name;
