@@ -1,5 +1,6 @@
 #include "dialogs/interfaces/calibration_trigger.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -7,7 +8,6 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
-#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "platform/objsrv/roles.h"
@@ -30,13 +30,13 @@ constexpr VControlSpec kCalibrationElementControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, agg::kElementTypeCommands},
+    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kCalibrationElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 3, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
+    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
     {8570, VCtl::Group, "Addressing Method", 5, 0, 5, kAnchorStretchX},
-    {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX,
+    {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", 6, 0, 1, kAnchorStretchX,
      {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
       calibration_ctl::kAddressingMethodProperties}},
     {16662, VCtl::Group, "Measurement&&Calibration", 7, 0, 5, kAnchorStretchX},
@@ -335,6 +335,8 @@ void VTriggerPortInterfaceDlgData::RemoveTrigger(VDialogData* trigger) {
 VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner) {
   for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);
+  SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
+  NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect, calibration_ctl::kAddressingMethodSelect});
 }
 
 bool VCalibrationElementPrototype4PropPage::DataToControls(bool) {
@@ -349,6 +351,11 @@ bool VCalibrationElementPrototype4PropPage::ControlsToData(bool) {
   if (!ControlsToFields()) return false;
   GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
   return true;
+}
+
+bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {
+  if (editId != sr_ctl::kDataTypeEdit) return VMerovanDataNestedPropPage::SelectReference(editId);
+  return SelectDataTypeOnPage(this, editId, false);
 }
 
 VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
@@ -405,6 +412,7 @@ VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSm
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Calibration Element Prototypes"),
                          calibration_ctl::kElementList) {
   SetChildSheet(new VCalibrationElementPrototypeNestedPropSheet(this));
+  AttachListCommands(true);
 }
 
 VDialogDataList VCalibrationElementPrototypesPropPage::Children() const {
@@ -436,6 +444,7 @@ void VCalibrationElementPrototypesPropPage::RemoveChild(VDialogData* child) { In
 VTriggerElementsPropPage::VTriggerElementsPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"), trigger_ctl::kTriggerList) {
   SetChildSheet(new VTriggerElementNestedPropSheet(this));
+  AttachListCommands(false);
 }
 
 VDialogDataList VTriggerElementsPropPage::Children() const {

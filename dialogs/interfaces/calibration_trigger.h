@@ -46,8 +46,7 @@ class VCalibrationElementPrototypeDlgData : public VDialogData {
   VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
   VRefField addressingMethod{calibration_ctl::kAddressingMethodEdit, mr::objsrv::Prop::AddressingMethod,
                              mr::objsrv::kind::kAddressingMethod};
-  VEnumField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess,
-                               kPrototypeAccessValues, 2};
+  VPrototypeAccessField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, 2};
 
  private:
   VCalibrationPortInterfaceDlgData* parent_;
@@ -123,6 +122,8 @@ class VCalibrationElementPrototype4PropPage : public VMerovanDataNestedPropPage 
   explicit VCalibrationElementPrototype4PropPage(VNotifyParent* owner);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // The data type is chosen without a "<None>" entry; confirming no choice keeps it.
+  bool SelectReference(int editId) override;
 };
 
 class VCalibrationElementPrototypeNestedPropSheet : public VChildNestedPropSheet {

@@ -452,14 +452,16 @@ bool VCSPortInterfaceDlgData::Store(bool complete) {
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   // Errors are written before the operations that name them and deleted after the operations
   // let go of them.
+  // One message tells of every operation and error deleted.
   const auto modelErrors = interface_store::ChildrenOf(element, kind::kApplicationError);
   for (const auto& e : errors_) e->Store(false);
+  VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
   interface_store::Reconcile<VOperationPrototypeDlgData>(
-      element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) {
-        o->Store(false);
-      });
+      element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); },
+      nullptr, deleted.Get());
   for (const auto& m : modelErrors)
-    if (!FindApplicationError(m.Get())) interface_store::DeleteWithMessage(m.Get());
+    if (!FindApplicationError(m.Get())) interface_store::DeleteWithMessage(m.Get(), deleted.Get());
+  GetNotifyManager()->Broadcast(nullptr, deleted);
   return true;
 }
 
@@ -510,6 +512,8 @@ VCSPortInterfacePropPage::VCSPortInterfacePropPage(VSmartPtr<VDialogData> data)
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+    AttachNewEditDeleteCommands(list, button(interface_ctl::kNew), button(interface_ctl::kEdit),
+                                button(interface_ctl::kDelete));
   }
 }
 
@@ -607,6 +611,8 @@ VOperationPrototypesPropPage::VOperationPrototypesPropPage(VSmartPtr<VDialogData
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+    AttachNewEditDeleteCommands(list, button(interface_ctl::kNew), button(interface_ctl::kEdit),
+                                button(interface_ctl::kDelete));
   }
 }
 
@@ -725,7 +731,7 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     grid->header()->setSectionsClickable(false);
-    const int widths[] = {60, 100, 115, 110, 100};
+    const int widths[] = {60, 100, 115, 130, 100};
     for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, widths[c]);
     // Room for every column without scrolling.
     grid->setMinimumWidth(500);
@@ -759,6 +765,16 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
   connect(button(cs_ctl::kMoveUp), &QPushButton::clicked, this, [this] { OnMove(-1); });
   connect(button(cs_ctl::kMoveDown), &QPushButton::clicked, this, [this] { OnMove(+1); });
   connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDeleteArgument(); });
+  // The buttons keep their size below the grid, whose first columns share the spare width.
+  for (int id : {interface_ctl::kNew, cs_ctl::kMoveUp, cs_ctl::kMoveDown, interface_ctl::kDelete})
+    if (QPushButton* b = button(id)) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  if (QTreeView* grid = Grid())
+    new VListCommands(grid,
+                      {VListCommands::ButtonEntry(button(interface_ctl::kNew), QStringLiteral("New")),
+                       VListCommands::ButtonEntry(button(cs_ctl::kMoveUp), QStringLiteral("Move Up")),
+                       VListCommands::ButtonEntry(button(cs_ctl::kMoveDown), QStringLiteral("Move Down")),
+                       VListCommands::ButtonEntry(button(interface_ctl::kDelete), QStringLiteral("Delete"))},
+                      button(interface_ctl::kDelete));
 }
 
 QTreeView* VOperationPrototypePropPage::Grid() const { return qobject_cast<QTreeView*>(Control(cs_ctl::kArgumentGrid)); }
@@ -863,6 +879,11 @@ bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString
       if (a->Validate() != -1) {
         a->SetName(old);
         FillArgumentGrid(a);
+        // The name's editor opens again, once this edit has closed.
+        if (QTreeView* grid = Grid())
+          QMetaObject::invokeMethod(
+              grid, [grid, row] { grid->edit(grid->model()->index(row, cs_ctl::kArgumentNameColumn)); },
+              Qt::QueuedConnection);
         return false;
       }
       break;

@@ -1,14 +1,22 @@
 #include "dialogs/interfaces/interface_lists.h"
 
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
+#include "core/object/library_items.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 #include "util/message_box_runner.h"
@@ -106,6 +114,44 @@ VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories) {
   return list;
 }
 
+bool SelectDataTypeWithoutNone(VRefField* field, QWidget* parent, bool clearOnEmpty) {
+  if (!field) return false;
+  VDataItemSet items;
+  for (const VSmartPtr<VDataItemDlgData>& c : field->CollectCandidates())
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(false);
+  ComPtr<IElement> current;
+  {
+    VWspReadAccess access;
+    current = field->Element();
+    if (current && field->Get() && field->Get()->GetDataItem())
+      config->Preselection().insert(field->Get()->GetDataItem()->GetKey());
+  }
+  VDataItemSelectDlg dialog(parent, &items, config);
+  if (dialog.DoModal() != IDOK) return false;
+  if (dialog.GetResult().empty()) {
+    if (!clearOnEmpty || !field->Get()) return false;
+    field->Set(nullptr);
+    return true;
+  }
+  VWspReadAccess access;
+  const ComPtr<IElement> chosen = (*dialog.GetResult().begin())->GetObject();
+  if (!chosen || (current && ModelObjectEqual(chosen.Get(), current.Get()))) return false;
+  return field->SetElement(chosen.Get());
+}
+
+bool SelectDataTypeOnPage(VMerovanDataNestedPropPage* page, int editId, bool clearOnEmpty) {
+  VRefField* field = page->ReferenceField(editId);
+  if (!field || !page->GetDlgData() || page->GetDlgData()->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!SelectDataTypeWithoutNone(field, page->window(), clearOnEmpty)) return false;
+  page->ShowReferenceField(editId);
+  page->UpdateControlStates();
+  page->OnControlChanged();
+  return true;
+}
+
 bool IsUnsigned32Text(const QString& text) {
   if (text.isEmpty()) return true;
   for (QChar c : text)
@@ -113,6 +159,78 @@ bool IsUnsigned32Text(const QString& text) {
   bool ok = false;
   const qulonglong v = text.toULongLong(&ok, 10);
   return ok && v <= 4294967295ULL;
+}
+
+// ---- list commands
+
+VListCommands::Entry VListCommands::ButtonEntry(QAbstractButton* button, const QString& text) {
+  return {text, [button] { return button && button->isEnabled(); }, [button] {
+            if (button && button->isEnabled()) button->click();
+          }};
+}
+
+VListCommands::VListCommands(QAbstractItemView* view, std::vector<Entry> entries, QAbstractButton* deleteButton)
+    : QObject(view), entries_(std::move(entries)), delete_(deleteButton) {
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+    QMenu* menu = MakeMenu(view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(view->viewport()->mapToGlobal(at));
+  });
+  view->installEventFilter(this);
+}
+
+QMenu* VListCommands::MakeMenu(QWidget* parent) const {
+  auto* menu = new QMenu(parent);
+  for (const Entry& e : entries_) {
+    if (e.text.isEmpty()) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(e.text);
+    action->setEnabled(!e.enabled || e.enabled());
+    connect(action, &QAction::triggered, menu, e.run);
+  }
+  return menu;
+}
+
+bool VListCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && delete_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      if (delete_->isEnabled()) delete_->click();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newButton, QAbstractButton* editButton,
+                                 QAbstractButton* deleteButton) {
+  new VListCommands(view,
+                    {VListCommands::ButtonEntry(newButton, QStringLiteral("New...")),
+                     VListCommands::ButtonEntry(editButton, QStringLiteral("Edit...")),
+                     VListCommands::ButtonEntry(deleteButton, QStringLiteral("Delete"))},
+                    deleteButton);
+}
+
+void NarrowSelectButtons(QWidget* page, std::initializer_list<int> ids) {
+  for (int id : ids)
+    if (auto* button = qobject_cast<QPushButton*>(FindControl(page, id)))
+      button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 4 * button->fontMetrics().averageCharWidth() + 8);
+}
+
+void SeparateCreationCategories(QAbstractButton* createButton) {
+  auto* button = qobject_cast<QPushButton*>(createButton);
+  QMenu* menu = button ? button->menu() : nullptr;
+  if (!menu) return;
+  int node = -1;
+  for (QAction* action : menu->actions()) {
+    const VLibraryCreationCommand* entry = FindLibraryCreationCommand(action->data().toUInt());
+    if (!entry) continue;
+    if (node != -1 && entry->node != node) menu->insertSeparator(action);
+    node = entry->node;
+  }
 }
 
 // ---- list page
@@ -133,19 +251,59 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
   leftLayout->addWidget(list_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
-  for (const auto& [id, text] : {std::pair{kNew, "New"}, std::pair{kDelete, "Delete"}, std::pair{kCopy, "Copy"}})
-    buttons->addWidget(MakeControlButton(this, id, QString::fromLatin1(text)));
+  int index = 0;
+  for (const auto& [id, text] : {std::pair{kNew, "New"}, std::pair{kDelete, "Delete"}, std::pair{kCopy, "Copy"}}) {
+    buttons_[index] = MakeControlButton(this, id, QString::fromLatin1(text));
+    buttons->addWidget(buttons_[index++]);
+  }
   buttons->addStretch(1);
   leftLayout->addLayout(buttons);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     grid->addWidget(left, 0, 0);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 2);
   }
   SetControlAnchor(listId, kAnchorStretchY);
-  connect(qobject_cast<QPushButton*>(Control(kNew)), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(qobject_cast<QPushButton*>(Control(kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(qobject_cast<QPushButton*>(Control(kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
+  connect(buttons_[0], &QAbstractButton::clicked, this, [this] { OnNew(); });
+  connect(buttons_[1], &QAbstractButton::clicked, this, [this] { OnDelete(); });
+  connect(buttons_[2], &QAbstractButton::clicked, this, [this] { OnCopy(); });
+}
+
+void VPrototypeListPage::AttachListCommands(bool adminData) {
+  std::vector<VListCommands::Entry> entries{VListCommands::ButtonEntry(buttons_[0], QStringLiteral("New")),
+                                            VListCommands::ButtonEntry(buttons_[2], QStringLiteral("Copy")),
+                                            VListCommands::ButtonEntry(buttons_[1], QStringLiteral("Delete"))};
+  adminData_ = adminData;
+  if (adminData) {
+    entries.push_back({});
+    entries.push_back({QStringLiteral("Admin Data..."), nullptr, [this] { OnAdminData(); }});
+  }
+  new VListCommands(list_, std::move(entries), buttons_[1]);
+}
+
+bool VPrototypeListPage::OnCmdMsg(int id, int code) {
+  if (adminData_ && id == int(cmd::kAdminData)) {
+    if (code == 0) OnAdminData();
+    return true;
+  }
+  return VMerovanDataNestedPropSheetPropPage::OnCmdMsg(id, code);
+}
+
+void VPrototypeListPage::OnAdminData() {
+  VDialogData* child = ChildOfRow(list_->GetFirstSelectedRow());
+  if (!child) return;
+  VSmartPtr<VDataItem> item;
+  if (child->HasElement()) {
+    VWspReadAccess access;
+    item = GetDataManager()->CreateTypedDataItem(child->GetElement().Get());
+  }
+  if (!item) {
+    ShowInfoMessage(interface_text::kApplyBeforeAdminData);
+    return;
+  }
+  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));
+  message->AddCommandItem(item, true);
+  GetNotifyManager()->Broadcast(nullptr, message);
 }
 
 void VPrototypeListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
@@ -243,9 +401,9 @@ bool VPrototypeListPage::IsButtonEnabled(int id) const {
 
 void VPrototypeListPage::UpdateButtons() {
   const bool selected = ChildOfRow(list_->GetFirstSelectedRow()) != nullptr;
-  SetControlEditable(kNew, IsButtonEnabled(kNew));
-  SetControlEditable(kDelete, selected && IsButtonEnabled(kDelete));
-  SetControlEditable(kCopy, selected && IsButtonEnabled(kCopy));
+  SetControlReadOnly(buttons_[0], !IsButtonEnabled(kNew));
+  SetControlReadOnly(buttons_[1], !(selected && IsButtonEnabled(kDelete)));
+  SetControlReadOnly(buttons_[2], !(selected && IsButtonEnabled(kCopy)));
 }
 
 bool VPrototypeListPage::CanChangeSelection(int, int) { return CommitShown(); }

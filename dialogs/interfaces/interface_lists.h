@@ -2,11 +2,15 @@
 // What the port interface sheets share: the list page of an interface's children (one row per
 // child, New, Delete and Copy below the list, the selected child in a nested sheet beside it),
 // the name rules of children, and the data type given to new children.
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
 #include "platform/gui/report_list.h"
 
@@ -38,8 +42,57 @@ VSmartPtr<VDataItem> DefaultElementDataType();
 // Every data type of the workspace whose category is none of the given ones, loaded for a
 // selection dialog.
 VDataItemDlgDataList DataTypesWithout(std::initializer_list<int> categories);
+// Chooses an element's data type among the field's candidates in a selection that offers no
+// "<None>": confirming with nothing chosen clears the type only when clearOnEmpty. True when the
+// type changed.
+bool SelectDataTypeWithoutNone(VRefField* field, QWidget* parent, bool clearOnEmpty);
+// The same for the reference row of a nested page, which then shows the new type.
+bool SelectDataTypeOnPage(VMerovanDataNestedPropPage* page, int editId, bool clearOnEmpty);
 // Whether the text is a decimal number of at most 0..4294967295 (an empty text is).
 bool IsUnsigned32Text(const QString& text);
+
+class QAbstractButton;
+class QAbstractItemView;
+class QMenu;
+
+// The context menu and the Delete key of a list of children. Its entries run what the page's
+// buttons run, enabled as the buttons are, so that the menu changes the working copies only,
+// as the buttons do.
+class VListCommands : public QObject {
+  Q_OBJECT
+ public:
+  struct Entry {
+    QString text;  // empty: a separator
+    std::function<bool()> enabled;
+    std::function<void()> run;
+  };
+  // The entry of a button of the page.
+  static Entry ButtonEntry(QAbstractButton* button, const QString& text);
+  // The commands belong to the view; the Delete key clicks deleteButton when it is enabled.
+  VListCommands(QAbstractItemView* view, std::vector<Entry> entries, QAbstractButton* deleteButton);
+  // The menu as it opens now (the caller owns it).
+  QMenu* MakeMenu(QWidget* parent) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::vector<Entry> entries_;
+  QAbstractButton* delete_;
+};
+
+// The menu of a list whose children are edited in sheets of their own: "New...", "Edit..." and
+// "Delete", as the buttons beside it.
+void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newButton, QAbstractButton* editButton,
+                                 QAbstractButton* deleteButton);
+
+// The "..." buttons of reference rows as narrow as their text, so that the edits beside them
+// keep the width of a nested sheet.
+void NarrowSelectButtons(QWidget* page, std::initializer_list<int> ids);
+
+// Puts a separator between the library categories of a "Create New" menu's commands (the
+// application and the implementation kinds of data types).
+void SeparateCreationCategories(QAbstractButton* createButton);
 
 // The nested sheet of one child: the same pages for every child it shows.
 class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
@@ -74,6 +127,8 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
+  // "Admin Data..." of the program's menus reaches the page as it reaches the list's menu.
+  bool OnCmdMsg(int id, int code) override;
   bool CanChangeSelection(int currentRow, int newRow) override;
   void SelectionChanged() override { OnSelectionChanged(); }
   void SelectedItemClicked() override {}
@@ -81,6 +136,8 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   void OnNew();
   void OnCopy();
   void OnDelete();
+  // Opens the selected child's admin data in its editor; a child not stored yet has none.
+  void OnAdminData();
   VSelectionNotifyListCtrl* List() const { return list_; }
   // The child of a row, or null.
   VDialogData* ChildOfRow(int row) const;
@@ -98,6 +155,9 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   virtual void RemoveChild(VDialogData* child) = 0;
   // Whether the button may be used now (the interface's control rules).
   virtual bool IsButtonEnabled(int id) const;
+  // The list's context menu and Delete key; children with admin data of their own offer
+  // "Admin Data..." there too.
+  void AttachListCommands(bool adminData);
 
   void FillList();
   void OnSelectionChanged();
@@ -108,9 +168,12 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
  private:
   void SelectChild(const QString& name);
   VSelectionNotifyListCtrl* list_ = nullptr;
+  // The list's buttons (the child sheets have controls of the same ids).
+  QAbstractButton* buttons_[3] = {};
   VMerovanDataNestedPropSheet* childSheet_ = nullptr;
   int childSheetIndex_ = 0;
   int listId_;
   QString nameToSelect_;
   bool columnMade_ = false;
+  bool adminData_ = false;
 };

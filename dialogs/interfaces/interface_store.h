@@ -24,20 +24,22 @@ inline std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ChildrenOf(mr::objsrv:
   return list;
 }
 
-// Deletes the element and tells everyone (the message holds the element's item).
-inline void DeleteWithMessage(mr::objsrv::IElement* element) {
-  VSmartPtr<VDeleteNotifyMessage> message(new VDeleteNotifyMessage);
+// Deletes the element and tells everyone (the message holds the element's item). With collect,
+// the item goes into that message, which the caller broadcasts once for all it deletes.
+inline void DeleteWithMessage(mr::objsrv::IElement* element, VDeleteNotifyMessage* collect = nullptr) {
+  VSmartPtr<VDeleteNotifyMessage> message(collect ? collect : new VDeleteNotifyMessage);
   if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(element)) message->AddItem(item, true);
   mr::com::ThrowIfFailed(element->Delete());
-  GetNotifyManager()->Broadcast(nullptr, message);
+  if (!collect) GetNotifyManager()->Broadcast(nullptr, message);
 }
 
 // Reconciles the children of `kind` below `owner` with the copies. `write` stores one copy
-// into its element; `mayCreate` says whether a copy without element is created (null: all).
+// into its element; `mayCreate` says whether a copy without element is created (null: all);
+// `collect` gathers the deleted children into one message (null: one message each).
 template <class Child>
 void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPtr<Child>>& copies,
                const std::function<void(Child*, mr::objsrv::IElement*)>& write,
-               const std::function<bool(Child*)>& mayCreate = nullptr) {
+               const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) {
   const auto model = ChildrenOf(owner, kind);
   std::vector<bool> taken(model.size(), false);
   std::vector<Child*> unpaired;
@@ -54,7 +56,7 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
   }
   // Removed children go first, so that a new child may take the name of a removed one.
   for (std::size_t i = model.size(); i-- > 0;)
-    if (!taken[i]) DeleteWithMessage(model[i].Get());
+    if (!taken[i]) DeleteWithMessage(model[i].Get(), collect);
   for (auto& [copy, element] : paired) {
     copy->VDialogData::Store(false);
     write(copy, element);

@@ -59,8 +59,7 @@ int InsertColumnAutoWidth(VAdvancedListCtrl* list, const QString& heading, int c
   if (!list) return -1;
   const int pixels = width == -1 ? AutomaticColumnWidth(list->header(), heading) : width;
   const int index = list->InsertColumn(column, heading, pixels);
-  if (rightAligned && index >= 0)
-    list->model()->setHeaderData(index, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+  if (rightAligned && index >= 0) list->SetColumnAlignment(index, Qt::AlignRight | Qt::AlignVCenter);
   return index;
 }
 

@@ -254,6 +254,9 @@ VModeDeclarationGroupPropPage::VModeDeclarationGroupPropPage(VSmartPtr<VDialogDa
   connect(button(mode_ctl::kNewMode), &QPushButton::clicked, this, [this] { OnNewMode(); });
   connect(button(mode_ctl::kEditMode), &QPushButton::clicked, this, [this] { OnEditMode(); });
   connect(button(mode_ctl::kDeleteMode), &QPushButton::clicked, this, [this] { OnDeleteMode(); });
+  if (QTreeView* grid = Grid())
+    AttachNewEditDeleteCommands(grid, button(mode_ctl::kNewMode), button(mode_ctl::kEditMode),
+                                button(mode_ctl::kDeleteMode));
 }
 
 QTreeView* VModeDeclarationGroupPropPage::Grid() const { return qobject_cast<QTreeView*>(Control(mode_ctl::kModesGrid)); }

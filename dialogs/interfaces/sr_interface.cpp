@@ -1,16 +1,18 @@
 #include "dialogs/interfaces/sr_interface.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/com_spec_functions.h"
 #include "dialogs/common_pages.h"
-#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -36,10 +38,10 @@ constexpr VControlSpec kDataElementControls[] = {
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
     {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 2, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, agg::kElementTypeCommands},
+    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
+     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kDataElementTypeCommands},
     {6834, VCtl::Group, "Data Constraint", 4, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 2, kAnchorStretchX,
+    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 1, kAnchorStretchX,
      {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
     {16662, VCtl::Group, "Measurement&&Calibration", 6, 0, 5, kAnchorStretchX},
     {16663, VCtl::Label, "Calibration Access:", 7, 0},
@@ -54,7 +56,7 @@ constexpr VControlSpec kModeGroupPrototypeControls[] = {
     {kNameLabel, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {16362, VCtl::Group, "Mode Declaration Group", 1, 0, 5, kAnchorStretchX},
-    {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
+    {sr_ctl::kModeGroupEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
      {sr_ctl::kModeGroupSelect, sr_ctl::kModeGroupCreate, sr_ctl::kModeGroupProperties}},
 };
 
@@ -86,7 +88,65 @@ QString ButtonTip(int id, std::initializer_list<int> select, std::initializer_li
   return {};
 }
 
+// The element a com spec is of (null when it names none the model holds).
+ComPtr<IElement> AccessedElementOf(IElement* comSpec) {
+  ComPtr<IElement> element;
+  const HRESULT hr = comSpec->GetReference(Prop::AccessedElement, &element);
+  if (hr == MR_E_NOT_FOUND) {
+    mr::com::ClearErrorInfo();
+    return nullptr;
+  }
+  ThrowIfFailed(hr);
+  return element;
+}
+
+bool BoolOf(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toBool();
+}
+
+// A data element that became queued (or stopped being queued) needs com specs of the other form
+// in the ports typed by its interface: each com spec of the old form is replaced by one of the
+// new form on the same side, with the attributes both forms hold.
+void AdaptComSpecsToQueued(IElement* interfaceElement, const std::vector<ComPtr<IElement>>& elements) {
+  ComPtr<mr::objsrv::ICollection> ports;
+  ThrowIfFailed(interfaceElement->GetReferrersOfKind(kind::kPortPrototype, &ports));
+  for (const ComPtr<IElement>& port : vmodel::Items(ports.Get()))
+    for (const ComPtr<IElement>& spec : interface_store::ChildrenOf(port.Get(), kind::kSenderReceiverComSpec)) {
+      const ComPtr<IElement> accessed = AccessedElementOf(spec.Get());
+      if (!accessed || std::none_of(elements.begin(), elements.end(),
+                                    [&](const ComPtr<IElement>& e) { return ModelObjectEqual(e.Get(), accessed.Get()); }))
+        continue;
+      const bool queued = BoolOf(accessed.Get(), Prop::Queued);
+      if (BoolOf(spec.Get(), Prop::Queued) == queued) continue;
+      QVariant direction;
+      ThrowIfFailed(spec->GetProperty(Prop::Direction, &direction));
+      const int side = direction.toInt() == 0 ? 0 : 1;
+      ComPtr<IElement> replacement;
+      ThrowIfFailed(port->CreateChild(kind::kSenderReceiverComSpec, QString(), queued ? side + 4 : side, &replacement));
+      ThrowIfFailed(replacement->SetReference(Prop::AccessedElement, accessed.Get()));
+      CopySenderReceiverComSpecAttributes(spec, replacement);
+      ThrowIfFailed(spec->Delete());
+    }
+}
+
 }  // namespace
+
+// ---- calibration access
+
+void VPrototypeAccessField::ToControl(QWidget* control) const {
+  VEnumField::ToControl(control);
+  if (Get() != kNotSpecified) return;
+  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(combo->findData(1));
+}
+
+bool VPrototypeAccessField::FromControl(QWidget* control, VFieldError* error) {
+  // "NotAccessible" as shown for an access the element leaves out changes nothing.
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (Get() == kNotSpecified && combo && combo->currentData().toInt() == 1) return true;
+  return VEnumField::FromControl(control, error);
+}
 
 // ---- data element prototype
 
@@ -350,9 +410,13 @@ bool VSRPortInterfaceDlgData::Store(bool complete) {
   }
   StoreFields(element);
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
+  std::vector<ComPtr<IElement>> requeued;
   interface_store::Reconcile<VDataElementPrototypeDlgData>(
-      element, kind::kDataElement, dataElements_,
-      [](VDataElementPrototypeDlgData* c, IElement* e) { c->StoreInto(e); });
+      element, kind::kDataElement, dataElements_, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
+        if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
+        c->StoreInto(e);
+      });
+  if (!requeued.empty()) AdaptComSpecsToQueued(element, requeued);
   interface_store::Reconcile<VModeDeclarationGroupPrototypeDlgData>(
       element, kind::kModeDeclarationGroupPrototype, modeGroups_,
       [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
@@ -430,6 +494,8 @@ VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyPare
     WatchControl(id);
   if (auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck)))
     connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });
+  SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
+  NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect});
 }
 
 bool VDataElementPrototypePropPage_AR4::DataToControls(bool) {
@@ -456,6 +522,11 @@ bool VDataElementPrototypePropPage_AR4::ControlsToData(bool) {
 
 void VDataElementPrototypePropPage_AR4::UpdateControlStates() { VMerovanDataNestedPropPage::UpdateControlStates(); }
 
+bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
+  if (editId != sr_ctl::kDataTypeEdit) return VMerovanDataNestedPropPage::SelectReference(editId);
+  return SelectDataTypeOnPage(this, editId, true);
+}
+
 void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
   auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
@@ -472,6 +543,7 @@ void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
 VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kModeGroupPrototypeControls, owner) {
   WatchControl(interface_ctl::kNameEdit);
+  NarrowSelectButtons(this, {sr_ctl::kModeGroupSelect});
 }
 
 bool VModeDeclarationGroupPrototypePropPage::DataToControls(bool) {
@@ -501,6 +573,7 @@ VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"), sr_ctl::kDataElementList) {
   SetChildSheet(new VDEPrototypeNestedPropSheet(this));
+  AttachListCommands(true);
 }
 
 VDialogDataList VDataElementPrototypesPropPage::Children() const {
@@ -537,6 +610,7 @@ VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),
                          sr_ctl::kModeGroupList) {
   SetChildSheet(new VMDGPrototypeNestedPropSheet(this));
+  AttachListCommands(false);
 }
 
 VDialogDataList VModeDeclarationGroupPrototypesPropPage::Children() const {

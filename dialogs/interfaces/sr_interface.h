@@ -47,6 +47,26 @@ inline constexpr VEnumEntry kPrototypeAccessValues[] = {
     {2, "READ-WRITE", "ReadWrite"},
 };
 
+// The calibration access of a data or calibration element. An element that leaves it out (the
+// server reads 3, not specified) shows "NotAccessible" and keeps leaving it out until the user
+// picks an access.
+class VPrototypeAccessField : public VEnumField {
+ public:
+  static constexpr int kNotSpecified = 3;
+  VPrototypeAccessField(int controlId, mr::objsrv::Prop prop, int initial)
+      : VEnumField(controlId, prop, kPrototypeAccessValues, initial) {}
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+};
+
+// The kinds of data types "Create New" of a data element's type offers: the application kinds,
+// then the implementation kinds.
+inline constexpr unsigned kDataElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938, 37939,
+                                                        37940, 37941, 37947, 37952, 42043};
+// Those of a calibration element's type: axes and characteristic tables too, no data references.
+inline constexpr unsigned kCalibrationElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938, 36482,
+                                                               36480, 37939, 37940, 37941, 37947, 42043};
+
 // One data element prototype of a sender/receiver or NV data interface (a working copy).
 class VDataElementPrototypeDlgData : public VDialogData {
  public:
@@ -71,8 +91,7 @@ class VDataElementPrototypeDlgData : public VDialogData {
   VRefField dataType{sr_ctl::kDataTypeEdit, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
   VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
   VBoolField queued{sr_ctl::kQueuedCheck, mr::objsrv::Prop::Queued};
-  VEnumField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess,
-                               kPrototypeAccessValues, 1};
+  VPrototypeAccessField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, 1};
   // 0 keep, 1 replace, 2 none; shown by the radio buttons.
   VIntField handleInvalid{mr::objsrv::Prop::ExtInteger, 2};
 
@@ -157,6 +176,8 @@ class VDataElementPrototypePropPage_AR4 : public VMerovanDataNestedPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
+  // The data type is chosen without a "<None>" entry.
+  bool SelectReference(int editId) override;
 
  private:
   VDataElementPrototypeDlgData* Element() const {

@@ -108,6 +108,9 @@ QVariant VReportListModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (index.column() == 0 && list_->HasCheckBoxes()) return rows_[size_t(index.row())].check;
       return {};
+    case Qt::TextAlignmentRole:
+      if (index.column() < alignments_.size() && alignments_[index.column()]) return alignments_[index.column()];
+      return {};
     case Qt::DecorationRole: {
       // The row's image from the list's image list, in the first column.
       if (index.column() != 0) return {};
@@ -133,6 +136,9 @@ bool VReportListModel::setData(const QModelIndex& index, const QVariant& value, 
 QVariant VReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
     return headers_[section];
+  if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 && section < alignments_.size() &&
+      alignments_[section])
+    return alignments_[section];
   return {};
 }
 
@@ -151,10 +157,18 @@ void VReportListModel::SetText(int row, int column, const QString& text) {
   if (column < columnCount()) emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
+void VReportListModel::SetColumnAlignment(int column, Qt::Alignment alignment) {
+  if (column < 0 || column >= alignments_.size()) return;
+  alignments_[column] = int(alignment);
+  emit headerDataChanged(Qt::Horizontal, column, column);
+  if (!rows_.empty()) emit dataChanged(index(0, column), index(int(rows_.size()) - 1, column), {Qt::TextAlignmentRole});
+}
+
 int VReportListModel::InsertColumn(int column, const QString& header) {
   column = std::clamp(column, 0, int(headers_.size()));
   beginInsertColumns({}, column, column);
   headers_.insert(column, header);
+  alignments_.insert(column, 0);
   for (VListRow& r : rows_)
     if (size_t(column) < r.texts.size()) r.texts.insert(r.texts.begin() + column, std::optional<QString>());
   endInsertColumns();
@@ -165,6 +179,7 @@ bool VReportListModel::RemoveColumn(int column) {
   if (column < 0 || column >= headers_.size()) return false;
   beginRemoveColumns({}, column, column);
   headers_.removeAt(column);
+  alignments_.removeAt(column);
   for (VListRow& r : rows_)
     if (size_t(column) < r.texts.size()) r.texts.erase(r.texts.begin() + column);
   endRemoveColumns();
@@ -311,6 +326,10 @@ int VAdvancedListCtrl::InsertColumn(int column, const QString& header, int width
   const int c = model_->InsertColumn(column, header);
   if (width >= 0) setColumnWidth(c, width);
   return c;
+}
+
+void VAdvancedListCtrl::SetColumnAlignment(int column, Qt::Alignment alignment) {
+  model_->SetColumnAlignment(column, alignment);
 }
 
 void VAdvancedListCtrl::DeleteAllColumns() {

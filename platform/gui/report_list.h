@@ -58,6 +58,8 @@ class VReportListModel : public QAbstractTableModel {
   void SetText(int row, int column, const QString& text);
   int InsertColumn(int column, const QString& header);
   bool RemoveColumn(int column);
+  // The alignment of a column's texts and heading (0: the style's own).
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
   int InsertRow(int row, const QString& text, int image);
   // Appends rows in one insertion (their texts come from the text source).
   void AppendRows(const QList<QVariant>& params);
@@ -79,6 +81,7 @@ class VReportListModel : public QAbstractTableModel {
  private:
   VAdvancedListCtrl* list_;
   QStringList headers_;
+  QList<int> alignments_;  // per column, as headers_
   mutable std::vector<VListRow> rows_;
   TextSource source_;
 };
@@ -129,6 +132,7 @@ class VAdvancedListCtrl : public QTreeView {
   VISortNotify* sortNotify = nullptr;
 
   int InsertColumn(int column, const QString& header, int width = -1);
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
   int GetColumnCount() const { return model_->columnCount(); }
   void DeleteAllColumns();
   // Sub-item 0 inserts a row and answers its index; another sub-item sets that

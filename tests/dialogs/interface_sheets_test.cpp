@@ -3,7 +3,10 @@
 // form, mode groups in explicit and in alphabetic order, an operation with several arguments and
 // possible errors, a component whose ports, com specs and access points use the interfaces).
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
+#include <memory>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -11,14 +14,18 @@
 #include "core/bo/constant_values.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/cs_interface.h"
 #include "dialogs/interfaces/list_columns.h"
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/shared_value_text.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "platform/gui/report_list.h"
+#include "platform/intermediate/intermediate.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -108,6 +115,36 @@ class InterfaceSheetsTest : public AggregateTest {
   }
   int OpenSheet(const QString& path) { return RunPropertySheet(Find(path).Get(), -1, nullptr); }
 
+  // The entries of a list's context menu as it opens now ("text" or "(text)" when disabled, "-"
+  // for a separator); the entry named run is triggered.
+  static QStringList RunMenu(QAbstractItemView* view, const QString& run = {}) {
+    QStringList entries;
+    auto* commands = view ? view->findChild<VListCommands*>() : nullptr;
+    if (!commands) return {"no menu"};
+    std::unique_ptr<QMenu> menu(commands->MakeMenu(nullptr));
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      entries << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? a->text() : "(" + a->text() + ")");
+      if (a->text() == run) chosen = a;
+    }
+    if (chosen) chosen->trigger();
+    return entries;
+  }
+  // The texts of a grid's first column.
+  static QStringList GridRows(QTreeView* grid) {
+    QStringList rows;
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r) rows << grid->model()->index(r, 0).data().toString();
+    return rows;
+  }
+  // The command ids of a button's menu, 0 for a separator.
+  static std::vector<unsigned> MenuCommands(QWidget* d, int buttonId) {
+    std::vector<unsigned> ids;
+    auto* button = Shown<QPushButton>(d, buttonId);
+    if (!button || !button->menu()) return ids;
+    for (QAction* a : button->menu()->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toUInt());
+    return ids;
+  }
+
   QString FileText(const QString& file) const {
     QFile f(dir.filePath(file));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -140,27 +177,53 @@ TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
     int childKind;
     std::function<void(InterfaceSheetsTest*, QDialog*)> addChild;
     QStringList children;
+    const char* xml;  // what the file holds of it, blanks aside
   };
   const auto clickNew = [](InterfaceSheetsTest*, QDialog* d) { ClickList(d, kNewButton); };
   const Case cases[] = {
-      {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"}},
-      // A new client/server interface starts with one operation.
-      {38791, 2, "Wipers", kind::kOperation, nullptr, {"Operation"}},
-      {38792, 3, "Limits", kind::kParameterDataPrototype, clickNew, {"Element"}},
+      {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"},
+       "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Lights</SHORT-NAME><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>"
+       "<SW-CALIBRATION-ACCESS>NOT-ACCESSIBLE</SW-CALIBRATION-ACCESS></SW-DATA-DEF-PROPS-CONDITIONAL>"
+       "</SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/uint64"
+       "</TYPE-TREF></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>"},
+      // A new client/server interface starts with one operation; the application error is made in
+      // its own sheet.
+      {38791, 2, "Wipers", kind::kOperation,
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 0);
+         ClickShown(d, kNewButton);
+       },
+       {"Operation"},
+       "<CLIENT-SERVER-INTERFACE><SHORT-NAME>Wipers</SHORT-NAME><OPERATIONS><CLIENT-SERVER-OPERATION>"
+       "<SHORT-NAME>Operation</SHORT-NAME></CLIENT-SERVER-OPERATION></OPERATIONS><POSSIBLE-ERRORS>"
+       "<APPLICATION-ERROR><SHORT-NAME>E_TIMEOUT</SHORT-NAME><ERROR-CODE>1</ERROR-CODE></APPLICATION-ERROR>"},
+      {38792, 3, "Limits", kind::kParameterDataPrototype, clickNew, {"Element"},
+       "<PARAMETER-INTERFACE><SHORT-NAME>Limits</SHORT-NAME><PARAMETERS><PARAMETER-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME>"},
       // A new mode-switch interface starts with one mode group, of the workspace's first group.
-      {6217, 4, "Power", kind::kModeDeclarationGroupPrototype, nullptr, {"Mode"}},
-      {38801, 5, "Memory", kind::kDataElement, clickNew, {"Element"}},
-      {36568, 6, "Clock", kind::kTrigger, clickNew, {"Trigger"}},
+      {6217, 4, "Power", kind::kModeDeclarationGroupPrototype, nullptr, {"Mode"},
+       "<MODE-SWITCH-INTERFACE><SHORT-NAME>Power</SHORT-NAME><MODE-GROUP><SHORT-NAME>Mode</SHORT-NAME>"
+       "<TYPE-TREF DEST=\"MODE-DECLARATION-GROUP\">/Interfaces/Modes/EcuMode</TYPE-TREF></MODE-GROUP>"},
+      {38801, 5, "Memory", kind::kDataElement, clickNew, {"Element"},
+       "<NV-DATA-INTERFACE><SHORT-NAME>Memory</SHORT-NAME><NV-DATAS><VARIABLE-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME>"},
+      {36568, 6, "Clock", kind::kTrigger, clickNew, {"Trigger"},
+       "<TRIGGER-INTERFACE><SHORT-NAME>Clock</SHORT-NAME><TRIGGERS><TRIGGER><SHORT-NAME>Trigger</SHORT-NAME>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes.texts.clear();
     Play({[&](QDialog* d) {
-      TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
-      ShowPage(d, 1);
-      if (c.addChild) c.addChild(this, d);
-      Click(d, kIdOk);
-    }});
+            TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+            ShowPage(d, 1);
+            if (c.addChild) c.addChild(this, d);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the application error's sheet
+            TypeShown(d, kNameEdit, "E_TIMEOUT");
+            Click(d, kIdOk);
+          }});
     VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
     ASSERT_TRUE(item->IsEnabled(c.command));
     EXPECT_TRUE(item->Execute(c.command, nullptr));
@@ -172,7 +235,11 @@ TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
     EXPECT_EQ(ChildNames(created.Get(), c.childKind), c.children);
   }
   Reopen();
+  QString written = FileText("interfaces.arxml");
+  written.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  written.remove(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")));
   for (const Case& c : cases) {
+    EXPECT_TRUE(written.contains(QLatin1String(c.xml))) << c.xml << "\n" << written.toStdString();
     ComPtr<IElement> e = Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name));
     ASSERT_TRUE(e) << c.name;
     EXPECT_EQ(SheetSubKindOf(e.Get()), c.interfaceKind) << c.name;
@@ -498,6 +565,7 @@ TEST_F(InterfaceSheetsTest, ModesAndTheInitialModeReachTheModelOnOk) {
 TEST_F(InterfaceSheetsTest, AlphabeticGroupListsItsModesSortedAndTheInitialOne) {
   QStringList rows;
   Play({[&](QDialog* d) {
+    Snapshot(d, "mode_group");
     auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
     ASSERT_TRUE(grid);
     for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -553,6 +621,25 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
   }
 }
 
+// A child the user left without a name cannot be left for another: the list keeps it selected.
+TEST_F(InterfaceSheetsTest, ChildWithoutANameKeepsTheSelection) {
+  bool moved = true;
+  QString selected;
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "");
+    moved = SelectChild(d, "Events");
+    VPrototypeListPage* page = ShownList(d);
+    selected = page->List()->GetItemText(page->List()->GetFirstSelectedRow(), 0);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(selected, "VehicleSpeed");
+  EXPECT_EQ(boxes.texts, QStringList{"Cannot save Data Element Prototype.\n\nThe object name is missing."});
+}
+
 TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
   struct Case {
     const char* name;
@@ -604,6 +691,404 @@ TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
     error->GetProperty(Prop::ErrorCode, &code);
     EXPECT_EQ(code.toString(), c.stored);
   }
+}
+
+// ---- child lists: menus and keys
+
+// The lists' context menus run what their buttons run, on the sheet's working copies: the model
+// changes only on OK.
+TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
+  struct Case {
+    const char* path;
+    int page;
+    int list;
+    const char* select;  // the row to select first (nullptr: as the sheet opens)
+    const char* run;
+    QStringList menu, rows;
+    int childKind;
+    QStringList model;  // the model's children, which Cancel keeps
+  };
+  const Case cases[] = {
+      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."},
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, nullptr, "New", {"New", "Copy", "Delete", "-", "Admin Data..."},
+       {"Element", "Events", "VehicleSpeed"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      // One mode group prototype, and no second one.
+      {"/Interfaces/EcuModeIf", 1, 16358, nullptr, "Delete", {"(New)", "(Copy)", "Delete"}, {}, kind::kModeDeclarationGroupPrototype,
+       {"Mode"}},
+      {"/Interfaces/Tuning", 1, 16190, nullptr, "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."}, {"Gain", "Gain_1"},
+       kind::kParameterDataPrototype, {"Gain"}},
+      {"/Interfaces/Ticks", 1, 16190, nullptr, "Delete", {"New", "Copy", "Delete"}, {}, kind::kTrigger, {"Tick"}},
+      {"/Interfaces/BrakeService", 1, 16265, "Release", "Delete", {"New...", "Edit...", "Delete"},
+       {"Request(In uint8 Force, Out uint8 Status) [E_BUSY, E_FAULT]"}, kind::kOperation, {"Request", "Release"}},
+      {"/Interfaces/BrakeService", 0, 16261, "E_FAULT", "Delete", {"New...", "Edit...", "Delete"}, {"2"},
+       kind::kApplicationError, {"E_BUSY", "E_FAULT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.run);
+    boxes.texts.clear();
+    QStringList menu, rows;
+    Play({[&](QDialog* d) {
+      ShowPage(d, c.page);
+      auto* list = Shown<VAdvancedListCtrl>(d, c.list);
+      ASSERT_TRUE(list);
+      if (c.select) {
+        int row = 0;
+        while (row < list->GetItemCount() && list->GetItemText(row, 0) != c.select && list->GetItemText(row, 1) != c.select &&
+               !list->GetItemText(row, 0).startsWith(QLatin1String(c.select) + "("))
+          ++row;
+        ASSERT_LT(row, list->GetItemCount());
+        if (ShownList(d))
+          ASSERT_TRUE(SelectChild(d, list->GetItemText(row, 0)));
+        else
+          agg::SelectOnly(list, row);
+      }
+      menu = RunMenu(list, QString::fromLatin1(c.run));
+      for (int r = 0; r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(menu, c.menu);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(ChildNames(Find(QString::fromLatin1(c.path)).Get(), c.childKind), c.model);
+  }
+}
+
+TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
+  // The Delete key on the trigger list, then OK.
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    QTest::keyClick(page->List(), Qt::Key_Delete);
+    EXPECT_TRUE(Rows(page).isEmpty());
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
+  EXPECT_TRUE(ChildNames(Find("/Interfaces/Ticks").Get(), kind::kTrigger).isEmpty());
+
+  // The modes grid: Delete only once a row is clicked and while two modes are left.
+  QStringList before, after, rows;
+  Play({[&](QDialog* d) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    before = RunMenu(grid);
+    const QModelIndex run = grid->model()->index(GridRows(grid).indexOf("Run"), mode_ctl::kNameColumn);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(run).center());
+    after = RunMenu(grid, "Delete");
+    rows = GridRows(grid);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Modes/EcuMode"), kModalOk);
+  EXPECT_EQ(before, (QStringList{"New...", "(Edit...)", "(Delete)"}));
+  EXPECT_EQ(after, (QStringList{"New...", "Edit...", "Delete"}));
+  EXPECT_EQ(rows, QStringList{"Startup"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/Modes/EcuMode").Get(), kind::kModeDeclaration), QStringList{"Startup"});
+
+  // The argument grid of an operation: its menu and the Delete key; Cancel of the interface
+  // keeps both arguments.
+  QStringList menu, argumentRows;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+          ASSERT_TRUE(list);
+          agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          auto* grid = Shown<QTreeView>(d, cs_ctl::kArgumentGrid);
+          ASSERT_TRUE(grid);
+          grid->selectionModel()->select(grid->model()->index(1, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          grid->setCurrentIndex(grid->model()->index(1, 0));
+          menu = RunMenu(grid, "Move Up");
+          QTest::keyClick(grid, Qt::Key_Delete);
+          for (int r = 0; r < grid->model()->rowCount(); ++r)
+            argumentRows << grid->model()->index(r, cs_ctl::kArgumentNameColumn).data().toString();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalCancel);
+  EXPECT_EQ(menu, (QStringList{"New", "Move Up", "Move Down", "Delete"}));
+  EXPECT_EQ(argumentRows, QStringList{"Force"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), (QStringList{"Force", "Status"}));
+}
+
+// The messages the program's views hear of: their kinds, and the items of each delete message.
+class DeleteMessages : public VIListenerImpl {
+ public:
+  DeleteMessages() {
+    mr::intermediate::SetIntermediateMain(&main_);
+    GetNotifyManager()->AddListener(this);
+  }
+  ~DeleteMessages() override {
+    GetNotifyManager()->RemoveListener(this);
+    mr::intermediate::SetIntermediateMain(nullptr);
+  }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    types.push_back(m->GetTypeId());
+    if (auto* d = dynamic_cast<VDeleteNotifyMessage*>(m.Get())) items.push_back(int(d->GetItems().size()));
+  }
+  std::vector<int> types;
+  std::vector<int> items;  // per delete message, the items it holds
+
+ private:
+  mr::intermediate::NullIntermediateMain main_;
+};
+
+// Deleting an operation and an application error that another operation names: one delete
+// message holds both, and the remaining operation no longer names the error.
+TEST_F(InterfaceSheetsTest, DeletedOperationsAndErrorsGoInOneMessage) {
+  Play({[&](QDialog* d) {
+    auto* errors = Shown<VAdvancedListCtrl>(d, cs_ctl::kErrorList);
+    ASSERT_TRUE(errors);
+    agg::SelectOnly(errors, errors->GetItemText(0, 1) == "E_FAULT" ? 0 : 1);
+    ClickShown(d, kDeleteButton);
+    ShowPage(d, 1);
+    auto* operations = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+    ASSERT_TRUE(operations);
+    agg::SelectOnly(operations, operations->GetItemText(0, 0).startsWith("Release") ? 0 : 1);
+    ClickShown(d, kDeleteButton);
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(heard->items, std::vector<int>{2});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kOperation), QStringList{"Request"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_BUSY"});
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_FALSE(FileText("interfaces.arxml").contains("E_FAULT"));
+}
+
+// A changed service flag is told as a port interface change (the flag of a calibration
+// interface that is no service interface cannot be set); a new interface is announced as
+// created.
+TEST_F(InterfaceSheetsTest, ServiceFlagChangesAndNewInterfacesAreAnnounced) {
+  constexpr int kCreated = 3, kChanged = 101, kInterfaceChanged = 112;
+  Play({[&](QDialog* d) {
+    ClickShown(d, interface_ctl::kServiceCheck);
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_EQ(heard->types, (std::vector<int>{kInterfaceChanged, kChanged}));
+  EXPECT_EQ(IntOf(Find("/Interfaces/SpeedInfo").Get(), Prop::IsService), 1);
+
+  bool enabled = true;
+  Play({[&](QDialog* d) {
+    enabled = Shown<QWidget>(d, interface_ctl::kServiceCheck)->isEnabled();
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_FALSE(enabled);
+
+  heard->types.clear();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces", &refused),
+            S_OK);
+  Play({[&](QDialog* d) {
+    TypeShown(d, kNameEdit, "Horn");
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+  EXPECT_TRUE(item->Execute(38786, nullptr));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // No port interface change for a new interface, whatever its service flag.
+  ASSERT_FALSE(heard->types.empty());
+  EXPECT_EQ(heard->types.front(), kCreated);
+  EXPECT_EQ(std::count(heard->types.begin(), heard->types.end(), kInterfaceChanged), 0);
+}
+
+// An argument renamed in the grid to a name of the operation refuses it, keeps its name and
+// opens the name's editor again.
+TEST_F(InterfaceSheetsTest, ArgumentRenameThatClashesReopensTheNameEditor) {
+  QString kept;
+  bool editing = false;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+          ASSERT_TRUE(list);
+          agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          auto* page = d->findChild<VOperationPrototypePropPage*>();
+          ASSERT_TRUE(page);
+          EXPECT_FALSE(page->EndCellEdit(1, cs_ctl::kArgumentNameColumn, "force"));
+          QApplication::processEvents();
+          QTreeView* grid = page->Grid();
+          kept = grid->model()->index(1, cs_ctl::kArgumentNameColumn).data().toString();
+          for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) editing = editing || e->isVisible();
+          Click(d, kIdCancel);
+        }});
+  OpenSheet("/Interfaces/BrakeService");
+  EXPECT_EQ(boxes.texts,
+            QStringList{"Cannot save argument prototype.\n\nThe operation prototype already contains an object with name 'force'."});
+  EXPECT_EQ(kept, "Status");
+  EXPECT_TRUE(editing);
+}
+
+TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    RunMenu(page->List(), "New");
+    RunMenu(page->List(), "Admin Data...");
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_EQ(boxes.texts, QStringList{"Please apply the changes before editing the Admin Data."});
+}
+
+// ---- data element values
+
+// An element of the files without a calibration access shows "NotAccessible" and keeps leaving
+// it out; an access the user picks is written.
+TEST_F(InterfaceSheetsTest, CalibrationAccessLeftOutIsShownAndKeptOut) {
+  struct Case {
+    const char* path;
+    const char* element;
+    const char* file;
+  };
+  const Case cases[] = {{"/Interfaces/SpeedInfo", "VehicleSpeed", "interfaces.arxml"},
+                        {"/Interfaces/Tuning", "Gain", "interfaces_more.arxml"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    for (const char* choose : {"", "ReadWrite"}) {
+      const QString before = AllFiles();
+      QString shown;
+      Play({[&](QDialog* d) {
+        ShowPage(d, 1);
+        ASSERT_TRUE(SelectChild(d, c.element));
+        auto* combo = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo);
+        ASSERT_TRUE(combo);
+        shown = combo->currentText();
+        if (*choose) combo->setCurrentIndex(combo->findText(choose));
+        Click(d, kIdOk);
+      }});
+      EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      if (!*choose) {
+        EXPECT_EQ(shown, "NotAccessible");
+        EXPECT_EQ(AllFiles(), before);
+      } else {
+        EXPECT_TRUE(FileText(c.file).contains("<SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>"));
+        // The package is split over two files: the other one stays as it was.
+        const QString other = QLatin1String(c.file) == QLatin1String("interfaces.arxml") ? "interfaces_more.arxml"
+                                                                                           : "interfaces.arxml";
+        EXPECT_TRUE(before.contains(FileText(other)));
+      }
+    }
+  }
+}
+
+// A data element that becomes queued gets queued com specs in the ports of its interface, one
+// that stops being queued non-queued ones; the attributes both forms hold stay.
+TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    ASSERT_TRUE(SelectChild(d, "Events"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  Reopen();
+  struct Spec {
+    const char* port;
+    const char* element;
+    bool queued;
+  };
+  for (const Spec& s : {Spec{"PpSpeed", "VehicleSpeed", true}, Spec{"RpSpeed", "VehicleSpeed", true},
+                        Spec{"RpSpeed", "Events", false}}) {
+    SCOPED_TRACE(std::string(s.port) + "/" + s.element);
+    int found = 0;
+    ComPtr<IElement> port = Find(QStringLiteral("/Components/Body/") + QLatin1String(s.port));
+    ASSERT_TRUE(port);
+    for (int i = 1; ComPtr<IElement> spec = Child(port.Get(), kind::kSenderReceiverComSpec, i); ++i)
+      if (RefOf(spec.Get(), Prop::AccessedElement).endsWith(QLatin1String(s.element))) {
+        ++found;
+        EXPECT_EQ(IntOf(spec.Get(), Prop::Queued) != 0, s.queued);
+      }
+    EXPECT_EQ(found, 1);
+  }
+  const QString components = FileText("components.arxml");
+  EXPECT_FALSE(components.contains("NONQUEUED-SENDER-COM-SPEC"));
+  EXPECT_FALSE(components.contains("<QUEUE-LENGTH>")) << components.toStdString();
+  // The end-to-end protection of the receiver stays; what a queued receiver cannot hold goes.
+  EXPECT_TRUE(components.contains("<QUEUED-RECEIVER-COM-SPEC>\n\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">"
+                                  "/Interfaces/SpeedInfo/VehicleSpeed</DATA-ELEMENT-REF>\n\t\t\t\t\t\t\t\t\t"
+                                  "<USES-END-TO-END-PROTECTION>true</USES-END-TO-END-PROTECTION>"))
+      << components.toStdString();
+  EXPECT_FALSE(components.contains("<ALIVE-TIMEOUT>"));
+}
+
+// The data type of a data or calibration element is chosen among the types it may have, with
+// no "<None>" to choose.
+TEST_F(InterfaceSheetsTest, DataTypeSelectionOffersTheElementsTypesOnly) {
+  struct Case {
+    const char* path;
+    const char* element;
+  };
+  for (const Case& c : {Case{"/Interfaces/SpeedInfo", "VehicleSpeed"}, Case{"/Interfaces/Tuning", "Gain"}}) {
+    SCOPED_TRACE(c.element);
+    QString shown;
+    picks = {"uint64"};
+    Play({[&](QDialog* d) {
+      ShowPage(d, 1);
+      ASSERT_TRUE(SelectChild(d, c.element));
+      ClickShown(d, sr_ctl::kDataTypeSelect);
+      shown = Shown<QLineEdit>(d, sr_ctl::kDataTypeEdit)->text();
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(offered, (QStringList{"uint8", "uint64"}));
+    EXPECT_EQ(preselected, QStringList{"uint8"});
+    EXPECT_EQ(shown, "uint64");
+    EXPECT_EQ(RefOf(Find(QString::fromLatin1(c.path) + "/" + c.element).Get(), Prop::DataType), "/Types/uint64");
+  }
+}
+
+// "Create New" of a data element's type offers every kind of data type, the application kinds
+// apart from the implementation kinds; a union made there disables what a union cannot have.
+TEST_F(InterfaceSheetsTest, CreateNewOffersEveryKindOfDataType) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  std::vector<unsigned> dataElement, calibration;
+  bool accessEnabled = true, keepEnabled = true;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+          dataElement = MenuCommands(d, sr_ctl::kDataTypeCreate);
+          Choose(d, sr_ctl::kDataTypeCreate, 42043);  // New Union...
+          accessEnabled = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo)->isEnabled();
+          keepEnabled = Shown<QWidget>(d, sr_ctl::kHandleKeep)->isEnabled();
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) { Click(d, kIdOk); }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    calibration = MenuCommands(d, sr_ctl::kDataTypeCreate);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(dataElement, (std::vector<unsigned>{37934, 37935, 37936, 37937, 37938, 0, 37939, 37940, 37941, 37947,
+                                                 37952, 42043}));
+  EXPECT_EQ(calibration, (std::vector<unsigned>{37934, 37935, 37936, 37937, 37938, 36482, 36480, 0, 37939, 37940,
+                                                 37941, 37947, 42043}));
+  EXPECT_FALSE(accessEnabled);
+  EXPECT_FALSE(keepEnabled);
 }
 
 // ---- value texts and list columns
@@ -663,6 +1148,23 @@ TEST(ListColumns, SpecificationTextGivesHeadingsAndWidths) {
   }
 }
 
+// A list takes the columns of a specification in place of those it had.
+TEST(ListColumns, ListTakesTheColumnsOfTheTextInPlaceOfItsOwn) {
+  EnsureDialogTestApp();
+  VAdvancedListCtrl list;
+  EXPECT_EQ(SetListColumns(&list, QStringLiteral("Port Prototype,200,Data Element Prototype,200")), 2u);
+  EXPECT_EQ(list.GetColumnCount(), 2);
+  EXPECT_EQ(list.columnWidth(1), 200);
+  EXPECT_EQ(SetListColumns(&list, QStringLiteral("Value,-2")), 1u);
+  ASSERT_EQ(list.GetColumnCount(), 1);
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Value");
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+  EXPECT_EQ(list.columnWidth(0), AutomaticColumnWidth(list.header(), QStringLiteral("Value")));
+  // The column's texts stand on the right as its heading does.
+  list.InsertOrSetItem(0, 0, QStringLiteral("7"));
+  EXPECT_EQ(list.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+}
+
 // ---- generated API names
 
 TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
@@ -701,7 +1203,7 @@ TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
   QFile header(out + "/Rte_Body.h");
   ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << log.toStdString();
   const QString text = QString::fromUtf8(header.readAll());
-  for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
+  for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Read_Body_RpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
                            "Rte_Switch_Body_PpMode_State(", "Rte_Trigger_Body_PpTick_Pulse("})
     EXPECT_TRUE(text.contains(QLatin1String(name))) << name << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains("VehicleSpeed"));
