@@ -611,8 +611,12 @@ const PropertySpec kProps[] = {
     {kind::kConstant, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kConstant, Prop::ValueFlag, "#computed"},
 #define MR_RULE_VALUES "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/"
-    {kind::kConstant, Prop::ContinuationMode, MR_RULE_VALUES "RULE", nullptr, nullptr, kFillRules, "FILL_UNTIL_END"},
-    {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL"},  // the size a rule fills up to
+#define MR_COMPOSITE_RULE "VALUE-SPEC/COMPOSITE-RULE-BASED-VALUE-SPECIFICATION/"
+    {kind::kConstant, Prop::ContinuationMode, MR_RULE_VALUES "RULE|" MR_COMPOSITE_RULE "RULE", nullptr, nullptr, kFillRules,
+     "FILL_UNTIL_END"},
+    // the size a rule fills up to
+    {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL|" MR_COMPOSITE_RULE "MAX-SIZE-TO-FILL"},
+#undef MR_COMPOSITE_RULE
 #undef MR_RULE_VALUES
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
@@ -1331,6 +1335,9 @@ const ChildRule kChildRules[] = {
     {kind::kConstant, kind::kArrayElementValue, -1,
      "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS", "V",
      kRuleBasedValueParent},
+    // a new value of a composite rule is an array until its kind is set
+    {kind::kConstant, kind::kArrayElementValue, -1, "VALUE-SPEC/COMPOSITE-RULE-BASED-VALUE-SPECIFICATION/ARGUMENTS",
+     "ARRAY-VALUE-SPECIFICATION", kCompositeRuleParent},
     // the elements of an array or record value of a blueprint init value
     {kind::kBlueprintInitValue, kind::kArrayElementValue, -1, "VALUE/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kBlueprintInitValue, kind::kRecordElementValue, -1, "VALUE/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
@@ -1669,6 +1676,16 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     if (tag != kValueSpecTags[i]) continue;
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
+    else if ((parent == "ARGUMENTS" || parent == "COMPOUND-PRIMITIVE-ARGUMENTS") && grand == kCompositeRuleTag) {
+      // The values of a constant's array specified by a composite rule (a rule nested in an
+      // array or record value is kept as it is).
+      const xml::NodeId spec = doc.Parent(g);
+      const xml::NodeId holder = spec == xml::kNoNode || spec == doc.DocumentNode() ? xml::kNoNode : doc.Parent(spec);
+      if (holder == xml::kNoNode || holder == doc.DocumentNode() || doc.TagName(spec) != "VALUE-SPEC" ||
+          doc.TagName(holder) != "CONSTANT-SPECIFICATION")
+        return c;
+      c.kind = kind::kArrayElementValue;
+    }
     else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
     else if (parent == "INIT-VALUE") c.kind = kind::kInitValueSpec;
     else return c;
