@@ -448,9 +448,9 @@ void VArrayConstant4DlgData::MakeDefault() {
 }
 
 bool VArrayConstant4DlgData::CanBeRuleBased() const {
-  // Numbers, and arrays, records or application values (the forms of a rule in the model); the
-  // model keeps a rule for a constant's own array value only.
-  return !IsEmbedded() && (elementKind_ == ConstantKind::kNumeric || mr::objsrv::IsCompositeRuleKind(elementKind_));
+  // Numbers or texts, and arrays, records or application values (the two forms of a rule in the
+  // model); the model keeps a rule for a constant's own array value only.
+  return !IsEmbedded() && elementKind_ >= 0 && elementKind_ != ConstantKind::kReference;
 }
 
 QString VArrayConstant4DlgData::ValueTextTail() const {

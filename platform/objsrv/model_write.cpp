@@ -2467,10 +2467,16 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
   if (k >= 0 && current != xml::kNoNode && Tree(doc).TagName(current) == kValueSpecTags[k]) return S_OK;
   if (current != xml::kNoNode && IsRuleBasedValueTag(Tree(doc).TagName(current)) && k == 2) return S_OK;
-  if (!isConstant && Tree(doc).TagName(current) == "V") {
-    // A number of a rule stays a number.
-    if (k == 1) return S_OK;
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A value of an array specified by rule is a number."));
+  if (!isConstant && (Tree(doc).TagName(current) == "V" || Tree(doc).TagName(current) == "VT")) {
+    // A value of a rule over numbers is a number (V) or a text (VT).
+    if (k != 0 && k != 1)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("A value of an array specified by rule is a number or a text."));
+    if (Tree(doc).TagName(current) == (k == 1 ? std::string_view("V") : std::string_view("VT"))) return S_OK;
+    BeforeWrite();
+    E(e).node = Retag(doc, E(e).node, k == 1 ? std::string_view("V") : std::string_view("VT"));
+    E(e).subKind = static_cast<std::int16_t>(k);
+    Queue({PendingEvent::Changed, e, Prop::ConstantKind});
+    return S_OK;
   }
   if (!isConstant) {
     // A value of a composite rule is an array, a record or an application value, each kind in
@@ -2554,7 +2560,7 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
     if (!Alive(c) || E(c).kind != kind::kArrayElementValue) continue;
     QVariant k, text;
     GetProp(c, Prop::ConstantKind, &k);
-    allNumbers = allNumbers && k.toInt() == 1;
+    allNumbers = allNumbers && (k.toInt() == 1 || k.toInt() == 0);
     allComposite = allComposite && IsCompositeRuleKind(k.toInt());
     GetProp(c, Prop::ValueText, &text);
     kids.push_back(c);
@@ -2563,8 +2569,8 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
   }
   const bool composite = ruleBased ? !kids.empty() && allComposite : tag == kCompositeRuleTag;
   if (ruleBased && !allNumbers && !composite)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds values that a rule does not take: numbers, or arrays, "
-                                                "records and application values, each array of one of them.")
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds values that a rule does not take: numbers and texts, "
+                                                "or arrays, records and application values.")
                                      .arg(Path(e)));
   const std::string_view ruleTag = composite ? kCompositeRuleTag : kRuleBasedValueTag;
   if (ruleBased) {
@@ -2621,10 +2627,13 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
     MutableTree(doc).SetElementText(rule, std::string_view("FILL_UNTIL_END"));
   }
   Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
-  for (const QString& number : numbers) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
     std::uint32_t c = kNoElem;
     if (HRESULT hr = CreateChild(e, kind::kArrayElementValue, QString(), -1, &c); FAILED(hr)) return hr;
-    if (HRESULT hr = SetProp(c, Prop::ValueText, number); FAILED(hr)) return hr;
+    // A text stays a text in either form.
+    if (kinds[i] == 0)
+      if (HRESULT hr = SetConstantKind(c, 0); FAILED(hr)) return hr;
+    if (HRESULT hr = SetProp(c, Prop::ValueText, numbers[i]); FAILED(hr)) return hr;
   }
   return S_OK;
 }

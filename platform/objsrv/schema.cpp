@@ -600,6 +600,9 @@ const PropertySpec kProps[] = {
     // a number a rule takes: the V itself
     {kind::kArrayElementValue, Prop::ValueText, "", nullptr, "V"},
     {kind::kArrayElementValue, Prop::Label, "#none", nullptr, "V"},
+    // a text a rule takes: the VT itself
+    {kind::kArrayElementValue, Prop::ValueText, "", nullptr, "VT"},
+    {kind::kArrayElementValue, Prop::Label, "#none", nullptr, "VT"},
     {kind::kRecordElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kArrayElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kRecordElementValue, Prop::ReferencedConstant, "CONSTANT-REF"},
@@ -1641,7 +1644,7 @@ bool IsUnnamedKindTag(std::string_view tag) {
     if (tag == r.tag) return true;
   for (const char* t : kValueSpecTags)
     if (tag == t) return true;
-  return tag == "SDG" || tag == "V";
+  return tag == "SDG" || tag == "V" || tag == "VT";
 }
 
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
@@ -1652,8 +1655,8 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   std::string_view parent = (p != xml::kNoNode && p != doc.DocumentNode()) ? doc.TagName(p) : std::string_view();
   xml::NodeId g = p != xml::kNoNode && p != doc.DocumentNode() ? doc.Parent(p) : xml::kNoNode;
   std::string_view grand = (g != xml::kNoNode && g != doc.DocumentNode()) ? doc.TagName(g) : std::string_view();
-  if (tag == "V") {
-    // The numbers of a constant's array value specified by rule, below
+  if (tag == "V" || tag == "VT") {
+    // The numbers (and texts) of a constant's array value specified by rule, below
     // VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS.
     static const char* const kAbove[] = {"RULE-ARGUMENTS", "ARGUMENTSS", "RULE-BASED-VALUES",
                                          kRuleBasedValueTag.data(), "VALUE-SPEC", "CONSTANT-SPECIFICATION"};
@@ -1663,7 +1666,7 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
       if (up == xml::kNoNode || up == doc.DocumentNode() || doc.TagName(up) != above) return c;
     }
     c.kind = kind::kArrayElementValue;
-    c.subKind = 1;
+    c.subKind = tag == "V" ? 1 : 0;
     return c;
   }
   for (const auto& r : kUnnamedRules) {

@@ -100,8 +100,11 @@ TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
     for (VArrayElementConstant4DlgData* element : array.Elements()) labels << element->BuildContextText();
     EXPECT_EQ(labels.join(","), c.labels);
   }
+  // Texts are taken by a rule, references are not.
   Arr names(Config("Names"));
   ASSERT_TRUE(names.Load());
+  EXPECT_TRUE(names.CanBeRuleBased());
+  names.SetElementKind(ConstantKind::kReference);
   EXPECT_FALSE(names.CanBeRuleBased());
   EXPECT_TRUE(names.IsControlReadOnly(0, Arr::kRuleCheck));
 }
@@ -304,11 +307,17 @@ TEST_F(RuleBasedConstantTest, TheModelMovesTheNumbersBetweenBothForms) {
   EXPECT_EQ(ModelValues(knock.Get()), "1:1,1:2,1:3,1:3,1:3 rule 0");
   const auto entries = CompositeEntries(knock.Get(), kArrayElementValue);
   EXPECT_EQ(entries[0]->SetProperty(Prop::Label, QStringLiteral("Low")), MR_E_WRONG_KIND);
-  EXPECT_EQ(entries[0]->SetProperty(Prop::ConstantKind, 0), MR_E_WRONG_KIND);
+  EXPECT_EQ(entries[0]->SetProperty(Prop::ConstantKind, 2), MR_E_WRONG_KIND);
   ASSERT_EQ(knock->SetProperty(Prop::ValueFlag, false), S_OK);
   EXPECT_EQ(ModelValues(knock.Get()), "1:1,1:2,1:3,1:3,1:3");
+  // Texts go along as texts.
   ComPtr<IElement> names = Constant("Names");
-  EXPECT_EQ(names->SetProperty(Prop::ValueFlag, true), MR_E_WRONG_KIND);
+  ASSERT_EQ(names->SetProperty(Prop::ValueFlag, true), S_OK);
+  EXPECT_EQ(ModelValues(names.Get()), "0:Off rule 0");
+  const auto texts = CompositeEntries(names.Get(), kArrayElementValue);
+  ASSERT_EQ(texts[0]->SetProperty(Prop::ConstantKind, 1), S_OK);
+  ASSERT_EQ(texts[0]->SetProperty(Prop::ConstantKind, 0), S_OK);
+  ASSERT_EQ(names->SetProperty(Prop::ValueFlag, false), S_OK);
   EXPECT_EQ(ModelValues(names.Get()), "0:Off");
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
 }

@@ -111,14 +111,28 @@ TEST_F(CompositeRules, ApplicationValuesNeedTheReleaseThatHasTheirPlace) {
   EXPECT_TRUE(error.contains(QStringLiteral("COMPOUND-PRIMITIVE-ARGUMENTS"))) << error.toStdString();
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
   EXPECT_EQ(Shape(pressures), "5,5,5");
-  // Texts and references are no values of a rule.
+}
+
+// Texts are values of a rule over numbers (its VT), and are read again as texts.
+TEST_F(CompositeRules, TextsOfARuleAreItsVerbatimTexts) {
   auto names = Find("/Engine/Calibration/Constants/Names");
   ASSERT_TRUE(names);
   ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
-  EXPECT_EQ(names->SetProperty(Prop::ValueFlag, true), MR_E_WRONG_KIND);
-  mr::com::TakeErrorInfo();
+  ASSERT_EQ(names->SetProperty(Prop::ValueFlag, true), S_OK);
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
-  EXPECT_EQ(Shape(names), "0");
+  EXPECT_EQ(Shape(names), "0 rule");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(SchemaIssues("rule_based_values.arxml"), "");
+  EXPECT_TRUE(FileBytes("rule_based_values.arxml").contains("<VT>Off</VT>"));
+  TestingModel again;
+  Reload(&again);
+  ComPtr<IElement> reread;
+  ASSERT_EQ(again.Root()->FindByPath(QStringLiteral("/Engine/Calibration/Constants/Names"), &reread), S_OK);
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(Shape(reread), "0 rule");
+  QVariant text;
+  Entry(reread, 1)->GetProperty(Prop::ValueText, &text);
+  EXPECT_EQ(text.toString(), QStringLiteral("Off"));
 }
 
 }  // namespace
