@@ -232,6 +232,11 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
          DataOf<TR>(d)->dataType.SetElement(Find("/Supplier/SpeedAlias").Get());
        },
        TR::kDataTypeEdit, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
+      // Sizes out of range.
+      {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "-1"); },
+       VArrayImplDlgData::kSizeEdit, "Cannot save the Implementation Array.\n\nThe size exceeds permitted range."},
+      {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "2147483648"); },
+       VArrayImplDlgData::kSizeEdit, "Please enter an integer between"},
       {"/ImplTypes/SpeedPtr", [](QDialog* d, auto*) { Click(d, DR::kVoidRadio); }, DR::kTypeTargetEdit,
        "Cannot save the Data Reference.\n\nThe type reference is missing."},
       // Two elements of one name; an element whose type leads back to its structure.
