@@ -606,20 +606,10 @@ bool VCompositeElementsPropPage::CanChangeSelection(int, int) { return CommitSho
 
 void VCompositeElementsPropPage::SelectionChanged() {
   VCompositeElementImplDlgData* element = RowElement(SelectedRow());
-  if (element) {
-    VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
-    if (shown == elementSheet_ && shown->GetDlgData().Get() == element) {
-      CommitShown();
-    } else {
-      // The sheet is rebuilt for the element in one paint.
-      elementSheet_->setUpdatesEnabled(false);
-      SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(element));
-      elementSheet_->setUpdatesEnabled(true);
-      elementSheet_->update();
-    }
-  } else {
+  if (!element)
     SelectSheet(0, nullptr);
-  }
+  else if (!ShowSubElement(elementSheetIndex_, VSmartPtr<VDialogData>(element)))
+    CommitShown();  // the element shown already: its row follows its name
   UpdateMoveButtons();
 }
 

@@ -35,11 +35,12 @@ QStringList ColumnRuleBasedConstant(QTableWidget* grid, int column) {
 QAbstractButton* ButtonOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
 QComboBox* ComboOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
 
-// The values of a constant in the model, and its rule: "1,2,3" or "1,2,3 rule 0" or "... rule 1 max 6".
-QString ModelValues(IElement* constant) {
+// The values of a constant in the model, and its rule: "1:1,1:2,1:3" or "... rule 0" or "... rule
+// 1 max 6"; with kindsOnly the kinds alone ("3,3 rule 0").
+QString ModelValues(IElement* constant, bool kindsOnly = false) {
   QStringList values;
   for (const ComPtr<IElement>& e : CompositeEntries(constant, kArrayElementValue))
-    values << TextOf(e.Get(), Prop::ConstantKind) + ":" + TextOf(e.Get(), Prop::ValueText);
+    values << TextOf(e.Get(), Prop::ConstantKind) + (kindsOnly ? QString() : ":" + TextOf(e.Get(), Prop::ValueText));
   QString text = values.join(",");
   QVariant flag;
   constant->GetProperty(Prop::ValueFlag, &flag);
@@ -109,20 +110,6 @@ TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
   EXPECT_TRUE(names.IsControlReadOnly(0, Arr::kRuleCheck));
 }
 
-// The kinds of a constant's values in the model and its rule: "3,3 rule 1 max 4".
-QString ModelKinds(IElement* constant) {
-  QStringList kinds;
-  for (const ComPtr<IElement>& e : CompositeEntries(constant, kArrayElementValue)) kinds << TextOf(e.Get(), Prop::ConstantKind);
-  QString text = kinds.join(",");
-  QVariant flag;
-  constant->GetProperty(Prop::ValueFlag, &flag);
-  if (flag.toBool()) {
-    text += " rule " + TextOf(constant, Prop::ContinuationMode);
-    if (TextOf(constant, Prop::ContinuationMode) == "1") text += " max " + TextOf(constant, Prop::ArraySize);
-  }
-  return text;
-}
-
 // Arrays of records and of application values are specified by rule too: the rule's form over
 // composites keeps the records as its arguments and the application values as its compound
 // primitive arguments. Its rule changes in place, an array written out becomes such a rule and
@@ -135,14 +122,14 @@ TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInThe
   EXPECT_TRUE(gears.CanBeRuleBased());
   gears.SetRule(Arr::kFillUntilEnd);
   ASSERT_TRUE(StoreInChangeSet(&gears));
-  EXPECT_EQ(ModelKinds(Constant("Gears").Get()), "3,3 rule 0");
+  EXPECT_EQ(ModelValues(Constant("Gears").Get(), true), "3,3 rule 0");
 
   // Written out, then by rule again: the records keep their values.
   Arr plain(Config("Gears"));
   ASSERT_TRUE(plain.Load());
   plain.SetRuleBased(false);
   ASSERT_TRUE(StoreInChangeSet(&plain));
-  EXPECT_EQ(ModelKinds(Constant("Gears").Get()), "3,3");
+  EXPECT_EQ(ModelValues(Constant("Gears").Get(), true), "3,3");
   Arr again(Config("Gears"));
   ASSERT_TRUE(again.Load());
   EXPECT_EQ(again.GetValueText(200), "{{1,3.5},{2,2.1}}");
@@ -151,7 +138,7 @@ TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInThe
   again.SetNumberOfValues(again.ComputeRuleCount());
   EXPECT_EQ(again.Validate(), -1);
   ASSERT_TRUE(StoreInChangeSet(&again));
-  EXPECT_EQ(ModelKinds(Constant("Gears").Get()), "3,3 rule 0");
+  EXPECT_EQ(ModelValues(Constant("Gears").Get(), true), "3,3 rule 0");
   // Values of a rule over composites are composites.
   const auto entries = CompositeEntries(Constant("Gears").Get(), kArrayElementValue);
   ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
@@ -169,7 +156,7 @@ TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInThe
   EXPECT_EQ(pressures.GetValueText(200), "{1.5,2..End}");
   EXPECT_EQ(pressures.Validate(), -1);
   EXPECT_FALSE(StoreInChangeSet(&pressures));
-  EXPECT_EQ(ModelKinds(Constant("Pressures").Get()), "5,5,5");
+  EXPECT_EQ(ModelValues(Constant("Pressures").Get(), true), "5,5,5");
   // Two types of application values in one rule.
   auto* second = dynamic_cast<VApplicationConstantDlgData*>(pressures.Elements()[1]->GetValue().Get());
   ASSERT_TRUE(second);
@@ -193,7 +180,7 @@ TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInThe
   ComPtr<IElement> gears2;
   ASSERT_EQ(reread->FindByPath(QString(kPackage) + "Gears", &gears2), S_OK);
   ASSERT_TRUE(gears2);
-  EXPECT_EQ(ModelKinds(gears2.Get()), "3,3 rule 0");
+  EXPECT_EQ(ModelValues(gears2.Get(), true), "3,3 rule 0");
 }
 
 TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
