@@ -2454,6 +2454,16 @@ HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view pa
   return S_OK;
 }
 
+namespace {
+// Empties a value specification but for its label.
+void KeepOnlyShortLabel(TreeEditor& t, xml::NodeId n) {
+  std::vector<xml::NodeId> drop;
+  for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
+    if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
+  for (xml::NodeId c : drop) t.Unlink(c);
+}
+}  // namespace
+
 HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   std::uint32_t doc = E(e).doc;
   // Elements that hold their value below a path (constants, init values) or are a value themselves.
@@ -2517,10 +2527,7 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
     t.Append(value, t.CreateElement(N(kValueSpecTags[k])));
   } else {
     RemoveRefsUnder(e, doc, E(e).node);
-    std::vector<xml::NodeId> drop;
-    for (xml::NodeId c = t.FirstChild(E(e).node); c != xml::kNoNode; c = t.NextSibling(c))
-      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
-    for (xml::NodeId c : drop) t.Unlink(c);
+    KeepOnlyShortLabel(t, E(e).node);
     E(e).node = Retag(doc, E(e).node, kValueSpecTags[k]);
     E(e).subKind = static_cast<std::int16_t>(k);
   }
@@ -2596,10 +2603,7 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
     xml::NodeId n = Retag(doc, current, ruleBased ? ruleTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
     {
       TreeEditor t = MutableTree(doc);
-      std::vector<xml::NodeId> drop;
-      for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
-        if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
-      for (xml::NodeId c : drop) t.Unlink(c);
+      KeepOnlyShortLabel(t, n);
     }
     std::vector<std::uint32_t> dummy;
     if (ruleBased) MutableTree(doc).SetElementText(EnsurePath(doc, n, "RULE", e, &dummy), std::string_view("FILL_UNTIL_END"));
@@ -2616,10 +2620,7 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
   xml::NodeId n = Retag(doc, current, ruleBased ? kRuleBasedValueTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
   {
     TreeEditor t = MutableTree(doc);
-    std::vector<xml::NodeId> drop;
-    for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
-      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
-    for (xml::NodeId c : drop) t.Unlink(c);
+    KeepOnlyShortLabel(t, n);
   }
   if (ruleBased) {
     std::vector<std::uint32_t> dummy;
