@@ -2569,7 +2569,8 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
     GetProp(c, Prop::ConstantKind, &k);
     allNumbers = allNumbers && (k.toInt() == 1 || k.toInt() == 0);
     allComposite = allComposite && IsCompositeRuleKind(k.toInt());
-    GetProp(c, Prop::ValueText, &text);
+    // Numbers and texts are made anew from their texts; composites keep their elements.
+    if (k.toInt() == 0 || k.toInt() == 1) GetProp(c, Prop::ValueText, &text);
     kids.push_back(c);
     kinds.push_back(k.toInt());
     numbers.push_back(text.toString());
