@@ -183,6 +183,29 @@ TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInThe
   EXPECT_EQ(ModelValues(gears2.Get(), true), "3,3 rule 0");
 }
 
+// The sheet offers the rule for an array of records and of application values; Cancel leaves
+// the model as it was.
+TEST_F(RuleBasedConstantTest, TheSheetOffersTheRuleForCompositeValues) {
+  QStringList seen;
+  for (const char* name : {"Gears", "Pressures"}) {
+    ResetEvents();
+    Script([&](QDialog* d) {
+      QAbstractButton* rule = ButtonOfRuleBasedConstant(d, Arr::kRuleCheck);
+      seen << QString::fromLatin1(name) + (rule->isEnabled() ? " on" : " off") + (rule->isChecked() ? " checked" : "");
+      if (!rule->isChecked()) {
+        rule->click();
+        seen << ColumnRuleBasedConstant(GridOfRuleBasedConstant(d), 0).join(",");
+      }
+      Click(d, kIdCancel);
+    });
+    VArrayConstant4PropSheet sheet(Config(name));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+  }
+  EXPECT_EQ(seen.join("|"), "Gears on checked|Pressures on|[0],[1..End]");
+  EXPECT_EQ(ModelValues(Constant("Pressures").Get(), true), "5,5,5");
+}
+
 TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
   Arr knock(Config("Knock"));
   ASSERT_TRUE(knock.Load());
