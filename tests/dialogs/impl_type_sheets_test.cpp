@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
+#include <tuple>
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/aggregate_refs.h"
@@ -608,6 +609,45 @@ TEST_F(ImplTypeSheetsTest, StructureAndUnionSheetsHaveTheirOwnPagesAndLists) {
     EXPECT_FALSE(firstMoved);
     // The structure's waits for the list sorted by "Index".
     EXPECT_EQ(upAfterNameSort, !c.sortsOnClick);
+  }
+  EXPECT_TRUE(ChangedFiles().isEmpty());
+}
+
+// A structure or union opened read-only: its elements can be looked at and their types opened,
+// but nothing is edited.
+TEST_F(ImplTypeSheetsTest, AReadOnlyStructureOrUnionLetsItsElementsTypesBeOpened) {
+  using EP = VCompositeElementsPropPage;
+  for (const auto& [path, list, sheetClass] : {std::tuple{"/ImplTypes/Wheel", int(VRecordImplDlgData::kMemberList), 0},
+                                               std::tuple{"/ImplTypes/Raw", int(VUnionDlgData::kMemberList), 1}}) {
+    SCOPED_TRACE(path);
+    QStringList enabled;
+    int sheets = 0;
+    Script([&, list = list](QDialog* d) {
+      if (++sheets > 1) {
+        Click(d, kIdCancel);  // the element's type
+        return;
+      }
+      TabsOf(d)->setCurrentIndex(1);
+      ASSERT_TRUE(SelectMember(d, list, 1));
+      for (int id : {int(EP::kNew), int(EP::kDelete), int(EP::kMoveUp), int(EP::kMoveDown),
+                     int(VCompositeImplDlgData::kMemberProperties)})
+        if (QWidget* w = d->findChild<QWidget*>(QString::number(id)); w && w->isEnabled()) enabled << QString::number(id);
+      if (!EditOf(d, VCompositeImplDlgData::kMemberNameEdit)->isReadOnly()) enabled << "name";
+      Click(d, VCompositeImplDlgData::kMemberProperties);
+      Click(d, kIdCancel);
+    });
+    VSmartPtr<VDataTypeDlgConfig> config(new VDataTypeDlgConfig);
+    config->SetObject(Item(QString::fromLatin1(path)));
+    config->SetEditable(false);
+    if (sheetClass == 0) {
+      VRecordImplPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+      EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    } else {
+      VUnionPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+      EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    }
+    EXPECT_EQ(enabled, QStringList({QString::number(VCompositeImplDlgData::kMemberProperties)}));
+    EXPECT_EQ(sheets, 2);
   }
   EXPECT_TRUE(ChangedFiles().isEmpty());
 }
