@@ -90,6 +90,17 @@ class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHos
     Sheet(index)->UpdatePages();
     HideInactiveSheets();
   }
+  // Shows the sub-element in the sheet of its kind, rebuilt in one paint; false when that sheet
+  // shows it already.
+  bool ShowSubElement(int index, const VSmartPtr<VDialogData> &data) {
+    VMerovanDataNestedPropSheet *s = Sheet(index);
+    if (!s || (GetCurrentNestedSheet() == s && s->GetDlgData().Get() == data.Get())) return false;
+    s->setUpdatesEnabled(false);
+    SelectSheet(index, data);
+    s->setUpdatesEnabled(true);
+    s->update();
+    return true;
+  }
   // Takes the input of the current nested sheet into its dialog data; false
   // keeps the user here. OK or Apply may have pulled this page from behind
   // another one: on a refusal it comes to the front with the control that

@@ -1,6 +1,7 @@
 #include "dialogs/constants/array_constant_dlg_data.h"
 
 #include <algorithm>
+#include <set>
 #include <typeinfo>
 
 #include "core/bo/model_access.h"
@@ -11,6 +12,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/dialog_strings.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
@@ -446,7 +448,9 @@ void VArrayConstant4DlgData::MakeDefault() {
 }
 
 bool VArrayConstant4DlgData::CanBeRuleBased() const {
-  return !IsEmbedded() && elementKind_ == ConstantKind::kNumeric;
+  // Numbers or texts, and arrays, records or application values (the two forms of a rule in the
+  // model); the model keeps a rule for a constant's own array value only.
+  return !IsEmbedded() && elementKind_ >= 0 && elementKind_ != ConstantKind::kReference;
 }
 
 QString VArrayConstant4DlgData::ValueTextTail() const {
@@ -463,9 +467,10 @@ QString VArrayConstant4DlgData::ComputeRuleCount() {
   QString fill;
   bool haveFill = false;
   for (int i = count - 1; i >= 0; --i) {
-    auto* value = dynamic_cast<const VValueTextConstantDlgData*>(elements[static_cast<std::size_t>(i)]->GetValue().Get());
+    const VDialogData* value = elements[static_cast<std::size_t>(i)]->GetValue().Get();
     if (!value) break;
-    const QString text = value->GetValueText();
+    // Composite values compare by their whole value text.
+    const QString text = ConstantValueText(value, 1 << 20);
     if (!haveFill) {
       if (text.isEmpty()) continue;
       fill = text;
@@ -533,8 +538,22 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
   if (ElementType() == kConstant) {
     QVariant flag;
     ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
-    const bool formChanged = flag.toBool() != ruleBased;
-    if (formChanged) {
+    // The model keeps numbers in one form of a rule and arrays, records and application values in
+    // another: a rule of the other form than the values' is made anew.
+    bool formChanged = flag.toBool() != ruleBased;
+    if (ruleBased && !formChanged) {
+      const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
+      const bool wantComposite = mr::objsrv::IsCompositeRuleKind(elementKind_);
+      const bool haveComposite = !entries.empty() && mr::objsrv::IsCompositeRuleKind(ValueKindOf(entries.front().Get()));
+      formChanged = entries.empty() ? wantComposite : wantComposite != haveComposite;
+    }
+    if (formChanged && ruleBased) {
+      // The values are written as an array first, which the model then turns into the rule's
+      // form with the values in it.
+      if (flag.toBool()) ThrowIfFailed(value->SetProperty(Prop::ValueFlag, false));
+      StoreCompositeEntries(value, kArrayElementValue, values, [](int) { return QString(); });
+      ThrowIfFailed(value->SetProperty(Prop::ValueFlag, true));
+    } else if (formChanged) {
       // The entries of the other form go first: they are written again in the new one.
       StoreCompositeEntries(value, kArrayElementValue, {}, [](int) { return QString(); });
       ThrowIfFailed(value->SetProperty(Prop::ValueFlag, ruleBased));
@@ -555,7 +574,16 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
 
 int VArrayConstant4DlgData::Validate() {
   BuildLeafList();
-  return ValidateConstant(const_text::kArrayReferenceIncomplete);
+  const int result = ValidateConstant(const_text::kArrayReferenceIncomplete);
+  if (result != -1 || !ruleBased_) return result;
+  // The application values of a rule are all of one type.
+  std::set<int> types;
+  for (VArrayElementConstant4DlgData* element : Elements())
+    if (auto* application = dynamic_cast<const VApplicationConstantDlgData*>(element->GetValue().Get()))
+      types.insert(application->GetValueType());
+  if (types.size() < 2) return -1;
+  ShowErrorMessage(const_text::kMixedRuleCategories);
+  return kNameEdit;
 }
 
 QString VArrayConstant4DlgData::GetKindCaption() const { return LoadResourceString(const_text::kArrayCaption); }

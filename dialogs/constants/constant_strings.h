@@ -26,6 +26,7 @@ inline constexpr int kRemainingLongerRepeat = 8144;
 inline constexpr int kRemainingShorter = 8145;
 inline constexpr int kRecurrentConstant = 8915;   // with the target's name
 inline constexpr int kCyclicRecordType = 33910;   // adapting a record: with the type's name
+inline constexpr int kMixedRuleCategories = 33916;  // application values of several types in a rule
 inline constexpr int kAdaptToRecordType = 36373;  // the question before adapting, with the type's name
 inline constexpr int kReferenceMissing = 36397;
 inline constexpr int kRecordReferenceIncomplete = 36398;

@@ -241,6 +241,15 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->setColumnWidth(0, 45);
+    // A header click sorts by that column; up and down move elements only in the order of "Index".
+    list_->horizontalHeader()->setSectionsClickable(true);
+    list_->horizontalHeader()->setSortIndicatorShown(true);
+    list_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+      sortColumn_ = column;
+      list_->sortItems(column, list_->horizontalHeader()->sortIndicatorOrder());
+      UpdateButtons();
+    });
     list_->setMinimumSize(200, 140);
     layout->addWidget(list_, 0, 0);
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -290,13 +299,17 @@ void VRecordElementConstantsPropPage::Refill(const E* select) {
   for (E* element : record->Elements()) {
     const int row = list_->rowCount();
     list_->insertRow(row);
-    auto* index = new QTableWidgetItem(QString::number(element->GetOrderIndex()));
+    auto* index = new QTableWidgetItem;
+    // A number, so that "Index" sorts by value.
+    index->setData(Qt::DisplayRole, element->GetOrderIndex());
     index->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(element)));
     list_->setItem(row, 0, index);
     list_->setItem(row, 1, new QTableWidgetItem(element->GetName()));
     if (element == select) selectRow = row;
   }
   if (selectRow >= 0) list_->selectRow(selectRow);
+  sortColumn_ = 0;
+  list_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
 }
 
 void VRecordElementConstantsPropPage::ShowSelected() {
@@ -323,8 +336,9 @@ void VRecordElementConstantsPropPage::UpdateButtons() {
   const int order = shown_ ? shown_->GetOrderIndex() : -1;
   SetControlEditable(kNew, writable);
   SetControlEditable(kDelete, writable && shown_);
-  SetControlEditable(kMoveUp, writable && order > 0);
-  SetControlEditable(kMoveDown, writable && order >= 0 && order < count - 1);
+  const bool byIndex = sortColumn_ == 0;
+  SetControlEditable(kMoveUp, writable && byIndex && order > 0);
+  SetControlEditable(kMoveDown, writable && byIndex && order >= 0 && order < count - 1);
   SetControlEditable(kDefineOrder, writable && count > 1);
 }
 

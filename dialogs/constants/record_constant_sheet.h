@@ -109,6 +109,8 @@ class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPa
   VRecordElementConstant4NestedPropSheet* elementSheet_ = nullptr;
   int elementSheetIndex_ = 0;
   E* shown_ = nullptr;
+  // The column the list is sorted by (0: "Index", as it is filled).
+  int sortColumn_ = 0;
 };
 
 class VRecordConstant4PropSheet : public VConstantPropSheet {

@@ -561,20 +561,10 @@ bool VRecordElementsAppPropPage::CanChangeSelection(int, int) { return CommitSho
 
 void VRecordElementsAppPropPage::SelectionChanged() {
   VRecordElementAppDlgData* element = RowElement(SelectedRow());
-  if (element) {
-    VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
-    if (shown == elementSheet_ && shown->GetDlgData().Get() == element) {
-      CommitShown();
-    } else {
-      // The sheet is rebuilt for the element in one paint.
-      elementSheet_->setUpdatesEnabled(false);
-      SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(element));
-      elementSheet_->setUpdatesEnabled(true);
-      elementSheet_->update();
-    }
-  } else {
+  if (!element)
     SelectSheet(0, nullptr);
-  }
+  else if (!ShowSubElement(elementSheetIndex_, VSmartPtr<VDialogData>(element)))
+    CommitShown();  // the element shown already: its row follows its name
   UpdateMoveButtons();
 }
 

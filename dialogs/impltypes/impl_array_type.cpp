@@ -92,8 +92,8 @@ VSmartPtr<VDialogData> MakeElementTypeData(int kindPosition, IElement* element, 
     case 0: data = new VNumericImplDlgData(base); break;
     case 1: data = new VTypeReferenceDlgData(base); break;
     case 2: data = new VArrayImplDlgData(base); break;
-    case 3: data = new VRecordImplDlgData(base, DataTypeCategory::kStructure); break;
-    case 4: data = new VRecordImplDlgData(base, DataTypeCategory::kUnion); break;
+    case 3: data = new VRecordImplDlgData(base); break;
+    case 4: data = new VUnionDlgData(base); break;
     case 5: data = new VDataReferenceDlgData(base); break;
     default: return nullptr;
   }

@@ -3,9 +3,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
 #include <QSignalBlocker>
-#include <QStringListModel>
 
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
@@ -18,6 +17,7 @@
 #include "dialogs/description_page.h"
 #include "core/constants/patterns.h"
 #include "ui/ui_strings.h"
+#include "util/unique_names.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
 
@@ -30,55 +30,93 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 using RC = VRecordImplDlgData;
+using UN = VUnionDlgData;
+using CO = VCompositeImplDlgData;
 
 constexpr const char* kMemberKindTexts[] = {"Value", "Type Reference", "Array", "Record", "Union", "Data Reference"};
 
+// The rows both "Properties" pages have: the name and the texts under the groups (a row listed
+// after a group sits inside it), then the groups of the symbol and the calibration access.
+#define MR_COMPOSITE_TEXT_ROWS(first)                                                            \
+  {6896, VCtl::Label, "Name:", 0, 0}, {CO::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX}, \
+      {6909, VCtl::Label, "Native Type Qualifier:", (first), 0},                                 \
+      {CO::kNativeQualifierEdit, VCtl::MaskedEdit, "", (first), 1, 1, kAnchorStretchX, {}, 256}, \
+      {6907, VCtl::Label, "Type Emitter:", (first) + 1, 0},                                      \
+  {                                                                                              \
+    CO::kTypeEmitterEdit, VCtl::MaskedEdit, "", (first) + 1, 1, 1, kAnchorStretchX, {}, 256      \
+  }
+#define MR_COMPOSITE_GROUP_ROWS                                                  \
+  {6898, VCtl::Group, "Symbol", 1, 0, 2, kAnchorStretchX},                      \
+      {6899, VCtl::Label, "Short Name:", 2, 0},                                 \
+      {CO::kShortNameEdit, VCtl::NameEdit, "", 2, 1, 1, kAnchorStretchX},       \
+      {6901, VCtl::Label, "Code Symbol:", 3, 0},                                \
+      {CO::kCodeSymbolEdit, VCtl::NameEdit, "", 3, 1, 1, kAnchorStretchX},      \
+      {6903, VCtl::Group, "Measurement&&Calibration", 4, 0, 2, kAnchorStretchX}, \
+      {6904, VCtl::Label, "Calibration Access:", 5, 0},                         \
+  {                                                                             \
+    CO::kCalibrationCombo, VCtl::Combo, "", 5, 1, 1, kAnchorStretchX            \
+  }
+
 constexpr VControlSpec kRecordControls[] = {
-    {6896, VCtl::Label, "Name:", 0, 0},
-    {RC::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
-    {7083, VCtl::Label, "Dynamic Array Size Profile:", 6, 0},
+    {7085, VCtl::Label, "Dynamic Array Size Profile:", 6, 0},
     {RC::kSizeProfileCombo, VCtl::Combo, "", 6, 1, 1, kAnchorStretchX},
-    {6909, VCtl::Label, "Native Type Qualifier:", 7, 0},
-    {RC::kNativeQualifierEdit, VCtl::MaskedEdit, "", 7, 1, 1, kAnchorStretchX, {}, 256},
-    {6907, VCtl::Label, "Type Emitter:", 8, 0},
-    {RC::kTypeEmitterEdit, VCtl::MaskedEdit, "", 8, 1, 1, kAnchorStretchX, {}, 256},
-    {6898, VCtl::Group, "Symbol", 1, 0, 2, kAnchorStretchX},
-    {6899, VCtl::Label, "Short Name:", 2, 0},
-    {RC::kShortNameEdit, VCtl::NameEdit, "", 2, 1, 1, kAnchorStretchX},
-    {6901, VCtl::Label, "Code Symbol:", 3, 0},
-    {RC::kCodeSymbolEdit, VCtl::NameEdit, "", 3, 1, 1, kAnchorStretchX},
-    {6903, VCtl::Group, "Measurement&&Calibration", 4, 0, 2, kAnchorStretchX},
-    {6904, VCtl::Label, "Calibration Access:", 5, 0},
-    {RC::kCalibrationCombo, VCtl::Combo, "", 5, 1, 1, kAnchorStretchX},
+    MR_COMPOSITE_TEXT_ROWS(7),
+    MR_COMPOSITE_GROUP_ROWS,
 };
+
+constexpr VControlSpec kUnionControls[] = {MR_COMPOSITE_TEXT_ROWS(6), MR_COMPOSITE_GROUP_ROWS};
+
+#undef MR_COMPOSITE_TEXT_ROWS
+#undef MR_COMPOSITE_GROUP_ROWS
 
 // The list with its buttons under it; the nested sheet of the selected element takes the rest.
-constexpr VControlSpec kElementsControls[] = {
-    {RC::kMemberList, VCtl::List, "", 0, 0, 5, kAnchorStretchY},
+using EP = VCompositeElementsPropPage;
+constexpr int kElementListHolder = 6911;
+constexpr VControlSpec kRecordElementsControls[] = {
+    {kElementListHolder, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
-    {VRecordElementsPropPage::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {VRecordElementsPropPage::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {VRecordElementsPropPage::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {VRecordElementsPropPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
-    {VRecordElementsPropPage::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
+    {EP::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
+    {EP::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
+    {EP::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
+    {EP::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
+    {EP::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
+};
+constexpr VControlSpec kUnionElementsControls[] = {
+    {kElementListHolder, VCtl::Frame, "", 0, 0, 4, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 4, 1, kAnchorStretchX | kAnchorStretchY},
+    {EP::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
+    {EP::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
+    {EP::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
+    {EP::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveY},
 };
 
-using EL = VRecordElementImplDlgData;
+using EL = VCompositeElementImplDlgData;
+using REL = VRecordElementImplDlgData;
 
-constexpr VControlSpec kElementPageControls[] = {
-    {6913, VCtl::Label, "Name:", 0, 0},
-    {EL::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
-    {6920, VCtl::Label, "Element Type:", 1, 0},
-    {EL::kKindCombo, VCtl::Combo, "", 1, 1, 1, kAnchorStretchX},
-    {EL::kProperties, VCtl::Button, "", 1, 2},
-    {7163, VCtl::Label, "Display Format:", 2, 0},
-    {EL::kDisplayFormatEdit, VCtl::MaskedEdit, "", 2, 1, 2, kAnchorStretchX, {}, 128},
+// The rows both element pages have, with the kind list's control.
+#define MR_ELEMENT_ROWS(kindCombo)                                                         \
+  {6913, VCtl::Label, "Name:", 0, 0},                                                      \
+      {EL::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},                       \
+      {6920, VCtl::Label, "Element Type:", 1, 0},                                          \
+      {(kindCombo), VCtl::Combo, "", 1, 1, 1, kAnchorStretchX},                            \
+      {EL::kProperties, VCtl::Button, "", 1, 2},                                           \
+      {7163, VCtl::Label, "Display Format:", 2, 0},                                        \
+  {                                                                                        \
+    EL::kDisplayFormatEdit, VCtl::MaskedEdit, "", 2, 1, 2, kAnchorStretchX, {}, 128        \
+  }
+
+constexpr VControlSpec kRecordElementPageControls[] = {
+    MR_ELEMENT_ROWS(REL::kKindCombo),
     {7154, VCtl::Group, " RecordLayout Annotation ", 3, 0, 3, kAnchorStretchX},
     {7155, VCtl::Label, "Type:", 4, 0},
-    {EL::kAnnotationCombo, VCtl::Combo, "", 4, 1, 2, kAnchorStretchX},
-    {EL::kIndexModeLabel, VCtl::Label, "IndexMode:", 5, 0},
-    {EL::kIndexModeCombo, VCtl::Combo, "", 5, 1, 2, kAnchorStretchX},
+    {REL::kAnnotationCombo, VCtl::Combo, "", 4, 1, 2, kAnchorStretchX},
+    {REL::kIndexModeLabel, VCtl::Label, "IndexMode:", 5, 0},
+    {REL::kIndexModeCombo, VCtl::Combo, "", 5, 1, 2, kAnchorStretchX},
 };
+
+constexpr VControlSpec kUnionElementPageControls[] = {MR_ELEMENT_ROWS(VUnionElementDlgData::kKindCombo)};
+
+#undef MR_ELEMENT_ROWS
 
 QAbstractButton* ImplRecordButton(const QWidget* page, int id) {
   return page->findChild<QAbstractButton*>(QString::number(id));
@@ -90,129 +128,109 @@ constexpr int kUnionElementTypeMissing = 8904;
 constexpr int kRecordCaption = 6819, kRecordElementCaption = 6820;
 // The union captions have ids of their own: 42040 and 42041 name texts of other dialogs here.
 constexpr int kUnionCaption = 61761, kUnionElementCaption = 61762;
-constexpr int kRecordTypeReferencePosition = 1;
 
 }  // namespace
 
-// --- element ----------------------------------------------------------------------------------
+// --- elements ---------------------------------------------------------------------------------
 
-VRecordElementImplDlgData::VRecordElementImplDlgData(VRecordImplDlgData* owner) : owner_(owner) {
+VCompositeElementImplDlgData::VCompositeElementImplDlgData(VCompositeImplDlgData* owner) : owner_(owner) {
   displayFormat.LeaveOutWhenEmpty();
 }
 
-bool VRecordElementImplDlgData::IsUnionElement() const {
-  return owner_ && owner_->Category() == DataTypeCategory::kUnion;
-}
-
-bool VRecordElementImplDlgData::IsReadOnly() const {
+bool VCompositeElementImplDlgData::IsReadOnly() const {
   return (owner_ && owner_->IsReadOnly()) || VDialogData::IsReadOnly();
 }
 
-QString VRecordElementImplDlgData::ContextText() const {
-  return owner_ ? owner_->GetName() + QLatin1Char('.') + GetName() : GetName();
+QString VCompositeElementImplDlgData::ContextText() const {
+  // An embedded owner's name is its derived name ("Outer.Record"), which the element's follows.
+  if (owner_ && owner_->IsEmbedded() && !owner_->GetName().isEmpty()) return owner_->GetName() + QLatin1Char('.') + GetName();
+  return GetName();
 }
 
-void VRecordElementImplDlgData::SetKind(int kindPosition) {
+void VCompositeElementImplDlgData::SetKind(int kindPosition) {
   if (kindPosition < 0 || kindPosition >= int(std::size(kElementKindCategories)) || (type && kindPosition == kind)) return;
   kind = kindPosition;
   type = MakeElementTypeData(kindPosition, GetElement().Get(), owner_, ContextText());
   if (type) type->Load(false);
 }
 
-std::vector<VBoundField*> VRecordElementImplDlgData::BoundFields() {
-  if (IsUnionElement()) return {&displayFormat};
-  return {&displayFormat, &annotation, &indexMode};
-}
-
-QString VRecordElementImplDlgData::GetKindCaption() const {
+QString VCompositeElementImplDlgData::GetKindCaption() const {
   return owner_ ? owner_->MemberCaption() : QString();
 }
 
-QString VRecordElementImplDlgData::GetToolTipText(int, int controlId) const {
+QString VCompositeElementImplDlgData::GetToolTipText(int, int controlId) const {
   return controlId == kProperties ? LoadResourceString(dtype_text::kProperties) : QString();
 }
 
-bool VRecordElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+bool VCompositeElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kProperties) return false;
-  if ((controlId == kIndexModeCombo || controlId == kIndexModeLabel) && annotation.Get() != kFunctionValues) return true;
   return IsReadOnly() || VDialogData::IsControlReadOnly(pageIndex, controlId);
 }
 
-int VRecordElementImplDlgData::Validate() {
+int VCompositeElementImplDlgData::Validate() {
   if (const int r = CheckShortName(GetName(), kNameEdit); r != -1) return r;
-  const bool isUnion = IsUnionElement();
-  // A union element checks its description before its siblings, a structure element after.
-  if (isUnion)
+  // A renamed element that read-only elements refer to keeps its name.
+  if (const int r = CheckReadOnlyReferences(GetName(), kNameEdit); r != -1) return r;
+  const bool descriptionFirst = ChecksDescriptionFirst();
+  if (descriptionFirst)
     if (const int r = VDialogData::Validate(); r != -1) return r;
   if (owner_)
-    for (const VRecordImplDlgData::Member& other : owner_->Members())
+    for (const VCompositeImplDlgData::Member& other : owner_->Members())
       if (other.Get() != this && other->GetName().compare(GetName(), Qt::CaseInsensitive) == 0) {
         ShowErrorMessage(kNameTaken, {GetKindCaption(), owner_->GetKindCaption(), GetName()});
         return kNameEdit;
       }
-  if (!isUnion)
+  if (!descriptionFirst)
     if (const int r = VDialogData::Validate(); r != -1) return r;
   if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
     ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
     return kDisplayFormatEdit;
   }
   if (auto* reference = dynamic_cast<VTypeReferenceDlgData*>(type.Get()); reference && !reference->dataType.Get()) {
-    ShowErrorMessage(isUnion ? kUnionElementTypeMissing : kRecordElementTypeMissing, {GetKindCaption()});
+    ShowErrorMessage(TypeMissingMessage(), {GetKindCaption()});
     return kProperties;
   }
   return -1;
 }
 
-// --- structure and union -----------------------------------------------------------------------
+VRecordElementImplDlgData::VRecordElementImplDlgData(VCompositeImplDlgData* owner)
+    : VCompositeElementImplDlgData(owner) {}
 
-VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config, int category)
-    : VImplTypeDlgData(config), category_(category) {
+bool VRecordElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if ((controlId == kIndexModeCombo || controlId == kIndexModeLabel) && annotation.Get() != kFunctionValues) return true;
+  return VCompositeElementImplDlgData::IsControlReadOnly(pageIndex, controlId);
+}
+
+int VRecordElementImplDlgData::TypeMissingMessage() const { return kRecordElementTypeMissing; }
+
+VUnionElementDlgData::VUnionElementDlgData(VCompositeImplDlgData* owner) : VCompositeElementImplDlgData(owner) {}
+
+int VUnionElementDlgData::TypeMissingMessage() const { return kUnionElementTypeMissing; }
+
+// --- structures and unions ----------------------------------------------------------------------
+
+VCompositeImplDlgData::VCompositeImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
   BindFields();
 }
 
-VRecordImplDlgData::VRecordImplDlgData(const VRecordImplDlgData& other)
-    : VImplTypeDlgData(other),
-      calibrationAccess(other.calibrationAccess),
-      sizeProfile(other.sizeProfile),
-      category_(other.category_) {
+VCompositeImplDlgData::VCompositeImplDlgData(const VCompositeImplDlgData& other)
+    : VImplTypeDlgData(other), calibrationAccess(other.calibrationAccess) {
   BindFields();
 }
 
-void VRecordImplDlgData::BindFields() {
+void VCompositeImplDlgData::BindFields() {
   symbolShortName.Bind(kShortNameEdit);
   codeSymbol.Bind(kCodeSymbolEdit);
   nativeTypeQualifier.Bind(kNativeQualifierEdit);
   typeEmitter.Bind(kTypeEmitterEdit);
 }
 
-QString VRecordImplDlgData::GetKindCaption() const {
-  return LoadResourceString(category_ == DataTypeCategory::kUnion ? kUnionCaption : kRecordCaption);
-}
-
-QString VRecordImplDlgData::MemberCaption() const {
-  return LoadResourceString(category_ == DataTypeCategory::kUnion ? kUnionElementCaption : kRecordElementCaption);
-}
-
-const mr::com::Iid& VRecordImplDlgData::DetailRole() const {
-  return category_ == DataTypeCategory::kUnion ? mr::objsrv::IUnionDetail::kIid : mr::objsrv::IStructureDetail::kIid;
-}
-
-std::vector<VBoundField*> VRecordImplDlgData::BoundFields() {
-  return {&symbolShortName, &codeSymbol, &calibrationAccess, &sizeProfile, &nativeTypeQualifier, &typeEmitter};
-}
-
-bool VRecordImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+bool VCompositeImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kMemberProperties) return false;
-  if (controlId == kSizeProfileCombo && IsEmbedded()) return true;
   return VImplTypeDlgData::IsControlReadOnly(pageIndex, controlId);
 }
 
-int VRecordImplDlgData::MemberModelKind() const {
-  if (category_ == DataTypeCategory::kUnion) return kind::kUnionElement;
-  return ElementType() == kind::kDataType ? kind::kImplementationRecordElement : kind::kSubRecordElement;
-}
-
-bool VRecordImplDlgData::LoadKind(IElement*) {
+bool VCompositeImplDlgData::LoadKind(IElement*) {
   members_.clear();
   ComPtr<mr::objsrv::ICollection> children;
   ThrowIfFailed(GetElement()->GetChildrenOfKind(MemberModelKind(), &children));
@@ -224,7 +242,7 @@ bool VRecordImplDlgData::LoadKind(IElement*) {
     const int position = ElementKindOfCategory(agg::ReadInt(member.Get(), Prop::Category, -1));
     // An element of a kind the dialog does not know cannot be shown, and would be lost on store.
     if (position < 0) return false;
-    Member m(new VRecordElementImplDlgData(this));
+    Member m(NewMember());
     m->SetElement(member);
     if (!m->VDialogData::Load(true)) return false;
     m->LoadFields(member.Get());
@@ -234,42 +252,39 @@ bool VRecordImplDlgData::LoadKind(IElement*) {
   return true;
 }
 
-bool VRecordImplDlgData::IsControlVisible(int pageIndex, int controlId) const {
-  if (controlId == VRecordElementsPropPage::kDefineOrder) return category_ != DataTypeCategory::kUnion;
-  return VImplTypeDlgData::IsControlVisible(pageIndex, controlId);
-}
-
-int VRecordImplDlgData::AddMember() {
-  QString name;
-  for (int n = 1;; ++n) {
-    name = QStringLiteral("%1_%2").arg(category_ == DataTypeCategory::kUnion ? QStringLiteral("UnionElement") : QStringLiteral("RecordElement"))
-               .arg(n);
-    bool taken = false;
-    for (const Member& m : members_) taken = taken || m->GetName().compare(name, Qt::CaseInsensitive) == 0;
-    if (!taken) break;
-  }
-  Member m(new VRecordElementImplDlgData(this));
+int VCompositeImplDlgData::AddMember() {
+  QStringList names;
+  for (const Member& m : members_) names << m->GetName();
+  const QString name = MakeUniqueName(names, MemberBaseName());
+  if (name.isEmpty()) return -1;
+  Member m(NewMember());
   m->SetName(name);
-  m->SetKind(kRecordTypeReferencePosition);
+  m->SetKind(VCompositeElementImplDlgData::kTypeReferenceKindPosition);
   members_.push_back(std::move(m));
   return int(members_.size()) - 1;
 }
 
-void VRecordImplDlgData::RemoveMember(int index) {
+void VCompositeImplDlgData::RemoveMember(int index) {
   if (index >= 0 && index < int(members_.size())) members_.erase(members_.begin() + index);
 }
 
-void VRecordImplDlgData::MoveMember(int index, int by) {
+void VCompositeImplDlgData::MoveMember(int index, int by) {
   const int to = index + by;
   if (index < 0 || to < 0 || index >= int(members_.size()) || to >= int(members_.size())) return;
   std::swap(members_[std::size_t(index)], members_[std::size_t(to)]);
 }
 
-void VRecordImplDlgData::SetMemberKind(int index, int kindPosition) {
+void VCompositeImplDlgData::SetMemberKind(int index, int kindPosition) {
   if (index >= 0 && index < int(members_.size())) members_[std::size_t(index)]->SetKind(kindPosition);
 }
 
-int VRecordImplDlgData::ValidateAfterName() {
+int VCompositeImplDlgData::IndexOf(const VCompositeElementImplDlgData* member) const {
+  for (std::size_t i = 0; i < members_.size(); ++i)
+    if (members_[i].Get() == member) return int(i);
+  return -1;
+}
+
+int VCompositeImplDlgData::ValidateAfterName() {
   for (const Member& m : members_) {
     if (const int r = m->Validate(); r != -1) return r;
     // The element's own rules, a type that would contain the structure among them.
@@ -278,7 +293,7 @@ int VRecordImplDlgData::ValidateAfterName() {
   return -1;
 }
 
-bool VRecordImplDlgData::StoreKind(IElement*) {
+bool VCompositeImplDlgData::StoreKind(IElement*) {
   // Elements removed in the dialog go; the others are written in place, the new ones made.
   ComPtr<mr::objsrv::ICollection> children;
   ThrowIfFailed(GetElement()->GetChildrenOfKind(MemberModelKind(), &children));
@@ -318,36 +333,74 @@ bool VRecordImplDlgData::StoreKind(IElement*) {
   return true;
 }
 
-VRecordImplPropPage::VRecordImplPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
-  for (int id : {RC::kNameEdit, RC::kShortNameEdit, RC::kCodeSymbolEdit, RC::kCalibrationCombo, RC::kSizeProfileCombo,
-                 RC::kNativeQualifierEdit, RC::kTypeEmitterEdit})
-    WatchControl(id);
+VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config) : VCompositeImplDlgData(config) {}
+
+VRecordImplDlgData::VRecordImplDlgData(const VRecordImplDlgData& other)
+    : VCompositeImplDlgData(other), sizeProfile(other.sizeProfile) {}
+
+QString VRecordImplDlgData::GetKindCaption() const { return LoadResourceString(kRecordCaption); }
+QString VRecordImplDlgData::MemberCaption() const { return LoadResourceString(kRecordElementCaption); }
+
+std::vector<VBoundField*> VRecordImplDlgData::BoundFields() {
+  return {&symbolShortName, &codeSymbol, &calibrationAccess, &sizeProfile, &nativeTypeQualifier, &typeEmitter};
 }
 
-bool VRecordImplPropPage::DataToControls(bool) {
+bool VRecordImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == kSizeProfileCombo && IsEmbedded()) return true;
+  return VCompositeImplDlgData::IsControlReadOnly(pageIndex, controlId);
+}
+
+int VRecordImplDlgData::MemberModelKind() const {
+  return ElementType() == kind::kDataType ? kind::kImplementationRecordElement : kind::kSubRecordElement;
+}
+
+VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VCompositeImplDlgData(config) {}
+
+QString VUnionDlgData::GetKindCaption() const { return LoadResourceString(kUnionCaption); }
+QString VUnionDlgData::MemberCaption() const { return LoadResourceString(kUnionElementCaption); }
+
+std::vector<VBoundField*> VUnionDlgData::BoundFields() {
+  return {&symbolShortName, &codeSymbol, &calibrationAccess, &nativeTypeQualifier, &typeEmitter};
+}
+
+int VUnionDlgData::MemberModelKind() const { return kind::kUnionElement; }
+
+// --- "Properties" -----------------------------------------------------------------------------
+
+VCompositeImplPropPage::VCompositeImplPropPage(VSmartPtr<VDialogData> data, int templateId,
+                                               std::span<const VControlSpec> controls)
+    : VMerovanDataPropPage(std::move(data), templateId, tr("Properties"), controls) {
+  for (int id : {CO::kNameEdit, CO::kShortNameEdit, CO::kCodeSymbolEdit, CO::kCalibrationCombo, RC::kSizeProfileCombo,
+                 CO::kNativeQualifierEdit, CO::kTypeEmitterEdit})
+    if (Control(id)) WatchControl(id);
+}
+
+bool VCompositeImplPropPage::DataToControls(bool) {
   if (!Data()) return false;
-  Edit(RC::kNameEdit)->setText(Data()->GetName());
+  Edit(CO::kNameEdit)->setText(Data()->GetName());
   FieldsToControls();
   return true;
 }
 
-bool VRecordImplPropPage::ControlsToData(bool) {
+bool VCompositeImplPropPage::ControlsToData(bool) {
   if (!Data()) return false;
-  Data()->SetName(Edit(RC::kNameEdit)->text());
+  Data()->SetName(Edit(CO::kNameEdit)->text());
   return ControlsToFields();
 }
 
-// --- element page and its nested sheet ---------------------------------------------------------
+VRecordImplPropPage::VRecordImplPropPage(VSmartPtr<VDialogData> data)
+    : VCompositeImplPropPage(std::move(data), kTemplateId, kRecordControls) {}
 
-VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementPageControls, owner) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)))
+VUnionPropPage::VUnionPropPage(VSmartPtr<VDialogData> data)
+    : VCompositeImplPropPage(std::move(data), kTemplateId, kUnionControls) {}
+
+// --- element pages and their nested sheets ------------------------------------------------------
+
+VCompositeElementImplPropPage::VCompositeElementImplPropPage(int templateId, std::span<const VControlSpec> controls,
+                                                             int kindControl, VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(templateId, tr("Properties"), controls, owner), kindControl_(kindControl) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(kindControl_)))
     connect(combo, &QComboBox::activated, this, [this, combo] { OnKindChanged(combo->currentData().toInt()); });
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kAnnotationCombo)))
-    connect(combo, &QComboBox::activated, this, [this] { OnAnnotationChanged(); });
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kIndexModeCombo)))
-    connect(combo, &QComboBox::activated, this, [this] { OnControlChanged(); });
   if (QAbstractButton* b = ImplRecordButton(this, E::kProperties)) {
     SetReferenceButtonPictures(nullptr, b);
     connect(b, &QAbstractButton::clicked, this, [this] { OnProperties(); });
@@ -356,34 +409,29 @@ VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
   for (int id : {E::kNameEdit, E::kDisplayFormatEdit}) WatchControl(id);
 }
 
-void VRecordElementImplPropPage::FillKinds() {
-  // A union element that is no data reference yet cannot become one.
-  auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo));
+void VCompositeElementImplPropPage::FillKinds() {
+  auto* combo = qobject_cast<QComboBox*>(Control(kindControl_));
   E* element = Element();
   if (!combo || !element) return;
   const QSignalBlocker block(combo);
   combo->clear();
-  const bool offersDataReference = !element->IsUnionElement() ||
-                                   (element->HasElement() && element->kind == E::kDataReferenceKindPosition);
+  const bool offersDataReference = element->OffersDataReference();
   for (int i = 0; i < int(std::size(kMemberKindTexts)); ++i)
     if (i != E::kDataReferenceKindPosition || offersDataReference) combo->addItem(QString::fromLatin1(kMemberKindTexts[i]), i);
   combo->setCurrentIndex(combo->findData(element->kind));
 }
 
-bool VRecordElementImplPropPage::DataToControls(bool complete) {
+bool VCompositeElementImplPropPage::DataToControls(bool complete) {
   E* element = Element();
   if (!element || !complete) return true;
   Edit(E::kNameEdit)->setText(element->GetName());
   FillKinds();
   FieldsToControls();
-  const bool isUnion = element->IsUnionElement();
-  for (int id : {7154, 7155, int(E::kAnnotationCombo), int(E::kIndexModeLabel), int(E::kIndexModeCombo)})
-    if (QWidget* w = Control(id)) w->setVisible(!isUnion);
   UpdateControlStates();
   return true;
 }
 
-bool VRecordElementImplPropPage::ControlsToData(bool complete) {
+bool VCompositeElementImplPropPage::ControlsToData(bool complete) {
   E* element = Element();
   if (!GetDlgData()) return true;
   if (!element) return false;
@@ -392,17 +440,13 @@ bool VRecordElementImplPropPage::ControlsToData(bool complete) {
   return ControlsToFields();
 }
 
-void VRecordElementImplPropPage::UpdateControlStates() {
+void VCompositeElementImplPropPage::UpdateControlStates() {
   VMerovanDataNestedPropPage::UpdateControlStates();
   E* element = Element();
-  const bool writable = element && !element->IsReadOnly();
-  const bool functionValues = element && element->annotation.Get() == E::kFunctionValues;
-  SetControlEditable(E::kIndexModeLabel, writable && functionValues);
-  SetControlEditable(E::kIndexModeCombo, writable && functionValues);
   SetControlEditable(E::kProperties, element && element->type);
 }
 
-void VRecordElementImplPropPage::OnKindChanged(int kindPosition) {
+void VCompositeElementImplPropPage::OnKindChanged(int kindPosition) {
   E* element = Element();
   if (!element || kindPosition == element->kind) return;
   element->SetKind(kindPosition);
@@ -410,21 +454,7 @@ void VRecordElementImplPropPage::OnKindChanged(int kindPosition) {
   OnControlChanged();
 }
 
-void VRecordElementImplPropPage::OnAnnotationChanged() {
-  E* element = Element();
-  auto* combo = qobject_cast<QComboBox*>(Control(E::kAnnotationCombo));
-  if (!element || !combo || combo->currentIndex() < 0) return;
-  element->annotation.Set(combo->currentIndex());
-  // The index mode belongs to function values only.
-  if (combo->currentIndex() != E::kFunctionValues) {
-    element->indexMode.Set(0);
-    if (auto* mode = qobject_cast<QComboBox*>(Control(E::kIndexModeCombo))) mode->setCurrentIndex(0);
-  }
-  UpdateControlStates();
-  OnControlChanged();
-}
-
-void VRecordElementImplPropPage::OnProperties() {
+void VCompositeElementImplPropPage::OnProperties() {
   E* element = Element();
   if (!element || !element->type) return;
   // The type's name follows the name typed so far.
@@ -437,162 +467,236 @@ void VRecordElementImplPropPage::OnProperties() {
   OnControlChanged();
 }
 
-VRecordElementImplNestedPropSheet::VRecordElementImplNestedPropSheet(VNotifyParent* owner)
+VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
+    : VCompositeElementImplPropPage(kTemplateId, kRecordElementPageControls, R::kKindCombo, owner) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(R::kAnnotationCombo)))
+    connect(combo, &QComboBox::activated, this, [this] { OnAnnotationChanged(); });
+  if (auto* combo = qobject_cast<QComboBox*>(Control(R::kIndexModeCombo)))
+    connect(combo, &QComboBox::activated, this, [this] { OnControlChanged(); });
+}
+
+void VRecordElementImplPropPage::UpdateControlStates() {
+  VCompositeElementImplPropPage::UpdateControlStates();
+  auto* element = dynamic_cast<R*>(Element());
+  const bool writable = element && !element->IsReadOnly();
+  const bool functionValues = element && element->annotation.Get() == R::kFunctionValues;
+  SetControlEditable(R::kIndexModeLabel, writable && functionValues);
+  SetControlEditable(R::kIndexModeCombo, writable && functionValues);
+}
+
+void VRecordElementImplPropPage::OnAnnotationChanged() {
+  auto* element = dynamic_cast<R*>(Element());
+  auto* combo = qobject_cast<QComboBox*>(Control(R::kAnnotationCombo));
+  if (!element || !combo || combo->currentIndex() < 0) return;
+  element->annotation.Set(combo->currentIndex());
+  // The index mode belongs to function values only.
+  if (combo->currentIndex() != R::kFunctionValues) {
+    element->indexMode.Set(0);
+    if (auto* mode = qobject_cast<QComboBox*>(Control(R::kIndexModeCombo))) mode->setCurrentIndex(0);
+  }
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+VUnionElementPropPage::VUnionElementPropPage(VNotifyParent* owner)
+    : VCompositeElementImplPropPage(kTemplateId, kUnionElementPageControls, VUnionElementDlgData::kKindCombo, owner) {}
+
+VCompositeElementNestedPropSheet::VCompositeElementNestedPropSheet(VNotifyParent* owner,
+                                                                   VCompositeElementImplPropPage* page)
     : VMerovanDataNestedPropSheet(owner),
-      page_(new VRecordElementImplPropPage(owner)),
+      page_(page),
       description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
   AddPages();
 }
 
-void VRecordElementImplNestedPropSheet::AddPages() {
+void VCompositeElementNestedPropSheet::AddPages() {
   AddNestedPage(page_);
   AddNestedPage(description_);
 }
 
-bool VRecordElementImplNestedPropSheet::RemoveAllPages() {
+bool VCompositeElementNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
   AddPages();
   return true;
 }
 
-// --- elements page -----------------------------------------------------------------------------
+VRecordElementImplNestedPropSheet::VRecordElementImplNestedPropSheet(VNotifyParent* owner)
+    : VCompositeElementNestedPropSheet(owner, new VRecordElementImplPropPage(owner)) {}
 
-VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Elements"),
-                                          std::span<const VControlSpec>(kElementsControls), nullptr) {
-  if (QWidget* order = Control(kDefineOrder)) order->setVisible(Data() && Data()->Category() != DataTypeCategory::kUnion);
-  if (auto* list = qobject_cast<QListView*>(Control(RC::kMemberList))) {
-    auto* names = new QStringListModel(list);
-    list->setModel(names);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setMinimumWidth(160);
-    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-      if (filling_ || SelectedRow() == shown_) return;
-      // The element being left must be valid; otherwise it stays selected.
-      if (!CommitShown()) {
-        FillList(shown_);
-        return;
-      }
-      ShowSelected();
-    });
-  }
+VUnionElementNestedPropSheet::VUnionElementNestedPropSheet(VNotifyParent* owner)
+    : VCompositeElementNestedPropSheet(owner, new VUnionElementPropPage(owner)) {}
+
+// --- elements pages ----------------------------------------------------------------------------
+
+VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
+                                                       std::span<const VControlSpec> controls, const ListForm& form,
+                                                       VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*))
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, title, controls, nullptr), form_(form) {
+  QWidget* holder = Control(kElementListHolder);
+  auto* layout = new QGridLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  list_ = new VSelectionNotifyListCtrl(this, holder);
+  list_->setObjectName(QString::number(form_.listId));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setRootIsDecorated(false);
+  list_->AttachSortHeader();
+  list_->sortNotify = this;
+  list_->sortingSwitch = form_.sortsOnClick ? 1 : 0;
+  list_->InsertColumn(0, tr("Index"), form_.indexWidth);
+  list_->InsertColumn(1, tr(form_.nameHeading), 150);
+  // The name takes the list's width beside "Index".
+  list_->header()->setStretchLastSection(true);
+  list_->setMinimumWidth(180);
+  layout->addWidget(list_, 0, 0);
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(320);
-  elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementImplNestedPropSheet(this));
+  elementSheetIndex_ = AddSheet(elementSheet_ = makeSheet(this));
   const std::pair<int, std::function<void()>> buttons[] = {
       {kNew, [this] { OnNew(); }},
       {kDelete, [this] { OnDelete(); }},
       {kMoveUp, [this] { OnMove(-1); }},
       {kMoveDown, [this] { OnMove(1); }},
-      {kDefineOrder, [this] { OnDefineOrder(); }},
   };
   for (const auto& [id, handler] : buttons)
     if (QAbstractButton* b = ImplRecordButton(this, id)) connect(b, &QAbstractButton::clicked, this, handler);
 }
 
-int VRecordElementsPropPage::SelectedRow() const {
-  auto* list = qobject_cast<QListView*>(Control(RC::kMemberList));
-  return list && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+VCompositeElementImplDlgData* VCompositeElementsPropPage::RowElement(int row) const {
+  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
+  return static_cast<VCompositeElementImplDlgData*>(list_->GetItemData(row).value<void*>());
 }
 
-void VRecordElementsPropPage::FillList(int select) {
-  auto* list = qobject_cast<QListView*>(Control(RC::kMemberList));
-  auto* names = list ? qobject_cast<QStringListModel*>(list->model()) : nullptr;
-  if (!names) return;
-  filling_ = true;
-  QStringList texts;
-  for (const VRecordImplDlgData::Member& m : Data()->Members()) texts << m->GetName();
-  names->setStringList(texts);
-  const int row = std::min(select, int(texts.size()) - 1);
-  list->setCurrentIndex(row >= 0 ? names->index(row) : QModelIndex());
-  filling_ = false;
-  ShowSelected();
-}
+int VCompositeElementsPropPage::SelectedRow() const { return list_->GetFirstSelectedRow(); }
 
-void VRecordElementsPropPage::ShowSelected() {
-  const int row = SelectedRow();
-  auto& members = Data()->Members();
-  if (row >= 0 && row < int(members.size())) {
-    // The sheet is rebuilt for the element in one paint.
-    elementSheet_->setUpdatesEnabled(false);
-    SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(members[std::size_t(row)].Get()));
-    elementSheet_->setUpdatesEnabled(true);
-    elementSheet_->update();
-    shown_ = row;
-  } else {
-    SelectSheet(0, nullptr);
-    shown_ = -1;
+void VCompositeElementsPropPage::FillList(const VCompositeElementImplDlgData* select) {
+  list_->DeleteAllItems();
+  if (!Data()) return;
+  const auto& members = Data()->Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const int row = list_->InsertOrSetItemInt(list_->GetItemCount(), 0, int(i));
+    list_->InsertOrSetItem(row, 1, members[i]->GetName());
+    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(members[i].Get())));
   }
-  UpdateControlStates();
+  list_->SortByColumn(0, true);
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowElement(row) == select) agg::SelectOnly(list_, row);
+  SelectionChanged();
 }
 
-bool VRecordElementsPropPage::CommitShown() {
-  if (shown_ < 0 || GetCurrentNestedSheet() != elementSheet_ || !elementSheet_->GetDlgData()) return true;
+void VCompositeElementsPropPage::RenumberRows() {
+  for (int row = list_->GetItemCount() - 1; row >= 0; --row)
+    if (VCompositeElementImplDlgData* e = RowElement(row)) list_->SetItemInt(row, 0, Data()->IndexOf(e));
+}
+
+bool VCompositeElementsPropPage::CommitShown() {
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  auto* element = shown == elementSheet_ ? dynamic_cast<VCompositeElementImplDlgData*>(shown->GetDlgData().Get()) : nullptr;
+  if (!element) return true;
   if (!CommitCurrentSheet()) return false;
   // The row's name follows the element.
-  auto* list = qobject_cast<QListView*>(Control(RC::kMemberList));
-  auto* names = list ? qobject_cast<QStringListModel*>(list->model()) : nullptr;
-  auto& members = Data()->Members();
-  if (names && shown_ < names->rowCount() && shown_ < int(members.size())) {
-    const QSignalBlocker block(names);
-    names->setData(names->index(shown_), members[std::size_t(shown_)]->GetName());
-    list->viewport()->update();
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowElement(row) == element && list_->GetItemText(row, 1) != element->GetName())
+      list_->InsertOrSetItem(row, 1, element->GetName());
+  return true;
+}
+
+bool VCompositeElementsPropPage::CanChangeSelection(int, int) { return CommitShown(); }
+
+void VCompositeElementsPropPage::SelectionChanged() {
+  VCompositeElementImplDlgData* element = RowElement(SelectedRow());
+  if (!element)
+    SelectSheet(0, nullptr);
+  else if (!ShowSubElement(elementSheetIndex_, VSmartPtr<VDialogData>(element)))
+    CommitShown();  // the element shown already: its row follows its name
+  UpdateMoveButtons();
+}
+
+void VCompositeElementsPropPage::UpdateMoveButtons() {
+  VCompositeImplDlgData* data = Data();
+  const bool editable = data && !data->IsReadOnly();
+  const int position = data ? data->IndexOf(RowElement(SelectedRow())) : -1;
+  const int count = list_->GetItemCount();
+  bool up = editable, down = editable;
+  if (form_.movesBySort) {
+    const bool byIndex = list_->GetSortColumn() == 0;
+    up = editable && byIndex && position > 0;
+    down = editable && byIndex && position >= 0 && position + 1 < count;
+  }
+  SetControlEditable(kNew, editable);
+  SetControlEditable(kDelete, editable && position >= 0);
+  SetControlEditable(kMoveUp, up);
+  SetControlEditable(kMoveDown, down);
+  SetControlEditable(kDefineOrder, editable && count > 1);
+}
+
+bool VCompositeElementsPropPage::DataToControls(bool complete) {
+  if (!Data()) return false;
+  if (complete) {
+    const auto& members = Data()->Members();
+    FillList(members.empty() ? nullptr : members.front().Get());
   }
   return true;
 }
 
-bool VRecordElementsPropPage::DataToControls(bool complete) {
+bool VCompositeElementsPropPage::ControlsToData(bool complete) {
   if (!Data()) return false;
-  if (complete || shown_ < 0) FillList(std::max(shown_, 0));
-  return true;
+  return !complete || CommitShown();
 }
 
-bool VRecordElementsPropPage::ControlsToData(bool) {
-  if (!Data()) return false;
-  return CommitShown();
+void VCompositeElementsPropPage::OnNew() {
+  if (SelectedRow() >= 0 && !CommitShown()) return;
+  const int added = Data()->AddMember();
+  if (added >= 0) FillList(Data()->Members()[std::size_t(added)].Get());
+  OnControlChanged();
 }
 
-void VRecordElementsPropPage::UpdateControlStates() {
-  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
-  const bool editable = !Data()->IsReadOnly();
+void VCompositeElementsPropPage::OnDelete() {
   const int row = SelectedRow();
-  const int count = int(Data()->Members().size());
-  const std::pair<int, bool> states[] = {
-      {kNew, editable},
-      {kDelete, editable && row >= 0},
-      {kMoveUp, editable && row > 0},
-      {kMoveDown, editable && row >= 0 && row + 1 < count},
-      {kDefineOrder, editable && count > 1},
-  };
-  for (const auto& [id, on] : states)
-    if (QWidget* w = Control(id)) w->setEnabled(on);
+  VCompositeElementImplDlgData* element = RowElement(row);
+  if (element) {
+    SelectSheet(0, nullptr);
+    Data()->RemoveMember(Data()->IndexOf(element));
+    list_->DeleteItem(row);
+    RenumberRows();
+    const int next = std::min(row, list_->GetItemCount() - 1);
+    if (next >= 0) agg::SelectOnly(list_, next);
+  }
+  SelectionChanged();
+  OnControlChanged();
 }
 
-void VRecordElementsPropPage::OnNew() {
+void VCompositeElementsPropPage::OnMove(int by) {
   if (!CommitShown()) return;
-  FillList(Data()->AddMember());
+  if (VCompositeElementImplDlgData* element = RowElement(SelectedRow())) {
+    Data()->MoveMember(Data()->IndexOf(element), by);
+    RenumberRows();
+    list_->SortByColumn(0, true);
+    for (int row = 0; row < list_->GetItemCount(); ++row)
+      if (RowElement(row) == element) agg::SelectOnly(list_, row);
+  }
+  SelectionChanged();
   OnControlChanged();
 }
 
-void VRecordElementsPropPage::OnDelete() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  SelectSheet(0, nullptr);
-  shown_ = -1;
-  Data()->RemoveMember(row);
-  FillList(row);
-  OnControlChanged();
+namespace {
+VCompositeElementNestedPropSheet* MakeRecordElementSheet(VNotifyParent* owner) {
+  return new VRecordElementImplNestedPropSheet(owner);
 }
+VCompositeElementNestedPropSheet* MakeUnionElementSheet(VNotifyParent* owner) {
+  return new VUnionElementNestedPropSheet(owner);
+}
+constexpr VCompositeElementsPropPage::ListForm kRecordListForm{RC::kMemberList, 50, "Name", true, true};
+// The union's heading ends with a blank, as its other tools show it.
+constexpr VCompositeElementsPropPage::ListForm kUnionListForm{UN::kMemberList, 40, "Name ", false, false};
+}  // namespace
 
-void VRecordElementsPropPage::OnMove(int by) {
-  if (!CommitShown()) return;
-  const int row = SelectedRow();
-  Data()->MoveMember(row, by);
-  SelectSheet(0, nullptr);
-  shown_ = -1;
-  FillList(row + by);
-  OnControlChanged();
+VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
+    : VCompositeElementsPropPage(std::move(data), kTemplateId, tr("Record Elements"), kRecordElementsControls,
+                                 kRecordListForm, &MakeRecordElementSheet) {
+  if (QAbstractButton* b = ImplRecordButton(this, kDefineOrder))
+    connect(b, &QAbstractButton::clicked, this, [this] { OnDefineOrder(); });
 }
 
 void VRecordElementsPropPage::OnDefineOrder() {
@@ -602,43 +706,45 @@ void VRecordElementsPropPage::OnDefineOrder() {
   const QString heading = tr("Name");
   order.headings = {heading};
   order.widths.insert(heading, 320);
-  for (int i = 0; i < int(members.size()); ++i) order.AppendRow({members[std::size_t(i)]->GetName()}, i);
+  // The rows as the list shows them.
+  std::vector<VCompositeImplDlgData::Member> shown;
+  for (int row = 0; row < List()->GetItemCount(); ++row)
+    if (VCompositeElementImplDlgData* e = RowElement(row)) {
+      order.AppendRow({e->GetName()}, int(shown.size()));
+      shown.emplace_back(e);
+    }
   VDefineOrderDialog dialog(&order, this);
   if (dialog.DoModal() != kModalOk) return;
   // The rows come back by where they came from: elements keep apart whatever their names.
   const QList<int> origins = order.Origins();
-  bool moved = false;
-  for (int i = 0; i < origins.size(); ++i) moved = moved || origins[i] != i;
-  if (!moved || origins.size() != int(members.size())) return;
-  const int selected = SelectedRow();
-  std::vector<VRecordImplDlgData::Member> reordered;
-  int select = 0;
-  for (int i = 0; i < origins.size(); ++i) {
-    reordered.push_back(members[std::size_t(origins[i])]);
-    if (origins[i] == selected) select = i;
-  }
+  if (origins.size() != int(members.size()) || shown.size() != members.size()) return;
+  const VCompositeElementImplDlgData* selected = RowElement(SelectedRow());
+  std::vector<VCompositeImplDlgData::Member> reordered;
+  for (int origin : origins) reordered.push_back(shown[std::size_t(origin)]);
   members = std::move(reordered);
   SelectSheet(0, nullptr);
-  shown_ = -1;
-  FillList(select);
+  FillList(selected);
   OnControlChanged();
 }
 
-VRecordImplPropSheet::VRecordImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config, DataTypeCategory::kStructure)), parent) {
-  AddPages();
-}
+VUnionElementsPropPage::VUnionElementsPropPage(VSmartPtr<VDialogData> data)
+    : VCompositeElementsPropPage(std::move(data), kTemplateId, tr("Union Elements"), kUnionElementsControls,
+                                 kUnionListForm, &MakeUnionElementSheet) {}
 
-VRecordImplPropSheet::VRecordImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VMerovanDataPropSheet(data, parent) {
-  AddPages();
-}
+// --- sheets ------------------------------------------------------------------------------------
 
-void VRecordImplPropSheet::AddPages() {
-  auto* impl = dynamic_cast<VRecordImplDlgData*>(GetDlgData().Get());
-  if (!impl || !impl->TypeConfig()) return;
-  AddDataPage(new VRecordImplPropPage(GetDlgData()));
-  AddDataPage(new VRecordElementsPropPage(GetDlgData()));
+VCompositeImplPropSheet::VCompositeImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VMerovanDataPropSheet(data, parent) {}
+
+void VCompositeImplPropSheet::AddPages(VMerovanDataPropPage* main, VMerovanDataPropPage* elements) {
+  auto* impl = dynamic_cast<VCompositeImplDlgData*>(GetDlgData().Get());
+  if (!impl || !impl->TypeConfig()) {
+    delete main;
+    delete elements;
+    return;
+  }
+  AddDataPage(main);
+  AddDataPage(elements);
   if (!impl->IsEmbedded()) {
     AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
     AddDataPage(new VDescriptionPropPage(GetDlgData()));
@@ -646,15 +752,25 @@ void VRecordImplPropSheet::AddPages() {
   if (GetDlgData()->HasElement() && impl->GetConfig()) PrepareProperty(impl->GetConfig()->GetObject());
 }
 
-void VRecordImplPropSheet::NotifyStored() {
+void VCompositeImplPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
   auto* impl = dynamic_cast<VImplTypeDlgData*>(GetDlgData().Get());
   if (impl && impl->IsEmbedded()) return;
   AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
 }
 
+VRecordImplPropSheet::VRecordImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VRecordImplPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config)), parent) {}
+
+VRecordImplPropSheet::VRecordImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VCompositeImplPropSheet(data, parent) {
+  AddPages(new VRecordImplPropPage(GetDlgData()), new VRecordElementsPropPage(GetDlgData()));
+}
+
 VUnionPropSheet::VUnionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VRecordImplPropSheet(VSmartPtr<VDialogData>(new VRecordImplDlgData(config, DataTypeCategory::kUnion)), parent) {}
+    : VUnionPropSheet(VSmartPtr<VDialogData>(new VUnionDlgData(config)), parent) {}
 
 VUnionPropSheet::VUnionPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VRecordImplPropSheet(data, parent) {}
+    : VCompositeImplPropSheet(data, parent) {
+  AddPages(new VUnionPropPage(GetDlgData()), new VUnionElementsPropPage(GetDlgData()));
+}

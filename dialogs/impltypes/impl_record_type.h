@@ -4,20 +4,21 @@
 // their ordered elements, each a name and an embedded element type of one of six kinds with a
 // sheet of its own. The dialog data holds the elements; the pages add, delete, reorder and edit
 // them only there, and the store brings the model's elements in line with the list. The
-// structure sheet and the union sheet share the pages "Properties" (6320) and "Elements" (14454).
+// structure's and the union's classes share what they have in common through bases.
 #include <vector>
 
 #include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
+#include "platform/gui/report_list.h"
 
 inline constexpr VEnumEntry kSizeProfileValues[] = {
     {0, nullptr, "None"}, {1, nullptr, "Linear"}, {2, nullptr, "Square"}, {3, nullptr, "Rectangle"},
     {4, nullptr, "Fully Flexible"},
 };
 
-class VRecordImplDlgData;
+class VCompositeImplDlgData;
 
 inline constexpr VEnumEntry kLayoutAnnotationValues[] = {
     {0, nullptr, "None"},          {1, nullptr, "Identification"}, {2, nullptr, "Reserved"},
@@ -26,29 +27,32 @@ inline constexpr VEnumEntry kLayoutAnnotationValues[] = {
     {9, nullptr, "CountAxisPtsZ"},
 };
 
-// One element of a structure or union: its name, description, display format, the record
-// layout annotation and index mode (structures only) and its kind with the dialog data of its
-// type, which lives on the element's model object. The structure stores its elements.
-class VRecordElementImplDlgData : public VDialogData {
+// One element of a structure or union: its name, description, display format and its kind with
+// the dialog data of its type, which lives on the element's model object. The owner stores its
+// elements. The structure's and the union's elements differ in a few rules only (their kind
+// list's control, the record layout annotation, the order of their checks, a missing type's
+// message); the rest is this class.
+class VCompositeElementImplDlgData : public VDialogData {
  public:
   static constexpr int kNameEdit = 6914;
-  static constexpr int kKindCombo = 6921;
   static constexpr int kProperties = 6922;
   static constexpr int kDisplayFormatEdit = 7164;
-  static constexpr int kAnnotationCombo = 7156;
-  static constexpr int kIndexModeLabel = 7157;
-  static constexpr int kIndexModeCombo = 7083;
   static constexpr int kTypeReferenceKindPosition = 1;
   static constexpr int kDataReferenceKindPosition = 5;
-  static constexpr int kFunctionValues = 3;
 
-  explicit VRecordElementImplDlgData(VRecordImplDlgData* owner);
-  VRecordImplDlgData* Owner() const { return owner_; }
-  bool IsUnionElement() const;
+  explicit VCompositeElementImplDlgData(VCompositeImplDlgData* owner);
+  VCompositeImplDlgData* Owner() const { return owner_; }
+
+  // The control of the element's kind list (6921 or 7126).
+  virtual int KindControl() const = 0;
+  // Whether the kind list offers "Data Reference" to this element.
+  virtual bool OffersDataReference() const { return true; }
 
   // A change of kind builds the new kind's dialog data on the same model element: the edits of
   // the former type are gone.
   void SetKind(int kindPosition);
+  // The context text of the element's type: the element's name, after the owner's derived name
+  // when the owner is itself embedded.
   QString ContextText() const;
 
   bool IsReadOnly() const override;
@@ -57,172 +61,347 @@ class VRecordElementImplDlgData : public VDialogData {
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override;
+  std::vector<VBoundField*> BoundFields() override { return {&displayFormat}; }
 
   int kind = kTypeReferenceKindPosition;
   VSmartPtr<VDialogData> type;
   VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
+
+ protected:
+  // A union element checks its description before its siblings, a structure element after.
+  virtual bool ChecksDescriptionFirst() const = 0;
+  // The message of a type reference without its type.
+  virtual int TypeMissingMessage() const = 0;
+
+ private:
+  VCompositeImplDlgData* owner_;
+};
+
+class VRecordElementImplDlgData : public VCompositeElementImplDlgData {
+ public:
+  static constexpr int kKindCombo = 6921;
+  static constexpr int kAnnotationCombo = 7156;
+  static constexpr int kIndexModeLabel = 7157;
+  static constexpr int kIndexModeCombo = 7083;
+  static constexpr int kFunctionValues = 3;
+
+  explicit VRecordElementImplDlgData(VCompositeImplDlgData* owner);
+  int KindControl() const override { return kKindCombo; }
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&displayFormat, &annotation, &indexMode}; }
+
   VEnumField annotation{kAnnotationCombo, mr::objsrv::Prop::LayoutAnnotation, kLayoutAnnotationValues, 0};
   VEnumField indexMode{kIndexModeCombo, mr::objsrv::Prop::IndexMode, kIndexModeValues, 0};
 
- private:
-  VRecordImplDlgData* owner_;
+ protected:
+  bool ChecksDescriptionFirst() const override { return false; }
+  int TypeMissingMessage() const override;
 };
 
-class VRecordImplDlgData : public VImplTypeDlgData {
+class VUnionElementDlgData : public VCompositeElementImplDlgData {
+ public:
+  static constexpr int kKindCombo = 7126;
+
+  explicit VUnionElementDlgData(VCompositeImplDlgData* owner);
+  int KindControl() const override { return kKindCombo; }
+  // An element that is no data reference yet cannot become one.
+  bool OffersDataReference() const override { return HasElement() && kind == kDataReferenceKindPosition; }
+
+ protected:
+  bool ChecksDescriptionFirst() const override { return true; }
+  int TypeMissingMessage() const override;
+};
+
+// What structures and unions share: the symbol, calibration access, native type qualifier and
+// type emitter, and their ordered elements (the list's order is the elements' order).
+class VCompositeImplDlgData : public VImplTypeDlgData {
  public:
   static constexpr int kNameEdit = 6897;
   static constexpr int kShortNameEdit = 6900;
   static constexpr int kCodeSymbolEdit = 6902;
   static constexpr int kCalibrationCombo = 6905;
-  static constexpr int kSizeProfileCombo = 7084;
   static constexpr int kNativeQualifierEdit = 6911;
   static constexpr int kTypeEmitterEdit = 6910;
-  // The elements page and the element's page beside it.
-  static constexpr int kMemberList = 6912;
-  static constexpr int kMemberNameEdit = VRecordElementImplDlgData::kNameEdit;
-  static constexpr int kMemberKindCombo = VRecordElementImplDlgData::kKindCombo;
-  static constexpr int kMemberProperties = VRecordElementImplDlgData::kProperties;
+  // The element's page beside the list.
+  static constexpr int kMemberNameEdit = VCompositeElementImplDlgData::kNameEdit;
+  static constexpr int kMemberProperties = VCompositeElementImplDlgData::kProperties;
 
-  // category: 16 for a structure, 19 for a union.
-  VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config, int category);
-  VRecordImplDlgData(const VRecordImplDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordImplDlgData(*this)); }
+  explicit VCompositeImplDlgData(const VSmartPtr<VDialogConfig>& config);
+  VCompositeImplDlgData(const VCompositeImplDlgData& other);
 
-  QString GetKindCaption() const override;
-  QString MemberCaption() const;
-  int Category() const override { return category_; }
-  const mr::com::Iid& DetailRole() const override;
-  const char* KindWord() const override { return category_ == DataTypeCategory::kUnion ? "Union" : "Record"; }
+  // The caption of the elements, the base of their new names and a new element.
+  virtual QString MemberCaption() const = 0;
+  virtual QString MemberBaseName() const = 0;
+  virtual VCompositeElementImplDlgData* NewMember() = 0;
+
   const char* BareEmbeddedName() const override { return ""; }
   int NameControl() const override { return kNameEdit; }
   int ShortNameControl() const override { return kShortNameEdit; }
   int CodeSymbolControl() const override { return kCodeSymbolEdit; }
   int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  std::vector<VBoundField*> BoundFields() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  // A union's elements have no "Define Order...".
-  bool IsControlVisible(int pageIndex, int controlId) const override;
 
-  using Member = VSmartPtr<VRecordElementImplDlgData>;
+  using Member = VSmartPtr<VCompositeElementImplDlgData>;
   std::vector<Member>& Members() { return members_; }
-  // A new element of a kind with a name still free among the elements, at the end.
+  // A new element named from the base name (the base, else "%s_%d" with 1 to 999) at the end;
+  // -1 when every name is taken.
   int AddMember();
   void RemoveMember(int index);
   void MoveMember(int index, int by);
   // A change of kind builds the new kind's dialog data on the same model element.
   void SetMemberKind(int index, int kindPosition);
+  int IndexOf(const VCompositeElementImplDlgData* member) const;
 
   VEnumField calibrationAccess{kCalibrationCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 0};
-  VEnumField sizeProfile{kSizeProfileCombo, mr::objsrv::Prop::SizeProfile, kSizeProfileValues, 0};
 
  protected:
   int ValidateAfterName() override;
   bool LoadKind(mr::objsrv::IElement* detail) override;
   bool StoreKind(mr::objsrv::IElement* detail) override;
+  // The model kind of this type's elements.
+  virtual int MemberModelKind() const = 0;
 
  private:
   void BindFields();
-  // The model kind of this type's elements.
-  int MemberModelKind() const;
-
-  int category_;
   std::vector<Member> members_;
 };
 
-// "Properties" (6320): name, symbol, calibration access, size profile, qualifier, emitter.
-class VRecordImplPropPage : public VMerovanDataPropPage {
+class VRecordImplDlgData : public VCompositeImplDlgData {
+ public:
+  static constexpr int kSizeProfileCombo = 7084;
+  static constexpr int kMemberList = 6912;
+  static constexpr int kMemberKindCombo = VRecordElementImplDlgData::kKindCombo;
+
+  explicit VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config);
+  VRecordImplDlgData(const VRecordImplDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordImplDlgData(*this)); }
+
+  QString GetKindCaption() const override;
+  QString MemberCaption() const override;
+  QString MemberBaseName() const override { return QStringLiteral("RecordElement"); }
+  VCompositeElementImplDlgData* NewMember() override { return new VRecordElementImplDlgData(this); }
+  int Category() const override { return DataTypeCategory::kStructure; }
+  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IStructureDetail::kIid; }
+  const char* KindWord() const override { return "Record"; }
+  std::vector<VBoundField*> BoundFields() override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+
+  VEnumField sizeProfile{kSizeProfileCombo, mr::objsrv::Prop::SizeProfile, kSizeProfileValues, 0};
+
+ protected:
+  int MemberModelKind() const override;
+};
+
+class VUnionDlgData : public VCompositeImplDlgData {
+ public:
+  static constexpr int kMemberList = 7125;
+  static constexpr int kMemberKindCombo = VUnionElementDlgData::kKindCombo;
+
+  explicit VUnionDlgData(const VSmartPtr<VDialogConfig>& config);
+  VUnionDlgData(const VUnionDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VUnionDlgData(*this)); }
+
+  QString GetKindCaption() const override;
+  QString MemberCaption() const override;
+  QString MemberBaseName() const override { return QStringLiteral("UnionElement"); }
+  VCompositeElementImplDlgData* NewMember() override { return new VUnionElementDlgData(this); }
+  int Category() const override { return DataTypeCategory::kUnion; }
+  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IUnionDetail::kIid; }
+  const char* KindWord() const override { return "Union"; }
+  std::vector<VBoundField*> BoundFields() override;
+
+ protected:
+  int MemberModelKind() const override;
+};
+
+// "Properties" of a structure (6320) or union (14467): name, symbol, calibration access, the
+// structure's size profile, qualifier, emitter.
+class VCompositeImplPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  VCompositeImplPropPage(VSmartPtr<VDialogData> data, int templateId, std::span<const VControlSpec> controls);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+
+ private:
+  VCompositeImplDlgData* Data() const { return static_cast<VCompositeImplDlgData*>(GetDlgData().Get()); }
+};
+
+class VRecordImplPropPage : public VCompositeImplPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6320;
   explicit VRecordImplPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-
- private:
-  VRecordImplDlgData* Data() const { return static_cast<VRecordImplDlgData*>(GetDlgData().Get()); }
 };
 
-// The element's own page in the nested sheet (6322): name, kind with the Properties button of
-// its type, display format and, for structures, the record layout annotation and index mode.
-class VRecordElementImplPropPage : public VMerovanDataNestedPropPage {
+class VUnionPropPage : public VCompositeImplPropPage {
   Q_OBJECT
  public:
-  static constexpr int kTemplateId = 6322;
-  using E = VRecordElementImplDlgData;
-  explicit VRecordElementImplPropPage(VNotifyParent* owner);
+  static constexpr int kTemplateId = 14467;
+  explicit VUnionPropPage(VSmartPtr<VDialogData> data);
+};
+
+// The element's own page in the nested sheet: name, kind with the Properties button of its type
+// and display format; the structure's element page (6322) adds the record layout annotation and
+// index mode, the union's (14469) has none.
+class VCompositeElementImplPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  using E = VCompositeElementImplDlgData;
+  VCompositeElementImplPropPage(int templateId, std::span<const VControlSpec> controls, int kindControl,
+                                VNotifyParent* owner);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   void OnKindChanged(int kindPosition);
-  void OnAnnotationChanged();
   // The type in its own sheet, on the type's dialog data (no copy).
   void OnProperties();
 
- private:
+ protected:
   E* Element() const { return dynamic_cast<E*>(GetDlgData().Get()); }
+
+ private:
   void FillKinds();
+  int kindControl_;
+};
+
+class VRecordElementImplPropPage : public VCompositeElementImplPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6322;
+  using R = VRecordElementImplDlgData;
+  explicit VRecordElementImplPropPage(VNotifyParent* owner);
+  void UpdateControlStates() override;
+  void OnAnnotationChanged();
+};
+
+class VUnionElementPropPage : public VCompositeElementImplPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14469;
+  explicit VUnionElementPropPage(VNotifyParent* owner);
 };
 
 // The nested sheet of the selected element: the element page and its description.
-class VRecordElementImplNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VCompositeElementNestedPropSheet : public VMerovanDataNestedPropSheet {
   Q_OBJECT
  public:
-  explicit VRecordElementImplNestedPropSheet(VNotifyParent* owner);
+  VCompositeElementNestedPropSheet(VNotifyParent* owner, VCompositeElementImplPropPage* page);
   bool RemoveAllPages() override;
-  VRecordElementImplPropPage* ElementPage() const { return page_; }
+  VCompositeElementImplPropPage* ElementPage() const { return page_; }
 
  private:
   void AddPages();
-  VRecordElementImplPropPage* page_;
+  VCompositeElementImplPropPage* page_;
   VMerovanDataNestedPropPage* description_;
 };
 
-// "Elements" (14454): the list of elements beside the nested sheet of the selected one.
-class VRecordElementsPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage> {
+class VRecordElementImplNestedPropSheet : public VCompositeElementNestedPropSheet {
+  Q_OBJECT
  public:
-  static constexpr int kTemplateId = 14454;
+  explicit VRecordElementImplNestedPropSheet(VNotifyParent* owner);
+};
+
+class VUnionElementNestedPropSheet : public VCompositeElementNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VUnionElementNestedPropSheet(VNotifyParent* owner);
+};
+
+// The elements page: the list of elements ("Index" and the name) beside the nested sheet of the
+// selected one, with New, up, down, Delete and, for structures, Define Order....
+class VCompositeElementsPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                                   public VSelectionNotifyListCtrl::VISelectionNotify,
+                                   public VAdvancedListCtrl::VISortNotify {
+ public:
   static constexpr int kNew = 16087;
   static constexpr int kDelete = 16089;
   static constexpr int kMoveUp = 16268;
   static constexpr int kMoveDown = 16282;
   static constexpr int kDefineOrder = 16045;  // structures only
-  explicit VRecordElementsPropPage(VSmartPtr<VDialogData> data);
+
+  // How the two lists differ.
+  struct ListForm {
+    int listId;
+    int indexWidth;
+    const char* nameHeading;
+    bool sortsOnClick;   // a header click sorts the list
+    bool movesBySort;    // up and down need the list sorted by "Index" and a neighbour
+  };
+
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
-  void UpdateControlStates() override;
+
+  // The list's selection notifications.
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override;
+  void SelectedItemClicked() override {}
+  void OnBeforeSort() override {}
+  void OnAfterSort() override { UpdateMoveButtons(); }
 
   void OnNew();
   void OnDelete();
   void OnMove(int by);
-  void OnDefineOrder();
   int SelectedRow() const;
-  VRecordElementImplNestedPropSheet* ElementSheet() const { return elementSheet_; }
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  VCompositeElementNestedPropSheet* ElementSheet() const { return elementSheet_; }
   // The shown element takes what its pages hold and is checked; false keeps it selected.
   bool CommitShown();
 
+ protected:
+  VCompositeElementsPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
+                             std::span<const VControlSpec> controls, const ListForm& form,
+                             VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*));
+  VCompositeImplDlgData* Data() const { return static_cast<VCompositeImplDlgData*>(GetDlgData().Get()); }
+  VCompositeElementImplDlgData* RowElement(int row) const;
+  // Rows in the list's order, one per element, sorted by "Index"; the row of the element is selected.
+  void FillList(const VCompositeElementImplDlgData* select);
+  void UpdateMoveButtons();
+
  private:
-  VRecordImplDlgData* Data() const { return static_cast<VRecordImplDlgData*>(GetDlgData().Get()); }
-  void FillList(int select);
-  void ShowSelected();
-  int shown_ = -1;
-  bool filling_ = false;
-  VRecordElementImplNestedPropSheet* elementSheet_ = nullptr;
+  void RenumberRows();
+  ListForm form_;
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  VCompositeElementNestedPropSheet* elementSheet_ = nullptr;
   int elementSheetIndex_ = 0;
 };
 
-class VRecordImplPropSheet : public VMerovanDataPropSheet {
+// "Record Elements" (14454).
+class VRecordElementsPropPage : public VCompositeElementsPropPage {
+ public:
+  static constexpr int kTemplateId = 14454;
+  explicit VRecordElementsPropPage(VSmartPtr<VDialogData> data);
+  void OnDefineOrder();
+};
+
+// "Union Elements" (14468).
+class VUnionElementsPropPage : public VCompositeElementsPropPage {
+ public:
+  static constexpr int kTemplateId = 14468;
+  explicit VUnionElementsPropPage(VSmartPtr<VDialogData> data);
+};
+
+// The sheet of a structure or union: its two pages, and for a type of a package the package and
+// description pages.
+class VCompositeImplPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  void NotifyStored() override;
+
+ protected:
+  VCompositeImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  // Takes both pages; without a data type configuration neither is shown.
+  void AddPages(VMerovanDataPropPage* main, VMerovanDataPropPage* elements);
+};
+
+class VRecordImplPropSheet : public VCompositeImplPropSheet {
   Q_OBJECT
  public:
   explicit VRecordImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   VRecordImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
-  void NotifyStored() override;
-
- protected:
-  void AddPages();
 };
 
-class VUnionPropSheet : public VRecordImplPropSheet {
+class VUnionPropSheet : public VCompositeImplPropSheet {
   Q_OBJECT
  public:
   explicit VUnionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);

@@ -401,6 +401,8 @@ struct Model::Impl {
   const char* TargetContainer(std::uint32_t e, std::uint32_t target) const;
   // Gives an element node another tag (attributes and children kept); returns the new node.
   xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
+  // Moves a value of a composite rule into the container of its kind.
+  void MoveToCompositeRuleContainer(std::uint32_t value, std::uint32_t doc, xml::NodeId rule, int valueKind);
   HRESULT SetPortDirection(std::uint32_t e, int direction);
   HRESULT SetConstantKind(std::uint32_t e, int constantKind);
   // Before a constant reference is written at path (a reference into an INIT-VALUE) of owner:

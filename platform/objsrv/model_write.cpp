@@ -799,10 +799,14 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     container = "SUB-ELEMENTS";
   } else if (kind == kind::kArrayElementValue && parentKind == kind::kConstant) {
     // The values of an array specified by rule are the numbers the rule takes.
-    QVariant ruleBased;
-    GetProp(parent, Prop::ValueFlag, &ruleBased);
-    if (const ChildRule* rule =
-            FindChildRule(parentKind, kind, subKind, ruleBased.toBool() ? kRuleBasedValueParent : E(parent).subKind)) {
+    const xml::DocTree& pt = Tree(E(parent).doc);
+    const xml::NodeId spec = WalkPath(pt, E(parent).node, "VALUE-SPEC");
+    const xml::NodeId form = spec == xml::kNoNode ? xml::kNoNode : pt.FirstChildElement(spec);
+    const std::string_view formTag = form == xml::kNoNode ? std::string_view() : pt.TagName(form);
+    const int parentSub = formTag == kRuleBasedValueTag ? kRuleBasedValueParent
+                          : formTag == kCompositeRuleTag ? kCompositeRuleParent
+                                                         : E(parent).subKind;
+    if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind, parentSub)) {
       tag = rule->tag;
       container = rule->container;
     }
@@ -1186,7 +1190,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
           if (v == xml::kNoNode) return S_FALSE;
           for (int i = 0; i < static_cast<int>(std::size(kValueSpecTags)); ++i)
             if (t.TagName(v) == kValueSpecTags[i]) *out = i;
-          if (t.TagName(v) == kRuleBasedValueTag) *out = 2;
+          if (IsRuleBasedValueTag(t.TagName(v))) *out = 2;
           return out->isValid() ? S_OK : S_FALSE;
         }
         *out = static_cast<int>(h.subKind);
@@ -1195,7 +1199,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         const xml::DocTree& t = Tree(h.doc);
         xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
         xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
-        *out = v != xml::kNoNode && t.TagName(v) == kRuleBasedValueTag;
+        *out = v != xml::kNoNode && IsRuleBasedValueTag(t.TagName(v));
         return S_OK;
       }
       case Prop::E2EProfile: {
@@ -2450,6 +2454,16 @@ HRESULT Model::Impl::DropOtherInitValue(std::uint32_t owner, std::string_view pa
   return S_OK;
 }
 
+namespace {
+// Empties a value specification but for its label.
+void KeepOnlyShortLabel(TreeEditor& t, xml::NodeId n) {
+  std::vector<xml::NodeId> drop;
+  for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
+    if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
+  for (xml::NodeId c : drop) t.Unlink(c);
+}
+}  // namespace
+
 HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   std::uint32_t doc = E(e).doc;
   // Elements that hold their value below a path (constants, init values) or are a value themselves.
@@ -2462,11 +2476,35 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
   if (k == -1 && value == xml::kNoNode) return S_OK;
   xml::NodeId current = isConstant && value != xml::kNoNode ? Tree(doc).FirstChildElement(value) : value;
   if (k >= 0 && current != xml::kNoNode && Tree(doc).TagName(current) == kValueSpecTags[k]) return S_OK;
-  if (current != xml::kNoNode && Tree(doc).TagName(current) == kRuleBasedValueTag && k == 2) return S_OK;
-  if (!isConstant && Tree(doc).TagName(current) == "V") {
-    // A number of a rule stays a number.
-    if (k == 1) return S_OK;
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A value of an array specified by rule is a number."));
+  if (current != xml::kNoNode && IsRuleBasedValueTag(Tree(doc).TagName(current)) && k == 2) return S_OK;
+  if (!isConstant && (Tree(doc).TagName(current) == "V" || Tree(doc).TagName(current) == "VT")) {
+    // A value of a rule over numbers is a number (V) or a text (VT).
+    if (k != 0 && k != 1)
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("A value of an array specified by rule is a number or a text."));
+    if (Tree(doc).TagName(current) == (k == 1 ? std::string_view("V") : std::string_view("VT"))) return S_OK;
+    BeforeWrite();
+    E(e).node = Retag(doc, E(e).node, k == 1 ? std::string_view("V") : std::string_view("VT"));
+    E(e).subKind = static_cast<std::int16_t>(k);
+    Queue({PendingEvent::Changed, e, Prop::ConstantKind});
+    return S_OK;
+  }
+  if (!isConstant) {
+    // A value of a composite rule is an array, a record or an application value, each kind in
+    // its container.
+    const xml::NodeId container = Tree(doc).Parent(value);
+    const xml::NodeId rule = container == xml::kNoNode ? xml::kNoNode : Tree(doc).Parent(container);
+    if (rule != xml::kNoNode && Tree(doc).TagName(rule) == kCompositeRuleTag) {
+      if (!IsCompositeRuleKind(k))
+        return Fail(MR_E_WRONG_KIND,
+                    QStringLiteral("A value of an array specified by rule over composites is an array, a record or an application value."));
+      if (Tree(doc).TagName(container) != CompositeRuleContainer(k)) {
+        if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, rule, {CompositeRuleContainer(k)});
+            FAILED(hr))
+          return hr;
+        BeforeWrite();
+        MoveToCompositeRuleContainer(e, doc, rule, k);
+      }
+    }
   }
   BeforeWrite();
   // The old value's elements go first (their own events), then its content.
@@ -2489,15 +2527,24 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
     t.Append(value, t.CreateElement(N(kValueSpecTags[k])));
   } else {
     RemoveRefsUnder(e, doc, E(e).node);
-    std::vector<xml::NodeId> drop;
-    for (xml::NodeId c = t.FirstChild(E(e).node); c != xml::kNoNode; c = t.NextSibling(c))
-      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
-    for (xml::NodeId c : drop) t.Unlink(c);
+    KeepOnlyShortLabel(t, E(e).node);
     E(e).node = Retag(doc, E(e).node, kValueSpecTags[k]);
     E(e).subKind = static_cast<std::int16_t>(k);
   }
   Queue({PendingEvent::Changed, e, Prop::ConstantKind});
   return S_OK;
+}
+
+void Model::Impl::MoveToCompositeRuleContainer(std::uint32_t value, std::uint32_t doc, xml::NodeId rule, int valueKind) {
+  const xml::NodeId node = E(value).node;
+  const xml::NodeId from = Tree(doc).Parent(node);
+  std::vector<std::uint32_t> dummy;
+  const xml::NodeId to = EnsurePath(doc, rule, CompositeRuleContainer(valueKind), value, &dummy);
+  TreeEditor t = MutableTree(doc);
+  t.Unlink(node);
+  t.Append(to, node);
+  // A container left empty goes.
+  if (from != xml::kNoNode && from != to && t.FirstChildElement(from) == xml::kNoNode) t.Unlink(from);
 }
 
 HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
@@ -2507,37 +2554,74 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
   xml::NodeId spec = WalkPath(Tree(doc), E(e).node, "VALUE-SPEC");
   xml::NodeId current = spec == xml::kNoNode ? xml::kNoNode : Tree(doc).FirstChildElement(spec);
   const std::string_view tag = current == xml::kNoNode ? std::string_view() : Tree(doc).TagName(current);
-  if ((tag == kRuleBasedValueTag) == ruleBased) return S_OK;
-  if (tag != "ARRAY-VALUE-SPECIFICATION" && tag != kRuleBasedValueTag)
+  if (IsRuleBasedValueTag(tag) == ruleBased) return S_OK;
+  if (tag != "ARRAY-VALUE-SPECIFICATION" && !IsRuleBasedValueTag(tag))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds no array value to specify by rule.").arg(Path(e)));
-  if (ruleBased)
-    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, spec, {kRuleBasedValueTag}); FAILED(hr)) return hr;
-  // The numbers go along: the values of the array become the numbers the rule takes and back.
+  // The values go along: numbers become the numbers the rule takes, arrays, records and
+  // application values the arguments of a composite rule, and back.
   std::vector<std::uint32_t> kids;
   std::vector<QString> numbers;
+  std::vector<int> kinds;
+  bool allNumbers = true, allComposite = true;
   for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next) {
     if (!Alive(c) || E(c).kind != kind::kArrayElementValue) continue;
     QVariant k, text;
     GetProp(c, Prop::ConstantKind, &k);
-    if (k.toInt() != 1)
-      return Fail(MR_E_WRONG_KIND,
-                  QStringLiteral("Constant %1 holds values that are no numbers: a rule takes numbers only.").arg(Path(e)));
-    GetProp(c, Prop::ValueText, &text);
+    allNumbers = allNumbers && (k.toInt() == 1 || k.toInt() == 0);
+    allComposite = allComposite && IsCompositeRuleKind(k.toInt());
+    // Numbers and texts are made anew from their texts; composites keep their elements.
+    if (k.toInt() == 0 || k.toInt() == 1) GetProp(c, Prop::ValueText, &text);
     kids.push_back(c);
+    kinds.push_back(k.toInt());
     numbers.push_back(text.toString());
+  }
+  const bool composite = ruleBased ? !kids.empty() && allComposite : tag == kCompositeRuleTag;
+  if (ruleBased && !allNumbers && !composite)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds values that a rule does not take: numbers and texts, "
+                                                "or arrays, records and application values.")
+                                     .arg(Path(e)));
+  const std::string_view ruleTag = composite ? kCompositeRuleTag : kRuleBasedValueTag;
+  if (ruleBased) {
+    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, spec, {ruleTag}); FAILED(hr)) return hr;
+    // Application values stand in a container that later releases have.
+    static const std::string kPrimitives = std::string(kCompositeRuleTag) + "/" + CompositeRuleContainer(5);
+    if (composite && std::find(kinds.begin(), kinds.end(), 5) != kinds.end())
+      if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, spec, {kPrimitives}); FAILED(hr))
+        return hr;
   }
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   BeforeWrite();
+  if (composite) {
+    // The values keep their elements: their nodes move between the two forms.
+    std::vector<xml::NodeId> nodes;
+    {
+      TreeEditor t = MutableTree(doc);
+      for (std::uint32_t c : kids) {
+        nodes.push_back(E(c).node);
+        t.Unlink(E(c).node);
+      }
+    }
+    xml::NodeId n = Retag(doc, current, ruleBased ? ruleTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
+    {
+      TreeEditor t = MutableTree(doc);
+      KeepOnlyShortLabel(t, n);
+    }
+    std::vector<std::uint32_t> dummy;
+    if (ruleBased) MutableTree(doc).SetElementText(EnsurePath(doc, n, "RULE", e, &dummy), std::string_view("FILL_UNTIL_END"));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const xml::NodeId to = EnsurePath(doc, n, ruleBased ? CompositeRuleContainer(kinds[i]) : "ELEMENTS", e, &dummy);
+      MutableTree(doc).Append(to, nodes[i]);
+    }
+    Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
+    return S_OK;
+  }
   for (std::uint32_t c : kids)
     if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
   RemoveRefsUnder(e, doc, current);
   xml::NodeId n = Retag(doc, current, ruleBased ? kRuleBasedValueTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
   {
     TreeEditor t = MutableTree(doc);
-    std::vector<xml::NodeId> drop;
-    for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c))
-      if (t.Kind(c) != xml::NodeKind::Element || t.TagName(c) != "SHORT-LABEL") drop.push_back(c);
-    for (xml::NodeId c : drop) t.Unlink(c);
+    KeepOnlyShortLabel(t, n);
   }
   if (ruleBased) {
     std::vector<std::uint32_t> dummy;
@@ -2545,10 +2629,13 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
     MutableTree(doc).SetElementText(rule, std::string_view("FILL_UNTIL_END"));
   }
   Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
-  for (const QString& number : numbers) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
     std::uint32_t c = kNoElem;
     if (HRESULT hr = CreateChild(e, kind::kArrayElementValue, QString(), -1, &c); FAILED(hr)) return hr;
-    if (HRESULT hr = SetProp(c, Prop::ValueText, number); FAILED(hr)) return hr;
+    // A text stays a text in either form.
+    if (kinds[i] == 0)
+      if (HRESULT hr = SetConstantKind(c, 0); FAILED(hr)) return hr;
+    if (HRESULT hr = SetProp(c, Prop::ValueText, numbers[i]); FAILED(hr)) return hr;
   }
   return S_OK;
 }

@@ -600,6 +600,9 @@ const PropertySpec kProps[] = {
     // a number a rule takes: the V itself
     {kind::kArrayElementValue, Prop::ValueText, "", nullptr, "V"},
     {kind::kArrayElementValue, Prop::Label, "#none", nullptr, "V"},
+    // a text a rule takes: the VT itself
+    {kind::kArrayElementValue, Prop::ValueText, "", nullptr, "VT"},
+    {kind::kArrayElementValue, Prop::Label, "#none", nullptr, "VT"},
     {kind::kRecordElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kArrayElementValue, Prop::ValueText, "VALUE|SW-VALUE-CONT/SW-VALUES-PHYS/V"},
     {kind::kRecordElementValue, Prop::ReferencedConstant, "CONSTANT-REF"},
@@ -611,8 +614,12 @@ const PropertySpec kProps[] = {
     {kind::kConstant, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kConstant, Prop::ValueFlag, "#computed"},
 #define MR_RULE_VALUES "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/"
-    {kind::kConstant, Prop::ContinuationMode, MR_RULE_VALUES "RULE", nullptr, nullptr, kFillRules, "FILL_UNTIL_END"},
-    {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL"},  // the size a rule fills up to
+#define MR_COMPOSITE_RULE "VALUE-SPEC/COMPOSITE-RULE-BASED-VALUE-SPECIFICATION/"
+    {kind::kConstant, Prop::ContinuationMode, MR_RULE_VALUES "RULE|" MR_COMPOSITE_RULE "RULE", nullptr, nullptr, kFillRules,
+     "FILL_UNTIL_END"},
+    // the size a rule fills up to
+    {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL|" MR_COMPOSITE_RULE "MAX-SIZE-TO-FILL"},
+#undef MR_COMPOSITE_RULE
 #undef MR_RULE_VALUES
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
@@ -1331,6 +1338,9 @@ const ChildRule kChildRules[] = {
     {kind::kConstant, kind::kArrayElementValue, -1,
      "VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS", "V",
      kRuleBasedValueParent},
+    // a new value of a composite rule is an array until its kind is set
+    {kind::kConstant, kind::kArrayElementValue, -1, "VALUE-SPEC/COMPOSITE-RULE-BASED-VALUE-SPECIFICATION/ARGUMENTS",
+     "ARRAY-VALUE-SPECIFICATION", kCompositeRuleParent},
     // the elements of an array or record value of a blueprint init value
     {kind::kBlueprintInitValue, kind::kArrayElementValue, -1, "VALUE/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kBlueprintInitValue, kind::kRecordElementValue, -1, "VALUE/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
@@ -1634,7 +1644,7 @@ bool IsUnnamedKindTag(std::string_view tag) {
     if (tag == r.tag) return true;
   for (const char* t : kValueSpecTags)
     if (tag == t) return true;
-  return tag == "SDG" || tag == "V";
+  return tag == "SDG" || tag == "V" || tag == "VT";
 }
 
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
@@ -1645,8 +1655,8 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   std::string_view parent = (p != xml::kNoNode && p != doc.DocumentNode()) ? doc.TagName(p) : std::string_view();
   xml::NodeId g = p != xml::kNoNode && p != doc.DocumentNode() ? doc.Parent(p) : xml::kNoNode;
   std::string_view grand = (g != xml::kNoNode && g != doc.DocumentNode()) ? doc.TagName(g) : std::string_view();
-  if (tag == "V") {
-    // The numbers of a constant's array value specified by rule, below
+  if (tag == "V" || tag == "VT") {
+    // The numbers (and texts) of a constant's array value specified by rule, below
     // VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS.
     static const char* const kAbove[] = {"RULE-ARGUMENTS", "ARGUMENTSS", "RULE-BASED-VALUES",
                                          kRuleBasedValueTag.data(), "VALUE-SPEC", "CONSTANT-SPECIFICATION"};
@@ -1656,7 +1666,7 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
       if (up == xml::kNoNode || up == doc.DocumentNode() || doc.TagName(up) != above) return c;
     }
     c.kind = kind::kArrayElementValue;
-    c.subKind = 1;
+    c.subKind = tag == "V" ? 1 : 0;
     return c;
   }
   for (const auto& r : kUnnamedRules) {
@@ -1669,6 +1679,16 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     if (tag != kValueSpecTags[i]) continue;
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
+    else if ((parent == "ARGUMENTS" || parent == "COMPOUND-PRIMITIVE-ARGUMENTS") && grand == kCompositeRuleTag) {
+      // The values of a constant's array specified by a composite rule (a rule nested in an
+      // array or record value is kept as it is).
+      const xml::NodeId spec = doc.Parent(g);
+      const xml::NodeId holder = spec == xml::kNoNode || spec == doc.DocumentNode() ? xml::kNoNode : doc.Parent(spec);
+      if (holder == xml::kNoNode || holder == doc.DocumentNode() || doc.TagName(spec) != "VALUE-SPEC" ||
+          doc.TagName(holder) != "CONSTANT-SPECIFICATION")
+        return c;
+      c.kind = kind::kArrayElementValue;
+    }
     else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
     else if (parent == "INIT-VALUE") c.kind = kind::kInitValueSpec;
     else return c;

@@ -109,6 +109,20 @@ inline constexpr const char* kValueSpecTags[] = {"TEXT-VALUE-SPECIFICATION", "NU
 // that makes its values (the numbers the rule takes).
 inline constexpr std::string_view kRuleBasedValueTag = "NUMERICAL-RULE-BASED-VALUE-SPECIFICATION";
 inline constexpr int kRuleBasedValueParent = 1;
+// The form of a rule over arrays, records and application values: the arrays and records are
+// its ARGUMENTS, the application values its COMPOUND-PRIMITIVE-ARGUMENTS, and RULE and
+// MAX-SIZE-TO-FILL stand beside them.
+inline constexpr std::string_view kCompositeRuleTag = "COMPOSITE-RULE-BASED-VALUE-SPECIFICATION";
+inline constexpr int kCompositeRuleParent = 8;
+inline constexpr bool IsRuleBasedValueTag(std::string_view tag) {
+  return tag == kRuleBasedValueTag || tag == kCompositeRuleTag;
+}
+// The value kinds a composite rule takes: arrays (2), records (3) and application values (5).
+inline constexpr bool IsCompositeRuleKind(int valueKind) { return valueKind == 2 || valueKind == 3 || valueKind == 5; }
+// The container of a composite rule's value of a kind.
+inline constexpr const char* CompositeRuleContainer(int valueKind) {
+  return valueKind == 5 ? "COMPOUND-PRIMITIVE-ARGUMENTS" : "ARGUMENTS";
+}
 // The rule for a child of a kind and sub-kind under a parent of a kind and sub-kind: the one
 // that names the child's sub-kind before one for any, one for the parent's sub-kind before one
 // for any parent.

@@ -5,10 +5,10 @@
 // headers the generator writes from the edited types.
 #include <QComboBox>
 #include <QDir>
-#include <QListView>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
+#include <tuple>
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/aggregate_refs.h"
@@ -70,6 +70,17 @@ class ImplTypeSheetsTest : public DialogTest {
 
   QMap<QString, QByteArray> originals;
 };
+
+// Selects a row of a structure's or union's element list as the user does: the list asks the page
+// before it lets go of the element shown.
+bool SelectMember(QWidget* d, int listId, int row) {
+  auto* list = d->findChild<VSelectionNotifyListCtrl*>(QString::number(listId));
+  if (!list || !list->Target()) return false;
+  if (!list->Target()->CanChangeSelection(list->GetFirstSelectedRow(), row)) return false;
+  agg::SelectOnly(list, row);
+  list->Target()->SelectionChanged();
+  return true;
+}
 
 void SelectCombo(QWidget* d, int id, int index) {
   auto* c = d->findChild<QComboBox*>(QString::number(id));
@@ -222,14 +233,18 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
          DataOf<TR>(d)->dataType.SetElement(Find("/Supplier/SpeedAlias").Get());
        },
        TR::kDataTypeEdit, "Cannot save the Type Reference.\n\nIt is not allowed to build circular references."},
+      // Sizes out of range.
+      {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "-1"); },
+       VArrayImplDlgData::kSizeEdit, "Cannot save the Implementation Array.\n\nThe size exceeds permitted range."},
+      {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "2147483648"); },
+       VArrayImplDlgData::kSizeEdit, "Please enter an integer between"},
       {"/ImplTypes/SpeedPtr", [](QDialog* d, auto*) { Click(d, DR::kVoidRadio); }, DR::kTypeTargetEdit,
        "Cannot save the Data Reference.\n\nThe type reference is missing."},
       // Two elements of one name; an element whose type leads back to its structure.
       {"/ImplTypes/Raw",
        [](QDialog* d, auto*) {
          TabsOf(d)->setCurrentIndex(1);
-         auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
-         list->setCurrentIndex(list->model()->index(1, 0));
+         ASSERT_TRUE(SelectMember(d, VUnionDlgData::kMemberList, 1));
          Retype(d, RC::kMemberNameEdit, "asbyte");
        },
        RC::kMemberNameEdit, "Cannot save Implementation Union Element.\n\nThe Implementation Union already contains"},
@@ -322,7 +337,7 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
        [this](QDialog* d, ImplTypeSheetsTest*) {
          TabsOf(d)->setCurrentIndex(1);
          Click(d, VRecordElementsPropPage::kNew);
-         auto* element = dynamic_cast<TR*>(DataOf<VRecordImplDlgData>(d)->Members()[0]->type.Get());
+         auto* element = dynamic_cast<TR*>(DataOf<VUnionDlgData>(d)->Members()[0]->type.Get());
          ASSERT_TRUE(element);
          element->dataType.SetElement(Find("/ImplTypes/Wheels").Get());
        }},
@@ -355,7 +370,7 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
   EXPECT_TRUE(text.contains("<SHORT-NAME>Element</SHORT-NAME>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Raw"));
   EXPECT_TRUE(text.contains("<CATEGORY>STRUCTURE</CATEGORY>"));
-  EXPECT_TRUE(text.contains("<SHORT-NAME>UnionElement_1</SHORT-NAME>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>UnionElement</SHORT-NAME>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheels"));
 }
 
@@ -368,12 +383,10 @@ TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
   EXPECT_EQ(RunOn("/ImplTypes/Raw",
                   [this](QDialog* d) {
                     TabsOf(d)->setCurrentIndex(1);
-                    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
-                    ASSERT_TRUE(list);
-                    list->setCurrentIndex(list->model()->index(0, 0));
+                    ASSERT_TRUE(SelectMember(d, VUnionDlgData::kMemberList, 0));
                     Retype(d, RC::kMemberNameEdit, "Byte");
                     Click(d, P::kNew);
-                    auto& members = DataOf<RC>(d)->Members();
+                    auto& members = DataOf<VUnionDlgData>(d)->Members();
                     ASSERT_EQ(members.size(), 3u);
                     auto* added = dynamic_cast<VTypeReferenceDlgData*>(members[2]->type.Get());
                     ASSERT_TRUE(added);
@@ -397,7 +410,7 @@ TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
   expected.replace("<SHORT-NAME>AsByte</SHORT-NAME>", "<SHORT-NAME>Byte</SHORT-NAME>");
   const QByteArray tabs(6, '\t');
   const QByteArray added = tabs + "<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n" + tabs +
-                           "\t<SHORT-NAME>UnionElement_1</SHORT-NAME>\n" + tabs +
+                           "\t<SHORT-NAME>UnionElement</SHORT-NAME>\n" + tabs +
                            "\t<CATEGORY>TYPE_REFERENCE</CATEGORY>\n" + tabs + "\t<SW-DATA-DEF-PROPS>\n" + tabs +
                            "\t\t<SW-DATA-DEF-PROPS-VARIANTS>\n" + tabs + "\t\t\t<SW-DATA-DEF-PROPS-CONDITIONAL>\n" + tabs +
                            "\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/UInt8"
@@ -424,10 +437,8 @@ TEST_F(ImplTypeSheetsTest, TheSelectedElementIsEditedInTheSheetBesideTheList) {
   EXPECT_EQ(RunOn("/ImplTypes/Wheel",
                   [](QDialog* d) {
                     TabsOf(d)->setCurrentIndex(1);
-                    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
-                    ASSERT_TRUE(list);
-                    list->setCurrentIndex(list->model()->index(1, 0));
-                    list->setCurrentIndex(list->model()->index(0, 0));
+                    ASSERT_TRUE(SelectMember(d, RC::kMemberList, 1));
+                    ASSERT_TRUE(SelectMember(d, RC::kMemberList, 0));
                     Click(d, kIdOk);
                   }),
             kModalOk);
@@ -478,17 +489,17 @@ TEST_F(ImplTypeSheetsTest, TheSelectedElementIsEditedInTheSheetBesideTheList) {
 // A union offers "Data Reference" only to an element that already is one; its elements have no
 // record layout annotation.
 TEST_F(ImplTypeSheetsTest, AUnionElementOffersNoNewDataReferenceAndNoAnnotation) {
-  using RC = VRecordImplDlgData;
+  using UN = VUnionDlgData;
   using E = VRecordElementImplDlgData;
   QStringList kinds;
   bool annotationShown = true;
   RunOn("/ImplTypes/Raw", [&](QDialog* d) {
     TabsOf(d)->setCurrentIndex(1);
-    Click(d, VRecordElementsPropPage::kNew);
-    auto* kind = d->findChild<QComboBox*>(QString::number(RC::kMemberKindCombo));
+    Click(d, VUnionElementsPropPage::kNew);
+    auto* kind = d->findChild<QComboBox*>(QString::number(UN::kMemberKindCombo));
     ASSERT_TRUE(kind);
     for (int i = 0; i < kind->count(); ++i) kinds << kind->itemText(i);
-    annotationShown = d->findChild<QWidget*>(QString::number(E::kAnnotationCombo))->isVisible();
+    annotationShown = d->findChild<QWidget*>(QString::number(E::kAnnotationCombo)) != nullptr;
     Click(d, kIdCancel);
   });
   EXPECT_EQ(kinds, (QStringList{"Value", "Type Reference", "Array", "Record", "Union"}));
@@ -503,13 +514,9 @@ TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
   int sheets = 0;
   QString nestedTitle;
   Script([&](QDialog* d) {
-    auto* list = [&] {
-      TabsOf(d)->setCurrentIndex(1);
-      return d->findChild<QListView*>(QString::number(RC::kMemberList));
-    }();
-    ASSERT_TRUE(list);
+    TabsOf(d)->setCurrentIndex(1);
     if (++sheets == 1) {
-      list->setCurrentIndex(list->model()->index(1, 0));
+      ASSERT_TRUE(SelectMember(d, RC::kMemberList, 1));
       Click(d, RC::kMemberProperties);
       EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
       Click(d, kIdOk);
@@ -522,7 +529,8 @@ TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
   ResetEvents();
   EXPECT_EQ(RunPropertySheet(Find("/ImplTypes/Wheel").Get(), -1, nullptr), kModalOk);
   EXPECT_EQ(sheets, 2);
-  EXPECT_EQ(nestedTitle, QStringLiteral("Wheel.Pressure.Record"));
+  // The context of an element of a type of a package is the element's name alone.
+  EXPECT_EQ(nestedTitle, QStringLiteral("Pressure.Record"));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   ASSERT_EQ(t.Root()->Save(), S_OK);
   QByteArray expected = originals[QStringLiteral("types.arxml")];
@@ -530,6 +538,118 @@ TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
   ASSERT_GE(expected.indexOf(nested), 0);
   expected.replace(nested, QByteArray(9, '\t') + "<SHORT-NAME>Level</SHORT-NAME>");
   EXPECT_EQ(QString::fromUtf8(Bytes(QStringLiteral("types.arxml"))), QString::fromUtf8(expected));
+}
+
+// The structure's and the union's sheets each have their own pages: the union has no size
+// profile, its element list is 7125 with "Index" and "Name " whose header does not sort, its
+// element's kind list is 7126, its move buttons do not follow the selected position and it has
+// no "Define Order...". The structure's list sorts by a header click, and its move buttons wait
+// for the list sorted by "Index" again. Each page is kept as a picture for a look.
+TEST_F(ImplTypeSheetsTest, StructureAndUnionSheetsHaveTheirOwnPagesAndLists) {
+  using EP = VCompositeElementsPropPage;
+  struct Case {
+    const char* path;
+    QStringList tabs;
+    int list;
+    QStringList headings;
+    int kindCombo;
+    bool hasSizeProfile;
+    bool sortsOnClick;
+  } cases[] = {
+      {"/ImplTypes/Wheel", {"Properties", "Record Elements", "Package", "Description"}, VRecordImplDlgData::kMemberList,
+       {"Index", "Name"}, VRecordImplDlgData::kMemberKindCombo, true, true},
+      {"/ImplTypes/Raw", {"Properties", "Union Elements", "Package", "Description"}, VUnionDlgData::kMemberList,
+       {"Index", "Name "}, VUnionDlgData::kMemberKindCombo, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    QStringList tabs, headings;
+    bool sizeProfile = false, otherKindCombo = true, defineOrder = false, sorted = false;
+    bool upFirst = false, upAfterNameSort = true, firstMoved = true;
+    EXPECT_EQ(RunOn(c.path,
+                    [&](QDialog* d) {
+                      QTabWidget* pages = TabsOf(d);
+                      for (int i = 0; i < pages->count(); ++i) {
+                        tabs << pages->tabText(i);
+                        pages->setCurrentIndex(i);
+                        KeepScreenshot(d, QStringLiteral("impl_%1_%2").arg(QString::fromLatin1(c.path).section('/', -1)).arg(i));
+                      }
+                      sizeProfile = d->findChild<QWidget*>(QString::number(VRecordImplDlgData::kSizeProfileCombo));
+                      pages->setCurrentIndex(1);
+                      auto* list = d->findChild<VSelectionNotifyListCtrl*>(QString::number(c.list));
+                      ASSERT_TRUE(list);
+                      for (int i = 0; i < list->GetColumnCount(); ++i)
+                        headings << list->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                      otherKindCombo = d->findChild<QWidget*>(QString::number(
+                          c.kindCombo == VUnionDlgData::kMemberKindCombo ? VRecordImplDlgData::kMemberKindCombo
+                                                                         : VUnionDlgData::kMemberKindCombo));
+                      EXPECT_TRUE(d->findChild<QComboBox*>(QString::number(c.kindCombo)));
+                      defineOrder = d->findChild<QWidget*>(QString::number(EP::kDefineOrder));
+                      ASSERT_TRUE(SelectMember(d, c.list, 0));
+                      QWidget* up = d->findChild<QWidget*>(QString::number(EP::kMoveUp));
+                      upFirst = up->isEnabled();
+                      const QString firstName = list->GetItemText(0, 1);
+                      if (upFirst) Click(d, EP::kMoveUp);
+                      firstMoved = list->GetItemText(0, 1) != firstName;
+                      emit list->header()->sectionClicked(1);
+                      sorted = list->GetSortColumn() == 1;
+                      ASSERT_TRUE(SelectMember(d, c.list, 1));
+                      upAfterNameSort = up->isEnabled();
+                      Click(d, kIdCancel);
+                    }),
+              kModalCancel);
+    EXPECT_EQ(tabs, c.tabs);
+    EXPECT_EQ(headings, c.headings);
+    EXPECT_EQ(sizeProfile, c.hasSizeProfile);
+    EXPECT_FALSE(otherKindCombo);
+    EXPECT_EQ(defineOrder, c.hasSizeProfile);
+    EXPECT_EQ(sorted, c.sortsOnClick);
+    // The union's up button stays on for the first element and moves nothing.
+    EXPECT_EQ(upFirst, !c.sortsOnClick);
+    EXPECT_FALSE(firstMoved);
+    // The structure's waits for the list sorted by "Index".
+    EXPECT_EQ(upAfterNameSort, !c.sortsOnClick);
+  }
+  EXPECT_TRUE(ChangedFiles().isEmpty());
+}
+
+// A structure or union opened read-only: its elements can be looked at and their types opened,
+// but nothing is edited.
+TEST_F(ImplTypeSheetsTest, AReadOnlyStructureOrUnionLetsItsElementsTypesBeOpened) {
+  using EP = VCompositeElementsPropPage;
+  for (const auto& [path, list, sheetClass] : {std::tuple{"/ImplTypes/Wheel", int(VRecordImplDlgData::kMemberList), 0},
+                                               std::tuple{"/ImplTypes/Raw", int(VUnionDlgData::kMemberList), 1}}) {
+    SCOPED_TRACE(path);
+    QStringList enabled;
+    int sheets = 0;
+    Script([&, list = list](QDialog* d) {
+      if (++sheets > 1) {
+        Click(d, kIdCancel);  // the element's type
+        return;
+      }
+      TabsOf(d)->setCurrentIndex(1);
+      ASSERT_TRUE(SelectMember(d, list, 1));
+      for (int id : {int(EP::kNew), int(EP::kDelete), int(EP::kMoveUp), int(EP::kMoveDown),
+                     int(VCompositeImplDlgData::kMemberProperties)})
+        if (QWidget* w = d->findChild<QWidget*>(QString::number(id)); w && w->isEnabled()) enabled << QString::number(id);
+      if (!EditOf(d, VCompositeImplDlgData::kMemberNameEdit)->isReadOnly()) enabled << "name";
+      Click(d, VCompositeImplDlgData::kMemberProperties);
+      Click(d, kIdCancel);
+    });
+    VSmartPtr<VDataTypeDlgConfig> config(new VDataTypeDlgConfig);
+    config->SetObject(Item(QString::fromLatin1(path)));
+    config->SetEditable(false);
+    if (sheetClass == 0) {
+      VRecordImplPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+      EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    } else {
+      VUnionPropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+      EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    }
+    EXPECT_EQ(enabled, QStringList({QString::number(VCompositeImplDlgData::kMemberProperties)}));
+    EXPECT_EQ(sheets, 2);
+  }
+  EXPECT_TRUE(ChangedFiles().isEmpty());
 }
 
 // "Define Order..." of a structure puts its elements in the order chosen, Cancel of the order
@@ -540,7 +660,7 @@ TEST_F(ImplTypeSheetsTest, DefineOrderPutsAStructuresElementsInTheChosenOrder) {
   bool unionOffers = true;
   RunOn("/ImplTypes/Raw", [&](QDialog* d) {
     TabsOf(d)->setCurrentIndex(1);
-    unionOffers = d->findChild<QWidget*>(QString::number(P::kDefineOrder))->isVisible();
+    unionOffers = d->findChild<QWidget*>(QString::number(P::kDefineOrder)) != nullptr;
     Click(d, kIdCancel);
   });
   EXPECT_FALSE(unionOffers);
@@ -551,11 +671,11 @@ TEST_F(ImplTypeSheetsTest, DefineOrderPutsAStructuresElementsInTheChosenOrder) {
     Script([&](QDialog* d) {
       if (++sheets == 1) {
         TabsOf(d)->setCurrentIndex(1);
-        auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
-        list->setCurrentIndex(list->model()->index(1, 0));
+        auto* list = d->findChild<VSelectionNotifyListCtrl*>(QString::number(RC::kMemberList));
+        ASSERT_TRUE(SelectMember(d, RC::kMemberList, 1));
         EXPECT_TRUE(d->findChild<QWidget*>(QString::number(P::kDefineOrder))->isVisible());
         Click(d, P::kDefineOrder);
-        for (int i = 0; i < list->model()->rowCount(); ++i) shown << list->model()->index(i, 0).data().toString();
+        for (int i = 0; i < list->GetItemCount(); ++i) shown << list->GetItemText(i, 1);
         Click(d, kIdOk);
         return;
       }
@@ -656,9 +776,7 @@ TEST_F(ImplTypeGenerationTest, TypesEditedInTheirSheetsAreDeclaredInRteTypeAndCo
   // The structure's nested structure becomes a type reference to the value type.
   EditAndOk("/ImplTypes/Wheel", [this](QDialog* d) {
     TabsOf(d)->setCurrentIndex(1);
-    auto* list = d->findChild<QListView*>(QString::number(RC::kMemberList));
-    ASSERT_TRUE(list);
-    list->setCurrentIndex(list->model()->index(1, 0));
+    ASSERT_TRUE(SelectMember(d, RC::kMemberList, 1));
     auto* kind = d->findChild<QComboBox*>(QString::number(RC::kMemberKindCombo));
     ASSERT_TRUE(kind);
     kind->setCurrentIndex(1);

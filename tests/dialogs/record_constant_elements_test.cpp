@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include "constant_fixture.h"
@@ -135,6 +136,11 @@ TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButt
          Click(d, ElementsPage::kDelete);
        },
        "0 Speed,1 Samples,2 ElementConstant_1,3 ElementConstant", true, true},
+      // Sorted by "Label", the elements do not move; sorted by "Index" again, they do.
+      {"sort by label", [](QDialog*, ElementsPage* p) { emit p->List()->horizontalHeader()->sectionClicked(1); },
+       "3 ElementConstant,2 ElementConstant_1,1 Samples,0 Speed", false, false},
+      {"sort by index", [](QDialog*, ElementsPage* p) { emit p->List()->horizontalHeader()->sectionClicked(0); },
+       "0 Speed,1 Samples,2 ElementConstant_1,3 ElementConstant", true, true},
   };
   QStringList seen;
   EXPECT_EQ(RunFrameSheet([&](QDialog* d) {
@@ -153,7 +159,8 @@ TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButt
               Click(d, kIdOk);
             }),
             kModalOk);
-  EXPECT_EQ(seen.join(","), "Speed,,ElementConstant,ElementConstant_1,ElementConstant_1,ElementConstant_1");
+  EXPECT_EQ(seen.join(","), "Speed,,ElementConstant,ElementConstant_1,ElementConstant_1,ElementConstant_1,"
+                            "ElementConstant_1,ElementConstant_1");
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(FieldsOfConstantElements(Find("/Plain/Values/Frame").Get()).join("|"),
             "1:Speed=4|2:Samples=|1:ElementConstant_1=0|1:ElementConstant=0");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "constant_fixture.h"
@@ -34,11 +35,12 @@ QStringList ColumnRuleBasedConstant(QTableWidget* grid, int column) {
 QAbstractButton* ButtonOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
 QComboBox* ComboOfRuleBasedConstant(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
 
-// The values of a constant in the model, and its rule: "1,2,3" or "1,2,3 rule 0" or "... rule 1 max 6".
-QString ModelValues(IElement* constant) {
+// The values of a constant in the model, and its rule: "1:1,1:2,1:3" or "... rule 0" or "... rule
+// 1 max 6"; with kindsOnly the kinds alone ("3,3 rule 0").
+QString ModelValues(IElement* constant, bool kindsOnly = false) {
   QStringList values;
   for (const ComPtr<IElement>& e : CompositeEntries(constant, kArrayElementValue))
-    values << TextOf(e.Get(), Prop::ConstantKind) + ":" + TextOf(e.Get(), Prop::ValueText);
+    values << TextOf(e.Get(), Prop::ConstantKind) + (kindsOnly ? QString() : ":" + TextOf(e.Get(), Prop::ValueText));
   QString text = values.join(",");
   QVariant flag;
   constant->GetProperty(Prop::ValueFlag, &flag);
@@ -84,6 +86,8 @@ TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
       {"Knock", false, Arr::kFillUntilEnd, 1, "{1,2,3,3,3}", "[0],[1],[2],[3],[4]"},
       // A rule inside an array is no value of the array: it stays in the file as it is.
       {"Limits", false, Arr::kFillUntilEnd, 1, "{10}", "[0]"},
+      // A rule over records.
+      {"Gears", true, Arr::kFillUntilMaxSize, 4, "{{1,3.5},{2,2.1}..Max}", "[0],[1..Max]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +101,109 @@ TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
     for (VArrayElementConstant4DlgData* element : array.Elements()) labels << element->BuildContextText();
     EXPECT_EQ(labels.join(","), c.labels);
   }
+  // Texts are taken by a rule, references are not.
   Arr names(Config("Names"));
   ASSERT_TRUE(names.Load());
+  EXPECT_TRUE(names.CanBeRuleBased());
+  names.SetElementKind(ConstantKind::kReference);
   EXPECT_FALSE(names.CanBeRuleBased());
   EXPECT_TRUE(names.IsControlReadOnly(0, Arr::kRuleCheck));
+}
+
+// Arrays of records and of application values are specified by rule too: the rule's form over
+// composites keeps the records as its arguments and the application values as its compound
+// primitive arguments. Its rule changes in place, an array written out becomes such a rule and
+// back, the file read again holds what was stored and fits the content model; application
+// values of two types in one rule are refused.
+TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInTheirForm) {
+  Arr gears(Config("Gears"));
+  ASSERT_TRUE(gears.Load());
+  EXPECT_EQ(gears.GetElementKind(), ConstantKind::kRecord);
+  EXPECT_TRUE(gears.CanBeRuleBased());
+  gears.SetRule(Arr::kFillUntilEnd);
+  ASSERT_TRUE(StoreInChangeSet(&gears));
+  EXPECT_EQ(ModelValues(Constant("Gears").Get(), true), "3,3 rule 0");
+
+  // Written out, then by rule again: the records keep their values.
+  Arr plain(Config("Gears"));
+  ASSERT_TRUE(plain.Load());
+  plain.SetRuleBased(false);
+  ASSERT_TRUE(StoreInChangeSet(&plain));
+  EXPECT_EQ(ModelValues(Constant("Gears").Get(), true), "3,3");
+  Arr again(Config("Gears"));
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetValueText(200), "{{1,3.5},{2,2.1}}");
+  ASSERT_TRUE(again.CanBeRuleBased());
+  again.SetRuleBased(true);
+  again.SetNumberOfValues(again.ComputeRuleCount());
+  EXPECT_EQ(again.Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(&again));
+  EXPECT_EQ(ModelValues(Constant("Gears").Get(), true), "3,3 rule 0");
+  // Values of a rule over composites are composites.
+  const auto entries = CompositeEntries(Constant("Gears").Get(), kArrayElementValue);
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  EXPECT_EQ(entries[0]->SetProperty(Prop::ConstantKind, 1), MR_E_WRONG_KIND);
+  ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+
+  // Application values in a rule need a release that has a place for them: this file's refuses
+  // and keeps the values written out.
+  Arr pressures(Config("Pressures"));
+  ASSERT_TRUE(pressures.Load());
+  EXPECT_EQ(pressures.GetElementKind(), ConstantKind::kApplicationValue);
+  ASSERT_TRUE(pressures.CanBeRuleBased());
+  pressures.SetRuleBased(true);
+  pressures.SetNumberOfValues(pressures.ComputeRuleCount());
+  EXPECT_EQ(pressures.GetValueText(200), "{1.5,2..End}");
+  EXPECT_EQ(pressures.Validate(), -1);
+  EXPECT_FALSE(StoreInChangeSet(&pressures));
+  EXPECT_EQ(ModelValues(Constant("Pressures").Get(), true), "5,5,5");
+  // Two types of application values in one rule.
+  auto* second = dynamic_cast<VApplicationConstantDlgData*>(pressures.Elements()[1]->GetValue().Get());
+  ASSERT_TRUE(second);
+  second->SetValueType(2);
+  boxes.texts.clear();
+  EXPECT_EQ(pressures.Validate(), Arr::kNameEdit);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().startsWith("Mixed categories of application values are not supported"));
+
+  ExpectSavedFilesFitSchema();
+  QFile file(t.model().DocumentPath(0));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString saved = QString::fromUtf8(file.readAll()).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(saved.contains(QStringLiteral(
+      "<SHORT-NAME>Gears</SHORT-NAME><VALUE-SPEC><COMPOSITE-RULE-BASED-VALUE-SPECIFICATION><RULE>FILL_UNTIL_END</RULE>"
+      "<ARGUMENTS><RECORD-VALUE-SPECIFICATION><FIELDS><NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE>")))
+      << saved.toStdString();
+  // Read again from the saved file.
+  ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
+  ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  ComPtr<IElement> gears2;
+  ASSERT_EQ(reread->FindByPath(QString(kPackage) + "Gears", &gears2), S_OK);
+  ASSERT_TRUE(gears2);
+  EXPECT_EQ(ModelValues(gears2.Get(), true), "3,3 rule 0");
+}
+
+// The sheet offers the rule for an array of records and of application values; Cancel leaves
+// the model as it was.
+TEST_F(RuleBasedConstantTest, TheSheetOffersTheRuleForCompositeValues) {
+  QStringList seen;
+  for (const char* name : {"Gears", "Pressures"}) {
+    ResetEvents();
+    Script([&](QDialog* d) {
+      QAbstractButton* rule = ButtonOfRuleBasedConstant(d, Arr::kRuleCheck);
+      seen << QString::fromLatin1(name) + (rule->isEnabled() ? " on" : " off") + (rule->isChecked() ? " checked" : "");
+      if (!rule->isChecked()) {
+        rule->click();
+        seen << ColumnRuleBasedConstant(GridOfRuleBasedConstant(d), 0).join(",");
+      }
+      Click(d, kIdCancel);
+    });
+    VArrayConstant4PropSheet sheet(Config(name));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+  }
+  EXPECT_EQ(seen.join("|"), "Gears on checked|Pressures on|[0],[1..End]");
+  EXPECT_EQ(ModelValues(Constant("Pressures").Get(), true), "5,5,5");
 }
 
 TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
@@ -214,11 +317,17 @@ TEST_F(RuleBasedConstantTest, TheModelMovesTheNumbersBetweenBothForms) {
   EXPECT_EQ(ModelValues(knock.Get()), "1:1,1:2,1:3,1:3,1:3 rule 0");
   const auto entries = CompositeEntries(knock.Get(), kArrayElementValue);
   EXPECT_EQ(entries[0]->SetProperty(Prop::Label, QStringLiteral("Low")), MR_E_WRONG_KIND);
-  EXPECT_EQ(entries[0]->SetProperty(Prop::ConstantKind, 0), MR_E_WRONG_KIND);
+  EXPECT_EQ(entries[0]->SetProperty(Prop::ConstantKind, 2), MR_E_WRONG_KIND);
   ASSERT_EQ(knock->SetProperty(Prop::ValueFlag, false), S_OK);
   EXPECT_EQ(ModelValues(knock.Get()), "1:1,1:2,1:3,1:3,1:3");
+  // Texts go along as texts.
   ComPtr<IElement> names = Constant("Names");
-  EXPECT_EQ(names->SetProperty(Prop::ValueFlag, true), MR_E_WRONG_KIND);
+  ASSERT_EQ(names->SetProperty(Prop::ValueFlag, true), S_OK);
+  EXPECT_EQ(ModelValues(names.Get()), "0:Off rule 0");
+  const auto texts = CompositeEntries(names.Get(), kArrayElementValue);
+  ASSERT_EQ(texts[0]->SetProperty(Prop::ConstantKind, 1), S_OK);
+  ASSERT_EQ(texts[0]->SetProperty(Prop::ConstantKind, 0), S_OK);
+  ASSERT_EQ(names->SetProperty(Prop::ValueFlag, false), S_OK);
   EXPECT_EQ(ModelValues(names.Get()), "0:Off");
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
 }
