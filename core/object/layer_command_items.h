@@ -44,6 +44,15 @@ class VCommanItemNvDataPrototype : public VElementCommandItem {
   explicit VCommanItemNvDataPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
 };
 
+// A component type: the port prototypes dropped on it are linked to it; nothing else is.
+class VCommandItemComponentType : public VElementCommandItem {
+ public:
+  explicit VCommandItemComponentType(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
+  bool AcceptsLink(const VSelectionEntry& entry) override {
+    return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
+  }
+};
+
 // The library window itself (no tree node): its menu has no element to act on.
 class VCommandItemLibraryWnd : public VElementCommandItem {
  public:

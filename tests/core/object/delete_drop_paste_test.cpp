@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "core/object/command_item.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/menu.h"
 #include "object_fixture.h"
 #include "platform/com/comerror.h"
@@ -224,6 +225,20 @@ TEST_F(ChangeTest, DroppedInterfaceOnAComponentTypeBecomesAPort) {
   EXPECT_EQ(Key(iface), Key(sr));
   ASSERT_EQ(listener.TypeIds(), (std::vector<int>{3}));
   EXPECT_EQ(listener.messages[0].keys, K({Key(port)}));
+}
+
+// A component type takes port prototypes dropped on it, and only them.
+TEST_F(ChangeTest, AComponentTypeLinksOnlyThePortPrototypesDroppedOnIt) {
+  auto sr = t.Interface(a, "Sr", 1);
+  auto other = t.ComponentType(a, "Other", 73);
+  auto port = t.Port(other, "Pp", 0, sr);
+  auto type = t.DataType(a, "T");
+  VSmartPtr<VCommandItemComponentType> target(new VCommandItemComponentType(Item(ct)));
+  EXPECT_TRUE(target->AcceptsLink(VSelectionEntry{Item(port)}));
+  EXPECT_FALSE(target->AcceptsLink(VSelectionEntry{Item(type)}));
+  EXPECT_FALSE(target->AcceptsLink(VSelectionEntry{Item(sr)}));
+  EXPECT_FALSE(target->CanLink(VSelection{{Item(type)}}));
+  EXPECT_TRUE(target->CanLink(VSelection{{Item(port)}}));
 }
 
 TEST_F(ChangeTest, PastingTheOwnSelectionDuplicatesAndSendsOnlyCreate) {
