@@ -289,6 +289,14 @@ void VEnumField::Load(IElement* element) {
   indeterminate_ = false;
 }
 
+void VEnumField::LoadValue(int value) {
+  value_ = loaded_ = EntryOf(value) ? value : initial_;
+  unknown_ = false;
+  unknownLiteral_.clear();
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
 bool VEnumField::Store(IElement* element) {
   if (indeterminate_ || readOnly_ || unknown_) return false;
   if (wasLoaded_ && !IsDirty()) return false;

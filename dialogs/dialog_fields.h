@@ -335,6 +335,9 @@ class VEnumField : public VBoundField {
   bool IsDirty() const override;
   void Revert() override;
   void Load(mr::objsrv::IElement* element) override;
+  // Takes a code of the table as what was loaded (a value the data reads itself, or the code a
+  // value the table does not know shows as): the field is dirty once the user picks another.
+  void LoadValue(int value);
   bool Store(mr::objsrv::IElement* element) override;
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
