@@ -16,6 +16,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QPlainTextEdit>
@@ -402,6 +404,15 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
         v->setAllColumnsShowFocus(true);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
         w = v;
+        break;
+      }
+      case VCtl::Table: {
+        const QStringList headings = text.split(u'|', Qt::SkipEmptyParts);
+        auto* t = new QTableWidget(0, int(headings.size()), page);
+        t->setHorizontalHeaderLabels(headings);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->verticalHeader()->hide();
+        w = t;
         break;
       }
       case VCtl::Frame:

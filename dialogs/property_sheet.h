@@ -70,6 +70,9 @@ enum class VCtl {
   HexEdit,    // bytes in hexadecimal and as characters (VHexEdit)
   // Rows of a model the window sets, whole rows selected, without root decoration (QTreeView).
   ItemView,
+  // A grid of cells the window fills (QTableWidget): whole rows selected, no row numbers; the
+  // row's text gives the column headings, separated by "|".
+  Table,
 };
 
 // The buttons of a reference row, from the id of its edit.

@@ -565,6 +565,8 @@ QString VArrayConstant4DlgData::GetToolTipText(int, int controlId) const {
 }
 
 bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The grid stays open to browse; its cells follow the data's read-only state.
+  if (controlId == kValuesList) return false;
   if (controlId == kNameEdit && IsEmbedded()) return true;
   if (controlId == kElementTypeCombo && count_ == QLatin1String("0")) return true;
   if (controlId == kElementTypeButton &&

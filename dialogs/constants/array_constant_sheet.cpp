@@ -34,7 +34,7 @@ constexpr VControlSpec kArrayControls[] = {
     {ArrayConstData::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
     {ArrayConstData::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
     {ArrayConstData::kValuesGroup, VCtl::Group, "Values:", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {ArrayConstData::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {ArrayConstData::kValuesList, VCtl::Table, "Index|Value|Type", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {ArrayConstData::kDefineOrder, VCtl::Button, "Define Order...", 5, 2, 1, kAnchorMoveX | kAnchorMoveY},
     {ArrayConstData::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
     {ArrayConstData::kRuleCheck, VCtl::Check, "Specify by Rule", 6, 0, 4, kAnchorMoveY},
@@ -56,26 +56,17 @@ QAbstractButton* ArrayPageButton(const QWidget* page, int id) {
 
 // --- values grid --------------------------------------------------------------------------------
 
-VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int frameId, const QString& firstTitle)
-    : QObject(page), page_(page) {
-  QWidget* frame = page->Control(frameId);
-  if (!frame) return;
-  auto* layout = new QGridLayout(frame);
-  layout->setContentsMargins(0, 0, 0, 0);
-  table_ = new QTableWidget(0, 3, frame);
-  table_->setObjectName(QStringLiteral("values"));
-  table_->setHorizontalHeaderLabels({firstTitle, tr("Value"), tr("Type")});
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int tableId) : QObject(page), page_(page) {
+  table_ = qobject_cast<QTableWidget*>(page->Control(tableId));
+  if (!table_) return;
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-  table_->verticalHeader()->hide();
   // Index and type as wide as their texts, the value takes what is left of the sheet's width.
   QHeaderView* header = table_->horizontalHeader();
   header->setSectionResizeMode(kLabelColumn, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
   header->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
   table_->setMinimumHeight(160);
-  layout->addWidget(table_, 0, 0);
   connect(table_, &QTableWidget::itemChanged, this, &VConstantValuesGrid::OnItemChanged);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
     if (column == kValueColumn && IsTypedKind(RowElement(row) ? RowElement(row)->GetValueKind() : -1)) return;
@@ -208,7 +199,7 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(button, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnEditElementType);
   }
-  grid_ = new VConstantValuesGrid(this, ArrayConstData::kValuesList, tr("Index"));
+  grid_ = new VConstantValuesGrid(this, ArrayConstData::kValuesList);
   if (QAbstractButton* edit = ArrayPageButton(this, ArrayConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();

@@ -16,8 +16,8 @@ class VConstantValuesGrid : public QObject {
   Q_OBJECT
  public:
   enum Column { kLabelColumn = 0, kValueColumn = 1, kTypeColumn = 2 };
-  // Builds the grid in the page's frame control; firstTitle heads the label column.
-  VConstantValuesGrid(VMerovanDataPropPage* page, int frameId, const QString& firstTitle);
+  // Runs the page's Table row of the id (label, value and type columns).
+  VConstantValuesGrid(VMerovanDataPropPage* page, int tableId);
   QTableWidget* Table() const { return table_; }
   // One row per leaf of the constant.
   void Fill(VStructuredConstantDlgData* constant);

@@ -310,6 +310,9 @@ QString VRecordConstant4DlgData::GetKindCaption() const {
 }
 
 bool VRecordConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The values grid and the elements list stay open to browse; their cells follow the data's
+  // read-only state.
+  if (controlId == kValuesList || controlId == kElementsList) return false;
   if (controlId == kNameEdit && IsEmbedded()) return true;
   return IsReadOnly() || IsPageReadOnly(pageIndex);
 }

@@ -55,6 +55,8 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
   static constexpr int kNameEdit = 7079;
   static constexpr int kValuesGroup = 7010;
   static constexpr int kValuesList = 7011;
+  // The list of the "Record Elements" page.
+  static constexpr int kElementsList = 6912;
   static constexpr int kEditValue = 7012;
   static constexpr int kAdaptButton = 6627;
   static constexpr int kAdaptedTypeEdit = 7137;

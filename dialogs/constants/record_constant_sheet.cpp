@@ -32,7 +32,7 @@ constexpr VControlSpec kRecordControls[] = {
     {7009, VCtl::Label, "Name:", 0, 0},
     {RecordConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {RecordConstData::kValuesGroup, VCtl::Group, "Values:", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {RecordConstData::kValuesList, VCtl::Frame, "", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {RecordConstData::kValuesList, VCtl::Table, "Record Constant Element|Value|Type", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
     {RecordConstData::kAdaptButton, VCtl::Button, "", 3, 0, 1, kAnchorMoveY},
     {RecordConstData::kAdaptedTypeEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX | kAnchorMoveY},
     {RecordConstData::kEditValue, VCtl::Button, "Edit...", 3, 2, 1, kAnchorMoveX | kAnchorMoveY},
@@ -41,7 +41,7 @@ constexpr VControlSpec kRecordControls[] = {
 // The list with its buttons in one row under it; the nested sheet of the selected element takes
 // the rest of the page.
 constexpr VControlSpec kElementsControls[] = {
-    {Page::kList, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
+    {Page::kList, VCtl::Table, "Index|Label", 0, 0, 5, kAnchorStretchY},
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
     {Page::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
     {Page::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
@@ -72,7 +72,7 @@ bool IsComposite(int kind) { return kind == ConstantKind::kArray || kind == Cons
 
 VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
-  grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList, tr("Record Constant Element"));
+  grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList);
   if (QAbstractButton* edit = RecordPageButton(this, RecordConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
@@ -229,20 +229,12 @@ bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
 VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
                                           std::span<const VControlSpec>(kElementsControls), nullptr) {
-  if (QWidget* frame = Control(kList)) {
-    auto* layout = new QGridLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QTableWidget(0, 2, frame);
-    list_->setObjectName(QStringLiteral("elements"));
-    list_->setHorizontalHeaderLabels({tr("Index"), tr("Label")});
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  if ((list_ = qobject_cast<QTableWidget*>(Control(kList)))) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->setColumnWidth(0, 45);
     list_->setMinimumSize(200, 140);
-    layout->addWidget(list_, 0, 0);
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
       if (Selected() == shown_) return;
       // The element being left must be valid; otherwise it stays selected.

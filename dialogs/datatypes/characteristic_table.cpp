@@ -81,6 +81,8 @@ bool IsAxisCategoryType(IElement* t) {
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDataTypeDlgData(config) {
   displayFormat.LeaveOutWhenEmpty();
+  // A new table's detail is given its category.
+  category_.WriteWhenLeftOut();
   calibrationAccess_.Set(0);
   OfferNumericValueTypes();
 }
@@ -118,9 +120,9 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
   IElement* table = GetElement().Get();
   ElementPtr detail = TableDetail(table);
   if (!detail) return false;
-  category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
   LoadAxes();
-  LoadFields(table);
+  vfields::LoadAll(TableFields(), table);
+  category_.Load(detail.Get());
   return true;
 }
 
@@ -158,9 +160,9 @@ int VCharacteristicTableAppDlgData::Validate() {
     ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return TablePage::kNameEdit;
   }
-  if (category_ >= 0 && category_ <= 2 && int(axes_.size()) != category_ + 1) {
+  if (const int category = GetCategory(); category >= 0 && category <= 2 && int(axes_.size()) != category + 1) {
     const int questions[] = {agg_text::kCurveAxes, agg_text::kMapAxes, agg_text::kCuboidAxes};
-    if (AskYesNo(questions[category_]) != IDYES) return TablePage::kCategoryCombo;
+    if (AskYesNo(questions[category]) != IDYES) return TablePage::kCategoryCombo;
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kDataType, name_, TablePage::kNameEdit); r != -1) return r;
@@ -189,8 +191,7 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
   IElement* table = GetElement().Get();
   ElementPtr detail = TableDetail(table);
   if (!detail) return false;
-  if (agg::ReadInt(detail.Get(), Prop::TableCategory, -1) != category_)
-    ThrowIfFailed(detail->SetProperty(Prop::TableCategory, category_));
+  category_.Store(detail.Get());
   if (!StoreAxes()) return false;
   for (const TableReferenceRow& row : kTableReferenceRows) {
     const VRefField* field = ReferenceMember(this, row.edit);
@@ -422,8 +423,6 @@ constexpr VControlSpec kTableControls[] = {
 
 VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
-  qobject_cast<QComboBox*>(Control(kCategoryCombo))
-      ->addItems({QStringLiteral("Curve"), QStringLiteral("Map"), QStringLiteral("Cuboid")});
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   QWidget* holder = Control(36480);
   auto* layout = new QGridLayout(holder);
@@ -472,7 +471,6 @@ bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return false;
   Edit(kNameEdit)->setText(table->GetName());
-  qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
   FillAxisList();
   FieldsToControls();
   UpdateAxisButtons();
@@ -483,7 +481,6 @@ bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return false;
   table->SetName(Edit(kNameEdit)->text());
-  table->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
   return ControlsToFields();
 }
 

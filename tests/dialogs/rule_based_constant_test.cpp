@@ -23,7 +23,7 @@ using Arr = VArrayConstant4DlgData;
 
 namespace {
 
-QTableWidget* GridOfRuleBasedConstant(QWidget* d) { return d->findChild<QTableWidget*>("values"); }
+QTableWidget* GridOfRuleBasedConstant(QWidget* d) { return d->findChild<QTableWidget*>(QString::number(Arr::kValuesList)); }
 
 QStringList ColumnRuleBasedConstant(QTableWidget* grid, int column) {
   QStringList texts;
