@@ -13,6 +13,7 @@
 #include "dialogs/select_dialog.h"
 #include "dialogs/units/number_edits.h"
 #include "util/gui/double_exchange.h"
+#include "util/string_resources.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -192,7 +193,7 @@ bool VIntField::FromControl(QWidget* control, VFieldError* error) {
   bool ok = false;
   const qlonglong v = text.toLongLong(&ok);
   if (!ok || v < minimum_ || v > maximum_) {
-    if (error) *error = {controlId_, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_)};
+    if (error) *error = {controlId_, RangeMessage()};
     return false;
   }
   Set(int(v));
@@ -201,8 +202,13 @@ bool VIntField::FromControl(QWidget* control, VFieldError* error) {
 
 VFieldError VIntField::Validate() const {
   if (!indeterminate_ && (value_ < minimum_ || value_ > maximum_))
-    return {controlId_, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_)};
+    return {controlId_, RangeMessage()};
   return VPropField<int>::Validate();
+}
+
+QString VIntField::RangeMessage() const {
+  if (rangeMessageId_) return LoadResourceString(rangeMessageId_);
+  return QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_);
 }
 
 // --- number -----------------------------------------------------------------------------------
@@ -230,6 +236,10 @@ bool VNumberField::FromControl(QWidget* control, VFieldError* error) {
 }
 
 // --- enumeration ------------------------------------------------------------------------------
+
+QString EnumEntryText(const VEnumEntry& entry) {
+  return entry.textId ? LoadResourceString(entry.textId) : QString::fromUtf8(entry.text ? entry.text : "");
+}
 
 VEnumField::VEnumField(int controlId, Prop prop, std::span<const VEnumEntry> entries, int initial)
     : VBoundField(controlId, prop), entries_(entries), initial_(initial), value_(initial), loaded_(initial) {}
@@ -328,7 +338,7 @@ void VEnumField::ToControl(QWidget* control) const {
   const int count = int(entries_.size()) + (extra.isEmpty() ? 0 : 1);
   if (combo->count() != count || (!extra.isEmpty() && combo->itemText(count - 1) != extra)) {
     combo->clear();
-    for (const VEnumEntry& e : entries_) combo->addItem(QString::fromUtf8(e.text), e.value);
+    for (const VEnumEntry& e : entries_) combo->addItem(EnumEntryText(e), e.value);
     if (!extra.isEmpty()) combo->addItem(extra);
   }
   int index = -1;

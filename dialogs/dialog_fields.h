@@ -253,12 +253,20 @@ class VIntField : public VPropField<int> {
   explicit VIntField(mr::objsrv::Prop prop, int initial = 0) : VIntField(-1, prop, initial) {}
   int Minimum() const { return minimum_; }
   int Maximum() const { return maximum_; }
+  // The text of the string id refuses a text that is no integer of the range (instead of the
+  // field's own words).
+  VIntField& SetRangeMessage(int stringId) {
+    rangeMessageId_ = stringId;
+    return *this;
+  }
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
   VFieldError Validate() const override;
 
  private:
+  QString RangeMessage() const;
   int minimum_, maximum_;
+  int rangeMessageId_ = 0;
 };
 
 // A physical number in a line edit, through the number exchange: the infinity texts and
@@ -299,7 +307,11 @@ struct VEnumEntry {
   int value;
   const char* autosar;
   const char* text;
+  // The string id of the text the combo shows instead of `text` (0: `text`).
+  int textId = 0;
 };
+// The text a combo box shows for the entry.
+QString EnumEntryText(const VEnumEntry& entry);
 
 // An enumeration in a combo box, filled from its table in the table's order. A text property
 // holds the AUTOSAR literal, an integer property the code. A literal or code the table does not

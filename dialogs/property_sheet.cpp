@@ -562,6 +562,12 @@ void VMerovanDataPropPage::FieldsToControls() {
   for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceField(g.edit);
 }
 
+void VMerovanDataPropPage::FieldToControl(int controlId) {
+  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
+  QWidget* control = field ? Control(controlId) : nullptr;
+  if (control && IsOwnControl(control, this)) field->ToControl(control);
+}
+
 bool VMerovanDataPropPage::ControlsToFields() {
   if (!data_) return true;
   for (VBoundField* field : data_->BoundFields()) {

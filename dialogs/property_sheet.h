@@ -228,6 +228,8 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // that control comes to the front with the field's message, and it answers false.
   void FieldsToControls();
   bool ControlsToFields();
+  // One field's value into its control (a page that shows part of its fields after a reaction).
+  void FieldToControl(int controlId);
 
   // The reference groups of the page's table (VCtl::Reference), over the data's VRefField bound
   // to the group's edit. Select: the choice among the field's candidates ("<None>" included).

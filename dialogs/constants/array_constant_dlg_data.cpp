@@ -367,7 +367,9 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
 // --- array --------------------------------------------------------------------------------------
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit) {}
+    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit) {
+  maxSize_.SetRangeMessage(const_text::kArraySizeRange);
+}
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& other)
     : VStructuredConstantDlgData(other),
@@ -433,8 +435,9 @@ bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementCons
 }
 
 bool VArrayConstant4DlgData::CanDefineOrder() const {
-  return elementKind_ == ConstantKind::kTextual || elementKind_ == ConstantKind::kNumeric ||
-         elementKind_ == ConstantKind::kReference || elementKind_ == ConstantKind::kApplicationValue;
+  const int kind = elementKind_.Get();
+  return kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric || kind == ConstantKind::kReference ||
+         kind == ConstantKind::kApplicationValue;
 }
 
 void VArrayConstant4DlgData::MakeDefault() {
@@ -446,7 +449,7 @@ void VArrayConstant4DlgData::MakeDefault() {
 }
 
 bool VArrayConstant4DlgData::CanBeRuleBased() const {
-  return !IsEmbedded() && elementKind_ == ConstantKind::kNumeric;
+  return !IsEmbedded() && elementKind_.Get() == ConstantKind::kNumeric;
 }
 
 QString VArrayConstant4DlgData::ValueTextTail() const {
@@ -483,7 +486,7 @@ QString VArrayConstant4DlgData::ComputeRuleCount() {
 
 bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   elements_.clear();
-  elementKind_ = -1;
+  elementKind_.LoadValue(-1);
   template_ = nullptr;
   ruleBased_ = false;
   rule_.Set(kFillUntilEnd);
@@ -504,15 +507,15 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
     element->SetElement(entries[i]);
     // An entry the dialog cannot read would be lost by the next store: the array does not open.
     if (!element->Load(false)) return false;
-    if (elementKind_ == -1) {
-      elementKind_ = element->GetValueKind();
+    if (elementKind_.Get() == -1) {
+      elementKind_.LoadValue(element->GetValueKind());
       template_ = element->GetValue()->Clone();
       template_->SetElement(ElementPtr());
     }
     element->SetIndex(static_cast<int>(elements_.size()));
     elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
   }
-  count_ = QString::number(elements_.size());
+  count_.LoadValue(QString::number(elements_.size()));
   if (ruleBased_) ComputeRuleCount();
   UpdateContextTexts();
   return true;
@@ -555,6 +558,12 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
 
 int VArrayConstant4DlgData::Validate() {
   BuildLeafList();
+  // A maximum size the rule uses lies within the sizes an array may have.
+  if (!IsReadOnly() && ruleBased_ && rule_.Get() == kFillUntilMaxSize && maxSize_.IsDirty() &&
+      (maxSize_.Get() < 0 || maxSize_.Get() > kMaxCount)) {
+    ShowErrorMessage(const_text::kArraySizeRange);
+    return kMaxSizeEdit;
+  }
   return ValidateConstant(const_text::kArrayReferenceIncomplete);
 }
 
@@ -570,7 +579,7 @@ bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) con
   if (controlId == kNameEdit && IsEmbedded()) return true;
   if (controlId == kElementTypeCombo && count_ == QLatin1String("0")) return true;
   if (controlId == kElementTypeButton &&
-      elementKind_ != ConstantKind::kArray && elementKind_ != ConstantKind::kRecord)
+      elementKind_.Get() != ConstantKind::kArray && elementKind_.Get() != ConstantKind::kRecord)
     return true;
   if (controlId == kDefineOrder && !CanDefineOrder()) return true;
   if (controlId == kRuleCheck && !CanBeRuleBased()) return true;
@@ -593,10 +602,10 @@ void VArrayConstant4DlgData::SetNumberOfValues(const QString& text) {
   const int wanted = std::clamp(ParseCount(text), 0, kMaxCount);
   if (wanted < old) elements_.resize(static_cast<std::size_t>(wanted));
   if (wanted > old) {
-    if (elementKind_ == -1) SetElementKind(ConstantKind::kNumeric);
+    if (elementKind_.Get() == -1) SetElementKind(ConstantKind::kNumeric);
     for (int i = old; i < wanted; ++i) {
       VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, i));
-      element->SetValueKind(elementKind_);
+      element->SetValueKind(elementKind_.Get());
       elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
     }
   }
@@ -605,9 +614,9 @@ void VArrayConstant4DlgData::SetNumberOfValues(const QString& text) {
 }
 
 void VArrayConstant4DlgData::SetElementKind(int kind) {
-  if (kind < 0 || kind > 5 || kind == elementKind_) return;
+  if (kind < 0 || kind > 5 || kind == elementKind_.Get()) return;
   template_ = MakeEmbeddedConstantValue(kind, QString());
-  elementKind_ = kind;
+  elementKind_.Set(kind);
   // A rule takes numbers only.
   if (!CanBeRuleBased()) ruleBased_ = false;
   for (VArrayElementConstant4DlgData* element : Elements()) {

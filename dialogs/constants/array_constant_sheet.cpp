@@ -191,10 +191,8 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     count->SetAllowedChars(QStringLiteral("-1234567890"));
     connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
   }
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo))) {
-    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo)))
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnElementTypeChanged);
-  }
   if (QAbstractButton* button = ArrayPageButton(this, ArrayConstData::kElementTypeButton)) {
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(button, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnEditElementType);
@@ -208,10 +206,8 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     connect(order, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnDefineOrder);
   if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck))
     connect(rule, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnRuleBasedChanged);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo))) {
-    combo->addItems({tr("Fill Until End"), tr("Fill Until Max. Size")});
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo)))
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
-  }
   if (VMaskedControlImpl* size = MaskedEdit(ArrayConstData::kMaxSizeEdit)) size->SetAllowedChars(QStringLiteral("1234567890"));
   for (int id : {ArrayConstData::kNameEdit, ArrayConstData::kCountEdit, ArrayConstData::kMaxSizeEdit}) WatchControl(id);
 }
@@ -219,16 +215,10 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
 void VArrayConstant4PropPage::ShowStructure() {
   VArrayConstant4DlgData* data = Data();
   if (!data) return;
-  Edit(ArrayConstData::kCountEdit)->setText(data->GetNumberOfValues());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo))) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(data->GetElementKind());
-  }
-  if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck)) rule->setChecked(data->IsRuleBased());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo))) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(data->GetRule());
-  }
+  // The structure, not the maximum size the user may be typing.
+  for (int id : {ArrayConstData::kCountEdit, ArrayConstData::kElementTypeCombo, ArrayConstData::kRuleCheck,
+                 ArrayConstData::kRuleCombo})
+    FieldToControl(id);
   grid_->Fill(data);
   UpdateControlStates();
 }
@@ -237,7 +227,7 @@ bool VArrayConstant4PropPage::DataToControls(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data) return false;
   if (complete) Edit(ArrayConstData::kNameEdit)->setText(data->GetName());
-  Edit(ArrayConstData::kMaxSizeEdit)->setText(QString::number(data->GetMaxSize()));
+  FieldsToControls();
   ShowStructure();
   return true;
 }
@@ -246,22 +236,8 @@ bool VArrayConstant4PropPage::ControlsToData(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(ArrayConstData::kNameEdit)->text());
-  return ApplyCount() && ApplyMaxSize();
-}
-
-bool VArrayConstant4PropPage::ApplyMaxSize() {
-  VArrayConstant4DlgData* data = Data();
-  QLineEdit* edit = Edit(ArrayConstData::kMaxSizeEdit);
-  if (!data || !edit || data->IsReadOnly() || data->IsControlReadOnly(0, ArrayConstData::kMaxSizeEdit)) return true;
-  bool ok = false;
-  const long size = edit->text().trimmed().toLong(&ok);
-  if (!ok || size < 0 || size > ArrayConstData::kMaxCount) {
-    ::ShowErrorMessage(const_text::kArraySizeRange);
-    edit->setText(QString::number(data->GetMaxSize()));
-    return false;
-  }
-  data->SetMaxSize(static_cast<int>(size));
-  return true;
+  // A changed count reshapes the array first; the fields then take what the controls show.
+  return ApplyCount() && ControlsToFields();
 }
 
 void VArrayConstant4PropPage::OnRuleBasedChanged() {

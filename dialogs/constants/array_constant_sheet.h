@@ -57,8 +57,6 @@ class VArrayConstant4PropPage : public VMerovanDataPropPage {
   // "Specify by Rule": the values the rule repeats at the end go; "Rule:".
   void OnRuleBasedChanged();
   void OnRuleChanged(int index);
-  // "Max. Size:": refused with a message outside 0 to 32768.
-  bool ApplyMaxSize();
 
  private:
   VArrayConstant4DlgData* Data() const { return dynamic_cast<VArrayConstant4DlgData*>(GetDlgData().Get()); }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/bo/data_type_categories.h"
+#include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 
@@ -19,6 +20,16 @@ QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesInde
 // A new constant of the value kind in the package (none: the model's default place); null when
 // nothing with a value was made.
 mr::com::ComPtr<mr::objsrv::IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind);
+
+// The kinds of a value specification, by ConstantKind, with the texts their combo boxes show.
+inline constexpr VEnumEntry kValueKindValues[] = {
+    {ConstantKind::kTextual, nullptr, nullptr, dtype_text::kKindTextual},
+    {ConstantKind::kNumeric, nullptr, nullptr, dtype_text::kKindNumeric},
+    {ConstantKind::kArray, nullptr, nullptr, dtype_text::kKindArray},
+    {ConstantKind::kRecord, nullptr, nullptr, dtype_text::kKindRecord},
+    {ConstantKind::kReference, nullptr, nullptr, dtype_text::kKindReference},
+    {ConstantKind::kApplicationValue, nullptr, nullptr, dtype_text::kKindApplicationValue},
+};
 
 // What the three single-value kinds share: the embedded gates of Load and Store, the creation of
 // a new constant, the derived name of an embedded constant, the name checks and the value text.
