@@ -89,8 +89,9 @@ VCompositeElementDlgData::VCompositeElementDlgData(const VCompositeElementDlgDat
 }
 
 QString VCompositeElementDlgData::GetValueKindText() const {
-  if (!GetValue() || valueKind_ == ConstantKind::kArray || valueKind_ == ConstantKind::kRecord) return {};
-  QString text = VInvalidValueCtrlGroup::KindText(valueKind_);
+  const int kind = GetValueKind();
+  if (!GetValue() || kind == ConstantKind::kArray || kind == ConstantKind::kRecord) return {};
+  QString text = VInvalidValueCtrlGroup::KindText(kind);
   if (auto* application = dynamic_cast<const VApplicationConstantDlgData*>(GetValue().Get())) {
     static const char* const kTypes[] = {"Value", "String", "Enum", "Boolean"};
     const int type = application->GetValueType();
@@ -100,7 +101,7 @@ QString VCompositeElementDlgData::GetValueKindText() const {
 }
 
 QString VCompositeElementDlgData::GetValueText(int limit) const {
-  if (!GetValue() || ConstantKindOfClass(GetValue().Get()) != valueKind_) return {};
+  if (!GetValue() || ConstantKindOfClass(GetValue().Get()) != GetValueKind()) return {};
   return ConstantValueText(GetValue().Get(), limit);
 }
 
@@ -112,7 +113,7 @@ void VCompositeElementDlgData::UpdateValueContext() {
 
 void VCompositeElementDlgData::AdoptValue(const VSmartPtr<VDialogData>& value, int kind) {
   SetValue(value);
-  valueKind_ = kind;
+  valueKind_.LoadValue(kind);
   if (!value) return;
   if (auto* config = dynamic_cast<VConstantDlgConfig*>(value->GetConfig().Get())) {
     config->SetEmbedded(true);
@@ -148,7 +149,7 @@ void VArrayElementConstant4DlgData::SetArray(VArrayConstant4DlgData* owner) {
 }
 
 void VArrayElementConstant4DlgData::SetValueKind(int kind) {
-  if (!owner_ || kind < 0 || kind > 5 || kind == valueKind_) return;
+  if (!owner_ || kind < 0 || kind > 5 || kind == GetValueKind()) return;
   VSmartPtr<VDialogData> value = owner_->CloneElementTemplate();
   if (!value) {
     SetValue(nullptr);
@@ -159,8 +160,8 @@ void VArrayElementConstant4DlgData::SetValueKind(int kind) {
 }
 
 void VArrayElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogData>& value) {
-  if (!value || (valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)) return;
-  AdoptValue(value, valueKind_);
+  if (!value || (GetValueKind() != ConstantKind::kArray && GetValueKind() != ConstantKind::kRecord)) return;
+  AdoptValue(value, GetValueKind());
 }
 
 QString VArrayElementConstant4DlgData::BuildContextText() const {
@@ -190,7 +191,7 @@ bool VArrayElementConstant4DlgData::Load(bool) {
 }
 
 bool VArrayElementConstant4DlgData::IsEqual(const VArrayElementConstant4DlgData* other) const {
-  if (!other || other->valueKind_ != valueKind_ || !GetValue() || !other->GetValue()) return false;
+  if (!other || other->GetValueKind() != GetValueKind() || !GetValue() || !other->GetValue()) return false;
   auto* a = GetValue().Get();
   auto* b = other->GetValue().Get();
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(a)) {

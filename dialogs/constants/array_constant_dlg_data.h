@@ -17,7 +17,7 @@
 // An element of an array or record constant: the kind of its value and the value.
 class VCompositeElementDlgData : public VConstantElementDlgData {
  public:
-  int GetValueKind() const { return valueKind_; }
+  int GetValueKind() const { return valueKind_.Get(); }
   // The kind of a single value ("Numeric", "Application Value (Enum)"); empty for an array or
   // record value and without a value.
   QString GetValueKindText() const;
@@ -37,7 +37,8 @@ class VCompositeElementDlgData : public VConstantElementDlgData {
   // Loads the value from the model entry the element is bound to: of the entry's kind.
   bool LoadValueFromEntry();
 
-  int valueKind_ = -1;
+  // The kind of the value, as the element holds it (no property: a page may show it in a combo).
+  VEnumField valueKind_{-1, kSettingField, kValueKindValues, -1};
 };
 
 // What array and record constants share: the embedded gates of Load and Store, a new constant's

@@ -148,10 +148,8 @@ bool VRecordConstant4PropPage::ControlsToData(bool) {
 
 VRecordElementConstant4PropPage::VRecordElementConstant4PropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementPageControls, owner) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
-    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)))
     connect(combo, &QComboBox::activated, this, &VRecordElementConstant4PropPage::OnKindChanged);
-  }
   if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     button->setToolTip(tr("Properties"));
@@ -165,10 +163,7 @@ bool VRecordElementConstant4PropPage::DataToControls(bool complete) {
   if (!element || !complete) return true;
   Edit(E::kLabelEdit)->setText(element->GetName());
   Edit(E::kOrderEdit)->setText(QString::number(element->GetOrderIndex()));
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(element->GetValueKind());
-  }
+  FieldsToControls();
   UpdateControlStates();
   return true;
 }
@@ -180,8 +175,9 @@ bool VRecordElementConstant4PropPage::ControlsToData(bool complete) {
   if (!complete) return true;
   const QString label = Edit(E::kLabelEdit)->text();
   if (label != element->GetName()) element->SetName(label);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)); combo && combo->currentIndex() >= 0)
-    element->SetValueKind(combo->currentIndex(), true);
+  if (!ControlsToFields()) return false;
+  // A kind the combo shows that the value does not have yet gives the element a value of it.
+  element->SetValueKind(element->GetValueKind(), true);
   return true;
 }
 
