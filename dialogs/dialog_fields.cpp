@@ -275,6 +275,8 @@ void VEnumField::Revert() {
 }
 
 void VEnumField::Load(IElement* element) {
+  // A field of no property is given its value (LoadValue).
+  if (prop_ == Prop::Count_) return;
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   value_ = initial_;
@@ -308,7 +310,7 @@ void VEnumField::LoadValue(int value) {
 }
 
 bool VEnumField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_ || unknown_) return false;
+  if (indeterminate_ || readOnly_ || unknown_ || prop_ == Prop::Count_) return false;
   if (wasLoaded_ && !IsDirty()) return false;
   const VEnumEntry* entry = EntryOf(value_);
   if (!entry) return false;
@@ -331,7 +333,22 @@ QString VEnumField::UnknownText() const {
   return EntryOf(loaded_) ? QString() : QString::number(loaded_);
 }
 
+namespace {
+// The radio button of the id beside the first radio of a field (in the same group or page).
+QAbstractButton* EnumRadio(QWidget* first, int id) {
+  QWidget* holder = first ? first->parentWidget() : nullptr;
+  return holder ? holder->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+}
+}  // namespace
+
 void VEnumField::ToControl(QWidget* control) const {
+  if (!radios_.empty()) {
+    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
+      if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && !indeterminate_ && !unknown_ &&
+                                                               entries_[i].value == value_)
+        b->setChecked(true);
+    return;
+  }
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return;
   const QString extra = UnknownText();
@@ -350,6 +367,15 @@ void VEnumField::ToControl(QWidget* control) const {
 }
 
 bool VEnumField::FromControl(QWidget* control, VFieldError*) {
+  if (!radios_.empty()) {
+    // No radio checked: the value stays as it is.
+    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
+      if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && b->isChecked()) {
+        if (unknown_ || indeterminate_ || entries_[i].value != value_) Set(entries_[i].value);
+        break;
+      }
+    return true;
+  }
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return true;
   const int index = combo->currentIndex();

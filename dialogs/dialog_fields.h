@@ -169,6 +169,8 @@ class VPropField : public VBoundField {
   void Revert() override { value_ = loaded_; }
 
   void Load(mr::objsrv::IElement* element) override {
+    // A field of no property (a setting, a value the data reads itself) is given its value.
+    if (prop_ == mr::objsrv::Prop::Count_) return;
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (!v.isNull()) value_ = VFieldTraits<T>::From(v);
@@ -177,7 +179,7 @@ class VPropField : public VBoundField {
     indeterminate_ = false;
   }
   bool Store(mr::objsrv::IElement* element) override {
-    if (indeterminate_ || readOnly_) return false;
+    if (indeterminate_ || readOnly_ || prop_ == mr::objsrv::Prop::Count_) return false;
     if (wasLoaded_ && !IsDirty()) return false;
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
@@ -337,6 +339,14 @@ class VEnumField : public VBoundField {
   }
   // The text the combo shows for a value the table does not know (empty: none).
   QString UnknownText() const;
+  // The value is shown by radio buttons, one per entry in the table's order, at these ids
+  // instead of a combo box; the field's control is the first of them. A value the table does
+  // not know checks none.
+  VEnumField& ShowAsRadios(std::span<const int> radioIds) {
+    radios_ = radioIds;
+    if (!radios_.empty()) controlId_ = radios_.front();
+    return *this;
+  }
   // An element that leaves the value out is given it, the initial value too (a value whose
   // absence the model reads as no value rather than as the initial one).
   VEnumField& WriteWhenLeftOut(bool on = true) {
@@ -358,6 +368,7 @@ class VEnumField : public VBoundField {
   const VEnumEntry* EntryOf(int value) const;
 
   std::span<const VEnumEntry> entries_;
+  std::span<const int> radios_;
   int initial_;
   int value_;
   int loaded_;

@@ -137,6 +137,10 @@ class VTextualConstantDlgData : public VValueTextConstantDlgData {
   int binary_ = 0;
 };
 
+// The types of an application value, by VApplicationConstantDlgData::ValueType.
+inline constexpr VEnumEntry kApplicationValueTypes[] = {
+    {0, "VALUE", "Value"}, {1, "STRING", "String"}, {2, "ENUM", "Enum"}, {3, "BOOLEAN", "Boolean"}};
+
 // An application value: a text in the physical view, its type and an optional unit.
 class VApplicationConstantDlgData : public VValueTextConstantDlgData {
  public:
@@ -159,13 +163,16 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  int GetValueType() const { return valueType_; }
-  void SetValueType(int type) { valueType_ = type; }
+  int GetValueType() const { return valueType_.Get(); }
+  // kValue to kBoolean; any other type is none.
+  void SetValueType(int type);
   const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit_.Get(); }
   void SetUnit(VSmartPtr<VDataItemDlgData> unit) { unit_.Set(unit); }
   // Every unit of the workspace, for the unit's "...".
   const VDataItemDlgDataList& GetUnitCandidates() { return unit_.CollectCandidates(); }
-  std::vector<VBoundField*> BoundFields() override { return {&valueText_, &unit_}; }
+  std::vector<VBoundField*> BoundFields() override { return {&valueText_, &unit_, &valueType_}; }
+  // The radio buttons of the value types, in type order: Value, String, Enum, Boolean.
+  static constexpr int kTypeRadios[] = {7079, 7080, 7081, 7082};
 
   // The AUTOSAR form of a value type: the CATEGORY, and whether the value is a V (number) or a
   // VT (text). A boolean is a V when it is a number, a VT ("true") otherwise.
@@ -181,7 +188,8 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
   bool ChecksValueFirst() const override { return true; }
 
  private:
-  int valueType_ = kString;
+  // The value type, shown by the type radios; no property (the value's category and form say it).
+  VEnumField valueType_{kTypeRadios[0], kSettingField, kApplicationValueTypes, kNoType};
   // The type as loaded: the value's form is written again only when the type or the text changed.
   int loadedType_ = kNoType;
   bool typeLoaded_ = false;
