@@ -1066,6 +1066,26 @@ int VMerovanDataDlg::ApplyAndStore() {
   return StoreInChangeSet(data_.Get()) ? 1 : 0;
 }
 
+void VMerovanDataDlg::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields())
+    if (QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId()))
+      field->ToControl(control);
+}
+
+bool VMerovanDataDlg::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
+    VFieldError error;
+    if (!control || field->FromControl(control, &error)) continue;
+    control->setFocus(Qt::OtherFocusReason);
+    if (!error.message.isEmpty()) ShowErrorText(error.message);
+    return false;
+  }
+  return true;
+}
+
 void VMerovanDataDlg::accept() {
   if (ApplyAndStore() == 1) done(kModalOk);
 }

@@ -350,6 +350,10 @@ class VMerovanDataDlg : public VResizingDialog {
   // 1 when the data was stored (or is read-only), 0 to stay open.
   int ApplyAndStore();
   virtual void UpdateControlStates();
+  // The data's bound fields into the dialog's controls, and back: as on a page, the first control
+  // that holds no value of its field gets the focus and the field's message, and false.
+  void FieldsToControls();
+  bool ControlsToFields();
 
  protected:
   virtual void DataToControls() = 0;
