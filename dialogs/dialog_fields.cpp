@@ -184,9 +184,20 @@ bool VShortNameField::Store(IElement* element) {
 
 // --- integer ----------------------------------------------------------------------------------
 
-void VIntField::ToControl(QWidget* control) const { VPropField<int>::ToControl(control); }
+void VIntField::ToControl(QWidget* control) const {
+  // In a combo box the integer is the index of the item (none for one the combo does not have).
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    combo->setCurrentIndex(indeterminate_ ? -1 : qBound(-1, value_, combo->count() - 1));
+    return;
+  }
+  VPropField<int>::ToControl(control);
+}
 
 bool VIntField::FromControl(QWidget* control, VFieldError* error) {
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (combo->currentIndex() >= 0 && (indeterminate_ || combo->currentIndex() != value_)) Set(combo->currentIndex());
+    return true;
+  }
   bool found = false;
   const QString text = FieldEditText(control, &found).trimmed();
   if (!found || (indeterminate_ && text.isEmpty())) return true;

@@ -246,7 +246,8 @@ using VBoolField = VPropField<bool>;
 inline constexpr mr::objsrv::Prop kSettingField = mr::objsrv::Prop::Count_;
 
 // An integer in a line edit, within its range; a text that is no integer of the range is
-// refused with "Please enter an integer between MIN and MAX.".
+// refused with "Please enter an integer between MIN and MAX.". In a combo box the integer is the
+// index of the selected item.
 class VIntField : public VPropField<int> {
  public:
   VIntField(int controlId, mr::objsrv::Prop prop, int initial = 0, int minimum = std::numeric_limits<int>::min(),
