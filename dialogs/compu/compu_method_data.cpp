@@ -15,6 +15,7 @@
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"
 #include "dialogs/dialog_element_lists.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -740,7 +741,7 @@ int VCompuMethodDlgData::Validate() {
   }
   // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
   if (!IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return kDisplayFormatEdit;
   }
   // A default value typed into the dialog goes into the file as a number.

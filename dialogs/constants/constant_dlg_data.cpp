@@ -11,6 +11,7 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -212,7 +213,7 @@ QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceStr
 
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
-  ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(NumericConstantValuePattern())});
+  ShowErrorMessage(dlg_text::kConstantValueRule);
   return kValueEdit;
 }
 

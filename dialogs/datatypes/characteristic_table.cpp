@@ -18,6 +18,7 @@
 #include "dialogs/description_page.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -167,7 +168,7 @@ int VCharacteristicTableAppDlgData::Validate() {
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kDataType, name_, TablePage::kNameEdit); r != -1) return r;
   if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return TablePage::kDisplayFormatEdit;
   }
   return -1;

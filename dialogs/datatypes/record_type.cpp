@@ -20,6 +20,7 @@
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util/unique_names.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -113,11 +114,11 @@ int VRecordElementAppDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    ShowErrorMessage(dlg_text::kNumberRule);
     return Page::kResolutionEdit;
   }
   if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return Page::kDisplayFormatEdit;
   }
   return -1;
