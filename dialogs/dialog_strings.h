@@ -29,5 +29,7 @@ inline constexpr int kStoreRefused = 6723;
 inline constexpr int kDisplayFormatRule = 61870;
 inline constexpr int kNumberRule = 61871;
 inline constexpr int kConstantValueRule = 61872;
+// What a short-name edit takes, shown when it refuses a character.
+inline constexpr int kShortNameHint = 61873;
 }  // namespace dlg_text
 

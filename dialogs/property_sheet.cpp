@@ -33,12 +33,14 @@
 #include "core/object/notify_message.h"
 #include "core/object/library_items.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/dialog_strings.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "ui/grid_list_ctrl.h"
 #include "ui/hex_edit.h"
 #include "ui/masked_edit.h"
+#include "util/format.h"
 #include "platform/objsrv/change_set_scope.h"
 
 namespace {
@@ -339,6 +341,11 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
         e->setMaxLength(kMaxShortNameLength);
         // The validator also filters pasted and dropped text.
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), e));
+        // A refused character is not dropped silently: the edit says what a short name takes.
+        QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
+          QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())),
+                             FormatText(LoadResourceString(dlg_text::kShortNameHint), {kMaxShortNameLength}), e);
+        });
         w = e;
         break;
       }
