@@ -88,8 +88,8 @@ constexpr VControlSpec kBitfieldControls[] = {
     {VCompuScaleBitfieldPropPage::kValueInRangeEdit, VCtl::Edit, "", 9, 1, 1, kAnchorStretchX},
 };
 
-// The list with its buttons in one row under it (column 6 takes the row's spare width), and the
-// nested sheet of the selected scale beside them.
+// The list with its buttons in one row under it, and the nested sheet of the selected scale
+// beside them.
 #define MR_SCALE_LIST_CONTROLS(secondId, secondText)                                                       \
   {VCompuScaleListPage::kList, VCtl::NotifyList, "", 0, 0, 7, kAnchorStretchX | kAnchorStretchY},          \
       {nested_page::kSheetFrame, VCtl::Frame, "", 0, 7, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},   \
@@ -471,9 +471,8 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
   qobject_cast<QPushButton*>(Control(kMoveUp))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   qobject_cast<QPushButton*>(Control(kMoveDown))->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-    // The list and the nested sheet share the width; the buttons keep theirs.
+    // The list is as wide as its row of buttons; the nested sheet takes the rest of the width.
     grid->setColumnStretch(1, 0);
-    grid->setColumnStretch(6, 1);
     grid->setColumnStretch(7, 1);
   }
   const std::pair<int, std::function<void()>> buttons[] = {
