@@ -37,6 +37,18 @@ ComPtr<mr::objsrv::IModel> Model() { return GetDataManager()->GetModel(); }
 const QString* const kAnnouncedKeys[3] = {&kOptShowCalibrationObjects, &kOptUseGraphicEditors,
                                           &kOptEnableDataTransformation};
 
+// The field of an option key among the fields of one kind, or null.
+template <class Field>
+Field* OptionField(std::map<QString, Field>& fields, const QString& key) {
+  const auto it = fields.find(key);
+  return it != fields.end() ? &it->second : nullptr;
+}
+template <class Field>
+const Field* OptionField(const std::map<QString, Field>& fields, const QString& key) {
+  const auto it = fields.find(key);
+  return it != fields.end() ? &it->second : nullptr;
+}
+
 }  // namespace
 
 // --- dialog data -----------------------------------------------------------------------------
@@ -100,18 +112,14 @@ std::vector<VBoundField*> VWorkspaceSettingsDlgData::BoundFields() {
 
 VBoundField* VWorkspaceSettingsDlgData::FieldOfRow(const VOptionRow& row) {
   if (!row.key) return nullptr;
-  auto find = [&](auto& fields) -> VBoundField* {
-    const auto it = fields.find(*row.key);
-    return it != fields.end() ? &it->second : nullptr;
-  };
   switch (row.bind) {
     case VOptionBind::Flag:
     case VOptionBind::Radio:
-      return find(flagFields_);
+      return OptionField(flagFields_, *row.key);
     case VOptionBind::Index:
-      return find(indexFields_);
+      return OptionField(indexFields_, *row.key);
     case VOptionBind::Package:
-      return find(packageFields_);
+      return OptionField(packageFields_, *row.key);
     case VOptionBind::None:
       break;
   }
@@ -135,25 +143,25 @@ VWorkspaceOptions VWorkspaceSettingsDlgData::Current() const {
 }
 
 bool VWorkspaceSettingsDlgData::Flag(const QString& key) const {
-  const auto it = flagFields_.find(key);
-  return it != flagFields_.end() ? it->second.Get() : values_.Flag(key);
+  const VBoolField* field = OptionField(flagFields_, key);
+  return field ? field->Get() : values_.Flag(key);
 }
 
 void VWorkspaceSettingsDlgData::SetFlag(const QString& key, bool value) {
-  if (const auto it = flagFields_.find(key); it != flagFields_.end())
-    it->second.Set(value);
+  if (VBoolField* field = OptionField(flagFields_, key))
+    field->Set(value);
   else
     values_.SetFlag(key, value);
 }
 
 int VWorkspaceSettingsDlgData::Integer(const QString& key) const {
-  const auto it = indexFields_.find(key);
-  return it != indexFields_.end() ? it->second.Get() : values_.Integer(key);
+  const VIntField* field = OptionField(indexFields_, key);
+  return field ? field->Get() : values_.Integer(key);
 }
 
 void VWorkspaceSettingsDlgData::SetInteger(const QString& key, int value) {
-  if (const auto it = indexFields_.find(key); it != indexFields_.end())
-    it->second.Set(value);
+  if (VIntField* field = OptionField(indexFields_, key))
+    field->Set(value);
   else
     values_.SetText(key, QString::number(value));
 }
