@@ -396,7 +396,7 @@ constexpr VControlSpec kTableControls[] = {
     {36449, VCtl::Label, "Category:", 1, 0},
     {TablePage::kCategoryCombo, VCtl::Combo, "", 1, 1},
     {36451, VCtl::Group, "Input Axes", 2, 0, 6, kAnchorStretchX},
-    {36480, VCtl::Frame, "", 3, 0, 6, kAnchorStretchX},
+    {TablePage::kAxisList, VCtl::NotifyList, "", 3, 0, 6, kAnchorStretchX},
     {TablePage::kSelectAxis, VCtl::Button, "...", 4, 0, 1, kAnchorMoveX},
     {TablePage::kNewAxis, VCtl::Button, "+", 4, 1, 1, kAnchorMoveX},
     {TablePage::kAxisProperties, VCtl::Button, "\u2026", 4, 2, 1, kAnchorMoveX},
@@ -425,17 +425,13 @@ constexpr VControlSpec kTableControls[] = {
 VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
-  QWidget* holder = Control(36480);
-  auto* layout = new QGridLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  list_ = new VSelectionNotifyListCtrl(this, holder);
-  list_->setObjectName(QString::number(kAxisList));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kAxisList));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setRootIsDecorated(false);
   list_->InsertColumn(0, tr("Axis"), 65);
   list_->InsertColumn(1, tr("Type"), 80);
   list_->InsertColumn(2, tr("Reference"), 320);
-  layout->addWidget(list_);
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnAxisProperties(); });
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this,
