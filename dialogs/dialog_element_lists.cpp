@@ -4,11 +4,13 @@
 
 #include "core/bo/constant_values.h"
 #include "core/bo/data_type_categories.h"
+#include "core/bo/element_paths.h"
 #include "core/object/data_manager.h"
 #include "dialogs/element_dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -151,4 +153,25 @@ int GetPortPrototypeImageIndex(VDialogData* data) {
                                    port->GetKind4Flag(), port->GetKind6Flag(), port->GetDirectionCode() != 0);
   if (dynamic_cast<VServiceNeedsDlgData*>(data)) return kServiceNeedsImageIndex;
   return -1;
+}
+
+QString ElementKindText(int modelTypeId) {
+  const mr::objsrv::KindInfo* kind = mr::objsrv::FindKind(modelTypeId);
+  if (!kind) return QStringLiteral("Element");
+  // The kind's name in the code, its words apart: "PortInterface" is "Port Interface".
+  const QString name = QString::fromLatin1(kind->constName);
+  QString words;
+  for (int i = 0; i < name.size(); ++i) {
+    const bool wordStart = i > 0 && name[i].isUpper() &&
+                           (name[i - 1].isLower() || (i + 1 < name.size() && name[i + 1].isLower()));
+    if (wordStart) words += QLatin1Char(' ');
+    words += name[i];
+  }
+  return words;
+}
+
+QString ElementPackageText(mr::objsrv::IElement* element) {
+  QString package;
+  mr::com::ThrowIfFailed(GetElementPackagePath(element, &package));
+  return QLatin1Char('/') + package;
 }

@@ -30,6 +30,13 @@ VDataItemDlgDataList CollectApplicationDataTypeDlgData(int mode);
 // The same as mode 0.
 VDataItemDlgDataList CollectValueDataTypeDlgData();
 
+// The kind of an element in words, as the sheets' captions name it ("Component Type", "Port
+// Interface", "Unit"), not its schema class name; "Element" for a kind the schema does not know.
+QString ElementKindText(int modelTypeId);
+// The package of an element as the program shows paths: "/" and the package's path ("/Types").
+// Model failures raise mr::com::ComError.
+QString ElementPackageText(mr::objsrv::IElement* element);
+
 // False when the constant dialog data (array, record and their elements, searched through) holds
 // a reference constant whose reference is missing or does not lead to a complete value. Other
 // dialog data is valid. Interface failures other than a missing interface raise

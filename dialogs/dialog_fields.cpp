@@ -13,6 +13,7 @@
 #include "dialogs/select_dialog.h"
 #include "dialogs/units/number_edits.h"
 #include "util/gui/double_exchange.h"
+#include "util/string_resources.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -183,16 +184,27 @@ bool VShortNameField::Store(IElement* element) {
 
 // --- integer ----------------------------------------------------------------------------------
 
-void VIntField::ToControl(QWidget* control) const { VPropField<int>::ToControl(control); }
+void VIntField::ToControl(QWidget* control) const {
+  // In a combo box the integer is the index of the item (none for one the combo does not have).
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    combo->setCurrentIndex(indeterminate_ ? -1 : qBound(-1, value_, combo->count() - 1));
+    return;
+  }
+  VPropField<int>::ToControl(control);
+}
 
 bool VIntField::FromControl(QWidget* control, VFieldError* error) {
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (combo->currentIndex() >= 0 && (indeterminate_ || combo->currentIndex() != value_)) Set(combo->currentIndex());
+    return true;
+  }
   bool found = false;
   const QString text = FieldEditText(control, &found).trimmed();
   if (!found || (indeterminate_ && text.isEmpty())) return true;
   bool ok = false;
   const qlonglong v = text.toLongLong(&ok);
   if (!ok || v < minimum_ || v > maximum_) {
-    if (error) *error = {controlId_, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_)};
+    if (error) *error = {controlId_, RangeMessage()};
     return false;
   }
   Set(int(v));
@@ -201,8 +213,13 @@ bool VIntField::FromControl(QWidget* control, VFieldError* error) {
 
 VFieldError VIntField::Validate() const {
   if (!indeterminate_ && (value_ < minimum_ || value_ > maximum_))
-    return {controlId_, QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_)};
+    return {controlId_, RangeMessage()};
   return VPropField<int>::Validate();
+}
+
+QString VIntField::RangeMessage() const {
+  if (rangeMessageId_) return LoadResourceString(rangeMessageId_);
+  return QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_);
 }
 
 // --- number -----------------------------------------------------------------------------------
@@ -230,6 +247,10 @@ bool VNumberField::FromControl(QWidget* control, VFieldError* error) {
 }
 
 // --- enumeration ------------------------------------------------------------------------------
+
+QString EnumEntryText(const VEnumEntry& entry) {
+  return entry.textId ? LoadResourceString(entry.textId) : QString::fromUtf8(entry.text ? entry.text : "");
+}
 
 VEnumField::VEnumField(int controlId, Prop prop, std::span<const VEnumEntry> entries, int initial)
     : VBoundField(controlId, prop), entries_(entries), initial_(initial), value_(initial), loaded_(initial) {}
@@ -265,6 +286,8 @@ void VEnumField::Revert() {
 }
 
 void VEnumField::Load(IElement* element) {
+  // A field of no property is given its value (LoadValue).
+  if (prop_ == Prop::Count_) return;
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   value_ = initial_;
@@ -289,8 +312,16 @@ void VEnumField::Load(IElement* element) {
   indeterminate_ = false;
 }
 
+void VEnumField::LoadValue(int value) {
+  value_ = loaded_ = EntryOf(value) ? value : initial_;
+  unknown_ = false;
+  unknownLiteral_.clear();
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
 bool VEnumField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_ || unknown_) return false;
+  if (indeterminate_ || readOnly_ || unknown_ || prop_ == Prop::Count_) return false;
   if (wasLoaded_ && !IsDirty()) return false;
   const VEnumEntry* entry = EntryOf(value_);
   if (!entry) return false;
@@ -313,14 +344,29 @@ QString VEnumField::UnknownText() const {
   return EntryOf(loaded_) ? QString() : QString::number(loaded_);
 }
 
+namespace {
+// The radio button of the id beside the first radio of a field (in the same group or page).
+QAbstractButton* EnumRadio(QWidget* first, int id) {
+  QWidget* holder = first ? first->parentWidget() : nullptr;
+  return holder ? holder->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+}
+}  // namespace
+
 void VEnumField::ToControl(QWidget* control) const {
+  if (!radios_.empty()) {
+    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
+      if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && !indeterminate_ && !unknown_ &&
+                                                               entries_[i].value == value_)
+        b->setChecked(true);
+    return;
+  }
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return;
   const QString extra = UnknownText();
   const int count = int(entries_.size()) + (extra.isEmpty() ? 0 : 1);
   if (combo->count() != count || (!extra.isEmpty() && combo->itemText(count - 1) != extra)) {
     combo->clear();
-    for (const VEnumEntry& e : entries_) combo->addItem(QString::fromUtf8(e.text), e.value);
+    for (const VEnumEntry& e : entries_) combo->addItem(EnumEntryText(e), e.value);
     if (!extra.isEmpty()) combo->addItem(extra);
   }
   int index = -1;
@@ -332,6 +378,15 @@ void VEnumField::ToControl(QWidget* control) const {
 }
 
 bool VEnumField::FromControl(QWidget* control, VFieldError*) {
+  if (!radios_.empty()) {
+    // No radio checked: the value stays as it is.
+    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
+      if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && b->isChecked()) {
+        if (unknown_ || indeterminate_ || entries_[i].value != value_) Set(entries_[i].value);
+        break;
+      }
+    return true;
+  }
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return true;
   const int index = combo->currentIndex();

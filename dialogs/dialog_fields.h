@@ -169,6 +169,8 @@ class VPropField : public VBoundField {
   void Revert() override { value_ = loaded_; }
 
   void Load(mr::objsrv::IElement* element) override {
+    // A field of no property (a setting, a value the data reads itself) is given its value.
+    if (prop_ == mr::objsrv::Prop::Count_) return;
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (!v.isNull()) value_ = VFieldTraits<T>::From(v);
@@ -177,7 +179,7 @@ class VPropField : public VBoundField {
     indeterminate_ = false;
   }
   bool Store(mr::objsrv::IElement* element) override {
-    if (indeterminate_ || readOnly_) return false;
+    if (indeterminate_ || readOnly_ || prop_ == mr::objsrv::Prop::Count_) return false;
     if (wasLoaded_ && !IsDirty()) return false;
     QVariant v;
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
@@ -244,7 +246,8 @@ using VBoolField = VPropField<bool>;
 inline constexpr mr::objsrv::Prop kSettingField = mr::objsrv::Prop::Count_;
 
 // An integer in a line edit, within its range; a text that is no integer of the range is
-// refused with "Please enter an integer between MIN and MAX.".
+// refused with "Please enter an integer between MIN and MAX.". In a combo box the integer is the
+// index of the selected item.
 class VIntField : public VPropField<int> {
  public:
   VIntField(int controlId, mr::objsrv::Prop prop, int initial = 0, int minimum = std::numeric_limits<int>::min(),
@@ -253,12 +256,20 @@ class VIntField : public VPropField<int> {
   explicit VIntField(mr::objsrv::Prop prop, int initial = 0) : VIntField(-1, prop, initial) {}
   int Minimum() const { return minimum_; }
   int Maximum() const { return maximum_; }
+  // The text of the string id refuses a text that is no integer of the range (instead of the
+  // field's own words).
+  VIntField& SetRangeMessage(int stringId) {
+    rangeMessageId_ = stringId;
+    return *this;
+  }
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
   VFieldError Validate() const override;
 
  private:
+  QString RangeMessage() const;
   int minimum_, maximum_;
+  int rangeMessageId_ = 0;
 };
 
 // A physical number in a line edit, through the number exchange: the infinity texts and
@@ -299,7 +310,11 @@ struct VEnumEntry {
   int value;
   const char* autosar;
   const char* text;
+  // The string id of the text the combo shows instead of `text` (0: `text`).
+  int textId = 0;
 };
+// The text a combo box shows for the entry.
+QString EnumEntryText(const VEnumEntry& entry);
 
 // An enumeration in a combo box, filled from its table in the table's order. A text property
 // holds the AUTOSAR literal, an integer property the code. A literal or code the table does not
@@ -325,6 +340,14 @@ class VEnumField : public VBoundField {
   }
   // The text the combo shows for a value the table does not know (empty: none).
   QString UnknownText() const;
+  // The value is shown by radio buttons, one per entry in the table's order, at these ids
+  // instead of a combo box; the field's control is the first of them. A value the table does
+  // not know checks none.
+  VEnumField& ShowAsRadios(std::span<const int> radioIds) {
+    radios_ = radioIds;
+    if (!radios_.empty()) controlId_ = radios_.front();
+    return *this;
+  }
   // An element that leaves the value out is given it, the initial value too (a value whose
   // absence the model reads as no value rather than as the initial one).
   VEnumField& WriteWhenLeftOut(bool on = true) {
@@ -335,6 +358,9 @@ class VEnumField : public VBoundField {
   bool IsDirty() const override;
   void Revert() override;
   void Load(mr::objsrv::IElement* element) override;
+  // Takes a code of the table as what was loaded (a value the data reads itself, or the code a
+  // value the table does not know shows as): the field is dirty once the user picks another.
+  void LoadValue(int value);
   bool Store(mr::objsrv::IElement* element) override;
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
@@ -343,6 +369,7 @@ class VEnumField : public VBoundField {
   const VEnumEntry* EntryOf(int value) const;
 
   std::span<const VEnumEntry> entries_;
+  std::span<const int> radios_;
   int initial_;
   int value_;
   int loaded_;

@@ -24,5 +24,12 @@ inline constexpr int kLockedReason = 6719;
 inline constexpr int kReadOnlyReason = 6720;
 inline constexpr int kNameInvalid = 6721;
 inline constexpr int kStoreRefused = 6723;
+// Refusals that say the rule in words (the display format, a numerical value, a numeric
+// constant's value).
+inline constexpr int kDisplayFormatRule = 61870;
+inline constexpr int kNumberRule = 61871;
+inline constexpr int kConstantValueRule = 61872;
+// What a short-name edit takes, shown when it refuses a character.
+inline constexpr int kShortNameHint = 61873;
 }  // namespace dlg_text
 

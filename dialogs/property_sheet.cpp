@@ -16,6 +16,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QPlainTextEdit>
@@ -31,12 +33,14 @@
 #include "core/object/notify_message.h"
 #include "core/object/library_items.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/dialog_strings.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "ui/grid_list_ctrl.h"
 #include "ui/hex_edit.h"
 #include "ui/masked_edit.h"
+#include "util/format.h"
 #include "platform/objsrv/change_set_scope.h"
 
 namespace {
@@ -337,6 +341,11 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
         e->setMaxLength(kMaxShortNameLength);
         // The validator also filters pasted and dropped text.
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), e));
+        // A refused character is not dropped silently: the edit says what a short name takes.
+        QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
+          QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())),
+                             FormatText(LoadResourceString(dlg_text::kShortNameHint), {kMaxShortNameLength}), e);
+        });
         w = e;
         break;
       }
@@ -402,6 +411,15 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
         v->setAllColumnsShowFocus(true);
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
         w = v;
+        break;
+      }
+      case VCtl::Table: {
+        const QStringList headings = text.split(u'|', Qt::SkipEmptyParts);
+        auto* t = new QTableWidget(0, int(headings.size()), page);
+        t->setHorizontalHeaderLabels(headings);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->verticalHeader()->hide();
+        w = t;
         break;
       }
       case VCtl::Frame:
@@ -549,6 +567,12 @@ void VMerovanDataPropPage::FieldsToControls() {
     if (control && IsOwnControl(control, this)) field->ToControl(control);
   }
   for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceField(g.edit);
+}
+
+void VMerovanDataPropPage::FieldToControl(int controlId) {
+  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
+  QWidget* control = field ? Control(controlId) : nullptr;
+  if (control && IsOwnControl(control, this)) field->ToControl(control);
 }
 
 bool VMerovanDataPropPage::ControlsToFields() {
@@ -1047,6 +1071,26 @@ int VMerovanDataDlg::ApplyAndStore() {
     return 0;
   }
   return StoreInChangeSet(data_.Get()) ? 1 : 0;
+}
+
+void VMerovanDataDlg::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields())
+    if (QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId()))
+      field->ToControl(control);
+}
+
+bool VMerovanDataDlg::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
+    VFieldError error;
+    if (!control || field->FromControl(control, &error)) continue;
+    control->setFocus(Qt::OtherFocusReason);
+    if (!error.message.isEmpty()) ShowErrorText(error.message);
+    return false;
+  }
+  return true;
 }
 
 void VMerovanDataDlg::accept() {

@@ -70,6 +70,9 @@ enum class VCtl {
   HexEdit,    // bytes in hexadecimal and as characters (VHexEdit)
   // Rows of a model the window sets, whole rows selected, without root decoration (QTreeView).
   ItemView,
+  // A grid of cells the window fills (QTableWidget): whole rows selected, no row numbers; the
+  // row's text gives the column headings, separated by "|".
+  Table,
 };
 
 // The buttons of a reference row, from the id of its edit.
@@ -225,6 +228,8 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // that control comes to the front with the field's message, and it answers false.
   void FieldsToControls();
   bool ControlsToFields();
+  // One field's value into its control (a page that shows part of its fields after a reaction).
+  void FieldToControl(int controlId);
 
   // The reference groups of the page's table (VCtl::Reference), over the data's VRefField bound
   // to the group's edit. Select: the choice among the field's candidates ("<None>" included).
@@ -345,6 +350,10 @@ class VMerovanDataDlg : public VResizingDialog {
   // 1 when the data was stored (or is read-only), 0 to stay open.
   int ApplyAndStore();
   virtual void UpdateControlStates();
+  // The data's bound fields into the dialog's controls, and back: as on a page, the first control
+  // that holds no value of its field gets the focus and the field's message, and false.
+  void FieldsToControls();
+  bool ControlsToFields();
 
  protected:
   virtual void DataToControls() = 0;

@@ -15,6 +15,7 @@
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"
 #include "dialogs/dialog_element_lists.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -125,9 +126,21 @@ std::vector<VCompuScaleCommon*> SortedByPosition(const VCompuScaleList& list) {
 }  // namespace
 
 namespace compu {
+const VEnumEntry kCategoryValues[6] = {
+    {kIdentical, "IDENTICAL", "Identical"},
+    {kLinear, "LINEAR", "Linear"},
+    {kScaleLinear, "SCALE_LINEAR", "Scale-Linear"},
+    {kTextTable, "TEXTTABLE", "TextTable"},
+    {kScaleLinearAndTextTable, "SCALE_LINEAR_AND_TEXTTABLE", "Scale-LinearAndTextTable"},
+    {kBitfieldTextTable, "BITFIELD_TEXTTABLE", "BitfieldTextTable"},
+};
+
 const QStringList& CategoryTexts() {
-  static const QStringList texts = {
-      "Identical", "Linear", "Scale-Linear", "TextTable", "Scale-LinearAndTextTable", "BitfieldTextTable"};
+  static const QStringList texts = [] {
+    QStringList list;
+    for (const VEnumEntry& e : kCategoryValues) list << QString::fromUtf8(e.text);
+    return list;
+  }();
   return texts;
 }
 }  // namespace compu
@@ -393,6 +406,8 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config)
   displayFormat.LeaveOutWhenEmpty();
   defaultIntToPhys.LeaveOutWhenEmpty();
   defaultPhysToInt.LeaveOutWhenEmpty();
+  // A new compu method is given its category.
+  category.WriteWhenLeftOut();
   unit.SetCandidates(&CollectUnitDlgData);
 }
 
@@ -401,22 +416,14 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
       useIntToPhys(other.useIntToPhys),
       usePhysToInt(other.usePhysToInt),
       unit(other.unit),
-      category_(other.category_),
-      loadedCategory_(other.loadedCategory_),
-      categoryChosen_(other.categoryChosen_) {
+      category(other.category) {
   displayFormat.LeaveOutWhenEmpty();
   defaultIntToPhys.LeaveOutWhenEmpty();
   defaultPhysToInt.LeaveOutWhenEmpty();
 }
 
-void VCompuMethodDlgData::SetCategory(int category) {
-  if (category < compu::kIdentical || category > compu::kBitfieldTextTable) return;
-  if (category != category_) categoryChosen_ = true;
-  category_ = category;
-}
-
 VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) {
-  if (category_ == compu::kBitfieldTextTable) return bitfield_;
+  if (GetCategory() == compu::kBitfieldTextTable) return bitfield_;
   return direction != 0 ? intToPhys_ : physToInt_;
 }
 
@@ -487,9 +494,9 @@ void VCompuMethodDlgData::RemoveScales(int direction, const VCompuScaleList& sca
 
 void VCompuMethodDlgData::CountScalesDroppedBy(int category, int* dropped, int* textsDropped) const {
   *dropped = *textsDropped = 0;
-  if (category == category_) return;
+  if (category == GetCategory()) return;
   const bool toBitfield = category == compu::kBitfieldTextTable;
-  if (category_ == compu::kBitfieldTextTable) {
+  if (GetCategory() == compu::kBitfieldTextTable) {
     *dropped = int(bitfield_.size());
     return;
   }
@@ -541,16 +548,16 @@ bool VCompuMethodDlgData::IsControlReadOnly(int pageIndex, int controlId) const 
     case kUnitProperties:
       return !unit;
     case kNewScale:
-      if (category_ == compu::kIdentical) return true;
-      if (category_ == compu::kLinear) return list ? ro || !list->empty() : ro;
+      if (GetCategory() == compu::kIdentical) return true;
+      if (GetCategory() == compu::kLinear) return list ? ro || !list->empty() : ro;
       return ro;
     case kDeleteScale:
-      if (category_ == compu::kIdentical && list) return ro || list->empty();
-      if (category_ == compu::kLinear && list) return ro || list->size() <= 1;
+      if (GetCategory() == compu::kIdentical && list) return ro || list->empty();
+      if (GetCategory() == compu::kLinear && list) return ro || list->size() <= 1;
       return ro;
     case kMoveUp:
     case kMoveDown:
-      return category_ == compu::kIdentical;
+      return GetCategory() == compu::kIdentical;
     default:
       return ro;
   }
@@ -591,7 +598,7 @@ bool VCompuMethodDlgData::LoadScales(const ElementPtr& content, int direction) {
       continue;
     }
     VSmartPtr<VCompuScaleCommon> scale;
-    if (category_ == compu::kBitfieldTextTable)
+    if (GetCategory() == compu::kBitfieldTextTable)
       scale = new VCompuScaleBitfieldDlgData(this, item, editable_, direction);
     else
       scale = new VCompuScaleDlgData(this, item, editable_, direction);
@@ -600,7 +607,7 @@ bool VCompuMethodDlgData::LoadScales(const ElementPtr& content, int direction) {
       unloadedScales_.insert(key);
       continue;
     }
-    (category_ == compu::kBitfieldTextTable ? bitfield_ : direction == 1 ? intToPhys_ : physToInt_).push_back(scale);
+    (GetCategory() == compu::kBitfieldTextTable ? bitfield_ : direction == 1 ? intToPhys_ : physToInt_).push_back(scale);
   }
   return true;
 }
@@ -617,14 +624,14 @@ bool VCompuMethodDlgData::Load(bool complete) {
   unloadedScales_.clear();
   unit = VRefField(unit.ControlId(), Prop::Unit, kind::kUnit).SetCandidates(&CollectUnitDlgData);
   displayFormat.Load(method.Get());
-  loadedCategory_ = IntProp(method.Get(), Prop::Category);
-  // A category the combo does not know is shown as Scale-Linear and kept in the model unless
-  // the user chooses another.
-  category_ = loadedCategory_ >= compu::kIdentical && loadedCategory_ <= compu::kBitfieldTextTable
-                  ? loadedCategory_
-                  : compu::kScaleLinear;
-  categoryChosen_ = false;
-  if (category_ != compu::kBitfieldTextTable) {
+  // A category the combo does not know (or none) is shown as Scale-Linear and kept in the model
+  // unless the user chooses another.
+  const int loadedCategory = IntProp(method.Get(), Prop::Category);
+  if (loadedCategory >= compu::kIdentical && loadedCategory <= compu::kBitfieldTextTable)
+    category.Load(method.Get());
+  else
+    category.LoadValue(compu::kScaleLinear);
+  if (GetCategory() != compu::kBitfieldTextTable) {
     // A unit the workspace cannot resolve keeps the method from opening.
     QString path;
     if (method->GetReferencePath(Prop::Unit, &path) == S_OK && !path.isEmpty()) {
@@ -633,16 +640,17 @@ bool VCompuMethodDlgData::Load(bool complete) {
     }
     unit.Load(method.Get());
   }
-  useIntToPhys = usePhysToInt = false;
-  if (ElementPtr content = Content(compu::kIntToPhys, false)) {
-    useIntToPhys = true;
+  ElementPtr intToPhysContent = Content(compu::kIntToPhys, false);
+  useIntToPhys.LoadValue(bool(intToPhysContent));
+  usePhysToInt.LoadValue(false);
+  if (ElementPtr content = intToPhysContent) {
     defaultIntToPhys = QString();
     defaultIntToPhys.Load(content.Get());
     if (!LoadScales(content, compu::kIntToPhys)) return false;
   }
-  if (category_ == compu::kBitfieldTextTable) return true;
+  if (GetCategory() == compu::kBitfieldTextTable) return true;
   if (ElementPtr content = Content(compu::kPhysToInt, false)) {
-    usePhysToInt = true;
+    usePhysToInt.LoadValue(true);
     defaultPhysToInt = QString();
     defaultPhysToInt.Load(content.Get());
     if (!LoadScales(content, compu::kPhysToInt)) return false;
@@ -692,7 +700,7 @@ int VCompuMethodDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kCompuMethod, name_, kNameEdit); r != -1) return r;
-  const int c = category_;
+  const int c = GetCategory();
   if ((c == compu::kLinear || c == compu::kScaleLinear || c == compu::kScaleLinearAndTextTable) && !unit) {
     ShowErrorMessage(compu_text::kUnitMissing, {caption});
     return kSelectUnit;
@@ -733,12 +741,12 @@ int VCompuMethodDlgData::Validate() {
   }
   // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
   if (!IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return kDisplayFormatEdit;
   }
   // A default value typed into the dialog goes into the file as a number.
   if (c != compu::kBitfieldTextTable) {
-    for (auto [used, field] : {std::pair{useIntToPhys, &defaultIntToPhys}, std::pair{usePhysToInt, &defaultPhysToInt}})
+    for (auto [used, field] : {std::pair{useIntToPhys.Get(), &defaultIntToPhys}, std::pair{usePhysToInt.Get(), &defaultPhysToInt}})
       if (used && !field->Get().isEmpty() && field->IsDirty() && !IsScaleLimitText(field->Get())) {
         ShowErrorMessage(compu_text::kDefaultNoNumber, {caption, field->Get()});
         return field->ControlId();
@@ -770,10 +778,8 @@ bool VCompuMethodDlgData::Store(bool complete) {
   IElement* m = method.Get();
   displayFormat.Store(m);
   // A category the combo does not know stays unless the user chose one.
-  const int modelCategory = IntProp(m, Prop::Category);
-  if (modelCategory != category_ && (categoryChosen_ || loadedCategory_ >= 0))
-    ThrowIfFailed(m->SetProperty(Prop::Category, category_));
-  if (category_ != compu::kBitfieldTextTable) {
+  category.Store(m);
+  if (GetCategory() != compu::kBitfieldTextTable) {
     unit.Store(m);
     if (!StoreScales(compu::kIntToPhys) || !StoreScales(compu::kPhysToInt)) return false;
   } else if (!StoreBitfieldScales()) {
@@ -899,8 +905,8 @@ void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
              scale->upperText, scale->upperClosed);
   // A scale converts either by a constant or by rational coefficients: a text entry of a mixed
   // table gets no coefficients, and a text table never does.
-  const bool linear = category_ == compu::kLinear || category_ == compu::kScaleLinear ||
-                      (category_ == compu::kScaleLinearAndTextTable && scale->GetConstantText().isEmpty());
+  const bool linear = GetCategory() == compu::kLinear || GetCategory() == compu::kScaleLinear ||
+                      (GetCategory() == compu::kScaleLinearAndTextTable && scale->GetConstantText().isEmpty());
   if (!linear) return;
   QVariant present;
   ThrowIfFailed(s->GetProperty(Prop::CoeffOffsetText, &present));

@@ -25,6 +25,8 @@ inline constexpr int kBitfieldTextTable = 5;
 // Directions of the compu contents.
 inline constexpr int kPhysToInt = 0;
 inline constexpr int kIntToPhys = 1;
+// The categories: their codes, AUTOSAR literals and combo texts, in the combo's order.
+extern const VEnumEntry kCategoryValues[6];
 // The combo texts in category order.
 const QStringList& CategoryTexts();
 // The texts that stand for infinite limits.
@@ -207,11 +209,15 @@ class VCompuMethodDlgData : public VDialogData {
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  int GetCategory() const { return category_; }
+  int GetCategory() const { return category.Get(); }
   // Takes 0 to 5; other values leave the category as it is.
-  void SetCategory(int category);
-  bool useIntToPhys = true;
-  bool usePhysToInt = false;
+  void SetCategory(int value) { category.Set(value); }
+  // The category; one the combo does not know (or none) shows as Scale-Linear and stays in the
+  // model unless the user chooses another.
+  VEnumField category{6812, mr::objsrv::Prop::Category, compu::kCategoryValues, compu::kLinear};
+  // Whether each direction is used: whether the method has its compu content (no property).
+  VBoolField useIntToPhys{6788, kSettingField, true};
+  VBoolField usePhysToInt{6789, kSettingField, false};
   // The display format and the unit (none for a bitfield text table, which has no unit).
   VTextField displayFormat{6786, mr::objsrv::Prop::DisplayFormat};
   // The default value of each direction, a property of its content (an empty one is left out).
@@ -219,7 +225,7 @@ class VCompuMethodDlgData : public VDialogData {
   VTextField defaultPhysToInt{7099, mr::objsrv::Prop::DefaultValue};
   VRefField unit{16016, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
   std::vector<VBoundField*> BoundFields() override {
-    return {&displayFormat, &defaultIntToPhys, &defaultPhysToInt, &unit};
+    return {&displayFormat, &category, &useIntToPhys, &usePhysToInt, &defaultIntToPhys, &defaultPhysToInt, &unit};
   }
 
   // The bitfield list for category 5, else the list of the direction.
@@ -263,11 +269,6 @@ class VCompuMethodDlgData : public VDialogData {
   void WriteScale(mr::objsrv::IElement* scale, VCompuScaleCommon& data);
   int CheckIdentifiers(const VCompuScaleList& list);
 
-  int category_ = compu::kLinear;
-  // The category as the model gave it (-1 for one the combo does not know), and whether the
-  // user chose another since.
-  int loadedCategory_ = compu::kLinear;
-  bool categoryChosen_ = false;
   VCompuScaleList intToPhys_;
   VCompuScaleList physToInt_;
   VCompuScaleList bitfield_;

@@ -53,15 +53,11 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
     if (auto* l = qobject_cast<QLabel*>(Control(label))) l->setBuddy(Control(edit));
   for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) InitLimitEdit(Edit(id));
   auto* combo = qobject_cast<QComboBox*>(Control(kCategoryCombo));
-  combo->addItems(compu::CategoryTexts());
   for (int id : {kSelectUnit, kCreateUnit, kUnitProperties})
     Control(id)->setToolTip(Method() ? Method()->GetToolTipText(0, id) : QString());
-  qobject_cast<QAbstractButton*>(Control(kUseIntToPhys))->setChecked(true);
   WatchControl(kNameEdit);
   WatchControl(kDisplayFormatEdit);
-  connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!settingCategory_) OnCategoryChanged(index);
-  });
+  connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) { OnCategoryChanged(index); });
   connect(qobject_cast<QAbstractButton*>(Control(kUseIntToPhys)), &QAbstractButton::clicked, this,
           [this] { OnUseIntToPhys(); });
   connect(qobject_cast<QAbstractButton*>(Control(kUsePhysToInt)), &QAbstractButton::clicked, this,
@@ -108,15 +104,13 @@ bool VCompuMethodPropPage::DataToControls(bool) {
   VCompuMethodDlgData* method = Method();
   if (!method) return false;
   Edit(kNameEdit)->setText(method->GetName());
-  FieldsToControls();
   {
+    // Showing the category is no choice of the user's.
     const QSignalBlocker block(Control(kCategoryCombo));
-    qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(method->GetCategory());
+    FieldsToControls();
   }
   shownCategory_ = method->GetCategory();
   ShowUnit();
-  qobject_cast<QAbstractButton*>(Control(kUseIntToPhys))->setChecked(method->useIntToPhys);
-  qobject_cast<QAbstractButton*>(Control(kUsePhysToInt))->setChecked(method->usePhysToInt);
   EnableForCategory(method->GetCategory() == compu::kBitfieldTextTable);
   return true;
 }
@@ -125,11 +119,7 @@ bool VCompuMethodPropPage::ControlsToData(bool) {
   VCompuMethodDlgData* method = Method();
   if (!method) return false;
   method->SetName(Edit(kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  method->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
-  method->useIntToPhys = IsChecked(kUseIntToPhys);
-  method->usePhysToInt = IsChecked(kUsePhysToInt);
-  return true;
+  return ControlsToFields();
 }
 
 // Switching a direction off drops its scales at the next store: the user decides first, and a

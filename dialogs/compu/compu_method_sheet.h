@@ -46,7 +46,6 @@ class VCompuMethodPropPage : public VMerovanDataPropPage {
   void ShowUnit();
   bool IsChecked(int id) const;
   int shownCategory_ = -1;
-  bool settingCategory_ = false;
 };
 
 class VCompuMethodPropSheet : public VMerovanDataPropSheet {

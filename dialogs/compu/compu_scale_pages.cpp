@@ -88,9 +88,21 @@ constexpr VControlSpec kBitfieldControls[] = {
     {VCompuScaleBitfieldPropPage::kValueInRangeEdit, VCtl::Edit, "", 9, 1, 1, kAnchorStretchX},
 };
 
-constexpr VControlSpec kListControls[] = {
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
-};
+// The list with its buttons in one row under it, and the nested sheet of the selected scale
+// beside them.
+#define MR_SCALE_LIST_CONTROLS(secondId, secondText)                                                       \
+  {VCompuScaleListPage::kList, VCtl::NotifyList, "", 0, 0, 7, kAnchorStretchX | kAnchorStretchY},          \
+      {nested_page::kSheetFrame, VCtl::Frame, "", 0, 7, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},   \
+      {VCompuScaleListPage::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},                             \
+      {secondId, VCtl::Button, secondText, 1, 1, 1, kAnchorMoveY},                                         \
+      {VCompuScaleListPage::kMoveUp, VCtl::Button, "", 1, 2, 1, kAnchorMoveY},                             \
+      {VCompuScaleListPage::kMoveDown, VCtl::Button, "", 1, 3, 1, kAnchorMoveY},                           \
+      {VCompuScaleListPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 4, 1, kAnchorMoveY},         \
+      {VCompuScaleListPage::kDelete, VCtl::Button, "Delete", 1, 5, 1, kAnchorMoveY}
+
+constexpr VControlSpec kScalesListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuScalesPropPage::kSortByValue, "Sort By Val.")};
+constexpr VControlSpec kBitfieldListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuScalesBitfieldPropPage::kCopy, "Copy")};
+#undef MR_SCALE_LIST_CONTROLS
 
 const QStringList kIntervalTexts = {"[ Min - Max ]", "] Min - Max ]", "[ Min - Max [", "] Min - Max ["};
 
@@ -443,53 +455,32 @@ bool VCompuScaleNestedPropSheet::RemoveAllPages() {
 // ---- list pages
 
 VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
-                                         int direction, int secondId, const char* secondText,
+                                         int direction, std::span<const VControlSpec> controls, int secondId,
                                          std::vector<Column> columns)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption,
-                                          std::span<const VControlSpec>(kListControls), nullptr),
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, controls, nullptr),
       direction_(direction),
       columns_(std::move(columns)) {
-  list_ = new VSelectionNotifyListCtrl(this, this);
-  list_->setObjectName(QString::number(kList));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setRootIsDecorated(false);
   list_->AttachSortHeader();
   list_->sortingSwitch = 1;
   list_->sortNotify = this;
-  auto* left = new QWidget(this);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 2, 0);
-  leftLayout->addWidget(list_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(2);
-  const struct {
-    int id;
-    const char* text;
-    int gapBefore;
-  } row[] = {{kNew, "New", 0},   {secondId, secondText, 10},           {kMoveUp, "", 2},
-             {kMoveDown, "", 2}, {kDefineOrder, "Define Order...", 2}, {kDelete, "Delete", 10}};
-  for (const auto& b : row) {
-    if (b.gapBefore > 2) buttons->addSpacing(b.gapBefore - 2);
-    QPushButton* button = MakeControlButton(this, b.id, QString::fromUtf8(b.text));
-    if (b.id == kMoveUp) button->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    if (b.id == kMoveDown) button->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    buttons->addWidget(button);
-  }
-  buttons->addStretch(1);
-  leftLayout->addLayout(buttons);
+  qobject_cast<QPushButton*>(Control(kMoveUp))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  qobject_cast<QPushButton*>(Control(kMoveDown))->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-    grid->addWidget(left, 0, 0);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    // The list is as wide as its row of buttons; the nested sheet takes the rest of the width.
+    grid->setColumnStretch(1, 0);
+    grid->setColumnStretch(7, 1);
   }
-  SetControlAnchor(kList, kAnchorStretchY);
-  connect(qobject_cast<QPushButton*>(Control(kNew)), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(qobject_cast<QPushButton*>(Control(secondId)), &QPushButton::clicked, this, [this] { OnSecondButton(); });
-  connect(qobject_cast<QPushButton*>(Control(kMoveUp)), &QPushButton::clicked, this, [this] { OnMoveUp(); });
-  connect(qobject_cast<QPushButton*>(Control(kMoveDown)), &QPushButton::clicked, this, [this] { OnMoveDown(); });
-  connect(qobject_cast<QPushButton*>(Control(kDefineOrder)), &QPushButton::clicked, this, [this] { OnDefineOrder(); });
-  connect(qobject_cast<QPushButton*>(Control(kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
+  const std::pair<int, std::function<void()>> buttons[] = {
+      {kNew, [this] { OnNew(); }},           {secondId, [this] { OnSecondButton(); }},
+      {kMoveUp, [this] { OnMoveUp(); }},     {kMoveDown, [this] { OnMoveDown(); }},
+      {kDefineOrder, [this] { OnDefineOrder(); }}, {kDelete, [this] { OnDelete(); }}};
+  for (const auto& [id, handler] : buttons)
+    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
   scaleSheetIndex_ = AddSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
 }
 
@@ -733,8 +724,8 @@ void VCompuScaleListPage::OnDefineOrder() {
 // ---- compu scales page
 
 VCompuScalesPropPage::VCompuScalesPropPage(VSmartPtr<VDialogData> data, int direction)
-    : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kSortByValue, "Sort By Val.",
-                          {{"Index", 50}, {"Value", 50}, {"Identifier", -1}}) {}
+    : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kScalesListControls,
+                          kSortByValue, {{"Index", 50}, {"Value", 50}, {"Identifier", -1}}) {}
 
 QStringList VCompuScalesPropPage::RowTexts(const VCompuScaleCommon& scale) const {
   if (auto* s = dynamic_cast<const VCompuScaleDlgData*>(&scale)) return {s->GetValueText(), s->GetIdentifier()};
@@ -787,8 +778,8 @@ void VCompuScalesPropPage::OnSortByValue() {
 // ---- bitfield scales page
 
 VCompuScalesBitfieldPropPage::VCompuScalesBitfieldPropPage(VSmartPtr<VDialogData> data, int direction)
-    : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kCopy, "Copy",
-                          {{"Index", 50},
+    : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kBitfieldListControls,
+                          kCopy, {{"Index", 50},
                            {"Label", 50},
                            {"Bit(s)", 50},
                            {"Val. in BitRng", 85},

@@ -152,8 +152,10 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanD
     const char* heading;
     int width;  // -1: the list's width less the others'
   };
-  VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int direction, int secondId,
-                      const char* secondText, std::vector<Column> columns);
+  // The page's table holds the list, the nested sheet's frame and the buttons, the second
+  // button (of the page's own) at secondId.
+  VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int direction,
+                      std::span<const VControlSpec> controls, int secondId, std::vector<Column> columns);
   VCompuMethodDlgData* Method() const { return dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); }
   VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
   // The texts of columns 1 and on.

@@ -91,8 +91,9 @@ VCompositeElementDlgData::VCompositeElementDlgData(const VCompositeElementDlgDat
 }
 
 QString VCompositeElementDlgData::GetValueKindText() const {
-  if (!GetValue() || valueKind_ == ConstantKind::kArray || valueKind_ == ConstantKind::kRecord) return {};
-  QString text = VInvalidValueCtrlGroup::KindText(valueKind_);
+  const int kind = GetValueKind();
+  if (!GetValue() || kind == ConstantKind::kArray || kind == ConstantKind::kRecord) return {};
+  QString text = VInvalidValueCtrlGroup::KindText(kind);
   if (auto* application = dynamic_cast<const VApplicationConstantDlgData*>(GetValue().Get())) {
     static const char* const kTypes[] = {"Value", "String", "Enum", "Boolean"};
     const int type = application->GetValueType();
@@ -102,7 +103,7 @@ QString VCompositeElementDlgData::GetValueKindText() const {
 }
 
 QString VCompositeElementDlgData::GetValueText(int limit) const {
-  if (!GetValue() || ConstantKindOfClass(GetValue().Get()) != valueKind_) return {};
+  if (!GetValue() || ConstantKindOfClass(GetValue().Get()) != GetValueKind()) return {};
   return ConstantValueText(GetValue().Get(), limit);
 }
 
@@ -114,7 +115,7 @@ void VCompositeElementDlgData::UpdateValueContext() {
 
 void VCompositeElementDlgData::AdoptValue(const VSmartPtr<VDialogData>& value, int kind) {
   SetValue(value);
-  valueKind_ = kind;
+  valueKind_.LoadValue(kind);
   if (!value) return;
   if (auto* config = dynamic_cast<VConstantDlgConfig*>(value->GetConfig().Get())) {
     config->SetEmbedded(true);
@@ -150,7 +151,7 @@ void VArrayElementConstant4DlgData::SetArray(VArrayConstant4DlgData* owner) {
 }
 
 void VArrayElementConstant4DlgData::SetValueKind(int kind) {
-  if (!owner_ || kind < 0 || kind > 5 || kind == valueKind_) return;
+  if (!owner_ || kind < 0 || kind > 5 || kind == GetValueKind()) return;
   VSmartPtr<VDialogData> value = owner_->CloneElementTemplate();
   if (!value) {
     SetValue(nullptr);
@@ -161,8 +162,8 @@ void VArrayElementConstant4DlgData::SetValueKind(int kind) {
 }
 
 void VArrayElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogData>& value) {
-  if (!value || (valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)) return;
-  AdoptValue(value, valueKind_);
+  if (!value || (GetValueKind() != ConstantKind::kArray && GetValueKind() != ConstantKind::kRecord)) return;
+  AdoptValue(value, GetValueKind());
 }
 
 QString VArrayElementConstant4DlgData::BuildContextText() const {
@@ -192,7 +193,7 @@ bool VArrayElementConstant4DlgData::Load(bool) {
 }
 
 bool VArrayElementConstant4DlgData::IsEqual(const VArrayElementConstant4DlgData* other) const {
-  if (!other || other->valueKind_ != valueKind_ || !GetValue() || !other->GetValue()) return false;
+  if (!other || other->GetValueKind() != GetValueKind() || !GetValue() || !other->GetValue()) return false;
   auto* a = GetValue().Get();
   auto* b = other->GetValue().Get();
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(a)) {
@@ -369,7 +370,9 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
 // --- array --------------------------------------------------------------------------------------
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit) {}
+    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit) {
+  maxSize_.SetRangeMessage(const_text::kArraySizeRange);
+}
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& other)
     : VStructuredConstantDlgData(other),
@@ -435,8 +438,9 @@ bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementCons
 }
 
 bool VArrayConstant4DlgData::CanDefineOrder() const {
-  return elementKind_ == ConstantKind::kTextual || elementKind_ == ConstantKind::kNumeric ||
-         elementKind_ == ConstantKind::kReference || elementKind_ == ConstantKind::kApplicationValue;
+  const int kind = elementKind_.Get();
+  return kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric || kind == ConstantKind::kReference ||
+         kind == ConstantKind::kApplicationValue;
 }
 
 void VArrayConstant4DlgData::MakeDefault() {
@@ -450,7 +454,8 @@ void VArrayConstant4DlgData::MakeDefault() {
 bool VArrayConstant4DlgData::CanBeRuleBased() const {
   // Numbers or texts, and arrays, records or application values (the two forms of a rule in the
   // model); the model keeps a rule for a constant's own array value only.
-  return !IsEmbedded() && elementKind_ >= 0 && elementKind_ != ConstantKind::kReference;
+  const int kind = elementKind_.Get();
+  return !IsEmbedded() && kind >= 0 && kind != ConstantKind::kReference;
 }
 
 QString VArrayConstant4DlgData::ValueTextTail() const {
@@ -488,7 +493,7 @@ QString VArrayConstant4DlgData::ComputeRuleCount() {
 
 bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   elements_.clear();
-  elementKind_ = -1;
+  elementKind_.LoadValue(-1);
   template_ = nullptr;
   ruleBased_ = false;
   rule_.Set(kFillUntilEnd);
@@ -509,15 +514,15 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
     element->SetElement(entries[i]);
     // An entry the dialog cannot read would be lost by the next store: the array does not open.
     if (!element->Load(false)) return false;
-    if (elementKind_ == -1) {
-      elementKind_ = element->GetValueKind();
+    if (elementKind_.Get() == -1) {
+      elementKind_.LoadValue(element->GetValueKind());
       template_ = element->GetValue()->Clone();
       template_->SetElement(ElementPtr());
     }
     element->SetIndex(static_cast<int>(elements_.size()));
     elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
   }
-  count_ = QString::number(elements_.size());
+  count_.LoadValue(QString::number(elements_.size()));
   if (ruleBased_) ComputeRuleCount();
   UpdateContextTexts();
   return true;
@@ -543,7 +548,7 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
     bool formChanged = flag.toBool() != ruleBased;
     if (ruleBased && !formChanged) {
       const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
-      const bool wantComposite = mr::objsrv::IsCompositeRuleKind(elementKind_);
+      const bool wantComposite = mr::objsrv::IsCompositeRuleKind(elementKind_.Get());
       const bool haveComposite = !entries.empty() && mr::objsrv::IsCompositeRuleKind(ValueKindOf(entries.front().Get()));
       formChanged = entries.empty() ? wantComposite : wantComposite != haveComposite;
     }
@@ -574,6 +579,12 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
 
 int VArrayConstant4DlgData::Validate() {
   BuildLeafList();
+  // A maximum size the rule uses lies within the sizes an array may have.
+  if (!IsReadOnly() && ruleBased_ && rule_.Get() == kFillUntilMaxSize && maxSize_.IsDirty() &&
+      (maxSize_.Get() < 0 || maxSize_.Get() > kMaxCount)) {
+    ShowErrorMessage(const_text::kArraySizeRange);
+    return kMaxSizeEdit;
+  }
   const int result = ValidateConstant(const_text::kArrayReferenceIncomplete);
   if (result != -1 || !ruleBased_) return result;
   // The application values of a rule are all of one type.
@@ -593,10 +604,12 @@ QString VArrayConstant4DlgData::GetToolTipText(int, int controlId) const {
 }
 
 bool VArrayConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The grid stays open to browse; its cells follow the data's read-only state.
+  if (controlId == kValuesList) return false;
   if (controlId == kNameEdit && IsEmbedded()) return true;
   if (controlId == kElementTypeCombo && count_ == QLatin1String("0")) return true;
   if (controlId == kElementTypeButton &&
-      elementKind_ != ConstantKind::kArray && elementKind_ != ConstantKind::kRecord)
+      elementKind_.Get() != ConstantKind::kArray && elementKind_.Get() != ConstantKind::kRecord)
     return true;
   if (controlId == kDefineOrder && !CanDefineOrder()) return true;
   if (controlId == kRuleCheck && !CanBeRuleBased()) return true;
@@ -619,10 +632,10 @@ void VArrayConstant4DlgData::SetNumberOfValues(const QString& text) {
   const int wanted = std::clamp(ParseCount(text), 0, kMaxCount);
   if (wanted < old) elements_.resize(static_cast<std::size_t>(wanted));
   if (wanted > old) {
-    if (elementKind_ == -1) SetElementKind(ConstantKind::kNumeric);
+    if (elementKind_.Get() == -1) SetElementKind(ConstantKind::kNumeric);
     for (int i = old; i < wanted; ++i) {
       VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, i));
-      element->SetValueKind(elementKind_);
+      element->SetValueKind(elementKind_.Get());
       elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
     }
   }
@@ -631,9 +644,9 @@ void VArrayConstant4DlgData::SetNumberOfValues(const QString& text) {
 }
 
 void VArrayConstant4DlgData::SetElementKind(int kind) {
-  if (kind < 0 || kind > 5 || kind == elementKind_) return;
+  if (kind < 0 || kind > 5 || kind == elementKind_.Get()) return;
   template_ = MakeEmbeddedConstantValue(kind, QString());
-  elementKind_ = kind;
+  elementKind_.Set(kind);
   // A rule takes numbers only.
   if (!CanBeRuleBased()) ruleBased_ = false;
   for (VArrayElementConstant4DlgData* element : Elements()) {

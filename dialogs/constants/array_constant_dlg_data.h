@@ -17,7 +17,7 @@
 // An element of an array or record constant: the kind of its value and the value.
 class VCompositeElementDlgData : public VConstantElementDlgData {
  public:
-  int GetValueKind() const { return valueKind_; }
+  int GetValueKind() const { return valueKind_.Get(); }
   // The kind of a single value ("Numeric", "Application Value (Enum)"); empty for an array or
   // record value and without a value.
   QString GetValueKindText() const;
@@ -37,7 +37,8 @@ class VCompositeElementDlgData : public VConstantElementDlgData {
   // Loads the value from the model entry the element is bound to: of the entry's kind.
   bool LoadValueFromEntry();
 
-  int valueKind_ = -1;
+  // The kind of the value, as the element holds it (no property: a page may show it in a combo).
+  VEnumField valueKind_{-1, kSettingField, kValueKindValues, -1};
 };
 
 // What array and record constants share: the embedded gates of Load and Store, a new constant's
@@ -168,10 +169,10 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
 
-  const QString& GetNumberOfValues() const { return count_; }
+  const QString& GetNumberOfValues() const { return count_.Get(); }
   // Adds or removes elements at the end (the count is limited to 0 to 32768).
   void SetNumberOfValues(const QString& text);
-  int GetElementKind() const { return elementKind_; }
+  int GetElementKind() const { return elementKind_.Get(); }
   // A new template of the kind, and a fresh value of it for every element.
   void SetElementKind(int kind);
   VSmartPtr<VDialogData> CloneElementTemplate() const;
@@ -196,8 +197,9 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   void SetRule(int rule) { rule_.Set(rule == kFillUntilMaxSize ? kFillUntilMaxSize : kFillUntilEnd); }
   int GetMaxSize() const { return maxSize_; }
   void SetMaxSize(int size) { maxSize_.Set(size); }
-  // The rule's flag, rule and maximum size (a constant of a package only).
-  std::vector<VBoundField*> BoundFields() override { return {&ruleBased_, &rule_, &maxSize_}; }
+  // The number of values and their kind (which the page changes through SetNumberOfValues and
+  // SetElementKind), then the rule's flag, rule and maximum size (a constant of a package only).
+  std::vector<VBoundField*> BoundFields() override { return {&count_, &elementKind_, &ruleBased_, &rule_, &maxSize_}; }
   int GetLastExplicitIndex() const { return lastExplicit_; }
   void SetLastExplicitIndex(int index) { lastExplicit_ = index; }
   // The number of elements the rule needs: the trailing values equal to the last one are left
@@ -215,8 +217,9 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
  private:
   void AdoptElements(const VDialogDataList& others);
 
-  QString count_ = QStringLiteral("0");
-  int elementKind_ = -1;
+  // What the array holds, no property of it: the page shows them through their fields.
+  VTextField count_{kCountEdit, kSettingField, QStringLiteral("0")};
+  VEnumField elementKind_{kElementTypeCombo, kSettingField, kValueKindValues, -1};
   VSmartPtr<VDialogData> template_;
   // Written only when the user changed them: a rule the file gives without its maximum size keeps
   // it left out.

@@ -34,7 +34,7 @@ constexpr VControlSpec kArrayControls[] = {
     {ArrayConstData::kElementTypeCombo, VCtl::Combo, "", 2, 1, 2, kAnchorStretchX},
     {ArrayConstData::kElementTypeButton, VCtl::Button, "", 2, 3, 1, kAnchorMoveX},
     {ArrayConstData::kValuesGroup, VCtl::Group, "Values:", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {ArrayConstData::kValuesList, VCtl::Frame, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {ArrayConstData::kValuesList, VCtl::Table, "Index|Value|Type", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {ArrayConstData::kDefineOrder, VCtl::Button, "Define Order...", 5, 2, 1, kAnchorMoveX | kAnchorMoveY},
     {ArrayConstData::kEditValue, VCtl::Button, "Edit...", 5, 3, 1, kAnchorMoveX | kAnchorMoveY},
     {ArrayConstData::kRuleCheck, VCtl::Check, "Specify by Rule", 6, 0, 4, kAnchorMoveY},
@@ -56,26 +56,17 @@ QAbstractButton* ArrayPageButton(const QWidget* page, int id) {
 
 // --- values grid --------------------------------------------------------------------------------
 
-VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int frameId, const QString& firstTitle)
-    : QObject(page), page_(page) {
-  QWidget* frame = page->Control(frameId);
-  if (!frame) return;
-  auto* layout = new QGridLayout(frame);
-  layout->setContentsMargins(0, 0, 0, 0);
-  table_ = new QTableWidget(0, 3, frame);
-  table_->setObjectName(QStringLiteral("values"));
-  table_->setHorizontalHeaderLabels({firstTitle, tr("Value"), tr("Type")});
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+VConstantValuesGrid::VConstantValuesGrid(VMerovanDataPropPage* page, int tableId) : QObject(page), page_(page) {
+  table_ = qobject_cast<QTableWidget*>(page->Control(tableId));
+  if (!table_) return;
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-  table_->verticalHeader()->hide();
   // Index and type as wide as their texts, the value takes what is left of the sheet's width.
   QHeaderView* header = table_->horizontalHeader();
   header->setSectionResizeMode(kLabelColumn, QHeaderView::ResizeToContents);
   header->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
   header->setSectionResizeMode(kTypeColumn, QHeaderView::ResizeToContents);
   table_->setMinimumHeight(160);
-  layout->addWidget(table_, 0, 0);
   connect(table_, &QTableWidget::itemChanged, this, &VConstantValuesGrid::OnItemChanged);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
     if (column == kValueColumn && IsTypedKind(RowElement(row) ? RowElement(row)->GetValueKind() : -1)) return;
@@ -200,15 +191,13 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     count->SetAllowedChars(QStringLiteral("-1234567890"));
     connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
   }
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo))) {
-    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo)))
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnElementTypeChanged);
-  }
   if (QAbstractButton* button = ArrayPageButton(this, ArrayConstData::kElementTypeButton)) {
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     connect(button, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnEditElementType);
   }
-  grid_ = new VConstantValuesGrid(this, ArrayConstData::kValuesList, tr("Index"));
+  grid_ = new VConstantValuesGrid(this, ArrayConstData::kValuesList);
   if (QAbstractButton* edit = ArrayPageButton(this, ArrayConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
@@ -217,10 +206,8 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     connect(order, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnDefineOrder);
   if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck))
     connect(rule, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnRuleBasedChanged);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo))) {
-    combo->addItems({tr("Fill Until End"), tr("Fill Until Max. Size")});
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo)))
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
-  }
   if (VMaskedControlImpl* size = MaskedEdit(ArrayConstData::kMaxSizeEdit)) size->SetAllowedChars(QStringLiteral("1234567890"));
   for (int id : {ArrayConstData::kNameEdit, ArrayConstData::kCountEdit, ArrayConstData::kMaxSizeEdit}) WatchControl(id);
 }
@@ -228,16 +215,10 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
 void VArrayConstant4PropPage::ShowStructure() {
   VArrayConstant4DlgData* data = Data();
   if (!data) return;
-  Edit(ArrayConstData::kCountEdit)->setText(data->GetNumberOfValues());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo))) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(data->GetElementKind());
-  }
-  if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck)) rule->setChecked(data->IsRuleBased());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo))) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(data->GetRule());
-  }
+  // The structure, not the maximum size the user may be typing.
+  for (int id : {ArrayConstData::kCountEdit, ArrayConstData::kElementTypeCombo, ArrayConstData::kRuleCheck,
+                 ArrayConstData::kRuleCombo})
+    FieldToControl(id);
   grid_->Fill(data);
   UpdateControlStates();
 }
@@ -246,7 +227,7 @@ bool VArrayConstant4PropPage::DataToControls(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data) return false;
   if (complete) Edit(ArrayConstData::kNameEdit)->setText(data->GetName());
-  Edit(ArrayConstData::kMaxSizeEdit)->setText(QString::number(data->GetMaxSize()));
+  FieldsToControls();
   ShowStructure();
   return true;
 }
@@ -255,22 +236,8 @@ bool VArrayConstant4PropPage::ControlsToData(bool complete) {
   VArrayConstant4DlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(ArrayConstData::kNameEdit)->text());
-  return ApplyCount() && ApplyMaxSize();
-}
-
-bool VArrayConstant4PropPage::ApplyMaxSize() {
-  VArrayConstant4DlgData* data = Data();
-  QLineEdit* edit = Edit(ArrayConstData::kMaxSizeEdit);
-  if (!data || !edit || data->IsReadOnly() || data->IsControlReadOnly(0, ArrayConstData::kMaxSizeEdit)) return true;
-  bool ok = false;
-  const long size = edit->text().trimmed().toLong(&ok);
-  if (!ok || size < 0 || size > ArrayConstData::kMaxCount) {
-    ::ShowErrorMessage(const_text::kArraySizeRange);
-    edit->setText(QString::number(data->GetMaxSize()));
-    return false;
-  }
-  data->SetMaxSize(static_cast<int>(size));
-  return true;
+  // A changed count reshapes the array first; the fields then take what the controls show.
+  return ApplyCount() && ControlsToFields();
 }
 
 void VArrayConstant4PropPage::OnRuleBasedChanged() {

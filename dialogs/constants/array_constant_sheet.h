@@ -16,8 +16,8 @@ class VConstantValuesGrid : public QObject {
   Q_OBJECT
  public:
   enum Column { kLabelColumn = 0, kValueColumn = 1, kTypeColumn = 2 };
-  // Builds the grid in the page's frame control; firstTitle heads the label column.
-  VConstantValuesGrid(VMerovanDataPropPage* page, int frameId, const QString& firstTitle);
+  // Runs the page's Table row of the id (label, value and type columns).
+  VConstantValuesGrid(VMerovanDataPropPage* page, int tableId);
   QTableWidget* Table() const { return table_; }
   // One row per leaf of the constant.
   void Fill(VStructuredConstantDlgData* constant);
@@ -57,8 +57,6 @@ class VArrayConstant4PropPage : public VMerovanDataPropPage {
   // "Specify by Rule": the values the rule repeats at the end go; "Rule:".
   void OnRuleBasedChanged();
   void OnRuleChanged(int index);
-  // "Max. Size:": refused with a message outside 0 to 32768.
-  bool ApplyMaxSize();
 
  private:
   VArrayConstant4DlgData* Data() const { return dynamic_cast<VArrayConstant4DlgData*>(GetDlgData().Get()); }

@@ -11,6 +11,7 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -212,7 +213,7 @@ QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceStr
 
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
-  ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(NumericConstantValuePattern())});
+  ShowErrorMessage(dlg_text::kConstantValueRule);
   return kValueEdit;
 }
 
@@ -245,7 +246,15 @@ void VTextualConstantDlgData::LoadValue(IElement* value) {
 // --- application value ---------------------------------------------------------------------
 
 VApplicationConstantDlgData::VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {}
+    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {
+  valueType_.ShowAsRadios(kTypeRadios);
+  // A new value is a string.
+  valueType_.Set(kString);
+}
+
+void VApplicationConstantDlgData::SetValueType(int type) {
+  if (!valueType_.Set(type)) valueType_.LoadValue(kNoType);
+}
 
 void VApplicationConstantDlgData::Assign(const VDialogData& other) {
   VValueTextConstantDlgData::Assign(other);
@@ -291,21 +300,21 @@ void VApplicationConstantDlgData::LoadValue(IElement* value) {
   const QVariant text = Read(value, Prop::ConstantText);
   const bool hasText = text.isValid();
   const bool hasNumber = any.isValid() && !(hasText && any.toString() == text.toString());
-  valueType_ = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, hasText);
-  loadedType_ = valueType_;
+  valueType_.LoadValue(TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, hasText));
+  loadedType_ = GetValueType();
   typeLoaded_ = valueText_.WasLoaded();
 }
 
 void VApplicationConstantDlgData::StoreValue(IElement* value) {
   // The value as read keeps its form and its category (which a file may leave out); only a
   // changed text or type writes them.
-  const bool unchanged = typeLoaded_ && valueText_.WasLoaded() && !valueText_.IsDirty() && valueType_ == loadedType_;
+  const bool unchanged = typeLoaded_ && valueText_.WasLoaded() && !valueText_.IsDirty() && GetValueType() == loadedType_;
   if (!unchanged) {
     const QVariant any = Read(value, Prop::ValueText);
     const QVariant text = Read(value, Prop::ConstantText);
     const bool hasNumber = any.isValid() && !(text.isValid() && any.toString() == text.toString());
     // A value without a type is kept in the form it has.
-    int type = valueType_;
+    int type = GetValueType();
     if (type == kNoType) type = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, text.isValid());
     StoreText(value, Prop::CategoryText, CategoryOfType(type));
     // The value has one form: the other goes.
@@ -316,7 +325,7 @@ void VApplicationConstantDlgData::StoreValue(IElement* value) {
       if (hasNumber) ThrowIfFailed(value->SetProperty(Prop::ValueText, QVariant()));
       StoreText(value, Prop::ConstantText, valueText_.Get());
     }
-    loadedType_ = valueType_;
+    loadedType_ = GetValueType();
     typeLoaded_ = true;
   }
   if (const ComPtr<IElement> target = unit_.Element()) {
@@ -328,11 +337,11 @@ void VApplicationConstantDlgData::StoreValue(IElement* value) {
 
 int VApplicationConstantDlgData::ValidateValue() {
   const QString caption = GetKindCaption().toLower();
-  if (valueType_ == kValue && !IsNumericText(valueText_.Get())) {
+  if (GetValueType() == kValue && !IsNumericText(valueText_.Get())) {
     ShowErrorMessage(const_text::kNotNumerical, {caption});
     return kValueEdit;
   }
-  if (valueType_ == kBoolean && !IsBooleanText(valueText_.Get())) {
+  if (GetValueType() == kBoolean && !IsBooleanText(valueText_.Get())) {
     ShowErrorMessage(const_text::kNotBoolean, {caption});
     return kValueEdit;
   }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/bo/data_type_categories.h"
+#include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 
@@ -19,6 +20,16 @@ QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesInde
 // A new constant of the value kind in the package (none: the model's default place); null when
 // nothing with a value was made.
 mr::com::ComPtr<mr::objsrv::IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind);
+
+// The kinds of a value specification, by ConstantKind, with the texts their combo boxes show.
+inline constexpr VEnumEntry kValueKindValues[] = {
+    {ConstantKind::kTextual, nullptr, nullptr, dtype_text::kKindTextual},
+    {ConstantKind::kNumeric, nullptr, nullptr, dtype_text::kKindNumeric},
+    {ConstantKind::kArray, nullptr, nullptr, dtype_text::kKindArray},
+    {ConstantKind::kRecord, nullptr, nullptr, dtype_text::kKindRecord},
+    {ConstantKind::kReference, nullptr, nullptr, dtype_text::kKindReference},
+    {ConstantKind::kApplicationValue, nullptr, nullptr, dtype_text::kKindApplicationValue},
+};
 
 // What the three single-value kinds share: the embedded gates of Load and Store, the creation of
 // a new constant, the derived name of an embedded constant, the name checks and the value text.
@@ -126,6 +137,10 @@ class VTextualConstantDlgData : public VValueTextConstantDlgData {
   int binary_ = 0;
 };
 
+// The types of an application value, by VApplicationConstantDlgData::ValueType.
+inline constexpr VEnumEntry kApplicationValueTypes[] = {
+    {0, "VALUE", "Value"}, {1, "STRING", "String"}, {2, "ENUM", "Enum"}, {3, "BOOLEAN", "Boolean"}};
+
 // An application value: a text in the physical view, its type and an optional unit.
 class VApplicationConstantDlgData : public VValueTextConstantDlgData {
  public:
@@ -148,13 +163,16 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  int GetValueType() const { return valueType_; }
-  void SetValueType(int type) { valueType_ = type; }
+  int GetValueType() const { return valueType_.Get(); }
+  // kValue to kBoolean; any other type is none.
+  void SetValueType(int type);
   const VSmartPtr<VDataItemDlgData>& GetUnit() const { return unit_.Get(); }
   void SetUnit(VSmartPtr<VDataItemDlgData> unit) { unit_.Set(unit); }
   // Every unit of the workspace, for the unit's "...".
   const VDataItemDlgDataList& GetUnitCandidates() { return unit_.CollectCandidates(); }
-  std::vector<VBoundField*> BoundFields() override { return {&valueText_, &unit_}; }
+  std::vector<VBoundField*> BoundFields() override { return {&valueText_, &unit_, &valueType_}; }
+  // The radio buttons of the value types, in type order: Value, String, Enum, Boolean.
+  static constexpr int kTypeRadios[] = {7079, 7080, 7081, 7082};
 
   // The AUTOSAR form of a value type: the CATEGORY, and whether the value is a V (number) or a
   // VT (text). A boolean is a V when it is a number, a VT ("true") otherwise.
@@ -170,7 +188,8 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
   bool ChecksValueFirst() const override { return true; }
 
  private:
-  int valueType_ = kString;
+  // The value type, shown by the type radios; no property (the value's category and form say it).
+  VEnumField valueType_{kTypeRadios[0], kSettingField, kApplicationValueTypes, kNoType};
   // The type as loaded: the value's form is written again only when the type or the text changed.
   int loadedType_ = kNoType;
   bool typeLoaded_ = false;

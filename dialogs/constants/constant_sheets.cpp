@@ -390,9 +390,9 @@ bool VApplicationConstantPropPage::DataToControls(bool complete) {
   if (!complete) return true;
   Edit(A::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  int type = data->GetValueType();
-  if (type < A::kValue || type > A::kBoolean) type = A::kString;
-  if (QAbstractButton* b = ButtonOf(this, kTypeRadios[type])) b->setChecked(true);
+  // A value without a type shows as a string.
+  if (CheckedType() == A::kNoType)
+    if (QAbstractButton* b = ButtonOf(this, kTypeRadios[A::kString])) b->setChecked(true);
   UpdateValueMask();
   return true;
 }
@@ -401,9 +401,7 @@ bool VApplicationConstantPropPage::ControlsToData(bool complete) {
   VApplicationConstantDlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(A::kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  data->SetValueType(CheckedType());
-  return true;
+  return ControlsToFields();
 }
 
 VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)

@@ -100,7 +100,7 @@ class VApplicationConstantPropPage : public VMerovanDataPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6357;
-  static constexpr int kTypeRadios[] = {7079, 7080, 7081, 7082};  // Value, String, Enum, Boolean
+  static constexpr auto& kTypeRadios = VApplicationConstantDlgData::kTypeRadios;  // Value, String, Enum, Boolean
 
   explicit VApplicationConstantPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;

@@ -138,11 +138,13 @@ class ValueBuilder {
 // --- element ----------------------------------------------------------------------------------
 
 VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value) {
+  valueKind_.BindControl(kKindCombo);
   SetValue(std::move(value));
 }
 
 VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VRecordConstant4DlgData* owner, int orderIndex)
     : owner_(owner), order_(orderIndex) {
+  valueKind_.BindControl(kKindCombo);
   name_ = QLatin1String(kDefaultLabel);
   parent_ = owner;
 }
@@ -153,14 +155,16 @@ void VRecordElementConstant4DlgData::SetRecord(VRecordConstant4DlgData* owner) {
 }
 
 void VRecordElementConstant4DlgData::SetValueKind(int kind, bool rebuild) {
-  if (!owner_ || kind < 0 || kind > 5 || kind == valueKind_) return;
+  if (!owner_ || kind < 0 || kind > 5) return;
+  // The kind the page's field took from the combo may be ahead of the value.
+  if (kind == GetValueKind() && GetValue() && ConstantKindOfClass(GetValue().Get()) == kind) return;
   AdoptValue(MakeEmbeddedConstantValue(kind, BuildContextText()), kind);
   if (rebuild) owner_->BuildLeafList();
 }
 
 void VRecordElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogData>& value, bool rebuild) {
-  if (!value || (valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)) return;
-  AdoptValue(value, valueKind_);
+  if (!value || (GetValueKind() != ConstantKind::kArray && GetValueKind() != ConstantKind::kRecord)) return;
+  AdoptValue(value, GetValueKind());
   if (auto* nested = dynamic_cast<VStructuredConstantDlgData*>(value.Get())) nested->UpdateContextTexts();
   if (rebuild && owner_) owner_->BuildLeafList();
 }
@@ -200,13 +204,13 @@ QString VRecordElementConstant4DlgData::GetKindCaption() const {
 
 bool VRecordElementConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kOrderEdit) return true;
-  if (controlId == kValueButton && valueKind_ != ConstantKind::kArray && valueKind_ != ConstantKind::kRecord)
+  if (controlId == kValueButton && GetValueKind() != ConstantKind::kArray && GetValueKind() != ConstantKind::kRecord)
     return true;
   return IsReadOnly() || IsPageReadOnly(pageIndex);
 }
 
 bool VRecordElementConstant4DlgData::IsEqual(const VRecordElementConstant4DlgData* other) const {
-  if (!other || other->valueKind_ != valueKind_ || !GetValue() || !other->GetValue()) return false;
+  if (!other || other->GetValueKind() != GetValueKind() || !GetValue() || !other->GetValue()) return false;
   auto* a = dynamic_cast<const VValueTextConstantDlgData*>(GetValue().Get());
   auto* b = dynamic_cast<const VValueTextConstantDlgData*>(other->GetValue().Get());
   if (a && b) return typeid(*a) == typeid(*b) && a->GetValueText() == b->GetValueText();
@@ -310,6 +314,9 @@ QString VRecordConstant4DlgData::GetKindCaption() const {
 }
 
 bool VRecordConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The values grid and the elements list stay open to browse; their cells follow the data's
+  // read-only state.
+  if (controlId == kValuesList || controlId == kElementsList) return false;
   if (controlId == kNameEdit && IsEmbedded()) return true;
   return IsReadOnly() || IsPageReadOnly(pageIndex);
 }

@@ -26,8 +26,8 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
   void SetRecord(VRecordConstant4DlgData* owner);
   int GetOrderIndex() const { return order_; }
   void SetOrderIndex(int order) { order_ = order; }
-  // A fresh value of the kind (0 to 5; the current kind changes nothing): the former value
-  // with everything below it goes.
+  // A fresh value of the kind (0 to 5; the kind the value has changes nothing): the former
+  // value with everything below it goes.
   void SetValueKind(int kind, bool rebuild);
   // An array or record element takes the value.
   void SetCompositeValue(const VSmartPtr<VDialogData>& value, bool rebuild);
@@ -42,6 +42,8 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsEqual(const VRecordElementConstant4DlgData* other) const;
+  // The kind of the value, in the element page's combo (the label is the element's name).
+  std::vector<VBoundField*> BoundFields() override { return {&valueKind_}; }
 
  private:
   VRecordElementConstant4DlgData(const VRecordElementConstant4DlgData& other) = default;
@@ -55,6 +57,8 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
   static constexpr int kNameEdit = 7079;
   static constexpr int kValuesGroup = 7010;
   static constexpr int kValuesList = 7011;
+  // The list of the "Record Elements" page.
+  static constexpr int kElementsList = 6912;
   static constexpr int kEditValue = 7012;
   static constexpr int kAdaptButton = 6627;
   static constexpr int kAdaptedTypeEdit = 7137;

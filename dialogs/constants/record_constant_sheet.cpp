@@ -32,7 +32,7 @@ constexpr VControlSpec kRecordControls[] = {
     {7009, VCtl::Label, "Name:", 0, 0},
     {RecordConstData::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
     {RecordConstData::kValuesGroup, VCtl::Group, "Values:", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {RecordConstData::kValuesList, VCtl::Frame, "", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {RecordConstData::kValuesList, VCtl::Table, "Record Constant Element|Value|Type", 2, 0, 3, kAnchorStretchX | kAnchorStretchY},
     {RecordConstData::kAdaptButton, VCtl::Button, "", 3, 0, 1, kAnchorMoveY},
     {RecordConstData::kAdaptedTypeEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX | kAnchorMoveY},
     {RecordConstData::kEditValue, VCtl::Button, "Edit...", 3, 2, 1, kAnchorMoveX | kAnchorMoveY},
@@ -41,7 +41,7 @@ constexpr VControlSpec kRecordControls[] = {
 // The list with its buttons in one row under it; the nested sheet of the selected element takes
 // the rest of the page.
 constexpr VControlSpec kElementsControls[] = {
-    {Page::kList, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
+    {Page::kList, VCtl::Table, "Index|Label", 0, 0, 5, kAnchorStretchY},
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
     {Page::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
     {Page::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
@@ -72,7 +72,7 @@ bool IsComposite(int kind) { return kind == ConstantKind::kArray || kind == Cons
 
 VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
-  grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList, tr("Record Constant Element"));
+  grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList);
   if (QAbstractButton* edit = RecordPageButton(this, RecordConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
       if (grid_->EditSelected()) OnControlChanged();
@@ -148,10 +148,8 @@ bool VRecordConstant4PropPage::ControlsToData(bool) {
 
 VRecordElementConstant4PropPage::VRecordElementConstant4PropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementPageControls, owner) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
-    for (int kind = 0; kind <= 5; ++kind) combo->addItem(VInvalidValueCtrlGroup::KindText(kind));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)))
     connect(combo, &QComboBox::activated, this, &VRecordElementConstant4PropPage::OnKindChanged);
-  }
   if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
     button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     button->setToolTip(tr("Properties"));
@@ -165,10 +163,7 @@ bool VRecordElementConstant4PropPage::DataToControls(bool complete) {
   if (!element || !complete) return true;
   Edit(E::kLabelEdit)->setText(element->GetName());
   Edit(E::kOrderEdit)->setText(QString::number(element->GetOrderIndex()));
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo))) {
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(element->GetValueKind());
-  }
+  FieldsToControls();
   UpdateControlStates();
   return true;
 }
@@ -180,8 +175,9 @@ bool VRecordElementConstant4PropPage::ControlsToData(bool complete) {
   if (!complete) return true;
   const QString label = Edit(E::kLabelEdit)->text();
   if (label != element->GetName()) element->SetName(label);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)); combo && combo->currentIndex() >= 0)
-    element->SetValueKind(combo->currentIndex(), true);
+  if (!ControlsToFields()) return false;
+  // A kind the combo shows that the value does not have yet gives the element a value of it.
+  element->SetValueKind(element->GetValueKind(), true);
   return true;
 }
 
@@ -229,16 +225,9 @@ bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
 VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
                                           std::span<const VControlSpec>(kElementsControls), nullptr) {
-  if (QWidget* frame = Control(kList)) {
-    auto* layout = new QGridLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QTableWidget(0, 2, frame);
-    list_->setObjectName(QStringLiteral("elements"));
-    list_->setHorizontalHeaderLabels({tr("Index"), tr("Label")});
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  if ((list_ = qobject_cast<QTableWidget*>(Control(kList)))) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->setColumnWidth(0, 45);
     // A header click sorts by that column; up and down move elements only in the order of "Index".
@@ -251,7 +240,6 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
       UpdateButtons();
     });
     list_->setMinimumSize(200, 140);
-    layout->addWidget(list_, 0, 0);
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
       if (Selected() == shown_) return;
       // The element being left must be valid; otherwise it stays selected.

@@ -70,7 +70,7 @@ class VRecordElementConstant4NestedPropSheet : public VMerovanDataNestedPropShee
 class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage> {
  public:
   static constexpr int kTemplateId = 6341;
-  static constexpr int kList = 6912;
+  static constexpr int kList = VRecordConstant4DlgData::kElementsList;
   static constexpr int kNew = 16087;
   static constexpr int kMoveUp = 16268;
   static constexpr int kMoveDown = 16282;

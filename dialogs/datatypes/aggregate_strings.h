@@ -15,7 +15,6 @@ inline constexpr int kTableCaption = 36478;
 inline constexpr int kArrayTypeMissing = 6852;
 inline constexpr int kElementTypeMissing = 6853;
 inline constexpr int kSizeRange = 42052;
-inline constexpr int kInvalidDisplayFormat = 36611;
 inline constexpr int kNameInRecord = 6002;
 inline constexpr int kCurveAxes = 36489;
 inline constexpr int kMapAxes = 36490;

@@ -14,6 +14,7 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
@@ -177,11 +178,11 @@ int VArrayAppDlgData::Validate() {
   }
   if (const int r = CheckShortName(elementName, ArrayPage::kElementNameEdit); r != -1) return r;
   if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    ShowErrorMessage(dlg_text::kNumberRule);
     return ArrayPage::kResolutionEdit;
   }
   if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return ArrayPage::kDisplayFormatEdit;
   }
   if (const VFieldError e = size.Validate()) {

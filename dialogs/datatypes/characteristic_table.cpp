@@ -18,6 +18,7 @@
 #include "dialogs/description_page.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -81,6 +82,8 @@ bool IsAxisCategoryType(IElement* t) {
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDataTypeDlgData(config) {
   displayFormat.LeaveOutWhenEmpty();
+  // A new table's detail is given its category.
+  category_.WriteWhenLeftOut();
   calibrationAccess_.Set(0);
   OfferNumericValueTypes();
 }
@@ -118,9 +121,9 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
   IElement* table = GetElement().Get();
   ElementPtr detail = TableDetail(table);
   if (!detail) return false;
-  category_ = agg::ReadInt(detail.Get(), Prop::TableCategory, category_);
   LoadAxes();
-  LoadFields(table);
+  vfields::LoadAll(TableFields(), table);
+  category_.Load(detail.Get());
   return true;
 }
 
@@ -158,14 +161,14 @@ int VCharacteristicTableAppDlgData::Validate() {
     ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return TablePage::kNameEdit;
   }
-  if (category_ >= 0 && category_ <= 2 && int(axes_.size()) != category_ + 1) {
+  if (const int category = GetCategory(); category >= 0 && category <= 2 && int(axes_.size()) != category + 1) {
     const int questions[] = {agg_text::kCurveAxes, agg_text::kMapAxes, agg_text::kCuboidAxes};
-    if (AskYesNo(questions[category_]) != IDYES) return TablePage::kCategoryCombo;
+    if (AskYesNo(questions[category]) != IDYES) return TablePage::kCategoryCombo;
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kDataType, name_, TablePage::kNameEdit); r != -1) return r;
   if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return TablePage::kDisplayFormatEdit;
   }
   return -1;
@@ -189,8 +192,7 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
   IElement* table = GetElement().Get();
   ElementPtr detail = TableDetail(table);
   if (!detail) return false;
-  if (agg::ReadInt(detail.Get(), Prop::TableCategory, -1) != category_)
-    ThrowIfFailed(detail->SetProperty(Prop::TableCategory, category_));
+  category_.Store(detail.Get());
   if (!StoreAxes()) return false;
   for (const TableReferenceRow& row : kTableReferenceRows) {
     const VRefField* field = ReferenceMember(this, row.edit);
@@ -394,7 +396,7 @@ constexpr VControlSpec kTableControls[] = {
     {36449, VCtl::Label, "Category:", 1, 0},
     {TablePage::kCategoryCombo, VCtl::Combo, "", 1, 1},
     {36451, VCtl::Group, "Input Axes", 2, 0, 6, kAnchorStretchX},
-    {36480, VCtl::Frame, "", 3, 0, 6, kAnchorStretchX},
+    {TablePage::kAxisList, VCtl::NotifyList, "", 3, 0, 6, kAnchorStretchX},
     {TablePage::kSelectAxis, VCtl::Button, "...", 4, 0, 1, kAnchorMoveX},
     {TablePage::kNewAxis, VCtl::Button, "+", 4, 1, 1, kAnchorMoveX},
     {TablePage::kAxisProperties, VCtl::Button, "\u2026", 4, 2, 1, kAnchorMoveX},
@@ -422,20 +424,14 @@ constexpr VControlSpec kTableControls[] = {
 
 VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
-  qobject_cast<QComboBox*>(Control(kCategoryCombo))
-      ->addItems({QStringLiteral("Curve"), QStringLiteral("Map"), QStringLiteral("Cuboid")});
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
-  QWidget* holder = Control(36480);
-  auto* layout = new QGridLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  list_ = new VSelectionNotifyListCtrl(this, holder);
-  list_->setObjectName(QString::number(kAxisList));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kAxisList));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setRootIsDecorated(false);
   list_->InsertColumn(0, tr("Axis"), 65);
   list_->InsertColumn(1, tr("Type"), 80);
   list_->InsertColumn(2, tr("Reference"), 320);
-  layout->addWidget(list_);
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnAxisProperties(); });
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this,
@@ -472,7 +468,6 @@ bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return false;
   Edit(kNameEdit)->setText(table->GetName());
-  qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(table->GetCategory() <= 2 ? table->GetCategory() : -1);
   FillAxisList();
   FieldsToControls();
   UpdateAxisButtons();
@@ -483,7 +478,6 @@ bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return false;
   table->SetName(Edit(kNameEdit)->text());
-  table->SetCategory(qobject_cast<QComboBox*>(Control(kCategoryCombo))->currentIndex());
   return ControlsToFields();
 }
 

@@ -9,6 +9,11 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "platform/gui/report_list.h"
 
+// The categories a table's sheet chooses (the model's codes; further codes other tools write
+// are kept as they are).
+inline constexpr VEnumEntry kTableCategoryValues[] = {
+    {0, "CURVE", "Curve"}, {1, "MAP", "Map"}, {2, "CUBOID", "Cuboid"}};
+
 class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
  public:
   using AxisPtr = VSmartPtr<VAxisAppDlgData>;
@@ -39,8 +44,8 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   bool MoveAxisUp(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour);
   bool MoveAxisDown(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour);
 
-  int GetCategory() const { return category_; }
-  void SetCategory(int v) { if (v >= 0 && v <= 2) category_ = v; }
+  int GetCategory() const { return category_.Get(); }
+  void SetCategory(int v) { category_.Set(v); }
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
   const std::map<int, AxisPtr>& Axes() const { return axes_; }
@@ -53,8 +58,15 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
 
   static constexpr int kDisplayFormatEdit = 7164;
   static constexpr int kCalibrationCombo = 36476;
+  static constexpr int kCategoryCombo = 36450;
 
   std::vector<VBoundField*> BoundFields() override {
+    std::vector<VBoundField*> fields = TableFields();
+    fields.insert(fields.begin(), &category_);
+    return fields;
+  }
+  // The fields of properties of the table itself (the category is its detail's).
+  std::vector<VBoundField*> TableFields() {
     return {&valueAxisType, &compuMethod, &dataConstraint, &unit, &displayFormat, &calibrationAccess_};
   }
 
@@ -75,8 +87,8 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   // The model indexes of the axes that exist already follow their positions.
   void StoreAxisIndexes();
 
-  // A new table is a curve.
-  int category_ = 0;
+  // A new table is a curve; the category is a property of the table's detail.
+  VEnumField category_{kCategoryCombo, mr::objsrv::Prop::TableCategory, kTableCategoryValues, 0};
   std::map<int, AxisPtr> axes_;
   std::vector<AxisPtr> removed_;
   std::vector<AxisPtr> individualToWrite_;
@@ -92,7 +104,7 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
  public:
   static constexpr int kTemplateId = 36440;
   static constexpr int kNameEdit = 36446;
-  static constexpr int kCategoryCombo = 36450;
+  static constexpr int kCategoryCombo = VCharacteristicTableAppDlgData::kCategoryCombo;
   static constexpr int kAxisList = 36452;
   static constexpr int kSelectAxis = 36441;
   static constexpr int kNewAxis = 36442;

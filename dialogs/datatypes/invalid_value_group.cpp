@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -46,9 +47,9 @@ bool VInvalidValueCtrlGroup::IsTextKind(int kind) {
 }
 
 QString VInvalidValueCtrlGroup::KindText(int kind) {
-  static constexpr int kTexts[] = {dtype_text::kKindTextual, dtype_text::kKindNumeric,   dtype_text::kKindArray,
-                                   dtype_text::kKindRecord,  dtype_text::kKindReference, dtype_text::kKindApplicationValue};
-  return LoadResourceString(kind >= 0 && kind <= 5 ? kTexts[kind] : dtype_text::kKindNone);
+  for (const VEnumEntry& e : kValueKindValues)
+    if (e.value == kind) return EnumEntryText(e);
+  return LoadResourceString(dtype_text::kKindNone);
 }
 
 VInvalidValueCtrlGroup::VInvalidValueCtrlGroup(int editId, int comboId, int buttonId)

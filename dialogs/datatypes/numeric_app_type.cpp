@@ -5,6 +5,7 @@
 #include "core/constants/patterns.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
@@ -66,7 +67,7 @@ bool VNumericAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 
 int VNumericAppDlgData::ValidateOwn() {
   if (IsValidResolutionText(resolution.Get())) return -1;
-  ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+  ShowErrorMessage(dlg_text::kNumberRule);
   return kResolutionEdit;
 }
 

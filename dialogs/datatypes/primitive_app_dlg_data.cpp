@@ -8,6 +8,7 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/select_dialog.h"
 #include "ui/ui_strings.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -67,7 +68,7 @@ int VPrimitiveAppDlgData::Validate() {
   if (const int r = CheckSiblingNames(kind::kDataType, GetName(), nameControl); r != -1) return r;
   if (const int r = ValidateOwn(); r != -1) return r;
   if (!IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return kDisplayFormatEdit;
   }
   return invalidValue_.Validate();

@@ -20,6 +20,7 @@
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util/unique_names.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -113,11 +114,11 @@ int VRecordElementAppDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(dtype_text::kInvalidNumber, {QString::fromStdString(kAnchoredNumberPattern)});
+    ShowErrorMessage(dlg_text::kNumberRule);
     return Page::kResolutionEdit;
   }
   if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(agg_text::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return Page::kDisplayFormatEdit;
   }
   return -1;
@@ -445,14 +446,16 @@ namespace {
 
 using ListPage = VRecordElementsAppPropPage;
 
+// The list with its buttons in one row under it (column 5 takes the list's share of the spare
+// width), and the nested sheet of the selected element beside them.
 constexpr VControlSpec kRecordTypeElementsControls[] = {
-    {6911, VCtl::Frame, "", 0, 0, 1, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
-    {ListPage::kNew, VCtl::Button, "New", 1, 0},
-    {ListPage::kMoveUp, VCtl::Button, "\u2191", 1, 1},
-    {ListPage::kMoveDown, VCtl::Button, "\u2193", 1, 2},
-    {ListPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 3},
-    {ListPage::kDelete, VCtl::Button, "Delete", 1, 4},
+    {ListPage::kList, VCtl::NotifyList, "", 0, 0, 6, kAnchorStretchX | kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 6, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},
+    {ListPage::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
+    {ListPage::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
+    {ListPage::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
+    {ListPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
+    {ListPage::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
 };
 
 }  // namespace
@@ -460,11 +463,8 @@ constexpr VControlSpec kRecordTypeElementsControls[] = {
 VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
                                           std::span<const VControlSpec>(kRecordTypeElementsControls), nullptr) {
-  QWidget* holder = Control(6911);
-  auto* layout = new QGridLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  list_ = new VSelectionNotifyListCtrl(this, holder);
-  list_->setObjectName(QString::number(kList));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setRootIsDecorated(false);
   list_->AttachSortHeader();
@@ -474,18 +474,11 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
   list_->InsertColumn(1, tr("Name"), 150);
   // "Name" takes the list's width beside "Index".
   list_->header()->setStretchLastSection(true);
-  layout->addWidget(list_, 0, 0, 1, 5);
-  // The buttons stand in one row under the list; the nested sheet takes the rest of the width.
-  int column = 0;
-  for (int id : {kNew, kMoveUp, kMoveDown, kDefineOrder, kDelete}) {
-    QWidget* button = Control(id);
-    this->layout()->removeWidget(button);
-    layout->addWidget(button, 1, column++);
-    if (id == kMoveUp || id == kMoveDown) button->setMaximumWidth(32);
-  }
+  for (int id : {kMoveUp, kMoveDown}) Control(id)->setMaximumWidth(32);
   if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(1, 0);
+    grid->setColumnStretch(5, 2);
+    grid->setColumnStretch(6, 3);
   }
   // The element's page needs room for its labels and its type reference row.
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(340);

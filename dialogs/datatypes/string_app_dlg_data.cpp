@@ -13,6 +13,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/dialog_element_lists.h"
 #include "util/format.h"
+#include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -109,7 +110,7 @@ int VStringAppDlgData::Validate() {
       return e.controlId;
     }
   if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return kDisplayFormatEdit;
   }
   return ValidateInvalidValue();

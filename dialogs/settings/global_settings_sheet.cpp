@@ -59,9 +59,9 @@ QString VGlobalSettingsDlgData::GetKindCaption() const {
 bool VGlobalSettingsDlgData::Load(bool) {
   VConfigurator config;
   config.Load();
-  connectors = config.GetHighlightInconsistentConnectors();
-  ports = config.GetHighlightInconsistentPorts();
-  connectivity = config.GetPortConnectivityStatus();
+  connectors.LoadValue(config.GetHighlightInconsistentConnectors());
+  ports.LoadValue(config.GetHighlightInconsistentPorts());
+  connectivity.LoadValue(config.GetPortConnectivityStatus());
   QString folder;
   if (VWorkspace* w = OpenWorkspace()) {
     VWspReadAccess read;
@@ -69,26 +69,29 @@ bool VGlobalSettingsDlgData::Load(bool) {
   } else {
     ReadRegistryStringMachineThenUser(folder, kSettingsSection, kWorkingFolderValue, QString());
   }
-  workingFolder = NormaliseFolderText(folder);
-  loadedFolder_ = workingFolder;
+  workingFolder.LoadValue(NormaliseFolderText(folder));
   return true;
 }
 
 bool VGlobalSettingsDlgData::Store(bool) {
   // The workspace first: it is the one write that can fail, and the change set undoes it.
   const QString folder = NormaliseFolderText(workingFolder);
+  const bool folderChanged = folder != workingFolder.Loaded();
   VWorkspace* w = OpenWorkspace();
-  if (w && !folder.isEmpty() && folder != loadedFolder_) w->SetWorkingFolder(folder);
-  VConfigurator config;
-  config.SetHighlightInconsistentConnectors(connectors);
-  config.SetHighlightInconsistentPorts(ports);
-  config.SetPortConnectivityStatus(connectivity);
-  config.Save();
+  if (w && !folder.isEmpty() && folderChanged) w->SetWorkingFolder(folder);
+  // The profile keeps the three switches together: they are written when one changed.
+  if (connectors.IsDirty() || ports.IsDirty() || connectivity.IsDirty()) {
+    VConfigurator config;
+    config.SetHighlightInconsistentConnectors(connectors);
+    config.SetHighlightInconsistentPorts(ports);
+    config.SetPortConnectivityStatus(connectivity);
+    config.Save();
+    for (VBoolField* field : {&connectors, &ports, &connectivity}) field->LoadValue(field->Get());
+  }
   // Without a workspace the working directory is not written.
-  if (w && folder != loadedFolder_) WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder);
+  if (w && folderChanged) WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder);
   GetRteGeneratorToolSettings().Store();
-  loadedFolder_ = folder;
-  workingFolder = folder;
+  workingFolder.LoadValue(folder);
   return true;
 }
 
@@ -103,28 +106,14 @@ VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPi
 }
 
 bool VGlobalSettingsPropPageAR4::DataToControls(bool) {
-  auto* data = dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  const std::pair<int, bool> boxes[] = {
-      {kConnectors, data->connectors}, {kPorts, data->ports}, {kConnectivity, data->connectivity}};
-  for (auto [id, on] : boxes)
-    if (auto* c = qobject_cast<QCheckBox*>(Control(id))) c->setChecked(on);
-  Edit(kFolderEdit)->setText(data->workingFolder);
+  if (!dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get())) return false;
+  FieldsToControls();
   return true;
 }
 
 bool VGlobalSettingsPropPageAR4::ControlsToData(bool) {
-  auto* data = dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  auto checked = [this](int id) {
-    auto* c = qobject_cast<QCheckBox*>(Control(id));
-    return c && c->isChecked();
-  };
-  data->connectors = checked(kConnectors);
-  data->ports = checked(kPorts);
-  data->connectivity = checked(kConnectivity);
-  data->workingFolder = Edit(kFolderEdit)->text();
-  return true;
+  if (!dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get())) return false;
+  return ControlsToFields();
 }
 
 void VGlobalSettingsPropPageAR4::Browse() {

@@ -5,7 +5,16 @@
 #include <functional>
 
 #include "core/object/notify_message.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+
+// The controls of the "General" page that show the settings.
+namespace global_ctl {
+inline constexpr int kConnectors = 16164;
+inline constexpr int kPorts = 16354;
+inline constexpr int kConnectivity = 16165;
+inline constexpr int kFolderEdit = 6524;
+}  // namespace global_ctl
 
 class VGlobalSettingsDlgData : public VDialogData {
  public:
@@ -14,14 +23,14 @@ class VGlobalSettingsDlgData : public VDialogData {
   bool Store(bool complete = true) override;
   QString GetKindCaption() const override;
 
-  bool connectors = true;
-  bool ports = true;
-  bool connectivity = true;
-  // With "/" as separator (folders stored by older versions may use "\").
-  QString workingFolder;
+  std::vector<VBoundField*> BoundFields() override { return {&connectors, &ports, &connectivity, &workingFolder}; }
 
- private:
-  QString loadedFolder_;
+  // OK writes the switches when the user changed one, the folder when it changed.
+  VBoolField connectors{global_ctl::kConnectors, kSettingField, true};
+  VBoolField ports{global_ctl::kPorts, kSettingField, true};
+  VBoolField connectivity{global_ctl::kConnectivity, kSettingField, true};
+  // With "/" as separator (folders stored by older versions may use "\").
+  VTextField workingFolder{global_ctl::kFolderEdit, kSettingField};
 };
 
 // "General" (6345).
@@ -29,10 +38,10 @@ class VGlobalSettingsPropPageAR4 : public VMerovanDataPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6345;
-  static constexpr int kConnectors = 16164;
-  static constexpr int kPorts = 16354;
-  static constexpr int kConnectivity = 16165;
-  static constexpr int kFolderEdit = 6524;
+  static constexpr int kConnectors = global_ctl::kConnectors;
+  static constexpr int kPorts = global_ctl::kPorts;
+  static constexpr int kConnectivity = global_ctl::kConnectivity;
+  static constexpr int kFolderEdit = global_ctl::kFolderEdit;
   static constexpr int kBrowse = 6525;
   explicit VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;

@@ -37,6 +37,18 @@ ComPtr<mr::objsrv::IModel> Model() { return GetDataManager()->GetModel(); }
 const QString* const kAnnouncedKeys[3] = {&kOptShowCalibrationObjects, &kOptUseGraphicEditors,
                                           &kOptEnableDataTransformation};
 
+// The field of an option key among the fields of one kind, or null.
+template <class Field>
+Field* OptionField(std::map<QString, Field>& fields, const QString& key) {
+  const auto it = fields.find(key);
+  return it != fields.end() ? &it->second : nullptr;
+}
+template <class Field>
+const Field* OptionField(const std::map<QString, Field>& fields, const QString& key) {
+  const auto it = fields.find(key);
+  return it != fields.end() ? &it->second : nullptr;
+}
+
 }  // namespace
 
 // --- dialog data -----------------------------------------------------------------------------
@@ -65,18 +77,102 @@ bool VWorkspaceSettingsDlgData::Load(bool) {
         SUCCEEDED(::GetPackagePath(package.Get(), &path)))
       packageTexts_.insert(*k.key, QLatin1Char('/') + path);
   }
+  LoadFieldValues();
   return true;
 }
 
-bool VWorkspaceSettingsDlgData::Flag(const QString& key) const { return values_.Flag(key); }
-void VWorkspaceSettingsDlgData::SetFlag(const QString& key, bool value) { values_.SetFlag(key, value); }
+void VWorkspaceSettingsDlgData::BindOptionRows(std::span<const VOptionRow> rows) {
+  for (const VOptionRow& r : rows) {
+    if (!r.key) continue;
+    const QString& key = *r.key;
+    switch (r.bind) {
+      case VOptionBind::Flag:
+      case VOptionBind::Radio:
+        flagFields_.try_emplace(key, r.control.id, kSettingField, false).first->second.LoadValue(values_.Flag(key));
+        break;
+      case VOptionBind::Index:
+        indexFields_.try_emplace(key, r.control.id, kSettingField).first->second.LoadValue(values_.Integer(key));
+        break;
+      case VOptionBind::Package:
+        packageFields_.try_emplace(key, r.control.id, kSettingField).first->second.LoadValue(packageTexts_.value(key));
+        break;
+      case VOptionBind::None:
+        break;
+    }
+  }
+}
+
+std::vector<VBoundField*> VWorkspaceSettingsDlgData::BoundFields() {
+  std::vector<VBoundField*> fields;
+  for (auto& [key, field] : flagFields_) fields.push_back(&field);
+  for (auto& [key, field] : indexFields_) fields.push_back(&field);
+  for (auto& [key, field] : packageFields_) fields.push_back(&field);
+  return fields;
+}
+
+VBoundField* VWorkspaceSettingsDlgData::FieldOfRow(const VOptionRow& row) {
+  if (!row.key) return nullptr;
+  switch (row.bind) {
+    case VOptionBind::Flag:
+    case VOptionBind::Radio:
+      return OptionField(flagFields_, *row.key);
+    case VOptionBind::Index:
+      return OptionField(indexFields_, *row.key);
+    case VOptionBind::Package:
+      return OptionField(packageFields_, *row.key);
+    case VOptionBind::None:
+      break;
+  }
+  return nullptr;
+}
+
+void VWorkspaceSettingsDlgData::LoadFieldValues() {
+  for (auto& [key, field] : flagFields_) field.LoadValue(values_.Flag(key));
+  for (auto& [key, field] : indexFields_) field.LoadValue(values_.Integer(key));
+  for (auto& [key, field] : packageFields_) field.LoadValue(packageTexts_.value(key));
+}
+
+VWorkspaceOptions VWorkspaceSettingsDlgData::Current() const {
+  // A field the user did not change leaves the option's text as the workspace holds it.
+  VWorkspaceOptions current = values_;
+  for (const auto& [key, field] : flagFields_)
+    if (field.IsDirty()) current.SetFlag(key, field.Get());
+  for (const auto& [key, field] : indexFields_)
+    if (field.IsDirty()) current.SetText(key, QString::number(field.Get()));
+  return current;
+}
+
+bool VWorkspaceSettingsDlgData::Flag(const QString& key) const {
+  const VBoolField* field = OptionField(flagFields_, key);
+  return field ? field->Get() : values_.Flag(key);
+}
+
+void VWorkspaceSettingsDlgData::SetFlag(const QString& key, bool value) {
+  if (VBoolField* field = OptionField(flagFields_, key))
+    field->Set(value);
+  else
+    values_.SetFlag(key, value);
+}
+
+int VWorkspaceSettingsDlgData::Integer(const QString& key) const {
+  const VIntField* field = OptionField(indexFields_, key);
+  return field ? field->Get() : values_.Integer(key);
+}
+
+void VWorkspaceSettingsDlgData::SetInteger(const QString& key, int value) {
+  if (VIntField* field = OptionField(indexFields_, key))
+    field->Set(value);
+  else
+    values_.SetText(key, QString::number(value));
+}
 
 QStringList VWorkspaceSettingsDlgData::ChangedKeys() const {
+  const VWorkspaceOptions current = Current();
   QStringList keys;
   for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
     // Written together with the package import switch of this release.
     if (*k.key == kOptPackageImport) continue;
-    if (values_.Text(*k.key) != loaded_.Text(*k.key)) keys << *k.key;
+    if (current.Text(*k.key) != loaded_.Text(*k.key)) keys << *k.key;
   }
   return keys;
 }
@@ -86,6 +182,7 @@ QString VWorkspaceSettingsDlgData::PackageDisplayText(const QString& key) const 
 void VWorkspaceSettingsDlgData::SetPackagePath(const QString& key, const QString& path) {
   values_.SetText(key, path);
   packageTexts_.insert(key, path.isEmpty() ? QString() : QLatin1Char('/') + path);
+  if (const auto it = packageFields_.find(key); it != packageFields_.end()) it->second.LoadValue(packageTexts_.value(key));
 }
 
 bool VWorkspaceSettingsDlgData::Store(bool) {
@@ -98,12 +195,13 @@ bool VWorkspaceSettingsDlgData::Store(bool) {
       throw mr::com::ComError(E_ACCESSDENIED,
                               QStringLiteral("The settings of this workspace are read-only; nothing was changed."));
   };
+  const VWorkspaceOptions current = Current();
   for (const QString& key : ChangedKeys()) {
     const WorkspaceOptionKey* k = OptionKeyOf(key);
     if (!k) continue;
-    write(*k->section, key, values_.Text(key));
+    write(*k->section, key, current.Text(key));
     // Older readers take the package import choice from its former key.
-    if (key == kOptPackageImportAR4) write(*k->section, kOptPackageImport, values_.Text(key));
+    if (key == kOptPackageImportAR4) write(*k->section, kOptPackageImport, current.Text(key));
   }
   if (migrate_) {
     WriteOutputMessageId(1, settings_text::kMigrationStarting);
@@ -120,6 +218,8 @@ bool VWorkspaceSettingsDlgData::Store(bool) {
 }
 
 void VWorkspaceSettingsDlgData::AfterCommit() {
+  values_ = Current();
+  LoadFieldValues();
   if (!loaded_.Flag(kOptExperimentalImEx) && values_.Flag(kOptExperimentalImEx)) {
     WriteOutputMessageId(1, settings_text::kExperimentalImport);
     AppMessageBox(LoadResourceString(settings_text::kExperimentalImport), MB_OK | MB_ICONEXCLAMATION);
@@ -163,6 +263,7 @@ std::vector<VControlSpec> ControlsOfRows(std::span<const VOptionRow> rows) {
 VOptionTablePage::VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                    std::span<const VOptionRow> rows)
     : VMerovanDataPropPage(std::move(data), templateId, caption, ControlsOfRows(rows)), rows_(rows) {
+  if (VWorkspaceSettingsDlgData* options = Options()) options->BindOptionRows(rows_);
   for (const VOptionRow& r : rows_) {
     const VCtl kind = r.control.kind;
     if (kind != VCtl::Check && kind != VCtl::Radio && kind != VCtl::Combo) continue;
@@ -192,24 +293,9 @@ void VOptionTablePage::SetChecked(int id, bool on) {
 bool VOptionTablePage::DataToControls(bool) {
   VWorkspaceSettingsDlgData* data = Options();
   if (!data) return false;
-  for (const VOptionRow& r : rows_) {
-    if (!r.key) continue;
-    switch (r.bind) {
-      case VOptionBind::Flag:
-      case VOptionBind::Radio:
-        SetChecked(r.control.id, data->Flag(*r.key));
-        break;
-      case VOptionBind::Index:
-        if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)))
-          combo->setCurrentIndex(qBound(-1, data->Integer(*r.key), combo->count() - 1));
-        break;
-      case VOptionBind::Package:
-        if (QLineEdit* e = Edit(r.control.id)) e->setText(data->PackageDisplayText(*r.key));
-        break;
-      case VOptionBind::None:
-        break;
-    }
-  }
+  for (const VOptionRow& r : rows_)
+    if (VBoundField* field = data->FieldOfRow(r))
+      if (QWidget* control = Control(r.control.id)) field->ToControl(control);
   UpdateOwnStates();
   return true;
 }
@@ -226,22 +312,9 @@ void VOptionTablePage::UpdateControlStates() {
 bool VOptionTablePage::ControlsToData(bool) {
   VWorkspaceSettingsDlgData* data = Options();
   if (!data) return false;
-  for (const VOptionRow& r : rows_) {
-    if (!r.key || !TakesValue(r)) continue;
-    switch (r.bind) {
-      case VOptionBind::Flag:
-      case VOptionBind::Radio:
-        data->SetFlag(*r.key, IsChecked(r.control.id));
-        break;
-      case VOptionBind::Index:
-        if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)); combo && combo->currentIndex() >= 0)
-          data->SetInteger(*r.key, combo->currentIndex());
-        break;
-      case VOptionBind::Package:
-      case VOptionBind::None:
-        // The default packages change only through their "..." buttons.
-        break;
-    }
-  }
+  // Flags, indexes and the shown package texts: no control of these holds a refused value.
+  for (const VOptionRow& r : rows_)
+    if (VBoundField* field = data->FieldOfRow(r))
+      if (QWidget* control = Control(r.control.id)) field->FromControl(control, nullptr);
   return true;
 }

@@ -1,18 +1,20 @@
 #pragma once
 // The workspace options as one dialog data, and the page that shows a table of them. Each page
-// declares its controls once as rows (control, option key, how the key is shown); the page
-// class moves the values between the rows' controls and the dialog data and adds only its own
-// reactions. The dialog data writes, when the sheet stores, exactly the options whose value
+// declares its controls once as rows (control, option key, how the key is shown); the dialog
+// data keeps each shown option in a bound field over the settings, bound to its row's control,
+// and the page exchanges them as every page does, adding only its own reactions. The dialog data writes, when the sheet stores, exactly the options whose value
 // changed, inside the sheet's change set, so Cancel or a failed store leaves the workspace as
 // it was.
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
 #include "app/workspace_options.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
 // How a row's control shows its option.
@@ -44,13 +46,22 @@ class VWorkspaceSettingsDlgData : public VDialogData {
   bool Store(bool complete = true) override;
   QString GetKindCaption() const override;
 
+  // The options a page shows are bound fields over the settings, bound to the controls of the
+  // page's rows: a flag (check box or radio button), an index (combo box), a default package's
+  // text (read-only edit, shown only: the package changes through SetPackagePath).
+  void BindOptionRows(std::span<const VOptionRow> rows);
+  std::vector<VBoundField*> BoundFields() override;
+  // The field of a row's option (null for a row without one). The pages of the sheet repeat
+  // control ids, so each page exchanges the fields of its own rows.
+  VBoundField* FieldOfRow(const VOptionRow& row);
+
   bool Flag(const QString& key) const;
   // The value the workspace holds (before this sheet's changes).
   bool StoredFlag(const QString& key) const { return loaded_.Flag(key); }
   void SetFlag(const QString& key, bool value);
-  int Integer(const QString& key) const { return values_.Integer(key); }
-  void SetInteger(const QString& key, int value) { values_.SetText(key, QString::number(value)); }
-  QString Text(const QString& key) const { return values_.Text(key); }
+  int Integer(const QString& key) const;
+  void SetInteger(const QString& key, int value);
+  QString Text(const QString& key) const { return Current().Text(key); }
   void SetText(const QString& key, const QString& value) { values_.SetText(key, value); }
   // The keys whose value differs from the workspace's.
   QStringList ChangedKeys() const;
@@ -68,8 +79,16 @@ class VWorkspaceSettingsDlgData : public VDialogData {
   void AfterCommit();
 
  private:
+  // The options as the workspace holds them and with this sheet's changes (the fields' among them).
+  VWorkspaceOptions Current() const;
+  // The fields take the values as the workspace holds them.
+  void LoadFieldValues();
+
   VWorkspaceOptions loaded_;
   VWorkspaceOptions values_;
+  std::map<QString, VBoolField> flagFields_;
+  std::map<QString, VIntField> indexFields_;
+  std::map<QString, VTextField> packageFields_;
   QHash<QString, QString> packageTexts_;
   bool migrate_ = false;
   bool migrated_ = false;
@@ -98,8 +117,6 @@ class VOptionTablePage : public VMerovanDataPropPage {
   virtual void UpdateOwnStates() {}
   // A click on a row's check box or radio button (after the change was reported).
   virtual void OnClicked(int id) {}
-  // When a row's control takes its value back into the dialog data; false: the page does it.
-  virtual bool TakesValue(const VOptionRow& row) { return true; }
 
  private:
   std::span<const VOptionRow> rows_;

@@ -123,7 +123,6 @@ void StoreLimit(IElement* e, const LimitProps& p, const QString& text, bool clos
 }
 
 const RangeProps& PropsFor(bool physical) { return physical ? kPhysicalProps : kInternalProps; }
-const RangeProps& PropsOf(const VConstraintRangeFields& range) { return PropsFor(range.physical); }
 
 }  // namespace
 
@@ -164,6 +163,14 @@ VConstraintRangeFields::VConstraintRangeFields(bool isPhysical)
       specified(isPhysical ? PDataConstraintSheet::kPhysicalSpecified : PDataConstraintSheet::kInternalSpecified,
                 PropsFor(isPhysical).specified, true),
       physical(isPhysical) {}
+
+bool VConstraintLimitFields::Store(IElement* constraint, bool isPhysical, bool lower, bool closed,
+                                   bool intervalDirty) const {
+  if (text.WasLoaded() && !text.IsDirty() && !infinite.IsDirty() && !intervalDirty) return false;
+  const RangeProps& props = PropsFor(isPhysical);
+  StoreLimit(constraint, lower ? props.lower : props.upper, text.Get(), closed, infinite.Get());
+  return true;
+}
 
 // --- dialog data -----------------------------------------------------------------------------
 
@@ -253,17 +260,8 @@ bool VDataConstrDlgData::Store(bool complete) {
   // limit is written when the user changed it (every limit of a new constraint).
   for (VConstraintRangeFields* range : {&physical, &internal}) {
     if (!range->specified) continue;
-    const RangeProps& props = PropsOf(*range);
-    const struct {
-      VConstraintLimitFields& limit;
-      const LimitProps& props;
-      bool closed, intervalDirty;
-    } limits[] = {{range->lower, props.lower, range->interval.LowerClosed(), range->interval.LowerDirty()},
-                  {range->upper, props.upper, range->interval.UpperClosed(), range->interval.UpperDirty()}};
-    for (const auto& l : limits) {
-      const bool changed = !l.limit.text.WasLoaded() || l.limit.text.IsDirty() || l.limit.infinite.IsDirty() || l.intervalDirty;
-      if (changed) StoreLimit(c.Get(), l.props, l.limit.text.Get(), l.closed, l.limit.infinite.Get());
-    }
+    range->lower.Store(c.Get(), range->physical, true, range->interval.LowerClosed(), range->interval.LowerDirty());
+    range->upper.Store(c.Get(), range->physical, false, range->interval.UpperClosed(), range->interval.UpperDirty());
   }
   for (VConstraintRangeFields* range : {&internal, &physical}) range->specified.Store(c.Get());
   // What is in the model now is what the fields were loaded with.

@@ -38,6 +38,11 @@ class VConstraintIntervalField : public VBoundField {
 struct VConstraintLimitFields {
   VTextField text;
   VBoolField infinite;
+  // Writes the limit of the constraint (physical or internal, lower or upper) when the user
+  // changed it: its text, its box or its side of the range's interval kind (every limit of a new
+  // constraint). Text, interval type and infinity go together, as the file holds them in one.
+  // True when it wrote.
+  bool Store(mr::objsrv::IElement* constraint, bool physical, bool lower, bool closed, bool intervalDirty) const;
 };
 
 // One range: its interval kind, its limits and whether the constraint gives it (its box). A

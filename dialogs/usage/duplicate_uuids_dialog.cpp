@@ -14,6 +14,7 @@
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -132,15 +133,13 @@ void VDuplicateUUIDsDlg::FillList() {
     QString name, package, uuid;
     ThrowIfFailed(e->GetModelTypeId(&k));
     ThrowIfFailed(e->GetShortName(&name));
-    ThrowIfFailed(GetElementPackagePath(e.Get(), &package));
+    package = ElementPackageText(e.Get());
     QVariant v;
     ThrowIfFailed(e->GetProperty(mr::objsrv::Prop::Uuid, &v));
     uuid = v.toString();
     auto it = kindNames.find(k);
     if (it == kindNames.end()) {
-      QString kindName;
-      ThrowIfFailed(model->GetModelTypeName(k, &kindName));
-      it = kindNames.emplace(k, kindName).first;
+      it = kindNames.emplace(k, ElementKindText(k)).first;
     }
     rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), DuplicateReadOnly(e.Get()) ? 2 : 0), e});
   }

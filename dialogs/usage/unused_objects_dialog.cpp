@@ -21,6 +21,7 @@
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/model/unused_elements.h"
+#include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -327,12 +328,10 @@ void VUnusedObjectDlg::FillList() {
     if (several && k == kind::kComponentType && hasEcuProject) data_->SetKept(e.Get(), true);
     QString name, package;
     ThrowIfFailed(e->GetShortName(&name));
-    ThrowIfFailed(GetElementPackagePath(e.Get(), &package));
+    package = ElementPackageText(e.Get());
     auto it = kindNames.find(k);
     if (it == kindNames.end()) {
-      QString kindName;
-      if (model) ThrowIfFailed(model->GetModelTypeName(k, &kindName));
-      it = kindNames.emplace(k, kindName).first;
+      it = kindNames.emplace(k, ElementKindText(k)).first;
     }
     const int state = ReadOnly(e.Get()) ? (VUnusedObjectDlgData::IsWriteProtected(e.Get()) ? 3 : 2) : 0;
     const QString keep = data_->IsKept(e.Get()) ? QString::fromLatin1(usage_text::kKeep) : QString();

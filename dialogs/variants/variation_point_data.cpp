@@ -99,16 +99,20 @@ ComPtr<IElement> GetVariationPoint(IElement* element, bool create) {
 
 VVariantConditionDlgData::VVariantConditionDlgData(const VSmartPtr<VDataItem>& elementItem,
                                                    const VSmartPtr<VDataItem>& criterionItem)
-    : elementItem_(elementItem), criterionItem_(criterionItem) {
-}
+    : value_(variant_ctl::kValue, Prop::Value, -1),
+      criterion_(variant_ctl::kCriterion, kSettingField),
+      elementItem_(elementItem),
+      criterionItem_(criterionItem) {}
 
-VVariantConditionDlgData::VVariantConditionDlgData(const ElementPtr& condition) {
+VVariantConditionDlgData::VVariantConditionDlgData(const ElementPtr& condition)
+    : value_(variant_ctl::kValue, Prop::Value, -1), criterion_(variant_ctl::kCriterion, kSettingField) {
   SetElement(condition);
 }
 
 VVariantConditionDlgData::VVariantConditionDlgData(const VVariantConditionDlgData& other)
     : VDialogData(other),
       value_(other.value_),
+      criterion_(other.criterion_),
       loaded_(other.loaded_),
       elementItem_(other.elementItem_),
       criterionItem_(other.criterionItem_),
@@ -118,6 +122,7 @@ void VVariantConditionDlgData::Assign(const VDialogData& other) {
   VDialogData::Assign(other);
   if (const auto* c = dynamic_cast<const VVariantConditionDlgData*>(&other)) {
     value_ = c->value_;
+    criterion_ = c->criterion_;
     elementItem_ = c->elementItem_;
     criterionItem_ = c->criterionItem_;
   }
@@ -129,10 +134,11 @@ bool VVariantConditionDlgData::Load(bool) {
     int k = -1;
     ThrowIfFailed(condition->GetModelTypeId(&k));
     if (k != kind::kPostBuildVariantCondition) return false;
-    value_ = IntOf(condition.Get(), Prop::Value, -1);
+    value_.Load(condition.Get());
     criterionItem_ = ItemOf(RefOf(condition.Get(), Prop::VariantCriterion).Get());
   }
   loaded_ = true;
+  criterion_.LoadValue(GetCriterionName());
   ComPtr<IElement> criterion = criterionItem_ ? criterionItem_->GetObject() : nullptr;
   if (!criterion) return false;
   valueNames_.clear();
@@ -162,7 +168,7 @@ bool VVariantConditionDlgData::Store(bool) {
 }
 
 int VVariantConditionDlgData::Validate() {
-  if (value_ == -1 || !criterionItem_ || IsDefinedValue(value_)) return -1;
+  if (GetValue() == -1 || !criterionItem_ || IsDefinedValue(GetValue())) return -1;
   ShowErrorMessage(variant_text::kConditionInvalid, {GetKindCaption(), GetCriterionName()});
   return variant_ctl::kIdentifier;
 }
@@ -179,9 +185,9 @@ QString VVariantConditionDlgData::GetCriterionName() const {
 }
 
 QString VVariantConditionDlgData::GetValueText() const {
-  if (value_ == -1) return QString::fromLatin1(variant_text::kNone);
-  if (const auto it = valueNames_.find(value_); it != valueNames_.end()) return it->second;
-  return FormatText(QString::fromLatin1(variant_text::kNoneWithValue), {value_});
+  if (GetValue() == -1) return QString::fromLatin1(variant_text::kNone);
+  if (const auto it = valueNames_.find(GetValue()); it != valueNames_.end()) return it->second;
+  return FormatText(QString::fromLatin1(variant_text::kNoneWithValue), {GetValue()});
 }
 
 const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActiveVariants() {
@@ -200,7 +206,7 @@ const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActi
       if (!s->target) continue;
       const QList<ComPtr<IElement>> values = ChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
       for (auto value = values.crbegin(); value != values.crend() && !active; ++value)
-        active = IntOf(value->Get(), Prop::Value, -1) == value_ &&
+        active = IntOf(value->Get(), Prop::Value, -1) == GetValue() &&
                  SameObject(RefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
     }
     if (active) activeVariants_.emplace(NameOf(v->Get()), ItemOf(v->Get()));

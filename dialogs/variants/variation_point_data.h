@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 
 // The kinds whose elements carry a variation point.
 bool HasVariationPointRole(int modelTypeId);
@@ -33,8 +34,10 @@ class VVariantConditionDlgData : public VDialogData {
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  int GetValue() const { return value_; }
-  void SetValue(int value) { value_ = value; }
+  int GetValue() const { return value_.Get(); }
+  void SetValue(int value) { value_.Set(value); }
+  // The criterion's name and the condition's value, in the condition dialog's read-only edits.
+  std::vector<VBoundField*> BoundFields() override { return {&criterion_, &value_}; }
   const VSmartPtr<VDataItem>& GetElementItem() const { return elementItem_; }
   const VSmartPtr<VDataItem>& GetCriterionItem() const { return criterionItem_; }
   const std::map<int, QString>& GetValueNames() const { return valueNames_; }
@@ -49,7 +52,8 @@ class VVariantConditionDlgData : public VDialogData {
   static QString GetCriterionValuesText(const VSmartPtr<VDataItem>& variant);
 
  private:
-  int value_ = -1;
+  VIntField value_;
+  VTextField criterion_;
   bool loaded_ = false;  // value and criterion came from the model once; a clone keeps its own
   VSmartPtr<VDataItem> elementItem_;
   VSmartPtr<VDataItem> criterionItem_;

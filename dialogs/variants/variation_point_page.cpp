@@ -132,8 +132,7 @@ VVariantConditionDlgData* VVariantConditionDlg::GetDlgData() const {
 void VVariantConditionDlg::DataToControls() {
   VVariantConditionDlgData* data = GetDlgData();
   if (!data) return;
-  findChild<QLineEdit*>(QString::number(kCriterion))->setText(data->GetCriterionName());
-  findChild<QLineEdit*>(QString::number(kValue))->setText(QString::number(data->GetValue()));
+  FieldsToControls();
   const QSignalBlocker block(identifier_);
   identifier_->clear();
   for (const auto& [value, name] : data->GetValueNames())
@@ -152,18 +151,14 @@ void VVariantConditionDlg::IdentifierChanged() {
   const int index = identifier_->currentIndex();
   if (index >= 0) {
     const QString text = identifier_->currentText();
-    auto* value = findChild<QLineEdit*>(QString::number(kValue));
     if (text == QLatin1String(variant_text::kNone)) {
       data->SetValue(-1);
-      value->setText(QStringLiteral("-1"));
     } else {
       // With several equal identifiers the highest of their numbers stays.
       for (const auto& [number, name] : data->GetValueNames())
-        if (QString::compare(name, text, Qt::CaseSensitive) == 0) {
-          data->SetValue(number);
-          value->setText(QString::number(number));
-        }
+        if (QString::compare(name, text, Qt::CaseSensitive) == 0) data->SetValue(number);
     }
+    FieldsToControls();
   }
   FillVariants();
 }

@@ -27,7 +27,14 @@ using Elem = VRecordElementConstant4DlgData;
 
 namespace {
 
-QTableWidget* GridOf(QWidget* d, const char* name = "values") { return d->findChild<QTableWidget*>(name); }
+// The values grid of the array or record constant ("values") or the record's elements list
+// ("elements"), by control id.
+QTableWidget* GridOf(QWidget* d, const char* name = "values") {
+  const bool elements = QByteArray(name) == "elements";
+  for (int id : elements ? std::initializer_list<int>{Rec::kElementsList} : std::initializer_list<int>{Arr::kValuesList, Rec::kValuesList})
+    if (auto* grid = d->findChild<QTableWidget*>(QString::number(id))) return grid;
+  return nullptr;
+}
 
 QStringList Column(QTableWidget* grid, int column) {
   QStringList texts;

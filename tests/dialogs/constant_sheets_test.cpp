@@ -130,7 +130,10 @@ TEST_F(ConstantTest, NumericValuesFollowTheLiteralPatternAlsoWhenEmbedded) {
       d->SetValueText(v);
       EXPECT_EQ(d->Validate(), VNumericConstantDlgData::kValueEdit) << v;
       ASSERT_EQ(boxes.texts.size(), 1) << v;
-      EXPECT_TRUE(boxes.texts[0].startsWith("Invalid numeric value. Please insert a numerical value.\r\n\r\nPattern:"));
+      // The rule in words, not its pattern.
+      EXPECT_TRUE(boxes.texts[0].startsWith("Invalid numeric value. Please insert a numerical value.\r\n\r\nA "
+                                            "numerical value is a decimal number"));
+      EXPECT_FALSE(boxes.texts[0].contains("0-9")) << boxes.texts[0].toStdString();
     }
   }
   // An embedded constant has no name to check.

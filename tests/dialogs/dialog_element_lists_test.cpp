@@ -171,3 +171,10 @@ TEST_F(DialogListsTest, ArrayAndRecordConstantsCheckEveryElement) {
 }
 
 }  // namespace
+
+// Kinds in words as the sheets' captions name them, not their schema class names.
+TEST(ElementKindTexts, KindsAreNamedInWords) {
+  const std::pair<int, const char*> cases[] = {{72, "Component Type"}, {70, "Port Interface"}, {248, "Unit"},
+                                               {249, "Compu Method"},  {263, "Data Constraint"}, {-5, "Element"}};
+  for (const auto& [kind, text] : cases) EXPECT_EQ(ElementKindText(kind), QString::fromLatin1(text)) << kind;
+}

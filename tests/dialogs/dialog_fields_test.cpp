@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QRadioButton>
 #include <QStringListModel>
 #include <memory>
 
@@ -235,6 +236,40 @@ TEST_F(FieldsTest, EnumerationsShowTheirTextsAndWriteTheirLiteralOrCode) {
   EXPECT_TRUE(StoreAndSave(more, raw.Get()));
   raw->GetProperty(Prop::Category, &v);
   EXPECT_EQ(v.toInt(), 3);
+}
+
+// An enumeration shown by radio buttons checks the radio of its value, takes the checked one,
+// and a field of no property leaves the element alone in a load and a store.
+TEST_F(FieldsTest, AnEnumerationOfRadiosAndAFieldOfNoPropertyLeaveTheElementAlone) {
+  static constexpr int kRadios[] = {11, 12, 13};
+  QWidget page;
+  QRadioButton* radios[3];
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = new QRadioButton(&page);
+    radios[i]->setObjectName(QString::number(kRadios[i]));
+  }
+  VEnumField encoding(-1, kSettingField, kFieldTestEncodings, 0);
+  encoding.ShowAsRadios(kRadios);
+  EXPECT_EQ(encoding.ControlId(), 11);
+  encoding.LoadValue(2);
+  encoding.ToControl(radios[0]);
+  EXPECT_TRUE(radios[2]->isChecked());
+  radios[1]->setChecked(true);
+  VFieldError error;
+  EXPECT_TRUE(encoding.FromControl(radios[0], &error));
+  EXPECT_EQ(encoding.Get(), 1);
+  EXPECT_TRUE(encoding.IsDirty());
+  VBoolField flag(1, kSettingField, false);
+  flag.LoadValue(true);
+  const ComPtr<IElement> byte = Find("/Fields/byte");
+  encoding.Load(byte.Get());
+  flag.Load(byte.Get());
+  EXPECT_EQ(encoding.Get(), 1) << "no property to load from";
+  EXPECT_TRUE(flag.Get());
+  flag = false;
+  VBoundField* fields[] = {&encoding, &flag};
+  EXPECT_FALSE(StoreAndSave(fields, byte.Get()));
+  EXPECT_EQ(Bytes(), original);
 }
 
 // Fields take values as the plain members they replace, also in a chain: each keeps its own

@@ -16,11 +16,6 @@ using F = VHexFillPatternDialog;
 
 namespace {
 
-// Records every message box and gives the next answer (none left: OK).
-struct AnsweringBoxes : ScriptedBoxes {
-  AnsweringBoxes() { questionDefault = IDOK; }
-};
-
 bool EnabledHexEditor(QWidget* d, int id) {
   QWidget* w = d->findChild<QWidget*>(QString::number(id));
   return w && w->isEnabled();
@@ -39,7 +34,8 @@ class HexEditorTest : public ConstantConfigs<DialogTest> {
     DialogTest::SetUp();
     SetMessageBoxRunner(&answering);
   }
-  AnsweringBoxes answering;
+  // Every box recorded, the next answer given (none left: OK).
+  RecordingBoxes answering;
 };
 
 TEST_F(HexEditorTest, TheFillPatternFillsItsRangeAfterAskingWhenTheLengthsDiffer) {

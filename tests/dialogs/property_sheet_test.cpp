@@ -2,6 +2,10 @@
 // validate with focus, OK, Apply and Cancel with the events each sends, failed stores, read-only
 // elements and a sheet opened from a sheet.
 #include <QClipboard>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QTest>
 
 #include "core/object/neighbours/property_dialogs.h"
@@ -294,6 +298,37 @@ TEST_F(SheetTest, LockedElementOpensReadOnlyWithTheReason) {
   EXPECT_TRUE(cancelEnabled);
   EXPECT_FALSE(chooseEnabled);
   EXPECT_EQ(events->batches, 0);
+}
+
+// A read-only sheet has one look on every page: its edits read-only and greyed, its text areas
+// read-only, its buttons and combos off (Cancel and OK closing), and " (read-only)" once in its
+// title, not on each tab.
+TEST_F(SheetTest, AReadOnlySheetLooksOneWayOnEveryPage) {
+  ASSERT_EQ(Find("/Types/Units/Volt").As<IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  QStringList differing, tabs;
+  Script([&](QDialog* d) {
+    for (int page = 0; page < TabsOf(d)->count(); ++page) {
+      TabsOf(d)->setCurrentIndex(page);
+      tabs << TabsOf(d)->tabText(page);
+    }
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+      const int id = ControlId(w);
+      if (id == 0 || id == kIdOk || id == kIdCancel || id == kIdSheetTabs) continue;
+      bool locked = true;
+      if (auto* e = qobject_cast<QLineEdit*>(w))
+        locked = e->isReadOnly() && IsEditMarkedReadOnly(e);
+      else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        locked = t->isReadOnly();
+      else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w))
+        locked = !w->isEnabled();
+      if (!locked) differing << w->objectName();
+    }
+    Click(d, kIdCancel);
+  });
+  VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/Volt")));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_TRUE(differing.isEmpty()) << differing.join(",").toStdString();
+  EXPECT_FALSE(tabs.join("|").contains("read-only")) << tabs.join("|").toStdString();
 }
 
 TEST_F(SheetTest, ASheetOpenedFromASheetStoresInsideItsParentsSet) {

@@ -80,7 +80,7 @@ TEST_F(RecordAdaptTest, TheAdaptButtonAsksAndRebuildsTheGrid) {
   SetMessageBoxRunner(&answering);
   picks = {"Wheel", "Wheel", "Chain"};
   Play({[&](QDialog* d) {
-    auto* grid = d->findChild<QTableWidget*>("values");
+    auto* grid = d->findChild<QTableWidget*>(QString::number(Rec::kValuesList));
     seen << ColumnRecordAdapt(grid, 0).join(",");
     Click(d, Rec::kAdaptButton);  // No: nothing changes
     seen << ColumnRecordAdapt(grid, 0).join(",") + " " + EditOf(d, Rec::kAdaptedTypeEdit)->text();

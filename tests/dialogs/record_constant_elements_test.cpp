@@ -39,7 +39,7 @@ QStringList FieldsOfConstantElements(IElement* value) {
 
 // The "Index" and "Label" cells of the elements list: "0 Speed,1 Samples,2 ".
 QString RowsOfConstantElements(QWidget* d) {
-  auto* list = d->findChild<QTableWidget*>(QStringLiteral("elements"));
+  auto* list = d->findChild<QTableWidget*>(QString::number(VRecordConstant4DlgData::kElementsList));
   QStringList rows;
   for (int r = 0; list && r < list->rowCount(); ++r) rows << list->item(r, 0)->text() + " " + list->item(r, 1)->text();
   return rows.join(",");

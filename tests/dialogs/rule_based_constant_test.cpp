@@ -24,7 +24,7 @@ using Arr = VArrayConstant4DlgData;
 
 namespace {
 
-QTableWidget* GridOfRuleBasedConstant(QWidget* d) { return d->findChild<QTableWidget*>("values"); }
+QTableWidget* GridOfRuleBasedConstant(QWidget* d) { return d->findChild<QTableWidget*>(QString::number(Arr::kValuesList)); }
 
 QStringList ColumnRuleBasedConstant(QTableWidget* grid, int column) {
   QStringList texts;
@@ -224,6 +224,29 @@ TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
   empty.SetRuleBased(true);
   EXPECT_EQ(empty.ComputeRuleCount(), "0");
   EXPECT_EQ(empty.GetValueText(200), "{..End}");
+}
+
+TEST_F(RuleBasedConstantTest, AMaximumSizeOutsideTheArraySizesIsRefusedAtOkWithItsMessage) {
+  QStringList seen;
+  Script([&](QDialog* d) {
+    ButtonOfRuleBasedConstant(d, Arr::kRuleCheck)->click();
+    ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->setCurrentIndex(Arr::kFillUntilMaxSize);
+    emit ComboOfRuleBasedConstant(d, Arr::kRuleCombo)->activated(Arr::kFillUntilMaxSize);
+    for (const char* size : {"40000", ""}) {
+      boxes.texts.clear();
+      Retype(d, Arr::kMaxSizeEdit, size);
+      Click(d, kIdOk);
+      seen << QString::number(boxes.texts.size()) + " " + boxes.texts.value(0).section(u'\n', 0, 0) + " " +
+                  QApplication::focusWidget()->objectName();
+    }
+    Retype(d, Arr::kMaxSizeEdit, "8");
+    Click(d, kIdOk);
+  });
+  VArrayConstant4PropSheet sheet(Config("Knock"));
+  ASSERT_EQ(sheet.DoModal(), kModalOk);
+  const QString refused = "1 The array size is out of the permitted range. " + QString::number(Arr::kMaxSizeEdit);
+  EXPECT_EQ(seen, QStringList({refused, refused}));
+  EXPECT_EQ(ModelValues(Constant("Knock").Get()), "1:1,1:2,1:3 rule 1 max 8");
 }
 
 TEST_F(RuleBasedConstantTest, TheSheetTurnsAnArrayIntoARuleAndTheSavedFileFitsTheSchema) {

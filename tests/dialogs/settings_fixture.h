@@ -14,11 +14,6 @@
 #include "platform/intermediate/intermediate.h"
 #include "util/output_window.h"
 
-// Answers message boxes from a queue (then OK, questions included) and records their texts.
-struct SettingsBoxes : ScriptedBoxes {
-  SettingsBoxes() { questionDefault = IDOK; }
-};
-
 // The output window's lines.
 class OutputLines : public VIOutputWindowSink {
  public:
@@ -88,7 +83,7 @@ class SettingsTest : public ::testing::Test {
   // workspace folder) are written beside them; those ending in ".arxml" are listed too.
   void Open(const std::vector<const char*>& files, const std::vector<std::pair<QString, QString>>& written = {}) {
     Close();
-    boxes = SettingsBoxes();
+    boxes = RecordingBoxes();
     output.lines.clear();
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(QString::number(++opened_));
@@ -144,7 +139,8 @@ class SettingsTest : public ::testing::Test {
   mr::intermediate::NullIntermediateMain main;
   QTemporaryDir dir;
   std::unique_ptr<mr::objsrv::TestingModel> model;
-  SettingsBoxes boxes;
+  // Answers from a queue (then OK, questions included); records the texts.
+  RecordingBoxes boxes;
   OutputLines output;
   int opened_ = 0;
 };

@@ -105,6 +105,17 @@ TEST_F(GlobalSettingsTest, ApplyAnnouncesOnlyChangedSwitches) {
   EXPECT_EQ(counts, (std::vector<int>{0, 1, 1, 2}));
 }
 
+// A profile that leaves the switches out keeps them left out when OK changed nothing.
+TEST_F(GlobalSettingsTest, OkWithoutAChangeWritesNothing) {
+  MessageLog log;
+  EXPECT_EQ(Run([&](VGlobalSettingsPropSheet* s) { Click(s, kIdOk); }), kModalOk);
+  for (const char* key : {"COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_CONNECTORS",
+                          "COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS", "COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS"})
+    EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QLatin1String(key), 7), 7u) << key;
+  EXPECT_EQ(ProfileText(kSettings, QStringLiteral("WorkingFolder3")), QStringLiteral("<none>"));
+  EXPECT_EQ(log.Count(24), 0);
+}
+
 TEST_F(GlobalSettingsTest, CancelWritesNothing) {
   MessageLog log;
   Run([&](VGlobalSettingsPropSheet* s) {

@@ -215,9 +215,11 @@ TEST_F(StringTypeTest, ACopyKeepsEverythingItWouldWriteBack) {
 }
 
 TEST_F(StringTypeTest, ValidationNamesTheFaultAndFocusesItsControl) {
+  // The rule in words, not its pattern.
   const QString format =
-      "Invalid display format. Please insert a valid display format string, e.g. %d\n\nPattern:\n"
-      "%[\\-+#]?[0-9]*(\\.[0-9])?[diouxXfeEgGcs]";
+      "Invalid display format. Please insert a valid display format string, e.g. %d\n\nA display format is a "
+      "percent sign, then at most one of the flags -, + and #, a width of digits, a point with one digit of "
+      "precision, and one of the conversions d, i, o, u, x, X, f, e, E, g, G, c and s.";
   struct Case {
     int control;
     QString text, message;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "dialog_fixture.h"
 #include "ui/masked_edit.h"
@@ -86,6 +87,23 @@ TEST(TableDialog, BuildsTheTableAndAnswersWithItsStandardButtons) {
     EXPECT_EQ(d.taken, c.taken);
     EXPECT_EQ(d.inits, 1);
   }
+}
+
+// A short-name edit refuses a character with a hint in words instead of dropping it silently.
+TEST(TableDialog, AShortNameEditSaysWhatItTakesWhenItRefusesACharacter) {
+  EnsureDialogTestApp();
+  DigitsDialog d(VDlgButtons::OkCancel);
+  d.show();
+  auto* name = d.ControlAs<QLineEdit>(kTableName);
+  ASSERT_TRUE(name);
+  QTest::keyClicks(name, QStringLiteral("ab"));
+  EXPECT_FALSE(QToolTip::isVisible());
+  QTest::keyClicks(name, QStringLiteral("-"));
+  EXPECT_EQ(name->text(), "ab");
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "A short name takes letters, digits and underscores, at most 128 characters.");
+  QToolTip::hideText();
+  d.hide();
 }
 
 TEST(TableDialog, AMaskedEditOfTheTableRefusesAPasteAgainstItsRules) {

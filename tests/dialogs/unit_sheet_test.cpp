@@ -191,3 +191,22 @@ TEST_F(UnitTest, AnElementThatIsNoUnitDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+// A sheet opens centred over the window it belongs to (inside the screen), not at a corner.
+TEST_F(UnitTest, TheSheetOpensCentredOverItsParent) {
+  QWidget parent;
+  parent.setGeometry(150, 100, 500, 400);
+  parent.show();
+  QPoint centre;
+  Script([&](QDialog* d) {
+    centre = d->frameGeometry().center();
+    Click(d, kIdCancel);
+  });
+  VUnitPropSheet sheet(Config("/Types/Units/Volt"), &parent);
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_LE((centre - parent.frameGeometry().center()).manhattanLength(), 4)
+      << centre.x() << "," << centre.y() << " over " << parent.frameGeometry().center().x() << ","
+      << parent.frameGeometry().center().y();
+}
+}  // namespace

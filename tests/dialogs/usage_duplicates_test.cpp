@@ -25,7 +25,7 @@ TEST_F(DuplicatesTest, ListsEveryElementThatSharesItsUuid) {
     EXPECT_EQ(d->windowTitle(), "Objects with duplicate UUIDs");
     EXPECT_EQ(Names(d->Rows()), (std::set<QString>{"Sensor", "Orphan", "KmPerHour", "Volt"}));
     const int volt = RowOf(d->Rows(), "Volt");
-    EXPECT_EQ(d->Rows().Row(volt).texts, (QStringList{"Volt", "Unit", "Types", kUnitUuid}));
+    EXPECT_EQ(d->Rows().Row(volt).texts, (QStringList{"Volt", "Unit", "/Types", kUnitUuid}));
     EXPECT_TRUE(Enabled(d, ctl::kDeleteAll));
     EXPECT_FALSE(Enabled(d, ctl::kDelete));
     SelectRows(d->List(), {volt});

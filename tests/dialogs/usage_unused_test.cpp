@@ -97,7 +97,7 @@ TEST_F(UnusedTest, RowsShowNameStatePackageAndKind) {
     BoxUsageUnused(d, ctl::kShowReadOnly)->setChecked(true);
     const int volt = RowOf(d->Rows(), "Volt");
     ASSERT_GE(volt, 0);
-    EXPECT_EQ(d->Rows().Row(volt).texts, (QStringList{"Volt", "", "Types", "Unit"}));
+    EXPECT_EQ(d->Rows().Row(volt).texts, (QStringList{"Volt", "", "/Types", "Unit"}));
     // The read-only unit carries the state list's read-only mark (its second image); the
     // writable one its plain icon.
     const auto pixels = [](const QIcon& icon) { return icon.pixmap(VSharedImageLists::kImageSize).toImage(); };
