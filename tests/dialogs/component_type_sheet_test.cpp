@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
 #include <deque>
 
 #include "dialog_fixture.h"
+#include "core/constants/workspace_option_keys.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
@@ -485,8 +487,9 @@ TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
-// The sheet of a calibration parameter the type's dialog data holds: the access and the data
-// type chosen there are written by OK; Cancel writes nothing.
+// The sheet of a calibration parameter the type's dialog data holds: the access, the data type
+// and the scope chosen there are written by OK (the parameter moves into the behaviour's list of
+// shared parameters); Cancel writes nothing.
 TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
   config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
@@ -496,14 +499,13 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   ASSERT_EQ(type->GetCalibrationParameters().size(), 1u);
   const VSmartPtr<VDialogData> threshold(type->GetCalibrationParameters()[0].Get());
   QString shownType, shownAccess;
-  bool sharedLocked = false;
+  bool scopeEditable = false;
   Play({[&](QDialog* d) {
           if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
             d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_sheet.png")));
           shownType = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
           shownAccess = d->findChild<QComboBox*>(QString::number(calparam_ctl::kAccess))->currentText();
-          // The scope of a stored parameter is where the model keeps it.
-          sharedLocked = !d->findChild<QAbstractButton*>(QString::number(calparam_ctl::kShared))->isEnabled();
+          scopeEditable = d->findChild<QAbstractButton*>(QString::number(calparam_ctl::kShared))->isEnabled();
           Type(d, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
           Click(d, kIdCancel);
         },
@@ -513,6 +515,7 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
           emit access->activated(0);
           Click(d, calparam_ctl::kSelectDataType);
           EXPECT_EQ(EditOf(d, calparam_ctl::kDataTypeEdit)->text(), "UInt16");
+          Click(d, calparam_ctl::kShared);
           Click(d, kIdOk);
         }});
   {
@@ -521,7 +524,7 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   }
   EXPECT_EQ(shownType, "UInt8");
   EXPECT_EQ(shownAccess, "ReadWrite");
-  EXPECT_TRUE(sharedLocked);
+  EXPECT_TRUE(scopeEditable);
   type->Load(false);
   picks.push_back({QStringLiteral("UInt16")});
   {
@@ -534,6 +537,102 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   EXPECT_NE(atomic.indexOf("<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
   EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>"), -1);
   EXPECT_EQ(atomic.indexOf("/Types/UInt8</TYPE-TREF>"), -1);
+  EXPECT_EQ(atomic.indexOf("PER-INSTANCE-PARAMETERS"), -1);
+  EXPECT_NE(atomic.indexOf("<SHARED-PARAMETERS>\n\t\t\t\t\t\t\t\t<PARAMETER-DATA-PROTOTYPE>\n\t\t\t\t\t\t\t\t\t<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
+}
+
+// "Properties" of a parameter in the library opens its sheet; "Create New" of the data type
+// offers the kinds of data types, and the new one becomes the parameter's type. A memory that
+// changes the way it is typed is written in the other form.
+TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  QString name, created;
+  QStringList kinds;
+  Play({[&](QDialog* d) {
+          name = EditOf(d, calparam_ctl::kNameEdit)->text();
+          auto* create = d->findChild<QPushButton*>(QString::number(calparam_ctl::kCreateDataType));
+          ASSERT_TRUE(create && create->menu());
+          for (QAction* a : create->menu()->actions()) kinds << a->objectName();
+          QAction* value = create->menu()->findChild<QAction*>(QStringLiteral("37939"));
+          ASSERT_TRUE(value);
+          value->trigger();
+          created = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new implementation value type
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(name, "Threshold");
+  EXPECT_EQ(kinds.join(","), "37934,37935,37936,37937,37938,37939,37940,37941,37947,42043");
+  ASSERT_FALSE(created.isEmpty());
+  EXPECT_NE(created, "UInt8");
+
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  for (const auto& m : type->GetPerInstanceMemories())
+    if (m->GetName() == u"Raw") {
+      m->SetTypedByDataType(true);
+      m->SetDataType(Find(QStringLiteral("/Types/UInt8")));
+    }
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/" + created.toUtf8() + "</TYPE-TREF>"), -1);
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</TYPE-TREF>"), -1);
+  EXPECT_EQ(atomic.indexOf("<PER-INSTANCE-MEMORYS>"), -1);
+  EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+}
+
+// The sheet beside a list of parameters shows the one given to it; what is typed there reaches
+// the parameter when the sheet commits, and the type's store writes it. A second parameter of
+// the same name in another case is refused.
+TEST_F(ComponentSheetTest, TheNestedParameterSheetEditsTheParameterItShows) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  VCalibrationParameterNestedPropSheet sheet;
+  sheet.resize(420, 460);
+  sheet.SetDlgData(VSmartPtr<VDialogData>(type->GetCalibrationParameters()[0].Get()));
+  sheet.UpdatePages();
+  sheet.show();
+  QApplication::processEvents();
+  if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
+    sheet.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_nested.png")));
+  ASSERT_TRUE(EditOf(&sheet, calparam_ctl::kNameEdit));
+  EXPECT_EQ(EditOf(&sheet, calparam_ctl::kNameEdit)->text(), "Threshold");
+  Type(&sheet, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
+  auto* access = sheet.findChild<QComboBox*>(QString::number(calparam_ctl::kAccess));
+  access->setCurrentIndex(1);
+  emit access->activated(1);
+  ASSERT_TRUE(sheet.CommitAndValidate());
+  EXPECT_EQ(type->GetCalibrationParameters()[0]->GetName(), "Limit");
+  EXPECT_EQ(type->GetCalibrationParameters()[0]->GetCalibrationAccess(), 1);
+  // Nothing selected: the placeholder, and no parameter to write into.
+  sheet.SetDlgData(nullptr);
+  sheet.UpdatePages();
+
+  VSmartPtr<VCalibrationParameterDlgData> twin(new VCalibrationParameterDlgData(type.Get(), nullptr));
+  twin->SetName(QStringLiteral("limit"));
+  type->AddCalibrationParameter(twin.Get());
+  EXPECT_EQ(twin->Validate(), calparam_ctl::kNameEdit);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Cannot save calibration parameter.\n\nThe component type already contains an object with name 'limit'.");
+  boxes.texts.clear();
+  type->RemoveCalibrationParameter(twin.Get());
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Limit</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>NOT-ACCESSIBLE</SW-CALIBRATION-ACCESS>"), -1);
 }
 
 }  // namespace
