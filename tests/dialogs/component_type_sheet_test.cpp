@@ -236,6 +236,50 @@ TEST_F(ComponentSheetTest, RenamingATypeRenamesItsBehaviourAndImplementation) {
   EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Washer</TYPE-TREF>"), -1);
 }
 
+// A rename rewrites what refers to the type: the composition that places it and, through its
+// prototype, the composition that places that one lose their lock; a lock-protected referrer
+// refuses the rename, which then changes nothing.
+TEST_F(ComponentSheetTest, ARenameUnlocksTheElementsThatReferToTheType) {
+  auto lock = [&](const char* path, bool protect) {
+    auto e = Find(QString::fromLatin1(path)).As<mr::objsrv::IPackageableElement>();
+    ASSERT_TRUE(e) << path;
+    if (protect) ASSERT_EQ(e->SetLockProtected(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(e->SetLocked(VARIANT_TRUE), S_OK);
+  };
+  auto locked = [&](const char* path) {
+    VARIANT_BOOL v = VARIANT_FALSE;
+    Find(QString::fromLatin1(path)).As<mr::objsrv::IPackageableElement>()->GetLocked(&v);
+    return v != VARIANT_FALSE;
+  };
+  lock("/Swcs/Body", false);
+  lock("/Systems/Vehicle", false);
+  lock("/Swcs/RainSensor", false);  // refers to nothing of Wiper's
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Washer"));
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(locked("/Swcs/Body"));
+  EXPECT_FALSE(locked("/Systems/Vehicle"));
+  EXPECT_TRUE(locked("/Swcs/RainSensor"));
+  ComPtr<IElement> type;
+  ASSERT_EQ(Find(QStringLiteral("/Swcs/Body/FrontWiper"))->GetReference(Prop::ComponentType, &type), S_OK);
+  EXPECT_EQ(mr::objsrv::PathOf(type.Get()), "/Swcs/Washer");
+
+  lock("/Swcs/Body", true);
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Wiper"));
+    Click(d, kIdOk);
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(Open("/Swcs/Washer"), kModalCancel);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_TRUE(boxes.texts[0].contains("/Swcs/Body is lock-protected")) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Washer")));
+  EXPECT_TRUE(locked("/Swcs/Body"));
+}
+
 // OK without a change writes nothing, for every type and prototype of the workspace; Cancel
 // after changes leaves the model and the files as they were.
 TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverything) {
