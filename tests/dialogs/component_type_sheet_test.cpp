@@ -327,6 +327,67 @@ TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverythin
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
+// The mapping set sheet: a component type assigned on "Properties" refers to the set, a map
+// removed on "Data Type Maps" is deleted, and a map added in the "Data Type Map" dialog (which
+// refuses a side left "<NONE>") is written into the file of its set.
+TEST_F(ComponentSheetTest, AMappingSetSheetAssignsTypesAndEditsItsMaps) {
+  picks.push_back({QStringLiteral("RainSensor")});
+  int rows = -1;
+  Play({[&](QDialog* d) {
+    Click(d, VDataTypeMappingSetPropPage::kAssign);
+    ShowTab(d, QStringLiteral("Data Type Maps"));
+    auto* list = Front(d)->findChild<QTreeView*>(QString::number(VDataTypeMapPropPage::kList));
+    ASSERT_TRUE(list);
+    rows = list->model()->rowCount();
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Click(Front(d), VDataTypeMapPropPage::kRemove);
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Maps/BodyMaps"), kModalOk);
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+
+  picks.push_back({QStringLiteral("Speed_T")});
+  picks.push_back({QStringLiteral("UInt8")});
+  QString application, implementation;
+  Play({[&](QDialog* d) {
+          ShowTab(d, QStringLiteral("Data Type Maps"));
+          Click(Front(d), VDataTypeMapPropPage::kAdd);
+          auto* list = Front(d)->findChild<QTreeView*>(QString::number(VDataTypeMapPropPage::kList));
+          ASSERT_TRUE(list);
+          EXPECT_EQ(list->model()->rowCount(), 1);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the "Data Type Map" dialog
+          Click(d, kIdOk);  // both sides "<NONE>"
+          EXPECT_TRUE(d->isVisible());
+          Click(d, VDataTypeMapDlg::kChooseApplication);
+          auto* compatible = d->findChild<QAbstractButton*>(QString::number(VDataTypeMapDlg::kCompatibleOnly));
+          ASSERT_TRUE(compatible);
+          if (compatible->isChecked()) compatible->click();
+          Click(d, VDataTypeMapDlg::kChooseImplementation);
+          application = EditOf(d, VDataTypeMapDlg::kApplicationName)->text();
+          implementation = EditOf(d, VDataTypeMapDlg::kImplementationName)->text();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Maps/ChassisMaps"), kModalOk);
+  EXPECT_EQ(application, "Speed_T");
+  EXPECT_EQ(implementation, "UInt8");
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Can't create data type mapping when a Data Type is <NONE>.");
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("maps.arxml")).indexOf("<DATA-TYPE-MAP>"), -1);
+  const QByteArray chassis = Bytes(QStringLiteral("chassis_maps.arxml"));
+  EXPECT_NE(chassis.indexOf("<APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/Types/Speed_T</APPLICATION-DATA-TYPE-REF>"), -1);
+  EXPECT_NE(chassis.indexOf("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</IMPLEMENTATION-DATA-TYPE-REF>"), -1);
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype rain = atomic.indexOf("<SHORT-NAME>RainSensor</SHORT-NAME>");
+  const qsizetype ref = atomic.indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>", rain);
+  EXPECT_NE(ref, -1);
+  EXPECT_LT(ref, atomic.indexOf("</SENSOR-ACTUATOR-SW-COMPONENT-TYPE>", rain));
+}
+
 // A prototype may not make its composition contain itself: the type change and the new
 // prototype are refused with the object server's reason, and nothing is written.
 TEST_F(ComponentSheetTest, APrototypeThatWouldMakeItsCompositionContainItselfIsRefused) {
