@@ -204,6 +204,8 @@ bool VComponentTypePropPage::DataToControls(bool complete) {
                       (k == ck::kCalibration || k == ck::kService || k == ck::kIoServiceLayer ||
                        k == ck::kDriverServiceLayer || k == ck::kNvBlock);
   UpdateControlStates();
+  // A new atomic type gets its included data type sets as soon as it shows the atomic state.
+  if (!fixedRealization_ && sheet_) sheet_->ShowIncludedDataTypeSetsPage(d->atomic != 0);
   return true;
 }
 

@@ -592,6 +592,77 @@ TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
+// The tabs of both forms of the sheet for each kind of type; the port-only sheet of a service
+// type starts on its service ports. A new type's sheet shows "Included Data Type Sets" while it
+// is atomic, and its kind list offers what its creation mode allows.
+TEST_F(ComponentSheetTest, EachKindShowsTheTabsOfItsForm) {
+  const struct {
+    const char* path;
+    const char* normal;
+    const char* portsOnly;
+    const char* portsActive;
+  } rows[] = {
+      {"/Swcs/Wiper", "Properties,Mapping Sets,Included Data Type Sets,Package,Description",
+       "Application Ports,Service Ports,Calibration Ports", "Application Ports"},
+      {"/Swcs/Nvm", "Properties,Mapping Sets,Included Data Type Sets,Package,Description", "Application Ports,Service Ports",
+       "Service Ports"},
+      {"/Swcs/WiperParams", "Properties,Mapping Sets,Package,Description", "Calibration Ports", "Calibration Ports"},
+      {"/Swcs/WiperStore", "Properties,Mapping Sets,Included Data Type Sets,Package,Description", "Application Ports",
+       "Application Ports"},
+      {"/Swcs/Body", "Properties,Mapping Sets,Package,Description", "Application Ports,Calibration Ports",
+       "Application Ports"},
+  };
+  auto tabsOf = [](QDialog* d) {
+    QStringList tabs;
+    for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+    return tabs.join(",");
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    QString normal, portsOnly, active;
+    Play({[&](QDialog* d) {
+      normal = tabsOf(d);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(Open(r.path), kModalCancel);
+    VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QString::fromLatin1(r.path)));
+    config->SetPortsOnly(true);
+    Play({[&](QDialog* d) {
+      portsOnly = tabsOf(d);
+      active = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+      Click(d, kIdCancel);
+    }});
+    VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(normal, r.normal);
+    EXPECT_EQ(portsOnly, r.portsOnly);
+    EXPECT_EQ(active, r.portsActive);
+  }
+
+  QString atomicTabs, compositionTabs, againTabs;
+  QStringList kinds;
+  Play({[&](QDialog* d) {
+    atomicTabs = tabsOf(d);
+    auto* combo = d->findChild<QComboBox*>(QString::number(component_ctl::kTypeCombo));
+    for (int i = 0; combo && i < combo->count(); ++i) kinds << combo->itemText(i);
+    Click(d, component_ctl::kCompositionRadio);
+    compositionTabs = tabsOf(d);
+    Click(d, component_ctl::kAtomicRadio);
+    againTabs = tabsOf(d);
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, nullptr, Find(QStringLiteral("/Swcs")).Get(),
+                                kind::kApplicationComponentKind, nullptr),
+            kModalCancel);
+  EXPECT_EQ(atomicTabs, "Properties,Mapping Sets,Included Data Type Sets,Package,Description");
+  EXPECT_EQ(compositionTabs, "Properties,Mapping Sets,Package,Description");
+  EXPECT_EQ(againTabs, atomicTabs);
+  EXPECT_FALSE(kinds.contains("Service")) << kinds.join(",").toStdString();
+  EXPECT_TRUE(kinds.contains("Application"));
+  EXPECT_FALSE(Find(QStringLiteral("/Swcs/Swc")));
+}
+
 // The sheet of a calibration parameter the type's dialog data holds: the access, the data type
 // and the scope chosen there are written by OK (the parameter moves into the behaviour's list of
 // shared parameters); Cancel writes nothing.
