@@ -289,27 +289,44 @@ bool VComponentTypePropPage::ControlsToData(bool) {
 
 // ---- "Mapping Sets" --------------------------------------------------------------------------
 
-VMappingSetsPropPage::VMappingSetsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mapping Sets"), kMappingSetsControls) {
+template <class Page>
+VMappingSets4PropPage<Page>::VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
+  Init();
+}
+
+template <class Page>
+VMappingSets4PropPage<Page>::VMappingSets4PropPage(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls, owner) {
+  Init();
+}
+
+template <class Page>
+void VMappingSets4PropPage<Page>::Init() {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
   ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
   ConnectComponentPageClick(this, kRemove, this, [this] { OnRemove(); });
   ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+    QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
   }
 }
 
-VAdvancedListCtrl* VMappingSetsPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
+template <class Page>
+VAdvancedListCtrl* VMappingSets4PropPage<Page>::List() const { return qobject_cast<VAdvancedListCtrl*>(this->Control(kList)); }
 
-std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> VMappingSetsPropPage::OwnerSets() const {
-  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get())) return type->GetMappingSets();
-  if (auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get())) return nv->GetMappingSets();
+template <class Page>
+std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> VMappingSets4PropPage<Page>::OwnerSets() const {
+  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get())) return type->GetMappingSets();
+  if (auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get())) return nv->GetMappingSets();
   return {};
 }
 
-void VMappingSetsPropPage::FillRows() {
+template <class Page>
+void VMappingSets4PropPage<Page>::FillRows() {
   VAdvancedListCtrl* list = List();
   if (!list) return;
   list->DeleteAllItems();
@@ -322,24 +339,27 @@ void VMappingSetsPropPage::FillRows() {
   }
 }
 
-bool VMappingSetsPropPage::DataToControls(bool) {
+template <class Page>
+bool VMappingSets4PropPage<Page>::DataToControls(bool) {
   FillRows();
   UpdateControlStates();
   return true;
 }
 
-void VMappingSetsPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+template <class Page>
+void VMappingSets4PropPage<Page>::UpdateControlStates() {
+  Page::UpdateControlStates();
   const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
-  SetControlEditable(kAdd, !locked);
-  SetControlEditable(kRemove, selected && !locked);
-  SetControlEditable(kEdit, selected);
+  const bool locked = !this->GetDlgData() || this->GetDlgData()->IsReadOnly();
+  this->SetControlEditable(kAdd, !locked);
+  this->SetControlEditable(kRemove, selected && !locked);
+  this->SetControlEditable(kEdit, selected);
 }
 
-void VMappingSetsPropPage::OnAdd() {
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
-  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get());
+template <class Page>
+void VMappingSets4PropPage<Page>::OnAdd() {
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get());
+  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get());
   if (!type && !nv) return;
   VDataItemSet candidates;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
@@ -373,15 +393,16 @@ void VMappingSetsPropPage::OnAdd() {
     if (type ? type->AddMappingSet(set.Get()) : nv->AddMappingSet(set.Get())) added = true;
   }
   FillRows();
-  if (added) SetModified(true, true);
+  if (added) this->SetModified(true, true);
   UpdateControlStates();
 }
 
-void VMappingSetsPropPage::OnRemove() {
+template <class Page>
+void VMappingSets4PropPage<Page>::OnRemove() {
   VAdvancedListCtrl* list = List();
   if (!list) return;
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
-  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get());
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get());
+  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get());
   const QList<int> rows = list->GetSelectedRows();
   if (rows.isEmpty()) return;
   for (int row : rows) {
@@ -390,23 +411,27 @@ void VMappingSetsPropPage::OnRemove() {
     if (nv) nv->RemoveMappingSet(set);
   }
   FillRows();
-  SetModified(true, true);
+  this->SetModified(true, true);
   UpdateControlStates();
 }
 
-void VMappingSetsPropPage::OnEdit() {
+template <class Page>
+void VMappingSets4PropPage<Page>::OnEdit() {
   VAdvancedListCtrl* list = List();
   if (!list || list->GetFirstSelectedRow() < 0) return;
   auto* set = static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(list->GetFirstSelectedRow()).value<void*>());
   if (!set || !set->GetConfig() || !set->GetConfig()->GetObject()) return;
   RunPropertySheet(set->GetMappingSetObject().Get(), kind::kDataTypeMappingSet, this, nullptr, -1,
-                   !GetDlgData()->IsReadOnly());
+                   !this->GetDlgData()->IsReadOnly());
   {
     VWspReadAccess access;
     set->Load(false);
   }
   FillRows();
 }
+
+template class VMappingSets4PropPage<VMerovanDataPropPage>;
+template class VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 
 // ---- "Included Data Type Sets" -----------------------------------------------------------
 

@@ -285,7 +285,7 @@ TEST_F(ComponentSheetTest, ARenameUnlocksTheElementsThatReferToTheType) {
 TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverything) {
   const char* paths[] = {"/Swcs/Wiper", "/Swcs/RainSensor", "/Swcs/Nvm", "/Swcs/IoHwAb", "/Swcs/FlashDrv",
                          "/Swcs/WiperParams", "/Swcs/WiperStore", "/Swcs/Body", "/Systems/Vehicle",
-                         "/Swcs/Body/FrontWiper", "/Systems/Vehicle/BodyPart", "/Maps/BodyMaps", "/Maps/ChassisMaps"};
+                         "/Swcs/Body/FrontWiper", "/Systems/Vehicle/BodyPart", "/Maps/BodyMaps", "/Maps/ChassisMaps", "/Maps/StoreMaps"};
   for (const char* path : paths) {
     SCOPED_TRACE(path);
     ResetEvents();
@@ -386,6 +386,53 @@ TEST_F(ComponentSheetTest, AMappingSetSheetAssignsTypesAndEditsItsMaps) {
   const qsizetype ref = atomic.indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>", rain);
   EXPECT_NE(ref, -1);
   EXPECT_LT(ref, atomic.indexOf("</SENSOR-ACTUATOR-SW-COMPONENT-TYPE>", rain));
+}
+
+// The mapping sets page inside a nested sheet, over an NV block descriptor: it lists the sets the
+// descriptor refers to, adds one chosen in the selection (a set listed already stays once) and
+// removes one; the descriptor's store writes the references.
+TEST_F(ComponentSheetTest, TheNestedMappingSetsPageEditsTheSetsOfADescriptor) {
+  const ComPtr<IElement> descriptor = Find(QStringLiteral("/Swcs/WiperStore/Counters"));
+  ASSERT_TRUE(descriptor);
+  VSmartPtr<VNVBlockDescriptorDlgData> nv(new VNVBlockDescriptorDlgData(nullptr, VDataManager::WrapObject(descriptor.Get())));
+  ASSERT_TRUE(nv->Load());
+  // A nested sheet of the one page, which it puts back when it rebuilds.
+  struct MappingSetsSheet : VMerovanDataNestedPropSheet {
+    VMappingSetsNestedPropPage* page = new VMappingSetsNestedPropPage(nullptr);
+    MappingSetsSheet() { AddNestedPage(page); }
+    bool RemoveAllPages() override {
+      VMerovanDataNestedPropSheet::RemoveAllPages();
+      AddNestedPage(page);
+      return true;
+    }
+  } sheet;
+  VMappingSetsNestedPropPage* page = sheet.page;
+  sheet.SetDlgData(VSmartPtr<VDialogData>(nv.Get()));
+  sheet.UpdatePages();
+  sheet.show();
+  QApplication::processEvents();
+  auto* list = sheet.findChild<QTreeView*>(QString::number(VMappingSetsNestedPropPage::kList));
+  ASSERT_TRUE(list);
+  auto names = [&] {
+    QStringList shown;
+    for (int r = 0; r < list->model()->rowCount(); ++r) shown << list->model()->index(r, 0).data().toString();
+    return shown.join(",");
+  };
+  EXPECT_EQ(names(), "StoreMaps");
+  picks.push_back({QStringLiteral("BodyMaps"), QStringLiteral("StoreMaps")});
+  Play({});
+  page->OnAdd();
+  EXPECT_EQ(names(), "StoreMaps,BodyMaps");
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  page->OnRemove();
+  EXPECT_EQ(names(), "BodyMaps");
+  ASSERT_TRUE(StoreInChangeSet(nv.Get()));
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype at = atomic.indexOf("<SHORT-NAME>Counters</SHORT-NAME>");
+  ASSERT_NE(at, -1);
+  EXPECT_NE(atomic.indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>", at), -1);
+  EXPECT_EQ(atomic.indexOf("/Maps/StoreMaps</DATA-TYPE-MAPPING-REF>", at), -1);
 }
 
 // A prototype may not make its composition contain itself: the type change and the new
