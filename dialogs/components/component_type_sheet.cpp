@@ -602,6 +602,7 @@ void VIncludedDataTypeSetDlg::OnRemove() {
 
 VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentTypeDlgData(config)), parent) {
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
   VSmartPtr<VComponentTypeDlgData> data = GetComponentTypeDlgData();
   auto* typeConfig = dynamic_cast<VComponentTypeDlgConfig*>(config.Get());
   if (!data) return;
@@ -641,7 +642,49 @@ VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>&
   if (data->HasElement()) PrepareProperty(config->GetObject());
 }
 
+void VComponentTypePropSheet::Listener::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted()) return;
+  if (auto* select = dynamic_cast<VSelectItemNotifyMessage*>(message.Get())) sheet->OnSelectItems(select);
+}
+
+void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
+  constexpr int kPortView = 4, kBringPort = 17;
+  const VTabInfo tab = message->GetTabInfo();
+  if (tab.view != kPortView || tab.extra != kBringPort) return;
+  const std::vector<VSmartPtr<VMessageInfo>> entries = message->Payloads();
+  if (entries.empty() || !entries.front() || !entries.front()->item) return;
+  const ComPtr<IElement> port = entries.front()->item->GetObject();
+  if (!port) throw mr::com::ComError(E_POINTER);
+  int k = -1;
+  ThrowIfFailed(port->GetModelTypeId(&k));
+  if (k != kind::kPortPrototype) return;
+  ComPtr<IElement> iface;
+  if (port->GetReference(Prop::PortInterface, &iface) != S_OK || !iface) return;
+  // The list of the port: service interfaces, calibration interfaces, the others.
+  QVariant v;
+  ThrowIfFailed(iface->GetProperty(Prop::IsService, &v));
+  int category = 0;
+  if (v.toBool()) {
+    category = 1;
+  } else {
+    ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &v));
+    if (v.toInt() == 3) category = 2;
+  }
+  QString name;
+  ThrowIfFailed(port->GetShortName(&name));
+  for (VMerovanDataPropPage* page : owned_)
+    if (auto* list = dynamic_cast<VPortPrototypeListPropPage_AR4*>(page); list && list->GetCategory() == category) {
+      const int index = GetPageIndex(list);
+      if (index < 0) return;
+      SetActivePage(index);
+      list->SelectPortByName(name);
+      list->SelectionChanged();
+      return;
+    }
+}
+
 VComponentTypePropSheet::~VComponentTypePropSheet() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
   // The pages the sheet does not show at the end are not children of its window.
   for (VMerovanDataPropPage* page : owned_)
     if (GetPageIndex(page) < 0) delete page;

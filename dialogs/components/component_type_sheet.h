@@ -3,6 +3,8 @@
 // instantiation, code type, symbol), "Mapping Sets", "Included Data Type Sets" (with the dialog
 // that edits one set), "Package" and "Description"; in its port-only form the port lists of the
 // type.
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
@@ -136,8 +138,19 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   void NotifyStored() override;
   // The realization of the type as the sheet was opened (-1 for a new type).
   int ComponentKind() const { return kind_; }
+  // A request to bring a port (view 4, code 17) or an element of a port (code 18) into view:
+  // the port's list page comes to the front with the port selected. The port list pages show
+  // no nested sheet, so an element of a port selects nothing more.
+  void OnSelectItems(VSelectItemNotifyMessage* message);
 
  private:
+  // The sheet hears the notification core for its whole life.
+  struct Listener : VIListenerImpl {
+    explicit Listener(VComponentTypePropSheet* s) : sheet(s) {}
+    void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+    VComponentTypePropSheet* sheet;
+  };
+  Listener listener_{this};
   int kind_ = -1;
   VComponentTypePropPage* mainPage_ = nullptr;
   VMappingSetsPropPage* mappingSetsPage_ = nullptr;

@@ -13,6 +13,9 @@
 
 #include "dialog_fixture.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/intermediate/intermediate.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
@@ -708,6 +711,46 @@ TEST_F(ComponentSheetTest, EachKindShowsTheTabsOfItsForm) {
   EXPECT_FALSE(kinds.contains("Service")) << kinds.join(",").toStdString();
   EXPECT_TRUE(kinds.contains("Application"));
   EXPECT_FALSE(Find(QStringLiteral("/Swcs/Swc")));
+}
+
+// A request to bring a port into view brings the port-only sheet to the port's list with the
+// port selected; other requests change nothing.
+TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
+  // Notifications go out only while a main window is there.
+  struct MainWindow {
+    mr::intermediate::RecordingIntermediateMain main;
+    MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
+    ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
+  } window;
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Wiper")));
+  config->SetPortsOnly(true);
+  auto request = [&](int extra) {
+    VTabInfo tab;
+    tab.view = 4;
+    tab.extra = extra;
+    VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+    select->AddItem(Item(QStringLiteral("/Swcs/Wiper/Speed")), true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+    QApplication::processEvents();
+  };
+  QString before, after, selected;
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Calibration Ports"));
+    request(18);
+    before = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    request(17);
+    after = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    auto* list = Front(d)->findChild<QTreeView*>();
+    if (list && list->selectionModel()->selectedRows().size() == 1)
+      selected = list->selectionModel()->selectedRows().front().data().toString();
+    Click(d, kIdCancel);
+  }});
+  VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(before, "Calibration Ports");
+  EXPECT_EQ(after, "Application Ports");
+  EXPECT_EQ(selected, "Speed");
 }
 
 // The sheet of a calibration parameter the type's dialog data holds: the access, the data type
