@@ -2129,6 +2129,32 @@ constexpr RealizationForm kRealizationForms[] = {
 };
 }  // namespace
 
+// Takes child nodes of e out of its element: the model elements in them are deleted as
+// elements, the references in them go, and the nodes are unlinked.
+HRESULT Model::Impl::DropChildNodes(std::uint32_t e, const std::vector<xml::NodeId>& dropped) {
+  const std::uint32_t doc = E(e).doc;
+  auto inside = [&](xml::NodeId n, xml::NodeId top) {
+    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
+      if (n == top) return true;
+    return false;
+  };
+  for (xml::NodeId top : dropped) {
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
+      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
+    for (std::uint32_t c : held)
+      if (Alive(c))
+        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+  }
+  BeforeWrite();
+  for (xml::NodeId top : dropped) {
+    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
+    RemoveRefsUnder(e, doc, top);
+    MutableTree(doc).Unlink(top);
+  }
+  return S_OK;
+}
+
 HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
   const char* to = nullptr;
   for (const RealizationForm& f : kRealizationForms)
@@ -2153,25 +2179,7 @@ HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
   if (target != xml::arschema::kNoType)
     for (xml::NodeId c = Tree(doc).FirstChildElement(E(e).node); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c))
       if (xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement) dropped.push_back(c);
-  auto inside = [&](xml::NodeId n, xml::NodeId top) {
-    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
-      if (n == top) return true;
-    return false;
-  };
-  for (xml::NodeId top : dropped) {
-    std::vector<std::uint32_t> held;
-    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
-      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
-    for (std::uint32_t c : held)
-      if (Alive(c))
-        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
-  }
-  BeforeWrite();
-  for (xml::NodeId top : dropped) {
-    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
-    RemoveRefsUnder(e, doc, top);
-    MutableTree(doc).Unlink(top);
-  }
+  if (HRESULT hr = DropChildNodes(e, dropped); FAILED(hr)) return hr;
   // The flags belong to the tag of the former realization: the new one starts without them.
   for (const char* key : {kServiceLayerKey, kOldCategoryKeys[1], kOldCategoryKeys[2], kOldCategoryKeys[3], "ServiceProxy"})
     if (!ToolValue(e, QString::fromLatin1(key)).isEmpty())
@@ -2245,25 +2253,7 @@ HRESULT Model::Impl::SetBehaviorListForm(std::uint32_t e, int subKind) {
           (target != xml::arschema::kNoType && xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement))
         dropped.push_back(c);
   }
-  auto inside = [&](xml::NodeId n, xml::NodeId top) {
-    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
-      if (n == top) return true;
-    return false;
-  };
-  for (xml::NodeId top : dropped) {
-    std::vector<std::uint32_t> held;
-    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
-      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
-    for (std::uint32_t c : held)
-      if (Alive(c))
-        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
-  }
-  BeforeWrite();
-  for (xml::NodeId top : dropped) {
-    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
-    RemoveRefsUnder(e, doc, top);
-    MutableTree(doc).Unlink(top);
-  }
+  if (HRESULT hr = DropChildNodes(e, dropped); FAILED(hr)) return hr;
   xml::NodeId n = retag ? Retag(doc, E(e).node, to->tag) : E(e).node;
   std::vector<std::uint32_t> made;
   const xml::NodeId newList = EnsurePath(doc, behavior, to->container, E(e).nsParent, &made);
