@@ -165,7 +165,8 @@ bool VCalibrationParameter4PropPage<Page>::ControlsToData(bool complete) {
   if (!complete) return true;
   d->SetName(this->Edit(cctl::kNameEdit)->text());
   if (auto* b = qobject_cast<QAbstractButton*>(this->Control(cctl::kPerInstance))) d->SetPerInstance(b->isChecked() ? 1 : 0);
-  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess))) {
+  // A parameter that leaves its access out shows none; it keeps that until one is chosen.
+  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)); access && access->currentIndex() >= 0) {
     const int i = access->currentIndex();
     d->SetCalibrationAccess(i == 0 ? 0 : i == 1 ? 1 : 2);
   }
@@ -266,6 +267,9 @@ template <class Page>
 void VCalibrationParameter4PropPage<Page>::OnInitValueProperties() {
   VCalibrationParameterDlgData* d = Data();
   if (!d || !d->GetInitValue()) return;
+  // A record value is edited along the data type the model holds for the parameter: a new
+  // parameter has none yet.
+  if (d->GetInitValueKind() == init_value_kind::kRecord && !d->HasElement()) return;
   // The value's sheet names it after its parameter.
   if (auto* config = dynamic_cast<VConstantDlgConfig*>(d->GetInitValue()->GetConfig().Get())) {
     const QString name = this->Edit(cctl::kNameEdit)->text();

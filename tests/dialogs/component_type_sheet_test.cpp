@@ -887,6 +887,20 @@ TEST_F(ComponentSheetTest, TheNestedParameterSheetEditsTheParameterItShows) {
 
   VSmartPtr<VCalibrationParameterDlgData> twin(new VCalibrationParameterDlgData(type.Get(), nullptr));
   twin->SetName(QStringLiteral("limit"));
+  // A new parameter's record value has no data type of the model to follow: it opens nothing.
+  twin->SetInitValueKind(init_value_kind::kRecord);
+  sheet.SetDlgData(VSmartPtr<VDialogData>(twin.Get()));
+  sheet.UpdatePages();
+  bool opened = false;
+  Play({[&](QDialog* d) {
+    opened = true;
+    Click(d, kIdCancel);
+  }});
+  Click(&sheet, calparam_ctl::kInitValueProperties);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(EditOf(&sheet, calparam_ctl::kInitValueEdit)->text(), twin->GetInitValueText(200));
+  sheet.SetDlgData(nullptr);
+  sheet.UpdatePages();
   type->AddCalibrationParameter(twin.Get());
   EXPECT_EQ(twin->Validate(), calparam_ctl::kNameEdit);
   ASSERT_EQ(boxes.texts.size(), 1);
