@@ -438,6 +438,43 @@ TEST_F(ComponentSheetTest, TheNestedMappingSetsPageEditsTheSetsOfADescriptor) {
   EXPECT_EQ(atomic.indexOf("/Maps/StoreMaps</DATA-TYPE-MAPPING-REF>", at), -1);
 }
 
+// "Included Data Type Sets": a new set with its prefix and data types is written with the type;
+// a set made and then cancelled in its dialog leaves no row and nothing to write.
+TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
+  picks.push_back({QStringLiteral("UInt8"), QStringLiteral("UInt16")});
+  QStringList rows;
+  int rowsAfterCancel = -1;
+  Play({[&](QDialog* d) {
+          ShowTab(d, QStringLiteral("Included Data Type Sets"));
+          Click(Front(d), VIncludedDataTypeSetsPropPage::kNew);  // cancelled
+          auto* list = Front(d)->findChild<QTreeView*>(QString::number(VIncludedDataTypeSetsPropPage::kList));
+          ASSERT_TRUE(list);
+          rowsAfterCancel = list->model()->rowCount();
+          Click(Front(d), VIncludedDataTypeSetsPropPage::kNew);
+          for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) { Click(d, kIdCancel); },
+        [&](QDialog* d) {
+          Type(d, VIncludedDataTypeSetDlg::kPrefixEdit, QStringLiteral("WIP_"));
+          Click(d, VIncludedDataTypeSetDlg::kAdd);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(rowsAfterCancel, 0);
+  EXPECT_EQ(rows.join(","), "WIP_");
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype set = atomic.indexOf("<INCLUDED-DATA-TYPE-SET>");
+  ASSERT_NE(set, -1);
+  EXPECT_LT(set, atomic.indexOf("<SHORT-NAME>RainSensor</SHORT-NAME>"));
+  EXPECT_NE(atomic.indexOf("<LITERAL-PREFIX>WIP_</LITERAL-PREFIX>", set), -1);
+  EXPECT_NE(atomic.indexOf("/Types/UInt8</DATA-TYPE-REF>", set), -1);
+  EXPECT_NE(atomic.indexOf("/Types/UInt16</DATA-TYPE-REF>", set), -1);
+  EXPECT_EQ(Occurrences(atomic, "<INCLUDED-DATA-TYPE-SET>"), 1);
+}
+
 // A prototype may not make its composition contain itself: the type change and the new
 // prototype are refused with the object server's reason, and nothing is written.
 TEST_F(ComponentSheetTest, APrototypeThatWouldMakeItsCompositionContainItselfIsRefused) {
@@ -526,7 +563,12 @@ std::pair<int, int> Faults(const QString& report) {
 
 TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles) {
   const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
-  const QStringList types = {QStringLiteral("Wiper"), QStringLiteral("RainSensor"), QStringLiteral("Nvm")};
+  // One type of each kind, the compositions among them.
+  const QStringList types = {QStringLiteral("Wiper"),    QStringLiteral("RainSensor"),  QStringLiteral("Nvm"),
+                             QStringLiteral("IoHwAb"),   QStringLiteral("FlashDrv"),    QStringLiteral("WiperParams"),
+                             QStringLiteral("WiperStore"), QStringLiteral("Body"),      QStringLiteral("Vehicle")};
+  const QMap<QString, QString> packages = {{QStringLiteral("Body"), QStringLiteral("/Swcs/")},
+                                           {QStringLiteral("Vehicle"), QStringLiteral("/Systems/")}};
   QMap<QString, std::pair<int, int>> before;
   int code = -1;
   for (const QString& type : types) {
@@ -537,14 +579,16 @@ TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles
   for (const QString& type : types) {
     SCOPED_TRACE(type.toStdString());
     Play({[&](QDialog* d) {
-      Type(d, component_ctl::kShortNameEdit, type.toUpper());
-      Type(d, component_ctl::kCodeSymbolEdit, type);
+      // The symbol of the kinds that have one.
+      for (const auto& [id, text] : {std::pair{component_ctl::kShortNameEdit, type.toUpper()},
+                                     std::pair{component_ctl::kCodeSymbolEdit, type}})
+        if (QLineEdit* edit = EditOf(d, id); edit && edit->isEnabled() && !edit->isReadOnly()) Type(d, id, text);
       auto* multiple = d->findChild<QAbstractButton*>(QString::number(component_ctl::kMultipleInstantiation));
       if (multiple && multiple->isEnabled()) multiple->click();
       if (type == u"RainSensor") ChooseKind(d, QStringLiteral("Application"));
       Click(d, kIdOk);
     }});
-    EXPECT_EQ(Open(("/Swcs/" + type).toLatin1().constData()), kModalOk);
+    EXPECT_EQ(Open((packages.value(type, QStringLiteral("/Swcs/")) + type).toLatin1().constData()), kModalOk);
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   Save();
