@@ -1,5 +1,7 @@
 #include "dialogs/components/component_type_sheet.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCheckBox>
@@ -537,7 +539,9 @@ void VIncludedDataTypeSetDlg::AppendTypeRow(const VDialogData::ElementPtr& type)
 }
 
 void VIncludedDataTypeSetDlg::OnInitDialog() {
-  PrepareComponentPageList(List(), {{"Data type", 380}});
+  PrepareComponentPageList(List(), {{"Data type", 300}});
+  // Room for the data types' names beside the prefix.
+  resize(std::max(width(), 360), std::max(height(), 340));
   connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   prefix_ = set_->GetLiteralPrefix();
   if (auto* e = ControlAs<QLineEdit>(kPrefixEdit)) e->setText(prefix_);

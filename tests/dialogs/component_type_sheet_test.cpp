@@ -132,6 +132,14 @@ class ComponentSheetTest : public DialogTest {
 
 using Pkg = VPackageAssignmentPropPage;
 
+// MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
+void KeepPicture(QWidget* d, const QString& name) {
+  const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  QApplication::processEvents();
+  d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+}
+
 // For each kind of type: the symbol, the implementation's name, the realization and a mapping
 // set, as far as the kind has them; OK, save, and the files hold what was changed.
 TEST_F(ComponentSheetTest, EachKindWritesWhatItsSheetChanged) {
@@ -370,6 +378,7 @@ TEST_F(ComponentSheetTest, AMappingSetSheetAssignsTypesAndEditsItsMaps) {
           ASSERT_TRUE(compatible);
           if (compatible->isChecked()) compatible->click();
           Click(d, VDataTypeMapDlg::kChooseImplementation);
+          KeepPicture(d, QStringLiteral("data_type_map_dialog"));
           application = EditOf(d, VDataTypeMapDlg::kApplicationName)->text();
           implementation = EditOf(d, VDataTypeMapDlg::kImplementationName)->text();
           Click(d, kIdOk);
@@ -458,6 +467,7 @@ TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
         [&](QDialog* d) {
           Type(d, VIncludedDataTypeSetDlg::kPrefixEdit, QStringLiteral("WIP_"));
           Click(d, VIncludedDataTypeSetDlg::kAdd);
+          KeepPicture(d, QStringLiteral("included_data_type_set_dialog"));
           Click(d, kIdOk);
         }});
   EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
