@@ -485,6 +485,62 @@ TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
   EXPECT_EQ(Occurrences(atomic, "<INCLUDED-DATA-TYPE-SET>"), 1);
 }
 
+// Realization changes the model refuses: a type whose implementation is written for it does not
+// become a composition (the object server's reason), a service component keeps its realization;
+// the sheet stays open and nothing is written. A type without implementation becomes one.
+TEST_F(ComponentSheetTest, ARealizationChangeTheModelRefusesIsShownAndNothingIsWritten) {
+  const struct {
+    const char* path;
+    bool offered;         // "Composition" can be clicked
+    const char* message;  // the refusal (null: accepted)
+  } rows[] = {
+      {"/Swcs/Wiper", true, "/Swcs/Wiper cannot become a composition: the implementation /Swcs/Wiper_Implementation is written for it."},
+      {"/Swcs/Nvm", false, nullptr},  // a service component's realization is fixed on its page
+      {"/Swcs/RainSensor", true, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    boxes.texts.clear();
+    bool offered = false, stayed = false;
+    Play({[&](QDialog* d) {
+      auto* composition = d->findChild<QAbstractButton*>(QString::number(component_ctl::kCompositionRadio));
+      ASSERT_TRUE(composition);
+      offered = composition->isEnabled();
+      if (!offered) {
+        Click(d, kIdCancel);
+        return;
+      }
+      composition->click();
+      Click(d, kIdOk);
+      stayed = d->isVisible();
+      if (stayed) Click(d, kIdCancel);
+    }});
+    const int result = Open(r.path);
+    EXPECT_EQ(offered, r.offered);
+    EXPECT_EQ(result, r.offered && !r.message ? kModalOk : kModalCancel);
+    EXPECT_EQ(stayed, r.message != nullptr);
+    EXPECT_EQ(boxes.texts.join("|"), r.message ? QString::fromLatin1(r.message) : QString());
+  }
+  // The service component asked through its dialog data, as a table view would.
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Nvm")));
+  VSmartPtr<VComponentTypeDlgData> nvm(new VComponentTypeDlgData(config));
+  ASSERT_TRUE(nvm->Load());
+  nvm->atomic = 0;
+  boxes.texts.clear();
+  EXPECT_EQ(nvm->Validate(), component_ctl::kAtomicRadio);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Unable to change the realization of a service component.");
+  Save();
+  // The prototype of RainSensor names it by its new form.
+  EXPECT_EQ(ChangedFiles().join(","), "atomic.arxml,body.arxml");
+  EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"COMPOSITION-SW-COMPONENT-TYPE\">/Swcs/RainSensor</TYPE-TREF>"), -1);
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<APPLICATION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Wiper</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<SERVICE-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Nvm</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<COMPOSITION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>RainSensor</SHORT-NAME>"), -1);
+}
+
 // A prototype may not make its composition contain itself: the type change and the new
 // prototype are refused with the object server's reason, and nothing is written.
 TEST_F(ComponentSheetTest, APrototypeThatWouldMakeItsCompositionContainItselfIsRefused) {
