@@ -541,6 +541,42 @@ TEST_F(ComponentSheetTest, ARealizationChangeTheModelRefusesIsShownAndNothingIsW
   EXPECT_NE(atomic.indexOf("<COMPOSITION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>RainSensor</SHORT-NAME>"), -1);
 }
 
+// A new type made in the sheet of the library's creation command: the kind, the symbol and the
+// name chosen there, in the package given, with its behaviour named after it.
+TEST_F(ComponentSheetTest, ANewTypeIsMadeInItsSheet) {
+  struct MainWindow {
+    mr::intermediate::RecordingIntermediateMain main;
+    MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
+    ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
+  } window;
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Mirror"));
+    ChooseKind(d, QStringLiteral("SensorActuator"));
+    Type(d, component_ctl::kShortNameEdit, QStringLiteral("MIR"));
+    Type(d, component_ctl::kCodeSymbolEdit, QStringLiteral("Mirror"));
+    Click(d, kIdOk);
+  }});
+  ComPtr<IElement> created;
+  EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, nullptr, Find(QStringLiteral("/Swcs")).Get(),
+                                kind::kApplicationComponentKind, &created),
+            kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(created);
+  EXPECT_EQ(mr::objsrv::PathOf(created.Get()), "/Swcs/Mirror");
+  QVariant k;
+  ASSERT_EQ(created->GetProperty(Prop::ComponentKind, &k), S_OK);
+  EXPECT_EQ(k.toInt(), kind::kSensorActuatorComponentKind);
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Mirror/Mirror_InternalBehavior")));
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype name = atomic.indexOf("<SHORT-NAME>Mirror</SHORT-NAME>");
+  ASSERT_NE(name, -1);
+  EXPECT_TRUE(atomic.lastIndexOf("<SENSOR-ACTUATOR-SW-COMPONENT-TYPE UUID=", name) > atomic.lastIndexOf("</", name));
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Mirror_InternalBehavior</SHORT-NAME>", name), -1);
+  EXPECT_NE(atomic.indexOf("<SYMBOL>Mirror</SYMBOL>"), -1);
+  EXPECT_EQ(Occurrences(atomic, "<SHORT-NAME>Mirror</SHORT-NAME>"), 1);
+}
+
 // A prototype may not make its composition contain itself: the type change and the new
 // prototype are refused with the object server's reason, and nothing is written.
 TEST_F(ComponentSheetTest, APrototypeThatWouldMakeItsCompositionContainItselfIsRefused) {
