@@ -54,28 +54,6 @@ QString ShortNameText(IElement* e) {
   return name;
 }
 
-// Every element of the kind, loaded for the selection dialog; data references are no data type
-// of a parameter.
-VDataItemDlgDataList ParameterReferenceCandidates(int k) {
-  VWspReadAccess access;
-  VDataItemDlgDataList list;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return list;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(k, &all));
-  constexpr int kDataReferenceCategory = 18;
-  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
-    if (k == kind::kDataType) {
-      QVariant category;
-      if (SUCCEEDED(e->GetProperty(mr::objsrv::Prop::Category, &category)) && category.toInt() == kDataReferenceCategory)
-        continue;
-    }
-    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
-    if (candidate->Load()) list.push_back(candidate);
-  }
-  return list;
-}
-
 // The element of a stored parameter among those its component type's dialog data loaded.
 VSmartPtr<VCalibrationParameterDlgData> LoadedParameter(VComponentTypeDlgData* type, IElement* parameter) {
   for (const auto& p : type->GetCalibrationParameters())
@@ -218,7 +196,7 @@ bool VCalibrationParameter4PropPage<Page>::SelectReference(int editId) {
   bool changed = false;
   const VSmartPtr<VDataItemDlgData> chosen =
       SelectReferenceAmong(DialogParent(), current ? VDataManager::WrapObject(current.Get()) : nullptr,
-                           ParameterReferenceCandidates(dataType ? kind::kDataType : kind::kAddressingMethod), &changed);
+                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed);
   if (!changed) return false;
   TakeReference(editId, chosen && chosen->GetDataItem() ? VDialogData::ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr);
   return true;

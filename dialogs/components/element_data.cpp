@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bo/data_type_categories.h"
+#include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
@@ -169,6 +170,36 @@ QString VTypedElementDlgData::ReferenceToolTip(int labelId, const ElementPtr& e)
   }
   return LoadResourceString(labelId) + name + QStringLiteral("\r\nPackage    : ") + package;
 }
+
+// ---- reference candidates ---------------------------------------------------------------
+
+namespace {
+
+VDataItemDlgDataList LoadedReferencesOfKind(int k, bool (*offered)(IElement*)) {
+  VWspReadAccess access;
+  VDataItemDlgDataList list;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return list;
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(k, &all));
+  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+    if (offered && !offered(e.Get())) continue;
+    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
+    if (candidate->Load()) list.push_back(candidate);
+  }
+  return list;
+}
+
+}  // namespace
+
+VDataItemDlgDataList CollectDataTypeReferences() {
+  return LoadedReferencesOfKind(kind::kDataType, [](IElement* e) {
+    QVariant category;
+    return !(SUCCEEDED(e->GetProperty(Prop::Category, &category)) && category.toInt() == DataTypeCategory::kDataReference);
+  });
+}
+
+VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferencesOfKind(kind::kAddressingMethod, nullptr); }
 
 // ---- calibration parameters -------------------------------------------------------------
 

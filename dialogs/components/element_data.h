@@ -78,6 +78,11 @@ class VCalibrationParameterDlgData : public VTypedElementDlgData {
   int loadedPerInstance_ = 0;
 };
 
+// The candidates of the data type and the addressing method references of the typed elements:
+// every data type of the workspace but data references, every addressing method; loaded.
+VDataItemDlgDataList CollectDataTypeReferences();
+VDataItemDlgDataList CollectAddressingMethodReferences();
+
 class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
  public:
   VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);

@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "dialog_fixture.h"
+#include "core/bo/data_type_categories.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -999,6 +1000,29 @@ TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
   EXPECT_NE(atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</TYPE-TREF>"), -1);
   EXPECT_EQ(atomic.indexOf("<PER-INSTANCE-MEMORYS>"), -1);
   EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+}
+
+// The data type candidates of a parameter are the workspace's data types but data references;
+// every addressing method is offered.
+TEST_F(ComponentSheetTest, AParameterIsOfferedEveryDataTypeButDataReferences) {
+  ComPtr<IElement> pointer;
+  ASSERT_EQ(Find(QStringLiteral("/Types"))->CreateChild(kind::kDataType, QStringLiteral("BytePointer"),
+                                                         DataTypeCategory::kDataReference, &pointer),
+            S_OK);
+  auto names = [](const VDataItemDlgDataList& list) {
+    QStringList shown;
+    for (const auto& c : list) shown << c->GetDataItem()->GetName(true);
+    return shown;
+  };
+  const QStringList types = names(CollectDataTypeReferences());
+  EXPECT_TRUE(types.contains("UInt8"));
+  EXPECT_TRUE(types.contains("Speed_T"));
+  EXPECT_FALSE(types.contains("BytePointer"));
+  ComPtr<mr::objsrv::ICollection> methods;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kAddressingMethod, &methods), S_OK);
+  int count = 0;
+  methods->GetCount(&count);
+  EXPECT_EQ(int(CollectAddressingMethodReferences().size()), count);
 }
 
 // The sheet beside a list of parameters shows the one given to it; what is typed there reaches
