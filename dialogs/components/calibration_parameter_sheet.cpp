@@ -7,6 +7,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/library_items.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
 #include "dialogs/components/component_type_data.h"
@@ -265,9 +266,38 @@ template class VCalibrationParameter4PropPage<VMerovanDataNestedPropPage>;
 
 VCalibrationParameterPropSheet::VCalibrationParameterPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
-  AddDataPage(new VCalibrationParameterPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
+  pages_ = {new VCalibrationParameterPropPage(GetDlgData()), new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData())};
+  for (VMerovanDataPropPage* page : pages_) AddDataPage(page);
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
+}
+
+VCalibrationParameterPropSheet::~VCalibrationParameterPropSheet() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
+}
+
+void VCalibrationParameterPropSheet::OnModelMessage(const VSmartPtr<VIListener>& sender, VIMessage* message) {
+  if (sender.Get() == static_cast<VIListener*>(&listener_)) return;
+  auto* notify = dynamic_cast<VNotifyMessage*>(message);
+  if (!notify) return;
+  constexpr int kCreate = 3, kDelete = 5, kSynchronise = 52, kFirstProperty = 101, kLastProperty = 149;
+  const int type = message->GetTypeId();
+  const bool property = type >= kFirstProperty && type <= kLastProperty;
+  if (!property && type != kCreate && type != kDelete && type != kSynchronise) return;
+  const QByteArray own = GetDlgData()->HasElement() ? vmodel::Key(GetDlgData()->GetElement().Get()).toUtf8() : QByteArray();
+  bool concerned = type == kSynchronise;
+  for (const VSmartPtr<VMessageInfo>& info : notify->Payloads()) {
+    if (!info) continue;
+    const bool typeOrConstant = info->typeId == kind::kDataType || info->typeId == kind::kConstant;
+    if (typeOrConstant && type != kSynchronise) concerned = true;
+    if (info->typeId == kind::kCalibrationParameter && (type == kCreate || (property && !own.isEmpty() && info->HasKey(own))))
+      concerned = true;
+  }
+  if (!concerned) return;
+  // What is entered on the pages goes into the parameter first: the refresh shows it again.
+  for (VMerovanDataPropPage* page : pages_)
+    if (page->IsInitialised()) page->ControlsToData(true);
+  RefreshPages();
 }
 
 VCalibrationParameterNestedPropSheet::VCalibrationParameterNestedPropSheet(VNotifyParent* owner)

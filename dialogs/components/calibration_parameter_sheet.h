@@ -4,6 +4,7 @@
 // description page. The page is one class over the two page bases: nested beside a list of
 // parameters, or in its own modal sheet. What they change reaches the model with the
 // parameter's store.
+#include "core/object/notify_manager.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet.h"
@@ -72,6 +73,21 @@ class VCalibrationParameterPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
   explicit VCalibrationParameterPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent = nullptr);
+  ~VCalibrationParameterPropSheet() override;
+  // Data types, constants and parameters made, changed or deleted elsewhere (the sheets this one
+  // opens) show at once; what the user entered here stays.
+  void OnModelMessage(const VSmartPtr<VIListener>& sender, VIMessage* message);
+
+ private:
+  struct Listener : VIListenerImpl {
+    explicit Listener(VCalibrationParameterPropSheet* s) : sheet(s) {}
+    void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override {
+      if (message && !IsMuted()) sheet->OnModelMessage(sender, message.Get());
+    }
+    VCalibrationParameterPropSheet* sheet;
+  };
+  Listener listener_{this};
+  std::vector<VMerovanDataPropPage*> pages_;
 };
 
 // The sheet beside a list of parameters: it shows the parameter selected there and reports its

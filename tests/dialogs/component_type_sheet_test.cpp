@@ -16,6 +16,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/property_messages.h"
 #include "platform/intermediate/intermediate.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
@@ -1000,6 +1001,42 @@ TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
   EXPECT_NE(atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</TYPE-TREF>"), -1);
   EXPECT_EQ(atomic.indexOf("<PER-INSTANCE-MEMORYS>"), -1);
   EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+}
+
+// The parameter sheet shows a data type renamed elsewhere while it is open, and keeps what was
+// entered on it; a message about something else changes nothing.
+TEST_F(ComponentSheetTest, TheParameterSheetFollowsARenamedDataType) {
+  struct MainWindow {
+    mr::intermediate::RecordingIntermediateMain main;
+    MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
+    ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
+  } window;
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  auto announce = [&](const char* path) {
+    VSmartPtr<VPropertyNotifyMessage> changed(new VPropertyNotifyMessage(true));
+    changed->AddPropertyItem(Item(QString::fromLatin1(path)), true, true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(changed.Get()));
+  };
+  QString unrelated, renamed, name;
+  Play({[&](QDialog* d) {
+    Type(d, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
+    ASSERT_EQ(Find(QStringLiteral("/Types/UInt8"))->SetShortName(QStringLiteral("Byte")), S_OK);
+    announce("/Swcs/Wiper");
+    unrelated = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+    announce("/Types/Byte");
+    renamed = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+    name = EditOf(d, calparam_ctl::kNameEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(type->GetCalibrationParameters()[0].Get()));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(unrelated, "UInt8");
+  EXPECT_EQ(renamed, "Byte");
+  EXPECT_EQ(name, "Limit");
 }
 
 // The data type candidates of a parameter are the workspace's data types but data references;
