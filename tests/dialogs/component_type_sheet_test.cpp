@@ -134,6 +134,13 @@ class ComponentSheetTest : public DialogTest {
 
 using Pkg = VPackageAssignmentPropPage;
 
+// Notifications go out only while a main window is there.
+struct MainWindow {
+  mr::intermediate::RecordingIntermediateMain main;
+  MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
+  ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
+};
+
 // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
 void KeepPicture(QWidget* d, const QString& name) {
   const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR");
@@ -546,11 +553,7 @@ TEST_F(ComponentSheetTest, ARealizationChangeTheModelRefusesIsShownAndNothingIsW
 // A new type made in the sheet of the library's creation command: the kind, the symbol and the
 // name chosen there, in the package given, with its behaviour named after it.
 TEST_F(ComponentSheetTest, ANewTypeIsMadeInItsSheet) {
-  struct MainWindow {
-    mr::intermediate::RecordingIntermediateMain main;
-    MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
-    ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
-  } window;
+  MainWindow window;
   Play({[&](QDialog* d) {
     Type(d, component_ctl::kNameEdit, QStringLiteral("Mirror"));
     ChooseKind(d, QStringLiteral("SensorActuator"));
@@ -864,12 +867,7 @@ TEST_F(ComponentSheetTest, EachKindShowsTheTabsOfItsForm) {
 // A request to bring a port into view brings the port-only sheet to the port's list with the
 // port selected; other requests change nothing.
 TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
-  // Notifications go out only while a main window is there.
-  struct MainWindow {
-    mr::intermediate::RecordingIntermediateMain main;
-    MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
-    ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
-  } window;
+  MainWindow window;
   VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
   config->SetObject(Item(QStringLiteral("/Swcs/Wiper")));
   config->SetPortsOnly(true);
@@ -1006,11 +1004,7 @@ TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
 // The parameter sheet shows a data type renamed elsewhere while it is open, and keeps what was
 // entered on it; a message about something else changes nothing.
 TEST_F(ComponentSheetTest, TheParameterSheetFollowsARenamedDataType) {
-  struct MainWindow {
-    mr::intermediate::RecordingIntermediateMain main;
-    MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
-    ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
-  } window;
+  MainWindow window;
   VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
   config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
   VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
