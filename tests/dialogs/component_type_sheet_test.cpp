@@ -2,6 +2,8 @@
 // files as other tools write them: atomic types of every kind (one with its implementation, one
 // without), two compositions in two files that place each other's types, mapping sets split
 // over two files of the same package. What a sheet stores is saved and compared with the files.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -133,6 +135,17 @@ class ComponentSheetTest : public DialogTest {
 };
 
 using Pkg = VPackageAssignmentPropPage;
+
+// The type ids of the notifications broadcast while it is registered.
+struct HeardMessages : VIListenerImpl {
+  HeardMessages() { GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this)); }
+  ~HeardMessages() override { GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this)); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (message) types.push_back(message->GetTypeId());
+  }
+  int Count(int type) const { return int(std::count(types.begin(), types.end(), type)); }
+  std::vector<int> types;
+};
 
 // Notifications go out only while a main window is there.
 struct MainWindow {
@@ -554,6 +567,7 @@ TEST_F(ComponentSheetTest, ARealizationChangeTheModelRefusesIsShownAndNothingIsW
 // name chosen there, in the package given, with its behaviour named after it.
 TEST_F(ComponentSheetTest, ANewTypeIsMadeInItsSheet) {
   MainWindow window;
+  HeardMessages heard;
   Play({[&](QDialog* d) {
     Type(d, component_ctl::kNameEdit, QStringLiteral("Mirror"));
     ChooseKind(d, QStringLiteral("SensorActuator"));
@@ -572,6 +586,8 @@ TEST_F(ComponentSheetTest, ANewTypeIsMadeInItsSheet) {
   ASSERT_EQ(created->GetProperty(Prop::ComponentKind, &k), S_OK);
   EXPECT_EQ(k.toInt(), kind::kSensorActuatorComponentKind);
   EXPECT_TRUE(Find(QStringLiteral("/Swcs/Mirror/Mirror_InternalBehavior")));
+  // The views learn of the new type once.
+  EXPECT_EQ(heard.Count(VCreateNotifyMessage().GetTypeId()), 1);
   Save();
   const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
   const qsizetype name = atomic.indexOf("<SHORT-NAME>Mirror</SHORT-NAME>");
