@@ -2237,6 +2237,13 @@ HRESULT Model::Impl::SetBehaviorListForm(std::uint32_t e, int subKind) {
   if (behavior == xml::kNoNode) return Fail(E_UNEXPECTED, QStringLiteral("%1 is not held by a behaviour.").arg(Path(e)));
   const std::string from(Tree(doc).TagName(E(e).node));
   const bool retag = from != to->tag;
+  // What refers to a memory names it by its form (a variable access cannot reach a memory of the
+  // C form): the form changes only for a memory nothing refers to.
+  if (retag)
+    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
+      if (R(r).alive && R(r).owner != kNoElem && Alive(R(r).owner))
+        return Fail(E_FAIL, QStringLiteral("%1 is referred to by %2: remove the reference before its typing changes.")
+                                     .arg(Path(e), Path(R(r).owner)));
   // In the other form: what its content model has no place for goes, and the init value.
   std::vector<xml::NodeId> dropped;
   if (retag) {
