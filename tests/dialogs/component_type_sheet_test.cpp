@@ -189,6 +189,12 @@ TEST_F(ComponentSheetTest, EachKindWritesWhatItsSheetChanged) {
        {"<SENSOR-ACTUATOR-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>FlashDrv</SHORT-NAME>", "<SYMBOL>FLS</SYMBOL>"}},
       {"/Swcs/Body", "body.arxml", nullptr, nullptr, nullptr, "ChassisMaps",
        {"<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"}},
+      // a calibration component has no symbol and no implementation
+      {"/Swcs/WiperParams", "atomic.arxml", nullptr, nullptr, nullptr, "BodyMaps",
+       {"<SHORT-NAME>WiperParams</SHORT-NAME>\n\t\t\t\t\t<DATA-TYPE-MAPPING-REFS>\n\t\t\t\t\t\t<DATA-TYPE-MAPPING-REF "
+        "DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>"}},
+      {"/Swcs/WiperStore", "atomic.arxml", nullptr, "STORE", nullptr, "BodyMaps",
+       {"<NV-BLOCK-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>WiperStore</SHORT-NAME>", "<SYMBOL>STORE</SYMBOL>"}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
