@@ -8,6 +8,7 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
+#include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/mapping_set_sheet.h"
@@ -225,6 +226,8 @@ constexpr SheetEntry kSheets[] = {
      &Make<VComponentPrototypeDlgConfig>},
     {"VDataTypeMappingSetPropSheet", mr::objsrv::kind::kDataTypeMappingSet, -1, &Run<VDataTypeMappingSetPropSheet>,
      &Make<VDataTypeMappingSetDlgConfig>},
+    {"VCalibrationParameterPropSheet", mr::objsrv::kind::kCalibrationParameter, -1, &RunCalibrationParameterSheet,
+     &MakeOfKind<mr::objsrv::kind::kCalibrationParameter>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

@@ -226,7 +226,13 @@ bool Select(VRefField* field, QWidget* parent, bool showPackageColumn) {
 }
 
 bool Create(VRefField* field, unsigned command, QWidget* parent) {
-  int kind = field->TargetKind();
+  mr::com::ComPtr<mr::objsrv::IElement> created;
+  if (!CreateElement(field->TargetKind(), command, parent, &created)) return false;
+  VWspReadAccess access;
+  return field->SetElement(created.Get());
+}
+
+bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<mr::objsrv::IElement>* created) {
   int category = -1;
   const QString* option = nullptr;
   if (const VLibraryCreationCommand* entry = command ? FindLibraryCreationCommand(command) : nullptr) {
@@ -238,10 +244,7 @@ bool Create(VRefField* field, unsigned command, QWidget* parent) {
   mr::com::ComPtr<mr::objsrv::IElement> package;
   if (option)
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
-  mr::com::ComPtr<mr::objsrv::IElement> created;
-  if (RunNewPropertySheet(kind, parent, package.Get(), category, &created) != kModalOk || !created) return false;
-  VWspReadAccess access;
-  return field->SetElement(created.Get());
+  return RunNewPropertySheet(kind, parent, package.Get(), category, created) == kModalOk && *created;
 }
 
 bool ShowProperties(VRefField* field, QWidget* parent, bool editable) {

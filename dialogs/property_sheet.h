@@ -137,6 +137,9 @@ class VReferenceGroups {
 namespace refgroup {
 bool Select(VRefField* field, QWidget* parent, bool showPackageColumn = true);
 bool Create(VRefField* field, unsigned command, QWidget* parent);
+// A new element of the kind, or of the library creation command (0: none), in its default
+// package through the sheet registry; false when cancelled.
+bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<mr::objsrv::IElement>* created);
 bool ShowProperties(VRefField* field, QWidget* parent, bool editable);
 }  // namespace refgroup
 

@@ -5,9 +5,12 @@
 #include <QLineEdit>
 
 #include "core/object/data_manager.h"
+#include "core/object/dialog_config.h"
 #include "core/object/library_items.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/components/component_type_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -27,7 +30,7 @@ constexpr VControlSpec kCalibrationParameterControls[] = {
     {cctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, kCalibrationNameLength},
     {8566, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
     {cctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
-     {cctl::kSelectDataType, cctl::kCreateDataType, cctl::kDataTypeProperties}},
+     {cctl::kSelectDataType, cctl::kCreateDataType, cctl::kDataTypeProperties}, 0, 1, cctl::kDataTypeCreateCommands},
     {16190, VCtl::Group, "Init Value", 3, 0, 5, kAnchorStretchX},
     {cctl::kInitValueEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
     {cctl::kInitValueKind, VCtl::Combo, "", 4, 2, 2, kAnchorMoveX},
@@ -52,171 +55,288 @@ QString ShortNameText(IElement* e) {
   return name;
 }
 
-// Every element of the kind, loaded for the selection dialog.
-VDataItemDlgDataList ElementsOfKind(int k) {
-  VWspReadAccess access;
-  VDataItemDlgDataList list;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return list;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(k, &all));
-  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
-    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
-    if (candidate->Load()) list.push_back(candidate);
-  }
-  return list;
+// The element of a stored parameter among those its component type's dialog data loaded.
+VSmartPtr<VCalibrationParameterDlgData> LoadedParameter(VComponentTypeDlgData* type, IElement* parameter) {
+  for (const auto& p : type->GetCalibrationParameters())
+    if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), parameter)) return p;
+  return nullptr;
 }
 
 }  // namespace
 
-VCalibrationParameterPropPage::VCalibrationParameterPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kCalibrationParameterControls) {
-  if (auto* kinds = qobject_cast<QComboBox*>(Control(cctl::kInitValueKind)))
-    for (const char* t : kInitValueKinds) kinds->addItem(QString::fromLatin1(t));
-  if (auto* access = qobject_cast<QComboBox*>(Control(cctl::kAccess)))
-    for (const char* t : kAccessTexts) access->addItem(QString::fromLatin1(t));
-  WatchControl(cctl::kNameEdit);
-  if (auto* kinds = qobject_cast<QComboBox*>(Control(cctl::kInitValueKind)))
-    connect(kinds, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnInitValueKind(i); });
-  if (auto* access = qobject_cast<QComboBox*>(Control(cctl::kAccess)))
-    connect(access, qOverload<int>(&QComboBox::activated), this, [this](int) {
-      ControlsToData(true);
-      OnControlChanged();
-    });
-  for (int id : {cctl::kShared, cctl::kPerInstance})
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
-      connect(b, &QAbstractButton::clicked, this, [this] {
-        ControlsToData(true);
-        OnControlChanged();
-      });
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(cctl::kInitValueProperties)))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnInitValueProperties(); });
+// ---- the page ---------------------------------------------------------------------------------
+
+template <class Page>
+VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QStringLiteral("Properties"), kCalibrationParameterControls) {
+  Init();
 }
 
-void VCalibrationParameterPropPage::ShowTexts() {
+template <class Page>
+VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QStringLiteral("Properties"), kCalibrationParameterControls, owner) {
+  Init();
+}
+
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::Init() {
+  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(cctl::kInitValueKind)))
+    for (const char* t : kInitValueKinds) kinds->addItem(QString::fromLatin1(t));
+  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)))
+    for (const char* t : kAccessTexts) access->addItem(QString::fromLatin1(t));
+  this->WatchControl(cctl::kNameEdit);
+  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(cctl::kInitValueKind)))
+    QObject::connect(kinds, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnInitValueKind(i); });
+  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)))
+    QObject::connect(access, qOverload<int>(&QComboBox::activated), this, [this](int) { OnScopeOrAccess(); });
+  for (int id : {cctl::kShared, cctl::kPerInstance})
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
+      QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnScopeOrAccess(); });
+  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(cctl::kInitValueProperties))) {
+    // The picture of the properties buttons of the reference rows.
+    b->setText(QString());
+    SetReferenceButtonPictures(nullptr, b);
+    QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnInitValueProperties(); });
+  }
+}
+
+template <class Page>
+QWidget* VCalibrationParameter4PropPage<Page>::DialogParent() {
+  if constexpr (std::derived_from<Page, VMerovanDataPropPage>) {
+    if (this->GetSheet()) return this->GetSheet();
+  } else {
+    if (VMerovanDataPropSheet* outer = this->GetOuterSheet()) return outer;
+  }
+  return this;
+}
+
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::ShowTexts() {
   VCalibrationParameterDlgData* d = Data();
   if (!d) return;
   VWspReadAccess access;
-  Edit(cctl::kDataTypeEdit)->setText(ShortNameText(d->GetDataType().Get()));
-  Edit(cctl::kInitValueEdit)->setText(d->GetInitValueText(200));
-  Edit(cctl::kAddressingMethodEdit)->setText(ShortNameText(d->GetAddressingMethod().Get()));
+  this->Edit(cctl::kDataTypeEdit)->setText(ShortNameText(d->GetDataType().Get()));
+  this->Edit(cctl::kInitValueEdit)->setText(d->GetInitValueText(200));
+  this->Edit(cctl::kAddressingMethodEdit)->setText(ShortNameText(d->GetAddressingMethod().Get()));
 }
 
-bool VCalibrationParameterPropPage::DataToControls(bool complete) {
+template <class Page>
+bool VCalibrationParameter4PropPage<Page>::DataToControls(bool complete) {
   VCalibrationParameterDlgData* d = Data();
-  if (!d) return false;
+  if (!d) return !this->GetDlgData();
   if (!complete) return true;
-  Edit(cctl::kNameEdit)->setText(d->GetName());
+  this->Edit(cctl::kNameEdit)->setText(d->GetName());
   ShowTexts();
-  if (auto* kinds = qobject_cast<QComboBox*>(Control(cctl::kInitValueKind))) kinds->setCurrentIndex(d->GetInitValueKind());
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(d->GetPerInstance() ? cctl::kPerInstance : cctl::kShared)))
+  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(cctl::kInitValueKind))) kinds->setCurrentIndex(d->GetInitValueKind());
+  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(d->GetPerInstance() ? cctl::kPerInstance : cctl::kShared)))
     b->setChecked(true);
-  if (auto* access = qobject_cast<QComboBox*>(Control(cctl::kAccess))) access->setCurrentIndex(d->GetCalibrationAccess());
+  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess))) access->setCurrentIndex(d->GetCalibrationAccess());
   UpdateControlStates();
   return true;
 }
 
-bool VCalibrationParameterPropPage::ControlsToData(bool complete) {
+template <class Page>
+bool VCalibrationParameter4PropPage<Page>::ControlsToData(bool complete) {
   VCalibrationParameterDlgData* d = Data();
-  if (!d) return false;
+  if (!d) return !this->GetDlgData();
   if (!complete) return true;
-  d->SetName(Edit(cctl::kNameEdit)->text());
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(cctl::kPerInstance))) d->SetPerInstance(b->isChecked() ? 1 : 0);
-  if (auto* access = qobject_cast<QComboBox*>(Control(cctl::kAccess))) {
+  d->SetName(this->Edit(cctl::kNameEdit)->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(cctl::kPerInstance))) d->SetPerInstance(b->isChecked() ? 1 : 0);
+  // A parameter that leaves its access out shows none; it keeps that until one is chosen.
+  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)); access && access->currentIndex() >= 0) {
     const int i = access->currentIndex();
     d->SetCalibrationAccess(i == 0 ? 0 : i == 1 ? 1 : 2);
   }
   return true;
 }
 
-void VCalibrationParameterPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::UpdateControlStates() {
+  Page::UpdateControlStates();
   VCalibrationParameterDlgData* d = Data();
   if (!d) return;
   const bool locked = d->IsReadOnly();
-  // A new data type needs the choice of its category, which this page does not offer yet.
-  SetControlEditable(cctl::kCreateDataType, false);
-  SetControlEditable(cctl::kSelectDataType, !locked);
-  SetControlEditable(cctl::kSelectAddressingMethod, !locked);
-  SetControlEditable(cctl::kCreateAddressingMethod, !locked && HasPropertySheet(kind::kAddressingMethod));
-  SetControlEditable(cctl::kDataTypeProperties, bool(d->GetDataType()));
-  SetControlEditable(cctl::kAddressingMethodProperties, bool(d->GetAddressingMethod()));
-  SetControlEditable(cctl::kInitValueProperties, d->GetInitValueKind() != init_value_kind::kNone);
+  this->SetControlEditable(cctl::kCreateDataType, !locked);
+  this->SetControlEditable(cctl::kSelectDataType, !locked);
+  this->SetControlEditable(cctl::kSelectAddressingMethod, !locked);
+  this->SetControlEditable(cctl::kCreateAddressingMethod, !locked && HasPropertySheet(kind::kAddressingMethod));
+  this->SetControlEditable(cctl::kDataTypeProperties, bool(d->GetDataType()));
+  this->SetControlEditable(cctl::kAddressingMethodProperties, bool(d->GetAddressingMethod()));
+  this->SetControlEditable(cctl::kInitValueProperties, d->GetInitValueKind() != init_value_kind::kNone);
 }
 
-bool VCalibrationParameterPropPage::SelectReference(int editId) {
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::OnScopeOrAccess() {
+  ControlsToData(true);
+  this->OnControlChanged();
+}
+
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::TakeReference(int editId, const VDialogData::ElementPtr& element) {
   VCalibrationParameterDlgData* d = Data();
-  if (!d || d->IsReadOnly()) return false;
-  const bool dataType = editId == cctl::kDataTypeEdit;
-  const VDialogData::ElementPtr current = dataType ? d->GetDataType() : d->GetAddressingMethod();
-  bool changed = false;
-  const VSmartPtr<VDataItemDlgData> chosen =
-      SelectExistingReference(current ? VDataManager::WrapObject(current.Get()) : nullptr,
-                              ElementsOfKind(dataType ? kind::kDataType : kind::kAddressingMethod), editId, &changed);
-  if (!changed) return false;
-  const VDialogData::ElementPtr element =
-      chosen && chosen->GetDataItem() ? VDialogData::ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr;
-  if (dataType) {
+  if (editId == cctl::kDataTypeEdit) {
     d->SetDataType(element);
-    // The init value follows the data type: it starts again.
+    // An init value is one of its data type: it starts again with the new type.
     if (d->GetInitValueKind() != init_value_kind::kNone) d->SetInitValueKind(d->GetInitValueKind());
   } else {
     d->SetAddressingMethod(element);
   }
   ShowTexts();
   UpdateControlStates();
-  OnControlChanged();
-  return true;
+  OnScopeOrAccess();
 }
 
-bool VCalibrationParameterPropPage::CreateReference(int editId) {
+template <class Page>
+bool VCalibrationParameter4PropPage<Page>::SelectReference(int editId) {
   VCalibrationParameterDlgData* d = Data();
-  if (!d || d->IsReadOnly() || editId != cctl::kAddressingMethodEdit) return false;
-  ComPtr<IElement> package;
-  if (const QString* option = DefaultPackageOptionOfKind(kind::kAddressingMethod))
-    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
-  ComPtr<IElement> created;
-  if (RunNewPropertySheet(kind::kAddressingMethod, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this, package.Get(),
-                          -1, &created) != kModalOk ||
-      !created)
-    return false;
-  d->SetAddressingMethod(created);
-  ShowTexts();
-  UpdateControlStates();
-  OnControlChanged();
+  if (!d || d->IsReadOnly()) return false;
+  const bool dataType = editId == cctl::kDataTypeEdit;
+  const VDialogData::ElementPtr current = dataType ? d->GetDataType() : d->GetAddressingMethod();
+  bool changed = false;
+  const VSmartPtr<VDataItemDlgData> chosen =
+      SelectReferenceAmong(DialogParent(), current ? VDataManager::WrapObject(current.Get()) : nullptr,
+                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed);
+  if (!changed) return false;
+  TakeReference(editId, chosen && chosen->GetDataItem() ? VDialogData::ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr);
   return true;
 }
 
-bool VCalibrationParameterPropPage::ShowReferenceProperties(int editId) {
+template <class Page>
+bool VCalibrationParameter4PropPage<Page>::CreateReference(int editId) {
+  return CreateReferenceOf(editId, 0);
+}
+
+template <class Page>
+bool VCalibrationParameter4PropPage<Page>::CreateReferenceOf(int editId, unsigned command) {
+  VCalibrationParameterDlgData* d = Data();
+  if (!d || d->IsReadOnly()) return false;
+  const int k = editId == cctl::kDataTypeEdit ? kind::kDataType : kind::kAddressingMethod;
+  // A data type is made of one of the kinds of the menu.
+  if (k == kind::kDataType && !command) return false;
+  ComPtr<IElement> created;
+  if (!refgroup::CreateElement(k, command, DialogParent(), &created)) return false;
+  TakeReference(editId, created);
+  return true;
+}
+
+template <class Page>
+bool VCalibrationParameter4PropPage<Page>::ShowReferenceProperties(int editId) {
   VCalibrationParameterDlgData* d = Data();
   if (!d) return false;
   const VDialogData::ElementPtr e = editId == cctl::kDataTypeEdit ? d->GetDataType() : d->GetAddressingMethod();
   if (!e) return false;
-  RunPropertySheet(e.Get(), -1, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this, nullptr, -1, !d->IsReadOnly());
+  RunPropertySheet(e.Get(), -1, DialogParent(), nullptr, -1, !d->IsReadOnly());
   ShowTexts();
   return true;
 }
 
-void VCalibrationParameterPropPage::OnInitValueKind(int index) {
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::OnInitValueKind(int index) {
   VCalibrationParameterDlgData* d = Data();
   if (!d || index < 0 || index == d->GetInitValueKind()) return;
   d->SetInitValueKind(index);
   ShowTexts();
   UpdateControlStates();
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-void VCalibrationParameterPropPage::OnInitValueProperties() {
+template <class Page>
+void VCalibrationParameter4PropPage<Page>::OnInitValueProperties() {
   VCalibrationParameterDlgData* d = Data();
   if (!d || !d->GetInitValue()) return;
-  RunDataPropertySheet(d->GetInitValue().Get(), GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  // A record value is edited along the data type the model holds for the parameter: a new
+  // parameter has none yet.
+  if (d->GetInitValueKind() == init_value_kind::kRecord && !d->HasElement()) return;
+  // The value's sheet names it after its parameter.
+  if (auto* config = dynamic_cast<VConstantDlgConfig*>(d->GetInitValue()->GetConfig().Get())) {
+    const QString name = this->Edit(cctl::kNameEdit)->text();
+    config->SetContextText((name.isEmpty() ? QStringLiteral("???") : name) + QStringLiteral(".InitValue"));
+  }
+  RunDataPropertySheet(d->GetInitValue().Get(), DialogParent());
   ShowTexts();
-  OnControlChanged();
+  this->OnControlChanged();
 }
+
+template class VCalibrationParameter4PropPage<VMerovanDataPropPage>;
+template class VCalibrationParameter4PropPage<VMerovanDataNestedPropPage>;
+
+// ---- the sheets -------------------------------------------------------------------------------
 
 VCalibrationParameterPropSheet::VCalibrationParameterPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
-  AddDataPage(new VCalibrationParameterPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  pages_ = {new VCalibrationParameterPropPage(GetDlgData()), new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData())};
+  for (VMerovanDataPropPage* page : pages_) AddDataPage(page);
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
+}
+
+VCalibrationParameterPropSheet::~VCalibrationParameterPropSheet() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
+}
+
+void VCalibrationParameterPropSheet::OnModelMessage(const VSmartPtr<VIListener>& sender, VIMessage* message) {
+  if (sender.Get() == static_cast<VIListener*>(&listener_)) return;
+  auto* notify = dynamic_cast<VNotifyMessage*>(message);
+  if (!notify) return;
+  constexpr int kCreate = 3, kDelete = 5, kSynchronise = 52, kFirstProperty = 101, kLastProperty = 149;
+  const int type = message->GetTypeId();
+  const bool property = type >= kFirstProperty && type <= kLastProperty;
+  if (!property && type != kCreate && type != kDelete && type != kSynchronise) return;
+  const QByteArray own = GetDlgData()->HasElement() ? vmodel::Key(GetDlgData()->GetElement().Get()).toUtf8() : QByteArray();
+  bool concerned = type == kSynchronise;
+  for (const VSmartPtr<VMessageInfo>& info : notify->Payloads()) {
+    if (!info) continue;
+    const bool typeOrConstant = info->typeId == kind::kDataType || info->typeId == kind::kConstant;
+    if (typeOrConstant && type != kSynchronise) concerned = true;
+    if (info->typeId == kind::kCalibrationParameter && (type == kCreate || (property && !own.isEmpty() && info->HasKey(own))))
+      concerned = true;
+  }
+  if (!concerned) return;
+  // What is entered on the pages goes into the parameter first: the refresh shows it again.
+  for (VMerovanDataPropPage* page : pages_)
+    if (page->IsInitialised()) page->ControlsToData(true);
+  RefreshPages();
+}
+
+VCalibrationParameterNestedPropSheet::VCalibrationParameterNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner),
+      page_(new VCalibrationParameterNestedPropPage(owner)),
+      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  SetNotifyProperties(true);
+  AddPages();
+}
+
+void VCalibrationParameterNestedPropSheet::AddPages() {
+  AddNestedPage(page_);
+  AddNestedPage(description_);
+}
+
+bool VCalibrationParameterNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
+}
+
+int RunCalibrationParameterSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
+  const VSmartPtr<VDataItem> item = config ? config->GetObject() : nullptr;
+  if (!item || !item->GetObject()) return -1;
+  // The parameter is a child of its component type's dialog data, which loads it.
+  ComPtr<IElement> owner;
+  {
+    VWspReadAccess access;
+    if (FAILED(item->GetObject()->GetTopLevelOwner(&owner)) || !owner) return -1;
+  }
+  VSmartPtr<VDialogConfig> typeConfig(new VComponentTypeDlgConfig);
+  typeConfig->SetObject(VDataManager::WrapObject(owner.Get()));
+  typeConfig->SetEditable(config->IsEditable());
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(typeConfig));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  if (!type->Load()) return -1;
+  const VSmartPtr<VCalibrationParameterDlgData> parameter = LoadedParameter(type.Get(), item->GetObject().Get());
+  if (!parameter) return -1;
+  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(parameter.Get()), parent);
+  if (startPage >= 0) sheet.SetStartPage(startPage);
+  return sheet.DoModal();
 }

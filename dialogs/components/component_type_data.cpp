@@ -98,7 +98,40 @@ VDialogData::PackagePtr PackageOfElement(IElement* e) {
   return package;
 }
 
+// A rename rewrites the references to the type: the top-level elements that hold them lose their
+// lock (a lock-protected one refuses, and the rename with it). A prototype of the type makes its
+// composition's type part of the rename too: the elements that place that type are unlocked
+// alike, and so on outwards.
+void UnlockReferringRoots(IElement* type, std::vector<ComPtr<IElement>>* visited) {
+  for (const ComPtr<IElement>& v : *visited)
+    if (ModelObjectEqual(v.Get(), type)) return;
+  visited->push_back(ComPtr<IElement>(type));
+  ComPtr<mr::objsrv::ICollection> referrers;
+  ThrowIfFailed(type->GetAllReferrers(&referrers));
+  for (const ComPtr<IElement>& referrer : vmodel::Items(referrers.Get())) {
+    ComPtr<IElement> root = referrer;
+    VARIANT_BOOL top = VARIANT_FALSE;
+    if (SUCCEEDED(referrer->GetIsTopLevel(&top)) && top == VARIANT_FALSE) ThrowIfFailed(referrer->GetTopLevelOwner(&root));
+    if (auto packageable = root ? root.As<mr::objsrv::IPackageableElement>() : nullptr) {
+      VARIANT_BOOL locked = VARIANT_FALSE;
+      ThrowIfFailed(packageable->GetLocked(&locked));
+      if (locked != VARIANT_FALSE) ThrowIfFailed(packageable->SetLocked(VARIANT_FALSE));
+    }
+    int k = -1;
+    if (SUCCEEDED(referrer->GetModelTypeId(&k)) && k == kind::kComponentPrototype && root)
+      if (k = -1; SUCCEEDED(root->GetModelTypeId(&k)) && k == kind::kComponentType) UnlockReferringRoots(root.Get(), visited);
+  }
+}
+
 }  // namespace
+
+void VComponentTypeDlgData::StoreName() {
+  if (HasElement()) {
+    std::vector<ComPtr<IElement>> visited;
+    UnlockReferringRoots(GetElement().Get(), &visited);
+  }
+  VDialogData::StoreName();
+}
 
 VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
   if (auto* c = dynamic_cast<VComponentTypeDlgConfig*>(config.Get())) offerServiceKind = c->OffersServiceKind();

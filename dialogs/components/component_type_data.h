@@ -82,6 +82,8 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
+  // The elements that refer to the type are unlocked before the new name is written.
+  void StoreName() override;
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;

@@ -1,5 +1,7 @@
 #include "dialogs/components/component_type_sheet.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCheckBox>
@@ -204,6 +206,8 @@ bool VComponentTypePropPage::DataToControls(bool complete) {
                       (k == ck::kCalibration || k == ck::kService || k == ck::kIoServiceLayer ||
                        k == ck::kDriverServiceLayer || k == ck::kNvBlock);
   UpdateControlStates();
+  // A new atomic type gets its included data type sets as soon as it shows the atomic state.
+  if (!fixedRealization_ && sheet_) sheet_->ShowIncludedDataTypeSetsPage(d->atomic != 0);
   return true;
 }
 
@@ -287,27 +291,44 @@ bool VComponentTypePropPage::ControlsToData(bool) {
 
 // ---- "Mapping Sets" --------------------------------------------------------------------------
 
-VMappingSetsPropPage::VMappingSetsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mapping Sets"), kMappingSetsControls) {
+template <class Page>
+VMappingSets4PropPage<Page>::VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
+  Init();
+}
+
+template <class Page>
+VMappingSets4PropPage<Page>::VMappingSets4PropPage(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls, owner) {
+  Init();
+}
+
+template <class Page>
+void VMappingSets4PropPage<Page>::Init() {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
   ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
   ConnectComponentPageClick(this, kRemove, this, [this] { OnRemove(); });
   ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
   if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+    QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
   }
 }
 
-VAdvancedListCtrl* VMappingSetsPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
+template <class Page>
+VAdvancedListCtrl* VMappingSets4PropPage<Page>::List() const { return qobject_cast<VAdvancedListCtrl*>(this->Control(kList)); }
 
-std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> VMappingSetsPropPage::OwnerSets() const {
-  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get())) return type->GetMappingSets();
-  if (auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get())) return nv->GetMappingSets();
+template <class Page>
+std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> VMappingSets4PropPage<Page>::OwnerSets() const {
+  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get())) return type->GetMappingSets();
+  if (auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get())) return nv->GetMappingSets();
   return {};
 }
 
-void VMappingSetsPropPage::FillRows() {
+template <class Page>
+void VMappingSets4PropPage<Page>::FillRows() {
   VAdvancedListCtrl* list = List();
   if (!list) return;
   list->DeleteAllItems();
@@ -320,24 +341,27 @@ void VMappingSetsPropPage::FillRows() {
   }
 }
 
-bool VMappingSetsPropPage::DataToControls(bool) {
+template <class Page>
+bool VMappingSets4PropPage<Page>::DataToControls(bool) {
   FillRows();
   UpdateControlStates();
   return true;
 }
 
-void VMappingSetsPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+template <class Page>
+void VMappingSets4PropPage<Page>::UpdateControlStates() {
+  Page::UpdateControlStates();
   const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
-  SetControlEditable(kAdd, !locked);
-  SetControlEditable(kRemove, selected && !locked);
-  SetControlEditable(kEdit, selected);
+  const bool locked = !this->GetDlgData() || this->GetDlgData()->IsReadOnly();
+  this->SetControlEditable(kAdd, !locked);
+  this->SetControlEditable(kRemove, selected && !locked);
+  this->SetControlEditable(kEdit, selected);
 }
 
-void VMappingSetsPropPage::OnAdd() {
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
-  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get());
+template <class Page>
+void VMappingSets4PropPage<Page>::OnAdd() {
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get());
+  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get());
   if (!type && !nv) return;
   VDataItemSet candidates;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
@@ -371,15 +395,16 @@ void VMappingSetsPropPage::OnAdd() {
     if (type ? type->AddMappingSet(set.Get()) : nv->AddMappingSet(set.Get())) added = true;
   }
   FillRows();
-  if (added) SetModified(true, true);
+  if (added) this->SetModified(true, true);
   UpdateControlStates();
 }
 
-void VMappingSetsPropPage::OnRemove() {
+template <class Page>
+void VMappingSets4PropPage<Page>::OnRemove() {
   VAdvancedListCtrl* list = List();
   if (!list) return;
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
-  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(GetDlgData().Get());
+  auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get());
+  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get());
   const QList<int> rows = list->GetSelectedRows();
   if (rows.isEmpty()) return;
   for (int row : rows) {
@@ -388,23 +413,27 @@ void VMappingSetsPropPage::OnRemove() {
     if (nv) nv->RemoveMappingSet(set);
   }
   FillRows();
-  SetModified(true, true);
+  this->SetModified(true, true);
   UpdateControlStates();
 }
 
-void VMappingSetsPropPage::OnEdit() {
+template <class Page>
+void VMappingSets4PropPage<Page>::OnEdit() {
   VAdvancedListCtrl* list = List();
   if (!list || list->GetFirstSelectedRow() < 0) return;
   auto* set = static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(list->GetFirstSelectedRow()).value<void*>());
   if (!set || !set->GetConfig() || !set->GetConfig()->GetObject()) return;
   RunPropertySheet(set->GetMappingSetObject().Get(), kind::kDataTypeMappingSet, this, nullptr, -1,
-                   !GetDlgData()->IsReadOnly());
+                   !this->GetDlgData()->IsReadOnly());
   {
     VWspReadAccess access;
     set->Load(false);
   }
   FillRows();
 }
+
+template class VMappingSets4PropPage<VMerovanDataPropPage>;
+template class VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 
 // ---- "Included Data Type Sets" -----------------------------------------------------------
 
@@ -510,7 +539,9 @@ void VIncludedDataTypeSetDlg::AppendTypeRow(const VDialogData::ElementPtr& type)
 }
 
 void VIncludedDataTypeSetDlg::OnInitDialog() {
-  PrepareComponentPageList(List(), {{"Data type", 380}});
+  PrepareComponentPageList(List(), {{"Data type", 300}});
+  // Room for the data types' names beside the prefix.
+  resize(std::max(width(), 360), std::max(height(), 340));
   connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   prefix_ = set_->GetLiteralPrefix();
   if (auto* e = ControlAs<QLineEdit>(kPrefixEdit)) e->setText(prefix_);
@@ -575,6 +606,7 @@ void VIncludedDataTypeSetDlg::OnRemove() {
 
 VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentTypeDlgData(config)), parent) {
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
   VSmartPtr<VComponentTypeDlgData> data = GetComponentTypeDlgData();
   auto* typeConfig = dynamic_cast<VComponentTypeDlgConfig*>(config.Get());
   if (!data) return;
@@ -614,7 +646,49 @@ VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>&
   if (data->HasElement()) PrepareProperty(config->GetObject());
 }
 
+void VComponentTypePropSheet::Listener::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted()) return;
+  if (auto* select = dynamic_cast<VSelectItemNotifyMessage*>(message.Get())) sheet->OnSelectItems(select);
+}
+
+void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
+  constexpr int kPortView = 4, kBringPort = 17;
+  const VTabInfo tab = message->GetTabInfo();
+  if (tab.view != kPortView || tab.extra != kBringPort) return;
+  const std::vector<VSmartPtr<VMessageInfo>> entries = message->Payloads();
+  if (entries.empty() || !entries.front() || !entries.front()->item) return;
+  const ComPtr<IElement> port = entries.front()->item->GetObject();
+  if (!port) throw mr::com::ComError(E_POINTER);
+  int k = -1;
+  ThrowIfFailed(port->GetModelTypeId(&k));
+  if (k != kind::kPortPrototype) return;
+  ComPtr<IElement> iface;
+  if (port->GetReference(Prop::PortInterface, &iface) != S_OK || !iface) return;
+  // The list of the port: service interfaces, calibration interfaces, the others.
+  QVariant v;
+  ThrowIfFailed(iface->GetProperty(Prop::IsService, &v));
+  int category = 0;
+  if (v.toBool()) {
+    category = 1;
+  } else {
+    ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &v));
+    if (v.toInt() == 3) category = 2;
+  }
+  QString name;
+  ThrowIfFailed(port->GetShortName(&name));
+  for (VMerovanDataPropPage* page : owned_)
+    if (auto* list = dynamic_cast<VPortPrototypeListPropPage_AR4*>(page); list && list->GetCategory() == category) {
+      const int index = GetPageIndex(list);
+      if (index < 0) return;
+      SetActivePage(index);
+      list->SelectPortByName(name);
+      list->SelectionChanged();
+      return;
+    }
+}
+
 VComponentTypePropSheet::~VComponentTypePropSheet() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
   // The pages the sheet does not show at the end are not children of its window.
   for (VMerovanDataPropPage* page : owned_)
     if (GetPageIndex(page) < 0) delete page;

@@ -3,7 +3,10 @@
 // instantiation, code type, symbol), "Mapping Sets", "Included Data Type Sets" (with the dialog
 // that edits one set), "Package" and "Description"; in its port-only form the port lists of the
 // type.
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/table_dialog.h"
 
@@ -42,16 +45,17 @@ class VComponentTypePropPage : public VMerovanDataPropPage {
 };
 
 // "Mapping Sets" (6346): the data type mapping sets the owner (a component type or an NV block
-// descriptor) refers to.
-class VMappingSetsPropPage : public VMerovanDataPropPage {
-  Q_OBJECT
+// descriptor) refers to; over the page base of a top-level sheet or of a nested one.
+template <class Page>
+class VMappingSets4PropPage : public Page {
  public:
   static constexpr int kTemplateId = 6346;
   static constexpr int kList = 7009;
   static constexpr int kAdd = 16087;
   static constexpr int kRemove = 16089;
   static constexpr int kEdit = 16044;
-  explicit VMappingSetsPropPage(VSmartPtr<VDialogData> data);
+  explicit VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  explicit VMappingSets4PropPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
   void UpdateControlStates() override;
@@ -61,10 +65,14 @@ class VMappingSetsPropPage : public VMerovanDataPropPage {
   void OnEdit();
 
  private:
+  void Init();
   VAdvancedListCtrl* List() const;
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> OwnerSets() const;
   void FillRows();
 };
+
+using VMappingSetsPropPage = VMappingSets4PropPage<VMerovanDataPropPage>;
+using VMappingSetsNestedPropPage = VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 
 // "Included Data Type Sets" (10142).
 class VIncludedDataTypeSetsPropPage : public VMerovanDataPropPage {
@@ -130,8 +138,19 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   void NotifyStored() override;
   // The realization of the type as the sheet was opened (-1 for a new type).
   int ComponentKind() const { return kind_; }
+  // A request to bring a port (view 4, code 17) or an element of a port (code 18) into view:
+  // the port's list page comes to the front with the port selected. The port list pages show
+  // no nested sheet, so an element of a port selects nothing more.
+  void OnSelectItems(VSelectItemNotifyMessage* message);
 
  private:
+  // The sheet hears the notification core for its whole life.
+  struct Listener : VIListenerImpl {
+    explicit Listener(VComponentTypePropSheet* s) : sheet(s) {}
+    void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+    VComponentTypePropSheet* sheet;
+  };
+  Listener listener_{this};
   int kind_ = -1;
   VComponentTypePropPage* mainPage_ = nullptr;
   VMappingSetsPropPage* mappingSetsPage_ = nullptr;

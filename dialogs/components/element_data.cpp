@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bo/data_type_categories.h"
+#include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
@@ -170,6 +171,36 @@ QString VTypedElementDlgData::ReferenceToolTip(int labelId, const ElementPtr& e)
   return LoadResourceString(labelId) + name + QStringLiteral("\r\nPackage    : ") + package;
 }
 
+// ---- reference candidates ---------------------------------------------------------------
+
+namespace {
+
+VDataItemDlgDataList LoadedReferencesOfKind(int k, bool (*offered)(IElement*)) {
+  VWspReadAccess access;
+  VDataItemDlgDataList list;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return list;
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(k, &all));
+  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+    if (offered && !offered(e.Get())) continue;
+    VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
+    if (candidate->Load()) list.push_back(candidate);
+  }
+  return list;
+}
+
+}  // namespace
+
+VDataItemDlgDataList CollectDataTypeReferences() {
+  return LoadedReferencesOfKind(kind::kDataType, [](IElement* e) {
+    QVariant category;
+    return !(SUCCEEDED(e->GetProperty(Prop::Category, &category)) && category.toInt() == DataTypeCategory::kDataReference);
+  });
+}
+
+VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferencesOfKind(kind::kAddressingMethod, nullptr); }
+
 // ---- calibration parameters -------------------------------------------------------------
 
 VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
@@ -199,7 +230,7 @@ QString VCalibrationParameterDlgData::GetKindCaption() const {
 }
 
 void VCalibrationParameterDlgData::SetPerInstance(int perInstance) {
-  if (HasElement()) return;
+  if ((perInstance ? 1 : 0) != perInstance_) SetModified(true);
   perInstance_ = perInstance ? 1 : 0;
 }
 
@@ -213,7 +244,7 @@ bool VCalibrationParameterDlgData::Load(bool complete) {
   }
   QVariant scope;
   ThrowIfFailed(GetElement()->GetProperty(Prop::ParameterScope, &scope));
-  perInstance_ = scope.toInt() == 1 ? 1 : 0;
+  perInstance_ = loadedPerInstance_ = scope.toInt() == 1 ? 1 : 0;
   return LoadTypedValues(GetElement().Get(), true);
 }
 
@@ -235,7 +266,13 @@ bool VCalibrationParameterDlgData::Store(bool) {
   if (created && !CreateModelElement()) return false;
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
-  if (created) loadedAccess_ = -1;
+  if (created) {
+    loadedAccess_ = -1;
+  } else if (perInstance_ != loadedPerInstance_) {
+    // The server moves the parameter into the behaviour's list of its scope.
+    ThrowIfFailed(GetElement()->SetProperty(Prop::ParameterScope, perInstance_));
+  }
+  loadedPerInstance_ = perInstance_;
   StoreTypedValues(GetElement().Get(), true);
   return true;
 }
@@ -280,8 +317,6 @@ bool VCalibrationParameterDlgData::IsControlReadOnly(int pageIndex, int controlI
     case 8541: return !dataType_;
     case 16693: return !initValue_;
     case 36558: return !addressingMethod_;
-    case 8546:
-    case 8547: return HasElement() || IsReadOnly();
     default: return IsReadOnly();
   }
 }
@@ -356,9 +391,17 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
   IElement* e = GetElement().Get();
+  // The server turns the memory into the element form of its typing: what the other form had
+  // (type texts, or data type and init value) is gone, so this form's values are written anew.
+  const bool retyped = !created && typedByDataType_ != loadedTyped_;
+  if (retyped) {
+    ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typedByDataType_));
+    loadedAccess_ = -1;
+  }
+  loadedTyped_ = typedByDataType_;
   if (!typedByDataType_) {
-    if (typeText_ != loadedTypeText_ || created) ThrowIfFailed(e->SetProperty(Prop::TypeText, typeText_));
-    if (typeDefinition_ != loadedTypeDefinition_ || created)
+    if (typeText_ != loadedTypeText_ || created || retyped) ThrowIfFailed(e->SetProperty(Prop::TypeText, typeText_));
+    if (typeDefinition_ != loadedTypeDefinition_ || created || retyped)
       ThrowIfFailed(e->SetProperty(Prop::TypeDefinition, typeDefinition_));
     loadedTypeText_ = typeText_;
     loadedTypeDefinition_ = typeDefinition_;

@@ -68,15 +68,20 @@ class VCalibrationParameterDlgData : public VTypedElementDlgData {
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  // 0 shared, 1 per instance. The scope of a stored parameter is where the model keeps it: it
-  // is chosen when the parameter is made.
+  // 0 shared, 1 per instance.
   int GetPerInstance() const { return perInstance_; }
   void SetPerInstance(int perInstance);
 
  private:
   bool CreateModelElement();
   int perInstance_ = 0;
+  int loadedPerInstance_ = 0;
 };
+
+// The candidates of the data type and the addressing method references of the typed elements:
+// every data type of the workspace but data references, every addressing method; loaded.
+VDataItemDlgDataList CollectDataTypeReferences();
+VDataItemDlgDataList CollectAddressingMethodReferences();
 
 class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
  public:
@@ -92,7 +97,10 @@ class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   bool IsTypedByDataType() const { return typedByDataType_; }
-  void SetTypedByDataType(bool on) { typedByDataType_ = on; }
+  void SetTypedByDataType(bool on) {
+    if (on != typedByDataType_) SetModified(true);
+    typedByDataType_ = on;
+  }
   const QString& GetTypeText() const { return typeText_; }
   void SetTypeText(const QString& text) { typeText_ = text; }
   const QString& GetTypeDefinition() const { return typeDefinition_; }

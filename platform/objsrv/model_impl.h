@@ -427,6 +427,11 @@ struct Model::Impl {
   // Changes the realization of a component type (73, 74, 77, 195, 200, 272): the plain tag of
   // the new kind, without the flags; what the new form has no place for goes.
   HRESULT SetComponentKind(std::uint32_t e, int realization);
+  // Unlinks child nodes of e, deleting the model elements and references in them.
+  HRESULT DropChildNodes(std::uint32_t e, const std::vector<xml::NodeId>& dropped);
+  // Moves a calibration parameter between the shared (1) and per-instance (0) lists of its
+  // behaviour, a per-instance memory between the typed (1) and the C-typed (0) form.
+  HRESULT SetBehaviorListForm(std::uint32_t e, int subKind);
   // References to e that name it by meta-class `from` name it by `to` (a retagged element).
   void RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to);
   // The implementation of a component type (kNoElem: none), the CATEGORY node of its code

@@ -1487,6 +1487,19 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
       return S_OK;
     }
+    if ((p == Prop::ParameterScope || p == Prop::SharedParameter) && E(e).kind == kind::kCalibrationParameter) {
+      const bool shared = p == Prop::SharedParameter ? v.toBool() : v.toInt() == 0;
+      if (!shared && p == Prop::ParameterScope && v.toInt() != 1)
+        return Fail(E_INVALIDARG, QStringLiteral("Parameter scope %1 is not 0 (shared) or 1 (per instance).").arg(v.toInt()));
+      if (HRESULT hr = SetBehaviorListForm(e, shared ? 1 : 0); FAILED(hr)) return hr;
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
+    if (p == Prop::TypedByDataType && E(e).kind == kind::kPerInstanceMemory) {
+      if (HRESULT hr = SetBehaviorListForm(e, v.toBool() ? 1 : 0); FAILED(hr)) return hr;
+      Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+      return S_OK;
+    }
     if (p == Prop::ComponentKind && E(e).kind == kind::kComponentType) {
       if (HRESULT hr = SetComponentKind(e, v.toInt()); FAILED(hr)) return hr;
       Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
@@ -2120,6 +2133,32 @@ constexpr RealizationForm kRealizationForms[] = {
 };
 }  // namespace
 
+// Takes child nodes of e out of its element: the model elements in them are deleted as
+// elements, the references in them go, and the nodes are unlinked.
+HRESULT Model::Impl::DropChildNodes(std::uint32_t e, const std::vector<xml::NodeId>& dropped) {
+  const std::uint32_t doc = E(e).doc;
+  auto inside = [&](xml::NodeId n, xml::NodeId top) {
+    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
+      if (n == top) return true;
+    return false;
+  };
+  for (xml::NodeId top : dropped) {
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
+      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
+    for (std::uint32_t c : held)
+      if (Alive(c))
+        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
+  }
+  BeforeWrite();
+  for (xml::NodeId top : dropped) {
+    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
+    RemoveRefsUnder(e, doc, top);
+    MutableTree(doc).Unlink(top);
+  }
+  return S_OK;
+}
+
 HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
   const char* to = nullptr;
   for (const RealizationForm& f : kRealizationForms)
@@ -2144,25 +2183,7 @@ HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
   if (target != xml::arschema::kNoType)
     for (xml::NodeId c = Tree(doc).FirstChildElement(E(e).node); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c))
       if (xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement) dropped.push_back(c);
-  auto inside = [&](xml::NodeId n, xml::NodeId top) {
-    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
-      if (n == top) return true;
-    return false;
-  };
-  for (xml::NodeId top : dropped) {
-    std::vector<std::uint32_t> held;
-    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
-      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
-    for (std::uint32_t c : held)
-      if (Alive(c))
-        if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
-  }
-  BeforeWrite();
-  for (xml::NodeId top : dropped) {
-    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
-    RemoveRefsUnder(e, doc, top);
-    MutableTree(doc).Unlink(top);
-  }
+  if (HRESULT hr = DropChildNodes(e, dropped); FAILED(hr)) return hr;
   // The flags belong to the tag of the former realization: the new one starts without them.
   for (const char* key : {kServiceLayerKey, kOldCategoryKeys[1], kOldCategoryKeys[2], kOldCategoryKeys[3], "ServiceProxy"})
     if (!ToolValue(e, QString::fromLatin1(key)).isEmpty())
@@ -2183,6 +2204,80 @@ HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
   AddFacet(e);
   if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
   RenameReferrersDest(e, from, to);
+  return S_OK;
+}
+
+// The behaviour keeps shared and per-instance parameters, and memories typed by a data type and
+// by C type texts, in lists of their own; the memories of the two lists are elements of two
+// forms. A change of sub-kind moves the element into the other list, in the other form for a
+// memory, where what that form has no place for (its data type or its type texts, and the init
+// value, which the two forms write differently) goes.
+namespace {
+struct BehaviorListForm {
+  int kind;
+  int subKind;
+  const char* container;
+  const char* tag;
+};
+constexpr BehaviorListForm kBehaviorListForms[] = {
+    {kind::kCalibrationParameter, 1, "SHARED-PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
+    {kind::kCalibrationParameter, 0, "PER-INSTANCE-PARAMETERS", "PARAMETER-DATA-PROTOTYPE"},
+    {kind::kPerInstanceMemory, 1, "AR-TYPED-PER-INSTANCE-MEMORYS", "VARIABLE-DATA-PROTOTYPE"},
+    {kind::kPerInstanceMemory, 0, "PER-INSTANCE-MEMORYS", "PER-INSTANCE-MEMORY"},
+};
+}  // namespace
+
+HRESULT Model::Impl::SetBehaviorListForm(std::uint32_t e, int subKind) {
+  const BehaviorListForm* to = nullptr;
+  for (const BehaviorListForm& f : kBehaviorListForms)
+    if (f.kind == E(e).kind && f.subKind == subKind) to = &f;
+  if (!to) return Fail(E_INVALIDARG, QStringLiteral("A %1 has no form %2.").arg(KindName(E(e).kind)).arg(subKind));
+  const int current = E(e).subKind == 1 ? 1 : 0;
+  if (current == subKind) return S_OK;
+  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
+  const std::uint32_t doc = E(e).doc;
+  const xml::NodeId oldList = Tree(doc).Parent(E(e).node);
+  const xml::NodeId behavior = oldList == xml::kNoNode ? xml::kNoNode : Tree(doc).Parent(oldList);
+  if (behavior == xml::kNoNode) return Fail(E_UNEXPECTED, QStringLiteral("%1 is not held by a behaviour.").arg(Path(e)));
+  const std::string from(Tree(doc).TagName(E(e).node));
+  const bool retag = from != to->tag;
+  // What refers to a memory names it by its form (a variable access cannot reach a memory of the
+  // C form): the form changes only for a memory nothing refers to.
+  if (retag)
+    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
+      if (R(r).alive && R(r).owner != kNoElem && Alive(R(r).owner))
+        return Fail(E_FAIL, QStringLiteral("%1 is referred to by %2: remove the reference before its typing changes.")
+                                     .arg(Path(e), Path(R(r).owner)));
+  // In the other form: what its content model has no place for goes, and the init value.
+  std::vector<xml::NodeId> dropped;
+  if (retag) {
+    const xml::arschema::ElementDef holder = xml::arschema::ResolveNode(Tree(doc), behavior);
+    const xml::arschema::ElementDef list = holder == xml::arschema::kNoElement
+                                               ? xml::arschema::kNoElement
+                                               : xml::arschema::FindSubElement(xml::arschema::ElementType(holder), std::string_view(to->container));
+    const xml::arschema::ElementDef def = list == xml::arschema::kNoElement
+                                              ? xml::arschema::kNoElement
+                                              : xml::arschema::FindSubElement(xml::arschema::ElementType(list), std::string_view(to->tag));
+    const xml::arschema::TypeDef target = def == xml::arschema::kNoElement ? xml::arschema::kNoType : xml::arschema::ElementType(def);
+    for (xml::NodeId c = Tree(doc).FirstChildElement(E(e).node); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c))
+      if (Tree(doc).TagName(c) == "INIT-VALUE" ||
+          (target != xml::arschema::kNoType && xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement))
+        dropped.push_back(c);
+  }
+  if (HRESULT hr = DropChildNodes(e, dropped); FAILED(hr)) return hr;
+  xml::NodeId n = retag ? Retag(doc, E(e).node, to->tag) : E(e).node;
+  std::vector<std::uint32_t> made;
+  const xml::NodeId newList = EnsurePath(doc, behavior, to->container, E(e).nsParent, &made);
+  {
+    TreeEditor t = MutableTree(doc);
+    t.Unlink(n);
+  }
+  InsertChildNode(doc, newList, n);
+  // A list left empty goes: the files of other tools do not keep empty lists either.
+  if (Tree(doc).FirstChildElement(oldList) == xml::kNoNode) MutableTree(doc).Unlink(oldList);
+  E(e).node = n;
+  E(e).subKind = static_cast<std::int16_t>(subKind);
+  if (retag) RenameReferrersDest(e, from, to->tag);
   return S_OK;
 }
 

@@ -2,15 +2,24 @@
 // files as other tools write them: atomic types of every kind (one with its implementation, one
 // without), two compositions in two files that place each other's types, mapping sets split
 // over two files of the same package. What a sheet stores is saved and compared with the files.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
 #include <deque>
 
 #include "dialog_fixture.h"
+#include "core/bo/data_type_categories.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/property_messages.h"
+#include "platform/intermediate/intermediate.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
@@ -127,6 +136,32 @@ class ComponentSheetTest : public DialogTest {
 
 using Pkg = VPackageAssignmentPropPage;
 
+// The type ids of the notifications broadcast while it is registered.
+struct HeardMessages : VIListenerImpl {
+  HeardMessages() { GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this)); }
+  ~HeardMessages() override { GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this)); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (message) types.push_back(message->GetTypeId());
+  }
+  int Count(int type) const { return int(std::count(types.begin(), types.end(), type)); }
+  std::vector<int> types;
+};
+
+// Notifications go out only while a main window is there.
+struct MainWindow {
+  mr::intermediate::RecordingIntermediateMain main;
+  MainWindow() { mr::intermediate::SetIntermediateMain(&main); }
+  ~MainWindow() { mr::intermediate::SetIntermediateMain(nullptr); }
+};
+
+// MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
+void KeepPicture(QWidget* d, const QString& name) {
+  const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  QApplication::processEvents();
+  d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+}
+
 // For each kind of type: the symbol, the implementation's name, the realization and a mapping
 // set, as far as the kind has them; OK, save, and the files hold what was changed.
 TEST_F(ComponentSheetTest, EachKindWritesWhatItsSheetChanged) {
@@ -154,6 +189,12 @@ TEST_F(ComponentSheetTest, EachKindWritesWhatItsSheetChanged) {
        {"<SENSOR-ACTUATOR-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>FlashDrv</SHORT-NAME>", "<SYMBOL>FLS</SYMBOL>"}},
       {"/Swcs/Body", "body.arxml", nullptr, nullptr, nullptr, "ChassisMaps",
        {"<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"}},
+      // a calibration component has no symbol and no implementation
+      {"/Swcs/WiperParams", "atomic.arxml", nullptr, nullptr, nullptr, "BodyMaps",
+       {"<SHORT-NAME>WiperParams</SHORT-NAME>\n\t\t\t\t\t<DATA-TYPE-MAPPING-REFS>\n\t\t\t\t\t\t<DATA-TYPE-MAPPING-REF "
+        "DEST=\"DATA-TYPE-MAPPING-SET\">/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>"}},
+      {"/Swcs/WiperStore", "atomic.arxml", nullptr, "STORE", nullptr, "BodyMaps",
+       {"<NV-BLOCK-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>WiperStore</SHORT-NAME>", "<SYMBOL>STORE</SYMBOL>"}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
@@ -234,12 +275,56 @@ TEST_F(ComponentSheetTest, RenamingATypeRenamesItsBehaviourAndImplementation) {
   EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Washer</TYPE-TREF>"), -1);
 }
 
+// A rename rewrites what refers to the type: the composition that places it and, through its
+// prototype, the composition that places that one lose their lock; a lock-protected referrer
+// refuses the rename, which then changes nothing.
+TEST_F(ComponentSheetTest, ARenameUnlocksTheElementsThatReferToTheType) {
+  auto lock = [&](const char* path, bool protect) {
+    auto e = Find(QString::fromLatin1(path)).As<mr::objsrv::IPackageableElement>();
+    ASSERT_TRUE(e) << path;
+    if (protect) ASSERT_EQ(e->SetLockProtected(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(e->SetLocked(VARIANT_TRUE), S_OK);
+  };
+  auto locked = [&](const char* path) {
+    VARIANT_BOOL v = VARIANT_FALSE;
+    Find(QString::fromLatin1(path)).As<mr::objsrv::IPackageableElement>()->GetLocked(&v);
+    return v != VARIANT_FALSE;
+  };
+  lock("/Swcs/Body", false);
+  lock("/Systems/Vehicle", false);
+  lock("/Swcs/RainSensor", false);  // refers to nothing of Wiper's
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Washer"));
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(locked("/Swcs/Body"));
+  EXPECT_FALSE(locked("/Systems/Vehicle"));
+  EXPECT_TRUE(locked("/Swcs/RainSensor"));
+  ComPtr<IElement> type;
+  ASSERT_EQ(Find(QStringLiteral("/Swcs/Body/FrontWiper"))->GetReference(Prop::ComponentType, &type), S_OK);
+  EXPECT_EQ(mr::objsrv::PathOf(type.Get()), "/Swcs/Washer");
+
+  lock("/Swcs/Body", true);
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Wiper"));
+    Click(d, kIdOk);
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(Open("/Swcs/Washer"), kModalCancel);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_TRUE(boxes.texts[0].contains("/Swcs/Body is lock-protected")) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Washer")));
+  EXPECT_TRUE(locked("/Swcs/Body"));
+}
+
 // OK without a change writes nothing, for every type and prototype of the workspace; Cancel
 // after changes leaves the model and the files as they were.
 TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverything) {
   const char* paths[] = {"/Swcs/Wiper", "/Swcs/RainSensor", "/Swcs/Nvm", "/Swcs/IoHwAb", "/Swcs/FlashDrv",
                          "/Swcs/WiperParams", "/Swcs/WiperStore", "/Swcs/Body", "/Systems/Vehicle",
-                         "/Swcs/Body/FrontWiper", "/Systems/Vehicle/BodyPart", "/Maps/BodyMaps", "/Maps/ChassisMaps"};
+                         "/Swcs/Body/FrontWiper", "/Systems/Vehicle/BodyPart", "/Maps/BodyMaps", "/Maps/ChassisMaps", "/Maps/StoreMaps"};
   for (const char* path : paths) {
     SCOPED_TRACE(path);
     ResetEvents();
@@ -279,6 +364,244 @@ TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverythin
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   Save();
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// The mapping set sheet: a component type assigned on "Properties" refers to the set, a map
+// removed on "Data Type Maps" is deleted, and a map added in the "Data Type Map" dialog (which
+// refuses a side left "<NONE>") is written into the file of its set.
+TEST_F(ComponentSheetTest, AMappingSetSheetAssignsTypesAndEditsItsMaps) {
+  picks.push_back({QStringLiteral("RainSensor")});
+  int rows = -1;
+  Play({[&](QDialog* d) {
+    Click(d, VDataTypeMappingSetPropPage::kAssign);
+    ShowTab(d, QStringLiteral("Data Type Maps"));
+    auto* list = Front(d)->findChild<QTreeView*>(QString::number(VDataTypeMapPropPage::kList));
+    ASSERT_TRUE(list);
+    rows = list->model()->rowCount();
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Click(Front(d), VDataTypeMapPropPage::kRemove);
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Maps/BodyMaps"), kModalOk);
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+
+  picks.push_back({QStringLiteral("Speed_T")});
+  picks.push_back({QStringLiteral("UInt8")});
+  QString application, implementation;
+  Play({[&](QDialog* d) {
+          ShowTab(d, QStringLiteral("Data Type Maps"));
+          Click(Front(d), VDataTypeMapPropPage::kAdd);
+          auto* list = Front(d)->findChild<QTreeView*>(QString::number(VDataTypeMapPropPage::kList));
+          ASSERT_TRUE(list);
+          EXPECT_EQ(list->model()->rowCount(), 1);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the "Data Type Map" dialog
+          Click(d, kIdOk);  // both sides "<NONE>"
+          EXPECT_TRUE(d->isVisible());
+          Click(d, VDataTypeMapDlg::kChooseApplication);
+          auto* compatible = d->findChild<QAbstractButton*>(QString::number(VDataTypeMapDlg::kCompatibleOnly));
+          ASSERT_TRUE(compatible);
+          if (compatible->isChecked()) compatible->click();
+          Click(d, VDataTypeMapDlg::kChooseImplementation);
+          KeepPicture(d, QStringLiteral("data_type_map_dialog"));
+          application = EditOf(d, VDataTypeMapDlg::kApplicationName)->text();
+          implementation = EditOf(d, VDataTypeMapDlg::kImplementationName)->text();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Maps/ChassisMaps"), kModalOk);
+  EXPECT_EQ(application, "Speed_T");
+  EXPECT_EQ(implementation, "UInt8");
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Can't create data type mapping when a Data Type is <NONE>.");
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("maps.arxml")).indexOf("<DATA-TYPE-MAP>"), -1);
+  const QByteArray chassis = Bytes(QStringLiteral("chassis_maps.arxml"));
+  EXPECT_NE(chassis.indexOf("<APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/Types/Speed_T</APPLICATION-DATA-TYPE-REF>"), -1);
+  EXPECT_NE(chassis.indexOf("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</IMPLEMENTATION-DATA-TYPE-REF>"), -1);
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype rain = atomic.indexOf("<SHORT-NAME>RainSensor</SHORT-NAME>");
+  const qsizetype ref = atomic.indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>", rain);
+  EXPECT_NE(ref, -1);
+  EXPECT_LT(ref, atomic.indexOf("</SENSOR-ACTUATOR-SW-COMPONENT-TYPE>", rain));
+}
+
+// The mapping sets page inside a nested sheet, over an NV block descriptor: it lists the sets the
+// descriptor refers to, adds one chosen in the selection (a set listed already stays once) and
+// removes one; the descriptor's store writes the references.
+TEST_F(ComponentSheetTest, TheNestedMappingSetsPageEditsTheSetsOfADescriptor) {
+  const ComPtr<IElement> descriptor = Find(QStringLiteral("/Swcs/WiperStore/Counters"));
+  ASSERT_TRUE(descriptor);
+  VSmartPtr<VNVBlockDescriptorDlgData> nv(new VNVBlockDescriptorDlgData(nullptr, VDataManager::WrapObject(descriptor.Get())));
+  ASSERT_TRUE(nv->Load());
+  // A nested sheet of the one page, which it puts back when it rebuilds.
+  struct MappingSetsSheet : VMerovanDataNestedPropSheet {
+    VMappingSetsNestedPropPage* page = new VMappingSetsNestedPropPage(nullptr);
+    MappingSetsSheet() { AddNestedPage(page); }
+    bool RemoveAllPages() override {
+      VMerovanDataNestedPropSheet::RemoveAllPages();
+      AddNestedPage(page);
+      return true;
+    }
+  } sheet;
+  VMappingSetsNestedPropPage* page = sheet.page;
+  sheet.SetDlgData(VSmartPtr<VDialogData>(nv.Get()));
+  sheet.UpdatePages();
+  sheet.show();
+  QApplication::processEvents();
+  auto* list = sheet.findChild<QTreeView*>(QString::number(VMappingSetsNestedPropPage::kList));
+  ASSERT_TRUE(list);
+  auto names = [&] {
+    QStringList shown;
+    for (int r = 0; r < list->model()->rowCount(); ++r) shown << list->model()->index(r, 0).data().toString();
+    return shown.join(",");
+  };
+  EXPECT_EQ(names(), "StoreMaps");
+  picks.push_back({QStringLiteral("BodyMaps"), QStringLiteral("StoreMaps")});
+  Play({});
+  page->OnAdd();
+  EXPECT_EQ(names(), "StoreMaps,BodyMaps");
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  page->OnRemove();
+  EXPECT_EQ(names(), "BodyMaps");
+  ASSERT_TRUE(StoreInChangeSet(nv.Get()));
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype at = atomic.indexOf("<SHORT-NAME>Counters</SHORT-NAME>");
+  ASSERT_NE(at, -1);
+  EXPECT_NE(atomic.indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>", at), -1);
+  EXPECT_EQ(atomic.indexOf("/Maps/StoreMaps</DATA-TYPE-MAPPING-REF>", at), -1);
+}
+
+// "Included Data Type Sets": a new set with its prefix and data types is written with the type;
+// a set made and then cancelled in its dialog leaves no row and nothing to write.
+TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
+  picks.push_back({QStringLiteral("UInt8"), QStringLiteral("UInt16")});
+  QStringList rows;
+  int rowsAfterCancel = -1;
+  Play({[&](QDialog* d) {
+          ShowTab(d, QStringLiteral("Included Data Type Sets"));
+          Click(Front(d), VIncludedDataTypeSetsPropPage::kNew);  // cancelled
+          auto* list = Front(d)->findChild<QTreeView*>(QString::number(VIncludedDataTypeSetsPropPage::kList));
+          ASSERT_TRUE(list);
+          rowsAfterCancel = list->model()->rowCount();
+          Click(Front(d), VIncludedDataTypeSetsPropPage::kNew);
+          for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) { Click(d, kIdCancel); },
+        [&](QDialog* d) {
+          Type(d, VIncludedDataTypeSetDlg::kPrefixEdit, QStringLiteral("WIP_"));
+          Click(d, VIncludedDataTypeSetDlg::kAdd);
+          KeepPicture(d, QStringLiteral("included_data_type_set_dialog"));
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(rowsAfterCancel, 0);
+  EXPECT_EQ(rows.join(","), "WIP_");
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype set = atomic.indexOf("<INCLUDED-DATA-TYPE-SET>");
+  ASSERT_NE(set, -1);
+  EXPECT_LT(set, atomic.indexOf("<SHORT-NAME>RainSensor</SHORT-NAME>"));
+  EXPECT_NE(atomic.indexOf("<LITERAL-PREFIX>WIP_</LITERAL-PREFIX>", set), -1);
+  EXPECT_NE(atomic.indexOf("/Types/UInt8</DATA-TYPE-REF>", set), -1);
+  EXPECT_NE(atomic.indexOf("/Types/UInt16</DATA-TYPE-REF>", set), -1);
+  EXPECT_EQ(Occurrences(atomic, "<INCLUDED-DATA-TYPE-SET>"), 1);
+}
+
+// Realization changes the model refuses: a type whose implementation is written for it does not
+// become a composition (the object server's reason), a service component keeps its realization;
+// the sheet stays open and nothing is written. A type without implementation becomes one.
+TEST_F(ComponentSheetTest, ARealizationChangeTheModelRefusesIsShownAndNothingIsWritten) {
+  const struct {
+    const char* path;
+    bool offered;         // "Composition" can be clicked
+    const char* message;  // the refusal (null: accepted)
+  } rows[] = {
+      {"/Swcs/Wiper", true, "/Swcs/Wiper cannot become a composition: the implementation /Swcs/Wiper_Implementation is written for it."},
+      {"/Swcs/Nvm", false, nullptr},  // a service component's realization is fixed on its page
+      {"/Swcs/RainSensor", true, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    boxes.texts.clear();
+    bool offered = false, stayed = false;
+    Play({[&](QDialog* d) {
+      auto* composition = d->findChild<QAbstractButton*>(QString::number(component_ctl::kCompositionRadio));
+      ASSERT_TRUE(composition);
+      offered = composition->isEnabled();
+      if (!offered) {
+        Click(d, kIdCancel);
+        return;
+      }
+      composition->click();
+      Click(d, kIdOk);
+      stayed = d->isVisible();
+      if (stayed) Click(d, kIdCancel);
+    }});
+    const int result = Open(r.path);
+    EXPECT_EQ(offered, r.offered);
+    EXPECT_EQ(result, r.offered && !r.message ? kModalOk : kModalCancel);
+    EXPECT_EQ(stayed, r.message != nullptr);
+    EXPECT_EQ(boxes.texts.join("|"), r.message ? QString::fromLatin1(r.message) : QString());
+  }
+  // The service component asked through its dialog data, as a table view would.
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Nvm")));
+  VSmartPtr<VComponentTypeDlgData> nvm(new VComponentTypeDlgData(config));
+  ASSERT_TRUE(nvm->Load());
+  nvm->atomic = 0;
+  boxes.texts.clear();
+  EXPECT_EQ(nvm->Validate(), component_ctl::kAtomicRadio);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Unable to change the realization of a service component.");
+  Save();
+  // The prototype of RainSensor names it by its new form.
+  EXPECT_EQ(ChangedFiles().join(","), "atomic.arxml,body.arxml");
+  EXPECT_NE(Bytes(QStringLiteral("body.arxml")).indexOf("<TYPE-TREF DEST=\"COMPOSITION-SW-COMPONENT-TYPE\">/Swcs/RainSensor</TYPE-TREF>"), -1);
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<APPLICATION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Wiper</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<SERVICE-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>Nvm</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<COMPOSITION-SW-COMPONENT-TYPE>\n\t\t\t\t\t<SHORT-NAME>RainSensor</SHORT-NAME>"), -1);
+}
+
+// A new type made in the sheet of the library's creation command: the kind, the symbol and the
+// name chosen there, in the package given, with its behaviour named after it.
+TEST_F(ComponentSheetTest, ANewTypeIsMadeInItsSheet) {
+  MainWindow window;
+  HeardMessages heard;
+  Play({[&](QDialog* d) {
+    Type(d, component_ctl::kNameEdit, QStringLiteral("Mirror"));
+    ChooseKind(d, QStringLiteral("SensorActuator"));
+    Type(d, component_ctl::kShortNameEdit, QStringLiteral("MIR"));
+    Type(d, component_ctl::kCodeSymbolEdit, QStringLiteral("Mirror"));
+    Click(d, kIdOk);
+  }});
+  ComPtr<IElement> created;
+  EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, nullptr, Find(QStringLiteral("/Swcs")).Get(),
+                                kind::kApplicationComponentKind, &created),
+            kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(created);
+  EXPECT_EQ(mr::objsrv::PathOf(created.Get()), "/Swcs/Mirror");
+  QVariant k;
+  ASSERT_EQ(created->GetProperty(Prop::ComponentKind, &k), S_OK);
+  EXPECT_EQ(k.toInt(), kind::kSensorActuatorComponentKind);
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Mirror/Mirror_InternalBehavior")));
+  // The views learn of the new type once.
+  EXPECT_EQ(heard.Count(VCreateNotifyMessage().GetTypeId()), 1);
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  const qsizetype name = atomic.indexOf("<SHORT-NAME>Mirror</SHORT-NAME>");
+  ASSERT_NE(name, -1);
+  EXPECT_TRUE(atomic.lastIndexOf("<SENSOR-ACTUATOR-SW-COMPONENT-TYPE UUID=", name) > atomic.lastIndexOf("</", name));
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Mirror_InternalBehavior</SHORT-NAME>", name), -1);
+  EXPECT_NE(atomic.indexOf("<SYMBOL>Mirror</SYMBOL>"), -1);
+  EXPECT_EQ(Occurrences(atomic, "<SHORT-NAME>Mirror</SHORT-NAME>"), 1);
 }
 
 // A prototype may not make its composition contain itself: the type change and the new
@@ -369,7 +692,12 @@ std::pair<int, int> Faults(const QString& report) {
 
 TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles) {
   const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
-  const QStringList types = {QStringLiteral("Wiper"), QStringLiteral("RainSensor"), QStringLiteral("Nvm")};
+  // One type of each kind, the compositions among them.
+  const QStringList types = {QStringLiteral("Wiper"),    QStringLiteral("RainSensor"),  QStringLiteral("Nvm"),
+                             QStringLiteral("IoHwAb"),   QStringLiteral("FlashDrv"),    QStringLiteral("WiperParams"),
+                             QStringLiteral("WiperStore"), QStringLiteral("Body"),      QStringLiteral("Vehicle")};
+  const QMap<QString, QString> packages = {{QStringLiteral("Body"), QStringLiteral("/Swcs/")},
+                                           {QStringLiteral("Vehicle"), QStringLiteral("/Systems/")}};
   QMap<QString, std::pair<int, int>> before;
   int code = -1;
   for (const QString& type : types) {
@@ -380,14 +708,16 @@ TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles
   for (const QString& type : types) {
     SCOPED_TRACE(type.toStdString());
     Play({[&](QDialog* d) {
-      Type(d, component_ctl::kShortNameEdit, type.toUpper());
-      Type(d, component_ctl::kCodeSymbolEdit, type);
+      // The symbol of the kinds that have one.
+      for (const auto& [id, text] : {std::pair{component_ctl::kShortNameEdit, type.toUpper()},
+                                     std::pair{component_ctl::kCodeSymbolEdit, type}})
+        if (QLineEdit* edit = EditOf(d, id); edit && edit->isEnabled() && !edit->isReadOnly()) Type(d, id, text);
       auto* multiple = d->findChild<QAbstractButton*>(QString::number(component_ctl::kMultipleInstantiation));
       if (multiple && multiple->isEnabled()) multiple->click();
       if (type == u"RainSensor") ChooseKind(d, QStringLiteral("Application"));
       Click(d, kIdOk);
     }});
-    EXPECT_EQ(Open(("/Swcs/" + type).toLatin1().constData()), kModalOk);
+    EXPECT_EQ(Open((packages.value(type, QStringLiteral("/Swcs/")) + type).toLatin1().constData()), kModalOk);
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   Save();
@@ -485,8 +815,115 @@ TEST_F(ComponentSheetTest, ThePortOnlyFormListsThePortsOfTheType) {
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
-// The sheet of a calibration parameter the type's dialog data holds: the access and the data
-// type chosen there are written by OK; Cancel writes nothing.
+// The tabs of both forms of the sheet for each kind of type; the port-only sheet of a service
+// type starts on its service ports. A new type's sheet shows "Included Data Type Sets" while it
+// is atomic, and its kind list offers what its creation mode allows.
+TEST_F(ComponentSheetTest, EachKindShowsTheTabsOfItsForm) {
+  const struct {
+    const char* path;
+    const char* normal;
+    const char* portsOnly;
+    const char* portsActive;
+  } rows[] = {
+      {"/Swcs/Wiper", "Properties,Mapping Sets,Included Data Type Sets,Package,Description",
+       "Application Ports,Service Ports,Calibration Ports", "Application Ports"},
+      {"/Swcs/Nvm", "Properties,Mapping Sets,Included Data Type Sets,Package,Description", "Application Ports,Service Ports",
+       "Service Ports"},
+      {"/Swcs/WiperParams", "Properties,Mapping Sets,Package,Description", "Calibration Ports", "Calibration Ports"},
+      {"/Swcs/WiperStore", "Properties,Mapping Sets,Included Data Type Sets,Package,Description", "Application Ports",
+       "Application Ports"},
+      {"/Swcs/Body", "Properties,Mapping Sets,Package,Description", "Application Ports,Calibration Ports",
+       "Application Ports"},
+  };
+  auto tabsOf = [](QDialog* d) {
+    QStringList tabs;
+    for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+    return tabs.join(",");
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    QString normal, portsOnly, active;
+    Play({[&](QDialog* d) {
+      normal = tabsOf(d);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(Open(r.path), kModalCancel);
+    VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QString::fromLatin1(r.path)));
+    config->SetPortsOnly(true);
+    Play({[&](QDialog* d) {
+      portsOnly = tabsOf(d);
+      active = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+      Click(d, kIdCancel);
+    }});
+    VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(normal, r.normal);
+    EXPECT_EQ(portsOnly, r.portsOnly);
+    EXPECT_EQ(active, r.portsActive);
+  }
+
+  QString atomicTabs, compositionTabs, againTabs;
+  QStringList kinds;
+  Play({[&](QDialog* d) {
+    atomicTabs = tabsOf(d);
+    auto* combo = d->findChild<QComboBox*>(QString::number(component_ctl::kTypeCombo));
+    for (int i = 0; combo && i < combo->count(); ++i) kinds << combo->itemText(i);
+    Click(d, component_ctl::kCompositionRadio);
+    compositionTabs = tabsOf(d);
+    Click(d, component_ctl::kAtomicRadio);
+    againTabs = tabsOf(d);
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, nullptr, Find(QStringLiteral("/Swcs")).Get(),
+                                kind::kApplicationComponentKind, nullptr),
+            kModalCancel);
+  EXPECT_EQ(atomicTabs, "Properties,Mapping Sets,Included Data Type Sets,Package,Description");
+  EXPECT_EQ(compositionTabs, "Properties,Mapping Sets,Package,Description");
+  EXPECT_EQ(againTabs, atomicTabs);
+  EXPECT_FALSE(kinds.contains("Service")) << kinds.join(",").toStdString();
+  EXPECT_TRUE(kinds.contains("Application"));
+  EXPECT_FALSE(Find(QStringLiteral("/Swcs/Swc")));
+}
+
+// A request to bring a port into view brings the port-only sheet to the port's list with the
+// port selected; other requests change nothing.
+TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
+  MainWindow window;
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Wiper")));
+  config->SetPortsOnly(true);
+  auto request = [&](int extra) {
+    VTabInfo tab;
+    tab.view = 4;
+    tab.extra = extra;
+    VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+    select->AddItem(Item(QStringLiteral("/Swcs/Wiper/Speed")), true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+    QApplication::processEvents();
+  };
+  QString before, after, selected;
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Calibration Ports"));
+    request(18);
+    before = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    request(17);
+    after = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    auto* list = Front(d)->findChild<QTreeView*>();
+    if (list && list->selectionModel()->selectedRows().size() == 1)
+      selected = list->selectionModel()->selectedRows().front().data().toString();
+    Click(d, kIdCancel);
+  }});
+  VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(before, "Calibration Ports");
+  EXPECT_EQ(after, "Application Ports");
+  EXPECT_EQ(selected, "Speed");
+}
+
+// The sheet of a calibration parameter the type's dialog data holds: the access, the data type
+// and the scope chosen there are written by OK (the parameter moves into the behaviour's list of
+// shared parameters); Cancel writes nothing.
 TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
   config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
@@ -496,14 +933,13 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   ASSERT_EQ(type->GetCalibrationParameters().size(), 1u);
   const VSmartPtr<VDialogData> threshold(type->GetCalibrationParameters()[0].Get());
   QString shownType, shownAccess;
-  bool sharedLocked = false;
+  bool scopeEditable = false;
   Play({[&](QDialog* d) {
           if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
             d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_sheet.png")));
           shownType = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
           shownAccess = d->findChild<QComboBox*>(QString::number(calparam_ctl::kAccess))->currentText();
-          // The scope of a stored parameter is where the model keeps it.
-          sharedLocked = !d->findChild<QAbstractButton*>(QString::number(calparam_ctl::kShared))->isEnabled();
+          scopeEditable = d->findChild<QAbstractButton*>(QString::number(calparam_ctl::kShared))->isEnabled();
           Type(d, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
           Click(d, kIdCancel);
         },
@@ -513,6 +949,7 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
           emit access->activated(0);
           Click(d, calparam_ctl::kSelectDataType);
           EXPECT_EQ(EditOf(d, calparam_ctl::kDataTypeEdit)->text(), "UInt16");
+          Click(d, calparam_ctl::kShared);
           Click(d, kIdOk);
         }});
   {
@@ -521,7 +958,7 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   }
   EXPECT_EQ(shownType, "UInt8");
   EXPECT_EQ(shownAccess, "ReadWrite");
-  EXPECT_TRUE(sharedLocked);
+  EXPECT_TRUE(scopeEditable);
   type->Load(false);
   picks.push_back({QStringLiteral("UInt16")});
   {
@@ -534,6 +971,171 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
   EXPECT_NE(atomic.indexOf("<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
   EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>"), -1);
   EXPECT_EQ(atomic.indexOf("/Types/UInt8</TYPE-TREF>"), -1);
+  EXPECT_EQ(atomic.indexOf("PER-INSTANCE-PARAMETERS"), -1);
+  EXPECT_NE(atomic.indexOf("<SHARED-PARAMETERS>\n\t\t\t\t\t\t\t\t<PARAMETER-DATA-PROTOTYPE>\n\t\t\t\t\t\t\t\t\t<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
+}
+
+// "Properties" of a parameter in the library opens its sheet; "Create New" of the data type
+// offers the kinds of data types, and the new one becomes the parameter's type. A memory that
+// changes the way it is typed is written in the other form.
+TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  QString name, created;
+  QStringList kinds;
+  Play({[&](QDialog* d) {
+          name = EditOf(d, calparam_ctl::kNameEdit)->text();
+          auto* create = d->findChild<QPushButton*>(QString::number(calparam_ctl::kCreateDataType));
+          ASSERT_TRUE(create && create->menu());
+          for (QAction* a : create->menu()->actions()) kinds << a->objectName();
+          QAction* value = create->menu()->findChild<QAction*>(QStringLiteral("37939"));
+          ASSERT_TRUE(value);
+          value->trigger();
+          created = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new implementation value type
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(name, "Threshold");
+  EXPECT_EQ(kinds.join(","), "37934,37935,37936,37937,37938,37939,37940,37941,37947,42043");
+  ASSERT_FALSE(created.isEmpty());
+  EXPECT_NE(created, "UInt8");
+
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  for (const auto& m : type->GetPerInstanceMemories())
+    if (m->GetName() == u"Raw") {
+      m->SetTypedByDataType(true);
+      m->SetDataType(Find(QStringLiteral("/Types/UInt8")));
+    }
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/" + created.toUtf8() + "</TYPE-TREF>"), -1);
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</TYPE-TREF>"), -1);
+  EXPECT_EQ(atomic.indexOf("<PER-INSTANCE-MEMORYS>"), -1);
+  EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+}
+
+// The parameter sheet shows a data type renamed elsewhere while it is open, and keeps what was
+// entered on it; a message about something else changes nothing.
+TEST_F(ComponentSheetTest, TheParameterSheetFollowsARenamedDataType) {
+  MainWindow window;
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  auto announce = [&](const char* path) {
+    VSmartPtr<VPropertyNotifyMessage> changed(new VPropertyNotifyMessage(true));
+    changed->AddPropertyItem(Item(QString::fromLatin1(path)), true, true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(changed.Get()));
+  };
+  QString unrelated, renamed, name;
+  Play({[&](QDialog* d) {
+    Type(d, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
+    ASSERT_EQ(Find(QStringLiteral("/Types/UInt8"))->SetShortName(QStringLiteral("Byte")), S_OK);
+    announce("/Swcs/Wiper");
+    unrelated = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+    announce("/Types/Byte");
+    renamed = EditOf(d, calparam_ctl::kDataTypeEdit)->text();
+    name = EditOf(d, calparam_ctl::kNameEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(type->GetCalibrationParameters()[0].Get()));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(unrelated, "UInt8");
+  EXPECT_EQ(renamed, "Byte");
+  EXPECT_EQ(name, "Limit");
+}
+
+// The data type candidates of a parameter are the workspace's data types but data references;
+// every addressing method is offered.
+TEST_F(ComponentSheetTest, AParameterIsOfferedEveryDataTypeButDataReferences) {
+  ComPtr<IElement> pointer;
+  ASSERT_EQ(Find(QStringLiteral("/Types"))->CreateChild(kind::kDataType, QStringLiteral("BytePointer"),
+                                                         DataTypeCategory::kDataReference, &pointer),
+            S_OK);
+  auto names = [](const VDataItemDlgDataList& list) {
+    QStringList shown;
+    for (const auto& c : list) shown << c->GetDataItem()->GetName(true);
+    return shown;
+  };
+  const QStringList types = names(CollectDataTypeReferences());
+  EXPECT_TRUE(types.contains("UInt8"));
+  EXPECT_TRUE(types.contains("Speed_T"));
+  EXPECT_FALSE(types.contains("BytePointer"));
+  ComPtr<mr::objsrv::ICollection> methods;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kAddressingMethod, &methods), S_OK);
+  int count = 0;
+  methods->GetCount(&count);
+  EXPECT_EQ(int(CollectAddressingMethodReferences().size()), count);
+}
+
+// The sheet beside a list of parameters shows the one given to it; what is typed there reaches
+// the parameter when the sheet commits, and the type's store writes it. A second parameter of
+// the same name in another case is refused.
+TEST_F(ComponentSheetTest, TheNestedParameterSheetEditsTheParameterItShows) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  VCalibrationParameterNestedPropSheet sheet;
+  sheet.resize(420, 460);
+  sheet.SetDlgData(VSmartPtr<VDialogData>(type->GetCalibrationParameters()[0].Get()));
+  sheet.UpdatePages();
+  sheet.show();
+  QApplication::processEvents();
+  if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty())
+    sheet.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("calibration_parameter_nested.png")));
+  ASSERT_TRUE(EditOf(&sheet, calparam_ctl::kNameEdit));
+  EXPECT_EQ(EditOf(&sheet, calparam_ctl::kNameEdit)->text(), "Threshold");
+  Type(&sheet, calparam_ctl::kNameEdit, QStringLiteral("Limit"));
+  auto* access = sheet.findChild<QComboBox*>(QString::number(calparam_ctl::kAccess));
+  access->setCurrentIndex(1);
+  emit access->activated(1);
+  ASSERT_TRUE(sheet.CommitAndValidate());
+  EXPECT_EQ(type->GetCalibrationParameters()[0]->GetName(), "Limit");
+  EXPECT_EQ(type->GetCalibrationParameters()[0]->GetCalibrationAccess(), 1);
+  // Nothing selected: the placeholder, and no parameter to write into.
+  sheet.SetDlgData(nullptr);
+  sheet.UpdatePages();
+
+  VSmartPtr<VCalibrationParameterDlgData> twin(new VCalibrationParameterDlgData(type.Get(), nullptr));
+  twin->SetName(QStringLiteral("limit"));
+  // A new parameter's record value has no data type of the model to follow: it opens nothing.
+  twin->SetInitValueKind(init_value_kind::kRecord);
+  sheet.SetDlgData(VSmartPtr<VDialogData>(twin.Get()));
+  sheet.UpdatePages();
+  bool opened = false;
+  Play({[&](QDialog* d) {
+    opened = true;
+    Click(d, kIdCancel);
+  }});
+  Click(&sheet, calparam_ctl::kInitValueProperties);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(EditOf(&sheet, calparam_ctl::kInitValueEdit)->text(), twin->GetInitValueText(200));
+  sheet.SetDlgData(nullptr);
+  sheet.UpdatePages();
+  type->AddCalibrationParameter(twin.Get());
+  EXPECT_EQ(twin->Validate(), calparam_ctl::kNameEdit);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Cannot save calibration parameter.\n\nThe component type already contains an object with name 'limit'.");
+  boxes.texts.clear();
+  type->RemoveCalibrationParameter(twin.Get());
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_NE(atomic.indexOf("<SHORT-NAME>Limit</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>NOT-ACCESSIBLE</SW-CALIBRATION-ACCESS>"), -1);
 }
 
 }  // namespace

@@ -91,6 +91,35 @@ TEST(ObjsrvBehaviourProps, AccessAndCallKindsFollowTheContainer) {
   }
 }
 
+// A memory that a runnable's access reaches keeps its typed form: the access could not name a
+// memory of the C form. One nothing refers to changes its form.
+TEST(ObjsrvBehaviourProps, AMemoryInUseKeepsItsTyping) {
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc</SHORT-NAME>
+    <INTERNAL-BEHAVIORS><SWC-INTERNAL-BEHAVIOR><SHORT-NAME>B</SHORT-NAME>
+      <AR-TYPED-PER-INSTANCE-MEMORYS>
+        <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Used</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>
+        <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Free</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>
+      </AR-TYPED-PER-INSTANCE-MEMORYS>
+      <RUNNABLES><RUNNABLE-ENTITY><SHORT-NAME>Run</SHORT-NAME>
+        <READ-LOCAL-VARIABLES><VARIABLE-ACCESS><SHORT-NAME>ReadUsed</SHORT-NAME>
+          <ACCESSED-VARIABLE><LOCAL-VARIABLE-REF DEST="VARIABLE-DATA-PROTOTYPE">/P/Swc/B/Used</LOCAL-VARIABLE-REF></ACCESSED-VARIABLE>
+        </VARIABLE-ACCESS></READ-LOCAL-VARIABLES>
+      </RUNNABLE-ENTITY></RUNNABLES>
+    </SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS>
+  </APPLICATION-SW-COMPONENT-TYPE>
+</ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> used, spare;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Swc/B/Used"), &used), S_OK);
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Swc/B/Free"), &spare), S_OK);
+  EXPECT_EQ(used->SetProperty(Prop::TypedByDataType, false), E_FAIL);
+  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("/P/Swc/B/Run/ReadUsed")));
+  EXPECT_TRUE(Read(used, Prop::TypedByDataType).toBool());
+  EXPECT_EQ(spare->SetProperty(Prop::TypedByDataType, false), S_OK);
+  EXPECT_FALSE(Read(spare, Prop::TypedByDataType).toBool());
+}
+
 TEST(ObjsrvBehaviourProps, ModeSwitchPointFlagIsToolData) {
   ComPtr<Model> m = Model::Create();
   int doc = m->AddDocument("b.arxml", TreeFromPackages(kBehaviour));

@@ -82,4 +82,56 @@ TEST_F(ComponentKindChange, TheTypeTakesTheFormOfItsNewRealization) {
   }
 }
 
+// A calibration parameter changes its scope, and a per-instance memory the way it is typed, as
+// the element sheets change them: the element goes into the behaviour's other list (a memory in
+// the other form, without what that form has no place for), keeps its name and what both forms
+// have, and reads back as written.
+TEST_F(ComponentKindChange, ParametersAndMemoriesMoveBetweenTheirLists) {
+  ASSERT_EQ(Write("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold", Prop::ParameterScope, 0), S_OK);
+  ASSERT_EQ(Write("/Swcs/RainSensor/RainSensor_InternalBehavior/Drops", Prop::TypedByDataType, false), S_OK);
+  ASSERT_EQ(Write("/Swcs/RainSensor/RainSensor_InternalBehavior/Raw", Prop::TypedByDataType, true), S_OK);
+  // The same form again changes nothing; a scope that is none is refused.
+  EXPECT_EQ(Write("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold", Prop::SharedParameter, true), S_OK);
+  EXPECT_EQ(Write("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold", Prop::ParameterScope, 5), E_INVALIDARG);
+  QVariant v;
+  ASSERT_EQ(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold")->GetProperty(Prop::ParameterScope, &v), S_OK);
+  EXPECT_EQ(v.toInt(), 0);
+  ASSERT_EQ(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold")->GetProperty(Prop::CalibrationAccess, &v), S_OK);
+  EXPECT_EQ(v.toInt(), 2);  // READ-WRITE, as before the move
+  ComPtr<IElement> type;
+  EXPECT_EQ(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold")->GetReference(Prop::DataType, &type), S_OK);
+  // The memory of the C form has no data type; the one of the typed form takes one.
+  EXPECT_NE(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Drops")->GetReference(Prop::DataType, &type), S_OK);
+  mr::com::TakeErrorInfo();
+  Set(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Drops"), Prop::TypeText, QStringLiteral("uint16"));
+  Ref(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Raw"), Prop::DataType, Find("/Types/UInt8"));
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(SchemaIssues("atomic.arxml"), "");
+  const QByteArray atomic = FileBytes("atomic.arxml");
+  EXPECT_EQ(atomic.indexOf("PER-INSTANCE-PARAMETERS"), -1);
+  EXPECT_NE(atomic.indexOf("<SHARED-PARAMETERS>\n\t\t\t\t\t\t\t\t<PARAMETER-DATA-PROTOTYPE>\n\t\t\t\t\t\t\t\t\t<SHORT-NAME>Threshold</SHORT-NAME>"), -1);
+  EXPECT_NE(atomic.indexOf("<PER-INSTANCE-MEMORY>\n\t\t\t\t\t\t\t\t\t<SHORT-NAME>Drops</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE>uint16</TYPE>"), -1);
+  EXPECT_NE(atomic.indexOf("<VARIABLE-DATA-PROTOTYPE>\n\t\t\t\t\t\t\t\t\t<SHORT-NAME>Raw</SHORT-NAME>"), -1);
+  EXPECT_EQ(atomic.indexOf("/Types/UInt16</TYPE-TREF>"), -1);
+
+  TestingModel again;
+  Reload(&again);
+  const struct {
+    const char* path;
+    Prop prop;
+    int value;
+  } rows[] = {
+      {"/Swcs/RainSensor/RainSensor_InternalBehavior/Threshold", Prop::ParameterScope, 0},
+      {"/Swcs/RainSensor/RainSensor_InternalBehavior/Drops", Prop::TypedByDataType, 0},
+      {"/Swcs/RainSensor/RainSensor_InternalBehavior/Raw", Prop::TypedByDataType, 1},
+  };
+  for (const auto& r : rows) {
+    const ComPtr<IElement> e = again.Find(QString::fromLatin1(r.path));
+    ASSERT_TRUE(e) << r.path;
+    ASSERT_EQ(e->GetProperty(r.prop, &v), S_OK);
+    EXPECT_EQ(v.toInt(), r.value) << r.path;
+  }
+}
+
 }  // namespace

@@ -71,9 +71,12 @@ TEST_F(ComponentTypesWorkspace, ComponentTypesAnswerWhatTheirDialogsRead) {
   EXPECT_EQ(ListPaths(Find(BODY), kComponentMappingSetsRole), QStringList({"/Shared/Maps"}));
   auto set = RowElement(t.model(), BODY, {{kind::kIncludedDataTypeSet, 1}});
   EXPECT_EQ(ListPaths(set, kIncludedDataTypesRole), QStringList({"/Shared/UInt16"}));
-  // The flags are read only: they follow the container the element sits in.
-  EXPECT_TRUE(FAILED(Find(BODY "/LampBehavior/Gain")->SetProperty(Prop::SharedParameter, true)));
-  mr::com::TakeErrorInfo();
+  // The flags follow the container the element sits in: a write moves it into the other one.
+  ASSERT_EQ(Find(BODY "/LampBehavior/Gain")->SetProperty(Prop::SharedParameter, true), S_OK);
+  QVariant shared;
+  ASSERT_EQ(Find(BODY "/LampBehavior/Gain")->GetProperty(Prop::SharedParameter, &shared), S_OK);
+  EXPECT_TRUE(shared.toBool());
+  EXPECT_EQ(SchemaIssues("components.arxml"), "");
 }
 
 // Each creatable kind, created under each parent the dialogs create it under, with the values
