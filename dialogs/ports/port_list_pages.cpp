@@ -13,7 +13,12 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/element_sheets.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_sheet.h"
+#include "dialogs/ports/port_strings.h"
+#include "dialogs/select_dialog.h"
+#include "util/message_box_runner.h"
 #include "platform/objsrv/roles.h"
 #include "util/unique_names.h"
 
@@ -30,6 +35,12 @@ namespace {
 constexpr VControlSpec kPortListPageControls[] = {
     {plc::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
 };
+
+int KindOfObject(IElement* e) {
+  int k = -1;
+  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
+  return k;
+}
 
 }  // namespace
 
@@ -62,11 +73,11 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
   QAction* fromInterface = newMenu_->addAction(tr("From Port Interface..."));
   fromInterface->setData(plc::kNewFromInterface);
   fromInterface->setStatusTip(tr("Create new Port Prototype from Port Interface"));
-  connect(fromInterface, &QAction::triggered, this, [this] { OnNewFromInterface(); });
-  // Ports from blueprints are made by the library's blueprint entries.
+  connect(fromInterface, &QAction::triggered, this, [this] { OnNewFromPortInterface(); });
   QAction* fromBlueprint = newMenu_->addAction(tr("From Blueprint..."));
   fromBlueprint->setData(plc::kNewFromBlueprint);
-  fromBlueprint->setEnabled(false);
+  fromBlueprint->setStatusTip(tr("Create new Port Prototype from Blueprint"));
+  connect(fromBlueprint, &QAction::triggered, this, [this] { OnNewFromBlueprint(); });
   if (auto* button = qobject_cast<QPushButton*>(Control(plc::kNew))) button->setMenu(newMenu_);
   connect(qobject_cast<QPushButton*>(Control(plc::kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(qobject_cast<QPushButton*>(Control(plc::kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
@@ -171,19 +182,175 @@ void VPortPrototypeListPropPage_AR4::UpdateButtons() {
   if (QWidget* b = Control(plc::kNew)) b->setEnabled(GetDlgData() && !GetDlgData()->IsReadOnly() && GetDlgData()->HasElement());
 }
 
-void VPortPrototypeListPropPage_AR4::OnNewFromInterface() {
-  const VSmartPtr<VDataItem> owner = OwnerItem();
-  if (!owner || GetDlgData()->IsReadOnly()) return;
-  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(owner, category_);
+bool IsModeSwitchInterface(IElement* portInterface) {
+  if (!portInterface) return false;
+  int type = -1;
+  if (FAILED(portInterface->GetModelTypeId(&type)) || type != kind::kPortInterface) return false;
+  return !vmodel::Children(portInterface, kind::kModeDeclarationGroupPrototype).empty();
+}
+
+int VPortPrototypeListPropPage_AR4::OwnerKindCode() const {
+  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get())) return type->kindCode;
+  return component_kind::kApplication;
+}
+
+int VPortPrototypeListPropPage_AR4::OwnerRealization() const {
+  if (!GetDlgData() || !GetDlgData()->HasElement()) return -1;
+  QVariant v;
+  if (FAILED(GetDlgData()->GetElement()->GetProperty(Prop::ComponentKind, &v)) || v.isNull()) return -1;
+  return v.toInt();
+}
+
+bool VPortPrototypeListPropPage_AR4::OwnerIsServiceProxy() const {
+  if (!GetDlgData() || !GetDlgData()->HasElement()) return false;
+  QVariant v;
+  return SUCCEEDED(GetDlgData()->GetElement()->GetProperty(Prop::ComponentCategoryFlag3, &v)) && v.toBool();
+}
+
+int VPortPrototypeListPropPage_AR4::NewPortDirection(const VPortPrototypeDlgData& port, bool fromBlueprint,
+                                                     bool modeSwitch) const {
+  const int code = OwnerKindCode();
+  int direction = 0;
+  switch (category_) {
+    case 1:
+      // A service provides its client/server services and requires what it reads.
+      direction = port.GetKind1Or5Flag() ? 1 : (code == component_kind::kService ? 0 : 1);
+      break;
+    case 2: direction = code == component_kind::kCalibration ? 0 : 1; break;
+    default: direction = fromBlueprint && code == component_kind::kServiceProxy ? 1 : 0; break;
+  }
+  if (!fromBlueprint &&
+      ((OwnerRealization() == kind::kNvBlockComponentKind && modeSwitch) || OwnerIsServiceProxy()))
+    direction = 1;
+  return direction;
+}
+
+QString VPortPrototypeListPropPage_AR4::AddNewPort(const QString& base,
+                                                   const std::function<void(VPortPrototypeDlgData*)>& setUp) {
+  const QString name = MakeUniqueName(TakenNames(), base);
+  if (name.isEmpty()) return {};
+  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(OwnerItem(), category_);
   port->SetComponentTypeDlgData(GetDlgData().Get());
-  port->SetName(MakeUniqueName(TakenNames(), QStringLiteral("PortPrototype")));
-  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(port.Get()), this);
-  if (sheet.DoModal() != IDOK) return;
-  if (!port->HasElement() && !port->Store()) return;
-  const QString name = port->GetName();
+  port->SetName(name);
+  setUp(port.Get());
+  // Stored at once; a port the model refuses is left out of the list.
+  port->Store();
+  return name;
+}
+
+void VPortPrototypeListPropPage_AR4::ShowNewPorts(const QString& last) {
   DataToControls(true);
-  SelectPortByName(name);
+  if (!last.isEmpty()) SelectPortByName(last);
   OnControlChanged();
+  if (list_) list_->setFocus();
+}
+
+void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
+  if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  const VSmartPtr<VDataItem> owner = OwnerItem();
+  if (!owner || OwnerRealization() < 0) return;
+  VSmartPtr<VPortPrototypeDlgData> scratch = VPortPrototypeDlgData::NewPortOf(owner, category_);
+  const VDataItemDlgDataList& references = scratch->CollectSelectableInterfaces();
+  if (references.empty()) {
+    ShowErrorMessage(category_ == 1   ? port_text::kNoServiceInterfaces
+                     : category_ == 2 ? port_text::kNoCalibrationInterfaces
+                                      : port_text::kNoApplicationInterfaces);
+    return;
+  }
+  VDataItemSet candidates;
+  QHash<QString, VSmartPtr<VDataItemDlgData>> referenceOf;
+  {
+    VWspReadAccess access;
+    for (const auto& reference : references) {
+      const VSmartPtr<VDataItem>& item = reference->GetDataItem();
+      if (!item || !reference->GetObject() || KindOfObject(reference->GetObject().Get()) != kind::kPortInterface) continue;
+      candidates.insert(item);
+      referenceOf.insert(item->GetKey(), reference);
+    }
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetShowsPackageColumn(true);
+  config->SetOffersNone(category_ != 1);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  dialog.SetTitle(tr("Select Port Interfaces"));
+  if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
+  QString last;
+  {
+    VWaitCursor wait;
+    for (const VSmartPtr<VDataItem>& chosen : dialog.GetResult()) {
+      if (!chosen) continue;
+      const auto found = referenceOf.constFind(chosen->GetKey());
+      if (found == referenceOf.constEnd()) continue;
+      const VSmartPtr<VDataItemDlgData> reference = found.value();
+      last = AddNewPort(reference->GetName(), [&](VPortPrototypeDlgData* port) {
+        port->SetPortInterface(reference);
+        port->SetDirection(NewPortDirection(*port, false, IsModeSwitchInterface(reference->GetObject().Get())));
+      });
+    }
+  }
+  ShowNewPorts(last);
+}
+
+void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
+  VWaitCursor wait;
+  if (!VBlueprintMappingController::Instance().DefaultMappingSet()) {
+    ShowErrorMessage(port_text::kNoDefaultBlueprintMappingSet);
+    return;
+  }
+  if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  const VSmartPtr<VDataItem> owner = OwnerItem();
+  if (!owner) return;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return;
+  VDataItemSet candidates;
+  bool anyBlueprint = false;
+  {
+    VWspReadAccess access;
+    ComPtr<mr::objsrv::ICollection> all;
+    if (FAILED(model->GetElementsOfKind(kind::kPortPrototypeBlueprint, &all)) || !all) return;
+    const bool proxy = OwnerKindCode() == component_kind::kServiceProxy;
+    for (const ComPtr<IElement>& blueprint : vmodel::Items(all.Get())) {
+      anyBlueprint = true;
+      ComPtr<IElement> iface;
+      if (FAILED(blueprint->GetReference(Prop::PortInterface, &iface)) || !iface) continue;
+      QVariant k, service;
+      iface->GetProperty(Prop::InterfaceKind, &k);
+      iface->GetProperty(Prop::IsService, &service);
+      bool admit = false;
+      switch (category_) {
+        case 2: admit = k.toInt() == 3; break;
+        case 1: admit = service.toBool(); break;
+        default: admit = !service.toBool() && k.toInt() != 3 && (!proxy || k.toInt() == 1); break;
+      }
+      if (admit) candidates.insert(VDataManager::WrapObject(blueprint.Get()));
+    }
+  }
+  if (!anyBlueprint) {
+    ShowErrorMessage(port_text::kNoBlueprints);
+    return;
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetShowsPackageColumn(true);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  dialog.SetTitle(tr("Select Blueprints"));
+  if (dialog.DoModal() != IDOK) return;
+  QString last;
+  for (const VSmartPtr<VDataItem>& chosen : dialog.GetResult()) {
+    if (!chosen) continue;
+    VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(chosen));
+    if (!reference->Load() || !reference->GetObject() ||
+        KindOfObject(reference->GetObject().Get()) != kind::kPortPrototypeBlueprint)
+      continue;
+    last = AddNewPort(reference->GetName(), [&](VPortPrototypeDlgData* port) {
+      port->SetBlueprint(reference);
+      port->SetDirection(NewPortDirection(*port, true, false));
+    });
+  }
+  ShowNewPorts(last);
 }
 
 void VPortPrototypeListPropPage_AR4::OnDelete() {

@@ -3,6 +3,7 @@
 // calibration ports): the ports by name, New, Delete, Copy, and the port sheet of the selected
 // port. What the page does is written into the model at once, inside the change set of the sheet
 // that hosts it: OK of that sheet keeps it, Cancel drops it.
+#include <functional>
 #include <vector>
 
 #include "dialogs/ports/port_dlg_data.h"
@@ -38,8 +39,11 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   // Selects the first row with the name (exact), without showing anything else.
   void SelectPortByName(const QString& name);
 
-  // A new port of the category: the port sheet over it; its OK adds it.
-  void OnNewFromInterface();
+  // New ports of the category, one from each port interface or blueprint the user picks, each
+  // stored at once with a free name from the interface or blueprint and the direction the owner
+  // and the category give it; the last one is selected.
+  void OnNewFromPortInterface();
+  void OnNewFromBlueprint();
   // The selected ports (read-only ones stay).
   void OnDelete();
   // A copy of each selected port under a free name.
@@ -60,12 +64,27 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   void FillList();
   void UpdateButtons();
   QStringList TakenNames() const;
+  // The direction a new port of the page's category takes on its owner (fromBlueprint: made
+  // from a blueprint; modeSwitch: its interface holds mode groups).
+  int NewPortDirection(const VPortPrototypeDlgData& port, bool fromBlueprint, bool modeSwitch) const;
+  // A new port of the owner, named and stored; its name, or empty when none was free.
+  QString AddNewPort(const QString& base, const std::function<void(VPortPrototypeDlgData*)>& setUp);
+  // After new ports: the list again, the last one selected and the sheet told.
+  void ShowNewPorts(const QString& last);
+  // The owner's component kind code (component_kind), its realization's model type id and its
+  // service-proxy flag.
+  int OwnerKindCode() const;
+  int OwnerRealization() const;
+  bool OwnerIsServiceProxy() const;
   VSmartPtr<VDataItem> OwnerItem() const;
   int category_;
   VSelectionNotifyListCtrl* list_ = nullptr;
   QMenu* newMenu_ = nullptr;
   std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
 };
+
+// Whether the port interface holds mode declaration group prototypes.
+bool IsModeSwitchInterface(mr::objsrv::IElement* portInterface);
 
 // Adds the port list pages a component type of the realization has to its sheet (the sheet
 // owns them through *owned); a service component type starts on its service ports.
