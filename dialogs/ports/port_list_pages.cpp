@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -33,7 +35,8 @@ namespace {
 
 // The list stands left of the buttons' row; the page lays both out itself.
 constexpr VControlSpec kPortListPageControls[] = {
-    {plc::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+    {plc::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},
 };
 
 int KindOfObject(IElement* e) {
@@ -45,11 +48,11 @@ int KindOfObject(IElement* e) {
 }  // namespace
 
 VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category)
-    : VMerovanDataPropPage(std::move(owner), plc::kTemplate,
+    : VMerovanDataNestedPropSheetPropPage(std::move(owner), plc::kTemplate,
                            LoadResourceString(category == 1   ? component_text::kServicePorts
                                               : category == 2 ? component_text::kCalibrationPorts
                                                               : component_text::kApplicationPorts),
-                           kPortListPageControls),
+                           std::span<const VControlSpec>(kPortListPageControls), nullptr),
       category_(category) {
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(plc::kList));
   if (list_) {
@@ -58,6 +61,7 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setRootIsDecorated(false);
     list_->InsertColumn(0, tr("Name"), 200);
+    list_->setMinimumWidth(200);
     list_->header()->setStretchLastSection(true);
     list_->AttachSortHeader();
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
@@ -68,7 +72,13 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
        {std::pair{plc::kNew, "New"}, std::pair{plc::kDelete, "Delete"}, std::pair{plc::kCopy, "Copy"}})
     buttons->addWidget(MakeControlButton(this, id, QString::fromLatin1(text)));
   buttons->addStretch(1);
-  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addLayout(buttons, 1, 0);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    grid->addLayout(buttons, 1, 0);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 5);
+  }
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(380);
+  portSheet_ = AddSheet(new VPortPrototypeNestedPropSheet(this));
   newMenu_ = new QMenu(this);
   QAction* fromInterface = newMenu_->addAction(tr("From Port Interface..."));
   fromInterface->setData(plc::kNewFromInterface);
@@ -145,15 +155,18 @@ QStringList VPortPrototypeListPropPage_AR4::TakenNames() const {
 bool VPortPrototypeListPropPage_AR4::DataToControls(bool complete) {
   if (!complete || !GetDlgData()) return true;
   const int keep = list_ ? list_->GetFirstSelectedRow() : -1;
+  // The shown port is read again with the others.
+  SelectSheet(0, nullptr);
   LoadPorts();
   FillList();
   if (list_ && list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::clamp(keep, 0, list_->GetItemCount() - 1));
   UpdateButtons();
+  ShowSelectedPort();
   return true;
 }
 
-// The ports are written when the user acts on them; the page has nothing left to take over.
-bool VPortPrototypeListPropPage_AR4::ControlsToData(bool) { return true; }
+// The ports are written when the user acts on them; what is left is the shown port's input.
+bool VPortPrototypeListPropPage_AR4::ControlsToData(bool) { return CommitShownPort(); }
 
 void VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
   if (!list_) return;
@@ -166,9 +179,57 @@ void VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
   UpdateButtons();
 }
 
-bool VPortPrototypeListPropPage_AR4::CanChangeSelection(int, int) { return true; }
+bool VPortPrototypeListPropPage_AR4::CommitShownPort() {
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  auto* port = shown ? dynamic_cast<VPortPrototypeDlgData*>(shown->GetDlgData().Get()) : nullptr;
+  if (!port || committing_) return true;
+  // Bringing this page to the front below asks the page in front to let go, which may ask here
+  // again.
+  const QScopedValueRollback<bool> guard(committing_, true);
+  if (!shown->CommitAndValidate()) {
+    // The nested sheet focused the control that refused; the user must see it.
+    if (VMerovanDataPropSheet* sheet = GetSheet(); sheet && sheet->GetActiveIndex() != sheet->GetPageIndex(this)) {
+      const QSignalBlocker block(sheet->TabControl());
+      sheet->TabControl()->setCurrentIndex(sheet->GetPageIndex(this));
+      sheet->SetActivePage(sheet->GetPageIndex(this));
+    }
+    return false;
+  }
+  if (port->IsReadOnly() || !port->HasElement()) return true;
+  const QString before = [&] {
+    QString name;
+    VWspReadAccess access;
+    port->GetElement()->GetShortName(&name);
+    return name;
+  }();
+  // Written at once, inside the change set of the sheet around the list.
+  if (!port->Store()) return false;
+  if (before != port->GetName() && list_) {
+    for (int r = 0; r < list_->GetItemCount(); ++r)
+      if (RowPort(r) == port) {
+        list_->SetItemTextAndImage(r, 0, port->GetName());
+        break;
+      }
+    list_->ResortIfSortedBy(0);
+  }
+  return true;
+}
 
-void VPortPrototypeListPropPage_AR4::SelectionChanged() { UpdateButtons(); }
+bool VPortPrototypeListPropPage_AR4::CanChangeSelection(int, int) { return CommitShownPort(); }
+
+void VPortPrototypeListPropPage_AR4::ShowSelectedPort() {
+  const QList<int> rows = list_ ? list_->GetSelectedRows() : QList<int>();
+  VPortPrototypeDlgData* port = rows.size() == 1 ? RowPort(rows.front()) : nullptr;
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  if (port && shown && shown->GetDlgData().Get() == port) return;
+  VWaitCursor wait;
+  SelectSheet(port ? portSheet_ : 0, VSmartPtr<VDialogData>(port));
+}
+
+void VPortPrototypeListPropPage_AR4::SelectionChanged() {
+  UpdateButtons();
+  ShowSelectedPort();
+}
 
 void VPortPrototypeListPropPage_AR4::UpdateButtons() {
   const bool ownerReadOnly = !GetDlgData() || GetDlgData()->IsReadOnly() ||
@@ -241,6 +302,7 @@ QString VPortPrototypeListPropPage_AR4::AddNewPort(const QString& base,
 void VPortPrototypeListPropPage_AR4::ShowNewPorts(const QString& last) {
   DataToControls(true);
   if (!last.isEmpty()) SelectPortByName(last);
+  ShowSelectedPort();
   OnControlChanged();
   if (list_) list_->setFocus();
 }
@@ -355,6 +417,8 @@ void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
 
 void VPortPrototypeListPropPage_AR4::OnDelete() {
   if (!list_ || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  // A port that goes takes its unsaved input with it.
+  SelectSheet(0, nullptr);
   bool deleted = false;
   {
     VWspReadAccess access;
@@ -379,6 +443,8 @@ void VPortPrototypeListPropPage_AR4::OnDelete() {
 
 void VPortPrototypeListPropPage_AR4::OnCopy() {
   if (!list_ || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  // A copy of the shown port copies what the user typed into it.
+  if (!CommitShownPort()) return;
   QString last;
   for (int row : list_->GetSelectedRows()) {
     VPortPrototypeDlgData* source = RowPort(row);
@@ -395,10 +461,7 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
     last = name;
   }
   if (last.isEmpty()) return;
-  DataToControls(true);
-  SelectPortByName(last);
-  OnControlChanged();
-  list_->setFocus();
+  ShowNewPorts(last);
 }
 
 void VPortPrototypeListPropPage_AR4::OnProperties() {
@@ -406,6 +469,8 @@ void VPortPrototypeListPropPage_AR4::OnProperties() {
   VPortPrototypeDlgData* port = RowPort(list_->GetFirstSelectedRow());
   if (!port) return;
   if (!port->HasElement()) return;
+  // The port's own sheet reads what the embedded one holds.
+  if (!CommitShownPort()) return;
   // The port's own sheet over its element, as the library opens it: its OK writes the port
   // (inside the component type sheet's change set, so Cancel there still drops it).
   const mr::com::ComPtr<mr::objsrv::IElement> element = port->GetElement();
@@ -419,6 +484,7 @@ void VPortPrototypeListPropPage_AR4::OnProperties() {
   }
   DataToControls(true);
   SelectPortByName(name);
+  ShowSelectedPort();
   OnControlChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
 #include "platform/gui/report_list.h"
 
@@ -24,8 +25,8 @@ inline constexpr int kNewFromInterface = 37968;
 inline constexpr int kNewFromBlueprint = 37969;
 }  // namespace port_list_ctl
 
-class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSelectionNotifyListCtrl::VISelectionNotify {
-  Q_OBJECT
+class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                                       public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
   // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration.
   VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category);
@@ -51,6 +52,7 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   // The port sheet of the selected port.
   void OnProperties();
 
+  // The shown port's input taken over, checked and written; false keeps the user on it.
   bool CanChangeSelection(int currentRow, int newRow) override;
   void SelectionChanged() override;
   void SelectedItemClicked() override {}
@@ -60,6 +62,11 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   // service interfaces 1, others 0; -1 without interface).
   static int CategoryOf(mr::objsrv::IElement* port);
   VPortPrototypeDlgData* RowPort(int row) const;
+  // The port shown beside the list: its input into its dialog data, validated and stored; the
+  // row follows a new name.
+  bool CommitShownPort();
+  // The sheet of the single selected port, or the empty one.
+  void ShowSelectedPort();
   void LoadPorts();
   void FillList();
   void UpdateButtons();
@@ -78,6 +85,8 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   bool OwnerIsServiceProxy() const;
   VSmartPtr<VDataItem> OwnerItem() const;
   int category_;
+  int portSheet_ = 0;
+  bool committing_ = false;
   VSelectionNotifyListCtrl* list_ = nullptr;
   QMenu* newMenu_ = nullptr;
   std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
