@@ -6,6 +6,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -20,27 +21,6 @@ namespace ctl = complete_ports_ctl;
 
 namespace {
 
-int CompletionKindOf(IElement* e) {
-  int k = -1;
-  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
-  return k;
-}
-
-ComPtr<IElement> CompletionReference(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e) return target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
-
-int CompletionInt(IElement* e, Prop p) {
-  QVariant v;
-  if (e) ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toInt();
-}
-
 QString EndKey(IElement* context, IElement* port) {
   QString c, p;
   if (context) ThrowIfFailed(context->GetKey(&c));
@@ -52,7 +32,7 @@ QString EndKey(IElement* context, IElement* port) {
 ComPtr<IElement> CompositionOfType(IElement* type) {
   ComPtr<IElement> kindObject;
   if (!type || FAILED(bo::GetComponentKindObject(type, &kindObject)) || !kindObject) return nullptr;
-  return CompletionKindOf(kindObject.Get()) == kind::kCompositionKind ? kindObject : nullptr;
+  return vmodel::TypeId(kindObject.Get()) == kind::kCompositionKind ? kindObject : nullptr;
 }
 
 // The opposite direction: a required port becomes provided and back; provided-required stays.
@@ -80,7 +60,7 @@ bool VCompletePortPrototypeDlgData::ResolveOwner(ElementPtr* owner, ElementPtr* 
   if (!config || !config->GetComponent()) return false;
   *owner = config->GetComponent()->GetObject();
   if (!*owner) return false;
-  const int k = CompletionKindOf(owner->Get());
+  const int k = vmodel::TypeId(owner->Get());
   if (k == kind::kComponentType) {
     *composition = CompositionOfType(owner->Get());
     return bool(*composition);
@@ -117,7 +97,7 @@ bool VCompletePortPrototypeDlgData::Load(bool) {
   if (composition) BuildConnectionIndex(composition.Get(), owner.Get());
   onlyOwnerPorts_ = true;
   for (const auto& [context, port] : Config()->GetPortsToComplete())
-    if (context && CompletionKindOf(port.Get()) == kind::kPortPrototype && !ModelObjectEqual(context.Get(), owner.Get()))
+    if (context && vmodel::TypeId(port.Get()) == kind::kPortPrototype && !ModelObjectEqual(context.Get(), owner.Get()))
       onlyOwnerPorts_ = false;
   return true;
 }
@@ -145,7 +125,7 @@ void VCompletePortPrototypeDlgData::CollectCandidatePrototypes(VDataItemSet* out
   if (!ResolveOwner(&owner, &composition)) return;
   const std::vector<ComPtr<IElement>> prototypes = vmodel::Children(composition.Get(), kind::kComponentPrototype);
   for (auto it = prototypes.rbegin(); it != prototypes.rend(); ++it)
-    if (CompletionReference(it->Get(), Prop::ComponentType))
+    if (port_model::ReferenceOf(it->Get(), Prop::ComponentType))
       out->insert(VSmartPtr<VDataItem>(new VComponentPrototypeDataItem(it->Get())));
 }
 
@@ -158,30 +138,30 @@ void VCompletePortPrototypeDlgData::Connect(IElement* composition, IElement* own
 
 bool VCompletePortPrototypeDlgData::CompletePorts(IElement* composition, IElement* owner) {
   const ElementPtr target = target_ ? ElementPtr(target_->GetObject()) : nullptr;
-  const bool ecu = CompletionKindOf(owner) == kind::kEcuSwComposition;
+  const bool ecu = vmodel::TypeId(owner) == kind::kEcuSwComposition;
   ComPtr<mr::objsrv::IModelService> service;
   ThrowIfFailed(owner->GetOwnerModel(&service));
   if (!service) return false;
   auto copyInto = [&](IElement* port, IElement* destination, ElementPtr* copy) {
     ThrowIfFailed(service->CopyInto(port, destination, mr::objsrv::kDeepUniqueCopy, copy));
-    return *copy && CompletionKindOf(copy->Get()) == kind::kPortPrototype;
+    return *copy && vmodel::TypeId(copy->Get()) == kind::kPortPrototype;
   };
   for (const auto& [context, port] : Config()->GetPortsToComplete()) {
-    if (!context || CompletionKindOf(port.Get()) != kind::kPortPrototype) continue;
-    const ComPtr<IElement> iface = CompletionReference(port.Get(), Prop::PortInterface);
+    if (!context || vmodel::TypeId(port.Get()) != kind::kPortPrototype) continue;
+    const ComPtr<IElement> iface = port_model::ReferenceOf(port.Get(), Prop::PortInterface);
     if (!iface) continue;
     QVariant service;
     ThrowIfFailed(iface->GetProperty(Prop::IsService, &service));
     if (service.toBool()) continue;
     if (!allowSplitAndMerge_ && IsConnected(context.Get(), port.Get())) continue;
     const bool ownPort = ModelObjectEqual(context.Get(), owner);
-    const int category = CompletionInt(iface.Get(), Prop::InterfaceKind);
-    const int direction = CompletionInt(port.Get(), Prop::Direction);
+    const int category = port_model::IntOf(iface.Get(), Prop::InterfaceKind);
+    const int direction = port_model::IntOf(port.Get(), Prop::Direction);
     if (ownPort && !target) continue;
     // The component type of the target, writable.
     ComPtr<IElement> targetType;
     if (target) {
-      targetType = CompletionReference(target.Get(), Prop::ComponentType);
+      targetType = port_model::ReferenceOf(target.Get(), Prop::ComponentType);
       if (!targetType || vmodel::IsReadOnly(targetType.Get())) continue;
     }
     ElementPtr copy;
@@ -189,12 +169,12 @@ bool VCompletePortPrototypeDlgData::CompletePorts(IElement* composition, IElemen
       // A counterpart on the target, facing the other way.
       ComPtr<IElement> realization;
       if (FAILED(bo::GetComponentKindObject(targetType.Get(), &realization)) || !realization) return false;
-      const int realizationKind = CompletionKindOf(realization.Get());
+      const int realizationKind = vmodel::TypeId(realization.Get());
       if (category == 3 && realizationKind != kind::kCompositionKind && realizationKind != kind::kParameterComponentKind)
         continue;
       if (!copyInto(port.Get(), targetType.Get(), &copy)) return false;
       const int opposite = OppositeDirection(direction);
-      if (CompletionInt(copy.Get(), Prop::Direction) != opposite) ThrowIfFailed(copy->SetProperty(Prop::Direction, opposite));
+      if (port_model::IntOf(copy.Get(), Prop::Direction) != opposite) ThrowIfFailed(copy->SetProperty(Prop::Direction, opposite));
       if (direction == 1)
         Connect(composition, owner, copy.Get(), target.Get(), port.Get(), context.Get(), {copy, target});
       else
@@ -225,14 +205,14 @@ bool VCompletePortPrototypeDlgData::Store(bool) {
   created_.clear();
   ElementPtr owner, composition;
   if (!ResolveOwner(&owner, &composition)) {
-    const int k = owner ? CompletionKindOf(owner.Get()) : -1;
+    const int k = owner ? vmodel::TypeId(owner.Get()) : -1;
     if (k == kind::kComponentType || k == kind::kEcuSwComposition || !owner) return false;
   }
   if (composition) CompletePorts(composition.Get(), owner.Get());
   if (target_) {
     const ElementPtr target = target_->GetObject();
     const ComPtr<IElement> targetType =
-        target && CompletionKindOf(target.Get()) == kind::kComponentPrototype ? CompletionReference(target.Get(), Prop::ComponentType)
+        target && vmodel::TypeId(target.Get()) == kind::kComponentPrototype ? port_model::ReferenceOf(target.Get(), Prop::ComponentType)
                                                                               : nullptr;
     if (!targetType) return false;
     if (vmodel::IsReadOnly(targetType.Get())) {

@@ -39,12 +39,6 @@ constexpr VControlSpec kPortListPageControls[] = {
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},
 };
 
-int KindOfObject(IElement* e) {
-  int k = -1;
-  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
-  return k;
-}
-
 }  // namespace
 
 VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category)
@@ -326,7 +320,7 @@ void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
     VWspReadAccess access;
     for (const auto& reference : references) {
       const VSmartPtr<VDataItem>& item = reference->GetDataItem();
-      if (!item || !reference->GetObject() || KindOfObject(reference->GetObject().Get()) != kind::kPortInterface) continue;
+      if (!item || !reference->GetObject() || vmodel::TypeId(reference->GetObject().Get()) != kind::kPortInterface) continue;
       candidates.insert(item);
       referenceOf.insert(item->GetKey(), reference);
     }
@@ -405,7 +399,7 @@ void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
     if (!chosen) continue;
     VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(chosen));
     if (!reference->Load() || !reference->GetObject() ||
-        KindOfObject(reference->GetObject().Get()) != kind::kPortPrototypeBlueprint)
+        vmodel::TypeId(reference->GetObject().Get()) != kind::kPortPrototypeBlueprint)
       continue;
     last = AddNewPort(reference->GetName(), [&](VPortPrototypeDlgData* port) {
       port->SetBlueprint(reference);
