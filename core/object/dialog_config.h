@@ -335,6 +335,8 @@ class VECUCompositionDlgConfig : public VDialogConfigOf<VECUCompositionDlgConfig
   MR_DIALOG_CONFIG_NAME(VECUCompositionDlgConfig)
   bool GetFlag() const { return flag_; }
   void SetFlag(bool on) { flag_ = on; }
+  // The port list alone (the interface list view of the ECU structure design editor).
+  bool IsPortList() const { return flag_; }
 
  private:
   bool flag_ = false;

@@ -17,6 +17,8 @@
 #include "dialogs/element_sheets.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/port_strings.h"
 #include "dialogs/select_dialog.h"
@@ -41,13 +43,14 @@ constexpr VControlSpec kPortListPageControls[] = {
 
 }  // namespace
 
-VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category)
+VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category, bool ecu)
     : VMerovanDataNestedPropSheetPropPage(std::move(owner), plc::kTemplate,
                            LoadResourceString(category == 1   ? component_text::kServicePorts
                                               : category == 2 ? component_text::kCalibrationPorts
                                                               : component_text::kApplicationPorts),
                            std::span<const VControlSpec>(kPortListPageControls), nullptr),
-      category_(category) {
+      category_(ecu ? 0 : category),
+      ecu_(ecu) {
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(plc::kList));
   if (list_) {
     list_->SetTarget(this);
@@ -106,7 +109,8 @@ void VPortPrototypeListPropPage_AR4::LoadPorts() {
   if (!GetDlgData() || !GetDlgData()->HasElement()) return;
   VWspReadAccess access;
   for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
-    if (CategoryOf(port.Get()) != category_) continue;
+    // An ECU composition lists all its ports on its one page.
+    if (!ecu_ && CategoryOf(port.Get()) != category_) continue;
     VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(port.Get()),
                                                                     category_, -1, OwnerItem(),
                                                                     !GetDlgData()->IsReadOnly()));
@@ -264,6 +268,7 @@ bool VPortPrototypeListPropPage_AR4::OwnerIsServiceProxy() const {
 
 int VPortPrototypeListPropPage_AR4::NewPortDirection(const VPortPrototypeDlgData& port, bool fromBlueprint,
                                                      bool modeSwitch) const {
+  if (ecu_) return 0;
   const int code = OwnerKindCode();
   int direction = 0;
   switch (category_) {
@@ -305,7 +310,7 @@ void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
   if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
   if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
   const VSmartPtr<VDataItem> owner = OwnerItem();
-  if (!owner || OwnerRealization() < 0) return;
+  if (!owner || (!ecu_ && OwnerRealization() < 0)) return;
   VSmartPtr<VPortPrototypeDlgData> scratch = VPortPrototypeDlgData::NewPortOf(owner, category_);
   const VDataItemDlgDataList& references = scratch->CollectSelectableInterfaces();
   if (references.empty()) {
@@ -318,9 +323,24 @@ void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
   QHash<QString, VSmartPtr<VDataItemDlgData>> referenceOf;
   {
     VWspReadAccess access;
+    // An ECU composition takes sender/receiver and trigger interfaces, client/server ones while
+    // data transformation is on, and no service interface.
+    bool transformation = false;
+    if (ecu_)
+      if (ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel()) {
+        QString on;
+        transformation = SUCCEEDED(model->ReadSetting(kSectionMisc, kOptEnableDataTransformation, &on)) &&
+                         on.trimmed() == QLatin1String("1");
+      }
     for (const auto& reference : references) {
       const VSmartPtr<VDataItem>& item = reference->GetDataItem();
       if (!item || !reference->GetObject() || vmodel::TypeId(reference->GetObject().Get()) != kind::kPortInterface) continue;
+      if (ecu_) {
+        const int k = port_model::IntOf(reference->GetObject().Get(), Prop::InterfaceKind);
+        if (port_model::BoolOf(reference->GetObject().Get(), Prop::IsService) ||
+            !(k == 1 || k == 6 || (k == 2 && transformation)))
+          continue;
+      }
       candidates.insert(item);
       referenceOf.insert(item->GetKey(), reference);
     }
@@ -330,7 +350,7 @@ void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
   config->SetShowsPackageColumn(true);
   config->SetOffersNone(category_ != 1);
   VDataItemSelectDlg dialog(this, &candidates, config);
-  dialog.SetTitle(tr("Select Port Interfaces"));
+  dialog.SetTitle(ecu_ ? tr("Select S/R Port Interface") : tr("Select Port Interfaces"));
   if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
   QString last;
   {
@@ -351,7 +371,8 @@ void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
 
 void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
   VWaitCursor wait;
-  if (!VBlueprintMappingController::Instance().DefaultMappingSet()) {
+  // An ECU composition makes its ports without blueprint map when there is no set to take one.
+  if (!ecu_ && !VBlueprintMappingController::Instance().DefaultMappingSet()) {
     ShowErrorMessage(port_text::kNoDefaultBlueprintMappingSet);
     return;
   }
@@ -376,7 +397,8 @@ void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
       iface->GetProperty(Prop::InterfaceKind, &k);
       iface->GetProperty(Prop::IsService, &service);
       bool admit = false;
-      switch (category_) {
+      switch (ecu_ ? -1 : category_) {
+        case -1: admit = !service.toBool() && k.toInt() == 1; break;
         case 2: admit = k.toInt() == 3; break;
         case 1: admit = service.toBool(); break;
         default: admit = !service.toBool() && k.toInt() != 3 && (!proxy || k.toInt() == 1); break;
@@ -502,4 +524,27 @@ void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, 
       !serviceProxy)
     add(2);
   if (service && r == kServiceComponentKind) sheet->SetStartPage(sheet->GetPageIndex(service));
+}
+
+VECUPortPrototypeListPropPage_AR4::VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner)
+    : VPortPrototypeListPropPage_AR4(std::move(owner), 0, true) {}
+
+VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+
+bool VECUCompositionDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  return !HasElement() || vmodel::TypeId(GetElement().Get()) == kind::kEcuSwComposition;
+}
+
+VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
+  auto* ecuConfig = dynamic_cast<VECUCompositionDlgConfig*>(config.Get());
+  if (!ecuConfig || !ecuConfig->IsPortList()) return;
+  ports_ = new VECUPortPrototypeListPropPage_AR4(GetDlgData());
+  AddDataPage(ports_);
+}
+
+VECUCompositionPropSheet::~VECUCompositionPropSheet() {
+  if (ports_ && GetPageIndex(ports_) < 0) delete ports_;
 }

@@ -28,8 +28,9 @@ inline constexpr int kNewFromBlueprint = 37969;
 class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
                                        public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
-  // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration.
-  VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category);
+  // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration
+  // (ecu: the page of an ECU composition, which lists all its ports).
+  VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category, bool ecu = false);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
 
@@ -85,11 +86,38 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   bool OwnerIsServiceProxy() const;
   VSmartPtr<VDataItem> OwnerItem() const;
   int category_;
+  bool ecu_;
   int portSheet_ = 0;
   bool committing_ = false;
   VSelectionNotifyListCtrl* list_ = nullptr;
   QMenu* newMenu_ = nullptr;
   std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
+};
+
+// The port list of an ECU composition: all its ports, new ports provided, from sender/receiver
+// and trigger interfaces (client/server ones while data transformation is on).
+class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 {
+ public:
+  explicit VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner);
+};
+
+// The ECU composition as far as its port list needs it; the ECU dialogs complete it.
+class VECUCompositionDlgData : public VDialogData {
+ public:
+  explicit VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUCompositionDlgData(*this)); }
+  bool Load(bool complete = true) override;
+};
+
+// The ECU composition sheet in its port-list form (the configuration's flag).
+class VECUCompositionPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  ~VECUCompositionPropSheet() override;
+
+ private:
+  VECUPortPrototypeListPropPage_AR4* ports_ = nullptr;
 };
 
 // Whether the port interface holds mode declaration group prototypes.

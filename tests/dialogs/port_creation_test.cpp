@@ -6,10 +6,12 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <memory>
 
 #include "dialog_fixture.h"
 #include "core/bo/model_access.h"
 #include "core/object/dialog_config.h"
+#include "core/constants/workspace_option_keys.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_list_pages.h"
@@ -47,10 +49,19 @@ class PortCreationTest : public DialogTest {
     offered.clear();
     dialogTitle.clear();
     QStringList rows;
-    auto* config = new VComponentTypeDlgConfig;
-    config->SetObject(Item(type));
-    config->SetPortsOnly(true);
-    VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    std::unique_ptr<VMerovanDataPropSheet> owned;
+    if (Find(type) && vmodel::TypeId(Find(type).Get()) == kind::kEcuSwComposition) {
+      auto* config = new VECUCompositionDlgConfig;
+      config->SetObject(Item(type));
+      config->SetFlag(true);
+      owned = std::make_unique<VECUCompositionPropSheet>(VSmartPtr<VDialogConfig>(config));
+    } else {
+      auto* config = new VComponentTypeDlgConfig;
+      config->SetObject(Item(type));
+      config->SetPortsOnly(true);
+      owned = std::make_unique<VComponentTypePropSheet>(VSmartPtr<VDialogConfig>(config));
+    }
+    VMerovanDataPropSheet& sheet = *owned;
     Script([&](QDialog* d) {
       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
         dialogTitle = select->windowTitle();
@@ -189,6 +200,38 @@ TEST_F(PortCreationTest, TheDialogsOfferWhatThePageTakes) {
     EXPECT_EQ(dialogTitle, QLatin1String(c.title));
   }
   EXPECT_TRUE(PortsOf(QStringLiteral("/Kinds/Plain")).isEmpty());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+TEST_F(PortCreationTest, AnEcuCompositionProvidesSenderReceiverAndTriggerPorts) {
+  const QString ecu = QStringLiteral("/Kinds/Ecu");
+  struct Case {
+    const char* what;
+    bool transformation;
+    bool fromBlueprint;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"interfaces", false, false, {"<None>", "Dimmer", "Empty", "Light", "Light", "Tick"}},
+      {"interfaces with data transformation", true, false, {"<None>", "Dimmer", "Empty", "Light", "Light", "Switch", "Tick"}},
+      {"blueprints", false, true, {"<None>", "LightBp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int readOnly = 0;
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionMisc, kOptEnableDataTransformation,
+                                     c.transformation ? QStringLiteral("1") : QStringLiteral("0"), &readOnly),
+              S_OK);
+    RunCommand(ecu, QStringLiteral("Application Ports"), c.fromBlueprint, {});
+    QStringList got = offered;
+    got.sort();
+    EXPECT_EQ(got, c.offered);
+  }
+  // Made ports are provided, also from a blueprint without a mapping set to map it.
+  ASSERT_EQ(Find(QStringLiteral("/Blueprints/Default_BlueprintMappingSet"))->Delete(), S_OK);
+  RunCommand(ecu, QStringLiteral("Application Ports"), false, {"Tick", "Dimmer"});
+  RunCommand(ecu, QStringLiteral("Application Ports"), true, {"LightBp"});
+  EXPECT_EQ(PortsOf(ecu), (QStringList{"Dimmer:0:/Interfaces/Dimmer", "LightBp:0:/Interfaces/Light", "Tick:0:/Interfaces/Tick"}));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
 
