@@ -355,12 +355,14 @@ HRESULT CreateConnector(IElement* composition, IElement* compositionOwner, IElem
   QString name;
   HRESULT hr = ProposeConnectorName(composition, compositionOwner, p1, o1, p2, o2, &name);
   if (FAILED(hr)) return hr;
-  const bool outer1 = !o1 || ModelObjectEqual(o1, compositionOwner);
-  const bool outer2 = !o2 || ModelObjectEqual(o2, compositionOwner);
+  bool outer1 = !o1 || ModelObjectEqual(o1, compositionOwner);
+  bool outer2 = !o2 || ModelObjectEqual(o2, compositionOwner);
   const bool delegation = outer1 != outer2;
   if (delegation && outer1) {
+    // The inner end goes first, with its context.
     std::swap(p1, p2);
     std::swap(o1, o2);
+    std::swap(outer1, outer2);
   }
   ComPtr<IElement> connector;
   if (FAILED(hr = composition->CreateChild(os::kind::kConnector, name, delegation ? kDelegationConnector : kAssemblyConnector,

@@ -34,6 +34,17 @@ void VCompletePortPrototypeDlgConfig::SetComponent(const VSmartPtr<VDataItem>& i
   if (type == mr::objsrv::kind::kComponentType || type == mr::objsrv::kind::kEcuSwComposition) component_ = item;
 }
 
+void VCompletePortPrototypeDlgConfig::AddPortToComplete(VModelObject* context, VModelObject* port) {
+  if (!port) return;
+  QString contextKey, portKey;
+  if (context) mr::com::ThrowIfFailed(context->GetKey(&contextKey));
+  mr::com::ThrowIfFailed(port->GetKey(&portKey));
+  const QString pairKey = contextKey + QLatin1Char('\n') + portKey;
+  if (portKeys_.contains(pairKey)) return;
+  portKeys_.insert(pairKey);
+  ports_.emplace_back(mr::com::ComPtr<VModelObject>(context), mr::com::ComPtr<VModelObject>(port));
+}
+
 bool VPortGroupDlgConfig::IsSecondItemOfInterface() const {
   static constexpr mr::com::Iid kSecondItemIid = mr::com::MakeIid("{0C959608-9AE8-4CC4-B858-A4DD772F6D90}");
   VSmartPtr<VDataItem> item = GetSecondItem();

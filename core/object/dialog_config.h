@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/object/data_item.h"
 #include "core/object/ref_count.h"
@@ -168,16 +170,23 @@ class VBlueprintDlgConfig : public VDialogConfigOf<VBlueprintDlgConfig, mr::objs
 class VCompletePortPrototypeDlgConfig : public VDialogConfigOf<VCompletePortPrototypeDlgConfig, -1> {
  public:
   VCompletePortPrototypeDlgConfig() = default;
-  VCompletePortPrototypeDlgConfig(const VCompletePortPrototypeDlgConfig& other) : VDialogConfigOf(other) {}
+  VCompletePortPrototypeDlgConfig(const VCompletePortPrototypeDlgConfig& other)
+      : VDialogConfigOf(other), component_(other.component_), ports_(other.ports_), portKeys_(other.portKeys_) {}
   MR_DIALOG_CONFIG_NAME(VCompletePortPrototypeDlgConfig)
   // Only a component type (72) or an ECU composition (167) is taken.
   void SetComponent(const VSmartPtr<VDataItem>& item);
   VSmartPtr<VDataItem> GetComponent() const { return component_; }
-  QSet<QString>& PortsToComplete() { return ports_; }
+  // The selected ports with the element each belongs to where it was selected (an inner
+  // component prototype or the owner itself), each pair once by model identity, in the order
+  // they were added.
+  using PortPair = std::pair<mr::com::ComPtr<VModelObject>, mr::com::ComPtr<VModelObject>>;  // (context, port)
+  void AddPortToComplete(VModelObject* context, VModelObject* port);
+  const std::vector<PortPair>& GetPortsToComplete() const { return ports_; }
 
  private:
   VSmartPtr<VDataItem> component_;
-  QSet<QString> ports_;  // identity keys
+  std::vector<PortPair> ports_;
+  QSet<QString> portKeys_;  // identity keys of both objects of each pair
 };
 
 class VComponentTypeDlgConfig : public VDialogConfigOf<VComponentTypeDlgConfig, mr::objsrv::kind::kComponentType> {
@@ -326,6 +335,8 @@ class VECUCompositionDlgConfig : public VDialogConfigOf<VECUCompositionDlgConfig
   MR_DIALOG_CONFIG_NAME(VECUCompositionDlgConfig)
   bool GetFlag() const { return flag_; }
   void SetFlag(bool on) { flag_ = on; }
+  // The port list alone (the interface list view of the ECU structure design editor).
+  bool IsPortList() const { return flag_; }
 
  private:
   bool flag_ = false;

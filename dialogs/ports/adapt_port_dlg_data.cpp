@@ -5,6 +5,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "dialogs/com_spec_functions.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"
 
@@ -15,30 +16,6 @@ using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 namespace {
-
-int IntPropertyOf(IElement* e, Prop p, int fallback = 0) {
-  QVariant v;
-  if (!e) return fallback;
-  const HRESULT hr = e->GetProperty(p, &v);
-  if (hr == MR_E_NOT_FOUND) return fallback;
-  ThrowIfFailed(hr);
-  return v.isNull() ? fallback : v.toInt();
-}
-
-ComPtr<IElement> ReferencedBy(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e) return target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
-
-int ModelKindOf(IElement* e) {
-  int k = -1;
-  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
-  return k;
-}
 
 QString ShortNameOfElement(IElement* e) {
   QString n;
@@ -63,7 +40,7 @@ std::vector<ComPtr<IElement>> ChildElementsOf(IElement* e, int childKind) {
   return e ? vmodel::Children(e, childKind) : std::vector<ComPtr<IElement>>{};
 }
 
-int AdaptedInterfaceKind(IElement* port) { return IntPropertyOf(ReferencedBy(port, Prop::PortInterface).Get(), Prop::InterfaceKind, -1); }
+int AdaptedInterfaceKind(IElement* port) { return port_model::IntOf(port_model::ReferenceOf(port, Prop::PortInterface).Get(), Prop::InterfaceKind, -1); }
 
 // The com spec kind and the kind of the interface elements of an interface kind.
 int AdaptedComSpecKind(int interfaceKind) {
@@ -96,7 +73,7 @@ bool CollectAdaptedComSpecs(IElement* port, AdaptedNamedElements* out) {
   const int specKind = AdaptedComSpecKind(AdaptedInterfaceKind(port));
   if (specKind < 0) return false;
   for (const ComPtr<IElement>& spec : ChildElementsOf(port, specKind)) {
-    const QString name = ShortNameOfElement(ReferencedBy(spec.Get(), Prop::AccessedElement).Get());
+    const QString name = ShortNameOfElement(port_model::ReferenceOf(spec.Get(), Prop::AccessedElement).Get());
     if (!out->contains(name)) out->insert(name, spec);
   }
   return true;
@@ -104,8 +81,8 @@ bool CollectAdaptedComSpecs(IElement* port, AdaptedNamedElements* out) {
 
 bool CollectAdaptedElements(IElement* port, AdaptedNamedElements* out) {
   out->clear();
-  const ComPtr<IElement> iface = ReferencedBy(port, Prop::PortInterface);
-  const int elementKind = AdaptedElementKind(IntPropertyOf(iface.Get(), Prop::InterfaceKind, -1));
+  const ComPtr<IElement> iface = port_model::ReferenceOf(port, Prop::PortInterface);
+  const int elementKind = AdaptedElementKind(port_model::IntOf(iface.Get(), Prop::InterfaceKind, -1));
   if (!iface || elementKind < 0) return false;
   for (const ComPtr<IElement>& e : ChildElementsOf(iface.Get(), elementKind)) {
     const QString name = ShortNameOfElement(e.Get());
@@ -119,16 +96,16 @@ bool CollectAdaptedElements(IElement* port, AdaptedNamedElements* out) {
 ComPtr<IElement> CreateAdaptedComSpec(IElement* port, const QString& name, const AdaptedNamedElements& elements) {
   const ComPtr<IElement> element = elements.value(name);
   if (!element) return nullptr;
-  const int direction = IntPropertyOf(port, Prop::Direction);
+  const int direction = port_model::IntOf(port, Prop::Direction);
   const int side = direction == 1 ? 1 : 0;
   int specKind = -1, subKind = side;
-  switch (ModelKindOf(element.Get())) {
+  switch (vmodel::TypeId(element.Get())) {
     case kind::kModeDeclarationGroupPrototype: specKind = kind::kModeSwitchComSpec; break;
     case kind::kDataElement:
       specKind = kind::kSenderReceiverComSpec;
       if (AdaptedInterfaceKind(port) == 5)
         subKind = side == 0 ? 2 : 3;
-      else if (IntPropertyOf(element.Get(), Prop::Queued) != 0)
+      else if (port_model::IntOf(element.Get(), Prop::Queued) != 0)
         subKind = side == 0 ? 4 : 5;
       break;
     case kind::kParameterDataPrototype: specKind = kind::kCalibrationComSpec; break;
@@ -142,7 +119,7 @@ ComPtr<IElement> CreateAdaptedComSpec(IElement* port, const QString& name, const
 }
 
 ComPtr<IElement> AdaptedElementType(IElement* comSpec) {
-  return ReferencedBy(ReferencedBy(comSpec, Prop::AccessedElement).Get(), Prop::DataType);
+  return port_model::ReferenceOf(port_model::ReferenceOf(comSpec, Prop::AccessedElement).Get(), Prop::DataType);
 }
 
 // The init value goes over when both elements are typed alike; the init values this program
@@ -150,9 +127,9 @@ ComPtr<IElement> AdaptedElementType(IElement* comSpec) {
 bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
   const ComPtr<IElement> referenceType = AdaptedElementType(reference), targetType = AdaptedElementType(target);
   if (!referenceType || !targetType || !ModelObjectEqual(referenceType.Get(), targetType.Get())) return false;
-  const ComPtr<IElement> value = ReferencedBy(reference, Prop::InitValue);
+  const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::InitValue);
   if (!value) return false;
-  const ComPtr<IElement> current = ReferencedBy(target, Prop::InitValue);
+  const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::InitValue);
   if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
   ThrowIfFailed(target->SetReference(Prop::InitValue, value.Get()));
   return true;
@@ -175,10 +152,10 @@ VAdaptPortPrototypeDlgData::VAdaptPortPrototypeDlgData(const VAdaptPortPrototype
       connectors_(other.connectors_) {}
 
 bool VAdaptPortPrototypeDlgData::ReadEnds(IElement* connector, Ends* ends) {
-  if (!connector || ModelKindOf(connector) != kind::kConnector) return false;
-  const ComPtr<IElement> firstPort = ReferencedBy(connector, Prop::FirstPort);
-  const ComPtr<IElement> firstContext = ReferencedBy(connector, Prop::FirstComponent);
-  const ComPtr<IElement> secondPort = ReferencedBy(connector, Prop::SecondPort);
+  if (!connector || vmodel::TypeId(connector) != kind::kConnector) return false;
+  const ComPtr<IElement> firstPort = port_model::ReferenceOf(connector, Prop::FirstPort);
+  const ComPtr<IElement> firstContext = port_model::ReferenceOf(connector, Prop::FirstComponent);
+  const ComPtr<IElement> secondPort = port_model::ReferenceOf(connector, Prop::SecondPort);
   const ComPtr<IElement> secondContext = RequesterContextOf(connector);
   if (!firstPort || !firstContext || !secondPort) return false;
   if (secondContext) {
@@ -191,7 +168,7 @@ bool VAdaptPortPrototypeDlgData::ReadEnds(IElement* connector, Ends* ends) {
   const ComPtr<IElement> owner = vmodel::Parent(connector);
   if (!owner) return false;
   const End inner{firstPort, firstContext}, outer{secondPort, owner};
-  *ends = IntPropertyOf(firstPort.Get(), Prop::Direction) == 0 ? Ends{inner, outer} : Ends{outer, inner};
+  *ends = port_model::IntOf(firstPort.Get(), Prop::Direction) == 0 ? Ends{inner, outer} : Ends{outer, inner};
   return true;
 }
 
@@ -214,9 +191,9 @@ void VAdaptPortPrototypeDlgData::AdaptConnector(IElement* connector) {
   const bool comSpecOption = adaptInitValue || adaptAttributes || adaptTransformationAttributes;
   if (!failed && adaptPortInterface) {
     failed = !AdaptPortInterface(adapted, reference, done) ||
-             !AdaptComSpecs(reference, adapted, ReferencedBy(connector, Prop::InterfaceMapping).Get(), done);
+             !AdaptComSpecs(reference, adapted, port_model::ReferenceOf(connector, Prop::InterfaceMapping).Get(), done);
   } else if (!failed && comSpecOption) {
-    failed = !AdaptComSpecs(reference, adapted, ReferencedBy(connector, Prop::InterfaceMapping).Get(), done);
+    failed = !AdaptComSpecs(reference, adapted, port_model::ReferenceOf(connector, Prop::InterfaceMapping).Get(), done);
   }
   const int text = failed ? kAdaptFailedText
                           : (done.name || done.portInterface || done.comSpecs ? kAdaptedText : kNotNeededText);
@@ -233,10 +210,10 @@ bool VAdaptPortPrototypeDlgData::AdaptName(const End& adapted, const End& refere
 }
 
 bool VAdaptPortPrototypeDlgData::AdaptPortInterface(const End& adapted, const End& reference, Indicators& done) {
-  const ComPtr<IElement> mine = ReferencedBy(adapted.port.Get(), Prop::PortInterface);
-  const ComPtr<IElement> theirs = ReferencedBy(reference.port.Get(), Prop::PortInterface);
+  const ComPtr<IElement> mine = port_model::ReferenceOf(adapted.port.Get(), Prop::PortInterface);
+  const ComPtr<IElement> theirs = port_model::ReferenceOf(reference.port.Get(), Prop::PortInterface);
   if (!mine || !theirs) return false;
-  if (IntPropertyOf(mine.Get(), Prop::InterfaceKind, -1) != IntPropertyOf(theirs.Get(), Prop::InterfaceKind, -1)) return false;
+  if (port_model::IntOf(mine.Get(), Prop::InterfaceKind, -1) != port_model::IntOf(theirs.Get(), Prop::InterfaceKind, -1)) return false;
   if (ModelObjectEqual(mine.Get(), theirs.Get())) return true;
   ThrowIfFailed(adapted.port->SetReference(Prop::PortInterface, theirs.Get()));
   done.portInterface = true;
@@ -261,7 +238,7 @@ bool VAdaptPortPrototypeDlgData::AdaptComSpecs(const End& reference, const End& 
   // In the order the reference port lists them.
   const int specKind = AdaptedComSpecKind(k);
   for (const ComPtr<IElement>& spec : ChildElementsOf(reference.port.Get(), specKind)) {
-    const QString name = ShortNameOfElement(ReferencedBy(spec.Get(), Prop::AccessedElement).Get());
+    const QString name = ShortNameOfElement(port_model::ReferenceOf(spec.Get(), Prop::AccessedElement).Get());
     if (!ModelObjectEqual(referenceSpecs.value(name).Get(), spec.Get())) continue;  // a second one of the name
     ComPtr<IElement> target;
     if (mapping && (k == 1 || k == 5))
@@ -289,7 +266,7 @@ bool VAdaptPortPrototypeDlgData::CanAdaptTransformationAttributes() const {
     Ends ends;
     if (!ReadEnds(c.Get(), &ends)) continue;
     const int k = AdaptedInterfaceKind(ends.provider.port.Get());
-    if (k == 2 || (k == 1 && IntPropertyOf(ends.provider.port.Get(), Prop::Direction) != 0)) return true;
+    if (k == 2 || (k == 1 && port_model::IntOf(ends.provider.port.Get(), Prop::Direction) != 0)) return true;
   }
   return false;
 }
@@ -299,9 +276,9 @@ void VAdaptPortPrototypeDlgData::AdaptHierarchy() {
     Ends ends;
     if (!ReadEnds(c.Get(), &ends)) continue;
     auto descend = [&](const End& end, bool provider) {
-      if (ModelKindOf(end.context.Get()) != kind::kComponentPrototype) return;
+      if (vmodel::TypeId(end.context.Get()) != kind::kComponentPrototype) return;
       direction = provider;
-      AdaptDelegatedPorts(end.port.Get(), ReferencedBy(end.context.Get(), Prop::ComponentType).Get());
+      AdaptDelegatedPorts(end.port.Get(), port_model::ReferenceOf(end.context.Get(), Prop::ComponentType).Get());
     };
     // The chosen side first, then the other one; the direction is left as the second set it.
     if (direction) {
@@ -321,15 +298,15 @@ void VAdaptPortPrototypeDlgData::AdaptDelegatedPorts(IElement* port, IElement* c
   std::vector<ComPtr<IElement>> delegations;
   for (const ComPtr<IElement>& c : ChildElementsOf(componentType, kind::kConnector)) {
     if (RequesterContextOf(c.Get())) continue;
-    const ComPtr<IElement> outer = ReferencedBy(c.Get(), Prop::SecondPort);
+    const ComPtr<IElement> outer = port_model::ReferenceOf(c.Get(), Prop::SecondPort);
     if (outer && ModelObjectEqual(outer.Get(), port)) delegations.push_back(c);
   }
   for (const ComPtr<IElement>& c : delegations) AdaptConnector(c.Get());
   // Further down below the inner ends.
   for (const ComPtr<IElement>& c : delegations) {
-    const ComPtr<IElement> inner = ReferencedBy(c.Get(), Prop::FirstPort);
-    const ComPtr<IElement> context = ReferencedBy(c.Get(), Prop::FirstComponent);
-    if (ModelKindOf(context.Get()) == kind::kComponentPrototype)
-      AdaptDelegatedPorts(inner.Get(), ReferencedBy(context.Get(), Prop::ComponentType).Get());
+    const ComPtr<IElement> inner = port_model::ReferenceOf(c.Get(), Prop::FirstPort);
+    const ComPtr<IElement> context = port_model::ReferenceOf(c.Get(), Prop::FirstComponent);
+    if (vmodel::TypeId(context.Get()) == kind::kComponentPrototype)
+      AdaptDelegatedPorts(inner.Get(), port_model::ReferenceOf(context.Get(), Prop::ComponentType).Get());
   }
 }

@@ -2,6 +2,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_codes.h"
@@ -14,34 +15,9 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-int IntOf(IElement* e, Prop p, int fallback = 0) {
-  QVariant v;
-  if (!e) return fallback;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v.isNull() ? fallback : v.toInt();
-}
-
-bool BoolOf(IElement* e, Prop p) {
-  QVariant v;
-  if (!e) return false;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toBool();
-}
-
-ComPtr<IElement> ReferenceOf(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e) return target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
-
-int KindOf(IElement* e) {
-  int k = -1;
-  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
-  return k;
-}
+using port_model::BoolOf;
+using port_model::IntOf;
+using port_model::ReferenceOf;
 
 // The children of the interface that a port has com specs for, by interface kind.
 int ElementKindOf(int interfaceKind) {
@@ -141,7 +117,7 @@ VDialogData::ElementPtr VPortPrototypeDlgData::OwnerObject() const {
 
 int VPortPrototypeDlgData::OwnerKindObject() const {
   const ElementPtr owner = OwnerObject();
-  const int k = KindOf(owner.Get());
+  const int k = vmodel::TypeId(owner.Get());
   if (k != kind::kComponentType) return k;
   return IntOf(owner.Get(), Prop::ComponentKind, -1);
 }
@@ -154,7 +130,7 @@ bool VPortPrototypeDlgData::Load(bool complete) {
   ClearHolders();
   if (!HasElement()) return true;
   const ElementPtr& port = GetElement();
-  if (KindOf(port.Get()) != kind::kPortPrototype) return false;
+  if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) return false;
   portInterface.Load(port.Get());
   // The blueprint is what the first map naming the port derives it from.
   blueprintMap_ = nullptr;
@@ -257,7 +233,7 @@ void VPortPrototypeDlgData::SetPortInterface(const VSmartPtr<VDataItemDlgData>& 
     return;
   }
   const ElementPtr object = reference->GetObject();
-  if (!object || KindOf(object.Get()) != kind::kPortInterface) return;
+  if (!object || vmodel::TypeId(object.Get()) != kind::kPortInterface) return;
   portInterface.Set(reference);
   RecomputeFlags();
   if (category_ == 0 || category_ == 1 || category_ == -1) {
@@ -283,7 +259,7 @@ void VPortPrototypeDlgData::SetBlueprint(const VSmartPtr<VDataItemDlgData>& refe
   }
   VWspReadAccess access;
   const ElementPtr object = reference->GetObject();
-  if (!object || KindOf(object.Get()) != kind::kPortPrototypeBlueprint) return;
+  if (!object || vmodel::TypeId(object.Get()) != kind::kPortPrototypeBlueprint) return;
   const ComPtr<IElement> iface = ReferenceOf(object.Get(), Prop::PortInterface);
   if (!iface) return;
   VSmartPtr<VDataItemDlgData> ifaceRef(new VDataItemDlgData(VDataManager::WrapObject(iface.Get())));
@@ -441,7 +417,7 @@ int VPortPrototypeDlgData::Validate() {
     ThrowIfFailed(GetElement()->GetShortName(&current));
     if (QString::compare(current, name_, Qt::CaseSensitive) != 0) {
       const ElementPtr parent = OwnerObject();
-      const int k = KindOf(parent.Get());
+      const int k = vmodel::TypeId(parent.Get());
       if (k != kind::kComponentType && k != kind::kEcuSwComposition) return 0;
       if (const int r = CheckNameUnique(kind::kPortPrototype, name_, parent, kName); r != -1) return r;
     }
@@ -477,7 +453,7 @@ int VPortPrototypeDlgData::Validate() {
     const ComPtr<IElement> current = ReferenceOf(GetElement().Get(), Prop::PortInterface);
     const int ownerKind = OwnerKindObject();
     const bool asks = current && interfaceKind != 3 && ownerKind != kind::kCompositionKind &&
-                      ownerKind != kind::kParameterComponentKind && KindOf(OwnerObject().Get()) == kind::kComponentType;
+                      ownerKind != kind::kParameterComponentKind && vmodel::TypeId(OwnerObject().Get()) == kind::kComponentType;
     if (asks && ShowMessage(port_text::kChangeInterfaceQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
       return port_ctl::kBlueprintEdit;
   }
@@ -489,7 +465,7 @@ int VPortPrototypeDlgData::Validate() {
 bool VPortPrototypeDlgData::CreatePortInModel() {
   const ElementPtr owner = GetOwner();
   if (!owner) return false;
-  const int k = KindOf(owner.Get());
+  const int k = vmodel::TypeId(owner.Get());
   if (k != kind::kComponentType && k != kind::kEcuSwComposition) return false;
   const ElementPtr iface = InterfaceObject();
   if (!iface) return true;
@@ -510,7 +486,7 @@ bool VPortPrototypeDlgData::Store(bool complete) {
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
   const ElementPtr& port = GetElement();
-  if (KindOf(port.Get()) != kind::kPortPrototype) return false;
+  if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) return false;
   StoreBlueprintMap();
   // The sides a new direction leaves go first: the object server turns the com specs of a
   // provide port into those of a require port (and back) and refuses to drop a side that
@@ -530,7 +506,7 @@ bool VPortPrototypeDlgData::Store(bool complete) {
     AttachComSpecs(port.Get(), kind::kModeSwitchComSpec, modeGroups_);
   }
   if (portInterface.Get()) {
-    if (!InterfaceObject() || KindOf(InterfaceObject().Get()) != kind::kPortInterface) return false;
+    if (!InterfaceObject() || vmodel::TypeId(InterfaceObject().Get()) != kind::kPortInterface) return false;
     RecomputeFlags();
     portInterface.Store(port.Get());
     if (category_ >= 0 && category_ <= 2) StoreComSpecs(newPort || interfaceChanged || directionChanged);

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -13,7 +15,14 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/element_sheets.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_sheet.h"
+#include "dialogs/ports/port_strings.h"
+#include "dialogs/select_dialog.h"
+#include "util/message_box_runner.h"
 #include "platform/objsrv/roles.h"
 #include "util/unique_names.h"
 
@@ -28,18 +37,20 @@ namespace {
 
 // The list stands left of the buttons' row; the page lays both out itself.
 constexpr VControlSpec kPortListPageControls[] = {
-    {plc::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+    {plc::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchY},
+    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},
 };
 
 }  // namespace
 
-VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category)
-    : VMerovanDataPropPage(std::move(owner), plc::kTemplate,
+VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category, bool ecu)
+    : VMerovanDataNestedPropSheetPropPage(std::move(owner), plc::kTemplate,
                            LoadResourceString(category == 1   ? component_text::kServicePorts
                                               : category == 2 ? component_text::kCalibrationPorts
                                                               : component_text::kApplicationPorts),
-                           kPortListPageControls),
-      category_(category) {
+                           std::span<const VControlSpec>(kPortListPageControls), nullptr),
+      category_(ecu ? 0 : category),
+      ecu_(ecu) {
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(plc::kList));
   if (list_) {
     list_->SetTarget(this);
@@ -47,6 +58,7 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setRootIsDecorated(false);
     list_->InsertColumn(0, tr("Name"), 200);
+    list_->setMinimumWidth(200);
     list_->header()->setStretchLastSection(true);
     list_->AttachSortHeader();
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
@@ -57,16 +69,22 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
        {std::pair{plc::kNew, "New"}, std::pair{plc::kDelete, "Delete"}, std::pair{plc::kCopy, "Copy"}})
     buttons->addWidget(MakeControlButton(this, id, QString::fromLatin1(text)));
   buttons->addStretch(1);
-  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addLayout(buttons, 1, 0);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    grid->addLayout(buttons, 1, 0);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 5);
+  }
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(380);
+  portSheet_ = AddSheet(new VPortPrototypeNestedPropSheet(this));
   newMenu_ = new QMenu(this);
   QAction* fromInterface = newMenu_->addAction(tr("From Port Interface..."));
   fromInterface->setData(plc::kNewFromInterface);
   fromInterface->setStatusTip(tr("Create new Port Prototype from Port Interface"));
-  connect(fromInterface, &QAction::triggered, this, [this] { OnNewFromInterface(); });
-  // Ports from blueprints are made by the library's blueprint entries.
+  connect(fromInterface, &QAction::triggered, this, [this] { OnNewFromPortInterface(); });
   QAction* fromBlueprint = newMenu_->addAction(tr("From Blueprint..."));
   fromBlueprint->setData(plc::kNewFromBlueprint);
-  fromBlueprint->setEnabled(false);
+  fromBlueprint->setStatusTip(tr("Create new Port Prototype from Blueprint"));
+  connect(fromBlueprint, &QAction::triggered, this, [this] { OnNewFromBlueprint(); });
   if (auto* button = qobject_cast<QPushButton*>(Control(plc::kNew))) button->setMenu(newMenu_);
   connect(qobject_cast<QPushButton*>(Control(plc::kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
   connect(qobject_cast<QPushButton*>(Control(plc::kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
@@ -91,7 +109,8 @@ void VPortPrototypeListPropPage_AR4::LoadPorts() {
   if (!GetDlgData() || !GetDlgData()->HasElement()) return;
   VWspReadAccess access;
   for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
-    if (CategoryOf(port.Get()) != category_) continue;
+    // An ECU composition lists all its ports on its one page.
+    if (!ecu_ && CategoryOf(port.Get()) != category_) continue;
     VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(port.Get()),
                                                                     category_, -1, OwnerItem(),
                                                                     !GetDlgData()->IsReadOnly()));
@@ -134,15 +153,18 @@ QStringList VPortPrototypeListPropPage_AR4::TakenNames() const {
 bool VPortPrototypeListPropPage_AR4::DataToControls(bool complete) {
   if (!complete || !GetDlgData()) return true;
   const int keep = list_ ? list_->GetFirstSelectedRow() : -1;
+  // The shown port is read again with the others.
+  SelectSheet(0, nullptr);
   LoadPorts();
   FillList();
   if (list_ && list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::clamp(keep, 0, list_->GetItemCount() - 1));
   UpdateButtons();
+  ShowSelectedPort();
   return true;
 }
 
-// The ports are written when the user acts on them; the page has nothing left to take over.
-bool VPortPrototypeListPropPage_AR4::ControlsToData(bool) { return true; }
+// The ports are written when the user acts on them; what is left is the shown port's input.
+bool VPortPrototypeListPropPage_AR4::ControlsToData(bool) { return CommitShownPort(); }
 
 void VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
   if (!list_) return;
@@ -155,9 +177,57 @@ void VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
   UpdateButtons();
 }
 
-bool VPortPrototypeListPropPage_AR4::CanChangeSelection(int, int) { return true; }
+bool VPortPrototypeListPropPage_AR4::CommitShownPort() {
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  auto* port = shown ? dynamic_cast<VPortPrototypeDlgData*>(shown->GetDlgData().Get()) : nullptr;
+  if (!port || committing_) return true;
+  // Bringing this page to the front below asks the page in front to let go, which may ask here
+  // again.
+  const QScopedValueRollback<bool> guard(committing_, true);
+  if (!shown->CommitAndValidate()) {
+    // The nested sheet focused the control that refused; the user must see it.
+    if (VMerovanDataPropSheet* sheet = GetSheet(); sheet && sheet->GetActiveIndex() != sheet->GetPageIndex(this)) {
+      const QSignalBlocker block(sheet->TabControl());
+      sheet->TabControl()->setCurrentIndex(sheet->GetPageIndex(this));
+      sheet->SetActivePage(sheet->GetPageIndex(this));
+    }
+    return false;
+  }
+  if (port->IsReadOnly() || !port->HasElement()) return true;
+  const QString before = [&] {
+    QString name;
+    VWspReadAccess access;
+    port->GetElement()->GetShortName(&name);
+    return name;
+  }();
+  // Written at once, inside the change set of the sheet around the list.
+  if (!port->Store()) return false;
+  if (before != port->GetName() && list_) {
+    for (int r = 0; r < list_->GetItemCount(); ++r)
+      if (RowPort(r) == port) {
+        list_->SetItemTextAndImage(r, 0, port->GetName());
+        break;
+      }
+    list_->ResortIfSortedBy(0);
+  }
+  return true;
+}
 
-void VPortPrototypeListPropPage_AR4::SelectionChanged() { UpdateButtons(); }
+bool VPortPrototypeListPropPage_AR4::CanChangeSelection(int, int) { return CommitShownPort(); }
+
+void VPortPrototypeListPropPage_AR4::ShowSelectedPort() {
+  const QList<int> rows = list_ ? list_->GetSelectedRows() : QList<int>();
+  VPortPrototypeDlgData* port = rows.size() == 1 ? RowPort(rows.front()) : nullptr;
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  if (port && shown && shown->GetDlgData().Get() == port) return;
+  VWaitCursor wait;
+  SelectSheet(port ? portSheet_ : 0, VSmartPtr<VDialogData>(port));
+}
+
+void VPortPrototypeListPropPage_AR4::SelectionChanged() {
+  UpdateButtons();
+  ShowSelectedPort();
+}
 
 void VPortPrototypeListPropPage_AR4::UpdateButtons() {
   const bool ownerReadOnly = !GetDlgData() || GetDlgData()->IsReadOnly() ||
@@ -171,23 +241,200 @@ void VPortPrototypeListPropPage_AR4::UpdateButtons() {
   if (QWidget* b = Control(plc::kNew)) b->setEnabled(GetDlgData() && !GetDlgData()->IsReadOnly() && GetDlgData()->HasElement());
 }
 
-void VPortPrototypeListPropPage_AR4::OnNewFromInterface() {
-  const VSmartPtr<VDataItem> owner = OwnerItem();
-  if (!owner || GetDlgData()->IsReadOnly()) return;
-  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(owner, category_);
+bool IsModeSwitchInterface(IElement* portInterface) {
+  if (!portInterface) return false;
+  int type = -1;
+  if (FAILED(portInterface->GetModelTypeId(&type)) || type != kind::kPortInterface) return false;
+  return !vmodel::Children(portInterface, kind::kModeDeclarationGroupPrototype).empty();
+}
+
+int VPortPrototypeListPropPage_AR4::OwnerKindCode() const {
+  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get())) return type->kindCode;
+  return component_kind::kApplication;
+}
+
+int VPortPrototypeListPropPage_AR4::OwnerRealization() const {
+  if (!GetDlgData() || !GetDlgData()->HasElement()) return -1;
+  QVariant v;
+  if (FAILED(GetDlgData()->GetElement()->GetProperty(Prop::ComponentKind, &v)) || v.isNull()) return -1;
+  return v.toInt();
+}
+
+bool VPortPrototypeListPropPage_AR4::OwnerIsServiceProxy() const {
+  if (!GetDlgData() || !GetDlgData()->HasElement()) return false;
+  QVariant v;
+  return SUCCEEDED(GetDlgData()->GetElement()->GetProperty(Prop::ComponentCategoryFlag3, &v)) && v.toBool();
+}
+
+int VPortPrototypeListPropPage_AR4::NewPortDirection(const VPortPrototypeDlgData& port, bool fromBlueprint,
+                                                     bool modeSwitch) const {
+  if (ecu_) return 0;
+  const int code = OwnerKindCode();
+  int direction = 0;
+  switch (category_) {
+    case 1:
+      // A service provides its client/server services and requires what it reads.
+      direction = port.GetKind1Or5Flag() ? 1 : (code == component_kind::kService ? 0 : 1);
+      break;
+    case 2: direction = code == component_kind::kCalibration ? 0 : 1; break;
+    default: direction = fromBlueprint && code == component_kind::kServiceProxy ? 1 : 0; break;
+  }
+  if (!fromBlueprint &&
+      ((OwnerRealization() == kind::kNvBlockComponentKind && modeSwitch) || OwnerIsServiceProxy()))
+    direction = 1;
+  return direction;
+}
+
+QString VPortPrototypeListPropPage_AR4::AddNewPort(const QString& base,
+                                                   const std::function<void(VPortPrototypeDlgData*)>& setUp) {
+  const QString name = MakeUniqueName(TakenNames(), base);
+  if (name.isEmpty()) return {};
+  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(OwnerItem(), category_);
   port->SetComponentTypeDlgData(GetDlgData().Get());
-  port->SetName(MakeUniqueName(TakenNames(), QStringLiteral("PortPrototype")));
-  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(port.Get()), this);
-  if (sheet.DoModal() != IDOK) return;
-  if (!port->HasElement() && !port->Store()) return;
-  const QString name = port->GetName();
+  port->SetName(name);
+  setUp(port.Get());
+  // Stored at once; a port the model refuses is left out of the list.
+  port->Store();
+  return name;
+}
+
+void VPortPrototypeListPropPage_AR4::ShowNewPorts(const QString& last) {
   DataToControls(true);
-  SelectPortByName(name);
+  if (!last.isEmpty()) SelectPortByName(last);
+  ShowSelectedPort();
   OnControlChanged();
+  if (list_) list_->setFocus();
+}
+
+void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
+  if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  const VSmartPtr<VDataItem> owner = OwnerItem();
+  if (!owner || (!ecu_ && OwnerRealization() < 0)) return;
+  VSmartPtr<VPortPrototypeDlgData> scratch = VPortPrototypeDlgData::NewPortOf(owner, category_);
+  const VDataItemDlgDataList& references = scratch->CollectSelectableInterfaces();
+  if (references.empty()) {
+    ShowErrorMessage(category_ == 1   ? port_text::kNoServiceInterfaces
+                     : category_ == 2 ? port_text::kNoCalibrationInterfaces
+                                      : port_text::kNoApplicationInterfaces);
+    return;
+  }
+  VDataItemSet candidates;
+  QHash<QString, VSmartPtr<VDataItemDlgData>> referenceOf;
+  {
+    VWspReadAccess access;
+    // An ECU composition takes sender/receiver and trigger interfaces, client/server ones while
+    // data transformation is on, and no service interface.
+    bool transformation = false;
+    if (ecu_)
+      if (ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel()) {
+        QString on;
+        transformation = SUCCEEDED(model->ReadSetting(kSectionMisc, kOptEnableDataTransformation, &on)) &&
+                         on.trimmed() == QLatin1String("1");
+      }
+    for (const auto& reference : references) {
+      const VSmartPtr<VDataItem>& item = reference->GetDataItem();
+      if (!item || !reference->GetObject() || vmodel::TypeId(reference->GetObject().Get()) != kind::kPortInterface) continue;
+      if (ecu_) {
+        const int k = port_model::IntOf(reference->GetObject().Get(), Prop::InterfaceKind);
+        if (port_model::BoolOf(reference->GetObject().Get(), Prop::IsService) ||
+            !(k == 1 || k == 6 || (k == 2 && transformation)))
+          continue;
+      }
+      candidates.insert(item);
+      referenceOf.insert(item->GetKey(), reference);
+    }
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetShowsPackageColumn(true);
+  config->SetOffersNone(category_ != 1);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  dialog.SetTitle(ecu_ ? tr("Select S/R Port Interface") : tr("Select Port Interfaces"));
+  if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
+  QString last;
+  {
+    VWaitCursor wait;
+    for (const VSmartPtr<VDataItem>& chosen : dialog.GetResult()) {
+      if (!chosen) continue;
+      const auto found = referenceOf.constFind(chosen->GetKey());
+      if (found == referenceOf.constEnd()) continue;
+      const VSmartPtr<VDataItemDlgData> reference = found.value();
+      last = AddNewPort(reference->GetName(), [&](VPortPrototypeDlgData* port) {
+        port->SetPortInterface(reference);
+        port->SetDirection(NewPortDirection(*port, false, IsModeSwitchInterface(reference->GetObject().Get())));
+      });
+    }
+  }
+  ShowNewPorts(last);
+}
+
+void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
+  VWaitCursor wait;
+  // An ECU composition makes its ports without blueprint map when there is no set to take one.
+  if (!ecu_ && !VBlueprintMappingController::Instance().DefaultMappingSet()) {
+    ShowErrorMessage(port_text::kNoDefaultBlueprintMappingSet);
+    return;
+  }
+  if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  const VSmartPtr<VDataItem> owner = OwnerItem();
+  if (!owner) return;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return;
+  VDataItemSet candidates;
+  bool anyBlueprint = false;
+  {
+    VWspReadAccess access;
+    ComPtr<mr::objsrv::ICollection> all;
+    if (FAILED(model->GetElementsOfKind(kind::kPortPrototypeBlueprint, &all)) || !all) return;
+    const bool proxy = OwnerKindCode() == component_kind::kServiceProxy;
+    for (const ComPtr<IElement>& blueprint : vmodel::Items(all.Get())) {
+      anyBlueprint = true;
+      ComPtr<IElement> iface;
+      if (FAILED(blueprint->GetReference(Prop::PortInterface, &iface)) || !iface) continue;
+      QVariant k, service;
+      iface->GetProperty(Prop::InterfaceKind, &k);
+      iface->GetProperty(Prop::IsService, &service);
+      bool admit = false;
+      switch (ecu_ ? -1 : category_) {
+        case -1: admit = !service.toBool() && k.toInt() == 1; break;
+        case 2: admit = k.toInt() == 3; break;
+        case 1: admit = service.toBool(); break;
+        default: admit = !service.toBool() && k.toInt() != 3 && (!proxy || k.toInt() == 1); break;
+      }
+      if (admit) candidates.insert(VDataManager::WrapObject(blueprint.Get()));
+    }
+  }
+  if (!anyBlueprint) {
+    ShowErrorMessage(port_text::kNoBlueprints);
+    return;
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetShowsPackageColumn(true);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  dialog.SetTitle(tr("Select Blueprints"));
+  if (dialog.DoModal() != IDOK) return;
+  QString last;
+  for (const VSmartPtr<VDataItem>& chosen : dialog.GetResult()) {
+    if (!chosen) continue;
+    VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(chosen));
+    if (!reference->Load() || !reference->GetObject() ||
+        vmodel::TypeId(reference->GetObject().Get()) != kind::kPortPrototypeBlueprint)
+      continue;
+    last = AddNewPort(reference->GetName(), [&](VPortPrototypeDlgData* port) {
+      port->SetBlueprint(reference);
+      port->SetDirection(NewPortDirection(*port, true, false));
+    });
+  }
+  ShowNewPorts(last);
 }
 
 void VPortPrototypeListPropPage_AR4::OnDelete() {
   if (!list_ || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  // A port that goes takes its unsaved input with it.
+  SelectSheet(0, nullptr);
   bool deleted = false;
   {
     VWspReadAccess access;
@@ -212,6 +459,8 @@ void VPortPrototypeListPropPage_AR4::OnDelete() {
 
 void VPortPrototypeListPropPage_AR4::OnCopy() {
   if (!list_ || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  // A copy of the shown port copies what the user typed into it.
+  if (!CommitShownPort()) return;
   QString last;
   for (int row : list_->GetSelectedRows()) {
     VPortPrototypeDlgData* source = RowPort(row);
@@ -228,10 +477,7 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
     last = name;
   }
   if (last.isEmpty()) return;
-  DataToControls(true);
-  SelectPortByName(last);
-  OnControlChanged();
-  list_->setFocus();
+  ShowNewPorts(last);
 }
 
 void VPortPrototypeListPropPage_AR4::OnProperties() {
@@ -239,6 +485,8 @@ void VPortPrototypeListPropPage_AR4::OnProperties() {
   VPortPrototypeDlgData* port = RowPort(list_->GetFirstSelectedRow());
   if (!port) return;
   if (!port->HasElement()) return;
+  // The port's own sheet reads what the embedded one holds.
+  if (!CommitShownPort()) return;
   // The port's own sheet over its element, as the library opens it: its OK writes the port
   // (inside the component type sheet's change set, so Cancel there still drops it).
   const mr::com::ComPtr<mr::objsrv::IElement> element = port->GetElement();
@@ -252,6 +500,7 @@ void VPortPrototypeListPropPage_AR4::OnProperties() {
   }
   DataToControls(true);
   SelectPortByName(name);
+  ShowSelectedPort();
   OnControlChanged();
 }
 
@@ -275,4 +524,27 @@ void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, 
       !serviceProxy)
     add(2);
   if (service && r == kServiceComponentKind) sheet->SetStartPage(sheet->GetPageIndex(service));
+}
+
+VECUPortPrototypeListPropPage_AR4::VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner)
+    : VPortPrototypeListPropPage_AR4(std::move(owner), 0, true) {}
+
+VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+
+bool VECUCompositionDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  return !HasElement() || vmodel::TypeId(GetElement().Get()) == kind::kEcuSwComposition;
+}
+
+VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
+  auto* ecuConfig = dynamic_cast<VECUCompositionDlgConfig*>(config.Get());
+  if (!ecuConfig || !ecuConfig->IsPortList()) return;
+  ports_ = new VECUPortPrototypeListPropPage_AR4(GetDlgData());
+  AddDataPage(ports_);
+}
+
+VECUCompositionPropSheet::~VECUCompositionPropSheet() {
+  if (ports_ && GetPageIndex(ports_) < 0) delete ports_;
 }

@@ -3,9 +3,11 @@
 // calibration ports): the ports by name, New, Delete, Copy, and the port sheet of the selected
 // port. What the page does is written into the model at once, inside the change set of the sheet
 // that hosts it: OK of that sheet keeps it, Cancel drops it.
+#include <functional>
 #include <vector>
 
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
 #include "platform/gui/report_list.h"
 
@@ -23,11 +25,12 @@ inline constexpr int kNewFromInterface = 37968;
 inline constexpr int kNewFromBlueprint = 37969;
 }  // namespace port_list_ctl
 
-class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSelectionNotifyListCtrl::VISelectionNotify {
-  Q_OBJECT
+class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+                                       public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
-  // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration.
-  VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category);
+  // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration
+  // (ecu: the page of an ECU composition, which lists all its ports).
+  VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category, bool ecu = false);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
 
@@ -38,8 +41,11 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   // Selects the first row with the name (exact), without showing anything else.
   void SelectPortByName(const QString& name);
 
-  // A new port of the category: the port sheet over it; its OK adds it.
-  void OnNewFromInterface();
+  // New ports of the category, one from each port interface or blueprint the user picks, each
+  // stored at once with a free name from the interface or blueprint and the direction the owner
+  // and the category give it; the last one is selected.
+  void OnNewFromPortInterface();
+  void OnNewFromBlueprint();
   // The selected ports (read-only ones stay).
   void OnDelete();
   // A copy of each selected port under a free name.
@@ -47,6 +53,7 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   // The port sheet of the selected port.
   void OnProperties();
 
+  // The shown port's input taken over, checked and written; false keeps the user on it.
   bool CanChangeSelection(int currentRow, int newRow) override;
   void SelectionChanged() override;
   void SelectedItemClicked() override {}
@@ -56,16 +63,65 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataPropPage, public VSele
   // service interfaces 1, others 0; -1 without interface).
   static int CategoryOf(mr::objsrv::IElement* port);
   VPortPrototypeDlgData* RowPort(int row) const;
+  // The port shown beside the list: its input into its dialog data, validated and stored; the
+  // row follows a new name.
+  bool CommitShownPort();
+  // The sheet of the single selected port, or the empty one.
+  void ShowSelectedPort();
   void LoadPorts();
   void FillList();
   void UpdateButtons();
   QStringList TakenNames() const;
+  // The direction a new port of the page's category takes on its owner (fromBlueprint: made
+  // from a blueprint; modeSwitch: its interface holds mode groups).
+  int NewPortDirection(const VPortPrototypeDlgData& port, bool fromBlueprint, bool modeSwitch) const;
+  // A new port of the owner, named and stored; its name, or empty when none was free.
+  QString AddNewPort(const QString& base, const std::function<void(VPortPrototypeDlgData*)>& setUp);
+  // After new ports: the list again, the last one selected and the sheet told.
+  void ShowNewPorts(const QString& last);
+  // The owner's component kind code (component_kind), its realization's model type id and its
+  // service-proxy flag.
+  int OwnerKindCode() const;
+  int OwnerRealization() const;
+  bool OwnerIsServiceProxy() const;
   VSmartPtr<VDataItem> OwnerItem() const;
   int category_;
+  bool ecu_;
+  int portSheet_ = 0;
+  bool committing_ = false;
   VSelectionNotifyListCtrl* list_ = nullptr;
   QMenu* newMenu_ = nullptr;
   std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
 };
+
+// The port list of an ECU composition: all its ports, new ports provided, from sender/receiver
+// and trigger interfaces (client/server ones while data transformation is on).
+class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 {
+ public:
+  explicit VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner);
+};
+
+// The ECU composition as far as its port list needs it; the ECU dialogs complete it.
+class VECUCompositionDlgData : public VDialogData {
+ public:
+  explicit VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUCompositionDlgData(*this)); }
+  bool Load(bool complete = true) override;
+};
+
+// The ECU composition sheet in its port-list form (the configuration's flag).
+class VECUCompositionPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  ~VECUCompositionPropSheet() override;
+
+ private:
+  VECUPortPrototypeListPropPage_AR4* ports_ = nullptr;
+};
+
+// Whether the port interface holds mode declaration group prototypes.
+bool IsModeSwitchInterface(mr::objsrv::IElement* portInterface);
 
 // Adds the port list pages a component type of the realization has to its sheet (the sheet
 // owns them through *owned); a service component type starts on its service ports.

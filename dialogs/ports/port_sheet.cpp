@@ -6,6 +6,7 @@
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/common_pages.h"
+#include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
@@ -40,19 +41,45 @@ constexpr int kDirectionRadios[] = {pc::kProvideRadio, pc::kRequireRadio, pc::kP
 
 // --- main page ---------------------------------------------------------------------------------
 
-VPortPrototypePropPage::VPortPrototypePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kPortMainControls) {
-  WatchControl(pc::kNameEdit);
+template <class Page>
+VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kPortMainControls) {
+  Init();
+}
+
+template <class Page>
+VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QObject::tr("Properties"), kPortMainControls, owner) {
+  Init();
+}
+
+template <class Page>
+void VPortPrototypeMainPage<Page>::Init() {
+  this->WatchControl(pc::kNameEdit);
   for (int d = 0; d < 3; ++d)
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(kDirectionRadios[d])))
-      connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])))
+      QObject::connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
 }
 
-VPortPrototypeDlgData* VPortPrototypePropPage::Port() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+template <class Page>
+VPortPrototypeDlgData* VPortPrototypeMainPage<Page>::Port() const {
+  return dynamic_cast<VPortPrototypeDlgData*>(this->GetDlgData().Get());
 }
 
-void VPortPrototypePropPage::ShowDirection() {
+template <class Page>
+QWidget* VPortPrototypeMainPage<Page>::DialogParent() {
+  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
+    if (QWidget* sheet = this->GetSheet()) return sheet;
+  } else {
+    if (QWidget* sheet = this->GetOuterSheet()) return sheet;
+  }
+  return this;
+}
+
+template <class Page>
+void VPortPrototypeMainPage<Page>::ShowDirection() {
   VPortPrototypeDlgData* port = Port();
   if (!port) return;
   // The radio texts name the sides of the port's kind of interface.
@@ -64,55 +91,62 @@ void VPortPrototypePropPage::ShowDirection() {
   if (!port->portInterface.Get())
     texts[0] = port_text::kProvided, texts[1] = port_text::kRequired, texts[2] = port_text::kProvidedRequired;
   for (int d = 0; d < 3; ++d)
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(kDirectionRadios[d]))) {
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d]))) {
       b->setText(LoadResourceString(texts[d]));
       b->setChecked(port->GetDirection() == d);
     }
 }
 
-bool VPortPrototypePropPage::DataToControls(bool) {
+template <class Page>
+bool VPortPrototypeMainPage<Page>::DataToControls(bool) {
   VPortPrototypeDlgData* port = Port();
-  if (!port) return false;
-  Edit(pc::kNameEdit)->setText(port->GetName());
-  FieldsToControls();
+  if (!port) return !std::is_base_of_v<VMerovanDataPropPage, Page>;
+  this->Edit(pc::kNameEdit)->setText(port->GetName());
+  this->FieldsToControls();
   ShowDirection();
   return true;
 }
 
-bool VPortPrototypePropPage::ControlsToData(bool) {
+template <class Page>
+bool VPortPrototypeMainPage<Page>::ControlsToData(bool) {
   VPortPrototypeDlgData* port = Port();
-  if (!port) return false;
-  if (!ControlsToFields()) return false;
-  port->SetName(Edit(pc::kNameEdit)->text());
+  if (!port) return !std::is_base_of_v<VMerovanDataPropPage, Page>;
+  if (!this->ControlsToFields()) return false;
+  port->SetName(this->Edit(pc::kNameEdit)->text());
   for (int d = 0; d < 3; ++d)
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(kDirectionRadios[d])); b && b->isChecked())
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])); b && b->isChecked())
       port->SetDirection(d);
   return true;
 }
 
-void VPortPrototypePropPage::OnDirectionClicked(int direction) {
+template <class Page>
+void VPortPrototypeMainPage<Page>::OnDirectionClicked(int direction) {
   VPortPrototypeDlgData* port = Port();
   if (!port || port->IsReadOnly()) return;
   port->SetDirection(direction);
   ShowDirection();
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-void VPortPrototypePropPage::InterfaceChanged() {
-  FieldsToControls();
+template <class Page>
+void VPortPrototypeMainPage<Page>::InterfaceChanged() {
+  this->FieldsToControls();
   ShowDirection();
-  UpdateControlStates();
-  OnControlChanged();
+  this->UpdateControlStates();
+  this->OnControlChanged();
   // The com spec pages list the elements of the new interface.
-  if (VMerovanDataPropSheet* sheet = GetSheet())
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-      if (auto* list = dynamic_cast<VPortComSpecListPropPage*>(sheet->DataPage(i)); list && list->IsInitialised())
-        list->DataToControls(true);
+  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
+    if (VMerovanDataPropSheet* sheet = this->GetSheet())
+      for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* list = dynamic_cast<VPortComSpecListPropPage*>(sheet->DataPage(i)); list && list->IsInitialised())
+          list->DataToControls(true);
+  }
 }
 
-bool VPortPrototypePropPage::SelectReference(int editId) {
+template <class Page>
+bool VPortPrototypeMainPage<Page>::SelectReference(int editId) {
   VPortPrototypeDlgData* port = Port();
-  if (!port || !VMerovanDataPropPage::SelectReference(editId)) return false;
+  if (!port || !Page::SelectReference(editId)) return false;
   VWspReadAccess access;
   if (editId == pc::kInterfaceEdit) port->SetPortInterface(port->portInterface.Get());
   if (editId == pc::kBlueprintEdit) port->SetBlueprint(port->blueprint.Get());
@@ -120,11 +154,12 @@ bool VPortPrototypePropPage::SelectReference(int editId) {
   return true;
 }
 
-bool VPortPrototypePropPage::CreateReference(int editId) {
+template <class Page>
+bool VPortPrototypeMainPage<Page>::CreateReference(int editId) {
   VPortPrototypeDlgData* port = Port();
   if (!port || port->IsReadOnly()) return false;
   if (editId != pc::kInterfaceEdit) {
-    if (!VMerovanDataPropPage::CreateReference(editId)) return false;
+    if (!Page::CreateReference(editId)) return false;
     VWspReadAccess access;
     port->SetBlueprint(port->blueprint.Get());
     InterfaceChanged();
@@ -137,8 +172,8 @@ bool VPortPrototypePropPage::CreateReference(int editId) {
   if (const QString* option = DefaultPackageOptionOfKind(kind::kPortInterface))
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
   ComPtr<IElement> created;
-  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
-  if (RunNewPropertySheet(kind::kPortInterface, parent, package.Get(), interfaceKind, &created) != kModalOk || !created)
+  if (RunNewPropertySheet(kind::kPortInterface, DialogParent(), package.Get(), interfaceKind, &created) != kModalOk ||
+      !created)
     return false;
   VWspReadAccess access;
   VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(created.Get())));
@@ -148,15 +183,39 @@ bool VPortPrototypePropPage::CreateReference(int editId) {
   return true;
 }
 
-bool VPortPrototypePropPage::ShowReferenceProperties(int editId) {
+template <class Page>
+bool VPortPrototypeMainPage<Page>::ShowReferenceProperties(int editId) {
   VPortPrototypeDlgData* port = Port();
-  if (!port || !VMerovanDataPropPage::ShowReferenceProperties(editId)) return false;
+  if (!port || !Page::ShowReferenceProperties(editId)) return false;
   // The interface may have gained or lost elements.
   if (editId == pc::kInterfaceEdit && !port->IsReadOnly()) {
     VWspReadAccess access;
     port->SetPortInterface(port->portInterface.Get());
     InterfaceChanged();
   }
+  return true;
+}
+
+template class VPortPrototypeMainPage<VMerovanDataPropPage>;
+template class VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
+
+// --- the sheet beside a port list --------------------------------------------------------------
+
+VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner),
+      main_(new VPortPrototypeNestedPropPage(owner)),
+      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  AddPages();
+}
+
+void VPortPrototypeNestedPropSheet::AddPages() {
+  AddNestedPage(main_);
+  AddNestedPage(description_);
+}
+
+bool VPortPrototypeNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
   return true;
 }
 

@@ -3,14 +3,20 @@
 // page of the com specs of the interface's elements, and the description.
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
+#include <concepts>
 
-// "Properties" (16764).
-class VPortPrototypePropPage : public VMerovanDataPropPage {
-  Q_OBJECT
+// "Properties" (16764): the port's name, interface, blueprint and direction. One template serves
+// the port's own sheet and the sheet embedded beside a port list.
+template <class Page>
+class VPortPrototypeMainPage : public Page {
  public:
   static constexpr int kTemplateId = 16764;
-  explicit VPortPrototypePropPage(VSmartPtr<VDialogData> data);
+  // On the port's own sheet.
+  explicit VPortPrototypeMainPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  // In a nested sheet, which supplies the dialog data.
+  explicit VPortPrototypeMainPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   bool SelectReference(int editId) override;
@@ -18,11 +24,31 @@ class VPortPrototypePropPage : public VMerovanDataPropPage {
   bool ShowReferenceProperties(int editId) override;
 
  private:
+  void Init();
   VPortPrototypeDlgData* Port() const;
   void OnDirectionClicked(int direction);
   void ShowDirection();
   // After the interface or blueprint changed: the texts, states and the com spec pages.
   void InterfaceChanged();
+  QWidget* DialogParent();
+};
+using VPortPrototypePropPage = VPortPrototypeMainPage<VMerovanDataPropPage>;
+using VPortPrototypeNestedPropPage = VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
+extern template class VPortPrototypeMainPage<VMerovanDataPropPage>;
+extern template class VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
+
+// The port sheet embedded beside a port list: the "Properties" page and the description of the
+// selected port; its com specs are edited in the port's own sheet.
+class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VPortPrototypeNestedPropSheet(VNotifyParent* owner);
+  bool RemoveAllPages() override;
+
+ private:
+  void AddPages();
+  VPortPrototypeNestedPropPage* main_;
+  VMerovanDataNestedPropPage* description_;
 };
 
 class VPortPrototypePropSheet : public VMerovanDataPropSheet {

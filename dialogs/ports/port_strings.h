@@ -38,4 +38,12 @@ inline constexpr int kClientServer = 8744;
 inline constexpr int kNoProvideRequire = 61740;
 // "The Port Interface %s cannot type this port." (an interface the port's category refuses)
 inline constexpr int kInterfaceNotSelectable = 61741;
+// "Cannot create Port Prototype.\n\nNo application/service/calibration Port Interfaces defined."
+inline constexpr int kNoApplicationInterfaces = 6194;
+inline constexpr int kNoServiceInterfaces = 6195;
+inline constexpr int kNoCalibrationInterfaces = 6196;
+// "Cannot create Port Prototype.\n\nNo Blueprints defined."
+inline constexpr int kNoBlueprints = 8714;
+// "Cannot create a port prototype from the blueprint. ..." (no writable default mapping set)
+inline constexpr int kNoDefaultBlueprintMappingSet = 7090;
 }  // namespace port_text

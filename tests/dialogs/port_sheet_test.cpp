@@ -826,6 +826,17 @@ class PortListTest : public PortTest {
   static VPortPrototypeListPropPage_AR4* Page(QDialog* d, const QString& caption) {
     return dynamic_cast<VPortPrototypeListPropPage_AR4*>(ShowTab(d, caption));
   }
+  // A click on the row with the text, as the user makes it.
+  static void ClickRow(VPortPrototypeListPropPage_AR4* page, const QString& text) {
+    VSelectionNotifyListCtrl* list = page->List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == text) {
+        const QModelIndex index = list->model()->index(r, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return;
+      }
+    ADD_FAILURE() << text.toStdString();
+  }
   static QStringList Rows(VPortPrototypeListPropPage_AR4* page) {
     QStringList rows;
     for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
@@ -895,6 +906,16 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
          Click(d, kIdOk);
        },
        "HoursOut", "HoursSent"},
+      {"rename in the sheet beside the list, then another row",
+       [](VPortPrototypeListPropPage_AR4* page) {
+         page->SelectPortByName(QStringLiteral("LevelIn"));
+         page->SelectionChanged();
+         Retype(page, port_ctl::kNameEdit, QStringLiteral("LevelGot"));
+         ClickRow(page, QStringLiteral("Beat"));
+         // The sheet shows the row clicked; the list the new name.
+         EXPECT_EQ(EditOf(page, port_ctl::kNameEdit)->text(), QStringLiteral("Beat"));
+       },
+       nullptr, "LevelIn", "LevelGot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -923,6 +944,32 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   }
+}
+
+TEST_F(PortListTest, TheSheetBesideTheListShowsTheSelectedPortAndKeepsItWhileItsInputIsBad) {
+  const QString before = Saved();
+  QStringList rows;
+  QString shown, stillShown;
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+              ASSERT_TRUE(page);
+              ClickRow(page, QStringLiteral("SwitchCli"));
+              shown = EditOf(page, port_ctl::kNameEdit)->text();
+              KeepScreenshot(d, QStringLiteral("port_list_embedded"));
+              // A name the component type has already: refused, the row stays.
+              Retype(page, port_ctl::kNameEdit, QStringLiteral("Dim"));
+              ClickRow(page, QStringLiteral("Beat"));
+              stillShown = EditOf(page, port_ctl::kNameEdit)->text();
+              rows = Rows(page);
+              Click(d, kIdCancel);
+            }),
+            kModalCancel);
+  EXPECT_EQ(shown, QStringLiteral("SwitchCli"));
+  EXPECT_EQ(stillShown, QStringLiteral("Dim"));
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("'Dim'"))) << boxes.texts.front().toStdString();
+  EXPECT_EQ(rows.count(QStringLiteral("Dim")), 1) << rows.join(u',').toStdString();
+  EXPECT_EQ(Saved(), before);
 }
 
 }  // namespace

@@ -157,6 +157,12 @@ TEST_F(Composition, ConnectorsOfOneEndGetNamesOfTheirOwn) {
   EXPECT_EQ(GetConnectorEnd(all[2].Get(), 2, &port, &prototype), S_FALSE);  // the outer end
   EXPECT_EQ(os::KeyOf(port.Get()), os::KeyOf(outerR.Get()));
   EXPECT_FALSE(prototype);
+  // Given outer end first, the delegation still names the inner end with its prototype.
+  ComPtr<IElement> swapped;
+  EXPECT_EQ(CreateConnector(kindObject.Get(), type.Get(), outerR.Get(), type.Get(), innerP.Get(), a.Get(), &swapped), S_OK);
+  EXPECT_EQ(GetConnectorEnd(swapped.Get(), 1, &port, &prototype), S_OK);
+  EXPECT_EQ(os::KeyOf(port.Get()), os::KeyOf(innerP.Get()));
+  EXPECT_EQ(os::KeyOf(prototype.Get()), os::KeyOf(a.Get()));
   // Two inner ports are joined by an assembly connector in the given order.
   ComPtr<IElement> assembly;
   EXPECT_EQ(CreateConnector(kindObject.Get(), type.Get(), innerP.Get(), a.Get(), innerPR.Get(), b.Get(), &assembly), S_OK);

@@ -1,0 +1,310 @@
+// New ports made from the port lists of a component type, from the port interfaces or the
+// blueprints the user picks, on the real object server: the names, the directions each kind of
+// component type gives, the blueprint maps, what is offered, and the messages that end the
+// command before anything is made.
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <memory>
+
+#include "dialog_fixture.h"
+#include "core/bo/model_access.h"
+#include "core/object/dialog_config.h"
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/components/component_type_sheet.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/port_list_pages.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+#include "tests/util/screenshot.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+class PortCreationTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("creation.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+
+  QString Saved(const QString& file) {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // The component type sheet in its port-list form over the type; on the page of the caption the
+  // command runs, the selection dialog it opens takes the rows named in pick (empty: Cancel; the
+  // "<None>" row by its text) and the sheet ends with OK. Answers the rows of the page after the
+  // command.
+  QStringList RunCommand(const QString& type, const QString& caption, bool fromBlueprint, const QStringList& pick) {
+    offered.clear();
+    dialogTitle.clear();
+    QStringList rows;
+    std::unique_ptr<VMerovanDataPropSheet> owned;
+    if (Find(type) && vmodel::TypeId(Find(type).Get()) == kind::kEcuSwComposition) {
+      auto* config = new VECUCompositionDlgConfig;
+      config->SetObject(Item(type));
+      config->SetFlag(true);
+      owned = std::make_unique<VECUCompositionPropSheet>(VSmartPtr<VDialogConfig>(config));
+    } else {
+      auto* config = new VComponentTypeDlgConfig;
+      config->SetObject(Item(type));
+      config->SetPortsOnly(true);
+      owned = std::make_unique<VComponentTypePropSheet>(VSmartPtr<VDialogConfig>(config));
+    }
+    VMerovanDataPropSheet& sheet = *owned;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        dialogTitle = select->windowTitle();
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          offered << select->Model().Rows()[std::size_t(row)].name;
+        QItemSelectionModel* selection = select->List()->selectionModel();
+        selection->clearSelection();
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          if (pick.contains(select->Model().Rows()[std::size_t(row)].name))
+            selection->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!pick.isEmpty()) KeepScreenshot(d, QStringLiteral("port_creation_select"));
+        Click(d, pick.isEmpty() ? kIdCancel : kIdOk);
+        return;
+      }
+      if (d != &sheet) {
+        Click(d, kIdCancel);
+        return;
+      }
+      QTabWidget* tabs = TabsOf(d);
+      VPortPrototypeListPropPage_AR4* page = nullptr;
+      for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+          tabs->setCurrentIndex(i);
+          QApplication::processEvents();
+          page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i));
+        }
+      ASSERT_TRUE(page) << caption.toStdString();
+      // Through the New button's menu, as the user goes.
+      const int command = fromBlueprint ? port_list_ctl::kNewFromBlueprint : port_list_ctl::kNewFromInterface;
+      for (QAction* a : page->NewMenu()->actions())
+        if (a->data().toInt() == command) {
+          EXPECT_TRUE(a->isEnabled());
+          a->trigger();
+        }
+      for (int r = 0; r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
+      for (int r : page->List()->GetSelectedRows()) selected << page->List()->GetItemText(r, 0);
+      KeepScreenshot(d, QStringLiteral("port_creation_list"));
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    return rows;
+  }
+
+  // "name:direction:interface" of each port of the type, by name.
+  QStringList PortsOf(const QString& type) {
+    QStringList ports;
+    for (const ComPtr<IElement>& port : vmodel::Children(Find(type).Get(), kind::kPortPrototype)) {
+      QString name;
+      port->GetShortName(&name);
+      QVariant direction;
+      port->GetProperty(Prop::Direction, &direction);
+      ComPtr<IElement> iface;
+      port->GetReference(Prop::PortInterface, &iface);
+      ports << QStringLiteral("%1:%2:%3").arg(name).arg(direction.toInt()).arg(iface ? mr::objsrv::PathOf(iface.Get()) : QString());
+    }
+    ports.sort();
+    return ports;
+  }
+
+  QStringList offered;
+  QStringList selected;
+  QString dialogTitle;
+};
+
+TEST_F(PortCreationTest, EachKindOfComponentTypeGivesItsNewPortsTheirDirection) {
+  struct Case {
+    const char* type;
+    const char* page;
+    bool fromBlueprint;
+    QStringList pick;
+    QStringList ports;  // what the type then has
+  };
+  const QString kinds = QStringLiteral("/Kinds/");
+  const Case cases[] = {
+      // Two interfaces of one name: the second port takes the ending.
+      {"Plain", "Application Ports", false, {"Light"}, {"Light:0:*", "Light_1:0:*"}},
+      // Client/server services are provided by a service and required by the others; what a
+      // service sends is always required.
+      {"Plain", "Service Ports", false, {"NvMService", "Status"}, {"NvMService:1:/Services/NvMService", "Status:1:/Services/Status"}},
+      {"Svc", "Service Ports", false, {"NvMService", "Status"}, {"NvMService:0:/Services/NvMService", "Status:1:/Services/Status"}},
+      {"Params", "Calibration Ports", false, {"Tuning"}, {"Tuning:0:/Interfaces/Tuning"}},
+      {"Plain", "Calibration Ports", false, {"Tuning"}, {"Tuning:1:/Interfaces/Tuning"}},
+      // A service proxy requires whatever it gets.
+      {"Proxy", "Application Ports", false, {"Dimmer", "Switch"}, {"Dimmer:1:/Interfaces/Dimmer", "Switch:1:/Interfaces/Switch"}},
+      {"Proxy", "Application Ports", true, {"LightBp"}, {"LightBp:1:/Interfaces/Light"}},
+      {"Plain", "Application Ports", true, {"LightBp", "SwitchBp"}, {"LightBp:0:/Interfaces/Light", "SwitchBp:0:/Interfaces/Switch"}},
+      {"Params", "Calibration Ports", true, {"TuneBp"}, {"TuneBp:0:/Interfaces/Tuning"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.page);
+    const QString type = kinds + QLatin1String(c.type);
+    for (const ComPtr<IElement>& port : vmodel::Children(Find(type).Get(), kind::kPortPrototype)) port->Delete();
+    selected.clear();
+    const QStringList rows = RunCommand(type, QLatin1String(c.page), c.fromBlueprint, c.pick);
+    // "*": either of the interfaces the case picks, each once.
+    QStringList got = PortsOf(type), interfaces;
+    for (int i = 0; i < got.size() && i < c.ports.size(); ++i)
+      if (c.ports[i].endsWith(u'*')) {
+        interfaces << got[i].section(u':', 2);
+        got[i] = got[i].section(u':', 0, 1) + QStringLiteral(":*");
+      }
+    EXPECT_EQ(got, c.ports);
+    interfaces.sort();
+    if (!interfaces.isEmpty()) EXPECT_EQ(interfaces.join(u','), QStringLiteral("/Interfaces/Light,/Rear/Light"));
+    QStringList names;
+    for (const QString& p : c.ports) names << p.section(u':', 0, 0);
+    EXPECT_EQ(rows, names);
+    // The last port made is the one selected.
+    EXPECT_EQ(selected.size(), 1);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  }
+}
+
+TEST_F(PortCreationTest, TheDialogsOfferWhatThePageTakes) {
+  struct Case {
+    const char* type;
+    const char* page;
+    bool fromBlueprint;
+    QStringList offered;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"Plain", "Service Ports", false, {"NvMService", "Status"}, "Select Port Interfaces"},
+      {"Plain", "Calibration Ports", false, {"<None>", "Tuning"}, "Select Port Interfaces"},
+      {"Plain", "Application Ports", true, {"<None>", "LightBp", "SwitchBp"}, "Select Blueprints"},
+      {"Proxy", "Application Ports", true, {"<None>", "LightBp"}, "Select Blueprints"},
+      // Blueprints there are, none for service ports: the dialog opens empty.
+      {"Plain", "Service Ports", true, {"<None>"}, "Select Blueprints"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.page);
+    RunCommand(QStringLiteral("/Kinds/") + QLatin1String(c.type), QLatin1String(c.page), c.fromBlueprint, {});
+    QStringList got = offered;
+    got.sort();
+    EXPECT_EQ(got, c.offered);
+    EXPECT_EQ(dialogTitle, QLatin1String(c.title));
+  }
+  EXPECT_TRUE(PortsOf(QStringLiteral("/Kinds/Plain")).isEmpty());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+TEST_F(PortCreationTest, AnEcuCompositionProvidesSenderReceiverAndTriggerPorts) {
+  const QString ecu = QStringLiteral("/Kinds/Ecu");
+  struct Case {
+    const char* what;
+    bool transformation;
+    bool fromBlueprint;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"interfaces", false, false, {"<None>", "Dimmer", "Empty", "Light", "Light", "Tick"}},
+      {"interfaces with data transformation", true, false, {"<None>", "Dimmer", "Empty", "Light", "Light", "Switch", "Tick"}},
+      {"blueprints", false, true, {"<None>", "LightBp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int readOnly = 0;
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionMisc, kOptEnableDataTransformation,
+                                     c.transformation ? QStringLiteral("1") : QStringLiteral("0"), &readOnly),
+              S_OK);
+    RunCommand(ecu, QStringLiteral("Application Ports"), c.fromBlueprint, {});
+    QStringList got = offered;
+    got.sort();
+    EXPECT_EQ(got, c.offered);
+  }
+  // Made ports are provided, also from a blueprint without a mapping set to map it.
+  ASSERT_EQ(Find(QStringLiteral("/Blueprints/Default_BlueprintMappingSet"))->Delete(), S_OK);
+  RunCommand(ecu, QStringLiteral("Application Ports"), false, {"Tick", "Dimmer"});
+  RunCommand(ecu, QStringLiteral("Application Ports"), true, {"LightBp"});
+  EXPECT_EQ(PortsOf(ecu), (QStringList{"Dimmer:0:/Interfaces/Dimmer", "LightBp:0:/Interfaces/Light", "Tick:0:/Interfaces/Tick"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+TEST_F(PortCreationTest, APortFromABlueprintIsMappedToItAndTakesItsInitValue) {
+  const QString before = Saved(QStringLiteral("creation.arxml"));
+  RunCommand(QStringLiteral("/Kinds/Plain"), QStringLiteral("Application Ports"), true, {"LightBp"});
+  const QString after = Saved(QStringLiteral("creation.arxml"));
+  const QRegularExpression port(QStringLiteral("<P-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>LightBp</SHORT-NAME>.*?</P-PORT-PROTOTYPE>"),
+                                QRegularExpression::DotMatchesEverythingOption);
+  const QString xml = port.match(after).captured(0);
+  ASSERT_FALSE(xml.isEmpty()) << after.toStdString();
+  EXPECT_TRUE(xml.contains(QLatin1String("/Shared/Full"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QLatin1String("<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/Light<")))
+      << xml.toStdString();
+  const QRegularExpression map(
+      QStringLiteral("<PORT-PROTOTYPE-BLUEPRINT-MAPPING>\\s*<PORT-PROTOTYPE-BLUEPRINT-REF DEST=\"PORT-PROTOTYPE-BLUEPRINT\">"
+                     "/Blueprints/LightBp</PORT-PROTOTYPE-BLUEPRINT-REF>\\s*<DERIVED-PORT-PROTOTYPE-REF "
+                     "DEST=\"P-PORT-PROTOTYPE\">/Kinds/Plain/LightBp</DERIVED-PORT-PROTOTYPE-REF>"));
+  EXPECT_TRUE(map.match(after).hasMatch()) << after.toStdString();
+  // Nothing else of the file changed than the new port and its map.
+  QString rest = after;
+  rest.remove(xml);
+  rest.remove(QRegularExpression(QStringLiteral("\\s*<BLUEPRINT-MAPS>.*?</BLUEPRINT-MAPS>"),
+                                 QRegularExpression::DotMatchesEverythingOption));
+  rest.remove(QRegularExpression(QStringLiteral("\\s*<PORTS>\\s*</PORTS>")));
+  QString original = before;
+  EXPECT_EQ(rest.simplified().remove(u' '), original.simplified().remove(u' '));
+}
+
+TEST_F(PortCreationTest, WithoutWhatACommandNeedsItSaysSoAndMakesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> remove;  // elements deleted first
+    const char* type;
+    const char* page;
+    bool fromBlueprint;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no calibration interface", {"/Interfaces/Tuning"}, "Params", "Calibration Ports", false,
+       "No calibration Port Interfaces defined."},
+      {"no service interface", {"/Services/NvMService", "/Services/Status"}, "Svc", "Service Ports", false,
+       "No service Port Interfaces defined."},
+      {"no blueprint", {"/Blueprints/LightBp", "/Blueprints/TuneBp", "/Blueprints/SwitchBp"}, "Plain",
+       "Application Ports", true, "No Blueprints defined."},
+      {"no blueprint mapping set", {"/Blueprints/Default_BlueprintMappingSet"}, "Plain", "Application Ports", true,
+       "- a blueprint mapping set exists"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* path : c.remove)
+      if (ComPtr<IElement> e = Find(QLatin1String(path))) ASSERT_EQ(e->Delete(), S_OK) << path;
+    boxes.texts.clear();
+    const QString type = QStringLiteral("/Kinds/") + QLatin1String(c.type);
+    RunCommand(type, QLatin1String(c.page), c.fromBlueprint, {"Tuning", "NvMService", "LightBp"});
+    EXPECT_TRUE(offered.isEmpty()) << offered.join(u',').toStdString();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String(c.fromBlueprint && std::string(c.what) != "no blueprint"
+                                                                 ? "Cannot create a port prototype from the blueprint."
+                                                                 : "Cannot create Port Prototype.")))
+        << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QLatin1String(c.message))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(PortsOf(type).isEmpty());
+  }
+}
+
+TEST_F(PortCreationTest, OnlyNoneChosenMakesNothing) {
+  const QString before = Saved(QStringLiteral("creation.arxml"));
+  selected.clear();
+  RunCommand(QStringLiteral("/Kinds/Plain"), QStringLiteral("Application Ports"), false, {"<None>"});
+  EXPECT_TRUE(selected.isEmpty());
+  EXPECT_TRUE(PortsOf(QStringLiteral("/Kinds/Plain")).isEmpty());
+  EXPECT_EQ(Saved(QStringLiteral("creation.arxml")), before);
+}
+
+}  // namespace
