@@ -642,6 +642,12 @@ void VBlockComponent::AddPort(VInterfaceComponent* port) {
   port->owningBlock_ = this;
 }
 
+void VInterfaceComponent::SetOwningBlock(VBlockComponent* block) {
+  if (block == owningBlock_) return;
+  if (owningBlock_) owningBlock_->RemovePort(this);
+  if (block) block->AddPort(this);
+}
+
 void VBlockComponent::RemovePort(VInterfaceComponent* port) {
   auto it = std::find(ports_.begin(), ports_.end(), port);
   if (it == ports_.end()) return;

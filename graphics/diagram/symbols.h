@@ -98,6 +98,9 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   // Where the port meets its block.
   QPoint AttachPoint() const;
   VBlockComponent* OwningBlock() const { return owningBlock_; }
+  // Another owning block (none allowed): the port leaves the old block's port set and joins the
+  // new one's, so that a block's port set and its ports' owning block always agree.
+  void SetOwningBlock(VBlockComponent* block);
   mr::canvas::PortShape* KitPort() const { return kitPort_; }
   mr::canvas::LineShape* LeadingLine() const { return leadingLine_; }
   mr::canvas::TextShape* Label() const { return labels_.empty() ? nullptr : labels_.front(); }
