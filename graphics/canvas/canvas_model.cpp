@@ -80,7 +80,8 @@ bool CanvasModel::RemoveSymbolAt(std::size_t index) {
 }
 
 void CanvasModel::DeleteAllSymbols() {
-  while (!children_.empty()) RemoveSymbolAt(children_.size() - 1);
+  // Every symbol goes, whatever a derived model refuses to remove one by one.
+  while (!children_.empty()) CanvasModel::RemoveSymbolAt(children_.size() - 1);
 }
 
 void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {

@@ -29,6 +29,7 @@ class VCommonGraphicModel : public mr::canvas::CanvasModel, public VIGraphicMode
   void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>*) override {}
   void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>*) override {}
   void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>*) override {}
+  const std::vector<mr::canvas::CanvasObserver*>& GetObservers() override { return Observers(); }
   VModelComponentManager* GetComponentManager() override { return components_.get(); }
   VVersionManager* GetVersionManager() override { return versions_.get(); }
   void SetRescaleOnResize(int on) override { rearrange_ = on; }

@@ -243,6 +243,32 @@ Component* VGraphicModel::FindSymbol(const QString& key) {
   return c ? c->GetSymbol() : nullptr;
 }
 
+bool VGraphicModel::AppendSymbol(Component* c) {
+  const bool added = CanvasModel::AppendSymbol(c);
+  if (IsReadOnly()) SetModified(false);
+  return added;
+}
+
+bool VGraphicModel::InsertSymbol(std::size_t index, Component* c) {
+  const bool added = CanvasModel::InsertSymbol(index, c);
+  if (IsReadOnly()) SetModified(false);
+  return added;
+}
+
+bool VGraphicModel::RemoveSymbolAt(std::size_t index) {
+  if (index >= Children().size()) return false;
+  const bool readOnly = IsReadOnly();
+  if (readOnly && Children()[index]->GetClient()) return false;
+  const bool removed = CanvasModel::RemoveSymbolAt(index);
+  if (readOnly) SetModified(false);
+  return removed;
+}
+
+bool VGraphicModel::RemoveSymbol(Component* c) {
+  const int i = c ? IndexOf(c) : -1;
+  return i >= 0 && RemoveSymbolAt(static_cast<std::size_t>(i));
+}
+
 void VGraphicModel::OnSymbolAdded(Component* c) {
   auto gc = CreateGraphicComponentForSymbol(c);
   if (!gc) return;

@@ -92,6 +92,8 @@ class VIGraphicModel {
   virtual void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
   virtual void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
   virtual void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
+  // The views attached to the diagram.
+  virtual const std::vector<mr::canvas::CanvasObserver*>& GetObservers() = 0;
   virtual VModelComponentManager* GetComponentManager() = 0;
   virtual VVersionManager* GetVersionManager() = 0;
   virtual void SetRescaleOnResize(int on) = 0;
@@ -131,6 +133,7 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
   void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
   void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
+  const std::vector<mr::canvas::CanvasObserver*>& GetObservers() override { return Observers(); }
   VModelComponentManager* GetComponentManager() override { return &components_; }
   VGraphicVersionManager* GetVersionManager() override { return &versions_; }
   void SetRescaleOnResize(int on) override { rescaleOnResize_ = on; }
@@ -146,6 +149,13 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void Serialize(QByteArray* out, const QByteArray* in);
   bool GrowCanvasFor(const VIGraphicComponent* c);
   mr::canvas::Component* FindSymbol(const QString& key);
+  // A read-only diagram stays unmodified by adding symbols, and keeps every symbol bound to a
+  // design object: removing one is refused (false), as is an index without symbol.
+  bool AppendSymbol(mr::canvas::Component* c) override;
+  bool InsertSymbol(std::size_t index, mr::canvas::Component* c) override;
+  bool RemoveSymbolAt(std::size_t index) override;
+  // The same for a symbol among the top-level ones; false when it is not there.
+  bool RemoveSymbol(mr::canvas::Component* c);
 
   // Port layout on a selection, in the order of selection (graphics/diagram/model_port_layout.cpp).
   // The kind of the first component decides between whole blocks and single ports; each marks

@@ -616,3 +616,38 @@ TEST(GraphicComponent, AuxKeysConnectabilityRefreshAndOwningBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+class CountingObserver : public mr::canvas::CanvasObserver {
+ public:
+  void OnModelUpdate(mr::canvas::CanvasModel*, int) override {}
+};
+
+TEST(GraphicModel, ReadOnlyDiagramsKeepTheirBoundSymbols) {
+  CompDiagram d;
+  VSmartPtr<VObject> design(new BoundObject(QStringLiteral("A")));
+  VGraphicBlock(d.a).SetDesignObject(design.Get());
+  d.m.SetReadOnly(true);
+  d.m.SetModified(false);
+  auto* loose = AddBlock(d.m, QStringLiteral("{C}"), QPoint(900, 100));
+  EXPECT_FALSE(d.m.IsModified());
+  EXPECT_FALSE(d.m.RemoveSymbol(d.a));  // bound to its design block
+  EXPECT_EQ(d.m.IndexOf(d.a), 0);
+  EXPECT_FALSE(d.m.RemoveSymbolAt(d.m.Children().size()));
+  EXPECT_FALSE(d.m.RemoveSymbol(nullptr));
+  EXPECT_TRUE(d.m.RemoveSymbol(loose));
+  EXPECT_FALSE(d.m.IsModified());
+  d.m.SetReadOnly(false);
+  EXPECT_TRUE(d.m.RemoveSymbol(d.a));
+  EXPECT_TRUE(d.m.IsModified());
+
+  CountingObserver view;
+  d.m.AddObserver(&view);
+  VIGraphicModel& diagram = d.m;
+  ASSERT_EQ(diagram.GetObservers().size(), 1u);
+  EXPECT_EQ(diagram.GetObservers().front(), &view);
+  d.m.RemoveObserver(&view);
+}
+
+}  // namespace
