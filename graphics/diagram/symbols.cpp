@@ -488,6 +488,15 @@ void VInterfaceComponent::RefreshFromDesignPort() {
   SetName(design->GetKeyText());
 }
 
+void VInterfaceComponent::AttachDesignPort(VObject* design) {
+  if (!design) return;
+  const QString label = design->GetLabelText();
+  SetLabelText(label.isEmpty() ? design->GetDisplayText() : label);
+  SetName(design->GetName());
+  ShowSubShapes(design->GetSubShapeMask());
+  if (GetClient() != design) SetClient(design);
+}
+
 int VInterfaceComponent::InitPortSymbol(const QString& name, const QString& label, const QString& second,
                                         const SetUp& setUp) {
   if (!CreateFromTemplate(setUp.templateId)) return 0;

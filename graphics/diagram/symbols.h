@@ -166,6 +166,9 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   int MoveLabel(int index, QPoint topLeft);
   // The texts again from the design port held: label from its display text, name from its key.
   void RefreshFromDesignPort();
+  // Takes the design port's label (its label text, else its display text), name and drag
+  // outline, and holds the port when it holds another (none: nothing changes).
+  void AttachDesignPort(VObject* design);
   // Builds from the template with the texts and drag outline: 0 when the template is unknown.
   struct SetUp {
     std::int32_t templateId = 0;

@@ -613,6 +613,19 @@ TEST(GraphicComponent, AuxKeysConnectabilityRefreshAndOwningBlocks) {
   EXPECT_EQ(d.p1->OwningBlock(), nullptr);
   EXPECT_EQ(d.b->PortSet().size(), 1u);
   EXPECT_TRUE(VGraphicInterface(d.p1).IsDelegationPort());
+
+  // A port symbol takes its texts and drag outline from the design port it is attached to.
+  VSmartPtr<VObject> other(new RefreshingPart(QStringLiteral("Other"), 1));
+  const int count = other->GetCount();
+  d.p2->AttachDesignPort(other.Get());
+  EXPECT_EQ(d.p2->GetLabelText(), QStringLiteral("Other shown"));
+  EXPECT_EQ(d.p2->GetKey(), QStringLiteral("Other"));
+  EXPECT_EQ(d.p2->TrackingSubShapes().size(), d.p2->Children().size());  // mask 1: every part
+  EXPECT_EQ(d.p2->GetClient(), other.Get());
+  d.p2->AttachDesignPort(other.Get());
+  EXPECT_EQ(other->GetCount(), count + 1);  // held once
+  d.p2->AttachDesignPort(nullptr);
+  EXPECT_EQ(d.p2->GetClient(), other.Get());
 }
 
 }  // namespace
