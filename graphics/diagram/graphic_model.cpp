@@ -391,15 +391,25 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
   VConnectionComponent::ClearRegistry();
   if (out) {
     loadState_ = kLoadSaving;
-    for (const auto& [key, c] : components_.Connections()) static_cast<VGraphicConnection*>(c.Get())->Connection()->RegisterByKey();
-    Archive ar(out);
-    ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
-    ar.WriteInt32(routingStyle_);
-    WriteModelRecord(ar);
-    ar.Flush();
-    lastStreamSize_ = out->size();
-    loadState_ = kLoadSaved;
-    SetModified(false);
+    // A write that fails part-way leaves the state at saving and no bytes to store.
+    try {
+      for (const auto& [key, c] : components_.Connections())
+        static_cast<VGraphicConnection*>(c.Get())->Connection()->RegisterByKey();
+      Archive ar(out);
+      // A symbol holds about seven parts.
+      if (Children().size() > 1000) ar.ReserveForObjects(8 * Children().size());
+      ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
+      ar.WriteInt32(routingStyle_);
+      WriteModelRecord(ar);
+      ar.Flush();
+      lastStreamSize_ = out->size();
+      loadState_ = kLoadSaved;
+      SetModified(false);
+    } catch (const ArchiveError&) {
+      out->clear();
+    } catch (const std::bad_alloc&) {
+      out->clear();
+    }
     VConnectionComponent::ClearRegistry();
     return;
   }
@@ -484,5 +494,7 @@ int VGraphicModel::Save(VBlock* target) {
   QByteArray bytes;
   bytes.reserve(std::max<qsizetype>(4096, expected + expected / 16));
   Serialize(&bytes, nullptr);
+  // The stored stream is never replaced by a partial image.
+  if (loadState_ != kLoadSaved) return 0;
   return versions_.WriteStream(to, bytes) ? 1 : 0;
 }

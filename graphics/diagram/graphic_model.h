@@ -123,7 +123,8 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void Reset() override;
   int IsModified() override { return CanvasModel::IsModified() ? 1 : 0; }
   int Load() override;
-  // Refused (0, the stored stream untouched) while the last load failed or was refused.
+  // Refused (0, the stored stream untouched) while the last load failed or was refused, and
+  // when writing the diagram fails part-way.
   int Save(VBlock* target = nullptr) override;
   std::int32_t GetStoredVersion() override { return versions_.GetStoredVersion(); }
   VSmartPtr<VBlock> GetOwner() override { return owner_; }

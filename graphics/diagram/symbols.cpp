@@ -337,6 +337,7 @@ bool VInterfaceComponent::CreateFromTemplate(int templateId) {
   shownTemplateId_ = templateId;
   BindSubShapes();
   EnsureProperties();
+  InternPropertiesTree(this);
   return true;
 }
 
@@ -427,6 +428,8 @@ void VInterfaceComponent::ApplyDesignColours() {
         c->update();
       }
   }
+  // Ports of one kind take the same colours: their parts share their lists again.
+  InternPropertiesTree(this);
 }
 
 VInterfaceProperties* VInterfaceComponent::EnsureProperties() {
@@ -611,6 +614,7 @@ bool VBlockComponent::CreateFromTemplate(int templateId) {
   LoadSymbolTemplate(templateId, this, at);
   BindSubShapes();
   if (PortShape* p = FirstPort()) p->Properties().Set(prop::kPortVisible, false);
+  InternPropertiesTree(this);
   return true;
 }
 
