@@ -55,7 +55,7 @@ bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
   scene_->addItem(c);
   if (index + 1 != children_.size()) RenumberDrawingOrder();
   OnSymbolAdded(c);
-  modified_ = true;
+  modified_ = !(keepReadOnlyUnmodified_ && IsReadOnly());
   return true;
 }
 
@@ -69,7 +69,7 @@ Component* CanvasModel::TakeSymbolAt(std::size_t index) {
   scene_->removeItem(c);
   c->SetModel(nullptr);
   c->SetOwned(false);
-  modified_ = true;
+  modified_ = !(keepReadOnlyUnmodified_ && IsReadOnly());
   return c;
 }
 

@@ -38,8 +38,7 @@ class VCommonGraphicModel : public mr::canvas::CanvasModel, public VIGraphicMode
   int GetLoadState() const { return loadState_; }
   // Takes the symbol out of the model and deletes it; 0 when it is not a child.
   int RemoveComponent(mr::canvas::Component* symbol);
-  bool AppendSymbol(mr::canvas::Component* c) override;
-  bool InsertSymbol(std::size_t index, mr::canvas::Component* c) override;
+  // Adding and removing symbols leave a read-only diagram unmodified.
   bool RemoveSymbolAt(std::size_t index) override;
   void SetCanvasSize(QSize size) override;
   // The extent kept from before the last size change while rearranging.

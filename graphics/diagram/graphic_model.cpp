@@ -185,6 +185,7 @@ void VGraphicVersionManager::SetStoredFromPeek(std::int32_t peek) {
 // ---- model ----
 
 VGraphicModel::VGraphicModel() {
+  KeepReadOnlyUnmodified();
   InitDiagramClasses();
   RegisterClass(&kDiagramModelPropertyClass);
 }
@@ -243,25 +244,10 @@ Component* VGraphicModel::FindSymbol(const QString& key) {
   return c ? c->GetSymbol() : nullptr;
 }
 
-bool VGraphicModel::AppendSymbol(Component* c) {
-  const bool added = CanvasModel::AppendSymbol(c);
-  if (IsReadOnly()) SetModified(false);
-  return added;
-}
-
-bool VGraphicModel::InsertSymbol(std::size_t index, Component* c) {
-  const bool added = CanvasModel::InsertSymbol(index, c);
-  if (IsReadOnly()) SetModified(false);
-  return added;
-}
-
 bool VGraphicModel::RemoveSymbolAt(std::size_t index) {
   if (index >= Children().size()) return false;
-  const bool readOnly = IsReadOnly();
-  if (readOnly && Children()[index]->GetClient()) return false;
-  const bool removed = CanvasModel::RemoveSymbolAt(index);
-  if (readOnly) SetModified(false);
-  return removed;
+  if (IsReadOnly() && Children()[index]->GetClient()) return false;
+  return CanvasModel::RemoveSymbolAt(index);
 }
 
 bool VGraphicModel::RemoveSymbol(Component* c) {

@@ -150,10 +150,8 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void Serialize(QByteArray* out, const QByteArray* in);
   bool GrowCanvasFor(const VIGraphicComponent* c);
   mr::canvas::Component* FindSymbol(const QString& key);
-  // A read-only diagram stays unmodified by adding symbols, and keeps every symbol bound to a
-  // design object: removing one is refused (false), as is an index without symbol.
-  bool AppendSymbol(mr::canvas::Component* c) override;
-  bool InsertSymbol(std::size_t index, mr::canvas::Component* c) override;
+  // A read-only diagram stays unmodified by adding and removing symbols, and keeps every symbol
+  // bound to a design object: removing one is refused (false), as is an index without symbol.
   bool RemoveSymbolAt(std::size_t index) override;
   // The same for a symbol among the top-level ones; false when it is not there.
   bool RemoveSymbol(mr::canvas::Component* c);
